@@ -1,0 +1,61 @@
+# kx_layer(NAME DIRS dir... [LINKS lib...] [PRIVATE_LINKS lib...])
+#   One static library from every .cpp directly inside the given folders
+#   (tests/ and bench/ sub-folders are left out). Sources are globbed, so a new
+#   file needs no edit here; re-run cmake after adding one.
+function(kx_layer name)
+  cmake_parse_arguments(KX "" "" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
+  set(sources "")
+  foreach(dir ${KX_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${KX_LINKS} PRIVATE ${KX_PRIVATE_LINKS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${KX_LINKS})
+  endif()
+endfunction()
+
+# kx_tests(NAME DIR dir LINKS lib... [TIMEOUT s])
+#   One GoogleTest program per dir/tests/*Test.cpp (named NAME_<file>), so a
+#   test file can be built and run on its own; other .cpp files in tests/ are
+#   shared helpers linked into each. Registered in CTest with the headless
+#   environment and a timeout.
+function(kx_tests name)
+  if(NOT KX_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(KX "" "DIR;TIMEOUT" "LINKS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${KX_DIR}/tests/*Test.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${KX_DIR}/tests/*.cpp)
+  list(REMOVE_ITEM helpers ${tests} "")
+  if(NOT KX_TIMEOUT)
+    set(KX_TIMEOUT 120)
+  endif()
+  foreach(test ${tests})
+    get_filename_component(stem ${test} NAME_WE)
+    set(exe ${name}_${stem})
+    add_executable(${exe} ${test} ${helpers})
+    target_link_libraries(${exe} PRIVATE ${KX_LINKS} kx_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${exe}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES
+        ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1"
+        TIMEOUT ${KX_TIMEOUT})
+  endforeach()
+endfunction()
+
+# kx_benchmark(NAME SOURCES src... LINKS lib...)
+function(kx_benchmark name)
+  if(NOT KX_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(KX "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${KX_SOURCES})
+  target_link_libraries(${name} PRIVATE ${KX_LINKS} benchmark::benchmark)
+endfunction()

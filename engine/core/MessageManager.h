@@ -1,0 +1,72 @@
+#pragma once
+// The engine's log: an HTML file coloured by message kind, plus the history of
+// the current frame that the console takes.
+
+#include "engine/core/GlobalPointerHolder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kestrix {
+
+enum MessageKind : int32_t {
+    MessagePlain = 0,
+    MessageHighlight = 1,
+    MessageWarning = 2,
+    MessageError = 3,
+    MessageFatal = 4,
+};
+
+struct LogMessage {
+    int32_t kind = MessagePlain;
+    std::wstring text;
+};
+
+struct LogColor {
+    float r, g, b;
+};
+
+class MessageManager : public GlobalPointerHolder<MessageManager> {
+public:
+    MessageManager(const std::wstring& name, const std::wstring& logName, bool enabled,
+                   bool closeAfterEachWrite, const std::wstring& folder);
+    virtual ~MessageManager();
+    MessageManager(const MessageManager&) = delete;
+    MessageManager& operator=(const MessageManager&) = delete;
+
+    void AddMessage(const std::wstring& text, int32_t kind = MessagePlain);
+    void Warning(const std::wstring& text);
+    void Error(const std::wstring& text);
+    [[noreturn]] void Abort(const std::wstring& text);
+    void ClearHistory();
+
+    const std::vector<std::unique_ptr<LogMessage>>& GetHistory() const { return history_; }
+    const std::wstring& GetPath() const { return path_; }
+
+private:
+    void WriteHtml(const std::wstring& text);
+    void OpenForAppend();
+    void CloseFile();
+
+    std::wstring name_;
+    bool enabled_ = false;
+    bool closeAfterEachWrite_ = false;
+    std::wstring path_;
+    std::FILE* file_ = nullptr;
+    std::vector<std::unique_ptr<LogMessage>> history_;
+};
+
+std::wstring ColorToHtml(float r, float g, float b);
+bool ColorsDiffer(const LogColor& a, const LogColor& b);
+std::wstring FontTag(const LogColor& color);
+
+// Shorthands that log through the engine's log when it exists (tests and
+// tools may run without one).
+void LogMessageText(const std::wstring& text, int32_t kind = MessagePlain);
+void LogWarning(const std::wstring& text);
+void LogError(const std::wstring& text);
+
+}  // namespace Kestrix

@@ -1,0 +1,90 @@
+#pragma once
+// The machine's system services as the engine sees them: files, folders, the
+// user's folders, a monotonic clock and the error box. Paths here are native
+// UTF-8 with "/" between names; the engine converts its own paths first.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// An open file. Reads name an offset, so one file can serve several readers.
+class File {
+public:
+    enum class Mode { Read, Write, ReadWrite, Append };
+
+    File() = default;
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+
+    // Write and ReadWrite create the file; Write also truncates it.
+    bool Open(const std::string& path, Mode mode);
+    bool IsOpen() const { return fd_ >= 0; }
+    void Close();
+
+    // Returns the bytes read (fewer at the end of the file), or -1 on error.
+    int64_t ReadAt(uint64_t offset, void* buffer, size_t count) const;
+    // Writes at the current end for Append, otherwise at the offset given.
+    bool WriteAt(uint64_t offset, const void* buffer, size_t count);
+    bool Append(const void* buffer, size_t count);
+    int64_t Size() const;
+    bool Truncate(uint64_t size);
+    // Pushes the written bytes to the disk.
+    bool Sync();
+
+private:
+    int fd_ = -1;
+};
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+};
+
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+// Creates the folder and every missing parent; true when it exists afterwards.
+bool CreateFolders(const std::string& path);
+// The entries of a folder without "." and "..", in the order the system lists them.
+std::vector<FolderEntry> ListFolder(const std::string& path);
+// Deletes a folder and everything below it; links are removed, never followed.
+bool DeleteTree(const std::string& path);
+bool RemoveFile(const std::string& path);
+bool CopyFile(const std::string& from, const std::string& to);
+// Replaces `to` by `from` in one step (the last step of a safe save).
+bool RenameFile(const std::string& from, const std::string& to);
+// Flushes a folder's entries to disk, so a rename survives a power cut.
+bool SyncFolder(const std::string& path);
+// Finds an existing path whose names differ from `path` only in letter case.
+// An exact match wins; returns nothing when no such path exists.
+std::optional<std::string> FindPathIgnoringCase(const std::string& path);
+
+// Full path of the running program (from /proc/self/exe).
+std::string ExecutablePath();
+std::string CurrentFolder();
+// $XDG_DATA_HOME, or ~/.local/share.
+std::string UserDataFolder();
+// The XDG documents and desktop folders (user-dirs.dirs), falling back to
+// ~/Documents and ~/Desktop.
+std::string DocumentsFolder();
+std::string DesktopFolder();
+std::string HomeFolder();
+
+// Milliseconds and nanoseconds of a clock that never goes back.
+uint64_t MonotonicMilliseconds();
+uint64_t MonotonicNanoseconds();
+void SleepMilliseconds(uint32_t ms);
+
+// Shows an error to the player: SDL's message box, or standard error when no
+// box can be shown (no display).
+void ShowErrorBox(const std::string& caption, const std::string& text);
+
+// The text of the last system error (errno).
+std::string LastErrorText();
+
+}  // namespace Platform

@@ -1,0 +1,136 @@
+#include "platform/system/System.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform {
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateFolders(const std::string& path) {
+    if (path.empty()) return false;
+    if (FolderExists(path)) return true;
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            std::string part = path.substr(0, i);
+            if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+    }
+    return FolderExists(path);
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& path) {
+    std::vector<FolderEntry> entries;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return entries;
+    while (dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        FolderEntry entry;
+        entry.name = e->d_name;
+        struct stat st;
+        std::string full = path + "/" + entry.name;
+        entry.isFolder = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+bool DeleteTree(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) return ::unlink(path.c_str()) == 0;
+    bool ok = true;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return false;
+    while (dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        ok = DeleteTree(path + "/" + e->d_name) && ok;
+    }
+    ::closedir(dir);
+    return ::rmdir(path.c_str()) == 0 && ok;
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    File in, out;
+    if (!in.Open(from, File::Mode::Read) || !out.Open(to, File::Mode::Write)) return false;
+    char buffer[65536];
+    uint64_t offset = 0;
+    for (;;) {
+        int64_t n = in.ReadAt(offset, buffer, sizeof buffer);
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (!out.WriteAt(offset, buffer, static_cast<size_t>(n))) return false;
+        offset += static_cast<uint64_t>(n);
+    }
+    return out.Sync();
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncFolder(const std::string& path) {
+    int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::optional<std::string> FindPathIgnoringCase(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return path;
+    // Walk the names one by one, taking at each level the entry that matches
+    // when letter case is ignored.
+    std::string resolved;
+    size_t pos = 0;
+    if (!path.empty() && path[0] == '/') {
+        resolved = "/";
+        pos = 1;
+    }
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        if (next == std::string::npos) next = path.size();
+        std::string name = path.substr(pos, next - pos);
+        pos = next + 1;
+        if (name.empty() || name == ".") {
+            if (next == path.size()) break;
+            continue;
+        }
+        std::string base = resolved.empty() ? "." : resolved;
+        std::string candidate = (resolved.empty() || resolved == "/") ? resolved + name : resolved + "/" + name;
+        if (name != ".." && ::lstat(candidate.c_str(), &st) != 0) {
+            bool found = false;
+            for (const FolderEntry& e : ListFolder(base)) {
+                if (::strcasecmp(e.name.c_str(), name.c_str()) == 0) {
+                    candidate = (resolved.empty() || resolved == "/") ? resolved + e.name : resolved + "/" + e.name;
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) return std::nullopt;
+        }
+        resolved = candidate;
+        if (next == path.size()) break;
+    }
+    if (resolved.empty() || ::stat(resolved.c_str(), &st) != 0) return std::nullopt;
+    return resolved;
+}
+
+}  // namespace Platform

@@ -1,0 +1,80 @@
+#include "platform/system/System.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using TestSupport::TempDir;
+
+TEST(PlatformFile, WritesReadsAtOffsetsAndReportsSize) {
+    TempDir dir;
+    Platform::File f;
+    ASSERT_TRUE(f.Open(dir.File("a.bin"), Platform::File::Mode::ReadWrite));
+    ASSERT_TRUE(f.WriteAt(0, "hello world", 11));
+    EXPECT_EQ(f.Size(), 11);
+    char buf[16] = {};
+    EXPECT_EQ(f.ReadAt(6, buf, 16), 5);
+    EXPECT_EQ(std::string(buf, 5), "world");
+    EXPECT_EQ(f.ReadAt(100, buf, 4), 0);
+    EXPECT_TRUE(f.Sync());
+    ASSERT_TRUE(f.Truncate(5));
+    EXPECT_EQ(f.Size(), 5);
+}
+
+TEST(PlatformFile, OpenFailsOnMissingFileAndOnFolder) {
+    TempDir dir;
+    Platform::File f;
+    EXPECT_FALSE(f.Open(dir.File("missing"), Platform::File::Mode::Read));
+    EXPECT_FALSE(f.Open(dir.Path(), Platform::File::Mode::Read));
+    EXPECT_FALSE(f.IsOpen());
+}
+
+TEST(PlatformFolders, CreateListCopyAndDeleteWithoutFollowingLinks) {
+    TempDir dir;
+    TempDir outside;
+    outside.Write("keep.txt", "keep");
+    ASSERT_TRUE(Platform::CreateFolders(dir.File("x/y/z")));
+    dir.Write("x/y/z/f.txt", "data");
+    ASSERT_EQ(::symlink(outside.Path().c_str(), dir.File("x/link").c_str()), 0);
+    auto entries = Platform::ListFolder(dir.File("x"));
+    EXPECT_EQ(entries.size(), 2u);
+    ASSERT_TRUE(Platform::CopyFile(dir.File("x/y/z/f.txt"), dir.File("copy.txt")));
+    EXPECT_EQ(dir.Read("copy.txt"), "data");
+    EXPECT_TRUE(Platform::DeleteTree(dir.File("x")));
+    EXPECT_FALSE(Platform::FolderExists(dir.File("x")));
+    EXPECT_EQ(outside.Read("keep.txt"), "keep");
+}
+
+TEST(PlatformFolders, FindsPathsThatDifferOnlyInCase) {
+    TempDir dir;
+    dir.Write("Data/Scenes/A.XML", "<a/>");
+    struct Case { std::string asked; bool found; } cases[] = {
+        {"Data/Scenes/A.XML", true},
+        {"data/scenes/a.xml", true},
+        {"DATA/sCeNeS/a.Xml", true},
+        {"data/scenes/b.xml", false},
+        {"data/other/a.xml", false},
+    };
+    for (const Case& c : cases) {
+        auto found = Platform::FindPathIgnoringCase(dir.File(c.asked));
+        EXPECT_EQ(found.has_value(), c.found) << c.asked;
+        if (c.found) {
+            EXPECT_EQ(*found, dir.File("Data/Scenes/A.XML")) << c.asked;
+        }
+    }
+}
+
+TEST(PlatformPaths, UserFoldersFollowXdg) {
+    setenv("XDG_DATA_HOME", "/tmp/xdgdata", 1);
+    EXPECT_EQ(Platform::UserDataFolder(), "/tmp/xdgdata");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Platform::UserDataFolder(), Platform::HomeFolder() + "/.local/share");
+    EXPECT_FALSE(Platform::ExecutablePath().empty());
+}
+
+TEST(PlatformClock, IsMonotonic) {
+    uint64_t a = Platform::MonotonicNanoseconds();
+    Platform::SleepMilliseconds(2);
+    uint64_t b = Platform::MonotonicNanoseconds();
+    EXPECT_GE(b - a, 2000000u);
+}
