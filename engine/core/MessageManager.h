@@ -47,7 +47,11 @@ public:
     const std::wstring& GetPath() const { return path_; }
 
 private:
-    void WriteHtml(const std::wstring& text);
+    // Writes text as HTML: line feeds become "<BR>"; with `escape`, "<", ">"
+    // and "&" become entities so a message cannot break the page.
+    void WriteHtml(const std::wstring& text, bool escape = true);
+    void WriteMarkup(const std::wstring& markup) { WriteHtml(markup, false); }
+    void WriteBanner(const std::wstring& label);
     void OpenForAppend();
     void CloseFile();
 
