@@ -1,5 +1,7 @@
 #include "engine/graphics/AnimationControl.h"
 
+#include "engine/core/TimerManager.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -12,6 +14,11 @@ AnimationControl::AnimationControl(uint32_t frameCount_, uint32_t mode_)
 
 void AnimationControl::AddSequence(int32_t id, uint32_t firstFrame, uint32_t lastFrame) {
     sequences[id] = {firstFrame, lastFrame};
+}
+
+void AnimationControl::Update() {
+    const TimerManager* timers = TimerManager::Get();
+    Update(timers != nullptr ? timers->frameTime : 0.0f);
 }
 
 void AnimationControl::Update(float frameTime) {
