@@ -1,0 +1,813 @@
+#include "platform/graphics/opengl/OpenGLDevice.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
+#define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
+#define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
+#endif
+#ifndef GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+#define GL_COMPRESSED_RGBA_S3TC_DXT1_EXT 0x83F1
+#define GL_COMPRESSED_RGBA_S3TC_DXT3_EXT 0x83F2
+#define GL_COMPRESSED_RGBA_S3TC_DXT5_EXT 0x83F3
+#endif
+
+namespace Platform {
+
+namespace {
+
+using ActiveTextureProc = void(APIENTRY*)(GLenum);
+using CompressedTexImage2DProc = void(APIENTRY*)(GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei,
+                                                 const void*);
+
+// Entry points past OpenGL 1.1 come through the context's loader.
+struct GLProcs {
+    ActiveTextureProc activeTexture = nullptr;
+    ActiveTextureProc clientActiveTexture = nullptr;
+    CompressedTexImage2DProc compressedTexImage2D = nullptr;
+};
+GLProcs gl;
+
+void SetIdentity(float m[16]) {
+    static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::memcpy(m, identity, sizeof(identity));
+}
+
+bool HasExtension(const char* name) {
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!all)
+        return false;
+    size_t length = std::strlen(name);
+    for (const char* p = std::strstr(all, name); p; p = std::strstr(p + 1, name)) {
+        bool startOk = p == all || p[-1] == ' ';
+        bool endOk = p[length] == '\0' || p[length] == ' ';
+        if (startOk && endOk)
+            return true;
+    }
+    return false;
+}
+
+GLenum BlendToGL(uint32_t value) {
+    switch (static_cast<BlendFactor>(value)) {
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::SrcColor: return GL_SRC_COLOR;
+    case BlendFactor::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestAlpha: return GL_DST_ALPHA;
+    case BlendFactor::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::DestColor: return GL_DST_COLOR;
+    case BlendFactor::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
+    default: return GL_ZERO;
+    }
+}
+
+GLenum CompareToGL(uint32_t value) {
+    switch (static_cast<CompareFunc>(value)) {
+    case CompareFunc::Never: return GL_NEVER;
+    case CompareFunc::Less: return GL_LESS;
+    case CompareFunc::Equal: return GL_EQUAL;
+    case CompareFunc::Greater: return GL_GREATER;
+    case CompareFunc::NotEqual: return GL_NOTEQUAL;
+    case CompareFunc::GreaterEqual: return GL_GEQUAL;
+    case CompareFunc::Always: return GL_ALWAYS;
+    default: return GL_LEQUAL;
+    }
+}
+
+GLenum StencilOpToGL(uint32_t value) {
+    switch (static_cast<StencilOp>(value)) {
+    case StencilOp::Zero: return GL_ZERO;
+    case StencilOp::Replace: return GL_REPLACE;
+    case StencilOp::Increment: return GL_INCR;
+    case StencilOp::Decrement: return GL_DECR;
+    case StencilOp::Invert: return GL_INVERT;
+    default: return GL_KEEP;
+    }
+}
+
+GLenum TextureArgToGL(uint32_t value) {
+    switch (static_cast<TextureArg>(value)) {
+    case TextureArg::Diffuse: return GL_PRIMARY_COLOR;
+    case TextureArg::Texture: return GL_TEXTURE;
+    default: return GL_PREVIOUS;
+    }
+}
+
+void ColorToFloats(uint32_t argb, float out[4]) {
+    out[0] = ((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = ((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = (argb & 0xFF) / 255.0f;
+    out[3] = ((argb >> 24) & 0xFF) / 255.0f;
+}
+
+}  // namespace
+
+// A texture object with a staging copy of each level between lock and unlock.
+class OpenGLTexture : public GraphicsTexture {
+public:
+    OpenGLTexture(std::shared_ptr<bool> alive, uint32_t width, uint32_t height, uint32_t levels,
+                  GraphicsFormat format)
+        : alive_(std::move(alive)), width_(width), height_(height), levels_(levels), format_(format),
+          staging_(levels), locked_(levels, false) {
+        glGenTextures(1, &id_);
+        glBindTexture(GL_TEXTURE_2D, id_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    ~OpenGLTexture() override {
+        if (*alive_ && id_)
+            glDeleteTextures(1, &id_);
+    }
+
+    uint32_t Width() const override { return width_; }
+    uint32_t Height() const override { return height_; }
+    uint32_t LevelCount() const override { return levels_; }
+    GraphicsFormat Format() const override { return format_; }
+
+    void* LockLevel(uint32_t level, uint32_t* pitch) override {
+        if (level >= levels_ || locked_[level])
+            return nullptr;
+        staging_[level].assign(LevelByteSize(level), 0);
+        locked_[level] = true;
+        if (pitch)
+            *pitch = LevelPitch(level);
+        return staging_[level].data();
+    }
+
+    bool UnlockLevel(uint32_t level) override {
+        if (level >= levels_ || !locked_[level] || !*alive_)
+            return false;
+        locked_[level] = false;
+        std::vector<uint8_t> bytes;
+        bytes.swap(staging_[level]);
+        GLsizei w = static_cast<GLsizei>(LevelWidth(level));
+        GLsizei h = static_cast<GLsizei>(LevelHeight(level));
+        glBindTexture(GL_TEXTURE_2D, id_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        switch (format_) {
+        case GraphicsFormat::DXT1:
+            gl.compressedTexImage2D(GL_TEXTURE_2D, level, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, w, h, 0,
+                                    static_cast<GLsizei>(bytes.size()), bytes.data());
+            break;
+        case GraphicsFormat::DXT2:
+        case GraphicsFormat::DXT3:
+            gl.compressedTexImage2D(GL_TEXTURE_2D, level, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, w, h, 0,
+                                    static_cast<GLsizei>(bytes.size()), bytes.data());
+            break;
+        case GraphicsFormat::DXT4:
+        case GraphicsFormat::DXT5:
+            gl.compressedTexImage2D(GL_TEXTURE_2D, level, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, w, h, 0,
+                                    static_cast<GLsizei>(bytes.size()), bytes.data());
+            break;
+        case GraphicsFormat::R8G8B8:
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGB8, w, h, 0, GL_BGR, GL_UNSIGNED_BYTE, bytes.data());
+            break;
+        case GraphicsFormat::X8R8G8B8:
+            // The fourth byte is padding: an RGB texture samples alpha as 1.
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGB8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
+            break;
+        case GraphicsFormat::A8R8G8B8:
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
+            break;
+        case GraphicsFormat::A4R4G4B4:
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA4, w, h, 0, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV,
+                         bytes.data());
+            break;
+        case GraphicsFormat::R5G6B5:
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGB5, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, bytes.data());
+            break;
+        }
+        // Sampling stops at the last level written, so a chain that is only
+        // partly filled still draws.
+        if (static_cast<int32_t>(level) > highestLevel_) {
+            highestLevel_ = static_cast<int32_t>(level);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, highestLevel_);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    GLuint Id() const { return id_; }
+
+    // The sampler of a stage belongs to the texture object in OpenGL: bring
+    // it to the stage's values, skipping what is already in place.
+    void ApplySampler(GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT, float anisotropy,
+                      bool anisotropic) {
+        if (minFilter != minFilter_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter_ = minFilter);
+        if (magFilter != magFilter_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter_ = magFilter);
+        if (wrapS != wrapS_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS_ = wrapS);
+        if (wrapT != wrapT_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT_ = wrapT);
+        if (anisotropic && anisotropy != anisotropy_)
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_ = anisotropy);
+    }
+
+private:
+    std::shared_ptr<bool> alive_;
+    GLuint id_ = 0;
+    uint32_t width_, height_, levels_;
+    GraphicsFormat format_;
+    std::vector<std::vector<uint8_t>> staging_;
+    std::vector<bool> locked_;
+    int32_t highestLevel_ = 0;
+    GLint minFilter_ = GL_NEAREST_MIPMAP_LINEAR;
+    GLint magFilter_ = GL_LINEAR;
+    GLint wrapS_ = GL_REPEAT;
+    GLint wrapT_ = GL_REPEAT;
+    float anisotropy_ = 1.0f;
+};
+
+std::unique_ptr<GraphicsDevice> CreateOpenGLDevice(void* nativeWindow, const PresentParameters& parameters,
+                                                   std::string* error) {
+    auto device = std::make_unique<OpenGLDevice>();
+    if (!device->Create(static_cast<SDL_Window*>(nativeWindow), parameters)) {
+        if (error)
+            *error = device->LastError();
+        return nullptr;
+    }
+    return device;
+}
+
+OpenGLDevice::~OpenGLDevice() {
+    if (alive_)
+        *alive_ = false;
+    if (context_)
+        SDL_GL_DeleteContext(context_);
+}
+
+bool OpenGLDevice::Fail(const char* where) {
+    lastError_ = std::string(where) + ": " + SDL_GetError();
+    return false;
+}
+
+bool OpenGLDevice::CheckGL(const char* where) {
+    GLenum code = glGetError();
+    if (code == GL_NO_ERROR)
+        return true;
+    char text[64];
+    std::snprintf(text, sizeof(text), ": OpenGL error 0x%04X", code);
+    lastError_ = std::string(where) + text;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return false;
+}
+
+bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameters) {
+    if (!window) {
+        lastError_ = "CreateDevice: no window";
+        return false;
+    }
+    window_ = window;
+    // A back buffer without destination alpha and a 16-bit depth buffer.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_)
+        return Fail("CreateDevice");
+    if (SDL_GL_MakeCurrent(window_, context_) != 0)
+        return Fail("CreateDevice");
+    alive_ = std::make_shared<bool>(true);
+
+    gl.activeTexture = reinterpret_cast<ActiveTextureProc>(SDL_GL_GetProcAddress("glActiveTexture"));
+    gl.clientActiveTexture = reinterpret_cast<ActiveTextureProc>(SDL_GL_GetProcAddress("glClientActiveTexture"));
+    gl.compressedTexImage2D =
+        reinterpret_cast<CompressedTexImage2DProc>(SDL_GL_GetProcAddress("glCompressedTexImage2D"));
+    if (!gl.activeTexture || !gl.clientActiveTexture || !gl.compressedTexImage2D) {
+        lastError_ = "CreateDevice: OpenGL 1.3 is not available";
+        return false;
+    }
+
+    GLint value = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &value);
+    caps_.textureUnits = static_cast<uint32_t>(std::max(1, value));
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+    caps_.maxTextureWidth = caps_.maxTextureHeight = static_cast<uint32_t>(std::max(1, value));
+    anisotropicFiltering_ = HasExtension("GL_EXT_texture_filter_anisotropic") ||
+                            HasExtension("GL_ARB_texture_filter_anisotropic");
+    caps_.maxAnisotropy = 1;
+    if (anisotropicFiltering_) {
+        GLfloat maxAnisotropy = 1.0f;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+        caps_.maxAnisotropy = static_cast<uint32_t>(std::max(1.0f, maxAnisotropy));
+    }
+    compressedTextures_ = HasExtension("GL_EXT_texture_compression_s3tc");
+    caps_.hardwareTransform = true;
+
+    stages_.resize(caps_.textureUnits);
+    for (Stage& stage : stages_) {
+        stage.states[static_cast<size_t>(StageState::ColorOp)] = static_cast<uint32_t>(TextureOp::Modulate);
+        stage.states[static_cast<size_t>(StageState::AlphaOp)] = static_cast<uint32_t>(TextureOp::Modulate);
+        stage.states[static_cast<size_t>(StageState::AlphaArg1)] = static_cast<uint32_t>(TextureArg::Texture);
+        stage.states[static_cast<size_t>(StageState::AlphaArg2)] = static_cast<uint32_t>(TextureArg::Current);
+        stage.states[static_cast<size_t>(StageState::MagFilter)] = static_cast<uint32_t>(TextureFilter::Point);
+        stage.states[static_cast<size_t>(StageState::MinFilter)] = static_cast<uint32_t>(TextureFilter::Point);
+        stage.states[static_cast<size_t>(StageState::MipFilter)] = static_cast<uint32_t>(TextureFilter::None);
+        stage.states[static_cast<size_t>(StageState::MaxAnisotropy)] = 1;
+        SetIdentity(stage.textureMatrix);
+    }
+    SetIdentity(world_);
+    SetIdentity(view_);
+    SetIdentity(projection_);
+
+    // The starting render states of the device the engine was written for.
+    renderStates_[static_cast<size_t>(RenderState::ZEnable)] = 1;
+    renderStates_[static_cast<size_t>(RenderState::ZWriteEnable)] = 1;
+    renderStates_[static_cast<size_t>(RenderState::ZFunc)] = static_cast<uint32_t>(CompareFunc::LessEqual);
+    renderStates_[static_cast<size_t>(RenderState::SrcBlend)] = static_cast<uint32_t>(BlendFactor::One);
+    renderStates_[static_cast<size_t>(RenderState::DestBlend)] = static_cast<uint32_t>(BlendFactor::Zero);
+    renderStates_[static_cast<size_t>(RenderState::CullMode)] = static_cast<uint32_t>(CullMode::CounterClockwise);
+    renderStates_[static_cast<size_t>(RenderState::Lighting)] = 1;
+    renderStates_[static_cast<size_t>(RenderState::ColorVertex)] = 1;
+    renderStates_[static_cast<size_t>(RenderState::DiffuseMaterialSource)] =
+        static_cast<uint32_t>(MaterialSource::Color1);
+    renderStates_[static_cast<size_t>(RenderState::StencilFunc)] = static_cast<uint32_t>(CompareFunc::Always);
+    renderStates_[static_cast<size_t>(RenderState::StencilMask)] = 0xFFFFFFFFu;
+    for (size_t i = 0; i < renderStates_.size(); ++i)
+        ApplyRenderState(static_cast<RenderState>(i), renderStates_[i]);
+
+    glFrontFace(GL_CCW);
+    glShadeModel(GL_SMOOTH);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+    glDisable(GL_DITHER);
+    GLint lightCount = 8;
+    glGetIntegerv(GL_MAX_LIGHTS, &lightCount);
+    lights_.resize(static_cast<size_t>(std::max(0, lightCount)));
+
+    if (!Reset(parameters))
+        return false;
+    return CheckGL("CreateDevice");
+}
+
+bool OpenGLDevice::SupportsTextureFormat(GraphicsFormat format) const {
+    if (IsCompressedFormat(format))
+        return compressedTextures_;
+    return true;
+}
+
+bool OpenGLDevice::Reset(const PresentParameters& parameters) {
+    parameters_ = parameters;
+    if (SDL_GL_MakeCurrent(window_, context_) != 0)
+        return Fail("Reset");
+    // A driver without a swap interval (headless ones) presents at once; the
+    // request is still honoured wherever it can be.
+    SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
+    glViewport(0, 0, static_cast<GLsizei>(parameters.width), static_cast<GLsizei>(parameters.height));
+    matricesDirty_ = true;
+    return CheckGL("Reset");
+}
+
+bool OpenGLDevice::Clear(bool color, bool depth, bool stencil, uint32_t argb, float z, uint32_t stencilValue) {
+    GLbitfield mask = 0;
+    if (color) {
+        float c[4];
+        ColorToFloats(argb, c);
+        glClearColor(c[0], c[1], c[2], c[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        glClearDepth(z);
+        // Clearing ignores the depth-write state.
+        glDepthMask(GL_TRUE);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (stencil) {
+        glClearStencil(static_cast<GLint>(stencilValue));
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (mask)
+        glClear(mask);
+    if (depth)
+        glDepthMask(renderStates_[static_cast<size_t>(RenderState::ZWriteEnable)] ? GL_TRUE : GL_FALSE);
+    return CheckGL("Clear");
+}
+
+bool OpenGLDevice::BeginScene() {
+    if (inScene_) {
+        lastError_ = "BeginScene: a scene is already open";
+        return false;
+    }
+    inScene_ = true;
+    return true;
+}
+
+bool OpenGLDevice::EndScene() {
+    if (!inScene_) {
+        lastError_ = "EndScene: no scene is open";
+        return false;
+    }
+    inScene_ = false;
+    glFlush();
+    return CheckGL("EndScene");
+}
+
+bool OpenGLDevice::Present() {
+    SDL_GL_SwapWindow(window_);
+    return true;
+}
+
+bool OpenGLDevice::SetTransform(TransformKind kind, const float matrix[16]) {
+    switch (kind) {
+    case TransformKind::World: std::memcpy(world_, matrix, sizeof(world_)); break;
+    case TransformKind::View: std::memcpy(view_, matrix, sizeof(view_)); lightsDirty_ = true; break;
+    case TransformKind::Projection: std::memcpy(projection_, matrix, sizeof(projection_)); break;
+    }
+    matricesDirty_ = true;
+    return true;
+}
+
+bool OpenGLDevice::SetTextureTransform(uint32_t stage, const float matrix[16]) {
+    if (stage >= stages_.size()) {
+        lastError_ = "SetTextureTransform: stage out of range";
+        return false;
+    }
+    std::memcpy(stages_[stage].textureMatrix, matrix, sizeof(stages_[stage].textureMatrix));
+    return true;
+}
+
+bool OpenGLDevice::SetRenderState(RenderState state, uint32_t value) {
+    size_t index = static_cast<size_t>(state);
+    if (index >= renderStates_.size()) {
+        lastError_ = "SetRenderState: unknown state";
+        return false;
+    }
+    renderStates_[index] = value;
+    ApplyRenderState(state, value);
+    return CheckGL("SetRenderState");
+}
+
+void OpenGLDevice::ApplyRenderState(RenderState state, uint32_t value) {
+    auto enable = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
+    switch (state) {
+    case RenderState::ZEnable: enable(GL_DEPTH_TEST, value != 0); break;
+    case RenderState::ZWriteEnable: glDepthMask(value ? GL_TRUE : GL_FALSE); break;
+    case RenderState::ZFunc: glDepthFunc(CompareToGL(value)); break;
+    case RenderState::AlphaBlendEnable: enable(GL_BLEND, value != 0); break;
+    case RenderState::SrcBlend:
+    case RenderState::DestBlend: ApplyBlend(); break;
+    case RenderState::CullMode:
+        // Both devices judge the winding as the picture shows it, so
+        // "clockwise" is OpenGL's back face when front faces wind
+        // counter-clockwise.
+        if (value == static_cast<uint32_t>(CullMode::Clockwise)) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        } else if (value == static_cast<uint32_t>(CullMode::CounterClockwise)) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        break;
+    case RenderState::Lighting: enable(GL_LIGHTING, value != 0); break;
+    case RenderState::NormalizeNormals: enable(GL_NORMALIZE, value != 0); break;
+    case RenderState::Ambient: {
+        float c[4];
+        ColorToFloats(value, c);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
+        break;
+    }
+    case RenderState::StencilEnable: enable(GL_STENCIL_TEST, value != 0); break;
+    case RenderState::StencilFunc:
+    case RenderState::StencilRef:
+    case RenderState::StencilMask:
+        glStencilFunc(CompareToGL(renderStates_[static_cast<size_t>(RenderState::StencilFunc)]),
+                      static_cast<GLint>(renderStates_[static_cast<size_t>(RenderState::StencilRef)]),
+                      renderStates_[static_cast<size_t>(RenderState::StencilMask)]);
+        break;
+    case RenderState::StencilFail:
+    case RenderState::StencilZFail:
+    case RenderState::StencilPass:
+        glStencilOp(StencilOpToGL(renderStates_[static_cast<size_t>(RenderState::StencilFail)]),
+                    StencilOpToGL(renderStates_[static_cast<size_t>(RenderState::StencilZFail)]),
+                    StencilOpToGL(renderStates_[static_cast<size_t>(RenderState::StencilPass)]));
+        break;
+    default:
+        // Colour-vertex and material sources are applied per draw.
+        break;
+    }
+}
+
+void OpenGLDevice::ApplyBlend() {
+    glBlendFunc(BlendToGL(renderStates_[static_cast<size_t>(RenderState::SrcBlend)]),
+                BlendToGL(renderStates_[static_cast<size_t>(RenderState::DestBlend)]));
+}
+
+bool OpenGLDevice::SetTextureStageState(uint32_t stage, StageState state, uint32_t value) {
+    size_t index = static_cast<size_t>(state);
+    if (stage >= stages_.size() || index >= static_cast<size_t>(StageState::Count)) {
+        lastError_ = "SetTextureStageState: stage or state out of range";
+        return false;
+    }
+    stages_[stage].states[index] = value;
+    return true;
+}
+
+bool OpenGLDevice::SetMaterial(const MaterialRecord& material) {
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &material.diffuse.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &material.ambient.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &material.specular.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &material.emissive.r);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::min(128.0f, std::max(0.0f, material.power)));
+    return CheckGL("SetMaterial");
+}
+
+bool OpenGLDevice::SetLight(uint32_t index, const LightRecord& light) {
+    if (index >= lights_.size()) {
+        lastError_ = "SetLight: light index out of range";
+        return false;
+    }
+    lights_[index].record = light;
+    lightsDirty_ = true;
+    return true;
+}
+
+bool OpenGLDevice::LightEnable(uint32_t index, bool enable) {
+    if (index >= lights_.size()) {
+        lastError_ = "LightEnable: light index out of range";
+        return false;
+    }
+    lights_[index].enabled = enable;
+    lightsDirty_ = true;
+    return true;
+}
+
+bool OpenGLDevice::SetTexture(uint32_t stage, GraphicsTexture* texture) {
+    if (stage >= stages_.size()) {
+        lastError_ = "SetTexture: stage out of range";
+        return false;
+    }
+    stages_[stage].texture = texture;
+    return true;
+}
+
+bool OpenGLDevice::SetVertexFormat(VertexFormat format) {
+    vertexFormat_ = format;
+    return true;
+}
+
+void OpenGLDevice::ApplyMatrices() {
+    if (!matricesDirty_)
+        return;
+    matricesDirty_ = false;
+    // Row-vector matrices read column by column are the column-vector
+    // matrices OpenGL wants, so they load unchanged. The projection is
+    // followed by two fixes: depth 0..1 becomes OpenGL's -1..1, and the
+    // picture moves by half a pixel so that pixel centres fall on whole
+    // screen coordinates.
+    float w = parameters_.width ? static_cast<float>(parameters_.width) : 1.0f;
+    float h = parameters_.height ? static_cast<float>(parameters_.height) : 1.0f;
+    const float fix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 1.0f / w, -1.0f / h, -1, 1};
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(fix);
+    glMultMatrixf(projection_);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(view_);
+    glMultMatrixf(world_);
+}
+
+void OpenGLDevice::ApplyLights() {
+    if (!lightsDirty_)
+        return;
+    lightsDirty_ = false;
+    // Lights are given in world space: place them under the view alone.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixf(view_);
+    for (size_t i = 0; i < lights_.size(); ++i) {
+        GLenum id = static_cast<GLenum>(GL_LIGHT0 + i);
+        const Light& light = lights_[i];
+        if (!light.enabled) {
+            glDisable(id);
+            continue;
+        }
+        const LightRecord& r = light.record;
+        glLightfv(id, GL_DIFFUSE, &r.diffuse.r);
+        glLightfv(id, GL_SPECULAR, &r.specular.r);
+        glLightfv(id, GL_AMBIENT, &r.ambient.r);
+        if (r.type == LightType::Directional) {
+            const float toLight[4] = {-r.direction[0], -r.direction[1], -r.direction[2], 0.0f};
+            glLightfv(id, GL_POSITION, toLight);
+            glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+        } else {
+            const float position[4] = {r.position[0], r.position[1], r.position[2], 1.0f};
+            glLightfv(id, GL_POSITION, position);
+            glLightf(id, GL_CONSTANT_ATTENUATION, r.attenuation0);
+            glLightf(id, GL_LINEAR_ATTENUATION, r.attenuation1);
+            glLightf(id, GL_QUADRATIC_ATTENUATION, r.attenuation2);
+            if (r.type == LightType::Spot) {
+                glLightfv(id, GL_SPOT_DIRECTION, r.direction);
+                float cutoff = std::min(90.0f, r.phi * 0.5f * 57.29578f);
+                glLightf(id, GL_SPOT_CUTOFF, cutoff);
+                glLightf(id, GL_SPOT_EXPONENT, std::min(128.0f, std::max(0.0f, r.falloff)));
+            } else {
+                glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+            }
+        }
+        glEnable(id);
+    }
+    glPopMatrix();
+}
+
+void OpenGLDevice::ApplyLightingColor(bool hasColor) {
+    bool colorVertex = renderStates_[static_cast<size_t>(RenderState::ColorVertex)] != 0 && hasColor;
+    bool diffuse = renderStates_[static_cast<size_t>(RenderState::DiffuseMaterialSource)] ==
+                   static_cast<uint32_t>(MaterialSource::Color1);
+    bool ambient = renderStates_[static_cast<size_t>(RenderState::AmbientMaterialSource)] ==
+                   static_cast<uint32_t>(MaterialSource::Color1);
+    if (colorVertex && (diffuse || ambient)) {
+        glColorMaterial(GL_FRONT_AND_BACK, diffuse && ambient ? GL_AMBIENT_AND_DIFFUSE
+                                           : diffuse            ? GL_DIFFUSE
+                                                                : GL_AMBIENT);
+        glEnable(GL_COLOR_MATERIAL);
+    } else {
+        glDisable(GL_COLOR_MATERIAL);
+    }
+}
+
+void OpenGLDevice::ApplyStages(bool hasColor) {
+    uint32_t used = 0;
+    for (uint32_t i = 0; i < stages_.size(); ++i) {
+        Stage& stage = stages_[i];
+        auto state = [&stage](StageState s) { return stage.states[static_cast<size_t>(s)]; };
+        uint32_t colorOp = state(StageState::ColorOp);
+        if (colorOp == static_cast<uint32_t>(TextureOp::Disable))
+            break;
+        gl.activeTexture(GL_TEXTURE0 + i);
+        auto* texture = static_cast<OpenGLTexture*>(stage.texture);
+        if (!texture) {
+            // A stage without a texture hands its input on unchanged.
+            glDisable(GL_TEXTURE_2D);
+            continue;
+        }
+        used = i + 1;
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture->Id());
+
+        uint32_t minFilter = state(StageState::MinFilter);
+        uint32_t magFilter = state(StageState::MagFilter);
+        uint32_t mipFilter = state(StageState::MipFilter);
+        bool linearMin = minFilter == static_cast<uint32_t>(TextureFilter::Linear) ||
+                         minFilter == static_cast<uint32_t>(TextureFilter::Anisotropic);
+        GLint glMin;
+        if (mipFilter == static_cast<uint32_t>(TextureFilter::None))
+            glMin = linearMin ? GL_LINEAR : GL_NEAREST;
+        else if (mipFilter == static_cast<uint32_t>(TextureFilter::Point))
+            glMin = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        else
+            glMin = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+        GLint glMag = magFilter == static_cast<uint32_t>(TextureFilter::Point) ? GL_NEAREST : GL_LINEAR;
+        bool anisotropic = minFilter == static_cast<uint32_t>(TextureFilter::Anisotropic) ||
+                           magFilter == static_cast<uint32_t>(TextureFilter::Anisotropic);
+        float anisotropy = 1.0f;
+        if (anisotropic)
+            anisotropy = static_cast<float>(
+                std::min(std::max(1u, state(StageState::MaxAnisotropy)), caps_.maxAnisotropy));
+        auto wrap = [](uint32_t address) {
+            return address == static_cast<uint32_t>(TextureAddress::Clamp) ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        };
+        texture->ApplySampler(glMin, glMag, wrap(state(StageState::AddressU)), wrap(state(StageState::AddressV)),
+                              anisotropy, anisotropicFiltering_);
+
+        // Colour: texture combined with the stage's input; alpha likewise
+        // from its two arguments, or handed on when the stage leaves it.
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        if (colorOp == static_cast<uint32_t>(TextureOp::SelectArg1)) {
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+        } else if (colorOp == static_cast<uint32_t>(TextureOp::SelectArg2)) {
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PREVIOUS);
+        } else {
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
+        }
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+        uint32_t alphaOp = state(StageState::AlphaOp);
+        GLenum arg1 = TextureArgToGL(state(StageState::AlphaArg1));
+        GLenum arg2 = TextureArgToGL(state(StageState::AlphaArg2));
+        if (alphaOp == static_cast<uint32_t>(TextureOp::Modulate)) {
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, arg1);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, arg2);
+        } else {
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+            GLenum source = alphaOp == static_cast<uint32_t>(TextureOp::SelectArg1)   ? arg1
+                            : alphaOp == static_cast<uint32_t>(TextureOp::SelectArg2) ? arg2
+                                                                                        : GL_PREVIOUS;
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, source);
+        }
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+
+        // With two counted coordinates the matrix works on (u, v, 1): its
+        // third row is the offset, which OpenGL keeps in the fourth column.
+        glMatrixMode(GL_TEXTURE);
+        if (state(StageState::TextureTransformFlags) == static_cast<uint32_t>(TextureTransformFlags::Count2)) {
+            const float* m = stage.textureMatrix;
+            const float t[16] = {m[0], m[1], 0, 0, m[4], m[5], 0, 0, 0, 0, 1, 0, m[8], m[9], 0, 1};
+            glLoadMatrixf(t);
+        } else {
+            glLoadIdentity();
+        }
+        glMatrixMode(GL_MODELVIEW);
+    }
+    for (uint32_t i = used; i < enabledUnits_; ++i) {
+        gl.activeTexture(GL_TEXTURE0 + i);
+        glDisable(GL_TEXTURE_2D);
+    }
+    enabledUnits_ = std::max(used, 1u);
+    gl.activeTexture(GL_TEXTURE0);
+    (void)hasColor;
+}
+
+bool OpenGLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
+                                          uint32_t primitiveCount, const void* indices, IndexFormat indexFormat,
+                                          const void* vertices, uint32_t stride) {
+    (void)minIndex;
+    (void)vertexCount;
+    if (!indices || !vertices || primitiveCount == 0) {
+        lastError_ = "DrawIndexedPrimitiveUP: nothing to draw";
+        return false;
+    }
+    bool hasColor = vertexFormat_ == VertexFormat::PositionNormalColorTex;
+    ApplyMatrices();
+    ApplyLights();
+    ApplyLightingColor(hasColor);
+    ApplyStages(hasColor);
+
+    const uint8_t* base = static_cast<const uint8_t*>(vertices);
+    GLsizei glStride = static_cast<GLsizei>(stride);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, glStride, base);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, glStride, base + 12);
+    const uint8_t* uv = base + (hasColor ? 28 : 24);
+    if (hasColor) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, base + 24);
+    } else {
+        // A vertex without colour counts as opaque white.
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    // Every stage reads coordinate set 0.
+    for (uint32_t i = 0; i < enabledUnits_; ++i) {
+        gl.clientActiveTexture(GL_TEXTURE0 + i);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, glStride, uv);
+    }
+    gl.clientActiveTexture(GL_TEXTURE0);
+
+    GLsizei count = static_cast<GLsizei>(type == PrimitiveType::TriangleStrip ? primitiveCount + 2
+                                                                               : primitiveCount * 3);
+    glDrawElements(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, count,
+                   indexFormat == IndexFormat::Index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices);
+    return CheckGL("DrawIndexedPrimitiveUP");
+}
+
+std::unique_ptr<GraphicsTexture> OpenGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
+                                                             GraphicsFormat format) {
+    if (width == 0 || height == 0 || width > caps_.maxTextureWidth || height > caps_.maxTextureHeight) {
+        lastError_ = "CreateTexture: size out of range";
+        return nullptr;
+    }
+    if (!SupportsTextureFormat(format)) {
+        lastError_ = "CreateTexture: format not supported";
+        return nullptr;
+    }
+    uint32_t chain = FullChainLevels(width, height);
+    if (levels == 0 || levels > chain)
+        levels = chain;
+    auto texture = std::make_unique<OpenGLTexture>(alive_, width, height, levels, format);
+    if (!CheckGL("CreateTexture"))
+        return nullptr;
+    return texture;
+}
+
+bool OpenGLDevice::ReadBackBuffer(uint32_t& width, uint32_t& height, std::vector<uint8_t>& pixels) {
+    width = parameters_.width;
+    height = parameters_.height;
+    pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+    if (pixels.empty())
+        return true;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    return CheckGL("ReadBackBuffer");
+}
+
+}  // namespace Platform

@@ -1,0 +1,229 @@
+#include "platform/graphics/RecordingGraphicsDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Platform {
+
+namespace {
+
+// Levels live in memory; locking hands out the level's bytes.
+class MemoryTexture : public GraphicsTexture {
+public:
+    MemoryTexture(uint32_t width, uint32_t height, uint32_t levels, GraphicsFormat format)
+        : width_(width), height_(height), format_(format), levels_(levels), locked_(levels, false) {
+        for (uint32_t i = 0; i < levels; ++i)
+            levels_[i].assign(LevelByteSize(i), 0);
+    }
+    uint32_t Width() const override { return width_; }
+    uint32_t Height() const override { return height_; }
+    uint32_t LevelCount() const override { return static_cast<uint32_t>(levels_.size()); }
+    GraphicsFormat Format() const override { return format_; }
+    void* LockLevel(uint32_t level, uint32_t* pitch) override {
+        if (level >= levels_.size() || locked_[level])
+            return nullptr;
+        locked_[level] = true;
+        if (pitch)
+            *pitch = LevelPitch(level);
+        return levels_[level].data();
+    }
+    bool UnlockLevel(uint32_t level) override {
+        if (level >= levels_.size() || !locked_[level])
+            return false;
+        locked_[level] = false;
+        return true;
+    }
+
+private:
+    uint32_t width_, height_;
+    GraphicsFormat format_;
+    std::vector<std::vector<uint8_t>> levels_;
+    std::vector<bool> locked_;
+};
+
+RecordedCall Named(const char* name) {
+    RecordedCall call;
+    call.name = name;
+    return call;
+}
+
+}  // namespace
+
+RecordingGraphicsDevice::RecordingGraphicsDevice(GraphicsCaps caps, bool compressedTextures)
+    : caps_(caps), compressedTextures_(compressedTextures), lights_(8) {}
+
+GraphicsCaps RecordingGraphicsDevice::DefaultCaps() {
+    GraphicsCaps caps;
+    caps.textureUnits = 4;
+    caps.maxTextureWidth = 2048;
+    caps.maxTextureHeight = 2048;
+    caps.maxAnisotropy = 16;
+    caps.hardwareTransform = true;
+    return caps;
+}
+
+void RecordingGraphicsDevice::FailNext(const std::string& name, int times) {
+    failures_.emplace_back(name, times);
+}
+
+bool RecordingGraphicsDevice::Record(RecordedCall call) {
+    for (auto& failure : failures_) {
+        if (failure.first == call.name && failure.second > 0) {
+            --failure.second;
+            lastError_ = call.name + ": failure asked for by the test";
+            calls_.push_back(std::move(call));
+            return false;
+        }
+    }
+    calls_.push_back(std::move(call));
+    return true;
+}
+
+size_t RecordingGraphicsDevice::Count(const std::string& name) const {
+    return static_cast<size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [&](const RecordedCall& c) { return c.name == name; }));
+}
+
+size_t RecordingGraphicsDevice::Count(const std::string& name, uint32_t target) const {
+    return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), [&](const RecordedCall& c) {
+        return c.name == name && c.target == target;
+    }));
+}
+
+const RecordedCall* RecordingGraphicsDevice::Last(const std::string& name) const {
+    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
+        if (it->name == name)
+            return &*it;
+    return nullptr;
+}
+
+const RecordedCall* RecordingGraphicsDevice::Last(const std::string& name, uint32_t target) const {
+    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
+        if (it->name == name && it->target == target)
+            return &*it;
+    return nullptr;
+}
+
+bool RecordingGraphicsDevice::SupportsTextureFormat(GraphicsFormat format) const {
+    return !IsCompressedFormat(format) || compressedTextures_;
+}
+
+bool RecordingGraphicsDevice::Reset(const PresentParameters& parameters) {
+    parameters_ = parameters;
+    RecordedCall call = Named("Reset");
+    call.target = parameters.width;
+    call.state = parameters.height;
+    call.value = parameters.vsync ? 1 : 0;
+    return Record(std::move(call));
+}
+
+bool RecordingGraphicsDevice::Clear(bool color, bool depth, bool stencil, uint32_t argb, float, uint32_t) {
+    RecordedCall call = Named("Clear");
+    call.target = (color ? 1u : 0u) | (depth ? 2u : 0u) | (stencil ? 4u : 0u);
+    call.value = argb;
+    return Record(std::move(call));
+}
+
+bool RecordingGraphicsDevice::BeginScene() { return Record(Named("BeginScene")); }
+bool RecordingGraphicsDevice::EndScene() { return Record(Named("EndScene")); }
+bool RecordingGraphicsDevice::Present() { return Record(Named("Present")); }
+
+bool RecordingGraphicsDevice::SetTransform(TransformKind kind, const float matrix[16]) {
+    RecordedCall call = Named("SetTransform");
+    call.target = static_cast<uint32_t>(kind);
+    call.matrix.assign(matrix, matrix + 16);
+    return Record(std::move(call));
+}
+
+bool RecordingGraphicsDevice::SetTextureTransform(uint32_t stage, const float matrix[16]) {
+    RecordedCall call = Named("SetTextureTransform");
+    call.target = stage;
+    call.matrix.assign(matrix, matrix + 16);
+    return Record(std::move(call));
+}
+
+bool RecordingGraphicsDevice::SetRenderState(RenderState state, uint32_t value) {
+    RecordedCall call = Named("SetRenderState");
+    call.target = static_cast<uint32_t>(state);
+    call.value = value;
+    return Record(std::move(call));
+}
+
+bool RecordingGraphicsDevice::SetTextureStageState(uint32_t stage, StageState state, uint32_t value) {
+    RecordedCall call = Named("SetTextureStageState");
+    call.target = stage;
+    call.state = static_cast<uint32_t>(state);
+    call.value = value;
+    return Record(std::move(call));
+}
+
+bool RecordingGraphicsDevice::SetMaterial(const MaterialRecord& material) {
+    material_ = material;
+    return Record(Named("SetMaterial"));
+}
+
+bool RecordingGraphicsDevice::SetLight(uint32_t index, const LightRecord& light) {
+    if (index < lights_.size())
+        lights_[index] = light;
+    RecordedCall call = Named("SetLight");
+    call.target = index;
+    call.value = static_cast<uint32_t>(light.type);
+    return Record(std::move(call));
+}
+
+bool RecordingGraphicsDevice::LightEnable(uint32_t index, bool enable) {
+    RecordedCall call = Named("LightEnable");
+    call.target = index;
+    call.value = enable ? 1 : 0;
+    return Record(std::move(call));
+}
+
+bool RecordingGraphicsDevice::SetTexture(uint32_t stage, GraphicsTexture* texture) {
+    RecordedCall call = Named("SetTexture");
+    call.target = stage;
+    call.pointer = texture;
+    return Record(std::move(call));
+}
+
+bool RecordingGraphicsDevice::SetVertexFormat(VertexFormat format) {
+    RecordedCall call = Named("SetVertexFormat");
+    call.value = static_cast<uint32_t>(format);
+    return Record(std::move(call));
+}
+
+bool RecordingGraphicsDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
+                                                     uint32_t primitiveCount, const void* indices,
+                                                     IndexFormat indexFormat, const void*, uint32_t stride) {
+    RecordedCall call = Named("DrawIndexedPrimitiveUP");
+    call.target = static_cast<uint32_t>(type);
+    call.value = primitiveCount;
+    call.pointer = indices;
+    call.matrix = {static_cast<float>(minIndex), static_cast<float>(vertexCount),
+                   static_cast<float>(indexFormat == IndexFormat::Index32 ? 32 : 16), static_cast<float>(stride)};
+    return Record(std::move(call));
+}
+
+std::unique_ptr<GraphicsTexture> RecordingGraphicsDevice::CreateTexture(uint32_t width, uint32_t height,
+                                                                        uint32_t levels, GraphicsFormat format) {
+    RecordedCall call = Named("CreateTexture");
+    call.target = width;
+    call.state = height;
+    call.value = levels;
+    if (!Record(std::move(call)) || width == 0 || height == 0 || !SupportsTextureFormat(format))
+        return nullptr;
+    uint32_t chain = FullChainLevels(width, height);
+    if (levels == 0 || levels > chain)
+        levels = chain;
+    return std::make_unique<MemoryTexture>(width, height, levels, format);
+}
+
+bool RecordingGraphicsDevice::ReadBackBuffer(uint32_t& width, uint32_t& height, std::vector<uint8_t>& pixels) {
+    width = parameters_.width;
+    height = parameters_.height;
+    pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    return Record(Named("ReadBackBuffer"));
+}
+
+}  // namespace Platform
