@@ -65,6 +65,8 @@ public:
     const uint8_t* GetData() const { return data_; }
     bool IsWriting() const { return writing_; }
     const std::wstring& GetPath() const { return path_; }
+    // The handle a streamed file reads through (shared by pack members).
+    EngineFile* GetEngineFile() const { return engineFile_; }
 
     void ReadString(std::string& text);
     // Longer texts are cut to 254 characters (with a warning in the log).

@@ -57,8 +57,9 @@ private:
     uint8_t ReadByte();
     char32_t ReadUnit();
     char32_t ReadChar();
+    bool MoreBytesFollow() const;
     bool ReadRawLine(std::string& line);
-    bool ReadDecodedLine(std::u32string& line);
+    bool ReadDecodedLine(std::wstring& line);
     void PutByte(uint8_t b);
     void PutUnit(uint32_t unit);
     void PutChar(char32_t c);
