@@ -1,0 +1,283 @@
+#include "platform/window/sdl/SdlWindow.h"
+
+#include "platform/window/sdl/SdlInput.h"
+#include "platform/window/sdl/SdlKeys.h"
+
+#include <algorithm>
+
+namespace Platform {
+namespace {
+
+constexpr uint8_t kLeftAltScanCode = 0x38;
+constexpr uint8_t kRightAltScanCode = 0xB8;
+
+// SDL numbers the buttons left 1, middle 2, right 3, then the side buttons;
+// the input wants left 0, right 1, middle 2.
+int ButtonIndex(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return sdlButton >= 4 ? sdlButton - 1 : -1;
+    }
+}
+
+// Decodes UTF-8 into UTF-16 code units; a broken sequence gives U+FFFD.
+void AppendUtf16(const char* text, std::vector<uint16_t>& units) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        uint32_t c = *p++;
+        int extra = 0;
+        if (c >= 0xF0 && c < 0xF8) { c &= 0x07; extra = 3; }
+        else if (c >= 0xE0) { c &= 0x0F; extra = 2; }
+        else if (c >= 0xC0) { c &= 0x1F; extra = 1; }
+        else if (c >= 0x80) { c = 0xFFFD; }
+        for (; extra > 0; --extra) {
+            if ((*p & 0xC0) != 0x80) { c = 0xFFFD; break; }
+            c = (c << 6) | (*p++ & 0x3F);
+        }
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            units.push_back(static_cast<uint16_t>(0xD800 + (c >> 10)));
+            units.push_back(static_cast<uint16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            units.push_back(static_cast<uint16_t>(c));
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    SdlWindow::Place(settings, x, y);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), x, y, std::max(settings.width, 1),
+                                          std::max(settings.height, 1), flags);
+    if (!window) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<SdlWindow>(window, settings);
+}
+
+void GetDesktopSize(int32_t& width, int32_t& height) {
+    SDL_DisplayMode mode{};
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        width = height = 0;
+        return;
+    }
+    width = mode.w;
+    height = mode.h;
+}
+
+Rectangle GetDesktopWorkArea() {
+    SDL_Rect r{};
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDisplayUsableBounds(0, &r) != 0) return {};
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, const WindowSettings& settings)
+    : window_(window), id_(SDL_GetWindowID(window)), mode_(settings) {
+    SdlInput::AttachWindow(this);
+}
+
+SdlWindow::~SdlWindow() {
+    if (SdlInput::CurrentWindow() == this) SdlInput::AttachWindow(nullptr);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::Place(const WindowSettings& settings, int32_t& x, int32_t& y) {
+    if (settings.fullscreen) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(0, &bounds) != 0) bounds = SDL_Rect{};
+        x = bounds.x;
+        y = bounds.y;
+    } else if (settings.centre) {
+        // A window larger than the free area starts at its corner instead of
+        // being pushed off the screen.
+        Rectangle area = GetDesktopWorkArea();
+        x = area.left + std::max(0, (area.right - area.left - settings.width) / 2);
+        y = area.top + std::max(0, (area.bottom - area.top - settings.height) / 2);
+    } else {
+        x = settings.x;
+        y = settings.y;
+    }
+}
+
+void SdlWindow::PumpEvents(std::vector<WindowEvent>& events) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                events.push_back({WindowEventType::Quit, 0});
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.windowID == id_) HandleWindowEvent(event.window, events);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                HandleKey(event.key, events);
+                break;
+            case SDL_TEXTINPUT:
+                HandleText(event.text.text, events);
+                break;
+            case SDL_MOUSEMOTION:
+                SdlInput::CursorMoved(event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                SdlInput::CursorMoved(event.button.x, event.button.y);
+                int index = ButtonIndex(event.button.button);
+                if (index >= 0) {
+                    SdlInput::ButtonChanged(static_cast<uint8_t>(index),
+                                            event.type == SDL_MOUSEBUTTONDOWN);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event, std::vector<WindowEvent>& events) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            events.push_back({WindowEventType::Close, 0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            lostToAnother_ = false;
+            SdlInput::FocusChanged();
+            events.push_back({WindowEventType::FocusGained, 0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            lostToAnother_ = true;
+            altDown_ = false;
+            SdlInput::FocusChanged();
+            events.push_back({WindowEventType::FocusLost, 0});
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            events.push_back({WindowEventType::Minimised, 0});
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            events.push_back({WindowEventType::Restored, 0});
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            events.push_back({WindowEventType::Maximised, 0});
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlWindow::HandleKey(const SDL_KeyboardEvent& event, std::vector<WindowEvent>& events) {
+    const SdlKey* key = FindSdlKey(event.keysym.scancode);
+    if (!key) return;
+    bool down = event.type == SDL_KEYDOWN;
+    if (key->scanCode == kLeftAltScanCode || key->scanCode == kRightAltScanCode) altDown_ = down;
+    // Auto-repeats are text-input messages only; the devices report changes.
+    if (!event.repeat) SdlInput::KeyChanged(key->scanCode, down);
+    if (!down) return;
+    bool alt = altDown_ || (event.keysym.mod & KMOD_ALT) != 0;
+    bool system = alt || event.keysym.scancode == SDL_SCANCODE_F10;
+    events.push_back({system ? WindowEventType::SysKeyDown : WindowEventType::KeyDown, key->virtualKey});
+}
+
+void SdlWindow::HandleText(const char* text, std::vector<WindowEvent>& events) {
+    std::vector<uint16_t> units;
+    AppendUtf16(text, units);
+    WindowEventType type = altDown_ ? WindowEventType::SysCharacter : WindowEventType::Character;
+    for (uint16_t unit : units) events.push_back({type, unit});
+}
+
+bool SdlWindow::WaitEvent(int32_t timeoutMs) {
+    if (timeoutMs < 0) return SDL_WaitEvent(nullptr) == 1;
+    return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
+}
+
+void SdlWindow::SetMode(const WindowSettings& settings, bool activate) {
+    mode_ = settings;
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(window_);
+    if (settings.fullscreen) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, std::max(settings.width, 1), std::max(settings.height, 1));
+        int32_t x = 0;
+        int32_t y = 0;
+        Place(settings, x, y);
+        SDL_SetWindowPosition(window_, x, y);
+    }
+    SDL_SetWindowTitle(window_, settings.title.c_str());
+    SDL_ShowWindow(window_);
+    if (activate) SDL_RaiseWindow(window_);
+}
+
+void SdlWindow::SetTitle(const std::string& title) {
+    mode_.title = title;
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlWindow::SetIcon(int32_t width, int32_t height, const uint32_t* pixels) {
+    if (width <= 0 || height <= 0 || !pixels) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+void SdlWindow::Minimize() { SDL_MinimizeWindow(window_); }
+
+void SdlWindow::Restore() {
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
+void SdlWindow::ClipCursor(const Rectangle* rectangle) {
+    if (!rectangle) {
+        SDL_SetWindowMouseRect(window_, nullptr);
+        return;
+    }
+    int32_t left = rectangle->left;
+    int32_t top = rectangle->top;
+    int32_t right = rectangle->right;
+    int32_t bottom = rectangle->bottom;
+    ClientToWindow(left, top);
+    ClientToWindow(right, bottom);
+    SDL_Rect r{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+    SDL_SetWindowMouseRect(window_, &r);
+}
+
+void SdlWindow::WindowToClient(int32_t& x, int32_t& y) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!mode_.fullscreen || w <= 0 || h <= 0) return;
+    x = static_cast<int32_t>(static_cast<int64_t>(x) * mode_.width / w);
+    y = static_cast<int32_t>(static_cast<int64_t>(y) * mode_.height / h);
+}
+
+void SdlWindow::ClientToWindow(int32_t& x, int32_t& y) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!mode_.fullscreen || mode_.width <= 0 || mode_.height <= 0) return;
+    x = static_cast<int32_t>(static_cast<int64_t>(x) * w / mode_.width);
+    y = static_cast<int32_t>(static_cast<int64_t>(y) * h / mode_.height);
+}
+
+}  // namespace Platform

@@ -1,0 +1,159 @@
+#include "platform/window/Input.h"
+#include "platform/window/TestEvents.h"
+#include "platform/window/Window.h"
+
+#include <gtest/gtest.h>
+
+// The video driver's allocations are only recognised (and suppressed) when
+// the leak checker unwinds through libraries built without frame pointers.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace TE = Platform::TestEvents;
+using Platform::InputDevice;
+using Platform::InputEvent;
+using Platform::WindowEvent;
+using Platform::WindowEventType;
+
+namespace {
+
+std::unique_ptr<Platform::Window> OpenWindow(bool fullscreen = false) {
+    Platform::WindowSettings settings;
+    settings.title = "test";
+    settings.width = 320;
+    settings.height = 240;
+    settings.fullscreen = fullscreen;
+    std::string error;
+    auto window = Platform::Window::Create(settings, error);
+    EXPECT_TRUE(window) << error;
+    if (window) window->SetMode(settings, true);
+    Platform::SetInputBufferSize(InputDevice::Keyboard, 8);
+    Platform::SetInputBufferSize(InputDevice::Mouse, 16);
+    return window;
+}
+
+std::vector<WindowEvent> Pump(Platform::Window& window) {
+    std::vector<WindowEvent> events;
+    window.PumpEvents(events);
+    return events;
+}
+
+}  // namespace
+
+TEST(PlatformWindow, CreatesAnOpenGLWindowOfTheModeSize) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(window);
+    EXPECT_NE(window->NativeHandle(), nullptr);
+    EXPECT_EQ(window->Width(), 320);
+    EXPECT_EQ(window->Height(), 240);
+    int32_t w = 0, h = 0;
+    Platform::GetDesktopSize(w, h);
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+}
+
+TEST(PlatformWindow, TranslatesWindowEventsAndTracksFocus) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(window);
+    Pump(*window);
+    TE::PushWindowEvent(WindowEventType::FocusLost);
+    TE::PushWindowEvent(WindowEventType::Minimised);
+    TE::PushWindowEvent(WindowEventType::Close);
+    TE::PushWindowEvent(WindowEventType::Quit);
+    auto events = Pump(*window);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].type, WindowEventType::FocusLost);
+    EXPECT_EQ(events[1].type, WindowEventType::Minimised);
+    EXPECT_EQ(events[2].type, WindowEventType::Close);
+    EXPECT_EQ(events[3].type, WindowEventType::Quit);
+    EXPECT_FALSE(window->HasFocus());
+    EXPECT_TRUE(window->LostFocusToAnother());
+    TE::PushWindowEvent(WindowEventType::FocusGained);
+    Pump(*window);
+    EXPECT_TRUE(window->HasFocus());
+    EXPECT_FALSE(window->LostFocusToAnother());
+}
+
+TEST(PlatformWindow, KeysGiveVirtualKeysTextGivesUtf16Units) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(window);
+    Pump(*window);
+    TE::PushKey(0x1E, true);          // A
+    TE::PushText("a\xE2\x82\xAC\xF0\x9F\x98\x80");  // a, euro sign, one emoji
+    TE::PushKey(0x1E, false);
+    TE::PushKey(0x3E, true, true);    // Alt+F4
+    TE::PushKey(0x44, true);          // F10
+    auto events = Pump(*window);
+    std::vector<std::pair<WindowEventType, uint32_t>> got;
+    for (auto& e : events) got.emplace_back(e.type, e.code);
+    std::vector<std::pair<WindowEventType, uint32_t>> want = {
+        {WindowEventType::KeyDown, 'A'},       {WindowEventType::Character, 'a'},
+        {WindowEventType::Character, 0x20AC},  {WindowEventType::Character, 0xD83D},
+        {WindowEventType::Character, 0xDE00},  {WindowEventType::SysKeyDown, 0x73},
+        {WindowEventType::SysKeyDown, 0x79},
+    };
+    EXPECT_EQ(got, want);
+}
+
+TEST(PlatformInput, BuffersAreTakenInBatchesAndOverflowFallsBackToTheState) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(window);
+    Pump(*window);
+    std::vector<InputEvent> out;
+    Platform::ReadInputEvents(InputDevice::Mouse, 8, out);
+    Platform::ReadInputEvents(InputDevice::Keyboard, 8, out);
+
+    // Right and middle come as 1 and 2.
+    for (int i = 0; i < 5; ++i) {
+        TE::PushMouseButton(1, true, 10, 10);
+        TE::PushMouseButton(2, false, 10, 10);
+    }
+    Pump(*window);
+    ASSERT_TRUE(Platform::ReadInputEvents(InputDevice::Mouse, 8, out));
+    ASSERT_EQ(out.size(), 8u);
+    EXPECT_EQ(out[0].code, 1);
+    EXPECT_TRUE(out[0].down);
+    EXPECT_EQ(out[1].code, 2);
+    EXPECT_FALSE(out[1].down);
+    ASSERT_TRUE(Platform::ReadInputEvents(InputDevice::Mouse, 8, out));
+    EXPECT_EQ(out.size(), 2u);
+
+    // Nine key changes overflow a buffer of eight: the read reports the loss
+    // once, and the state still tells what is held.
+    for (int i = 0; i < 4; ++i) {
+        TE::PushKey(0x10, true);
+        TE::PushKey(0x10, false);
+    }
+    TE::PushKey(0x11, true);
+    Pump(*window);
+    EXPECT_FALSE(Platform::ReadInputEvents(InputDevice::Keyboard, 8, out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(Platform::ReadInputEvents(InputDevice::Keyboard, 8, out));
+    uint8_t keys[256];
+    Platform::ReadKeyboardState(keys);
+    EXPECT_EQ(keys[0x10], 0);
+    EXPECT_NE(keys[0x11], 0);
+    EXPECT_TRUE(Platform::IsAnyKeyDown());
+
+    // A focus change drops what was held and reports the loss.
+    TE::PushWindowEvent(WindowEventType::FocusLost);
+    Pump(*window);
+    EXPECT_FALSE(Platform::IsAnyKeyDown());
+    EXPECT_FALSE(Platform::ReadInputEvents(InputDevice::Keyboard, 8, out));
+}
+
+TEST(PlatformInput, CursorFollowsMotionAndShowCountCounts) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(window);
+    TE::PushMouseMotion(120, 80);
+    Pump(*window);
+    int32_t x = 0, y = 0;
+    Platform::GetCursorPosition(x, y);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 80);
+
+    int32_t base = Platform::ShowCursor(true) - 1;
+    EXPECT_EQ(Platform::ShowCursor(false), base);
+    EXPECT_EQ(Platform::ShowCursor(false), base - 1);
+    Platform::ShowCursor(true);
+    EXPECT_EQ(Platform::LoadCursor(109), nullptr);
+}
