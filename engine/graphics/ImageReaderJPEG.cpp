@@ -1,0 +1,187 @@
+#include "engine/graphics/ImageReaderJPEG.h"
+
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/graphics/Image.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace Kestrix {
+
+namespace {
+
+const uint32_t kBlockSize = 4096;
+const JOCTET kEndMarker[2] = {0xFF, 0xD9};
+
+struct JpegSource {
+    jpeg_source_mgr pub;
+    const uint8_t* data;
+    uint32_t size;
+    uint32_t position;
+    bool startOfFile;
+};
+
+void SourceInit(j_decompress_ptr cinfo)
+{
+    reinterpret_cast<JpegSource*>(cinfo->src)->startOfFile = true;
+}
+
+boolean SourceFill(j_decompress_ptr cinfo)
+{
+    JpegSource* src = reinterpret_cast<JpegSource*>(cinfo->src);
+    const uint32_t n = std::min(kBlockSize, src->size - src->position);
+    if (n == 0) {
+        // A file that ends early still ends with a marker, so the decoder stops.
+        src->pub.next_input_byte = kEndMarker;
+        src->pub.bytes_in_buffer = 2;
+    } else {
+        src->pub.next_input_byte = src->data + src->position;
+        src->pub.bytes_in_buffer = n;
+        src->position += n;
+    }
+    src->startOfFile = false;
+    return TRUE;
+}
+
+void SourceSkip(j_decompress_ptr cinfo, long count)
+{
+    if (count <= 0) return;
+    JpegSource* src = reinterpret_cast<JpegSource*>(cinfo->src);
+    while (count > static_cast<long>(src->pub.bytes_in_buffer)) {
+        count -= static_cast<long>(src->pub.bytes_in_buffer);
+        SourceFill(cinfo);
+    }
+    src->pub.next_input_byte += count;
+    src->pub.bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void SourceTerm(j_decompress_ptr) {}
+
+struct JpegErrors {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool truncated;
+    bool created;
+};
+
+void ErrorExit(j_common_ptr cinfo)
+{
+    JpegErrors* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void EmitMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0) return;  // trace output
+    JpegErrors* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF) errors->truncated = true;
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    LogWarning(ConvertNarrowToWide(text));
+    ++cinfo->err->num_warnings;
+}
+
+void OutputMessage(j_common_ptr) {}
+
+// Returns 1 for success, 0 for a refused file (message in errors.message),
+// 2 for a zero-sized picture. Kept free of C++ objects because libjpeg's
+// errors leave it by longjmp.
+int Decode(const uint8_t* data, uint32_t size, Image& image, bool withPixels, JpegErrors& errors)
+{
+    jpeg_decompress_struct cinfo;
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = ErrorExit;
+    errors.pub.emit_message = EmitMessage;
+    errors.pub.output_message = OutputMessage;
+    errors.truncated = false;
+    errors.created = false;
+    errors.message[0] = 0;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
+    jpeg_create_decompress(&cinfo);
+    JpegSetSource(data, size, &cinfo);
+    jpeg_read_header(&cinfo, TRUE);
+    const uint32_t width = cinfo.image_width;
+    const uint32_t height = cinfo.image_height;
+    if (static_cast<uint64_t>(width) * height == 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return 2;
+    }
+    const uint32_t bits = 8 * static_cast<uint32_t>(cinfo.num_components);
+    if (!Image::IsSaneSize(width, height, bits)) {
+        std::snprintf(errors.message, sizeof(errors.message), "Picture too large");
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
+    image.Create(width, height, bits, withPixels, 0, LayoutNone);
+    errors.created = true;
+    if (!withPixels) {
+        jpeg_destroy_decompress(&cinfo);
+        return 1;
+    }
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_width != width || cinfo.output_height != height ||
+        8 * static_cast<uint32_t>(cinfo.output_components) != bits) {
+        std::snprintf(errors.message, sizeof(errors.message), "Unsupported colour space");
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = image.GetRow(height - 1 - cinfo.output_scanline);
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    if (errors.truncated) {
+        std::snprintf(errors.message, sizeof(errors.message), "Premature end of data");
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void JpegSetSource(const uint8_t* data, uint32_t size, jpeg_decompress_struct* cinfo)
+{
+    if (cinfo->src == nullptr) {
+        cinfo->src = static_cast<jpeg_source_mgr*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(JpegSource)));
+    }
+    JpegSource* src = reinterpret_cast<JpegSource*>(cinfo->src);
+    src->pub.init_source = SourceInit;
+    src->pub.fill_input_buffer = SourceFill;
+    src->pub.skip_input_data = SourceSkip;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = SourceTerm;
+    src->pub.bytes_in_buffer = 0;
+    src->pub.next_input_byte = nullptr;
+    src->data = data;
+    src->size = size;
+    src->position = 0;
+    src->startOfFile = true;
+}
+
+bool ReadJPEG(const std::string& path, const uint8_t* data, uint32_t size, Image& image, bool withPixels)
+{
+    JpegErrors errors;
+    const int result = Decode(data, size, image, withPixels, errors);
+    if (result == 1) return true;
+    // A damaged picture leaves nothing half-filled behind.
+    if (errors.created) image.Clear();
+    const std::wstring name = ConvertNarrowToWide(path.c_str());
+    if (result == 2)
+        LogError(L"Incorrect '" + name + L"' file format");
+    else
+        LogError(L"Incorrect '" + name + L"' file format: " + ConvertNarrowToWide(errors.message));
+    return false;
+}
+
+}  // namespace Kestrix

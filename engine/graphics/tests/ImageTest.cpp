@@ -1,0 +1,232 @@
+#include "engine/graphics/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Kestrix;
+
+namespace {
+
+// A 24-bit picture whose pixel (x, y) is (x, y, 7).
+void MakeCoordinates(Image& image, uint32_t w, uint32_t h)
+{
+    image.Create(w, h, 24, true);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            uint8_t* p = image.GetRow(y) + x * 3;
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(y);
+            p[2] = 7;
+        }
+}
+
+const uint8_t* Pixel(const Image& image, uint32_t x, uint32_t y)
+{
+    return image.GetRow(y) + x * image.GetBytesPerPixel();
+}
+
+}  // namespace
+
+TEST(Image, CreateDerivesLayoutAndReusesPixels)
+{
+    Image image;
+    EXPECT_TRUE(image.empty);
+    struct { uint32_t bits; int32_t layout; } cases[] = {{8, LayoutGrey}, {24, LayoutRGB}, {32, LayoutRGBA}, {16, LayoutNone}};
+    for (const auto& c : cases) {
+        image.Create(4, 2, c.bits, true);
+        EXPECT_EQ(image.layout, c.layout) << c.bits;
+        EXPECT_EQ(image.byteSize, 4u * 2 * c.bits / 8);
+    }
+    image.Create(4, 2, 32, true, 0, LayoutBGRA);
+    EXPECT_EQ(image.layout, LayoutBGRA);
+
+    uint8_t* before = image.pixels;
+    image.Create(4, 2, 32, true);
+    EXPECT_EQ(image.pixels, before);
+
+    // A larger byte size for the same shape gets an array that holds it.
+    image.Create(4, 2, 32, true, 4096);
+    EXPECT_EQ(image.byteSize, 4096u);
+    std::memset(image.pixels, 1, image.byteSize);
+
+    image.Create(8, 8, 24, false);
+    EXPECT_FALSE(image.empty);
+    EXPECT_EQ(image.pixels, nullptr);
+
+    image.Clear();
+    EXPECT_TRUE(image.empty);
+    EXPECT_EQ(image.width, 0u);
+    EXPECT_EQ(image.bitsPerPixel, 0u);
+}
+
+TEST(Image, BadTextureIsACheckerboard)
+{
+    Image image;
+    image.MakeBadTexture();
+    ASSERT_EQ(image.width, 64u);
+    ASSERT_EQ(image.byteSize, 12288u);
+    struct { uint32_t x, y; bool yellow; } cases[] = {{0, 0, true}, {7, 7, true}, {8, 0, false}, {0, 8, false}, {8, 8, true}, {63, 63, true}, {63, 0, false}};
+    for (const auto& c : cases) {
+        const uint8_t* p = Pixel(image, c.x, c.y);
+        EXPECT_EQ(p[0], c.yellow ? 255 : 0) << c.x << "," << c.y;
+        EXPECT_EQ(p[1], c.yellow ? 255 : 0) << c.x << "," << c.y;
+        EXPECT_EQ(p[2], 0) << c.x << "," << c.y;
+    }
+}
+
+TEST(Image, ConvertBitsPerPixel)
+{
+    Image image;
+    image.Create(1, 1, 24, true);
+    const uint8_t rgb[3] = {100, 200, 50};
+    std::memcpy(image.pixels, rgb, 3);
+    image.ConvertBitsPerPixel(32);
+    EXPECT_EQ(image.layout, LayoutRGBA);
+    EXPECT_EQ(image.byteSize, 4u);
+    EXPECT_EQ(image.pixels[3], 255);
+    image.pixels[3] = 77;
+    image.ConvertBitsPerPixel(8);  // the alpha byte becomes the grey value
+    EXPECT_EQ(image.pixels[0], 77);
+    EXPECT_EQ(image.layout, LayoutGrey);
+    image.ConvertBitsPerPixel(32);  // grey repeated into every byte
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(image.pixels[i], 77);
+    image.ConvertBitsPerPixel(24);
+    EXPECT_EQ(image.byteSize, 3u);
+
+    Image colour;
+    colour.Create(1, 1, 24, true);
+    std::memcpy(colour.pixels, rgb, 3);
+    colour.ConvertBitsPerPixel(8);
+    EXPECT_EQ(colour.pixels[0], static_cast<uint8_t>(0.707f * 200 + 0.222f * 100 + 0.071f * 50));
+}
+
+TEST(Image, SwapRedBlue)
+{
+    Image image;
+    image.Create(2, 1, 32, true, 0, LayoutBGRA);
+    const uint8_t px[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::memcpy(image.pixels, px, 8);
+    image.SwapRedBlue();
+    const uint8_t want[8] = {3, 2, 1, 4, 7, 6, 5, 8};
+    EXPECT_EQ(std::memcmp(image.pixels, want, 8), 0);
+    EXPECT_EQ(image.layout, LayoutBGRA);
+
+    Image grey;
+    grey.Create(3, 1, 8, true);
+    std::memcpy(grey.pixels, px, 3);
+    grey.SwapRedBlue();
+    EXPECT_EQ(std::memcmp(grey.pixels, px, 3), 0);
+}
+
+TEST(Image, ResizeFromMapsCorners)
+{
+    Image source, target;
+    MakeCoordinates(source, 4, 4);
+    Image::ResizeFrom(target, source, 2, 2);
+    ASSERT_EQ(target.width, 2u);
+    struct { uint32_t x, y, sx, sy; } cases[] = {{0, 0, 0, 0}, {1, 0, 3, 0}, {0, 1, 0, 3}, {1, 1, 3, 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Pixel(target, c.x, c.y)[0], c.sx);
+        EXPECT_EQ(Pixel(target, c.x, c.y)[1], c.sy);
+    }
+
+    // A width or height of 1 takes the source's first column or row.
+    Image::ResizeFrom(target, source, 1, 3);
+    ASSERT_EQ(target.width, 1u);
+    EXPECT_EQ(Pixel(target, 0, 2)[0], 0);
+    EXPECT_EQ(Pixel(target, 0, 2)[1], 3);
+    Image::ResizeFrom(target, source, 1, 1);
+    EXPECT_EQ(Pixel(target, 0, 0)[0], 0);
+
+    // Same size: an exact copy, layout included.
+    source.layout = LayoutBGRA;
+    Image::ResizeFrom(target, source, 4, 4);
+    EXPECT_EQ(target.layout, LayoutBGRA);
+    EXPECT_EQ(std::memcmp(target.pixels, source.pixels, source.byteSize), 0);
+
+    source.Resize(8, 2);
+    EXPECT_EQ(source.width, 8u);
+    EXPECT_EQ(Pixel(source, 7, 1)[0], 3);
+    EXPECT_EQ(Pixel(source, 7, 1)[1], 3);
+}
+
+TEST(Image, FillByDepth)
+{
+    Image image;
+    struct { uint32_t bits; Color colour; uint8_t want[4]; } cases[] = {
+        {8, Color(1, 1, 1, 1), {255}},
+        {8, Color(1, 0, 0, 1), {56}},
+        {24, Color(1, 0.5f, 0, 1), {255, 127, 0}},
+        {32, Color(0, 0.2f, 1, 0.5f), {0, 51, 255, 127}},
+    };
+    for (const auto& c : cases) {
+        image.Create(2, 2, c.bits, true);
+        image.Fill(c.colour);
+        const uint32_t bpp = c.bits / 8;
+        for (uint32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(std::memcmp(image.pixels + i * bpp, c.want, bpp), 0) << c.bits;
+    }
+}
+
+TEST(Image, BlitClipsAtTheEdges)
+{
+    Image destination, source;
+    destination.Create(4, 4, 24, true);
+    MakeCoordinates(source, 4, 4);
+    Image::Blit(destination, 2, 0, source);
+    for (uint32_t y = 0; y < 4; ++y) {
+        EXPECT_EQ(Pixel(destination, 1, y)[2], 0) << y;
+        EXPECT_EQ(Pixel(destination, 2, y)[0], 0) << y;  // source column 0
+        EXPECT_EQ(Pixel(destination, 3, y)[0], 1) << y;
+        EXPECT_EQ(Pixel(destination, 2, y)[1], y);
+    }
+
+    // Outside the destination nothing is copied.
+    Image other;
+    other.Create(4, 4, 24, true);
+    Image::Blit(other, 4, 0, source);
+    Image::Blit(other, 0, 9, source);
+    for (uint32_t i = 0; i < other.byteSize; ++i) ASSERT_EQ(other.pixels[i], 0);
+
+    // A source of another depth is converted first.
+    Image grey;
+    grey.Create(1, 1, 8, true);
+    grey.pixels[0] = 90;
+    Image::Blit(other, 3, 3, grey);
+    EXPECT_EQ(Pixel(other, 3, 3)[0], 90);
+    EXPECT_EQ(Pixel(other, 3, 3)[2], 90);
+}
+
+TEST(Image, CropTakesTheRectangle)
+{
+    Image source, target;
+    MakeCoordinates(source, 4, 4);
+    Image::Crop(target, source, 1, 2, 10, 1);
+    ASSERT_EQ(target.width, 3u);
+    ASSERT_EQ(target.height, 1u);
+    EXPECT_EQ(Pixel(target, 0, 0)[0], 1);
+    EXPECT_EQ(Pixel(target, 0, 0)[1], 2);
+    EXPECT_EQ(Pixel(target, 2, 0)[0], 3);
+
+    // A start outside the source gives an empty rectangle, not a wrapped size.
+    Image::Crop(target, source, 5, 0, 2, 2);
+    EXPECT_EQ(target.width, 0u);
+}
+
+TEST(Image, LoadChoosesByCaseSensitiveExtension)
+{
+    Image image;
+    EXPECT_FALSE(image.Load("picture.JPG", true));
+    EXPECT_FALSE(image.Load("picture", true));
+    EXPECT_FALSE(image.Load("picture.gif", true));
+    EXPECT_TRUE(image.empty);
+}
+
+TEST(Image, SaneSizeLimit)
+{
+    EXPECT_TRUE(Image::IsSaneSize(4096, 4096, 32));
+    EXPECT_TRUE(Image::IsSaneSize(0, 70000, 32));
+    EXPECT_FALSE(Image::IsSaneSize(65535, 65535, 32));
+    EXPECT_FALSE(Image::IsSaneSize(0xFFFFFFFFull, 0xFFFFFFFFull, 32));
+}
