@@ -1,0 +1,59 @@
+#pragma once
+// The engine's application window: the title, the aspect the game was
+// designed for, the mode's size and flags, and the state flags the frame
+// loop reads. Window_WinOS is its one implementation.
+
+#include "engine/core/GlobalPointerHolder.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Kestrix {
+
+class Window : public GlobalPointerHolder<Window> {
+public:
+    Window(const std::wstring& title, float designAspect, bool centre, int32_t x, int32_t y,
+           int32_t width, int32_t height, bool fullscreen, bool widescreen);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Once per frame from the engine's begin step: carries out a pending
+    // full-screen toggle.
+    virtual void Update();
+    virtual void SetWallpaper(const std::wstring& fileName);
+    virtual void SetTitle(const std::wstring& text);
+    // Shows the program's cursor picture with this id.
+    virtual void SetCursor(uint32_t resourceId) = 0;
+    virtual void Minimize();
+    virtual void Restore();
+    virtual void SetMode(int32_t newWidth, int32_t newHeight, bool newFullscreen,
+                         bool newWidescreen, bool activate);
+    // Width and height of the desktop, two int32 values.
+    virtual const int32_t* GetDesktopSize();
+    virtual bool HasFocus();
+
+    // Desktop width over height.
+    float GetAspect();
+    bool IsWiderThanDesign();
+    bool IsNarrowerThanDesign();
+
+    std::wstring title;
+    float designAspect = 4.0f / 3.0f;
+    bool centre = false;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool fullscreen = false;
+    bool widescreen = false;
+    // Set by the input on Alt+Enter, consumed by Update.
+    bool fullscreenToggleRequest = false;
+    bool minimised = false;
+    // The computer is going to sleep; the frame loop idles.
+    bool suspended = false;
+    // Set by the engine before it tears its managers down.
+    bool closing = false;
+};
+
+}  // namespace Kestrix
