@@ -1,0 +1,108 @@
+#pragma once
+// The render system over the platform's graphics device (OpenGL on the
+// engine's window). A device cannot be lost here: a reset only re-applies
+// the video mode.
+
+#include "engine/graphics/RenderSystem.h"
+#include "platform/graphics/GraphicsDevice.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Kestrix {
+
+class RenderSystem_D3D8 : public RenderSystem {
+public:
+    // Makes the device on the given native window with the given
+    // presentation parameters; returns null and the reason on failure.
+    using DeviceFactory = std::function<std::unique_ptr<Platform::GraphicsDevice>(
+        void* nativeWindow, const Platform::PresentParameters& parameters, std::string* error)>;
+    // Milliseconds of a clock that never goes back.
+    using TickSource = std::function<uint32_t()>;
+
+    // Without a factory the OpenGL device is made on the engine window.
+    explicit RenderSystem_D3D8(EngineVariables* settings = nullptr, DeviceFactory factory = {},
+                               TickSource ticks = {});
+    ~RenderSystem_D3D8() override;
+
+    void Update() override;
+    void BeginScene() override;
+    void EndScene() override;
+    void SwapBuffers() override;
+    void ResetDevice(uint32_t flags) override;
+    void DrawIndexedPrimitive(uint32_t strip, IndexBuffer* indices, VertexBuffer* vertices,
+                              uint32_t primitiveCount) override;
+
+    Camera* CreateCamera(int32_t kind) override;
+    VertexBuffer* CreateVertexBuffer(uint32_t usage, uint32_t hasColor, uint32_t count) override;
+    VertexBuffer* CreateVertexBuffer(uint32_t usage, uint32_t hasColor, const VertexBuffer& source) override;
+    VertexBuffer* CreateVertexBuffer(const VertexBuffer& source) override;
+    IndexBuffer* CreateIndexBuffer(uint32_t usage, uint32_t count) override;
+    IndexBuffer* CreateIndexBuffer(uint32_t usage, const IndexBuffer& source) override;
+    IndexBuffer* CreateIndexBuffer(const IndexBuffer& source) override;
+    Texture2D* CreateTexture(const std::string& name, Image* image, Image* alphaImage, bool mipMaps,
+                             bool onDemand, bool mipDisplay) override;
+    Texture2D* CreateTexture(const std::string& name, bool mipMaps, bool noInfo, bool onDemand,
+                             bool mipDisplay) override;
+    Light* CreateLight(int32_t index) override;
+    // The back buffer as the player sees it, cut to the design aspect in a
+    // full-screen window of another aspect.
+    void GetScreenImage(Image& image) override;
+
+    void SetDefaultStates() override;
+    void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular, const Color& emissive,
+                     float power) override;
+
+    // Logs a failed device call as "Direct3D Subsystem (where): reason";
+    // returns `ok` so callers can test it.
+    bool CheckD3DResult(const std::wstring& where, bool ok);
+
+    Platform::GraphicsDevice* GetDevice() const { return device.get(); }
+    const Platform::PresentParameters& GetPresentParameters() const { return presentParameters; }
+
+    // The mode that a windowed or full-screen game takes for the mode text
+    // on a desktop of the given size (the full-screen flag of the device is
+    // not touched).
+    static ModeInfo ChooseMode(const std::string& modeText, bool fullscreen, int32_t desktopWidth,
+                               int32_t desktopHeight);
+
+    // The blend code's device factor (any unknown code is Zero).
+    static Platform::BlendFactor BlendFactorOf(uint32_t code);
+
+protected:
+    void UpdateProjectionMatrix() override;
+    void UpdateViewMatrix() override;
+    void UpdateWorldMatrix() override;
+    void UpdateAmbientColor() override;
+    void UpdateAlphaBlend() override;
+    void UpdateBlend() override;
+    void UpdateTexture(uint32_t stage) override;
+    void UpdateMaxTextureAnisotropy(uint32_t stage) override;
+    void UpdateTextureFilter(uint32_t stage) override;
+    void UpdateTextureAdressU(uint32_t stage) override;
+    void UpdateTextureAdressV(uint32_t stage) override;
+    void UpdateTextureMatrix(uint32_t stage) override;
+    void UpdateCullMode() override;
+    void UpdateLighting() override;
+    void UpdateNormalizeNormals() override;
+    void UpdateZ() override;
+    void UpdateZWrite() override;
+    void UpdateStencil() override;
+
+private:
+    bool BuildDeviceList();
+    bool ChooseVideoMode();
+    void FillPresentParameters(bool allowFullscreenMode);
+    bool CreateDevice();
+    void SetRenderState(Platform::RenderState state, uint32_t value, const wchar_t* where);
+    void SetStageState(uint32_t stage, Platform::StageState state, uint32_t value, const wchar_t* where);
+
+    DeviceFactory factory;
+    TickSource ticks;
+    std::unique_ptr<Platform::GraphicsDevice> device;
+    Platform::PresentParameters presentParameters;
+    bool allowFullscreen = false;
+};
+
+}  // namespace Kestrix
