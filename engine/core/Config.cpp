@@ -334,7 +334,7 @@ void Config::Load() {
     }
 }
 
-std::string Config::BuildFileText() const {
+std::vector<std::string> Config::BuildFileLines() const {
     // Lines whose owner did not register in this run go back as they were
     // read, so a setting is not lost because its owner was not created.
     std::map<std::string, std::string> lines;
@@ -349,12 +349,18 @@ std::string Config::BuildFileText() const {
             lines[pending.first] = pending.second;
         }
     }
-    std::string text;
-    for (const auto& line : lines) {
-        text += line.second;
-        text += "\r\n";
+    std::vector<std::string> result;
+    for (auto& line : lines) {
+        // A text line ends at a zero byte; cut it here so the check after
+        // writing compares what the file can hold.
+        std::string& text = line.second;
+        size_t zero = text.find('\0');
+        if (zero != std::string::npos) {
+            text.erase(zero);
+        }
+        result.push_back(std::move(text));
     }
-    return text;
+    return result;
 }
 
 void Config::Save() {
@@ -364,14 +370,21 @@ void Config::Save() {
     }
     // The new text goes to a file beside the old one and replaces it only
     // when it is whole on the disk, so a failed save keeps the last settings.
-    const std::string text = BuildFileText();
+    const std::vector<std::string> lines = BuildFileLines();
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
     const std::wstring tempPath = iniPath_ + L".tmp";
     const std::wstring fullPath = files->GetFullPath(iniPath_);
     const std::wstring fullTempPath = files->GetFullPath(tempPath);
     try {
         {
             FileTextual out(files->OpenBinary(tempPath, true, kFileThreshold, true), TextWrite, EncodingAnsi);
-            out.WriteString(text);
+            for (const std::string& line : lines) {
+                out.WriteString(line);
+                out.WriteNewLine();
+            }
         }
         // The text file reports a failure of its last write only to the log,
         // so the bytes on the disk are checked before they replace anything.

@@ -69,8 +69,7 @@ private:
     ConfigVariable* FindAny(const std::string& lowerName) const;
     void StoreText(ConfigVariable& variable, const std::string& text);
     std::string ValueText(const ConfigVariable& variable) const;
-    std::string BuildFileText() const;
-    bool WriteFileText(const std::string& text);
+    std::vector<std::string> BuildFileLines() const;
 
     std::wstring iniPath_;
     std::map<std::string, std::unique_ptr<ConfigVariable>> variables_;

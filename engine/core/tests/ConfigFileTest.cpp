@@ -193,6 +193,12 @@ TEST_F(ConfigFileTest, SavedValuesComeBackOnTheNextRun) {
         config->Execute("ui_console_key  Page  Down ");
         config->Execute("v_contrast 0.125");
         config->Execute("r_texture_anisotropy -4");
+        // A zero byte cannot live in a text line: the value is cut there
+        // rather than the whole save refused.
+        key.assign("Home\0End", 8);
+        config->Save();
+        EXPECT_EQ(ErrorCount(), 0u);
+        key = "Page  Down";
         config->Save();
     }
     auto config = MakeConfig();

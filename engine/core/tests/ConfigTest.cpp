@@ -130,6 +130,9 @@ TEST(ConfigTest, CommandsAreIssuedAndDone) {
 
 TEST(ConfigTest, ResetConfigIsCarriedOutByTheNextUpdate) {
     auto config = MakeConfig();
+    float alpha = 0.0f;
+    config->RegisterVariable("0.95", "ui_console_alpha", ConfigFloat, true, &alpha);
+    config->Execute("ui_console_alpha 0.5");
     config->Execute("v_mode 640x480x16");
     config->Execute("v_brightness 0.3");
     config->Execute("reset_config");
@@ -137,6 +140,7 @@ TEST(ConfigTest, ResetConfigIsCarriedOutByTheNextUpdate) {
     config->Update();
     EXPECT_EQ(config->GetValueText("v_mode"), "1024x768x32");
     EXPECT_EQ(config->GetValueText("v_brightness"), "1.000000");
+    EXPECT_FLOAT_EQ(alpha, 0.95f);
     EXPECT_TRUE(config->IsCommandDone("reset_config"));
 }
 
