@@ -9,7 +9,6 @@
 #include "engine/core/StringUtils.h"
 #include "platform/system/System.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -122,7 +121,7 @@ void Config::RegisterVariable(const std::string& defaultText, const std::string&
             return;
         }
         // An owner that comes back gets the value it had, not the default.
-        existing->storage = storage;
+        existing->storage = type == ConfigCommand ? nullptr : storage;
         existing->detached = false;
         existing->changed = existing->trackChanges;
         StoreText(*existing, existing->detachedText);
