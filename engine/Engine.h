@@ -117,7 +117,6 @@ public:
 
     // name + " v" + major + "." + two-digit minor.
     std::wstring GetTitle() const;
-    static std::wstring GetTitle(const EngineSettings& settings);
 
     const EngineSettings& GetSettings() const { return *settings; }
 
