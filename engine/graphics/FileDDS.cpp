@@ -1,0 +1,218 @@
+#include "engine/graphics/FileDDS.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/graphics/DXTDecoder.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/RenderSystem.h"
+
+#include <snappy.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Kestrix {
+
+namespace {
+
+constexpr uint32_t kReadThreshold = 8388608;
+
+uint32_t FourCC(const char* code) {
+    return uint32_t(uint8_t(code[0])) | (uint32_t(uint8_t(code[1])) << 8) |
+           (uint32_t(uint8_t(code[2])) << 16) | (uint32_t(uint8_t(code[3])) << 24);
+}
+
+uint32_t Half(uint32_t size, uint32_t level) {
+    uint32_t s = level >= 32 ? 0 : size >> level;
+    return s < 1 ? 1 : s;
+}
+
+// Channel of a masked pixel widened to 8 bits by repeating its bits.
+uint8_t MaskedChannel(uint32_t pixel, uint32_t mask) {
+    if (mask == 0) return 0;
+    uint32_t shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    uint32_t bits = 0;
+    while (shift + bits < 32 && ((mask >> (shift + bits)) & 1)) ++bits;
+    uint32_t value = (pixel >> shift) & (bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1));
+    if (bits >= 8) return uint8_t(value >> (bits - 8));
+    uint32_t out = 0;
+    for (int filled = 0; filled < 8; filled += int(bits)) {
+        int room = 8 - filled;
+        out |= room >= int(bits) ? value << (room - int(bits)) : value >> (int(bits) - room);
+    }
+    return uint8_t(out);
+}
+
+std::vector<uint8_t>& StagingBuffer() {
+    static std::vector<uint8_t> buffer;
+    return buffer;
+}
+
+}  // namespace
+
+FileDDS::FileDDS(const std::string& path) {
+    RenderSystem* renderSystem = RenderSystem::Get();
+    if (renderSystem != nullptr) {
+        uint32_t mask = renderSystem->GetTextureFormats();
+        Open(path, &mask);
+    } else {
+        Open(path, nullptr);
+    }
+}
+
+FileDDS::FileDDS(const std::string& path, const uint32_t* deviceFormats) { Open(path, deviceFormats); }
+
+FileDDS::~FileDDS() = default;
+
+void FileDDS::Open(const std::string& path, const uint32_t* deviceFormats) {
+    path_ = path;
+    FileManager* files = FileManager::Get();
+    if (files == nullptr) throw FileError(L"Failed to open '" + ToWide(path) + L"' file");
+    file = files->OpenRead(path, kReadThreshold);
+    try {
+        uint32_t words[32];
+        file->Read(4, words, 32);
+        uint32_t* fields[] = {&magic, &headerSize, &flags, &height, &width, &pitchOrLinearSize, &depth,
+                              &mipMapCount};
+        size_t i = 0;
+        for (uint32_t* field : fields) *field = words[i++];
+        for (uint32_t& r : reserved1) r = words[i++];
+        uint32_t* rest[] = {&pixelFormatSize, &pixelFormatFlags, &fourCC, &rgbBitCount, &redMask,
+                            &greenMask, &blueMask, &alphaMask, &caps[0], &caps[1], &caps[2], &caps[3],
+                            &reserved2};
+        for (uint32_t* field : rest) *field = words[i++];
+    } catch (const FileError&) {
+        file.reset();
+        throw;
+    }
+    if ((pixelFormatFlags & PixelFourCC) == 0) {
+        file.reset();
+        throw FileError(L"DDS format not supported (only DXTn)!");
+    }
+    format = FormatRGBA;
+    const uint32_t dxt = DxtFormatOfFourCC();
+    // Masked pixels inside a FourCC file are read as 32-bit colour whatever the code says.
+    const bool masked = (pixelFormatFlags & PixelRGB) != 0;
+    if (dxt != 0 && !masked && deviceFormats != nullptr) {
+        if (*deviceFormats & (1u << dxt))
+            format = dxt;
+        else
+            decodeCompressed_ = true;
+    }
+}
+
+uint32_t FileDDS::DxtFormatOfFourCC() const {
+    static const char* codes[] = {"DXT1", "DXT2", "DXT3", "DXT4", "DXT5"};
+    for (uint32_t i = 0; i < 5; ++i)
+        if (fourCC == FourCC(codes[i])) return FormatDXT1 + i;
+    return 0;
+}
+
+uint32_t FileDDS::GetLevelSize(uint32_t level) const {
+    const uint64_t w = Half(GetWidth(), level), h = Half(GetHeight(), level);
+    uint64_t size = 0;
+    if (pixelFormatFlags & PixelFourCC) {
+        const uint32_t dxt = DxtFormatOfFourCC();
+        if (dxt == FormatDXT1)
+            size = 8 * ((w + 3) / 4) * ((h + 3) / 4);
+        else if (dxt != 0)
+            size = 16 * ((w + 3) / 4) * ((h + 3) / 4);
+    } else {
+        const uint64_t d = Half((flags & FlagDepth) && depth > 0 ? depth : 1, level);
+        size = ((w * ((rgbBitCount + 7) / 8) + 3) / 4) * 4 * h * d;
+    }
+    // Sizes beyond 32 bits cannot be in a file the engine opens.
+    return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(size);
+}
+
+bool FileDDS::ReadLevel(uint32_t level, Image& image) {
+    try {
+        if (!file) throw FileError(L"Failed to read '" + ToWide(path_) + L"' file");
+        const uint32_t levelWidth = Half(GetWidth(), level), levelHeight = Half(GetHeight(), level);
+        if (!Image::IsSaneSize(levelWidth, levelHeight, 32))
+            throw FileError(L"Incorrect '" + ToWide(path_) + L"' file format");
+        uint64_t offset = HeaderBytes;
+        for (uint32_t i = 0; i < level; ++i) offset += GetLevelSize(i);
+        file->Seek(int32_t(std::min<uint64_t>(offset, file->GetSize())), FromStart);
+
+        if (pixelFormatFlags & PixelRGB) {
+            if (alphaMask == 0) throw FileError(L"Unsupported '" + ToWide(path_) + L"' file format");
+            ReadMaskedPixels(levelWidth, levelHeight, image);
+        } else if (IsDxtFormat(format)) {
+            ReadDeviceBlocks(level, levelWidth, levelHeight, image);
+        } else {
+            DecodeBlocks(level, levelWidth, levelHeight, image);
+        }
+        return true;
+    } catch (const FileError& error) {
+        LogError(error.GetMessage());
+        image.Clear();
+        return false;
+    }
+}
+
+void FileDDS::ReadMaskedPixels(uint32_t levelWidth, uint32_t levelHeight, Image& image) {
+    image.Create(levelWidth, levelHeight, 32, true);
+    for (uint32_t row = 0; row < levelHeight; ++row) {
+        uint8_t* pixels = image.GetRow(row);
+        file->Read(1, pixels, levelWidth * 4);
+        for (uint32_t x = 0; x < levelWidth; ++x) {
+            uint8_t* p = pixels + x * 4;
+            const uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+                               (uint32_t(p[3]) << 24);
+            p[0] = MaskedChannel(v, redMask);
+            p[1] = MaskedChannel(v, greenMask);
+            p[2] = MaskedChannel(v, blueMask);
+            p[3] = MaskedChannel(v, alphaMask);
+        }
+    }
+}
+
+void FileDDS::ExpandPayload(uint8_t* destination, uint32_t size) {
+    const std::wstring name = ToWide(path_);
+    const uint32_t payload = file->GetSize() > HeaderBytes ? file->GetSize() - HeaderBytes : 0;
+    if (payload > MaxPayload) throw FileError(L"Incorrect '" + name + L"' file format");
+    std::vector<uint8_t>& buffer = StagingBuffer();
+    buffer.resize(MaxPayload);
+    file->Seek(HeaderBytes, FromStart);
+    file->Read(1, buffer.data(), payload);
+    size_t expanded = 0;
+    const char* compressed = reinterpret_cast<const char*>(buffer.data());
+    // The stream must expand to exactly the level's blocks: less leaves the
+    // texture half undefined, more would write past the pixels.
+    if (!snappy::GetUncompressedLength(compressed, payload, &expanded) || expanded != size ||
+        !snappy::RawUncompress(compressed, payload, reinterpret_cast<char*>(destination)))
+        throw FileError(L"Incorrect '" + name + L"' file format");
+}
+
+void FileDDS::ReadDeviceBlocks(uint32_t level, uint32_t levelWidth, uint32_t levelHeight, Image& image) {
+    // The stream holds level 0 only; smaller levels are not in the file.
+    if (level > 0) throw FileError(L"Failed to read '" + ToWide(path_) + L"' file: no level " + UIntToWString(level));
+    const uint32_t rowBlocks = ((levelWidth + 3) / 4) * (format == FormatDXT1 ? 8 : 16);
+    const uint32_t levelSize = GetLevelSize(0);
+    image.Create(levelWidth, levelHeight, 32, true, std::max(levelSize, rowBlocks));
+    ExpandPayload(image.pixels, levelSize);
+}
+
+void FileDDS::DecodeBlocks(uint32_t level, uint32_t levelWidth, uint32_t levelHeight, Image& image) {
+    const uint32_t dxt = DxtFormatOfFourCC();
+    image.Create(levelWidth, levelHeight, 32, true, std::max(levelWidth * levelHeight * 4, 64u));
+    if (dxt == 0) return;
+    const uint32_t levelSize = GetLevelSize(level);
+    std::vector<uint8_t> blocks(levelSize);
+    if (decodeCompressed_) {
+        if (level > 0)
+            throw FileError(L"Failed to read '" + ToWide(path_) + L"' file: no level " + UIntToWString(level));
+        ExpandPayload(blocks.data(), levelSize);
+    } else {
+        file->Read(1, blocks.data(), levelSize);
+    }
+    DecodeDxtBlocks(dxt, blocks.data(), blocks.size(), levelWidth, levelHeight, image.pixels);
+}
+
+}  // namespace Kestrix
