@@ -45,15 +45,15 @@ bool ReadBMP(const std::string& path, const uint8_t* data, uint32_t size, Image&
 
     const uint32_t headerEnd = in.GetPosition();
     uint8_t palette[1024] = {};
+    // An offset that leaves no room for a palette is taken as not given.
+    const bool offsetGiven = (bitCount == 8) ? pixelOffset > headerEnd : pixelOffset >= headerEnd;
     if (bitCount == 8) {
         // Files may carry fewer than 256 entries; the pixel offset tells.
         uint32_t paletteBytes = 1024;
-        if (pixelOffset >= headerEnd && pixelOffset - headerEnd < paletteBytes)
-            paletteBytes = (pixelOffset - headerEnd) & ~3u;
+        if (offsetGiven && pixelOffset - headerEnd < paletteBytes) paletteBytes = (pixelOffset - headerEnd) & ~3u;
         in.Read(palette, paletteBytes);
     }
-    // The pixel offset is honoured when it points past the headers.
-    if (pixelOffset >= in.GetPosition() && !in.SeekTo(pixelOffset)) Refuse("Incorrect", path);
+    if (offsetGiven && !in.SeekTo(pixelOffset)) Refuse("Incorrect", path);
 
     const uint32_t fileBytesPerPixel = bitCount / 8;
     const uint64_t rowBytes = static_cast<uint64_t>(width) * fileBytesPerPixel;

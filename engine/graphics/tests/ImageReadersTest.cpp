@@ -1,0 +1,630 @@
+#include "engine/graphics/Image.h"
+#include "engine/graphics/ImageReaderBMP.h"
+#include "engine/graphics/ImageReaderJPEG.h"
+#include "engine/graphics/ImageReaderPNG.h"
+#include "engine/graphics/ImageReaderTGA.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/StringUtils.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <png.h>
+#include <vector>
+
+using namespace Kestrix;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& b, uint32_t v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(Bytes& b, uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+// A BMP header; the caller appends palette and rows.
+Bytes BmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression = 0,
+                uint32_t pixelOffset = 54)
+{
+    Bytes b = {'B', 'M'};
+    Put32(b, 0);  // file size
+    Put32(b, 0);  // reserved
+    Put32(b, pixelOffset);
+    Put32(b, 40);
+    Put32(b, static_cast<uint32_t>(width));
+    Put32(b, static_cast<uint32_t>(height));
+    Put16(b, 1);
+    Put16(b, bits);
+    Put32(b, compression);
+    for (int i = 0; i < 5; ++i) Put32(b, 0);
+    return b;
+}
+
+Bytes TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t depth, uint8_t descriptor = 0,
+                uint8_t idLength = 0)
+{
+    Bytes b = {idLength, 0, type};
+    Put16(b, 0);
+    Put16(b, 0);
+    b.push_back(0);
+    Put16(b, 0);
+    Put16(b, 0);
+    Put16(b, width);
+    Put16(b, height);
+    b.push_back(depth);
+    b.push_back(descriptor);
+    return b;
+}
+
+bool ReadAs(bool (*reader)(const std::string&, const uint8_t*, uint32_t, Image&, bool), const Bytes& b,
+            Image& image, bool withPixels = true)
+{
+    try {
+        return reader("test.file", b.data(), static_cast<uint32_t>(b.size()), image, withPixels);
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+std::vector<uint8_t> PixelAt(const Image& image, uint32_t x, uint32_t y)
+{
+    const uint8_t* p = image.GetRow(y) + x * image.GetBytesPerPixel();
+    return std::vector<uint8_t>(p, p + image.GetBytesPerPixel());
+}
+
+using Px = std::vector<uint8_t>;
+
+}  // namespace
+
+TEST(ImageBMP, TwentyFourBitRowsPadded)
+{
+    Bytes b = BmpHeader(2, 2, 24);
+    const uint8_t rows[] = {1, 2, 3, 4, 5, 6, 0xEE, 0xEE, 7, 8, 9, 10, 11, 12, 0xEE, 0xEE};
+    b.insert(b.end(), rows, rows + sizeof(rows));
+    Image image;
+    ASSERT_TRUE(ReadAs(ReadBMP, b, image));
+    EXPECT_EQ(image.bitsPerPixel, 24u);
+    EXPECT_EQ(image.layout, LayoutRGB);
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{3, 2, 1}));
+    EXPECT_EQ(PixelAt(image, 1, 0), (Px{6, 5, 4}));
+    EXPECT_EQ(PixelAt(image, 0, 1), (Px{9, 8, 7}));
+
+    // Negative height: the first file row is the top of the picture.
+    Bytes down = BmpHeader(2, -2, 24);
+    down.insert(down.end(), rows, rows + sizeof(rows));
+    ASSERT_TRUE(ReadAs(ReadBMP, down, image));
+    EXPECT_EQ(image.height, 2u);
+    EXPECT_EQ(PixelAt(image, 0, 1), (Px{3, 2, 1}));
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{9, 8, 7}));
+
+    // Shape only.
+    Image shape;
+    ASSERT_TRUE(ReadAs(ReadBMP, b, shape, false));
+    EXPECT_EQ(shape.width, 2u);
+    EXPECT_EQ(shape.pixels, nullptr);
+}
+
+TEST(ImageBMP, PaletteAndPixelOffset)
+{
+    // An offset that leaves no room for the palette counts as absent.
+    Bytes b = BmpHeader(3, 1, 8, 0, 54);
+    Bytes palette(1024, 0);
+    const uint8_t entries[3][4] = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}};
+    for (int i = 0; i < 3; ++i) std::memcpy(&palette[i * 4], entries[i], 4);
+    b.insert(b.end(), palette.begin(), palette.end());
+    const uint8_t row[] = {2, 0, 1, 0xEE};
+    b.insert(b.end(), row, row + 4);
+    Image image;
+    ASSERT_TRUE(ReadAs(ReadBMP, b, image));
+    EXPECT_EQ(image.bitsPerPixel, 24u);
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{90, 80, 70}));
+    EXPECT_EQ(PixelAt(image, 1, 0), (Px{30, 20, 10}));
+    EXPECT_EQ(PixelAt(image, 2, 0), (Px{60, 50, 40}));
+
+    // A 32-bit picture whose pixels start after a gap named by the offset.
+    Bytes gap = BmpHeader(1, 1, 32, 0, 70);
+    gap.resize(70, 0xAA);
+    const uint8_t bgra[] = {1, 2, 3, 4};
+    gap.insert(gap.end(), bgra, bgra + 4);
+    ASSERT_TRUE(ReadAs(ReadBMP, gap, image));
+    EXPECT_EQ(image.bitsPerPixel, 32u);
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{3, 2, 1, 4}));
+
+    // A short palette ends where the pixel offset says.
+    Bytes shortPalette = BmpHeader(1, 1, 8, 0, 54 + 8);
+    const uint8_t two[] = {1, 1, 1, 0, 200, 100, 50, 0, 1, 0, 0, 0};
+    shortPalette.insert(shortPalette.end(), two, two + sizeof(two));
+    ASSERT_TRUE(ReadAs(ReadBMP, shortPalette, image));
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{50, 100, 200}));
+}
+
+TEST(ImageBMP, DamagedFilesAreRefused)
+{
+    Bytes good = BmpHeader(2, 2, 24);
+    good.resize(good.size() + 16, 0);
+
+    struct Case { const char* name; Bytes bytes; };
+    std::vector<Case> cases;
+    Bytes magic = good;
+    magic[0] = 'X';
+    cases.push_back({"wrong magic", magic});
+    cases.push_back({"header only", Bytes(good.begin(), good.begin() + 30)});
+    cases.push_back({"rows cut short", Bytes(good.begin(), good.end() - 6)});
+    Bytes huge = BmpHeader(0x7FFFFFFF, 0x7FFFFFFF, 24);
+    huge.resize(huge.size() + 64, 0);
+    cases.push_back({"absurd size", huge});
+    Bytes minHeight = BmpHeader(1, INT32_MIN, 24);
+    minHeight.resize(minHeight.size() + 64, 0);
+    cases.push_back({"most negative height", minHeight});
+    cases.push_back({"zero width", BmpHeader(0, 2, 24)});
+    Bytes sixteen = BmpHeader(2, 2, 16);
+    sixteen.resize(sixteen.size() + 16, 0);
+    cases.push_back({"16-bit", sixteen});
+    Bytes rle = BmpHeader(2, 2, 8, 1);
+    rle.resize(rle.size() + 1024 + 16, 0);
+    cases.push_back({"compressed 8-bit", rle});
+    Bytes farOffset = BmpHeader(2, 2, 24, 0, 100000);
+    farOffset.resize(farOffset.size() + 16, 0);
+    cases.push_back({"offset past the end", farOffset});
+
+    for (const auto& c : cases) {
+        Image image;
+        EXPECT_FALSE(ReadAs(ReadBMP, c.bytes, image)) << c.name;
+        EXPECT_EQ(image.pixels, nullptr) << c.name;
+    }
+}
+
+TEST(ImageBMP, MessagesNameTheFile)
+{
+    Bytes magic = BmpHeader(1, 1, 24);
+    magic[1] = 'X';
+    Bytes packed = BmpHeader(1, 1, 8, 2);
+    Image image;
+    try {
+        ReadBMP("a\\b.bmp", magic.data(), static_cast<uint32_t>(magic.size()), image, true);
+        ADD_FAILURE();
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.GetMessage(), L"Incorrect 'a\\b.bmp' file format");
+    }
+    try {
+        ReadBMP("a\\b.bmp", packed.data(), static_cast<uint32_t>(packed.size()), image, true);
+        ADD_FAILURE();
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.GetMessage(), L"Unsupported 'a\\b.bmp' file format");
+    }
+}
+
+TEST(ImageTGA, DepthsAndOrigin)
+{
+    // Two rows, top-left origin: the first file row is image row 1.
+    Bytes b = TgaHeader(2, 1, 2, 24, 0x20);
+    const uint8_t rows[] = {1, 2, 3, 4, 5, 6};
+    b.insert(b.end(), rows, rows + 6);
+    Image image;
+    ASSERT_TRUE(ReadAs(ReadTGA, b, image));
+    EXPECT_EQ(PixelAt(image, 0, 1), (Px{3, 2, 1}));
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{6, 5, 4}));
+
+    Bytes bottom = TgaHeader(2, 1, 2, 24, 0);
+    bottom.insert(bottom.end(), rows, rows + 6);
+    ASSERT_TRUE(ReadAs(ReadTGA, bottom, image));
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{3, 2, 1}));
+
+    Bytes sixteen = TgaHeader(2, 2, 1, 16);
+    Put16(sixteen, 0xFFFF);
+    Put16(sixteen, 0x7C00);
+    ASSERT_TRUE(ReadAs(ReadTGA, sixteen, image));
+    EXPECT_EQ(image.bitsPerPixel, 32u);
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{248, 248, 248, 255}));
+    EXPECT_EQ(PixelAt(image, 1, 0), (Px{248, 0, 0, 0}));
+
+    // 32-bit with an image id to skip.
+    Bytes alpha = TgaHeader(2, 1, 1, 32, 0, 3);
+    const uint8_t rest[] = {'i', 'd', '!', 10, 20, 30, 40};
+    alpha.insert(alpha.end(), rest, rest + sizeof(rest));
+    ASSERT_TRUE(ReadAs(ReadTGA, alpha, image));
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{30, 20, 10, 40}));
+
+    Bytes grey = TgaHeader(3, 2, 1, 8);
+    grey.push_back(9);
+    grey.push_back(99);
+    ASSERT_TRUE(ReadAs(ReadTGA, grey, image));
+    EXPECT_EQ(image.bitsPerPixel, 8u);
+    EXPECT_EQ(PixelAt(image, 1, 0), (Px{99}));
+
+    Image shape;
+    ASSERT_TRUE(ReadAs(ReadTGA, TgaHeader(2, 300, 200, 16), shape, false));
+    EXPECT_EQ(shape.width, 300u);
+    EXPECT_EQ(shape.bitsPerPixel, 32u);
+    EXPECT_EQ(shape.pixels, nullptr);
+}
+
+TEST(ImageTGA, RunLength)
+{
+    // A repeat packet of two, then a literal packet of one.
+    Bytes b = TgaHeader(10, 3, 1, 24);
+    const uint8_t data[] = {0x81, 1, 2, 3, 0x00, 4, 5, 6};
+    b.insert(b.end(), data, data + sizeof(data));
+    Image image;
+    ASSERT_TRUE(ReadAs(ReadTGA, b, image));
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{3, 2, 1}));
+    EXPECT_EQ(PixelAt(image, 1, 0), (Px{3, 2, 1}));
+    EXPECT_EQ(PixelAt(image, 2, 0), (Px{6, 5, 4}));
+
+    // Packets that run past the picture are cut at its end.
+    Bytes over = TgaHeader(10, 2, 1, 24);
+    const uint8_t run[] = {0xFF, 7, 8, 9};
+    over.insert(over.end(), run, run + sizeof(run));
+    ASSERT_TRUE(ReadAs(ReadTGA, over, image));
+    EXPECT_EQ(PixelAt(image, 1, 0), (Px{9, 8, 7}));
+
+    Bytes literal = TgaHeader(10, 1, 1, 8);
+    const uint8_t lit[] = {0x7F, 5, 6, 7};
+    literal.insert(literal.end(), lit, lit + sizeof(lit));
+    ASSERT_TRUE(ReadAs(ReadTGA, literal, image));
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{5}));
+}
+
+TEST(ImageTGA, DamagedFilesAreRefused)
+{
+    struct Case { const char* name; Bytes bytes; };
+    std::vector<Case> cases;
+    cases.push_back({"header cut", Bytes(10, 0)});
+    Bytes raw = TgaHeader(2, 4, 4, 24);
+    raw.resize(raw.size() + 40, 0);
+    cases.push_back({"raw rows cut short", raw});
+    Bytes runs = TgaHeader(10, 4, 4, 24);
+    const uint8_t few[] = {0x83, 1, 2, 3};
+    runs.insert(runs.end(), few, few + sizeof(few));
+    cases.push_back({"runs end early", runs});
+    Bytes halfPixel = TgaHeader(10, 4, 1, 32);
+    const uint8_t half[] = {0x83, 1, 2};
+    halfPixel.insert(halfPixel.end(), half, half + sizeof(half));
+    cases.push_back({"run pixel cut", halfPixel});
+    cases.push_back({"absurd size", TgaHeader(10, 65535, 65535, 32)});
+    Bytes fifteen = TgaHeader(2, 1, 1, 15);
+    fifteen.resize(fifteen.size() + 4, 0);
+    cases.push_back({"depth 15", fifteen});
+    Bytes idPast = TgaHeader(2, 1, 1, 8, 0, 200);
+    idPast.push_back(0);
+    cases.push_back({"id past the end", idPast});
+
+    for (const auto& c : cases) {
+        Image image;
+        EXPECT_FALSE(ReadAs(ReadTGA, c.bytes, image)) << c.name;
+        EXPECT_EQ(image.pixels, nullptr) << c.name;
+    }
+    // Even the shape query refuses a depth it cannot read.
+    Image shape;
+    EXPECT_FALSE(ReadAs(ReadTGA, TgaHeader(2, 1, 1, 15), shape, false));
+    EXPECT_TRUE(shape.empty);
+}
+
+namespace {
+
+// Encodes a picture with libjpeg; `components` 1 (grey) or 3 (RGB), rows top-down.
+Bytes EncodeJpeg(uint32_t width, uint32_t height, int components, const std::vector<uint8_t>& pixels)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < height) {
+        JSAMPROW row = const_cast<uint8_t*>(&pixels[cinfo.next_scanline * width * components]);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes result(out, out + outSize);
+    free(out);
+    return result;
+}
+
+// Top half one colour, bottom half another, 16 x 16.
+std::vector<uint8_t> TwoBands(int components, const uint8_t top[3], const uint8_t bottom[3])
+{
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            for (int c = 0; c < components; ++c) px.push_back(y < 8 ? top[c] : bottom[c]);
+    return px;
+}
+
+void ExpectNear(const Px& got, const Px& want, int tolerance)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << i;
+}
+
+}  // namespace
+
+TEST(ImageJPEG, ColourAndGrey)
+{
+    const uint8_t red[3] = {220, 30, 40}, blue[3] = {20, 40, 210};
+    const Bytes colour = EncodeJpeg(16, 16, 3, TwoBands(3, red, blue));
+    Image image;
+    ASSERT_TRUE(ReadAs(ReadJPEG, colour, image));
+    EXPECT_EQ(image.bitsPerPixel, 24u);
+    EXPECT_EQ(image.layout, LayoutRGB);
+    // The file's first scan line is the top: image row 15.
+    ExpectNear(PixelAt(image, 3, 15), Px{220, 30, 40}, 6);
+    ExpectNear(PixelAt(image, 3, 0), Px{20, 40, 210}, 6);
+
+    const uint8_t light[3] = {200}, dark[3] = {30};
+    const Bytes grey = EncodeJpeg(16, 16, 1, TwoBands(1, light, dark));
+    ASSERT_TRUE(ReadAs(ReadJPEG, grey, image));
+    EXPECT_EQ(image.bitsPerPixel, 8u);
+    ExpectNear(PixelAt(image, 0, 15), Px{200}, 3);
+    ExpectNear(PixelAt(image, 0, 0), Px{30}, 3);
+
+    Image shape;
+    ASSERT_TRUE(ReadAs(ReadJPEG, colour, shape, false));
+    EXPECT_EQ(shape.width, 16u);
+    EXPECT_EQ(shape.pixels, nullptr);
+}
+
+TEST(ImageJPEG, DamagedFilesAreRefused)
+{
+    const uint8_t red[3] = {220, 30, 40}, blue[3] = {20, 40, 210};
+    const Bytes good = EncodeJpeg(16, 16, 3, TwoBands(3, red, blue));
+    struct Case { const char* name; Bytes bytes; };
+    std::vector<Case> cases;
+    cases.push_back({"empty", Bytes()});
+    Bytes magic = good;
+    magic[0] = 0x00;
+    cases.push_back({"wrong magic", magic});
+    cases.push_back({"header cut", Bytes(good.begin(), good.begin() + 100)});
+    cases.push_back({"data cut", Bytes(good.begin(), good.end() - good.size() / 3)});
+    Bytes garbage = good;
+    for (size_t i = garbage.size() / 2; i < garbage.size() - 2; ++i) garbage[i] = 0xFF;
+    cases.push_back({"garbage data", garbage});
+
+    for (const auto& c : cases) {
+        Image image;
+        EXPECT_FALSE(ReadAs(ReadJPEG, c.bytes, image)) << c.name;
+        EXPECT_EQ(image.pixels, nullptr) << c.name;
+    }
+}
+
+namespace {
+
+struct PngPicture {
+    uint32_t width = 0, height = 0;
+    int colourType = PNG_COLOR_TYPE_RGB;
+    int bitDepth = 8;
+    int interlace = PNG_INTERLACE_NONE;
+    std::vector<png_color> palette;
+    std::vector<png_byte> paletteAlpha;
+    bool greyTransparent = false;
+    png_uint_16 greyKey = 0;
+    std::vector<Bytes> rows;  // top-down, in the file's packing
+};
+
+void WriteToVector(png_structp png, png_bytep data, png_size_t length)
+{
+    Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
+// Encodes with libpng; with `headerOnly` the picture stops after its header.
+Bytes EncodePng(const PngPicture& p, bool headerOnly = false)
+{
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << "png encoding failed";
+        return Bytes();
+    }
+    png_set_write_fn(png, &out, WriteToVector, FlushNothing);
+    png_set_IHDR(png, info, p.width, p.height, p.bitDepth, p.colourType, p.interlace,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), static_cast<int>(p.palette.size()));
+    if (!p.paletteAlpha.empty())
+        png_set_tRNS(png, info, p.paletteAlpha.data(), static_cast<int>(p.paletteAlpha.size()), nullptr);
+    if (p.greyTransparent) {
+        png_color_16 key = {};
+        key.gray = p.greyKey;
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+    png_write_info(png, info);
+    if (!headerOnly) {
+        std::vector<png_bytep> rows;
+        for (const auto& r : p.rows) rows.push_back(const_cast<png_bytep>(r.data()));
+        png_write_image(png, rows.data());
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+}  // namespace
+
+TEST(ImagePNG, ColourTypesBecomeRgbOrRgba)
+{
+    Image image;
+
+    PngPicture rgb;
+    rgb.width = 2;
+    rgb.height = 2;
+    rgb.rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
+    ASSERT_TRUE(ReadAs(ReadPNG, EncodePng(rgb), image));
+    EXPECT_EQ(image.bitsPerPixel, 24u);
+    // The file's first row is the top of the picture: image row 1.
+    EXPECT_EQ(PixelAt(image, 0, 1), (Px{1, 2, 3}));
+    EXPECT_EQ(PixelAt(image, 1, 0), (Px{10, 11, 12}));
+
+    PngPicture rgba = rgb;
+    rgba.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+    rgba.rows = {{1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16}};
+    ASSERT_TRUE(ReadAs(ReadPNG, EncodePng(rgba), image));
+    EXPECT_EQ(image.bitsPerPixel, 32u);
+    EXPECT_EQ(image.layout, LayoutRGBA);
+    EXPECT_EQ(PixelAt(image, 1, 1), (Px{5, 6, 7, 8}));
+
+    PngPicture deep = rgb;
+    deep.bitDepth = 16;
+    deep.rows = {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0, 0, 0, 0, 0, 0}, Bytes(12, 0xFF)};
+    ASSERT_TRUE(ReadAs(ReadPNG, EncodePng(deep), image));
+    EXPECT_EQ(image.bitsPerPixel, 24u);
+    EXPECT_EQ(PixelAt(image, 0, 1), (Px{0x12, 0x56, 0x9A}));
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{0xFF, 0xFF, 0xFF}));
+
+    PngPicture paletted;
+    paletted.width = 3;
+    paletted.height = 1;
+    paletted.colourType = PNG_COLOR_TYPE_PALETTE;
+    paletted.palette = {{10, 20, 30}, {40, 50, 60}};
+    paletted.paletteAlpha = {0};
+    paletted.rows = {{1, 0, 1}};
+    ASSERT_TRUE(ReadAs(ReadPNG, EncodePng(paletted), image));
+    EXPECT_EQ(image.bitsPerPixel, 32u);
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{40, 50, 60, 255}));
+    EXPECT_EQ(PixelAt(image, 1, 0), (Px{10, 20, 30, 0}));
+
+    paletted.paletteAlpha.clear();
+    ASSERT_TRUE(ReadAs(ReadPNG, EncodePng(paletted), image));
+    EXPECT_EQ(image.bitsPerPixel, 24u);
+    EXPECT_EQ(PixelAt(image, 1, 0), (Px{10, 20, 30}));
+
+    PngPicture grey;
+    grey.width = 8;
+    grey.height = 1;
+    grey.colourType = PNG_COLOR_TYPE_GRAY;
+    grey.bitDepth = 1;
+    grey.rows = {{0x80}};
+    ASSERT_TRUE(ReadAs(ReadPNG, EncodePng(grey), image));
+    EXPECT_EQ(image.bitsPerPixel, 24u);
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{255, 255, 255}));
+    EXPECT_EQ(PixelAt(image, 1, 0), (Px{0, 0, 0}));
+
+    PngPicture greyKeyed;
+    greyKeyed.width = 2;
+    greyKeyed.height = 1;
+    greyKeyed.colourType = PNG_COLOR_TYPE_GRAY;
+    greyKeyed.greyTransparent = true;
+    greyKeyed.greyKey = 7;
+    greyKeyed.rows = {{7, 100}};
+    ASSERT_TRUE(ReadAs(ReadPNG, EncodePng(greyKeyed), image));
+    EXPECT_EQ(image.bitsPerPixel, 32u);
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{7, 7, 7, 0}));
+    EXPECT_EQ(PixelAt(image, 1, 0), (Px{100, 100, 100, 255}));
+
+    PngPicture greyAlpha = greyKeyed;
+    greyAlpha.greyTransparent = false;
+    greyAlpha.colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
+    greyAlpha.rows = {{50, 60, 70, 80}};
+    ASSERT_TRUE(ReadAs(ReadPNG, EncodePng(greyAlpha), image));
+    EXPECT_EQ(PixelAt(image, 1, 0), (Px{70, 70, 70, 80}));
+
+    PngPicture interlaced;
+    interlaced.width = 9;
+    interlaced.height = 9;
+    interlaced.interlace = PNG_INTERLACE_ADAM7;
+    for (uint8_t y = 0; y < 9; ++y) {
+        Bytes row;
+        for (uint8_t x = 0; x < 9; ++x) row.insert(row.end(), {x, y, 42});
+        interlaced.rows.push_back(row);
+    }
+    ASSERT_TRUE(ReadAs(ReadPNG, EncodePng(interlaced), image));
+    EXPECT_EQ(PixelAt(image, 5, 8 - 3), (Px{5, 3, 42}));
+
+    Image shape;
+    ASSERT_TRUE(ReadAs(ReadPNG, EncodePng(rgba), shape, false));
+    EXPECT_EQ(shape.bitsPerPixel, 32u);
+    EXPECT_EQ(shape.pixels, nullptr);
+}
+
+TEST(ImagePNG, DamagedFilesAreRefused)
+{
+    PngPicture rgb;
+    rgb.width = 16;
+    rgb.height = 16;
+    for (int y = 0; y < 16; ++y) {
+        Bytes row;
+        for (int x = 0; x < 48; ++x) row.push_back(static_cast<uint8_t>(x * 5 + y * 11));
+        rgb.rows.push_back(row);
+    }
+    const Bytes good = EncodePng(rgb);
+    struct Case { const char* name; Bytes bytes; };
+    std::vector<Case> cases;
+    cases.push_back({"empty", Bytes()});
+    Bytes magic = good;
+    magic[1] = 'Q';
+    cases.push_back({"wrong magic", magic});
+    cases.push_back({"cut in the header", Bytes(good.begin(), good.begin() + 20)});
+    cases.push_back({"cut in the data", Bytes(good.begin(), good.end() - 30)});
+    Bytes flipped = good;
+    flipped[good.size() / 2] ^= 0x5A;
+    cases.push_back({"damaged data", flipped});
+    PngPicture huge;
+    huge.width = 100000;
+    huge.height = 100000;
+    Bytes absurd = EncodePng(huge, true);
+    absurd.resize(absurd.size() + 64, 0);
+    cases.push_back({"absurd size", absurd});
+
+    for (const auto& c : cases) {
+        Image image;
+        EXPECT_FALSE(ReadAs(ReadPNG, c.bytes, image)) << c.name;
+        EXPECT_EQ(image.pixels, nullptr) << c.name;
+    }
+}
+
+TEST(ImageLoad, ReadsThroughTheFileManager)
+{
+    TestSupport::TempDir dir;
+    FileManager files(ConvertNarrowToWide(dir.Path().c_str()), false);
+    FileManager* previous = FileManager::Get();
+    FileManager::Set(&files);
+
+    Bytes bmp = BmpHeader(1, 1, 24);
+    const uint8_t px[] = {1, 2, 3, 0};
+    bmp.insert(bmp.end(), px, px + 4);
+    dir.Write("data/pictures/dot.bmp", std::string(bmp.begin(), bmp.end()));
+    Bytes tga = TgaHeader(2, 1, 1, 24);
+    tga.insert(tga.end(), px, px + 3);
+    dir.Write("data/pictures/dot.tga", std::string(tga.begin(), tga.end()));
+    dir.Write("data/pictures/bad.png", "not a png at all");
+
+    Image image;
+    EXPECT_TRUE(image.Load("data\\pictures\\dot.bmp", true));
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{3, 2, 1}));
+    EXPECT_TRUE(image.Load("data\\pictures\\dot.tga", true));
+    EXPECT_EQ(PixelAt(image, 0, 0), (Px{3, 2, 1}));
+
+    // A missing or damaged file is a logged failure that leaves the image as it was.
+    Image untouched;
+    EXPECT_FALSE(untouched.Load("data\\pictures\\missing.jpg", true));
+    EXPECT_FALSE(untouched.Load("data\\pictures\\bad.png", true));
+    EXPECT_FALSE(Image::LoadBMP("data\\pictures\\dot.tga", untouched, true));
+    EXPECT_TRUE(untouched.empty);
+
+    FileManager::Set(previous);
+}
