@@ -26,8 +26,8 @@ AudioResult AudioDevice::CreateBuffer(const AudioFormat& format, uint32_t size, 
     if (!out) return AudioErrorInvalidParam;
     out->reset();
     if (!format.IsValid()) return AudioErrorBadFormat;
-    // Smaller than one frame, or not a whole number of frames: nothing could play it.
-    if (size < format.BlockAlign() || size % format.BlockAlign() != 0) return AudioErrorInvalidParam;
+    // Smaller than one frame: nothing could play it. A partial last frame is never played.
+    if (size < format.BlockAlign()) return AudioErrorInvalidParam;
     std::shared_ptr<std::vector<uint8_t>> samples;
     try {
         samples = std::make_shared<std::vector<uint8_t>>(size, format.bitsPerSample == 8 ? 0x80 : 0);

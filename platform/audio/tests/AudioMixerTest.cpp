@@ -97,7 +97,7 @@ TEST(AudioMixer, CreateRefusesUnplayableBuffers) {
     auto device = Platform::CreateNullAudioDevice(clock.Function());
     std::unique_ptr<AudioBuffer> b;
     EXPECT_EQ(Platform::AudioErrorInvalidParam, device->CreateBuffer({2, 22050, 16}, 0, true, &b));
-    EXPECT_EQ(Platform::AudioErrorInvalidParam, device->CreateBuffer({2, 22050, 16}, 6, true, &b));
+    EXPECT_EQ(Platform::AudioErrorInvalidParam, device->CreateBuffer({2, 22050, 16}, 3, true, &b));
     EXPECT_EQ(Platform::AudioErrorBadFormat, device->CreateBuffer({3, 22050, 16}, 60, true, &b));
     EXPECT_EQ(Platform::AudioErrorBadFormat, device->CreateBuffer({2, 22050, 24}, 60, true, &b));
     EXPECT_EQ(nullptr, b);
