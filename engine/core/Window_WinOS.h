@@ -40,6 +40,8 @@ public:
     void WaitMessage();
     // The native window, on which the graphics device draws.
     Platform::Window* GetNativeWindow() const { return native.get(); }
+    // The rectangle the cursor is kept in, or null when it moves freely.
+    const Platform::Rectangle* GetCursorClip() const { return clipped_ ? &clip_ : nullptr; }
 
     uint32_t activationMessage = 0;
     uintptr_t parentWindow = 0;
@@ -65,6 +67,9 @@ private:
     void ClipCursorToDesign();
 
     std::vector<Platform::WindowEvent> messages_;
+    int32_t desktopSize_[2] = {0, 0};
+    Platform::Rectangle clip_;
+    bool clipped_ = false;
 };
 
 }  // namespace Kestrix
