@@ -37,16 +37,17 @@ std::wstring FolderPrefix(const std::wstring& folder) {
     return folder + L'\\';
 }
 
-// Entries in name order: folders list in no fixed order here, and the order
-// of mounting decides which pack wins.
+// Entries in the order of their lower-cased names: the system lists folders in
+// no fixed order, and the order of mounting decides which pack wins.
 std::vector<Platform::FolderEntry> ListVisible(const std::wstring& folder) {
     std::vector<Platform::FolderEntry> entries =
         Platform::ListFolder(folder.empty() ? std::string(".") : FindNativePath(folder));
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const Platform::FolderEntry& e) { return e.name.empty() || e.name[0] == '.'; }),
                   entries.end());
-    std::sort(entries.begin(), entries.end(),
-              [](const Platform::FolderEntry& a, const Platform::FolderEntry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(), [](const Platform::FolderEntry& a, const Platform::FolderEntry& b) {
+        return ToLowerCopy(a.name) < ToLowerCopy(b.name);
+    });
     return entries;
 }
 
