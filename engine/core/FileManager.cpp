@@ -51,6 +51,12 @@ std::vector<Platform::FolderEntry> ListVisible(const std::wstring& folder) {
     return entries;
 }
 
+// "\\server\...", "X:..." and native "/..." paths need no root.
+bool IsCompletePath(const std::wstring& path) {
+    if (path.size() >= 2 && ((path[0] == L'\\' && path[1] == L'\\') || path[1] == L':')) return true;
+    return !path.empty() && path[0] == L'/';
+}
+
 }  // namespace
 
 FileManager::FileManager(const std::wstring& root, bool usePacks, const std::wstring& executablePath) {
@@ -58,7 +64,7 @@ FileManager::FileManager(const std::wstring& root, bool usePacks, const std::wst
     root_ = root.empty() ? GetExecutableFolder() : root;
     while (root_.size() > 1 && (root_.back() == L'\\' || root_.back() == L'/')) root_.pop_back();
     // An absolute root keeps full paths full: resolving one again leaves it as it is.
-    if (GetFullPath(root_) != root_) root_ = FromUtf8(Platform::CurrentFolder()) + L"/" + root_;
+    if (!IsCompletePath(root_)) root_ = FromUtf8(Platform::CurrentFolder()) + L"/" + root_;
     if (!usePacks) return;
     MountAppendedPack(executablePath.empty() ? FromUtf8(Platform::ExecutablePath()) : executablePath);
     MountPackFiles();
@@ -110,9 +116,7 @@ void FileManager::MountPackFiles() {
 }
 
 std::wstring FileManager::GetFullPath(const std::wstring& path) const {
-    if (path.size() >= 2 && ((path[0] == L'\\' && path[1] == L'\\') || path[1] == L':')) return path;
-    if (!path.empty() && path[0] == L'/') return path;
-    return root_ + L"\\" + path;
+    return IsCompletePath(path) ? path : root_ + L"\\" + path;
 }
 
 bool FileManager::ExistsOnDisk(const std::wstring& fullPath) const {
