@@ -43,13 +43,14 @@ FileBinary::~FileBinary() {
     if (ownsData_) delete[] data_;
     data_ = nullptr;
     if (writeBuffer_) {
+        const uint32_t pending = writeBufferLength_;
         // A destructor must not throw; the loss is reported instead.
         try {
             Flush();
         } catch (const Error& e) {
             LogError(e.GetMessage());
         } catch (...) {
-            LogError(L"Failed to write " + Decimal(writeBufferLength_) + L" bytes from '" + path_ + L"' file");
+            LogError(L"Failed to write " + Decimal(pending) + L" bytes from '" + path_ + L"' file");
         }
         delete[] writeBuffer_;
     }
