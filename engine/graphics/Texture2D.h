@@ -46,6 +46,9 @@ public:
     uint32_t framesUnused = 0;
 
 protected:
+    // Clears the render system's stages that still hold this texture.
+    void UnbindFromStages();
+
     // Device hooks: make the device texture of the given size, level count
     // (0 a full chain) and texture-format code; lock and unlock one level.
     virtual bool CreateDeviceObject(uint32_t levels, uint32_t format, uint32_t bitsPerPixel);

@@ -99,7 +99,11 @@ const TextureInfoEntry* TextureInfoBox::Find(const std::string& name, std::strin
         if (alphaFileName) *alphaFileName = entry->alphaSuffix[0] == 0 ? std::string() : name + entry->alphaSuffix;
         return entry;
     }
+    Probe(name, fileName, alphaFileName);
+    return nullptr;
+}
 
+void TextureInfoBox::Probe(const std::string& name, std::string* fileName, std::string* alphaFileName) {
     const FileManager* files = FileManager::Get();
     auto exists = [&](const std::string& path) { return files != nullptr && files->Exists(path); };
     static const char* extensions[] = {".dds", ".jpg", ".tga", ".png", ".bmp"};
@@ -124,7 +128,6 @@ const TextureInfoEntry* TextureInfoBox::Find(const std::string& name, std::strin
             }
         }
     }
-    return nullptr;
 }
 
 }  // namespace Kestrix

@@ -40,6 +40,9 @@ public:
     // The entry of the name or null; fills the file names (either may be null).
     const TextureInfoEntry* Find(const std::string& name, std::string* fileName, std::string* alphaFileName) const;
 
+    // The file names of a name outside the table, found on disk.
+    static void Probe(const std::string& name, std::string* fileName, std::string* alphaFileName);
+
     size_t GetEntryCount() const { return entries.size(); }
 
 private:

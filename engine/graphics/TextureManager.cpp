@@ -1,0 +1,88 @@
+#include "engine/graphics/TextureManager.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/EngineVariables.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/Texture2D.h"
+
+namespace Kestrix {
+
+TextureManager::TextureManager(EngineVariables* settings) : configuration(settings) {
+    if (configuration == nullptr) {
+        if (RenderSystem* renderSystem = RenderSystem::Get()) configuration = renderSystem->GetSettings();
+    }
+    if (configuration == nullptr) {
+        if (Config* config = Config::Get()) configuration = &config->GetValues();
+    }
+}
+
+TextureManager::~TextureManager() = default;
+
+bool TextureManager::ShowMipMaps() const { return configuration != nullptr && configuration->showMipMaps; }
+
+Texture2D* TextureManager::GetTexture(bool wantsMipMaps, bool skipInfo, const std::string& name, bool onDemand) {
+    auto found = textures.find(name);
+    if (found != textures.end()) {
+        ++found->second->refCount;
+        return found->second.get();
+    }
+    RenderSystem* renderSystem = RenderSystem::Get();
+    // Without a device the texture still resolves its files and size.
+    Texture2D* texture = renderSystem != nullptr
+                             ? renderSystem->CreateTexture(name, wantsMipMaps, skipInfo, onDemand, ShowMipMaps())
+                             : new Texture2D(name, wantsMipMaps, skipInfo, onDemand, ShowMipMaps());
+    if (texture == nullptr) return nullptr;
+    texture->refCount = 1;
+    textures[name].reset(texture);
+    return texture;
+}
+
+Texture2D* TextureManager::AddTexture(bool wantsMipMaps, Image* image, const std::string& name, bool onDemand) {
+    auto found = textures.find(name);
+    if (found != textures.end()) {
+        delete image;
+        ++found->second->refCount;
+        return found->second.get();
+    }
+    RenderSystem* renderSystem = RenderSystem::Get();
+    Texture2D* texture =
+        renderSystem != nullptr
+            ? renderSystem->CreateTexture(name, image, nullptr, wantsMipMaps, onDemand, ShowMipMaps())
+            : new Texture2D(name, image, nullptr, wantsMipMaps, onDemand, ShowMipMaps());
+    if (texture == nullptr) return nullptr;
+    texture->refCount = 1;
+    textures[name].reset(texture);
+    return texture;
+}
+
+void TextureManager::ReleaseTexture(Texture2D* texture) {
+    if (texture == nullptr) return;
+    auto found = textures.find(texture->name);
+    // Only a texture this manager holds is counted down.
+    if (found == textures.end() || found->second.get() != texture) return;
+    if (texture->refCount > 0) --texture->refCount;
+    if (texture->refCount == 0) textures.erase(found);
+}
+
+void TextureManager::Update() {
+    for (auto& entry : textures) {
+        Texture2D& texture = *entry.second;
+        if (!texture.onDemand) continue;
+        if (texture.framesUnused > 0) texture.ReleaseDeviceTexture();
+        ++texture.framesUnused;
+    }
+}
+
+uint32_t TextureManager::GetUsedVideoMemory() const {
+    uint32_t total = 0;
+    for (const auto& entry : textures) total += entry.second->byteSize;
+    return total;
+}
+
+void TextureManager::GetTextures(std::vector<Texture2D*>& out) const {
+    out.clear();
+    for (const auto& entry : textures) out.push_back(entry.second.get());
+}
+
+}  // namespace Kestrix
