@@ -49,9 +49,15 @@ bool Sound::Play() {
     return true;
 }
 
-void Sound::Pause() { timer_->SetPaused(true); }
+void Sound::Pause() {
+    // Asked for while disabled: the sound must stay paused when re-enabled.
+    if (!enabled_ && savedState_ == SoundPlaying) savedState_ = SoundPaused;
+    timer_->SetPaused(true);
+}
 
 void Sound::Stop() {
+    // A stop asked for while disabled must not be undone by re-enabling.
+    savedState_ = SoundStopped;
     timer_->SetTime(0.0f);
     timer_->SetPaused(true);
 }

@@ -66,8 +66,9 @@ bool Sound_DS8::Play() {
 void Sound_DS8::Pause() {
     // Only a playing voice pauses: a stopped stream marked paused would later
     // resume without its first fill.
+    if (!enabled_ && savedState_ == SoundPlaying) savedState_ = SoundPaused;
     if (state_ != SoundPlaying) return;
-    timer_->SetPaused(true);
+    Sound::Pause();
     if (dsBuffer_) {
         if (dsBuffer_->HasDeviceBuffer()) dsBuffer_->Pause();
         if (dsBuffer_->IsStreamed()) {

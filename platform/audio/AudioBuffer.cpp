@@ -46,6 +46,8 @@ AudioResult AudioBuffer::Unlock(void* part1, uint32_t bytes1, void* part2, uint3
 }
 
 AudioResult AudioBuffer::Play(bool loop) {
+    // Time that passed so far belongs to the old state.
+    mixer_->Pull();
     std::lock_guard<std::mutex> lock(mixer_->mutex_);
     if (frames_ == 0) return AudioErrorInvalidParam;
     playing_ = true;
@@ -54,12 +56,14 @@ AudioResult AudioBuffer::Play(bool loop) {
 }
 
 AudioResult AudioBuffer::Stop() {
+    mixer_->Pull();
     std::lock_guard<std::mutex> lock(mixer_->mutex_);
     playing_ = false;
     return AudioOk;
 }
 
 AudioResult AudioBuffer::SetCurrentPosition(uint32_t bytes) {
+    mixer_->Pull();
     std::lock_guard<std::mutex> lock(mixer_->mutex_);
     if (bytes >= size_) return AudioErrorInvalidParam;
     position_ = bytes / format_.BlockAlign();
@@ -83,6 +87,7 @@ AudioResult AudioBuffer::GetCurrentPosition(uint32_t* play, uint32_t* write) {
 AudioResult AudioBuffer::SetVolume(int32_t hundredthsOfDecibel) {
     if (hundredthsOfDecibel < AudioVolumeSilent || hundredthsOfDecibel > AudioVolumeFull)
         return AudioErrorInvalidParam;
+    mixer_->Pull();
     std::lock_guard<std::mutex> lock(mixer_->mutex_);
     volume_ = hundredthsOfDecibel;
     gain_ = AudioVolumeToGain(hundredthsOfDecibel);
@@ -91,6 +96,7 @@ AudioResult AudioBuffer::SetVolume(int32_t hundredthsOfDecibel) {
 
 AudioResult AudioBuffer::SetFrequency(uint32_t hz) {
     if (hz != 0 && (hz < 100 || hz > 200000)) return AudioErrorInvalidParam;
+    mixer_->Pull();
     std::lock_guard<std::mutex> lock(mixer_->mutex_);
     frequency_ = hz == 0 ? format_.sampleRate : hz;
     return AudioOk;
