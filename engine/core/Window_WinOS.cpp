@@ -13,6 +13,12 @@ namespace {
 
 constexpr uint32_t kVirtualKeyF4 = 0x73;
 
+// Towards zero, but a rounding error short of a whole pixel counts as that
+// pixel, so a 4:3 band on a 16:9 desktop has its exact edges.
+int32_t TruncatePixel(float value) {
+    return static_cast<int32_t>(std::trunc(value + (value >= 0.0f ? 0.001f : -0.001f)));
+}
+
 [[noreturn]] void Abort(const std::wstring& text) {
     if (MessageManager* log = MessageManager::Get()) log->Abort(text);
     throw FatalError(text);
@@ -98,11 +104,11 @@ void Window_WinOS::ClipCursorToDesign() {
         float r = 1.0f;
         if (IsWiderThanDesign()) {
             r = GetAspect() / designAspect;
-            int32_t margin = static_cast<int32_t>(width - width / r) / 2;
+            int32_t margin = TruncatePixel(width - width / r) / 2;
             rectangle = {margin, 0, width - margin, height};
         } else {
             r = designAspect / GetAspect();
-            int32_t margin = static_cast<int32_t>(height - height / r) / 2;
+            int32_t margin = TruncatePixel(height - height / r) / 2;
             rectangle = {0, margin, width, height - margin};
         }
         clip = std::fabs(r - 1.0f) > 0.0001f;

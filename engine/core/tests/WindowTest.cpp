@@ -1,0 +1,345 @@
+#include "engine/core/Config.h"
+#include "engine/core/Controls_DI8.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/Window_WinOS.h"
+#include "platform/window/Input.h"
+#include "platform/window/TestEvents.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The video driver's allocations are only recognised (and suppressed) when
+// the leak checker unwinds through libraries built without frame pointers.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+using namespace Kestrix;
+namespace TE = Platform::TestEvents;
+using Platform::WindowEventType;
+
+namespace {
+
+// Scan codes and virtual keys used below.
+constexpr uint8_t kA = 0x1E, kEnter = 0x1C, kLeftAlt = 0x38, kF4 = 0x3E, kSemicolon = 0x27,
+                  kOne = 0x02, kLeftWindows = 0xDB;
+
+// The real window with a desktop of the test's choosing.
+class TestWindow : public Window_WinOS {
+public:
+    using Window_WinOS::Window_WinOS;
+    const int32_t* GetDesktopSize() override {
+        return desktop[1] ? desktop : Window_WinOS::GetDesktopSize();
+    }
+    int32_t desktop[2] = {0, 0};
+};
+
+// The engine's window, input and configuration, as the engine builds them,
+// on a headless SDL window.
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest()
+        : files_(FromUtf8(dir_.Path()), false), log_(L"test", L"test", false, false, L"") {
+        FileManager::Set(&files_);
+        MessageManager::Set(&log_);
+        config_ = std::make_unique<Config>(FromUtf8(dir_.Path()) + L"\\cfg", L"Game", false,
+                                           "320x240x32", false, false, false, false);
+        Config::Set(config_.get());
+        window_ = std::make_unique<TestWindow>(L"Kestrix v0.74", true, 4.0f / 3.0f, 0, 0, 320, 240,
+                                               false, false, 0, 0, 0);
+        Window::Set(window_.get());
+        window_->SetMode(320, 240, false, false, true);
+        controls_ = std::make_unique<Controls_DI8>();
+        Controls::Set(controls_.get());
+        Frame();
+    }
+    ~WindowTest() override {
+        window_->closing = true;
+        controls_.reset();
+        window_.reset();
+        config_.reset();
+        Controls::Set(nullptr);
+        Window::Set(nullptr);
+        Config::Set(nullptr);
+        MessageManager::Set(nullptr);
+        FileManager::Set(nullptr);
+    }
+
+    // The engine's order: window messages, input; the game; end of the input frame.
+    void Frame() {
+        window_->Update();
+        controls_->Update();
+    }
+    void EndFrame() { controls_->EndFrame(); }
+    void Tap(uint8_t scanCode, bool alt = false) {
+        TE::PushKey(scanCode, true, alt);
+        TE::PushKey(scanCode, false, alt);
+    }
+    bool ExitIssued() const { return !config_->IsCommandDone("exit"); }
+
+    TestSupport::TempDir dir_;
+    FileManager files_;
+    MessageManager log_;
+    std::unique_ptr<Config> config_;
+    std::unique_ptr<TestWindow> window_;
+    std::unique_ptr<Controls_DI8> controls_;
+};
+
+}  // namespace
+
+TEST_F(WindowTest, OpensAnOpenGLWindowOfTheModeSize) {
+    auto* native = window_->GetNativeWindow();
+    ASSERT_NE(native, nullptr);
+    EXPECT_NE(native->NativeHandle(), nullptr);
+    EXPECT_EQ(native->Width(), 320);
+    EXPECT_EQ(native->Height(), 240);
+    EXPECT_GT(window_->Window_WinOS::GetDesktopSize()[0], 0);
+    EXPECT_FALSE(ExitIssued());
+}
+
+TEST_F(WindowTest, CloseQuitAndAltF4IssueExit) {
+    struct Case { const char* what; void (*push)(); bool exits; } cases[] = {
+        {"close", [] { TE::PushWindowEvent(WindowEventType::Close); }, true},
+        {"quit", [] { TE::PushWindowEvent(WindowEventType::Quit); }, true},
+        {"Alt+F4", [] { TE::PushKey(kF4, true, true); }, true},
+        {"F4", [] { TE::PushKey(kF4, true); }, false},
+        {"Alt+A", [] { TE::PushKey(kA, true, true); }, false},
+    };
+    for (const auto& c : cases) {
+        config_->SetCommandDone("exit", true);
+        c.push();
+        Frame();
+        EXPECT_EQ(ExitIssued(), c.exits) << c.what;
+        EndFrame();
+        TE::PushKey(kF4, false);
+        TE::PushKey(kA, false);
+        Frame();
+        EndFrame();
+    }
+}
+
+TEST_F(WindowTest, MaximiseWhileWindowedSwitchesToFullScreenAndSaves) {
+    TE::PushWindowEvent(WindowEventType::Maximised);
+    Frame();
+    EXPECT_TRUE(config_->GetValues().fullscreen);
+    EXPECT_FALSE(config_->IsCommandDone("v_window_change_mode"));
+    EXPECT_NE(dir_.Read("cfg/Game.ini").find("v_fullscreen 1\r\n"), std::string::npos);
+
+    // Already in full screen, maximising asks for nothing.
+    config_->SetCommandDone("v_window_change_mode", true);
+    window_->SetMode(320, 240, true, false, true);
+    TE::PushWindowEvent(WindowEventType::Maximised);
+    Frame();
+    EXPECT_TRUE(config_->IsCommandDone("v_window_change_mode"));
+}
+
+TEST_F(WindowTest, FocusLossReleasesEveryKeyButNotWhileClosing) {
+    TE::PushKey(kA, true);
+    TE::PushMouseButton(0, true, 10, 10);
+    Frame();
+    ASSERT_TRUE(controls_->IsDown("A"));
+    ASSERT_TRUE(controls_->IsDown("MOUSE1"));
+    EndFrame();
+
+    TE::PushWindowEvent(WindowEventType::FocusLost);
+    window_->Update();
+    EXPECT_FALSE(controls_->held["A"]);
+    EXPECT_FALSE(controls_->held["MOUSE1"]);
+    controls_->Update();
+    EndFrame();
+
+    TE::PushWindowEvent(WindowEventType::FocusGained);
+    TE::PushKey(kA, true);
+    Frame();
+    EndFrame();
+    ASSERT_TRUE(controls_->held["A"]);
+    window_->closing = true;
+    TE::PushWindowEvent(WindowEventType::FocusLost);
+    window_->Update();
+    EXPECT_TRUE(controls_->held["A"]);
+}
+
+TEST_F(WindowTest, TheLastKeyOrCharacterOfTheFrameStaysInTheSlot) {
+    TE::PushKey(kA, true);
+    TE::PushText("a");
+    Frame();
+    EXPECT_TRUE(window_->keyEvent);
+    EXPECT_EQ(window_->keyCode, 'a');
+    EndFrame();
+    EXPECT_FALSE(window_->keyEvent);
+
+    TE::PushKey(kA, false);
+    TE::PushText("\xC3\xA9");  // e acute
+    TE::PushKey(0x0E, true);   // backspace after it
+    Frame();
+    EXPECT_TRUE(window_->keyEvent);
+    EXPECT_EQ(window_->keyCode, 0x08);
+    EndFrame();
+
+    // Alt combinations are system keys: nothing for text input.
+    TE::PushKey(kA, true, true);
+    Frame();
+    EXPECT_FALSE(window_->keyEvent);
+}
+
+TEST_F(WindowTest, MinimisedFollowsTheWindowAndFullScreenMinimisesOnFocusLoss) {
+    TE::PushWindowEvent(WindowEventType::Minimised);
+    Frame();
+    EXPECT_TRUE(window_->minimised);
+    TE::PushWindowEvent(WindowEventType::Restored);
+    Frame();
+    EXPECT_FALSE(window_->minimised);
+
+    // Windowed: losing the focus only brings the cursor back.
+    controls_->cursorVisible = false;
+    TE::PushWindowEvent(WindowEventType::FocusLost);
+    window_->Update();
+    EXPECT_FALSE(window_->minimised);
+    EXPECT_TRUE(controls_->cursorVisible);
+
+    config_->SetValueText("v_fullscreen", "1");
+    window_->Update();
+    EXPECT_TRUE(window_->minimised);
+}
+
+TEST_F(WindowTest, AltEnterTogglesFullScreenAndTheEnterNeverReachesTheGame) {
+    TE::PushKey(kLeftAlt, true, true);
+    Frame();
+    EndFrame();
+    TE::PushKey(kEnter, true, true);
+    Frame();
+    EXPECT_FALSE(controls_->IsPressed("ENTER"));
+    EXPECT_TRUE(controls_->latched);
+    EndFrame();
+    Frame();  // the window carries the request out in its next update
+    EXPECT_TRUE(config_->GetValues().fullscreen);
+    EXPECT_FALSE(config_->IsCommandDone("v_window_change_mode"));
+    EXPECT_NE(dir_.Read("cfg/Game.ini").find("v_fullscreen 1\r\n"), std::string::npos);
+    EndFrame();
+    TE::PushKey(kEnter, false);
+    TE::PushKey(kLeftAlt, false);
+    Frame();
+    EXPECT_FALSE(controls_->latched);
+    EXPECT_FALSE(controls_->IsAnyDown());
+}
+
+TEST_F(WindowTest, FullScreenClipsTheCursorToTheDesignBand) {
+    struct Case { int32_t desktopW, desktopH; bool widescreen; bool clipped; Platform::Rectangle r; } cases[] = {
+        {1920, 1080, false, true, {128, 0, 896, 768}},
+        {1280, 1024, false, true, {0, 24, 1024, 744}},
+        {1024, 768, false, false, {}},
+        {1920, 1080, true, false, {}},
+    };
+    for (const auto& c : cases) {
+        window_->desktop[0] = c.desktopW;
+        window_->desktop[1] = c.desktopH;
+        window_->SetMode(1024, 768, true, c.widescreen, true);
+        window_->Update();
+        const Platform::Rectangle* clip = window_->GetCursorClip();
+        ASSERT_EQ(clip != nullptr, c.clipped) << c.desktopW << "x" << c.desktopH;
+        if (clip) {
+            EXPECT_EQ(clip->left, c.r.left);
+            EXPECT_EQ(clip->top, c.r.top);
+            EXPECT_EQ(clip->right, c.r.right);
+            EXPECT_EQ(clip->bottom, c.r.bottom);
+        }
+    }
+    // Back in a window the cursor is free again.
+    window_->desktop[0] = 1920;
+    window_->desktop[1] = 1080;
+    window_->SetMode(1024, 768, true, false, true);
+    window_->Update();
+    ASSERT_NE(window_->GetCursorClip(), nullptr);
+    window_->SetMode(1024, 768, false, false, true);
+    window_->Update();
+    EXPECT_EQ(window_->GetCursorClip(), nullptr);
+}
+
+TEST_F(WindowTest, ACursorThatCannotBeLoadedIsNotKept) {
+    Platform::CursorHandle before = window_->cursor;
+    window_->SetCursor(109);
+    EXPECT_EQ(window_->cursor, before);
+    EXPECT_EQ(window_->cursors.count(109), 0u);
+}
+
+TEST_F(WindowTest, TenButtonEventsArriveAsEightThenTwo) {
+    for (int i = 0; i < 4; ++i) {
+        TE::PushMouseButton(1, true, 10, 10);   // right: "MOUSE2"
+        TE::PushMouseButton(1, false, 10, 10);
+    }
+    TE::PushMouseButton(2, true, 10, 10);       // middle: "MOUSE3"
+    TE::PushMouseButton(3, true, 10, 10);       // first side button: "MOUSE4"
+    Frame();
+    EXPECT_TRUE(controls_->IsPressed("MOUSE2"));
+    EXPECT_FALSE(controls_->IsDown("MOUSE3"));
+    EXPECT_FALSE(controls_->IsDown("MOUSE4"));
+    EndFrame();
+    Frame();
+    EXPECT_FALSE(controls_->IsPressed("MOUSE2"));
+    EXPECT_TRUE(controls_->IsPressed("MOUSE3"));
+    EXPECT_TRUE(controls_->IsPressed("MOUSE4"));
+}
+
+TEST_F(WindowTest, KeysReachTheirNamesAndUnnamedKeysNothing) {
+    Tap(kSemicolon);
+    Frame();
+    EXPECT_TRUE(controls_->IsPressed(";"));
+    EndFrame();
+    TE::PushKey(kLeftWindows, true);
+    Frame();
+    EXPECT_FALSE(controls_->IsAnyDown());
+    EndFrame();
+    TE::PushKey(kLeftWindows, false);
+    Frame();
+}
+
+TEST_F(WindowTest, PressOnTheFullScreenBarsIsIgnoredButItsReleaseCounts) {
+    window_->desktop[0] = 1920;
+    window_->desktop[1] = 1080;
+    window_->SetMode(1024, 768, true, false, true);
+    // The primary button is held from before; pressing again on the bar
+    // does nothing, and the release there still clears it.
+    controls_->SetKeyState("MOUSE1", true);
+    TE::PushMouseButton(0, true, 0, 10);
+    TE::PushMouseButton(1, true, 0, 10);
+    Frame();
+    EXPECT_TRUE(controls_->IsDown("MOUSE1"));
+    EXPECT_FALSE(controls_->IsDown("MOUSE2"));
+    EndFrame();
+    TE::PushMouseButton(0, false, 0, 10);
+    Frame();
+    EXPECT_FALSE(controls_->IsDown("MOUSE1"));
+}
+
+TEST_F(WindowTest, ImmediateModeReadsTheStateEveryFrame) {
+    controls_->keyboardBuffered = false;
+    controls_->mouseBuffered = false;
+    TE::PushKey(kOne, true);
+    TE::PushMouseButton(0, true, 10, 10);
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+        EXPECT_TRUE(controls_->IsDown("1"));
+        EXPECT_TRUE(controls_->IsDown("MOUSE1"));
+        EXPECT_FALSE(controls_->IsDown("MOUSE3"));
+        EXPECT_EQ(controls_->IsPressed("1"), frame == 0);
+        EndFrame();
+    }
+    TE::PushKey(kOne, false);
+    TE::PushMouseButton(0, false, 10, 10);
+    Frame();
+    EXPECT_FALSE(controls_->IsAnyDown());
+}
+
+TEST_F(WindowTest, AfterRegainingTheFocusKeysNoLongerDownReadReleased) {
+    TE::PushKey(kA, true);
+    Frame();
+    EndFrame();
+    ASSERT_TRUE(controls_->IsDown("A"));
+    // The key-up went to another window; the first read after the focus
+    // returns finds the device's buffer stale and reads its state.
+    TE::PushWindowEvent(WindowEventType::FocusGained);
+    Frame();
+    EXPECT_FALSE(controls_->IsDown("A"));
+}
