@@ -221,6 +221,12 @@ void SdlWindow::SetMode(const WindowSettings& settings, bool activate) {
         Place(settings, x, y);
         SDL_SetWindowPosition(window_, x, y);
     }
+    // No screen saver over the full-screen game; a window leaves it alone.
+    if (settings.fullscreen) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
     SDL_SetWindowTitle(window_, settings.title.c_str());
     SDL_ShowWindow(window_);
     if (activate) SDL_RaiseWindow(window_);
