@@ -1,0 +1,218 @@
+#include "gametools/XMLAttributeReaders.h"
+#include "gametools/XMLBinarySearch.h"
+#include "gametools/XMLNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace GameTools;
+using Node = XMLNode<char>;
+
+namespace {
+
+std::vector<std::string> AttributeNames(const Node& node)
+{
+    std::vector<std::string> names;
+    for (const auto* a : node.attributes) names.push_back(a->name);
+    return names;
+}
+
+std::vector<Node*> Children(const Node& node)
+{
+    std::vector<Node*> out;
+    for (const auto* entry : node.children) out.push_back(entry->pointer);
+    return out;
+}
+
+struct Named {
+    const char* name;
+};
+
+}  // namespace
+
+TEST(XMLBinarySearch, LowerBoundByBytes)
+{
+    Named a{"a"}, b1{"b"}, b2{"b"}, c{"c"}, high{"\xC3\xA9"};
+    const std::vector<Named*> list = {&a, &b1, &b2, &c, &high};
+    struct { const char* name; bool found; int32_t index; } cases[] = {
+        {"a", true, 0}, {"b", true, 1}, {"c", true, 3}, {"\xC3\xA9", true, 4}, {"bb", false, -1}, {"", false, -1}, {"z", false, -1}};
+    for (const auto& c : cases) {
+        int32_t index = -1;
+        EXPECT_EQ(BinarySearchByName(list, c.name, &index), c.found) << c.name;
+        EXPECT_EQ(index, c.index) << c.name;
+    }
+    EXPECT_FALSE(BinarySearchByName(std::vector<Named*>(), "a"));
+}
+
+TEST(XMLNode, AttributesSortOnLookup)
+{
+    Node node("a", nullptr);
+    EXPECT_STREQ(node.name, "a");
+    EXPECT_EQ(node.text, nullptr);
+    Node::SetAttribute(&node, "y", "2", false);
+    Node::SetAttribute(&node, "x", "1", false);
+    EXPECT_FALSE(node.attributesSorted);
+    EXPECT_STREQ(Node::GetAttribute(&node, "y"), "2");
+    EXPECT_EQ(AttributeNames(node), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(Node::GetAttribute(&node, "z"), nullptr);
+    EXPECT_FALSE(Node::HasAttribute(&node, "z"));
+
+    // Appended after a lookup: still found.
+    Node::SetAttribute(&node, "w", "0", false);
+    EXPECT_STREQ(node.GetAttribute("w"), "0");
+
+    // A present attribute without a value.
+    Node::SetAttribute(&node, "empty", nullptr, false);
+    EXPECT_TRUE(Node::HasAttribute(&node, "empty"));
+    EXPECT_EQ(Node::GetAttribute(&node, "empty"), nullptr);
+}
+
+TEST(XMLNode, SetAttributeReplaceOrAppend)
+{
+    Node node("a", nullptr);
+    Node::SetAttribute(&node, "k", "old", false);
+    Node::SetAttribute(&node, "k", "new", true);
+    ASSERT_EQ(node.attributes.size(), 1u);
+    EXPECT_STREQ(Node::GetAttribute(&node, "k"), "new");
+
+    Node::SetAttribute(&node, "k", nullptr, true);
+    ASSERT_EQ(node.attributes.size(), 1u);
+    EXPECT_TRUE(Node::HasAttribute(&node, "k"));
+    EXPECT_EQ(Node::GetAttribute(&node, "k"), nullptr);
+
+    Node::SetAttribute(&node, "k", "second", false);
+    EXPECT_EQ(node.attributes.size(), 2u);
+
+    // Replace with nothing to replace appends.
+    Node::SetAttribute(&node, "other", "v", true);
+    EXPECT_EQ(node.attributes.size(), 3u);
+    EXPECT_STREQ(Node::GetAttribute(&node, "other"), "v");
+}
+
+TEST(XMLNode, ChildrenKeepDocumentOrder)
+{
+    Node* root = new Node("root", "t");
+    Node* c1 = new Node("c", "first");
+    Node* b = new Node("b", nullptr);
+    Node* c2 = new Node("c", "second");
+    for (Node* n : {c1, b, c2}) Node::SetParent(n, root);
+    EXPECT_EQ(c1->parent, root);
+
+    Node* found = Node::GetChild(root, "c");
+    EXPECT_TRUE(found == c1 || found == c2);
+    EXPECT_EQ(root->GetChild("b"), b);
+    EXPECT_EQ(root->GetChild("zz"), nullptr);
+    EXPECT_EQ(Children(*root), (std::vector<Node*>{c1, b, c2}));
+
+    // Moving a node to another parent takes it out of the first.
+    Node* other = new Node("other", nullptr);
+    Node::SetParent(other, root);
+    Node::SetParent(b, other);
+    EXPECT_EQ(Children(*root), (std::vector<Node*>{c1, c2, other}));
+    EXPECT_EQ(root->GetChild("b"), nullptr);
+    EXPECT_EQ(other->GetChild("b"), b);
+    EXPECT_EQ(b->parent, other);
+
+    // Deleting a child removes it from its parent.
+    delete c1;
+    delete c2;
+    EXPECT_EQ(root->GetChild("c"), nullptr);
+    EXPECT_EQ(Children(*root), (std::vector<Node*>{other}));
+
+    // Also when it was the only child and a lookup had been made before.
+    delete other;
+    EXPECT_EQ(root->GetChild("other"), nullptr);
+    EXPECT_TRUE(root->children.empty());
+
+    // Removing a stranger does nothing.
+    Node stranger("s", nullptr);
+    Node::RemoveChild(root, &stranger);
+    Node::RemoveChild(root, nullptr);
+    delete root;
+}
+
+TEST(XMLNode, DeepTreeDeletesWithoutRecursion)
+{
+    Node* root = new Node("n", nullptr);
+    Node* tip = root;
+    for (int i = 0; i < 200000; ++i) {
+        Node* next = new Node("n", nullptr);
+        Node::SetParent(next, tip);
+        Node::SetAttribute(next, "i", "1", false);
+        tip = next;
+    }
+    delete root;  // leaks or a stack overflow would show under the sanitizers
+}
+
+TEST(XMLNode, WideTreeValues)
+{
+    XMLNode<wchar_t> node("label", L"H\u00e9llo");
+    XMLNode<wchar_t>::AddAttribute(&node, "b", L"\u20ac2");
+    XMLNode<wchar_t>::AddAttribute(&node, "a", nullptr);
+    EXPECT_STREQ(node.text, L"H\u00e9llo");
+    EXPECT_STREQ(XMLNode<wchar_t>::GetAttribute(&node, "b"), L"\u20ac2");
+    EXPECT_TRUE(XMLNode<wchar_t>::HasAttribute(&node, "a"));
+
+    wchar_t* copy = nullptr;
+    CopyWideString(L"abc", copy);
+    EXPECT_STREQ(copy, L"abc");
+    delete[] copy;
+    CopyWideString(nullptr, copy);
+    EXPECT_EQ(copy, nullptr);
+}
+
+TEST(XMLAttributeReaders, DefaultsStayWhenMissing)
+{
+    Node node("a", nullptr);
+    struct { const char* value; bool want; } bools[] = {{"1", true}, {"0", false}, {"true", false}, {"-3", true}, {"", false}, {"99999999999", true}};
+    for (const auto& c : bools) {
+        Node::SetAttribute(&node, "flag", c.value, true);
+        bool flag = !c.want;
+        ReadBoolAttribute(&node, "flag", flag);
+        EXPECT_EQ(flag, c.want) << c.value;
+    }
+    bool untouched = true;
+    ReadBoolAttribute(&node, "missing", untouched);
+    EXPECT_TRUE(untouched);
+
+    struct { const char* value; float x, y; } vectors[] = {{"3.5", 3.5f, 0}, {"", 0, 0}, {"1.5, -2", 1.5f, -2}, {"4 5 6", 4, 5}};
+    for (const auto& c : vectors) {
+        Node::SetAttribute(&node, "v", c.value, true);
+        Kestrix::Vector2 v(9, 9);
+        ReadVector2Attribute(&node, "v", v);
+        EXPECT_EQ(v.x, c.x) << c.value;
+        EXPECT_EQ(v.y, c.y) << c.value;
+    }
+    Kestrix::Vector2 keep(9, 9);
+    ReadVector2Attribute(&node, "missing", keep);
+    EXPECT_EQ(keep.x, 9.0f);
+
+    Node::SetAttribute(&node, "p", "12,-7", false);
+    Kestrix::Point p(1, 1);
+    ReadPointAttribute(&node, "p", p);
+    EXPECT_EQ(p, Kestrix::Point(12, -7));
+    Node::SetAttribute(&node, "p1", "5", false);
+    ReadPointAttribute(&node, "p1", p);
+    EXPECT_EQ(p, Kestrix::Point(5, 0));
+    ReadPointAttribute(&node, "missing", p);
+    EXPECT_EQ(p, Kestrix::Point(5, 0));
+
+    std::string s = "default";
+    ReadStringAttribute(&node, "missing", s);
+    EXPECT_EQ(s, "default");
+    Node::SetAttribute(&node, "s", "", false);
+    ReadStringAttribute(&node, "s", s);
+    EXPECT_EQ(s, "");
+    Node::SetAttribute(&node, "none", nullptr, false);
+    s = "kept";
+    ReadStringAttribute(&node, "none", s);
+    EXPECT_EQ(s, "kept");
+
+    Kestrix::Vector2 parsed(7, 7);
+    ParseVector2("0.25 8", parsed);
+    EXPECT_EQ(parsed.x, 0.25f);
+    EXPECT_EQ(parsed.y, 8.0f);
+}
