@@ -180,3 +180,27 @@ TEST(PackFile, DamagedPacksAreRefused) {
         EXPECT_TRUE(log.HasKind(MessageError)) << c.name;
     }
 }
+
+TEST(PackFile, NoSingleByteDamageReadsOutOfBounds) {
+    CapturedLog log;
+    TempDir dir;
+    const std::string good = TestPacks::BuildPack(kMembers);
+    const std::string path = dir.File("p.pak");
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (char value : {'\x00', '\x01', '\x7F', '\xFF'}) {
+            std::string bytes = good;
+            bytes[at] = value;
+            TestSupport::WriteFile(path, bytes);
+            try {
+                PackFile pack(0, FromUtf8(path), 0);
+                // Whatever was accepted must read inside the pack.
+                for (const auto& member : kMembers) ReadMember(pack, member.first, 0);
+                std::vector<std::string> folders;
+                pack.ListFolders("sub", folders);
+            } catch (const FileError&) {
+                ADD_FAILURE() << "a file error escaped at byte " << at;
+            } catch (const Error&) {
+            }
+        }
+    }
+}
