@@ -12,10 +12,6 @@
 
 #include <memory>
 
-// The video driver's allocations are only recognised (and suppressed) when
-// the leak checker unwinds through libraries built without frame pointers.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-
 using namespace Kestrix;
 namespace TE = Platform::TestEvents;
 using Platform::WindowEventType;

@@ -54,6 +54,11 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         error = SDL_GetError();
         return nullptr;
     }
+    // The OpenGL driver stays loaded for the life of the process, as a
+    // system's driver does: unloading it with the last window would orphan
+    // what it keeps, and a new window would load it all again.
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glLoaded;
     int32_t x = 0;
     int32_t y = 0;
     SdlWindow::Place(settings, x, y);

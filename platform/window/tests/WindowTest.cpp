@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-// The video driver's allocations are only recognised (and suppressed) when
-// the leak checker unwinds through libraries built without frame pointers.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-
 namespace TE = Platform::TestEvents;
 using Platform::InputDevice;
 using Platform::InputEvent;
