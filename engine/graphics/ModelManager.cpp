@@ -1,9 +1,169 @@
 #include "engine/graphics/ModelManager.h"
 
+#include "engine/graphics/AnimationControl.h"
+#include "engine/graphics/CameraManager.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/ModelMaterial.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/VertexBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
 namespace Kestrix {
+
+namespace {
+
+float SortKey(const Model* model) { return model->depth + model->depthBias; }
+
+bool DeviceUsable() {
+    RenderSystem* rs = RenderSystem::Get();
+    return rs && rs->IsUsable();
+}
+
+// Box corners, face by face: index into {lo, hi} per axis, then the normal.
+struct BoxFace {
+    int corners[4][3];
+    float normal[3];
+    float uv[4][2];
+};
+
+const BoxFace kBoxFaces[6] = {
+    {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {0, 0, -1}, {{1, 0}, {1, 1}, {0, 1}, {0, 0}}},
+    {{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {0, 0, 1}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+    {{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {0, -1, 0}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+    {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}, {1, 0, 0}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+    {{{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}}, {0, 1, 0}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+    {{{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}}, {-1, 0, 0}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+};
+
+}  // namespace
+
+bool ModelDepthDescending(const Model* a, const Model* b) {
+    const float ka = SortKey(a), kb = SortKey(b);
+    if (std::fabs(ka - kb) >= 1e-6f) return ka > kb;
+    return std::greater<const Model*>()(a, b);
+}
+
+bool ModelDepthAscending(const Model* a, const Model* b) {
+    const float ka = SortKey(a), kb = SortKey(b);
+    if (std::fabs(ka - kb) >= 1e-6f) return ka < kb;
+    return std::less<const Model*>()(a, b);
+}
 
 ModelManager::ModelManager() = default;
 
 ModelManager::~ModelManager() = default;
+
+Shader* ModelManager::MakeDefaultMaterial() { return MakeModelMaterial(nullptr, false, true); }
+
+Model* ModelManager::CreateModel(uint32_t vertexCount, uint32_t indexCount, uint32_t flags,
+                                 const ShaderDescriptor* descriptor, Camera* camera, bool shaderFlag1,
+                                 bool shaderFlag2) {
+    auto* model = new Model();
+    model->flags |= flags;
+    model->primitiveType = (flags & Model::TriangleList) ? Model::PrimitiveList : Model::PrimitiveStrip;
+    model->CreateBuffers(vertexCount, indexCount);
+    model->shader = descriptor ? MakeModelMaterial(descriptor, shaderFlag1, shaderFlag2) : MakeDefaultMaterial();
+    if (camera) model->camera = camera;
+    model->UpdatePrimitiveCount();
+    models.Add(model);
+    return model;
+}
+
+Model* ModelManager::CloneModel(const Model& source, Camera* camera, uint32_t extraFlags) {
+    auto* model = new Model(source, camera, extraFlags);
+    models.Add(model);
+    return model;
+}
+
+Model* ModelManager::CopyModel(const Model& source) { return new Model(source, nullptr, 0); }
+
+Model* ModelManager::CreateBox(const Vector3& lo, const Vector3& hi, uint32_t extraFlags) {
+    auto* model = new Model();
+    model->flags = Model::StaticMesh | Model::TriangleList | Model::Lighting | Model::ZTest | Model::FirstList |
+                   Model::CullClockwise | Model::Visible;
+    model->SetFlags(extraFlags);
+    model->primitiveType = (model->flags & Model::TriangleList) ? Model::PrimitiveList : Model::PrimitiveStrip;
+    model->shader = MakeDefaultMaterial();
+    model->CreateBuffers(24, 36);
+
+    if (VertexBuffer* vertices = model->GetActiveVertexBuffer()) {
+        const Vector3 ends[2] = {lo, hi};
+        uint8_t* data = vertices->Lock(0, 24);
+        for (int f = 0; f < 6 && data; ++f) {
+            const BoxFace& face = kBoxFaces[f];
+            for (int k = 0; k < 4; ++k) {
+                uint8_t* vertex = data + static_cast<size_t>(f * 4 + k) * vertices->GetStride();
+                const float position[3] = {ends[face.corners[k][0]].x, ends[face.corners[k][1]].y,
+                                           ends[face.corners[k][2]].z};
+                std::memcpy(vertex, position, sizeof(position));
+                std::memcpy(vertex + VertexBuffer::NormalOffset, face.normal, sizeof(face.normal));
+                std::memcpy(vertex + vertices->TexCoordOffset(), face.uv[k], sizeof(face.uv[k]));
+            }
+        }
+        vertices->Unlock();
+    }
+    if (IndexBuffer* indices = model->GetIndexBuffer()) {
+        uint32_t list[36];
+        for (uint32_t f = 0; f < 6; ++f) {
+            const uint32_t b = 4 * f;
+            const uint32_t face[6] = {b, b + 1, b + 2, b + 2, b + 3, b};
+            std::memcpy(list + 6 * f, face, sizeof(face));
+        }
+        indices->SetIndices(36, list);
+    }
+    model->ComputeBoundingBox(model->boundingBox);
+    model->UpdatePrimitiveCount();
+    return model;
+}
+
+bool ModelManager::RemoveModel(Model* model) {
+    if (!models.Remove(model)) return false;
+    delete model;
+    return true;
+}
+
+void ModelManager::BuildDrawLists() {
+    visiblePrimitives = drawnPrimitives = visibleModels = drawnModels = 0;
+    if (!DeviceUsable()) return;
+
+    const std::vector<Model*>& all = models.GetObjects();
+    firstList.clear();
+    secondList.clear();
+    firstList.reserve(all.size());
+    secondList.reserve(all.size());
+
+    for (Model* model : all) {
+        Model::Update(model, true);
+        if (!(model->flags & Model::Visible)) continue;
+        visiblePrimitives += model->primitiveCount;
+        drawnPrimitives += model->drawnPrimitives;
+        ++visibleModels;
+        if (model->drawnPrimitives > 0) ++drawnModels;
+        if (model->drawnPrimitives > 0 || model->drawCallback)
+            (model->flags & Model::FirstList ? firstList : secondList).push_back(model);
+    }
+
+    // The key comparison allows near-equal keys, which is not a strict weak
+    // order; a merge sort stays within the list whatever the keys are.
+    std::stable_sort(secondList.begin(), secondList.end(), ModelDepthDescending);
+    std::stable_sort(firstList.begin(), firstList.end(), ModelDepthAscending);
+}
+
+void ModelManager::Render() {
+    if (!DeviceUsable()) return;
+    RenderSystem* rs = RenderSystem::Get();
+    rs->BeginScene();
+    if (skipRender) {
+        skipRender = false;
+    } else {
+        for (Model* model : firstList) Model::Render(model);
+        for (Model* model : secondList) Model::Render(model);
+    }
+    rs->EndScene();
+}
 
 }  // namespace Kestrix

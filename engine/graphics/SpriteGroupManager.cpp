@@ -6,6 +6,10 @@ SpriteGroupManager::SpriteGroupManager() = default;
 
 SpriteGroupManager::~SpriteGroupManager() = default;
 
-void SpriteGroupManager::Update() {}
+void SpriteGroupManager::Update() {
+    for (SpriteGroup* group : groups.GetObjects()) {
+        if (group) group->Update();
+    }
+}
 
 }  // namespace Kestrix

@@ -1,8 +1,12 @@
 #pragma once
-// Keeps every sprite group and advances them once per frame. This first form
-// has no groups yet; the engine brings it up, updates it and takes it down.
+// Keeps every sprite group and updates them once per frame, after the
+// particle systems.
 
 #include "engine/core/GlobalPointerHolder.h"
+#include "engine/graphics/ObjectManager.h"
+#include "engine/graphics/SpriteGroup.h"
+
+#include <vector>
 
 namespace Kestrix {
 
@@ -13,8 +17,17 @@ public:
     SpriteGroupManager(const SpriteGroupManager&) = delete;
     SpriteGroupManager& operator=(const SpriteGroupManager&) = delete;
 
-    // Advances every sprite group; called once per frame by Engine::Update.
+    void AddGroup(SpriteGroup* group) { groups.Add(group); }
+    // Unlists without deleting.
+    bool RemoveGroup(SpriteGroup* group) { return groups.Remove(group); }
+    const std::vector<SpriteGroup*>& GetGroups() const { return groups.GetObjects(); }
+
+    // SpriteGroup::Update of every listed group, in list order; called once
+    // per frame by Engine::Update.
     void Update();
+
+private:
+    ObjectManager<SpriteGroup> groups;
 };
 
 }  // namespace Kestrix

@@ -1,0 +1,455 @@
+#include "engine/graphics/Model.h"
+
+#include "engine/core/math/MathHelpers.h"
+#include "engine/graphics/AnimationControl.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/CameraManager.h"
+#include "engine/graphics/GUIClipRegion.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/LightManager.h"
+#include "engine/graphics/ModelClipper.h"
+#include "engine/graphics/ModelMaterial.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/Skeleton.h"
+#include "engine/graphics/VertexBuffer.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Kestrix {
+
+namespace {
+
+Camera* DefaultCamera() {
+    CameraManager* cameras = CameraManager::Get();
+    return cameras ? cameras->GetDefaultCamera() : nullptr;
+}
+
+float ReadFloat(const uint8_t* p) {
+    float value;
+    std::memcpy(&value, p, sizeof(value));
+    return value;
+}
+
+void WriteFloat(uint8_t* p, float value) { std::memcpy(p, &value, sizeof(value)); }
+
+Vector3 ReadVector(const uint8_t* p) { return Vector3(ReadFloat(p), ReadFloat(p + 4), ReadFloat(p + 8)); }
+
+void WriteVector(uint8_t* p, const Vector3& v) {
+    WriteFloat(p, v.x);
+    WriteFloat(p + 4, v.y);
+    WriteFloat(p + 8, v.z);
+}
+
+uint32_t PrimitivesOf(uint32_t indexCount, uint32_t type) {
+    if (indexCount <= 2) return 0;
+    return type == Model::PrimitiveStrip ? indexCount - 2 : indexCount / 3;
+}
+
+}  // namespace
+
+Model::Model() : animationControl(std::make_unique<AnimationControl>(1)), camera(DefaultCamera()) {
+    const Vector3 extent(DefaultBoxExtent, DefaultBoxExtent, DefaultBoxExtent);
+    BoundingBox::Set(boundingBox, -extent, extent);
+}
+
+Model::Model(const Model& source, Camera* cameraToUse, uint32_t extraFlags)
+    : flags(source.flags | extraFlags),
+      animationControl(std::make_unique<AnimationControl>(source.animationControl ? *source.animationControl
+                                                                                   : AnimationControl(1))) {
+    if (!(flags & StaticMesh)) flags |= DynamicVertices;
+    if ((flags & Skinned) && source.skeleton) {
+        skeleton = std::make_unique<Skeleton>(*source.skeleton);
+        boneKeyframes = source.boneKeyframes;
+    }
+
+    // The copy takes the source's own geometry, which is what it draws
+    // before any clipping (a clipped source may not have drawn buffers yet).
+    RenderSystem* rs = RenderSystem::Get();
+    const VertexBuffer* vertices = source.GetActiveVertexBuffer();
+    const IndexBuffer* indices = source.GetIndexBuffer();
+    if (rs && vertices)
+        vertexBuffer.reset(rs->CreateVertexBuffer(flags & DynamicVertices ? 1 : 0, flags & VertexColors ? 1 : 0,
+                                                  *vertices));
+    if (rs && indices) indexBuffer.reset(rs->CreateIndexBuffer(flags & DynamicIndices ? 1 : 0, *indices));
+
+    if (flags & MorphAnimated) morphFrames = source.morphFrames;
+    if (flags & Skinned) skinInfluences = source.skinInfluences;
+    shader = CloneModelMaterial(source.shader);
+    frameBoxes = source.frameBoxes;
+    boundingBox = source.boundingBox;
+    camera = cameraToUse ? cameraToUse : source.camera ? source.camera : DefaultCamera();
+    transform = source.transform;
+    scaleMatrix = source.scaleMatrix;
+    baseMatrix = source.baseMatrix;
+    depth = source.depth;
+    depthBias = source.depthBias;
+    primitiveType = source.primitiveType;
+    animateVertices = source.animateVertices;
+    vertexCacheValid = source.vertexCacheValid;
+    cachedCurrentFrame = source.cachedCurrentFrame;
+    cachedNextFrame = source.cachedNextFrame;
+    cachedBlend = source.cachedBlend;
+    uFactor = source.uFactor;
+    vFactor = source.vFactor;
+    boundingBox.transform = transform;
+    BoundingBox::Update(boundingBox, true);
+    UpdatePrimitiveCount();
+    drawnPrimitives = 0;
+}
+
+Model::~Model() { ReleaseModelMaterial(shader); }
+
+void Model::CreateBuffers(uint32_t vertexCount, uint32_t indexCount) {
+    sourceVertexBuffer.reset();
+    sourceIndexBuffer.reset();
+    vertexBuffer.reset();
+    indexBuffer.reset();
+    RenderSystem* rs = RenderSystem::Get();
+    if (!rs) return;
+    std::unique_ptr<VertexBuffer> vertices(
+        rs->CreateVertexBuffer(flags & DynamicVertices ? 1 : 0, flags & VertexColors ? 1 : 0, vertexCount));
+    std::unique_ptr<IndexBuffer> indices(rs->CreateIndexBuffer(flags & DynamicIndices ? 1 : 0, indexCount));
+    // A clipped model keeps its geometry in the source slots.
+    if (clipRegion) {
+        sourceVertexBuffer = std::move(vertices);
+        sourceIndexBuffer = std::move(indices);
+    } else {
+        vertexBuffer = std::move(vertices);
+        indexBuffer = std::move(indices);
+    }
+}
+
+void Model::SetFlags(uint32_t newFlags) {
+    if (newFlags & FirstList) {
+        newFlags &= ~SecondList;
+        flags &= ~SecondList;
+    } else if (newFlags & SecondList) {
+        flags &= ~FirstList;
+    }
+    if (newFlags & CullClockwise) {
+        newFlags &= ~(CullCounterClockwise | CullBothPasses);
+        flags &= ~(CullCounterClockwise | CullBothPasses);
+    } else if (newFlags & CullCounterClockwise) {
+        newFlags &= ~CullBothPasses;
+        flags &= ~(CullClockwise | CullBothPasses);
+    } else if (newFlags & CullBothPasses) {
+        flags &= ~(CullClockwise | CullCounterClockwise);
+    }
+    flags |= newFlags;
+}
+
+void Model::SetClipRect(GUIClipRegion* region) {
+    if (region && !clipRegion) {
+        sourceVertexBuffer = std::move(vertexBuffer);
+        sourceIndexBuffer = std::move(indexBuffer);
+    } else if (!region && clipRegion) {
+        vertexBuffer = std::move(sourceVertexBuffer);
+        indexBuffer = std::move(sourceIndexBuffer);
+    }
+    clipRegion = region;
+}
+
+Matrix4 Model::GetWorldMatrix() const {
+    Matrix4 world = Matrix4::Multiply(scaleMatrix, transform);
+    if (camera && camera->hasSceneTransform) world = Matrix4::Multiply(world, camera->sceneTransform);
+    return world;
+}
+
+void Model::ApplyTransform(const Matrix4& matrix) {
+    transform = Matrix4::Multiply(matrix, transform);
+    boundingBox.transform = transform;
+    BoundingBox::Update(boundingBox, true);
+}
+
+void Model::ResetTransform() {
+    transform = baseMatrix;
+    boundingBox.transform = transform;
+    BoundingBox::Update(boundingBox, true);
+}
+
+void Model::UpdatePrimitiveCount() {
+    const IndexBuffer* indices = GetIndexBuffer();
+    primitiveCount = indices ? PrimitivesOf(indices->GetCount(), primitiveType) : 0;
+}
+
+void Model::ComputeBoundingBox(BoundingBox& box) const {
+    const IndexBuffer* indices = GetIndexBuffer();
+    const VertexBuffer* vertices = GetActiveVertexBuffer();
+    Vector3 lo(100000.0f, 100000.0f, 100000.0f);
+    Vector3 hi(-100000.0f, -100000.0f, -100000.0f);
+    bool any = false;
+    if (indices && vertices) {
+        const uint32_t count = indices->GetCount();
+        const uint8_t* data = vertices->GetData();
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t index = indices->GetIndex(i);
+            // An index past the vertices names no position.
+            if (index >= vertices->GetCount()) continue;
+            const Vector3 p = ReadVector(data + static_cast<size_t>(index) * vertices->GetStride());
+            lo = Vector3(Min(lo.x, p.x), Min(lo.y, p.y), Min(lo.z, p.z));
+            hi = Vector3(Max(hi.x, p.x), Max(hi.y, p.y), Max(hi.z, p.z));
+            any = true;
+        }
+    }
+    if (!any) lo = hi = Vector3();
+    box.localMin = lo;
+    box.localMax = hi;
+    BoundingBox::Update(box, false);
+}
+
+bool Model::HasDefaultBoundingBox() const {
+    const Vector3& lo = boundingBox.localMin;
+    const Vector3& hi = boundingBox.localMax;
+    return lo.x == -DefaultBoxExtent && lo.y == -DefaultBoxExtent && lo.z == -DefaultBoxExtent &&
+           hi.x == DefaultBoxExtent && hi.y == DefaultBoxExtent && hi.z == DefaultBoxExtent;
+}
+
+float Model::GetAlpha() const {
+    const VertexBuffer* vertices = GetActiveVertexBuffer();
+    if (!vertices || !vertices->HasColor() || vertices->GetCount() == 0) return 1.0f;
+    uint32_t packed;
+    std::memcpy(&packed, vertices->GetData() + VertexBuffer::ColorOffset, sizeof(packed));
+    Color color;
+    vertices->DwordToColor(color, packed);
+    return color.a;
+}
+
+void Model::SetShaderDescriptor(const ShaderDescriptor& descriptor) {
+    Shader* old = shader;
+    shader = MakeModelMaterial(&descriptor, false, true);
+    ReleaseModelMaterial(old);
+}
+
+void Model::SetShader(Shader* source) {
+    Shader* old = shader;
+    shader = CloneModelMaterial(source);
+    ReleaseModelMaterial(old);
+}
+
+void Model::ScaleTexCoords(float uScale, float vScale) {
+    if (VertexBuffer* vertices = GetActiveVertexBuffer()) {
+        const uint32_t count = vertices->GetCount();
+        if (uint8_t* data = vertices->Lock(0, count)) {
+            for (uint32_t i = 0; i < count; ++i) {
+                uint8_t* uv = data + static_cast<size_t>(i) * vertices->GetStride() + vertices->TexCoordOffset();
+                WriteFloat(uv, ReadFloat(uv) * uScale);
+                WriteFloat(uv + 4, ReadFloat(uv + 4) * vScale);
+            }
+        }
+        vertices->Unlock();
+    }
+    uFactor *= uScale;
+    vFactor *= vScale;
+    for (size_t i = 0; i + 1 < morphFrames.size(); i += MorphFloats) {
+        morphFrames[i] *= uScale;
+        morphFrames[i + 1] *= vScale;
+    }
+}
+
+IndexBuffer* Model::GetIndexBuffer() const { return clipRegion ? sourceIndexBuffer.get() : indexBuffer.get(); }
+
+VertexBuffer* Model::GetActiveVertexBuffer() const {
+    return clipRegion ? sourceVertexBuffer.get() : vertexBuffer.get();
+}
+
+void Model::Update(Model* model, bool cull) {
+    Model& m = *model;
+    m.drawnPrimitives = 0;
+    uint32_t current = 0, next = 0;
+    float blend = 0.0f;
+    if ((m.flags & (MorphAnimated | Skinned)) && m.animationControl) {
+        m.animationControl->Update();
+        current = m.animationControl->currentFrame;
+        next = m.animationControl->nextFrame;
+        blend = m.animationControl->blend;
+    }
+    if (!(m.flags & Visible)) return;
+
+    if (m.flags & MorphAnimated) {
+        if (current < m.frameBoxes.size() && next < m.frameBoxes.size()) {
+            const BoundingBox& a = m.frameBoxes[current];
+            const BoundingBox& b = m.frameBoxes[next];
+            const Vector3 centre = a.centre * (1.0f - blend) + b.centre * blend;
+            const Vector3 half = a.halfSize * (1.0f - blend) + b.halfSize * blend;
+            m.boundingBox.localMin = centre - half;
+            m.boundingBox.localMax = centre + half;
+            m.boundingBox.transform = m.GetWorldMatrix();
+            BoundingBox::Update(m.boundingBox, true);
+        }
+    } else if ((m.flags & Skinned) && m.skeleton) {
+        m.skeleton->Update(m.boneKeyframes, current, next, blend);
+        m.boundingBox = m.skeleton->boundingBox;
+        m.boundingBox.transform = m.GetWorldMatrix();
+        BoundingBox::Update(m.boundingBox, true);
+    }
+
+    m.UpdatePrimitiveCount();
+    m.drawnPrimitives = m.primitiveCount;
+
+    // A model whose owner has not placed its box yet is drawn, not culled.
+    if (m.drawnPrimitives > 0 && cull && m.camera && m.camera->frustum && !m.HasDefaultBoundingBox()) {
+        bool visible;
+        if (m.camera->hasSceneTransform) {
+            BoundingBox placed = m.boundingBox;
+            placed.transform = m.GetWorldMatrix();
+            BoundingBox::Update(placed, true);
+            visible = m.camera->frustum->IsBoxVisible(placed);
+        } else {
+            visible = m.camera->frustum->IsBoxVisible(m.boundingBox);
+        }
+        if (!visible) m.drawnPrimitives = 0;
+    }
+    if (m.drawnPrimitives == 0) return;
+
+    if (!(m.flags & FixedDepth) && m.camera) {
+        const Vector3 d = m.camera->position - m.boundingBox.centre;
+        const Vector3& back = m.camera->back;
+        m.depth = d.x * back.x + d.y * back.y + d.z * back.z;
+    }
+
+    const bool rewrite = !(m.vertexCacheValid && current == m.cachedCurrentFrame && next == m.cachedNextFrame &&
+                           std::fabs(m.cachedBlend - blend) < 0.0001f);
+    m.cachedCurrentFrame = current;
+    m.cachedNextFrame = next;
+    m.cachedBlend = blend;
+    m.vertexCacheValid = true;
+    if (rewrite && m.animateVertices) {
+        if (m.flags & MorphAnimated)
+            m.RewriteMorphVertices(current, next, blend);
+        else if (m.flags & Skinned)
+            m.RewriteSkinnedVertices();
+    }
+
+    if (m.clipRegion) m.ClipToRegion();
+}
+
+void Model::RewriteMorphVertices(uint32_t current, uint32_t next, float blend) {
+    VertexBuffer* vertices = GetActiveVertexBuffer();
+    if (!vertices) return;
+    const size_t count = vertices->GetCount();
+    const size_t frameFloats = count * MorphFloats;
+    // Frames past the stored records leave the vertices as they are.
+    if (frameFloats == 0 || (static_cast<size_t>(current) + 1) * frameFloats > morphFrames.size() ||
+        (static_cast<size_t>(next) + 1) * frameFloats > morphFrames.size())
+        return;
+    uint8_t* data = vertices->Lock(0, static_cast<uint32_t>(count));
+    if (!data) return;
+    const float* a = morphFrames.data() + current * frameFloats;
+    const float* b = morphFrames.data() + next * frameFloats;
+    const float keep = 1.0f - blend;
+    for (size_t i = 0; i < count; ++i) {
+        float v[MorphFloats];
+        for (uint32_t k = 0; k < MorphFloats; ++k)
+            v[k] = a[i * MorphFloats + k] * keep + b[i * MorphFloats + k] * blend;
+        uint8_t* vertex = data + i * vertices->GetStride();
+        WriteFloat(vertex + vertices->TexCoordOffset(), v[0]);
+        WriteFloat(vertex + vertices->TexCoordOffset() + 4, v[1]);
+        WriteVector(vertex + VertexBuffer::NormalOffset, Vector3(v[2], v[3], v[4]));
+        WriteVector(vertex, Vector3(v[5], v[6], v[7]));
+    }
+    vertices->Unlock();
+}
+
+void Model::RewriteSkinnedVertices() {
+    VertexBuffer* vertices = GetActiveVertexBuffer();
+    if (!vertices || !skeleton) return;
+    const uint32_t count = std::min<uint32_t>(vertices->GetCount(), static_cast<uint32_t>(skinInfluences.size()));
+    uint8_t* data = vertices->Lock(0, vertices->GetCount());
+    if (!data) return;
+    const size_t boneCount = skeleton->bones.size();
+    for (uint32_t i = 0; i < count; ++i) {
+        const SkinVertex& skin = skinInfluences[i];
+        Vector3 position, normal;
+        const uint16_t used = std::min<uint16_t>(skin.count, SkinVertex::MaxInfluences);
+        for (uint16_t k = 0; k < used; ++k) {
+            const SkinInfluence& influence = skin.influences[k];
+            if (influence.bone >= boneCount) continue;
+            const Bone& bone = skeleton->bones[influence.bone];
+            position += Matrix4::TransformPoint(bone.positionMatrix, influence.positionOffset) * influence.weight;
+            normal += Matrix4::TransformPoint(bone.normalMatrix, influence.normalOffset) * influence.weight;
+        }
+        uint8_t* vertex = data + static_cast<size_t>(i) * vertices->GetStride();
+        WriteVector(vertex, position);
+        WriteVector(vertex + VertexBuffer::NormalOffset, normal);
+    }
+    vertices->Unlock();
+}
+
+void Model::ClipToRegion() {
+    if (!sourceVertexBuffer || !sourceIndexBuffer) return;
+    ClipModelToRect(*this, *clipRegion, *sourceVertexBuffer, *sourceIndexBuffer);
+    std::unique_ptr<VertexBuffer> vertices = clipRegion->TakeOutputVertexBuffer();
+    std::unique_ptr<IndexBuffer> indices = clipRegion->TakeOutputIndexBuffer();
+    if (!vertices || !indices) {
+        // Nothing was cut for this model (geometry without colours): it shows
+        // nothing rather than spilling outside the rectangle.
+        vertexBuffer.reset();
+        indexBuffer.reset();
+        primitiveCount = 0;
+        return;
+    }
+    vertexBuffer = std::move(vertices);
+    indexBuffer = std::move(indices);
+    clippedPrimitiveType = clipRegion->outputPrimitiveType;
+    primitiveCount = PrimitivesOf(indexBuffer->GetCount(), clippedPrimitiveType);
+}
+
+void Model::Render(Model* model) {
+    Model& m = *model;
+    if (!(m.flags & Visible) || (m.drawnPrimitives == 0 && !m.drawCallback)) return;
+    RenderSystem* rs = RenderSystem::Get();
+    if (!rs) return;
+    if (ModelMaterialLayerCount(m.shader) > rs->GetTextureUnits()) return;
+    if ((m.flags & Stencil) && !rs->IsStencilPresent()) return;
+
+    CameraManager* cameras = CameraManager::Get();
+    if (cameras && m.camera) {
+        const bool zBiased = (m.flags & ZBiased) != 0;
+        if (cameras->currentCamera != m.camera || cameras->currentZBiased != zBiased) {
+            cameras->currentCamera = m.camera;
+            cameras->currentZBiased = zBiased;
+            if (zBiased)
+                m.camera->ApplyZBiased();
+            else
+                m.camera->Apply();
+        }
+    }
+
+    if (m.flags & Lighting) {
+        if (LightManager* lights = LightManager::Get())
+            lights->SetLighting(true);
+        else
+            rs->SetLighting(true);
+        rs->SetNormalizeNormals(true);
+    } else {
+        rs->SetLighting(false);
+        rs->SetNormalizeNormals(false);
+    }
+
+    rs->SetWorldMatrix(m.GetWorldMatrix());
+    rs->SetZ((m.flags & ZTest) != 0);
+    rs->SetZWrite(!(m.flags & NoZWrite));
+    rs->SetStencil((m.flags & Stencil) != 0);
+
+    const int passes = (m.flags & CullBothPasses) ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        uint32_t cull = CullNone;
+        if (m.flags & CullBothPasses)
+            cull = pass == 0 ? 2u : 1u;
+        else if (m.flags & Model::CullClockwise)
+            cull = 1;
+        else if (m.flags & Model::CullCounterClockwise)
+            cull = 2;
+        rs->SetCullMode(cull);
+        ApplyModelMaterial(m.shader);
+        if (m.drawCallback) {
+            m.drawCallback(model, m.userValue);
+        } else if (m.indexBuffer && m.vertexBuffer) {
+            rs->DrawIndexedPrimitive(m.clipRegion ? m.clippedPrimitiveType : m.primitiveType, m.indexBuffer.get(),
+                                     m.vertexBuffer.get(), m.primitiveCount);
+        }
+    }
+}
+
+}  // namespace Kestrix
