@@ -135,7 +135,8 @@ bool SoundBuffer::ApplyPendingSeek() {
         const uint32_t got = ReadIntoScratch(kSoundChunkSize, &end);
         if (got < kSoundChunkSize)
             std::memset(scratch_ + got, bitsPerSample_ == 8 ? 0x80 : 0, kSoundChunkSize - got);
-        if (!WriteChunk(i, kSoundChunkSize) || (!streamLoop_ && got == 0 && end)) {
+        // Data that ends within the ring is followed by silence, as in play.
+        if (!WriteChunk(i, kSoundChunkSize)) {
             pendingSeek_ = 0.0f;
             return false;
         }
