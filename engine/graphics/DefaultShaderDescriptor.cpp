@@ -1,0 +1,7 @@
+#include "engine/graphics/DefaultShaderDescriptor.h"
+
+namespace Kestrix {
+
+const ShaderDescriptor DefaultShaderDescriptor;
+
+}  // namespace Kestrix

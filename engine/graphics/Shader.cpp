@@ -1,0 +1,87 @@
+#include "engine/graphics/Shader.h"
+
+#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/ShaderTextures.h"
+#include "engine/graphics/Texture2D.h"
+
+#include <algorithm>
+
+namespace Kestrix {
+
+Shader::Shader(const ShaderDescriptor& descriptor, ShaderTexturesManager* manager)
+    : ShaderDescriptor(descriptor), texturesManager(manager) {
+    for (const auto& layer : layers) {
+        auto state = std::make_unique<ShaderLayerState>();
+        state->animation = std::make_unique<AnimationControl>(std::max<uint32_t>(layer->frameCount, 1));
+        state->animation->loop = true;
+        state->animation->playing = true;
+        state->animation->speed = layer->speed;
+        layerStates.push_back(std::move(state));
+    }
+}
+
+Shader::~Shader() {
+    for (auto& state : layerStates) {
+        ShaderTextures* textures = state->textures;
+        if (textures != nullptr && --textures->useCount <= 0) delete textures;
+    }
+}
+
+void Shader::Update() {
+    for (size_t i = 0; i < layerStates.size() && i < layers.size(); ++i) {
+        ShaderLayerState& state = *layerStates[i];
+        const ShaderLayer& layer = *layers[i];
+        AnimationControl& animation = *state.animation;
+        animation.Update();
+        state.textureIndex = 0;
+        const uint32_t frame = animation.currentFrame;
+        const uint32_t cells = layer.columns * layer.rows;
+        if (layer.kind == LayerAtlas && layer.columns > 0 && layer.rows > 0 && cells > 1 &&
+            animation.frameCount > 1) {
+            // A strip of one row or column animates like any other grid; a
+            // frame beyond the grid stays on its last cell.
+            const uint32_t f = std::min(frame, cells - 1);
+            const uint32_t column = f % layer.columns, row = f / layer.columns;
+            state.scaleU = 0.999f / float(layer.columns);
+            state.scaleV = 0.999f / float(layer.rows);
+            state.offsetU = (float(column) + 0.0005f) * state.scaleU / 0.999f;
+            state.offsetV = (float(layer.rows - 1 - row) + 0.0005f) * state.scaleV / 0.999f;
+        } else if (layer.kind != LayerAtlas) {
+            // Frame sequences pick their texture; a single texture stays at 0.
+            state.textureIndex = frame;
+        }
+    }
+}
+
+void Shader::Apply() {
+    RenderSystem* renderSystem = RenderSystem::Get();
+    if (renderSystem == nullptr) return;
+    if (alphaBlend) {
+        renderSystem->SetAlphaBlend(true);
+        renderSystem->SetBlend(srcBlend, destBlend);
+    } else {
+        renderSystem->SetAlphaBlend(false);
+    }
+    const uint32_t units = renderSystem->GetTextureUnits();
+    const uint32_t count = uint32_t(std::min(layerStates.size(), layers.size()));
+    for (uint32_t stage = 0; stage < count && stage < units; ++stage) {
+        ShaderLayerState& state = *layerStates[stage];
+        if (state.textures == nullptr || !state.textures->PrepareFrame(stage, state.textureIndex, filter)) continue;
+        renderSystem->SetTextureAddressU(stage, layers[stage]->wrap);
+        renderSystem->SetTextureAddressV(stage, layers[stage]->wrap);
+        const Texture2D* texture = renderSystem->GetTexture(stage);
+        const float w = texture != nullptr && texture->width > 0 ? float(texture->width) : 1.0f;
+        const float h = texture != nullptr && texture->height > 0 ? float(texture->height) : 1.0f;
+        // Texel centres lie half a texel in.
+        renderSystem->SetTextureMatrix(stage, state.scaleU, state.scaleV, state.offsetU + 0.5f / w,
+                                       state.offsetV - 0.5f / h);
+    }
+    for (uint32_t stage = count; stage < units; ++stage) renderSystem->SetTexture(stage, nullptr);
+}
+
+Texture2D* Shader::GetLayerTexture(uint32_t frame) {
+    if (layerStates.empty() || layerStates[0]->textures == nullptr) return nullptr;
+    return layerStates[0]->textures->GetTexture(frame);
+}
+
+}  // namespace Kestrix

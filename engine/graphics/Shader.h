@@ -1,0 +1,46 @@
+#pragma once
+// A live material made from a descriptor: per layer an animation clock, the
+// frame to bind, the shared frame textures and the texture matrix.
+
+#include "engine/graphics/AnimationControl.h"
+#include "engine/graphics/ShaderDescriptor.h"
+
+#include <memory>
+#include <vector>
+
+namespace Kestrix {
+
+class ShaderTextures;
+class ShaderTexturesManager;
+class Texture2D;
+
+struct ShaderLayerState {
+    std::unique_ptr<AnimationControl> animation;
+    uint32_t textureIndex = 0;
+    ShaderTextures* textures = nullptr;
+    float scaleU = 1.0f;
+    float scaleV = 1.0f;
+    float offsetU = 0.0f;
+    float offsetV = 0.0f;
+};
+
+class Shader : public ShaderDescriptor {
+public:
+    Shader(const ShaderDescriptor& descriptor, ShaderTexturesManager* texturesManager);
+    ~Shader() override;
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+
+    // Advances the layers' clocks and picks frames and atlas cells.
+    void Update();
+    // Sets blending, binds every layer's texture and clears the other stages.
+    void Apply();
+    // Layer 0's texture of a frame.
+    Texture2D* GetLayerTexture(uint32_t frame);
+
+    ShaderTexturesManager* texturesManager = nullptr;
+    std::vector<std::unique_ptr<ShaderLayerState>> layerStates;
+    bool noUpdate = false;
+};
+
+}  // namespace Kestrix
