@@ -140,6 +140,7 @@ TEST(PlatformInput, BuffersAreTakenInBatchesAndOverflowFallsBackToTheState) {
 TEST(PlatformInput, CursorFollowsMotionAndShowCountCounts) {
     auto window = OpenWindow();
     ASSERT_TRUE(window);
+    Pump(*window);
     TE::PushMouseMotion(120, 80);
     Pump(*window);
     int32_t x = 0, y = 0;
