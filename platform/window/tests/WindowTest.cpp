@@ -154,3 +154,24 @@ TEST(PlatformInput, CursorFollowsMotionAndShowCountCounts) {
     Platform::ShowCursor(true);
     EXPECT_EQ(Platform::LoadCursor(109), nullptr);
 }
+
+TEST(PlatformInput, FullScreenCursorIsInTheModesPixels) {
+    int32_t desktopW = 0, desktopH = 0;
+    Platform::GetDesktopSize(desktopW, desktopH);
+    auto window = OpenWindow(true);
+    ASSERT_TRUE(window);
+    Platform::GetDesktopSize(desktopW, desktopH);
+    Pump(*window);
+    // The window covers the desktop; a 320x240 mode is stretched over it.
+    TE::PushMouseMotion(desktopW / 2, desktopH / 4);
+    Pump(*window);
+    int32_t x = 0, y = 0;
+    Platform::GetCursorPosition(x, y);
+    EXPECT_EQ(x, 160);
+    EXPECT_EQ(y, 60);
+    Platform::SetCursorPosition(80, 120);
+    Pump(*window);
+    Platform::GetCursorPosition(x, y);
+    EXPECT_EQ(x, 80);
+    EXPECT_EQ(y, 120);
+}
