@@ -246,13 +246,32 @@ namespace {
 
 // Opens a data file and hands its bytes to a reader: in place when the file
 // manager holds the file in memory, otherwise read whole.
+std::unique_ptr<FileBinary> OpenImageFile(const std::string& path)
+{
+    FileManager* files = FileManager::Get();
+    if (files == nullptr) throw FileError(L"Failed to open '" + ConvertNarrowToWide(path.c_str()) + L"' file");
+    return files->OpenRead(path, Image::kReadThreshold);
+}
+
+// Opens a data file and hands it to a reader that takes its bytes through
+// the file (in place when held in memory, else in blocks).
+template <typename Reader>
+bool LoadStreamed(const std::string& path, Reader reader)
+{
+    try {
+        std::unique_ptr<FileBinary> file = OpenImageFile(path);
+        return reader(*file);
+    } catch (const FileError& e) {
+        LogError(e.GetMessage());
+        return false;
+    }
+}
+
 template <typename Reader>
 bool LoadWhole(const std::string& path, Reader reader)
 {
     try {
-        FileManager* files = FileManager::Get();
-        if (files == nullptr) throw FileError(L"Failed to open '" + ConvertNarrowToWide(path.c_str()) + L"' file");
-        std::unique_ptr<FileBinary> file = files->OpenRead(path, Image::kReadThreshold);
+        std::unique_ptr<FileBinary> file = OpenImageFile(path);
         const uint8_t* data = file->GetData();
         std::vector<uint8_t> copy;
         if (data == nullptr) {
@@ -260,7 +279,7 @@ bool LoadWhole(const std::string& path, Reader reader)
             if (!copy.empty()) file->Read(1, copy.data(), static_cast<uint32_t>(copy.size()));
             data = copy.data();
         }
-        return reader(data, file->GetSize(), file.get());
+        return reader(data, file->GetSize());
     } catch (const FileError& e) {
         LogError(e.GetMessage());
         return false;
@@ -271,30 +290,26 @@ bool LoadWhole(const std::string& path, Reader reader)
 
 bool Image::LoadBMP(const std::string& path, Image& image, bool withPixels)
 {
-    return LoadWhole(path, [&](const uint8_t* data, uint32_t size, FileBinary*) {
+    return LoadWhole(path, [&](const uint8_t* data, uint32_t size) {
         return ReadBMP(path, data, size, image, withPixels);
     });
 }
 
 bool Image::LoadTGA(const std::string& path, Image& image, bool withPixels)
 {
-    return LoadWhole(path, [&](const uint8_t* data, uint32_t size, FileBinary*) {
+    return LoadWhole(path, [&](const uint8_t* data, uint32_t size) {
         return ReadTGA(path, data, size, image, withPixels);
     });
 }
 
 bool Image::LoadJPEG(const std::string& path, Image& image, bool withPixels)
 {
-    return LoadWhole(path, [&](const uint8_t* data, uint32_t size, FileBinary*) {
-        return ReadJPEG(path, data, size, image, withPixels);
-    });
+    return LoadStreamed(path, [&](FileBinary& file) { return ReadJPEG(path, file, image, withPixels); });
 }
 
 bool Image::LoadPNG(const std::string& path, Image& image, bool withPixels)
 {
-    return LoadWhole(path, [&](const uint8_t* data, uint32_t size, FileBinary*) {
-        return ReadPNG(path, data, size, image, withPixels);
-    });
+    return LoadStreamed(path, [&](FileBinary& file) { return ReadPNG(path, file, image, withPixels); });
 }
 
 }  // namespace Kestrix

@@ -1,5 +1,6 @@
 #include "engine/graphics/ImageReaderJPEG.h"
 
+#include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Image.h"
@@ -19,6 +20,8 @@ const JOCTET kEndMarker[2] = {0xFF, 0xD9};
 
 struct JpegSource {
     jpeg_source_mgr pub;
+    FileBinary* file;  // null when the file is held in memory
+    JOCTET* buffer;
     const uint8_t* data;
     uint32_t size;
     uint32_t position;
@@ -33,15 +36,23 @@ void SourceInit(j_decompress_ptr cinfo)
 boolean SourceFill(j_decompress_ptr cinfo)
 {
     JpegSource* src = reinterpret_cast<JpegSource*>(cinfo->src);
-    const uint32_t n = std::min(kBlockSize, src->size - src->position);
+    uint32_t n = 0;
+    if (src->file != nullptr) {
+        // A read with a count out-parameter reports a short read instead of throwing.
+        src->file->Read(1, src->buffer, kBlockSize, &n);
+        src->pub.next_input_byte = src->buffer;
+    } else {
+        n = std::min(kBlockSize, src->size - src->position);
+        src->pub.next_input_byte = src->data + src->position;
+        src->position += n;
+    }
+    src->pub.bytes_in_buffer = n;
     if (n == 0) {
-        // A file that ends early still ends with a marker, so the decoder stops.
+        // A file that ends early still ends with a marker, so the decoder
+        // stops; the warning lets the reader refuse the half picture.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
         src->pub.next_input_byte = kEndMarker;
         src->pub.bytes_in_buffer = 2;
-    } else {
-        src->pub.next_input_byte = src->data + src->position;
-        src->pub.bytes_in_buffer = n;
-        src->position += n;
     }
     src->startOfFile = false;
     return TRUE;
@@ -92,7 +103,7 @@ void OutputMessage(j_common_ptr) {}
 // Returns 1 for success, 0 for a refused file (message in errors.message),
 // 2 for a zero-sized picture. Kept free of C++ objects because libjpeg's
 // errors leave it by longjmp.
-int Decode(const uint8_t* data, uint32_t size, Image& image, bool withPixels, JpegErrors& errors)
+int Decode(FileBinary& file, Image& image, bool withPixels, JpegErrors& errors)
 {
     jpeg_decompress_struct cinfo;
     cinfo.err = jpeg_std_error(&errors.pub);
@@ -107,7 +118,7 @@ int Decode(const uint8_t* data, uint32_t size, Image& image, bool withPixels, Jp
         return 0;
     }
     jpeg_create_decompress(&cinfo);
-    JpegSetSource(data, size, &cinfo);
+    JpegSetSource(&file, &cinfo);
     jpeg_read_header(&cinfo, TRUE);
     const uint32_t width = cinfo.image_width;
     const uint32_t height = cinfo.image_height;
@@ -149,13 +160,18 @@ int Decode(const uint8_t* data, uint32_t size, Image& image, bool withPixels, Jp
 
 }  // namespace
 
-void JpegSetSource(const uint8_t* data, uint32_t size, jpeg_decompress_struct* cinfo)
+void JpegSetSource(FileBinary* file, jpeg_decompress_struct* cinfo)
 {
+    j_common_ptr common = reinterpret_cast<j_common_ptr>(cinfo);
     if (cinfo->src == nullptr) {
-        cinfo->src = static_cast<jpeg_source_mgr*>((*cinfo->mem->alloc_small)(
-            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(JpegSource)));
+        cinfo->src = static_cast<jpeg_source_mgr*>(
+            (*cinfo->mem->alloc_small)(common, JPOOL_PERMANENT, sizeof(JpegSource)));
+        reinterpret_cast<JpegSource*>(cinfo->src)->buffer = nullptr;
     }
     JpegSource* src = reinterpret_cast<JpegSource*>(cinfo->src);
+    const uint8_t* memory = file->GetData();
+    if (memory == nullptr && src->buffer == nullptr)
+        src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(common, JPOOL_PERMANENT, kBlockSize));
     src->pub.init_source = SourceInit;
     src->pub.fill_input_buffer = SourceFill;
     src->pub.skip_input_data = SourceSkip;
@@ -163,16 +179,18 @@ void JpegSetSource(const uint8_t* data, uint32_t size, jpeg_decompress_struct* c
     src->pub.term_source = SourceTerm;
     src->pub.bytes_in_buffer = 0;
     src->pub.next_input_byte = nullptr;
-    src->data = data;
-    src->size = size;
+    // A file held in memory is handed out in place from its current position.
+    src->file = (memory == nullptr) ? file : nullptr;
+    src->data = (memory == nullptr) ? nullptr : memory + file->GetPosition();
+    src->size = (memory == nullptr) ? 0 : file->GetSize() - file->GetPosition();
     src->position = 0;
     src->startOfFile = true;
 }
 
-bool ReadJPEG(const std::string& path, const uint8_t* data, uint32_t size, Image& image, bool withPixels)
+bool ReadJPEG(const std::string& path, FileBinary& file, Image& image, bool withPixels)
 {
     JpegErrors errors;
-    const int result = Decode(data, size, image, withPixels, errors);
+    const int result = Decode(file, image, withPixels, errors);
     if (result == 1) return true;
     // A damaged picture leaves nothing half-filled behind.
     if (errors.created) image.Clear();

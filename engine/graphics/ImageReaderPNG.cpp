@@ -1,5 +1,6 @@
 #include "engine/graphics/ImageReaderPNG.h"
 
+#include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Image.h"
@@ -10,12 +11,6 @@
 namespace Kestrix {
 
 namespace {
-
-struct PngSource {
-    const uint8_t* data;
-    uint32_t size;
-    uint32_t position;
-};
 
 struct PngErrors {
     char message[256];
@@ -33,7 +28,7 @@ void PngError(png_structp png, png_const_charp text)
 void PngWarning(png_structp, png_const_charp) {}
 
 // Kept free of C++ objects because libpng's errors leave it by longjmp.
-bool Decode(const uint8_t* data, uint32_t size, Image& image, bool withPixels, PngErrors& errors)
+bool Decode(FileBinary& file, Image& image, bool withPixels, PngErrors& errors)
 {
     errors.message[0] = 0;
     errors.created = false;
@@ -44,14 +39,13 @@ bool Decode(const uint8_t* data, uint32_t size, Image& image, bool withPixels, P
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    PngSource source = {data, size, 0};
     png_bytep* volatile rows = nullptr;
     if (setjmp(png_jmpbuf(png))) {
         delete[] rows;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_set_read_fn(png, &source, PngReadData);
+    png_set_read_fn(png, &file, PngReadData);
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
@@ -88,16 +82,17 @@ bool Decode(const uint8_t* data, uint32_t size, Image& image, bool withPixels, P
 
 void PngReadData(png_struct_def* png, unsigned char* buffer, size_t length)
 {
-    PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (length > source->size - source->position) png_error(png, "Read Error");
-    std::memcpy(buffer, source->data + source->position, length);
-    source->position += static_cast<uint32_t>(length);
+    FileBinary* file = static_cast<FileBinary*>(png_get_io_ptr(png));
+    uint32_t got = 0;
+    const uint32_t wanted = length > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(length);
+    file->Read(1, buffer, wanted, &got);
+    if (got != length) png_error(png, "Read Error");
 }
 
-bool ReadPNG(const std::string& path, const uint8_t* data, uint32_t size, Image& image, bool withPixels)
+bool ReadPNG(const std::string& path, FileBinary& file, Image& image, bool withPixels)
 {
     PngErrors errors;
-    if (Decode(data, size, image, withPixels, errors)) return true;
+    if (Decode(file, image, withPixels, errors)) return true;
     if (errors.created) image.Clear();
     LogError(L"Incorrect '" + ConvertNarrowToWide(path.c_str()) + L"' file format: " +
              ConvertNarrowToWide(errors.message));

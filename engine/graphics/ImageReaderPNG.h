@@ -10,13 +10,15 @@ struct png_struct_def;
 
 namespace Kestrix {
 
+class FileBinary;
 class Image;
 
-// libpng's read function over the reader's memory source; a short read
-// raises the libpng error "Read Error".
+// libpng's read function over the engine file set as its io pointer; a short
+// read raises the libpng error "Read Error".
 void PngReadData(png_struct_def* png, unsigned char* buffer, size_t length);
 
-// Damaged files are logged as errors and give false with an empty image.
-bool ReadPNG(const std::string& path, const uint8_t* data, uint32_t size, Image& image, bool withPixels);
+// Damaged files are logged as errors and give false; the image is then left
+// empty if the reader had started to fill it.
+bool ReadPNG(const std::string& path, FileBinary& file, Image& image, bool withPixels);
 
 }  // namespace Kestrix

@@ -5,6 +5,7 @@
 #include "engine/graphics/ImageReaderTGA.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/StringUtils.h"
 #include "tools/testsupport/TempDir.h"
@@ -77,6 +78,17 @@ bool ReadAs(bool (*reader)(const std::string&, const uint8_t*, uint32_t, Image&,
     } catch (const FileError&) {
         return false;
     }
+}
+
+// The same over an engine file holding the bytes in memory.
+bool ReadAs(bool (*reader)(const std::string&, FileBinary&, Image&, bool), const Bytes& b, Image& image,
+            bool withPixels = true)
+{
+    // An empty block still needs an address, or the file would be looked up on the disk.
+    static const uint8_t nothing = 0;
+    FileBinary file("test.file", Image::kReadThreshold, static_cast<uint32_t>(b.size()),
+                    b.empty() ? &nothing : b.data(), false);
+    return reader("test.file", file, image, withPixels);
 }
 
 std::vector<uint8_t> PixelAt(const Image& image, uint32_t x, uint32_t y)
@@ -409,6 +421,34 @@ TEST(ImageJPEG, DamagedFilesAreRefused)
     }
 }
 
+TEST(ImageJPEG, StreamsFromDiskInBlocks)
+{
+    // Noise does not compress, so the file spans several 4 KB blocks.
+    std::vector<uint8_t> noise(128 * 128 * 3);
+    uint32_t state = 1;
+    for (auto& v : noise) {
+        state = state * 1103515245u + 12345u;
+        v = static_cast<uint8_t>(state >> 24);
+    }
+    const Bytes jpeg = EncodeJpeg(128, 128, 3, noise);
+    ASSERT_GT(jpeg.size(), 3u * 4096);
+    TestSupport::TempDir dir;
+    dir.Write("noise.jpg", std::string(jpeg.begin(), jpeg.end()));
+    Image fromMemory, fromDisk;
+    ASSERT_TRUE(ReadAs(ReadJPEG, jpeg, fromMemory));
+    FileBinary file(ConvertNarrowToWide(dir.File("noise.jpg").c_str()), false, 0);
+    ASSERT_EQ(file.GetData(), nullptr);
+    ASSERT_TRUE(ReadJPEG("noise.jpg", file, fromDisk, true));
+    ASSERT_EQ(fromDisk.byteSize, fromMemory.byteSize);
+    EXPECT_EQ(std::memcmp(fromDisk.pixels, fromMemory.pixels, fromDisk.byteSize), 0);
+
+    dir.Write("cut.jpg", std::string(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
+    FileBinary cut(ConvertNarrowToWide(dir.File("cut.jpg").c_str()), false, 0);
+    Image image;
+    EXPECT_FALSE(ReadJPEG("cut.jpg", cut, image, true));
+    EXPECT_EQ(image.pixels, nullptr);
+}
+
 namespace {
 
 struct PngPicture {
@@ -595,6 +635,19 @@ TEST(ImagePNG, DamagedFilesAreRefused)
         EXPECT_FALSE(ReadAs(ReadPNG, c.bytes, image)) << c.name;
         EXPECT_EQ(image.pixels, nullptr) << c.name;
     }
+
+    // The same picture read from the disk through the engine file, whole and cut.
+    TestSupport::TempDir dir;
+    dir.Write("good.png", std::string(good.begin(), good.end()));
+    dir.Write("cut.png", std::string(good.begin(), good.end() - 30));
+    FileBinary whole(ConvertNarrowToWide(dir.File("good.png").c_str()), false, 0);
+    Image image;
+    EXPECT_TRUE(ReadPNG("good.png", whole, image, true));
+    EXPECT_EQ(PixelAt(image, 1, 15), (Px{15, 20, 25}));
+    FileBinary cut(ConvertNarrowToWide(dir.File("cut.png").c_str()), false, 0);
+    Image cutImage;
+    EXPECT_FALSE(ReadPNG("cut.png", cut, cutImage, true));
+    EXPECT_EQ(cutImage.pixels, nullptr);
 }
 
 TEST(ImageLoad, ReadsThroughTheFileManager)
