@@ -18,15 +18,16 @@ namespace {
     throw FileError(ConvertNarrowToWide(what) + L" '" + ConvertNarrowToWide(path.c_str()) + L"' file format");
 }
 
-// Expands run-length packets into `out`. A packet that runs past the picture
-// is cut at its end; data that stops early is a damaged file.
-void DecodeRuns(ImageByteReader& in, uint8_t* out, uint64_t pixelCount, uint32_t bytesPerPixel)
+// Expands run-length packets into `out`. A packet that would run past the
+// picture, or data that stops early, marks a damaged file.
+void DecodeRuns(ImageByteReader& in, uint8_t* out, uint64_t pixelCount, uint32_t bytesPerPixel,
+                const std::string& path)
 {
     uint64_t done = 0;
     while (done < pixelCount) {
         const uint8_t h = in.Byte();
-        const uint64_t count = std::min<uint64_t>((h & 0x7F) + 1, pixelCount - done);
-        const uint64_t packed = (h & 0x7F) + 1;
+        const uint64_t count = (h & 0x7F) + 1;
+        if (count > pixelCount - done) Refuse("Incorrect", path);
         uint8_t* d = out + done * bytesPerPixel;
         if (h & 0x80) {
             uint8_t pixel[4];
@@ -34,9 +35,6 @@ void DecodeRuns(ImageByteReader& in, uint8_t* out, uint64_t pixelCount, uint32_t
             for (uint64_t i = 0; i < count; ++i) std::memcpy(d + i * bytesPerPixel, pixel, bytesPerPixel);
         } else {
             in.Read(d, count * bytesPerPixel);
-            // Literal pixels beyond the picture are passed over.
-            const uint64_t extra = (packed - count) * bytesPerPixel;
-            in.Skip(std::min<uint64_t>(extra, in.GetRemaining()));
         }
         done += count;
     }
@@ -79,7 +77,7 @@ bool ReadTGA(const std::string& path, const uint8_t* data, uint32_t size, Image&
     std::vector<uint8_t> decoded;
     if (imageType & 0x8) {
         decoded.resize(fileSize);
-        DecodeRuns(in, decoded.data(), pixelCount, fileBytes);
+        DecodeRuns(in, decoded.data(), pixelCount, fileBytes, path);
         source = decoded.data();
     } else {
         in.Require(fileSize);

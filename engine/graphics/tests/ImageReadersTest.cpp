@@ -276,18 +276,12 @@ TEST(ImageTGA, RunLength)
     EXPECT_EQ(PixelAt(image, 1, 0), (Px{3, 2, 1}));
     EXPECT_EQ(PixelAt(image, 2, 0), (Px{6, 5, 4}));
 
-    // Packets that run past the picture are cut at its end.
-    Bytes over = TgaHeader(10, 2, 1, 24);
-    const uint8_t run[] = {0xFF, 7, 8, 9};
-    over.insert(over.end(), run, run + sizeof(run));
-    ASSERT_TRUE(ReadAs(ReadTGA, over, image));
-    EXPECT_EQ(PixelAt(image, 1, 0), (Px{9, 8, 7}));
-
-    Bytes literal = TgaHeader(10, 1, 1, 8);
-    const uint8_t lit[] = {0x7F, 5, 6, 7};
-    literal.insert(literal.end(), lit, lit + sizeof(lit));
-    ASSERT_TRUE(ReadAs(ReadTGA, literal, image));
-    EXPECT_EQ(PixelAt(image, 0, 0), (Px{5}));
+    // One packet may cross rows.
+    Bytes across = TgaHeader(10, 2, 2, 8);
+    across.push_back(0x83);
+    across.push_back(77);
+    ASSERT_TRUE(ReadAs(ReadTGA, across, image));
+    EXPECT_EQ(PixelAt(image, 1, 1), (Px{77}));
 }
 
 TEST(ImageTGA, DamagedFilesAreRefused)
@@ -306,6 +300,14 @@ TEST(ImageTGA, DamagedFilesAreRefused)
     const uint8_t half[] = {0x83, 1, 2};
     halfPixel.insert(halfPixel.end(), half, half + sizeof(half));
     cases.push_back({"run pixel cut", halfPixel});
+    Bytes overRun = TgaHeader(10, 2, 1, 24);
+    const uint8_t longRun[] = {0xFF, 7, 8, 9};
+    overRun.insert(overRun.end(), longRun, longRun + sizeof(longRun));
+    cases.push_back({"run past the picture", overRun});
+    Bytes overLiteral = TgaHeader(10, 1, 1, 8);
+    const uint8_t longLiteral[] = {0x03, 5, 6, 7, 8};
+    overLiteral.insert(overLiteral.end(), longLiteral, longLiteral + sizeof(longLiteral));
+    cases.push_back({"literal past the picture", overLiteral});
     cases.push_back({"absurd size", TgaHeader(10, 65535, 65535, 32)});
     Bytes fifteen = TgaHeader(2, 1, 1, 15);
     fifteen.resize(fifteen.size() + 4, 0);
