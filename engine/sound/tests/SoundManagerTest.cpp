@@ -168,6 +168,23 @@ TEST_F(SoundManagerTest, UnreadableFilesPlaySilenceAndLogWhy) {
     }
 }
 
+TEST_F(SoundManagerTest, DataLargerThanTheRingIsStreamedAndNeverShared) {
+    const std::string whole = env.Write("whole.wav", MakeWav(1, 22050, 8, std::string(kSoundStreamBufferSize, '\x80')));
+    const std::string more = env.Write("more.wav", MakeWav(1, 22050, 8, std::string(kSoundStreamBufferSize + 1, '\x80')));
+    Sound* a = env.manager->CreateSound(whole.c_str(), true, false);
+    Sound* b = env.manager->CreateSound(more.c_str(), true, false);
+    Sound* c = env.manager->CreateSound(more.c_str(), true, false);
+    EXPECT_FALSE(a->GetBuffer()->IsStreamed());
+    EXPECT_TRUE(a->GetBuffer()->GetPreload());
+    EXPECT_TRUE(b->GetBuffer()->IsStreamed());
+    EXPECT_FALSE(b->GetBuffer()->GetPreload());  // streams never hold a device buffer while stopped
+    EXPECT_NE(b->GetBuffer()->GetReader(), c->GetBuffer()->GetReader());
+    env.manager->PlaySound(b);
+    env.manager->PlaySound(c);
+    env.Frame();
+    EXPECT_NE(Samples(b), Samples(c));
+}
+
 TEST_F(SoundManagerTest, ExtensionsAreMatchedWhateverTheirCase) {
     const std::string wav = env.Write("LOUD.WAV", TestSupport::ReadFile(env.dir.File(shortWav)));
     Sound* sound = env.manager->CreateSound(wav.c_str(), true, false);

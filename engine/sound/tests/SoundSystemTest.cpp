@@ -105,25 +105,43 @@ TEST_F(SoundSystemTest, LoopingStreamPlaysThroughItsRefillsWithoutAGap) {
     EXPECT_EQ(SoundPlaying, sound->GetState());
 }
 
-TEST_F(SoundSystemTest, StreamThatDoesNotLoopStopsAfterItsData) {
-    constexpr size_t kFrames = 600001;  // 13.6 s
-    const std::string name = env.Write("speech.wav", MakeWav(2, 44100, 16, RampPcm(kFrames, 2)));
-    Sound* sound = Start(name, false, false);
-    ASSERT_TRUE(sound->GetBuffer()->IsStreamed());
-    const double seconds = kFrames / 44100.0;
-    int steps = 0;
-    while (steps * kFrameMs / 1000.0 < seconds - 0.1) {
-        Step();
-        ++steps;
+TEST_F(SoundSystemTest, StreamThatDoesNotLoopStopsAfterItsDataAndSilence) {
+    // Both sample sizes, each longer than the ring; 8-bit silence is 0x80.
+    struct Case {
+        const char* name;
+        uint16_t bits;
+        size_t frames;
+        std::string pcm;
+    } cases[] = {
+        {"speech16.wav", 16, 600001, RampPcm(600001, 2)},
+        {"speech8.wav", 8, 1200001, std::string(2400002, '\xC0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sound* sound = Start(env.Write(c.name, MakeWav(2, 44100, c.bits, c.pcm)), false, false);
+        ASSERT_TRUE(sound->GetBuffer()->IsStreamed());
+        const double seconds = c.frames / 44100.0;
+        int steps = 0;
+        while (steps * kFrameMs / 1000.0 < seconds - 0.1) {
+            Step();
+            ++steps;
+        }
+        EXPECT_EQ(SoundPlaying, sound->GetState());
+        EXPECT_NE(0, out[0]);
+        // The last data, then silence for a little more than one chunk, then the stop.
+        for (int i = 0; i < 6; ++i) Step();
+        EXPECT_EQ(SoundPlaying, sound->GetState());
+        for (int16_t v : out) ASSERT_EQ(0, v);
+        steps += 6;
+        const double chunkSeconds = kSoundChunkSize / (44100.0 * 2 * c.bits / 8);
+        while (steps * kFrameMs / 1000.0 < seconds + chunkSeconds + 0.1) {
+            Step();
+            ++steps;
+        }
+        EXPECT_EQ(SoundStopped, sound->GetState());
+        EXPECT_FALSE(static_cast<Sound_DS8*>(sound)->GetDSBuffer()->HasDeviceBuffer());
+        env.manager->DeleteSound(sound);
     }
-    EXPECT_EQ(SoundPlaying, sound->GetState());
-    // The last data, then one chunk of silence (0.28 s), then the stop.
-    while (steps * kFrameMs / 1000.0 < seconds + 0.5) {
-        Step();
-        ++steps;
-    }
-    EXPECT_EQ(SoundStopped, sound->GetState());
-    EXPECT_FALSE(static_cast<Sound_DS8*>(sound)->GetDSBuffer()->HasDeviceBuffer());
 }
 
 TEST_F(SoundSystemTest, PlayRestartsPauseResumesAndLoopSwitchesWithoutARestart) {
