@@ -107,7 +107,10 @@ void SoundBuffer::Update() {
 }
 
 bool SoundBuffer::ApplyPendingSeek() {
-    if (pendingSeek_ <= 0.0001f) return true;
+    if (!(pendingSeek_ > 0.0001f)) {
+        pendingSeek_ = 0.0f;  // a NaN target is no target
+        return true;
+    }
     const float target = pendingSeek_;
     const uint32_t block = channels_ * bitsPerSample_ / 8;
     const double frame = std::floor(static_cast<double>(target) * sampleRate_);

@@ -200,7 +200,9 @@ void SoundBuffer_DS8::Pause() {
 }
 
 int32_t SoundBuffer_DS8::VolumeToHundredthsOfDecibel(float volume) {
-    if (volume < 0.0001f) return Platform::AudioVolumeSilent;
+    // NaN lands here too: a damaged setting must not reach the conversion.
+    if (!(volume >= 0.0001f)) return Platform::AudioVolumeSilent;
+    if (volume >= 1.0f) return Platform::AudioVolumeFull;
     const double attenuation = -1000.0 * std::log(1.0 / static_cast<double>(volume));
     return std::max(Platform::AudioVolumeSilent, static_cast<int32_t>(attenuation));
 }
@@ -225,7 +227,10 @@ void SoundBuffer_DS8::SetTempo(float tempo) {
 void SoundBuffer_DS8::ApplyTempo() {
     // A device buffer made after SetTempo takes the tempo too.
     if (!deviceBuffer_) return;
-    const uint32_t frequency = static_cast<uint32_t>(static_cast<float>(sampleRate_) * tempo_);
+    // Outside the device's range (or NaN) the device refuses it; the clamp
+    // only keeps the conversion defined.
+    const float wanted = static_cast<float>(sampleRate_) * tempo_;
+    const uint32_t frequency = wanted >= 1.0f ? static_cast<uint32_t>(std::min(wanted, 1.0e6f)) : 1u;
     SoundSystem_DS8::CheckDSResult(L"SoundBuffer_DS8::SetTempo", deviceBuffer_->SetFrequency(frequency));
 }
 

@@ -97,7 +97,7 @@ void SoundFileReaderWAV::Read(void* destination, uint32_t n, uint32_t* got, bool
 
 bool SoundFileReaderWAV::Seek(float seconds) {
     const uint32_t block = channels_ * bitsPerSample_ / 8;
-    if (seconds < 0.0f || block == 0) return false;
+    if (!(seconds >= 0.0f) || block == 0) return false;
     const double frame = std::floor(static_cast<double>(seconds) * sampleRate_);
     const double offset = frame * block;
     if (offset >= dataSize_) return false;

@@ -55,7 +55,9 @@ protected:
 };
 
 TEST(SoundVolumeLaw, VolumesBecomeHundredthsOfADecibel) {
-    const std::pair<float, int32_t> cases[] = {{1.0f, 0}, {0.5f, -693}, {0.1f, -2302}, {0.00005f, -10000}, {0.0f, -10000}};
+    const std::pair<float, int32_t> cases[] = {{1.0f, 0},          {0.5f, -693},        {0.1f, -2302},
+                                               {0.00005f, -10000}, {0.0f, -10000},      {-1.0f, -10000},
+                                               {2.0f, 0},          {std::nanf(""), -10000}};
     for (const auto& [volume, expected] : cases)
         EXPECT_EQ(expected, SoundBuffer_DS8::VolumeToHundredthsOfDecibel(volume)) << volume;
 }
@@ -168,6 +170,21 @@ TEST_F(SoundSystemTest, PlayRestartsPauseResumesAndLoopSwitchesWithoutARestart) 
     env.Frame();
     Step();
     EXPECT_NEAR(0.0, FrameOfOutput(out[0]), 1.0);
+}
+
+TEST_F(SoundSystemTest, DamagedSettingsNeitherCrashNorStopTheSound) {
+    const std::string name = env.Write("ramp.wav", MakeWav(1, 22050, 16, RampPcm(22050, 1)));
+    Sound* sound = Start(name);
+    sound->SetTempo(-1.0f);
+    sound->SetTempo(std::nanf(""));
+    sound->SetTempo(1e30f);
+    sound->SetVolume(std::nanf(""));
+    sound->SetPosition(std::nanf(""));
+    sound->SetTempo(1.0f);
+    sound->SetVolume(1.0f);
+    Step();
+    EXPECT_EQ(SoundPlaying, sound->GetState());
+    EXPECT_NE(0, out[0]);
 }
 
 TEST_F(SoundSystemTest, StopReleasesTheDeviceBufferOfASoundNotPreloaded) {

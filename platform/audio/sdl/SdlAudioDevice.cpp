@@ -16,7 +16,7 @@ class SdlAudioDevice : public AudioDevice {
 public:
     ~SdlAudioDevice() override {
         Close();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool Start(std::wstring* error) {
@@ -41,8 +41,6 @@ public:
         }
         return AudioOk;
     }
-
-    bool IsInitialised() const { return initialised_; }
 
 private:
     static void Callback(void* user, Uint8* stream, int length) {
