@@ -1,5 +1,6 @@
 #include "engine/graphics/ModelManager.h"
 
+#include "engine/core/Error.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/IndexBuffer.h"
@@ -80,6 +81,15 @@ Model* ModelManager::CloneModel(const Model& source, Camera* camera, uint32_t ex
 }
 
 Model* ModelManager::CopyModel(const Model& source) { return new Model(source, nullptr, 0); }
+
+Model* ModelManager::LoadModel(const std::string& path, uint32_t extraFlags, bool shaderFlag) {
+    try {
+        return new Model(path, extraFlags, shaderFlag);
+    } catch (const Error&) {
+        // The reader logged why; a broken model file shows as a cube.
+        return CreateBox(Vector3(-1.0f, -1.0f, -1.0f), Vector3(1.0f, 1.0f, 1.0f), extraFlags);
+    }
+}
 
 Model* ModelManager::CreateBox(const Vector3& lo, const Vector3& hi, uint32_t extraFlags) {
     auto* model = new Model();

@@ -274,6 +274,16 @@ TEST_F(ModelTest, BoxModelHasTwentyFourVerticesAndItsCorners) {
     EXPECT_FLOAT_EQ(box->boundingBox.worldMax.z, 3.0f);
 }
 
+TEST_F(ModelTest, UnreadableModelFileGivesTheUnitBox) {
+    std::unique_ptr<Model> model(models.LoadModel("no such folder/missing.kxm", Model::VertexColors, false));
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(models.IsManaged(model.get()));
+    EXPECT_TRUE(model->HasFlags(Model::VertexColors | Model::FirstList | Model::Lighting));
+    EXPECT_EQ(model->primitiveCount, 12u);
+    EXPECT_FLOAT_EQ(model->boundingBox.worldMin.x, -1.0f);
+    EXPECT_FLOAT_EQ(model->boundingBox.worldMax.z, 1.0f);
+}
+
 TEST_F(ModelTest, CopiesAreManagedOrNotAndConvertTheirVertices) {
     Model* source = QuadAt(10.0f, Model::StaticMesh);
     source->ClearFlags(Model::VertexColors);
