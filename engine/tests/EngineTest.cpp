@@ -373,3 +373,21 @@ TEST_F(EngineTest, RequestExitLogsAtTheEndOfTheFrame) {
     }
     EXPECT_NE(dir.Read("Test.html").find("<BR>Exiting...<BR><BR>"), std::string::npos);
 }
+
+// The real managers, as a normal run makes them, on the headless drivers.
+TEST_F(EngineTest, RunsWithTheRealManagers) {
+    {
+        Engine engine(settings);
+        EXPECT_NE(Window::Get(), nullptr);
+        EXPECT_NE(RenderSystem::Get(), nullptr);
+        EXPECT_NE(Controls::Get(), nullptr);
+        RunFrame(engine);
+        engine.RequestExit();
+        RunFrame(engine);
+        EXPECT_FALSE(Config::Get()->IsCommandDone("exit"));
+    }
+    EXPECT_EQ(Window::Get(), nullptr);
+    const std::string log = dir.Read("Test.html");
+    EXPECT_NE(log.find("<BR>Exiting...<BR><BR>"), std::string::npos);
+    EXPECT_NE(log.find("</BODY></HTML>"), std::string::npos);
+}
