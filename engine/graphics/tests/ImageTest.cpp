@@ -1,5 +1,10 @@
 #include "engine/graphics/Image.h"
 
+#include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "tools/testsupport/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -214,13 +219,40 @@ TEST(Image, CropTakesTheRectangle)
     EXPECT_EQ(target.width, 0u);
 }
 
-TEST(Image, LoadChoosesByCaseSensitiveExtension)
+TEST(Image, LoadLogsWhatWentWrong)
 {
+    TestSupport::TempDir dir;
+    const std::wstring folder = Kestrix::ConvertNarrowToWide(dir.Path().c_str());
+    MessageManager log(L"test", L"log", false, false, folder);
+    FileManager files(folder, false);
+    MessageManager* previousLog = MessageManager::Get();
+    FileManager* previousFiles = FileManager::Get();
+    MessageManager::Set(&log);
+    FileManager::Set(&files);
+    dir.Write("bad.bmp", "XM and nothing else");
+
+    // The extension is compared case-sensitively.
     Image image;
-    EXPECT_FALSE(image.Load("picture.JPG", true));
-    EXPECT_FALSE(image.Load("picture", true));
-    EXPECT_FALSE(image.Load("picture.gif", true));
+    struct { const char* path; const wchar_t* logged; } cases[] = {
+        {"picture.JPG", L"\nUnknown 'picture.JPG' image file type!"},
+        {"picture", L"\nUnknown 'picture' image file type!"},
+        {"bad.bmp", L"\nIncorrect 'bad.bmp' file format!"},
+    };
+    for (const auto& c : cases) {
+        log.ClearHistory();
+        EXPECT_FALSE(image.Load(c.path, true)) << c.path;
+        ASSERT_FALSE(log.GetHistory().empty()) << c.path;
+        EXPECT_EQ(log.GetHistory().back()->text, c.logged) << c.path;
+        EXPECT_EQ(log.GetHistory().back()->kind, MessageError);
+    }
+    log.ClearHistory();
+    EXPECT_FALSE(image.Load("missing.png", true));
+    ASSERT_FALSE(log.GetHistory().empty());
+    EXPECT_NE(log.GetHistory().back()->text.find(L"Failed to open"), std::wstring::npos);
     EXPECT_TRUE(image.empty);
+
+    FileManager::Set(previousFiles);
+    MessageManager::Set(previousLog);
 }
 
 TEST(Image, SaneSizeLimit)
