@@ -39,6 +39,9 @@ constexpr uint64_t kSkinnedVertexBytes = 10;
 // Bone index, weight, normal offset, position offset.
 constexpr uint64_t kInfluenceBytes = 30;
 constexpr uint64_t kBoxBytes = 24;
+// Auxiliary flag, an empty name, the box and the two values; a pivot more.
+constexpr uint64_t kBoneBytes = 2 + kBoxBytes + 4;
+constexpr uint64_t kPivotBoneBytes = kBoneBytes + 12;
 
 class ModelReader {
 public:
@@ -128,6 +131,7 @@ Model::Model(const std::string& path, uint32_t extraFlags, bool shaderFlag) {
 
         if (flags & Skinned) {
             const uint16_t boneCount = reader.Value<uint16_t>();
+            reader.Need(boneCount, version >= kPivotVersion ? kPivotBoneBytes : kBoneBytes, L"bone count");
             skeleton = std::make_unique<Skeleton>(boneCount);
             for (Bone& bone : skeleton->bones) {
                 bone.auxiliary = reader.Value<uint8_t>() != 0;
