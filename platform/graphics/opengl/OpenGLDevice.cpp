@@ -271,6 +271,11 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    // The driver stays loaded for the life of the process: unloading it with
+    // the last window gains nothing, and its lifetime allocations could no
+    // longer be told apart from leaks of our own.
+    static bool driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverPinned;
     context_ = SDL_GL_CreateContext(window_);
     if (!context_)
         return Fail("CreateDevice");
@@ -563,10 +568,14 @@ void OpenGLDevice::ApplyMatrices() {
     // matrices OpenGL wants, so they load unchanged. The projection is
     // followed by two fixes: depth 0..1 becomes OpenGL's -1..1, and the
     // picture moves by half a pixel so that pixel centres fall on whole
-    // screen coordinates.
+    // screen coordinates. The vertical move is a 256th of a pixel short:
+    // the other device counts rows from the top, so a pixel centre lying on
+    // an edge belongs to the triangle below that edge there and to the one
+    // above it here; the shortfall gives such centres to the same triangle.
     float w = parameters_.width ? static_cast<float>(parameters_.width) : 1.0f;
     float h = parameters_.height ? static_cast<float>(parameters_.height) : 1.0f;
-    const float fix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 1.0f / w, -1.0f / h, -1, 1};
+    const float shiftY = -(1.0f - 1.0f / 128.0f) / h;
+    const float fix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 1.0f / w, shiftY, -1, 1};
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(fix);
     glMultMatrixf(projection_);

@@ -1,0 +1,336 @@
+// The OpenGL device drawn headless and read back: clearing, the half-pixel
+// rule, texture stages, blending, addressing, depth, culling and uploads.
+
+#include "platform/graphics/GraphicsDevice.h"
+#include "platform/graphics/HiddenWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace Platform;
+
+namespace {
+
+constexpr uint32_t kWidth = 64;
+constexpr uint32_t kHeight = 32;
+
+struct Vertex36 {
+    float x, y, z;
+    float nx, ny, nz;
+    uint32_t color;
+    float u, v;
+};
+
+// An orthographic projection in the device's arrangement: x 0..w, y 0..h
+// (y up), depth z * 0.001 + 0.5 for z in -500..500.
+std::array<float, 16> GuiProjection(float w, float h) {
+    return {2 / w, 0, 0, 0, 0, 2 / h, 0, 0, 0, 0, 0.001f, 0, -1, -1, 0.5f, 1};
+}
+
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+class OpenGLDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<HiddenWindow>(kWidth, kHeight);
+        ASSERT_NE(window->NativeHandle(), nullptr) << window->Error();
+        PresentParameters parameters;
+        parameters.width = kWidth;
+        parameters.height = kHeight;
+        std::string error;
+        device = CreateOpenGLDevice(window->NativeHandle(), parameters, &error);
+        ASSERT_NE(device, nullptr) << error;
+        auto projection = GuiProjection(kWidth, kHeight);
+        device->SetTransform(TransformKind::Projection, projection.data());
+        device->SetTransform(TransformKind::View, kIdentity);
+        device->SetTransform(TransformKind::World, kIdentity);
+        device->SetRenderState(RenderState::Lighting, 0);
+        device->SetRenderState(RenderState::CullMode, static_cast<uint32_t>(CullMode::None));
+        device->SetRenderState(RenderState::ZEnable, 0);
+        device->SetTextureStageState(0, StageState::AlphaArg2, static_cast<uint32_t>(TextureArg::Diffuse));
+        for (uint32_t stage = 1; stage < device->Caps().textureUnits; ++stage)
+            device->SetTextureStageState(stage, StageState::AlphaOp, static_cast<uint32_t>(TextureOp::Disable));
+        device->SetVertexFormat(VertexFormat::PositionNormalColorTex);
+    }
+
+    void TearDown() override {
+        device.reset();
+        window.reset();
+    }
+
+    // A quad from (x0, y0) to (x1, y1) at depth z with texture coordinates
+    // u0..u1, v0..v1 (v0 at the bottom edge).
+    void DrawQuad(float x0, float y0, float x1, float y1, float z, uint32_t color, float u0 = 0, float v0 = 0,
+                  float u1 = 1, float v1 = 1) {
+        const Vertex36 vertices[4] = {
+            {x0, y0, z, 0, 0, 1, color, u0, v0},
+            {x1, y0, z, 0, 0, 1, color, u1, v0},
+            {x1, y1, z, 0, 0, 1, color, u1, v1},
+            {x0, y1, z, 0, 0, 1, color, u0, v1},
+        };
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        ASSERT_TRUE(device->DrawIndexedPrimitiveUP(PrimitiveType::TriangleList, 0, 4, 2, indices,
+                                                   IndexFormat::Index16, vertices, sizeof(Vertex36)))
+            << device->LastError();
+    }
+
+    std::vector<uint8_t> Read() {
+        uint32_t w = 0, h = 0;
+        std::vector<uint8_t> pixels;
+        EXPECT_TRUE(device->ReadBackBuffer(w, h, pixels)) << device->LastError();
+        EXPECT_EQ(w, kWidth);
+        EXPECT_EQ(h, kHeight);
+        return pixels;
+    }
+
+    // Red, green, blue of the pixel in column x, row y (row 0 at the bottom).
+    static std::array<int, 3> At(const std::vector<uint8_t>& pixels, uint32_t x, uint32_t y) {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    // A BGRA texture from pixels given as 0xAARRGGBB, row 0 first.
+    std::unique_ptr<GraphicsTexture> MakeTexture(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
+        auto texture = device->CreateTexture(w, h, 1, GraphicsFormat::A8R8G8B8);
+        EXPECT_NE(texture, nullptr) << device->LastError();
+        uint32_t pitch = 0;
+        auto* bytes = static_cast<uint8_t*>(texture->LockLevel(0, &pitch));
+        EXPECT_NE(bytes, nullptr);
+        for (uint32_t y = 0; y < h; ++y)
+            std::memcpy(bytes + y * pitch, &argb[y * w], w * 4);
+        EXPECT_TRUE(texture->UnlockLevel(0));
+        return texture;
+    }
+
+    void PointSampling(uint32_t stage = 0) {
+        for (StageState s : {StageState::MinFilter, StageState::MagFilter})
+            device->SetTextureStageState(stage, s, static_cast<uint32_t>(TextureFilter::Point));
+        device->SetTextureStageState(stage, StageState::MipFilter, static_cast<uint32_t>(TextureFilter::None));
+    }
+
+    std::unique_ptr<HiddenWindow> window;
+    std::unique_ptr<GraphicsDevice> device;
+};
+
+using Rgb = std::array<int, 3>;
+
+TEST_F(OpenGLDeviceTest, ReportsCapabilitiesAndClearsToTheGivenColour) {
+    EXPECT_GE(device->Caps().textureUnits, 2u);
+    EXPECT_GE(device->Caps().maxTextureWidth, 1024u);
+    EXPECT_GE(device->Caps().maxAnisotropy, 1u);
+    EXPECT_TRUE(device->SupportsTextureFormat(GraphicsFormat::A8R8G8B8));
+
+    ASSERT_TRUE(device->Clear(true, true, false, 0xFF336699u, 1.0f, 0));
+    auto pixels = Read();
+    EXPECT_EQ(At(pixels, 0, 0), (Rgb{0x33, 0x66, 0x99}));
+    EXPECT_EQ(At(pixels, kWidth - 1, kHeight - 1), (Rgb{0x33, 0x66, 0x99}));
+}
+
+TEST_F(OpenGLDeviceTest, OneToOneTexturedQuadSamplesEveryTexelOnceTheRightWayUp) {
+    // Each texel its own colour; row 0 of the texture is the bottom row.
+    std::vector<uint32_t> texels(kWidth * kHeight);
+    for (uint32_t y = 0; y < kHeight; ++y)
+        for (uint32_t x = 0; x < kWidth; ++x)
+            texels[y * kWidth + x] = 0xFF000000u | (x * 4) << 16 | (y * 8) << 8 | 0x40;
+    auto texture = MakeTexture(kWidth, kHeight, texels);
+    device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+    device->SetTexture(0, texture.get());
+    PointSampling();
+    // Pixel centres lie on whole coordinates, so the materials' half-texel
+    // shift (+u, -v with y up) puts every sample on a texel centre.
+    float du = 0.5f / kWidth, dv = 0.5f / kHeight;
+    DrawQuad(0, 0, kWidth, kHeight, 0, 0xFFFFFFFFu, du, -dv, 1 + du, 1 - dv);
+    auto pixels = Read();
+    int wrong = 0;
+    for (uint32_t y = 0; y < kHeight; ++y)
+        for (uint32_t x = 0; x < kWidth; ++x)
+            if (At(pixels, x, y) != (Rgb{static_cast<int>(x * 4), static_cast<int>(y * 8), 0x40}))
+                ++wrong;
+    EXPECT_EQ(wrong, 0);
+
+}
+
+TEST_F(OpenGLDeviceTest, StageZeroModulatesByVertexColourAndAnUnboundStagePassesItOn) {
+    auto texture = MakeTexture(1, 1, {0xFF80FF40u});
+    device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+    device->SetTexture(0, texture.get());
+    DrawQuad(0, 0, 32, 32, 0, 0xFFFF8000u);  // texture x (1, 0.5, 0)
+    device->SetTexture(0, nullptr);
+    DrawQuad(32, 0, 64, 32, 0, 0xFF2040C0u);  // vertex colour alone
+    auto pixels = Read();
+    Rgb modulated = At(pixels, 10, 10);
+    EXPECT_NEAR(modulated[0], 0x80, 1);
+    EXPECT_NEAR(modulated[1], 0x80, 1);
+    EXPECT_EQ(modulated[2], 0);
+    EXPECT_EQ(At(pixels, 50, 10), (Rgb{0x20, 0x40, 0xC0}));
+}
+
+TEST_F(OpenGLDeviceTest, AlphaBlendingMixesSourceOverBackground) {
+    auto texture = MakeTexture(1, 1, {0x80FFFFFFu});  // white, alpha 128
+    device->Clear(true, false, false, 0xFF0000FFu, 1.0f, 0);
+    device->SetTexture(0, texture.get());
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(BlendFactor::SrcAlpha));
+    device->SetRenderState(RenderState::DestBlend, static_cast<uint32_t>(BlendFactor::InvSrcAlpha));
+    DrawQuad(0, 0, 32, 32, 0, 0xFFFF0000u);  // red x white, half covering blue
+    device->SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(BlendFactor::Zero));
+    device->SetRenderState(RenderState::DestBlend, static_cast<uint32_t>(BlendFactor::One));
+    DrawQuad(32, 0, 64, 32, 0, 0xFFFFFFFFu);  // leaves the background
+    auto pixels = Read();
+    Rgb mixed = At(pixels, 10, 10);
+    EXPECT_NEAR(mixed[0], 128, 2);
+    EXPECT_EQ(mixed[1], 0);
+    EXPECT_NEAR(mixed[2], 127, 2);
+    EXPECT_EQ(At(pixels, 50, 10), (Rgb{0, 0, 255}));
+}
+
+TEST_F(OpenGLDeviceTest, ClampRepeatsTheEdgeTexelAndWrapRepeatsTheTexture) {
+    // Two texels: red on the left, green on the right.
+    auto texture = MakeTexture(2, 1, {0xFFFF0000u, 0xFF00FF00u});
+    device->SetTexture(0, texture.get());
+    PointSampling();
+    struct Case {
+        TextureAddress address;
+        Rgb farRight;  // u = 1.75 samples past the right edge
+    };
+    for (const Case& c : {Case{TextureAddress::Clamp, {0, 255, 0}}, Case{TextureAddress::Wrap, {0, 255, 0}}}) {
+        device->SetTextureStageState(0, StageState::AddressU, static_cast<uint32_t>(c.address));
+        device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+        // u runs 0..2 over 64 pixels: columns 0-15 red, 16-31 green, then
+        // clamp keeps green and wrap starts red again.
+        DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu, 0, 0, 2, 1);
+        auto pixels = Read();
+        EXPECT_EQ(At(pixels, 8, 5), (Rgb{255, 0, 0}));
+        EXPECT_EQ(At(pixels, 24, 5), (Rgb{0, 255, 0}));
+        Rgb third = At(pixels, 40, 5);
+        if (c.address == TextureAddress::Clamp)
+            EXPECT_EQ(third, (Rgb{0, 255, 0}));
+        else
+            EXPECT_EQ(third, (Rgb{255, 0, 0}));
+        EXPECT_EQ(At(pixels, 56, 5), c.farRight);
+    }
+}
+
+TEST_F(OpenGLDeviceTest, TextureTransformSelectsAnAtlasCell) {
+    // A 2 x 2 atlas: bottom row red, green; top row blue, white.
+    auto texture = MakeTexture(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
+    device->SetTexture(0, texture.get());
+    PointSampling();
+    device->SetTextureStageState(0, StageState::TextureTransformFlags,
+                                 static_cast<uint32_t>(TextureTransformFlags::Count2));
+    struct Case {
+        float offsetU, offsetV;
+        Rgb expected;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, {255, 0, 0}}, Case{0.5f, 0.0f, {0, 255, 0}}, Case{0.0f, 0.5f, {0, 0, 255}},
+                          Case{0.5f, 0.5f, {255, 255, 255}}}) {
+        // Rows (su, 0, 0, 0), (0, sv, 0, 0), (ou, ov, 1, 0), (0, 0, 0, 1).
+        const float m[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, c.offsetU, c.offsetV, 1, 0, 0, 0, 0, 1};
+        device->SetTextureTransform(0, m);
+        device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+        DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu);
+        auto pixels = Read();
+        EXPECT_EQ(At(pixels, 5, 5), c.expected) << c.offsetU << ", " << c.offsetV;
+        EXPECT_EQ(At(pixels, 58, 27), c.expected) << c.offsetU << ", " << c.offsetV;
+    }
+}
+
+TEST_F(OpenGLDeviceTest, DepthTestKeepsTheNearerQuadAndPassesEqualDepth) {
+    device->Clear(true, true, false, 0xFF000000u, 1.0f, 0);
+    device->SetRenderState(RenderState::ZEnable, 1);
+    device->SetRenderState(RenderState::ZWriteEnable, 1);
+    // Depth is z * 0.001 + 0.5: z -100 is nearer than z 100.
+    DrawQuad(0, 0, 64, 32, -100, 0xFFFF0000u);
+    DrawQuad(0, 0, 32, 32, 100, 0xFF00FF00u);   // behind: hidden
+    DrawQuad(32, 0, 64, 32, -100, 0xFF0000FFu);  // same depth: drawn
+    auto pixels = Read();
+    EXPECT_EQ(At(pixels, 10, 10), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(pixels, 50, 10), (Rgb{0, 0, 255}));
+
+    // Without depth writes the far quad still loses, and a later quad at
+    // the cleared depth is not hidden by the one drawn without writing.
+    device->Clear(true, true, false, 0xFF000000u, 1.0f, 0);
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    DrawQuad(0, 0, 64, 32, -100, 0xFFFF0000u);
+    DrawQuad(0, 0, 64, 32, 100, 0xFF00FF00u);
+    EXPECT_EQ(At(Read(), 10, 10), (Rgb{0, 255, 0}));
+}
+
+TEST_F(OpenGLDeviceTest, CullModesJudgeWindingAsThePictureShowsIt) {
+    // DrawQuad winds counter-clockwise on screen (y up).
+    struct Case {
+        CullMode mode;
+        bool drawn;
+    };
+    for (const Case& c : {Case{CullMode::None, true}, Case{CullMode::Clockwise, true},
+                          Case{CullMode::CounterClockwise, false}}) {
+        device->SetRenderState(RenderState::CullMode, static_cast<uint32_t>(c.mode));
+        device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+        DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu);
+        EXPECT_EQ(At(Read(), 10, 10)[0], c.drawn ? 255 : 0) << static_cast<int>(c.mode);
+    }
+}
+
+TEST_F(OpenGLDeviceTest, StripsAnd32BitIndicesDrawTheSameQuad) {
+    const Vertex36 vertices[4] = {
+        {0, 0, 0, 0, 0, 1, 0xFF00FF00u, 0, 0},
+        {64, 0, 0, 0, 0, 1, 0xFF00FF00u, 1, 0},
+        {0, 32, 0, 0, 0, 1, 0xFF00FF00u, 0, 1},
+        {64, 32, 0, 0, 0, 1, 0xFF00FF00u, 1, 1},
+    };
+    const uint32_t strip[4] = {0, 1, 2, 3};
+    device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+    ASSERT_TRUE(device->DrawIndexedPrimitiveUP(PrimitiveType::TriangleStrip, 0, 4, 2, strip, IndexFormat::Index32,
+                                               vertices, sizeof(Vertex36)));
+    auto pixels = Read();
+    EXPECT_EQ(At(pixels, 1, 1), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(pixels, 62, 30), (Rgb{0, 255, 0}));
+}
+
+TEST_F(OpenGLDeviceTest, UploadsDxt1BlocksAndAPartlyFilledChain) {
+    if (!device->SupportsTextureFormat(GraphicsFormat::DXT1))
+        GTEST_SKIP() << "no S3TC on this driver";
+    // One 4 x 4 block: both end colours pure blue (RGB565 0x001F), every
+    // index 0.
+    const uint8_t block[8] = {0x1F, 0x00, 0x1F, 0x00, 0, 0, 0, 0};
+    auto texture = device->CreateTexture(4, 4, 0, GraphicsFormat::DXT1);
+    ASSERT_NE(texture, nullptr) << device->LastError();
+    EXPECT_EQ(texture->LevelCount(), 3u);
+    uint32_t pitch = 0;
+    void* bytes = texture->LockLevel(0, &pitch);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(pitch, 8u);
+    EXPECT_EQ(texture->LevelByteSize(0), 8u);
+    std::memcpy(bytes, block, 8);
+    ASSERT_TRUE(texture->UnlockLevel(0));
+    // Mip filtering on a chain with only level 0 written still draws it.
+    device->SetTexture(0, texture.get());
+    device->SetTextureStageState(0, StageState::MinFilter, static_cast<uint32_t>(TextureFilter::Linear));
+    device->SetTextureStageState(0, StageState::MipFilter, static_cast<uint32_t>(TextureFilter::Linear));
+    device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+    DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu);
+    EXPECT_EQ(At(Read(), 20, 20), (Rgb{0, 0, 255}));
+}
+
+TEST_F(OpenGLDeviceTest, RefusesBadTexturesAndOutOfRangeStages) {
+    EXPECT_EQ(device->CreateTexture(0, 4, 1, GraphicsFormat::A8R8G8B8), nullptr);
+    EXPECT_EQ(device->CreateTexture(device->Caps().maxTextureWidth + 1, 4, 1, GraphicsFormat::A8R8G8B8), nullptr);
+    auto texture = device->CreateTexture(4, 4, 1, GraphicsFormat::A8R8G8B8);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->LockLevel(1, nullptr), nullptr);
+    ASSERT_NE(texture->LockLevel(0, nullptr), nullptr);
+    EXPECT_EQ(texture->LockLevel(0, nullptr), nullptr);  // already locked
+    EXPECT_TRUE(texture->UnlockLevel(0));
+    EXPECT_FALSE(texture->UnlockLevel(0));
+    EXPECT_FALSE(device->SetTexture(device->Caps().textureUnits, texture.get()));
+    EXPECT_FALSE(device->EndScene());  // no scene open
+    EXPECT_TRUE(device->BeginScene());
+    EXPECT_FALSE(device->BeginScene());
+    EXPECT_TRUE(device->EndScene());
+}
+
+}  // namespace
