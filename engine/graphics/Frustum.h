@@ -6,6 +6,7 @@
 #include "engine/graphics/Plane.h"
 
 #include <array>
+#include <cstddef>
 
 namespace Kestrix {
 
