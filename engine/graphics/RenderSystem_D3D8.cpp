@@ -175,11 +175,12 @@ bool RenderSystem_D3D8::ChooseVideoMode() {
         return false;
     Window* window = Window::Get();
     ModeInfo chosen;
-    if (window) {
-        const int32_t* desktop = window->GetDesktopSize();
+    const int32_t* desktop = window ? window->GetDesktopSize() : nullptr;
+    if (desktop && desktop[0] > 0 && desktop[1] > 0) {
         chosen = ChooseMode(settings->mode, settings->fullscreen, desktop[0], desktop[1]);
     } else {
-        // Without a window (tools, tests) the mode text is taken as it is.
+        // Without a window or a known desktop (tools, tests) the mode text
+        // is taken as it is.
         uint32_t w = 0, h = 0, bits = 0;
         ParseVideoMode(settings->mode, &w, &h, &bits);
         chosen.width = w;

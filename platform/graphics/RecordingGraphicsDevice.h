@@ -59,6 +59,10 @@ public:
     const MaterialRecord& Material() const { return material_; }
     const LightRecord& Light(uint32_t index) const { return lights_.at(index); }
 
+    // What ReadBackBuffer returns: red, green, blue, alpha, bottom row
+    // first; black when never given.
+    void SetBackBuffer(uint32_t width, uint32_t height, std::vector<uint8_t> pixels);
+
     // Makes the next calls of that name fail (for failure paths).
     void FailNext(const std::string& name, int times = 1);
 
@@ -71,6 +75,8 @@ private:
     MaterialRecord material_;
     std::vector<LightRecord> lights_;
     std::vector<RecordedCall> calls_;
+    uint32_t backWidth_ = 0, backHeight_ = 0;
+    std::vector<uint8_t> backBuffer_;
     std::vector<std::pair<std::string, int>> failures_;
 };
 

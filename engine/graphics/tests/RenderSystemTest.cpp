@@ -4,6 +4,8 @@
 
 #include "engine/core/EngineVariables.h"
 #include "engine/core/Error.h"
+#include "engine/core/Window.h"
+#include "engine/graphics/Image.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RenderSystem_D3D8.h"
 #include "engine/graphics/VertexBuffer.h"
@@ -46,6 +48,23 @@ protected:
     EngineVariables settings;
     RecordingGraphicsDevice* device = nullptr;
     uint32_t now = 1000;
+};
+
+// A window with a given desktop that records the modes applied to it.
+class FakeWindow : public Window {
+public:
+    FakeWindow(int32_t desktopWidth, int32_t desktopHeight)
+        : Window(L"test", 4.0f / 3.0f, true, 0, 0, 1024, 768, false, false), desktop{desktopWidth, desktopHeight} {}
+    void SetCursor(uint32_t) override {}
+    const int32_t* GetDesktopSize() override { return desktop; }
+    void SetMode(int32_t w, int32_t h, bool fs, bool ws, bool activate) override {
+        Window::SetMode(w, h, fs, ws, activate);
+        ++modeChanges;
+        lastActivate = activate;
+    }
+    int32_t desktop[2];
+    int modeChanges = 0;
+    bool lastActivate = false;
 };
 
 TEST(RenderSystemModeTest, ChoosesTheModeForTheDesktop) {
@@ -105,6 +124,77 @@ TEST_F(RenderSystemTest, CreationReadsCapabilitiesAndProbesFormats) {
 
     auto withoutDxt = Make(false);
     EXPECT_EQ(withoutDxt->GetTextureFormats(), 0x5Eu);
+}
+
+TEST_F(RenderSystemTest, AppliesTheChosenModeToTheWindow) {
+    FakeWindow window(1024, 768);
+    Window::Set(&window);
+    auto rs = Make();
+    // Too big for the desktop: shrunk, and the window follows.
+    EXPECT_EQ(window.width, 930);
+    EXPECT_EQ(window.height, 698);
+    EXPECT_FALSE(window.fullscreen);
+    EXPECT_TRUE(window.lastActivate);
+    EXPECT_EQ(device->Parameters().width, 930u);
+
+    // Full screen: a borderless window of the desktop's size.
+    settings.fullscreen = true;
+    settings.widescreen = true;
+    rs->CheckVideoMode();
+    EXPECT_TRUE(rs->IsModeChangeRequested());
+    rs->ResetDevice(1);
+    EXPECT_EQ(window.width, 1024);
+    EXPECT_EQ(window.height, 768);
+    EXPECT_TRUE(window.fullscreen);
+    EXPECT_TRUE(window.widescreen);
+    EXPECT_FALSE(window.lastActivate);
+    EXPECT_EQ(rs->GetCurrentMode()->bitsPerPixel, 32u);
+    EXPECT_TRUE(rs->GetCurrentDevice()->fullscreen);
+
+    // Nothing happens while the window is minimised.
+    window.minimised = true;
+    int changes = window.modeChanges;
+    rs->ResetDevice(1);
+    EXPECT_EQ(window.modeChanges, changes);
+    Window::Set(nullptr);
+}
+
+TEST_F(RenderSystemTest, ScreenImageKeepsTheDesignBandOfAWideFullScreen) {
+    // A 160 x 90 desktop (16:9) around a 4:3 design: the design band is the
+    // middle 120 columns.
+    FakeWindow window(160, 90);
+    Window::Set(&window);
+    settings.fullscreen = true;
+    auto rs = Make();
+    ASSERT_EQ(device->Parameters().width, 160u);
+    std::vector<uint8_t> pixels(160 * 90 * 4, 255);
+    for (uint32_t y = 0; y < 90; ++y)
+        for (uint32_t x = 0; x < 160; ++x) {
+            uint8_t* p = &pixels[(y * 160 + x) * 4];
+            p[0] = x < 20 ? 255 : 0;
+            p[1] = x >= 20 && x < 140 ? 255 : 0;
+            p[2] = x >= 140 ? 255 : 0;
+        }
+    device->SetBackBuffer(160, 90, pixels);
+
+    Image image;
+    rs->GetScreenImage(image);
+    ASSERT_EQ(image.width, 160u);
+    ASSERT_EQ(image.height, 90u);
+    ASSERT_EQ(image.bitsPerPixel, 32u);
+    for (uint32_t x : {0u, 80u, 159u}) {
+        const uint8_t* p = image.GetRow(45) + x * 4;
+        EXPECT_EQ(p[0], 0) << x;
+        EXPECT_EQ(p[1], 255) << x;
+        EXPECT_EQ(p[2], 0) << x;
+    }
+
+    // Windowed, the picture is kept whole.
+    window.fullscreen = false;
+    Image whole;
+    rs->GetScreenImage(whole);
+    EXPECT_EQ(whole.GetRow(0)[0], 255);
+    Window::Set(nullptr);
 }
 
 TEST_F(RenderSystemTest, FailedDeviceCreationIsFatal) {

@@ -217,7 +217,19 @@ std::unique_ptr<GraphicsTexture> RecordingGraphicsDevice::CreateTexture(uint32_t
     return std::make_unique<MemoryTexture>(width, height, levels, format);
 }
 
+void RecordingGraphicsDevice::SetBackBuffer(uint32_t width, uint32_t height, std::vector<uint8_t> pixels) {
+    backWidth_ = width;
+    backHeight_ = height;
+    backBuffer_ = std::move(pixels);
+}
+
 bool RecordingGraphicsDevice::ReadBackBuffer(uint32_t& width, uint32_t& height, std::vector<uint8_t>& pixels) {
+    if (!backBuffer_.empty()) {
+        width = backWidth_;
+        height = backHeight_;
+        pixels = backBuffer_;
+        return Record(Named("ReadBackBuffer"));
+    }
     width = parameters_.width;
     height = parameters_.height;
     pixels.assign(static_cast<size_t>(width) * height * 4, 0);
