@@ -112,9 +112,9 @@ void ColorToFloats(uint32_t argb, float out[4]) {
 // A texture object with a staging copy of each level between lock and unlock.
 class OpenGLTexture : public GraphicsTexture {
 public:
-    OpenGLTexture(std::shared_ptr<bool> alive, uint32_t width, uint32_t height, uint32_t levels,
+    OpenGLTexture(std::shared_ptr<OpenGLShared> shared, uint32_t width, uint32_t height, uint32_t levels,
                   GraphicsFormat format)
-        : alive_(std::move(alive)), width_(width), height_(height), levels_(levels), format_(format),
+        : shared_(std::move(shared)), width_(width), height_(height), levels_(levels), format_(format),
           staging_(levels), locked_(levels, false) {
         glGenTextures(1, &id_);
         glBindTexture(GL_TEXTURE_2D, id_);
@@ -124,7 +124,10 @@ public:
     }
 
     ~OpenGLTexture() override {
-        if (*alive_ && id_)
+        for (GraphicsTexture*& bound : shared_->bound)
+            if (bound == this)
+                bound = nullptr;
+        if (shared_->alive && id_)
             glDeleteTextures(1, &id_);
     }
 
@@ -144,7 +147,7 @@ public:
     }
 
     bool UnlockLevel(uint32_t level) override {
-        if (level >= levels_ || !locked_[level] || !*alive_)
+        if (level >= levels_ || !locked_[level] || !shared_->alive)
             return false;
         locked_[level] = false;
         std::vector<uint8_t> bytes;
@@ -211,7 +214,7 @@ public:
     }
 
 private:
-    std::shared_ptr<bool> alive_;
+    std::shared_ptr<OpenGLShared> shared_;
     GLuint id_ = 0;
     uint32_t width_, height_, levels_;
     GraphicsFormat format_;
@@ -237,8 +240,8 @@ std::unique_ptr<GraphicsDevice> CreateOpenGLDevice(void* nativeWindow, const Pre
 }
 
 OpenGLDevice::~OpenGLDevice() {
-    if (alive_)
-        *alive_ = false;
+    if (shared_)
+        shared_->alive = false;
     if (context_)
         SDL_GL_DeleteContext(context_);
 }
@@ -281,7 +284,7 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
         return Fail("CreateDevice");
     if (SDL_GL_MakeCurrent(window_, context_) != 0)
         return Fail("CreateDevice");
-    alive_ = std::make_shared<bool>(true);
+    shared_ = std::make_shared<OpenGLShared>();
 
     gl.activeTexture = reinterpret_cast<ActiveTextureProc>(SDL_GL_GetProcAddress("glActiveTexture"));
     gl.clientActiveTexture = reinterpret_cast<ActiveTextureProc>(SDL_GL_GetProcAddress("glClientActiveTexture"));
@@ -309,6 +312,7 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     caps_.hardwareTransform = true;
 
     stages_.resize(caps_.textureUnits);
+    shared_->bound.assign(caps_.textureUnits, nullptr);
     for (Stage& stage : stages_) {
         stage.states[static_cast<size_t>(StageState::ColorOp)] = static_cast<uint32_t>(TextureOp::Modulate);
         stage.states[static_cast<size_t>(StageState::AlphaOp)] = static_cast<uint32_t>(TextureOp::Modulate);
@@ -551,7 +555,7 @@ bool OpenGLDevice::SetTexture(uint32_t stage, GraphicsTexture* texture) {
         lastError_ = "SetTexture: stage out of range";
         return false;
     }
-    stages_[stage].texture = texture;
+    shared_->bound[stage] = texture;
     return true;
 }
 
@@ -652,7 +656,7 @@ void OpenGLDevice::ApplyStages(bool hasColor) {
         if (colorOp == static_cast<uint32_t>(TextureOp::Disable))
             break;
         gl.activeTexture(GL_TEXTURE0 + i);
-        auto* texture = static_cast<OpenGLTexture*>(stage.texture);
+        auto* texture = static_cast<OpenGLTexture*>(shared_->bound[i]);
         if (!texture) {
             // A stage without a texture hands its input on unchanged.
             glDisable(GL_TEXTURE_2D);
@@ -799,7 +803,7 @@ std::unique_ptr<GraphicsTexture> OpenGLDevice::CreateTexture(uint32_t width, uin
     uint32_t chain = FullChainLevels(width, height);
     if (levels == 0 || levels > chain)
         levels = chain;
-    auto texture = std::make_unique<OpenGLTexture>(alive_, width, height, levels, format);
+    auto texture = std::make_unique<OpenGLTexture>(shared_, width, height, levels, format);
     if (!CheckGL("CreateTexture"))
         return nullptr;
     return texture;

@@ -15,6 +15,14 @@ namespace Platform {
 
 class OpenGLTexture;
 
+// What the device and its textures share: whether the context still exists,
+// and which texture each stage has bound, so a texture destroyed while bound
+// unbinds itself instead of leaving the stage pointing at freed memory.
+struct OpenGLShared {
+    bool alive = true;
+    std::vector<GraphicsTexture*> bound;
+};
+
 class OpenGLDevice : public GraphicsDevice {
 public:
     OpenGLDevice() = default;
@@ -51,7 +59,6 @@ private:
     struct Stage {
         std::array<uint32_t, static_cast<size_t>(StageState::Count)> states{};
         float textureMatrix[16];
-        GraphicsTexture* texture = nullptr;
     };
     struct Light {
         LightRecord record;
@@ -69,7 +76,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
-    std::shared_ptr<bool> alive_;
+    std::shared_ptr<OpenGLShared> shared_;
     GraphicsCaps caps_;
     bool compressedTextures_ = false;
     bool anisotropicFiltering_ = false;

@@ -66,11 +66,12 @@ protected:
     // u0..u1, v0..v1 (v0 at the bottom edge).
     void DrawQuad(float x0, float y0, float x1, float y1, float z, uint32_t color, float u0 = 0, float v0 = 0,
                   float u1 = 1, float v1 = 1) {
+        const float n = normalZ;
         const Vertex36 vertices[4] = {
-            {x0, y0, z, 0, 0, 1, color, u0, v0},
-            {x1, y0, z, 0, 0, 1, color, u1, v0},
-            {x1, y1, z, 0, 0, 1, color, u1, v1},
-            {x0, y1, z, 0, 0, 1, color, u0, v1},
+            {x0, y0, z, 0, 0, n, color, u0, v0},
+            {x1, y0, z, 0, 0, n, color, u1, v0},
+            {x1, y1, z, 0, 0, n, color, u1, v1},
+            {x0, y1, z, 0, 0, n, color, u0, v1},
         };
         const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
         ASSERT_TRUE(device->DrawIndexedPrimitiveUP(PrimitiveType::TriangleList, 0, 4, 2, indices,
@@ -114,6 +115,7 @@ protected:
 
     std::unique_ptr<HiddenWindow> window;
     std::unique_ptr<GraphicsDevice> device;
+    float normalZ = 1.0f;
 };
 
 using Rgb = std::array<int, 3>;
@@ -314,6 +316,57 @@ TEST_F(OpenGLDeviceTest, UploadsDxt1BlocksAndAPartlyFilledChain) {
     device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
     DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu);
     EXPECT_EQ(At(Read(), 20, 20), (Rgb{0, 0, 255}));
+}
+
+TEST_F(OpenGLDeviceTest, LightingTakesAmbientFromTheVertexColourAndNormalisesNormals) {
+    device->SetRenderState(RenderState::Lighting, 1);
+    device->SetRenderState(RenderState::ColorVertex, 1);
+    device->SetRenderState(RenderState::DiffuseMaterialSource, static_cast<uint32_t>(MaterialSource::Color1));
+    device->SetRenderState(RenderState::AmbientMaterialSource, static_cast<uint32_t>(MaterialSource::Color1));
+    MaterialRecord material;
+    material.emissive = ColorValue{0, 0, 0, 1};
+    device->SetMaterial(material);
+
+    // No light: the scene ambient times the vertex colour.
+    device->SetRenderState(RenderState::Ambient, 0xFF808080u);
+    device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+    DrawQuad(0, 0, 64, 32, 0, 0xFFFF0000u);
+    Rgb lit = At(Read(), 10, 10);
+    EXPECT_NEAR(lit[0], 128, 1);
+    EXPECT_EQ(lit[1], 0);
+
+    // A light straight onto a quad whose normals are a quarter long.
+    device->SetRenderState(RenderState::Ambient, 0xFF000000u);
+    LightRecord light;
+    light.type = LightType::Directional;
+    light.diffuse = ColorValue{1, 1, 1, 1};
+    light.direction[2] = -1.0f;
+    device->SetLight(0, light);
+    device->LightEnable(0, true);
+    normalZ = 0.25f;
+    struct Case {
+        uint32_t normalize;
+        int expected;
+    };
+    for (const Case& c : {Case{0, 64}, Case{1, 255}}) {
+        device->SetRenderState(RenderState::NormalizeNormals, c.normalize);
+        device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+        DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu);
+        EXPECT_NEAR(At(Read(), 10, 10)[1], c.expected, 1) << c.normalize;
+    }
+    device->LightEnable(0, false);
+    device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+    DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu);
+    EXPECT_EQ(At(Read(), 10, 10)[1], 0);
+}
+
+TEST_F(OpenGLDeviceTest, ATextureDestroyedWhileBoundLeavesTheStageEmpty) {
+    auto texture = MakeTexture(1, 1, {0xFF000000u});
+    device->SetTexture(0, texture.get());
+    texture.reset();
+    device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
+    DrawQuad(0, 0, 64, 32, 0, 0xFF00FF00u);  // the vertex colour alone
+    EXPECT_EQ(At(Read(), 10, 10), (Rgb{0, 255, 0}));
 }
 
 TEST_F(OpenGLDeviceTest, RefusesBadTexturesAndOutOfRangeStages) {
