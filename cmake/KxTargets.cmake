@@ -45,13 +45,16 @@ function(kx_tests name)
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES TIMEOUT ${KX_TIMEOUT})
+    # Mesa's softpipe rather than llvmpipe: llvmpipe's JIT registers unwind
+    # tables under the unwinder's lock, and the sanitizer's slow unwinder then
+    # deadlocks on that lock inside malloc.
     # The discovered tests' properties are written one list item per
     # argument, which would split a multi-variable ENVIRONMENT; so the
     # environment is set by a script that runs after the tests are listed.
     set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_environment.cmake)
     file(WRITE ${env_script}
       "if(${exe}_TESTS)\n"
-      "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1\")\n"
+      "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=softpipe;LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1\")\n"
       "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
   endforeach()
