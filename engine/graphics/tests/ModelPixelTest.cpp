@@ -1,0 +1,185 @@
+// Models drawn by the real OpenGL device in a hidden window and read back:
+// the order of the two draw lists, quads cut to a clip rectangle (corners
+// included), and the far-first order of a sprite group. A failing test leaves
+// the frame it read as a .ppm picture beside the test log.
+
+#include "ModelTestWorld.h"
+
+#include "engine/graphics/DefaultShaderDescriptor.h"
+#include "engine/graphics/GUIClipRegion.h"
+#include "engine/graphics/SpriteGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+
+using namespace ModelTests;
+
+namespace {
+
+constexpr uint32_t kWidth = 64;
+constexpr uint32_t kHeight = 48;
+
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+
+using Rgb = std::array<int, 3>;
+const Rgb kBlack{0, 0, 0};
+
+class ModelPixelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world = std::make_unique<World>(Device::OpenGL, kWidth, kHeight);
+        ASSERT_NE(world->GetDevice(), nullptr);
+        screen = world->MakeScreenCamera(float(kWidth), float(kHeight));
+    }
+
+    void TearDown() override {
+        if (HasFailure() && !pixels.empty()) SaveFrame();
+        world.reset();
+    }
+
+    // Two frames (the first after start only clears), then the back buffer.
+    void DrawAndRead() {
+        world->Frame();
+        world->Frame();
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(world->GetDevice()->ReadBackBuffer(w, h, pixels));
+        ASSERT_EQ(w, kWidth);
+        ASSERT_EQ(h, kHeight);
+    }
+
+    // Column x, row y counted from the bottom (GUI y points up).
+    Rgb At(uint32_t x, uint32_t y) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    void SaveFrame() const {
+        const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                 "_actual.ppm";
+        std::ofstream out(name, std::ios::binary);
+        out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+        for (uint32_t row = kHeight; row-- > 0;)
+            for (uint32_t x = 0; x < kWidth; ++x) out.write(reinterpret_cast<const char*>(&pixels[(row * kWidth + x) * 4]), 3);
+    }
+
+    // A GUI window's quad: a triangle strip over the unit square placed at
+    // (x, y) with size (w, h) at depth z.
+    Model* WindowQuad(float x, float y, float w, float h, float z, uint32_t color) {
+        Model* model = world->models->CreateModel(4, 4, Model::StaticMesh | Model::VertexColors |
+                                                            Model::SecondList | Model::FixedDepth | Model::Visible,
+                                                  nullptr, screen, false, false);
+        WriteVertices(model, {{1, 0, 0, 0, 0, 1, color, 1, 0},
+                              {1, 1, 0, 0, 0, 1, color, 1, 1},
+                              {0, 0, 0, 0, 0, 1, color, 0, 0},
+                              {0, 1, 0, 0, 0, 1, color, 0, 1}});
+        const uint32_t strip[4] = {0, 1, 2, 3};
+        model->GetIndexBuffer()->SetIndices(4, strip);
+        Matrix4 placement;
+        placement[0] = w;
+        placement[5] = h;
+        placement[3] = x;
+        placement[7] = y;
+        placement[11] = z;
+        model->ApplyTransform(placement);
+        model->ComputeBoundingBox(model->boundingBox);
+        model->boundingBox.transform = model->transform;
+        BoundingBox::Update(model->boundingBox, true);
+        model->depth = -z;
+        return model;
+    }
+
+    std::unique_ptr<World> world;
+    Camera* screen = nullptr;
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(ModelPixelTest, FirstListUnderneathThenSecondListFarToNear) {
+    // The first list is drawn first whatever its depth; the second list
+    // farthest first, so its nearest quad ends on top.
+    MakeQuad(*world->models, screen, 8, 8, 40, 40, -50, kRed, Model::FirstList);
+    MakeQuad(*world->models, screen, 16, 16, 48, 40, -300, kGreen, 0);
+    MakeQuad(*world->models, screen, 24, 12, 56, 32, -100, kBlue, 0);
+    DrawAndRead();
+
+    struct Probe {
+        uint32_t x, y;
+        Rgb color;
+    };
+    const Probe probes[] = {
+        {10, 10, {255, 0, 0}},  // red alone
+        {20, 36, {0, 255, 0}},  // red under green
+        {30, 20, {0, 0, 255}},  // all three: blue
+        {44, 36, {0, 255, 0}},  // green alone
+        {52, 14, {0, 0, 255}},  // blue alone
+        {60, 44, kBlack},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(At(p.x, p.y), p.color) << p.x << ", " << p.y;
+}
+
+TEST_F(ModelPixelTest, ClippedWindowShowsOnlyItsPartInsideTheRectangle) {
+    Model* window = WindowQuad(8, 8, 48, 32, -100, kGreen);  // (8, 8) to (56, 40)
+    GUIClipRegion region;
+    BoundingBox::Set(region.box, Vector3(20, 4, 0), Vector3(44, 30, 0));
+    window->SetClipRect(&region);
+    DrawAndRead();
+
+    // Pixels whose centres lie on an edge depend on the fill rule, so the
+    // probes keep one pixel away from the edges. Inside both: x 20..44, y 8..30.
+    const Rgb green{0, 255, 0};
+    for (uint32_t x : {21u, 42u})
+        for (uint32_t y : {9u, 28u}) EXPECT_EQ(At(x, y), green) << x << ", " << y;
+    EXPECT_EQ(At(18, 20), kBlack);
+    EXPECT_EQ(At(46, 20), kBlack);
+    EXPECT_EQ(At(32, 32), kBlack);
+    EXPECT_EQ(At(32, 6), kBlack);
+    window->SetClipRect(nullptr);
+}
+
+TEST_F(ModelPixelTest, ClippedMeshKeepsTheRectangleCornersItCovers) {
+    // A quad of two triangles that is not a unit square takes the triangle
+    // clipper; the rectangle lies inside it, so the result is the whole
+    // rectangle, all four corners included.
+    Model* mesh = MakeQuad(*world->models, screen, 4, 4, 60, 44, -100, kBlue, Model::FixedDepth);
+    GUIClipRegion region;
+    BoundingBox::Set(region.box, Vector3(16, 12, 0), Vector3(48, 36, 0));
+    mesh->SetClipRect(&region);
+    DrawAndRead();
+
+    const Rgb blue{0, 0, 255};
+    // One pixel in from each corner and one pixel outside each side.
+    for (uint32_t x : {17u, 46u})
+        for (uint32_t y : {13u, 34u}) EXPECT_EQ(At(x, y), blue) << "corner " << x << ", " << y;
+    EXPECT_EQ(At(32, 24), blue);
+    for (uint32_t x : {14u, 50u}) EXPECT_EQ(At(x, 24), kBlack) << x;
+    for (uint32_t y : {10u, 38u}) EXPECT_EQ(At(32, y), kBlack) << y;
+    mesh->SetClipRect(nullptr);
+}
+
+TEST_F(ModelPixelTest, SpriteGroupDrawsFarSpritesFirst) {
+    auto* group = new SpriteGroup(3, DefaultShaderDescriptor, false);
+    world->spriteGroups->AddGroup(group);
+    group->camera = screen;
+    group->GetModel()->camera = screen;
+    // Added near first; drawn far first, so the near one covers the overlap.
+    group->AddSprite(Vector3(28, 24, -100), 8, Color(1, 0, 0, 1));
+    group->AddSprite(Vector3(36, 24, -300), 8, Color(0, 1, 0, 1));
+    group->AddSprite(Vector3(12, 12, -200), 4, Color(0, 0, 1, 1));
+    DrawAndRead();
+
+    EXPECT_EQ(At(32, 24), (Rgb{255, 0, 0}));  // overlap
+    EXPECT_EQ(At(22, 24), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(42, 24), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(12, 12), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(4, 40), kBlack);
+}
+
+}  // namespace
+
+// The OpenGL driver keeps allocations for the life of the process; the leak
+// report can only match them to the driver (and its suppressions) when the
+// allocation stacks are walked in full.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
