@@ -1,0 +1,247 @@
+// Frame time of 1,000 textured, blended 64 x 64 sprites at 1024 x 768: once
+// through models, the draw lists and the render system on the OpenGL device,
+// once through a minimal loop of raw OpenGL calls in the same process. Both
+// times are printed with their ratio.
+
+#include "RawGLQuads.h"
+
+#include "engine/core/EngineVariables.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/CameraManager.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/ModelManager.h"
+#include "engine/graphics/RenderSystem_D3D8.h"
+#include "engine/graphics/ShaderDescriptor.h"
+#include "engine/graphics/ShaderManager.h"
+#include "engine/graphics/VertexBuffer.h"
+#include "platform/graphics/HiddenWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Kestrix;
+
+namespace {
+
+constexpr uint32_t kWidth = 1024;
+constexpr uint32_t kHeight = 768;
+constexpr uint32_t kSprites = 1000;
+constexpr float kSpriteSize = 64.0f;
+
+const char* const kEngineName = "EngineModels";
+const char* const kRawName = "RawOpenGL";
+
+// The same placements for both sides: a fixed pseudo-random scatter.
+std::vector<BenchSupport::QuadPlacement> Placements() {
+    std::vector<BenchSupport::QuadPlacement> quads(kSprites);
+    uint32_t state = 12345;
+    auto next = [&state]() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (BenchSupport::QuadPlacement& q : quads) {
+        q.x = static_cast<float>(next() % (kWidth - 64));
+        q.y = static_cast<float>(next() % (kHeight - 64));
+        q.size = kSpriteSize;
+        q.color = 0xC0000000u | (next() & 0x00FFFFFFu);
+    }
+    return quads;
+}
+
+// The engine's 64 x 64 stand-in picture (yellow and black squares of 8
+// pixels), so both sides sample the same texels.
+std::vector<uint8_t> TexturePixels() {
+    std::vector<uint8_t> rgba(64 * 64 * 4, 255);
+    for (uint32_t y = 0; y < 64; ++y) {
+        for (uint32_t x = 0; x < 64; ++x) {
+            const bool yellow = ((x / 8 + y / 8) % 2) == 0;
+            uint8_t* out = &rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+            out[0] = out[1] = yellow ? 255 : 0;
+            out[2] = 0;
+        }
+    }
+    return rgba;
+}
+
+// The graphics managers the engine's frame uses, on the OpenGL device.
+class EngineScene {
+public:
+    EngineScene() {
+        variables.mode = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x32";
+        variables.vsync = false;
+        auto factory = [this](void*, const Platform::PresentParameters& parameters, std::string* error) {
+            window = std::make_unique<Platform::HiddenWindow>(parameters.width, parameters.height);
+            if (!window->NativeHandle()) {
+                *error = window->Error();
+                return std::unique_ptr<Platform::GraphicsDevice>();
+            }
+            return Platform::CreateOpenGLDevice(window->NativeHandle(), parameters, error);
+        };
+        renderSystem = std::make_unique<RenderSystem_D3D8>(&variables, factory);
+        RenderSystem::Set(renderSystem.get());
+        cameras = std::make_unique<CameraManager>();
+        CameraManager::Set(cameras.get());
+        shaders = std::make_unique<ShaderManager>();
+        ShaderManager::Set(shaders.get());
+        models = std::make_unique<ModelManager>();
+        ModelManager::Set(models.get());
+
+        Camera* screen = cameras->CreateCamera(CameraOrthographic);
+        screen->viewWidth = static_cast<float>(kWidth);
+        screen->viewHeight = static_cast<float>(kHeight);
+        screen->nearValue = 500.0f;
+        screen->farValue = -500.0f;
+
+        ShaderDescriptor material;
+        material.alphaBlend = true;
+        material.srcBlend = BlendSrcAlpha;
+        material.destBlend = BlendInvSrcAlpha;
+        material.AddLayer("bad_texture", false, true);
+
+        const std::vector<BenchSupport::QuadPlacement> quads = Placements();
+        for (size_t i = 0; i < quads.size(); ++i) AddSprite(quads[i], material, screen, float(i));
+        Frame();  // the first frame after start only clears
+    }
+
+    ~EngineScene() {
+        ModelManager::Set(nullptr);
+        models.reset();
+        ShaderManager::Set(nullptr);
+        shaders.reset();
+        CameraManager::Set(nullptr);
+        cameras.reset();
+        RenderSystem::Set(nullptr);
+        renderSystem.reset();
+        window.reset();
+    }
+
+    bool IsReady() const { return renderSystem->GetDevice() != nullptr; }
+
+    void Frame() {
+        cameras->Reset();
+        shaders->Update();
+        models->BuildDrawLists();
+        models->Render();
+        renderSystem->SwapBuffers();
+        BenchSupport::FinishCurrentContext();
+    }
+
+    // Whether the last frame put anything but the clear colour on screen.
+    bool DrewSomething() {
+        uint32_t w = 0, h = 0;
+        std::vector<uint8_t> pixels;
+        models->BuildDrawLists();
+        renderSystem->BeginScene();
+        for (Model* model : models->GetSecondList()) Model::Render(model);
+        renderSystem->EndScene();
+        if (!renderSystem->GetDevice()->ReadBackBuffer(w, h, pixels)) return false;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            if (pixels[i] | pixels[i + 1] | pixels[i + 2]) return true;
+        return false;
+    }
+
+private:
+    // A GUI-window quad: a strip over the unit square placed by its transform.
+    void AddSprite(const BenchSupport::QuadPlacement& q, const ShaderDescriptor& material, Camera* camera,
+                   float order) {
+        Model* model = models->CreateModel(4, 4, Model::StaticMesh | Model::VertexColors | Model::SecondList |
+                                                     Model::FixedDepth | Model::Visible,
+                                           &material, camera, false, false);
+        VertexBuffer* vertices = model->GetActiveVertexBuffer();
+        uint8_t* data = vertices->Lock(0, 4);
+        const float corners[4][2] = {{1, 0}, {1, 1}, {0, 0}, {0, 1}};
+        for (uint32_t k = 0; k < 4; ++k) {
+            uint8_t* v = data + k * vertices->GetStride();
+            const float position[6] = {corners[k][0], corners[k][1], 0.0f, 0.0f, 0.0f, 1.0f};
+            std::memcpy(v, position, sizeof(position));
+            std::memcpy(v + VertexBuffer::ColorOffset, &q.color, 4);
+            std::memcpy(v + vertices->TexCoordOffset(), corners[k], sizeof(corners[k]));
+        }
+        vertices->Unlock();
+        const uint32_t strip[4] = {0, 1, 2, 3};
+        model->GetIndexBuffer()->SetIndices(4, strip);
+        Matrix4 placement;
+        placement[0] = q.size;
+        placement[5] = q.size;
+        placement[3] = q.x;
+        placement[7] = q.y;
+        placement[11] = -100.0f;
+        model->ApplyTransform(placement);
+        model->ComputeBoundingBox(model->boundingBox);
+        model->boundingBox.transform = model->transform;
+        BoundingBox::Update(model->boundingBox, true);
+        model->depth = 100.0f + order * 0.01f;
+    }
+
+    EngineVariables variables;
+    std::unique_ptr<Platform::HiddenWindow> window;
+    std::unique_ptr<RenderSystem_D3D8> renderSystem;
+    std::unique_ptr<CameraManager> cameras;
+    std::unique_ptr<ShaderManager> shaders;
+    std::unique_ptr<ModelManager> models;
+};
+
+void EngineModels(benchmark::State& state) {
+    EngineScene scene;
+    if (!scene.IsReady() || !scene.DrewSomething()) {
+        state.SkipWithError("the engine drew nothing");
+        return;
+    }
+    for (auto _ : state) scene.Frame();
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
+void RawOpenGL(benchmark::State& state) {
+    BenchSupport::RawGLQuads raw(kWidth, kHeight, 64, TexturePixels());
+    if (!raw.IsReady()) {
+        state.SkipWithError(raw.Error().c_str());
+        return;
+    }
+    const std::vector<BenchSupport::QuadPlacement> quads = Placements();
+    for (auto _ : state) raw.DrawFrame(quads);
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
+BENCHMARK(EngineModels)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawOpenGL)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints the usual table and keeps each benchmark's time per frame.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+
+    std::map<std::string, double> milliseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto engine = reporter.milliseconds.find(kEngineName);
+    const auto raw = reporter.milliseconds.find(kRawName);
+    if (engine == reporter.milliseconds.end() || raw == reporter.milliseconds.end()) {
+        std::printf("No ratio: one side did not run.\n");
+        return 1;
+    }
+    std::printf("\n%u sprites of 64x64 at %ux%u, time per frame:\n", kSprites, kWidth, kHeight);
+    std::printf("  engine (models, draw lists, render system): %.3f ms\n", engine->second);
+    std::printf("  raw OpenGL loop:                            %.3f ms\n", raw->second);
+    std::printf("  ratio engine / raw:                         %.2f\n", engine->second / raw->second);
+    return 0;
+}
