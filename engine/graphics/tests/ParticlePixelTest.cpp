@@ -91,54 +91,58 @@ public:
 }  // namespace
 
 TEST(ParticlePixelTest, AParticleAppearsMovesAndFades) {
-    ParticleScreen s;
-    ASSERT_TRUE(s.Ready());
+    for (uint32_t version : {203u, 204u}) {
+        SCOPED_TRACE(version);
+        ParticleScreen s;
+        ASSERT_TRUE(s.Ready());
 
-    // One red particle, 6 pixels wide, flying right at 80 pixels a second
-    // and fading out over its one-second life.
-    ParticleTests::ParticleFile file;
-    file.count = 4;
-    file.smooth = false;
-    file.emission[0] = 1;
-    file.period = 100.0f;
-    for (int k = 0; k < 6; ++k) {
-        file.color[k] = {1, 0, 0, 1.0f - 0.2f * k};
-        file.size[k] = 3.0f;
-        file.speed[k] = 0.8f;
+        // One red particle, 6 pixels wide, flying right at 80 pixels a second
+        // and fading out over its one-second life.
+        ParticleTests::ParticleFile file;
+        file.version = version;
+        file.count = 4;
+        file.smooth = false;
+        file.emission[0] = 1;
+        file.period = 100.0f;
+        for (int k = 0; k < 6; ++k) {
+            file.color[k] = {1, 0, 0, 1.0f - 0.2f * k};
+            file.size[k] = 3.0f;
+            file.speed[k] = 0.8f;
+        }
+        s.folder.Write("fx/glow.psf", file.File());
+        s.folder.Write("fx/glow.srf", ParticleTests::BlendMaterial(BlendSrcAlpha, BlendInvSrcAlpha));
+        std::unique_ptr<ParticleSystem> source(s.systems->Load("fx\\glow.psf", false));
+        ASSERT_EQ(source->name, "fx\\glow.psf");
+
+        ParticleSystem* effect = s.systems->Create(*source);
+        effect->emitterPosition = Vector3(12, 24, 0);
+        effect->GetSpriteGroup()->camera = s.camera;
+        effect->GetSpriteGroup()->GetModel()->camera = s.camera;
+        s.Frame(100);  // the first frame after start shows only the cleared screen
+        EXPECT_EQ(s.Red(12, 24), 0);
+
+        struct Step {
+            uint32_t x;   // centre of the particle after this frame
+            int red;      // red after blending over black
+        };
+        effect->emitting = true;
+        const Step steps[] = {{20, 229}, {28, 204}, {36, 178}, {44, 153}, {52, 128}};
+        uint32_t previous = 12;
+        for (const Step& step : steps) {
+            s.Frame(100);
+            SCOPED_TRACE(step.x);
+            EXPECT_NEAR(s.Red(step.x, 24), step.red, 3);
+            EXPECT_NEAR(s.Red(step.x + 2, 26), step.red, 3);
+            // Square: nothing beyond its half size, and nothing left behind.
+            EXPECT_EQ(s.Red(step.x + 4, 24), 0);
+            EXPECT_EQ(s.Red(step.x, 28), 0);
+            EXPECT_EQ(s.Red(previous, 24), 0);
+            EXPECT_EQ(effect->GetLiveCount(), 1u);
+            if (::testing::Test::HasFailure()) s.Save("particle_" + std::to_string(step.x));
+            previous = step.x;
+        }
+        for (int f = 0; f < 5; ++f) s.Frame(100);
+        EXPECT_EQ(effect->GetLiveCount(), 0u);
+        for (uint32_t x = 0; x < kWidth; x += 2) EXPECT_EQ(s.Red(x, 24), 0) << x;
     }
-    s.folder.Write("fx/glow.psf", file.File());
-    s.folder.Write("fx/glow.srf", ParticleTests::BlendMaterial(BlendSrcAlpha, BlendInvSrcAlpha));
-    std::unique_ptr<ParticleSystem> source(s.systems->Load("fx\\glow.psf", false));
-    ASSERT_EQ(source->name, "fx\\glow.psf");
-
-    ParticleSystem* effect = s.systems->Create(*source);
-    effect->emitterPosition = Vector3(12, 24, 0);
-    effect->GetSpriteGroup()->camera = s.camera;
-    effect->GetSpriteGroup()->GetModel()->camera = s.camera;
-    s.Frame(100);  // the first frame after start shows only the cleared screen
-    EXPECT_EQ(s.Red(12, 24), 0);
-
-    struct Step {
-        uint32_t x;   // centre of the particle after this frame
-        int red;      // red after blending over black
-    };
-    effect->emitting = true;
-    const Step steps[] = {{20, 229}, {28, 204}, {36, 178}, {44, 153}, {52, 128}};
-    uint32_t previous = 12;
-    for (const Step& step : steps) {
-        s.Frame(100);
-        SCOPED_TRACE(step.x);
-        EXPECT_NEAR(s.Red(step.x, 24), step.red, 3);
-        EXPECT_NEAR(s.Red(step.x + 2, 26), step.red, 3);
-        // Square: nothing beyond its half size, and nothing left behind.
-        EXPECT_EQ(s.Red(step.x + 4, 24), 0);
-        EXPECT_EQ(s.Red(step.x, 28), 0);
-        EXPECT_EQ(s.Red(previous, 24), 0);
-        EXPECT_EQ(effect->GetLiveCount(), 1u);
-        if (::testing::Test::HasFailure()) s.Save("particle_" + std::to_string(step.x));
-        previous = step.x;
-    }
-    for (int f = 0; f < 5; ++f) s.Frame(100);
-    EXPECT_EQ(effect->GetLiveCount(), 0u);
-    for (uint32_t x = 0; x < kWidth; x += 2) EXPECT_EQ(s.Red(x, 24), 0) << x;
 }
