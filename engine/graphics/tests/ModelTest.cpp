@@ -7,6 +7,7 @@
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/GUIClipRegion.h"
 #include "engine/graphics/ObjectManager.h"
+#include "engine/graphics/Skeleton.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,33 @@ TEST_F(MorphModelTest, FramesPastTheStoredRecordsLeaveTheVerticesAlone) {
     WriteVertices(model, {{3, 0, -5, 0, 0, 1, 0, 0, 0}});
     Model::Update(model, false);
     EXPECT_FLOAT_EQ(VertexX(model), 3.0f);
+}
+
+TEST_F(ModelTest, SkinnedVerticesAreTheWeightedSumOverTheirBones) {
+    Model* model = models.CreateModel(2, 3, Model::TriangleList | Model::Visible | Model::Skinned | Model::FixedDepth,
+                                      nullptr, nullptr, false, false);
+    model->skeleton = std::make_unique<Skeleton>(2);
+    // One frame: bone 0 moved by (10, 0, 0), bone 1 by (0, 20, 0).
+    model->boneKeyframes = {10, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 20, 0, 0, 0, 0, 1, 1, 1, 1};
+    SkinVertex blended;
+    blended.count = 2;
+    blended.influences[0] = {0, 0.25f, Vector3(1, 0, 0), Vector3(0, 0, 1)};
+    blended.influences[1] = {1, 0.75f, Vector3(1, 0, 0), Vector3(0, 0, 1)};
+    SkinVertex damaged;  // a bone past the skeleton and a count past the room
+    damaged.count = 9;
+    damaged.influences[0] = {5, 1.0f, Vector3(1, 1, 1), Vector3(0, 1, 0)};
+    damaged.influences[1] = {1, 1.0f, Vector3(0, 0, 2), Vector3(0, 1, 0)};
+    model->skinInfluences = {blended, damaged};
+
+    Model::Update(model, false);
+    const std::vector<Vertex36> v = ReadVertices(*model->vertexBuffer);
+    EXPECT_FLOAT_EQ(v[0].x, 3.5f);
+    EXPECT_FLOAT_EQ(v[0].y, 15.0f);
+    EXPECT_FLOAT_EQ(v[0].nz, 1.0f);
+    EXPECT_FLOAT_EQ(v[1].y, 20.0f);
+    EXPECT_FLOAT_EQ(v[1].z, 2.0f);
+    EXPECT_FLOAT_EQ(v[1].ny, 1.0f);
+    EXPECT_FLOAT_EQ(model->boundingBox.worldMax.y, 20.0f);
 }
 
 TEST(ObjectManagerTest, RemovalMovesTheLastIntoTheGapAndDestructionDeletesTheRest) {
