@@ -419,3 +419,43 @@ TEST(ModelFileTest, DamagedFilesLoadAsTheCubeAndLogWhy) {
         EXPECT_TRUE(w.log.Contains(c.message)) << ToNarrow(w.log.Text());
     }
 }
+
+TEST(ModelFileTest, EveryCutAndEveryDamagedByteIsHandled) {
+    ModelFile morph;
+    morph.flags = Model::MorphAnimated | Model::TriangleList | Model::Visible;
+    morph.frames = 2;
+    morph.indices = {0, 1, 2};
+    morph.vertexCount = 3;
+    morph.vertexFloats.assign(2 * 3 * 8, 0.5f);
+    morph.boxes = {{{0, 0, 0}, {1, 1, 1}}, {{0, 0, 0}, {1, 1, 1}}};
+    ModelFile scaled = Quad(202);
+    scaled.flags |= Model::HasScale2D;
+    ModelFileWorld w;
+    for (const ModelFile& file : {SkinnedTriangle(201), SkinnedTriangle(203), morph, scaled}) {
+        const std::string body = file.Body();
+        for (size_t n = 0; n < body.size(); ++n) {
+            w.folder.Write("models/thing.mdl", WithLength(body.substr(0, n)));
+            std::unique_ptr<Model> model(w.world.models->LoadModel("models\\thing.mdl", 0, false));
+            EXPECT_TRUE(IsFallbackCube(*model)) << "cut at " << n;
+        }
+        for (size_t i = 0; i < body.size(); ++i) {
+            std::string damaged = body;
+            damaged[i] = char(damaged[i] ^ 0xFF);
+            w.folder.Write("models/thing.mdl", WithLength(damaged));
+            std::unique_ptr<Model> model(w.world.models->LoadModel("models\\thing.mdl", 0, false));
+            // Whatever was kept must be usable: every index names a vertex
+            // and every influence a bone.
+            const IndexBuffer* indices = model->GetIndexBuffer();
+            const VertexBuffer* vertices = model->GetActiveVertexBuffer();
+            ASSERT_TRUE(indices && vertices) << "byte " << i;
+            for (uint32_t k = 0; k < indices->GetCount(); ++k)
+                ASSERT_LT(indices->GetIndex(k), vertices->GetCount()) << "byte " << i;
+            for (const SkinVertex& skin : model->skinInfluences) {
+                ASSERT_LE(skin.count, SkinVertex::MaxInfluences) << "byte " << i;
+                for (uint16_t k = 0; k < skin.count; ++k)
+                    ASSERT_LT(skin.influences[k].bone, model->skeleton->boneCount) << "byte " << i;
+            }
+            Model::Update(model.get(), false);
+        }
+    }
+}

@@ -564,3 +564,32 @@ TEST(ParticleSystemTest, ManagerUpdatesCopiesAndHidesFinishedOnes) {
     delete copy;
     EXPECT_EQ(world.groups->GetGroups().size(), 2u);
 }
+
+TEST(ParticleSystemTest, EveryCutAndEveryDamagedByteIsHandled) {
+    ParticleWorld world;
+    for (uint32_t version : {203u, 204u}) {
+        ParticleFile file = Burst(3, 0.5f);
+        file.version = version;
+        file.gravityOn = file.floorOn = true;
+        file.shape = 1;
+        for (float& s : file.speed) s = 1.0f;
+        const std::string body = file.Body();
+        for (size_t n = 0; n < body.size(); ++n) {
+            world.folder.Write("fx/spark.psf", WithLength(body.substr(0, n)));
+            std::unique_ptr<ParticleSystem> system(world.systems->Load("fx\\spark.psf", false));
+            EXPECT_EQ(system->name, "self_made") << "cut at " << n;
+        }
+        for (size_t i = 0; i < body.size(); ++i) {
+            std::string damaged = body;
+            damaged[i] = char(damaged[i] ^ 0xFF);
+            world.folder.Write("fx/spark.psf", WithLength(damaged));
+            std::unique_ptr<ParticleSystem> source(world.systems->Load("fx\\spark.psf", false));
+            // Whatever was read runs: emits, moves and ends its cycle.
+            std::unique_ptr<ParticleSystem> system = Started(*source);
+            for (int f = 0; f < 4; ++f) system->Update(0.3f);
+            ASSERT_LE(system->GetLiveCount(), system->GetParticleCount()) << "byte " << i;
+            ASSERT_EQ(system->GetLiveCount() + system->freeParticles.size(), system->GetParticleCount())
+                << "byte " << i;
+        }
+    }
+}
