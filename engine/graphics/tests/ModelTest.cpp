@@ -7,6 +7,7 @@
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/GUIClipRegion.h"
 #include "engine/graphics/ObjectManager.h"
+#include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/Skeleton.h"
 
 #include <gtest/gtest.h>
@@ -426,6 +427,44 @@ TEST_F(ModelTest, SkinnedVerticesAreTheWeightedSumOverTheirBones) {
     EXPECT_FLOAT_EQ(v[1].z, 2.0f);
     EXPECT_FLOAT_EQ(v[1].ny, 1.0f);
     EXPECT_FLOAT_EQ(model->boundingBox.worldMax.y, 20.0f);
+}
+
+TEST(ModelMaterialTest, MaterialsComeFromTheShaderManagerAndLimitTheDraws) {
+    World world(Device::Recording, 64, 48, true);
+    ModelManager& models = *world.models;
+    Model* plain = MakeQuad(models, nullptr, -0.1f, -0.1f, 0.1f, 0.1f, -10.0f, kWhite, 0);
+    ASSERT_NE(plain->shader, nullptr);  // the default material
+    EXPECT_TRUE(plain->shader->layers.empty());
+
+    ShaderDescriptor blended;
+    blended.alphaBlend = true;
+    blended.srcBlend = BlendSrcAlpha;
+    blended.destBlend = BlendInvSrcAlpha;
+    blended.AddLayer("bad_texture", false, true);
+    Model* textured = MakeQuad(models, nullptr, -0.1f, -0.1f, 0.1f, 0.1f, -12.0f, kWhite, 0);
+    textured->SetShaderDescriptor(blended);
+    Model* copy = models.CloneModel(*textured, nullptr, 0);
+    ASSERT_NE(copy->shader, textured->shader);
+    EXPECT_EQ(copy->shader->layers.size(), 1u);
+
+    // More layers than the device has texture units: not drawn.
+    ShaderDescriptor crowded;
+    for (uint32_t i = 0; i <= world.renderSystem->GetTextureUnits(); ++i) crowded.AddLayer("bad_texture", false, true);
+    Model* tooMany = MakeQuad(models, nullptr, -0.1f, -0.1f, 0.1f, 0.1f, -14.0f, kWhite, 0);
+    tooMany->SetShaderDescriptor(crowded);
+
+    world.Frame();
+    world.recorder->ClearCalls();
+    world.Frame();
+    EXPECT_EQ(world.recorder->Count("DrawIndexedPrimitiveUP"), 3u);
+    // Far to near: the textured pair turns blending on, the plain quad
+    // (nearest, drawn last) turns it off again.
+    std::vector<uint32_t> blending;
+    for (const Platform::RecordedCall& call : world.recorder->Calls())
+        if (call.name == "SetRenderState" && call.target == static_cast<uint32_t>(RenderState::AlphaBlendEnable))
+            blending.push_back(call.value);
+    EXPECT_EQ(blending, (std::vector<uint32_t>{1, 0}));
+    EXPECT_EQ(world.renderSystem->GetSrcBlend(), uint32_t(BlendSrcAlpha));
 }
 
 TEST(ObjectManagerTest, RemovalMovesTheLastIntoTheGapAndDestructionDeletesTheRest) {

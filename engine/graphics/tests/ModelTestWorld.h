@@ -10,6 +10,7 @@
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/ModelManager.h"
 #include "engine/graphics/RenderSystem_D3D8.h"
+#include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/SpriteGroupManager.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/graphics/HiddenWindow.h"
@@ -35,7 +36,8 @@ struct Vertex36 {
 
 class World {
 public:
-    explicit World(Device kind, uint32_t width = 64, uint32_t height = 48) {
+    // With `withShaders` models get their materials from a shader manager.
+    explicit World(Device kind, uint32_t width = 64, uint32_t height = 48, bool withShaders = false) {
         variables.mode = std::to_string(width) + "x" + std::to_string(height) + "x32";
         variables.vsync = false;
         RenderSystem_D3D8::DeviceFactory factory;
@@ -59,6 +61,10 @@ public:
         RenderSystem::Set(renderSystem.get());
         cameras = std::make_unique<CameraManager>();
         CameraManager::Set(cameras.get());
+        if (withShaders) {
+            shaders = std::make_unique<ShaderManager>();
+            ShaderManager::Set(shaders.get());
+        }
         models = std::make_unique<ModelManager>();
         ModelManager::Set(models.get());
         spriteGroups = std::make_unique<SpriteGroupManager>();
@@ -71,6 +77,8 @@ public:
         spriteGroups.reset();
         ModelManager::Set(nullptr);
         models.reset();
+        ShaderManager::Set(nullptr);
+        shaders.reset();
         CameraManager::Set(nullptr);
         cameras.reset();
         RenderSystem::Set(nullptr);
@@ -105,6 +113,7 @@ public:
     std::unique_ptr<Platform::HiddenWindow> window;
     std::unique_ptr<RenderSystem_D3D8> renderSystem;
     std::unique_ptr<CameraManager> cameras;
+    std::unique_ptr<ShaderManager> shaders;
     std::unique_ptr<ModelManager> models;
     std::unique_ptr<SpriteGroupManager> spriteGroups;
 };
