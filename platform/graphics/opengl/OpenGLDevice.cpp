@@ -274,11 +274,11 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    // The driver stays loaded for the life of the process: unloading it with
-    // the last window gains nothing, and its lifetime allocations could no
-    // longer be told apart from leaks of our own.
-    static bool driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
-    (void)driverPinned;
+    // The driver stays loaded for the life of the process (this load is
+    // never undone, and the video subsystem may be started more than once):
+    // unloading it with the last window gains nothing, and its lifetime
+    // allocations could no longer be told apart from leaks of our own.
+    SDL_GL_LoadLibrary(nullptr);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_)
         return Fail("CreateDevice");
