@@ -23,12 +23,14 @@ void Expand565(uint32_t c, uint8_t* out) {
 }
 
 // Colour part of every DXT block: two 5-6-5 end points and 2-bit indices.
-void DecodeColours(const uint8_t* block, uint8_t* pixels) {
+// Only DXT1 has the three-colour mode; the blocks of the formats with alpha
+// always interpolate four colours.
+void DecodeColours(const uint8_t* block, uint8_t* pixels, bool fourColoursOnly) {
     uint32_t c0 = Read16(block), c1 = Read16(block + 2);
     uint8_t palette[4][4];
     Expand565(c0, palette[0]);
     Expand565(c1, palette[1]);
-    if (c0 > c1) {
+    if (c0 > c1 || fourColoursOnly) {
         for (int i = 0; i < 3; ++i) {
             palette[2][i] = uint8_t((2 * palette[0][i] + palette[1][i]) / 3);
             palette[3][i] = uint8_t((palette[0][i] + 2 * palette[1][i]) / 3);
@@ -72,16 +74,16 @@ uint32_t DxtBlockBytes(uint32_t format) { return format == FormatDXT1 ? 8 : 16; 
 bool DecodeDxtBlock(uint32_t format, const uint8_t* block, uint8_t* pixels) {
     switch (format) {
         case FormatDXT1:
-            DecodeColours(block, pixels);
+            DecodeColours(block, pixels, false);
             return true;
         case FormatDXT2:
         case FormatDXT3:
-            DecodeColours(block + 8, pixels);
+            DecodeColours(block + 8, pixels, true);
             DecodeExplicitAlpha(block, pixels);
             return true;
         case FormatDXT4:
         case FormatDXT5:
-            DecodeColours(block + 8, pixels);
+            DecodeColours(block + 8, pixels, true);
             DecodeInterpolatedAlpha(block, pixels);
             return true;
         default:

@@ -12,7 +12,8 @@ uint32_t DxtBlockBytes(uint32_t format);
 
 // Decodes one 4 x 4 block of the given format code into 64 bytes (16 pixels
 // in row order, red, green, blue, alpha). DXT2 and DXT4 decode like DXT3 and
-// DXT5. Returns false for a code that is no DXT format.
+// DXT5, whose colours always take the four-colour mode. Returns false for a
+// code that is no DXT format.
 bool DecodeDxtBlock(uint32_t format, const uint8_t* block, uint8_t* pixels);
 
 // Decodes a whole level stored block row by block row into width x height

@@ -62,6 +62,20 @@ TEST(DXTDecoderTest, AlphaBlocks) {
     for (int p = 0; p < 8; ++p) EXPECT_EQ(px[p * 4 + 3], ramp6[p]) << p;
 }
 
+TEST(DXTDecoderTest, AlphaFormatsAlwaysInterpolateFourColours) {
+    // Colour 0 below colour 1 would pick DXT1's three-colour mode; the
+    // formats with alpha keep four colours, so index 3 is not transparent.
+    uint8_t block[16] = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0x1F, 0x00, 0x00, 0xF8, 0xE4, 0, 0, 0};
+    uint8_t px[64];
+    for (uint32_t format : {uint32_t(FormatDXT3), uint32_t(FormatDXT5)}) {
+        ASSERT_TRUE(DecodeDxtBlock(format, block, px));
+        EXPECT_EQ(Pixel(px, 2)[0], 85);
+        EXPECT_EQ(Pixel(px, 2)[2], 170);
+        EXPECT_EQ(Pixel(px, 3)[0], 170);
+        EXPECT_EQ(Pixel(px, 3)[2], 85);
+    }
+}
+
 TEST(DXTDecoderTest, LevelDecodingClipsAndChecksSize) {
     // A 6 x 5 level needs 2 x 2 blocks; each block is one flat colour.
     const uint16_t colours[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
