@@ -1,5 +1,6 @@
 #include "engine/graphics/AnimationControl.h"
 
+#include "engine/core/FileBinary.h"
 #include "engine/core/TimerManager.h"
 
 #include <cmath>
@@ -128,6 +129,19 @@ void AnimationControl::LoadState(const uint8_t* record) {
     const uint32_t lastFrame = frameCount > 0 ? frameCount - 1 : 0;
     if (currentFrame > lastFrame) currentFrame = lastFrame;
     if (nextFrame > lastFrame) nextFrame = lastFrame;
+}
+
+void AnimationControl::SaveState(FileBinary& file) const {
+    uint8_t record[StateSize];
+    SaveState(record);
+    file.Write(StateSize, record, 1);
+}
+
+void AnimationControl::LoadState(FileBinary& file) {
+    uint8_t record[StateSize];
+    // A short record raises FileError before anything is changed.
+    file.Read(1, record, StateSize);
+    LoadState(record);
 }
 
 }  // namespace Kestrix

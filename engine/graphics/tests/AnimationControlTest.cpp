@@ -1,5 +1,9 @@
 #include "engine/graphics/AnimationControl.h"
 
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/TimerManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -160,4 +164,34 @@ TEST(AnimationControlTest, StateRecordRoundTripsAndIsClamped) {
     EXPECT_FLOAT_EQ(damaged.position, 0.0f);
     EXPECT_TRUE(damaged.loop);
     EXPECT_EQ(damaged.currentFrame, 9u);
+}
+
+TEST(AnimationControlTest, StateGoesThroughFilesAndTheTimersFrameTime) {
+    AnimationControl source(6);
+    source.position = 2.5f;
+    source.playing = true;
+    uint8_t expected[AnimationControl::StateSize];
+    source.SaveState(expected);
+
+    Kestrix::FileBinary memory("state", 0, AnimationControl::StateSize, expected, false);
+    AnimationControl loaded(6);
+    loaded.LoadState(memory);
+    EXPECT_FLOAT_EQ(loaded.position, 2.5f);
+    EXPECT_TRUE(loaded.playing);
+
+    // A record cut short is refused before the control changes.
+    Kestrix::FileBinary shortFile("state", 0, 10, expected, false);
+    AnimationControl untouched(6);
+    EXPECT_THROW(untouched.LoadState(shortFile), Kestrix::FileError);
+    EXPECT_FLOAT_EQ(untouched.position, 0.0f);
+
+    Kestrix::TimerManager timers;
+    Kestrix::TimerManager::Set(&timers);
+    timers.frameTime = 0.5f;
+    loaded.speed = 2.0f;
+    loaded.Update();
+    EXPECT_FLOAT_EQ(loaded.position, 3.5f);
+    Kestrix::TimerManager::Set(nullptr);
+    loaded.Update();  // no timers: no time passes
+    EXPECT_FLOAT_EQ(loaded.position, 3.5f);
 }
