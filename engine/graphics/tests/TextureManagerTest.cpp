@@ -1,0 +1,156 @@
+#include "engine/graphics/TextureManager.h"
+
+#include "engine/graphics/Image.h"
+#include "engine/graphics/ShaderDescriptor.h"
+#include "engine/graphics/ShaderTextures.h"
+#include "engine/graphics/Texture2D_D3D8.h"
+#include "engine/graphics/TextureImage.h"
+#include "engine/graphics/tests/ModelTestWorld.h"
+#include "engine/graphics/tests/TextureTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Kestrix;
+using namespace TextureTests;
+
+namespace {
+
+Image* Picture(uint32_t w, uint32_t h, uint32_t bits, const std::vector<uint8_t>& bytes, int32_t layout = 0) {
+    auto* image = new Image();
+    image->Create(w, h, bits, true, 0, layout);
+    std::memcpy(image->pixels, bytes.data(), bytes.size());
+    return image;
+}
+
+std::vector<uint8_t> DeviceLevel(Texture2D* texture, uint32_t level) {
+    auto* d3d = dynamic_cast<Texture2D_D3D8*>(texture);
+    EXPECT_NE(d3d, nullptr);
+    Platform::GraphicsTexture* device = d3d ? d3d->GetDeviceTexture() : nullptr;
+    if (device == nullptr) return {};
+    uint32_t pitch = 0;
+    const uint8_t* bits = static_cast<const uint8_t*>(device->LockLevel(level, &pitch));
+    std::vector<uint8_t> out(bits, bits + device->LevelByteSize(level));
+    device->UnlockLevel(level);
+    return out;
+}
+
+class TextureManagerTest : public ::testing::Test {
+protected:
+    DataFolder folder;
+    ModelTests::World world{ModelTests::Device::Recording};
+    TextureManager textures{&world.variables};
+};
+
+}  // namespace
+
+TEST_F(TextureManagerTest, UploadWritesBlueGreenRedAlphaRowsInImageOrder) {
+    struct Case {
+        const char* what;
+        Image* image;
+        Image* alpha;
+        std::vector<uint8_t> expected;
+    } cases[] = {
+        {"24-bit gets opaque alpha", Picture(2, 1, 24, {1, 2, 3, 4, 5, 6}), nullptr, {3, 2, 1, 255, 6, 5, 4, 255}},
+        {"32-bit keeps its alpha", Picture(2, 1, 32, {1, 2, 3, 9, 4, 5, 6, 8}), nullptr, {3, 2, 1, 9, 6, 5, 4, 8}},
+        {"grey fills every colour", Picture(2, 1, 8, {7, 200}), nullptr, {7, 7, 7, 255, 200, 200, 200, 255}},
+        {"device order is copied", Picture(2, 1, 32, {1, 2, 3, 4, 5, 6, 7, 8}, LayoutBGRA), nullptr,
+         {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"24-bit companion gives its red byte", Picture(2, 1, 24, {1, 2, 3, 4, 5, 6}),
+         Picture(2, 1, 24, {50, 0, 0, 60, 0, 0}), {3, 2, 1, 50, 6, 5, 4, 60}},
+        {"32-bit companion gives its alpha byte", Picture(2, 1, 32, {1, 2, 3, 9, 4, 5, 6, 9}),
+         Picture(2, 1, 32, {0, 0, 0, 70, 0, 0, 0, 80}), {3, 2, 1, 70, 6, 5, 4, 80}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Texture2D> texture(
+            world.renderSystem->CreateTexture("t", c.image, c.alpha, false, false, false));
+        EXPECT_EQ(DeviceLevel(texture.get(), 0), c.expected);
+        EXPECT_EQ(texture->byteSize, 8u);
+        EXPECT_EQ(world.recorder->Last("CreateTexture")->value, 1u);
+    }
+
+    // Rows keep the image's order: row 0 of the image is row 0 of the texture.
+    std::unique_ptr<Texture2D> tall(world.renderSystem->CreateTexture(
+        "tall", Picture(1, 2, 24, {10, 0, 0, 20, 0, 0}), nullptr, false, false, false));
+    EXPECT_EQ(DeviceLevel(tall.get(), 0), (std::vector<uint8_t>{0, 0, 10, 255, 0, 0, 20, 255}));
+}
+
+TEST_F(TextureManagerTest, MipLevelsMakeAChainOfExactlyTheImagesLevels) {
+    std::vector<uint8_t> bytes(4 * 4 * 3, 40);
+    Texture2D* texture = textures.AddTexture(true, Picture(4, 4, 24, bytes), "mip", false);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(world.recorder->Last("CreateTexture")->value, 3u);
+    EXPECT_EQ(texture->byteSize, 4u * 4 * 4 + 2 * 2 * 4 + 4);
+    EXPECT_EQ(DeviceLevel(texture, 2), (std::vector<uint8_t>{40, 40, 40, 255}));
+    EXPECT_EQ(textures.GetUsedVideoMemory(), texture->byteSize);
+
+    world.variables.useMipMapping = false;
+    TextureManager noMips(&world.variables);
+    Texture2D* flat = noMips.AddTexture(true, Picture(4, 4, 24, bytes), "flat", false);
+    EXPECT_EQ(world.recorder->Last("CreateTexture")->value, 1u);
+    EXPECT_EQ(flat->byteSize, 64u);
+}
+
+TEST_F(TextureManagerTest, SharedByNameAndCounted) {
+    Texture2D* first = textures.GetTexture(false, true, "data\\none", false);
+    Texture2D* again = textures.GetTexture(true, false, "data\\none", true);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first->refCount, 2u);
+    EXPECT_EQ(first->width, 64u);  // a missing file shows the bad texture
+    // The image of a name already known is dropped (the sanitizer sees a leak otherwise).
+    EXPECT_EQ(textures.AddTexture(false, Picture(1, 1, 24, {0, 0, 0}), "data\\none", false), first);
+    EXPECT_EQ(first->refCount, 3u);
+    textures.AddTexture(false, Picture(1, 1, 24, {0, 0, 0}), "another", false);
+
+    std::vector<Texture2D*> all;
+    textures.GetTextures(all);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->name, "another");
+
+    textures.ReleaseTexture(nullptr);
+    Texture2D stranger("data\\none", nullptr, nullptr, false, true, false);
+    textures.ReleaseTexture(&stranger);  // not one of the manager's: ignored
+    EXPECT_EQ(first->refCount, 3u);
+    textures.ReleaseTexture(first);
+    textures.ReleaseTexture(first);
+    textures.GetTextures(all);
+    EXPECT_EQ(all.size(), 2u);
+    textures.ReleaseTexture(first);
+    textures.GetTextures(all);
+    EXPECT_EQ(all.size(), 1u);
+}
+
+TEST_F(TextureManagerTest, OnDemandTexturesLiveWhileTheyAreDrawn) {
+    ShaderDescriptor descriptor;
+    descriptor.AddLayer("data\\none", false, false);
+    ShaderTextures layer(true, true, &textures, descriptor, 0);
+    Texture2D* texture = layer.GetTexture(0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->onDemand);
+    EXPECT_FALSE(texture->HasDeviceTexture());
+
+    // Frame n: update, then drawn.
+    textures.Update();
+    ASSERT_TRUE(layer.PrepareFrame(0, 0, true));
+    EXPECT_TRUE(texture->HasDeviceTexture());
+    // Frame n + 1: drawn again, kept.
+    textures.Update();
+    ASSERT_TRUE(layer.PrepareFrame(0, 0, true));
+    // Frame n + 2: not drawn; frame n + 3 takes the device texture away.
+    textures.Update();
+    EXPECT_TRUE(texture->HasDeviceTexture());
+    textures.Update();
+    EXPECT_FALSE(texture->HasDeviceTexture());
+    EXPECT_EQ(texture->byteSize, 0u);
+    EXPECT_EQ(world.renderSystem->GetTexture(0), nullptr);
+
+    // Drawn on the same stage again: read from its file once more.
+    ASSERT_TRUE(layer.PrepareFrame(0, 0, true));
+    EXPECT_TRUE(texture->HasDeviceTexture());
+    EXPECT_EQ(world.renderSystem->GetTexture(0), texture);
+    EXPECT_EQ(world.renderSystem->GetTextureFilter(0), uint32_t(FilterLinear));
+    EXPECT_TRUE(layer.PrepareFrame(0, 0, false));
+    EXPECT_EQ(world.renderSystem->GetTextureFilter(0), uint32_t(FilterPoint));
+}
