@@ -29,6 +29,8 @@ SoundFileReaderWAV::SoundFileReaderWAV(const std::string& fileName) : SoundFileR
 
     uint32_t size = 0;
     if (!FindChunk("fmt ", 16, &size)) Fail("no format chunk");
+    // The rest of the format chunk is skipped; it must end inside the file.
+    if (static_cast<uint64_t>(file_->GetPosition()) + size > file_->GetSize()) Fail("no format chunk");
     uint8_t format[16];
     file_->Read(1, format, 16, &got);
     const uint16_t tag = U16(format);

@@ -40,6 +40,8 @@ void SoundSystem_DS8::Start(std::unique_ptr<Platform::AudioDevice> device) {
     if (!device) fail(L"Failed to create a device");
     device_ = std::move(device);
 
+    // Our device is not tied to a window: the level needs no call, only its step.
+    LogMessageText(L"...Set cooperative level...");
     LogMessageText(L"...Create primary buffer...");
     hasPrimary_ = true;
     LogMessageText(L"...Set primary buffer format...");

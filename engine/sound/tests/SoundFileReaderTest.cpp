@@ -80,6 +80,9 @@ TEST_F(SoundFileReaderTest, WavThatIsNotPlayablePcmIsRefusedWithItsReason) {
     const std::string pcm(64, '\x10');
     std::string zeroSize = MakeWav(1, 22050, 16, pcm);
     zeroSize.replace(4, 4, std::string(4, '\0'));
+    // A format chunk that claims 1000 bytes in a file far shorter.
+    std::string longFormat = MakeWav(1, 22050, 16, pcm);
+    longFormat.replace(16, 4, std::string("\xe8\x03\0\0", 4));
     struct Case {
         const char* name;
         std::string bytes;
@@ -94,6 +97,7 @@ TEST_F(SoundFileReaderTest, WavThatIsNotPlayablePcmIsRefusedWithItsReason) {
         {"zero channels", MakeWav(0, 22050, 16, pcm), L"no format chunk"},
         {"zero rate", MakeWav(1, 0, 16, pcm), L"no format chunk"},
         {"no data", MakeWav(1, 22050, 16, pcm).substr(0, 36), L"no data chunk"},
+        {"format chunk runs past the end", longFormat, L"no format chunk"},
         {"chunk runs past the end", MakeWav(1, 22050, 16, pcm, Chunk("LIST", std::string(100, 'x')).substr(0, 20)),
          L"no format chunk"},
     };

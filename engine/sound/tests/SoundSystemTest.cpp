@@ -239,6 +239,30 @@ TEST_F(SoundSystemTest, SavedPositionsAreRestoredForShortAndStreamedSounds) {
     EXPECT_EQ(SoundStopped, sound->GetState());
 }
 
+TEST(SoundSystemDevice, StartUpAndTeardownAreLoggedStepByStep) {
+    TestSupport::TempDir dir;
+    MessageManager log(L"test", L"log", false, false, ToWide(dir.Path()));
+    MessageManager::Set(&log);
+    auto plainLines = [&log] {
+        std::vector<std::wstring> lines;
+        for (const auto& message : log.GetHistory())
+            if (message->kind == MessagePlain && !message->text.empty()) lines.push_back(message->text);
+        return lines;
+    };
+    {
+        SoundSystem_DS8 system(true, Platform::CreateNullAudioDevice([] { return uint64_t{0}; }));
+        EXPECT_TRUE(system.Is3D());
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"Initialization of DirectSound Subsystem:", L"...Creating a device...",
+                                         L"...Set cooperative level...", L"...Create primary buffer...",
+                                         L"...Set primary buffer format...",
+                                         L"...Get the 3D listener from the primary buffer...",
+                                         L"DirectSound system destroying:", L"...Releasing 3D listener...",
+                                         L"...Releasing primary buffer...", L"...Releasing device..."}),
+              plainLines());
+    MessageManager::Set(nullptr);
+}
+
 TEST(SoundSystemDevice, WithoutADeviceTheConstructorThrows) {
     EXPECT_THROW(SoundSystem_DS8(false, nullptr), Error);
 }
