@@ -571,15 +571,17 @@ void OpenGLDevice::ApplyMatrices() {
     // Row-vector matrices read column by column are the column-vector
     // matrices OpenGL wants, so they load unchanged. The projection is
     // followed by two fixes: depth 0..1 becomes OpenGL's -1..1, and the
-    // picture moves by half a pixel so that pixel centres fall on whole
-    // screen coordinates. The vertical move is a 256th of a pixel short:
-    // the other device counts rows from the top, so a pixel centre lying on
-    // an edge belongs to the triangle below that edge there and to the one
-    // above it here; the shortfall gives such centres to the same triangle.
+    // picture moves right and down by half a pixel so that pixel centres
+    // fall on whole screen coordinates. Each move is a 256th of a pixel
+    // short, so a centre never lies exactly on an edge of geometry drawn on
+    // whole coordinates: rasterisers disagree about such centres (the other
+    // device gives them to the triangle right of and below the edge), and
+    // the shortfall gives them to those same triangles on every driver.
     float w = parameters_.width ? static_cast<float>(parameters_.width) : 1.0f;
     float h = parameters_.height ? static_cast<float>(parameters_.height) : 1.0f;
+    const float shiftX = (1.0f - 1.0f / 128.0f) / w;
     const float shiftY = -(1.0f - 1.0f / 128.0f) / h;
-    const float fix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 1.0f / w, shiftY, -1, 1};
+    const float fix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, shiftX, shiftY, -1, 1};
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(fix);
     glMultMatrixf(projection_);
