@@ -239,6 +239,59 @@ TEST_F(SoundSystemTest, SavedPositionsAreRestoredForShortAndStreamedSounds) {
     EXPECT_EQ(SoundStopped, sound->GetState());
 }
 
+TEST_F(SoundSystemTest, SeeksToTheStartOnlyResetTheTimer) {
+    const std::string name = env.Write("ramp.wav", MakeWav(1, 22050, 16, RampPcm(22050, 1)));
+    for (float target : {0.0f, 0.00005f}) {
+        SCOPED_TRACE(target);
+        Sound* sound = Start(name);
+        for (int i = 0; i < 5; ++i) Step();
+        sound->SetPosition(target);
+        sound->Update();  // what a start through the manager runs
+        EXPECT_FLOAT_EQ(0.0f, sound->GetBuffer()->GetPendingSeek());
+        EXPECT_NEAR(target, sound->GetTime(), 0.0001f);
+        Step();
+        EXPECT_EQ(SoundPlaying, sound->GetState());
+        EXPECT_NEAR(5 * 441.0, FrameOfOutput(out[0]), 1.0);  // played on where it was
+        env.manager->DeleteSound(sound);
+    }
+}
+
+TEST_F(SoundSystemTest, StreamRefillsNothingUntilTwoChunksHavePlayed) {
+    // Stereo 16-bit at 44100 Hz: 3528 bytes per 20 ms step.
+    const std::string name = env.Write("music.wav", MakeWav(2, 44100, 16, RampPcm(600001, 2)));
+    Sound* sound = Start(name, true, false);
+    ASSERT_TRUE(sound->GetBuffer()->IsStreamed());
+    int steps = 0;
+    for (; (steps + 1) * 3528 <= static_cast<int>(SoundBuffer_DS8::kRefillLag); ++steps) {
+        Step();
+        ASSERT_FLOAT_EQ(0.0f, sound->GetBuffer()->GetStreamPosition()) << "step " << steps;
+    }
+    // The first chunk is refilled once the play is two chunks past its end.
+    while ((steps + 1) * 3528 <= static_cast<int>(kSoundChunkSize + SoundBuffer_DS8::kRefillLag)) {
+        Step();
+        ++steps;
+    }
+    EXPECT_FLOAT_EQ(0.0f, sound->GetBuffer()->GetStreamPosition());
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_NEAR(kSoundChunkSize / 176400.0, sound->GetBuffer()->GetStreamPosition(), 0.0001);
+}
+
+TEST_F(SoundSystemTest, TempoHoldsForADeviceBufferMadeLater) {
+    // Without the preload flag the device buffer comes with the play and goes
+    // with the stop; the tempo set before must hold for each new one.
+    const std::string name = env.Write("ramp.wav", MakeWav(1, 22050, 16, RampPcm(22050, 1)));
+    Sound* sound = env.manager->CreateSound(name.c_str(), false, false);
+    sound->SetTempo(2.0f);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        env.manager->PlaySound(sound);
+        env.Frame();
+        Step();
+        EXPECT_NEAR(880.0, FrameOfOutput(out[440 * 2]), 2.0);
+        env.manager->StopSound(sound);
+    }
+}
+
 TEST(SoundSystemDevice, StartUpAndTeardownAreLoggedStepByStep) {
     TestSupport::TempDir dir;
     MessageManager log(L"test", L"log", false, false, ToWide(dir.Path()));
