@@ -53,28 +53,35 @@ constexpr uint32_t kAllDxt = 0x80 | 0x100 | 0x200 | 0x400 | 0x800;
 }  // namespace
 
 TEST(FileDDSTest, DeviceBlocksExpandFromSnappyUnchanged) {
-    DataFolder folder;
-    const std::vector<uint8_t> blocks = SomeBlocks(4 * 16);
-    DdsHeader header = Dxt("DXT5", 8, 8);
-    header.flags |= FileDDS::FlagMipMapCount;
-    header.mipMapCount = 4;
-    folder.Write("data/t.dds", DdsFile(header, Compressed(blocks)));
+    struct Case {
+        const char* code;
+        uint32_t format, blockBytes;
+    } cases[] = {{"DXT1", FormatDXT1, 8}, {"DXT3", FormatDXT3, 16}, {"DXT5", FormatDXT5, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        DataFolder folder;
+        const std::vector<uint8_t> blocks = SomeBlocks(4 * c.blockBytes);
+        DdsHeader header = Dxt(c.code, 8, 8);
+        header.flags |= FileDDS::FlagMipMapCount;
+        header.mipMapCount = 4;
+        folder.Write("data/t.dds", DdsFile(header, Compressed(blocks)));
 
-    FileDDS dds("data\\t.dds", &kAllDxt);
-    EXPECT_EQ(dds.GetFormat(), uint32_t(FormatDXT5));
-    EXPECT_EQ(dds.GetWidth(), 8u);
-    EXPECT_EQ(dds.GetLevelCount(), 4u);
-    Image image;
-    ASSERT_TRUE(dds.ReadLevel(0, image));
-    EXPECT_EQ(image.width, 8u);
-    EXPECT_EQ(image.byteSize, 64u);
-    EXPECT_EQ(std::memcmp(image.pixels, blocks.data(), blocks.size()), 0);
+        FileDDS dds("data\\t.dds", &kAllDxt);
+        EXPECT_EQ(dds.GetFormat(), c.format);
+        EXPECT_EQ(dds.GetWidth(), 8u);
+        EXPECT_EQ(dds.GetLevelCount(), 4u);
+        Image image;
+        ASSERT_TRUE(dds.ReadLevel(0, image));
+        EXPECT_EQ(image.width, 8u);
+        EXPECT_EQ(image.byteSize, 4 * c.blockBytes);
+        EXPECT_EQ(std::memcmp(image.pixels, blocks.data(), blocks.size()), 0);
 
-    // The stream holds level 0 only.
-    Image level1;
-    EXPECT_FALSE(dds.ReadLevel(1, level1));
-    EXPECT_TRUE(level1.empty);
-    EXPECT_EQ(folder.Count(MessageError), 1u);
+        // The stream holds level 0 only.
+        Image level1;
+        EXPECT_FALSE(dds.ReadLevel(1, level1));
+        EXPECT_TRUE(level1.empty);
+        EXPECT_EQ(folder.Count(MessageError), 1u);
+    }
 }
 
 TEST(FileDDSTest, BlocksTheDeviceLacksAreDecodedInSoftware) {
