@@ -110,7 +110,9 @@ char32_t FileTextual::ReadChar() {
             const uint8_t c2 = ReadByte();
             const uint8_t c3 = ReadByte();
             char32_t c = char32_t((lead & 0x07) << 18 | (c1 & 0x3F) << 12 | (c2 & 0x3F) << 6 | (c3 & 0x3F));
-            return c <= 0x10FFFF ? c : kReplacement;
+            // An over-long form (of a NUL, say) would put a character into the
+            // line that its writer never meant.
+            return c >= 0x10000 && c <= 0x10FFFF ? c : kReplacement;
         }
         return kReplacement;
     }

@@ -63,6 +63,7 @@ TEST(FileTextualRead, LineRulesAndMarks) {
         {"UTF-8 text", "\xEF\xBB\xBF" "a\xC3\xA9\xE2\x82\xAC\r\nb", EncodingUtf8, {L"a\u00e9\u20ac", L"b"}},
         {"UTF-8 outside the basic plane", "\xEF\xBB\xBF\xF0\x9F\x98\x80!", EncodingUtf8, {L"\U0001F600!"}},
         {"UTF-8 bad leads", "\xEF\xBB\xBF\x80\xF8x", EncodingUtf8, {L"\uFFFD\uFFFDx"}},
+        {"UTF-8 over-long four bytes", "\xEF\xBB\xBF\xF0\x80\x80\x80x", EncodingUtf8, {L"\uFFFDx"}},
         {"UTF-16 LE", B("\xFF\xFE\x41\x00\x0D\x00\x0A\x00", 8), EncodingUtf16LittleEndian, {L"A", L""}},
         {"UTF-16 BE", B("\xFE\xFF\x00\x41\x00\x0A\x00\xE9", 8), EncodingUtf16BigEndian, {L"A", L"\u00e9"}},
         {"UTF-16 pair", B("\xFF\xFE\x3D\xD8\x00\xDE\x41\x00", 8), EncodingUtf16LittleEndian, {L"\U0001F600A"}},
