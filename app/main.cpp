@@ -7,6 +7,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/SystemUtils.h"
+#include "engine/graphics/ModelManager.h"
 
 #include <csignal>
 #include <exception>
@@ -49,6 +50,12 @@ int Run() {
         if (interrupted) engine.RequestExit();
         engine.BeginFrame();
         engine.Update();
+        // Whatever models exist are sorted into the draw lists and drawn
+        // before the frame is presented.
+        if (Kestrix::ModelManager* models = Kestrix::ModelManager::Get()) {
+            models->BuildDrawLists();
+            models->Render();
+        }
         engine.EndFrame();
     } while (Kestrix::Config::Get()->IsCommandDone("exit"));
     return 0;
