@@ -41,9 +41,15 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centre, float designA
     }
     (void)iconResourceId;  // no icon resources: the system's default icon stays
 
+    LogMessageText(L"...Registering the window class...");
     std::string error;
     native = Platform::Window::Create(NativeSettings(), error);
-    if (!native) Abort(L"Failed to create window (" + FromUtf8(error) + L")");
+    if (!native) {
+        // The system's own reason goes to the log; the abort keeps its plain text.
+        LogError(FromUtf8(error));
+        Abort(L"Failed to create window");
+    }
+    LogMessageText(L"...Creating a device context...");
 
     Platform::GetDesktopSize(desktopWidth, desktopHeight);
     desktopSize_[0] = desktopWidth;
@@ -57,11 +63,13 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centre, float designA
 
 Window_WinOS::~Window_WinOS() {
     LogMessageText(L"\nWindow destroying:");
+    LogMessageText(L"...Releasing device context...");
     LogMessageText(L"...Releasing window...");
     if (native) native->ClipCursor(nullptr);
     for (auto& entry : cursors) Platform::FreeCursor(entry.second);
     cursors.clear();
     native.reset();
+    LogMessageText(L"...Unregistering class...");
 }
 
 Platform::WindowSettings Window_WinOS::NativeSettings() const {

@@ -1,5 +1,6 @@
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI8.h"
+#include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 using namespace Kestrix;
 namespace TE = Platform::TestEvents;
@@ -338,4 +341,34 @@ TEST_F(WindowTest, AfterRegainingTheFocusKeysNoLongerDownReadReleased) {
     TE::PushWindowEvent(WindowEventType::FocusGained);
     Frame();
     EXPECT_FALSE(controls_->IsDown("A"));
+}
+
+TEST(WindowCreation, AWindowTheSystemCannotGiveAbortsWithThePlainText) {
+    MessageManager log(L"test", L"test", false, false, L"");
+    MessageManager::Set(&log);
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = previous ? previous : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    bool aborted = false;
+    std::wstring message;
+    try {
+        Window_WinOS window(L"test", true, 4.0f / 3.0f, 0, 0, 320, 240, false, false, 0, 0, 0);
+    } catch (const FatalError& e) {
+        aborted = true;
+        message = e.GetMessage();
+    }
+    if (previous) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    MessageManager::Set(nullptr);
+    ASSERT_TRUE(aborted);
+    EXPECT_EQ(message, L"Failed to create window");
+    // The system's reason is kept in the log, as an error before the abort.
+    const auto& history = log.GetHistory();
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_EQ(history[history.size() - 2]->kind, MessageError);
+    EXPECT_NE(history[history.size() - 2]->text.find(L"no-such-driver"), std::wstring::npos);
+    EXPECT_EQ(history.back()->kind, MessageFatal);
 }
