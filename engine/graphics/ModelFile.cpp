@@ -175,8 +175,9 @@ Model::Model(const std::string& path, uint32_t extraFlags, bool shaderFlag) {
             staticVertices.resize(static_cast<size_t>(vertexCount) * 8);
             reader.Floats(staticVertices.data(), staticVertices.size());
         } else if (morph) {
+            // Checked per vertex: the product of both counts could wrap.
+            reader.Need(vertexCount, static_cast<uint64_t>(frameCount) * MorphFloats * sizeof(float), L"vertex count");
             const uint64_t morphFloats = static_cast<uint64_t>(vertexCount) * frameCount * MorphFloats;
-            reader.Need(morphFloats, sizeof(float), L"vertex count");
             morphFrames.resize(static_cast<size_t>(morphFloats));
             reader.Floats(morphFrames.data(), morphFrames.size());
         } else if (skinned) {
@@ -198,6 +199,10 @@ Model::Model(const std::string& path, uint32_t extraFlags, bool shaderFlag) {
                     influence.positionOffset = reader.Vector();
                 }
             }
+        } else if (vertexCount > indexCount) {
+            // The file holds no vertex data, so nothing bounds the count but
+            // the indices; a damaged count would ask for a huge buffer.
+            reader.Fail(L"vertex count");
         }
 
         if (morph) {

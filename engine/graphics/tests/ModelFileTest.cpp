@@ -390,6 +390,15 @@ TEST(ModelFileTest, DamagedFilesLoadAsTheCubeAndLogWhy) {
     ModelFile hugeMorph = morph;
     hugeMorph.frames = 0x40000000;
     hugeMorph.vertexFloats.assign(24, 0.0f);
+    // 2^31 vertices of 2^30 frames of 32 bytes: 2^66 bytes, zero in 64 bits.
+    ModelFile wrappingMorph = hugeMorph;
+    wrappingMorph.vertexCount = 0x80000000u;
+    // Neither static, morph nor skinned: the file holds no vertex data, so
+    // only the indices bound how many vertices it can mean.
+    ModelFile noVertexData = Quad();
+    noVertexData.flags = Model::TriangleList | Model::Visible;
+    noVertexData.vertexFloats.clear();
+    noVertexData.vertexCount = 0x7FFFFFFF;
     const Case cases[] = {
         {"length one short", shortLength.data + quad, name + L"file format"},
         {"tag", WithLength(badTag), name + L"file format"},
@@ -406,6 +415,8 @@ TEST(ModelFileTest, DamagedFilesLoadAsTheCubeAndLogWhy) {
         {"keyframes past the file", hugeFrames.File(), name + L"keyframe count"},
         {"morph without frames", morph.File(), name + L"frame count"},
         {"morph frames past the file", hugeMorph.File(), name + L"vertex count"},
+        {"morph counts whose product wraps", wrappingMorph.File(), name + L"vertex count"},
+        {"vertices without data past the indices", noVertexData.File(), name + L"vertex count"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
