@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
@@ -415,6 +417,18 @@ TEST(ImageJPEG, DamagedFilesAreRefused)
     Bytes garbage = good;
     for (size_t i = garbage.size() / 2; i < garbage.size() - 2; ++i) garbage[i] = 0xFF;
     cases.push_back({"garbage data", garbage});
+    // The frame header claims 32767 x 32767, which libjpeg itself accepts:
+    // gigabytes no picture may ask for.
+    Bytes absurd = good;
+    for (size_t i = 0; i + 8 < absurd.size(); ++i) {
+        if (absurd[i] == 0xFF && absurd[i + 1] == 0xC0) {
+            const uint8_t size[] = {0x7F, 0xFF, 0x7F, 0xFF};
+            std::copy(size, size + 4, absurd.begin() + static_cast<std::ptrdiff_t>(i + 5));
+            break;
+        }
+    }
+    ASSERT_NE(absurd, good);
+    cases.push_back({"absurd size", absurd});
 
     for (const auto& c : cases) {
         Image image;
