@@ -204,12 +204,12 @@ public:
     // The sampler of a stage belongs to the texture object in OpenGL: bring
     // it to the stage's values, skipping what is already in place.
     void ApplySampler(GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT, float anisotropy,
-                      bool anisotropic) {
+                      bool anisotropySupported) {
         if (minFilter != minFilter_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter_ = minFilter);
         if (magFilter != magFilter_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter_ = magFilter);
         if (wrapS != wrapS_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS_ = wrapS);
         if (wrapT != wrapT_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT_ = wrapT);
-        if (anisotropic && anisotropy != anisotropy_)
+        if (anisotropySupported && anisotropy != anisotropy_)
             glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_ = anisotropy);
     }
 
@@ -649,7 +649,7 @@ void OpenGLDevice::ApplyLightingColor(bool hasColor) {
     }
 }
 
-void OpenGLDevice::ApplyStages(bool hasColor) {
+void OpenGLDevice::ApplyStages() {
     uint32_t used = 0;
     for (uint32_t i = 0; i < stages_.size(); ++i) {
         Stage& stage = stages_[i];
@@ -744,7 +744,6 @@ void OpenGLDevice::ApplyStages(bool hasColor) {
     }
     enabledUnits_ = std::max(used, 1u);
     gl.activeTexture(GL_TEXTURE0);
-    (void)hasColor;
 }
 
 bool OpenGLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
@@ -760,7 +759,7 @@ bool OpenGLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
     ApplyMatrices();
     ApplyLights();
     ApplyLightingColor(hasColor);
-    ApplyStages(hasColor);
+    ApplyStages();
 
     const uint8_t* base = static_cast<const uint8_t*>(vertices);
     GLsizei glStride = static_cast<GLsizei>(stride);

@@ -71,7 +71,7 @@ private:
     void ApplyBlend();
     void ApplyMatrices();
     void ApplyLights();
-    void ApplyStages(bool hasColor);
+    void ApplyStages();
     void ApplyLightingColor(bool hasColor);
 
     SDL_Window* window_ = nullptr;
