@@ -1,6 +1,7 @@
 #pragma once
 // Every engine manager is reached through one pointer per class. The creator
-// stores it right after construction; it is never cleared.
+// stores it right after construction; the engine clears it when it deletes
+// the manager, so nothing reaches a deleted one.
 
 namespace Kestrix {
 
