@@ -36,7 +36,7 @@ void Shader::Update() {
         state.textureIndex = 0;
         const uint32_t frame = animation.currentFrame;
         const uint32_t cells = layer.columns * layer.rows;
-        if (layer.kind == LayerAtlas && layer.columns > 0 && layer.rows > 0 && cells > 1 &&
+        if (layer.kind != LayerFrameSequence && layer.columns > 0 && layer.rows > 0 && cells > 1 &&
             animation.frameCount > 1) {
             // A strip of one row or column animates like any other grid; a
             // frame beyond the grid stays on its last cell.
@@ -46,8 +46,9 @@ void Shader::Update() {
             state.scaleV = 0.999f / float(layer.rows);
             state.offsetU = (float(column) + 0.0005f) * state.scaleU / 0.999f;
             state.offsetV = (float(layer.rows - 1 - row) + 0.0005f) * state.scaleV / 0.999f;
-        } else if (layer.kind != LayerAtlas) {
-            // Frame sequences pick their texture; a single texture stays at 0.
+        } else if (layer.kind == LayerFrameSequence) {
+            // Frame sequences pick their texture; a single texture (or a
+            // grid without cells) stays at 0.
             state.textureIndex = frame;
         }
     }
