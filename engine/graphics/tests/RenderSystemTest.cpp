@@ -460,12 +460,14 @@ TEST_F(RenderSystemTest, VideoModeChecksAndResets) {
     rs->CheckVideoMode();
     EXPECT_FALSE(rs->IsModeChangeRequested());  // the mode in force is v_mode
     settings.mode = "800x600x32";
+    settings.vsync = false;
     rs->CheckVideoMode();
     EXPECT_TRUE(rs->IsModeChangeRequested());
     device->ClearCalls();
     rs->ResetDevice(1);
     EXPECT_FALSE(rs->IsModeChangeRequested());
     EXPECT_EQ(device->Parameters().width, 800u);
+    EXPECT_FALSE(device->Parameters().vsync);  // honoured in a window too
     EXPECT_EQ(device->Count("SetMaterial"), 1u);  // every state re-applied
 
     // A failing reset is retried no sooner than three seconds later.
