@@ -78,12 +78,17 @@ public:
         return {p[0], p[1], p[2]};
     }
 
-    // Keeps the picture for a look when a comparison fails.
-    void Save(const std::string& name) const {
-        std::ofstream out(name + ".ppm", std::ios::binary);
-        out << "P6\n" << width << " " << height << "\n255\n";
+    // Keeps the picture read back, and the one expected, for a look when a
+    // comparison fails.
+    void Save(const std::string& name, const std::function<std::vector<int>(uint32_t, uint32_t)>& expected) const {
+        std::ofstream actual(name + "_actual.ppm", std::ios::binary), wanted(name + "_expected.ppm", std::ios::binary);
+        actual << "P6\n" << width << " " << height << "\n255\n";
+        wanted << "P6\n" << width << " " << height << "\n255\n";
         for (uint32_t y = height; y-- > 0;)
-            for (uint32_t x = 0; x < width; ++x) out.write(reinterpret_cast<const char*>(&screen[(y * width + x) * 4]), 3);
+            for (uint32_t x = 0; x < width; ++x) {
+                actual.write(reinterpret_cast<const char*>(&screen[(y * width + x) * 4]), 3);
+                for (int channel : expected(x, y)) wanted.put(char(channel));
+            }
     }
 
     DataFolder folder;
@@ -241,7 +246,7 @@ size_t DrawScreenPicture(Pixels& pixels, bool filter, const std::function<bool(u
                 ADD_FAILURE() << "at (" << x << ", " << y << "): " << Describe(pixels.At(x, y)) << " expected "
                               << Describe(ScreenTexel(x, y));
         }
-    if (wrong) pixels.Save(std::string("PaddedGuiPicture_") + (filter ? "linear" : "point") + "_actual");
+    if (wrong) pixels.Save(std::string("PaddedGuiPicture_") + (filter ? "linear" : "point"), ScreenTexel);
     return wrong;
 }
 
