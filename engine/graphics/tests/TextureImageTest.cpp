@@ -228,3 +228,27 @@ TEST(TextureImageTest, PvrLevelsAreTheFilesOwn) {
     ASSERT_EQ(texture.levels.size(), 2u);
     EXPECT_EQ(texture.levels[1]->width, 1u);
 }
+
+TEST(TextureImageTest, DdsDeclaringMipMapsShowsItsFirstLevel) {
+    DataFolder folder;
+    DdsHeader header;
+    header.width = header.height = 8;
+    header.fourCC = FourCC("DXT1");
+    header.flags |= 0x20000;
+    header.mipMapCount = 4;
+    // Without a device the blocks are read as they lie in the file: four
+    // opaque white blocks, then (never read) the smaller levels.
+    std::string blocks;
+    for (int i = 0; i < 4; ++i) blocks += std::string("\xFF\xFF\xFF\xFF\0\0\0\0", 8);
+    folder.Write("data/m.dds", DdsFile(header, blocks));
+    TextureImage texture("data\\m", true, false);
+    EXPECT_EQ(texture.fileName, "data\\m.dds");
+    texture.Load();
+    ASSERT_TRUE(texture.image);
+    EXPECT_EQ(texture.width, 8u);
+    EXPECT_EQ(texture.format, uint32_t(FormatRGBA));
+    EXPECT_FALSE(texture.mipMapFlag);
+    EXPECT_TRUE(texture.levels.empty());
+    EXPECT_EQ(PixelOf(*texture.image, 7, 7), (std::vector<uint8_t>{255, 255, 255, 255}));
+    EXPECT_EQ(folder.Count(MessageError), 0u);
+}
