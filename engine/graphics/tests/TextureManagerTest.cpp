@@ -154,3 +154,18 @@ TEST_F(TextureManagerTest, OnDemandTexturesLiveWhileTheyAreDrawn) {
     EXPECT_TRUE(layer.PrepareFrame(0, 0, false));
     EXPECT_EQ(world.renderSystem->GetTextureFilter(0), uint32_t(FilterPoint));
 }
+
+TEST_F(TextureManagerTest, OnDemandTexturesKnowTheirSizeBeforeTheirPixels) {
+    DdsHeader header;
+    header.width = 32;
+    header.height = 16;
+    header.fourCC = FourCC("DXT1");
+    folder.Write("data/later.dds", DdsFile(header, ""));  // no pixels: only the header is read now
+    Texture2D* measured = textures.GetTexture(false, false, "data\\later", true);
+    EXPECT_EQ(measured->width, 32u);
+    EXPECT_EQ(measured->height, 16u);
+    EXPECT_FALSE(measured->HasDeviceTexture());
+    Texture2D* unmeasured = textures.GetTexture(false, true, "data\\other", true);
+    EXPECT_EQ(unmeasured->width, 0u);
+    EXPECT_EQ(folder.Count(MessageError), 0u);
+}
