@@ -23,7 +23,7 @@ bool ReadBMP(const std::string& path, const uint8_t* data, uint32_t size, Image&
     if (magic != 0x4D42) Refuse("Incorrect", path);
     in.Skip(8);
     const uint32_t pixelOffset = in.Dword();
-    in.Skip(4);
+    const uint32_t headerSize = in.Dword();
     const int32_t rawWidth = static_cast<int32_t>(in.Dword());
     const int32_t rawHeight = static_cast<int32_t>(in.Dword());
     in.Skip(2);
@@ -43,7 +43,13 @@ bool ReadBMP(const std::string& path, const uint8_t* data, uint32_t size, Image&
     if (!Image::IsSaneSize(width, static_cast<uint64_t>(height), depth)) Refuse("Incorrect", path);
     const uint32_t rows = static_cast<uint32_t>(height);
 
-    const uint32_t headerEnd = in.GetPosition();
+    // Newer files carry a longer info header than the 40 bytes read here;
+    // their palette (or, without an offset, their pixels) follows all of it.
+    uint32_t headerEnd = in.GetPosition();
+    if (headerSize > 40 && headerSize - 40 <= in.GetRemaining()) {
+        headerEnd += headerSize - 40;
+        in.Skip(headerSize - 40);
+    }
     uint8_t palette[1024] = {};
     // An offset that leaves no room for a palette is taken as not given.
     const bool offsetGiven = (bitCount == 8) ? pixelOffset > headerEnd : pixelOffset >= headerEnd;

@@ -163,6 +163,21 @@ TEST(ImageBMP, PaletteAndPixelOffset)
     shortPalette.insert(shortPalette.end(), two, two + sizeof(two));
     ASSERT_TRUE(ReadAs(ReadBMP, shortPalette, image));
     EXPECT_EQ(PixelAt(image, 0, 0), (Px{50, 100, 200}));
+
+    // A 124-byte info header (colour masks and space after the first 40
+    // bytes): the palette follows the whole header, two entries here.
+    for (uint32_t offset : {54u + 84u + 8u, 0u}) {
+        Bytes longHeader = BmpHeader(2, 1, 8, 0, offset);
+        longHeader[14] = 124;
+        longHeader.insert(longHeader.end(), 84, 0x55);
+        const uint8_t entriesAndRow[] = {1, 2, 3, 0, 4, 5, 6, 0, 1, 0, 0xEE, 0xEE};
+        longHeader.insert(longHeader.end(), entriesAndRow, entriesAndRow + sizeof(entriesAndRow));
+        // Without an offset the full palette is read; make room for it.
+        if (offset == 0) longHeader.insert(longHeader.end() - 4, 1024 - 8, 0);
+        ASSERT_TRUE(ReadAs(ReadBMP, longHeader, image)) << offset;
+        EXPECT_EQ(PixelAt(image, 0, 0), (Px{6, 5, 4})) << offset;
+        EXPECT_EQ(PixelAt(image, 1, 0), (Px{3, 2, 1})) << offset;
+    }
 }
 
 TEST(ImageBMP, DamagedFilesAreRefused)
