@@ -81,7 +81,8 @@ public:
     virtual void Restore() = 0;
     // The window has the keyboard focus (as its events last reported).
     virtual bool HasFocus() const = 0;
-    // The focus went to another window and has not come back.
+    // The focus went to another window and has not come back (a restore of
+    // the window counts as coming back).
     virtual bool LostFocusToAnother() const = 0;
     // Keeps the cursor inside the rectangle (client pixels of the mode);
     // null releases it.

@@ -201,6 +201,16 @@ TEST_F(WindowTest, MinimisedFollowsTheWindowAndFullScreenMinimisesOnFocusLoss) {
     config_->SetValueText("v_fullscreen", "1");
     window_->Update();
     EXPECT_TRUE(window_->minimised);
+
+    // Restored from the task bar before the focus event arrives: the old
+    // loss does not minimise it again; a new loss does.
+    TE::PushWindowEvent(WindowEventType::Restored);
+    window_->Update();
+    window_->Update();
+    EXPECT_FALSE(window_->minimised);
+    TE::PushWindowEvent(WindowEventType::FocusLost);
+    window_->Update();
+    EXPECT_TRUE(window_->minimised);
 }
 
 TEST_F(WindowTest, AltEnterTogglesFullScreenAndTheEnterNeverReachesTheGame) {

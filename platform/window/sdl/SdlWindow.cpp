@@ -177,6 +177,10 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event, std::vector<Wind
             events.push_back({WindowEventType::Minimised, 0});
             break;
         case SDL_WINDOWEVENT_RESTORED:
+            // Coming back from the task bar is coming back to the user, even
+            // when the focus event follows a little later: a full-screen game
+            // must not take the old loss as a new one and minimise again.
+            lostToAnother_ = false;
             events.push_back({WindowEventType::Restored, 0});
             break;
         case SDL_WINDOWEVENT_MAXIMIZED:
