@@ -62,7 +62,8 @@ void ShaderDescriptor::Read(const std::string& path) {
         // reason to reserve memory for it.
         if (count > (file->GetSize() - file->GetPosition()) / kLayerMinimum)
             throw FileError(L"Incorrect '" + name + L"' file format");
-        const size_t slash = path.rfind('\\');
+        // The file manager takes either separator in the material's own path.
+        const size_t slash = path.find_last_of("\\/");
         for (uint32_t i = 0; i < count; ++i) {
             auto layer = std::make_unique<ShaderLayer>();
             file->Read(1, &flag, 1);

@@ -55,7 +55,9 @@ void Texture2D::CreateDeviceTexture() {
     height = image->height;
     const Image* level0 = image->GetLevel(0);
     if (level0 == nullptr || level0->pixels == nullptr) return;
-    const uint32_t bits = level0->bitsPerPixel == 24 ? 24 : 32;
+    // The texture's depth, not the picture's: a 24-bit picture with an alpha
+    // companion needs a format that keeps alpha.
+    const uint32_t bits = image->bitsPerPixel == 24 ? 24 : 32;
     if (CreateDeviceObject(image->GetLevelCount(), image->format, bits)) Upload();
     image->ReleasePixels();
 }

@@ -21,7 +21,10 @@ TextureManager::~TextureManager() = default;
 
 bool TextureManager::ShowMipMaps() const { return configuration != nullptr && configuration->showMipMaps; }
 
-Texture2D* TextureManager::GetTexture(bool wantsMipMaps, bool skipInfo, const std::string& name, bool onDemand) {
+Texture2D* TextureManager::GetTexture(bool wantsMipMaps, bool skipInfo, const std::string& fullName, bool onDemand) {
+    // Textures keep at most 259 characters of their name; the map key must
+    // be that same name, or a long name could never be released.
+    const std::string name = fullName.substr(0, 259);
     auto found = textures.find(name);
     if (found != textures.end()) {
         ++found->second->refCount;
@@ -38,7 +41,8 @@ Texture2D* TextureManager::GetTexture(bool wantsMipMaps, bool skipInfo, const st
     return texture;
 }
 
-Texture2D* TextureManager::AddTexture(bool wantsMipMaps, Image* image, const std::string& name, bool onDemand) {
+Texture2D* TextureManager::AddTexture(bool wantsMipMaps, Image* image, const std::string& fullName, bool onDemand) {
+    const std::string name = fullName.substr(0, 259);
     auto found = textures.find(name);
     if (found != textures.end()) {
         delete image;

@@ -71,6 +71,12 @@ TEST(ShaderDescriptorTest, ReadsAFileAndResolvesRelativePaths) {
     ASSERT_EQ(copy.layers.size(), 2u);
     EXPECT_NE(copy.layers[0].get(), descriptor.layers[0].get());
     EXPECT_EQ(copy.layers[0]->path, atlas.path);
+
+    // A material named with forward slashes still lends its folder.
+    ShaderDescriptor slashed("data/ui/main.srf");
+    ASSERT_EQ(slashed.layers.size(), 2u);
+    EXPECT_EQ(slashed.layers[0]->path, "data/ui\\button.png");
+    EXPECT_EQ(slashed.layers[1]->path, "textures\\anim0000");
 }
 
 TEST(ShaderDescriptorTest, DamagedFilesRaiseAnError) {

@@ -51,22 +51,30 @@ TEST_F(TextureManagerTest, UploadWritesBlueGreenRedAlphaRowsInImageOrder) {
         Image* image;
         Image* alpha;
         std::vector<uint8_t> expected;
+        Platform::GraphicsFormat format;
     } cases[] = {
-        {"24-bit gets opaque alpha", Picture(2, 1, 24, {1, 2, 3, 4, 5, 6}), nullptr, {3, 2, 1, 255, 6, 5, 4, 255}},
-        {"32-bit keeps its alpha", Picture(2, 1, 32, {1, 2, 3, 9, 4, 5, 6, 8}), nullptr, {3, 2, 1, 9, 6, 5, 4, 8}},
-        {"grey fills every colour", Picture(2, 1, 8, {7, 200}), nullptr, {7, 7, 7, 255, 200, 200, 200, 255}},
+        {"24-bit gets opaque alpha", Picture(2, 1, 24, {1, 2, 3, 4, 5, 6}), nullptr, {3, 2, 1, 255, 6, 5, 4, 255},
+         Platform::GraphicsFormat::X8R8G8B8},
+        {"32-bit keeps its alpha", Picture(2, 1, 32, {1, 2, 3, 9, 4, 5, 6, 8}), nullptr, {3, 2, 1, 9, 6, 5, 4, 8},
+         Platform::GraphicsFormat::A8R8G8B8},
+        {"grey fills every colour", Picture(2, 1, 8, {7, 200}), nullptr, {7, 7, 7, 255, 200, 200, 200, 255},
+         Platform::GraphicsFormat::X8R8G8B8},
         {"device order is copied", Picture(2, 1, 32, {1, 2, 3, 4, 5, 6, 7, 8}, LayoutBGRA), nullptr,
-         {1, 2, 3, 4, 5, 6, 7, 8}},
+         {1, 2, 3, 4, 5, 6, 7, 8}, Platform::GraphicsFormat::A8R8G8B8},
         {"24-bit companion gives its red byte", Picture(2, 1, 24, {1, 2, 3, 4, 5, 6}),
-         Picture(2, 1, 24, {50, 0, 0, 60, 0, 0}), {3, 2, 1, 50, 6, 5, 4, 60}},
+         Picture(2, 1, 24, {50, 0, 0, 60, 0, 0}), {3, 2, 1, 50, 6, 5, 4, 60}, Platform::GraphicsFormat::A8R8G8B8},
         {"32-bit companion gives its alpha byte", Picture(2, 1, 32, {1, 2, 3, 9, 4, 5, 6, 9}),
-         Picture(2, 1, 32, {0, 0, 0, 70, 0, 0, 0, 80}), {3, 2, 1, 70, 6, 5, 4, 80}},
+         Picture(2, 1, 32, {0, 0, 0, 70, 0, 0, 0, 80}), {3, 2, 1, 70, 6, 5, 4, 80},
+         Platform::GraphicsFormat::A8R8G8B8},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<Texture2D> texture(
             world.renderSystem->CreateTexture("t", c.image, c.alpha, false, false, false));
         EXPECT_EQ(DeviceLevel(texture.get(), 0), c.expected);
+        auto* d3d = dynamic_cast<Texture2D_D3D8*>(texture.get());
+        ASSERT_TRUE(d3d != nullptr && d3d->GetDeviceTexture() != nullptr);
+        EXPECT_EQ(d3d->GetDeviceTexture()->Format(), c.format);
         EXPECT_EQ(texture->byteSize, 8u);
         EXPECT_EQ(world.recorder->Last("CreateTexture")->value, 1u);
     }
@@ -118,6 +126,17 @@ TEST_F(TextureManagerTest, SharedByNameAndCounted) {
     textures.GetTextures(all);
     EXPECT_EQ(all.size(), 2u);
     textures.ReleaseTexture(first);
+    textures.GetTextures(all);
+    EXPECT_EQ(all.size(), 1u);
+
+    // A name longer than a texture keeps is shared and released under the kept part.
+    const std::string longName(300, 'x');
+    Texture2D* long1 = textures.GetTexture(false, true, longName, true);
+    ASSERT_NE(long1, nullptr);
+    EXPECT_EQ(long1->name.size(), 259u);
+    EXPECT_EQ(textures.GetTexture(false, true, longName, true), long1);
+    textures.ReleaseTexture(long1);
+    textures.ReleaseTexture(long1);
     textures.GetTextures(all);
     EXPECT_EQ(all.size(), 1u);
 }
