@@ -134,52 +134,39 @@ char32_t FileTextual::ReadChar() {
     return unit;
 }
 
-bool FileTextual::ReadRawLine(std::string& line) {
+// One line rule for both byte and decoded text: a line ends at "\r", "\n" or
+// their pair, and the terminator is taken when the next line is read.
+template <class String, class NextChar>
+bool FileTextual::ReadLineWith(String& line, NextChar next) {
     if (endOfFile_) return false;
     char32_t ch = 0;
     if (hasPendingChar_) {
         ch = pendingChar_;
         hasPendingChar_ = false;
     } else {
-        ch = ReadByte();
+        ch = next();
     }
     if (firstLine_) {
         firstLine_ = false;
     } else {
-        if (ch == '\r') ch = ReadByte();
-        if (ch == '\n') ch = ReadByte();
+        if (ch == '\r') ch = next();
+        if (ch == '\n') ch = next();
     }
     while (ch != '\r' && ch != '\n' && !endOfFile_) {
-        line += static_cast<char>(ch);
-        ch = ReadByte();
+        line += static_cast<typename String::value_type>(ch);
+        ch = next();
     }
     pendingChar_ = ch;
     hasPendingChar_ = true;
     return true;
 }
 
+bool FileTextual::ReadRawLine(std::string& line) {
+    return ReadLineWith(line, [this] { return static_cast<char32_t>(ReadByte()); });
+}
+
 bool FileTextual::ReadDecodedLine(std::wstring& line) {
-    if (endOfFile_) return false;
-    char32_t ch = 0;
-    if (hasPendingChar_) {
-        ch = pendingChar_;
-        hasPendingChar_ = false;
-    } else {
-        ch = ReadChar();
-    }
-    if (firstLine_) {
-        firstLine_ = false;
-    } else {
-        if (ch == '\r') ch = ReadChar();
-        if (ch == '\n') ch = ReadChar();
-    }
-    while (ch != '\r' && ch != '\n' && !endOfFile_) {
-        line += static_cast<wchar_t>(ch);
-        ch = ReadChar();
-    }
-    pendingChar_ = ch;
-    hasPendingChar_ = true;
-    return true;
+    return ReadLineWith(line, [this] { return ReadChar(); });
 }
 
 bool FileTextual::ReadLine(std::string& line) {

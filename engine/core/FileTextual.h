@@ -60,6 +60,8 @@ private:
     bool MoreBytesFollow() const;
     bool ReadRawLine(std::string& line);
     bool ReadDecodedLine(std::wstring& line);
+    template <class String, class NextChar>
+    bool ReadLineWith(String& line, NextChar next);
     void PutByte(uint8_t b);
     void PutUnit(uint32_t unit);
     void PutChar(char32_t c);
