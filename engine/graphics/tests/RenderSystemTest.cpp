@@ -487,4 +487,26 @@ TEST_F(RenderSystemTest, VideoModeChecksAndResets) {
     EXPECT_TRUE(rs->IsUsable());
 }
 
+TEST_F(RenderSystemTest, AResetThatKeepsFailingMinimisesTheWindowAfterFifteenTries) {
+    FakeWindow window(1920, 1080);
+    Window::Set(&window);
+    auto rs = Make();
+    device->FailNext("Reset", 100);
+    device->ClearCalls();
+    for (int attempt = 1; attempt <= 15; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_FALSE(window.minimised);
+        rs->ResetDevice(1);
+        EXPECT_EQ(device->Count("Reset"), size_t(attempt));
+        EXPECT_FALSE(rs->IsUsable());
+        now += 3001;
+    }
+    EXPECT_TRUE(window.minimised);
+    EXPECT_FALSE(rs->IsResetPending());
+    // A minimised window is left alone.
+    rs->ResetDevice(1);
+    EXPECT_EQ(device->Count("Reset"), 15u);
+    Window::Set(nullptr);
+}
+
 }  // namespace
