@@ -7,6 +7,7 @@
 #include "engine/graphics/LightManager.h"
 #include "engine/graphics/RenderSystem_D3D8.h"
 #include "engine/graphics/VertexBuffer.h"
+#include "engine/graphics/tests/RecordingRenderSystemTest.h"
 #include "platform/graphics/RecordingGraphicsDevice.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +20,8 @@ using Platform::RecordingGraphicsDevice;
 
 namespace {
 
-class BuffersAndLightsTest : public ::testing::Test {
+class BuffersAndLightsTest : public RecordingRenderSystemTest {
 protected:
-    void SetUp() override {
-        settings.mode = "1024x768x32";
-        auto factory = [this](void*, const Platform::PresentParameters&,
-                              std::string*) -> std::unique_ptr<Platform::GraphicsDevice> {
-            auto recording = std::make_unique<RecordingGraphicsDevice>();
-            device = recording.get();
-            return recording;
-        };
-        renderSystem = std::make_unique<RenderSystem_D3D8>(&settings, factory);
-        RenderSystem::Set(renderSystem.get());
-    }
-    void TearDown() override {
-        RenderSystem::Set(nullptr);
-        renderSystem.reset();
-    }
-
     static void WriteVertex(VertexBuffer& buffer, uint32_t i, float base) {
         uint8_t* v = buffer.Lock(i, 1);
         float position[6] = {base, base + 1, base + 2, base + 3, base + 4, base + 5};
@@ -56,9 +41,6 @@ protected:
         return value;
     }
 
-    EngineVariables settings;
-    RecordingGraphicsDevice* device = nullptr;
-    std::unique_ptr<RenderSystem_D3D8> renderSystem;
 };
 
 TEST_F(BuffersAndLightsTest, ColourPackingRoundsAndClamps) {

@@ -5,6 +5,7 @@
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/Camera_D3D8.h"
 #include "engine/graphics/RenderSystem_D3D8.h"
+#include "engine/graphics/tests/RecordingRenderSystemTest.h"
 #include "platform/graphics/RecordingGraphicsDevice.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +20,8 @@ namespace {
 
 constexpr float kTolerance = 0.0001f;
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public RecordingRenderSystemTest {
 protected:
-    void SetUp() override {
-        settings.mode = "1024x768x32";
-        auto factory = [this](void*, const Platform::PresentParameters&,
-                              std::string*) -> std::unique_ptr<Platform::GraphicsDevice> {
-            auto recording = std::make_unique<RecordingGraphicsDevice>();
-            device = recording.get();
-            return recording;
-        };
-        renderSystem = std::make_unique<RenderSystem_D3D8>(&settings, factory);
-        RenderSystem::Set(renderSystem.get());
-    }
-    void TearDown() override {
-        RenderSystem::Set(nullptr);
-        renderSystem.reset();
-    }
-
     std::unique_ptr<Camera_D3D8> MakeCamera(int32_t kind) {
         return std::unique_ptr<Camera_D3D8>(static_cast<Camera_D3D8*>(renderSystem->CreateCamera(kind)));
     }
@@ -52,9 +37,6 @@ protected:
         return screen;
     }
 
-    EngineVariables settings;
-    RecordingGraphicsDevice* device = nullptr;
-    std::unique_ptr<RenderSystem_D3D8> renderSystem;
 };
 
 TEST_F(CameraTest, ExtentsFollowTheDesignAndTheFullScreenWindow) {
