@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace Kestrix {
 
@@ -231,19 +232,35 @@ void CreateFolderPath(const std::wstring& path) {
     Platform::CreateFolders(native.substr(0, slash));
 }
 
-void ListFiles(const std::wstring& folder, const std::wstring& filter, bool recursive,
-               std::vector<std::wstring>& out) {
+namespace {
+
+// A folder reached twice (a link back to one of its parents) is listed once,
+// so a recursive listing always ends.
+void ListFilesOnce(const std::wstring& folder, const std::wstring& wanted, bool recursive,
+                   std::set<std::string>& visited, std::vector<std::wstring>& out) {
+    if (recursive) {
+        const std::string real = Platform::CanonicalPath(folder.empty() ? std::string(".") : FindNativePath(folder));
+        if (!real.empty() && !visited.insert(real).second) return;
+    }
     const std::wstring prefix = FolderPrefix(folder);
-    std::wstring wanted = ToLowerWideCopy(filter);
-    if (wanted == L"*.*") wanted.clear();
     for (const Platform::FolderEntry& entry : ListVisible(folder)) {
         const std::wstring name = ToLowerWideCopy(FromUtf8(entry.name));
         if (entry.isFolder) {
-            if (recursive) ListFiles(prefix + name, filter, true, out);
+            if (recursive) ListFilesOnce(prefix + name, wanted, true, visited, out);
         } else if (wanted.empty() || name.find(wanted) != std::wstring::npos) {
             out.push_back(prefix + name);
         }
     }
+}
+
+}  // namespace
+
+void ListFiles(const std::wstring& folder, const std::wstring& filter, bool recursive,
+               std::vector<std::wstring>& out) {
+    std::wstring wanted = ToLowerWideCopy(filter);
+    if (wanted == L"*.*") wanted.clear();
+    std::set<std::string> visited;
+    ListFilesOnce(folder, wanted, recursive, visited, out);
 }
 
 void ListFolders(const std::wstring& folder, std::vector<std::wstring>& out) {

@@ -64,6 +64,10 @@ bool SyncFolder(const std::string& path);
 // An exact match wins; returns nothing when no such path exists.
 std::optional<std::string> FindPathIgnoringCase(const std::string& path);
 
+// The absolute path with every link and "." or ".." resolved, or "" when the
+// path does not exist.
+std::string CanonicalPath(const std::string& path);
+
 // Full path of the running program (from /proc/self/exe).
 std::string ExecutablePath();
 std::string CurrentFolder();

@@ -170,6 +170,17 @@ TEST_F(FileManagerTest, PackAppendedToTheProgramComesFirst) {
     }
 }
 
+TEST_F(FileManagerTest, PackSearchVisitsAFolderLinkedBackToItsParentOnce) {
+    root_.Write("data/extra.pak", TestPacks::BuildPack({{"a.txt", "packed"}}));
+    ASSERT_EQ(0, ::symlink(root_.File("data").c_str(), root_.File("data/loop").c_str()));
+
+    std::vector<std::wstring> listed;
+    ListFiles(W(root_.Path()), L".pak", true, listed);
+    EXPECT_EQ(1u, listed.size());
+    auto files = Make();
+    EXPECT_EQ("packed", ReadAll(*files, "data\\a.txt"));
+}
+
 TEST_F(FileManagerTest, BinaryAndTextFilesOnTheDisk) {
     root_.Write("Save/existing.txt", "");
     auto files = Make(false);

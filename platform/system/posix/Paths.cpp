@@ -17,6 +17,12 @@ std::string ExecutablePath() {
     return std::string(buffer, static_cast<size_t>(n));
 }
 
+std::string CanonicalPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    if (!::realpath(path.c_str(), buffer)) return {};
+    return buffer;
+}
+
 std::string CurrentFolder() {
     char buffer[PATH_MAX];
     if (!::getcwd(buffer, sizeof buffer)) return ".";
