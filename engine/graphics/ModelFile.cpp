@@ -3,6 +3,7 @@
 // influences and boxes, and takes its material from the ".srf" beside it.
 
 #include "engine/graphics/Model.h"
+#include "engine/graphics/DataFileHeader.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
@@ -27,7 +28,6 @@ namespace Kestrix {
 namespace {
 
 constexpr uint32_t kReadThreshold = 0x800000;
-constexpr char kTag[5] = {'K', 'X', 'M', 'L', 'F'};
 constexpr uint32_t kFirstVersion = 201;
 constexpr uint32_t kPivotVersion = 202;
 constexpr uint32_t kVersion = 203;
@@ -102,13 +102,8 @@ Model::Model(const std::string& path, uint32_t extraFlags, bool shaderFlag) {
             file = std::make_unique<FileBinary>(path, kReadThreshold);
         ModelReader reader(*file, widePath);
 
-        const uint32_t length = reader.Value<uint32_t>();
-        char tag[5];
-        file->Read(1, tag, sizeof(tag));
-        const uint32_t version = reader.Value<uint32_t>();
-        if (length != file->GetSize() || std::memcmp(tag, kTag, sizeof(tag)) != 0) reader.Fail(L"file format");
-        if (version < kFirstVersion || version > kVersion)
-            throw FileError(L"Incorrect '" + widePath + L"' format version, current is " + L"203");
+        const uint32_t version = ReadDataFileHeader(*file, "KXMLF", widePath);
+        if (version < kFirstVersion || version > kVersion) ThrowVersionError(widePath, kVersion);
 
         flags = reader.Value<uint32_t>() | extraFlags;
         if (!(flags & StaticMesh)) flags |= DynamicVertices;

@@ -1,4 +1,5 @@
 #include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/DataFileHeader.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
@@ -22,7 +23,6 @@ namespace Kestrix {
 namespace {
 
 constexpr uint32_t kReadThreshold = 8388608;
-constexpr char kTag[5] = {'K', 'X', 'P', 'S', 'F'};
 constexpr uint32_t kOldVersion = 203;
 constexpr uint32_t kVersion = 204;
 
@@ -155,14 +155,8 @@ void ParticleSystem::ReadFile(const std::string& path) {
         else
             file = std::make_unique<FileBinary>(path, kReadThreshold);
 
-        const uint32_t length = ReadValue<uint32_t>(*file);
-        char tag[5];
-        file->Read(1, tag, sizeof(tag));
-        const uint32_t version = ReadValue<uint32_t>(*file);
-        if (length != file->GetSize() || std::memcmp(tag, kTag, sizeof(tag)) != 0)
-            throw FileError(L"Incorrect '" + widePath + L"' file format");
-        if (version != kOldVersion && version != kVersion)
-            throw FileError(L"Incorrect '" + widePath + L"' format version, current is " + L"204");
+        const uint32_t version = ReadDataFileHeader(*file, "KXPSF", widePath);
+        if (version != kOldVersion && version != kVersion) ThrowVersionError(widePath, kVersion);
 
         particleCount = ReadValue<uint32_t>(*file);
         period = ReadValue<float>(*file);

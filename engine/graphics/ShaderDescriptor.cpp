@@ -1,4 +1,5 @@
 #include "engine/graphics/ShaderDescriptor.h"
+#include "engine/graphics/DataFileHeader.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
@@ -41,15 +42,8 @@ void ShaderDescriptor::Read(const std::string& path) {
         FileManager* files = FileManager::Get();
         if (files == nullptr) throw FileError(L"Failed to open '" + name + L"' file");
         std::unique_ptr<FileBinary> file = files->OpenRead(path, kReadThreshold);
-        uint32_t totalLength = 0, version = 0, count = 0;
-        char tag[5];
-        file->Read(4, &totalLength, 1);
-        file->Read(1, tag, 5);
-        file->Read(4, &version, 1);
-        if (std::memcmp(tag, "KXSRF", 5) != 0 || totalLength != file->GetSize())
-            throw FileError(L"Incorrect '" + name + L"' file format");
-        if (version != FileVersion)
-            throw FileError(L"Incorrect '" + name + L"' format version, current is " + UIntToWString(FileVersion));
+        uint32_t count = 0;
+        if (ReadDataFileHeader(*file, "KXSRF", name) != FileVersion) ThrowVersionError(name, FileVersion);
         uint8_t flag = 0;
         file->Read(1, &flag, 1);
         filter = flag != 0;

@@ -1,4 +1,5 @@
 #include "engine/graphics/TextureInfoBox.h"
+#include "engine/graphics/DataFileHeader.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
@@ -38,15 +39,8 @@ void TextureInfoBox::Read() {
         FileManager* files = FileManager::Get();
         if (files == nullptr) throw FileError(L"Failed to open '" + file + L"' file");
         std::unique_ptr<FileBinary> in = files->OpenRead(kTableFile, kReadThreshold);
-        uint32_t totalLength = 0, version = 0, count = 0;
-        char tag[5];
-        in->Read(4, &totalLength, 1);
-        in->Read(1, tag, 5);
-        in->Read(4, &version, 1);
-        if (std::memcmp(tag, "KXTSF", 5) != 0 || totalLength != in->GetSize())
-            throw FileError(L"Incorrect '" + file + L"' file format");
-        if (version != Version)
-            throw FileError(L"Incorrect '" + file + L"' format version, current is " + UIntToWString(Version));
+        uint32_t count = 0;
+        if (ReadDataFileHeader(*in, "KXTSF", file) != Version) ThrowVersionError(file, Version);
         in->Read(4, &count, 1);
         block.resize(in->GetSize() - in->GetPosition());
         in->Read(1, block.data(), uint32_t(block.size()));
