@@ -5,6 +5,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <cstdint>
@@ -13,23 +14,7 @@
 
 namespace TextureTests {
 
-class Bytes {
-public:
-    Bytes& U8(uint32_t v) { data.push_back(char(uint8_t(v))); return *this; }
-    Bytes& U16(uint32_t v) { return U8(v).U8(v >> 8); }
-    Bytes& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
-    Bytes& F32(float f) {
-        uint32_t v;
-        static_assert(sizeof v == sizeof f, "");
-        __builtin_memcpy(&v, &f, 4);
-        return U32(v);
-    }
-    Bytes& Raw(const std::string& s) { data += s; return *this; }
-    Bytes& Raw(const std::vector<uint8_t>& s) { data.append(s.begin(), s.end()); return *this; }
-    // One length byte counting the terminator, then the text and a zero.
-    Bytes& Short(const std::string& s) { U8(uint32_t(s.size() + 1)); data += s; return U8(0); }
-    std::string data;
-};
+using Bytes = TestSupport::ByteWriter;
 
 // A data folder as the file manager's root, with a log that keeps the
 // messages of the test.

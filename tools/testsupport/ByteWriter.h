@@ -1,0 +1,47 @@
+#pragma once
+// Builds little-endian byte strings for test files and data generators:
+// headers, tables and payloads of every binary format the project reads.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+class ByteWriter {
+public:
+    ByteWriter& U8(uint32_t v) { data.push_back(static_cast<char>(static_cast<uint8_t>(v))); return *this; }
+    ByteWriter& U16(uint32_t v) { return U8(v).U8(v >> 8); }
+    ByteWriter& U32(uint32_t v) { return U16(v & 0xFFFFu).U16(v >> 16); }
+    ByteWriter& U64(uint64_t v) { return U32(static_cast<uint32_t>(v)).U32(static_cast<uint32_t>(v >> 32)); }
+    ByteWriter& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
+    ByteWriter& F32(float f) {
+        uint32_t v = 0;
+        std::memcpy(&v, &f, sizeof v);
+        return U32(v);
+    }
+    ByteWriter& Bool(bool v) { return U8(v ? 1 : 0); }
+    ByteWriter& Raw(const std::string& s) { data += s; return *this; }
+    ByteWriter& Raw(const void* bytes, size_t size) { data.append(static_cast<const char*>(bytes), size); return *this; }
+    ByteWriter& Raw(const std::vector<uint8_t>& s) { data.append(s.begin(), s.end()); return *this; }
+    // The file's string convention: one byte counting the terminator, then
+    // the characters and a zero (wide: UTF-16LE code units).
+    ByteWriter& Short(const std::string& s) { U8(static_cast<uint32_t>(s.size() + 1)); data += s; return U8(0); }
+    ByteWriter& ShortWide(const std::u16string& s) {
+        U8(static_cast<uint32_t>(s.size() + 1));
+        for (char16_t c : s) U16(c);
+        return U16(0);
+    }
+    ByteWriter& Zeros(size_t count) { data.append(count, '\0'); return *this; }
+
+    // Overwrites four bytes already written (a length or offset known late).
+    void PatchU32(size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) data[at + i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    size_t Size() const { return data.size(); }
+
+    std::string data;
+};
+
+}  // namespace TestSupport
