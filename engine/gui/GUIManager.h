@@ -104,7 +104,8 @@ public:
     const std::wstring& GetNoBreakLinesLetters() const { return noBreakLinesLetters; }
     const std::wstring& GetInputLetters() const { return inputLetters; }
 
-    // Windows in the modal list take input exclusively. Keeps the order of the others; null or an unlisted window: nothing.
+    // Windows in the modal list take input exclusively. Removing keeps the
+    // order of the others; null or an unlisted window: nothing.
     void RemoveModal(GUIWindow* window);
     const std::vector<GUIWindow*>& GetModalList() const { return modalList; }
 
@@ -140,6 +141,8 @@ private:
     // loop; the kind decides only which list a control is in.
     std::array<ObjectManager<GUIWindow>, ListCount> lists;
     bool cursorSet = false;
+    float designWidth = 4.0f;
+    float designHeight = 3.0f;
     std::array<Vector2, 11> cursorPoints{};
     std::wstring noBreakLinesLetters;
     std::wstring inputLetters;
