@@ -1,0 +1,593 @@
+#include "engine/gui/GUITextLabel.h"
+
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/graphics/CameraManager.h"
+#include "engine/graphics/Model.h"
+#include "engine/graphics/ModelManager.h"
+#include "engine/graphics/VertexBuffer.h"
+#include "engine/gui/GUIFont.h"
+#include "engine/gui/GUIFontManager.h"
+#include "engine/gui/GUITextLabelGroupManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cwctype>
+#include <set>
+
+namespace Kestrix {
+
+namespace {
+
+constexpr float kTolerance = 0.0001f;
+constexpr float kFar = 100000.0f;
+
+bool Differs(float a, float b) { return std::fabs(a - b) > kTolerance; }
+
+}  // namespace
+
+bool ColorDiffers(const Color& a, const Color& b) {
+    return std::fabs(a.r - b.r) >= kTolerance || std::fabs(a.g - b.g) >= kTolerance ||
+           std::fabs(a.b - b.b) >= kTolerance || std::fabs(a.a - b.a) >= kTolerance;
+}
+
+bool Vector2Differs(const Vector2& a, const Vector2& b) {
+    return std::fabs(a.x - b.x) >= kTolerance || std::fabs(a.y - b.y) >= kTolerance;
+}
+
+GUITextLabel::GUITextLabel(Camera* camera_, GUIWindow* parent_, const Vector2& position_, const Vector2& size_,
+                           const Model* sourceModel, const ShaderDescriptor* descriptor,
+                           GUIFontManager* fontManager_, GUITextLabelGroupManager* groupManager_)
+    : GUIWindow(camera_, parent_, position_, size_, sourceModel, descriptor),
+      fontManager(fontManager_),
+      groupManager(groupManager_),
+      defaultStyle(std::make_unique<GUITextStyle>()) {
+    appliedAlpha = effectiveAlpha;
+}
+
+GUITextLabel::~GUITextLabel() { DeleteGlyphModels(); }
+
+std::unique_ptr<GUITextLabel> GUITextLabel::CopyConstruct(const GUITextLabel& source) {
+    auto copy = std::make_unique<GUITextLabel>(nullptr, nullptr, source.position, source.size, nullptr, nullptr,
+                                               source.fontManager, source.groupManager);
+    copy->alignment = source.alignment;
+    copy->fittedScale = source.fittedScale;
+    copy->textHeight = source.textHeight;
+    copy->lineSpacing = source.lineSpacing;
+    copy->multiline = source.multiline;
+    copy->fitToBounds = source.fitToBounds;
+    copy->hardLineBreak = source.hardLineBreak;
+    copy->noBreakLetters = source.noBreakLetters;
+    copy->markupPending = source.markupPending;
+    copy->charactersPending = source.charactersPending;
+    copy->layoutPending = source.layoutPending;
+    copy->colorsPending = source.colorsPending;
+    copy->lineCount = source.lineCount;
+    copy->appliedAlpha = source.appliedAlpha;
+    *copy->defaultStyle = *source.defaultStyle;
+    if (copy->defaultStyle->font) copy->defaultStyle->color = copy->defaultStyle->font->color;
+    copy->measuringCopy = true;
+    return copy;
+}
+
+BoundingBox GUITextLabel::MeasureText(const GUITextLabel& source, const std::wstring& newText) {
+    std::unique_ptr<GUITextLabel> copy = CopyConstruct(source);
+    copy->SetText(newText);
+    return copy->GetBounds();
+}
+
+void GUITextLabel::DeleteGlyphModels() {
+    ModelManager* models = ModelManager::Get();
+    for (Model* model : glyphModels)
+        if (models && models->UnlistModel(model)) delete model;
+    glyphModels.clear();
+}
+
+void GUITextLabel::SetText(const std::wstring& newText) {
+    if (newText == text) return;
+    text = newText;
+    // A blank gives an otherwise empty line a height.
+    if (!text.empty() && text.back() == L'\n') text += L' ';
+    RemoveAllWide(text, L"\r");
+    ReplaceAllWide(text, L"\n\n", L"\n \n");
+    InvalidateGroup();
+    markupPending = true;
+}
+
+void GUITextLabel::SetFont(const std::string& name, GUITextStyle* style) {
+    if (!style) return;
+    style->font = name.empty() || !fontManager ? nullptr : fontManager->FindFont(name);
+    style->intersymbolFactor = style->font ? style->font->shiftRatio : 1.0f;
+    if (style->font) style->color = style->font->color;
+    lineSpacing = style->font ? style->font->lineSpacing : 1.2f;
+    markupPending = true;
+}
+
+void GUITextLabel::SetTextColor(const Color& color, GUITextStyle* style) {
+    if (!style || !ColorDiffers(style->color, color)) return;
+    style->color = color;
+    for (size_t i = 0; i < characters.size() && i < records.size(); ++i)
+        if (characters[i]->style == style) records[i]->color = color;
+    colorsPending = true;
+}
+
+void GUITextLabel::SetScale(GUITextStyle* style, float scale) {
+    if (!style || !Differs(style->scale, scale)) return;
+    CatchUpMarkup();
+    InvalidateGroup();
+    style->scale = scale;
+    for (size_t i = 0; i < characters.size() && i < records.size(); ++i)
+        if (characters[i]->style == style) records[i]->scale = scale;
+    layoutPending = true;
+}
+
+void GUITextLabel::SetLineSpacing(float value) {
+    if (!Differs(lineSpacing, value)) return;
+    InvalidateGroup();
+    lineSpacing = value;
+    layoutPending = true;
+}
+
+void GUITextLabel::SetIntersymbolFactor(float value) {
+    if (!Differs(defaultStyle->intersymbolFactor, value)) return;
+    InvalidateGroup();
+    defaultStyle->intersymbolFactor = value;
+    layoutPending = true;
+}
+
+void GUITextLabel::SetCharacterColor(const Color& color, uint32_t index) {
+    CatchUpMarkup();
+    if (index < records.size()) records[index]->color = color;
+    colorsPending = true;
+}
+
+void GUITextLabel::SetGroup(const std::string& name) {
+    if (groupManager) {
+        if (!groupName.empty()) groupManager->RemoveLabel(this);
+        groupName = name;
+        if (!name.empty()) {
+            groupManager->AddLabel(this, name);
+            InvalidateGroup();
+        }
+    }
+    if (!text.empty()) markupPending = true;
+}
+
+void GUITextLabel::InvalidateGroup() {
+    if (!groupManager || groupName.empty()) return;
+    for (GUITextLabel* label : groupManager->GetGroup(groupName)) label->groupFitPending = true;
+}
+
+void GUITextLabel::SetSize(const Vector2& newSize) {
+    if (Vector2Differs(size, newSize)) {
+        InvalidateGroup();
+        layoutPending = true;
+    }
+    GUIWindow::SetSize(newSize);
+}
+
+void GUITextLabel::SetCamera(Camera* newCamera) {
+    GUIWindow::SetCamera(newCamera);
+    Camera* drawn = newCamera;
+    if (!drawn)
+        if (CameraManager* cameras = CameraManager::Get()) drawn = cameras->GetDefaultCamera();
+    for (Model* model : glyphModels) model->camera = drawn;
+}
+
+void GUITextLabel::SetClipRegion(GUIClipRegion* region) {
+    GUIWindow::SetClipRegion(region);
+    clipRegion = region;
+}
+
+void GUITextLabel::UpdateVisibility() {
+    GUIWindow::UpdateVisibility();
+    for (Model* model : glyphModels) {
+        if (effectiveVisible)
+            model->SetFlags(Model::Visible);
+        else
+            model->ClearFlags(Model::Visible);
+    }
+}
+
+void GUITextLabel::CatchUpMarkup() {
+    if (markupPending) ParseMarkup();
+}
+
+void GUITextLabel::ParseMarkup() {
+    markupPending = false;
+    ruleStyles.clear();
+    characters.clear();
+    records.clear();
+    DeleteGlyphModels();
+    characters.reserve(text.size());
+    if (!measuringCopy) records.reserve(text.size());
+
+    const size_t length = text.size();
+    auto addRun = [&](size_t from, size_t to, GUITextStyle* style) {
+        for (size_t i = from; i < to && i < length; ++i) {
+            auto character = std::make_unique<GUITextCharacter>();
+            character->code = static_cast<uint16_t>(text[i]);
+            character->style = style;
+            character->glyph = style->font ? style->font->FindGlyph(character->code) : nullptr;
+            characters.push_back(std::move(character));
+            if (!measuringCopy) {
+                auto record = std::make_unique<GUITextRenderRecord>();
+                record->scale = style->scale;
+                record->color = style->color;
+                records.push_back(std::move(record));
+            }
+        }
+    };
+    // The value of `key(...)` when the key first occurs inside the header.
+    auto value = [&](size_t from, size_t headerEnd, const wchar_t* key, std::wstring& out) {
+        const size_t at = text.find(key, from);
+        if (at == std::wstring::npos || at >= headerEnd) return false;
+        const size_t start = at + std::wcslen(key);
+        const size_t close = text.find(L')', start);
+        out = text.substr(start, close == std::wstring::npos ? std::wstring::npos : close - start);
+        return true;
+    };
+
+    size_t p = 0;
+    while (p < length) {
+        size_t m = text.find(L"{rule", p);
+        if (m == std::wstring::npos) {
+            addRun(p, length, defaultStyle.get());
+            break;
+        }
+        if (m > p) {
+            addRun(p, m, defaultStyle.get());
+            p = m;
+        }
+        size_t h = text.find(L'}', p);
+        if (h == std::wstring::npos) h = length - 1;
+        size_t t = text.find(L'}', h + 1);
+        if (t == std::wstring::npos) t = length - 1;
+        auto style = std::make_unique<GUITextStyle>(*defaultStyle);
+        style->id.clear();
+        std::wstring found;
+        if (value(m, h, L"font(", found))
+            style->font = fontManager ? fontManager->FindFont(ToNarrow(found)) : nullptr;
+        if (value(m, h, L"scale(", found)) style->scale = static_cast<float>(std::wcstod(found.c_str(), nullptr));
+        if (value(m, h, L"color(", found)) {
+            float channels[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            ParseFloatsWide(found.c_str(), channels, 4);
+            style->color = Color{channels[0], channels[1], channels[2], channels[3]};
+        }
+        if (value(m, h, L"id(", found)) style->id = ToNarrow(found);
+        GUITextStyle* rule = style.get();
+        ruleStyles.push_back(std::move(style));
+        if (h + 2 < t) addRun(h + 2, t, rule);
+        p = t + 1;
+    }
+    if (!measuringCopy) charactersPending = true;
+    layoutPending = true;
+}
+
+void GUITextLabel::UpdateCharacters() {
+    CatchUpMarkup();
+    charactersPending = false;
+    DeleteGlyphModels();
+    std::vector<GUIFont*> fonts;
+    auto addFont = [&fonts](GUIFont* font) {
+        if (font && std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
+    };
+    addFont(defaultStyle->font);
+    for (const auto& style : ruleStyles) addFont(style->font);
+
+    auto usable = [](const GUITextCharacter& c) {
+        return c.style->font && c.glyph && c.glyph->frame < c.style->font->GetFrameCount();
+    };
+    for (GUIFont* font : fonts) {
+        std::fill(font->frameGlyphCount.begin(), font->frameGlyphCount.end(), 0u);
+        std::fill(font->frameNextQuad.begin(), font->frameNextQuad.end(), 0u);
+        std::fill(font->frameModel.begin(), font->frameModel.end(), nullptr);
+    }
+    for (const auto& c : characters)
+        if (usable(*c)) ++c->style->font->frameGlyphCount[c->glyph->frame];
+    for (const auto& c : characters) {
+        c->glyphModel = nullptr;
+        c->quadIndex = 0;
+        if (usable(*c)) {
+            GUIFont* font = c->style->font;
+            const uint32_t frame = c->glyph->frame;
+            c->quadIndex = static_cast<uint16_t>(font->frameNextQuad[frame]++);
+            if (c->quadIndex == 0) font->frameModel[frame] = font->CreateGlyphModel(font->frameGlyphCount[frame], frame);
+            c->glyphModel = font->frameModel[frame];
+        }
+        if (!c->glyphModel && std::iswgraph(static_cast<wint_t>(c->code))) {
+            wchar_t code[16];
+            std::swprintf(code, 16, L"0x%x", static_cast<unsigned>(c->code));
+            LogError(L"GUITextLabel::UpdateCharacters: unknown character '" + std::wstring(1, wchar_t(c->code)) +
+                     L"' (code: " + code + L")");
+        }
+    }
+    for (GUIFont* font : fonts)
+        for (Model* model : font->frameModel)
+            if (model) {
+                model->SetClipRect(clipRegion);
+                if (effectiveVisible)
+                    model->SetFlags(Model::Visible);
+                else
+                    model->ClearFlags(Model::Visible);
+                glyphModels.push_back(model);
+            }
+}
+
+void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum) {
+    const size_t n = characters.size();
+    const bool withRecords = records.size() == n && !records.empty();
+    float penX = 0.0f, penY = 0.0f;
+    size_t lineStart = 0;
+    long lastBreak = -1;
+    Vector2 lineMin(kFar, kFar), lineMax(-kFar, -kFar);
+    bool placed = false;
+
+    auto endLine = [&](size_t lastIndex) {
+        const float width = placed ? lineMax.x - lineMin.x : 0.0f;
+        const float height = placed ? lineMax.y - lineMin.y : 0.0f;
+        float dx = 0.0f;
+        if (alignment & AlignRight)
+            dx = size.x - width;
+        else if (alignment & AlignHCenter)
+            dx = (size.x - width) * 0.5f;
+        if (std::fabs(dx) > kTolerance)
+            for (size_t k = lineStart; k <= lastIndex && k < n; ++k) characters[k]->x += dx;
+        penY -= height * lineSpacing;
+        penX = 0.0f;
+        if (placed) {
+            minimum.x = std::min(minimum.x, lineMin.x + dx);
+            minimum.y = std::min(minimum.y, lineMin.y);
+            maximum.x = std::max(maximum.x, lineMax.x + dx);
+            maximum.y = std::max(maximum.y, lineMax.y);
+        }
+        ++lineCount;
+        lineStart = lastIndex + 1;
+        lastBreak = -1;
+        lineMin = Vector2(kFar, kFar);
+        lineMax = Vector2(-kFar, -kFar);
+        placed = false;
+    };
+
+    size_t i = 0;
+    while (i < n) {
+        GUITextCharacter& c = *characters[i];
+        GUIFont* font = c.style->font;
+        if (c.code == 10) {
+            endLine(i);
+            i = lineStart;
+            continue;
+        }
+        if (!font) {
+            ++i;
+            continue;
+        }
+        float cs = (withRecords ? records[i]->scale : c.style->scale) * fittedScale;
+        if (textHeight > 0.0f && font->size > 0.0f) cs *= textHeight / font->size;
+        float a;
+        if (c.glyph) {
+            a = c.glyph->aspect;
+            if (i > 0 && !noBreakLetters.empty() && noBreakLetters.find(wchar_t(c.code)) == std::wstring::npos)
+                lastBreak = long(i) - 1;
+        } else {
+            a = font->spaceFactor;
+            if (c.code != 0xA0) lastBreak = long(i);
+        }
+        const float h = font->size * cs;
+        c.width = h * a;
+        c.height = h;
+        c.x = penX;
+        c.y = penY;
+        const bool modern = font->GetVersion() >= 300;
+        const bool blank = c.code == 32;
+        if (modern) {
+            if (i + 1 < n) penX += float(font->GetKerning(c.code, characters[i + 1]->code)) * cs;
+            c.x += (c.glyph ? c.glyph->leftOffset : 0.0f) * cs;
+        }
+        c.y -= h / 2.0f;
+        lineMin.x = std::min(lineMin.x, c.x);
+        lineMin.y = std::min(lineMin.y, c.y);
+        lineMax.y = std::max(lineMax.y, c.y + h);
+        placed = true;
+        if (modern) {
+            if (blank)
+                penX += font->spaceFactor * cs;
+            else
+                penX += float(c.glyph ? c.glyph->advance : 0) * font->shiftRatio * c.style->intersymbolFactor * cs;
+            lineMax.x = std::max(lineMax.x, c.x + (blank ? font->spaceFactor * cs : c.width));
+            penX += cs + (blank ? font->spaceFactor * cs : 0.0f);
+        } else {
+            lineMax.x = std::max(lineMax.x, c.x + c.width);
+            penX += cs + c.style->intersymbolFactor * c.width;
+        }
+        if (multiline && lineMax.x - lineMin.x > size.x && i > 1 && long(i) != lastBreak) {
+            if (hardLineBreak) lastBreak = long(i) - 1;
+            // A line keeps at least its first character, so a window
+            // narrower than one glyph still moves on.
+            if (lastBreak > 0 && size_t(lastBreak) >= lineStart) {
+                const size_t before = size_t(lastBreak) > 0 ? size_t(lastBreak) - 1 : 0;
+                const GUITextCharacter& b = *characters[before];
+                const float edge = modern ? b.x + c.width : b.x + b.width;
+                lineMax.x = std::min(lineMax.x, edge);
+                endLine(size_t(lastBreak));
+                i = lineStart;
+                continue;
+            }
+        }
+        ++i;
+    }
+    if (lineStart < n) endLine(n - 1);
+}
+
+bool GUITextLabel::LayoutFits() {
+    fitMinimum = Vector2(kFar, kFar);
+    fitMaximum = Vector2(-kFar, -kFar);
+    lineCount = 0;
+    LayoutLines(fitMinimum, fitMaximum);
+    if (fitMinimum.x > fitMaximum.x) return true;
+    const bool tallEnough = fitMaximum.y - fitMinimum.y <= size.y;
+    return tallEnough && (multiline || fitMaximum.x - fitMinimum.x <= size.x);
+}
+
+void GUITextLabel::FitToBounds() {
+    CatchUpMarkup();
+    fittedScale = 1.0f;
+    if (LayoutFits()) return;
+    float smallest = kFar;
+    auto consider = [&smallest](const GUITextStyle& style) {
+        if (style.font) smallest = std::min(smallest, style.font->size * style.scale);
+    };
+    consider(*defaultStyle);
+    for (const auto& style : ruleStyles) consider(*style);
+    int low = std::min(98, int(8.0f / smallest * 100.0f));
+    int high = 99, best = low, last = -1;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        fittedScale = float(mid) / 100.0f;
+        last = mid;
+        if (!LayoutFits()) {
+            high = mid - 1;
+        } else {
+            low = mid + 1;
+            best = std::max(best, mid);
+        }
+    }
+    if (last != best) {
+        fittedScale = float(best) / 100.0f;
+        LayoutFits();
+    }
+}
+
+void GUITextLabel::SetFitToBounds(bool on) {
+    fitToBounds = on;
+    fittedScale = 1.0f;
+    layoutPending = true;
+}
+
+void GUITextLabel::FitGroup() {
+    groupFitPending = false;
+    if (!groupManager || groupName.empty()) return;
+    std::vector<GUITextLabel*> group = groupManager->GetGroup(groupName);
+    float smallest = kFar;
+    for (GUITextLabel* label : group) {
+        label->SetFitToBounds(true);
+        label->FitToBounds();
+        smallest = std::min(smallest, label->fittedScale);
+    }
+    for (GUITextLabel* label : group) {
+        label->SetFitToBounds(false);
+        label->groupFitPending = false;
+        if (Differs(smallest, 1.0f)) label->fittedScale = smallest;
+    }
+}
+
+void GUITextLabel::UpdateLayout() {
+    CatchUpMarkup();
+    layoutPending = false;
+    bounds = BoundingBox();
+    lineCount = 0;
+    Vector2 minimum(kFar, kFar), maximum(-kFar, -kFar);
+    if (fitToBounds) {
+        FitToBounds();
+        minimum = fitMinimum;
+        maximum = fitMaximum;
+    } else {
+        LayoutLines(minimum, maximum);
+    }
+    if (minimum.x <= maximum.x) {
+        const float h = maximum.y - minimum.y;
+        float dy;
+        if (alignment & AlignTop)
+            dy = size.y - maximum.y;
+        else if (alignment & AlignVCenter)
+            dy = (size.y - h) / 2.0f - minimum.y;
+        else
+            dy = -minimum.y;
+        if (std::fabs(dy) > kTolerance) {
+            for (const auto& c : characters) c->y += dy;
+            minimum.y += dy;
+            maximum.y += dy;
+        }
+        BoundingBox::Set(bounds, Vector3(minimum.x, minimum.y, 0.0f), Vector3(maximum.x, maximum.y, 0.0f));
+    }
+    if (records.size() == characters.size())
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i]->x = characters[i]->x;
+            records[i]->y = characters[i]->y;
+        }
+    colorsPending = true;
+    lineCount = std::max(lineCount, 1u);
+}
+
+const BoundingBox& GUITextLabel::GetBounds() {
+    CatchUpMarkup();
+    if (charactersPending) UpdateCharacters();
+    if (groupFitPending) FitGroup();
+    if (layoutPending) UpdateLayout();
+    return bounds;
+}
+
+void GUITextLabel::UpdateColors() {
+    CatchUpMarkup();
+    if (charactersPending) UpdateCharacters();
+    colorsPending = false;
+    appliedAlpha = effectiveAlpha;
+    if (records.size() != characters.size()) return;
+    std::vector<std::pair<Model*, uint8_t*>> locked;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const GUITextCharacter& c = *characters[i];
+        if (!c.glyphModel) continue;
+        VertexBuffer* buffer = c.glyphModel->GetActiveVertexBuffer();
+        if (!buffer) continue;
+        uint8_t* data = nullptr;
+        if (c.quadIndex == 0) {
+            data = buffer->Lock(0, buffer->GetCount());
+            locked.emplace_back(c.glyphModel, data);
+        } else {
+            for (const auto& entry : locked)
+                if (entry.first == c.glyphModel) data = entry.second;
+        }
+        if (!data) continue;
+        const GUITextRenderRecord& r = *records[i];
+        const Color color{r.color.r, r.color.g, r.color.b, r.color.a * appliedAlpha};
+        c.style->font->WriteGlyphQuad(*buffer, data, *c.glyph, *c.glyphModel, c.quadIndex, r.x, r.y, c.width,
+                                      c.height, color);
+    }
+}
+
+bool GUITextLabel::PrepareRender() {
+    if (!GUIWindow::PrepareRender()) return false;
+    const float alpha = effectiveAlpha;
+    if (alpha > kTolerance || (!glyphModels.empty() && Differs(alpha, appliedAlpha))) {
+        CatchUpMarkup();
+        if (charactersPending) UpdateCharacters();
+        if (groupFitPending) FitGroup();
+        if (layoutPending) UpdateLayout();
+        if (colorsPending || Differs(alpha, appliedAlpha)) UpdateColors();
+    }
+    const size_t n = glyphModels.size();
+    for (size_t i = 0; i < n; ++i) {
+        Model* model = glyphModels[i];
+        if (alpha > kTolerance) {
+            model->SetFlags(Model::Visible);
+            Matrix4 placement;
+            if (customTransform) {
+                placement = customMatrix;
+            } else {
+                const Vector2 at = GetAbsolutePosition();
+                placement = Matrix4::Translation(Vector3(at.x, at.y, 0.0f));
+            }
+            model->transform = placement;
+            model->ComputeBoundingBox(model->boundingBox);
+            model->boundingBox.transform = placement;
+            BoundingBox::Update(model->boundingBox, true);
+            model->depth = z - float(i + 1) * 0.005f / float(n);
+        } else {
+            model->ClearFlags(Model::Visible);
+        }
+    }
+    return true;
+}
+
+}  // namespace Kestrix
