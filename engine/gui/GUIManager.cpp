@@ -6,7 +6,11 @@
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/graphics/Model.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIFontManager.h"
+#include "engine/gui/GUIScrollArea.h"
+#include "engine/gui/GUISlider.h"
 #include "engine/gui/GUISoundManager.h"
 #include "engine/gui/GUITextLabelGroupManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -54,11 +58,8 @@ GUIManager::GUIManager() {
 }
 
 GUIManager::~GUIManager() {
-    for (GUIWindow* window : {rootWindow, frontLayer, middleLayer, backLayer, bars[0], bars[1]}) {
-        if (!Unlist(ListWindows, window)) continue;
-        RemoveModal(window);
-        delete window;
-    }
+    for (GUIWindow* window : {rootWindow, frontLayer, middleLayer, backLayer, bars[0], bars[1]})
+        DeleteFromList(ListWindows, window);
     rootWindow = frontLayer = middleLayer = backLayer = bars[0] = bars[1] = nullptr;
     delete labelGroupManager;
     labelGroupManager = nullptr;
@@ -183,13 +184,51 @@ GUIWindow* GUIManager::CreateEmptyWindow(GUIWindow* parent) {
     return CreateWindow(Vector2(), Vector2(), nullptr, nullptr, parent);
 }
 
+GUIButton* GUIManager::CreateButton(const Vector2& position, const Vector2& size, const Model* sourceModel,
+                                    const ShaderDescriptor* descriptor) {
+    auto* button = new GUIButton(camera, nullptr, position, size, sourceModel, descriptor, soundManager);
+    lists[ListButtons].Add(button);
+    return button;
+}
+
+GUICheckBox* GUIManager::CreateCheckBox(const Vector2& position, const Vector2& size, const Model* sourceModel,
+                                        const ShaderDescriptor* descriptor) {
+    auto* checkBox = new GUICheckBox(camera, nullptr, position, size, sourceModel, descriptor, soundManager);
+    lists[ListCheckBoxes].Add(checkBox);
+    return checkBox;
+}
+
+GUISlider* GUIManager::CreateSlider(const Vector2& position, const Vector2& size, const Model* sourceModel,
+                                    const ShaderDescriptor* descriptor) {
+    auto* slider = new GUISlider(camera, nullptr, position, size, sourceModel, descriptor, soundManager);
+    lists[ListSliders].Add(slider);
+    return slider;
+}
+
+GUIScrollArea* GUIManager::CreateScrollArea(const Vector2& position, const Vector2& size, const Model* sourceModel,
+                                            const ShaderDescriptor* descriptor) {
+    auto* area = new GUIScrollArea(camera, nullptr, position, size, sourceModel, descriptor);
+    lists[ListScrollAreas].Add(area);
+    return area;
+}
+
 bool GUIManager::Unlist(ListKind kind, GUIWindow* window) { return lists[kind].Remove(window); }
 
-void GUIManager::DeleteWindow(GUIWindow* window) {
-    if (!Unlist(ListWindows, window)) return;
+void GUIManager::DeleteFromList(ListKind kind, GUIWindow* window) {
+    if (!Unlist(kind, window)) return;
     RemoveModal(window);
     delete window;
 }
+
+void GUIManager::DeleteWindow(GUIWindow* window) { DeleteFromList(ListWindows, window); }
+
+void GUIManager::DeleteButton(GUIButton* button) { DeleteFromList(ListButtons, button); }
+
+void GUIManager::DeleteCheckBox(GUICheckBox* checkBox) { DeleteFromList(ListCheckBoxes, checkBox); }
+
+void GUIManager::DeleteSlider(GUISlider* slider) { DeleteFromList(ListSliders, slider); }
+
+void GUIManager::DeleteScrollArea(GUIScrollArea* scrollArea) { DeleteFromList(ListScrollAreas, scrollArea); }
 
 void GUIManager::RemoveModal(GUIWindow* window) {
     if (!window) return;

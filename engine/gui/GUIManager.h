@@ -132,6 +132,7 @@ private:
     void UpdateWindows(ObjectManager<GUIWindow>& list);
     // Unlists from `kind`; true when it was listed (and so may be deleted).
     bool Unlist(ListKind kind, GUIWindow* window);
+    void DeleteFromList(ListKind kind, GUIWindow* window);
 
     Camera* camera = nullptr;
     GUIFontManager* fontManager = nullptr;
