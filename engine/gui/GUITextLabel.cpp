@@ -296,7 +296,7 @@ void GUITextLabel::UpdateCharacters() {
             if (c->quadIndex == 0) font->frameModel[frame] = font->CreateGlyphModel(font->frameGlyphCount[frame], frame);
             c->glyphModel = font->frameModel[frame];
         }
-        if (!c->glyphModel && std::iswgraph(static_cast<wint_t>(c->code))) {
+        if (c->style->font && !c->glyph && std::iswgraph(static_cast<wint_t>(c->code))) {
             wchar_t code[16];
             std::swprintf(code, 16, L"0x%x", static_cast<unsigned>(c->code));
             LogError(L"GUITextLabel::UpdateCharacters: unknown character '" + std::wstring(1, wchar_t(c->code)) +
