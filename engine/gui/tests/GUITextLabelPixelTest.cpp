@@ -1,0 +1,73 @@
+// A label drawn by the real OpenGL device through a GUI camera: its glyph
+// quads land where the layout put the characters.
+
+#include "LabelFixture.h"
+#include "PixelCheck.h"
+
+#include "engine/graphics/Image.h"
+#include "engine/graphics/ShaderDescriptor.h"
+#include "engine/graphics/TextureManager.h"
+#include "engine/graphics/tests/ModelTestWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace Kestrix;
+using namespace GuiTests;
+
+namespace {
+
+constexpr uint32_t kWidth = 64;
+constexpr uint32_t kHeight = 48;
+
+TEST(GUITextLabelPixelTest, GlyphsAreDrawnWhereTheLayoutPutsThem) {
+    ModelTests::World world(ModelTests::Device::OpenGL, kWidth, kHeight, true);
+    ASSERT_NE(world.GetDevice(), nullptr);
+    Camera* camera = world.MakeScreenCamera(float(kWidth), float(kHeight));
+
+    // A white, opaque glyph page: every glyph shows as a filled box.
+    auto* image = new Image();
+    image->Create(8, 8, 32, true);
+    std::fill(image->pixels, image->pixels + 8 * 8 * 4, uint8_t(255));
+    world.shaders->GetTextureManager()->AddTexture(false, image, "test\\glyphs", false);
+    ShaderDescriptor material;
+    material.filter = false;
+    material.alphaBlend = true;
+    material.srcBlend = BlendSrcAlpha;
+    material.destBlend = BlendInvSrcAlpha;
+    material.AddLayer("test\\glyphs", false, true);
+
+    TestLog log;
+    log.dir.Write("font.fnt", FontFile(203, Letters(L"AB", 0)));
+    GUIFontManager fonts(camera);
+    GUIFont* font = fonts.CreateFont(false, "main", log.dir.File("font.fnt"), &material);
+    ASSERT_NE(font, nullptr);
+    font->size = 10.0f;
+    GUITextLabelGroupManager groups;
+    GUITextLabel label(camera, nullptr, Vector2(8, 8), Vector2(48, 20), nullptr, nullptr, &fonts, &groups);
+    label.SetFont("main", label.GetDefaultStyle());
+    label.SetText(L"A{rule color(1 0 0 1)} B}");
+    ASSERT_TRUE(label.PrepareRender());
+    ASSERT_EQ(label.GetGlyphModels().size(), 1u);
+
+    // A fills 8..18, B (red) 19..29, both 8..18 high.
+    const auto& c = label.GetCharacters();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_FLOAT_EQ(c[0]->x, 0.0f);
+    EXPECT_FLOAT_EQ(c[1]->x, 11.0f);
+    world.Frame();
+    world.Frame();
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(world.GetDevice()->ReadBackBuffer(w, h, pixels));
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+    const std::array<int, 3> white{255, 255, 255}, red{255, 0, 0}, black{0, 0, 0};
+    ExpectPixels(pixels, w, h,
+                 {{9, 9, white}, {17, 17, white}, {13, 13, white},
+                  {18, 13, black},
+                  {20, 9, red}, {28, 17, red},
+                  {30, 13, black}, {13, 19, black}, {13, 7, black}, {7, 13, black}},
+                 8);
+}
+
+}  // namespace
