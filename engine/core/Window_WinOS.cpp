@@ -161,6 +161,7 @@ void Window_WinOS::HandleMessage(const Platform::WindowEvent& message) {
         case Type::Character:
             keyEvent = true;
             keyCode = static_cast<uint16_t>(message.code);
+            keyIsCharacter = message.type == Type::Character;
             break;
         case Type::SysKeyDown:
             // Alt+F4 closes; no other system key opens a menu.

@@ -59,6 +59,9 @@ public:
     // input clears keyEvent at the end of every frame.
     bool keyEvent = false;
     uint16_t keyCode = 0;
+    // Whether keyCode holds a typed character rather than a key's code: the
+    // two share their numbers ("." and Delete, "!" and Page Up).
+    bool keyIsCharacter = false;
 
 private:
     Platform::WindowSettings NativeSettings() const;

@@ -59,6 +59,7 @@ std::unique_ptr<GUITextLabel> GUITextLabel::CopyConstruct(const GUITextLabel& so
     copy->fitToBounds = source.fitToBounds;
     copy->hardLineBreak = source.hardLineBreak;
     copy->noBreakLetters = source.noBreakLetters;
+    copy->literal = source.literal;
     copy->markupPending = source.markupPending;
     copy->charactersPending = source.charactersPending;
     copy->layoutPending = source.layoutPending;
@@ -229,7 +230,8 @@ void GUITextLabel::ParseMarkup() {
         return true;
     };
 
-    size_t p = 0;
+    if (literal) addRun(0, length, defaultStyle.get());
+    size_t p = literal ? length : 0;
     while (p < length) {
         size_t m = text.find(L"{rule", p);
         if (m == std::wstring::npos) {

@@ -122,6 +122,8 @@ public:
     bool fitToBounds = false;
     bool groupFitPending = false;
     bool hardLineBreak = false;
+    // The text is shown as it stands, without markup (typed text).
+    bool literal = false;
     // Letters before which a line must not break; empty: break at blanks.
     std::wstring noBreakLetters;
 

@@ -29,7 +29,7 @@ inline std::vector<GlyphSpec> Letters(const std::wstring& letters, int32_t advan
 class LabelFixture {
 public:
     explicit LabelFixture(Kestrix::Camera* camera = nullptr) : fonts(camera) {
-        const std::wstring letters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ.,!?";
+        const std::wstring letters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ.,!?-{}|";
         log.dir.Write("old.fnt", FontFile(203, Letters(letters, 0)));
         log.dir.Write("new.fnt", FontFile(301, Letters(letters, 10), {}, {{{'A', 'V'}, -4}}));
         for (const char* name : {"old", "new"}) {
