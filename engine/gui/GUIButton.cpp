@@ -51,6 +51,9 @@ AnimationControl* GUIButton::FrameControl() const {
 bool GUIButton::PrepareRender() {
     if (!GUIWindow::PrepareRender()) return false;
     if (AnimationControl* control = FrameControl()) {
+        // The state picks the frame; a looping clock would fold the last
+        // frame (disabled) back onto the first.
+        control->loop = false;
         const int32_t frame = GetState();
         control->position = frame >= 0 && static_cast<uint32_t>(frame) < control->frameCount
                                 ? static_cast<float>(frame)

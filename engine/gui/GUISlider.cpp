@@ -105,6 +105,8 @@ bool GUISlider::PrepareRender() {
     const Shader* shader = model ? model->shader : nullptr;
     if (shader && !shader->layerStates.empty() && shader->layerStates[0]) {
         if (AnimationControl* control = shader->layerStates[0]->animation.get()) {
+            // Held by hand; looping would fold the last frame onto the first.
+            control->loop = false;
             uint32_t frame = effectiveEnabled ? static_cast<uint32_t>(hovered) : 2u;
             if (frame >= control->frameCount) frame = 0;
             control->position = static_cast<float>(frame);

@@ -68,10 +68,12 @@ public:
         gui->Update();
     }
 
-    // The GUI prepared and drawn, twice (the first frame after start only
-    // clears the screen).
+    // Frames in the game's order: materials, the GUI's preparation, the
+    // draw. Twice, since a material frame chosen in one preparation shows
+    // from the next material update (and the first frame only clears).
     void Draw() {
         for (int i = 0; i < 2; ++i) {
+            if (graphics.shaders) graphics.shaders->Update();
             gui->PrepareRender();
             graphics.Frame();
         }
