@@ -8,6 +8,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/graphics/ModelManager.h"
+#include "engine/gui/GUIManager.h"
 
 #include <csignal>
 #include <exception>
@@ -50,6 +51,8 @@ int Run() {
         if (interrupted) engine.RequestExit();
         engine.BeginFrame();
         engine.Update();
+        // The GUI moves its controls' state into their models first.
+        if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->PrepareRender();
         // Whatever models exist are sorted into the draw lists and drawn
         // before the frame is presented.
         if (Kestrix::ModelManager* models = Kestrix::ModelManager::Get()) {
