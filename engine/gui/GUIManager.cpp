@@ -26,6 +26,13 @@ const Vector2 kFallbackCursor(-10000.0f, -10000.0f);
 // takes the input.
 const Vector2 kAwayCursor(10000.0f, -10000.0f);
 
+// Lists a new control of the manager and hands it back.
+template <class T>
+T* Listed(ObjectManager<GUIWindow>& list, T* control) {
+    list.Add(control);
+    return control;
+}
+
 // Whole GUI units: add a half and truncate toward zero.
 float Snap(float value) { return static_cast<float>(static_cast<int32_t>(value + 0.5f)); }
 
@@ -175,9 +182,7 @@ void GUIManager::PrepareRender() {
 
 GUIWindow* GUIManager::CreateWindow(const Vector2& position, const Vector2& size, const Model* sourceModel,
                                     const ShaderDescriptor* descriptor, GUIWindow* parent) {
-    auto* window = new GUIWindow(camera, parent, position, size, sourceModel, descriptor);
-    lists[ListWindows].Add(window);
-    return window;
+    return Listed(lists[ListWindows], new GUIWindow(camera, parent, position, size, sourceModel, descriptor));
 }
 
 GUIWindow* GUIManager::CreateEmptyWindow(GUIWindow* parent) {
@@ -186,30 +191,25 @@ GUIWindow* GUIManager::CreateEmptyWindow(GUIWindow* parent) {
 
 GUIButton* GUIManager::CreateButton(const Vector2& position, const Vector2& size, const Model* sourceModel,
                                     const ShaderDescriptor* descriptor) {
-    auto* button = new GUIButton(camera, nullptr, position, size, sourceModel, descriptor, soundManager);
-    lists[ListButtons].Add(button);
-    return button;
+    return Listed(lists[ListButtons],
+                  new GUIButton(camera, nullptr, position, size, sourceModel, descriptor, soundManager));
 }
 
 GUICheckBox* GUIManager::CreateCheckBox(const Vector2& position, const Vector2& size, const Model* sourceModel,
                                         const ShaderDescriptor* descriptor) {
-    auto* checkBox = new GUICheckBox(camera, nullptr, position, size, sourceModel, descriptor, soundManager);
-    lists[ListCheckBoxes].Add(checkBox);
-    return checkBox;
+    return Listed(lists[ListCheckBoxes],
+                  new GUICheckBox(camera, nullptr, position, size, sourceModel, descriptor, soundManager));
 }
 
 GUISlider* GUIManager::CreateSlider(const Vector2& position, const Vector2& size, const Model* sourceModel,
                                     const ShaderDescriptor* descriptor) {
-    auto* slider = new GUISlider(camera, nullptr, position, size, sourceModel, descriptor, soundManager);
-    lists[ListSliders].Add(slider);
-    return slider;
+    return Listed(lists[ListSliders],
+                  new GUISlider(camera, nullptr, position, size, sourceModel, descriptor, soundManager));
 }
 
 GUIScrollArea* GUIManager::CreateScrollArea(const Vector2& position, const Vector2& size, const Model* sourceModel,
                                             const ShaderDescriptor* descriptor) {
-    auto* area = new GUIScrollArea(camera, nullptr, position, size, sourceModel, descriptor);
-    lists[ListScrollAreas].Add(area);
-    return area;
+    return Listed(lists[ListScrollAreas], new GUIScrollArea(camera, nullptr, position, size, sourceModel, descriptor));
 }
 
 bool GUIManager::Unlist(ListKind kind, GUIWindow* window) { return lists[kind].Remove(window); }

@@ -31,7 +31,8 @@ float TrackRatio(float cursor, float low, float high) {
 float GlideStep(float target, float current, float frameTime) {
     const float difference = target - current;
     const int32_t sign = std::fabs(difference) < 0.0001f ? 0 : (difference > 0.0f ? 1 : -1);
-    float step = static_cast<float>(static_cast<int32_t>(frameTime * static_cast<float>(sign * GUIScrollArea::GlideSpeed)));
+    const float speed = static_cast<float>(sign * GUIScrollArea::GlideSpeed);
+    float step = static_cast<float>(static_cast<int32_t>(frameTime * speed));
     if (std::fabs(difference) <= std::fabs(step)) step = difference;
     return step;
 }

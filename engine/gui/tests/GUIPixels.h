@@ -71,8 +71,9 @@ inline ::testing::AssertionResult ScreenMatches(Platform::GraphicsDevice* device
             const Rgb a = actual.At(x, y);
             const Rgb e = expected.At(x, y);
             if (e.r < 0) continue;
-            if (std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance && std::abs(a.b - e.b) <= tolerance)
-                continue;
+            const bool near = std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance &&
+                              std::abs(a.b - e.b) <= tolerance;
+            if (near) continue;
             if (wrong++ == 0)
                 first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(a.r) + " " +
                         std::to_string(a.g) + " " + std::to_string(a.b) + ", expected " + std::to_string(e.r) +

@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         area = gui.CreateScrollArea(Vector2(10, 10), Vector2(40, 20), nullptr, &DefaultShaderDescriptor);
         content = gui.CreateWindow(Vector2(), Vector2(), nullptr, nullptr, area);
-        for (GUIButton*& part : parts) part = gui.CreateButton(Vector2(), Vector2(4, 4), nullptr, &DefaultShaderDescriptor);
+        for (GUIButton*& part : parts)
+            part = gui.CreateButton(Vector2(), Vector2(4, 4), nullptr, &DefaultShaderDescriptor);
         area->SetVerticalScrollBar(parts[0], parts[1], parts[2]);
         area->SetHorizontalScrollBar(parts[3], parts[4], parts[5]);
         area->contentWindow = content;
