@@ -38,14 +38,16 @@ def jobs():
 
 
 def generator_digest():
+    sources = []
+    for folder, folders, files in os.walk(HERE):
+        # The generators' own tests change no output.
+        folders[:] = [f for f in folders if f not in ("tests", "__pycache__")]
+        sources += [os.path.join(folder, name) for name in files if name.endswith(".py")]
     h = hashlib.sha256()
-    for folder, _, files in sorted(os.walk(HERE)):
-        for name in sorted(files):
-            if name.endswith(".py"):
-                path = os.path.join(folder, name)
-                h.update(os.path.relpath(path, HERE).encode())
-                with open(path, "rb") as f:
-                    h.update(f.read())
+    for path in sorted(sources):
+        h.update(os.path.relpath(path, HERE).encode())
+        with open(path, "rb") as f:
+            h.update(f.read())
     return h.hexdigest()
 
 
@@ -71,6 +73,14 @@ def write_if_changed(root, data_path, content):
         f.write(content)
     os.replace(temporary, target)
     return True
+
+
+def remove_outputs(root, data_paths):
+    for gone in data_paths:
+        try:
+            os.remove(os.path.join(root, paths.disk_path(gone)))
+        except FileNotFoundError:
+            pass
 
 
 def run_job(function, argument):
@@ -103,15 +113,14 @@ def build(root):
         for name, (key, function, argument) in pending.items():
             files, entries = futures[name].result() if name in futures else function(argument)
             written = [p for p, content in sorted(files.items()) if write_if_changed(root, p, content)]
-            old = cache.get(name, {"outputs": []})
-            for gone in set(old["outputs"]) - set(files):
-                try:
-                    os.remove(os.path.join(root, paths.disk_path(gone)))
-                except FileNotFoundError:
-                    pass
+            remove_outputs(root, set(cache.get(name, {"outputs": []})["outputs"]) - set(files))
             fresh[name] = {"key": key, "outputs": sorted(files),
                            "textures": [vars(e) for e in entries]}
             print("sampledata: %s (%d files written)" % (name, len(written)))
+
+    # Outputs of jobs that no longer exist go with them.
+    for name in set(cache) - set(fresh):
+        remove_outputs(root, cache[name]["outputs"])
 
     entries = [tsf.Entry(**e) for job in fresh.values() for e in job["textures"]]
     write_if_changed(root, paths.TEXTURE_TABLE, tsf.write(entries))

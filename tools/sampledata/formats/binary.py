@@ -7,25 +7,24 @@ class Writer:
     def __init__(self):
         self._parts = bytearray()
 
-    def u8(self, v):
-        self._parts += struct.pack("<B", v)
+    def _put(self, fmt, v):
+        self._parts += struct.pack("<" + fmt, v)
         return self
+
+    def u8(self, v):
+        return self._put("B", v)
 
     def u16(self, v):
-        self._parts += struct.pack("<H", v)
-        return self
+        return self._put("H", v)
 
     def u32(self, v):
-        self._parts += struct.pack("<I", v)
-        return self
+        return self._put("I", v)
 
     def i32(self, v):
-        self._parts += struct.pack("<i", v)
-        return self
+        return self._put("i", v)
 
     def f32(self, v):
-        self._parts += struct.pack("<f", v)
-        return self
+        return self._put("f", v)
 
     def raw(self, data):
         self._parts += data
