@@ -1,4 +1,4 @@
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"

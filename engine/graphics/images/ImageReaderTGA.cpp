@@ -1,9 +1,9 @@
-#include "engine/graphics/ImageReaderTGA.h"
+#include "engine/graphics/images/ImageReaderTGA.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageByteReader.h"
+#include "engine/graphics/images/Image.h"
+#include "engine/graphics/images/ImageByteReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -76,6 +76,9 @@ bool ReadTGA(const std::string& path, const uint8_t* data, uint32_t size, Image&
     const uint8_t* source = nullptr;
     std::vector<uint8_t> decoded;
     if (imageType & 0x8) {
+        // A packet gives at most 128 pixels for a byte and one pixel: data
+        // shorter than that cannot fill the picture, so nothing is made for it.
+        in.Require((pixelCount + 127) / 128 * (1 + fileBytes));
         decoded.resize(fileSize);
         DecodeRuns(in, decoded.data(), pixelCount, fileBytes, path);
         source = decoded.data();

@@ -1,8 +1,8 @@
-#include "engine/graphics/FileDDS.h"
+#include "engine/graphics/images/FileDDS.h"
 
 #include "engine/core/Error.h"
-#include "engine/graphics/DXTDecoder.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/DXTDecoder.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/tests/TextureTestFiles.h"
 
 #include <gtest/gtest.h>

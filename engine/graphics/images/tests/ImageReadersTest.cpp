@@ -1,8 +1,8 @@
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageReaderBMP.h"
-#include "engine/graphics/ImageReaderJPEG.h"
-#include "engine/graphics/ImageReaderPNG.h"
-#include "engine/graphics/ImageReaderTGA.h"
+#include "engine/graphics/images/Image.h"
+#include "engine/graphics/images/ImageReaderBMP.h"
+#include "engine/graphics/images/ImageReaderJPEG.h"
+#include "engine/graphics/images/ImageReaderPNG.h"
+#include "engine/graphics/images/ImageReaderTGA.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"

@@ -1,7 +1,7 @@
-#include "engine/graphics/FilePVR.h"
+#include "engine/graphics/images/FilePVR.h"
 
 #include "engine/core/Error.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/tests/TextureTestFiles.h"
 
 #include <gtest/gtest.h>
