@@ -61,7 +61,8 @@ bool ReadTGA(const std::string& path, const uint8_t* data, uint32_t size, Image&
     // An image of a depth we cannot convert is a failure, not an empty success.
     if (depth != 8 && depth != 16 && depth != 24 && depth != 32) Refuse("Unsupported", path);
     const uint32_t imageDepth = (depth == 16) ? 32 : depth;
-    if (!Image::IsSaneSize(width, height, imageDepth)) Refuse("Incorrect", path);
+    // A picture without pixels would pass for a loaded one.
+    if (width == 0 || height == 0 || !Image::IsSaneSize(width, height, imageDepth)) Refuse("Incorrect", path);
     if (!withPixels) {
         image.Create(width, height, imageDepth, false, 0, LayoutNone);
         return true;

@@ -282,6 +282,8 @@ TEST(ImageTGA, DamagedFilesAreRefused)
     overLiteral.insert(overLiteral.end(), longLiteral, longLiteral + sizeof(longLiteral));
     cases.push_back({"literal past the picture", overLiteral});
     cases.push_back({"absurd size", TgaHeader(10, 65535, 65535, 32)});
+    cases.push_back({"zero width", TgaHeader(2, 0, 4, 24)});
+    cases.push_back({"zero height", TgaHeader(10, 4, 0, 24)});
     Bytes fifteen = TgaHeader(2, 1, 1, 15);
     fifteen.resize(fifteen.size() + 4, 0);
     cases.push_back({"depth 15", fifteen});
