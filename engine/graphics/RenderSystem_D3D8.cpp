@@ -8,11 +8,11 @@
 #include "engine/core/Window.h"
 #include "engine/core/Window_WinOS.h"
 #include "engine/graphics/Camera_D3D8.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/IndexBuffer_D3D8.h"
 #include "engine/graphics/Light_D3D8.h"
 #include "engine/graphics/Texture2D_D3D8.h"
-#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/images/TextureFormat.h"
 #include "engine/graphics/VertexBuffer_D3D8.h"
 #include "platform/system/System.h"
 
