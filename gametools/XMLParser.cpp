@@ -1,5 +1,6 @@
 #include "gametools/XMLParser.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
@@ -121,9 +122,7 @@ template <typename T>
 void ParseDataFile(XMLParser& parser, const std::string& path, XMLNode<T>*& root)
 {
     root = nullptr;
-    Kestrix::FileManager* files = Kestrix::FileManager::Get();
-    if (files == nullptr) throw Kestrix::FileError(L"Failed to open '" + Kestrix::ConvertNarrowToWide(path.c_str()) + L"' file");
-    std::unique_ptr<Kestrix::FileTextual> file = files->OpenTextRead(path);
+    std::unique_ptr<Kestrix::FileTextual> file = Kestrix::OpenDataText(path);
     parser.Parse(*file, root);
 }
 

@@ -1,13 +1,12 @@
 #include "engine/core/Config.h"
 
-#include "engine/core/DiskPath.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "platform/system/System.h"
 
 #include <climits>
 #include <cmath>
@@ -363,53 +362,19 @@ std::vector<std::string> Config::BuildFileLines() const {
 }
 
 void Config::Save() {
-    FileManager* files = FileManager::Get();
-    if (!files) {
+    if (!FileManager::Get()) {
         return;
     }
-    // The new text goes to a file beside the old one and replaces it only
-    // when it is whole on the disk, so a failed save keeps the last settings.
-    const std::vector<std::string> lines = BuildFileLines();
     std::string text;
-    for (const std::string& line : lines) {
+    for (const std::string& line : BuildFileLines()) {
         text += line + "\r\n";
     }
-    const std::wstring tempPath = iniPath_ + L".tmp";
-    const std::wstring fullPath = files->GetFullPath(iniPath_);
-    const std::wstring fullTempPath = files->GetFullPath(tempPath);
+    // A failed save keeps the last settings on the disk; the game goes on.
     try {
-        {
-            FileTextual out(files->OpenBinary(tempPath, true, kFileThreshold, true), TextWrite, EncodingAnsi);
-            for (const std::string& line : lines) {
-                out.WriteString(line);
-                out.WriteNewLine();
-            }
-        }
-        // The text file reports a failure of its last write only to the log,
-        // so the bytes on the disk are checked before they replace anything.
-        std::unique_ptr<FileBinary> check = files->OpenBinary(tempPath, false, kFileThreshold);
-        std::string written(check->GetSize(), '\0');
-        uint32_t got = 0;
-        check->Read(1, written.data(), static_cast<uint32_t>(written.size()), &got);
-        check.reset();
-        if (got != text.size() || written != text) {
-            throw FileError(L"Failed to write " + IntToWString(static_cast<int32_t>(text.size())) +
-                            L" bytes from '" + fullTempPath + L"' file");
-        }
+        WriteFileAtomically(iniPath_, text);
     } catch (const FileError& error) {
         LogError(error.GetMessage());
-        Platform::RemoveFile(FindNativePath(fullTempPath));
-        return;
     }
-
-    const std::string nativeTarget = NativePathForWriting(fullPath);
-    if (!Platform::RenameFile(FindNativePath(fullTempPath), nativeTarget)) {
-        LogError(L"Failed to replace '" + fullPath + L"' file: " + FromUtf8(Platform::LastErrorText()));
-        Platform::RemoveFile(FindNativePath(fullTempPath));
-        return;
-    }
-    size_t slash = nativeTarget.find_last_of('/');
-    Platform::SyncFolder(slash == std::string::npos ? std::string(".") : nativeTarget.substr(0, slash + 1));
 }
 
 void Config::Update() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/DiskPath.h"
 #include "engine/core/Error.h"
+#include "engine/core/PathUtils.h"
 #include "platform/system/System.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ EngineFile::EngineFile(const std::wstring& path, int32_t mode, bool flushOnClose
             }
         }
     }
-    if (!opened) throw FileError(L"Failed to open '" + path + L"' file");
+    if (!opened) throw FileError(L"Failed to open '" + ShownPath(path) + L"' file");
 }
 
 EngineFile::~EngineFile() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineFile.h"
 #include "engine/core/Error.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -50,7 +51,7 @@ FileBinary::~FileBinary() {
         } catch (const Error& e) {
             LogError(e.GetMessage());
         } catch (...) {
-            LogError(L"Failed to write " + Decimal(pending) + L" bytes from '" + path_ + L"' file");
+            LogError(L"Failed to write " + Decimal(pending) + L" bytes from '" + ShownPath(path_) + L"' file");
         }
         delete[] writeBuffer_;
     }
@@ -101,7 +102,7 @@ void FileBinary::Open(bool writing, uint32_t threshold, uint32_t size, const uin
 void FileBinary::ReadWhole(EngineFile* file, uint64_t offset, uint32_t size) {
     auto block = std::make_unique<uint8_t[]>(size);
     uint32_t got = file->ReadAt(offset, block.get(), size);
-    if (got != size) throw FileError(L"Failed to read " + Decimal(size) + L" bytes from '" + path_ + L"' file");
+    if (got != size) throw FileError(L"Failed to read " + Decimal(size) + L" bytes from '" + ShownPath(path_) + L"' file");
     data_ = block.release();
     ownsData_ = true;
 }
@@ -124,7 +125,7 @@ void FileBinary::Read(uint32_t elementSize, void* destination, uint32_t count, u
         return;
     }
     if (n < requested)
-        throw FileError(L"Failed to read " + Decimal(requested) + L" bytes from '" + path_ + L"' file");
+        throw FileError(L"Failed to read " + Decimal(requested) + L" bytes from '" + ShownPath(path_) + L"' file");
 }
 
 void FileBinary::Write(uint32_t count, const void* source, uint32_t elementSize) {
@@ -150,7 +151,7 @@ void FileBinary::WriteThrough(const void* source, uint32_t count) {
 }
 
 void FileBinary::ThrowWriteError(uint64_t count) const {
-    throw FileError(L"Failed to write " + Decimal(count) + L" bytes from '" + path_ + L"' file");
+    throw FileError(L"Failed to write " + Decimal(count) + L" bytes from '" + ShownPath(path_) + L"' file");
 }
 
 void FileBinary::Flush() {
@@ -201,7 +202,7 @@ void FileBinary::WriteString(const std::string& text) {
     std::string bytes(text.c_str());
     if (bytes.size() > kMaxStringLength) {
         LogWarning(L"String '" + ToWide(bytes.substr(0, 32)) + L"...' cut to " + Decimal(kMaxStringLength) +
-                   L" characters in '" + path_ + L"'");
+                   L" characters in '" + ShownPath(path_) + L"'");
         bytes.resize(kMaxStringLength);
     }
     const uint8_t length = static_cast<uint8_t>(bytes.size() + 1);
@@ -224,7 +225,7 @@ void FileBinary::WriteWString(const std::wstring& text) {
     size_t count = units.size() / 2;
     if (count > kMaxStringLength) {
         LogWarning(L"String '" + text.substr(0, 32) + L"...' cut to " + Decimal(kMaxStringLength) +
-                   L" characters in '" + path_ + L"'");
+                   L" characters in '" + ShownPath(path_) + L"'");
         count = kMaxStringLength;
         // Never keep half of a surrogate pair.
         uint32_t last = static_cast<uint8_t>(units[2 * count - 2]) | static_cast<uint8_t>(units[2 * count - 1]) << 8;

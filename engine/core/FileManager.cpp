@@ -191,8 +191,9 @@ void FileManager::ListFontFolders(std::vector<std::string>& out) const {
 void FileManager::Delete(const std::wstring& path) const {
     if (path.empty()) return;
     // Removed as a tree that never follows links, so a link inside a
-    // profile folder cannot take files elsewhere with it.
-    Platform::DeleteTree(FindNativePath(GetFullPath(path)));
+    // profile folder cannot take files elsewhere with it. Hidden entries are
+    // never listed to the player, so they are not deleted unseen either.
+    Platform::DeleteTree(FindNativePath(GetFullPath(path)), true);
 }
 
 void FileManager::CopyFile(const std::wstring& from, const std::wstring& to) const {

@@ -4,6 +4,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +44,7 @@ uint32_t PackEntry::GetSize() const { return LoadUInt32(location + 4); }
 
 PackFile::PackFile(uint32_t baseOffset, const std::wstring& hostPath, uint32_t expectedLength)
     : baseOffset_(baseOffset) {
-    LogMessageText(L"...Pack file " + hostPath + L" found...");
+    LogMessageText(L"...Pack file " + ShownPath(hostPath) + L" found...");
     try {
         host_ = std::make_unique<FileBinary>(hostPath, false, 0);
         Load(expectedLength);

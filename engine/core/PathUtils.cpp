@@ -120,6 +120,14 @@ std::string ToNativePath(const std::wstring& path) {
     return native;
 }
 
+std::wstring ShownPath(const std::wstring& path) {
+    std::wstring shown = path;
+    for (wchar_t& c : shown) {
+        if (c == L'\\') c = L'/';
+    }
+    return shown;
+}
+
 std::string DataPathToNative(const std::wstring& root, const std::wstring& path) {
     if (root.empty() || IsAbsolutePath(path)) return ToNativePath(path);
     std::string folder = ToNativePath(root);

@@ -29,6 +29,8 @@ void ResolveRelativePathWide(const std::wstring& relative, std::wstring& out, co
 bool IsAbsolutePath(const std::wstring& path);
 // An engine path as a native path: "\" becomes "/", text becomes UTF-8.
 std::string ToNativePath(const std::wstring& path);
+// A path as the system shows it, for messages: "/" between names.
+std::wstring ShownPath(const std::wstring& path);
 // A data path relative to `root` (or absolute) as a native path.
 std::string DataPathToNative(const std::wstring& root, const std::wstring& path);
 // The same for a narrow (code page 1252) data path.

@@ -41,7 +41,7 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centre, float designA
     }
     (void)iconResourceId;  // no icon resources: the system's default icon stays
 
-    LogMessageText(L"...Registering the window class...");
+    LogMessageText(L"...Creating the window...");
     std::string error;
     native = Platform::Window::Create(NativeSettings(), error);
     if (!native) {
@@ -49,7 +49,7 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centre, float designA
         LogError(FromUtf8(error));
         Abort(L"Failed to create window");
     }
-    LogMessageText(L"...Creating a device context...");
+    LogMessageText(L"...Video driver: " + FromUtf8(Platform::VideoDriverName()) + L"...");
 
     Platform::GetDesktopSize(desktopWidth, desktopHeight);
     desktopSize_[0] = desktopWidth;
@@ -63,13 +63,11 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centre, float designA
 
 Window_WinOS::~Window_WinOS() {
     LogMessageText(L"\nWindow destroying:");
-    LogMessageText(L"...Releasing device context...");
     LogMessageText(L"...Releasing window...");
     if (native) native->ClipCursor(nullptr);
     for (auto& entry : cursors) Platform::FreeCursor(entry.second);
     cursors.clear();
     native.reset();
-    LogMessageText(L"...Unregistering class...");
 }
 
 Platform::WindowSettings Window_WinOS::NativeSettings() const {

@@ -5,6 +5,7 @@
 #include "engine/graphics/Model.h"
 #include "engine/graphics/DataFileHeader.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
@@ -95,11 +96,7 @@ Model::Model(const std::string& path, uint32_t extraFlags, bool shaderFlag) {
     uint32_t frameCount = 1;
     float speed = 0.0f;
     try {
-        std::unique_ptr<FileBinary> file;
-        if (FileManager* files = FileManager::Get())
-            file = files->OpenRead(path, kReadThreshold);
-        else
-            file = std::make_unique<FileBinary>(path, kReadThreshold);
+        std::unique_ptr<FileBinary> file = OpenDataFile(path, kReadThreshold);
         ModelReader reader(*file, widePath);
 
         const uint32_t version = ReadDataFileHeader(*file, "KXMLF", widePath);

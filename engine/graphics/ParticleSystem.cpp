@@ -1,6 +1,7 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/DataFileHeader.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
@@ -149,11 +150,7 @@ ParticleSystem::~ParticleSystem() {
 void ParticleSystem::ReadFile(const std::string& path) {
     const std::wstring widePath = ToWide(path);
     try {
-        std::unique_ptr<FileBinary> file;
-        if (FileManager* files = FileManager::Get())
-            file = files->OpenRead(path, kReadThreshold);
-        else
-            file = std::make_unique<FileBinary>(path, kReadThreshold);
+        std::unique_ptr<FileBinary> file = OpenDataFile(path, kReadThreshold);
 
         const uint32_t version = ReadDataFileHeader(*file, "KXPSF", widePath);
         if (version != kOldVersion && version != kVersion) ThrowVersionError(widePath, kVersion);

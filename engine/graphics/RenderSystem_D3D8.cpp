@@ -8,11 +8,11 @@
 #include "engine/core/Window.h"
 #include "engine/core/Window_WinOS.h"
 #include "engine/graphics/Camera_D3D8.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/IndexBuffer_D3D8.h"
 #include "engine/graphics/Light_D3D8.h"
 #include "engine/graphics/Texture2D_D3D8.h"
-#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/images/TextureFormat.h"
 #include "engine/graphics/VertexBuffer_D3D8.h"
 #include "platform/system/System.h"
 
@@ -78,7 +78,7 @@ RenderSystem_D3D8::RenderSystem_D3D8(EngineVariables* settingsPointer, DeviceFac
     if (!ticks)
         ticks = [] { return static_cast<uint32_t>(Platform::MonotonicMilliseconds()); };
 
-    LogMessageText(L"\nInitialization of Direct3D subsystem...");
+    LogMessageText(L"\nInitialization of the OpenGL renderer...");
     if (!BuildDeviceList())
         AbortWith(L"RenderSystem_D3D8: Failed to find any compatible Direct3D devices");
     if (!CreateDevice())
@@ -231,6 +231,7 @@ bool RenderSystem_D3D8::CreateDevice() {
     }
 
     const Platform::GraphicsCaps& caps = device->Caps();
+    LogMessageText(L"......Renderer: " + FromUtf8(caps.renderer) + L", OpenGL " + FromUtf8(caps.version));
     LogMessageText(caps.hardwareTransform ? L"......Vertex Processing: Hardware"
                                           : L"......Vertex Processing: Software");
     LogMessageText(L"........................................................");

@@ -1,9 +1,9 @@
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/DataFileHeader.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
-#include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 
@@ -39,9 +39,7 @@ ShaderDescriptor::~ShaderDescriptor() = default;
 void ShaderDescriptor::Read(const std::string& path) {
     const std::wstring name = ToWide(path);
     try {
-        FileManager* files = FileManager::Get();
-        if (files == nullptr) throw FileError(L"Failed to open '" + name + L"' file");
-        std::unique_ptr<FileBinary> file = files->OpenRead(path, kReadThreshold);
+        std::unique_ptr<FileBinary> file = OpenDataFile(path, kReadThreshold);
         uint32_t count = 0;
         if (ReadDataFileHeader(*file, "KXSRF", name) != FileVersion) ThrowVersionError(name, FileVersion);
         uint8_t flag = 0;

@@ -1,7 +1,7 @@
 #include "engine/graphics/ShaderManager.h"
 
 #include "engine/core/Error.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/ShaderTextures.h"
 #include "engine/graphics/ShaderTexturesManager.h"
 #include "engine/graphics/TextureManager.h"

@@ -1,8 +1,8 @@
 #include "engine/graphics/Texture2D.h"
 
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/RenderSystem.h"
-#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/images/TextureFormat.h"
 #include "engine/graphics/TextureImage.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/images/TextureFormat.h"
 
 namespace Kestrix {
 

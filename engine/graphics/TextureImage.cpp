@@ -5,11 +5,11 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/FileDDS.h"
-#include "engine/graphics/FilePVR.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/FileDDS.h"
+#include "engine/graphics/images/FilePVR.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/RenderSystem.h"
-#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/images/TextureFormat.h"
 #include "engine/graphics/TextureInfoBox.h"
 
 #include <algorithm>
@@ -39,6 +39,15 @@ uint32_t MaxHeight() {
     RenderSystem* renderSystem = RenderSystem::Get();
     return renderSystem != nullptr && renderSystem->GetMaxTextureHeight() > 0 ? renderSystem->GetMaxTextureHeight()
                                                                              : kMaxSide;
+}
+
+// The device's texture-format mask for the DDS reader, kept in `mask`; null
+// without a render system.
+const uint32_t* DeviceFormats(uint32_t& mask) {
+    RenderSystem* renderSystem = RenderSystem::Get();
+    if (renderSystem == nullptr) return nullptr;
+    mask = renderSystem->GetTextureFormats();
+    return &mask;
 }
 
 bool IsPowerOfTwo(uint32_t v) { return v > 0 && v <= kMaxSide && (v & (v - 1)) == 0; }
@@ -107,7 +116,8 @@ void TextureImage::ReadInfo() {
         try {
             uint32_t levelCount = 1;
             if (extension == "dds") {
-                FileDDS dds(fileName);
+                uint32_t mask = 0;
+                FileDDS dds(fileName, DeviceFormats(mask));
                 width = dds.GetWidth();
                 height = dds.GetHeight();
                 format = dds.GetFormat();
@@ -147,7 +157,8 @@ bool TextureImage::LoadCompressed(const std::string& extension) {
         uint32_t levelCount = 1;
         uint32_t readerFormat = FormatUnknown;
         if (extension == "dds") {
-            FileDDS dds(fileName);
+            uint32_t mask = 0;
+            FileDDS dds(fileName, DeviceFormats(mask));
             // The engine's DDS stream carries level 0 only; files that
             // declare more levels still show that one.
             ok = dds.ReadLevel(0, *image);

@@ -1,6 +1,7 @@
 #include "engine/graphics/TextureInfoBox.h"
 #include "engine/graphics/DataFileHeader.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
@@ -36,9 +37,7 @@ TextureInfoBox::~TextureInfoBox() = default;
 void TextureInfoBox::Read() {
     const std::wstring file = ToWide(kTableFile);
     try {
-        FileManager* files = FileManager::Get();
-        if (files == nullptr) throw FileError(L"Failed to open '" + file + L"' file");
-        std::unique_ptr<FileBinary> in = files->OpenRead(kTableFile, kReadThreshold);
+        std::unique_ptr<FileBinary> in = OpenDataFile(kTableFile, kReadThreshold);
         uint32_t count = 0;
         if (ReadDataFileHeader(*in, "KXTSF", file) != Version) ThrowVersionError(file, Version);
         in->Read(4, &count, 1);

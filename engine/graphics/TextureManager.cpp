@@ -2,7 +2,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/EngineVariables.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/Texture2D.h"
 

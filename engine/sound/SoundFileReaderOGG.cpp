@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/StringUtils.h"
+#include "engine/sound/VorbisSetupCheck.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -55,8 +56,12 @@ constexpr int kMaxHolesInARow = 64;
 
 SoundFileReaderOGG::SoundFileReaderOGG(const std::string& fileName) : SoundFileReader(fileName, true) {
     bitsPerSample_ = 16;
-    Open();
     const std::wstring error = L"Failed to load '" + ToWide(path_) + L"' sound file - incorrect format";
+    if (!AreOggSetupHeadersSafe(*file_)) {
+        file_.reset();
+        throw FileError(error);
+    }
+    Open();
     if (!decoder_) {
         file_.reset();
         throw FileError(error);
@@ -113,6 +118,13 @@ void SoundFileReaderOGG::Read(void* destination, uint32_t n, uint32_t* got, bool
     *got = 0;
     *end = true;
     if (n == 0 || !EnsureOpen()) return;
+    // The decoder gives whole sample frames only; the rest of the size is
+    // left for the next read rather than taken for the end of the data.
+    if (channels_ > 0) n -= n % (channels_ * 2);
+    if (n == 0) {
+        *end = false;
+        return;
+    }
     char* out = static_cast<char*>(destination);
     uint32_t count = 0;
     int holes = 0;

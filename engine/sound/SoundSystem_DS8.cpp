@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
 #include "engine/sound/SoundBuffer_DS8.h"
 #include "engine/sound/Sound_DS8.h"
 
@@ -16,7 +17,7 @@ const Platform::AudioFormat kPrimaryFormat{2, 22050, 16};
 
 SoundSystem_DS8::SoundSystem_DS8(bool use3D) : use3D_(use3D) {
     LogMessageText(L"");
-    LogMessageText(L"Initialization of DirectSound Subsystem:");
+    LogMessageText(L"Initialization of the sound system:");
     LogMessageText(L"...Creating a device...");
     std::wstring reason;
     std::unique_ptr<Platform::AudioDevice> device = Platform::OpenSdlAudioDevice(&reason);
@@ -26,7 +27,7 @@ SoundSystem_DS8::SoundSystem_DS8(bool use3D) : use3D_(use3D) {
 
 SoundSystem_DS8::SoundSystem_DS8(bool use3D, std::unique_ptr<Platform::AudioDevice> device) : use3D_(use3D) {
     LogMessageText(L"");
-    LogMessageText(L"Initialization of DirectSound Subsystem:");
+    LogMessageText(L"Initialization of the sound system:");
     LogMessageText(L"...Creating a device...");
     Start(std::move(device));
 }
@@ -39,10 +40,7 @@ void SoundSystem_DS8::Start(std::unique_ptr<Platform::AudioDevice> device) {
     };
     if (!device) fail(L"Failed to create a device");
     device_ = std::move(device);
-
-    // Our device is not tied to a window: the level needs no call, only its step.
-    LogMessageText(L"...Set cooperative level...");
-    LogMessageText(L"...Create primary buffer...");
+    LogMessageText(L"...Audio driver: " + FromUtf8(device_->DriverName()) + L"...");
     hasPrimary_ = true;
     LogMessageText(L"...Set primary buffer format...");
     if (device_->SetPrimaryFormat(kPrimaryFormat) != Platform::AudioOk) fail(L"Failed to set primary buffer format");
@@ -70,7 +68,7 @@ void SoundSystem_DS8::Start(std::unique_ptr<Platform::AudioDevice> device) {
 }
 
 SoundSystem_DS8::~SoundSystem_DS8() {
-    LogMessageText(L"DirectSound system destroying:");
+    LogMessageText(L"Sound system destroying:");
     Release();
 }
 

@@ -40,6 +40,8 @@ public:
     AudioResult CommitListener();
 
     AudioMixer& GetMixer() { return mixer_; }
+    // The system's audio driver behind the device ("pulseaudio", "alsa"), for the log.
+    virtual std::string DriverName() const = 0;
 
 protected:
     AudioMixer mixer_;

@@ -35,6 +35,9 @@ struct GraphicsCaps {
     uint32_t maxTextureHeight = 0;
     uint32_t maxAnisotropy = 1;
     bool hardwareTransform = true;
+    // What the driver calls itself, for the log: "llvmpipe (LLVM 15.0.6, 256 bits)", "4.5 (Compatibility Profile) Mesa 22.3.6".
+    std::string renderer;
+    std::string version;
 };
 
 struct PresentParameters {

@@ -53,7 +53,9 @@ bool CreateFolders(const std::string& path);
 // The entries of a folder without "." and "..", in the order the system lists them.
 std::vector<FolderEntry> ListFolder(const std::string& path);
 // Deletes a folder and everything below it; links are removed, never followed.
-bool DeleteTree(const std::string& path);
+// With `keepHidden`, entries whose names start with "." stay, and so do the
+// folders that hold them.
+bool DeleteTree(const std::string& path, bool keepHidden = false);
 bool RemoveFile(const std::string& path);
 bool CopyFile(const std::string& from, const std::string& to);
 // Replaces `to` by `from` in one step (the last step of a safe save).

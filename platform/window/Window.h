@@ -99,5 +99,7 @@ protected:
 void GetDesktopSize(int32_t& width, int32_t& height);
 // The desktop area left free by panels and task bars.
 Rectangle GetDesktopWorkArea();
+// The video driver in use ("x11", "wayland", "offscreen"), or "" before any window.
+std::string VideoDriverName();
 
 }  // namespace Platform

@@ -90,7 +90,8 @@ TEST_F(FileManagerTest, FindsDiskFilesIgnoringLetterCase) {
         files->OpenRead("data\\scenes\\b.xml", 0);
         FAIL() << "opened a missing file";
     } catch (const FileError& e) {
-        EXPECT_EQ(L"Failed to open '" + W(root_.Path()) + L"\\data\\scenes\\b.xml' file", e.GetMessage());
+        // Named as the system shows it, not with the engine's separators.
+        EXPECT_EQ(L"Failed to open '" + W(root_.Path()) + L"/data/scenes/b.xml' file", e.GetMessage());
     }
 }
 
@@ -262,4 +263,27 @@ TEST_F(FileManagerTest, ListingCopyingAndDeleting) {
     files->Delete(L"");
     files->Delete(L"not\\there");
     EXPECT_TRUE(Platform::FolderExists(root_.Path()));
+}
+
+// Hidden entries are never listed, so deleting a folder leaves them and the
+// folders that hold them; everything the listing shows goes.
+TEST_F(FileManagerTest, DeleteKeepsWhatTheListingCannotSee) {
+    root_.Write("profile/save.dat", "s");
+    root_.Write("profile/.sync", "h");
+    root_.Write("profile/shots/a.png", "a");
+    root_.Write("profile/shots/.thumbs", "t");
+    root_.Write("profile/.cache/c.bin", "c");
+    root_.Write("profile/plain/p.txt", "p");
+    auto files = Make(false);
+    files->Delete(L"profile");
+    EXPECT_EQ("h", root_.Read("profile/.sync"));
+    EXPECT_EQ("t", root_.Read("profile/shots/.thumbs"));
+    EXPECT_EQ("c", root_.Read("profile/.cache/c.bin"));
+    EXPECT_FALSE(Platform::FileExists(root_.File("profile/save.dat")));
+    EXPECT_FALSE(Platform::FileExists(root_.File("profile/shots/a.png")));
+    EXPECT_FALSE(Platform::FolderExists(root_.File("profile/plain")));
+
+    // A hidden file named itself is seen by whoever names it.
+    files->Delete(L"profile\\.sync");
+    EXPECT_FALSE(Platform::FileExists(root_.File("profile/.sync")));
 }

@@ -4,7 +4,7 @@
 
 #include "engine/core/EngineVariables.h"
 #include "engine/graphics/Camera_D3D8.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RenderSystem_D3D8.h"
 #include "engine/graphics/Texture2D.h"

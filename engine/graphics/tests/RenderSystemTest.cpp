@@ -5,7 +5,7 @@
 #include "engine/core/EngineVariables.h"
 #include "engine/core/Error.h"
 #include "engine/core/Window.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RenderSystem_D3D8.h"
 #include "engine/graphics/VertexBuffer.h"

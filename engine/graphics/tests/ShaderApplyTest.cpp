@@ -1,6 +1,6 @@
 #include "engine/graphics/Shader.h"
 
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/graphics/TextureManager.h"

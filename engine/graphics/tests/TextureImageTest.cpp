@@ -2,8 +2,8 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/EngineVariables.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/images/Image.h"
+#include "engine/graphics/images/TextureFormat.h"
 #include "engine/graphics/TextureInfoBox.h"
 #include "engine/graphics/tests/TextureTestFiles.h"
 

@@ -1,6 +1,6 @@
 #include "engine/graphics/TextureInfoBox.h"
 
-#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/images/TextureFormat.h"
 #include "engine/graphics/tests/TextureTestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/graphics/TextureManager.h"
 
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/ShaderTextures.h"
 #include "engine/graphics/Texture2D_D3D8.h"

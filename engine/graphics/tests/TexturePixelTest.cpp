@@ -3,12 +3,12 @@
 // DXT5 blocks decoded by the device against the software decoder.
 
 #include "engine/core/TimerManager.h"
-#include "engine/graphics/DXTDecoder.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/DXTDecoder.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/Texture2D_D3D8.h"
-#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/images/TextureFormat.h"
 #include "engine/graphics/TextureImage.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/tests/ModelTestWorld.h"

@@ -179,6 +179,27 @@ TEST_F(SoundFileReaderTest, OggToneDecodesToTheToneAtItsLength) {
     EXPECT_LT(error / (tone.size() - 4000), 300.0);
 }
 
+// Sizes that are not whole frames: each read gives whole frames and the
+// reads go on to the end of the sound.
+TEST_F(SoundFileReaderTest, OggReadsOfPartFramesGoOnToTheEnd) {
+    SoundFileReaderOGG reader(env.Write("tone.ogg", EncodeOggVorbis(SineSamples(2, 22050, 440.0, 0.5, 8000.0), 2, 22050)));
+    for (uint32_t step : {1001u, 4099u}) {
+        SCOPED_TRACE(step);
+        reader.Rewind();
+        std::string buffer(step, '\0');
+        uint32_t total = 0;
+        bool end = false;
+        for (int guard = 0; guard < 100000 && !end; ++guard) {
+            uint32_t got = 0;
+            reader.Read(buffer.data(), step, &got, &end);
+            EXPECT_EQ(0u, got % 4);
+            total += got;
+        }
+        EXPECT_TRUE(end);
+        EXPECT_EQ(reader.GetDataSize(), total);
+    }
+}
+
 TEST_F(SoundFileReaderTest, OggSeekBelowTheEndWorksAndAtTheEndIsRefused) {
     SoundFileReaderOGG reader(env.Write("tone.ogg", EncodeOggVorbis(SineSamples(1, 22050, 440.0, 1.0, 8000.0), 1, 22050)));
     EXPECT_FALSE(reader.Seek(1.0f));

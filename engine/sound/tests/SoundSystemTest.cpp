@@ -306,11 +306,11 @@ TEST(SoundSystemDevice, StartUpAndTeardownAreLoggedStepByStep) {
         SoundSystem_DS8 system(true, Platform::CreateNullAudioDevice([] { return uint64_t{0}; }));
         EXPECT_TRUE(system.Is3D());
     }
-    EXPECT_EQ((std::vector<std::wstring>{L"Initialization of DirectSound Subsystem:", L"...Creating a device...",
-                                         L"...Set cooperative level...", L"...Create primary buffer...",
-                                         L"...Set primary buffer format...",
+    // Only steps that happen, and the driver behind the device.
+    EXPECT_EQ((std::vector<std::wstring>{L"Initialization of the sound system:", L"...Creating a device...",
+                                         L"...Audio driver: none...", L"...Set primary buffer format...",
                                          L"...Get the 3D listener from the primary buffer...",
-                                         L"DirectSound system destroying:", L"...Releasing 3D listener...",
+                                         L"Sound system destroying:", L"...Releasing 3D listener...",
                                          L"...Releasing primary buffer...", L"...Releasing device..."}),
               plainLines());
     MessageManager::Set(nullptr);

@@ -17,6 +17,8 @@ public:
 
     ~NullAudioDevice() override { mixer_.SetPullHook(nullptr); }
 
+    std::string DriverName() const override { return "none"; }
+
 private:
     void PullElapsed() {
         const uint64_t now = clock_();

@@ -19,6 +19,11 @@ public:
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
+    std::string DriverName() const override {
+        const char* name = SDL_GetCurrentAudioDriver();
+        return name ? name : "";
+    }
+
     bool Start(std::wstring* error) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             if (error) *error = Widen(SDL_GetError());

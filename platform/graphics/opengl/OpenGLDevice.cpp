@@ -310,6 +310,12 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     }
     compressedTextures_ = HasExtension("GL_EXT_texture_compression_s3tc");
     caps_.hardwareTransform = true;
+    const auto glText = [](GLenum name) {
+        const GLubyte* text = glGetString(name);
+        return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+    };
+    caps_.renderer = glText(GL_RENDERER);
+    caps_.version = glText(GL_VERSION);
 
     stages_.resize(caps_.textureUnits);
     shared_->bound.assign(caps_.textureUnits, nullptr);

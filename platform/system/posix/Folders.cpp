@@ -49,7 +49,7 @@ std::vector<FolderEntry> ListFolder(const std::string& path) {
     return entries;
 }
 
-bool DeleteTree(const std::string& path) {
+bool DeleteTree(const std::string& path, bool keepHidden) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
     if (!S_ISDIR(st.st_mode)) return ::unlink(path.c_str()) == 0;
@@ -58,7 +58,11 @@ bool DeleteTree(const std::string& path) {
     if (!dir) return false;
     while (dirent* e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        ok = DeleteTree(path + "/" + e->d_name) && ok;
+        if (keepHidden && e->d_name[0] == '.') {
+            ok = false;
+            continue;
+        }
+        ok = DeleteTree(path + "/" + e->d_name, keepHidden) && ok;
     }
     ::closedir(dir);
     return ::rmdir(path.c_str()) == 0 && ok;

@@ -84,6 +84,11 @@ void GetDesktopSize(int32_t& width, int32_t& height) {
     height = mode.h;
 }
 
+std::string VideoDriverName() {
+    const char* name = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name ? name : "";
+}
+
 Rectangle GetDesktopWorkArea() {
     SDL_Rect r{};
     if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDisplayUsableBounds(0, &r) != 0) return {};

@@ -3,11 +3,12 @@
 // expands to the level-0 DXT blocks. Blocks the device cannot take are decoded
 // in software.
 
-#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/images/TextureFormat.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kestrix {
 
@@ -22,17 +23,16 @@ public:
                               FlagDepth = 0x800000;
     static constexpr uint32_t PixelFourCC = 0x4, PixelRGB = 0x40;
 
-    // Opens the file and reads its header; the render system's format mask
-    // decides which DXT formats go to the device. Raises FileError.
-    explicit FileDDS(const std::string& path);
-    // The same with the device's format mask given (null: no device).
+    // Opens the file and reads its header; the device's format mask (null:
+    // no device) decides which DXT formats go to the device as they are.
+    // Raises FileError.
     FileDDS(const std::string& path, const uint32_t* deviceFormats);
     virtual ~FileDDS();
     FileDDS(const FileDDS&) = delete;
     FileDDS& operator=(const FileDDS&) = delete;
 
     // Reads one level into `image`; failures are logged, the image cleared
-    // and false returned.
+    // and false returned. Nothing is made for a level the file cannot hold.
     bool ReadLevel(uint32_t level, Image& image);
     uint32_t GetLevelSize(uint32_t level) const;
 
@@ -70,8 +70,12 @@ private:
     void ReadMaskedPixels(uint32_t levelWidth, uint32_t levelHeight, Image& image);
     void ReadDeviceBlocks(uint32_t level, uint32_t levelWidth, uint32_t levelHeight, Image& image);
     void DecodeBlocks(uint32_t level, uint32_t levelWidth, uint32_t levelHeight, Image& image);
-    // The snappy payload expanded to the level-0 blocks; raises FileError.
-    void ExpandPayload(uint8_t* destination, uint32_t size);
+    // The snappy payload, checked to expand to exactly `size` bytes; raises
+    // FileError.
+    std::vector<uint8_t> ReadPayload(uint32_t size);
+    void Expand(const std::vector<uint8_t>& payload, uint8_t* destination);
+    // Raises FileError unless `count` bytes remain from the file position.
+    void RequireBytes(uint64_t count);
 
     std::string path_;
     // The device lacks the DXT format: the snappy blocks are decoded here.

@@ -1,9 +1,9 @@
-#include "engine/graphics/ImageReaderJPEG.h"
+#include "engine/graphics/images/ImageReaderJPEG.h"
 
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -100,6 +100,18 @@ void EmitMessage(j_common_ptr cinfo, int level)
 
 void OutputMessage(j_common_ptr) {}
 
+// Each 8 x 8 block a sequential Huffman-coded picture holds costs at least
+// two bits (a DC code and an end-of-block code); a file shorter than that
+// cannot hold the picture its frame header claims.
+bool TooShortForBlocks(const jpeg_decompress_struct& cinfo, uint64_t fileBytes)
+{
+    if (cinfo.progressive_mode || cinfo.arith_code) return false;
+    uint64_t blocks = 0;
+    for (int i = 0; i < cinfo.num_components; ++i)
+        blocks += static_cast<uint64_t>(cinfo.comp_info[i].width_in_blocks) * cinfo.comp_info[i].height_in_blocks;
+    return fileBytes < blocks / 4;
+}
+
 // Returns 1 for success, 0 for a refused file (message in errors.message),
 // 2 for a zero-sized picture. Kept free of C++ objects because libjpeg's
 // errors leave it by longjmp.
@@ -126,18 +138,32 @@ int Decode(FileBinary& file, Image& image, bool withPixels, JpegErrors& errors)
         jpeg_destroy_decompress(&cinfo);
         return 2;
     }
+    // Grey or colour only: four components (CMYK, YCCK) would pass for
+    // red, green, blue and alpha, and other counts for no depth at all.
+    if (cinfo.num_components != 1 && cinfo.num_components != 3) {
+        std::snprintf(errors.message, sizeof(errors.message), "Unsupported colour space");
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
     const uint32_t bits = 8 * static_cast<uint32_t>(cinfo.num_components);
     if (!Image::IsSaneSize(width, height, bits)) {
         std::snprintf(errors.message, sizeof(errors.message), "Picture too large");
         jpeg_destroy_decompress(&cinfo);
         return 0;
     }
-    image.Create(width, height, bits, withPixels, 0, LayoutNone);
-    errors.created = true;
     if (!withPixels) {
+        image.Create(width, height, bits, false, 0, LayoutNone);
+        errors.created = true;
         jpeg_destroy_decompress(&cinfo);
         return 1;
     }
+    if (TooShortForBlocks(cinfo, file.GetSize())) {
+        std::snprintf(errors.message, sizeof(errors.message), "Premature end of data");
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
+    // A file of several scans is read whole here, so a cut one is refused
+    // before any pixels are made for it.
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_width != width || cinfo.output_height != height ||
         8 * static_cast<uint32_t>(cinfo.output_components) != bits) {
@@ -145,9 +171,19 @@ int Decode(FileBinary& file, Image& image, bool withPixels, JpegErrors& errors)
         jpeg_destroy_decompress(&cinfo);
         return 0;
     }
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = image.GetRow(height - 1 - cinfo.output_scanline);
-        jpeg_read_scanlines(&cinfo, &row, 1);
+    if (!errors.truncated) {
+        image.Create(width, height, bits, true, 0, LayoutNone);
+        errors.created = true;
+        // Once the data has run out the rest would be made up: stop there.
+        while (cinfo.output_scanline < cinfo.output_height && !errors.truncated) {
+            JSAMPROW row = image.GetRow(height - 1 - cinfo.output_scanline);
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+    }
+    if (errors.truncated) {
+        std::snprintf(errors.message, sizeof(errors.message), "Premature end of data");
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

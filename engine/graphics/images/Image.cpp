@@ -1,14 +1,14 @@
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
-#include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/ImageReaderBMP.h"
-#include "engine/graphics/ImageReaderJPEG.h"
-#include "engine/graphics/ImageReaderPNG.h"
-#include "engine/graphics/ImageReaderTGA.h"
+#include "engine/graphics/images/ImageReaderBMP.h"
+#include "engine/graphics/images/ImageReaderJPEG.h"
+#include "engine/graphics/images/ImageReaderPNG.h"
+#include "engine/graphics/images/ImageReaderTGA.h"
 
 #include <algorithm>
 #include <cstring>
@@ -244,22 +244,13 @@ bool Image::Load(const std::string& path, bool withPixels)
 
 namespace {
 
-// Opens a data file and hands its bytes to a reader: in place when the file
-// manager holds the file in memory, otherwise read whole.
-std::unique_ptr<FileBinary> OpenImageFile(const std::string& path)
-{
-    FileManager* files = FileManager::Get();
-    if (files == nullptr) throw FileError(L"Failed to open '" + ConvertNarrowToWide(path.c_str()) + L"' file");
-    return files->OpenRead(path, Image::kReadThreshold);
-}
-
 // Opens a data file and hands it to a reader that takes its bytes through
 // the file (in place when held in memory, else in blocks).
 template <typename Reader>
 bool LoadStreamed(const std::string& path, Reader reader)
 {
     try {
-        std::unique_ptr<FileBinary> file = OpenImageFile(path);
+        std::unique_ptr<FileBinary> file = OpenDataFile(path, Image::kReadThreshold);
         return reader(*file);
     } catch (const FileError& e) {
         LogError(e.GetMessage());
@@ -267,11 +258,13 @@ bool LoadStreamed(const std::string& path, Reader reader)
     }
 }
 
+// Hands a reader the file's bytes: in place when the file is held in memory,
+// otherwise read whole.
 template <typename Reader>
 bool LoadWhole(const std::string& path, Reader reader)
 {
     try {
-        std::unique_ptr<FileBinary> file = OpenImageFile(path);
+        std::unique_ptr<FileBinary> file = OpenDataFile(path, Image::kReadThreshold);
         const uint8_t* data = file->GetData();
         std::vector<uint8_t> copy;
         if (data == nullptr) {

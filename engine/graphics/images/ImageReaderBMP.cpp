@@ -1,9 +1,9 @@
-#include "engine/graphics/ImageReaderBMP.h"
+#include "engine/graphics/images/ImageReaderBMP.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageByteReader.h"
+#include "engine/graphics/images/Image.h"
+#include "engine/graphics/images/ImageByteReader.h"
 
 namespace Kestrix {
 

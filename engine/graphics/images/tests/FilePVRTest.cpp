@@ -1,7 +1,8 @@
-#include "engine/graphics/FilePVR.h"
+#include "engine/graphics/images/FilePVR.h"
 
 #include "engine/core/Error.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
+#include "engine/graphics/images/tests/AllocationProbe.h"
 #include "engine/graphics/tests/TextureTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 using namespace Kestrix;
 using namespace TextureTests;
+using namespace ImageTests;
 
 TEST(FilePVRTest, FormatsFromThePixelType) {
     DataFolder folder;
@@ -113,4 +115,37 @@ TEST(FilePVRTest, RefusedFiles) {
     folder.Write("data/short.pvr", PvrFile(header, "").substr(0, 40));
     EXPECT_THROW(FilePVR("data\\short.pvr"), FileError);
     EXPECT_THROW(FilePVR("data\\none.pvr"), FileError);
+}
+
+TEST(FilePVRTest, HeadersClaimingMoreThanTheFileHoldsMakeNothing) {
+    DataFolder folder;
+    struct Case {
+        const char* what;
+        uint32_t flags, bits, side, level;
+    } cases[] = {
+        // No bits a pixel would make every level zero bytes long.
+        {"8888 of no bits", 0x12, 0, 8192, 0},
+        {"4444 of no bits", 0x10, 0, 8192, 0},
+        {"PVRTC of no bits", 0x19, 0, 8192, 0},
+        {"8888 of 8 bits", 0x12, 8, 8192, 0},
+        // Past 1 x 1 there are no levels, however many the header counts.
+        {"level past 1 x 1", 0x12 | 0x100, 32, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PvrHeader header;
+        header.width = header.height = c.side;
+        header.flags = c.flags;
+        header.bitsPerPixel = c.bits;
+        header.mipMapCount = 0xFFFFFFFF;
+        folder.Write("data/big.pvr", PvrFile(header, std::string(4096, 'x')));
+        FilePVR pvr("data\\big.pvr");
+        Image image;
+        bool read = true;
+        const double seconds = Probe([&] { read = pvr.ReadLevel(c.level, image); });
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(image.empty);
+        EXPECT_LT(LargestAllocation(), 1u << 20);
+        EXPECT_LT(seconds, 0.25);
+    }
 }

@@ -1,5 +1,5 @@
-#include "engine/graphics/DXTDecoder.h"
-#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/images/DXTDecoder.h"
+#include "engine/graphics/images/TextureFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "engine/graphics/FileDDS.h"
+#include "engine/graphics/images/FileDDS.h"
 
 #include "engine/core/Error.h"
-#include "engine/graphics/DXTDecoder.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/DXTDecoder.h"
+#include "engine/graphics/images/Image.h"
+#include "engine/graphics/images/tests/AllocationProbe.h"
 #include "engine/graphics/tests/TextureTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 using namespace Kestrix;
 using namespace TextureTests;
+using namespace ImageTests;
 
 namespace {
 
@@ -202,4 +204,59 @@ TEST(FileDDSTest, RefusedFiles) {
         EXPECT_FALSE(dds.ReadLevel(0, image));
         EXPECT_TRUE(image.empty);
     }
+}
+
+TEST(FileDDSTest, HeadersClaimingMoreThanTheFileHoldsMakeNothing) {
+    DataFolder folder;
+    // A snappy stream that claims the whole 8192 x 8192 DXT5 level (64 MiB)
+    // but holds a few kilobytes of nothing.
+    std::string claiming;
+    for (uint32_t v = 8192u * 8192u; v >= 0x80; v >>= 7) claiming += char(0x80 | (v & 0x7F));
+    claiming += char((8192u * 8192u) >> 21);
+    claiming += std::string(4000, '\x01');
+    const std::string small = Compressed(SomeBlocks(64));
+    DdsHeader masked = Dxt("DXT1", 8192, 8192);
+    masked.pixelFlags = 0x4 | 0x40;
+    masked.rgbBits = 32;
+    masked.alpha = 0xFF000000;
+    const uint32_t withoutDxt5 = kAllDxt & ~0x800u;
+    struct Case {
+        const char* what;
+        DdsHeader header;
+        std::string payload;
+        const uint32_t* formats;
+    } cases[] = {
+        {"device blocks, small stream", Dxt("DXT5", 8192, 8192), small, &kAllDxt},
+        {"device blocks, stream claiming the level", Dxt("DXT5", 8192, 8192), claiming, &kAllDxt},
+        {"decoded blocks, small stream", Dxt("DXT5", 8192, 8192), small, &withoutDxt5},
+        {"decoded blocks, stream claiming the level", Dxt("DXT5", 8192, 8192), claiming, &withoutDxt5},
+        {"raw blocks", Dxt("DXT5", 8192, 8192), std::string(4000, 'x'), nullptr},
+        {"raw blocks, width 0xFFFFFF", Dxt("DXT5", 0xFFFFFF, 4), std::string(4000, 'x'), nullptr},
+        {"raw blocks, height 0x10000000", Dxt("DXT5", 4, 0x10000000), std::string(4000, 'x'), nullptr},
+        {"masked pixels", masked, std::string(4000, 'x'), &kAllDxt},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.header.flags |= FileDDS::FlagMipMapCount;
+        c.header.mipMapCount = 14;
+        folder.Write("data/big.dds", DdsFile(c.header, c.payload));
+        FileDDS dds("data\\big.dds", c.formats);
+        Image image;
+        bool read = true;
+        const double seconds = Probe([&] { read = dds.ReadLevel(0, image); });
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(image.empty);
+        EXPECT_LT(LargestAllocation(), 1u << 20);
+        EXPECT_LT(seconds, 0.25);
+    }
+}
+
+TEST(FileDDSTest, BlocksOfAnUnknownKindAreRefused) {
+    DataFolder folder;
+    folder.Write("data/ati.dds", DdsFile(Dxt("ATI2", 8, 8), std::string(64, 'x')));
+    FileDDS dds("data\\ati.dds", nullptr);
+    Image image;
+    EXPECT_FALSE(dds.ReadLevel(0, image));
+    EXPECT_TRUE(image.empty);
+    EXPECT_TRUE(folder.Logged(MessageError, L"Unsupported 'data\\ati.dds' file format"));
 }

@@ -1,9 +1,9 @@
-#include "engine/graphics/ImageReaderPNG.h"
+#include "engine/graphics/images/ImageReaderPNG.h"
 
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 
 #include <cstring>
 #include <png.h>
@@ -51,6 +51,13 @@ bool Decode(FileBinary& file, Image& image, bool withPixels, PngErrors& errors)
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colourType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
+    // Deflate packs at most 1032 bytes into one, so the rest of the file
+    // must hold at least that share of the picture's samples; checked before
+    // any pixels are made for it.
+    const uint64_t sampleBytes = static_cast<uint64_t>(width) * height * png_get_channels(png, info) *
+                                 static_cast<uint64_t>(bitDepth) / 8;
+    if (withPixels && static_cast<uint64_t>(file.GetSize() - file.GetPosition()) * 1032 < sampleBytes)
+        png_error(png, "Picture larger than its data");
     if (bitDepth == 16) png_set_strip_16(png);
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);

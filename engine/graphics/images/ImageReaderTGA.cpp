@@ -1,9 +1,9 @@
-#include "engine/graphics/ImageReaderTGA.h"
+#include "engine/graphics/images/ImageReaderTGA.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageByteReader.h"
+#include "engine/graphics/images/Image.h"
+#include "engine/graphics/images/ImageByteReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,7 +61,8 @@ bool ReadTGA(const std::string& path, const uint8_t* data, uint32_t size, Image&
     // An image of a depth we cannot convert is a failure, not an empty success.
     if (depth != 8 && depth != 16 && depth != 24 && depth != 32) Refuse("Unsupported", path);
     const uint32_t imageDepth = (depth == 16) ? 32 : depth;
-    if (!Image::IsSaneSize(width, height, imageDepth)) Refuse("Incorrect", path);
+    // A picture without pixels would pass for a loaded one.
+    if (width == 0 || height == 0 || !Image::IsSaneSize(width, height, imageDepth)) Refuse("Incorrect", path);
     if (!withPixels) {
         image.Create(width, height, imageDepth, false, 0, LayoutNone);
         return true;
@@ -76,6 +77,9 @@ bool ReadTGA(const std::string& path, const uint8_t* data, uint32_t size, Image&
     const uint8_t* source = nullptr;
     std::vector<uint8_t> decoded;
     if (imageType & 0x8) {
+        // A packet gives at most 128 pixels for a byte and one pixel: data
+        // shorter than that cannot fill the picture, so nothing is made for it.
+        in.Require((pixelCount + 127) / 128 * (1 + fileBytes));
         decoded.resize(fileSize);
         DecodeRuns(in, decoded.data(), pixelCount, fileBytes, path);
         source = decoded.data();

@@ -2,7 +2,7 @@
 // Reader of PVR files (header version 2) holding 4444, 8888, 888 or PVRTC
 // pixels; every level comes out as 32-bit red-green-blue-alpha.
 
-#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/images/TextureFormat.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,9 @@
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -225,10 +226,8 @@ TEST(Image, LoadLogsWhatWentWrong)
     const std::wstring folder = Kestrix::ConvertNarrowToWide(dir.Path().c_str());
     MessageManager log(L"test", L"log", false, false, folder);
     FileManager files(folder, false);
-    MessageManager* previousLog = MessageManager::Get();
-    FileManager* previousFiles = FileManager::Get();
-    MessageManager::Set(&log);
-    FileManager::Set(&files);
+    TestSupport::ScopedGlobal<MessageManager> publishLog(&log);
+    TestSupport::ScopedGlobal<FileManager> publishFiles(&files);
     dir.Write("bad.bmp", "XM and nothing else");
 
     // The extension is compared case-sensitively.
@@ -250,9 +249,6 @@ TEST(Image, LoadLogsWhatWentWrong)
     ASSERT_FALSE(log.GetHistory().empty());
     EXPECT_NE(log.GetHistory().back()->text.find(L"Failed to open"), std::wstring::npos);
     EXPECT_TRUE(image.empty);
-
-    FileManager::Set(previousFiles);
-    MessageManager::Set(previousLog);
 }
 
 TEST(Image, SaneSizeLimit)

@@ -1,13 +1,17 @@
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageReaderBMP.h"
-#include "engine/graphics/ImageReaderJPEG.h"
-#include "engine/graphics/ImageReaderPNG.h"
-#include "engine/graphics/ImageReaderTGA.h"
+#include "engine/graphics/images/Image.h"
+#include "engine/graphics/images/ImageReaderBMP.h"
+#include "engine/graphics/images/ImageReaderJPEG.h"
+#include "engine/graphics/images/ImageReaderPNG.h"
+#include "engine/graphics/images/ImageReaderTGA.h"
+#include "engine/graphics/images/tests/AllocationProbe.h"
+#include "engine/graphics/images/tests/ImageTestFiles.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,56 +25,9 @@
 #include <vector>
 
 using namespace Kestrix;
+using namespace ImageTests;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(Bytes& b, uint32_t v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-// A BMP header; the caller appends palette and rows.
-Bytes BmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression = 0,
-                uint32_t pixelOffset = 54)
-{
-    Bytes b = {'B', 'M'};
-    Put32(b, 0);  // file size
-    Put32(b, 0);  // reserved
-    Put32(b, pixelOffset);
-    Put32(b, 40);
-    Put32(b, static_cast<uint32_t>(width));
-    Put32(b, static_cast<uint32_t>(height));
-    Put16(b, 1);
-    Put16(b, bits);
-    Put32(b, compression);
-    for (int i = 0; i < 5; ++i) Put32(b, 0);
-    return b;
-}
-
-Bytes TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t depth, uint8_t descriptor = 0,
-                uint8_t idLength = 0)
-{
-    Bytes b = {idLength, 0, type};
-    Put16(b, 0);
-    Put16(b, 0);
-    b.push_back(0);
-    Put16(b, 0);
-    Put16(b, 0);
-    Put16(b, width);
-    Put16(b, height);
-    b.push_back(depth);
-    b.push_back(descriptor);
-    return b;
-}
 
 bool ReadAs(bool (*reader)(const std::string&, const uint8_t*, uint32_t, Image&, bool), const Bytes& b,
             Image& image, bool withPixels = true)
@@ -253,8 +210,7 @@ TEST(ImageTGA, DepthsAndOrigin)
     EXPECT_EQ(PixelAt(image, 0, 0), (Px{3, 2, 1}));
 
     Bytes sixteen = TgaHeader(2, 2, 1, 16);
-    Put16(sixteen, 0xFFFF);
-    Put16(sixteen, 0x7C00);
+    Append(sixteen, TestSupport::ByteWriter().U16(0xFFFF).U16(0x7C00));
     ASSERT_TRUE(ReadAs(ReadTGA, sixteen, image));
     EXPECT_EQ(image.bitsPerPixel, 32u);
     EXPECT_EQ(PixelAt(image, 0, 0), (Px{248, 248, 248, 255}));
@@ -326,6 +282,8 @@ TEST(ImageTGA, DamagedFilesAreRefused)
     overLiteral.insert(overLiteral.end(), longLiteral, longLiteral + sizeof(longLiteral));
     cases.push_back({"literal past the picture", overLiteral});
     cases.push_back({"absurd size", TgaHeader(10, 65535, 65535, 32)});
+    cases.push_back({"zero width", TgaHeader(2, 0, 4, 24)});
+    cases.push_back({"zero height", TgaHeader(10, 4, 0, 24)});
     Bytes fifteen = TgaHeader(2, 1, 1, 15);
     fifteen.resize(fifteen.size() + 4, 0);
     cases.push_back({"depth 15", fifteen});
@@ -345,34 +303,6 @@ TEST(ImageTGA, DamagedFilesAreRefused)
 }
 
 namespace {
-
-// Encodes a picture with libjpeg; `components` 1 (grey) or 3 (RGB), rows top-down.
-Bytes EncodeJpeg(uint32_t width, uint32_t height, int components, const std::vector<uint8_t>& pixels)
-{
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = components;
-    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < height) {
-        JSAMPROW row = const_cast<uint8_t*>(&pixels[cinfo.next_scanline * width * components]);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes result(out, out + outSize);
-    free(out);
-    return result;
-}
 
 // Top half one colour, bottom half another, 16 x 16.
 std::vector<uint8_t> TwoBands(int components, const uint8_t top[3], const uint8_t bottom[3])
@@ -480,62 +410,6 @@ TEST(ImageJPEG, StreamsFromDiskInBlocks)
     EXPECT_EQ(image.pixels, nullptr);
 }
 
-namespace {
-
-struct PngPicture {
-    uint32_t width = 0, height = 0;
-    int colourType = PNG_COLOR_TYPE_RGB;
-    int bitDepth = 8;
-    int interlace = PNG_INTERLACE_NONE;
-    std::vector<png_color> palette;
-    std::vector<png_byte> paletteAlpha;
-    bool greyTransparent = false;
-    png_uint_16 greyKey = 0;
-    std::vector<Bytes> rows;  // top-down, in the file's packing
-};
-
-void WriteToVector(png_structp png, png_bytep data, png_size_t length)
-{
-    Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void FlushNothing(png_structp) {}
-
-// Encodes with libpng; with `headerOnly` the picture stops after its header.
-Bytes EncodePng(const PngPicture& p, bool headerOnly = false)
-{
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        ADD_FAILURE() << "png encoding failed";
-        return Bytes();
-    }
-    png_set_write_fn(png, &out, WriteToVector, FlushNothing);
-    png_set_IHDR(png, info, p.width, p.height, p.bitDepth, p.colourType, p.interlace,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), static_cast<int>(p.palette.size()));
-    if (!p.paletteAlpha.empty())
-        png_set_tRNS(png, info, p.paletteAlpha.data(), static_cast<int>(p.paletteAlpha.size()), nullptr);
-    if (p.greyTransparent) {
-        png_color_16 key = {};
-        key.gray = p.greyKey;
-        png_set_tRNS(png, info, nullptr, 0, &key);
-    }
-    png_write_info(png, info);
-    if (!headerOnly) {
-        std::vector<png_bytep> rows;
-        for (const auto& r : p.rows) rows.push_back(const_cast<png_bytep>(r.data()));
-        png_write_image(png, rows.data());
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
-
-}  // namespace
 
 TEST(ImagePNG, ColourTypesBecomeRgbOrRgba)
 {
@@ -685,8 +559,7 @@ TEST(ImageLoad, ReadsThroughTheFileManager)
 {
     TestSupport::TempDir dir;
     FileManager files(ConvertNarrowToWide(dir.Path().c_str()), false);
-    FileManager* previous = FileManager::Get();
-    FileManager::Set(&files);
+    TestSupport::ScopedGlobal<FileManager> publishFiles(&files);
 
     Bytes bmp = BmpHeader(1, 1, 24);
     const uint8_t px[] = {1, 2, 3, 0};
@@ -709,6 +582,66 @@ TEST(ImageLoad, ReadsThroughTheFileManager)
     EXPECT_FALSE(untouched.Load("data\\pictures\\bad.png", true));
     EXPECT_FALSE(Image::LoadBMP("data\\pictures\\dot.tga", untouched, true));
     EXPECT_TRUE(untouched.empty);
+}
 
-    FileManager::Set(previous);
+// Headers that ask for a picture far larger than the rest of the file could
+// hold are refused before pixels are made for them, and quickly.
+TEST(ImageLoad, HeadersClaimingMoreThanTheFileHoldsMakeNothing)
+{
+    const uint8_t red[3] = {220, 30, 40}, blue[3] = {20, 40, 210};
+    const Bytes jpeg = EncodeJpeg(16, 16, 3, TwoBands(3, red, blue));
+    PngPicture picture;
+    picture.width = picture.height = 16;
+    picture.rows.assign(16, Bytes(48, 0x33));
+    Bytes png = EncodePng(picture);
+    SetPngHeaderField(png, kPngWidth, 4, 8192);
+    SetPngHeaderField(png, kPngHeight, 4, 8192);
+    Bytes runs = TgaHeader(10, 8192, 8192, 32);
+    runs.resize(runs.size() + 4096, 0xFF);
+    Bytes raw = TgaHeader(2, 8192, 8192, 32);
+    raw.resize(raw.size() + 4096, 0);
+    Bytes bmp = BmpHeader(8192, 8192, 32);
+    bmp.resize(bmp.size() + 4096, 0);
+    struct Case {
+        const char* what;
+        bool (*memoryReader)(const std::string&, const uint8_t*, uint32_t, Image&, bool);
+        bool (*fileReader)(const std::string&, FileBinary&, Image&, bool);
+        Bytes bytes;
+    } cases[] = {
+        {"run-length TGA", ReadTGA, nullptr, runs},
+        {"raw TGA", ReadTGA, nullptr, raw},
+        {"BMP", ReadBMP, nullptr, bmp},
+        {"PNG", nullptr, ReadPNG, png},
+        {"JPEG", nullptr, ReadJPEG, WithJpegFrameSize(jpeg, 8192, 8192)},
+        {"JPEG of 65535 rows", nullptr, ReadJPEG, WithJpegFrameSize(jpeg, 16, 65535)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image image;
+        bool read = true;
+        const double seconds = Probe([&] {
+            read = c.memoryReader != nullptr ? ReadAs(c.memoryReader, c.bytes, image)
+                                             : ReadAs(c.fileReader, c.bytes, image);
+        });
+        EXPECT_FALSE(read);
+        EXPECT_EQ(image.pixels, nullptr);
+        EXPECT_LT(LargestAllocation(), 1u << 20);
+        EXPECT_LT(seconds, 0.25);
+    }
+}
+
+// Four components are ink (CMYK or YCCK), not red, green, blue and alpha.
+TEST(ImageJPEG, FourComponentPicturesAreRefused)
+{
+    TestSupport::TempDir dir;
+    MessageManager log(L"test", L"log", false, false, ConvertNarrowToWide(dir.Path().c_str()));
+    TestSupport::ScopedGlobal<MessageManager> publishLog(&log);
+    const std::vector<uint8_t> ink(16 * 16 * 4, 0x40);
+    Image image;
+    EXPECT_FALSE(ReadAs(ReadJPEG, EncodeJpeg(16, 16, 4, ink), image));
+    EXPECT_TRUE(image.empty);
+    ASSERT_FALSE(log.GetHistory().empty());
+    EXPECT_EQ(log.GetHistory().back()->kind, MessageError);
+    EXPECT_NE(log.GetHistory().back()->text.find(L"Incorrect 'test.file' file format: Unsupported colour space"),
+              std::wstring::npos);
 }

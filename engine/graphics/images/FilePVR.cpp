@@ -1,13 +1,14 @@
-#include "engine/graphics/FilePVR.h"
+#include "engine/graphics/images/FilePVR.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
-#include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/PVRTCDecoder.h"
+#include "engine/graphics/images/Image.h"
+#include "engine/graphics/images/PVRTCDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Kestrix {
@@ -34,9 +35,7 @@ uint32_t Half(uint32_t size) { return size > 1 ? size / 2 : 1; }
 }  // namespace
 
 FilePVR::FilePVR(const std::string& path) : path_(path) {
-    FileManager* files = FileManager::Get();
-    if (files == nullptr) throw FileError(L"Failed to open '" + ToWide(path) + L"' file");
-    file = files->OpenRead(path, 0);
+    file = OpenDataFile(path, 0);
     data.resize(file->GetSize());
     file->Read(1, data.data(), uint32_t(data.size()));
     if (data.size() < HeaderBytes) throw FileError(L"Failed to read 52 bytes from '" + ToWide(path) + L"' file");
@@ -87,7 +86,16 @@ bool FilePVR::ReadLevel(uint32_t level, Image& image) {
         uint32_t width = header.width, height = header.height;
         if (width == 0 || height == 0 || !Image::IsSaneSize(width, height, 32))
             throw FileError(L"Incorrect '" + name + L"' file format");
-        // Levels are halved down to 1 x 1 and found where the file stores them.
+        const bool twoBit = type == TypePVRTC2 || type == TypePVRTC2a;
+        // Bits that do not fit the type would size the levels wrongly.
+        const uint32_t typeBits = pvrtc ? (twoBit ? 2u : 4u) : type == Type4444 ? 16u : type == Type8888 ? 32u : 24u;
+        if (header.bitsPerPixel != typeBits) throw FileError(L"Incorrect '" + name + L"' file format");
+        // Levels are halved down to 1 x 1 and found where the file stores
+        // them; a level past 1 x 1 is none, whatever the header counts.
+        uint32_t chain = 1;
+        for (uint32_t side = std::max(width, height); side > 1; side /= 2) ++chain;
+        if (level >= chain)
+            throw FileError(L"Failed to read '" + name + L"' file: no level " + UIntToWString(level));
         uint64_t offset = header.headerSize;
         for (uint32_t i = 0; i < level; ++i) {
             offset += GetLevelSize(width, height);
@@ -95,7 +103,8 @@ bool FilePVR::ReadLevel(uint32_t level, Image& image) {
             height = Half(height);
         }
         const uint64_t size = GetLevelSize(width, height);
-        if (offset > data.size() || size > data.size() - offset)
+        const uint64_t needed = pvrtc ? std::max<uint64_t>(size, PVRTCDataSize(twoBit, width, height)) : size;
+        if (offset > data.size() || needed > data.size() - offset)
             throw FileError(L"Failed to read " + UIntToWString(uint32_t(size)) + L" bytes from '" + name + L"' file");
         const uint8_t* source = data.data() + offset;
 
@@ -104,7 +113,6 @@ bool FilePVR::ReadLevel(uint32_t level, Image& image) {
         uint8_t* out = image.pixels;
         const size_t pixelCount = size_t(width) * height;
         if (type == Type4444) {
-            if (header.bitsPerPixel != 16) throw FileError(L"Incorrect '" + name + L"' file format");
             for (size_t i = 0; i < pixelCount; ++i) {
                 const uint8_t low = source[2 * i], high = source[2 * i + 1];
                 out[4 * i + 0] = uint8_t(high & 0xF0);
@@ -113,17 +121,13 @@ bool FilePVR::ReadLevel(uint32_t level, Image& image) {
                 out[4 * i + 3] = uint8_t(low << 4);
             }
         } else if (type == Type8888) {
-            if (header.bitsPerPixel != 32) throw FileError(L"Incorrect '" + name + L"' file format");
             std::memcpy(out, source, pixelCount * 4);
         } else if (type == Type888) {
-            if (header.bitsPerPixel != 24) throw FileError(L"Incorrect '" + name + L"' file format");
             for (size_t i = 0; i < pixelCount; ++i) {
                 std::memcpy(out + 4 * i, source + 3 * i, 3);
                 out[4 * i + 3] = 255;
             }
         } else if (pvrtc) {
-            const bool twoBit = type == TypePVRTC2 || type == TypePVRTC2a;
-            if (header.bitsPerPixel != (twoBit ? 2u : 4u)) throw FileError(L"Incorrect '" + name + L"' file format");
             if (!DecompressPVRTC(source, size_t(data.size() - offset), twoBit, width, height, out))
                 throw FileError(L"Failed to read " + UIntToWString(uint32_t(size)) + L" bytes from '" + name + L"' file");
         } else {

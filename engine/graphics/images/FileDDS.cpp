@@ -1,13 +1,12 @@
-#include "engine/graphics/FileDDS.h"
+#include "engine/graphics/images/FileDDS.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
-#include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/DXTDecoder.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/images/DXTDecoder.h"
+#include "engine/graphics/images/Image.h"
 
 #include <snappy.h>
 
@@ -48,22 +47,11 @@ uint8_t MaskedChannel(uint32_t pixel, uint32_t mask) {
     return uint8_t(out);
 }
 
-std::vector<uint8_t>& StagingBuffer() {
-    static std::vector<uint8_t> buffer;
-    return buffer;
-}
+// Levels past this one are 1 x 1 in any file; a request beyond it is no level
+// of the chain.
+constexpr uint32_t kMaxLevel = 32;
 
 }  // namespace
-
-FileDDS::FileDDS(const std::string& path) {
-    RenderSystem* renderSystem = RenderSystem::Get();
-    if (renderSystem != nullptr) {
-        uint32_t mask = renderSystem->GetTextureFormats();
-        Open(path, &mask);
-    } else {
-        Open(path, nullptr);
-    }
-}
 
 FileDDS::FileDDS(const std::string& path, const uint32_t* deviceFormats) { Open(path, deviceFormats); }
 
@@ -71,9 +59,7 @@ FileDDS::~FileDDS() = default;
 
 void FileDDS::Open(const std::string& path, const uint32_t* deviceFormats) {
     path_ = path;
-    FileManager* files = FileManager::Get();
-    if (files == nullptr) throw FileError(L"Failed to open '" + ToWide(path) + L"' file");
-    file = files->OpenRead(path, kReadThreshold);
+    file = OpenDataFile(path, kReadThreshold);
     try {
         uint32_t words[32];
         file->Read(4, words, 32);
@@ -133,6 +119,8 @@ uint32_t FileDDS::GetLevelSize(uint32_t level) const {
 bool FileDDS::ReadLevel(uint32_t level, Image& image) {
     try {
         if (!file) throw FileError(L"Failed to read '" + ToWide(path_) + L"' file");
+        if (level > kMaxLevel)
+            throw FileError(L"Failed to read '" + ToWide(path_) + L"' file: no level " + UIntToWString(level));
         const uint32_t levelWidth = Half(GetWidth(), level), levelHeight = Half(GetHeight(), level);
         if (!Image::IsSaneSize(levelWidth, levelHeight, 32))
             throw FileError(L"Incorrect '" + ToWide(path_) + L"' file format");
@@ -156,7 +144,14 @@ bool FileDDS::ReadLevel(uint32_t level, Image& image) {
     }
 }
 
+void FileDDS::RequireBytes(uint64_t count) {
+    if (count > uint64_t(file->GetSize() - file->GetPosition()))
+        throw FileError(L"Failed to read " + ToWide(std::to_string(count)) + L" bytes from '" + ToWide(path_) +
+                        L"' file");
+}
+
 void FileDDS::ReadMaskedPixels(uint32_t levelWidth, uint32_t levelHeight, Image& image) {
+    RequireBytes(uint64_t(levelWidth) * 4 * levelHeight);
     image.Create(levelWidth, levelHeight, 32, true);
     for (uint32_t row = 0; row < levelHeight; ++row) {
         uint8_t* pixels = image.GetRow(row);
@@ -173,21 +168,29 @@ void FileDDS::ReadMaskedPixels(uint32_t levelWidth, uint32_t levelHeight, Image&
     }
 }
 
-void FileDDS::ExpandPayload(uint8_t* destination, uint32_t size) {
+std::vector<uint8_t> FileDDS::ReadPayload(uint32_t size) {
     const std::wstring name = ToWide(path_);
-    const uint32_t payload = file->GetSize() > HeaderBytes ? file->GetSize() - HeaderBytes : 0;
-    if (payload > MaxPayload) throw FileError(L"Incorrect '" + name + L"' file format");
-    std::vector<uint8_t>& buffer = StagingBuffer();
-    buffer.resize(MaxPayload);
+    const uint32_t payloadSize = file->GetSize() > HeaderBytes ? file->GetSize() - HeaderBytes : 0;
+    if (payloadSize > MaxPayload) throw FileError(L"Incorrect '" + name + L"' file format");
+    std::vector<uint8_t> payload(payloadSize);
     file->Seek(HeaderBytes, FromStart);
-    file->Read(1, buffer.data(), payload);
+    file->Read(1, payload.data(), payloadSize);
     size_t expanded = 0;
-    const char* compressed = reinterpret_cast<const char*>(buffer.data());
+    const char* compressed = reinterpret_cast<const char*>(payload.data());
     // The stream must expand to exactly the level's blocks: less leaves the
-    // texture half undefined, more would write past the pixels.
-    if (!snappy::GetUncompressedLength(compressed, payload, &expanded) || expanded != size ||
-        !snappy::RawUncompress(compressed, payload, reinterpret_cast<char*>(destination)))
+    // texture half undefined, more would write past the pixels. It is walked
+    // once without output, so a stream that claims more than it holds costs
+    // no buffer for the level.
+    if (!snappy::GetUncompressedLength(compressed, payloadSize, &expanded) || expanded != size ||
+        !snappy::IsValidCompressedBuffer(compressed, payloadSize))
         throw FileError(L"Incorrect '" + name + L"' file format");
+    return payload;
+}
+
+void FileDDS::Expand(const std::vector<uint8_t>& payload, uint8_t* destination) {
+    if (!snappy::RawUncompress(reinterpret_cast<const char*>(payload.data()), payload.size(),
+                               reinterpret_cast<char*>(destination)))
+        throw FileError(L"Incorrect '" + ToWide(path_) + L"' file format");
 }
 
 void FileDDS::ReadDeviceBlocks(uint32_t level, uint32_t levelWidth, uint32_t levelHeight, Image& image) {
@@ -195,23 +198,30 @@ void FileDDS::ReadDeviceBlocks(uint32_t level, uint32_t levelWidth, uint32_t lev
     if (level > 0) throw FileError(L"Failed to read '" + ToWide(path_) + L"' file: no level " + UIntToWString(level));
     const uint32_t rowBlocks = ((levelWidth + 3) / 4) * (format == FormatDXT1 ? 8 : 16);
     const uint32_t levelSize = GetLevelSize(0);
+    const std::vector<uint8_t> payload = ReadPayload(levelSize);
     image.Create(levelWidth, levelHeight, 32, true, std::max(levelSize, rowBlocks));
-    ExpandPayload(image.pixels, levelSize);
+    Expand(payload, image.pixels);
 }
 
 void FileDDS::DecodeBlocks(uint32_t level, uint32_t levelWidth, uint32_t levelHeight, Image& image) {
     const uint32_t dxt = DxtFormatOfFourCC();
-    image.Create(levelWidth, levelHeight, 32, true, std::max(levelWidth * levelHeight * 4, 64u));
-    if (dxt == 0) return;
+    // Blocks of an unknown kind would come out as an empty texture that
+    // passes for a loaded one.
+    if (dxt == 0) throw FileError(L"Unsupported '" + ToWide(path_) + L"' file format");
     const uint32_t levelSize = GetLevelSize(level);
-    std::vector<uint8_t> blocks(levelSize);
+    std::vector<uint8_t> blocks;
     if (decodeCompressed_) {
         if (level > 0)
             throw FileError(L"Failed to read '" + ToWide(path_) + L"' file: no level " + UIntToWString(level));
-        ExpandPayload(blocks.data(), levelSize);
+        const std::vector<uint8_t> payload = ReadPayload(levelSize);
+        blocks.resize(levelSize);
+        Expand(payload, blocks.data());
     } else {
+        RequireBytes(levelSize);
+        blocks.resize(levelSize);
         file->Read(1, blocks.data(), levelSize);
     }
+    image.Create(levelWidth, levelHeight, 32, true, std::max(levelWidth * levelHeight * 4, 64u));
     DecodeDxtBlocks(dxt, blocks.data(), blocks.size(), levelWidth, levelHeight, image.pixels);
 }
 

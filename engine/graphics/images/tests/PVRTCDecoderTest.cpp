@@ -1,4 +1,4 @@
-#include "engine/graphics/PVRTCDecoder.h"
+#include "engine/graphics/images/PVRTCDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/graphics/DXTDecoder.h"
+#include "engine/graphics/images/DXTDecoder.h"
 
-#include "engine/graphics/TextureFormat.h"
+#include "engine/graphics/images/TextureFormat.h"
 
 #include <cstring>
 

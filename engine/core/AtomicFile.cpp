@@ -1,0 +1,84 @@
+#include "engine/core/AtomicFile.h"
+
+#include "engine/core/DiskPath.h"
+#include "engine/core/Error.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "platform/system/System.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Kestrix {
+
+namespace {
+
+constexpr size_t kChunk = 65536;
+
+bool WriteChunk(Platform::File& file, uint64_t offset, const char* data, size_t count) {
+    if (const AtomicFileHooks* hooks = AtomicFileHooks::Get()) {
+        if (offset + count > hooks->diskSpace) return false;
+    }
+    return file.WriteAt(offset, data, count);
+}
+
+// Writes, flushes and reads back the temporary file; raises on any failure.
+void WriteTemporary(const std::string& nativeTemp, const std::wstring& shownTemp, const std::string& bytes) {
+    Platform::File file;
+    if (!file.Open(nativeTemp, Platform::File::Mode::Write))
+        throw FileError(L"Failed to open '" + shownTemp + L"' file");
+    const AtomicFileHooks* hooks = AtomicFileHooks::Get();
+    for (size_t done = 0; done < bytes.size();) {
+        const size_t count = std::min(kChunk, bytes.size() - done);
+        if (!WriteChunk(file, done, bytes.data() + done, count))
+            throw FileError(L"Failed to write " + std::to_wstring(count) + L" bytes to '" + shownTemp +
+                            L"' file: " + FromUtf8(Platform::LastErrorText()));
+        done += count;
+        if (hooks && hooks->afterWrite) hooks->afterWrite(done);
+    }
+    if (!file.Sync())
+        throw FileError(L"Failed to flush '" + shownTemp + L"' file: " + FromUtf8(Platform::LastErrorText()));
+    // What the disk gives back is what replaces the old file.
+    if (file.Size() != static_cast<int64_t>(bytes.size()) || !file.Open(nativeTemp, Platform::File::Mode::Read))
+        throw FileError(L"Failed to read back '" + shownTemp + L"' file");
+    std::vector<char> check(std::min(kChunk, bytes.size()));
+    for (size_t done = 0; done < bytes.size();) {
+        const size_t count = std::min(kChunk, bytes.size() - done);
+        if (file.ReadAt(done, check.data(), count) != static_cast<int64_t>(count) ||
+            std::memcmp(check.data(), bytes.data() + done, count) != 0)
+            throw FileError(L"Failed to read back '" + shownTemp + L"' file");
+        done += count;
+    }
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::wstring& path, const std::string& bytes) {
+    const FileManager* files = FileManager::Get();
+    const std::wstring full = files ? files->GetFullPath(path) : path;
+    CreateFolderPath(full);
+    const std::string target = NativePathForWriting(full);
+    const std::string temp = target + ".tmp";
+    const std::wstring shownTemp = FromUtf8(temp);
+    try {
+        WriteTemporary(temp, shownTemp, bytes);
+        if (const AtomicFileHooks* hooks = AtomicFileHooks::Get()) {
+            if (hooks->beforeRename) hooks->beforeRename();
+        }
+        if (!Platform::RenameFile(temp, target))
+            throw FileError(L"Failed to replace '" + FromUtf8(target) + L"' file: " +
+                            FromUtf8(Platform::LastErrorText()));
+    } catch (...) {
+        Platform::RemoveFile(temp);
+        throw;
+    }
+    // The new file is in place; a folder that cannot be flushed only makes
+    // the rename less certain to survive a power cut.
+    const size_t slash = target.find_last_of('/');
+    if (!Platform::SyncFolder(slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1)))
+        LogWarning(L"Failed to flush the folder of '" + FromUtf8(target) + L"' file");
+}
+
+}  // namespace Kestrix

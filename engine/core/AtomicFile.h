@@ -1,0 +1,31 @@
+#pragma once
+// Saves that survive a failure: the bytes go to a temporary file beside the
+// target, every write is checked, the file is flushed to the disk and read
+// back, and only then renamed over the target and the folder flushed. A save
+// that fails removes the temporary file, leaves the old file as it was and
+// raises FileError; a crash at any point leaves the old file or the new one.
+
+#include "engine/core/GlobalPointerHolder.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Kestrix {
+
+// `path` is an engine path, absolute or relative to the install folder.
+void WriteFileAtomically(const std::wstring& path, const std::string& bytes);
+
+// Seams for tests that play a full disk or a crash. Published through its
+// global pointer; without one the writer runs as normal.
+class AtomicFileHooks : public GlobalPointerHolder<AtomicFileHooks> {
+public:
+    // The disk takes this many bytes of the temporary file; every later write fails.
+    uint64_t diskSpace = UINT64_MAX;
+    // Called after each chunk is written (with the bytes written so far) and
+    // once the temporary file is whole, just before the rename.
+    std::function<void(uint64_t written)> afterWrite;
+    std::function<void()> beforeRename;
+};
+
+}  // namespace Kestrix

@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""Builds the sample data tree.
+
+    build.py OUTPUT_FOLDER [--stamp FILE]
+
+OUTPUT_FOLDER is the install root (it receives data/...). Each job's outputs
+are written again only when the job's inputs changed: the generator sources,
+the job's parameters and its input files (the font faces). The validator
+runs at the end; a failing check fails the build."""
+
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import console  # noqa: E402
+import fonts  # noqa: E402
+import paths  # noqa: E402
+import texts  # noqa: E402
+import validate  # noqa: E402
+from formats import tsf  # noqa: E402
+
+CACHE = ".sampledata/cache.json"
+
+
+def jobs():
+    """(name, function, argument, input files) for every part of the tree."""
+    listed = [("font:" + s.folder, fonts.build_font, s, [fonts.face_path(s)]) for s in fonts.FONT_SPECS]
+    listed.append(("font list", lambda _: fonts.build_font_list(), None, []))
+    listed.append(("texts", lambda _: texts.build_texts(), None, []))
+    listed.append(("console", lambda _: console.build_console(), None, []))
+    return listed
+
+
+def generator_digest():
+    sources = []
+    for folder, folders, files in os.walk(HERE):
+        # The generators' own tests change no output.
+        folders[:] = [f for f in folders if f not in ("tests", "__pycache__")]
+        sources += [os.path.join(folder, name) for name in files if name.endswith(".py")]
+    h = hashlib.sha256()
+    for path in sorted(sources):
+        h.update(os.path.relpath(path, HERE).encode())
+        with open(path, "rb") as f:
+            h.update(f.read())
+    return h.hexdigest()
+
+
+def job_key(base, name, argument, inputs):
+    h = hashlib.sha256((base + name + repr(argument)).encode())
+    for path in inputs:
+        with open(path, "rb") as f:
+            h.update(f.read())
+    return h.hexdigest()
+
+
+def write_if_changed(root, data_path, content):
+    target = os.path.join(root, paths.disk_path(data_path))
+    try:
+        with open(target, "rb") as f:
+            if f.read() == content:
+                return False
+    except FileNotFoundError:
+        pass
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    temporary = target + ".tmp"
+    with open(temporary, "wb") as f:
+        f.write(content)
+    os.replace(temporary, target)
+    return True
+
+
+def remove_outputs(root, data_paths):
+    for gone in data_paths:
+        try:
+            os.remove(os.path.join(root, paths.disk_path(gone)))
+        except FileNotFoundError:
+            pass
+
+
+def run_job(function, argument):
+    return function(argument)
+
+
+def build(root):
+    cache_path = os.path.join(root, CACHE)
+    try:
+        with open(cache_path) as f:
+            cache = json.load(f)
+    except (FileNotFoundError, ValueError):
+        cache = {}
+    base = generator_digest()
+    pending = {}
+    fresh = {}
+    for name, function, argument, inputs in jobs():
+        key = job_key(base, name, argument, inputs)
+        old = cache.get(name)
+        if old and old["key"] == key and all(
+                os.path.exists(os.path.join(root, paths.disk_path(p))) for p in old["outputs"]):
+            fresh[name] = old
+        else:
+            pending[name] = (key, function, argument)
+
+    # The fonts take seconds each; they are independent of one another.
+    with concurrent.futures.ProcessPoolExecutor() as pool:
+        futures = {name: pool.submit(run_job, function, argument)
+                   for name, (key, function, argument) in pending.items() if name.startswith("font:")}
+        for name, (key, function, argument) in pending.items():
+            files, entries = futures[name].result() if name in futures else function(argument)
+            written = [p for p, content in sorted(files.items()) if write_if_changed(root, p, content)]
+            remove_outputs(root, set(cache.get(name, {"outputs": []})["outputs"]) - set(files))
+            fresh[name] = {"key": key, "outputs": sorted(files),
+                           "textures": [vars(e) for e in entries]}
+            print("sampledata: %s (%d files written)" % (name, len(written)))
+
+    # Outputs of jobs that no longer exist go with them.
+    for name in set(cache) - set(fresh):
+        remove_outputs(root, cache[name]["outputs"])
+
+    entries = [tsf.Entry(**e) for job in fresh.values() for e in job["textures"]]
+    write_if_changed(root, paths.TEXTURE_TABLE, tsf.write(entries))
+    os.makedirs(os.path.dirname(cache_path), exist_ok=True)
+    with open(cache_path + ".tmp", "w") as f:
+        json.dump(fresh, f, indent=1, sort_keys=True)
+    os.replace(cache_path + ".tmp", cache_path)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Builds the sample data tree.")
+    parser.add_argument("output", help="install root that receives data/")
+    parser.add_argument("--stamp", help="file touched after a successful build")
+    args = parser.parse_args()
+    root = os.path.abspath(args.output)
+    build(root)
+    problems = validate.validate(root)
+    for problem in problems:
+        print("sampledata: error: " + problem, file=sys.stderr)
+    if problems:
+        return 1
+    if args.stamp:
+        os.makedirs(os.path.dirname(os.path.abspath(args.stamp)), exist_ok=True)
+        with open(args.stamp, "w") as f:
+            f.write("sample data built\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,71 @@
+"""The texts files: every text the player reads, by id. Ids are the element
+names from below the root, joined with "/"; the first attribute holds the
+text."""
+
+import xml.etree.ElementTree as ET
+
+import paths
+
+LANGUAGE = "en_US.UTF-8"
+
+# Every printable ASCII character: the console's commands need "\" and "_",
+# and typed text is shown literally, braces included.
+INPUT_LETTERS = "".join(chr(c) for c in range(32, 127))
+
+# (file name, texts as id -> text). The game's texts come first, so an id
+# repeated later would lose to them.
+TEXT_FILES = [
+    ("texts.xml", {
+        "game_title": "The Stargazer's House",
+        "menu/start": "Begin the night",
+        "menu/options": "Options",
+        "menu/quit": "Leave the island",
+        "hint/telescope": "The telescope needs its lens before the comet rises.",
+        "hint/automaton": "The brass automaton keeps the door. Wind it up.",
+    }),
+    ("places.xml", {
+        "places/door": "The Automaton's Door",
+        "places/study": "The Astronomer's Study",
+        "places/stair": "The Spiral Stair",
+        "places/dome": "The Dome",
+        "places/glasshouse": "The Glasshouse",
+        "places/night_flower": "The Night Flower",
+    }),
+]
+
+
+def _texts_tree(texts):
+    # No "no_break_lines_letters": with any such letters every glyph becomes
+    # a place to break, and English wraps at blanks only.
+    root = ET.Element("texts", {"language": LANGUAGE, "hard_line_break": "0"})
+    ET.SubElement(root, "input_letters", {"letters": INPUT_LETTERS})
+    for text_id, text in texts.items():
+        node = root
+        for name in text_id.split("/"):
+            child = node.find(name)
+            node = child if child is not None else ET.SubElement(node, name)
+        node.set("text", text)
+    return root
+
+
+def _xml_bytes(root):
+    ET.indent(root)
+    return b'<?xml version="1.0" encoding="utf-8"?>\n' + ET.tostring(root, encoding="utf-8", xml_declaration=False) + b"\n"
+
+
+def all_texts():
+    merged = {}
+    for _, texts in TEXT_FILES:
+        for text_id, text in texts.items():
+            merged.setdefault(text_id, text)
+    return merged
+
+
+def build_texts():
+    files = {}
+    config = ET.Element("texts_config")
+    for file_name, texts in TEXT_FILES:
+        ET.SubElement(config, file_name.split(".")[0], {"file_name": file_name})
+        files[paths.data_path(paths.TEXTS, file_name)] = _xml_bytes(_texts_tree(texts))
+    files[paths.TEXTS_CONFIG] = _xml_bytes(config)
+    return files, []

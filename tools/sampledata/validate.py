@@ -1,0 +1,305 @@
+#!/usr/bin/python3
+"""Checks a built sample data tree.
+
+    validate.py INSTALL_ROOT
+
+Every font, material, texture and text the data names must resolve, and
+every binary file must read back as its format says. The readers here are a
+third implementation, sharing nothing with the writers, so a writer fault
+is not mirrored by its own check. Prints the problems and exits 1 when there
+are any."""
+
+import os
+import struct
+import sys
+import xml.etree.ElementTree as ET
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import paths  # noqa: E402
+
+CONSOLE_FONT = "console"
+# Texts are shown in these fonts, so they must have a glyph for every letter.
+TEXT_FONTS = ["sans16", "sans24"]
+
+
+class FormatError(Exception):
+    pass
+
+
+class Reader:
+    def __init__(self, data, path):
+        self.data, self.path, self.at = data, path, 0
+
+    def take(self, size):
+        if size < 0 or self.at + size > len(self.data):
+            raise FormatError("%s: %d bytes wanted at offset %d, file has %d" % (self.path, size, self.at, len(self.data)))
+        chunk = self.data[self.at:self.at + size]
+        self.at += size
+        return chunk
+
+    def unpack(self, fmt):
+        return struct.unpack("<" + fmt, self.take(struct.calcsize("<" + fmt)))
+
+    def short(self):
+        (n,) = self.unpack("B")
+        raw = self.take(n)
+        if n == 0 or raw[-1] != 0:
+            raise FormatError("%s: short string at %d lacks its terminating zero" % (self.path, self.at - n))
+        return raw.split(b"\0", 1)[0].decode("ascii")
+
+    def head(self, tag, versions):
+        length, found, version = struct.unpack("<I5sI", self.take(13))
+        if found != tag.encode() or length != len(self.data):
+            raise FormatError("%s: tag %r, length %d for a file of %d bytes" % (self.path, found, length, len(self.data)))
+        if version not in versions:
+            raise FormatError("%s: version %d" % (self.path, version))
+        return version
+
+    def end(self):
+        if self.at != len(self.data):
+            raise FormatError("%s: %d bytes after the last field" % (self.path, len(self.data) - self.at))
+
+
+class Tree:
+    def __init__(self, root):
+        self.root = root
+        self.problems = []
+
+    def disk(self, data_path):
+        return os.path.join(self.root, paths.disk_path(data_path))
+
+    def exists(self, data_path):
+        return os.path.isfile(self.disk(data_path))
+
+    def read(self, data_path):
+        with open(self.disk(data_path), "rb") as f:
+            return f.read()
+
+    def xml(self, data_path):
+        if not self.exists(data_path):
+            raise FormatError("%s is missing" % data_path)
+        try:
+            return ET.fromstring(self.read(data_path))
+        except ET.ParseError as error:
+            raise FormatError("%s: %s" % (data_path, error))
+
+
+def read_texture_table(tree):
+    r = Reader(tree.read(paths.TEXTURE_TABLE), paths.TEXTURE_TABLE)
+    r.head("KXTSF", {100})
+    (count,) = r.unpack("I")
+    table = {}
+    names = []
+    for _ in range(count):
+        name, suffix, alpha = r.short(), r.short(), r.short()
+        width, height, bits, fmt, _flag = r.unpack("IIIIB")
+        names.append(name.encode())
+        table[name] = (suffix, alpha, width, height, bits, fmt)
+    r.end()
+    if names != sorted(names) or len(set(names)) != len(names):
+        raise FormatError("%s: names not in strictly ascending byte order" % paths.TEXTURE_TABLE)
+    return table
+
+
+def check_textures(tree, table):
+    for name, (suffix, alpha, width, height, bits, fmt) in table.items():
+        if not tree.exists(name + suffix):
+            tree.problems.append("texture %s: file %s%s is missing" % (name, name, suffix))
+            continue
+        if alpha and not tree.exists(name + alpha):
+            tree.problems.append("texture %s: alpha file %s%s is missing" % (name, name, alpha))
+        with Image.open(tree.disk(name + suffix)) as picture:
+            real_bits = {"RGB": 24, "RGBA": 32}.get(picture.mode)
+            if picture.size != (width, height) or real_bits != bits or fmt != {24: 1, 32: 3}.get(bits):
+                tree.problems.append("texture %s: table says %dx%d, %d bits, format %d; the file is %dx%d %s"
+                                     % (name, width, height, bits, fmt, picture.width, picture.height, picture.mode))
+        if width & (width - 1) or height & (height - 1):
+            tree.problems.append("texture %s: %dx%d is not a power of two" % (name, width, height))
+
+
+def read_material(tree, data_path):
+    r = Reader(tree.read(data_path), data_path)
+    r.head("KXSRF", {302})
+    _filter, alpha_blend, src, dest, count = r.unpack("BBIII")
+    layers = []
+    for _ in range(count):
+        mip_map, kind, columns, rows, frames, speed, wrap = r.unpack("BIIIHfI")
+        path = r.short()
+        if "\\" not in path:
+            path = paths.folder_of(data_path) + "\\" + path
+        layers.append({"mip_map": mip_map, "kind": kind, "frames": frames, "wrap": wrap, "path": path})
+    r.end()
+    if alpha_blend and not (0 <= src <= 10 and 0 <= dest <= 10):
+        raise FormatError("%s: blend codes %d, %d" % (data_path, src, dest))
+    return {"alpha_blend": alpha_blend, "src": src, "dest": dest, "layers": layers}
+
+
+def check_material_textures(tree, table, data_path, material):
+    for layer in material["layers"]:
+        if layer["kind"] != 0:
+            tree.problems.append("%s: layer kind %d has no check yet" % (data_path, layer["kind"]))
+        elif layer["path"] not in table:
+            tree.problems.append("%s: texture %s is not in the texture table" % (data_path, layer["path"]))
+
+
+def read_glyph_file(data_path, data, page_size):
+    """Glyphs by code and kerning pairs; checks counts, ranges and order."""
+    r = Reader(data, data_path)
+    version = r.head("KXFNT", {301})
+    (count,) = r.unpack("I")
+    glyphs = {}
+    for _ in range(count):
+        code, u, v, w, h, aspect, _left, _a, _b, advance = r.unpack("Hffffffffi")
+        if code in glyphs or code == 32:
+            raise FormatError("%s: glyph %#x repeated or a blank" % (data_path, code))
+        if not (0 <= u and 0 <= v and 0 < w and 0 < h and u + w <= 1.0001 and v + h <= 1.0001):
+            raise FormatError("%s: glyph %#x rectangle leaves the page" % (data_path, code))
+        pw, ph = w * page_size[0], h * page_size[1]
+        if abs(aspect - pw / ph) > 1e-4 or advance < 0:
+            raise FormatError("%s: glyph %#x aspect %g for %gx%g, advance %d" % (data_path, code, aspect, pw, ph, advance))
+        glyphs[code] = (u, v, w, h)
+    (codes,) = r.unpack("I")
+    pair_codes = r.unpack("%dI" % codes)
+    (values,) = r.unpack("I")
+    if codes != 2 * values:
+        raise FormatError("%s: %d codes for %d kerning values" % (data_path, codes, values))
+    kerning_values = r.unpack("%di" % values)
+    pairs = list(zip(pair_codes[0::2], pair_codes[1::2]))
+    if pairs != sorted(set(pairs)):
+        raise FormatError("%s: kerning pairs not sorted or repeated" % data_path)
+    for (first, second), value in zip(pairs, kerning_values):
+        if first not in glyphs or second not in glyphs or value == 0:
+            raise FormatError("%s: kerning pair %#x, %#x (%d) names no glyph or does nothing"
+                              % (data_path, first, second, value))
+    r.unpack("4i4I")
+    r.end()
+    return version, glyphs, dict(zip(pairs, kerning_values))
+
+
+def check_glyph_overlap(data_path, glyphs, page_size):
+    taken = {}
+    for code, (u, v, w, h) in glyphs.items():
+        x0, y0 = round(u * page_size[0]), round(v * page_size[1])
+        x1, y1 = round((u + w) * page_size[0]), round((v + h) * page_size[1])
+        for other, (ox0, oy0, ox1, oy1) in taken.items():
+            if x0 < ox1 and ox0 < x1 and y0 < oy1 and oy0 < y1:
+                raise FormatError("%s: glyphs %#x and %#x overlap" % (data_path, code, other))
+        taken[code] = (x0, y0, x1, y1)
+
+
+def check_fonts(tree, table):
+    """The font list's fonts, each folder whole; returns glyph codes by font name."""
+    listed = tree.xml(paths.FONT_LIST)
+    codes_by_name = {}
+    for node in listed:
+        name, folder = node.get("name", ""), node.get("font_folder", "")
+        if not name or not folder or name in codes_by_name:
+            tree.problems.append("%s: font entry %r/%r is empty or repeated" % (paths.FONT_LIST, name, folder))
+            continue
+        base = paths.font_folder(folder)
+        try:
+            size = float(tree.xml(paths.data_path(base, "font.xml")).get("size", "0"))
+            if size <= 0:
+                raise FormatError("%s\\font.xml: size %g" % (base, size))
+            material_path = paths.data_path(base, "font.srf")
+            material = read_material(tree, material_path)
+            layers = material["layers"]
+            if len(layers) != 1 or not material["alpha_blend"] or layers[0]["mip_map"] or layers[0]["wrap"]:
+                raise FormatError("%s: a font wants one clamped, alpha-blended layer without mip-maps" % material_path)
+            check_material_textures(tree, table, material_path, material)
+            page = table.get(layers[0]["path"])
+            if page is None:
+                continue
+            glyph_path = paths.data_path(base, "font.fnt")
+            _, glyphs, _ = read_glyph_file(glyph_path, tree.read(glyph_path), page[2:4])
+            check_glyph_overlap(glyph_path, glyphs, page[2:4])
+            codes_by_name[name] = set(glyphs)
+        except (FormatError, OSError) as error:
+            tree.problems.append(str(error))
+    if CONSOLE_FONT not in codes_by_name:
+        tree.problems.append("%s: no usable font named %r for the console" % (paths.FONT_LIST, CONSOLE_FONT))
+    return codes_by_name
+
+
+def check_texts(tree, codes_by_name):
+    config = tree.xml(paths.TEXTS_CONFIG)
+    ids = {}
+    files = [node.get("file_name") for node in config if node.get("file_name")]
+    if not files:
+        tree.problems.append("%s names no texts file" % paths.TEXTS_CONFIG)
+    for file_name in files:
+        data_path = paths.data_path(paths.TEXTS, file_name)
+        try:
+            root = tree.xml(data_path)
+        except FormatError as error:
+            tree.problems.append(str(error))
+            continue
+        if not root.get("language"):
+            tree.problems.append("%s: no language" % data_path)
+        letters = root.find("input_letters")
+        if letters is None or not letters.get("letters"):
+            tree.problems.append("%s: no input letters" % data_path)
+        elif CONSOLE_FONT in codes_by_name:
+            missing = {c for c in letters.get("letters") if c != " " and ord(c) not in codes_by_name[CONSOLE_FONT]}
+            if missing:
+                tree.problems.append("%s: the console font lacks input letters %r" % (data_path, "".join(sorted(missing))))
+
+        def visit(node, path):
+            if path and node.attrib:
+                ids.setdefault(path, next(iter(node.attrib.values())))
+            for child in node:
+                visit(child, path + "/" + child.tag if path else child.tag)
+        visit(root, "")
+    if "game_title" not in ids:
+        tree.problems.append("no text 'game_title' for the window title")
+    for text_id, text in ids.items():
+        if text_id == "input_letters":
+            continue
+        for font in TEXT_FONTS:
+            missing = {c for c in text if c != " " and ord(c) not in codes_by_name.get(font, set())}
+            if missing:
+                tree.problems.append("text %s: font %s lacks %r" % (text_id, font, "".join(sorted(missing))))
+
+
+def validate(root):
+    tree = Tree(root)
+    try:
+        table = read_texture_table(tree)
+    except (FormatError, OSError) as error:
+        return [str(error)]
+    check_textures(tree, table)
+    if paths.CONSOLE_PICTURE not in table:
+        tree.problems.append("the console's picture %s is not in the texture table" % paths.CONSOLE_PICTURE)
+    console_material = paths.CONSOLE_PICTURE + ".srf"
+    try:
+        check_material_textures(tree, table, console_material, read_material(tree, console_material))
+    except (FormatError, OSError) as error:
+        tree.problems.append(str(error))
+    codes_by_name = {}
+    try:
+        codes_by_name = check_fonts(tree, table)
+    except FormatError as error:
+        tree.problems.append(str(error))
+    try:
+        check_texts(tree, codes_by_name)
+    except FormatError as error:
+        tree.problems.append(str(error))
+    return tree.problems
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    problems = validate(os.path.abspath(sys.argv[1]))
+    for problem in problems:
+        print("sampledata: error: " + problem, file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
