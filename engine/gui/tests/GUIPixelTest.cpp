@@ -6,7 +6,7 @@
 #include "GUITestWorld.h"
 
 #include "engine/graphics/DefaultShaderDescriptor.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/tests/TextureTestFiles.h"

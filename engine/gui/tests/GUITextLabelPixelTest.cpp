@@ -4,7 +4,7 @@
 #include "LabelFixture.h"
 #include "PixelCheck.h"
 
-#include "engine/graphics/Image.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/tests/ModelTestWorld.h"
