@@ -7,12 +7,14 @@ namespace TestSupport {
 using namespace Kestrix;
 
 HeadlessEngine::HeadlessEngine(const HeadlessOptions& options) {
-    log_ = std::make_unique<MessageManager>(L"test", L"test", false, false, L"");
-    logGlobal_.emplace(log_.get());
-    timers_ = std::make_unique<TimerManager>([this](bool) { return nowMs_; });
-    timersGlobal_.emplace(timers_.get());
-    files_ = std::make_unique<FileManager>(FromUtf8(dir_.Path()), false);
-    filesGlobal_.emplace(files_.get());
+    if (options.core) {
+        log_ = std::make_unique<MessageManager>(L"test", L"test", false, false, L"");
+        logGlobal_.emplace(log_.get());
+        timers_ = std::make_unique<TimerManager>([this](bool) { return nowMs_; });
+        timersGlobal_.emplace(timers_.get());
+        files_ = std::make_unique<FileManager>(FromUtf8(dir_.Path()), false);
+        filesGlobal_.emplace(files_.get());
+    }
 
     if (options.graphics != GraphicsKind::None) {
         variables_.mode = std::to_string(options.width) + "x" + std::to_string(options.height) + "x32";

@@ -39,6 +39,8 @@ enum class SoundKind {
 };
 
 struct HeadlessOptions {
+    // False: no log, timers or files, for a test that brings its own.
+    bool core = true;
     GraphicsKind graphics = GraphicsKind::None;
     uint32_t width = 64;
     uint32_t height = 48;
