@@ -2,7 +2,6 @@
 // "exit" command is issued (window closed, console, or Ctrl+C).
 
 #include "engine/Engine.h"
-#include "engine/core/Config.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/StringUtils.h"
@@ -60,7 +59,7 @@ int Run() {
             models->Render();
         }
         engine.EndFrame();
-    } while (Kestrix::Config::Get()->IsCommandDone("exit"));
+    } while (!engine.IsExitRequested());
     return 0;
 }
 

@@ -21,43 +21,43 @@ function(kx_layer name)
 endfunction()
 
 # kx_tests(NAME DIR dir LINKS lib... [TIMEOUT s])
-#   One GoogleTest program per dir/tests/*Test.cpp (named NAME_<file>), so a
-#   test file can be built and run on its own; other .cpp files in tests/ are
-#   shared helpers linked into each. Registered in CTest with the headless
-#   environment and a timeout.
+#   One GoogleTest program NAME from every .cpp in dir/tests/ (test files and
+#   their helpers alike, each compiled once), so a change below relinks one
+#   program per library rather than one per test file. Every test is still
+#   registered in CTest by its own name (`ctest -R Suite.Case` runs one), with
+#   the headless environment and a timeout.
 function(kx_tests name)
   if(NOT KX_TESTS)
     return()
   endif()
   cmake_parse_arguments(KX "" "DIR;TIMEOUT" "LINKS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${KX_DIR}/tests/*Test.cpp)
-  file(GLOB helpers CONFIGURE_DEPENDS ${KX_DIR}/tests/*.cpp)
-  list(REMOVE_ITEM helpers ${tests} "")
+  file(GLOB sources CONFIGURE_DEPENDS ${KX_DIR}/tests/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
   if(NOT KX_TIMEOUT)
     set(KX_TIMEOUT 120)
   endif()
-  foreach(test ${tests})
-    get_filename_component(stem ${test} NAME_WE)
-    set(exe ${name}_${stem})
-    add_executable(${exe} ${test} ${helpers})
-    target_link_libraries(${exe} PRIVATE ${KX_LINKS} kx_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${exe}
-      DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES TIMEOUT ${KX_TIMEOUT})
-    # Mesa's softpipe rather than llvmpipe: llvmpipe's JIT registers unwind
-    # tables under the unwinder's lock, and the sanitizer's slow unwinder then
-    # deadlocks on that lock inside malloc.
-    # The discovered tests' properties are written one list item per
-    # argument, which would split a multi-variable ENVIRONMENT; so the
-    # environment is set by a script that runs after the tests are listed.
-    set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_environment.cmake)
-    file(WRITE ${env_script}
-      "if(${exe}_TESTS)\n"
-      "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=softpipe;LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1\")\n"
-      "endif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
-  endforeach()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${KX_LINKS} kx_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  # Listed when CTest runs rather than after each link, so a build that
+  # changed nothing runs nothing.
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES TIMEOUT ${KX_TIMEOUT})
+  # Mesa's softpipe rather than llvmpipe: llvmpipe's JIT registers unwind
+  # tables under the unwinder's lock, and the sanitizer's slow unwinder then
+  # deadlocks on that lock inside malloc.
+  # The discovered tests' properties are written one list item per argument,
+  # which would split a multi-variable ENVIRONMENT; so the environment is set
+  # by a script that runs after the tests are listed.
+  set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${env_script}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=softpipe;LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()
 
 # kx_benchmark(NAME SOURCES src... LINKS lib...)

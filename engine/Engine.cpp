@@ -221,6 +221,13 @@ void Engine::RequestExit() {
     if (Config* config = Config::Get()) config->SetCommandDone("exit", false);
 }
 
+bool Engine::IsExitRequested() const {
+    // An issued command stays "not done" until someone carries it out; without
+    // a configuration nothing could keep the loop going.
+    const Config* config = Config::Get();
+    return !config || !config->IsCommandDone("exit");
+}
+
 std::wstring Engine::GetTitle() const {
     return settings->name + L" v" + IntToWString(settings->version / 100) + L"." +
            IntToWString(settings->version % 100, 2);

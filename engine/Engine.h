@@ -114,6 +114,9 @@ public:
     void EndFrame();
     // Issues the "exit" command; the main loop ends after this frame.
     void RequestExit();
+    // Whether the "exit" command was issued (by RequestExit, the window or
+    // the console): the main loop's condition.
+    bool IsExitRequested() const;
 
     // name + " v" + major + "." + two-digit minor.
     std::wstring GetTitle() const;

@@ -361,9 +361,11 @@ TEST_F(EngineTest, RequestExitLogsAtTheEndOfTheFrame) {
         EXPECT_EQ(console->GetLines().back()->text, L"before the first frame");
         EXPECT_TRUE(MessageManager::Get()->GetHistory().empty());
         EXPECT_TRUE(Config::Get()->IsCommandDone("exit"));
+        EXPECT_FALSE(engine.IsExitRequested());
 
         engine.RequestExit();
         EXPECT_FALSE(Config::Get()->IsCommandDone("exit"));
+        EXPECT_TRUE(engine.IsExitRequested());
         EXPECT_TRUE(MessageManager::Get()->GetHistory().empty());
         RunFrame(engine);
         const auto& history = MessageManager::Get()->GetHistory();
@@ -372,6 +374,18 @@ TEST_F(EngineTest, RequestExitLogsAtTheEndOfTheFrame) {
         EXPECT_EQ(history[0]->kind, MessagePlain);
     }
     EXPECT_NE(dir.Read("Test.html").find("<BR>Exiting...<BR><BR>"), std::string::npos);
+}
+
+// The main loop asks the engine, however the command was issued, and the
+// request outlives the frame that saw it.
+TEST_F(EngineTest, ExitTypedAtTheConsoleIsAnExitRequest) {
+    Engine engine(settings, Factories());
+    RunFrame(engine);
+    EXPECT_FALSE(engine.IsExitRequested());
+    EXPECT_EQ(Config::Get()->Execute("exit"), ConfigExecuted);
+    EXPECT_TRUE(engine.IsExitRequested());
+    RunFrame(engine);
+    EXPECT_TRUE(engine.IsExitRequested());
 }
 
 // The real managers, as a normal run makes them, on the headless drivers.

@@ -2,6 +2,7 @@
 // A log that keeps its messages in memory, installed for the test's lifetime.
 
 #include "engine/core/MessageManager.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <string>
 
@@ -9,8 +10,7 @@ namespace TestFiles {
 
 class CapturedLog {
 public:
-    CapturedLog() : log_(L"Test", L"test", false, false, L"") { Kestrix::MessageManager::Set(&log_); }
-    ~CapturedLog() { Kestrix::MessageManager::Set(nullptr); }
+    CapturedLog() : log_(L"Test", L"test", false, false, L""), global_(&log_) {}
 
     // Every message so far, one per line.
     std::wstring Text() const {
@@ -27,6 +27,7 @@ public:
 
 private:
     Kestrix::MessageManager log_;
+    TestSupport::ScopedGlobal<Kestrix::MessageManager> global_;
 };
 
 }  // namespace TestFiles

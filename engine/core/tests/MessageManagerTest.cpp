@@ -174,3 +174,20 @@ TEST(MessageManager, ShorthandsNeedNoLog) {
     EXPECT_EQ(log.GetHistory()[1]->text, L"\ne!");
     EXPECT_EQ(log.GetHistory()[2]->kind, MessageHighlight);
 }
+
+// Code behind a C library's callback catches std::exception; the message must
+// survive as UTF-8, copies included, and a kind must still be told apart.
+TEST(MessageManager, ErrorsAreStandardExceptionsWithAUtf8Message) {
+    const std::wstring message = L"bad file \u00e9\u0416\U0001F600.png";
+    try {
+        throw FileError(message);
+    } catch (const std::exception& caught) {
+        EXPECT_STREQ(caught.what(), "bad file \xC3\xA9\xD0\x96\xF0\x9F\x98\x80.png");
+        ASSERT_NE(dynamic_cast<const FileError*>(&caught), nullptr);
+        const Error copy = *dynamic_cast<const FileError*>(&caught);
+        EXPECT_EQ(copy.GetMessage(), message);
+        EXPECT_STREQ(copy.what(), caught.what());
+        EXPECT_NE(copy.what(), caught.what());
+    }
+    EXPECT_STREQ(Error().what(), "Unknown error");
+}

@@ -8,6 +8,8 @@
 #include "engine/core/tests/PackWriter.h"
 #include "tools/testsupport/TempDir.h"
 
+#include "tools/testsupport/ByteWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -131,9 +133,9 @@ TEST(PackFile, DamagedPacksAreRefused) {
     // The directory of this pack: count at 17, name length at 21, name at
     // 22..23, offset at 24, size at 28, folder count at 32.
     auto patched = [&](size_t at, uint32_t value) {
-        std::string bytes = good;
-        TestPacks::SetUInt32(bytes, at, value);
-        return bytes;
+        TestSupport::ByteWriter bytes;
+        bytes.Raw(good).PatchU32(at, value);
+        return bytes.data;
     };
     auto withByte = [&](size_t at, char value) {
         std::string bytes = good;

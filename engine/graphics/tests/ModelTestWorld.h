@@ -1,8 +1,8 @@
 #pragma once
 // The graphics managers that models need, on either the recording device (to
 // count what is sent) or the real OpenGL device in a hidden window (to look at
-// pixels). Everything is published through the global pointers and taken down
-// in reverse order.
+// pixels), over the headless engine set-up. Everything is published through
+// the global pointers and taken down in reverse order.
 
 #include "engine/core/EngineVariables.h"
 #include "engine/graphics/Camera.h"
@@ -13,11 +13,13 @@
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/SpriteGroupManager.h"
 #include "engine/graphics/VertexBuffer.h"
-#include "platform/graphics/HiddenWindow.h"
 #include "platform/graphics/RecordingGraphicsDevice.h"
+#include "tools/testsupport/ScopedGlobal.h"
+#include "tools/testsupport/engine/HeadlessEngine.h"
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,53 +39,30 @@ struct Vertex36 {
 class World {
 public:
     // With `withShaders` models get their materials from a shader manager.
-    explicit World(Device kind, uint32_t width = 64, uint32_t height = 48, bool withShaders = false) {
-        variables.mode = std::to_string(width) + "x" + std::to_string(height) + "x32";
-        variables.vsync = false;
-        RenderSystem_D3D8::DeviceFactory factory;
-        if (kind == Device::Recording) {
-            factory = [this](void*, const Platform::PresentParameters&, std::string*) {
-                auto device = std::make_unique<Platform::RecordingGraphicsDevice>();
-                recorder = device.get();
-                return std::unique_ptr<Platform::GraphicsDevice>(std::move(device));
-            };
-        } else {
-            factory = [this](void*, const Platform::PresentParameters& parameters, std::string* error) {
-                window = std::make_unique<Platform::HiddenWindow>(parameters.width, parameters.height);
-                if (!window->NativeHandle()) {
-                    *error = window->Error();
-                    return std::unique_ptr<Platform::GraphicsDevice>();
-                }
-                return Platform::CreateOpenGLDevice(window->NativeHandle(), parameters, error);
-            };
-        }
-        renderSystem = std::make_unique<RenderSystem_D3D8>(&variables, factory);
-        RenderSystem::Set(renderSystem.get());
+    explicit World(Device kind, uint32_t width = 64, uint32_t height = 48, bool withShaders = false)
+        : engine(Options(kind, width, height)), renderSystem(engine.Render()), recorder(engine.Recorder()) {
         cameras = std::make_unique<CameraManager>();
-        CameraManager::Set(cameras.get());
+        camerasGlobal.emplace(cameras.get());
         if (withShaders) {
             shaders = std::make_unique<ShaderManager>();
-            ShaderManager::Set(shaders.get());
+            shadersGlobal.emplace(shaders.get());
         }
         models = std::make_unique<ModelManager>();
-        ModelManager::Set(models.get());
+        modelsGlobal.emplace(models.get());
         spriteGroups = std::make_unique<SpriteGroupManager>();
-        SpriteGroupManager::Set(spriteGroups.get());
+        spriteGroupsGlobal.emplace(spriteGroups.get());
         cameras->Reset();
     }
 
     ~World() {
-        SpriteGroupManager::Set(nullptr);
+        spriteGroupsGlobal.reset();
         spriteGroups.reset();
-        ModelManager::Set(nullptr);
+        modelsGlobal.reset();
         models.reset();
-        ShaderManager::Set(nullptr);
+        shadersGlobal.reset();
         shaders.reset();
-        CameraManager::Set(nullptr);
+        camerasGlobal.reset();
         cameras.reset();
-        RenderSystem::Set(nullptr);
-        renderSystem.reset();
-        window.reset();
     }
 
     // An orthographic camera over width x height units, y up, for z in
@@ -108,14 +87,27 @@ public:
 
     Platform::GraphicsDevice* GetDevice() const { return renderSystem->GetDevice(); }
 
-    EngineVariables variables;
-    Platform::RecordingGraphicsDevice* recorder = nullptr;
-    std::unique_ptr<Platform::HiddenWindow> window;
-    std::unique_ptr<RenderSystem_D3D8> renderSystem;
+    static TestSupport::HeadlessOptions Options(Device kind, uint32_t width, uint32_t height) {
+        TestSupport::HeadlessOptions options;
+        options.core = false;  // tests publish their own log and files around the world
+        options.graphics = kind == Device::Recording ? TestSupport::GraphicsKind::Recording
+                                                     : TestSupport::GraphicsKind::OpenGL;
+        options.width = width;
+        options.height = height;
+        return options;
+    }
+
+    TestSupport::HeadlessEngine engine;
+    RenderSystem_D3D8* renderSystem;
+    Platform::RecordingGraphicsDevice* recorder;
     std::unique_ptr<CameraManager> cameras;
+    std::optional<TestSupport::ScopedGlobal<CameraManager>> camerasGlobal;
     std::unique_ptr<ShaderManager> shaders;
+    std::optional<TestSupport::ScopedGlobal<ShaderManager>> shadersGlobal;
     std::unique_ptr<ModelManager> models;
+    std::optional<TestSupport::ScopedGlobal<ModelManager>> modelsGlobal;
     std::unique_ptr<SpriteGroupManager> spriteGroups;
+    std::optional<TestSupport::ScopedGlobal<SpriteGroupManager>> spriteGroupsGlobal;
 };
 
 // Writes a model's vertices (as many as given) into its own vertex buffer.

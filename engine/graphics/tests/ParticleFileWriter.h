@@ -1,27 +1,29 @@
 #pragma once
 // Writes particle files ("KXPSF") and plain materials (".srf") for tests.
 
+#include "tools/testsupport/ByteWriter.h"
+
 #include <cstdint>
-#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace ParticleTests {
 
-class Bytes {
+// The test byte writer, with the particle file's words: Put<T> writes a
+// value of the field's own type and width, Flag one byte, Text the characters alone.
+class Bytes : public TestSupport::ByteWriter {
 public:
     template <class T>
     Bytes& Put(T value) {
-        char raw[sizeof(T)];
-        std::memcpy(raw, &value, sizeof(T));
-        data.append(raw, sizeof(T));
+        if constexpr (std::is_same_v<T, float>) F32(value);
+        else if constexpr (sizeof(T) == 1) U8(static_cast<uint8_t>(value));
+        else if constexpr (sizeof(T) == 2) U16(static_cast<uint16_t>(value));
+        else if constexpr (sizeof(T) == 4) U32(static_cast<uint32_t>(value));
+        else U64(static_cast<uint64_t>(value));
         return *this;
     }
-    Bytes& Flag(bool value) { return Put<uint8_t>(value ? 1 : 0); }
-    Bytes& Text(const char* text) {
-        data.append(text);
-        return *this;
-    }
-    std::string data;
+    Bytes& Flag(bool value) { Bool(value); return *this; }
+    Bytes& Text(const char* text) { Raw(std::string(text)); return *this; }
 };
 
 // Prefixes the total length (counting itself).

@@ -40,7 +40,7 @@ class TextureManagerTest : public ::testing::Test {
 protected:
     DataFolder folder;
     ModelTests::World world{ModelTests::Device::Recording};
-    TextureManager textures{&world.variables};
+    TextureManager textures{&world.engine.Variables()};
 };
 
 }  // namespace
@@ -94,8 +94,8 @@ TEST_F(TextureManagerTest, MipLevelsMakeAChainOfExactlyTheImagesLevels) {
     EXPECT_EQ(DeviceLevel(texture, 2), (std::vector<uint8_t>{40, 40, 40, 255}));
     EXPECT_EQ(textures.GetUsedVideoMemory(), texture->byteSize);
 
-    world.variables.useMipMapping = false;
-    TextureManager noMips(&world.variables);
+    world.engine.Variables().useMipMapping = false;
+    TextureManager noMips(&world.engine.Variables());
     Texture2D* flat = noMips.AddTexture(true, Picture(4, 4, 24, bytes), "flat", false);
     EXPECT_EQ(world.recorder->Last("CreateTexture")->value, 1u);
     EXPECT_EQ(flat->byteSize, 64u);

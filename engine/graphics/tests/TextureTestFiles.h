@@ -6,6 +6,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "tools/testsupport/ByteWriter.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <cstdint>
@@ -21,14 +22,8 @@ using Bytes = TestSupport::ByteWriter;
 class DataFolder {
 public:
     DataFolder()
-        : files_(Kestrix::FromUtf8(dir_.Path()), false), log_(L"test", L"test", false, false, L"") {
-        Kestrix::FileManager::Set(&files_);
-        Kestrix::MessageManager::Set(&log_);
-    }
-    ~DataFolder() {
-        Kestrix::FileManager::Set(nullptr);
-        Kestrix::MessageManager::Set(nullptr);
-    }
+        : files_(Kestrix::FromUtf8(dir_.Path()), false), log_(L"test", L"test", false, false, L""),
+          filesGlobal_(&files_), logGlobal_(&log_) {}
     // `name` uses "/" between folders.
     void Write(const std::string& name, const std::string& bytes) const { dir_.Write(name, bytes); }
     const std::string& Path() const { return dir_.Path(); }
@@ -48,6 +43,8 @@ private:
     TestSupport::TempDir dir_;
     Kestrix::FileManager files_;
     Kestrix::MessageManager log_;
+    TestSupport::ScopedGlobal<Kestrix::FileManager> filesGlobal_;
+    TestSupport::ScopedGlobal<Kestrix::MessageManager> logGlobal_;
 };
 
 inline uint32_t FourCC(const char* code) {

@@ -186,7 +186,7 @@ TEST_F(SoundManagerTest, DataLargerThanTheRingIsStreamedAndNeverShared) {
 }
 
 TEST_F(SoundManagerTest, ExtensionsAreMatchedWhateverTheirCase) {
-    const std::string wav = env.Write("LOUD.WAV", TestSupport::ReadFile(env.dir.File(shortWav)));
+    const std::string wav = env.Write("LOUD.WAV", TestSupport::ReadFile(env.engine.DataPath() + "/" + shortWav));
     Sound* sound = env.manager->CreateSound(wav.c_str(), true, false);
     EXPECT_EQ(0u, env.ErrorCount());
     EXPECT_EQ(4410u, sound->GetBuffer()->GetDataSize());

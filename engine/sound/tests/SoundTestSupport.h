@@ -8,10 +8,9 @@
 #include "engine/core/TimerManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundSystem_DS8.h"
-#include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/engine/HeadlessEngine.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,32 +25,29 @@ std::string Chunk(const char* id, const std::string& body);
 std::string PcmBytes(const std::vector<int16_t>& samples);
 std::vector<int16_t> PcmSamples(const std::string& bytes);
 
+// The headless engine set-up with the sound system on the null device.
 class SoundEnvironment {
 public:
     // `deviceFollowsClock` false: the device never pulls by itself, and the
     // test mixes by hand through the mixer.
     explicit SoundEnvironment(bool withSound = true, bool deviceFollowsClock = true);
-    ~SoundEnvironment();
 
-    void AdvanceMs(uint32_t ms) { nowMs_ += ms; }
+    void AdvanceMs(uint32_t ms) { engine.AdvanceMs(ms); }
     // One engine frame's sound work: the device's refresh and the manager's update.
     void Frame();
     // Writes a file into the data folder; returns the name to open it by.
-    std::string Write(const std::string& name, const std::string& bytes);
+    std::string Write(const std::string& name, const std::string& bytes) { return engine.Write(name, bytes); }
     // Whether an error containing `text` was logged.
-    bool LoggedError(const std::wstring& text) const;
-    size_t ErrorCount() const;
+    bool LoggedError(const std::wstring& text) const { return engine.Logged(Kestrix::MessageError, text); }
+    size_t ErrorCount() const { return engine.Count(Kestrix::MessageError); }
 
-    TestSupport::TempDir dir;
-    std::unique_ptr<Kestrix::MessageManager> log;
-    std::unique_ptr<Kestrix::TimerManager> timers;
-    std::unique_ptr<Kestrix::FileManager> files;
-    std::unique_ptr<Kestrix::SoundSystem_DS8> system;
-    std::unique_ptr<Kestrix::SoundManager> manager;
-    Platform::AudioDevice* device = nullptr;
-
-private:
-    uint32_t nowMs_ = 5000;
+    TestSupport::HeadlessEngine engine;
+    Kestrix::MessageManager* log;
+    Kestrix::TimerManager* timers;
+    Kestrix::FileManager* files;
+    Kestrix::SoundSystem_DS8* system;
+    Kestrix::SoundManager* manager;
+    Platform::AudioDevice* device;
 };
 
 }  // namespace SoundTest

@@ -1,0 +1,98 @@
+#include "tools/testsupport/engine/HeadlessEngine.h"
+
+#include "engine/core/StringUtils.h"
+
+namespace TestSupport {
+
+using namespace Kestrix;
+
+HeadlessEngine::HeadlessEngine(const HeadlessOptions& options) {
+    if (options.core) {
+        log_ = std::make_unique<MessageManager>(L"test", L"test", false, false, L"");
+        logGlobal_.emplace(log_.get());
+        timers_ = std::make_unique<TimerManager>([this](bool) { return nowMs_; });
+        timersGlobal_.emplace(timers_.get());
+        files_ = std::make_unique<FileManager>(FromUtf8(dir_.Path()), false);
+        filesGlobal_.emplace(files_.get());
+    }
+
+    if (options.graphics != GraphicsKind::None) {
+        variables_.mode = std::to_string(options.width) + "x" + std::to_string(options.height) + "x32";
+        variables_.vsync = false;
+        variables_.useMipMapping = options.mipMapping;
+        RenderSystem_D3D8::DeviceFactory factory;
+        if (options.graphics == GraphicsKind::Recording) {
+            factory = [this](void*, const Platform::PresentParameters&, std::string*) {
+                auto device = std::make_unique<Platform::RecordingGraphicsDevice>();
+                recorder_ = device.get();
+                return std::unique_ptr<Platform::GraphicsDevice>(std::move(device));
+            };
+        } else {
+            factory = [this](void*, const Platform::PresentParameters& parameters, std::string* error) {
+                window_ = std::make_unique<Platform::HiddenWindow>(parameters.width, parameters.height);
+                if (!window_->NativeHandle()) {
+                    *error = window_->Error();
+                    return std::unique_ptr<Platform::GraphicsDevice>();
+                }
+                return Platform::CreateOpenGLDevice(window_->NativeHandle(), parameters, error);
+            };
+        }
+        render_ = std::make_unique<RenderSystem_D3D8>(&variables_, factory);
+        renderGlobal_.emplace(render_.get());
+    }
+
+    if (options.sound != SoundKind::None) {
+        std::unique_ptr<Platform::AudioDevice> device;
+        if (options.sound == SoundKind::SdlDummy) {
+            std::wstring error;
+            device = Platform::OpenSdlAudioDevice(&error);
+            if (!device) ADD_FAILURE() << "no SDL audio device: " << ToUtf8(error);
+        } else if (options.soundFollowsClock) {
+            device = Platform::CreateNullAudioDevice([this] { return uint64_t(nowMs_) * 1000000ull; });
+        } else {
+            device = Platform::CreateNullAudioDevice([] { return uint64_t{0}; });
+        }
+        sound_ = std::make_unique<SoundSystem_DS8>(false, std::move(device));
+        soundGlobal_.emplace(sound_.get());
+        sounds_ = std::make_unique<SoundManager>();
+        soundsGlobal_.emplace(sounds_.get());
+    }
+}
+
+HeadlessEngine::~HeadlessEngine() {
+    // Sounds and textures go back to their systems before those close.
+    soundsGlobal_.reset();
+    sounds_.reset();
+    soundGlobal_.reset();
+    sound_.reset();
+    renderGlobal_.reset();
+    render_.reset();
+    window_.reset();
+}
+
+std::string HeadlessEngine::Write(const std::string& name, const std::string& bytes) const {
+    dir_.Write(name, bytes);
+    return name;
+}
+
+bool HeadlessEngine::Logged(int32_t kind, const std::wstring& text) const {
+    for (const auto& message : log_->GetHistory())
+        if (message->kind == kind && message->text.find(text) != std::wstring::npos) return true;
+    return false;
+}
+
+size_t HeadlessEngine::Count(int32_t kind) const {
+    size_t count = 0;
+    for (const auto& message : log_->GetHistory()) count += message->kind == kind ? 1 : 0;
+    return count;
+}
+
+Picture HeadlessEngine::ReadScreen() {
+    if (!Device()) {
+        ADD_FAILURE() << "no graphics device to read from";
+        return Picture();
+    }
+    return ReadBack(*Device());
+}
+
+}  // namespace TestSupport
