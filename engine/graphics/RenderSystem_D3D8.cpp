@@ -401,35 +401,40 @@ void RenderSystem_D3D8::HoldDraw(uint32_t strip, const IndexBuffer& indices, con
     const uint32_t indexCount = strip ? primitiveCount + 2 : primitiveCount * 3;
     const uint32_t minIndex = indices.GetMinIndex(), span = indices.GetVertexSpan();
     const bool index32 = indices.Is32Bit();
-    if (held.count == 0) {
-        held.stride = stride;
-        held.strip = strip != 0;
-        held.index32 = index32;
-        held.minIndex = minIndex;
-        held.span = span;
-        held.primitives = primitiveCount;
-        held.world = world;
-        // The buffers may be refilled before the draw is sent: keep copies.
-        held.indices.assign(indexData, indexData + static_cast<size_t>(indexCount) * indices.GetIndexSize());
-        held.vertices.assign(vertices.GetData(),
-                             vertices.GetData() + static_cast<size_t>(minIndex + span) * stride);
-        held.count = 1;
-        return;
+    if (held.count > 0) {
+        if (!held.merged) {
+            held.merged = MergeDraw(held.vertices.data(), held.indices.data(), held.index32, held.strip,
+                                    held.primitives, held.minIndex, held.span, held.world);
+        }
+        if (held.merged &&
+            MergeDraw(vertices.GetData(), indexData, index32, strip != 0, primitiveCount, minIndex, span, world)) {
+            ++held.count;
+            return;
+        }
+        // A draw whose indices leave their recorded range is never merged.
+        FlushDraws();
     }
-    if (!held.merged) {
-        MergeDraw(held.vertices.data(), held.indices.data(), held.index32, held.strip, held.primitives, held.minIndex,
-                  held.span, held.world);
-        held.merged = true;
-    }
-    MergeDraw(vertices.GetData(), indexData, index32, strip != 0, primitiveCount, minIndex, span, world);
-    ++held.count;
+    held.stride = stride;
+    held.strip = strip != 0;
+    held.index32 = index32;
+    held.minIndex = minIndex;
+    held.span = span;
+    held.primitives = primitiveCount;
+    held.world = world;
+    // The buffers may be refilled before the draw is sent: keep copies.
+    held.indices.assign(indexData, indexData + static_cast<size_t>(indexCount) * indices.GetIndexSize());
+    held.vertices.assign(vertices.GetData(),
+                         vertices.GetData() + static_cast<size_t>(minIndex + span) * stride);
+    held.count = 1;
 }
 
-void RenderSystem_D3D8::MergeDraw(const uint8_t* vertexData, const uint8_t* indexData, bool index32, bool strip,
+bool RenderSystem_D3D8::MergeDraw(const uint8_t* vertexData, const uint8_t* indexData, bool index32, bool strip,
                                   uint32_t primitiveCount, uint32_t minIndex, uint32_t span, const Matrix4& matrix) {
     const uint32_t stride = held.stride;
     const uint32_t base = held.mergedVertexCount;
     const size_t offset = held.mergedVertices.size();
+    const size_t indicesBefore = held.mergedIndices.size();
+    bool inRange = true;
     held.mergedVertices.insert(held.mergedVertices.end(), vertexData + static_cast<size_t>(minIndex) * stride,
                                vertexData + static_cast<size_t>(minIndex + span) * stride);
     const float* m = matrix.m;
@@ -453,24 +458,31 @@ void RenderSystem_D3D8::MergeDraw(const uint8_t* vertexData, const uint8_t* inde
             std::memcpy(&narrow, indexData + static_cast<size_t>(i) * 2, 2);
             value = narrow;
         }
+        if (value < minIndex || value - minIndex >= span) inRange = false;
         return value - minIndex + base;
     };
     std::vector<uint32_t>& out = held.mergedIndices;
     if (!strip) {
         for (uint32_t i = 0; i < primitiveCount * 3; ++i) out.push_back(index(i));
-        return;
-    }
+    } else {
     // Every other triangle of a strip winds the other way round; as a list
     // each keeps the winding it had, and triangles with a repeated corner
     // (the joins of a strip) cover nothing and are dropped.
-    for (uint32_t k = 0; k < primitiveCount; ++k) {
-        uint32_t a = index(k), b = index(k + 1), c = index(k + 2);
-        if (k & 1) std::swap(a, b);
-        if (a == b || b == c || a == c) continue;
-        out.push_back(a);
-        out.push_back(b);
-        out.push_back(c);
+        for (uint32_t k = 0; k < primitiveCount; ++k) {
+            uint32_t a = index(k), b = index(k + 1), c = index(k + 2);
+            if (k & 1) std::swap(a, b);
+            if (a == b || b == c || a == c) continue;
+            out.push_back(a);
+            out.push_back(b);
+            out.push_back(c);
+        }
     }
+    if (!inRange) {
+        held.mergedVertices.resize(offset);
+        held.mergedIndices.resize(indicesBefore);
+        held.mergedVertexCount = base;
+    }
+    return inRange;
 }
 
 void RenderSystem_D3D8::FlushDraws() {

@@ -113,8 +113,9 @@ private:
     void HoldDraw(uint32_t strip, const IndexBuffer& indices, const VertexBuffer& vertices, uint32_t primitiveCount,
                   const uint8_t* indexData);
     // Adds a draw's vertices, moved to world space by `matrix`, and its
-    // triangles as a list to the merged draw.
-    void MergeDraw(const uint8_t* vertexData, const uint8_t* indexData, bool index32, bool strip,
+    // triangles as a list to the merged draw; false (and nothing added) when
+    // an index lies outside minIndex .. minIndex + span - 1.
+    bool MergeDraw(const uint8_t* vertexData, const uint8_t* indexData, bool index32, bool strip,
                    uint32_t primitiveCount, uint32_t minIndex, uint32_t span, const Matrix4& matrix);
 
     DeviceFactory factory;

@@ -1,6 +1,7 @@
 // Draw lists of sprites sent as merged draws: what reaches the device in a
 // frame of many sprites of one material, where merging must stop so that the
-// order on screen stays, and the picture against drawing model by model.
+// order on screen stays, how a sprite's layer is sampled, and the picture
+// against drawing model by model and across a reset.
 
 #include "ModelTestWorld.h"
 
@@ -110,6 +111,29 @@ TEST(DrawBatchTest, MergingStopsWhereTheMaterialChangesSoTheOrderStays) {
         for (const Platform::RecordedCall& call : world.recorder->Calls())
             if (call.name == "DrawIndexedPrimitiveUP") triangles += call.value;
         EXPECT_EQ(triangles, 2 * order.size()) << c.materials;
+    }
+}
+
+TEST(DrawBatchTest, ALayerWithoutMipMapsSamplesTheFirstLevelOfASharedMipMappedTexture) {
+    // The stand-in texture has mip levels; only a layer that asks for them
+    // samples between them.
+    for (const bool mipMap : {false, true}) {
+        World world(Device::Recording, 640, 480, true);
+        Camera* camera = world.MakeScreenCamera(640, 480);
+        ShaderDescriptor material = Material(true);
+        material.layers[0]->mipMap = mipMap;
+        Sprite(world, material, camera, 0.0f, 0.0f, 64.0f, 0xFFFFFFFFu, 0.0f);
+        world.Frame();
+        world.Frame();
+        EXPECT_EQ(world.renderSystem->GetTextureFilter(0), uint32_t(mipMap ? FilterMipMapped : FilterLinear));
+        const Platform::RecordedCall* mip = nullptr;
+        for (const Platform::RecordedCall& call : world.recorder->Calls())
+            if (call.name == "SetTextureStageState" && call.target == 0 &&
+                call.state == static_cast<uint32_t>(Platform::StageState::MipFilter))
+                mip = &call;
+        ASSERT_NE(mip, nullptr);
+        EXPECT_EQ(mip->value, static_cast<uint32_t>(mipMap ? Platform::TextureFilter::Linear
+                                                           : Platform::TextureFilter::None));
     }
 }
 

@@ -24,12 +24,14 @@ namespace {
 using ActiveTextureProc = void(APIENTRY*)(GLenum);
 using CompressedTexImage2DProc = void(APIENTRY*)(GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei,
                                                  const void*);
+using DrawRangeElementsProc = void(APIENTRY*)(GLenum, GLuint, GLuint, GLsizei, GLenum, const void*);
 
 // Entry points past OpenGL 1.1 come through the context's loader.
 struct GLProcs {
     ActiveTextureProc activeTexture = nullptr;
     ActiveTextureProc clientActiveTexture = nullptr;
     CompressedTexImage2DProc compressedTexImage2D = nullptr;
+    DrawRangeElementsProc drawRangeElements = nullptr;
 };
 GLProcs gl;
 
@@ -309,7 +311,8 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     gl.clientActiveTexture = reinterpret_cast<ActiveTextureProc>(SDL_GL_GetProcAddress("glClientActiveTexture"));
     gl.compressedTexImage2D =
         reinterpret_cast<CompressedTexImage2DProc>(SDL_GL_GetProcAddress("glCompressedTexImage2D"));
-    if (!gl.activeTexture || !gl.clientActiveTexture || !gl.compressedTexImage2D) {
+    gl.drawRangeElements = reinterpret_cast<DrawRangeElementsProc>(SDL_GL_GetProcAddress("glDrawRangeElements"));
+    if (!gl.activeTexture || !gl.clientActiveTexture || !gl.compressedTexImage2D || !gl.drawRangeElements) {
         lastError_ = "CreateDevice: OpenGL 1.3 is not available";
         return false;
     }
@@ -877,9 +880,7 @@ void OpenGLDevice::ApplyStages() {
 bool OpenGLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
                                           uint32_t primitiveCount, const void* indices, IndexFormat indexFormat,
                                           const void* vertices, uint32_t stride) {
-    (void)minIndex;
-    (void)vertexCount;
-    if (!indices || !vertices || primitiveCount == 0) {
+    if (!indices || !vertices || primitiveCount == 0 || vertexCount == 0) {
         lastError_ = "DrawIndexedPrimitiveUP: nothing to draw";
         return false;
     }
@@ -923,8 +924,10 @@ bool OpenGLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
 
     GLsizei count = static_cast<GLsizei>(type == PrimitiveType::TriangleStrip ? primitiveCount + 2
                                                                                : primitiveCount * 3);
-    glDrawElements(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, count,
-                   indexFormat == IndexFormat::Index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices);
+    // The range given spares the driver a pass over the indices to find it.
+    gl.drawRangeElements(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, minIndex,
+                         minIndex + vertexCount - 1, count,
+                         indexFormat == IndexFormat::Index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices);
     return CheckGL("DrawIndexedPrimitiveUP");
 }
 
