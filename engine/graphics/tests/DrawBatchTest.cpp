@@ -30,29 +30,10 @@ ShaderDescriptor Material(bool blended) {
     return material;
 }
 
-// A GUI-style sprite: a strip over the unit square placed by its transform,
-// drawn in the second list at position `order` (0 first).
+// A GUI window's quad drawn in the second list at position `order` (0 first).
 Model* Sprite(World& world, const ShaderDescriptor& material, Camera* camera, float x, float y, float size,
               uint32_t color, float order) {
-    Model* model = world.models->CreateModel(
-        4, 4, Model::StaticMesh | Model::VertexColors | Model::SecondList | Model::FixedDepth | Model::Visible,
-        &material, camera, false, false);
-    WriteVertices(model, {{1, 0, 0, 0, 0, 1, color, 1, 0},
-                          {1, 1, 0, 0, 0, 1, color, 1, 1},
-                          {0, 0, 0, 0, 0, 1, color, 0, 0},
-                          {0, 1, 0, 0, 0, 1, color, 0, 1}});
-    const uint32_t strip[4] = {0, 1, 2, 3};
-    model->GetIndexBuffer()->SetIndices(4, strip);
-    Matrix4 placement;
-    placement[0] = size;
-    placement[5] = size;
-    placement[3] = x;
-    placement[7] = y;
-    placement[11] = -100.0f;
-    model->ApplyTransform(placement);
-    model->ComputeBoundingBox(model->boundingBox);
-    model->boundingBox.transform = model->transform;
-    BoundingBox::Update(model->boundingBox, true);
+    Model* model = WindowQuad(*world.models, &material, camera, x, y, size, size, -100.0f, color);
     model->depth = 1000.0f - order;  // the second list draws far to near
     return model;
 }

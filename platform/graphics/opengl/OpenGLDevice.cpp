@@ -894,8 +894,11 @@ bool OpenGLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
     GLsizei glStride = static_cast<GLsizei>(stride);
     EnableClientArray(GL_VERTEX_ARRAY, true);
     glVertexPointer(3, GL_FLOAT, glStride, base);
-    EnableClientArray(GL_NORMAL_ARRAY, true);
-    glNormalPointer(GL_FLOAT, glStride, base + 12);
+    // Only lighting reads normals; unlit draws leave them unfetched.
+    const bool lit = renderStates_[static_cast<size_t>(RenderState::Lighting)] != 0;
+    EnableClientArray(GL_NORMAL_ARRAY, lit);
+    if (lit)
+        glNormalPointer(GL_FLOAT, glStride, base + 12);
     const uint8_t* uv = base + (hasColor ? 28 : 24);
     EnableClientArray(GL_COLOR_ARRAY, hasColor);
     if (hasColor) {
