@@ -170,8 +170,12 @@ void ModelManager::Render() {
     if (skipRender) {
         skipRender = false;
     } else {
+        // The lists hold models of one material next to each other where
+        // their depths allow; those reach the device as one draw.
+        rs->BeginDrawBatch();
         for (Model* model : firstList) Model::Render(model);
         for (Model* model : secondList) Model::Render(model);
+        rs->EndDrawBatch();
     }
     rs->EndScene();
 }

@@ -95,6 +95,11 @@ public:
     // strip nonzero: triangle strip; zero: triangle list.
     virtual void DrawIndexedPrimitive(uint32_t strip, IndexBuffer* indices, VertexBuffer* vertices,
                                       uint32_t primitiveCount) {}
+    // Between these two, consecutive draws that share every state but the
+    // world matrix may reach the device as one draw, in the order they came;
+    // outside them each draw is sent at once.
+    virtual void BeginDrawBatch() {}
+    virtual void EndDrawBatch() {}
 
     // Factories; the caller owns what they return. Camera kind nonzero is
     // orthographic.

@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace Kestrix {
 
@@ -96,12 +98,25 @@ RenderSystem_D3D8::~RenderSystem_D3D8() {
     LogMessageText(L"...Releasing interface...");
 }
 
-bool RenderSystem_D3D8::CheckD3DResult(const std::wstring& where, bool ok) {
+bool RenderSystem_D3D8::CheckD3DResult(const wchar_t* where, bool ok) {
     if (!ok) {
         std::string reason = device ? device->LastError() : std::string("no device");
-        LogError(L"Direct3D Subsystem (" + where + L"): " + FromUtf8(reason));
+        LogError(L"Direct3D Subsystem (" + std::wstring(where) + L"): " + FromUtf8(reason));
     }
     return ok;
+}
+
+Platform::GraphicsDevice* RenderSystem_D3D8::GetDevice() {
+    FlushDraws();
+    return device.get();
+}
+
+void RenderSystem_D3D8::UseVertexFormat(Platform::VertexFormat format) {
+    if (!device || (vertexFormatKnown && format == vertexFormat))
+        return;
+    FlushDraws();
+    vertexFormat = format;
+    vertexFormatKnown = CheckD3DResult(L"VertexBuffer_D3D8::Use", device->SetVertexFormat(format));
 }
 
 Platform::BlendFactor RenderSystem_D3D8::BlendFactorOf(uint32_t code) {
@@ -271,6 +286,7 @@ void RenderSystem_D3D8::ResetDevice(uint32_t flags) {
     if (WindowMinimised())
         return;
     if (flags & 1) {
+        FlushDraws();
         uint32_t now = ticks();
         if (resetTries != 0 && static_cast<int32_t>(now - nextResetTime) <= 0)
             return;
@@ -307,6 +323,8 @@ void RenderSystem_D3D8::ResetDevice(uint32_t flags) {
 void RenderSystem_D3D8::BeginScene() {
     if (!usable)
         return;
+    FlushDraws();
+    drawCalls = 0;
     if (clearFlags != 0) {
         bool ok = device->Clear((clearFlags & ClearColorTarget) != 0, (clearFlags & ClearDepth) != 0, stencilPresent,
                                 PackColor(clearColor), 1.0f, 0);
@@ -319,6 +337,7 @@ void RenderSystem_D3D8::BeginScene() {
 void RenderSystem_D3D8::EndScene() {
     if (!usable)
         return;
+    FlushDraws();
     if (!CheckD3DResult(L"RenderSystem_D3D8::EndScene", device->EndScene()))
         usable = false;
 }
@@ -326,6 +345,7 @@ void RenderSystem_D3D8::EndScene() {
 void RenderSystem_D3D8::SwapBuffers() {
     if (!usable)
         return;
+    FlushDraws();
     if (!CheckD3DResult(L"RenderSystem_D3D8::SwapBuffers", device->Present()))
         usable = false;
 }
@@ -348,12 +368,162 @@ void RenderSystem_D3D8::DrawIndexedPrimitive(uint32_t strip, IndexBuffer* indice
         return;
     }
     const uint8_t* indexData = indices->GetData() + static_cast<size_t>(indices->GetFirst()) * indices->GetIndexSize();
+    // Unlit draws under an affine world matrix can be merged: their vertices
+    // move to world space here, and without lighting nothing else about a
+    // vertex depends on the matrix.
+    const bool affine = world[12] == 0.0f && world[13] == 0.0f && world[14] == 0.0f && world[15] == 1.0f;
+    if (batching && !lighting && affine) {
+        HoldDraw(strip, *indices, *vertices, primitiveCount, indexData);
+        return;
+    }
+    FlushDraws();
+    SendWorldMatrix(world);
+    ++drawCalls;
     bool ok = device->DrawIndexedPrimitiveUP(
         strip ? Platform::PrimitiveType::TriangleStrip : Platform::PrimitiveType::TriangleList, indices->GetMinIndex(),
         indices->GetVertexSpan(), primitiveCount, indexData,
         indices->Is32Bit() ? Platform::IndexFormat::Index32 : Platform::IndexFormat::Index16, vertices->GetData(),
         vertices->GetStride());
     CheckD3DResult(L"RenderSystem_D3D8::DrawIndexedPrimitive", ok);
+}
+
+void RenderSystem_D3D8::BeginDrawBatch() { batching = true; }
+
+void RenderSystem_D3D8::EndDrawBatch() {
+    FlushDraws();
+    batching = false;
+}
+
+void RenderSystem_D3D8::HoldDraw(uint32_t strip, const IndexBuffer& indices, const VertexBuffer& vertices,
+                                 uint32_t primitiveCount, const uint8_t* indexData) {
+    const uint32_t stride = vertices.GetStride();
+    if (held.count > 0 && held.stride != stride)
+        FlushDraws();
+    const uint32_t indexCount = strip ? primitiveCount + 2 : primitiveCount * 3;
+    const uint32_t minIndex = indices.GetMinIndex(), span = indices.GetVertexSpan();
+    const bool index32 = indices.Is32Bit();
+    if (held.count > 0) {
+        if (!held.merged) {
+            held.merged = MergeDraw(held.vertices.data(), held.indices.data(), held.index32, held.strip,
+                                    held.primitives, held.minIndex, held.span, held.world);
+        }
+        if (held.merged &&
+            MergeDraw(vertices.GetData(), indexData, index32, strip != 0, primitiveCount, minIndex, span, world)) {
+            ++held.count;
+            return;
+        }
+        // A draw whose indices leave their recorded range is never merged.
+        FlushDraws();
+    }
+    held.stride = stride;
+    held.strip = strip != 0;
+    held.index32 = index32;
+    held.minIndex = minIndex;
+    held.span = span;
+    held.primitives = primitiveCount;
+    held.world = world;
+    // The buffers may be refilled before the draw is sent: keep copies.
+    held.indices.assign(indexData, indexData + static_cast<size_t>(indexCount) * indices.GetIndexSize());
+    held.vertices.assign(vertices.GetData(),
+                         vertices.GetData() + static_cast<size_t>(minIndex + span) * stride);
+    held.count = 1;
+}
+
+bool RenderSystem_D3D8::MergeDraw(const uint8_t* vertexData, const uint8_t* indexData, bool index32, bool strip,
+                                  uint32_t primitiveCount, uint32_t minIndex, uint32_t span, const Matrix4& matrix) {
+    const uint32_t stride = held.stride;
+    const uint32_t base = held.mergedVertexCount;
+    const size_t offset = held.mergedVertices.size();
+    const size_t indicesBefore = held.mergedIndices.size();
+    bool inRange = true;
+    held.mergedVertices.insert(held.mergedVertices.end(), vertexData + static_cast<size_t>(minIndex) * stride,
+                               vertexData + static_cast<size_t>(minIndex + span) * stride);
+    const float* m = matrix.m;
+    for (uint32_t k = 0; k < span; ++k) {
+        uint8_t* vertex = held.mergedVertices.data() + offset + static_cast<size_t>(k) * stride;
+        float p[3];
+        std::memcpy(p, vertex, sizeof(p));
+        const float moved[3] = {m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
+                                m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
+                                m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]};
+        std::memcpy(vertex, moved, sizeof(moved));
+    }
+    held.mergedVertexCount += span;
+
+    auto index = [&](uint32_t i) -> uint32_t {
+        uint32_t value;
+        if (index32) {
+            std::memcpy(&value, indexData + static_cast<size_t>(i) * 4, 4);
+        } else {
+            uint16_t narrow;
+            std::memcpy(&narrow, indexData + static_cast<size_t>(i) * 2, 2);
+            value = narrow;
+        }
+        if (value < minIndex || value - minIndex >= span) inRange = false;
+        return value - minIndex + base;
+    };
+    std::vector<uint32_t>& out = held.mergedIndices;
+    if (!strip) {
+        for (uint32_t i = 0; i < primitiveCount * 3; ++i) out.push_back(index(i));
+    } else {
+    // Every other triangle of a strip winds the other way round; as a list
+    // each keeps the winding it had, and triangles with a repeated corner
+    // (the joins of a strip) cover nothing and are dropped.
+        for (uint32_t k = 0; k < primitiveCount; ++k) {
+            uint32_t a = index(k), b = index(k + 1), c = index(k + 2);
+            if (k & 1) std::swap(a, b);
+            if (a == b || b == c || a == c) continue;
+            out.push_back(a);
+            out.push_back(b);
+            out.push_back(c);
+        }
+    }
+    if (!inRange) {
+        held.mergedVertices.resize(offset);
+        held.mergedIndices.resize(indicesBefore);
+        held.mergedVertexCount = base;
+    }
+    return inRange;
+}
+
+void RenderSystem_D3D8::FlushDraws() {
+    if (held.count == 0)
+        return;
+    bool ok = true;
+    if (!held.merged) {
+        // Sent alone, the draw goes out as it came, under its own world matrix.
+        SendWorldMatrix(held.world);
+        ok = device->DrawIndexedPrimitiveUP(
+            held.strip ? Platform::PrimitiveType::TriangleStrip : Platform::PrimitiveType::TriangleList, held.minIndex,
+            held.span, held.primitives, held.indices.data(),
+            held.index32 ? Platform::IndexFormat::Index32 : Platform::IndexFormat::Index16, held.vertices.data(),
+            held.stride);
+        ++drawCalls;
+    } else if (!held.mergedIndices.empty()) {
+        SendWorldMatrix(Matrix4::Identity());
+        ok = device->DrawIndexedPrimitiveUP(
+            Platform::PrimitiveType::TriangleList, 0, held.mergedVertexCount,
+            static_cast<uint32_t>(held.mergedIndices.size() / 3), held.mergedIndices.data(),
+            Platform::IndexFormat::Index32, held.mergedVertices.data(), held.stride);
+        ++drawCalls;
+    }
+    held.count = 0;
+    held.merged = false;
+    held.mergedVertices.clear();
+    held.mergedIndices.clear();
+    held.mergedVertexCount = 0;
+    CheckD3DResult(L"RenderSystem_D3D8::DrawIndexedPrimitive", ok);
+}
+
+void RenderSystem_D3D8::SendWorldMatrix(const Matrix4& matrix, bool always) {
+    if (!always && deviceWorldKnown && std::memcmp(deviceWorld.m, matrix.m, sizeof(matrix.m)) == 0)
+        return;
+    deviceWorld = matrix;
+    // Engine matrices act on column vectors, the device's on row vectors.
+    Matrix4 transposed = matrix;
+    Matrix4::Transpose(transposed);
+    deviceWorldKnown = CheckD3DResult(L"RenderSystem_D3D8::UpdateWorldMatrix",
+                                      device->SetTransform(Platform::TransformKind::World, transposed.m));
 }
 
 Camera* RenderSystem_D3D8::CreateCamera(int32_t kind) { return new Camera_D3D8(this, kind); }
@@ -399,6 +569,7 @@ Light* RenderSystem_D3D8::CreateLight(int32_t index) { return new Light_D3D8(thi
 void RenderSystem_D3D8::GetScreenImage(Image& image) {
     if (!device)
         return;
+    FlushDraws();
     uint32_t width = 0, height = 0;
     std::vector<uint8_t> pixels;
     if (!CheckD3DResult(L"RenderSystem_D3D8::GetScreenImage", device->ReadBackBuffer(width, height, pixels)) ||
@@ -443,11 +614,13 @@ void RenderSystem_D3D8::GetScreenImage(Image& image) {
 }
 
 void RenderSystem_D3D8::SetRenderState(Platform::RenderState state, uint32_t value, const wchar_t* where) {
+    FlushDraws();
     CheckD3DResult(where, device->SetRenderState(state, value));
 }
 
 void RenderSystem_D3D8::SetStageState(uint32_t stage, Platform::StageState state, uint32_t value,
                                       const wchar_t* where) {
+    FlushDraws();
     CheckD3DResult(where, device->SetTextureStageState(stage, state, value));
 }
 
@@ -488,10 +661,12 @@ void RenderSystem_D3D8::SetMaterial(const Color& ambient, const Color& diffuse, 
     material.specular = ToColorValue(specular);
     material.emissive = ToColorValue(emissive);
     material.power = power;
+    FlushDraws();
     CheckD3DResult(L"RenderSystem_D3D8::SetMaterial", device->SetMaterial(material));
 }
 
 void RenderSystem_D3D8::UpdateProjectionMatrix() {
+    FlushDraws();
     CheckD3DResult(L"RenderSystem_D3D8::UpdateProjectionMatrix",
                    device->SetTransform(Platform::TransformKind::Projection, projection.m));
 }
@@ -503,16 +678,17 @@ void RenderSystem_D3D8::UpdateViewMatrix() {
     flipped[6] = -flipped[6];
     flipped[10] = -flipped[10];
     flipped[14] = -flipped[14];
+    FlushDraws();
     CheckD3DResult(L"RenderSystem_D3D8::UpdateViewMatrix",
                    device->SetTransform(Platform::TransformKind::View, flipped.m));
 }
 
 void RenderSystem_D3D8::UpdateWorldMatrix() {
-    // Engine matrices act on column vectors, the device's on row vectors.
-    Matrix4 transposed = world;
-    Matrix4::Transpose(transposed);
-    CheckD3DResult(L"RenderSystem_D3D8::UpdateWorldMatrix",
-                   device->SetTransform(Platform::TransformKind::World, transposed.m));
+    // While draws may be merged the matrix goes out with the draw that needs
+    // it: merged draws carry their vertices in world space.
+    if (batching)
+        return;
+    SendWorldMatrix(world, true);
 }
 
 void RenderSystem_D3D8::UpdateAmbientColor() {
@@ -531,6 +707,7 @@ void RenderSystem_D3D8::UpdateBlend() {
 }
 
 void RenderSystem_D3D8::UpdateTexture(uint32_t stage) {
+    FlushDraws();
     Platform::GraphicsTexture* deviceTexture = nullptr;
     if (auto* texture = dynamic_cast<Texture2D_D3D8*>(textures[stage])) {
         if (!texture->HasDeviceTexture())
@@ -584,6 +761,7 @@ void RenderSystem_D3D8::UpdateTextureAdressV(uint32_t stage) {
 void RenderSystem_D3D8::UpdateTextureMatrix(uint32_t stage) {
     const TextureMatrix& t = textureMatrices[stage];
     const float matrix[16] = {t.scaleU, 0, 0, 0, 0, t.scaleV, 0, 0, t.offsetU, t.offsetV, 1, 0, 0, 0, 0, 1};
+    FlushDraws();
     CheckD3DResult(L"RenderSystem_D3D8::UpdateTextureMatrix", device->SetTextureTransform(stage, matrix));
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kestrix {
 
@@ -33,6 +34,8 @@ public:
     void ResetDevice(uint32_t flags) override;
     void DrawIndexedPrimitive(uint32_t strip, IndexBuffer* indices, VertexBuffer* vertices,
                               uint32_t primitiveCount) override;
+    void BeginDrawBatch() override;
+    void EndDrawBatch() override;
 
     Camera* CreateCamera(int32_t kind) override;
     VertexBuffer* CreateVertexBuffer(uint32_t usage, uint32_t hasColor, uint32_t count) override;
@@ -56,9 +59,15 @@ public:
 
     // Logs a failed device call as "Direct3D Subsystem (where): reason";
     // returns `ok` so callers can test it.
-    bool CheckD3DResult(const std::wstring& where, bool ok);
+    bool CheckD3DResult(const wchar_t* where, bool ok);
 
-    Platform::GraphicsDevice* GetDevice() const { return device.get(); }
+    // The device, with the draws still held for merging sent first, so a
+    // caller that talks to the device directly keeps the engine's order.
+    Platform::GraphicsDevice* GetDevice();
+    // The vertex layout of the next draws; sent only when it changes.
+    void UseVertexFormat(Platform::VertexFormat format);
+    // Draws sent to the device since the last BeginScene.
+    uint32_t GetDrawCalls() const { return drawCalls; }
     const Platform::PresentParameters& GetPresentParameters() const { return presentParameters; }
 
     // The mode that a windowed or full-screen game takes for the mode text
@@ -97,12 +106,54 @@ private:
     bool CreateDevice();
     void SetRenderState(Platform::RenderState state, uint32_t value, const wchar_t* where);
     void SetStageState(uint32_t stage, Platform::StageState state, uint32_t value, const wchar_t* where);
+    // Sends the world matrix unless the device holds it already (or `always`).
+    void SendWorldMatrix(const Matrix4& matrix, bool always = false);
+    // Sends the held draws, merged into one when there are several.
+    void FlushDraws();
+    void HoldDraw(uint32_t strip, const IndexBuffer& indices, const VertexBuffer& vertices, uint32_t primitiveCount,
+                  const uint8_t* indexData);
+    // Adds a draw's vertices, moved to world space by `matrix`, and its
+    // triangles as a list to the merged draw; false (and nothing added) when
+    // an index lies outside minIndex .. minIndex + span - 1.
+    bool MergeDraw(const uint8_t* vertexData, const uint8_t* indexData, bool index32, bool strip,
+                   uint32_t primitiveCount, uint32_t minIndex, uint32_t span, const Matrix4& matrix);
 
     DeviceFactory factory;
     TickSource ticks;
     std::unique_ptr<Platform::GraphicsDevice> device;
     Platform::PresentParameters presentParameters;
     bool allowFullscreen = false;
+
+    // Draws held while a draw batch is open. The first is kept as it came
+    // (sent alone it goes out unchanged, under its own world matrix); a
+    // second one that may join turns the held draws into one triangle list
+    // in world space, sent under an identity world matrix.
+    struct HeldDraws {
+        uint32_t count = 0;
+        bool merged = false;
+        uint32_t stride = 0;
+        // The first draw as it came.
+        bool strip = false;
+        bool index32 = false;
+        uint32_t minIndex = 0;
+        uint32_t span = 0;
+        uint32_t primitives = 0;
+        Matrix4 world;
+        std::vector<uint8_t> vertices;
+        std::vector<uint8_t> indices;
+        // The merged draw.
+        std::vector<uint8_t> mergedVertices;
+        std::vector<uint32_t> mergedIndices;
+        uint32_t mergedVertexCount = 0;
+    };
+    HeldDraws held;
+    bool batching = false;
+    // The world matrix the device holds, when known.
+    Matrix4 deviceWorld;
+    bool deviceWorldKnown = false;
+    bool vertexFormatKnown = false;
+    Platform::VertexFormat vertexFormat = Platform::VertexFormat::PositionNormalTex;
+    uint32_t drawCalls = 0;
 };
 
 }  // namespace Kestrix

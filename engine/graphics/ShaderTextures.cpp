@@ -55,7 +55,12 @@ bool ShaderTextures::PrepareFrame(uint32_t stage, uint32_t frame, bool filtering
     uint32_t filter = FilterPoint;
     if (filtering) {
         const TextureImage* image = texture->GetImage();
-        filter = image != nullptr && (image->mipMapFlag || image->mipDisplayFlag) ? FilterMipMapped : FilterLinear;
+        // A texture is shared by name, so a layer without mip-maps may get
+        // one that has them (the stand-in texture always does): the layer
+        // still samples its first level. The mip display keeps showing the
+        // levels made for a texture that has no real ones.
+        const bool levels = image != nullptr && (image->mipMapFlag || image->mipDisplayFlag);
+        filter = levels && (mipMap || !image->mipMapFlag) ? FilterMipMapped : FilterLinear;
     }
     if (renderSystem != nullptr) renderSystem->SetTextureFilter(stage, filter);
     return true;

@@ -9,11 +9,10 @@ VertexBuffer_D3D8::VertexBuffer_D3D8(RenderSystem_D3D8* owner, uint32_t usageFla
     : VertexBuffer(usageFlag, withColor, vertexCount), renderSystem(owner) {}
 
 void VertexBuffer_D3D8::Use() {
-    if (!renderSystem || !renderSystem->GetDevice())
+    if (!renderSystem)
         return;
-    bool ok = renderSystem->GetDevice()->SetVertexFormat(hasColor ? Platform::VertexFormat::PositionNormalColorTex
-                                                                  : Platform::VertexFormat::PositionNormalTex);
-    renderSystem->CheckD3DResult(L"VertexBuffer_D3D8::Use", ok);
+    renderSystem->UseVertexFormat(hasColor ? Platform::VertexFormat::PositionNormalColorTex
+                                           : Platform::VertexFormat::PositionNormalTex);
 }
 
 }  // namespace Kestrix

@@ -1,7 +1,9 @@
 // Frame time of 1,000 textured, blended 64 x 64 sprites at 1024 x 768: once
 // through models, the draw lists and the render system on the OpenGL device,
-// once through a minimal loop of raw OpenGL calls in the same process. Both
-// times are printed with their ratio.
+// once through a minimal loop of raw OpenGL calls in the same process, both
+// sampling the same texels with the same filter. Each side draws warm frames
+// before it is timed; the frame time and the main thread's processor time
+// per frame are printed for both, with their ratios.
 
 #include "RawGLQuads.h"
 
@@ -33,6 +35,8 @@ constexpr uint32_t kWidth = 1024;
 constexpr uint32_t kHeight = 768;
 constexpr uint32_t kSprites = 1000;
 constexpr float kSpriteSize = 64.0f;
+constexpr int kWarmFrames = 30;
+constexpr double kMinSeconds = 3.0;
 
 const char* const kEngineName = "EngineModels";
 const char* const kRawName = "RawOpenGL";
@@ -122,6 +126,7 @@ public:
     }
 
     bool IsReady() const { return renderSystem->GetDevice() != nullptr; }
+    double DrawCalls() const { return renderSystem->GetDrawCalls(); }
 
     void Frame() {
         cameras->Reset();
@@ -193,7 +198,9 @@ void EngineModels(benchmark::State& state) {
         state.SkipWithError("the engine drew nothing");
         return;
     }
+    for (int i = 0; i < kWarmFrames; ++i) scene.Frame();
     for (auto _ : state) scene.Frame();
+    state.counters["draws"] = scene.DrawCalls();
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 
@@ -204,24 +211,31 @@ void RawOpenGL(benchmark::State& state) {
         return;
     }
     const std::vector<BenchSupport::QuadPlacement> quads = Placements();
+    for (int i = 0; i < kWarmFrames; ++i) raw.DrawFrame(quads);
     for (auto _ : state) raw.DrawFrame(quads);
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 
-BENCHMARK(EngineModels)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RawOpenGL)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EngineModels)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
+BENCHMARK(RawOpenGL)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
 
-// Prints the usual table and keeps each benchmark's time per frame.
+// Prints the usual table and keeps each benchmark's frame time and main
+// thread processor time per frame.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Times {
+        double real = 0.0;
+        double cpu = 0.0;
+    };
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+                milliseconds[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }
 
-    std::map<std::string, double> milliseconds;
+    std::map<std::string, Times> milliseconds;
 };
 
 }  // namespace
@@ -239,9 +253,13 @@ int main(int argc, char** argv) {
         std::printf("No ratio: one side did not run.\n");
         return 1;
     }
-    std::printf("\n%u sprites of 64x64 at %ux%u, time per frame:\n", kSprites, kWidth, kHeight);
-    std::printf("  engine (models, draw lists, render system): %.3f ms\n", engine->second);
-    std::printf("  raw OpenGL loop:                            %.3f ms\n", raw->second);
-    std::printf("  ratio engine / raw:                         %.2f\n", engine->second / raw->second);
+    const RatioReporter::Times& e = engine->second;
+    const RatioReporter::Times& r = raw->second;
+    std::printf("\n%u sprites of 64x64 at %ux%u, per frame:       frame time   main-thread CPU\n", kSprites,
+                kWidth, kHeight);
+    std::printf("  engine (models, draw lists, render system): %8.3f ms   %8.3f ms\n", e.real, e.cpu);
+    std::printf("  raw OpenGL loop:                            %8.3f ms   %8.3f ms\n", r.real, r.cpu);
+    std::printf("  ratio engine / raw:                         %8.2f      %8.2f\n", e.real / r.real,
+                e.cpu / r.cpu);
     return 0;
 }

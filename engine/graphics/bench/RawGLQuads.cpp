@@ -6,7 +6,7 @@
 namespace BenchSupport {
 
 RawGLQuads::RawGLQuads(uint32_t width, uint32_t height, uint32_t textureSize, const std::vector<uint8_t>& rgba)
-    : width_(width), height_(height) {
+    : width_(width), height_(height), textureSize_(textureSize) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = SDL_GetError();
         return;
@@ -72,18 +72,20 @@ RawGLQuads::~RawGLQuads() {
 
 void RawGLQuads::DrawFrame(const std::vector<QuadPlacement>& quads) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The engine's materials sample half a texel in, and so does this loop.
+    const float u0 = 0.5f / static_cast<float>(textureSize_), v0 = -0.5f / static_cast<float>(textureSize_);
     for (const QuadPlacement& q : quads) {
         const GLubyte r = GLubyte(q.color >> 16), g = GLubyte(q.color >> 8), b = GLubyte(q.color),
                       a = GLubyte(q.color >> 24);
         glBegin(GL_TRIANGLE_STRIP);
         glColor4ub(r, g, b, a);
-        glTexCoord2f(0.0f, 0.0f);
+        glTexCoord2f(u0, v0);
         glVertex3f(q.x, q.y, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
+        glTexCoord2f(u0 + 1.0f, v0);
         glVertex3f(q.x + q.size, q.y, 0.0f);
-        glTexCoord2f(0.0f, 1.0f);
+        glTexCoord2f(u0, v0 + 1.0f);
         glVertex3f(q.x, q.y + q.size, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
+        glTexCoord2f(u0 + 1.0f, v0 + 1.0f);
         glVertex3f(q.x + q.size, q.y + q.size, 0.0f);
         glEnd();
     }

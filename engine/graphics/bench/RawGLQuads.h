@@ -21,7 +21,9 @@ struct QuadPlacement {
 class RawGLQuads {
 public:
     // A hidden window of the given size with its own OpenGL context and one
-    // texture of `textureSize` x `textureSize` RGBA pixels (row 0 first).
+    // texture of `textureSize` x `textureSize` RGBA pixels (row 0 first),
+    // sampled linearly from its one level and clamped, as the engine's
+    // sprite material samples its texture.
     RawGLQuads(uint32_t width, uint32_t height, uint32_t textureSize, const std::vector<uint8_t>& rgba);
     ~RawGLQuads();
     RawGLQuads(const RawGLQuads&) = delete;
@@ -39,6 +41,7 @@ private:
     unsigned texture_ = 0;
     uint32_t width_ = 0;
     uint32_t height_ = 0;
+    uint32_t textureSize_ = 0;
     bool videoStarted_ = false;
     bool ready_ = false;
     std::string error_;

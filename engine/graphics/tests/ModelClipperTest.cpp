@@ -238,11 +238,13 @@ TEST_F(ModelClipTest, GeneralMeshIsCutIntoOwnBuffersPerModel) {
     EXPECT_EQ(a->vertexBuffer.get(), aVertices);
     EXPECT_EQ(b->primitiveCount, 2u);
 
-    // Drawn through the device, each clipped model is one draw.
+    // Drawn through the device, the two clipped models share their states
+    // and go as one draw of both their triangles.
     world.Frame();
     world.recorder->ClearCalls();
     world.Frame();
-    EXPECT_EQ(world.recorder->Count("DrawIndexedPrimitiveUP"), 2u);
+    ASSERT_EQ(world.recorder->Count("DrawIndexedPrimitiveUP"), 1u);
+    EXPECT_EQ(world.recorder->Last("DrawIndexedPrimitiveUP")->value, 4u);
 }
 
 TEST_F(ModelClipTest, StripsAndTooFewIndices) {

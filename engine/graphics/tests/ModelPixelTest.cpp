@@ -66,30 +66,8 @@ protected:
             for (uint32_t x = 0; x < kWidth; ++x) out.write(reinterpret_cast<const char*>(&pixels[(row * kWidth + x) * 4]), 3);
     }
 
-    // A GUI window's quad: a triangle strip over the unit square placed at
-    // (x, y) with size (w, h) at depth z.
     Model* WindowQuad(float x, float y, float w, float h, float z, uint32_t color) {
-        Model* model = world->models->CreateModel(4, 4, Model::StaticMesh | Model::VertexColors |
-                                                            Model::SecondList | Model::FixedDepth | Model::Visible,
-                                                  nullptr, screen, false, false);
-        WriteVertices(model, {{1, 0, 0, 0, 0, 1, color, 1, 0},
-                              {1, 1, 0, 0, 0, 1, color, 1, 1},
-                              {0, 0, 0, 0, 0, 1, color, 0, 0},
-                              {0, 1, 0, 0, 0, 1, color, 0, 1}});
-        const uint32_t strip[4] = {0, 1, 2, 3};
-        model->GetIndexBuffer()->SetIndices(4, strip);
-        Matrix4 placement;
-        placement[0] = w;
-        placement[5] = h;
-        placement[3] = x;
-        placement[7] = y;
-        placement[11] = z;
-        model->ApplyTransform(placement);
-        model->ComputeBoundingBox(model->boundingBox);
-        model->boundingBox.transform = model->transform;
-        BoundingBox::Update(model->boundingBox, true);
-        model->depth = -z;
-        return model;
+        return ModelTests::WindowQuad(*world->models, nullptr, screen, x, y, w, h, z, color);
     }
 
     std::unique_ptr<World> world;

@@ -165,7 +165,9 @@ TEST_F(ModelTest, FirstFrameDrawsNothingAndTheSecondDraws) {
     EXPECT_EQ(world.recorder->Count("BeginScene"), 1u);
     EXPECT_EQ(world.recorder->Count("EndScene"), 1u);
     world.Frame();
-    EXPECT_EQ(Draws(), 2u);
+    // Both quads share every state, so they reach the device as one draw.
+    EXPECT_EQ(Draws(), 1u);
+    EXPECT_EQ(world.recorder->Last("DrawIndexedPrimitiveUP")->value, 4u);
 }
 
 TEST_F(ModelTest, UnusableDeviceKeepsTheListsAndDrawsNothing) {
@@ -456,7 +458,8 @@ TEST(ModelMaterialTest, MaterialsComeFromTheShaderManagerAndLimitTheDraws) {
     world.Frame();
     world.recorder->ClearCalls();
     world.Frame();
-    EXPECT_EQ(world.recorder->Count("DrawIndexedPrimitiveUP"), 3u);
+    // The textured pair shares its states and goes as one draw.
+    EXPECT_EQ(world.recorder->Count("DrawIndexedPrimitiveUP"), 2u);
     // Far to near: the textured pair turns blending on, the plain quad
     // (nearest, drawn last) turns it off again.
     std::vector<uint32_t> blending;

@@ -157,4 +157,32 @@ inline Model* MakeQuad(ModelManager& models, Camera* camera, float x0, float y0,
     return model;
 }
 
+// A GUI window's quad: a triangle strip over the unit square placed at
+// (x, y) with size (w, h) at depth z, in the second list, drawn through
+// `camera` with the material (the default one when null).
+inline Model* WindowQuad(ModelManager& models, const ShaderDescriptor* material, Camera* camera, float x, float y,
+                         float w, float h, float z, uint32_t color) {
+    Model* model = models.CreateModel(
+        4, 4, Model::StaticMesh | Model::VertexColors | Model::SecondList | Model::FixedDepth | Model::Visible,
+        material, camera, false, false);
+    WriteVertices(model, {{1, 0, 0, 0, 0, 1, color, 1, 0},
+                          {1, 1, 0, 0, 0, 1, color, 1, 1},
+                          {0, 0, 0, 0, 0, 1, color, 0, 0},
+                          {0, 1, 0, 0, 0, 1, color, 0, 1}});
+    const uint32_t strip[4] = {0, 1, 2, 3};
+    model->GetIndexBuffer()->SetIndices(4, strip);
+    Matrix4 placement;
+    placement[0] = w;
+    placement[5] = h;
+    placement[3] = x;
+    placement[7] = y;
+    placement[11] = z;
+    model->ApplyTransform(placement);
+    model->ComputeBoundingBox(model->boundingBox);
+    model->boundingBox.transform = model->transform;
+    BoundingBox::Update(model->boundingBox, true);
+    model->depth = -z;
+    return model;
+}
+
 }  // namespace ModelTests

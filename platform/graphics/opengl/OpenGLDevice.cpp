@@ -24,12 +24,14 @@ namespace {
 using ActiveTextureProc = void(APIENTRY*)(GLenum);
 using CompressedTexImage2DProc = void(APIENTRY*)(GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei,
                                                  const void*);
+using DrawRangeElementsProc = void(APIENTRY*)(GLenum, GLuint, GLuint, GLsizei, GLenum, const void*);
 
 // Entry points past OpenGL 1.1 come through the context's loader.
 struct GLProcs {
     ActiveTextureProc activeTexture = nullptr;
     ActiveTextureProc clientActiveTexture = nullptr;
     CompressedTexImage2DProc compressedTexImage2D = nullptr;
+    DrawRangeElementsProc drawRangeElements = nullptr;
 };
 GLProcs gl;
 
@@ -121,12 +123,17 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glBindTexture(GL_TEXTURE_2D, 0);
+        ForgetUnitBindings();
     }
 
     ~OpenGLTexture() override {
         for (GraphicsTexture*& bound : shared_->bound)
             if (bound == this)
                 bound = nullptr;
+        // Deleting a bound texture object leaves its units with none.
+        for (uint32_t& unit : shared_->unitTextures)
+            if (unit == id_)
+                unit = OpenGLShared::kUnknownTexture;
         if (shared_->alive && id_)
             glDeleteTextures(1, &id_);
     }
@@ -196,13 +203,21 @@ public:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, highestLevel_);
         }
         glBindTexture(GL_TEXTURE_2D, 0);
+        ForgetUnitBindings();
         return glGetError() == GL_NO_ERROR;
     }
 
     GLuint Id() const { return id_; }
 
+    bool SamplerMatches(GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT, float anisotropy,
+                        bool anisotropySupported) const {
+        return minFilter == minFilter_ && magFilter == magFilter_ && wrapS == wrapS_ && wrapT == wrapT_ &&
+               (!anisotropySupported || anisotropy == anisotropy_);
+    }
+
     // The sampler of a stage belongs to the texture object in OpenGL: bring
-    // it to the stage's values, skipping what is already in place.
+    // it to the stage's values, skipping what is already in place. The
+    // texture must be bound on the active unit.
     void ApplySampler(GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT, float anisotropy,
                       bool anisotropySupported) {
         if (minFilter != minFilter_) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter_ = minFilter);
@@ -214,6 +229,12 @@ public:
     }
 
 private:
+    // Texture set-up binds on the active unit; the device binds again.
+    void ForgetUnitBindings() {
+        for (uint32_t& unit : shared_->unitTextures)
+            unit = OpenGLShared::kUnknownTexture;
+    }
+
     std::shared_ptr<OpenGLShared> shared_;
     GLuint id_ = 0;
     uint32_t width_, height_, levels_;
@@ -290,7 +311,8 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     gl.clientActiveTexture = reinterpret_cast<ActiveTextureProc>(SDL_GL_GetProcAddress("glClientActiveTexture"));
     gl.compressedTexImage2D =
         reinterpret_cast<CompressedTexImage2DProc>(SDL_GL_GetProcAddress("glCompressedTexImage2D"));
-    if (!gl.activeTexture || !gl.clientActiveTexture || !gl.compressedTexImage2D) {
+    gl.drawRangeElements = reinterpret_cast<DrawRangeElementsProc>(SDL_GL_GetProcAddress("glDrawRangeElements"));
+    if (!gl.activeTexture || !gl.clientActiveTexture || !gl.compressedTexImage2D || !gl.drawRangeElements) {
         lastError_ = "CreateDevice: OpenGL 1.3 is not available";
         return false;
     }
@@ -319,6 +341,8 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
 
     stages_.resize(caps_.textureUnits);
     shared_->bound.assign(caps_.textureUnits, nullptr);
+    shared_->unitTextures.assign(caps_.textureUnits, OpenGLShared::kUnknownTexture);
+    sentUnits_.resize(caps_.textureUnits);
     for (Stage& stage : stages_) {
         stage.states[static_cast<size_t>(StageState::ColorOp)] = static_cast<uint32_t>(TextureOp::Modulate);
         stage.states[static_cast<size_t>(StageState::AlphaOp)] = static_cast<uint32_t>(TextureOp::Modulate);
@@ -377,8 +401,64 @@ bool OpenGLDevice::Reset(const PresentParameters& parameters) {
     // request is still honoured wherever it can be.
     SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
     glViewport(0, 0, static_cast<GLsizei>(parameters.width), static_cast<GLsizei>(parameters.height));
-    matricesDirty_ = true;
+    InvalidateSentState();
     return CheckGL("Reset");
+}
+
+void OpenGLDevice::InvalidateSentState() {
+    for (SentUnit& unit : sentUnits_)
+        unit.known = false;
+    if (shared_)
+        for (uint32_t& unit : shared_->unitTextures)
+            unit = OpenGLShared::kUnknownTexture;
+    activeUnit_ = clientUnit_ = 0xFFFFFFFFu;
+    colorMaterial_ = -1;
+    clientArraysKnown_ = 0;
+    materialKnown_ = false;
+    projectionDirty_ = modelViewDirty_ = lightsDirty_ = true;
+    for (size_t i = 0; i < renderStates_.size(); ++i)
+        ApplyRenderState(static_cast<RenderState>(i), renderStates_[i]);
+}
+
+void OpenGLDevice::SelectUnit(uint32_t unit) {
+    if (activeUnit_ == unit)
+        return;
+    gl.activeTexture(GL_TEXTURE0 + unit);
+    activeUnit_ = unit;
+}
+
+void OpenGLDevice::SelectClientUnit(uint32_t unit) {
+    if (clientUnit_ == unit)
+        return;
+    gl.clientActiveTexture(GL_TEXTURE0 + unit);
+    clientUnit_ = unit;
+}
+
+void OpenGLDevice::EnableUnit(uint32_t unit, bool enable) {
+    SentUnit& sent = sentUnits_[unit];
+    if (sent.known && sent.enabled == enable)
+        return;
+    if (!sent.known) {
+        // Everything about the unit is sent afresh from here on.
+        sent.known = true;
+        sent.environment = Environment();
+        std::memset(sent.textureMatrix, 0, sizeof(sent.textureMatrix));
+        sent.texCoordArray = false;
+        SelectClientUnit(unit);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    SelectUnit(unit);
+    enable ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+    sent.enabled = enable;
+}
+
+void OpenGLDevice::EnableClientArray(uint32_t array, bool enable) {
+    const uint32_t bit = array == GL_VERTEX_ARRAY ? 1u : array == GL_NORMAL_ARRAY ? 2u : 4u;
+    if ((clientArraysKnown_ & bit) && ((clientArrays_ & bit) != 0) == enable)
+        return;
+    enable ? glEnableClientState(array) : glDisableClientState(array);
+    clientArrays_ = enable ? clientArrays_ | bit : clientArrays_ & ~bit;
+    clientArraysKnown_ |= bit;
 }
 
 bool OpenGLDevice::Clear(bool color, bool depth, bool stencil, uint32_t argb, float z, uint32_t stencilValue) {
@@ -431,12 +511,19 @@ bool OpenGLDevice::Present() {
 }
 
 bool OpenGLDevice::SetTransform(TransformKind kind, const float matrix[16]) {
-    switch (kind) {
-    case TransformKind::World: std::memcpy(world_, matrix, sizeof(world_)); break;
-    case TransformKind::View: std::memcpy(view_, matrix, sizeof(view_)); lightsDirty_ = true; break;
-    case TransformKind::Projection: std::memcpy(projection_, matrix, sizeof(projection_)); break;
+    float* target = kind == TransformKind::World  ? world_
+                    : kind == TransformKind::View ? view_
+                                                  : projection_;
+    if (std::memcmp(target, matrix, sizeof(world_)) == 0)
+        return true;
+    std::memcpy(target, matrix, sizeof(world_));
+    if (kind == TransformKind::Projection) {
+        projectionDirty_ = true;
+    } else {
+        modelViewDirty_ = true;
+        if (kind == TransformKind::View)
+            lightsDirty_ = true;
     }
-    matricesDirty_ = true;
     return true;
 }
 
@@ -455,6 +542,8 @@ bool OpenGLDevice::SetRenderState(RenderState state, uint32_t value) {
         lastError_ = "SetRenderState: unknown state";
         return false;
     }
+    if (renderStates_[index] == value)
+        return true;
     renderStates_[index] = value;
     ApplyRenderState(state, value);
     return CheckGL("SetRenderState");
@@ -528,6 +617,10 @@ bool OpenGLDevice::SetTextureStageState(uint32_t stage, StageState state, uint32
 }
 
 bool OpenGLDevice::SetMaterial(const MaterialRecord& material) {
+    if (materialKnown_ && std::memcmp(&material_, &material, sizeof(material)) == 0)
+        return true;
+    material_ = material;
+    materialKnown_ = true;
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &material.diffuse.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &material.ambient.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &material.specular.r);
@@ -571,9 +664,6 @@ bool OpenGLDevice::SetVertexFormat(VertexFormat format) {
 }
 
 void OpenGLDevice::ApplyMatrices() {
-    if (!matricesDirty_)
-        return;
-    matricesDirty_ = false;
     // Row-vector matrices read column by column are the column-vector
     // matrices OpenGL wants, so they load unchanged. The projection is
     // followed by two fixes: depth 0..1 becomes OpenGL's -1..1, and the
@@ -583,17 +673,26 @@ void OpenGLDevice::ApplyMatrices() {
     // whole coordinates: rasterisers disagree about such centres (the other
     // device gives them to the triangle right of and below the edge), and
     // the shortfall gives them to those same triangles on every driver.
+    if (!projectionDirty_ && !modelViewDirty_)
+        return;
     float w = parameters_.width ? static_cast<float>(parameters_.width) : 1.0f;
     float h = parameters_.height ? static_cast<float>(parameters_.height) : 1.0f;
     const float shiftX = (1.0f - 1.0f / 128.0f) / w;
     const float shiftY = -(1.0f - 1.0f / 128.0f) / h;
     const float fix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, shiftX, shiftY, -1, 1};
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(fix);
-    glMultMatrixf(projection_);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(view_);
-    glMultMatrixf(world_);
+    if (projectionDirty_) {
+        projectionDirty_ = false;
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(fix);
+        glMultMatrixf(projection_);
+        glMatrixMode(GL_MODELVIEW);
+    }
+    if (modelViewDirty_) {
+        modelViewDirty_ = false;
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(view_);
+        glMultMatrixf(world_);
+    }
 }
 
 void OpenGLDevice::ApplyLights() {
@@ -645,10 +744,14 @@ void OpenGLDevice::ApplyLightingColor(bool hasColor) {
                    static_cast<uint32_t>(MaterialSource::Color1);
     bool ambient = renderStates_[static_cast<size_t>(RenderState::AmbientMaterialSource)] ==
                    static_cast<uint32_t>(MaterialSource::Color1);
-    if (colorVertex && (diffuse || ambient)) {
-        glColorMaterial(GL_FRONT_AND_BACK, diffuse && ambient ? GL_AMBIENT_AND_DIFFUSE
-                                           : diffuse            ? GL_DIFFUSE
-                                                                : GL_AMBIENT);
+    int32_t wanted = 0;
+    if (colorVertex && (diffuse || ambient))
+        wanted = diffuse && ambient ? GL_AMBIENT_AND_DIFFUSE : diffuse ? GL_DIFFUSE : GL_AMBIENT;
+    if (wanted == colorMaterial_)
+        return;
+    colorMaterial_ = wanted;
+    if (wanted != 0) {
+        glColorMaterial(GL_FRONT_AND_BACK, static_cast<GLenum>(wanted));
         glEnable(GL_COLOR_MATERIAL);
     } else {
         glDisable(GL_COLOR_MATERIAL);
@@ -657,22 +760,27 @@ void OpenGLDevice::ApplyLightingColor(bool hasColor) {
 
 void OpenGLDevice::ApplyStages() {
     uint32_t used = 0;
-    for (uint32_t i = 0; i < stages_.size(); ++i) {
+    uint32_t units = static_cast<uint32_t>(stages_.size());
+    for (uint32_t i = 0; i < units; ++i) {
         Stage& stage = stages_[i];
         auto state = [&stage](StageState s) { return stage.states[static_cast<size_t>(s)]; };
         uint32_t colorOp = state(StageState::ColorOp);
         if (colorOp == static_cast<uint32_t>(TextureOp::Disable))
             break;
-        gl.activeTexture(GL_TEXTURE0 + i);
         auto* texture = static_cast<OpenGLTexture*>(shared_->bound[i]);
         if (!texture) {
             // A stage without a texture hands its input on unchanged.
-            glDisable(GL_TEXTURE_2D);
+            EnableUnit(i, false);
             continue;
         }
         used = i + 1;
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture->Id());
+        EnableUnit(i, true);
+        SentUnit& sent = sentUnits_[i];
+        if (shared_->unitTextures[i] != texture->Id()) {
+            SelectUnit(i);
+            glBindTexture(GL_TEXTURE_2D, texture->Id());
+            shared_->unitTextures[i] = texture->Id();
+        }
 
         uint32_t minFilter = state(StageState::MinFilter);
         uint32_t magFilter = state(StageState::MagFilter);
@@ -696,68 +804,89 @@ void OpenGLDevice::ApplyStages() {
         auto wrap = [](uint32_t address) {
             return address == static_cast<uint32_t>(TextureAddress::Clamp) ? GL_CLAMP_TO_EDGE : GL_REPEAT;
         };
-        texture->ApplySampler(glMin, glMag, wrap(state(StageState::AddressU)), wrap(state(StageState::AddressV)),
-                              anisotropy, anisotropicFiltering_);
+        GLint wrapS = wrap(state(StageState::AddressU)), wrapT = wrap(state(StageState::AddressV));
+        if (!texture->SamplerMatches(glMin, glMag, wrapS, wrapT, anisotropy, anisotropicFiltering_)) {
+            SelectUnit(i);
+            texture->ApplySampler(glMin, glMag, wrapS, wrapT, anisotropy, anisotropicFiltering_);
+        }
 
         // Colour: texture combined with the stage's input; alpha likewise
         // from its two arguments, or handed on when the stage leaves it.
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        Environment environment;
         if (colorOp == static_cast<uint32_t>(TextureOp::SelectArg1)) {
-            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
-            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+            environment.combineRgb = GL_REPLACE;
+            environment.sourceRgb0 = GL_TEXTURE;
+            environment.sourceRgb1 = GL_PREVIOUS;
         } else if (colorOp == static_cast<uint32_t>(TextureOp::SelectArg2)) {
-            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
-            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PREVIOUS);
+            environment.combineRgb = GL_REPLACE;
+            environment.sourceRgb0 = GL_PREVIOUS;
+            environment.sourceRgb1 = GL_PREVIOUS;
         } else {
-            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
-            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
-            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
+            environment.combineRgb = GL_MODULATE;
+            environment.sourceRgb0 = GL_TEXTURE;
+            environment.sourceRgb1 = GL_PREVIOUS;
         }
-        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
         uint32_t alphaOp = state(StageState::AlphaOp);
         GLenum arg1 = TextureArgToGL(state(StageState::AlphaArg1));
         GLenum arg2 = TextureArgToGL(state(StageState::AlphaArg2));
         if (alphaOp == static_cast<uint32_t>(TextureOp::Modulate)) {
-            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
-            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, arg1);
-            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, arg2);
+            environment.combineAlpha = GL_MODULATE;
+            environment.sourceAlpha0 = static_cast<int32_t>(arg1);
+            environment.sourceAlpha1 = static_cast<int32_t>(arg2);
         } else {
-            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
-            GLenum source = alphaOp == static_cast<uint32_t>(TextureOp::SelectArg1)   ? arg1
-                            : alphaOp == static_cast<uint32_t>(TextureOp::SelectArg2) ? arg2
-                                                                                        : GL_PREVIOUS;
-            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, source);
+            environment.combineAlpha = GL_REPLACE;
+            environment.sourceAlpha0 = static_cast<int32_t>(
+                alphaOp == static_cast<uint32_t>(TextureOp::SelectArg1)   ? arg1
+                : alphaOp == static_cast<uint32_t>(TextureOp::SelectArg2) ? arg2
+                                                                            : GL_PREVIOUS);
+            environment.sourceAlpha1 = GL_PREVIOUS;
         }
-        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
-        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+        if (!(sent.environment == environment)) {
+            SelectUnit(i);
+            // A unit seen for the first time also gets the parts that never change.
+            if (sent.environment.combineRgb == 0) {
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+                glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+                glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+                glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+            }
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, environment.combineRgb);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, environment.sourceRgb0);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, environment.sourceRgb1);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, environment.combineAlpha);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, environment.sourceAlpha0);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, environment.sourceAlpha1);
+            sent.environment = environment;
+        }
 
         // With two counted coordinates the matrix works on (u, v, 1): its
         // third row is the offset, which OpenGL keeps in the fourth column.
-        glMatrixMode(GL_TEXTURE);
+        float t[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         if (state(StageState::TextureTransformFlags) == static_cast<uint32_t>(TextureTransformFlags::Count2)) {
             const float* m = stage.textureMatrix;
-            const float t[16] = {m[0], m[1], 0, 0, m[4], m[5], 0, 0, 0, 0, 1, 0, m[8], m[9], 0, 1};
-            glLoadMatrixf(t);
-        } else {
-            glLoadIdentity();
+            const float counted[16] = {m[0], m[1], 0, 0, m[4], m[5], 0, 0, 0, 0, 1, 0, m[8], m[9], 0, 1};
+            std::memcpy(t, counted, sizeof(t));
         }
-        glMatrixMode(GL_MODELVIEW);
+        if (std::memcmp(sent.textureMatrix, t, sizeof(t)) != 0) {
+            SelectUnit(i);
+            glMatrixMode(GL_TEXTURE);
+            glLoadMatrixf(t);
+            glMatrixMode(GL_MODELVIEW);
+            std::memcpy(sent.textureMatrix, t, sizeof(t));
+        }
     }
-    for (uint32_t i = used; i < enabledUnits_; ++i) {
-        gl.activeTexture(GL_TEXTURE0 + i);
-        glDisable(GL_TEXTURE_2D);
-    }
+    // Units past the last textured stage sample nothing.
+    for (uint32_t rest = used; rest < units; ++rest)
+        EnableUnit(rest, false);
     enabledUnits_ = std::max(used, 1u);
-    gl.activeTexture(GL_TEXTURE0);
+    SelectUnit(0);
 }
 
 bool OpenGLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
                                           uint32_t primitiveCount, const void* indices, IndexFormat indexFormat,
                                           const void* vertices, uint32_t stride) {
-    (void)minIndex;
-    (void)vertexCount;
-    if (!indices || !vertices || primitiveCount == 0) {
+    if (!indices || !vertices || primitiveCount == 0 || vertexCount == 0) {
         lastError_ = "DrawIndexedPrimitiveUP: nothing to draw";
         return false;
     }
@@ -769,31 +898,45 @@ bool OpenGLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
 
     const uint8_t* base = static_cast<const uint8_t*>(vertices);
     GLsizei glStride = static_cast<GLsizei>(stride);
-    glEnableClientState(GL_VERTEX_ARRAY);
+    EnableClientArray(GL_VERTEX_ARRAY, true);
     glVertexPointer(3, GL_FLOAT, glStride, base);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, glStride, base + 12);
+    // Only lighting reads normals; unlit draws leave them unfetched.
+    const bool lit = renderStates_[static_cast<size_t>(RenderState::Lighting)] != 0;
+    EnableClientArray(GL_NORMAL_ARRAY, lit);
+    if (lit)
+        glNormalPointer(GL_FLOAT, glStride, base + 12);
     const uint8_t* uv = base + (hasColor ? 28 : 24);
+    EnableClientArray(GL_COLOR_ARRAY, hasColor);
     if (hasColor) {
-        glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, base + 24);
     } else {
         // A vertex without colour counts as opaque white.
-        glDisableClientState(GL_COLOR_ARRAY);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
-    // Every stage reads coordinate set 0.
-    for (uint32_t i = 0; i < enabledUnits_; ++i) {
-        gl.clientActiveTexture(GL_TEXTURE0 + i);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, glStride, uv);
+    // Every stage in use reads coordinate set 0; the other units read no
+    // array, so none of them can reach memory of an earlier draw.
+    for (uint32_t i = 0; i < sentUnits_.size(); ++i) {
+        SentUnit& sent = sentUnits_[i];
+        bool wanted = i < enabledUnits_;
+        if (wanted) {
+            SelectClientUnit(i);
+            if (!sent.texCoordArray)
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, glStride, uv);
+        } else if (sent.texCoordArray) {
+            SelectClientUnit(i);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        sent.texCoordArray = wanted;
     }
-    gl.clientActiveTexture(GL_TEXTURE0);
+    SelectClientUnit(0);
 
     GLsizei count = static_cast<GLsizei>(type == PrimitiveType::TriangleStrip ? primitiveCount + 2
                                                                                : primitiveCount * 3);
-    glDrawElements(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, count,
-                   indexFormat == IndexFormat::Index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices);
+    // The range given spares the driver a pass over the indices to find it.
+    gl.drawRangeElements(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, minIndex,
+                         minIndex + vertexCount - 1, count,
+                         indexFormat == IndexFormat::Index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices);
     return CheckGL("DrawIndexedPrimitiveUP");
 }
 

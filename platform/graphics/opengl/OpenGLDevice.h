@@ -16,11 +16,16 @@ namespace Platform {
 class OpenGLTexture;
 
 // What the device and its textures share: whether the context still exists,
-// and which texture each stage has bound, so a texture destroyed while bound
-// unbinds itself instead of leaving the stage pointing at freed memory.
+// which texture each stage has bound, so a texture destroyed while bound
+// unbinds itself instead of leaving the stage pointing at freed memory, and
+// which texture object each unit of the context holds as far as the device
+// knows (kUnknownTexture: it must be bound again), since a texture's upload
+// binds on unit 0 behind the device's back.
 struct OpenGLShared {
+    static constexpr uint32_t kUnknownTexture = 0xFFFFFFFFu;
     bool alive = true;
     std::vector<GraphicsTexture*> bound;
+    std::vector<uint32_t> unitTextures;
 };
 
 class OpenGLDevice : public GraphicsDevice {
@@ -65,6 +70,25 @@ private:
         bool enabled = false;
     };
 
+    // The combiner set-up of one unit, in OpenGL's terms.
+    struct Environment {
+        int32_t combineRgb = 0, sourceRgb0 = 0, sourceRgb1 = 0;
+        int32_t combineAlpha = 0, sourceAlpha0 = 0, sourceAlpha1 = 0;
+        bool operator==(const Environment& o) const {
+            return combineRgb == o.combineRgb && sourceRgb0 == o.sourceRgb0 && sourceRgb1 == o.sourceRgb1 &&
+                   combineAlpha == o.combineAlpha && sourceAlpha0 == o.sourceAlpha0 &&
+                   sourceAlpha1 == o.sourceAlpha1;
+        }
+    };
+    // What one unit of the context was last given; `known` false sends all.
+    struct SentUnit {
+        bool known = false;
+        bool enabled = false;
+        bool texCoordArray = false;
+        Environment environment;
+        float textureMatrix[16];
+    };
+
     bool Fail(const char* where);
     bool CheckGL(const char* where);
     void ApplyRenderState(RenderState state, uint32_t value);
@@ -73,6 +97,12 @@ private:
     void ApplyLights();
     void ApplyStages();
     void ApplyLightingColor(bool hasColor);
+    // Forgets what the context holds, so the next draw sends everything.
+    void InvalidateSentState();
+    void SelectUnit(uint32_t unit);
+    void SelectClientUnit(uint32_t unit);
+    void EnableUnit(uint32_t unit, bool enable);
+    void EnableClientArray(uint32_t array, bool enable);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -89,10 +119,21 @@ private:
     float world_[16];
     float view_[16];
     float projection_[16];
-    bool matricesDirty_ = true;
+    bool projectionDirty_ = true;
+    bool modelViewDirty_ = true;
     bool lightsDirty_ = true;
     VertexFormat vertexFormat_ = VertexFormat::PositionNormalTex;
     uint32_t enabledUnits_ = 0;
+
+    // The context's state as last sent, so a draw sends only what changed.
+    std::vector<SentUnit> sentUnits_;
+    uint32_t activeUnit_ = 0xFFFFFFFFu;
+    uint32_t clientUnit_ = 0xFFFFFFFFu;
+    int32_t colorMaterial_ = -1;  // -1 unknown, 0 off, else the material face mode
+    uint32_t clientArrays_ = 0;       // bits: vertex, normal, colour arrays enabled
+    uint32_t clientArraysKnown_ = 0;  // the same bits: the state is known
+    bool materialKnown_ = false;
+    MaterialRecord material_;
 };
 
 }  // namespace Platform

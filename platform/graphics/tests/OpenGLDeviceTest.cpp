@@ -386,4 +386,38 @@ TEST_F(OpenGLDeviceTest, RefusesBadTexturesAndOutOfRangeStages) {
     EXPECT_TRUE(device->EndScene());
 }
 
+TEST_F(OpenGLDeviceTest, StatesSentOnceHoldAcrossAResetAndOtherTexturesUploads) {
+    // Two stages: a texture, then a second that modulates it; drawn once,
+    // then again after a reset and after other textures were made, uploaded
+    // and destroyed, without setting anything again.
+    auto red = MakeTexture(1, 1, {0xFFFF0000u});
+    auto grey = MakeTexture(1, 1, {0xFF808080u});
+    device->SetTexture(0, red.get());
+    device->SetTexture(1, grey.get());
+    device->SetTextureStageState(1, StageState::AlphaOp, static_cast<uint32_t>(TextureOp::SelectArg2));
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(BlendFactor::One));
+    device->SetRenderState(RenderState::DestBlend, static_cast<uint32_t>(BlendFactor::One));
+    auto frame = [&] {
+        device->Clear(true, false, false, 0xFF000040u, 1.0f, 0);
+        DrawQuad(0, 0, 32, 32, 0, 0xFFFFFFFFu);
+        return Read();
+    };
+    const std::vector<uint8_t> first = frame();
+    EXPECT_NEAR(At(first, 10, 10)[0], 0x80, 1);
+    EXPECT_EQ(At(first, 10, 10)[2], 0x40);  // added to the background
+    EXPECT_EQ(At(first, 50, 10), (Rgb{0, 0, 0x40}));
+
+    PresentParameters parameters;
+    parameters.width = kWidth;
+    parameters.height = kHeight;
+    ASSERT_TRUE(device->Reset(parameters)) << device->LastError();
+    EXPECT_EQ(frame(), first);
+    {
+        auto other = MakeTexture(2, 2, {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u});
+        EXPECT_EQ(frame(), first);
+    }
+    EXPECT_EQ(frame(), first);
+}
+
 }  // namespace

@@ -1,0 +1,191 @@
+// Draw lists of sprites sent as merged draws: what reaches the device in a
+// frame of many sprites of one material, where merging must stop so that the
+// order on screen stays, how a sprite's layer is sampled, and the picture
+// against drawing model by model and across a reset.
+
+#include "ModelTestWorld.h"
+
+#include "engine/graphics/ShaderDescriptor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace ModelTests;
+
+namespace {
+
+// A blended material on the stand-in texture, or an opaque one without
+// layers.
+ShaderDescriptor Material(bool blended) {
+    ShaderDescriptor material;
+    if (blended) {
+        material.alphaBlend = true;
+        material.srcBlend = BlendSrcAlpha;
+        material.destBlend = BlendInvSrcAlpha;
+        material.AddLayer("bad_texture", false, true);
+    }
+    return material;
+}
+
+// A GUI window's quad drawn in the second list at position `order` (0 first).
+Model* Sprite(World& world, const ShaderDescriptor& material, Camera* camera, float x, float y, float size,
+              uint32_t color, float order) {
+    Model* model = WindowQuad(*world.models, &material, camera, x, y, size, size, -100.0f, color);
+    model->depth = 1000.0f - order;  // the second list draws far to near
+    return model;
+}
+
+using Call = std::tuple<std::string, uint32_t, uint32_t, uint32_t, std::vector<float>, const void*>;
+
+TEST(DrawBatchTest, AFrameOfSpritesOfOneMaterialIsOneDrawWithoutRepeatedState) {
+    World world(Device::Recording, 640, 480, true);
+    Camera* camera = world.MakeScreenCamera(640, 480);
+    const ShaderDescriptor material = Material(true);
+    constexpr uint32_t kSprites = 300;
+    for (uint32_t i = 0; i < kSprites; ++i)
+        Sprite(world, material, camera, float(i % 20) * 30.0f, float(i / 20) * 30.0f, 32.0f, 0xC0FF8040u, float(i));
+    world.Frame();  // the first frame only clears
+    world.Frame();
+    world.recorder->ClearCalls();
+    world.Frame();
+
+    ASSERT_EQ(world.recorder->Count("DrawIndexedPrimitiveUP"), 1u);
+    const Platform::RecordedCall* draw = world.recorder->Last("DrawIndexedPrimitiveUP");
+    EXPECT_EQ(draw->target, static_cast<uint32_t>(Platform::PrimitiveType::TriangleList));
+    EXPECT_EQ(draw->value, 2 * kSprites);
+    EXPECT_EQ(draw->matrix[1], 4.0f * kSprites);  // vertices
+    EXPECT_EQ(world.renderSystem->GetDrawCalls(), 1u);
+
+    std::vector<Call> seen;
+    for (const Platform::RecordedCall& call : world.recorder->Calls()) {
+        Call key{call.name, call.target, call.state, call.value, call.matrix, call.pointer};
+        for (const Call& earlier : seen) EXPECT_NE(earlier, key) << call.name << " sent twice";
+        seen.push_back(key);
+    }
+}
+
+TEST(DrawBatchTest, MergingStopsWhereTheMaterialChangesSoTheOrderStays) {
+    // The materials in drawing order, and the draws they need.
+    struct Case {
+        const char* materials;  // b: blended and textured, o: opaque without texture
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"bbbb", 1}, {"bbob", 3}, {"bobo", 4}, {"oobb", 2}, {"b", 1},
+    };
+    const ShaderDescriptor blended = Material(true), opaque = Material(false);
+    for (const Case& c : cases) {
+        World world(Device::Recording, 640, 480, true);
+        Camera* camera = world.MakeScreenCamera(640, 480);
+        const std::string order = c.materials;
+        for (size_t i = 0; i < order.size(); ++i)
+            Sprite(world, order[i] == 'b' ? blended : opaque, camera, float(i) * 10.0f, 0.0f, 32.0f, 0xFFFFFFFFu,
+                   float(i));
+        world.Frame();
+        world.recorder->ClearCalls();
+        world.Frame();
+        EXPECT_EQ(world.recorder->Count("DrawIndexedPrimitiveUP"), c.draws) << c.materials;
+        size_t triangles = 0;
+        for (const Platform::RecordedCall& call : world.recorder->Calls())
+            if (call.name == "DrawIndexedPrimitiveUP") triangles += call.value;
+        EXPECT_EQ(triangles, 2 * order.size()) << c.materials;
+    }
+}
+
+TEST(DrawBatchTest, ALayerWithoutMipMapsSamplesTheFirstLevelOfASharedMipMappedTexture) {
+    // The stand-in texture has mip levels; only a layer that asks for them
+    // samples between them.
+    for (const bool mipMap : {false, true}) {
+        World world(Device::Recording, 640, 480, true);
+        Camera* camera = world.MakeScreenCamera(640, 480);
+        ShaderDescriptor material = Material(true);
+        material.layers[0]->mipMap = mipMap;
+        Sprite(world, material, camera, 0.0f, 0.0f, 64.0f, 0xFFFFFFFFu, 0.0f);
+        world.Frame();
+        world.Frame();
+        EXPECT_EQ(world.renderSystem->GetTextureFilter(0), uint32_t(mipMap ? FilterMipMapped : FilterLinear));
+        const Platform::RecordedCall* mip = nullptr;
+        for (const Platform::RecordedCall& call : world.recorder->Calls())
+            if (call.name == "SetTextureStageState" && call.target == 0 &&
+                call.state == static_cast<uint32_t>(Platform::StageState::MipFilter))
+                mip = &call;
+        ASSERT_NE(mip, nullptr);
+        EXPECT_EQ(mip->value, static_cast<uint32_t>(mipMap ? Platform::TextureFilter::Linear
+                                                           : Platform::TextureFilter::None));
+    }
+}
+
+class DrawBatchPixelTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kWidth = 96;
+    static constexpr uint32_t kHeight = 64;
+
+    void SetUp() override {
+        world = std::make_unique<World>(Device::OpenGL, kWidth, kHeight, true);
+        ASSERT_NE(world->GetDevice(), nullptr);
+        ASSERT_TRUE(world->renderSystem->IsUsable());
+        camera = world->MakeScreenCamera(float(kWidth), float(kHeight));
+    }
+
+    std::vector<uint8_t> Read() {
+        uint32_t w = 0, h = 0;
+        std::vector<uint8_t> pixels;
+        EXPECT_TRUE(world->GetDevice()->ReadBackBuffer(w, h, pixels));
+        return pixels;
+    }
+
+    // The same lists drawn model by model, each draw sent on its own.
+    std::vector<uint8_t> DrawOneByOne() {
+        world->cameras->Reset();
+        world->models->BuildDrawLists();
+        world->renderSystem->BeginScene();
+        for (Model* model : world->models->GetSecondList()) Model::Render(model);
+        world->renderSystem->EndScene();
+        return Read();
+    }
+
+    std::unique_ptr<World> world;
+    Camera* camera = nullptr;
+};
+
+TEST_F(DrawBatchPixelTest, MergedDrawsShowTheSamePictureAsModelByModel) {
+    // Overlapping translucent sprites of two sizes, with an opaque one among
+    // them: blending shows any change of order.
+    const ShaderDescriptor blended = Material(true), opaque = Material(false);
+    const uint32_t colors[4] = {0x80FF0000u, 0xC000FF00u, 0x600000FFu, 0xFFFFFFFFu};
+    for (uint32_t i = 0; i < 24; ++i) {
+        const bool plain = i == 13;
+        Sprite(*world, plain ? opaque : blended, camera, float(i % 6) * 13.25f + 2.0f, float(i / 6) * 11.5f + 1.0f,
+               i % 2 ? 20.0f : 27.5f, colors[i % 4], float(i));
+    }
+    world->Frame();
+    world->Frame();
+    const std::vector<uint8_t> merged = Read();
+    EXPECT_GT(world->renderSystem->GetDrawCalls(), 1u);
+    EXPECT_LT(world->renderSystem->GetDrawCalls(), 24u);
+    const std::vector<uint8_t> single = DrawOneByOne();
+    EXPECT_EQ(world->renderSystem->GetDrawCalls(), 24u);
+    ASSERT_EQ(merged.size(), single.size());
+    size_t different = 0;
+    for (size_t i = 0; i < merged.size(); ++i)
+        if (merged[i] != single[i]) ++different;
+    EXPECT_EQ(different, 0u);
+}
+
+TEST_F(DrawBatchPixelTest, AResetBetweenFramesDrawsTheSecondFrameAlike) {
+    const ShaderDescriptor blended = Material(true);
+    for (uint32_t i = 0; i < 6; ++i)
+        Sprite(*world, blended, camera, float(i) * 12.0f, float(i) * 6.0f, 32.0f, 0xA0FFFFFFu, float(i));
+    world->Frame();
+    world->Frame();
+    const std::vector<uint8_t> before = Read();
+    world->renderSystem->ResetDevice(1);
+    ASSERT_TRUE(world->renderSystem->IsUsable());
+    world->Frame();
+    EXPECT_TRUE(before == Read());
+}
+
+}  // namespace
