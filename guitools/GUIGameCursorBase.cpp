@@ -5,7 +5,6 @@
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "platform/window/Input.h"
 
 namespace GUITools {
 
@@ -13,18 +12,12 @@ namespace {
 
 const char* const kVariable = "ui_custom_cursors";
 
-// The system cursor's display counter is shared with everything else in the
-// process, so it is driven to the wanted side of zero rather than stepped
-// once; a counter run far off is pulled back a step.
+// The input layer's flag and the system cursor's display counter agree at
+// once, not only at the input's next update.
 void ShowSystemCursor(bool show) {
-    if (show) {
-        int32_t count = Platform::ShowCursor(true);
-        while (count < 0) count = Platform::ShowCursor(true);
-        if (count > 10) Platform::ShowCursor(false);
-    } else {
-        int32_t count = Platform::ShowCursor(false);
-        while (count >= 0) count = Platform::ShowCursor(false);
-        if (count < -10) Platform::ShowCursor(true);
+    if (Kestrix::Controls* controls = Kestrix::Controls::Get()) {
+        controls->cursorVisible = show;
+        controls->ApplyCursorVisibility();
     }
 }
 
@@ -40,7 +33,6 @@ GUIGameCursorBase::GUIGameCursorBase(Kestrix::GUIWindow* parent) : parentWindow(
         config->RegisterVariable("1", kVariable, Kestrix::ConfigBool, true, &customCursors, true);
     customCursorsInEffect = customCursors;
     ShowSystemCursor(false);
-    if (Kestrix::Controls* controls = Kestrix::Controls::Get()) controls->cursorVisible = false;
 }
 
 GUIGameCursorBase::~GUIGameCursorBase() {
@@ -82,7 +74,6 @@ void GUIGameCursorBase::Show(bool show) {
         SetControlVisible(currentEntry->record->control, show);
         return;
     }
-    if (Kestrix::Controls* controls = Kestrix::Controls::Get()) controls->cursorVisible = show;
     ShowSystemCursor(show);
 }
 
@@ -114,10 +105,7 @@ bool GUIGameCursorBase::Update() {
         control->SetPosition(Kestrix::Vector2(cursor.x + hotspot.x, cursor.y + hotspot.y - control->GetSize().y));
     }
     Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (customCursorsInEffect && controls && controls->cursorVisible) {
-        controls->cursorVisible = false;
-        ShowSystemCursor(false);
-    }
+    if (customCursorsInEffect && controls && controls->cursorVisible) ShowSystemCursor(false);
     return true;
 }
 
