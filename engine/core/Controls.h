@@ -44,6 +44,9 @@ public:
     // The 111 names, in table order.
     static const std::vector<std::string>& KeyNames();
 
+    // Drives the system cursor's display counter towards cursorVisible.
+    void ApplyCursorVisibility();
+
     bool cursorVisible = true;
     std::map<std::string, bool> held;
     std::map<std::string, bool> pressed;
@@ -54,10 +57,6 @@ public:
     bool clicked = false;
     bool tracking = false;
     Vector2 clickStart;
-
-protected:
-    // Drives the system cursor's display counter towards cursorVisible.
-    void ApplyCursorVisibility();
 };
 
 }  // namespace Kestrix

@@ -6,7 +6,11 @@ import xml.etree.ElementTree as ET
 
 import paths
 
-LANGUAGE = "en_US.UTF-8"
+# The program takes a language only from the names it knows, and sets the
+# locale that name stands for.
+LANGUAGE = "english"
+KNOWN_LANGUAGES = ("english", "german", "french", "spanish", "italian", "dutch",
+                   "portuguese", "polish", "czech", "russian")
 
 # Every printable ASCII character: the console's commands need "\" and "_",
 # and typed text is shown literally, braces included.

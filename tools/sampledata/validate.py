@@ -20,6 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import paths  # noqa: E402
+import texts  # noqa: E402
 
 CONSOLE_FONT = "console"
 # Texts are shown in these fonts, so they must have a glyph for every letter.
@@ -238,8 +239,8 @@ def check_texts(tree, codes_by_name):
         except FormatError as error:
             tree.problems.append(str(error))
             continue
-        if not root.get("language"):
-            tree.problems.append("%s: no language" % data_path)
+        if root.get("language") not in texts.KNOWN_LANGUAGES:
+            tree.problems.append("%s: language %r is not one the program knows" % (data_path, root.get("language")))
         letters = root.find("input_letters")
         if letters is None or not letters.get("letters"):
             tree.problems.append("%s: no input letters" % data_path)

@@ -11,7 +11,10 @@
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/TextureImage.h"
 #include "engine/graphics/TextureInfoBox.h"
+#include "engine/gui/GUIFont.h"
+#include "engine/gui/GUIFontManager.h"
 #include "gametools/XMLParser.h"
+#include "guitools/GUITextTool.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
@@ -118,12 +121,19 @@ TEST_F(SampleData, EveryListedFontHasItsMetricsMaterialAndPage) {
         EXPECT_EQ(page.bitsPerPixel, 32u);
         EXPECT_EQ(page.format, entry->GetFormat());
 
-        // The glyph file "font.fnt" is checked byte by byte by the
-        // generator's validator. Once the engine's font reader exists, load
-        // it here as the font tool does, GUIFont(descriptor, false, camera,
-        // base + "font.fnt"), and expect glyphs for 'A', 'a' and '0', a
-        // kerning pair in the proportional faces and nothing logged.
-        EXPECT_TRUE(files_.Exists(base + "font.fnt"));
+        // The glyph file loads through the engine's reader as the font tool
+        // loads it, with the letters every text needs and, in the
+        // proportional faces, kerning pairs.
+        GUIFontManager manager(nullptr);
+        GUIFont* loaded = manager.CreateFont(false, font.name, base + "font.fnt", &material);
+        ASSERT_TRUE(loaded);
+        EXPECT_GT(loaded->GetGlyphCount(), 90u);
+        for (uint32_t code : {uint32_t('A'), uint32_t('a'), uint32_t('0'), uint32_t('~'), uint32_t('\\')}) {
+            EXPECT_TRUE(loaded->FindGlyph(code)) << code;
+        }
+        if (font.folder != "mono14") {
+            EXPECT_GT(loaded->GetKerningCount(), 0u);
+        }
     }
     EXPECT_EQ(Complaints(), "");
 }
@@ -155,6 +165,12 @@ TEST_F(SampleData, TextsFilesGiveTheTitleAndTheInputLetters) {
         }
     }
     EXPECT_TRUE(titleFound);
+
+    // The text tool reads the same files without a complaint, language
+    // included, and finds the title under its id.
+    GUITools::GUITextTool tool;
+    EXPECT_NE(tool.GetText("game_title"), L"***");
+    EXPECT_NE(tool.GetText("places/dome"), L"***");
     EXPECT_EQ(Complaints(), "");
 }
 
