@@ -8,7 +8,7 @@
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
-#include "gametools/XMLParser.h"
+#include "gametools/xml/XMLParser.h"
 #include "guitools/DataName.h"
 
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
-#include "gametools/XMLParser.h"
+#include "gametools/xml/XMLParser.h"
 #include "guitools/DataName.h"
 
 #include <clocale>

@@ -1,6 +1,6 @@
-#include "gametools/XMLAttributeReaders.h"
-#include "gametools/XMLBinarySearch.h"
-#include "gametools/XMLNode.h"
+#include "gametools/xml/XMLAttributeReaders.h"
+#include "gametools/xml/XMLBinarySearch.h"
+#include "gametools/xml/XMLNode.h"
 
 #include <gtest/gtest.h>
 

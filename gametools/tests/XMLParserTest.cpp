@@ -1,4 +1,4 @@
-#include "gametools/XMLParser.h"
+#include "gametools/xml/XMLParser.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"

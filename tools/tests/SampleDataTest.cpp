@@ -13,7 +13,7 @@
 #include "engine/graphics/TextureInfoBox.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
-#include "gametools/XMLParser.h"
+#include "gametools/xml/XMLParser.h"
 #include "guitools/GUITextTool.h"
 #include "tools/testsupport/ScopedGlobal.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/math/Point.h"
 #include "engine/core/math/Vector2.h"
-#include "gametools/XMLNode.h"
+#include "gametools/xml/XMLNode.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "gametools/XMLNode.h"
+#include "gametools/xml/XMLNode.h"
 
-#include "gametools/XMLBinarySearch.h"
+#include "gametools/xml/XMLBinarySearch.h"
 
 #include <algorithm>
 #include <cstring>

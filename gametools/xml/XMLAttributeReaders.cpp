@@ -1,4 +1,4 @@
-#include "gametools/XMLAttributeReaders.h"
+#include "gametools/xml/XMLAttributeReaders.h"
 
 #include "engine/core/StringUtils.h"
 

@@ -3,7 +3,7 @@
 // node trees. Holds no state: make one on the stack, parse, and own the tree
 // (deleting the root deletes it all).
 
-#include "gametools/XMLNode.h"
+#include "gametools/xml/XMLNode.h"
 
 #include <string>
 
