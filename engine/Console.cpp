@@ -52,12 +52,9 @@ Console::Console(const std::string& material, const std::string& fontName, const
     margin_ = 0.2f * fontSize;
     lineHeight_ = 1.2f * fontSize;
 
-    std::unique_ptr<ShaderDescriptor> descriptor;
-    try {
-        descriptor = std::make_unique<ShaderDescriptor>(material);
-    } catch (const Error&) {
-        descriptor = std::make_unique<ShaderDescriptor>();
-    }
+    // The panel's material is the one picture named, drawn 1:1 and clamped.
+    auto descriptor = std::make_unique<ShaderDescriptor>();
+    if (!material.empty()) descriptor->AddLayer(material, false, true);
     panel_ = gui->CreateWindow(Vector2(0.0f, screenHeight), Vector2(screenWidth, size_), nullptr, descriptor.get(),
                                nullptr);
     panel_->visible = false;

@@ -49,22 +49,13 @@ const KeyCode kKeyCodes[] = {
 }  // namespace
 
 Controls_DI8::Controls_DI8() {
-    LogMessageText(L"Initialization of DirectInput devices...");
-    LogMessageText(L"...Creating a DirectInput object...");
-    LogMessageText(L"...Keyboard:");
-    LogMessageText(L"......Obtaining an interface to the system keyboard device...");
-    LogMessageText(L"......Setting the data format...");
-    LogMessageText(L"......Setting the cooperativity level...");
-    LogMessageText(L"......Setting the buffered mode...");
+    LogMessageText(L"Initialization of the input devices...");
+    LogMessageText(L"...Keyboard: buffering " + std::to_wstring(kKeyboardBuffer) + L" events...");
     if (!Platform::SetInputBufferSize(Platform::InputDevice::Keyboard, kKeyboardBuffer)) {
         keyboardBuffered = false;
         LogError(L"Failed to set the buffered mode, switching to the immediate mode");
     }
-    LogMessageText(L"...Mouse:");
-    LogMessageText(L"......Obtaining an interface to the system mouse device...");
-    LogMessageText(L"......Setting the data format...");
-    LogMessageText(L"......Setting the cooperativity level...");
-    LogMessageText(L"......Setting the buffered mode...");
+    LogMessageText(L"...Mouse: buffering " + std::to_wstring(kMouseBuffer) + L" events...");
     if (!Platform::SetInputBufferSize(Platform::InputDevice::Mouse, kMouseBuffer)) {
         mouseBuffered = false;
         LogError(L"Failed to set the buffered mode, switching to the immediate mode");
@@ -74,10 +65,9 @@ Controls_DI8::Controls_DI8() {
 }
 
 Controls_DI8::~Controls_DI8() {
-    LogMessageText(L"\nDirectInput devices destroying:");
+    LogMessageText(L"\nInput devices destroying:");
     LogMessageText(L"...Keyboard...");
     LogMessageText(L"...Mouse...");
-    LogMessageText(L"...DirectInput object...");
 }
 
 void Controls_DI8::SetKeyState(const std::string& name, bool down) {
