@@ -190,8 +190,10 @@ void Console::Update() {
     // Keys, not typed characters: "!" and "(" share the codes of Page Up and
     // Down but type themselves into the input.
     auto* window = dynamic_cast<Window_WinOS*>(Window::Get());
-    if (window && window->keyEvent && !window->keyIsCharacter && !(controls && controls->latched))
-        HandleKey(window->keyCode);
+    if (window && !(controls && controls->latched)) {
+        for (const Window_WinOS::KeyPress& press : window->keyPresses)
+            if (!press.isCharacter) HandleKey(press.code);
+    }
 
     scrollMarker_->visible = scrollOffset_ > 0;
     scrollMarker_->UpdateVisibility();

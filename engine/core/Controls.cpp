@@ -147,7 +147,7 @@ void Controls::Update() {
 
 void Controls::EndFrame() {
     for (auto& entry : pressed) entry.second = false;
-    if (auto* window = dynamic_cast<Window_WinOS*>(Window::Get())) window->keyEvent = false;
+    if (auto* window = dynamic_cast<Window_WinOS*>(Window::Get())) window->ClearKeyPresses();
     clicked = false;
 }
 

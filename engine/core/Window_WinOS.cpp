@@ -160,6 +160,7 @@ void Window_WinOS::HandleMessage(const Platform::WindowEvent& message) {
             keyEvent = true;
             keyCode = static_cast<uint16_t>(message.code);
             keyIsCharacter = message.type == Type::Character;
+            if (keyPresses.size() < kMaxKeyPresses) keyPresses.push_back({keyCode, keyIsCharacter});
             break;
         case Type::SysKeyDown:
             // Alt+F4 closes; no other system key opens a menu.

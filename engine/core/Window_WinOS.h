@@ -62,6 +62,19 @@ public:
     // Whether keyCode holds a typed character rather than a key's code: the
     // two share their numbers ("." and Delete, "!" and Page Up).
     bool keyIsCharacter = false;
+    // Every key-down and character of the frame in the order they came, so
+    // text typed faster than the frame rate is not lost; cleared with
+    // keyEvent. A frame keeps at most kMaxKeyPresses of them.
+    struct KeyPress {
+        uint16_t code;
+        bool isCharacter;
+    };
+    static constexpr size_t kMaxKeyPresses = 64;
+    std::vector<KeyPress> keyPresses;
+    void ClearKeyPresses() {
+        keyEvent = false;
+        keyPresses.clear();
+    }
 
 private:
     Platform::WindowSettings NativeSettings() const;

@@ -202,8 +202,10 @@ bool GUIEditBox::Update(const Vector2* cursorPoints, bool mouseDown, bool mouseP
     if (inputActive) {
         Controls* controls = Controls::Get();
         auto* window = dynamic_cast<Window_WinOS*>(Window::Get());
-        if (effectiveEnabled && !(controls && controls->latched) && window && window->keyEvent)
-            changed = HandleKey(window->keyCode, window->keyIsCharacter);
+        if (effectiveEnabled && !(controls && controls->latched) && window) {
+            for (const Window_WinOS::KeyPress& press : window->keyPresses)
+                changed = HandleKey(press.code, press.isCharacter) || changed;
+        }
     } else if (effectiveEnabled && effectiveAlpha > 0.0001f && hover && mousePressed) {
         inputActive = true;
     }

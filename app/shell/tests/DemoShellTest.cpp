@@ -57,12 +57,9 @@ TEST(DemoShell, ConsoleOpensOnItsKeyAndExitEndsTheProgram) {
     for (int frame = 0; frame < 2000 && console->GetState() != Console::StateOpen; ++frame) ASSERT_TRUE(shell.RunFrame());
     ASSERT_EQ(console->GetState(), Console::StateOpen);
 
-    // One letter a frame, as a person types: the window hands the edit box
-    // the last character of each frame.
-    for (const char* letter : {"e", "x", "i", "t"}) {
-        TE::PushText(letter);
-        ASSERT_TRUE(shell.RunFrame());
-    }
+    // Typed faster than the frame rate: every character of the frame arrives.
+    for (const char* letter : {"e", "x", "i", "t"}) TE::PushText(letter);
+    ASSERT_TRUE(shell.RunFrame());
     EXPECT_EQ(console->GetInput(), L"exit");
     TE::PushKey(kEnterKey, true);
     TE::PushKey(kEnterKey, false);
