@@ -59,8 +59,23 @@ std::string FailureStem(const std::string& label) {
     return PixelFailureFolder() + "/" + name;
 }
 
-std::string Describe(const uint8_t* p) {
-    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+std::string Describe(const uint8_t* p, bool alpha) {
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) +
+           (alpha ? ", alpha " + std::to_string(p[3]) : std::string()) + ")";
+}
+
+// The pixels `off` finds wrong, the first few of them described in `why`.
+template <class Off>
+size_t CountDifferences(const Picture& expected, const Picture& actual, bool alpha, std::ostringstream& why, Off off) {
+    size_t wrong = 0;
+    for (uint32_t y = 0; y < expected.height; ++y)
+        for (uint32_t x = 0; x < expected.width; ++x) {
+            if (!off(x, y)) continue;
+            if (wrong++ < 5)
+                why << "\n  at (" << x << ", " << y << ") " << Describe(actual.At(x, y), alpha) << ", expected "
+                    << Describe(expected.At(x, y), alpha);
+        }
+    return wrong;
 }
 
 ::testing::AssertionResult Mismatch(std::ostringstream& why, const Picture& expected, const Picture& actual,
@@ -87,20 +102,15 @@ bool SameSize(std::ostringstream& why, const Picture& expected, const Picture& a
                                           size_t outliers, const std::string& label) {
     std::ostringstream why;
     if (!SameSize(why, expected, actual)) return Mismatch(why, expected, actual, label);
-    size_t wrong = 0;
-    for (uint32_t y = 0; y < expected.height; ++y)
-        for (uint32_t x = 0; x < expected.width; ++x) {
-            const uint8_t* e = expected.At(x, y);
-            const uint8_t* a = actual.At(x, y);
-            if (e[3] == 0) continue;
-            const uint8_t skip = expected.SkippedChannels(x, y);
-            bool off = false;
-            for (int c = 0; c < 3; ++c)
-                off |= (skip & (1u << c)) == 0 && std::abs(int(e[c]) - int(a[c])) > tolerance;
-            if (!off) continue;
-            if (wrong++ < 5)
-                why << "\n  at (" << x << ", " << y << ") " << Describe(a) << ", expected " << Describe(e);
-        }
+    const size_t wrong = CountDifferences(expected, actual, false, why, [&](uint32_t x, uint32_t y) {
+        const uint8_t* e = expected.At(x, y);
+        const uint8_t* a = actual.At(x, y);
+        if (e[3] == 0) return false;
+        const uint8_t skip = expected.SkippedChannels(x, y);
+        bool off = false;
+        for (int c = 0; c < 3; ++c) off |= (skip & (1u << c)) == 0 && std::abs(int(e[c]) - int(a[c])) > tolerance;
+        return off;
+    });
     if (wrong <= outliers) return ::testing::AssertionSuccess();
     why << "\n  " << wrong << " pixels differ by more than " << tolerance << " (" << outliers << " allowed)";
     return Mismatch(why, expected, actual, label);
@@ -119,16 +129,10 @@ bool SameSize(std::ostringstream& why, const Picture& expected, const Picture& a
 ::testing::AssertionResult SamePicture(const Picture& expected, const Picture& actual, const std::string& label) {
     std::ostringstream why;
     if (!SameSize(why, expected, actual)) return Mismatch(why, expected, actual, label);
-    size_t wrong = 0;
-    for (uint32_t y = 0; y < expected.height; ++y)
-        for (uint32_t x = 0; x < expected.width; ++x) {
-            const uint8_t* e = expected.At(x, y);
-            const uint8_t* a = actual.At(x, y);
-            if (std::equal(e, e + 4, a)) continue;
-            if (wrong++ < 5)
-                why << "\n  at (" << x << ", " << y << ") " << Describe(a) << " alpha " << int(a[3]) << ", expected "
-                    << Describe(e) << " alpha " << int(e[3]);
-        }
+    const size_t wrong = CountDifferences(expected, actual, true, why, [&](uint32_t x, uint32_t y) {
+        const uint8_t* e = expected.At(x, y);
+        return !std::equal(e, e + 4, actual.At(x, y));
+    });
     if (wrong == 0) return ::testing::AssertionSuccess();
     why << "\n  " << wrong << " pixels differ";
     return Mismatch(why, expected, actual, label);
