@@ -5,6 +5,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/StringUtils.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -42,15 +43,13 @@ std::vector<std::string> ChildNames(const Node* node)
 class ScopedFiles {
 public:
     explicit ScopedFiles(const TestSupport::TempDir& dir)
-        : files_(Kestrix::ConvertNarrowToWide(dir.Path().c_str()), false), previous_(Kestrix::FileManager::Get())
+        : files_(Kestrix::ConvertNarrowToWide(dir.Path().c_str()), false)
     {
-        Kestrix::FileManager::Set(&files_);
     }
-    ~ScopedFiles() { Kestrix::FileManager::Set(previous_); }
 
 private:
     Kestrix::FileManager files_;
-    Kestrix::FileManager* previous_;
+    TestSupport::ScopedGlobal<Kestrix::FileManager> published_{&files_};
 };
 
 }  // namespace

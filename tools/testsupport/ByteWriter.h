@@ -5,9 +5,18 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace TestSupport {
+
+// Overwrites `width` bytes (up to 8) of bytes already built, from `at`, with
+// `value` little-endian: a field set or damaged after the fact.
+template <class Bytes>
+void PatchLittleEndian(Bytes& bytes, size_t at, uint64_t value, size_t width = 4) {
+    using Byte = std::decay_t<decltype(bytes[0])>;
+    for (size_t i = 0; i < width; ++i) bytes[at + i] = static_cast<Byte>(static_cast<uint8_t>(value >> (8 * i)));
+}
 
 class ByteWriter {
 public:
@@ -36,9 +45,7 @@ public:
     ByteWriter& Zeros(size_t count) { data.append(count, '\0'); return *this; }
 
     // Overwrites four bytes already written (a length or offset known late).
-    void PatchU32(size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) data[at + i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
-    }
+    void PatchU32(size_t at, uint32_t v) { PatchLittleEndian(data, at, v, 4); }
     size_t Size() const { return data.size(); }
 
     std::string data;

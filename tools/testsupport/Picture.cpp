@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,10 +15,15 @@ namespace TestSupport {
 
 void Picture::Set(uint32_t x, uint32_t y, Rgb color) {
     uint8_t* p = At(x, y);
-    p[0] = static_cast<uint8_t>(color.r);
-    p[1] = static_cast<uint8_t>(color.g);
-    p[2] = static_cast<uint8_t>(color.b);
+    const int channels[3] = {color.r, color.g, color.b};
+    uint8_t skip = 0;
+    for (int c = 0; c < 3; ++c) {
+        if (channels[c] < 0) skip |= uint8_t(1u << c);
+        p[c] = static_cast<uint8_t>(channels[c] < 0 ? 0 : channels[c]);
+    }
     p[3] = 255;
+    if (skip && skipped.empty()) skipped.assign(size_t(width) * height, 0);
+    if (!skipped.empty()) skipped[size_t(y) * width + x] = skip;
 }
 
 void Picture::Fill(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, Rgb color) {
@@ -53,8 +59,41 @@ std::string FailureStem(const std::string& label) {
     return PixelFailureFolder() + "/" + name;
 }
 
-std::string Describe(const uint8_t* p) {
-    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+std::string Describe(const uint8_t* p, bool alpha) {
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) +
+           (alpha ? ", alpha " + std::to_string(p[3]) : std::string()) + ")";
+}
+
+// The pixels `off` finds wrong, the first few of them described in `why`.
+template <class Off>
+size_t CountDifferences(const Picture& expected, const Picture& actual, bool alpha, std::ostringstream& why, Off off) {
+    size_t wrong = 0;
+    for (uint32_t y = 0; y < expected.height; ++y)
+        for (uint32_t x = 0; x < expected.width; ++x) {
+            if (!off(x, y)) continue;
+            if (wrong++ < 5)
+                why << "\n  at (" << x << ", " << y << ") " << Describe(actual.At(x, y), alpha) << ", expected "
+                    << Describe(expected.At(x, y), alpha);
+        }
+    return wrong;
+}
+
+::testing::AssertionResult Mismatch(std::ostringstream& why, const Picture& expected, const Picture& actual,
+                                    const std::string& label) {
+    const std::string stem = FailureStem(label);
+    Platform::CreateFolders(PixelFailureFolder());
+    const bool saved = WritePng(stem + "-expected.png", expected) && WritePng(stem + "-actual.png", actual);
+    why << "\n  pictures: " << (saved ? stem + "-expected.png and -actual.png" : "could not be written to " + stem);
+    return ::testing::AssertionFailure() << why.str();
+}
+
+bool SameSize(std::ostringstream& why, const Picture& expected, const Picture& actual) {
+    if (expected.width == actual.width && expected.height == actual.height &&
+        actual.rgba.size() == size_t(actual.width) * actual.height * 4)
+        return true;
+    why << "the picture is " << actual.width << " x " << actual.height << ", expected " << expected.width << " x "
+        << expected.height;
+    return false;
 }
 
 }  // namespace
@@ -62,32 +101,41 @@ std::string Describe(const uint8_t* p) {
 ::testing::AssertionResult MatchesPicture(const Picture& expected, const Picture& actual, int tolerance,
                                           size_t outliers, const std::string& label) {
     std::ostringstream why;
-    size_t wrong = 0;
-    if (expected.width != actual.width || expected.height != actual.height ||
-        actual.rgba.size() != size_t(actual.width) * actual.height * 4) {
-        why << "the picture is " << actual.width << " x " << actual.height << ", expected " << expected.width
-            << " x " << expected.height;
-        wrong = 1;
-    } else {
-        for (uint32_t y = 0; y < expected.height; ++y)
-            for (uint32_t x = 0; x < expected.width; ++x) {
-                const uint8_t* e = expected.At(x, y);
-                const uint8_t* a = actual.At(x, y);
-                if (e[3] == 0) continue;
-                bool off = false;
-                for (int c = 0; c < 3; ++c) off |= std::abs(int(e[c]) - int(a[c])) > tolerance;
-                if (!off) continue;
-                if (wrong++ < 5)
-                    why << "\n  at (" << x << ", " << y << ") " << Describe(a) << ", expected " << Describe(e);
-            }
-        if (wrong <= outliers) return ::testing::AssertionSuccess();
-        why << "\n  " << wrong << " pixels differ by more than " << tolerance << " (" << outliers << " allowed)";
-    }
-    const std::string stem = FailureStem(label);
-    Platform::CreateFolders(PixelFailureFolder());
-    const bool saved = WritePng(stem + "-expected.png", expected) && WritePng(stem + "-actual.png", actual);
-    why << "\n  pictures: " << (saved ? stem + "-expected.png and -actual.png" : "could not be written to " + stem);
-    return ::testing::AssertionFailure() << why.str();
+    if (!SameSize(why, expected, actual)) return Mismatch(why, expected, actual, label);
+    const size_t wrong = CountDifferences(expected, actual, false, why, [&](uint32_t x, uint32_t y) {
+        const uint8_t* e = expected.At(x, y);
+        const uint8_t* a = actual.At(x, y);
+        if (e[3] == 0) return false;
+        const uint8_t skip = expected.SkippedChannels(x, y);
+        bool off = false;
+        for (int c = 0; c < 3; ++c) off |= (skip & (1u << c)) == 0 && std::abs(int(e[c]) - int(a[c])) > tolerance;
+        return off;
+    });
+    if (wrong <= outliers) return ::testing::AssertionSuccess();
+    why << "\n  " << wrong << " pixels differ by more than " << tolerance << " (" << outliers << " allowed)";
+    return Mismatch(why, expected, actual, label);
+}
+
+::testing::AssertionResult MatchesPixel(const Picture& actual, uint32_t x, uint32_t y, Rgb expected,
+                                        int tolerance) {
+    if (x >= actual.width || y >= actual.height)
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") lies outside the " << actual.width
+                                             << " x " << actual.height << " picture";
+    Picture one(actual.width, actual.height);
+    one.Set(x, y, expected);
+    return MatchesPicture(one, actual, tolerance, 0, "at-" + std::to_string(x) + "-" + std::to_string(y));
+}
+
+::testing::AssertionResult SamePicture(const Picture& expected, const Picture& actual, const std::string& label) {
+    std::ostringstream why;
+    if (!SameSize(why, expected, actual)) return Mismatch(why, expected, actual, label);
+    const size_t wrong = CountDifferences(expected, actual, true, why, [&](uint32_t x, uint32_t y) {
+        const uint8_t* e = expected.At(x, y);
+        return !std::equal(e, e + 4, actual.At(x, y));
+    });
+    if (wrong == 0) return ::testing::AssertionSuccess();
+    why << "\n  " << wrong << " pixels differ";
+    return Mismatch(why, expected, actual, label);
 }
 
 bool WritePng(const std::string& path, const Picture& picture) {

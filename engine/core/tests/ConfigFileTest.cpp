@@ -3,6 +3,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "platform/system/System.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,7 @@ namespace {
 class ConfigFileTest : public ::testing::Test {
 protected:
     ConfigFileTest()
-        : files_(FromUtf8(dir_.Path()), false), log_(L"test", L"test", false, false, L"") {
-        FileManager::Set(&files_);
-        MessageManager::Set(&log_);
-    }
-    ~ConfigFileTest() override {
-        FileManager::Set(nullptr);
-        MessageManager::Set(nullptr);
-    }
+        : files_(FromUtf8(dir_.Path()), false), log_(L"test", L"test", false, false, L"") {}
 
     std::unique_ptr<Config> MakeConfig(bool forceMode = false, const std::string& mode = "1024x768x32") {
         return std::make_unique<Config>(FromUtf8(dir_.Path()) + L"\\cfg", L"Game", forceMode, mode, false, true,
@@ -45,6 +39,8 @@ protected:
     TestSupport::TempDir dir_;
     FileManager files_;
     MessageManager log_;
+    TestSupport::ScopedGlobal<FileManager> filesGlobal_{&files_};
+    TestSupport::ScopedGlobal<MessageManager> logGlobal_{&log_};
 };
 
 const char kDefaultLines[] =

@@ -1,5 +1,6 @@
 #include "engine/core/Config.h"
 #include "engine/core/MessageManager.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ std::unique_ptr<Config> MakeConfig(const std::string& mode = "1024x768x32") {
 // A log that only keeps its history, installed for one test.
 class ScopedLog {
 public:
-    ScopedLog() : log_(L"test", L"test", false, false, L"") { MessageManager::Set(&log_); }
-    ~ScopedLog() { MessageManager::Set(nullptr); }
+    ScopedLog() : log_(L"test", L"test", false, false, L"") {}
     std::vector<std::wstring> Errors() const {
         std::vector<std::wstring> errors;
         for (const auto& message : log_.GetHistory()) {
@@ -33,6 +33,7 @@ public:
 
 private:
     MessageManager log_;
+    TestSupport::ScopedGlobal<MessageManager> global_{&log_};
 };
 
 TEST(ConfigTest, ExecuteLines) {

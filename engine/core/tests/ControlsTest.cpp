@@ -2,6 +2,7 @@
 #include "engine/core/TimerManager.h"
 #include "engine/core/Window.h"
 #include "platform/window/Input.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,7 @@ public:
 
 class ControlsTest : public ::testing::Test {
 protected:
-    ControlsTest() : timers_([](bool) { return now_; }) {
-        Window::Set(&window_);
-        TimerManager::Set(&timers_);
-        Controls::Set(&controls_);
-    }
-    ~ControlsTest() override {
-        Controls::Set(nullptr);
-        TimerManager::Set(nullptr);
-        Window::Set(nullptr);
-    }
+    ControlsTest() : timers_([](bool) { return now_; }) {}
 
     // One frame: the device changes were applied before it, as the reading does.
     void Frame(float seconds = 0.016f) {
@@ -49,6 +41,9 @@ protected:
     FakeWindow window_;
     TimerManager timers_;
     Controls_DI8 controls_;
+    TestSupport::ScopedGlobal<Window> windowGlobal_{&window_};
+    TestSupport::ScopedGlobal<TimerManager> timersGlobal_{&timers_};
+    TestSupport::ScopedGlobal<Controls> controlsGlobal_{&controls_};
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
 #include "platform/system/System.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -159,16 +160,17 @@ TEST(MessageManager, RelativeNameLandsBesideTheProgram) {
 }
 
 TEST(MessageManager, ShorthandsNeedNoLog) {
-    MessageManager::Set(nullptr);
+    TestSupport::ScopedGlobal<MessageManager> noLog(nullptr);
     LogMessageText(L"nobody listens");
     LogWarning(L"w");
     LogError(L"e");
     MessageManager log(L"Game", L"", false, false, L"");
-    MessageManager::Set(&log);
-    LogWarning(L"w");
-    LogError(L"e");
-    LogMessageText(L"m", MessageHighlight);
-    MessageManager::Set(nullptr);
+    {
+        TestSupport::ScopedGlobal<MessageManager> published(&log);
+        LogWarning(L"w");
+        LogError(L"e");
+        LogMessageText(L"m", MessageHighlight);
+    }
     ASSERT_EQ(log.GetHistory().size(), 3u);
     EXPECT_EQ(log.GetHistory()[0]->kind, MessageWarning);
     EXPECT_EQ(log.GetHistory()[1]->text, L"\ne!");

@@ -7,12 +7,14 @@
 #include "engine/core/Window_WinOS.h"
 #include "platform/window/Input.h"
 #include "platform/window/TestEvents.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace Kestrix;
@@ -41,29 +43,26 @@ class WindowTest : public ::testing::Test {
 protected:
     WindowTest()
         : files_(FromUtf8(dir_.Path()), false), log_(L"test", L"test", false, false, L"") {
-        FileManager::Set(&files_);
-        MessageManager::Set(&log_);
         config_ = std::make_unique<Config>(FromUtf8(dir_.Path()) + L"\\cfg", L"Game", false,
                                            "320x240x32", false, false, false, false);
-        Config::Set(config_.get());
+        configGlobal_.emplace(config_.get());
         window_ = std::make_unique<TestWindow>(L"Kestrix v0.74", true, 4.0f / 3.0f, 0, 0, 320, 240,
                                                false, false, 0, 0, 0);
-        Window::Set(window_.get());
+        windowGlobal_.emplace(window_.get());
         window_->SetMode(320, 240, false, false, true);
         controls_ = std::make_unique<Controls_DI8>();
-        Controls::Set(controls_.get());
+        controlsGlobal_.emplace(controls_.get());
         Frame();
     }
     ~WindowTest() override {
         window_->closing = true;
+        // Each goes while the ones it was made after are still published.
+        controlsGlobal_.reset();
         controls_.reset();
+        windowGlobal_.reset();
         window_.reset();
+        configGlobal_.reset();
         config_.reset();
-        Controls::Set(nullptr);
-        Window::Set(nullptr);
-        Config::Set(nullptr);
-        MessageManager::Set(nullptr);
-        FileManager::Set(nullptr);
     }
 
     // The engine's order: window messages, input; the game; end of the input frame.
@@ -81,9 +80,14 @@ protected:
     TestSupport::TempDir dir_;
     FileManager files_;
     MessageManager log_;
+    TestSupport::ScopedGlobal<FileManager> filesGlobal_{&files_};
+    TestSupport::ScopedGlobal<MessageManager> logGlobal_{&log_};
     std::unique_ptr<Config> config_;
+    std::optional<TestSupport::ScopedGlobal<Config>> configGlobal_;
     std::unique_ptr<TestWindow> window_;
+    std::optional<TestSupport::ScopedGlobal<Window>> windowGlobal_;
     std::unique_ptr<Controls_DI8> controls_;
+    std::optional<TestSupport::ScopedGlobal<Controls>> controlsGlobal_;
 };
 
 }  // namespace
@@ -355,7 +359,7 @@ TEST_F(WindowTest, AfterRegainingTheFocusKeysNoLongerDownReadReleased) {
 
 TEST(WindowCreation, AWindowTheSystemCannotGiveAbortsWithThePlainText) {
     MessageManager log(L"test", L"test", false, false, L"");
-    MessageManager::Set(&log);
+    std::optional<TestSupport::ScopedGlobal<MessageManager>> published(&log);
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     std::string saved = previous ? previous : "";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
@@ -372,7 +376,7 @@ TEST(WindowCreation, AWindowTheSystemCannotGiveAbortsWithThePlainText) {
     } else {
         unsetenv("SDL_VIDEODRIVER");
     }
-    MessageManager::Set(nullptr);
+    published.reset();
     ASSERT_TRUE(aborted);
     EXPECT_EQ(message, L"Failed to create window");
     // The system's reason is kept in the log, as an error before the abort.

@@ -17,6 +17,7 @@
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/graphics/HiddenWindow.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,13 +90,13 @@ public:
             return Platform::CreateOpenGLDevice(window->NativeHandle(), parameters, error);
         };
         renderSystem = std::make_unique<RenderSystem_D3D8>(&variables, factory);
-        RenderSystem::Set(renderSystem.get());
+        renderSystemGlobal.emplace(renderSystem.get());
         cameras = std::make_unique<CameraManager>();
-        CameraManager::Set(cameras.get());
+        camerasGlobal.emplace(cameras.get());
         shaders = std::make_unique<ShaderManager>();
-        ShaderManager::Set(shaders.get());
+        shadersGlobal.emplace(shaders.get());
         models = std::make_unique<ModelManager>();
-        ModelManager::Set(models.get());
+        modelsGlobal.emplace(models.get());
 
         Camera* screen = cameras->CreateCamera(CameraOrthographic);
         screen->viewWidth = static_cast<float>(kWidth);
@@ -114,13 +116,13 @@ public:
     }
 
     ~EngineScene() {
-        ModelManager::Set(nullptr);
+        modelsGlobal.reset();
         models.reset();
-        ShaderManager::Set(nullptr);
+        shadersGlobal.reset();
         shaders.reset();
-        CameraManager::Set(nullptr);
+        camerasGlobal.reset();
         cameras.reset();
-        RenderSystem::Set(nullptr);
+        renderSystemGlobal.reset();
         renderSystem.reset();
         window.reset();
     }
@@ -187,9 +189,13 @@ private:
     EngineVariables variables;
     std::unique_ptr<Platform::HiddenWindow> window;
     std::unique_ptr<RenderSystem_D3D8> renderSystem;
+    std::optional<TestSupport::ScopedGlobal<RenderSystem>> renderSystemGlobal;
     std::unique_ptr<CameraManager> cameras;
+    std::optional<TestSupport::ScopedGlobal<CameraManager>> camerasGlobal;
     std::unique_ptr<ShaderManager> shaders;
+    std::optional<TestSupport::ScopedGlobal<ShaderManager>> shadersGlobal;
     std::unique_ptr<ModelManager> models;
+    std::optional<TestSupport::ScopedGlobal<ModelManager>> modelsGlobal;
 };
 
 void EngineModels(benchmark::State& state) {

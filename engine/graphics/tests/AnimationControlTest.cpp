@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/TimerManager.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -186,12 +187,13 @@ TEST(AnimationControlTest, StateGoesThroughFilesAndTheTimersFrameTime) {
     EXPECT_FLOAT_EQ(untouched.position, 0.0f);
 
     Kestrix::TimerManager timers;
-    Kestrix::TimerManager::Set(&timers);
-    timers.frameTime = 0.5f;
-    loaded.speed = 2.0f;
-    loaded.Update();
-    EXPECT_FLOAT_EQ(loaded.position, 3.5f);
-    Kestrix::TimerManager::Set(nullptr);
+    {
+        TestSupport::ScopedGlobal<Kestrix::TimerManager> published(&timers);
+        timers.frameTime = 0.5f;
+        loaded.speed = 2.0f;
+        loaded.Update();
+        EXPECT_FLOAT_EQ(loaded.position, 3.5f);
+    }
     loaded.Update();  // no timers: no time passes
     EXPECT_FLOAT_EQ(loaded.position, 3.5f);
 }

@@ -6,6 +6,7 @@
 #include "ModelTestWorld.h"
 
 #include "engine/graphics/ShaderDescriptor.h"
+#include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
 
@@ -130,15 +131,10 @@ protected:
         camera = world->MakeScreenCamera(float(kWidth), float(kHeight));
     }
 
-    std::vector<uint8_t> Read() {
-        uint32_t w = 0, h = 0;
-        std::vector<uint8_t> pixels;
-        EXPECT_TRUE(world->GetDevice()->ReadBackBuffer(w, h, pixels));
-        return pixels;
-    }
+    TestSupport::Picture Read() { return TestSupport::ReadBack(*world->GetDevice()); }
 
     // The same lists drawn model by model, each draw sent on its own.
-    std::vector<uint8_t> DrawOneByOne() {
+    TestSupport::Picture DrawOneByOne() {
         world->cameras->Reset();
         world->models->BuildDrawLists();
         world->renderSystem->BeginScene();
@@ -163,16 +159,12 @@ TEST_F(DrawBatchPixelTest, MergedDrawsShowTheSamePictureAsModelByModel) {
     }
     world->Frame();
     world->Frame();
-    const std::vector<uint8_t> merged = Read();
+    const TestSupport::Picture merged = Read();
     EXPECT_GT(world->renderSystem->GetDrawCalls(), 1u);
     EXPECT_LT(world->renderSystem->GetDrawCalls(), 24u);
-    const std::vector<uint8_t> single = DrawOneByOne();
+    const TestSupport::Picture single = DrawOneByOne();
     EXPECT_EQ(world->renderSystem->GetDrawCalls(), 24u);
-    ASSERT_EQ(merged.size(), single.size());
-    size_t different = 0;
-    for (size_t i = 0; i < merged.size(); ++i)
-        if (merged[i] != single[i]) ++different;
-    EXPECT_EQ(different, 0u);
+    EXPECT_TRUE(TestSupport::SamePicture(single, merged));
 }
 
 TEST_F(DrawBatchPixelTest, AResetBetweenFramesDrawsTheSecondFrameAlike) {
@@ -181,11 +173,11 @@ TEST_F(DrawBatchPixelTest, AResetBetweenFramesDrawsTheSecondFrameAlike) {
         Sprite(*world, blended, camera, float(i) * 12.0f, float(i) * 6.0f, 32.0f, 0xA0FFFFFFu, float(i));
     world->Frame();
     world->Frame();
-    const std::vector<uint8_t> before = Read();
+    const TestSupport::Picture before = Read();
     world->renderSystem->ResetDevice(1);
     ASSERT_TRUE(world->renderSystem->IsUsable());
     world->Frame();
-    EXPECT_TRUE(before == Read());
+    EXPECT_TRUE(TestSupport::SamePicture(before, Read()));
 }
 
 }  // namespace

@@ -124,26 +124,9 @@ protected:
     World world{Device::Recording};
     ModelManager& models = *world.models;
 
-    // A GUI window's quad: a strip over the unit square, uv = xy, placed at
-    // (x, y) with size (w, h).
+    // A GUI window's quad, white, uv = xy, placed at (x, y) with size (w, h).
     Model* WindowQuad(float x, float y, float w, float h) {
-        Model* model = models.CreateModel(4, 4, Model::StaticMesh | Model::VertexColors | Model::SecondList |
-                                                    Model::FixedDepth | Model::Visible,
-                                          nullptr, nullptr, false, false);
-        WriteVertices(model, {{1, 0, 0, 0, 0, 1, 0xFFFFFFFFu, 1, 0},
-                              {1, 1, 0, 0, 0, 1, 0xFFFFFFFFu, 1, 1},
-                              {0, 0, 0, 0, 0, 1, 0xFFFFFFFFu, 0, 0},
-                              {0, 1, 0, 0, 0, 1, 0xFFFFFFFFu, 0, 1}});
-        const uint32_t strip[4] = {0, 1, 2, 3};
-        model->GetIndexBuffer()->SetIndices(4, strip);
-        Matrix4 placement;
-        placement[0] = w;
-        placement[5] = h;
-        placement[3] = x;
-        placement[7] = y;
-        model->ApplyTransform(placement);
-        model->ComputeBoundingBox(model->boundingBox);
-        return model;
+        return ModelTests::WindowQuad(models, nullptr, nullptr, x, y, w, h, 0.0f, 0xFFFFFFFFu);
     }
 
     static void SetRect(GUIClipRegion& region, float x0, float y0, float x1, float y1) {

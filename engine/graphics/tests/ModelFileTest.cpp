@@ -16,6 +16,7 @@
 #include "engine/graphics/VertexBuffer.h"
 #include "engine/graphics/tests/ModelTestWorld.h"
 #include "engine/graphics/tests/ParticleFileWriter.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -162,10 +163,7 @@ ModelFile SkinnedTriangle(uint32_t version) {
 
 class ModelFileWorld {
 public:
-    ModelFileWorld() : world(ModelTests::Device::Recording), files(ToWide(folder.Path()), false) {
-        FileManager::Set(&files);
-    }
-    ~ModelFileWorld() { FileManager::Set(nullptr); }
+    ModelFileWorld() : world(ModelTests::Device::Recording), files(ToWide(folder.Path()), false) {}
 
     std::unique_ptr<Model> Load(const ModelFile& file, uint32_t extraFlags = 0) {
         folder.Write("models/thing.mdl", file.File());
@@ -176,6 +174,7 @@ public:
     TestFiles::CapturedLog log;
     ModelTests::World world;
     FileManager files;
+    TestSupport::ScopedGlobal<FileManager> filesGlobal{&files};
 };
 
 // The cube that stands in for a model file that cannot be read.
@@ -342,7 +341,7 @@ TEST(ModelFileTest, ScaleTwoDStretchesTheWorldMatrix) {
 TEST(ModelFileTest, MaterialFromTheFileBeside) {
     ModelFileWorld w;
     ShaderManager shaders;
-    ShaderManager::Set(&shaders);
+    TestSupport::ScopedGlobal<ShaderManager> published(&shaders);
     w.folder.Write("models/thing.srf", ParticleTests::BlendMaterial(BlendSrcAlpha, BlendInvSrcAlpha));
     std::unique_ptr<Model> withMaterial = w.Load(Quad());
     ASSERT_NE(withMaterial->shader, nullptr);
@@ -355,7 +354,6 @@ TEST(ModelFileTest, MaterialFromTheFileBeside) {
     EXPECT_FALSE(plain->shader->alphaBlend);
     EXPECT_TRUE(plain->shader->layers.empty());
     plain.reset();
-    ShaderManager::Set(nullptr);
 }
 
 TEST(ModelFileTest, DamagedFilesLoadAsTheCubeAndLogWhy) {

@@ -1,20 +1,19 @@
 // Models drawn by the real OpenGL device in a hidden window and read back:
 // the order of the two draw lists, quads cut to a clip rectangle (corners
-// included), and the far-first order of a sprite group. A failing test leaves
-// the frame it read as a .ppm picture beside the test log.
+// included), and the far-first order of a sprite group.
 
 #include "ModelTestWorld.h"
 
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/graphics/GUIClipRegion.h"
 #include "engine/graphics/SpriteGroup.h"
+#include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <fstream>
-
 using namespace ModelTests;
+using TestSupport::Picture;
+using TestSupport::Rgb;
 
 namespace {
 
@@ -25,7 +24,6 @@ constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
 
-using Rgb = std::array<int, 3>;
 const Rgb kBlack{0, 0, 0};
 
 class ModelPixelTest : public ::testing::Test {
@@ -36,34 +34,12 @@ protected:
         screen = world->MakeScreenCamera(float(kWidth), float(kHeight));
     }
 
-    void TearDown() override {
-        if (HasFailure() && !pixels.empty()) SaveFrame();
-        world.reset();
-    }
-
-    // Two frames (the first after start only clears), then the back buffer.
-    void DrawAndRead() {
+    // Two frames (the first after start only clears), then the back buffer
+    // against the pixels `expected` sets.
+    ::testing::AssertionResult DrawnAs(const Picture& expected) {
         world->Frame();
         world->Frame();
-        uint32_t w = 0, h = 0;
-        ASSERT_TRUE(world->GetDevice()->ReadBackBuffer(w, h, pixels));
-        ASSERT_EQ(w, kWidth);
-        ASSERT_EQ(h, kHeight);
-    }
-
-    // Column x, row y counted from the bottom (GUI y points up).
-    Rgb At(uint32_t x, uint32_t y) const {
-        const uint8_t* p = &pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-
-    void SaveFrame() const {
-        const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                 "_actual.ppm";
-        std::ofstream out(name, std::ios::binary);
-        out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-        for (uint32_t row = kHeight; row-- > 0;)
-            for (uint32_t x = 0; x < kWidth; ++x) out.write(reinterpret_cast<const char*>(&pixels[(row * kWidth + x) * 4]), 3);
+        return TestSupport::MatchesPicture(expected, TestSupport::ReadBack(*world->GetDevice()));
     }
 
     Model* WindowQuad(float x, float y, float w, float h, float z, uint32_t color) {
@@ -72,7 +48,8 @@ protected:
 
     std::unique_ptr<World> world;
     Camera* screen = nullptr;
-    std::vector<uint8_t> pixels;
+    // Column x, row y counted from the bottom (GUI y points up).
+    Picture expected{kWidth, kHeight};
 };
 
 TEST_F(ModelPixelTest, FirstListUnderneathThenSecondListFarToNear) {
@@ -81,21 +58,14 @@ TEST_F(ModelPixelTest, FirstListUnderneathThenSecondListFarToNear) {
     MakeQuad(*world->models, screen, 8, 8, 40, 40, -50, kRed, Model::FirstList);
     MakeQuad(*world->models, screen, 16, 16, 48, 40, -300, kGreen, 0);
     MakeQuad(*world->models, screen, 24, 12, 56, 32, -100, kBlue, 0);
-    DrawAndRead();
 
-    struct Probe {
-        uint32_t x, y;
-        Rgb color;
-    };
-    const Probe probes[] = {
-        {10, 10, {255, 0, 0}},  // red alone
-        {20, 36, {0, 255, 0}},  // red under green
-        {30, 20, {0, 0, 255}},  // all three: blue
-        {44, 36, {0, 255, 0}},  // green alone
-        {52, 14, {0, 0, 255}},  // blue alone
-        {60, 44, kBlack},
-    };
-    for (const Probe& p : probes) EXPECT_EQ(At(p.x, p.y), p.color) << p.x << ", " << p.y;
+    expected.Set(10, 10, {255, 0, 0});  // red alone
+    expected.Set(20, 36, {0, 255, 0});  // red under green
+    expected.Set(30, 20, {0, 0, 255});  // all three: blue
+    expected.Set(44, 36, {0, 255, 0});  // green alone
+    expected.Set(52, 14, {0, 0, 255});  // blue alone
+    expected.Set(60, 44, kBlack);
+    EXPECT_TRUE(DrawnAs(expected));
 }
 
 TEST_F(ModelPixelTest, ClippedWindowShowsOnlyItsPartInsideTheRectangle) {
@@ -103,17 +73,16 @@ TEST_F(ModelPixelTest, ClippedWindowShowsOnlyItsPartInsideTheRectangle) {
     GUIClipRegion region;
     BoundingBox::Set(region.box, Vector3(20, 4, 0), Vector3(44, 30, 0));
     window->SetClipRect(&region);
-    DrawAndRead();
 
     // Pixels whose centres lie on an edge depend on the fill rule, so the
     // probes keep one pixel away from the edges. Inside both: x 20..44, y 8..30.
-    const Rgb green{0, 255, 0};
     for (uint32_t x : {21u, 42u})
-        for (uint32_t y : {9u, 28u}) EXPECT_EQ(At(x, y), green) << x << ", " << y;
-    EXPECT_EQ(At(18, 20), kBlack);
-    EXPECT_EQ(At(46, 20), kBlack);
-    EXPECT_EQ(At(32, 32), kBlack);
-    EXPECT_EQ(At(32, 6), kBlack);
+        for (uint32_t y : {9u, 28u}) expected.Set(x, y, {0, 255, 0});
+    expected.Set(18, 20, kBlack);
+    expected.Set(46, 20, kBlack);
+    expected.Set(32, 32, kBlack);
+    expected.Set(32, 6, kBlack);
+    EXPECT_TRUE(DrawnAs(expected));
     window->SetClipRect(nullptr);
 }
 
@@ -125,15 +94,15 @@ TEST_F(ModelPixelTest, ClippedMeshKeepsTheRectangleCornersItCovers) {
     GUIClipRegion region;
     BoundingBox::Set(region.box, Vector3(16, 12, 0), Vector3(48, 36, 0));
     mesh->SetClipRect(&region);
-    DrawAndRead();
 
     const Rgb blue{0, 0, 255};
     // One pixel in from each corner and one pixel outside each side.
     for (uint32_t x : {17u, 46u})
-        for (uint32_t y : {13u, 34u}) EXPECT_EQ(At(x, y), blue) << "corner " << x << ", " << y;
-    EXPECT_EQ(At(32, 24), blue);
-    for (uint32_t x : {14u, 50u}) EXPECT_EQ(At(x, 24), kBlack) << x;
-    for (uint32_t y : {10u, 38u}) EXPECT_EQ(At(32, y), kBlack) << y;
+        for (uint32_t y : {13u, 34u}) expected.Set(x, y, blue);
+    expected.Set(32, 24, blue);
+    for (uint32_t x : {14u, 50u}) expected.Set(x, 24, kBlack);
+    for (uint32_t y : {10u, 38u}) expected.Set(32, y, kBlack);
+    EXPECT_TRUE(DrawnAs(expected));
     mesh->SetClipRect(nullptr);
 }
 
@@ -146,13 +115,13 @@ TEST_F(ModelPixelTest, SpriteGroupDrawsFarSpritesFirst) {
     group->AddSprite(Vector3(28, 24, -100), 8, Color(1, 0, 0, 1));
     group->AddSprite(Vector3(36, 24, -300), 8, Color(0, 1, 0, 1));
     group->AddSprite(Vector3(12, 12, -200), 4, Color(0, 0, 1, 1));
-    DrawAndRead();
 
-    EXPECT_EQ(At(32, 24), (Rgb{255, 0, 0}));  // overlap
-    EXPECT_EQ(At(22, 24), (Rgb{255, 0, 0}));
-    EXPECT_EQ(At(42, 24), (Rgb{0, 255, 0}));
-    EXPECT_EQ(At(12, 12), (Rgb{0, 0, 255}));
-    EXPECT_EQ(At(4, 40), kBlack);
+    expected.Set(32, 24, {255, 0, 0});  // overlap
+    expected.Set(22, 24, {255, 0, 0});
+    expected.Set(42, 24, {0, 255, 0});
+    expected.Set(12, 12, {0, 0, 255});
+    expected.Set(4, 40, kBlack);
+    EXPECT_TRUE(DrawnAs(expected));
 }
 
 }  // namespace

@@ -12,17 +12,19 @@
 #include "engine/graphics/SpriteGroup.h"
 #include "engine/graphics/tests/ModelTestWorld.h"
 #include "engine/graphics/tests/ParticleFileWriter.h"
+#include "tools/testsupport/Picture.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 using namespace Kestrix;
+using TestSupport::kAnyChannel;
+using TestSupport::Picture;
 
 namespace {
 
@@ -35,20 +37,13 @@ public:
         : world(ModelTests::Device::OpenGL, kWidth, kHeight),
           files(ToWide(folder.Path()), false),
           timers([this](bool) { return clock; }) {
-        FileManager::Set(&files);
-        TimerManager::Set(&timers);
-        ShaderManager::Set(&shaders);
-        ParticleSystemManager::Set(systems.get());
         camera = world.MakeScreenCamera(float(kWidth), float(kHeight));
         world.renderSystem->SetClearColor(Color(0, 0, 0, 1));
     }
     ~ParticleScreen() {
         // The effects go first: their models give their materials back.
-        ParticleSystemManager::Set(nullptr);
+        systemsGlobal.reset();
         systems.reset();
-        ShaderManager::Set(nullptr);
-        TimerManager::Set(nullptr);
-        FileManager::Set(nullptr);
     }
 
     bool Ready() const { return world.renderSystem->GetDevice() != nullptr && world.renderSystem->IsUsable(); }
@@ -59,22 +54,13 @@ public:
         timers.Update();
         systems->Update();
         world.Frame();
-        uint32_t w = 0, h = 0;
-        ASSERT_TRUE(world.GetDevice()->ReadBackBuffer(w, h, screen)) << world.GetDevice()->LastError();
-        ASSERT_EQ(w, kWidth);
-        ASSERT_EQ(h, kHeight);
+        screen = TestSupport::ReadBack(*world.GetDevice());
     }
 
-    // Red at (x, y), y up.
-    int Red(uint32_t x, uint32_t y) const { return screen[(size_t(y) * kWidth + x) * 4]; }
-
-    // Keeps the picture for a look when a comparison fails.
-    void Save(const std::string& name) const {
-        std::ofstream out(name + ".ppm", std::ios::binary);
-        out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-        for (uint32_t y = kHeight; y-- > 0;)
-            for (uint32_t x = 0; x < kWidth; ++x)
-                out.write(reinterpret_cast<const char*>(&screen[(y * kWidth + x) * 4]), 3);
+    // An expectation of red alone at chosen pixels, y up.
+    static Picture Red() { return Picture(kWidth, kHeight); }
+    static void SetRed(Picture& picture, uint32_t x, uint32_t y, int red) {
+        picture.Set(x, y, {red, kAnyChannel, kAnyChannel});
     }
 
     TestSupport::TempDir folder;
@@ -83,9 +69,13 @@ public:
     uint32_t clock = 1000;
     TimerManager timers;
     ShaderManager shaders;
+    TestSupport::ScopedGlobal<FileManager> filesGlobal{&files};
+    TestSupport::ScopedGlobal<TimerManager> timersGlobal{&timers};
+    TestSupport::ScopedGlobal<ShaderManager> shadersGlobal{&shaders};
     std::unique_ptr<ParticleSystemManager> systems = std::make_unique<ParticleSystemManager>();
+    std::optional<TestSupport::ScopedGlobal<ParticleSystemManager>> systemsGlobal{systems.get()};
     Camera* camera = nullptr;
-    std::vector<uint8_t> screen;
+    Picture screen;
 };
 
 }  // namespace
@@ -119,7 +109,9 @@ TEST(ParticlePixelTest, AParticleAppearsMovesAndFades) {
         effect->GetSpriteGroup()->camera = s.camera;
         effect->GetSpriteGroup()->GetModel()->camera = s.camera;
         s.Frame(100);  // the first frame after start shows only the cleared screen
-        EXPECT_EQ(s.Red(12, 24), 0);
+        Picture cleared = s.Red();
+        s.SetRed(cleared, 12, 24, 0);
+        EXPECT_TRUE(MatchesPicture(cleared, s.screen, 0, 0, "start"));
 
         struct Step {
             uint32_t x;   // centre of the particle after this frame
@@ -131,18 +123,24 @@ TEST(ParticlePixelTest, AParticleAppearsMovesAndFades) {
         for (const Step& step : steps) {
             s.Frame(100);
             SCOPED_TRACE(step.x);
-            EXPECT_NEAR(s.Red(step.x, 24), step.red, 3);
-            EXPECT_NEAR(s.Red(step.x + 2, 26), step.red, 3);
+            const std::string label = "v" + std::to_string(version) + "-x" + std::to_string(step.x);
+            Picture particle = s.Red();
+            s.SetRed(particle, step.x, 24, step.red);
+            s.SetRed(particle, step.x + 2, 26, step.red);
+            EXPECT_TRUE(MatchesPicture(particle, s.screen, 3, 0, label + "-particle"));
             // Square: nothing beyond its half size, and nothing left behind.
-            EXPECT_EQ(s.Red(step.x + 4, 24), 0);
-            EXPECT_EQ(s.Red(step.x, 28), 0);
-            EXPECT_EQ(s.Red(previous, 24), 0);
+            Picture around = s.Red();
+            s.SetRed(around, step.x + 4, 24, 0);
+            s.SetRed(around, step.x, 28, 0);
+            s.SetRed(around, previous, 24, 0);
+            EXPECT_TRUE(MatchesPicture(around, s.screen, 0, 0, label + "-around"));
             EXPECT_EQ(effect->GetLiveCount(), 1u);
-            if (::testing::Test::HasFailure()) s.Save("particle_" + std::to_string(step.x));
             previous = step.x;
         }
         for (int f = 0; f < 5; ++f) s.Frame(100);
         EXPECT_EQ(effect->GetLiveCount(), 0u);
-        for (uint32_t x = 0; x < kWidth; x += 2) EXPECT_EQ(s.Red(x, 24), 0) << x;
+        Picture gone = s.Red();
+        for (uint32_t x = 0; x < kWidth; x += 2) s.SetRed(gone, x, 24, 0);
+        EXPECT_TRUE(MatchesPicture(gone, s.screen, 0, 0, "v" + std::to_string(version) + "-gone"));
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/graphics/SpriteGroup.h"
 #include "engine/graphics/SpriteGroupManager.h"
 #include "engine/graphics/tests/ParticleFileWriter.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Kestrix;
@@ -39,22 +41,23 @@ public:
           models(std::make_unique<ModelManager>()),
           groups(std::make_unique<SpriteGroupManager>()),
           systems(std::make_unique<ParticleSystemManager>()) {
-        FileManager::Set(files.get());
-        TimerManager::Set(timers.get());
-        ModelManager::Set(models.get());
-        SpriteGroupManager::Set(groups.get());
-        ParticleSystemManager::Set(systems.get());
+        filesGlobal.emplace(files.get());
+        timersGlobal.emplace(timers.get());
+        modelsGlobal.emplace(models.get());
+        groupsGlobal.emplace(groups.get());
+        systemsGlobal.emplace(systems.get());
     }
     ~ParticleWorld() {
-        ParticleSystemManager::Set(nullptr);
+        // Each taken down after its publication, the last made first.
+        systemsGlobal.reset();
         systems.reset();
-        SpriteGroupManager::Set(nullptr);
+        groupsGlobal.reset();
         groups.reset();
-        ModelManager::Set(nullptr);
+        modelsGlobal.reset();
         models.reset();
-        TimerManager::Set(nullptr);
+        timersGlobal.reset();
         timers.reset();
-        FileManager::Set(nullptr);
+        filesGlobal.reset();
         files.reset();
     }
 
@@ -76,6 +79,11 @@ public:
     std::unique_ptr<ModelManager> models;
     std::unique_ptr<SpriteGroupManager> groups;
     std::unique_ptr<ParticleSystemManager> systems;
+    std::optional<TestSupport::ScopedGlobal<FileManager>> filesGlobal;
+    std::optional<TestSupport::ScopedGlobal<TimerManager>> timersGlobal;
+    std::optional<TestSupport::ScopedGlobal<ModelManager>> modelsGlobal;
+    std::optional<TestSupport::ScopedGlobal<SpriteGroupManager>> groupsGlobal;
+    std::optional<TestSupport::ScopedGlobal<ParticleSystemManager>> systemsGlobal;
 };
 
 // One burst of `count` particles when the cycle enters key 0, none after.

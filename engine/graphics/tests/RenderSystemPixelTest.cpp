@@ -2,22 +2,25 @@
 // picture through the GUI camera comes back texel for texel, depth testing
 // keeps the nearer quad, and the clear colour fills the back buffer.
 
-#include "engine/core/EngineVariables.h"
 #include "engine/graphics/Camera_D3D8.h"
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RenderSystem_D3D8.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/graphics/VertexBuffer.h"
-#include "platform/graphics/HiddenWindow.h"
+#include "tools/testsupport/Picture.h"
+#include "tools/testsupport/engine/HeadlessEngine.h"
+#include "tools/testsupport/engine/ScreenImage.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
 using namespace Kestrix;
+using TestSupport::kAnyChannel;
+using TestSupport::MatchesPicture;
+using TestSupport::Picture;
 
 namespace {
 
@@ -27,17 +30,8 @@ constexpr uint32_t kHeight = 768;
 class RenderSystemPixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<Platform::HiddenWindow>(kWidth, kHeight);
-        ASSERT_NE(window->NativeHandle(), nullptr) << window->Error();
-        settings.mode = "1024x768x32";
-        settings.useMipMapping = false;
-        void* handle = window->NativeHandle();
-        auto factory = [handle](void*, const Platform::PresentParameters& parameters, std::string* error) {
-            return Platform::CreateOpenGLDevice(handle, parameters, error);
-        };
-        renderSystem = std::make_unique<RenderSystem_D3D8>(&settings, factory);
-        RenderSystem::Set(renderSystem.get());
-
+        ASSERT_NE(engine.Device(), nullptr);
+        renderSystem = engine.Render();
         gui.reset(static_cast<Camera_D3D8*>(renderSystem->CreateCamera(CameraOrthographic)));
         gui->viewWidth = 1024.0f;
         gui->viewHeight = 768.0f;
@@ -48,11 +42,16 @@ protected:
         gui->Apply();
     }
 
-    void TearDown() override {
-        gui.reset();
-        RenderSystem::Set(nullptr);
-        renderSystem.reset();
-        window.reset();
+    void TearDown() override { gui.reset(); }
+
+    static TestSupport::HeadlessOptions Options() {
+        TestSupport::HeadlessOptions options;
+        options.core = false;
+        options.graphics = TestSupport::GraphicsKind::OpenGL;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.mipMapping = false;
+        return options;
     }
 
     // A quad of two triangles from (x0, y0) to (x1, y1) at height z, with
@@ -74,28 +73,22 @@ protected:
         renderSystem->DrawIndexedPrimitive(0, indices.get(), vertices.get(), 2);
     }
 
-    std::unique_ptr<Image> ReadBack() {
-        auto image = std::make_unique<Image>();
-        renderSystem->GetScreenImage(*image);
-        EXPECT_EQ(image->width, kWidth);
-        EXPECT_EQ(image->height, kHeight);
-        EXPECT_EQ(image->bitsPerPixel, 32u);
-        return image;
+    // The frame as the render system reads it back for screenshots.
+    Picture ReadBack() {
+        Image image;
+        renderSystem->GetScreenImage(image);
+        EXPECT_EQ(image.bitsPerPixel, 32u);
+        return TestSupport::PictureOf(image);
     }
 
-    static const uint8_t* Pixel(const Image& image, uint32_t x, uint32_t y) { return image.GetRow(y) + x * 4; }
-
-    EngineVariables settings;
-    std::unique_ptr<Platform::HiddenWindow> window;
-    std::unique_ptr<RenderSystem_D3D8> renderSystem;
+    TestSupport::HeadlessEngine engine{Options()};
+    RenderSystem_D3D8* renderSystem = nullptr;
     std::unique_ptr<Camera_D3D8> gui;
 };
 
 // Red and green give the column and row within 256, blue which 256 block.
-void PatternTexel(uint32_t x, uint32_t y, uint8_t out[3]) {
-    out[0] = static_cast<uint8_t>(x & 0xFF);
-    out[1] = static_cast<uint8_t>(y & 0xFF);
-    out[2] = static_cast<uint8_t>(((x >> 8) << 4) | ((y >> 8) << 1) | 1);
+TestSupport::Rgb PatternTexel(uint32_t x, uint32_t y) {
+    return {int(x & 0xFF), int(y & 0xFF), int(((x >> 8) << 4) | ((y >> 8) << 1) | 1)};
 }
 
 TEST_F(RenderSystemPixelTest, PaddedGuiPictureComesBackTexelForTexelTheRightWayUp) {
@@ -106,8 +99,8 @@ TEST_F(RenderSystemPixelTest, PaddedGuiPictureComesBackTexelForTexelTheRightWayU
     for (uint32_t y = 0; y < kHeight; ++y)
         for (uint32_t x = 0; x < kWidth; ++x) {
             uint8_t* p = picture->GetRow(y) + x * 4;
-            PatternTexel(x, y, p);
-            p[3] = 255;
+            const TestSupport::Rgb texel = PatternTexel(x, y);
+            p[0] = uint8_t(texel.r), p[1] = uint8_t(texel.g), p[2] = uint8_t(texel.b), p[3] = 255;
         }
     std::unique_ptr<Texture2D> texture(renderSystem->CreateTexture("picture", picture, nullptr, false, false, false));
     ASSERT_EQ(texture->width, 1024u);
@@ -125,21 +118,14 @@ TEST_F(RenderSystemPixelTest, PaddedGuiPictureComesBackTexelForTexelTheRightWayU
     renderSystem->SetBlend(BlendSrcAlpha, BlendInvSrcAlpha);
     DrawQuad(0, 0, 1024, 768, -175, Color(1, 1, 1, 1));
     renderSystem->EndScene();
-    std::unique_ptr<Image> shot = ReadBack();
-    const Image& screen = *shot;
+    const Picture screen = ReadBack();
     renderSystem->SwapBuffers();
     ASSERT_TRUE(renderSystem->IsUsable());
 
-    uint32_t wrong = 0;
+    Picture expected(kWidth, kHeight);
     for (uint32_t y = 0; y < kHeight; ++y)
-        for (uint32_t x = 0; x < kWidth; ++x) {
-            uint8_t expected[3];
-            PatternTexel(x, y, expected);
-            if (std::memcmp(Pixel(screen, x, y), expected, 3) != 0 && wrong++ < 5)
-                ADD_FAILURE() << "pixel " << x << ", " << y << " is " << int(Pixel(screen, x, y)[0]) << " "
-                              << int(Pixel(screen, x, y)[1]) << " " << int(Pixel(screen, x, y)[2]);
-        }
-    EXPECT_EQ(wrong, 0u);
+        for (uint32_t x = 0; x < kWidth; ++x) expected.Set(x, y, PatternTexel(x, y));
+    EXPECT_TRUE(MatchesPicture(expected, screen));
 }
 
 TEST_F(RenderSystemPixelTest, DepthTestKeepsTheNearerQuadAndAllowsEqualDepth) {
@@ -152,27 +138,21 @@ TEST_F(RenderSystemPixelTest, DepthTestKeepsTheNearerQuadAndAllowsEqualDepth) {
     DrawQuad(0, 0, 1024, 768, -400, Color(1, 0, 0, 1));     // behind on the left half
     DrawQuad(512, 0, 1024, 768, -400, Color(0, 0, 1, 1));   // equal depth on the right: drawn
     renderSystem->EndScene();
-    std::unique_ptr<Image> shot = ReadBack();
-    const Image& screen = *shot;
-    EXPECT_EQ(Pixel(screen, 100, 100)[1], 255);
-    EXPECT_EQ(Pixel(screen, 100, 100)[0], 0);
-    EXPECT_EQ(Pixel(screen, 900, 100)[2], 255);
-    EXPECT_EQ(Pixel(screen, 900, 100)[0], 0);
+    Picture expected(kWidth, kHeight);
+    expected.Set(100, 100, {0, 255, kAnyChannel});
+    expected.Set(900, 100, {0, kAnyChannel, 255});
+    EXPECT_TRUE(MatchesPicture(expected, ReadBack()));
 }
 
 TEST_F(RenderSystemPixelTest, ClearsToTheClearColour) {
     renderSystem->SetClearColor(Color(0.2f, 0.4f, 0.5f, 1.0f));
     renderSystem->BeginScene();
     renderSystem->EndScene();
-    std::unique_ptr<Image> shot = ReadBack();
-    const Image& screen = *shot;
     // Channels are truncated: 0.5 x 255 = 127.5 gives 127.
+    Picture expected(kWidth, kHeight);
     for (uint32_t y : {0u, kHeight - 1})
-        for (uint32_t x : {0u, kWidth - 1}) {
-            EXPECT_EQ(Pixel(screen, x, y)[0], 51);
-            EXPECT_EQ(Pixel(screen, x, y)[1], 102);
-            EXPECT_EQ(Pixel(screen, x, y)[2], 127);
-        }
+        for (uint32_t x : {0u, kWidth - 1}) expected.Set(x, y, {51, 102, 127});
+    EXPECT_TRUE(MatchesPicture(expected, ReadBack()));
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "engine/graphics/RenderSystem_D3D8.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/graphics/RecordingGraphicsDevice.h"
+#include "tools/testsupport/Picture.h"
+#include "tools/testsupport/ScopedGlobal.h"
+#include "tools/testsupport/engine/ScreenImage.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +131,7 @@ TEST_F(RenderSystemTest, CreationReadsCapabilitiesAndProbesFormats) {
 
 TEST_F(RenderSystemTest, AppliesTheChosenModeToTheWindow) {
     FakeWindow window(1024, 768);
-    Window::Set(&window);
+    TestSupport::ScopedGlobal<Window> windowGlobal(&window);
     auto rs = Make();
     // Too big for the desktop: shrunk, and the window follows.
     EXPECT_EQ(window.width, 930);
@@ -156,14 +159,13 @@ TEST_F(RenderSystemTest, AppliesTheChosenModeToTheWindow) {
     int changes = window.modeChanges;
     rs->ResetDevice(1);
     EXPECT_EQ(window.modeChanges, changes);
-    Window::Set(nullptr);
 }
 
 TEST_F(RenderSystemTest, ScreenImageKeepsTheDesignBandOfAWideFullScreen) {
     // A 160 x 90 desktop (16:9) around a 4:3 design: the design band is the
     // middle 120 columns.
     FakeWindow window(160, 90);
-    Window::Set(&window);
+    TestSupport::ScopedGlobal<Window> windowGlobal(&window);
     settings.fullscreen = true;
     auto rs = Make();
     ASSERT_EQ(device->Parameters().width, 160u);
@@ -179,22 +181,15 @@ TEST_F(RenderSystemTest, ScreenImageKeepsTheDesignBandOfAWideFullScreen) {
 
     Image image;
     rs->GetScreenImage(image);
-    ASSERT_EQ(image.width, 160u);
-    ASSERT_EQ(image.height, 90u);
     ASSERT_EQ(image.bitsPerPixel, 32u);
-    for (uint32_t x : {0u, 80u, 159u}) {
-        const uint8_t* p = image.GetRow(45) + x * 4;
-        EXPECT_EQ(p[0], 0) << x;
-        EXPECT_EQ(p[1], 255) << x;
-        EXPECT_EQ(p[2], 0) << x;
-    }
+    TestSupport::Picture band(160, 90);
+    for (uint32_t x : {0u, 80u, 159u}) band.Set(x, 45, {0, 255, 0});
+    EXPECT_TRUE(TestSupport::MatchesPicture(band, TestSupport::PictureOf(image), 0, 0, "band"));
 
     // Windowed, the picture is kept whole.
     window.fullscreen = false;
-    Image whole;
-    rs->GetScreenImage(whole);
-    EXPECT_EQ(whole.GetRow(0)[0], 255);
-    Window::Set(nullptr);
+    EXPECT_TRUE(TestSupport::MatchesPixel(TestSupport::ReadScreenImage(*rs), 0, 0,
+                                          {255, TestSupport::kAnyChannel, TestSupport::kAnyChannel}));
 }
 
 TEST_F(RenderSystemTest, FailedDeviceCreationIsFatal) {
@@ -489,7 +484,7 @@ TEST_F(RenderSystemTest, VideoModeChecksAndResets) {
 
 TEST_F(RenderSystemTest, AResetThatKeepsFailingMinimisesTheWindowAfterFifteenTries) {
     FakeWindow window(1920, 1080);
-    Window::Set(&window);
+    TestSupport::ScopedGlobal<Window> windowGlobal(&window);
     auto rs = Make();
     device->FailNext("Reset", 100);
     device->ClearCalls();
@@ -506,7 +501,6 @@ TEST_F(RenderSystemTest, AResetThatKeepsFailingMinimisesTheWindowAfterFifteenTri
     // A minimised window is left alone.
     rs->ResetDevice(1);
     EXPECT_EQ(device->Count("Reset"), 15u);
-    Window::Set(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/tests/ModelTestWorld.h"
 #include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,6 @@ namespace {
 
 class ShaderApplyTest : public ::testing::Test {
 protected:
-    ShaderApplyTest() { ShaderManager::Set(&shaders); }
-    ~ShaderApplyTest() override { ShaderManager::Set(nullptr); }
-
     void AddPicture(const std::string& name, uint32_t w, uint32_t h) {
         auto* image = new Image();
         image->Create(w, h, 24, true);
@@ -37,6 +35,7 @@ protected:
     DataFolder folder;
     ModelTests::World world{ModelTests::Device::Recording};
     ShaderManager shaders;
+    TestSupport::ScopedGlobal<ShaderManager> shadersGlobal{&shaders};
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ TEST(ShaderManagerTest, DeferredTexturesLoadAtFirstUse) {
 TEST(ShaderManagerTest, AnimatedLayersPickFramesAndAtlasCells) {
     DataFolder folder;
     TimerManager timers;
-    TimerManager::Set(&timers);
+    TestSupport::ScopedGlobal<TimerManager> published(&timers);
     ShaderManager manager;
     ShaderDescriptor descriptor;
     descriptor.AddAtlasLayer(Point(4, 2), "data\\atlas", 8, 1.0f, false, true);
@@ -126,7 +127,6 @@ TEST(ShaderManagerTest, AnimatedLayersPickFramesAndAtlasCells) {
     EXPECT_EQ(strip.textureIndex, 0u);
     EXPECT_FLOAT_EQ(strip.offsetU, 2.0005f / 3);
     manager.ReleaseShader(shader);
-    TimerManager::Set(nullptr);
 }
 
 TEST(ShaderManagerTest, LoadShaderOfABadFileHasNoLayers) {

@@ -6,6 +6,7 @@
 #include "engine/graphics/images/TextureFormat.h"
 #include "engine/graphics/TextureInfoBox.h"
 #include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -109,7 +110,7 @@ TEST(TextureImageTest, MipLevelsHalveDownToOnePixel) {
 TEST(TextureImageTest, MipMappingOffMeansNoLevels) {
     DataFolder folder;
     Config config(FromUtf8(folder.Path()), L"Game", false, "1024x768x32", false, false, false, false);
-    Config::Set(&config);
+    TestSupport::ScopedGlobal<Config> published(&config);
     config.GetValues().useMipMapping = false;
     auto* picture = new Image();
     picture->Create(4, 4, 24, true);
@@ -126,7 +127,6 @@ TEST(TextureImageTest, MipMappingOffMeansNoLevels) {
     config.GetValues().useMipMapping = true;
     TextureImage named("data\\other", true, false);
     EXPECT_TRUE(named.mipMapFlag);
-    Config::Set(nullptr);
 }
 
 TEST(TextureImageTest, DownsampleAveragesWithAlphaFromTheCompanion) {
@@ -169,7 +169,7 @@ TEST(TextureImageTest, InfoComesFromTheTableOrTheFileHeader) {
     folder.Write("data/d.dds", DdsFile(header, ""));
 
     TextureInfoBox box;
-    TextureInfoBox::Set(&box);
+    TestSupport::ScopedGlobal<TextureInfoBox> published(&box);
     TextureImage listed("data\\t", true, false);
     listed.ReadInfo();  // the table's values stand; no file is opened
     EXPECT_EQ(listed.width, 512u);
@@ -192,7 +192,6 @@ TEST(TextureImageTest, InfoComesFromTheTableOrTheFileHeader) {
     missing.fileName = "data\\none.dds";
     missing.ReadInfo();
     EXPECT_EQ(missing.width, 0u);
-    TextureInfoBox::Set(nullptr);
 }
 
 TEST(TextureImageTest, BrokenCompressedFilesShowTheBadTexture) {

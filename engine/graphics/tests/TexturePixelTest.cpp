@@ -13,28 +13,29 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/tests/ModelTestWorld.h"
 #include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/Picture.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 #include <snappy.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
-#include <fstream>
 
 using namespace Kestrix;
 using namespace TextureTests;
-
+using TestSupport::MatchesPicture;
+using TestSupport::MatchesPixel;
+using TestSupport::Picture;
+using TestSupport::Rgb;
 
 namespace {
 
 class Pixels {
 public:
     Pixels(uint32_t w, uint32_t h) : world(ModelTests::Device::OpenGL, w, h), width(w), height(h) {
-        ShaderManager::Set(&shaders);
         camera = world.MakeScreenCamera(float(w), float(h));
     }
-    ~Pixels() { ShaderManager::Set(nullptr); }
 
     bool Ready() const { return world.renderSystem->GetDevice() != nullptr && world.renderSystem->IsUsable(); }
 
@@ -66,53 +67,20 @@ public:
                                                    Platform::IndexFormat::Index16, quad, sizeof quad[0]))
             << device->LastError();
         rs.EndScene();
-        uint32_t w = 0, h = 0;
-        ASSERT_TRUE(device->ReadBackBuffer(w, h, screen)) << device->LastError();
-        ASSERT_EQ(w, width);
-        ASSERT_EQ(h, height);
+        screen = TestSupport::ReadBack(*device);
     }
 
-    // Red, green, blue of the back buffer at (x, y), y up.
-    std::vector<int> At(uint32_t x, uint32_t y) const {
-        const uint8_t* p = screen.data() + (size_t(y) * width + x) * 4;
-        return {p[0], p[1], p[2]};
-    }
-
-    // Keeps the picture read back, and the one expected, for a look when a
-    // comparison fails.
-    void Save(const std::string& name, const std::function<std::vector<int>(uint32_t, uint32_t)>& expected) const {
-        std::ofstream actual(name + "_actual.ppm", std::ios::binary), wanted(name + "_expected.ppm", std::ios::binary);
-        actual << "P6\n" << width << " " << height << "\n255\n";
-        wanted << "P6\n" << width << " " << height << "\n255\n";
-        for (uint32_t y = height; y-- > 0;)
-            for (uint32_t x = 0; x < width; ++x) {
-                actual.write(reinterpret_cast<const char*>(&screen[(y * width + x) * 4]), 3);
-                for (int channel : expected(x, y)) wanted.put(char(channel));
-            }
-    }
+    // An expectation for this screen, every pixel "any" until set.
+    Picture Expect() const { return Picture(width, height); }
 
     DataFolder folder;
     ModelTests::World world;
     ShaderManager shaders;
+    TestSupport::ScopedGlobal<ShaderManager> shadersGlobal{&shaders};
     Camera* camera = nullptr;
     uint32_t width, height;
-    std::vector<uint8_t> screen;
+    Picture screen;  // the last frame drawn, y up
 };
-
-bool Near(const std::vector<int>& a, const std::vector<int>& b, int tolerance) {
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::abs(a[i] - b[i]) > tolerance) return false;
-    return true;
-}
-
-std::string Describe(const std::vector<int>& p) {
-    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
-}
-
-#define EXPECT_PIXEL(pixels, x, y, r, g, b, tolerance)                                                  \
-    EXPECT_TRUE(Near((pixels).At(x, y), {r, g, b}, tolerance))                                           \
-        << "at (" << (x) << ", " << (y) << "): " << Describe((pixels).At(x, y)) << " expected " \
-        << Describe({r, g, b})
 
 }  // namespace
 
@@ -130,14 +98,14 @@ TEST(TexturePixelTest, BlendedMaterialOverTheClearedBackground) {
     Shader* shader = pixels.shaders.GetShader(descriptor, ShaderShared, true, false);
     pixels.Clear(0.0f, 0.0f, 1.0f);
     pixels.Draw(shader, 0, 0, 64, 32, 0, 0, 1, 1);
-    EXPECT_PIXEL(pixels, 10, 16, 128, 0, 127, 2);
-    EXPECT_PIXEL(pixels, 50, 16, 0, 255, 0, 1);
+    EXPECT_TRUE(MatchesPixel(pixels.screen, 10, 16, {128, 0, 127}, 2));
+    EXPECT_TRUE(MatchesPixel(pixels.screen, 50, 16, {0, 255, 0}, 1));
 
     // Without blending the same texel replaces the background.
     descriptor.alphaBlend = false;
     Shader* opaque = pixels.shaders.GetShader(descriptor, ShaderShared, true, false);
     pixels.Draw(opaque, 0, 0, 64, 32, 0, 0, 1, 1);
-    EXPECT_PIXEL(pixels, 10, 16, 255, 0, 0, 1);
+    EXPECT_TRUE(MatchesPixel(pixels.screen, 10, 16, {255, 0, 0}, 1));
     pixels.shaders.ReleaseShader(shader);
     pixels.shaders.ReleaseShader(opaque);
 }
@@ -155,14 +123,14 @@ TEST(TexturePixelTest, ClampAndWrap) {
         // u runs 0..2 across the quad: two copies of the texture or one and
         // its edge; the material's half-texel shift moves it by a quarter.
         pixels.Draw(shader, 0, 0, 64, 16, 0, 0, 2, 1);
-        EXPECT_PIXEL(pixels, 4, 8, 255, 0, 0, 0);
-        EXPECT_PIXEL(pixels, 20, 8, 0, 255, 0, 0);
+        EXPECT_TRUE(MatchesPixel(pixels.screen, 4, 8, {255, 0, 0}, 0));
+        EXPECT_TRUE(MatchesPixel(pixels.screen, 20, 8, {0, 255, 0}, 0));
         if (clamp) {
-            EXPECT_PIXEL(pixels, 36, 8, 0, 255, 0, 0);
+            EXPECT_TRUE(MatchesPixel(pixels.screen, 36, 8, {0, 255, 0}, 0));
         } else {
-            EXPECT_PIXEL(pixels, 36, 8, 255, 0, 0, 0);
+            EXPECT_TRUE(MatchesPixel(pixels.screen, 36, 8, {255, 0, 0}, 0));
         }
-        EXPECT_PIXEL(pixels, 52, 8, 0, 255, 0, 0);
+        EXPECT_TRUE(MatchesPixel(pixels.screen, 52, 8, {0, 255, 0}, 0));
         pixels.shaders.ReleaseShader(shader);
     }
 }
@@ -193,11 +161,11 @@ TEST(TexturePixelTest, AtlasCellThroughTheTextureMatrix) {
         shader->Update();
         pixels.Draw(shader, 0, 0, 32, 32, 0, 0, 1, 1);
         const int red = int(40 * (frame % 4) + 20), green = int(100 * (frame / 4) + 50);
-        EXPECT_PIXEL(pixels, 16, 16, red, green, 0, 1);
+        EXPECT_TRUE(MatchesPixel(pixels.screen, 16, 16, {red, green, 0}, 1));
         // The cell is magnified four times; the half-texel shift lets its
         // right and bottom edges blend with the neighbours, so look inside.
-        EXPECT_PIXEL(pixels, 8, 8, red, green, 0, 1);
-        EXPECT_PIXEL(pixels, 24, 24, red, green, 0, 1);
+        EXPECT_TRUE(MatchesPixel(pixels.screen, 8, 8, {red, green, 0}, 1));
+        EXPECT_TRUE(MatchesPixel(pixels.screen, 24, 24, {red, green, 0}, 1));
     }
     pixels.shaders.ReleaseShader(shader);
 }
@@ -206,13 +174,13 @@ namespace {
 
 // Neighbouring texels differ strongly, so a texel sampled twice or skipped
 // shows; row 0 is the picture's bottom row.
-std::vector<int> ScreenTexel(uint32_t x, uint32_t y) {
+Rgb ScreenTexel(uint32_t x, uint32_t y) {
     return {int((x * 53) & 0xFF), int((y * 37) & 0xFF), int(((x >> 8) * 64 + (y >> 8) * 16 + x + y) & 0xFF)};
 }
 
 // Draws the 1024 x 768 picture, padded into a 1024 x 1024 texture, 1:1
-// through the GUI camera, and counts the pixels of `region` that differ.
-size_t DrawScreenPicture(Pixels& pixels, bool filter, const std::function<bool(uint32_t, uint32_t)>& region) {
+// through the GUI camera, and compares the pixels of `region`.
+::testing::AssertionResult DrawScreenPicture(Pixels& pixels, bool filter, const std::function<bool(uint32_t, uint32_t)>& region) {
     TextureManager* textures = pixels.shaders.GetTextureManager();
     std::vector<Texture2D*> existing;
     textures->GetTextures(existing);
@@ -221,9 +189,9 @@ size_t DrawScreenPicture(Pixels& pixels, bool filter, const std::function<bool(u
         picture->Create(1024, 768, 24, true);
         for (uint32_t y = 0; y < 768; ++y)
             for (uint32_t x = 0; x < 1024; ++x) {
-                const std::vector<int> t = ScreenTexel(x, y);
+                const Rgb t = ScreenTexel(x, y);
                 uint8_t* p = picture->GetRow(y) + x * 3;
-                for (int k = 0; k < 3; ++k) p[k] = uint8_t(t[k]);
+                p[0] = uint8_t(t.r), p[1] = uint8_t(t.g), p[2] = uint8_t(t.b);
             }
         Texture2D* texture = textures->AddTexture(false, picture, "test\\screen", false);
         EXPECT_EQ(texture->width, 1024u);
@@ -238,16 +206,11 @@ size_t DrawScreenPicture(Pixels& pixels, bool filter, const std::function<bool(u
     // Linear sampling lands on texel centres, where the device's
     // interpolation may leave a trace of a neighbour.
     const int tolerance = filter ? 2 : 0;
-    size_t wrong = 0;
+    Picture expected = pixels.Expect();
     for (uint32_t y = 0; y < 768; ++y)
-        for (uint32_t x = 0; x < 1024; ++x) {
-            if (!region(x, y) || Near(pixels.At(x, y), ScreenTexel(x, y), tolerance)) continue;
-            if (wrong++ < 5)
-                ADD_FAILURE() << "at (" << x << ", " << y << "): " << Describe(pixels.At(x, y)) << " expected "
-                              << Describe(ScreenTexel(x, y));
-        }
-    if (wrong) pixels.Save(std::string("PaddedGuiPicture_") + (filter ? "linear" : "point"), ScreenTexel);
-    return wrong;
+        for (uint32_t x = 0; x < 1024; ++x)
+            if (region(x, y)) expected.Set(x, y, ScreenTexel(x, y));
+    return MatchesPicture(expected, pixels.screen, tolerance, 0, filter ? "linear" : "point");
 }
 
 }  // namespace
@@ -258,7 +221,7 @@ TEST(TexturePixelTest, PaddedGuiPictureIsDrawnTexelForTexel) {
     auto inside = [](uint32_t x, uint32_t y) { return x > 0 && y > 0 && x < 1023 && y < 767; };
     for (bool filter : {false, true}) {
         SCOPED_TRACE(filter ? "linear" : "point");
-        EXPECT_EQ(DrawScreenPicture(pixels, filter, inside), 0u);
+        EXPECT_TRUE(DrawScreenPicture(pixels, filter, inside));
     }
 }
 
@@ -269,7 +232,7 @@ TEST(TexturePixelTest, PaddedGuiPictureKeepsItsEdgePixels) {
     Pixels pixels(1024, 768);
     ASSERT_TRUE(pixels.Ready());
     auto edges = [](uint32_t x, uint32_t y) { return x == 0 || y == 0 || x == 1023 || y == 767; };
-    EXPECT_EQ(DrawScreenPicture(pixels, false, edges), 0u);
+    EXPECT_TRUE(DrawScreenPicture(pixels, false, edges));
 }
 
 TEST(TexturePixelTest, Dxt5OnTheDeviceMatchesTheSoftwareDecoder) {
@@ -308,25 +271,20 @@ TEST(TexturePixelTest, Dxt5OnTheDeviceMatchesTheSoftwareDecoder) {
     const float out = 1.0f / 16;
     pixels.Clear(0, 0, 0);
     pixels.Draw(shader, -1, -1, 17, 17, -out, -out, 1 + out, 1 + out);
-    int worst = 0;
+    Picture decoded = pixels.Expect(), blended = pixels.Expect();
     for (uint32_t y = 0; y < 16; ++y)
-        for (uint32_t x = 0; x < 16; ++x)
-            for (int k = 0; k < 3; ++k)
-                worst = std::max(worst, std::abs(pixels.At(x, y)[k] - int(expected[(y * 16 + x) * 4 + k])));
+        for (uint32_t x = 0; x < 16; ++x) {
+            const uint8_t* e = &expected[(y * 16 + x) * 4];
+            decoded.Set(x, y, {e[0], e[1], e[2]});
+            blended.Set(x, y, {e[0] * e[3] / 255, e[1] * e[3] / 255, e[2] * e[3] / 255});
+        }
     // Device decoders may round the interpolated colours differently by one.
-    EXPECT_LE(worst, 1);
+    EXPECT_TRUE(MatchesPicture(decoded, pixels.screen, 1, 0, "colour"));
 
     shader->alphaBlend = true;
     shader->srcBlend = BlendSrcAlpha;
     shader->destBlend = BlendZero;
     pixels.Draw(shader, -1, -1, 17, 17, -out, -out, 1 + out, 1 + out);
-    worst = 0;
-    for (uint32_t y = 0; y < 16; ++y)
-        for (uint32_t x = 0; x < 16; ++x)
-            for (int k = 0; k < 3; ++k) {
-                const uint8_t* e = &expected[(y * 16 + x) * 4];
-                worst = std::max(worst, std::abs(pixels.At(x, y)[k] - int(e[k]) * int(e[3]) / 255));
-            }
-    EXPECT_LE(worst, 2);
+    EXPECT_TRUE(MatchesPicture(blended, pixels.screen, 2, 0, "times alpha"));
     pixels.shaders.ReleaseShader(shader);
 }

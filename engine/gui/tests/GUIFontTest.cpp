@@ -7,6 +7,7 @@
 #include "engine/graphics/ShaderManager.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
+#include "tools/testsupport/ByteWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST_F(GUIFontTest, OlderVersionsLoadWithTheirDrawableFlags) {
 TEST_F(GUIFontTest, DamagedFilesAreRefusedWhole) {
     const std::string good = FontFile(301, kGlyphs, {}, {{{0x41, 0x56}, -2}});
     auto patched = [](std::string bytes, size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+        TestSupport::PatchLittleEndian(bytes, at, value);
         return bytes;
     };
     const size_t kerning = 17 + 5 * 38;
@@ -128,8 +129,7 @@ TEST_F(GUIFontTest, EveryTruncationIsRefused) {
         const std::string good = FontFile(version, kGlyphs, {{"AV", -2}}, {{{0x41, 0x56}, -2}});
         for (size_t size = 0; size < good.size(); ++size) {
             std::string cut = good.substr(0, size);
-            if (size >= 4)
-                for (int i = 0; i < 4; ++i) cut[i] = static_cast<char>(size >> (8 * i));
+            if (size >= 4) TestSupport::PatchLittleEndian(cut, 0, size);
             auto font = Load(cut);
             EXPECT_FALSE(log.TakeErrors().empty()) << version << " cut at " << size;
             EXPECT_EQ(font->FindGlyph(0x41), nullptr) << version << " cut at " << size;

@@ -2,7 +2,6 @@
 // a button's frames under scripted cursors, and a scroll area cutting its
 // content to its rectangle. One design unit is one pixel here.
 
-#include "GUIPixels.h"
 #include "GUITestWorld.h"
 
 #include "engine/graphics/DefaultShaderDescriptor.h"
@@ -12,12 +11,15 @@
 #include "engine/graphics/tests/TextureTestFiles.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIScrollArea.h"
+#include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 using namespace GUITests;
+using TestSupport::Picture;
+using TestSupport::Rgb;
 
 namespace {
 
@@ -31,8 +33,17 @@ protected:
         if (!world.graphics.GetDevice()) GTEST_SKIP() << "no OpenGL device";
     }
 
-    std::string Name(const std::string& step) const {
-        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + step;
+    // The back buffer against the expected picture.
+    ::testing::AssertionResult ScreenMatches(const Picture& expected, const std::string& step) {
+        return TestSupport::MatchesPicture(expected, TestSupport::ReadBack(*world.graphics.GetDevice()), kTolerance,
+                                           0, step);
+    }
+
+    // Black everywhere until painted.
+    static Picture Black() {
+        Picture picture(GUIWorld::Width, GUIWorld::Height);
+        picture.Fill(0, 0, GUIWorld::Width, GUIWorld::Height, kBlack);
+        return picture;
     }
 
     TextureTests::DataFolder folder;
@@ -75,12 +86,12 @@ TEST_F(GUIPixelTest, AButtonShowsItsNormalHoverPressedAndDisabledFrames) {
         world.Cursor(s.x, s.y, s.down, s.pressed);
         world.Frame();
         world.Draw();
-        Picture expected(GUIWorld::Width, GUIWorld::Height, kBlack);
+        Picture expected = Black();
         expected.Fill(8, 8, 32, 24, frames[s.frame]);
         // The last columns sample across the cell's edge, which the texture
         // addressing decides, not the button.
-        expected.Fill(30, 8, 32, 24, kAnyColor);
-        EXPECT_TRUE(ScreenMatches(world.graphics.GetDevice(), expected, kTolerance, Name(s.name))) << s.name;
+        expected.Fill(30, 8, 32, 24, TestSupport::kAnyColor);
+        EXPECT_TRUE(ScreenMatches(expected, s.name)) << s.name;
     }
 }
 
@@ -101,11 +112,11 @@ TEST_F(GUIPixelTest, AScrollAreaCutsItsContentToItsRectangle) {
     world.Cursor(0, 0);
     world.Frame();
     world.Draw();
-    Picture expected(GUIWorld::Width, GUIWorld::Height, kBlack);
+    Picture expected = Black();
     expected.Fill(8, 8, 40, 32, Rgb{0, 255, 0});
     // The stripe starts at 8 - 6 + 20 = 22 and is cut at the area's right edge, 40.
     expected.Fill(22, 10, 40, 14, Rgb{255, 0, 0});
-    EXPECT_TRUE(ScreenMatches(world.graphics.GetDevice(), expected, kTolerance, Name("clipped")));
+    EXPECT_TRUE(ScreenMatches(expected, "clipped"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tools/testsupport/TempDir.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace GUITests {
@@ -33,11 +34,11 @@ public:
         wav.Raw("data").U32(bytes).Raw(std::string(bytes, '\0'));
         dir.Write("tick.wav", wav.data);
         manager = std::make_unique<Kestrix::SoundManager>();
-        Kestrix::SoundManager::Set(manager.get());
+        managerGlobal.emplace(manager.get());
     }
 
     ~SoundFixture() {
-        Kestrix::SoundManager::Set(nullptr);
+        managerGlobal.reset();
         manager.reset();
     }
 
@@ -56,6 +57,7 @@ public:
     Kestrix::SoundSystem_DS8 system;
     TestSupport::ScopedGlobal<Kestrix::SoundSystem> systemGlobal;
     std::unique_ptr<Kestrix::SoundManager> manager;
+    std::optional<TestSupport::ScopedGlobal<Kestrix::SoundManager>> managerGlobal;
 };
 
 }  // namespace GUITests

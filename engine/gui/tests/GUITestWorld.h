@@ -13,6 +13,7 @@
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <memory>
+#include <optional>
 
 namespace GUITests {
 
@@ -45,13 +46,13 @@ public:
           timerGlobal(&timers),
           controlsGlobal(&controls) {
         gui = std::make_unique<GUIManager>();
-        GUIManager::Set(gui.get());
+        guiGlobal.emplace(gui.get());
         // One design unit per pixel of the mode.
         gui->SetDesignSize(float(Width), float(Height));
     }
 
     ~GUIWorld() {
-        GUIManager::Set(nullptr);
+        guiGlobal.reset();
         gui.reset();
     }
 
@@ -88,6 +89,7 @@ public:
     TestSupport::ScopedGlobal<TimerManager> timerGlobal;
     TestSupport::ScopedGlobal<Controls> controlsGlobal;
     std::unique_ptr<GUIManager> gui;
+    std::optional<TestSupport::ScopedGlobal<GUIManager>> guiGlobal;
 };
 
 }  // namespace GUITests

@@ -2,17 +2,21 @@
 // quads land where the layout put the characters.
 
 #include "LabelFixture.h"
-#include "PixelCheck.h"
 
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/tests/ModelTestWorld.h"
+#include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace Kestrix;
 using namespace GuiTests;
+using TestSupport::Picture;
+using TestSupport::Rgb;
 
 namespace {
 
@@ -56,18 +60,14 @@ TEST(GUITextLabelPixelTest, GlyphsAreDrawnWhereTheLayoutPutsThem) {
     EXPECT_FLOAT_EQ(c[1]->x, 11.0f);
     world.Frame();
     world.Frame();
-    uint32_t w = 0, h = 0;
-    std::vector<uint8_t> pixels;
-    ASSERT_TRUE(world.GetDevice()->ReadBackBuffer(w, h, pixels));
-    ASSERT_EQ(w, kWidth);
-    ASSERT_EQ(h, kHeight);
-    const std::array<int, 3> white{255, 255, 255}, red{255, 0, 0}, black{0, 0, 0};
-    ExpectPixels(pixels, w, h,
-                 {{9, 9, white}, {17, 17, white}, {13, 13, white},
-                  {18, 13, black},
-                  {20, 9, red}, {28, 17, red},
-                  {30, 13, black}, {13, 19, black}, {13, 7, black}, {7, 13, black}},
-                 8);
+    const Rgb white{255, 255, 255}, red{255, 0, 0}, black{0, 0, 0};
+    Picture expected(kWidth, kHeight);
+    for (auto [x, y] : {std::pair{9u, 9u}, {17u, 17u}, {13u, 13u}}) expected.Set(x, y, white);
+    expected.Set(18, 13, black);
+    expected.Set(20, 9, red);
+    expected.Set(28, 17, red);
+    for (auto [x, y] : {std::pair{30u, 13u}, {13u, 19u}, {13u, 7u}, {7u, 13u}}) expected.Set(x, y, black);
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, TestSupport::ReadBack(*world.GetDevice()), 8));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/sound/SoundBuffer.h"
 #include "engine/sound/SoundFileReaderOGG.h"
 #include "engine/sound/tests/OggEncoder.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <benchmark/benchmark.h>
 #include <vorbis/vorbisfile.h>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct Fixture {
     std::filesystem::path folder;
     std::string fileName = "minute.ogg";
     std::unique_ptr<Kestrix::FileManager> files;
+    std::optional<TestSupport::ScopedGlobal<Kestrix::FileManager>> filesGlobal;
 
     Fixture() {
         folder = std::filesystem::temp_directory_path() / "kx_sound_bench";
@@ -44,10 +47,10 @@ struct Fixture {
         }
         std::ofstream(folder / fileName, std::ios::binary) << SoundTest::EncodeOggVorbis(samples, kChannels, kRate);
         files = std::make_unique<Kestrix::FileManager>(Kestrix::ToWide(folder.string()), false);
-        Kestrix::FileManager::Set(files.get());
+        filesGlobal.emplace(files.get());
     }
     ~Fixture() {
-        Kestrix::FileManager::Set(nullptr);
+        filesGlobal.reset();
         std::filesystem::remove_all(folder);
     }
 };

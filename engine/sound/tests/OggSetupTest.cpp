@@ -2,6 +2,7 @@
 #include "engine/sound/SoundFileReaderOGG.h"
 #include "engine/sound/tests/OggEncoder.h"
 #include "engine/sound/tests/SoundTestSupport.h"
+#include "tools/testsupport/ByteWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ struct OggFile {
                 size += static_cast<uint8_t>(out[at + 27 + s]);
             std::memset(&out[at + 22], 0, 4);
             const uint32_t crc = OggCrc(out, at, size);
-            for (int i = 0; i < 4; ++i) out[at + 22 + i] = static_cast<char>(crc >> (8 * i));
+            TestSupport::PatchLittleEndian(out, at + 22, crc);
         }
         return out;
     }

@@ -4,6 +4,7 @@
 #include "engine/sound/Sound_DS8.h"
 #include "engine/sound/tests/OggEncoder.h"
 #include "engine/sound/tests/SoundTestSupport.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -295,7 +296,7 @@ TEST_F(SoundSystemTest, TempoHoldsForADeviceBufferMadeLater) {
 TEST(SoundSystemDevice, StartUpAndTeardownAreLoggedStepByStep) {
     TestSupport::TempDir dir;
     MessageManager log(L"test", L"log", false, false, ToWide(dir.Path()));
-    MessageManager::Set(&log);
+    TestSupport::ScopedGlobal<MessageManager> published(&log);
     auto plainLines = [&log] {
         std::vector<std::wstring> lines;
         for (const auto& message : log.GetHistory())
@@ -313,7 +314,6 @@ TEST(SoundSystemDevice, StartUpAndTeardownAreLoggedStepByStep) {
                                          L"Sound system destroying:", L"...Releasing 3D listener...",
                                          L"...Releasing primary buffer...", L"...Releasing device..."}),
               plainLines());
-    MessageManager::Set(nullptr);
 }
 
 TEST(SoundSystemDevice, WithoutADeviceTheConstructorThrows) {
@@ -326,12 +326,12 @@ TEST(SoundSystemDevice, SdlDummyDevicePlaysASoundToItsEnd) {
     TestSupport::TempDir dir;
     dir.Write("beep.wav", MakeWav(1, 22050, 16, PcmBytes(SineSamples(1, 22050, 440.0, 0.05, 9000.0))));
     TimerManager timers;
-    TimerManager::Set(&timers);
+    TestSupport::ScopedGlobal<TimerManager> timersGlobal(&timers);
     FileManager files(ToWide(dir.Path()), false);
-    FileManager::Set(&files);
+    TestSupport::ScopedGlobal<FileManager> filesGlobal(&files);
     {
         SoundSystem_DS8 system(false);
-        SoundSystem::Set(&system);
+        TestSupport::ScopedGlobal<SoundSystem> systemGlobal(&system);
         SoundManager manager;
         Sound* sound = manager.CreateSound("beep.wav", true, false);
         manager.PlaySound(sound);
@@ -344,9 +344,6 @@ TEST(SoundSystemDevice, SdlDummyDevicePlaysASoundToItsEnd) {
         }
         EXPECT_EQ(SoundStopped, sound->GetState());
     }
-    SoundSystem::Set(nullptr);
-    FileManager::Set(nullptr);
-    TimerManager::Set(nullptr);
 }
 
 }  // namespace

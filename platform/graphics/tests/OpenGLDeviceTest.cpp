@@ -3,6 +3,7 @@
 
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/graphics/HiddenWindow.h"
+#include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,11 @@
 #include <vector>
 
 using namespace Platform;
+using TestSupport::kAnyChannel;
+using TestSupport::MatchesPicture;
+using TestSupport::MatchesPixel;
+using TestSupport::Picture;
+using TestSupport::Rgb;
 
 namespace {
 
@@ -79,20 +85,8 @@ protected:
             << device->LastError();
     }
 
-    std::vector<uint8_t> Read() {
-        uint32_t w = 0, h = 0;
-        std::vector<uint8_t> pixels;
-        EXPECT_TRUE(device->ReadBackBuffer(w, h, pixels)) << device->LastError();
-        EXPECT_EQ(w, kWidth);
-        EXPECT_EQ(h, kHeight);
-        return pixels;
-    }
-
-    // Red, green, blue of the pixel in column x, row y (row 0 at the bottom).
-    static std::array<int, 3> At(const std::vector<uint8_t>& pixels, uint32_t x, uint32_t y) {
-        const uint8_t* p = &pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
+    // The back buffer, row 0 at the bottom.
+    Picture Read() { return TestSupport::ReadBack(*device); }
 
     // A BGRA texture from pixels given as 0xAARRGGBB, row 0 first.
     std::unique_ptr<GraphicsTexture> MakeTexture(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
@@ -118,8 +112,6 @@ protected:
     float normalZ = 1.0f;
 };
 
-using Rgb = std::array<int, 3>;
-
 TEST_F(OpenGLDeviceTest, ReportsCapabilitiesAndClearsToTheGivenColour) {
     EXPECT_GE(device->Caps().textureUnits, 2u);
     EXPECT_GE(device->Caps().maxTextureWidth, 1024u);
@@ -127,9 +119,10 @@ TEST_F(OpenGLDeviceTest, ReportsCapabilitiesAndClearsToTheGivenColour) {
     EXPECT_TRUE(device->SupportsTextureFormat(GraphicsFormat::A8R8G8B8));
 
     ASSERT_TRUE(device->Clear(true, true, false, 0xFF336699u, 1.0f, 0));
-    auto pixels = Read();
-    EXPECT_EQ(At(pixels, 0, 0), (Rgb{0x33, 0x66, 0x99}));
-    EXPECT_EQ(At(pixels, kWidth - 1, kHeight - 1), (Rgb{0x33, 0x66, 0x99}));
+    Picture expected(kWidth, kHeight);
+    expected.Set(0, 0, {0x33, 0x66, 0x99});
+    expected.Set(kWidth - 1, kHeight - 1, {0x33, 0x66, 0x99});
+    EXPECT_TRUE(MatchesPicture(expected, Read()));
 }
 
 TEST_F(OpenGLDeviceTest, OneToOneTexturedQuadSamplesEveryTexelOnceTheRightWayUp) {
@@ -146,14 +139,11 @@ TEST_F(OpenGLDeviceTest, OneToOneTexturedQuadSamplesEveryTexelOnceTheRightWayUp)
     // shift (+u, -v with y up) puts every sample on a texel centre.
     float du = 0.5f / kWidth, dv = 0.5f / kHeight;
     DrawQuad(0, 0, kWidth, kHeight, 0, 0xFFFFFFFFu, du, -dv, 1 + du, 1 - dv);
-    auto pixels = Read();
-    int wrong = 0;
+    Picture expected(kWidth, kHeight);
     for (uint32_t y = 0; y < kHeight; ++y)
         for (uint32_t x = 0; x < kWidth; ++x)
-            if (At(pixels, x, y) != (Rgb{static_cast<int>(x * 4), static_cast<int>(y * 8), 0x40}))
-                ++wrong;
-    EXPECT_EQ(wrong, 0);
-
+            expected.Set(x, y, {static_cast<int>(x * 4), static_cast<int>(y * 8), 0x40});
+    EXPECT_TRUE(MatchesPicture(expected, Read()));
 }
 
 TEST_F(OpenGLDeviceTest, StageZeroModulatesByVertexColourAndAnUnboundStagePassesItOn) {
@@ -163,12 +153,10 @@ TEST_F(OpenGLDeviceTest, StageZeroModulatesByVertexColourAndAnUnboundStagePasses
     DrawQuad(0, 0, 32, 32, 0, 0xFFFF8000u);  // texture x (1, 0.5, 0)
     device->SetTexture(0, nullptr);
     DrawQuad(32, 0, 64, 32, 0, 0xFF2040C0u);  // vertex colour alone
-    auto pixels = Read();
-    Rgb modulated = At(pixels, 10, 10);
-    EXPECT_NEAR(modulated[0], 0x80, 1);
-    EXPECT_NEAR(modulated[1], 0x80, 1);
-    EXPECT_EQ(modulated[2], 0);
-    EXPECT_EQ(At(pixels, 50, 10), (Rgb{0x20, 0x40, 0xC0}));
+    const Picture pixels = Read();
+    EXPECT_TRUE(MatchesPixel(pixels, 10, 10, {0x80, 0x80, kAnyChannel}, 1));
+    EXPECT_TRUE(MatchesPixel(pixels, 10, 10, {kAnyChannel, kAnyChannel, 0}));
+    EXPECT_TRUE(MatchesPixel(pixels, 50, 10, {0x20, 0x40, 0xC0}));
 }
 
 TEST_F(OpenGLDeviceTest, AlphaBlendingMixesSourceOverBackground) {
@@ -182,12 +170,10 @@ TEST_F(OpenGLDeviceTest, AlphaBlendingMixesSourceOverBackground) {
     device->SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(BlendFactor::Zero));
     device->SetRenderState(RenderState::DestBlend, static_cast<uint32_t>(BlendFactor::One));
     DrawQuad(32, 0, 64, 32, 0, 0xFFFFFFFFu);  // leaves the background
-    auto pixels = Read();
-    Rgb mixed = At(pixels, 10, 10);
-    EXPECT_NEAR(mixed[0], 128, 2);
-    EXPECT_EQ(mixed[1], 0);
-    EXPECT_NEAR(mixed[2], 127, 2);
-    EXPECT_EQ(At(pixels, 50, 10), (Rgb{0, 0, 255}));
+    const Picture pixels = Read();
+    EXPECT_TRUE(MatchesPixel(pixels, 10, 10, {128, kAnyChannel, 127}, 2));
+    EXPECT_TRUE(MatchesPixel(pixels, 10, 10, {kAnyChannel, 0, kAnyChannel}));
+    EXPECT_TRUE(MatchesPixel(pixels, 50, 10, {0, 0, 255}));
 }
 
 TEST_F(OpenGLDeviceTest, ClampRepeatsTheEdgeTexelAndWrapRepeatsTheTexture) {
@@ -205,15 +191,15 @@ TEST_F(OpenGLDeviceTest, ClampRepeatsTheEdgeTexelAndWrapRepeatsTheTexture) {
         // u runs 0..2 over 64 pixels: columns 0-15 red, 16-31 green, then
         // clamp keeps green and wrap starts red again.
         DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu, 0, 0, 2, 1);
-        auto pixels = Read();
-        EXPECT_EQ(At(pixels, 8, 5), (Rgb{255, 0, 0}));
-        EXPECT_EQ(At(pixels, 24, 5), (Rgb{0, 255, 0}));
-        Rgb third = At(pixels, 40, 5);
+        Picture expected(kWidth, kHeight);
+        expected.Set(8, 5, {255, 0, 0});
+        expected.Set(24, 5, {0, 255, 0});
         if (c.address == TextureAddress::Clamp)
-            EXPECT_EQ(third, (Rgb{0, 255, 0}));
+            expected.Set(40, 5, {0, 255, 0});
         else
-            EXPECT_EQ(third, (Rgb{255, 0, 0}));
-        EXPECT_EQ(At(pixels, 56, 5), c.farRight);
+            expected.Set(40, 5, {255, 0, 0});
+        expected.Set(56, 5, c.farRight);
+        EXPECT_TRUE(MatchesPicture(expected, Read(), 0, 0, c.address == TextureAddress::Clamp ? "clamp" : "wrap"));
     }
 }
 
@@ -235,9 +221,12 @@ TEST_F(OpenGLDeviceTest, TextureTransformSelectsAnAtlasCell) {
         device->SetTextureTransform(0, m);
         device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
         DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu);
-        auto pixels = Read();
-        EXPECT_EQ(At(pixels, 5, 5), c.expected) << c.offsetU << ", " << c.offsetV;
-        EXPECT_EQ(At(pixels, 58, 27), c.expected) << c.offsetU << ", " << c.offsetV;
+        Picture expected(kWidth, kHeight);
+        expected.Set(5, 5, c.expected);
+        expected.Set(58, 27, c.expected);
+        EXPECT_TRUE(MatchesPicture(expected, Read(), 0, 0, "cell-" + std::to_string(int(c.offsetU * 2)) + "-" +
+                                                              std::to_string(int(c.offsetV * 2))))
+            << c.offsetU << ", " << c.offsetV;
     }
 }
 
@@ -249,9 +238,10 @@ TEST_F(OpenGLDeviceTest, DepthTestKeepsTheNearerQuadAndPassesEqualDepth) {
     DrawQuad(0, 0, 64, 32, -100, 0xFFFF0000u);
     DrawQuad(0, 0, 32, 32, 100, 0xFF00FF00u);   // behind: hidden
     DrawQuad(32, 0, 64, 32, -100, 0xFF0000FFu);  // same depth: drawn
-    auto pixels = Read();
-    EXPECT_EQ(At(pixels, 10, 10), (Rgb{255, 0, 0}));
-    EXPECT_EQ(At(pixels, 50, 10), (Rgb{0, 0, 255}));
+    Picture expected(kWidth, kHeight);
+    expected.Set(10, 10, {255, 0, 0});
+    expected.Set(50, 10, {0, 0, 255});
+    EXPECT_TRUE(MatchesPicture(expected, Read(), 0, 0, "writing"));
 
     // Without depth writes the far quad still loses, and a later quad at
     // the cleared depth is not hidden by the one drawn without writing.
@@ -259,7 +249,7 @@ TEST_F(OpenGLDeviceTest, DepthTestKeepsTheNearerQuadAndPassesEqualDepth) {
     device->SetRenderState(RenderState::ZWriteEnable, 0);
     DrawQuad(0, 0, 64, 32, -100, 0xFFFF0000u);
     DrawQuad(0, 0, 64, 32, 100, 0xFF00FF00u);
-    EXPECT_EQ(At(Read(), 10, 10), (Rgb{0, 255, 0}));
+    EXPECT_TRUE(MatchesPixel(Read(), 10, 10, {0, 255, 0}));
 }
 
 TEST_F(OpenGLDeviceTest, CullModesJudgeWindingAsThePictureShowsIt) {
@@ -273,7 +263,8 @@ TEST_F(OpenGLDeviceTest, CullModesJudgeWindingAsThePictureShowsIt) {
         device->SetRenderState(RenderState::CullMode, static_cast<uint32_t>(c.mode));
         device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
         DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu);
-        EXPECT_EQ(At(Read(), 10, 10)[0], c.drawn ? 255 : 0) << static_cast<int>(c.mode);
+        EXPECT_TRUE(MatchesPixel(Read(), 10, 10, {c.drawn ? 255 : 0, kAnyChannel, kAnyChannel}))
+            << static_cast<int>(c.mode);
     }
 }
 
@@ -288,9 +279,10 @@ TEST_F(OpenGLDeviceTest, StripsAnd32BitIndicesDrawTheSameQuad) {
     device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
     ASSERT_TRUE(device->DrawIndexedPrimitiveUP(PrimitiveType::TriangleStrip, 0, 4, 2, strip, IndexFormat::Index32,
                                                vertices, sizeof(Vertex36)));
-    auto pixels = Read();
-    EXPECT_EQ(At(pixels, 1, 1), (Rgb{0, 255, 0}));
-    EXPECT_EQ(At(pixels, 62, 30), (Rgb{0, 255, 0}));
+    Picture expected(kWidth, kHeight);
+    expected.Set(1, 1, {0, 255, 0});
+    expected.Set(62, 30, {0, 255, 0});
+    EXPECT_TRUE(MatchesPicture(expected, Read()));
 }
 
 TEST_F(OpenGLDeviceTest, UploadsDxt1BlocksAndAPartlyFilledChain) {
@@ -315,7 +307,7 @@ TEST_F(OpenGLDeviceTest, UploadsDxt1BlocksAndAPartlyFilledChain) {
     device->SetTextureStageState(0, StageState::MipFilter, static_cast<uint32_t>(TextureFilter::Linear));
     device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
     DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu);
-    EXPECT_EQ(At(Read(), 20, 20), (Rgb{0, 0, 255}));
+    EXPECT_TRUE(MatchesPixel(Read(), 20, 20, {0, 0, 255}));
 }
 
 TEST_F(OpenGLDeviceTest, LightingTakesAmbientFromTheVertexColourAndNormalisesNormals) {
@@ -331,9 +323,9 @@ TEST_F(OpenGLDeviceTest, LightingTakesAmbientFromTheVertexColourAndNormalisesNor
     device->SetRenderState(RenderState::Ambient, 0xFF808080u);
     device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
     DrawQuad(0, 0, 64, 32, 0, 0xFFFF0000u);
-    Rgb lit = At(Read(), 10, 10);
-    EXPECT_NEAR(lit[0], 128, 1);
-    EXPECT_EQ(lit[1], 0);
+    const Picture lit = Read();
+    EXPECT_TRUE(MatchesPixel(lit, 10, 10, {128, kAnyChannel, kAnyChannel}, 1));
+    EXPECT_TRUE(MatchesPixel(lit, 10, 10, {kAnyChannel, 0, kAnyChannel}));
 
     // A light straight onto a quad whose normals are a quarter long.
     device->SetRenderState(RenderState::Ambient, 0xFF000000u);
@@ -352,12 +344,12 @@ TEST_F(OpenGLDeviceTest, LightingTakesAmbientFromTheVertexColourAndNormalisesNor
         device->SetRenderState(RenderState::NormalizeNormals, c.normalize);
         device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
         DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu);
-        EXPECT_NEAR(At(Read(), 10, 10)[1], c.expected, 1) << c.normalize;
+        EXPECT_TRUE(MatchesPixel(Read(), 10, 10, {kAnyChannel, c.expected, kAnyChannel}, 1)) << c.normalize;
     }
     device->LightEnable(0, false);
     device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
     DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu);
-    EXPECT_EQ(At(Read(), 10, 10)[1], 0);
+    EXPECT_TRUE(MatchesPixel(Read(), 10, 10, {kAnyChannel, 0, kAnyChannel}));
 }
 
 TEST_F(OpenGLDeviceTest, ATextureDestroyedWhileBoundLeavesTheStageEmpty) {
@@ -366,7 +358,7 @@ TEST_F(OpenGLDeviceTest, ATextureDestroyedWhileBoundLeavesTheStageEmpty) {
     texture.reset();
     device->Clear(true, false, false, 0xFF000000u, 1.0f, 0);
     DrawQuad(0, 0, 64, 32, 0, 0xFF00FF00u);  // the vertex colour alone
-    EXPECT_EQ(At(Read(), 10, 10), (Rgb{0, 255, 0}));
+    EXPECT_TRUE(MatchesPixel(Read(), 10, 10, {0, 255, 0}));
 }
 
 TEST_F(OpenGLDeviceTest, RefusesBadTexturesAndOutOfRangeStages) {
@@ -403,21 +395,21 @@ TEST_F(OpenGLDeviceTest, StatesSentOnceHoldAcrossAResetAndOtherTexturesUploads) 
         DrawQuad(0, 0, 32, 32, 0, 0xFFFFFFFFu);
         return Read();
     };
-    const std::vector<uint8_t> first = frame();
-    EXPECT_NEAR(At(first, 10, 10)[0], 0x80, 1);
-    EXPECT_EQ(At(first, 10, 10)[2], 0x40);  // added to the background
-    EXPECT_EQ(At(first, 50, 10), (Rgb{0, 0, 0x40}));
+    const Picture first = frame();
+    EXPECT_TRUE(MatchesPixel(first, 10, 10, {0x80, kAnyChannel, kAnyChannel}, 1));
+    EXPECT_TRUE(MatchesPixel(first, 10, 10, {kAnyChannel, kAnyChannel, 0x40}));  // added to the background
+    EXPECT_TRUE(MatchesPixel(first, 50, 10, {0, 0, 0x40}));
 
     PresentParameters parameters;
     parameters.width = kWidth;
     parameters.height = kHeight;
     ASSERT_TRUE(device->Reset(parameters)) << device->LastError();
-    EXPECT_EQ(frame(), first);
+    EXPECT_TRUE(TestSupport::SamePicture(first, frame()));
     {
         auto other = MakeTexture(2, 2, {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u});
-        EXPECT_EQ(frame(), first);
+        EXPECT_TRUE(TestSupport::SamePicture(first, frame()));
     }
-    EXPECT_EQ(frame(), first);
+    EXPECT_TRUE(TestSupport::SamePicture(first, frame()));
 }
 
 }  // namespace

@@ -35,6 +35,24 @@ TEST(PictureTest, ToleranceOutliersAndAnyPixels) {
     EXPECT_FALSE(MatchesPicture(Solid(8, 5, {100, 150, 200}), actual, 255, 100, "size"));
 }
 
+TEST(PictureTest, ChannelsLeftOutAndExactFrames) {
+    Picture actual = Solid(4, 2, {10, 20, 30});
+    Picture expected(4, 2);
+    expected.Set(1, 1, {10, kAnyChannel, 99});
+    EXPECT_FALSE(MatchesPicture(expected, actual, 0, 0, "blue"));
+    expected.Set(1, 1, {10, kAnyChannel, kAnyChannel});
+    EXPECT_TRUE(MatchesPicture(expected, actual));
+    expected.Set(1, 1, {10, 21, 30});  // every channel counts again
+    EXPECT_FALSE(MatchesPicture(expected, actual, 0, 0, "green"));
+
+    // Alpha counts in an exact comparison, and "any" means nothing there.
+    Picture other = actual;
+    EXPECT_TRUE(SamePicture(actual, other));
+    other.At(2, 0)[3] = 7;
+    EXPECT_FALSE(SamePicture(actual, other, "alpha"));
+    EXPECT_FALSE(SamePicture(actual, Solid(4, 3, {10, 20, 30}), "size"));
+}
+
 TEST(PictureTest, AMismatchWritesBothPicturesAsPng) {
     Picture expected = Solid(6, 4, {255, 0, 0});
     expected.Set(0, 0, {0, 0, 255});  // bottom left, to tell the rows apart

@@ -1,5 +1,6 @@
 #include "engine/graphics/images/DXTDecoder.h"
 #include "engine/graphics/images/TextureFormat.h"
+#include "tools/testsupport/ByteWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(DXTDecoderTest, AlphaBlocks) {
     uint8_t dxt5[16] = {200, 60, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
     uint64_t bits = 0;
     for (int p = 0; p < 16; ++p) bits |= uint64_t(p % 8) << (3 * p);
-    for (int i = 0; i < 6; ++i) dxt5[2 + i] = uint8_t(bits >> (8 * i));
+    TestSupport::PatchLittleEndian(dxt5, 2, bits, 6);
     const uint8_t ramp[8] = {200, 60, 180, 160, 140, 120, 100, 80};
     for (uint32_t format : {uint32_t(FormatDXT4), uint32_t(FormatDXT5)}) {
         ASSERT_TRUE(DecodeDxtBlock(format, dxt5, px));
@@ -79,11 +80,9 @@ TEST(DXTDecoderTest, AlphaFormatsAlwaysInterpolateFourColours) {
 TEST(DXTDecoderTest, LevelDecodingClipsAndChecksSize) {
     // A 6 x 5 level needs 2 x 2 blocks; each block is one flat colour.
     const uint16_t colours[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
-    std::vector<uint8_t> blocks;
-    for (uint16_t c : colours) {
-        const uint8_t b[8] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 8), 0, 0, 0, 0};
-        blocks.insert(blocks.end(), b, b + 8);
-    }
+    TestSupport::ByteWriter writer;
+    for (uint16_t c : colours) writer.U16(c).U16(c).U32(0);
+    const std::vector<uint8_t> blocks(writer.data.begin(), writer.data.end());
     std::vector<uint8_t> out(6 * 5 * 4, 0xAB);
     ASSERT_TRUE(DecodeDxtBlocks(FormatDXT1, blocks.data(), blocks.size(), 6, 5, out.data()));
     auto at = [&](int x, int y) { return Pixel(out.data(), y * 6 + x); };

@@ -9,6 +9,7 @@
 #include "engine/graphics/images/tests/AllocationProbe.h"
 #include "engine/graphics/images/tests/ImageTestFiles.h"
 #include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/ByteWriter.h"
 
 #include <gtest/gtest.h>
 #include <snappy.h>
@@ -63,7 +64,7 @@ Bytes Mutated(const Format& format, const Field& field, uint32_t value)
     } else if (format.bigEndian) {
         SetBigEndian(bytes, field.offset, field.width, value);
     } else {
-        for (size_t i = 0; i < field.width; ++i) bytes[field.offset + i] = uint8_t(value >> (8 * i));
+        TestSupport::PatchLittleEndian(bytes, field.offset, value, field.width);
     }
     return bytes;
 }

@@ -1,4 +1,5 @@
 #include "engine/graphics/images/PVRTCDecoder.h"
+#include "tools/testsupport/ByteWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,8 @@ uint32_t OpaqueWord(uint32_t r, uint32_t g, uint32_t b4, uint32_t rB, uint32_t g
 
 void PutBlock(std::vector<uint8_t>& data, size_t index, uint32_t modulation, uint32_t colours) {
     if (data.size() < (index + 1) * 8) data.resize((index + 1) * 8);
-    for (int i = 0; i < 4; ++i) {
-        data[index * 8 + i] = uint8_t(modulation >> (8 * i));
-        data[index * 8 + 4 + i] = uint8_t(colours >> (8 * i));
-    }
+    TestSupport::PatchLittleEndian(data, index * 8, modulation);
+    TestSupport::PatchLittleEndian(data, index * 8 + 4, colours);
 }
 
 std::vector<int> PixelAt(const std::vector<uint8_t>& image, uint32_t width, uint32_t x, uint32_t y) {
