@@ -29,7 +29,12 @@ VideoFile::VideoFile(const std::string& fileName) : name(fileName) {
         throw Kestrix::FatalError(error.GetMessage());
     }
     state = VideoFileOpen;
-    ReadHeaders();
+    try {
+        ReadHeaders();
+    } catch (...) {
+        CloseStream();
+        throw;
+    }
     codedWidth = info.width;
     codedHeight = info.height;
     pictureWidth = info.frame_width;
