@@ -7,7 +7,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev
   libogg-dev libtheora-dev libvorbis-dev
   libsnappy-dev libpugixml-dev liblua5.1-0-dev libtolua++5.1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev ffmpeg
   python3-pil python3-numpy fonts-dejavu-core
 )
 missing=()
