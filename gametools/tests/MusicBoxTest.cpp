@@ -15,9 +15,9 @@ using GameTools::Playlist;
 
 namespace {
 
-class MusicBoxTest : public ::testing::Test, public SoundLibraryWorld {
-protected:
-    MusicBoxTest() {
+class MusicWorld : public SoundLibraryWorld {
+public:
+    MusicWorld() {
         MakeLibrary();
         for (const char* name : {"a", "b", "c", "d"})
             library->AddSound("music", 1, std::string("music/") + name, std::string("data\\audio\\") + name + ".ogg",
@@ -41,10 +41,20 @@ protected:
         seen = sounds.manager.calls.size();
         return names;
     }
-    // One frame of the game: the music box before the library and the engine.
+    // One frame of the game: timers, the library, the sounds handler's
+    // update of the music box, then the engine's update of the sounds.
     void Step(uint32_t ms) {
+        engine.AdvanceMs(ms);
+        engine.Timers().Update();
+        library->Update();
         box->Update();
-        Frame(ms);
+        sounds.manager.Update(true);
+    }
+    // The sounds handler switches after its update; the engine's update
+    // follows in the same frame.
+    void Switch(const std::string& name, bool pauseOld, bool immediate) {
+        box->Play(name, pauseOld, immediate);
+        sounds.manager.Update(true);
     }
     // Ends the music playing now and lets the playlist move on.
     void EndCurrent() {
@@ -58,12 +68,14 @@ protected:
     size_t seen = 0;
 };
 
+class MusicBoxTest : public ::testing::Test, public MusicWorld {};
+
 }  // namespace
 
 TEST_F(MusicBoxTest, ALoopPlaylistPlaysInOrderAndWraps) {
     Load("<list name='menu' play_mode='loop'><track music='music/a'/><track music='music/b'/>"
          "<track music='music/c'/></list>");
-    box->Play("menu", false, false);
+    Switch("menu", false, false);
     Step(50);
     EXPECT_EQ(Started(), "a");
     for (int i = 0; i < 4; ++i) EndCurrent();
@@ -73,23 +85,32 @@ TEST_F(MusicBoxTest, ALoopPlaylistPlaysInOrderAndWraps) {
     EXPECT_FLOAT_EQ(library->FindSound("music/b")->fadeDuration, 3.0f);
 }
 
-TEST_F(MusicBoxTest, AShufflePlaylistFollowsTheSharedRandomGenerator) {
-    Load("<list name='level' play_mode='shuffle'><track music='music/a'/><track music='music/b'/>"
-         "<track music='music/c'/><track music='music/d'/></list>");
-    Kestrix::SetRandomSeed(1235);
-    std::string expected = "a";
-    for (int i = 0; i < 8; ++i) expected += static_cast<char>('a' + Kestrix::RandomInt(4));
-    Kestrix::SetRandomSeed(1235);
-    box->Play("level", false, false);
-    Step(50);
-    for (int i = 0; i < 8; ++i) EndCurrent();
-    EXPECT_EQ(Started(), expected);
+TEST_F(MusicBoxTest, AShufflePlaylistDrawsFromTheSharedRandomGenerator) {
+    const std::string list =
+        "<list name='level' play_mode='shuffle'><track music='music/a'/><track music='music/b'/>"
+        "<track music='music/c'/><track music='music/d'/></list>";
+    // Volume jitter draws from the same generator, so a run is compared with
+    // a run of its own from the same seed rather than with a bare sequence.
+    const auto run = [&](uint32_t seed) {
+        MusicWorld other;
+        other.Load(list);
+        Kestrix::SetRandomSeed(seed);
+        other.Switch("level", false, false);
+        for (int i = 0; i < 12; ++i) other.EndCurrent();
+        return other.Started();
+    };
+    const std::string first = run(1235);
+    EXPECT_EQ(first, run(1235));
+    EXPECT_NE(first, run(77));
+    ASSERT_EQ(first.size(), 13u);
+    EXPECT_EQ(first[0], 'a');
+    for (char track : {'a', 'b', 'c', 'd'}) EXPECT_NE(first.find(track), std::string::npos) << first;
 }
 
 TEST_F(MusicBoxTest, AOncePlaylistStopsAfterItsFirstTrack) {
     // "Loop" with a capital letter is not a mode the file knows.
     Load("<list name='credits' play_mode='Loop'><track music='music/a'/><track music='music/b'/></list>");
-    box->Play("credits", false, false);
+    Switch("credits", false, false);
     Step(50);
     EndCurrent();
     EndCurrent();
@@ -101,7 +122,7 @@ TEST_F(MusicBoxTest, TheInitialSilenceComesBeforeTheStepAfterTheFirstTrack) {
     Load("<list name='loop' play_mode='loop' insert_silence='2'><track music='music/a'/><track music='music/b'/>"
          "<track music='music/c'/></list>"
          "<list name='once' insert_silence='2'><track music='music/a'/></list>");
-    box->Play("loop", false, true);
+    Switch("loop", false, true);
     for (int i = 0; i < 19; ++i) Step(100);
     EXPECT_EQ(Started(), "");
     Step(200);
@@ -111,7 +132,7 @@ TEST_F(MusicBoxTest, TheInitialSilenceComesBeforeTheStepAfterTheFirstTrack) {
     EndCurrent();
     EXPECT_EQ(Started(), "ca");
 
-    box->Play("once", false, true);
+    Switch("once", false, true);
     for (int i = 0; i < 25; ++i) Step(100);
     EXPECT_EQ(box->GetCurrent()->state, GameTools::PlaylistStopped);
     Started();
@@ -122,7 +143,7 @@ TEST_F(MusicBoxTest, SilencesBetweenTracksLastTheirDuration) {
     Load("<list name='menu' play_mode='loop'><track music='music/a'/><silence duration='1.5'/>"
          "<track music='music/b'/><ignored/></list>");
     ASSERT_EQ(box->FindPlaylist("menu")->GetTracks().size(), 3u);
-    box->Play("menu", false, false);
+    Switch("menu", false, false);
     Step(50);
     EndCurrent();
     for (int i = 0; i < 14; ++i) Step(100);
@@ -135,15 +156,15 @@ TEST_F(MusicBoxTest, SilencesBetweenTracksLastTheirDuration) {
 TEST_F(MusicBoxTest, SwitchingPlaylistsFadesOrCutsAndTheSameNameDoesNotRestart) {
     Load("<list name='menu' play_mode='loop'><track music='music/a'/></list>"
          "<list name='level' play_mode='loop'><track music='music/b'/></list>");
-    box->Play("menu", false, false);
+    Switch("menu", false, false);
     Step(50);
-    box->Play("menu", false, false);
+    Switch("menu", false, false);
     Step(50);
     EXPECT_EQ(Started(), "a");
     EXPECT_FLOAT_EQ(library->FindSound("music/a")->fadeDuration, 10.0f);
 
     // With fades: the old one fades out over five seconds, then stops.
-    box->Play("level", false, false);
+    Switch("level", false, false);
     Step(50);
     EXPECT_EQ(Started(), "b");
     EXPECT_EQ(Sound("a")->state, Kestrix::SoundPlaying);
@@ -152,7 +173,7 @@ TEST_F(MusicBoxTest, SwitchingPlaylistsFadesOrCutsAndTheSameNameDoesNotRestart) 
     EXPECT_EQ(box->FindPlaylist("menu")->state, GameTools::PlaylistStopped);
 
     // Immediate with pause-old: paused within the frame, the new one at full volume.
-    box->Play("menu", true, true);
+    Switch("menu", true, true);
     Step(50);
     EXPECT_EQ(Sound("b")->state, Kestrix::SoundPaused);
     EXPECT_EQ(box->FindPlaylist("level")->state, GameTools::PlaylistPaused);
@@ -167,7 +188,7 @@ TEST_F(MusicBoxTest, SwitchingPlaylistsFadesOrCutsAndTheSameNameDoesNotRestart) 
 
 TEST_F(MusicBoxTest, ATrackTheLibraryLacksCountsAsFinished) {
     Load("<list name='menu' play_mode='loop'><track music='music/missing'/><track music='music/a'/></list>");
-    box->Play("menu", false, false);
+    Switch("menu", false, false);
     Step(50);
     Step(50);
     EXPECT_TRUE(LoggedError("Can't find sound 'music/missing'!"));
