@@ -76,6 +76,14 @@ bool AdvanceFade(float& progress, float duration, float start, float target, flo
     return false;
 }
 
+void CancelFadeOut(SoundLibraryEntry& entry) {
+    entry.fading = false;
+    entry.fadeFactor = 1.0f;
+    entry.stopAfterFade = false;
+    entry.pauseAfterFade = false;
+    entry.volume = 1.0f;
+}
+
 bool ReadFlag(XMLNode<char>* element, const char* name) {
     const char* text = element->GetAttribute(name);
     if (!text) return false;
@@ -245,13 +253,7 @@ void SoundLibrary::Play(const std::string& name, bool fade, float fadeTime) {
     const bool fadingOut = entry.fading && (entry.stopAfterFade || entry.pauseAfterFade);
     if (entry.loop && entry.sound && entry.sound->GetState() == Kestrix::SoundPlaying) {
         // Asked for again while on its way out: it stays, at full volume.
-        if (fadingOut) {
-            entry.fading = false;
-            entry.fadeFactor = 1.0f;
-            entry.stopAfterFade = false;
-            entry.pauseAfterFade = false;
-            entry.volume = 1.0f;
-        }
+        if (fadingOut) CancelFadeOut(entry);
         entry.lastStartTime = now;
         return;
     }
@@ -259,10 +261,7 @@ void SoundLibrary::Play(const std::string& name, bool fade, float fadeTime) {
         StartEntryFade(entry, 0.0f, 1.0f, fadeTime, false, false);
     } else if (fadingOut) {
         // A fade-out left running would silence the sound just started.
-        entry.fading = false;
-        entry.fadeFactor = 1.0f;
-        entry.stopAfterFade = false;
-        entry.pauseAfterFade = false;
+        CancelFadeOut(entry);
         ApplyVolume(entry);
     }
     manager->PlaySound(entry.sound, false);
