@@ -18,10 +18,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "gametools/VideoPlayerState.h"
 
-#if __has_include("gametools/SoundLibrary.h")
 #include "gametools/SoundLibrary.h"
-#define KX_VIDEO_HAS_SOUND_LIBRARY 1
-#endif
 
 #include <algorithm>
 
@@ -488,7 +485,6 @@ void VideoPlayer::LoadState(const VideoPlayerState& state) {
     loop = state.loop != 0;
 }
 
-#ifdef KX_VIDEO_HAS_SOUND_LIBRARY
 void VideoPlayer::SoundPlay() {
     if (library != nullptr && !soundName.empty()) library->Play(soundName, false, 0.2f);
 }
@@ -498,11 +494,5 @@ void VideoPlayer::SoundPause() {
 void VideoPlayer::SoundStop() {
     if (library != nullptr && !soundName.empty()) library->Stop(soundName, false, 0.5f);
 }
-#else
-// The named sounds join once the sound library is part of the toolkit.
-void VideoPlayer::SoundPlay() {}
-void VideoPlayer::SoundPause() {}
-void VideoPlayer::SoundStop() {}
-#endif
 
 }  // namespace GameTools

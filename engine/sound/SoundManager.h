@@ -32,10 +32,11 @@ public:
     // The path is root-relative and carries its extension.
     Sound* CreateSound(const char* path, bool preload, bool saveState);
     void DeleteSound(Sound* sound);
-    // Callers pass now = false: the start waits for the next update.
-    void PlaySound(Sound* sound, bool now = false);
-    void QueueCommand(Sound* sound, SoundCommand command);
-    void StopSound(Sound* sound);
+    // Callers pass now = false: the start waits for the next update. The
+    // three controls are virtual so a test can record what is asked of them.
+    virtual void PlaySound(Sound* sound, bool now = false);
+    virtual void QueueCommand(Sound* sound, SoundCommand command);
+    virtual void StopSound(Sound* sound);
     void Update(bool enabled);
 
     SoundBufferManager* GetBufferManager() const { return bufferManager_.get(); }
@@ -43,6 +44,8 @@ public:
     // The id a live sound was given, or -1.
     int32_t GetSoundId(const Sound* sound) const;
     const std::vector<uint32_t>& GetUsedIds() const { return usedIds_; }
+    // The live sound of a used id, or null.
+    Sound* GetSound(uint32_t id) const { return id < sounds_.size() ? sounds_[id] : nullptr; }
     size_t GetPendingCount() const { return pending_.size(); }
 
 private:

@@ -18,6 +18,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import audio  # noqa: E402
 import console  # noqa: E402
 import fonts  # noqa: E402
 import paths  # noqa: E402
@@ -34,6 +35,7 @@ def jobs():
     listed.append(("font list", lambda _: fonts.build_font_list(), None, []))
     listed.append(("texts", lambda _: texts.build_texts(), None, []))
     listed.append(("console", lambda _: console.build_console(), None, []))
+    listed.append(("audio", lambda _: audio.build_audio(), None, []))
     return listed
 
 

@@ -26,6 +26,9 @@ TEXTS = data_path("data", "texts")
 TEXTS_CONFIG = data_path(TEXTS, "texts_config.xml")
 TEXTURE_TABLE = data_path("data", "textures.tsf")
 CONSOLE_PICTURE = data_path("data", "console", "console")
+AUDIO = data_path("data", "audio")
+SOUND_LIST = data_path(AUDIO, "audio.xml")
+PLAYLISTS = data_path(AUDIO, "playlists.xml")
 
 
 def font_folder(folder):

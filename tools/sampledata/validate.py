@@ -266,6 +266,45 @@ def check_texts(tree, codes_by_name):
                 tree.problems.append("text %s: font %s lacks %r" % (text_id, font, "".join(sorted(missing))))
 
 
+def check_audio(tree):
+    """Every sound the sound list names is there and is what its extension
+    says; every playlist track names a sound of the list."""
+    root = tree.xml(paths.SOUND_LIST)
+    names = set()
+
+    def visit(element, path):
+        name = element.tag if not path else path + "/" + element.tag
+        file_name = element.get("file_name")
+        if file_name is None:
+            for child in element:
+                visit(child, name)
+            return
+        names.add(name)
+        data_path = paths.data_path(paths.AUDIO, file_name)
+        if not tree.exists(data_path):
+            tree.problems.append("%s: sound %s: file %s is missing" % (paths.SOUND_LIST, name, data_path))
+            return
+        head = tree.read(data_path)[:36]
+        kind = file_name.rsplit(".", 1)[-1]
+        if (kind == "wav" and (head[:4] != b"RIFF" or head[8:12] != b"WAVE")) or \
+                (kind == "ogg" and (head[:4] != b"OggS" or head[29:35] != b"vorbis")) or kind not in ("wav", "ogg"):
+            tree.problems.append("%s: sound %s: %s is not a %s file" % (paths.SOUND_LIST, name, data_path, kind))
+
+    for child in root:
+        visit(child, "")
+    playlists = tree.xml(paths.PLAYLISTS)
+    seen = set()
+    for playlist in playlists:
+        name = playlist.get("name")
+        if not name or name in seen:
+            tree.problems.append("%s: playlist name %r is empty or repeated" % (paths.PLAYLISTS, name))
+        seen.add(name)
+        for track in playlist.iter("track"):
+            if track.get("music") not in names:
+                tree.problems.append("%s: playlist %s plays %r, which %s does not name"
+                                     % (paths.PLAYLISTS, name, track.get("music"), paths.SOUND_LIST))
+
+
 def validate(root):
     tree = Tree(root)
     try:
@@ -287,6 +326,10 @@ def validate(root):
         tree.problems.append(str(error))
     try:
         check_texts(tree, codes_by_name)
+    except FormatError as error:
+        tree.problems.append(str(error))
+    try:
+        check_audio(tree)
     except FormatError as error:
         tree.problems.append(str(error))
     return tree.problems

@@ -1,6 +1,7 @@
 // Opens the generated sample data through the engine's own readers: the font
 // list, every font's description, material and glyph page, the texts files,
-// the console's panel and the texture-name table. The generator wrote these
+// the console's panel, the texture-name table, the sound list with every
+// sound it names, and the playlists. The generator wrote these
 // files with its own writers, so a disagreement here is a fault in one of the
 // two.
 
@@ -13,14 +14,18 @@
 #include "engine/graphics/TextureInfoBox.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
+#include "gametools/MusicBox.h"
+#include "gametools/SoundLibrary.h"
 #include "gametools/xml/XMLParser.h"
 #include "guitools/GUITextTool.h"
 #include "tools/testsupport/ScopedGlobal.h"
+#include "tools/testsupport/engine/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,5 +196,35 @@ TEST_F(SampleData, ConsolePanelAndItsMaterialLoad) {
     EXPECT_EQ(panel.width, entry->GetWidth());
     EXPECT_EQ(panel.height, entry->GetHeight());
     EXPECT_EQ(panel.bitsPerPixel, entry->GetBitsPerPixel());
+    EXPECT_EQ(Complaints(), "");
+}
+
+TEST_F(SampleData, EveryListedSoundLoadsAndPlaysAndThePlaylistsStart) {
+    uint32_t nowMs = 5000;
+    TimerManager timers([&nowMs](bool) { return nowMs; });
+    ScopedGlobal<TimerManager> timersGlobal(&timers);
+    TestSupport::HeadlessOptions options;
+    options.core = false;
+    options.sound = TestSupport::SoundKind::Null;
+    TestSupport::HeadlessEngine engine(options);
+
+    GameTools::SoundLibrary library(1.0f, 1.0f, 1.0f, 1.0f);
+    library.Load();
+    std::set<std::string> names;
+    for (const GameTools::SoundLibraryEntry* entry : library.GetEntries()) names.insert(entry->name);
+    EXPECT_TRUE(names.count("sounds/ho_good_click"));
+    EXPECT_TRUE(names.count("sounds/mahjong/click"));
+    nowMs += 1000;
+    for (const std::string& name : names) library.Play(name);
+    engine.Sounds()->Update(true);
+    for (const std::string& name : names) EXPECT_EQ(library.GetState(name), 0) << name;
+
+    GameTools::MusicBox box(&library);
+    box.Load();
+    for (const char* name : {"main_menu_playlist", "game_playlist_default", "credits_playlist"})
+        EXPECT_TRUE(box.FindPlaylist(name)) << name;
+    box.Play("main_menu_playlist", false, true);
+    ASSERT_TRUE(box.GetCurrent());
+    EXPECT_EQ(box.GetCurrent()->state, GameTools::PlaylistPlaying);
     EXPECT_EQ(Complaints(), "");
 }

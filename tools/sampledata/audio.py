@@ -1,0 +1,167 @@
+"""The game's sounds: short tones and noises synthesised with numpy, the
+short effects written as WAV, music and ambience encoded as Ogg Vorbis by
+oggenc; and the two lists that name them, "data\\audio\\audio.xml" and
+"data\\audio\\playlists.xml"."""
+
+import io
+import os
+import subprocess
+import tempfile
+import wave
+from xml.sax.saxutils import quoteattr
+
+import numpy as np
+
+import paths
+
+RATE = 22050
+# oggenc picks a random stream serial unless told; a fixed one keeps the
+# files the same from build to build.
+OGG_SERIAL = "1838"
+
+
+class Sound:
+    """A named sound of the library: its path of folders, the file below
+    data\\audio, and the attributes the list gives it."""
+
+    def __init__(self, name, file_name, make, track=None, count=1, loop=False):
+        self.name, self.file_name, self.make = name, file_name, make
+        self.track, self.count, self.loop = track, count, loop
+
+
+def envelope(samples, attack, release):
+    n = len(samples)
+    shape = np.ones(n)
+    a, r = min(n, int(attack * RATE)), min(n, int(release * RATE))
+    if a:
+        shape[:a] = np.linspace(0.0, 1.0, a)
+    if r:
+        shape[n - r:] *= np.linspace(1.0, 0.0, r)
+    return samples * shape
+
+
+def tone(frequencies, seconds, decay=0.0):
+    t = np.arange(int(seconds * RATE)) / RATE
+    wave_ = sum(np.sin(2 * np.pi * f * t) for f in frequencies) / len(frequencies)
+    return wave_ * np.exp(-decay * t)
+
+
+def good_click():
+    """Two rising bell notes: a found object."""
+    return np.concatenate([tone([880, 1760], 0.09, 18), tone([1175, 2350], 0.16, 14)])
+
+
+def tile_click():
+    """A short wooden knock: a mahjong tile."""
+    rng = np.random.default_rng(7)
+    knock = tone([420], 0.06, 60) + 0.3 * rng.uniform(-1, 1, int(0.06 * RATE)) * np.exp(-np.arange(int(0.06 * RATE)) / 60)
+    return envelope(knock, 0.002, 0.01)
+
+
+def chords(progression, beat):
+    """Slow organ chords, one per beat, for the music tracks."""
+    parts = [envelope(tone(chord, beat), 0.15, 0.3) for chord in progression]
+    return np.concatenate(parts)
+
+
+def menu_theme():
+    return chords([[220, 277, 330], [196, 247, 294], [175, 220, 262], [196, 247, 294]], 1.0)
+
+
+def night_theme():
+    return chords([[147, 175, 220], [165, 196, 247], [131, 165, 196]], 1.2)
+
+
+def sea_wind():
+    """Filtered noise that swells and falls; it loops, so both ends meet."""
+    rng = np.random.default_rng(1838)
+    n = int(3.0 * RATE)
+    noise = rng.normal(0, 1, n)
+    smooth = np.convolve(noise, np.ones(40) / 40, mode="same")
+    swell = 0.6 + 0.4 * np.sin(2 * np.pi * np.arange(n) / n)
+    return smooth * swell / np.max(np.abs(smooth))
+
+
+SOUNDS = [
+    Sound(["sounds", "ho_good_click"], "sounds\\ho_good_click.wav", good_click, count=2),
+    Sound(["sounds", "mahjong", "click"], "sounds\\mahjong_click.wav", tile_click, count=3),
+    Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),
+    Sound(["music", "comet_night"], "music\\comet_night.ogg", night_theme, track="music"),
+    Sound(["environment", "sea_wind"], "environment\\sea_wind.ogg", sea_wind, track="environment", loop=True),
+]
+
+# (name, mode, initial silence, tracks); a track is a sound name or a silence's seconds.
+PLAYLISTS = [
+    ("main_menu_playlist", "loop", None, ["music/menu_theme", 2.0, "music/comet_night"]),
+    ("game_playlist_default", "shuffle", 3.0, ["music/comet_night", "music/menu_theme"]),
+    ("credits_playlist", "once", None, ["music/comet_night"]),
+]
+
+
+def pcm16(samples):
+    peak = max(1e-9, float(np.max(np.abs(samples))))
+    return (samples / peak * 0.8 * 32767).round().astype("<i2").tobytes()
+
+
+def wav_bytes(samples):
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(pcm16(samples))
+    return out.getvalue()
+
+
+def ogg_bytes(samples):
+    with tempfile.TemporaryDirectory() as folder:
+        source, target = os.path.join(folder, "in.wav"), os.path.join(folder, "out.ogg")
+        with open(source, "wb") as f:
+            f.write(wav_bytes(samples))
+        subprocess.run(["oggenc", "--quiet", "-q", "2", "--serial", OGG_SERIAL, "-o", target, source], check=True)
+        with open(target, "rb") as f:
+            return f.read()
+
+
+def sound_xml():
+    """Folders become nested elements; the sound is the innermost one."""
+    lines = ["<audio>"]
+    for s in SOUNDS:
+        attributes = " file_name=%s" % quoteattr(s.file_name)
+        if s.count != 1:
+            attributes += ' count="%d"' % s.count
+        if s.loop:
+            attributes += ' loop="1"'
+        if s.track:
+            attributes += " track=%s" % quoteattr(s.track)
+        folders = s.name[:-1]
+        lines.append("".join("<%s>" % f for f in folders) + "<%s%s/>" % (s.name[-1], attributes)
+                     + "".join("</%s>" % f for f in reversed(folders)))
+    lines.append("</audio>")
+    return ("\n".join(lines) + "\n").encode()
+
+
+def playlists_xml():
+    lines = ["<playlists>"]
+    for name, mode, silence, tracks in PLAYLISTS:
+        head = "<playlist name=%s play_mode=%s" % (quoteattr(name), quoteattr(mode))
+        if silence:
+            head += ' insert_silence="%g"' % silence
+        lines.append(head + ">")
+        for track in tracks:
+            if isinstance(track, str):
+                lines.append("  <track music=%s/>" % quoteattr(track))
+            else:
+                lines.append('  <silence duration="%g"/>' % track)
+        lines.append("</playlist>")
+    lines.append("</playlists>")
+    return ("\n".join(lines) + "\n").encode()
+
+
+def build_audio():
+    files = {paths.SOUND_LIST: sound_xml(), paths.PLAYLISTS: playlists_xml()}
+    for s in SOUNDS:
+        samples = s.make()
+        encode = ogg_bytes if s.file_name.endswith(".ogg") else wav_bytes
+        files[paths.data_path(paths.AUDIO, s.file_name)] = encode(samples)
+    return files, []
