@@ -1,7 +1,7 @@
 #pragma once
-// A positioned binary file over one of four backings: a memory block, a slice
-// of a host file (a pack member), a disk file read in place, or a disk file
-// created for writing. Files up to the caller's threshold are read whole when
+// A positioned binary file over one of five backings: a memory block, a slice
+// of a host file (a pack member), a disk file read in place, a disk file
+// created for writing, or a file written into memory. Files up to the caller's threshold are read whole when
 // opened. Everything is little-endian.
 //
 // Strings: one byte L = characters + 1, the characters, a terminating 0;
