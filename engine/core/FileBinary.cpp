@@ -40,6 +40,10 @@ FileBinary::FileBinary(const std::wstring& path, bool writing, uint32_t threshol
     Open(writing, threshold, 0, nullptr, false, nullptr, 0, flushOnClose);
 }
 
+FileBinary::FileBinary(const std::wstring& path, WriteToMemory) : path_(FullPath(path)), inMemory_(true) {
+    Open(true, 0, 0, nullptr, false, nullptr, 0, false);
+}
+
 FileBinary::~FileBinary() {
     if (ownsData_) delete[] data_;
     data_ = nullptr;
@@ -67,7 +71,9 @@ void FileBinary::Open(bool writing, uint32_t threshold, uint32_t size, const uin
     ownsData_ = true;
     writing_ = writing;
     baseOffset_ = 0;
-    if (writing) {
+    if (writing && inMemory_) {
+        size_ = 0;
+    } else if (writing) {
         engineFile_ = new EngineFile(path_, EngineFileWrite, flushOnClose);
         size_ = 0;
     } else if (data) {
@@ -132,7 +138,7 @@ void FileBinary::Write(uint32_t count, const void* source, uint32_t elementSize)
     if (count == 0 || elementSize == 0) return;
     const uint64_t n = static_cast<uint64_t>(count) * elementSize;
     // Only a file created for writing takes bytes, and never past 4 GB.
-    if (!writing_ || !engineFile_ || n > UINT32_MAX - size_) ThrowWriteError(n);
+    if (!writing_ || (!engineFile_ && !inMemory_) || n > UINT32_MAX - size_) ThrowWriteError(n);
     if (writeBuffer_ && n <= kMaxBufferedWrite) {
         if (writeBufferLength_ + n > kWriteBufferSize) Flush();
         std::memcpy(writeBuffer_ + writeBufferLength_, source, n);
@@ -145,7 +151,12 @@ void FileBinary::Write(uint32_t count, const void* source, uint32_t elementSize)
 }
 
 void FileBinary::WriteThrough(const void* source, uint32_t count) {
-    if (!engineFile_ || !engineFile_->WriteAt(position_, source, count)) ThrowWriteError(count);
+    if (inMemory_) {
+        if (written_.size() < static_cast<size_t>(position_) + count) written_.resize(static_cast<size_t>(position_) + count);
+        std::memcpy(&written_[position_], source, count);
+    } else if (!engineFile_ || !engineFile_->WriteAt(position_, source, count)) {
+        ThrowWriteError(count);
+    }
     position_ += count;
     size_ = std::max(size_, position_);
 }

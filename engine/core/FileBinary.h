@@ -1,7 +1,7 @@
 #pragma once
-// A positioned binary file over one of four backings: a memory block, a slice
-// of a host file (a pack member), a disk file read in place, or a disk file
-// created for writing. Files up to the caller's threshold are read whole when
+// A positioned binary file over one of five backings: a memory block, a slice
+// of a host file (a pack member), a disk file read in place, a disk file
+// created for writing, or a file written into memory. Files up to the caller's threshold are read whole when
 // opened. Everything is little-endian.
 //
 // Strings: one byte L = characters + 1, the characters, a terminating 0;
@@ -17,6 +17,10 @@ namespace Kestrix {
 class EngineFile;
 
 // The engine's own order, not the C library's.
+// Asks for a file written into memory rather than onto the disk (a save
+// that goes to the disk in one safe step once it is whole).
+struct WriteToMemory {};
+
 enum SeekOrigin : int32_t {
     FromStart = 0,
     FromEnd = 1,  // the offset counts backwards from the end
@@ -42,6 +46,9 @@ public:
     // A disk file by its engine path (absolute or relative to the install
     // folder), created anew when `writing`.
     FileBinary(const std::wstring& path, bool writing, uint32_t threshold, bool flushOnClose = false);
+    // A file for writing whose bytes stay in memory; `path` names it in
+    // messages and is where its owner means to put it.
+    FileBinary(const std::wstring& path, WriteToMemory);
     // Flushes the write buffer; a failure is logged, never thrown.
     virtual ~FileBinary();
     FileBinary(const FileBinary&) = delete;
@@ -65,6 +72,9 @@ public:
     const uint8_t* GetData() const { return data_; }
     bool IsWriting() const { return writing_; }
     const std::wstring& GetPath() const { return path_; }
+    bool IsInMemory() const { return inMemory_; }
+    // The bytes a memory-written file holds so far (the write buffer not included).
+    const std::string& GetWritten() const { return written_; }
     // The handle a streamed file reads through (shared by pack members).
     EngineFile* GetEngineFile() const { return engineFile_; }
 
@@ -94,6 +104,8 @@ private:
     uint32_t writeBufferLength_ = 0;
     bool borrowed_ = false;
     uint32_t baseOffset_ = 0;
+    bool inMemory_ = false;
+    std::string written_;
 };
 
 }  // namespace Kestrix

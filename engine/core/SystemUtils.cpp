@@ -31,6 +31,8 @@ std::wstring GetAppDataFolder() {
     return folder.empty() ? GetExecutableFolder() : folder;
 }
 
+std::wstring GetConfigFolder() { return FromUtf8(Platform::UserConfigFolder()); }
+
 std::wstring GetDocumentsFolder() {
     std::wstring folder = UserFolder(Platform::DocumentsFolder());
     return folder.empty() ? GetExecutableFolder() : folder;

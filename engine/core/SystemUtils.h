@@ -10,6 +10,8 @@ std::wstring GetExecutableFolder();
 // The user's application-data folder, created when missing; the executable's
 // folder when it cannot be had.
 std::wstring GetAppDataFolder();
+// The user's configuration folder, as it stands (not created).
+std::wstring GetConfigFolder();
 // The user's documents folder, created when missing; the executable's folder
 // when it cannot be had.
 std::wstring GetDocumentsFolder();

@@ -75,6 +75,8 @@ std::string ExecutablePath();
 std::string CurrentFolder();
 // $XDG_DATA_HOME, or ~/.local/share.
 std::string UserDataFolder();
+// $XDG_CONFIG_HOME, or ~/.config.
+std::string UserConfigFolder();
 // The XDG documents and desktop folders (user-dirs.dirs), falling back to
 // ~/Documents and ~/Desktop.
 std::string DocumentsFolder();

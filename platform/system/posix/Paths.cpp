@@ -40,12 +40,14 @@ std::string UserDataFolder() {
     return HomeFolder() + "/.local/share";
 }
 
+std::string UserConfigFolder() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') return config;
+    return HomeFolder() + "/.config";
+}
+
 // Reads one entry of the XDG user-dirs file, e.g. XDG_DOCUMENTS_DIR="$HOME/Documents".
 static std::string UserDir(const char* key, const char* fallback) {
-    std::string config;
-    if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && *c == '/') config = c;
-    else config = HomeFolder() + "/.config";
-    std::ifstream in(config + "/user-dirs.dirs");
+    std::ifstream in(UserConfigFolder() + "/user-dirs.dirs");
     std::string line;
     const std::string prefix = std::string(key) + "=";
     while (std::getline(in, line)) {
