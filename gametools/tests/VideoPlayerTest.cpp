@@ -12,10 +12,10 @@
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/gui/tests/FontFiles.h"
-#include "engine/gui/tests/GUIPixels.h"
 #include "engine/gui/tests/GUITestWorld.h"
 #include "gametools/VideoPlayer.h"
 #include "gametools/VideoPlayerState.h"
+#include "tools/testsupport/Picture.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
@@ -74,13 +74,15 @@ TEST_F(VideoPlayerTest, AVideoWithItsAlphaVideoShowsOverTheBackground) {
     Frame(player, 150);
     world.Draw();
 
-    using GUITests::Rgb;
-    GUITests::Picture expected(64, 48, Rgb{0, 255, 0});
+    using TestSupport::Rgb;
+    TestSupport::Picture expected(64, 48);
+    expected.Fill(0, 0, 64, 48, Rgb{0, 255, 0});
     expected.Fill(0, 0, 32, 24, Rgb{192, 32, 32});
     // The alpha video's edges are soft after compression.
-    expected.Fill(28, 0, 36, 48, GUITests::kAnyColor);
-    expected.Fill(0, 20, 64, 28, GUITests::kAnyColor);
-    EXPECT_TRUE(GUITests::ScreenMatches(world.graphics.GetDevice(), expected, 12, "VideoPlayer_alpha_video"));
+    expected.Fill(28, 0, 36, 48, TestSupport::kAnyColor);
+    expected.Fill(0, 20, 64, 28, TestSupport::kAnyColor);
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, TestSupport::ReadBack(*world.graphics.GetDevice()), 12, 0,
+                                            "alpha_video"));
 
     // Hidden, the player gives its texture back; shown again, it makes it anew.
     player.GetWindow()->SetAlpha(0.0f);
@@ -91,7 +93,8 @@ TEST_F(VideoPlayerTest, AVideoWithItsAlphaVideoShowsOverTheBackground) {
     ASSERT_NE(player.GetTexture(), nullptr);
     Frame(player, 100);
     world.Draw();
-    EXPECT_TRUE(GUITests::ScreenMatches(world.graphics.GetDevice(), expected, 12, "VideoPlayer_alpha_video_again"));
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, TestSupport::ReadBack(*world.graphics.GetDevice()), 12, 0,
+                                            "alpha_video_again"));
 }
 
 TEST_F(VideoPlayerTest, AVideoWithoutAnIndexStopsLoopsAndRestarts) {
