@@ -8,6 +8,7 @@
 #include "gametools/VideoFile.h"
 #include "gametools/VideoFrameConversion.h"
 #include "gametools/tests/VideoClip.h"
+#include "tools/testsupport/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <ogg/ogg.h>
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,46 +223,18 @@ void RawTheoraDecode(benchmark::State& state) {
 BENCHMARK(EngineDecodeAndConvert)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(RawTheoraDecode)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-struct Times {
-    double real = 0.0;
-    double cpu = 0.0;
-};
-
-// Prints the usual table and keeps each benchmark's times per frame.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-    }
-
-    std::map<std::string, Times> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto engine = reporter.times.find(kEngineName);
-    const auto raw = reporter.times.find(kRawName);
-    if (engine == reporter.times.end() || raw == reporter.times.end()) {
-        std::printf("No ratio: one side did not run.\n");
-        return 1;
-    }
+    TestSupport::BenchTimes engine, raw;
+    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, engine, raw)) return 1;
     // Times are in milliseconds a frame.
     std::printf("\n%ux%u Theora clip, %.0f s at 25 frames a second:\n", kWidth, kHeight, kSeconds);
     std::printf("  engine (video file, decode + conversion): %7.1f frames/s, processor %.3f ms a frame\n",
-                1000.0 / engine->second.real, engine->second.cpu);
+                1000.0 / engine.real, engine.cpu);
     std::printf("  libtheora decoding alone:                 %7.1f frames/s, processor %.3f ms a frame\n",
-                1000.0 / raw->second.real, raw->second.cpu);
-    std::printf("  ratio engine / raw, time a frame:         %.2f (processor %.2f)\n",
-                engine->second.real / raw->second.real, engine->second.cpu / raw->second.cpu);
+                1000.0 / raw.real, raw.cpu);
+    std::printf("  ratio engine / raw, time a frame:         %.2f (processor %.2f)\n", engine.real / raw.real,
+                engine.cpu / raw.cpu);
     return 0;
 }

@@ -17,13 +17,13 @@
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/graphics/HiddenWindow.h"
+#include "tools/testsupport/BenchRatio.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -225,42 +225,11 @@ void RawOpenGL(benchmark::State& state) {
 BENCHMARK(EngineModels)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
 BENCHMARK(RawOpenGL)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
 
-// Prints the usual table and keeps each benchmark's frame time and main
-// thread processor time per frame.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct Times {
-        double real = 0.0;
-        double cpu = 0.0;
-    };
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                milliseconds[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-    }
-
-    std::map<std::string, Times> milliseconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto engine = reporter.milliseconds.find(kEngineName);
-    const auto raw = reporter.milliseconds.find(kRawName);
-    if (engine == reporter.milliseconds.end() || raw == reporter.milliseconds.end()) {
-        std::printf("No ratio: one side did not run.\n");
-        return 1;
-    }
-    const RatioReporter::Times& e = engine->second;
-    const RatioReporter::Times& r = raw->second;
+    TestSupport::BenchTimes e, r;
+    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, e, r)) return 1;
     std::printf("\n%u sprites of 64x64 at %ux%u, per frame:       frame time   main-thread CPU\n", kSprites,
                 kWidth, kHeight);
     std::printf("  engine (models, draw lists, render system): %8.3f ms   %8.3f ms\n", e.real, e.cpu);
