@@ -20,6 +20,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "guitools/GUIFontTool.h"
+#include "tools/testsupport/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -217,45 +218,17 @@ void RawOpenGLGlyphs(benchmark::State& state) {
 BENCHMARK(EngineTextLabels)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(RawOpenGLGlyphs)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-struct Times {
-    double real = 0.0;
-    double cpu = 0.0;
-};
-
-// Prints the usual table and keeps each benchmark's times per frame.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-    }
-
-    std::map<std::string, Times> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto engine = reporter.times.find(kEngineName);
-    const auto raw = reporter.times.find(kRawName);
-    if (engine == reporter.times.end() || raw == reporter.times.end()) {
-        std::printf("No ratio: one side did not run.\n");
-        return 1;
-    }
+    TestSupport::BenchTimes engine, raw;
+    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, engine, raw)) return 1;
     std::printf("\n%zu glyphs in three fonts at %ux%u, per frame:\n", glyphCount, kWidth, kHeight);
-    std::printf("  engine (text labels, draw lists, render system): %.3f ms, processor %.3f ms\n", engine->second.real,
-                engine->second.cpu);
-    std::printf("  raw OpenGL loop:                                 %.3f ms, processor %.3f ms\n", raw->second.real,
-                raw->second.cpu);
+    std::printf("  engine (text labels, draw lists, render system): %.3f ms, processor %.3f ms\n", engine.real,
+                engine.cpu);
+    std::printf("  raw OpenGL loop:                                 %.3f ms, processor %.3f ms\n", raw.real,
+                raw.cpu);
     std::printf("  ratio engine / raw:                              %.2f (processor %.2f)\n",
-                engine->second.real / raw->second.real, engine->second.cpu / raw->second.cpu);
+                engine.real / raw.real, engine.cpu / raw.cpu);
     return 0;
 }

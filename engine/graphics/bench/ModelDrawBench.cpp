@@ -17,14 +17,13 @@
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/graphics/HiddenWindow.h"
+#include "tools/testsupport/BenchRatio.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -226,67 +225,17 @@ void RawOpenGL(benchmark::State& state) {
 BENCHMARK(EngineModels)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
 BENCHMARK(RawOpenGL)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
 
-// Prints the usual table and keeps each benchmark's frame time and main
-// thread processor time per frame, one pair per repetition.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct Times {
-        std::vector<double> real;
-        std::vector<double> cpu;
-    };
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            Times& times = milliseconds[run.run_name.function_name];
-            times.real.push_back(run.GetAdjustedRealTime());
-            times.cpu.push_back(run.GetAdjustedCPUTime());
-        }
-    }
-
-    std::map<std::string, Times> milliseconds;
-};
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Both sides are timed in repetitions taken in random turns, and the
-    // ratios use the medians, so a burst of load on a shared machine falls
-    // on both sides alike instead of on whichever ran at the time. Flags
-    // given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, {repetitions, interleave});
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto engine = reporter.milliseconds.find(kEngineName);
-    const auto raw = reporter.milliseconds.find(kRawName);
-    if (engine == reporter.milliseconds.end() || raw == reporter.milliseconds.end()) {
-        std::printf("No ratio: one side did not run.\n");
-        return 1;
-    }
-    const double engineReal = Median(engine->second.real), engineCpu = Median(engine->second.cpu);
-    const double rawReal = Median(raw->second.real), rawCpu = Median(raw->second.cpu);
+    TestSupport::BenchTimes e, r;
+    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, e, r)) return 1;
     std::printf("\n%u sprites of 64x64 at %ux%u, per frame (median of %zu and %zu repetitions):\n", kSprites,
-                kWidth, kHeight, engine->second.real.size(), raw->second.real.size());
+                kWidth, kHeight, e.repetitions, r.repetitions);
     std::printf("                                               frame time   main-thread CPU\n");
-    std::printf("  engine (models, draw lists, render system): %8.3f ms   %8.3f ms\n", engineReal, engineCpu);
-    std::printf("  raw OpenGL loop:                            %8.3f ms   %8.3f ms\n", rawReal, rawCpu);
-    std::printf("  ratio engine / raw:                         %8.2f      %8.2f\n", engineReal / rawReal,
-                engineCpu / rawCpu);
+    std::printf("  engine (models, draw lists, render system): %8.3f ms   %8.3f ms\n", e.real, e.cpu);
+    std::printf("  raw OpenGL loop:                            %8.3f ms   %8.3f ms\n", r.real, r.cpu);
+    std::printf("  ratio engine / raw:                         %8.2f      %8.2f\n", e.real / r.real,
+                e.cpu / r.cpu);
     return 0;
 }
