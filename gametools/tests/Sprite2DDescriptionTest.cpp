@@ -1,5 +1,7 @@
 #include "gametools/Sprite2DDescription.h"
 
+#include "LayerElement.h"
+
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
 #include "gametools/xml/XMLNode.h"
@@ -15,15 +17,7 @@ using namespace GameTools;
 
 namespace {
 
-std::unique_ptr<XMLNode<char>> Element(const std::string& text) {
-    auto binary = std::make_unique<Kestrix::FileBinary>("layer.xml", 2097152, static_cast<uint32_t>(text.size()),
-                                                        reinterpret_cast<const uint8_t*>(text.data()), false);
-    Kestrix::FileTextual file(std::move(binary), Kestrix::TextRead, Kestrix::EncodingAnsi);
-    XMLNode<char>* root = nullptr;
-    XMLParser parser;
-    parser.Parse(file, root);
-    return std::unique_ptr<XMLNode<char>>(root);
-}
+using SpriteTests::Element;
 
 // The fields a layer element can set, as one line.
 std::string Describe(const Sprite2DDescription& d) {
