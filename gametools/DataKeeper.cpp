@@ -262,6 +262,17 @@ Kestrix::Shader* DataKeeper::MakeShader(const Kestrix::ShaderDescriptor& descrip
     return shader;
 }
 
+DataKeeper::Request& DataKeeper::Enqueue(std::vector<std::unique_ptr<Request>>& records, int32_t kind,
+                                        const std::string& name, bool temporary) {
+    auto request = std::make_unique<Request>();
+    request->kind = kind;
+    request->name = name;
+    request->temporary = temporary;
+    queue.push_back(request.get());
+    records.push_back(std::move(request));
+    return *records.back();
+}
+
 void DataKeeper::RequestShader(const std::string& name, const Kestrix::ShaderDescriptor& descriptor, bool noSkip,
                                bool temporary, bool now, bool tile) {
     if (now) {
@@ -274,15 +285,10 @@ void DataKeeper::RequestShader(const std::string& name, const Kestrix::ShaderDes
         }
         return;
     }
-    auto request = std::make_unique<Request>();
-    request->kind = KindShader;
-    request->name = name;
-    request->temporary = temporary;
-    request->descriptor = std::make_unique<Kestrix::ShaderDescriptor>(descriptor);
-    request->tile = tile;
-    request->noSkip = noSkip;
-    queue.push_back(request.get());
-    shaderRequests.push_back(std::move(request));
+    Request& request = Enqueue(shaderRequests, KindShader, name, temporary);
+    request.descriptor = std::make_unique<Kestrix::ShaderDescriptor>(descriptor);
+    request.tile = tile;
+    request.noSkip = noSkip;
 }
 
 void DataKeeper::RequestModel(const std::string& name, const std::string& file, bool colorVertices, bool speedGiven,
@@ -296,16 +302,11 @@ void DataKeeper::RequestModel(const std::string& name, const std::string& file, 
         AddModel(name, model);
         return;
     }
-    auto request = std::make_unique<Request>();
-    request->kind = KindModel;
-    request->name = name;
-    request->file = file;
-    request->temporary = temporary;
-    request->colorVertices = colorVertices;
-    request->speedGiven = speedGiven;
-    request->animationSpeed = animationSpeed;
-    queue.push_back(request.get());
-    modelRequests.push_back(std::move(request));
+    Request& request = Enqueue(modelRequests, KindModel, name, temporary);
+    request.file = file;
+    request.colorVertices = colorVertices;
+    request.speedGiven = speedGiven;
+    request.animationSpeed = animationSpeed;
 }
 
 void DataKeeper::RequestParticleSystem(const std::string& name, const std::string& file, bool now, bool temporary) {
@@ -315,13 +316,7 @@ void DataKeeper::RequestParticleSystem(const std::string& name, const std::strin
         AddParticleSystem(name, manager->Load(file, temporary));
         return;
     }
-    auto request = std::make_unique<Request>();
-    request->kind = KindParticleSystem;
-    request->name = name;
-    request->file = file;
-    request->temporary = temporary;
-    queue.push_back(request.get());
-    particleRequests.push_back(std::move(request));
+    Enqueue(particleRequests, KindParticleSystem, name, temporary).file = file;
 }
 
 void DataKeeper::RequestTexturePack(const std::string& name, const std::string& file, bool temporary, bool now) {
@@ -329,13 +324,7 @@ void DataKeeper::RequestTexturePack(const std::string& name, const std::string& 
         AddTexturePack(name, new TexturePack(file, temporary));
         return;
     }
-    auto request = std::make_unique<Request>();
-    request->kind = KindTexturePack;
-    request->name = name;
-    request->file = file;
-    request->temporary = temporary;
-    queue.push_back(request.get());
-    packRequests.push_back(std::move(request));
+    Enqueue(packRequests, KindTexturePack, name, temporary).file = file;
 }
 
 void DataKeeper::AddShader(const std::string& name, Kestrix::Shader* shader) {

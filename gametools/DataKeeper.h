@@ -127,6 +127,9 @@ protected:
 private:
     void ReadResourceNodes(XMLNode<char>& element, bool now, const std::string& basePath,
                            const std::string& prefix);
+    // A new record of the kind's list, appended to the queue.
+    Request& Enqueue(std::vector<std::unique_ptr<Request>>& records, int32_t kind, const std::string& name,
+                     bool temporary);
     void LoadRequest(const Request& request);
     void PrepareRequest(size_t queueIndex, Request* request);
     Kestrix::Shader* MakeShader(const Kestrix::ShaderDescriptor& descriptor, bool noSkip, bool temporary,
