@@ -1,20 +1,14 @@
 #pragma once
 // The raw-OpenGL side of the text benchmark: glyph quads drawn by a minimal
-// loop of OpenGL calls on a context of its own, one batch per glyph page. No
-// GL or SDL type shows here, so the engine-side benchmark sees neither.
+// loop of OpenGL calls on a context of its own, one batch per glyph page.
+
+#include "tools/benchsupport/RawGLContext.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace BenchSupport {
-
-struct GlyphPage {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint8_t> pixels;  // four bytes a texel
-    bool filter = true;
-};
 
 struct GlyphQuad {
     float x0, y0, x1, y1;  // screen units, y up
@@ -24,29 +18,19 @@ struct GlyphQuad {
 
 class RawGLGlyphs {
 public:
-    // A hidden window with its own context and one texture per page, filtered
-    // (or not) as the page says and clamped like a font's material.
-    RawGLGlyphs(uint32_t width, uint32_t height, const std::vector<GlyphPage>& pages);
-    ~RawGLGlyphs();
-    RawGLGlyphs(const RawGLGlyphs&) = delete;
-    RawGLGlyphs& operator=(const RawGLGlyphs&) = delete;
+    // One texture per page, filtered (or not) as the page says and clamped
+    // like a font's material.
+    RawGLGlyphs(uint32_t width, uint32_t height, const std::vector<RawGLPage>& pages)
+        : gl_("raw glyphs", width, height, pages) {}
 
-    bool IsReady() const { return ready_; }
-    const std::string& Error() const { return error_; }
+    bool IsReady() const { return gl_.IsReady(); }
+    const std::string& Error() const { return gl_.Error(); }
 
     // Clear, draw each page's quads, present and wait for the GPU.
     void DrawFrame(const std::vector<std::vector<GlyphQuad>>& quadsByPage);
 
 private:
-    void* window_ = nullptr;
-    void* context_ = nullptr;
-    std::vector<unsigned> textures_;
-    bool videoStarted_ = false;
-    bool ready_ = false;
-    std::string error_;
+    RawGLContext gl_;
 };
-
-// Waits until the GL context current on this thread has finished its work.
-void FinishGlyphContext();
 
 }  // namespace BenchSupport

@@ -116,11 +116,11 @@ public:
         ModelManager::Get()->BuildDrawLists();
         ModelManager::Get()->Render();
         RenderSystem::Get()->SwapBuffers();
-        BenchSupport::FinishGlyphContext();
+        BenchSupport::FinishCurrentContext();
     }
 
     // The glyph quads the labels draw, by page (one per font), and the pages.
-    size_t CollectQuads(std::vector<BenchSupport::GlyphPage>& pages,
+    size_t CollectQuads(std::vector<BenchSupport::RawGLPage>& pages,
                         std::vector<std::vector<BenchSupport::GlyphQuad>>& quads) {
         std::map<std::string, size_t> pageOf;
         size_t count = 0;
@@ -157,8 +157,8 @@ public:
     }
 
 private:
-    static BenchSupport::GlyphPage LoadPage(const std::string& folder) {
-        BenchSupport::GlyphPage page;
+    static BenchSupport::RawGLPage LoadPage(const std::string& folder) {
+        BenchSupport::RawGLPage page;
         ShaderDescriptor material("data\\fonts\\" + folder + "\\font.srf");
         page.filter = material.filter;
         TextureImage picture(material.layers.at(0)->path, false, false);
@@ -177,7 +177,7 @@ private:
 };
 
 // The raw side's quads and pages, taken from the engine's own layout.
-std::vector<BenchSupport::GlyphPage> rawPages;
+std::vector<BenchSupport::RawGLPage> rawPages;
 std::vector<std::vector<BenchSupport::GlyphQuad>> rawQuads;
 size_t glyphCount = 0;
 
