@@ -159,8 +159,26 @@ void ModelManager::BuildDrawLists() {
 
     // The key comparison allows near-equal keys, which is not a strict weak
     // order; a merge sort stays within the list whatever the keys are.
-    std::stable_sort(secondList.begin(), secondList.end(), ModelDepthDescending);
-    std::stable_sort(firstList.begin(), firstList.end(), ModelDepthAscending);
+    SortList(secondList, lastSecond, ModelDepthDescending);
+    SortList(firstList, lastFirst, ModelDepthAscending);
+}
+
+void ModelManager::SortList(std::vector<Model*>& list, SortedList& last,
+                            bool (*compare)(const Model*, const Model*)) {
+    // The order depends only on the models and their keys, which seldom
+    // change between frames.
+    bool same = list.size() == last.models.size() && list.size() == last.order.size();
+    for (size_t i = 0; same && i < list.size(); ++i)
+        same = list[i] == last.models[i] && SortKey(list[i]) == last.keys[i];
+    if (same) {
+        std::copy(last.order.begin(), last.order.end(), list.begin());
+        return;
+    }
+    last.models = list;
+    last.keys.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) last.keys[i] = SortKey(list[i]);
+    std::stable_sort(list.begin(), list.end(), compare);
+    last.order = list;
 }
 
 void ModelManager::Render() {

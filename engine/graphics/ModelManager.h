@@ -74,9 +74,22 @@ public:
     static Shader* MakeDefaultMaterial();
 
 private:
+    // A draw list as it was before its last sort, with each model's sort
+    // key then, and the order the sort gave.
+    struct SortedList {
+        std::vector<Model*> models;
+        std::vector<float> keys;
+        std::vector<Model*> order;
+    };
+    // Sorts `list` by `compare`, or gives it last frame's order when the
+    // models and their keys are unchanged: the sort is the same then.
+    static void SortList(std::vector<Model*>& list, SortedList& last, bool (*compare)(const Model*, const Model*));
+
     ObjectManager<Model> models;
     std::vector<Model*> firstList;
     std::vector<Model*> secondList;
+    SortedList lastFirst;
+    SortedList lastSecond;
     uint32_t visiblePrimitives = 0;
     uint32_t drawnPrimitives = 0;
     uint32_t visibleModels = 0;

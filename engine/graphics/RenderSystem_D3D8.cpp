@@ -16,6 +16,7 @@
 #include "engine/graphics/VertexBuffer_D3D8.h"
 #include "platform/system/System.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -433,23 +434,7 @@ bool RenderSystem_D3D8::MergeDraw(const uint8_t* vertexData, const uint8_t* inde
                                   uint32_t primitiveCount, uint32_t minIndex, uint32_t span, const Matrix4& matrix) {
     const uint32_t stride = held.stride;
     const uint32_t base = held.mergedVertexCount;
-    const size_t offset = held.mergedVertices.size();
-    const size_t indicesBefore = held.mergedIndices.size();
     bool inRange = true;
-    held.mergedVertices.insert(held.mergedVertices.end(), vertexData + static_cast<size_t>(minIndex) * stride,
-                               vertexData + static_cast<size_t>(minIndex + span) * stride);
-    const float* m = matrix.m;
-    for (uint32_t k = 0; k < span; ++k) {
-        uint8_t* vertex = held.mergedVertices.data() + offset + static_cast<size_t>(k) * stride;
-        float p[3];
-        std::memcpy(p, vertex, sizeof(p));
-        const float moved[3] = {m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
-                                m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
-                                m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]};
-        std::memcpy(vertex, moved, sizeof(moved));
-    }
-    held.mergedVertexCount += span;
-
     auto index = [&](uint32_t i) -> uint32_t {
         uint32_t value;
         if (index32) {
@@ -462,28 +447,55 @@ bool RenderSystem_D3D8::MergeDraw(const uint8_t* vertexData, const uint8_t* inde
         if (value < minIndex || value - minIndex >= span) inRange = false;
         return value - minIndex + base;
     };
+
+    // The triangles go in first: a draw with an index out of its range is
+    // taken back before any of its vertices are copied.
     std::vector<uint32_t>& out = held.mergedIndices;
+    const size_t indicesBefore = held.mergedIndexCount;
+    const size_t indicesAfter = indicesBefore + static_cast<size_t>(primitiveCount) * 3;
+    if (out.size() < indicesAfter) out.resize(std::max(indicesAfter, out.size() * 2));
+    uint32_t* write = out.data() + indicesBefore;
     if (!strip) {
-        for (uint32_t i = 0; i < primitiveCount * 3; ++i) out.push_back(index(i));
+        for (uint32_t i = 0; i < primitiveCount * 3; ++i) *write++ = index(i);
     } else {
     // Every other triangle of a strip winds the other way round; as a list
     // each keeps the winding it had, and triangles with a repeated corner
     // (the joins of a strip) cover nothing and are dropped.
+        uint32_t a = primitiveCount > 0 ? index(0) : 0, b = primitiveCount > 0 ? index(1) : 0;
         for (uint32_t k = 0; k < primitiveCount; ++k) {
-            uint32_t a = index(k), b = index(k + 1), c = index(k + 2);
-            if (k & 1) std::swap(a, b);
-            if (a == b || b == c || a == c) continue;
-            out.push_back(a);
-            out.push_back(b);
-            out.push_back(c);
+            const uint32_t c = index(k + 2);
+            uint32_t x = a, y = b;
+            if (k & 1) std::swap(x, y);
+            a = b;
+            b = c;
+            if (x == y || y == c || x == c) continue;
+            write[0] = x;
+            write[1] = y;
+            write[2] = c;
+            write += 3;
         }
     }
-    if (!inRange) {
-        held.mergedVertices.resize(offset);
-        held.mergedIndices.resize(indicesBefore);
-        held.mergedVertexCount = base;
+    if (!inRange) return false;
+    held.mergedIndexCount = static_cast<size_t>(write - out.data());
+
+    const size_t offset = held.mergedVertexBytes;
+    const size_t bytes = static_cast<size_t>(span) * stride;
+    if (held.mergedVertices.size() < offset + bytes)
+        held.mergedVertices.resize(std::max(offset + bytes, held.mergedVertices.size() * 2));
+    uint8_t* vertex = held.mergedVertices.data() + offset;
+    if (bytes > 0) std::memcpy(vertex, vertexData + static_cast<size_t>(minIndex) * stride, bytes);
+    held.mergedVertexBytes = offset + bytes;
+    const float* m = matrix.m;
+    for (uint32_t k = 0; k < span; ++k, vertex += stride) {
+        float p[3];
+        std::memcpy(p, vertex, sizeof(p));
+        const float moved[3] = {m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
+                                m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
+                                m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]};
+        std::memcpy(vertex, moved, sizeof(moved));
     }
-    return inRange;
+    held.mergedVertexCount += span;
+    return true;
 }
 
 void RenderSystem_D3D8::FlushDraws() {
@@ -499,18 +511,18 @@ void RenderSystem_D3D8::FlushDraws() {
             held.index32 ? Platform::IndexFormat::Index32 : Platform::IndexFormat::Index16, held.vertices.data(),
             held.stride);
         ++drawCalls;
-    } else if (!held.mergedIndices.empty()) {
+    } else if (held.mergedIndexCount > 0) {
         SendWorldMatrix(Matrix4::Identity());
         ok = device->DrawIndexedPrimitiveUP(
             Platform::PrimitiveType::TriangleList, 0, held.mergedVertexCount,
-            static_cast<uint32_t>(held.mergedIndices.size() / 3), held.mergedIndices.data(),
+            static_cast<uint32_t>(held.mergedIndexCount / 3), held.mergedIndices.data(),
             Platform::IndexFormat::Index32, held.mergedVertices.data(), held.stride);
         ++drawCalls;
     }
     held.count = 0;
     held.merged = false;
-    held.mergedVertices.clear();
-    held.mergedIndices.clear();
+    held.mergedVertexBytes = 0;
+    held.mergedIndexCount = 0;
     held.mergedVertexCount = 0;
     CheckD3DResult(L"RenderSystem_D3D8::DrawIndexedPrimitive", ok);
 }

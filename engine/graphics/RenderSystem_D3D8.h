@@ -142,8 +142,12 @@ private:
         std::vector<uint8_t> vertices;
         std::vector<uint8_t> indices;
         // The merged draw.
+        // Storage only grows, so merging seldom allocates; the counts say
+        // how much of it is in use.
         std::vector<uint8_t> mergedVertices;
         std::vector<uint32_t> mergedIndices;
+        size_t mergedVertexBytes = 0;
+        size_t mergedIndexCount = 0;
         uint32_t mergedVertexCount = 0;
     };
     HeldDraws held;

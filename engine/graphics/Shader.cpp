@@ -77,7 +77,10 @@ void Shader::Apply() {
         renderSystem->SetTextureMatrix(stage, state.scaleU, state.scaleV, state.offsetU + 0.5f / w,
                                        state.offsetV - 0.5f / h);
     }
-    for (uint32_t stage = count; stage < units; ++stage) renderSystem->SetTexture(stage, nullptr);
+    // Most stages are empty already; skip the call for those.
+    for (uint32_t stage = count; stage < units; ++stage)
+        if (renderSystem->GetTexture(stage) != nullptr || renderSystem->IsForceApply())
+            renderSystem->SetTexture(stage, nullptr);
 }
 
 Texture2D* Shader::GetLayerTexture(uint32_t frame) {
