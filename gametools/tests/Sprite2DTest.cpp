@@ -2,12 +2,18 @@
 // back, frame masks hit-tested, movement files read and refused.
 
 #include "LayerElement.h"
+#include "PackFile.h"
+#include "VideoClip.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/math/BoundingBox.h"
+#include "engine/graphics/AnimationControl.h"
+#include "engine/graphics/Model.h"
+#include "engine/graphics/ModelManager.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/TextureManager.h"
@@ -19,6 +25,7 @@
 #include "gametools/Sprite2D.h"
 #include "gametools/SpriteManager.h"
 #include "gametools/TexturePack.h"
+#include "gametools/VideoPlayer.h"
 #include "gametools/xml/XMLNode.h"
 #include "gametools/xml/XMLParser.h"
 #include "tools/testsupport/ByteWriter.h"
@@ -28,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -55,23 +64,25 @@ protected:
 
     void TearDown() override { keeper.reset(); }
 
-    // A 4 x 4 texture of four 2 x 2 quarters: red bottom left, blue bottom
-    // right, green top left, white top right.
+    // A square texture (4 x 4 unless told) of four quarters: red bottom
+    // left, blue bottom right, green top left, white top right.
+    void AddQuarterTexture(const std::string& path, uint32_t side = 4) {
+        auto* image = new Kestrix::Image();
+        image->Create(side, side, 32, true, 0, Kestrix::LayoutRGBA);
+        const uint32_t half = side / 2;
+        for (uint32_t y = 0; y < side; ++y)
+            for (uint32_t x = 0; x < side; ++x) {
+                const Rgb c = y < half ? (x < half ? kRed : kBlue) : (x < half ? kGreen : kWhite);
+                uint8_t* p = image->GetRow(y) + x * 4;
+                p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = 255;
+            }
+        world.graphics.shaders->GetTextureManager()->AddTexture(false, image, path, false);
+    }
+
     Kestrix::Shader* QuarterMaterial(const std::string& name, uint16_t frames = 1) {
         Kestrix::ShaderDescriptor descriptor;
         descriptor.filter = false;
-        for (uint16_t f = 0; f < frames; ++f) {
-            auto* image = new Kestrix::Image();
-            image->Create(4, 4, 32, true, 0, Kestrix::LayoutRGBA);
-            for (uint32_t y = 0; y < 4; ++y)
-                for (uint32_t x = 0; x < 4; ++x) {
-                    const Rgb c = y < 2 ? (x < 2 ? kRed : kBlue) : (x < 2 ? kGreen : kWhite);
-                    uint8_t* p = image->GetRow(y) + x * 4;
-                    p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = 255;
-                }
-            world.graphics.shaders->GetTextureManager()->AddTexture(false, image,
-                                                                      "t\\" + name + std::to_string(f), false);
-        }
+        for (uint16_t f = 0; f < frames; ++f) AddQuarterTexture("t\\" + name + std::to_string(f));
         if (frames > 1) {
             descriptor.AddFrameSequenceLayer("t\\" + name + "0", frames, 0.0f, false, true);
         } else {
@@ -199,13 +210,11 @@ TEST_F(Sprite2DTest, ElementsMakeTheirControlsAndSizes) {
 
 // A one-layer pack file whose one frame has a 4 x 4 mask.
 std::string MaskPack(const std::vector<uint8_t>& mask) {
-    TestSupport::ByteWriter w;
-    w.U32(0).Raw("GFTPF").I32(102).U32(1);
-    w.U8(5).Raw("bits").U8(0).F32(0.0f).U32(1);
-    w.I32(0).F32(0).F32(0).F32(1).F32(1).F32(0).F32(0);
-    w.I32(4).I32(4).U32(static_cast<uint32_t>(mask.size())).Raw(std::string(mask.begin(), mask.end()));
-    w.PatchU32(0, static_cast<uint32_t>(w.Size()));
-    return w.data;
+    PackTests::FrameData frame;
+    frame.maskWidth = 4;
+    frame.maskHeight = 4;
+    frame.mask = mask;
+    return PackTests::PackBytes(102, {{"bits", 0.0f, {frame}}});
 }
 
 TEST_F(Sprite2DTest, PackFramesAreHitWhereTheirMaskIsSet) {
@@ -267,6 +276,208 @@ TEST_F(Sprite2DTest, MovementFilesMoveAndResizeEachFrame) {
     sprite.SetPosition(Vector2(0, 0));
     EXPECT_EQ(sprite.GetControl()->GetPosition().y, 4.0f);
     EXPECT_EQ(sprite.GetPosition().y, 0.0f);
+}
+
+// A plain material file over one texture named from the data root, no
+// filtering, blended.
+std::string MaterialFile(const std::string& texture) {
+    TestSupport::ByteWriter w;
+    w.U32(0).Raw("KXSRF").U32(Kestrix::ShaderDescriptor::FileVersion);
+    w.Bool(false).Bool(true).U32(4).U32(5).U32(1);
+    w.Bool(false).U32(0).U32(1).U32(1).U16(1).F32(0.0f).U32(0);
+    w.U8(static_cast<uint32_t>(texture.size())).Raw(texture);
+    w.PatchU32(0, static_cast<uint32_t>(w.Size()));
+    return w.data;
+}
+
+// Black, with the rectangles given (less their one-pixel rims, where texel
+// edges fall) in their colours; the rims are not compared.
+Picture Boxes(std::initializer_list<std::pair<std::array<uint32_t, 4>, Rgb>> boxes) {
+    Picture expected(64, 48);
+    expected.Fill(0, 0, 64, 48, kBlack);
+    for (const auto& [r, color] : boxes) {
+        expected.Fill(r[0] - 1, r[1] - 1, r[2] + 1, r[3] + 1, TestSupport::kAnyColor);
+        expected.Fill(r[0] + 1, r[1] + 1, r[2] - 1, r[3] - 1, color);
+    }
+    return expected;
+}
+
+TEST_F(Sprite2DTest, PackFramesShowTheirPartOfTheAtlasAtTheirOffsets) {
+    // Large enough that the half-texel shift of texel centres stays within
+    // the rims the pictures leave out.
+    AddQuarterTexture("t\\atlas", 16);
+    data.Write("walk.srf", MaterialFile("t\\atlas"));
+    PackTests::FrameData red, blue, turned;
+    red.u1 = red.v1 = 0.5f;
+    red.x = 8, red.y = 16;
+    blue.u0 = 0.5f, blue.v1 = 0.5f;
+    blue.x = 40, blue.y = 16;
+    // The bottom half of the atlas (red left of blue), stored a quarter turn.
+    turned.v1 = 0.5f;
+    turned.rotated = true;
+    turned.x = 24, turned.y = 8;
+    data.Write("walk.gftpf", PackTests::PackBytes(103, {{"walk", 0.0f, {red, blue, turned}}}));
+    keeper->AddTexturePack("walk", new TexturePack("walk.gftpf", false));
+
+    Sprite2D sprite(Element("<l texture_pack='walk' texture_name='walk' scale='2' disable_filter='1'/>").get(),
+                    keeper.get());
+    ASSERT_NE(sprite.GetFrameAnimation(), nullptr);
+    EXPECT_EQ(sprite.GetFrameAnimation()->frameCount, 3u);
+    EXPECT_EQ(sprite.GetPosition().x, 8.0f);
+    EXPECT_EQ(sprite.GetShownFrame(), 0);
+
+    struct Case {
+        uint32_t frame;
+        Picture expected;
+        Vector2 size;
+    };
+    const Case cases[] = {
+        {0, Boxes({{{8, 16, 24, 32}, kRed}}), {16, 16}},
+        {1, Boxes({{{40, 16, 56, 32}, kBlue}}), {16, 16}},
+        {2, Boxes({{{24, 8, 40, 24}, kRed}, {{24, 24, 40, 40}, kBlue}}), {16, 32}},
+        {0, Boxes({{{8, 16, 24, 32}, kRed}}), {16, 16}},
+    };
+    for (const Case& c : cases) {
+        sprite.GetFrameAnimation()->currentFrame = c.frame;
+        const Picture drawn = Draw();
+        EXPECT_EQ(sprite.GetShownFrame(), int32_t(c.frame));
+        EXPECT_EQ(sprite.GetControl()->GetSize().x, c.size.x) << c.frame;
+        EXPECT_EQ(sprite.GetControl()->GetSize().y, c.size.y) << c.frame;
+        EXPECT_TRUE(TestSupport::MatchesPicture(c.expected, drawn, 8, 0, "frame" + std::to_string(c.frame)));
+    }
+
+    // A move keeps the current frame's offset from the first frame.
+    sprite.GetFrameAnimation()->currentFrame = 1;
+    sprite.SetPosition(Vector2(0, 10));
+    EXPECT_EQ(sprite.GetControl()->GetPosition().x, 32.0f);
+    EXPECT_EQ(sprite.GetControl()->GetPosition().y, 10.0f);
+    EXPECT_EQ(sprite.GetPosition().x, 0.0f);
+}
+
+TEST_F(Sprite2DTest, VideoSpritesShowTheirClipAsTheClockMoves) {
+    // Red, with a blue bottom-left quarter from half a second on.
+    ASSERT_TRUE(VideoTests::MakeClip(data.File("clip.ogv"),
+                                     "color=c=0xC02020:size=64x48:rate=10,drawbox=x=0:y=24:w=32:h=24:"
+                                     "color=0x2020C0:t=fill:enable=gte(t\\,0.5)",
+                                     1.0))
+        << "ffmpeg with libtheora is needed (tools/setup-deps.sh)";
+    Sprite2D sprite(Element("<l video_file='clip.ogv'/>").get(), keeper.get());
+    ASSERT_NE(sprite.GetVideo(), nullptr);
+    EXPECT_EQ(sprite.GetControl(), sprite.GetVideo()->GetWindow());
+    ASSERT_NE(sprite.GetControl(), nullptr);
+    EXPECT_TRUE(sprite.GetControl()->effectiveVisible);
+    sprite.GetVideo()->Play();
+
+    const auto frame = [&](uint32_t ms) {
+        world.nowMs += ms;
+        world.timers.Update();
+        world.Frame(float(ms) / 1000.0f);
+        return Draw();
+    };
+    const Rgb red{192, 32, 32}, blue{32, 32, 192};
+    Picture early(64, 48);
+    early.Fill(0, 0, 64, 48, red);
+    EXPECT_TRUE(TestSupport::MatchesPicture(early, frame(100), 16, 0, "early"));
+
+    Picture late(64, 48);
+    late.Fill(0, 0, 64, 48, red);
+    late.Fill(0, 0, 32, 24, blue);
+    // Compression softens the quarter's edges.
+    late.Fill(28, 0, 36, 48, TestSupport::kAnyColor);
+    late.Fill(0, 20, 64, 28, TestSupport::kAnyColor);
+    Picture drawn;
+    for (int i = 0; i < 6; ++i) drawn = frame(100);
+    EXPECT_TRUE(TestSupport::MatchesPicture(late, drawn, 16, 0, "late"));
+}
+
+TEST_F(Sprite2DTest, ModelSpritesStandWhereTheirPositionSays) {
+    QuarterMaterial("quad");
+    Kestrix::Model* box =
+        world.graphics.models->CreateBox(Kestrix::Vector3(3, 5, 0), Kestrix::Vector3(7, 9, 1), 0);
+    Kestrix::BoundingBox::Update(box->boundingBox, false);
+    keeper->AddModel("box", box);
+
+    struct Case {
+        const char* element;
+        Vector2 position;
+    };
+    // A registry model's name places the control at that model's lower corner.
+    const Case cases[] = {{"<l model='box' shader='quad' position='box'/>", {3, 5}},
+                          {"<l model='box' shader='quad' position='12 4'/>", {12, 4}},
+                          {"<l model='box' shader='quad'/>", {0, 0}}};
+    for (const Case& c : cases) {
+        Sprite2D sprite(Element(c.element).get(), keeper.get());
+        Kestrix::GUIWindow* control = sprite.GetControl();
+        ASSERT_NE(control, nullptr) << c.element;
+        ASSERT_NE(control->GetModel(), nullptr) << c.element;
+        // The control draws its own copy, with the material.
+        EXPECT_NE(control->GetModel(), box) << c.element;
+        ASSERT_NE(control->GetModel()->shader, nullptr) << c.element;
+        EXPECT_EQ(sprite.GetFrameAnimation(), control->GetModel()->shader->layerStates[0]->animation.get());
+        EXPECT_EQ(sprite.GetModelAnimation(), control->GetModel()->animationControl.get());
+        EXPECT_EQ(sprite.GetPosition().x, c.position.x) << c.element;
+        EXPECT_EQ(sprite.GetPosition().y, c.position.y) << c.element;
+        // The scale, 1 here, is the size of a model control.
+        EXPECT_EQ(control->GetSize().x, 1.0f) << c.element;
+        EXPECT_EQ(control->GetSize().y, 1.0f) << c.element;
+        EXPECT_FALSE(control->rectangleFromSize) << c.element;
+    }
+}
+
+TEST_F(Sprite2DTest, ChildrenFollowTheirParentAndStandAloneAgain) {
+    QuarterMaterial("quad");
+    Sprite2D parent(Vector2(4, 4), Vector2(40, 40));
+    Sprite2D child(Element("<l shader='quad' position='4 4' size='32 32' disable_filter='1'/>").get(), keeper.get());
+
+    child.SetParent(&parent);
+    ASSERT_EQ(child.GetControl()->GetParent(), parent.GetControl());
+    EXPECT_EQ(parent.GetControl()->GetChildren().size(), 1u);
+    EXPECT_EQ(child.GetScreenPosition().x, 8.0f);
+    EXPECT_EQ(child.GetPosition().x, 4.0f);
+    EXPECT_TRUE(TestSupport::MatchesPicture(Quarters(kRed, kBlue, kGreen, kWhite), Draw(), 8, 0, "child"));
+
+    parent.SetAlpha(0.5f);
+    parent.GetControl()->visible = false;
+    parent.GetControl()->UpdateVisibility();
+    EXPECT_FALSE(child.GetControl()->effectiveVisible);
+
+    child.SetParent(nullptr);
+    EXPECT_EQ(child.GetControl()->GetParent(), nullptr);
+    EXPECT_TRUE(parent.GetControl()->GetChildren().empty());
+    EXPECT_EQ(child.GetControl()->GetZ(), Sprite2D::TopLevelZ);
+    EXPECT_EQ(child.GetControl()->GetModel()->depth, Sprite2D::TopLevelZ);
+    EXPECT_TRUE(child.GetControl()->effectiveVisible);
+    EXPECT_FLOAT_EQ(child.GetControl()->GetEffectiveAlpha(), 1.0f);
+    EXPECT_EQ(child.GetScreenPosition().x, 4.0f);
+}
+
+TEST_F(Sprite2DTest, AnotherMaterialIsCopiedBlendedAndDrivesTheFrames) {
+    QuarterMaterial("quad");
+    Kestrix::Shader* walk = QuarterMaterial("walk", 3);
+    walk->alphaBlend = false;
+    walk->srcBlend = 1;
+    walk->destBlend = 0;
+
+    Sprite2D sprite(Element("<l shader='quad' size='8 8'/>").get(), keeper.get());
+    sprite.SetShader(walk);
+    Kestrix::Shader* shown = sprite.GetControl()->GetModel()->shader;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, walk);
+    EXPECT_TRUE(shown->alphaBlend);
+    EXPECT_EQ(shown->srcBlend, 4u);
+    EXPECT_EQ(shown->destBlend, 5u);
+    EXPECT_FALSE(walk->alphaBlend);
+    ASSERT_NE(sprite.GetFrameAnimation(), nullptr);
+    EXPECT_EQ(sprite.GetFrameAnimation(), shown->layerStates[0]->animation.get());
+    EXPECT_EQ(sprite.GetFrameAnimation()->frameCount, 3u);
+
+    // No material, or no model to take one, changes nothing.
+    sprite.SetShader(nullptr);
+    EXPECT_EQ(sprite.GetControl()->GetModel()->shader, shown);
+    Sprite2D bare(Vector2(0, 0), Vector2(4, 4));
+    bare.SetShader(walk);
+    EXPECT_EQ(bare.GetControl()->GetModel(), nullptr);
+    EXPECT_EQ(bare.GetFrameAnimation(), nullptr);
 }
 
 }  // namespace

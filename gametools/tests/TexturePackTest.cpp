@@ -1,5 +1,7 @@
 #include "gametools/TexturePack.h"
 
+#include "PackFile.h"
+
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "tools/testsupport/ByteWriter.h"
@@ -19,39 +21,9 @@ using TestSupport::HeadlessEngine;
 
 namespace {
 
-struct FrameData {
-    int32_t texture = 0;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    bool rotated = false;
-    float x = 0, y = 0;
-    int32_t maskWidth = 0, maskHeight = 0;
-    std::vector<uint8_t> mask;
-};
-
-struct LayerData {
-    std::string name;
-    float rate = 0;
-    std::vector<FrameData> frames;
-};
-
-// A pack file of the given version; the fields a version lacks are left out.
-std::string PackBytes(int32_t version, const std::vector<LayerData>& layers) {
-    ByteWriter w;
-    w.U32(0).Raw("GFTPF").I32(version).U32(static_cast<uint32_t>(layers.size()));
-    for (const LayerData& layer : layers) {
-        w.U8(static_cast<uint32_t>(layer.name.size() + 1)).Raw(layer.name).U8(0);
-        if (version >= 102) w.F32(layer.rate);
-        w.U32(static_cast<uint32_t>(layer.frames.size()));
-        for (const FrameData& f : layer.frames) {
-            w.I32(f.texture).F32(f.u0).F32(f.v0).F32(f.u1).F32(f.v1);
-            if (version >= 103) w.Bool(f.rotated);
-            w.F32(f.x).F32(f.y);
-            if (version >= 102) w.I32(f.maskWidth).I32(f.maskHeight).U32(static_cast<uint32_t>(f.mask.size())).Raw(f.mask);
-        }
-    }
-    w.PatchU32(0, static_cast<uint32_t>(w.Size()));
-    return w.data;
-}
+using PackTests::FrameData;
+using PackTests::LayerData;
+using PackTests::PackBytes;
 
 // Everything a pack holds, as text, so two packs compare in one line.
 std::string Describe(const TexturePack& pack) {
