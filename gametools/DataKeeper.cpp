@@ -37,11 +37,6 @@ constexpr size_t kPackReserve = 100;
 constexpr size_t kTemporaryReserve = 4000;
 constexpr uint32_t kLastPercentStep = 100;
 
-[[noreturn]] void Abort(const std::wstring& text) {
-    if (Kestrix::MessageManager* log = Kestrix::MessageManager::Get()) log->Abort(text);
-    throw Kestrix::FatalError(text);
-}
-
 void ReleaseShader(Kestrix::Shader* shader) {
     if (!shader) return;
     if (Kestrix::ShaderManager* manager = Kestrix::ShaderManager::Get()) {
@@ -191,7 +186,7 @@ void DataKeeper::LoadResources(const std::string& fileName, bool loadNow) {
     try {
         XMLParser().ParseFile(fileName, root);
     } catch (const Kestrix::Error& error) {
-        Abort(error.GetMessage());
+        Kestrix::LogAbort(error.GetMessage());
     }
     std::unique_ptr<XMLNode<char>> tree(root);
     if (tree) ReadResourceNodes(*tree, loadNow, fileName, std::string());

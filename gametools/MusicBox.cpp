@@ -11,11 +11,6 @@ namespace {
 
 const char* const kPlaylists = "data\\audio\\playlists.xml";
 
-[[noreturn]] void Abort(const std::wstring& text) {
-    if (Kestrix::MessageManager* log = Kestrix::MessageManager::Get()) log->Abort(text);
-    throw Kestrix::FatalError(text);
-}
-
 }  // namespace
 
 MusicBox::MusicBox(SoundLibrary* library_) : library(library_) {}
@@ -27,7 +22,7 @@ void MusicBox::Load() {
     try {
         XMLParser().ParseFile(kPlaylists, parsed);
     } catch (const Kestrix::FileError& error) {
-        Abort(error.GetMessage());
+        Kestrix::LogAbort(error.GetMessage());
     }
     std::unique_ptr<XMLNode<char>> root(parsed);
     for (size_t i = 0; root && i < root->children.size(); ++i) {
@@ -35,7 +30,7 @@ void MusicBox::Load() {
         const char* nameText = element->GetAttribute("name");
         const std::string name = nameText ? nameText : "";
         if (playlists.count(name))
-            Abort(Kestrix::FromUtf8("MusicBox: Playlist with name '" + name + "' is already exist!"));
+            Kestrix::LogAbort(Kestrix::FromUtf8("MusicBox: Playlist with name '" + name + "' is already exist!"));
         auto playlist = std::make_unique<Playlist>(library);
         playlist->Read(element);
         playlists[name] = std::move(playlist);

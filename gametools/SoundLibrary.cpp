@@ -42,11 +42,6 @@ float FrameTime() {
     return timers ? timers->frameTime : 0.0f;
 }
 
-[[noreturn]] void Abort(const std::wstring& text) {
-    if (Kestrix::MessageManager* log = Kestrix::MessageManager::Get()) log->Abort(text);
-    throw Kestrix::FatalError(text);
-}
-
 std::string DefaultText(float value) {
     char text[64];
     std::snprintf(text, sizeof(text), "%.6f", static_cast<double>(value));
@@ -146,7 +141,7 @@ void SoundLibrary::Load() {
     try {
         XMLParser().ParseFile(kSoundList, parsed);
     } catch (const Kestrix::FileError& error) {
-        Abort(error.GetMessage());
+        Kestrix::LogAbort(error.GetMessage());
     }
     std::unique_ptr<XMLNode<char>> root(parsed);
     for (size_t i = 0; root && i < root->children.size(); ++i) ReadElement(root->GetChildAt(i), "");

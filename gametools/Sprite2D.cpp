@@ -73,11 +73,6 @@ void WriteQuadTexCoords(Kestrix::Model* model, const Vector2& topLeft, const Vec
     vertices->Unlock();
 }
 
-[[noreturn]] void Abort(const std::wstring& text) {
-    if (Kestrix::MessageManager* log = Kestrix::MessageManager::Get()) log->Abort(text);
-    throw Kestrix::FatalError(text);
-}
-
 // A pixel coordinate truncated toward zero and kept within 0 .. last; a
 // value that is no number counts as 0.
 int32_t ClampedPixel(float value, int32_t last) {
@@ -335,7 +330,7 @@ void Sprite2D::ApplyElementSettings(XMLNode<char>* element) {
         } else if (mode == "none") {
             disable_blend = true;
         } else {
-            Abort(L"wrong blend_mode: " + Kestrix::ToWide(mode) + L" node: " + node);
+            Kestrix::LogAbort(L"wrong blend_mode: " + Kestrix::ToWide(mode) + L" node: " + node);
         }
         writeFactors();
     }
@@ -345,7 +340,7 @@ void Sprite2D::ApplyElementSettings(XMLNode<char>* element) {
         const std::string value = text;
         const int32_t code = value == "zero" ? 0 : ParseBlendFactor(value);
         if (code < 0)
-            Abort(L"wrong " + Kestrix::ToWide(attribute) + L": " + Kestrix::ToWide(value) + L" node: " + node);
+            Kestrix::LogAbort(L"wrong " + Kestrix::ToWide(attribute) + L": " + Kestrix::ToWide(value) + L" node: " + node);
         factor = code;
         writeFactors();
     };

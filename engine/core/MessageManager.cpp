@@ -184,4 +184,9 @@ void LogError(const std::wstring& text) {
     if (MessageManager* log = MessageManager::Get()) log->Error(text);
 }
 
+void LogAbort(const std::wstring& text) {
+    if (MessageManager* log = MessageManager::Get()) log->Abort(text);
+    throw FatalError(text);
+}
+
 }  // namespace Kestrix

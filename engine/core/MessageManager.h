@@ -72,5 +72,8 @@ std::wstring FontTag(const LogColor& color);
 void LogMessageText(const std::wstring& text, int32_t kind = MessagePlain);
 void LogWarning(const std::wstring& text);
 void LogError(const std::wstring& text);
+// Logs "PROGRAM ABORTING: " and the text and throws FatalError; without a log
+// it only throws.
+[[noreturn]] void LogAbort(const std::wstring& text);
 
 }  // namespace Kestrix

@@ -19,11 +19,6 @@ int32_t TruncatePixel(float value) {
     return static_cast<int32_t>(std::trunc(value + (value >= 0.0f ? 0.001f : -0.001f)));
 }
 
-[[noreturn]] void Abort(const std::wstring& text) {
-    if (MessageManager* log = MessageManager::Get()) log->Abort(text);
-    throw FatalError(text);
-}
-
 }  // namespace
 
 Window_WinOS::Window_WinOS(const std::wstring& title, bool centre, float designAspect,
@@ -47,7 +42,7 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centre, float designA
     if (!native) {
         // The system's own reason goes to the log; the abort keeps its plain text.
         LogError(FromUtf8(error));
-        Abort(L"Failed to create window");
+        LogAbort(L"Failed to create window");
     }
     LogMessageText(L"...Video driver: " + FromUtf8(Platform::VideoDriverName()) + L"...");
 

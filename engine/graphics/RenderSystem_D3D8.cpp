@@ -26,12 +26,6 @@ namespace Kestrix {
 
 namespace {
 
-[[noreturn]] void AbortWith(const std::wstring& text) {
-    if (MessageManager* log = MessageManager::Get())
-        log->Abort(text);
-    throw FatalError(text);
-}
-
 // Each channel truncated to 0..255, packed A8R8G8B8.
 uint32_t PackColor(const Color& c) {
     auto channel = [](float v) -> uint32_t {
@@ -83,9 +77,9 @@ RenderSystem_D3D8::RenderSystem_D3D8(EngineVariables* settingsPointer, DeviceFac
 
     LogMessageText(L"\nInitialization of the OpenGL renderer...");
     if (!BuildDeviceList())
-        AbortWith(L"RenderSystem_D3D8: Failed to find any compatible Direct3D devices");
+        LogAbort(L"RenderSystem_D3D8: Failed to find any compatible Direct3D devices");
     if (!CreateDevice())
-        AbortWith(L"RenderSystem_D3D8: Failed to create Direct3D device");
+        LogAbort(L"RenderSystem_D3D8: Failed to create Direct3D device");
     InitStates();
     LogMessageText(L" ");
 }
@@ -225,7 +219,7 @@ void RenderSystem_D3D8::FillPresentParameters(bool allowFullscreenMode) {
 bool RenderSystem_D3D8::CreateDevice() {
     LogMessageText(L"...Creating device...");
     if (!ChooseVideoMode())
-        AbortWith(L"RenderSystem_D3D8: Failed to find compatible video mode");
+        LogAbort(L"RenderSystem_D3D8: Failed to find compatible video mode");
     ModeInfo* mode = GetCurrentMode();
     if (Window* window = Window::Get())
         window->SetMode(static_cast<int32_t>(mode->width), static_cast<int32_t>(mode->height), settings->fullscreen,
