@@ -215,8 +215,11 @@ void Console::HandleKey(uint16_t code) {
             }
             break;
         case kPageUp:
-            ++scrollOffset_;
-            dirty_ = true;
+            // Past the oldest line there is nothing left to show.
+            if (scrollOffset_ <= int32_t(lines_.size())) {
+                ++scrollOffset_;
+                dirty_ = true;
+            }
             break;
         case kPageDown:
             if (scrollOffset_ > 0) {

@@ -1,5 +1,7 @@
 #include "gametools/DataKeeper.h"
 
+#include "gametools/xml/XMLAttributeReaders.h"
+
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
@@ -84,10 +86,11 @@ void Register(std::map<std::string, T*>& registry, const std::string& name, T* o
     }
 }
 
-// Integer attributes are read with atoi, so any non-zero number is true.
+// Integer attributes: any non-zero number is true.
 bool IntAttribute(XMLNode<char>& element, const char* name, bool fallback) {
-    const char* value = element.GetAttribute(name);
-    return value ? std::atoi(value) != 0 : fallback;
+    bool flag = fallback;
+    ReadBoolAttribute(&element, name, flag);
+    return flag;
 }
 
 float FloatAttribute(XMLNode<char>& element, const char* name, float fallback) {

@@ -26,12 +26,6 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
     return true;
 }
 
-std::wstring Trimmed(const std::wstring& text) {
-    const size_t first = text.find_first_not_of(L" \t\r");
-    if (first == std::wstring::npos) return std::wstring();
-    return text.substr(first, text.find_last_not_of(L" \t\r") - first + 1);
-}
-
 }  // namespace
 
 std::wstring RegistrySettingsPath(const std::wstring& subKey) {
@@ -66,12 +60,12 @@ bool ReadRegistryString(int32_t /*root*/, std::wstring& value, const std::wstrin
     while (start < text.size()) {
         size_t end = text.find(L'\n', start);
         if (end == std::wstring::npos) end = text.size();
-        const std::wstring line = Trimmed(text.substr(start, end - start));
+        const std::wstring line = Kestrix::TrimWideCopy(text.substr(start, end - start));
         start = end + 1;
         const size_t equals = line.find(L'=');
         if (line.empty() || line[0] == L'#' || line[0] == L';' || equals == std::wstring::npos) continue;
-        if (!SameName(Trimmed(line.substr(0, equals)), valueName)) continue;
-        std::wstring found = Trimmed(line.substr(equals + 1));
+        if (!SameName(Kestrix::TrimWideCopy(line.substr(0, equals)), valueName)) continue;
+        std::wstring found = Kestrix::TrimWideCopy(line.substr(equals + 1));
         found = found.substr(0, found.find(L'\0'));
         if (Kestrix::ToUtf16LE(found).size() + 2 > kBufferBytes) return false;
         value = found;

@@ -4,6 +4,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 
 #include <algorithm>
@@ -25,8 +26,7 @@ VideoFile::VideoFile(const std::string& fileName) : name(fileName) {
     try {
         file = Kestrix::OpenDataFile(name, kReadThreshold);
     } catch (const FileError& error) {
-        if (Kestrix::MessageManager* log = Kestrix::MessageManager::Get()) log->Abort(error.GetMessage());
-        throw Kestrix::FatalError(error.GetMessage());
+        Kestrix::LogAbort(error.GetMessage());
     }
     state = VideoFileOpen;
     try {
@@ -220,8 +220,8 @@ bool VideoFile::Decode(bool forceOne, double target) {
 }
 
 void VideoFile::LoadSeekFile() {
-    const size_t dot = name.find('.');
-    indexPath = (dot != std::string::npos && name.size() >= 4 ? name.substr(0, name.size() - 4) : name) + ".vkf";
+    indexPath = name;
+    Kestrix::ChangeExtension("vkf", indexPath);
     try {
         indexFile = Kestrix::OpenDataFile(indexPath, kReadThreshold);
     } catch (const FileError&) {

@@ -61,8 +61,8 @@ GUIFontTool::GUIFontTool() {
         std::string fontName = name ? name : "";
         LoadFont(fontName, folder ? folder : "");
         if (const char* colourText = entry->GetAttribute("font_color")) {
-            float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            Kestrix::ParseFloats(colourText, colour, 4);
+            float colour[4];
+            Kestrix::ParseVector4(colourText, colour);
             if (Kestrix::GUIFont* font = fontManager->FindFont(fontName)) font->color = {colour[0], colour[1], colour[2], colour[3]};
         }
     }

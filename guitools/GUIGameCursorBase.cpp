@@ -87,10 +87,9 @@ bool GUIGameCursorBase::Update() {
     if (!IsShown()) return false;
     Kestrix::Config* config = Kestrix::Config::Get();
     if (config && config->HasChanged(kVariable)) {
-        const bool shown = IsShown();
-        if (shown) Show(false);
+        Show(false);
         customCursorsInEffect = customCursors;
-        if (shown) Show(true);
+        Show(true);
     }
     if (currentKind != appliedKind) {
         appliedKind = currentKind;

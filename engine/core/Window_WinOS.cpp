@@ -154,8 +154,8 @@ void Window_WinOS::HandleMessage(const Platform::WindowEvent& message) {
         case Type::Character:
             keyEvent = true;
             keyCode = static_cast<uint16_t>(message.code);
-            keyIsCharacter = message.type == Type::Character;
-            if (keyPresses.size() < kMaxKeyPresses) keyPresses.push_back({keyCode, keyIsCharacter});
+            if (keyPresses.size() < kMaxKeyPresses)
+                keyPresses.push_back({keyCode, message.type == Type::Character});
             break;
         case Type::SysKeyDown:
             // Alt+F4 closes; no other system key opens a menu.

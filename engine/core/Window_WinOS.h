@@ -55,16 +55,15 @@ public:
     int32_t windowTop = 0;
     int32_t windowWidth = 0;
     int32_t windowHeight = 0;
-    // The last key-down or character of the frame, for text input; the
-    // input clears keyEvent at the end of every frame.
+    // The last key-down or character of the frame; the input clears
+    // keyEvent at the end of every frame.
     bool keyEvent = false;
     uint16_t keyCode = 0;
-    // Whether keyCode holds a typed character rather than a key's code: the
-    // two share their numbers ("." and Delete, "!" and Page Up).
-    bool keyIsCharacter = false;
     // Every key-down and character of the frame in the order they came, so
     // text typed faster than the frame rate is not lost; cleared with
-    // keyEvent. A frame keeps at most kMaxKeyPresses of them.
+    // keyEvent. A frame keeps at most kMaxKeyPresses of them. A typed
+    // character and a key's code share their numbers ("." and Delete, "!"
+    // and Page Up), so each press says which it is.
     struct KeyPress {
         uint16_t code;
         bool isCharacter;

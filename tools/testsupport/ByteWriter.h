@@ -37,11 +37,6 @@ public:
     // The file's string convention: one byte counting the terminator, then
     // the characters and a zero (wide: UTF-16LE code units).
     ByteWriter& Short(const std::string& s) { U8(static_cast<uint32_t>(s.size() + 1)); data += s; return U8(0); }
-    ByteWriter& ShortWide(const std::u16string& s) {
-        U8(static_cast<uint32_t>(s.size() + 1));
-        for (char16_t c : s) U16(c);
-        return U16(0);
-    }
     ByteWriter& Zeros(size_t count) { data.append(count, '\0'); return *this; }
 
     // Overwrites four bytes already written (a length or offset known late).

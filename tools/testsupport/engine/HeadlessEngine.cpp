@@ -87,12 +87,4 @@ size_t HeadlessEngine::Count(int32_t kind) const {
     return count;
 }
 
-Picture HeadlessEngine::ReadScreen() {
-    if (!Device()) {
-        ADD_FAILURE() << "no graphics device to read from";
-        return Picture();
-    }
-    return ReadBack(*Device());
-}
-
 }  // namespace TestSupport

@@ -70,9 +70,6 @@ public:
     bool Logged(int32_t kind, const std::wstring& text) const;
     size_t Count(int32_t kind) const;
 
-    // The back buffer (graphics only).
-    Picture ReadScreen();
-
     Kestrix::MessageManager& Log() { return *log_; }
     Kestrix::TimerManager& Timers() { return *timers_; }
     Kestrix::FileManager& Files() { return *files_; }
