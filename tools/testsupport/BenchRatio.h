@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,23 +51,27 @@ inline double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-// Runs the benchmarks named on the command line; false (with a note) unless
-// both the engine's and the raw side ran. Both sides are timed in five
-// repetitions taken in random turns and compared by their medians, so a
-// burst of load on a shared machine falls on both sides alike instead of on
-// whichever ran at the time; flags given on the command line come later and
-// win.
+// Runs the engine's and the raw side in turns, five rounds of one run each
+// with the side that goes first drawn at random, and compares their medians,
+// so a burst of load on a shared machine falls on both sides alike instead of
+// on whichever ran at the time. Each run is its own call: Google Benchmark's
+// own repetitions with interleaving stop the program when two repetitions
+// settle on different iteration counts. False (with a note) unless both
+// sides ran.
 inline bool RunEngineAndRaw(int argc, char** argv, const std::string& engineName, const std::string& rawName,
                             BenchTimes& engine, BenchTimes& raw) {
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, {repetitions, interleave});
-    argc = static_cast<int>(args.size());
-    benchmark::Initialize(&argc, args.data());
-    if (benchmark::ReportUnrecognizedArguments(argc, args.data())) return false;
+    constexpr int kRounds = 5;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    for (int round = 0; round < kRounds; ++round) {
+        const bool engineFirst = (std::rand() & 1) != 0;
+        const std::string& first = engineFirst ? engineName : rawName;
+        const std::string& second = engineFirst ? rawName : engineName;
+        benchmark::RunSpecifiedBenchmarks(&reporter, "^" + first + "(/|$)");
+        benchmark::RunSpecifiedBenchmarks(&reporter, "^" + second + "(/|$)");
+    }
     benchmark::Shutdown();
     const auto e = reporter.times.find(engineName);
     const auto r = reporter.times.find(rawName);
