@@ -1,0 +1,40 @@
+#pragma once
+// Named string variables: a scene's own, a level group's shared ones, or the
+// game-wide control channel between scripts, handlers and the game. Names
+// compare exactly.
+
+#include <map>
+#include <string>
+
+namespace SceneTools {
+
+class SceneVariableManagerState;
+
+class SceneVariableManager {
+public:
+    SceneVariableManager() = default;
+    virtual ~SceneVariableManager() = default;
+    SceneVariableManager(const SceneVariableManager&) = delete;
+    SceneVariableManager& operator=(const SceneVariableManager&) = delete;
+
+    void SetVar(const std::string& name, const std::string& value);
+    // The value, or the empty text for a missing name; creates nothing.
+    const std::string& GetVar(const std::string& name) const;
+    bool HasVar(const std::string& name) const { return variables.count(name) != 0; }
+    // Creates the variable empty when missing; the caller may assign through it.
+    std::string& GetVarRef(const std::string& name);
+
+    // Name, value, name, value... for every variable in name order.
+    void SaveState(SceneVariableManagerState& state) const;
+    // Sets each saved pair; variables not in the state keep their values.
+    void LoadState(const SceneVariableManagerState& state);
+    void Clear() { variables.clear(); }
+
+    const std::map<std::string, std::string>& GetVariables() const { return variables; }
+
+private:
+    std::map<std::string, std::string> variables;
+    std::string empty;
+};
+
+}  // namespace SceneTools
