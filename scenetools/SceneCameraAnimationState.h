@@ -1,0 +1,30 @@
+#pragma once
+// The camera animation's saved state (".caf", no header): the live animation
+// control when there is one, the command to replay on load, the control's
+// frame position and the camera model's name.
+
+#include "engine/graphics/AnimationControl.h"
+
+#include <string>
+
+namespace SceneTools {
+
+class SceneCameraAnimationState {
+public:
+    virtual ~SceneCameraAnimationState() = default;
+    // Writes `control` when set (its own 28-byte state).
+    virtual void Save(Kestrix::FileBinary& file) const;
+    // Fills hasControl and loadedControl from the file.
+    virtual void Load(Kestrix::FileBinary& file);
+
+    std::string command;
+    std::string modelName;
+    float framePosition = 0.0f;
+    // The control to save; not owned.
+    const Kestrix::AnimationControl* control = nullptr;
+    // After loading: whether the file held a control, and its saved fields.
+    bool hasControl = false;
+    Kestrix::AnimationControl loadedControl;
+};
+
+}  // namespace SceneTools

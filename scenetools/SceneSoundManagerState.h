@@ -1,0 +1,32 @@
+#pragma once
+// The scene sounds worth resuming, the muted groups and the paused flag.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kestrix {
+class FileBinary;
+}
+
+namespace SceneTools {
+
+class SceneSoundManagerState {
+public:
+    struct Sound {
+        std::string name;
+        uint32_t groupId = 0;
+        float position = 0.0f;
+    };
+
+    virtual ~SceneSoundManagerState() = default;
+    virtual void Save(Kestrix::FileBinary& file) const;
+    // Replaces both lists; counts are checked against the bytes left first.
+    virtual void Load(Kestrix::FileBinary& file);
+
+    std::vector<Sound> sounds;
+    std::vector<uint32_t> mutedGroups;
+    bool paused = false;
+};
+
+}  // namespace SceneTools

@@ -1,0 +1,28 @@
+#pragma once
+// The counted string forms of scene state files, and the checks that keep a
+// damaged file from asking for more than it holds.
+
+#include <cstdint>
+#include <string>
+
+namespace Kestrix {
+class FileBinary;
+}
+
+namespace SceneTools {
+
+// u32 length L, then L + 1 bytes ending in a zero (the variables block).
+void WriteCountedString(Kestrix::FileBinary& file, const std::string& text);
+// The text ends at its first zero byte.
+void ReadCountedString(Kestrix::FileBinary& file, std::string& text);
+// u32 character count N, then N + 1 UTF-16 units ending in a zero (label texts).
+void WriteWideString(Kestrix::FileBinary& file, const std::wstring& text);
+void ReadWideString(Kestrix::FileBinary& file, std::wstring& text);
+
+// The bytes between the read position and the end of the file.
+uint64_t BytesLeft(const Kestrix::FileBinary& file);
+// Raises Kestrix::FileError naming the file and `what` when `count` records of
+// at least `recordSize` bytes each cannot fit in the bytes left.
+void CheckCount(const Kestrix::FileBinary& file, uint64_t count, uint64_t recordSize, const wchar_t* what);
+
+}  // namespace SceneTools
