@@ -58,6 +58,18 @@ def tile_click():
     return envelope(knock, 0.002, 0.01)
 
 
+def chime():
+    """A soft glass chime: the gallery's button."""
+    return envelope(tone([1320, 1980, 2640], 0.5, 6), 0.003, 0.1)
+
+
+def dial_tick():
+    """A dry brass tick: the gallery's dial moving one step."""
+    rng = np.random.default_rng(11)
+    n = int(0.03 * RATE)
+    return tone([2200], 0.03, 120) + 0.2 * rng.uniform(-1, 1, n) * np.exp(-np.arange(n) / 40)
+
+
 def chords(progression, beat):
     """Slow organ chords, one per beat, for the music tracks."""
     parts = [envelope(tone(chord, beat), 0.15, 0.3) for chord in progression]
@@ -85,6 +97,8 @@ def sea_wind():
 SOUNDS = [
     Sound(["sounds", "ho_good_click"], "sounds\\ho_good_click.wav", good_click, count=2),
     Sound(["sounds", "mahjong", "click"], "sounds\\mahjong_click.wav", tile_click, count=3),
+    Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
+    Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),
     Sound(["music", "comet_night"], "music\\comet_night.ogg", night_theme, track="music"),
     Sound(["environment", "sea_wind"], "environment\\sea_wind.ogg", sea_wind, track="environment", loop=True),

@@ -33,3 +33,21 @@ PLAYLISTS = data_path(AUDIO, "playlists.xml")
 
 def font_folder(folder):
     return data_path(FONTS, folder)
+SCENES = data_path("data", "scenes")
+COMMON_SCENES = data_path(SCENES, "common")
+INCLUDE_LIBRARY = data_path(COMMON_SCENES, "library.xml")
+TEMPLATES_SCENE = data_path(COMMON_SCENES, "templates.xml")
+GALLERY = data_path(SCENES, "gallery")
+GALLERY_SCENE = data_path(GALLERY, "gallery.xml")
+GALLERY_RESOURCES = data_path(GALLERY, "resources.xml")
+
+
+def relative(from_file, to_path):
+    """`to_path` written relative to the folder of `from_file`, with ".."
+    where it climbs, as scene files name their neighbours."""
+    base = folder_of(from_file).split("\\")
+    target = to_path.split("\\")
+    common = 0
+    while common < min(len(base), len(target) - 1) and base[common] == target[common]:
+        common += 1
+    return "\\".join([".."] * (len(base) - common) + target[common:])

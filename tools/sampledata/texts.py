@@ -35,6 +35,10 @@ TEXT_FILES = [
         "places/glasshouse": "The Glasshouse",
         "places/night_flower": "The Night Flower",
     }),
+    ("scenes.xml", {
+        # "#comets#" is filled from the scene variable of that name.
+        "gallery/caption": "Comets over the house: #comets#",
+    }),
 ]
 
 

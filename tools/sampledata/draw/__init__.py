@@ -1,0 +1,51 @@
+"""Flat, procedurally drawn pictures: shapes filled with one colour or a
+gradient, and a text label across them, so that every object reads in a
+screenshot and in a test log (a lens is a blue disc labelled LENS)."""
+
+import io
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFont
+
+LABEL_FACE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+
+def canvas(width, height, colour=(0, 0, 0, 0)):
+    return Image.new("RGBA", (width, height), colour)
+
+
+def vertical_gradient(width, height, top, bottom):
+    """RGB rows from `top` to `bottom` (row 0 is the picture's top)."""
+    t = np.linspace(0.0, 1.0, height)[:, None, None]
+    rows = np.array(top, np.float64) * (1 - t) + np.array(bottom, np.float64) * t
+    return np.repeat(rows, width, axis=1)
+
+
+def from_pixels(pixels, alpha=255):
+    rgb = np.clip(np.round(pixels), 0, 255).astype(np.uint8)
+    a = np.full(rgb.shape[:2] + (1,), alpha, np.uint8)
+    return Image.fromarray(np.concatenate([rgb, a], axis=2), "RGBA")
+
+
+def label(picture, text, centre, size, colour):
+    """Text centred on a point of the picture."""
+    face = ImageFont.truetype(LABEL_FACE, size)
+    ImageDraw.Draw(picture).text(centre, text, font=face, fill=colour, anchor="mm")
+
+
+def stars(picture, box, count, seed):
+    """Faint dots inside a box (left, top, right, bottom); a fixed seed keeps
+    the picture the same from build to build."""
+    rng = np.random.default_rng(seed)
+    draw = ImageDraw.Draw(picture)
+    left, top, right, bottom = box
+    for _ in range(count):
+        x, y = int(rng.integers(left, right)), int(rng.integers(top, bottom))
+        level = int(rng.integers(140, 256))
+        draw.point((x, y), fill=(level, level, min(255, level + 20), 255))
+
+
+def png_bytes(picture):
+    out = io.BytesIO()
+    picture.save(out, format="PNG", optimize=True)
+    return out.getvalue()
