@@ -21,7 +21,7 @@ public:
     // What the scene knows of one sound it played or stopped. Records stay
     // for the scene's life, so the queries keep answering after the end.
     struct Record {
-        int32_t group = 0;
+        uint32_t group = 0;
         // Playing at the previous update.
         bool wasPlaying = false;
         bool playing = false;
@@ -41,10 +41,10 @@ public:
     SceneSoundManager& operator=(const SceneSoundManager&) = delete;
 
     // Group 0 holds the sounds played without one.
-    void PlaySound(const std::string& name, int32_t group = 0);
+    void PlaySound(const std::string& name, uint32_t group = 0);
     void StopSound(const std::string& name, float fadeTime = 0.0f);
-    void MuteSoundsGroup(int32_t group, bool mute);
-    void SetSoundsGroupVolumeMultiplier(int32_t group, float multiplier);
+    void MuteSoundsGroup(uint32_t group, bool mute);
+    void SetSoundsGroupVolumeMultiplier(uint32_t group, float multiplier);
     void SetPaused(bool paused);
     bool IsPaused() const { return paused; }
     // Once per frame of a playing scene, after its scripts.
@@ -58,16 +58,16 @@ public:
     void LoadState(const SceneSoundManagerState& state);
 
     // Created {not muted, 1.0} on first use.
-    Group& GetSoundGroup(int32_t id);
+    Group& GetSoundGroup(uint32_t id);
     const std::map<std::string, Record>& GetSounds() const { return sounds; }
-    const std::map<int32_t, Group>& GetGroups() const { return groups; }
+    const std::map<uint32_t, Group>& GetGroups() const { return groups; }
     GameTools::SoundLibrary* GetSoundLibrary() const { return library; }
 
 private:
     void ApplyMultiplier(const std::string& name, float multiplier);
 
     std::map<std::string, Record> sounds;
-    std::map<int32_t, Group> groups;
+    std::map<uint32_t, Group> groups;
     GameTools::SoundLibrary* library = nullptr;
     bool paused = false;
 };
