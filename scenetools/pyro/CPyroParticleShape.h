@@ -1,0 +1,62 @@
+#pragma once
+// A particle shape: an animation of pictures that layers draw. Frames are
+// embedded picture files, decoded with the engine's image readers into
+// RGBA rows (top-down) once the file knows the shape is used.
+
+#include "scenetools/pyro/IDevice.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace PyroParticles {
+
+class PyroArchive;
+
+struct CPyroShapeFrame {
+    std::vector<uint8_t> picture;  // the embedded file as stored
+    // Quad scales along x and y (1.0 for frames from outside the file).
+    float scale[2] = {1.0f, 1.0f};
+
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> pixels;   // RGBA, rows top-down, after decoding
+    ITexture* texture = nullptr;
+};
+
+class CPyroParticleShape {
+public:
+    static constexpr uint32_t kFramesOutsideFile = 1;
+    // Larger pictures are refused before their pixels are decoded.
+    static constexpr uint32_t kMaxPictureSide = 32768;
+
+    CPyroParticleShape() = default;
+    ~CPyroParticleShape();
+    CPyroParticleShape(const CPyroParticleShape&) = delete;
+    CPyroParticleShape& operator=(const CPyroParticleShape&) = delete;
+
+    void Deserialize(PyroArchive& archive, int32_t version);
+    void Serialize(PyroArchive& archive, int32_t version) const;
+
+    bool HasFramesOutsideFile() const { return (flags & kFramesOutsideFile) != 0; }
+    // Keeps the name and id; the pictures go.
+    void DropFrames();
+    // Throws CPyroException naming the shape when a picture is damaged,
+    // of an unknown kind or too large.
+    void DecodeFrames();
+    void CreateTextures(IDevice& device);
+    void DestroyTextures();
+    bool HasTextures() const;
+
+    uint32_t frameCount = 0;
+    std::string name;
+    uint32_t id = 0;
+    uint32_t flags = 0;        // stored from version 0x28000
+    std::string sourceName;    // with kFramesOutsideFile
+    std::vector<CPyroShapeFrame> frames;
+    uint32_t values[2] = {};
+    bool options[2] = {};
+    bool lastOption = false;   // stored from version 0x25000
+};
+
+}  // namespace PyroParticles
