@@ -9,6 +9,7 @@ third implementation, sharing nothing with the writers, so a writer fault
 is not mirrored by its own check. Prints the problems and exits 1 when there
 are any."""
 
+import copy
 import os
 import struct
 import sys
@@ -226,7 +227,7 @@ def check_fonts(tree, table):
     return codes_by_name
 
 
-def check_texts(tree, codes_by_name):
+def check_texts(tree, codes_by_name, text_ids):
     config = tree.xml(paths.TEXTS_CONFIG)
     ids = {}
     files = [node.get("file_name") for node in config if node.get("file_name")]
@@ -255,6 +256,7 @@ def check_texts(tree, codes_by_name):
             for child in node:
                 visit(child, path + "/" + child.tag if path else child.tag)
         visit(root, "")
+    text_ids.update(ids)
     if "game_title" not in ids:
         tree.problems.append("no text 'game_title' for the window title")
     for text_id, text in ids.items():
@@ -305,6 +307,210 @@ def check_audio(tree):
                                      % (paths.PLAYLISTS, name, track.get("music"), paths.SOUND_LIST))
 
 
+SUB_ANIMATION_TAGS = ("fade", "model", "shader", "movement", "video", "follow_mouse", "window", "button",
+                      "check_box", "slider", "scroll_area", "text_label", "edit_box")
+# Layer attributes that name another layer, relative to the layer itself.
+LAYER_PATH_ATTRIBUTES = ("external_selection", "selection", "toddler", "increase_button", "decrease_button",
+                         "content_window")
+SECTIONS = ("animations", "layers", "maps")
+
+
+def resolve_data_path(base_file, path):
+    """A path a data file names, as the engine resolves it: a leading "\\"
+    starts from the data root, anything else from the naming file's folder;
+    ".." climbs."""
+    parts = [] if path.startswith("\\") else paths.folder_of(base_file).split("\\")
+    for part in path.lstrip("\\").split("\\"):
+        if part == "..":
+            if not parts:
+                raise FormatError("%s: %s climbs above the install root" % (base_file, path))
+            parts.pop()
+        elif part:
+            parts.append(part)
+    return "\\".join(parts)
+
+
+class SceneResolver:
+    """Section includes and templates of scene files, resolved the way the
+    scene loader does, for one scene and the library files it meets."""
+
+    def __init__(self, tree):
+        self.tree, self.aliases, self.scenes = tree, {}, {}
+
+    def load_library(self, data_path):
+        for entry in self.tree.xml(data_path):
+            target = resolve_data_path(data_path, entry.get("file_name", ""))
+            if self.aliases.setdefault(entry.tag, target) != target:
+                raise FormatError("%s: alias %s names two files" % (data_path, entry.tag))
+
+    def scene(self, alias, chain):
+        if alias not in self.aliases:
+            raise FormatError("include alias %r is not in any library" % alias)
+        if alias not in self.scenes:
+            if alias in chain:
+                raise FormatError("includes come back to %s: %s" % (alias, " > ".join(chain + [alias])))
+            self.scenes[alias] = self.resolve(self.aliases[alias], chain + [alias])
+        return self.scenes[alias]
+
+    def resolve(self, data_path, chain=()):
+        root = self.tree.xml(data_path)
+        if root.get("include"):
+            self.load_library(resolve_data_path(data_path, root.get("include")))
+        for name in SECTIONS:
+            section = root.find(name)
+            if section is None:
+                continue
+            include = "".join(c for c in section.get("include", "") if c.isprintable() and c != " ")
+            for alias in include.strip(";").split(";") if include else []:
+                included = self.scene(alias, list(chain)).find(name)
+                if included is None:
+                    raise FormatError("%s: included scene %s has no %s" % (data_path, alias, name))
+                section.extend(copy.deepcopy(list(included)))
+            for child in section:
+                self.templates(child, name, data_path, list(chain))
+        return root
+
+    def templates(self, element, section, data_path, chain):
+        value = element.get("template", "")
+        if value:
+            if ":" not in value:
+                raise FormatError("%s: template %r of %s lacks ':'" % (data_path, value, element.tag))
+            alias, name = value.split(":", 1)
+            source = self.scene(alias, chain).find(section)
+            if source is not None and name:
+                source = source.find(name)
+            if source is None:
+                raise FormatError("%s: template %r names nothing" % (data_path, value))
+            element.set("template", "")
+            merge(element, copy.deepcopy(source))
+        for child in element:
+            self.templates(child, section, data_path, chain)
+
+
+def merge(element, template):
+    for key, value in template.attrib.items():
+        element.attrib.setdefault(key, value)
+    element.text = template.text
+    for child in template:
+        own = element.find(child.tag)
+        if own is None:
+            element.append(child)
+        else:
+            merge(own, child)
+
+
+def read_resource_list(tree, data_path):
+    """Material names of a resource list, each with its texture name."""
+    shaders = {}
+
+    def visit(element, prefix):
+        name = element.get("name")
+        if not name:
+            inner = prefix + element.tag + "/" if element.tag != "resources" else prefix
+            for child in element:
+                visit(child, inner)
+        elif element.tag == "shader":
+            shaders[prefix + name] = element.get("texture_name", "")
+    visit(tree.xml(data_path), "")
+    return shaders
+
+
+def find_layer(layers, base, path):
+    """The layer path a relative layer path names from the layer `base`."""
+    if path.startswith("/"):
+        path = path[1:]
+    else:
+        parent = base.rsplit("/", 1)[0] if "/" in base else ""
+        if path.startswith("./"):
+            path = base.rsplit("/", 1)[-1] + path[1:]
+        if parent:
+            path = parent + "/" + path
+    parts = []
+    for part in path.split("/"):
+        if part == ".." and parts:
+            parts.pop()
+        else:
+            parts.append(part)
+    return "/".join(parts) if "/".join(parts) in layers else None
+
+
+def check_scene(tree, table, data_path, resource_path, text_ids, font_names):
+    """A scene with its includes and templates resolved: its sections, every
+    material, text, font, map, animation and layer path it names."""
+    problems = tree.problems
+    root = SceneResolver(tree).resolve(data_path)
+    if root.find("layers") is None or root.find("maps") is None:
+        raise FormatError("%s: a scene needs its layers and maps" % data_path)
+    shaders = read_resource_list(tree, resource_path)
+    for name, texture in shaders.items():
+        if texture not in table:
+            problems.append("%s: material %s: texture %s is not in the texture table" % (resource_path, name, texture))
+    animations = {}
+    for animation in root.find("animations") if root.find("animations") is not None else []:
+        if animation.tag in animations:
+            problems.append("%s: animation %s is there twice" % (data_path, animation.tag))
+        animations[animation.tag] = animation
+        for instruction in animation:
+            if instruction.tag not in SUB_ANIMATION_TAGS:
+                problems.append("%s: animation %s: unknown kind %s" % (data_path, animation.tag, instruction.tag))
+    maps = {}
+    for binding_map in root.find("maps"):
+        if binding_map.tag in maps:
+            problems.append("%s: map %s is there twice" % (data_path, binding_map.tag))
+        maps[binding_map.tag] = binding_map
+        for binding in binding_map:
+            if not binding.get("event") or binding.get("animation") not in animations:
+                problems.append("%s: map %s: binding %s needs an event and a known animation"
+                                % (data_path, binding_map.tag, binding.tag))
+    layers = {}
+
+    def collect(element, prefix):
+        for child in element:
+            path = prefix + child.tag
+            if path in layers:
+                problems.append("%s: layer %s is there twice" % (data_path, path))
+            layers[path] = child
+            collect(child, path + "/")
+    collect(root.find("layers"), "")
+    texts_shown = [i.get("text") for a in animations.values() for i in a if i.tag in ("text_label", "edit_box")]
+    for path, layer in layers.items():
+        where = "%s: layer %s" % (data_path, path)
+        if layer.get("shader") and layer.get("shader") not in shaders:
+            problems.append("%s: material %s is not in %s" % (where, layer.get("shader"), resource_path))
+        for name in filter(None, layer.get("maps", "").split("|")):
+            if name not in maps:
+                problems.append("%s: map %s is not in the maps" % (where, name))
+        for attribute in LAYER_PATH_ATTRIBUTES:
+            if layer.get(attribute) and find_layer(layers, path, layer.get(attribute)) is None:
+                problems.append("%s: %s %s names no layer" % (where, attribute, layer.get(attribute)))
+        if layer.get("type") in ("text_label", "edit_box"):
+            texts_shown.append(layer.get("text"))
+            if layer.get("font") not in font_names:
+                problems.append("%s: font %r is not in the font list" % (where, layer.get("font")))
+    for text in filter(None, texts_shown):
+        quoted = len(text) >= 2 and text[0] == text[-1] == "'"
+        if not quoted and not text.startswith("%") and text not in text_ids:
+            problems.append("%s: text id %s is in no texts file" % (data_path, text))
+
+
+def check_scenes(tree, table, text_ids, font_names):
+    """Every scene folder but the shared one holds its scene, named after the
+    folder, and the resource list of its materials."""
+    scenes_folder = tree.disk(paths.SCENES)
+    if not os.path.isdir(scenes_folder):
+        tree.problems.append("%s is missing" % paths.SCENES)
+        return
+    for folder in sorted(os.listdir(scenes_folder)):
+        if folder == "common" or not os.path.isdir(os.path.join(scenes_folder, folder)):
+            continue
+        base = paths.data_path(paths.SCENES, folder)
+        try:
+            check_scene(tree, table, paths.data_path(base, folder + ".xml"), paths.data_path(base, "resources.xml"),
+                        text_ids, font_names)
+        except FormatError as error:
+            tree.problems.append(str(error))
+
+
 def validate(root):
     tree = Tree(root)
     try:
@@ -324,10 +530,12 @@ def validate(root):
         codes_by_name = check_fonts(tree, table)
     except FormatError as error:
         tree.problems.append(str(error))
+    text_ids = {}
     try:
-        check_texts(tree, codes_by_name)
+        check_texts(tree, codes_by_name, text_ids)
     except FormatError as error:
         tree.problems.append(str(error))
+    check_scenes(tree, table, text_ids, set(codes_by_name))
     try:
         check_audio(tree)
     except FormatError as error:

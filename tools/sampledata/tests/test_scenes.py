@@ -1,0 +1,68 @@
+"""The validator's scene check: a small scene with an include library and
+templates passes, and each kind of broken reference is reported."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import validate  # noqa: E402
+
+LIBRARY = '<lib><shared file_name="shared.xml"/></lib>'
+SHARED = ('<shared><layers><caption type="text_label" font="sans16" size="64 16"/></layers>'
+          '<animations><fade_in><fade time="1" alpha="0 1"/></fade_in></animations><maps/></shared>')
+RESOURCES = '<resources><room><shader name="wall" texture_name="data\\scenes\\room\\wall"/></room></resources>'
+SCENE = ('<room include="..\\common\\library.xml">'
+         '<layers><wall shader="room/wall" maps="m"><knob type="button" selection="../wall"/></wall>'
+         '<caption template="shared:caption" text="room/title"/>'
+         '<dial type="slider" toddler="./knob"><knob/></dial></layers>'
+         '<animations include="shared"><appear template="shared:fade_in"/></animations>'
+         '<maps><m><b event="_init" animation="appear"/><c event="go" animation="fade_in"/></m></maps></room>')
+TABLE = {"data\\scenes\\room\\wall": None}
+
+
+class SceneCheckTest(unittest.TestCase):
+    def check(self, scene=SCENE, shared=SHARED, library=LIBRARY):
+        with tempfile.TemporaryDirectory() as root:
+            for name, text in (("common/library.xml", library), ("common/shared.xml", shared),
+                               ("room/room.xml", scene), ("room/resources.xml", RESOURCES)):
+                os.makedirs(os.path.join(root, "data/scenes", os.path.dirname(name)), exist_ok=True)
+                with open(os.path.join(root, "data/scenes", name), "w") as f:
+                    f.write(text)
+            tree = validate.Tree(root)
+            validate.check_scenes(tree, TABLE, {"room/title": "Room"}, {"sans16"})
+            return tree.problems
+
+    def test_resolved_scene_passes(self):
+        self.assertEqual(self.check(), [])
+
+    def test_broken_references_are_reported(self):
+        cases = {
+            "unknown material": (SCENE.replace('shader="room/wall"', 'shader="room/door"'), "room/door"),
+            "missing map": (SCENE.replace('maps="m"', 'maps="m|n"'), "map n"),
+            "unknown animation": (SCENE.replace('animation="appear"', 'animation="vanish"'), "binding b"),
+            "unknown kind": (SCENE.replace('<appear template="shared:fade_in"/>', '<appear><spin/></appear>'),
+                             "unknown kind spin"),
+            "layer path": (SCENE.replace('toddler="./knob"', 'toddler="./handle"'), "./handle"),
+            "text id": (SCENE.replace('room/title', 'room/none'), "room/none"),
+            "font": (SCENE.replace('template="shared:caption"', 'template="shared:caption" font="serif9"'),
+                     "serif9"),
+            "template": (SCENE.replace('shared:fade_in', 'shared:fade_up'), "shared:fade_up"),
+            "alias": (SCENE.replace('include="shared"', 'include="shared;;other"'), "alias ''"),
+        }
+        for name, (scene, words) in cases.items():
+            with self.subTest(name):
+                problems = self.check(scene)
+                self.assertTrue(any(words in p for p in problems), problems)
+
+    def test_includes_that_come_back_are_refused(self):
+        looping = SHARED.replace("<shared>", '<shared include="library.xml">').replace(
+            "<animations>", '<animations include="shared">')
+        problems = self.check(shared=looping)
+        self.assertTrue(any("come back" in p for p in problems), problems)
+
+
+if __name__ == "__main__":
+    unittest.main()
