@@ -1,6 +1,7 @@
 #pragma once
-// The counted string forms of scene state files, and the checks that keep a
-// damaged file from asking for more than it holds.
+// The fields of scene state files: little-endian numbers, the counted string
+// forms, and the checks that keep a damaged file from asking for more than it
+// holds. Every reader raises Kestrix::FileError on a short read.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,16 @@ class FileBinary;
 }
 
 namespace SceneTools {
+
+void WriteU32(Kestrix::FileBinary& file, uint32_t value);
+void WriteI32(Kestrix::FileBinary& file, int32_t value);
+void WriteF32(Kestrix::FileBinary& file, float value);
+void WriteBool(Kestrix::FileBinary& file, bool value);
+uint32_t ReadU32(Kestrix::FileBinary& file);
+int32_t ReadI32(Kestrix::FileBinary& file);
+float ReadF32(Kestrix::FileBinary& file);
+// Any non-zero byte is true.
+bool ReadBool(Kestrix::FileBinary& file);
 
 // u32 length L, then L + 1 bytes ending in a zero (the variables block).
 void WriteCountedString(Kestrix::FileBinary& file, const std::string& text);
