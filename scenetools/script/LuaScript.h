@@ -63,8 +63,9 @@ private:
     void RunLoaded();
     void CollectGlobals();
     void Close();
-    // Pops the error and rethrows when a binding left a C++ error behind.
-    void RethrowPendingError();
+    // Drops the stack to `base` and rethrows when a binding left a C++ error
+    // behind.
+    void RethrowPendingError(int base);
 
     std::string fileName_;
     std::vector<std::string> includeFiles_;

@@ -8,6 +8,7 @@ struct lua_State;
 
 namespace SceneTools {
 
-void OpenScriptLibraries(lua_State* state);
+// False when the state ran out of memory on the way.
+bool OpenScriptLibraries(lua_State* state);
 
 }  // namespace SceneTools
