@@ -1,0 +1,25 @@
+#include "scenetools/pyro/PyroLibraryHolder.h"
+
+#include "scenetools/pyro/CPyroFile.h"
+#include "scenetools/pyro/CPyroParticleLibrary.h"
+#include "scenetools/pyro/PyroFileIO.h"
+
+namespace SceneTools {
+
+PyroLibraryHolder::PyroLibraryHolder(PyroParticles::IDevice* device)
+    : library(std::make_unique<PyroParticles::CPyroParticleLibrary>(PyroParticles::CPyroParticleLibrary::kVersion, 0)) {
+    library->Init(device);
+}
+
+PyroLibraryHolder::~PyroLibraryHolder() {
+    if (library) library->Done();
+}
+
+PyroParticles::CPyroFile* PyroLibraryHolder::LoadFile(const std::string& path) {
+    if (!library) return nullptr;
+    // The file is closed as soon as the kit has read it.
+    PyroFileIO io(path);
+    return library->LoadPyroFile(&io);
+}
+
+}  // namespace SceneTools
