@@ -15,6 +15,11 @@ namespace Kestrix {
 class GUIWindow;
 }
 
+namespace PyroParticles {
+class CPyroFile;
+class CPyroParticleEmitter;
+}  // namespace PyroParticles
+
 namespace SceneTools {
 
 class PyroDevice;
@@ -61,6 +66,8 @@ public:
     float GetStartTime() const { return startTime; }
     Kestrix::GUIWindow* GetWindow() const { return window; }
     PyroDevice* GetDevice() const { return device.get(); }
+    PyroParticles::CPyroParticleEmitter* GetEmitter() const { return emitter.get(); }
+    PyroParticles::CPyroFile* GetFile() const { return file.get(); }
 
 private:
     // The emission point for the current window position.
@@ -79,9 +86,8 @@ private:
 
     std::unique_ptr<PyroDevice> device;
     std::unique_ptr<PyroLibraryHolder> library;
-    // The kit's file and emitter objects; their types come from the kit.
-    void* file = nullptr;
-    void* emitter = nullptr;
+    std::unique_ptr<PyroParticles::CPyroFile> file;
+    std::unique_ptr<PyroParticles::CPyroParticleEmitter> emitter;
 };
 
 }  // namespace SceneTools
