@@ -96,6 +96,9 @@ public:
 
     // Runs the layout now; after changing alignment, multiline or fitting.
     void UpdateLayout();
+    // Asks for a new layout at the next catch-up (after fields such as
+    // multiline or fitToBounds were written directly).
+    void RequestLayout() { layoutPending = true; }
     const BoundingBox& GetBounds();
 
     GUITextStyle* GetDefaultStyle() const { return defaultStyle.get(); }

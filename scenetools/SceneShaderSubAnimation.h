@@ -1,0 +1,23 @@
+#pragma once
+// Plays frames of the layer's material, or steps it to a frame, optionally
+// giving the layer a registry material first.
+
+#include "scenetools/SceneFrameSubAnimation.h"
+
+namespace SceneTools {
+
+class SceneShaderSubAnimation : public SceneFrameSubAnimation {
+public:
+    explicit SceneShaderSubAnimation(const SceneSubAnimationContext& context);
+
+    void Update(float layerTime) override;
+    void SetPaused(bool paused) override;
+    void Change(GameTools::XMLNode<char>* node, float layerTime, float offset, float delay) override;
+    SceneSubAnimationState* CreateState(int32_t typeId) override;
+    void SaveState(SceneSubAnimationState& state) override;
+    void LoadState(const SceneSubAnimationState& state) override;
+
+    Kestrix::AnimationControl* GetControl() const override;
+};
+
+}  // namespace SceneTools
