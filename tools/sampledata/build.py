@@ -24,7 +24,7 @@ import draw  # noqa: E402
 import fonts  # noqa: E402
 import paths  # noqa: E402
 import texts  # noqa: E402
-from scenes import common, gallery  # noqa: E402
+from scenes import common, gallery, scripts  # noqa: E402
 import validate  # noqa: E402
 from formats import tsf  # noqa: E402
 
@@ -38,8 +38,10 @@ def jobs():
     listed.append(("texts", lambda _: texts.build_texts(), None, []))
     listed.append(("console", lambda _: console.build_console(), None, []))
     listed.append(("audio", lambda _: audio.build_audio(), None, []))
-    listed.append(("scenes:common", lambda _: common.build_common(), None, []))
-    listed.append(("scene:gallery", lambda _: gallery.build_gallery(), None, [draw.LABEL_FACE]))
+    lua = scripts.LUA_SOURCES
+    listed.append(("scenes:common", lambda _: common.build_common(), None, [os.path.join(lua, "counter.lua")]))
+    listed.append(("scene:gallery", lambda _: gallery.build_gallery(), None,
+                   [draw.LABEL_FACE, os.path.join(lua, "gallery.lua")]))
     return listed
 
 

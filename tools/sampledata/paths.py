@@ -51,3 +51,6 @@ def relative(from_file, to_path):
     while common < min(len(base), len(target) - 1) and base[common] == target[common]:
         common += 1
     return "\\".join([".."] * (len(base) - common) + target[common:])
+COMMON_LUA = data_path(COMMON_SCENES, "lua")
+COUNTER_SCRIPT = data_path(COMMON_LUA, "counter.lua")
+GALLERY_SCRIPT = data_path(GALLERY, "gallery.lua")

@@ -487,6 +487,17 @@ def check_scene(tree, table, data_path, resource_path, text_ids, font_names):
             texts_shown.append(layer.get("text"))
             if layer.get("font") not in font_names:
                 problems.append("%s: font %r is not in the font list" % (where, layer.get("font")))
+    scripts = root.find("scripts")
+    for script in scripts if scripts is not None else []:
+        for entry in [script] + list(script):
+            if not entry.get("file_name"):
+                continue
+            script_path = resolve_data_path(data_path, entry.get("file_name"))
+            compiled = script_path.rsplit(".", 1)[0] + ".luc"
+            if not tree.exists(script_path) and not tree.exists(compiled):
+                problems.append("%s: script %s is missing" % (data_path, script_path))
+            elif tree.exists(compiled) and tree.read(compiled)[:5] != b"\x1bLuaQ":
+                problems.append("%s: %s is not a Lua 5.1 chunk" % (data_path, compiled))
     for text in filter(None, texts_shown):
         quoted = len(text) >= 2 and text[0] == text[-1] == "'"
         if not quoted and not text.startswith("%") and text not in text_ids:

@@ -1,8 +1,10 @@
 """The scenes' shared include library and the templates scene it names: a
 caption label every scene may place, and animations that scenes take whole
-(the section include) or by name (a template)."""
+(the section include) or by name (a template); and the Lua helpers the
+scenes' scripts include."""
 
 import paths
+from scenes import scripts
 from scenes.writer import node, xml_bytes
 
 ALIAS = "common"
@@ -32,4 +34,5 @@ def templates():
 
 
 def build_common():
-    return {paths.INCLUDE_LIBRARY: library(), paths.TEMPLATES_SCENE: templates()}, []
+    return {paths.INCLUDE_LIBRARY: library(), paths.TEMPLATES_SCENE: templates(),
+            paths.COUNTER_SCRIPT: scripts.source("counter.lua")}, []

@@ -3,7 +3,9 @@ night. A tall window full of stars, a star chart and a lens on the floor, a
 comet that crosses the window, a caption on the floor boards, a button and a
 dial (a slider with its knob). The lens fades in and the comet flies when the
 scene starts; other events restart the flight, pulse the chart, refresh the
-caption (it shows the scene variable "comets") and reset the dial.
+caption (it shows the scene variable "comets") and reset the dial. The
+script counts the comet's flights and sends it round again, and answers the
+button and the dial with sounds.
 
 Every picture is drawn at the size it is shown, so the scene draws its
 texels one to one and a test can rebuild the expected frame from the
@@ -13,7 +15,7 @@ import paths
 from draw import canvas, from_pixels, label, png_bytes, stars, vertical_gradient
 from formats import tsf
 from PIL import ImageDraw
-from scenes import common
+from scenes import common, scripts
 from scenes.writer import node, numbers, xml_bytes
 
 SCENE_NAME = "gallery"
@@ -200,9 +202,16 @@ def maps():
                 node("dial_map", None, node("reset", {"event": "dial_reset", "animation": "dial_reset"})))
 
 
+def script_section():
+    # The script runs precompiled; its include, shared by every scene, as text.
+    return node("scripts", None,
+                node("gallery", {"file_name": paths.relative(paths.GALLERY_SCENE, paths.GALLERY_SCRIPT)},
+                     node("counter", {"file_name": paths.relative(paths.GALLERY_SCENE, paths.COUNTER_SCRIPT)})))
+
+
 def scene():
     root = node(SCENE_NAME, {"include": paths.relative(paths.GALLERY_SCENE, paths.INCLUDE_LIBRARY)},
-                layers(), animations(), maps())
+                layers(), animations(), maps(), script_section())
     return xml_bytes(root)
 
 
@@ -218,6 +227,9 @@ def resources():
 
 def build_gallery():
     files = {paths.GALLERY_SCENE: scene(), paths.GALLERY_RESOURCES: resources()}
+    text = scripts.source("gallery.lua")
+    files[paths.GALLERY_SCRIPT] = text
+    files[scripts.companion(paths.GALLERY_SCRIPT)] = scripts.precompiled(text, "gallery.lua")
     entries = []
     for p in PICTURES:
         picture = p.draw()

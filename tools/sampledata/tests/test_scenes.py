@@ -51,6 +51,8 @@ class SceneCheckTest(unittest.TestCase):
                      "serif9"),
             "template": (SCENE.replace('shared:fade_in', 'shared:fade_up'), "shared:fade_up"),
             "alias": (SCENE.replace('include="shared"', 'include="shared;;other"'), "alias ''"),
+            "script": (SCENE.replace("</room>", '<scripts><s file_name="room.lua"/></scripts></room>'),
+                       "script data\\scenes\\room\\room.lua is missing"),
         }
         for name, (scene, words) in cases.items():
             with self.subTest(name):
