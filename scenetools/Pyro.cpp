@@ -46,8 +46,11 @@ Pyro::Pyro(SceneLayer* layer, SceneVariableManager* variables)
 Pyro::~Pyro() { UnloadEffect(); }
 
 std::vector<float> Pyro::SubSteps(float frameTime) {
+    // What rounding leaves of a frame that is a whole number of steps is not
+    // a step of its own.
+    constexpr float kResidue = 1e-6f;
     std::vector<float> steps;
-    for (float remaining = frameTime; remaining > 0.0f; remaining -= steps.back())
+    for (float remaining = frameTime; remaining > kResidue; remaining -= steps.back())
         steps.push_back(std::min(remaining, StepSeconds));
     return steps;
 }
