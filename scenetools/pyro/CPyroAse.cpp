@@ -72,15 +72,15 @@ void CPyroAse::CGeomObject::Serialize(PyroArchive& archive) const
     archive.WriteU32(id);
     archive.WriteString(name);
     for (float v : transform) archive.WriteF32(v);
-    archive.WriteU32(static_cast<uint32_t>(vertices.size() / 3));
+    archive.WriteCount(vertices.size() / 3);
     for (float v : vertices) archive.WriteF32(v);
-    archive.WriteU32(static_cast<uint32_t>(faces.size() / 3));
+    archive.WriteCount(faces.size() / 3);
     for (uint32_t v : faces) archive.WriteU32(v);
-    archive.WriteU32(static_cast<uint32_t>(channels.size()));
+    archive.WriteCount(channels.size());
     for (const CMappingChannel& channel : channels) {
-        archive.WriteU32(static_cast<uint32_t>(channel.textureVertices.size() / 2));
+        archive.WriteCount(channel.textureVertices.size() / 2);
         for (float v : channel.textureVertices) archive.WriteF32(v);
-        archive.WriteU32(static_cast<uint32_t>(channel.textureFaces.size() / 3));
+        archive.WriteCount(channel.textureFaces.size() / 3);
         for (uint32_t v : channel.textureFaces) archive.WriteU32(v);
     }
     archive.WriteU32(materialId);
@@ -140,14 +140,14 @@ void CPyroAse::Deserialize(PyroArchive& archive)
 
 void CPyroAse::Serialize(PyroArchive& archive) const
 {
-    archive.WriteU32(static_cast<uint32_t>(bitmaps.size()));
+    archive.WriteCount(bitmaps.size());
     for (const CBitmap& bitmap : bitmaps) {
         archive.WriteU32(bitmap.id);
         archive.WriteString(bitmap.name);
-        archive.WriteU32(static_cast<uint32_t>(bitmap.data.size()));
+        archive.WriteCount(bitmap.data.size());
         if (!bitmap.data.empty()) archive.WriteBytes(bitmap.data.data(), static_cast<uint32_t>(bitmap.data.size()));
     }
-    archive.WriteU32(static_cast<uint32_t>(materials.size()));
+    archive.WriteCount(materials.size());
     for (const CMaterial& material : materials) {
         WriteU32s(archive, material.values, 14);
         archive.WriteBool32(material.hasMap);
@@ -157,9 +157,9 @@ void CPyroAse::Serialize(PyroArchive& archive) const
         }
         archive.WriteU32(material.extra);
     }
-    archive.WriteU32(static_cast<uint32_t>(objects.size()));
+    archive.WriteCount(objects.size());
     for (const std::unique_ptr<CObject>& object : objects) object->Serialize(archive);
-    archive.WriteU32(static_cast<uint32_t>(references.size()));
+    archive.WriteCount(references.size());
     for (const CObjectRef& reference : references) {
         archive.WriteU32(reference.key);
         archive.WriteU32(reference.objectId);

@@ -24,7 +24,7 @@ void CPyroCurve::Deserialize(PyroArchive& archive)
 
 void CPyroCurve::Serialize(PyroArchive& archive) const
 {
-    archive.WriteU32(static_cast<uint32_t>(keys.size()));
+    archive.WriteCount(keys.size());
     for (const CPyroCurveKey& key : keys)
         for (int field : kFileOrder) archive.WriteF32(key.values[field]);
     archive.WriteBool32(flag);

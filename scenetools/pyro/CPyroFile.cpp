@@ -74,9 +74,9 @@ void CPyroFile::Serialize(PyroArchive& archive, int32_t fileVersion) const
     archive.WriteU32(kMagic);
     archive.WriteI32(fileVersion);
     mesh.Serialize(archive);
-    archive.WriteU32(static_cast<uint32_t>(shapes.size()));
+    archive.WriteCount(shapes.size());
     for (const std::unique_ptr<CPyroParticleShape>& shape : shapes) shape->Serialize(archive, fileVersion);
-    archive.WriteU32(static_cast<uint32_t>(emitters.size()));
+    archive.WriteCount(emitters.size());
     for (const std::unique_ptr<CPyroParticleEmitterPrototype>& emitter : emitters)
         emitter->Serialize(archive, fileVersion);
     for (uint32_t v : trailer) archive.WriteU32(v);

@@ -87,7 +87,7 @@ void CPyroParticleEmitterPrototype::Serialize(PyroArchive& archive, int32_t vers
     archive.WriteU32(values17[1]);
     curve18.Serialize(archive);
 
-    archive.WriteU32(static_cast<uint32_t>(layers.size()));
+    archive.WriteCount(layers.size());
     for (const std::unique_ptr<CPyroParticleLayerPrototype>& layer : layers) layer->Serialize(archive, version);
 
     archive.WriteString(name);

@@ -109,7 +109,7 @@ void CPyroParticleLayerPrototype::Serialize(PyroArchive& archive, int32_t versio
     archive.WriteBool32(flags5[1]);
     archive.WriteU32(options);
 
-    archive.WriteU32(static_cast<uint32_t>(table7.entries.size()));
+    archive.WriteCount(table7.entries.size());
     for (const CPyroTable20::Entry& entry : table7.entries)
         for (uint32_t v : entry.values) archive.WriteU32(v);
     archive.WriteU32(table7.value);
@@ -123,13 +123,13 @@ void CPyroParticleLayerPrototype::Serialize(PyroArchive& archive, int32_t versio
     archive.WriteBool32(flag12);
     WriteCurves(archive, curves13, 3);
 
-    archive.WriteU32(static_cast<uint32_t>(children.size()));
+    archive.WriteCount(children.size());
     for (const std::unique_ptr<CPyroParticleEmitterPrototype>& child : children) child->Serialize(archive, version);
 
     for (uint32_t v : values15) archive.WriteU32(v);
     WriteCurves(archive, curves16, 9);
 
-    archive.WriteU32(static_cast<uint32_t>(table17.entries.size()));
+    archive.WriteCount(table17.entries.size());
     for (const CPyroTable16::Entry& entry : table17.entries) {
         archive.WriteU32(entry.key);
         archive.WriteU32(entry.amount);

@@ -105,7 +105,7 @@ void CPyroParticleShape::Serialize(PyroArchive& archive, int32_t version) const
     const bool newLayout = version >= 0x28000;
     const bool framesInFile = !newLayout || !HasFramesOutsideFile();
     const uint32_t count = framesInFile ? static_cast<uint32_t>(frames.size()) : 0;
-    if (!newLayout) archive.WriteU32(count);
+    if (!newLayout) archive.WriteCount(count);
     archive.WriteString(name);
     archive.WriteU32(id);
     if (newLayout) {
@@ -113,11 +113,11 @@ void CPyroParticleShape::Serialize(PyroArchive& archive, int32_t version) const
         if (HasFramesOutsideFile())
             archive.WriteString(sourceName);
         else
-            archive.WriteU32(count);
+            archive.WriteCount(count);
     }
     if (framesInFile) {
         for (const CPyroShapeFrame& frame : frames) {
-            archive.WriteU32(static_cast<uint32_t>(frame.picture.size()));
+            archive.WriteCount(frame.picture.size());
             if (!frame.picture.empty())
                 archive.WriteBytes(frame.picture.data(), static_cast<uint32_t>(frame.picture.size()));
             archive.WriteF32(frame.scale[0]);

@@ -73,6 +73,13 @@ void PyroArchive::WriteU32(uint32_t value)
     WriteBytes(b, 4);
 }
 
+void PyroArchive::WriteCount(size_t count)
+{
+    if (count > 0xFFFFFFFFu) throw CPyroException("Archive serialization error: a count of " + std::to_string(count));
+    countOffsets_.push_back(position_);
+    WriteU32(static_cast<uint32_t>(count));
+}
+
 void PyroArchive::WriteF32(float value)
 {
     uint32_t bits;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace PyroParticles {
 
@@ -38,6 +39,11 @@ public:
     // could not fit in the bytes left.
     uint32_t ReadCount(uint32_t bytesEach, const char* what);
 
+    // Writes a count and notes where it went, so a damaged copy can be made
+    // with any count changed.
+    void WriteCount(size_t count);
+    const std::vector<uint64_t>& GetCountOffsets() const { return countOffsets_; }
+
     void WriteU8(uint8_t value) { WriteBytes(&value, 1); }
     void WriteU32(uint32_t value);
     void WriteI32(int32_t value) { WriteU32(static_cast<uint32_t>(value)); }
@@ -50,6 +56,7 @@ private:
     bool writing_;
     uint64_t position_ = 0;
     uint64_t size_ = 0;
+    std::vector<uint64_t> countOffsets_;
 };
 
 }  // namespace PyroParticles
