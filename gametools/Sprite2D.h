@@ -78,6 +78,8 @@ public:
     bool HitTest(const Kestrix::Vector2& point) const;
 
     const std::string& GetName() const { return name; }
+    // A scene names each layer's sprite after the layer's path.
+    void SetName(const std::string& value) { name = value; }
     int32_t GetKind() const { return kind; }
     Kestrix::GUIWindow* GetControl() const { return control; }
     TexturePack* GetTexturePack() const { return texturePack; }

@@ -22,6 +22,7 @@ class Sprite2D;
 namespace SceneTools {
 
 class SceneAnimation;
+class SceneAnimationDescription;
 class SceneLayerState;
 
 class SceneLayer {
@@ -44,6 +45,9 @@ public:
     // Adds the frame time to the layer time, then updates every touched
     // sub-animation with it.
     void UpdateAnimation();
+    // Plays an animation from the current layer time and shows the layer's
+    // window at once, whatever the animation will do with its alpha.
+    void PlayAnimation(const SceneAnimationDescription& description, float offset, float delay);
 
     // A state with the layer's name, defaults and the animation's
     // sub-animation states; the caller owns it.

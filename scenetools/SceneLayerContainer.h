@@ -98,7 +98,8 @@ public:
 
 private:
     void LoadLayers(GameTools::XMLNode<char>* root);
-    void LoadLayer(GameTools::XMLNode<char>* element, SceneLayer* parent, const std::string& parentPath);
+    void LoadLayer(GameTools::XMLNode<char>* element, SceneLayer* parent, const std::string& parentPath,
+                   int32_t parentCounter);
     void ApplyCamera(SceneLayer& layer);
 
     GameTools::DataKeeper* keeper = nullptr;

@@ -1,0 +1,439 @@
+#include "scenetools/ScenePlayer.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/Controls.h"
+#include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/TimerManager.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "gametools/Sprite2D.h"
+#include "gametools/Sprite2DDescription.h"
+#include "gametools/xml/XMLNode.h"
+#include "scenetools/SceneAnimation.h"
+#include "scenetools/SceneAnimationContainer.h"
+#include "scenetools/SceneEffectsFactoryBase.h"
+#include "scenetools/SceneEffectsManager.h"
+#include "scenetools/SceneEvent.h"
+#include "scenetools/SceneEventManager.h"
+#include "scenetools/SceneLayer.h"
+#include "scenetools/SceneLayerContainer.h"
+#include "scenetools/SceneLoader.h"
+#include "scenetools/SceneSoundManager.h"
+#include "scenetools/SceneState.h"
+#include "scenetools/SceneSubAnimationType.h"
+#include "scenetools/SceneTimerManager.h"
+#include "scenetools/SceneVariableManager.h"
+#include "scenetools/script/SceneScriptManager.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace SceneTools {
+
+using GameTools::XMLNode;
+using Kestrix::ToWide;
+
+namespace {
+
+const char* const kInitEvent = "_init";
+
+// The kinds whose playing and completion scripts may ask about.
+const char* const kQueryKinds[] = {"fade", "model", "shader", "video", "movement", "text_label"};
+
+}  // namespace
+
+void ScenePlayer::TreeDeleter::operator()(XMLNode<char>* node) const { delete node; }
+
+ScenePlayer::ScenePlayer(SceneVariableManager* sharedVariables, const std::string& path,
+                         GameTools::DataKeeper* dataKeeper, Kestrix::GUIWindow* guiParent,
+                         GUITools::GUITextTool* tool, GameTools::SoundLibrary* sounds, SceneEventManager* sharedEvents,
+                         SceneEffectsFactoryBase* givenFactory, bool group, ScriptBinder* scriptBinder)
+    : keeper(dataKeeper), textTool(tool), soundLibrary(sounds), binder(scriptBinder), inGroup(group) {
+    InitManagers(sharedVariables, sharedEvents, givenFactory, guiParent);
+    Load(path);
+}
+
+ScenePlayer::~ScenePlayer() {
+    if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->DeleteWindow(rootWindow);
+    rootWindow = nullptr;
+    if (ownsVariables) delete variables;
+    variables = nullptr;
+    if (ownsEvents) delete events;
+    events = nullptr;
+    if (ownsFactory) delete factory;
+    factory = nullptr;
+    effects.reset();
+    scripts.reset();
+    animations.reset();
+    layers.reset();
+    timers.reset();
+    soundManager.reset();
+    tree.reset();
+}
+
+void ScenePlayer::InitManagers(SceneVariableManager* sharedVariables, SceneEventManager* sharedEvents,
+                               SceneEffectsFactoryBase* givenFactory, Kestrix::GUIWindow* guiParent) {
+    sceneTime = 0.0f;
+    playState = NotStarted;
+    loadState = 0;
+    name.clear();
+    initPending = true;
+    startupDone = false;
+    if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) rootWindow = gui->CreateEmptyWindow(guiParent);
+    ownsVariables = sharedVariables == nullptr;
+    variables = ownsVariables ? new SceneVariableManager() : sharedVariables;
+    scripts = std::make_unique<SceneScriptManager>(this);
+    ownsEvents = sharedEvents == nullptr;
+    events = ownsEvents ? new SceneEventManager() : sharedEvents;
+    events->GetOrCreateEvent(kInitEvent);
+    ownsFactory = givenFactory == nullptr;
+    factory = ownsFactory ? new SceneEffectsFactoryBase(keeper, variables) : givenFactory;
+    timers = std::make_unique<SceneTimerManager>();
+    soundManager = std::make_unique<SceneSoundManager>(soundLibrary);
+    effects = std::make_unique<SceneEffectsManager>();
+}
+
+void ScenePlayer::Load(const std::string& path) {
+    filePath = path;
+    tree.reset(SceneLoader::Load(path));
+    try {
+        Build();
+    } catch (const Kestrix::Error& error) {
+        Kestrix::LogAbort(L"Scene '" + ToWide(filePath) + L"': Error loading: " + error.GetMessage());
+    }
+}
+
+void ScenePlayer::Build() {
+    name = tree->name;
+    loadState = 1;
+    layers = std::make_unique<SceneLayerContainer>(tree.get(), keeper, textTool, variables, rootWindow);
+    loadState = 2;
+    if (layers->CreateLayerObjects()) loadState = 3;
+    animations = std::make_unique<SceneAnimationContainer>(tree.get());
+    CheckMaps();
+    layers->SubscribeLayers(tree.get(), events, animations.get());
+    loadState = 4;
+    if (factory)
+        for (const auto& layer : layers->GetLayers()) effects->AddEffect(factory->CreateEffect(layer.get()));
+    LoadScripts();
+    loadState = Loaded;
+}
+
+void ScenePlayer::CheckMaps() {
+    XMLNode<char>* maps = SceneLoader::FindSection(tree.get(), "maps");
+    if (!maps) Kestrix::LogAbort(L"Scene '" + ToWide(filePath) + L"': Does not contain 'maps' node!");
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < maps->children.size(); ++i) {
+        const std::string map = maps->GetChildAt(i)->name;
+        for (const std::string& other : seen)
+            if (other == map)
+                Kestrix::LogAbort(L"Scene '" + ToWide(filePath) + L"': Map '" + ToWide(map) + L"' is duplicated!");
+        seen.push_back(map);
+    }
+}
+
+void ScenePlayer::LoadScripts() {
+    XMLNode<char>* section = SceneLoader::FindSection(tree.get(), "scripts");
+    if (!section) return;
+    for (size_t i = 0; i < section->children.size(); ++i) {
+        XMLNode<char>* script = section->GetChildAt(i);
+        // An element without a file names no script; resolving the empty
+        // name would give the scene's own folder.
+        const char* fileName = script->GetAttribute("file_name");
+        if (!fileName || !fileName[0]) continue;
+        std::string scriptPath;
+        Kestrix::ResolveRelativePath(filePath, fileName, scriptPath);
+        std::vector<std::string> includes;
+        for (size_t j = 0; j < script->children.size(); ++j) {
+            const char* includeName = script->GetChildAt(j)->GetAttribute("file_name");
+            if (!includeName || !includeName[0]) continue;
+            std::string includePath;
+            Kestrix::ResolveRelativePath(filePath, includeName, includePath);
+            includes.push_back(includePath);
+        }
+        scripts->LoadScript(includes, scriptPath, binder);
+    }
+}
+
+void ScenePlayer::Start() {
+    if (playState != NotStarted) return;
+    initPending = true;
+    sceneTime = 0.0f;
+    playState = Playing;
+}
+
+void ScenePlayer::RequireLoaded(const char* operation) const {
+    if (loadState != Loaded)
+        Kestrix::LogAbort(L"Scene '" + ToWide(name) + L"': Trying to call " + ToWide(operation) +
+                          L"() but the scene is not completely loaded yet!");
+}
+
+void ScenePlayer::Update() {
+    RequireLoaded("Update");
+    if (playState == Playing) {
+        if (const Kestrix::TimerManager* engineTimers = Kestrix::TimerManager::Get())
+            sceneTime += engineTimers->GetFrameTime();
+        UpdateScene();
+    }
+    PrintScriptsMemory();
+}
+
+void ScenePlayer::UpdateScene() {
+    RequireLoaded("Update");
+    if (!inGroup) {
+        if (playState == Playing) AdvanceTimers();
+        UpdateScripts();
+    }
+    if (initPending) {
+        initPending = false;
+        FireEvent(kInitEvent, std::string(), 0.0f);
+    }
+    soundManager->Update();
+    layers->Update();
+    effects->Update(false);
+    if (!inGroup) PurgeTimers();
+}
+
+void ScenePlayer::UpdateScripts() {
+    RequireLoaded("Update");
+    if (initPending) scripts->CallFunction("init");
+    if (!startupDone) {
+        scripts->CallFunction("startup");
+        startupDone = true;
+    }
+    scripts->CallFunction("update");
+}
+
+void ScenePlayer::AdvanceTimers() { timers->Advance(); }
+
+void ScenePlayer::PurgeTimers() { timers->PurgeElapsed(); }
+
+void ScenePlayer::PrintScriptsMemory() const {
+    const Kestrix::Config* config = Kestrix::Config::Get();
+    if (!config || std::atoi(config->GetValueText("d_print_frame_scripts_memory").c_str()) == 0) return;
+    const float megabytes = float(scripts->GetMemoryUsed()) / 1048576.0f;
+    Kestrix::LogMessageText(L"Scene '" + ToWide(name) + L"' Scripts Memory Used: " +
+                            ToWide(Kestrix::FloatToString(megabytes, 2)) + L" Mb");
+}
+
+void ScenePlayer::SetPaused(bool paused) {
+    if (paused && playState == Playing) playState = Paused;
+    else if (!paused && playState == Paused) playState = Playing;
+    else return;
+    layers->SetPaused(paused);
+    soundManager->SetPaused(paused);
+}
+
+SceneEvent* ScenePlayer::FireEvent(const std::string& eventName) { return FireEvent(eventName, std::string(), 0.0f); }
+
+SceneEvent* ScenePlayer::FireEvent(const std::string& eventName, float offset) {
+    return FireEvent(eventName, std::string(), offset);
+}
+
+SceneEvent* ScenePlayer::FireEvent(const std::string& eventName, const std::string& filter, float offset) {
+    SceneEvent* event = events->FindEvent(eventName);
+    if (!event) {
+        Kestrix::LogWarning(L"Scene '" + ToWide(name) + L"': Trying to fire event '" + ToWide(eventName) +
+                            L"', but there are no layers subscribed to this event!");
+        return nullptr;
+    }
+    event->Fire(offset, filter);
+    return event;
+}
+
+std::string ScenePlayer::GetVar(const std::string& variable) const { return variables->GetVar(variable); }
+
+void ScenePlayer::SetVar(const std::string& variable, const std::string& value) { variables->SetVar(variable, value); }
+
+SceneLayer* ScenePlayer::GetLayer(const std::string& path) const {
+    return layers ? layers->FindLayer(std::string(), path) : nullptr;
+}
+
+bool ScenePlayer::IsLayer(const std::string& path) const { return GetLayer(path) != nullptr; }
+
+void ScenePlayer::Abort(const char* operation, const std::string& what) const {
+    Kestrix::LogAbort(L"Scene '" + ToWide(name) + L"'. Function " + ToWide(operation) + L"(): " + ToWide(what));
+}
+
+SceneLayer* ScenePlayer::RequireLayer(const std::string& path, const char* operation,
+                                      const std::string& missing) const {
+    SceneLayer* layer = GetLayer(path);
+    if (!layer) Abort(operation, missing);
+    return layer;
+}
+
+void ScenePlayer::PlayAnimationOnLayer(const std::string& animation, const std::string& path) {
+    SceneLayer* layer =
+        RequireLayer(path, "PlayAnimationOnLayer", "Can't find layer with name '" + path + "'!");
+    const SceneAnimationDescription* description = animations->FindAnimation(animation);
+    if (!description)
+        Kestrix::LogAbort(L"Scene '" + ToWide(name) + L"' . Function PlayAnimationOnLayer(): Can't find animation with name '" +
+                          ToWide(animation) + L"'!");
+    layer->PlayAnimation(*description, 0.0f, 0.0f);
+}
+
+int32_t ScenePlayer::SubAnimationKind(const std::string& kind, const char* operation, const std::string& path) const {
+    (void)path;
+    for (const char* known : kQueryKinds)
+        if (kind == known) return FindSubAnimationType(known);
+    Abort(operation, "Unknown sub animation type '" + kind + "'!");
+}
+
+bool ScenePlayer::IsAnimationComplete(const std::string& kind, const std::string& path) const {
+    SceneLayer* layer = RequireLayer(path, "IsAnimationComplete", "Cannot find layer '" + path + "'!");
+    const int32_t type = SubAnimationKind(kind, "IsAnimationComplete", path);
+    return layer->GetAnimation() && layer->GetAnimation()->IsSubAnimationComplete(type);
+}
+
+bool ScenePlayer::IsPlayingAnimation(const std::string& kind, const std::string& path) const {
+    SceneLayer* layer = RequireLayer(path, "IsPlayingAnimation", "Cannot find layer '" + path + "'!");
+    const int32_t type = SubAnimationKind(kind, "IsPlayingAnimation", path);
+    return layer->GetAnimation() && layer->GetAnimation()->IsPlayingSubAnimation(type);
+}
+
+bool ScenePlayer::IsMouseOnLayer(const std::string& path) const {
+    if (!layers->AcceptsInput()) return false;
+    const SceneLayer* first = layers->GetFirstHovered();
+    return first && first->GetPath() == path;
+}
+
+bool ScenePlayer::IsMouseClickedOnLayer(const std::string& path) const {
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    return IsMouseOnLayer(path) && controls && controls->IsPressed("MOUSE1");
+}
+
+std::string ScenePlayer::GetCursorName() const {
+    const SceneLayer* first = layers->GetFirstHovered();
+    return first ? first->GetCursor() : layers->GetDefaultCursor();
+}
+
+bool ScenePlayer::IsButtonPushed(const std::string& path) const {
+    if (!layers->AcceptsInput()) return false;
+    SceneLayer* layer = RequireLayer(path, "IsButtonPushed", "Can't find button '" + path + "' in scene!");
+    if (layer->GetSprite()->GetKind() != GameTools::SpriteButton)
+        Abort("IsButtonPushed", "Layer '" + layer->GetName() + "' is not a button!");
+    return static_cast<const Kestrix::GUIButton*>(layer->GetWindow())->clicked;
+}
+
+bool ScenePlayer::GetCheckBoxState(const std::string& path) const {
+    if (!layers->AcceptsInput()) return false;
+    SceneLayer* layer = RequireLayer(path, "GetCheckBoxState", "Can't find layer '" + path + "' in scene!");
+    if (layer->GetSprite()->GetKind() != GameTools::SpriteCheckBox)
+        Abort("GetCheckBoxState", "Layer '" + layer->GetName() + "' is not a checkbox!");
+    return static_cast<const Kestrix::GUICheckBox*>(layer->GetWindow())->checked;
+}
+
+std::string ScenePlayer::GetEditBoxValue(const std::string& path) const {
+    if (!layers->AcceptsInput()) return std::string();
+    SceneLayer* layer = RequireLayer(path, "GetEditBoxValue", "Can't find layer '" + path + "' in scene!");
+    if (layer->GetSprite()->GetKind() != GameTools::SpriteEditBox)
+        Abort("GetEditBoxValue", "Layer '" + layer->GetName() + "' is not an editbox!");
+    return Kestrix::ToNarrow(static_cast<const Kestrix::GUIEditBox*>(layer->GetWindow())->GetEditText());
+}
+
+std::string ScenePlayer::GetSliderTickStr(const std::string& path) const {
+    return std::to_string(layers->GetSliderTick(path));
+}
+
+std::string ScenePlayer::GetSliderTickCountStr(const std::string& path) const {
+    return std::to_string(layers->GetSliderTickCount(path));
+}
+
+float ScenePlayer::GetCursorPosX() const {
+    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    return gui ? gui->GetCursorPosition().x : -10000.0f;
+}
+
+float ScenePlayer::GetCursorPosY() const {
+    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    return gui ? gui->GetCursorPosition().y : -10000.0f;
+}
+
+bool ScenePlayer::IsKeyPressed(const std::string& key) const {
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    return layers->AcceptsInput() && controls && controls->IsDown(key);
+}
+
+bool ScenePlayer::IsKeyPressedOnce(const std::string& key) const {
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    return layers->AcceptsInput() && controls && controls->IsPressed(key);
+}
+
+bool ScenePlayer::IsAnyKeyPressed() const {
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    return layers->AcceptsInput() && controls && controls->IsAnyDown();
+}
+
+bool ScenePlayer::IsAnyKeyPressedOnce() const {
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    return layers->AcceptsInput() && controls && controls->IsAnyPressed();
+}
+
+void ScenePlayer::CreateTimer(const std::string& timer, float seconds) { timers->CreateTimer(timer, seconds, 0.0f); }
+
+void ScenePlayer::CreateTimer(const std::string& timer, float minimum, float maximum) {
+    timers->CreateTimer(timer, minimum, maximum);
+}
+
+bool ScenePlayer::IsTimerElapsed(const std::string& timer) const { return timers->IsTimerElapsed(timer); }
+
+void ScenePlayer::PlaySound(const std::string& sound, uint32_t group) {
+    soundManager->PlaySound(sound, int32_t(group));
+}
+
+void ScenePlayer::StopSound(const std::string& sound, float fadeTime) { soundManager->StopSound(sound, fadeTime); }
+
+void ScenePlayer::MuteSoundsGroup(uint32_t group) { soundManager->MuteSoundsGroup(int32_t(group), true); }
+
+void ScenePlayer::UnmuteSoundsGroup(uint32_t group) { soundManager->MuteSoundsGroup(int32_t(group), false); }
+
+void ScenePlayer::SetSoundsGroupVolumeMultiplier(uint32_t group, float multiplier) {
+    soundManager->SetSoundsGroupVolumeMultiplier(int32_t(group), multiplier);
+}
+
+bool ScenePlayer::IsSoundComplete(const std::string& sound) const { return soundManager->IsSoundComplete(sound); }
+
+bool ScenePlayer::IsPlayingSound(const std::string& sound) const { return soundManager->IsPlayingSound(sound); }
+
+SceneState* ScenePlayer::CreateState() const {
+    auto state = std::make_unique<SceneState>();
+    state->name = name;
+    state->layerContainer.reset(layers->CreateState());
+    state->timers = std::make_unique<SceneTimerManagerState>();
+    state->sounds = std::make_unique<SceneSoundManagerState>();
+    if (ownsVariables) state->variables = std::make_unique<SceneVariableManagerState>();
+    return state.release();
+}
+
+void ScenePlayer::SaveState(SceneState& state) const {
+    state.name = name;
+    if (state.layerContainer) layers->SaveState(*state.layerContainer);
+    if (state.timers) timers->SaveState(*state.timers);
+    if (state.sounds) soundManager->SaveState(*state.sounds);
+    if (ownsVariables && state.variables) variables->SaveState(*state.variables);
+    state.sceneTime = sceneTime;
+    state.playState = playState;
+}
+
+void ScenePlayer::RestoreState(const SceneState& state) {
+    if (state.layerContainer) layers->LoadState(*state.layerContainer);
+    if (state.timers) timers->LoadState(*state.timers);
+    if (state.sounds) soundManager->LoadState(*state.sounds);
+    if (ownsVariables && state.variables) variables->LoadState(*state.variables);
+    sceneTime = state.sceneTime;
+    // Another number would leave the scene in no state its update knows.
+    if (state.playState >= NotStarted && state.playState <= Playing) playState = state.playState;
+    else Kestrix::LogError(L"Scene '" + ToWide(name) + L"': Unknown play state " + std::to_wstring(state.playState) +
+                           L" in the restored state");
+    // A restored scene has had its "init"; it still runs "startup" once.
+    initPending = false;
+}
+
+}  // namespace SceneTools

@@ -1,0 +1,42 @@
+#include "scenetools/ScenePlayersGroup.h"
+
+#include "scenetools/ScenePlayer.h"
+
+namespace SceneTools {
+
+ScenePlayersGroup::ScenePlayersGroup(GameTools::DataKeeper* dataKeeper, GUITools::GUITextTool* tool,
+                                     GameTools::SoundLibrary* soundLibrary, SceneVariableManager* sharedVariables,
+                                     SceneEventManager* sharedEvents)
+    : keeper(dataKeeper), textTool(tool), sounds(soundLibrary), variables(sharedVariables), events(sharedEvents) {}
+
+ScenePlayersGroup::~ScenePlayersGroup() {
+    // Later scenes may hang windows under earlier ones: last in, first out.
+    while (!players.empty()) players.pop_back();
+}
+
+ScenePlayer* ScenePlayersGroup::AddScene(const std::string& path, Kestrix::GUIWindow* parent, ScriptBinder* binder,
+                                         SceneEffectsFactoryBase* factory, const std::string& name) {
+    auto player = std::make_unique<ScenePlayer>(variables, path, keeper, parent, textTool, sounds, events, factory,
+                                                true, binder);
+    ScenePlayer* added = player.get();
+    players.push_back(std::move(player));
+    files.push_back(path);
+    names.push_back(name.empty() ? added->GetName() : name);
+    return added;
+}
+
+void ScenePlayersGroup::Update() {
+    // Phase by phase, so every script sees what the scripts before it set
+    // in this frame, and all of them run before any layer moves.
+    for (const auto& player : players) player->PurgeTimers();
+    for (const auto& player : players)
+        if (player->GetPlayState() == ScenePlayer::Playing) player->AdvanceTimers();
+    for (const auto& player : players) player->UpdateScripts();
+    for (const auto& player : players) player->Update();
+}
+
+void ScenePlayersGroup::SetPaused(bool paused) {
+    for (const auto& player : players) player->SetPaused(paused);
+}
+
+}  // namespace SceneTools

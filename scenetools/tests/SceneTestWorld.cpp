@@ -1,0 +1,149 @@
+#include "SceneTestWorld.h"
+
+#include "engine/core/StringUtils.h"
+#include "engine/core/math/Random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SceneTests {
+
+using namespace Kestrix;
+
+namespace {
+
+TestSupport::HeadlessOptions EngineOptions(const WorldOptions& options) {
+    TestSupport::HeadlessOptions engine;
+    engine.graphics = options.device == Device::OpenGL ? TestSupport::GraphicsKind::OpenGL
+                                                       : TestSupport::GraphicsKind::Recording;
+    engine.width = SceneTestWorld::Width;
+    engine.height = SceneTestWorld::Height;
+    engine.sound = options.sound ? TestSupport::SoundKind::Null : TestSupport::SoundKind::None;
+    return engine;
+}
+
+}  // namespace
+
+FakeWindow::FakeWindow(int32_t w, int32_t h) : Window(L"test", 4.0f / 3.0f, true, 0, 0, w, h, false, false) {
+    desktop[0] = w;
+    desktop[1] = h;
+}
+
+SceneTestWorld::SceneTestWorld(const WorldOptions& options)
+    : engine(EngineOptions(options)),
+      window(int32_t(Width), int32_t(Height)),
+      windowGlobal(&window),
+      controlsGlobal(&controls),
+      config(FromUtf8(configDir.Path()), L"cfg", false, "64x48x32", false, false, false, false),
+      configGlobal(&config) {
+    // The engine seeds its shared generator at start; every test starts from
+    // the same sequence.
+    SetRandomSeed(1235);
+    cameras = std::make_unique<CameraManager>();
+    camerasGlobal.emplace(cameras.get());
+    shaders = std::make_unique<ShaderManager>();
+    shadersGlobal.emplace(shaders.get());
+    models = std::make_unique<ModelManager>();
+    modelsGlobal.emplace(models.get());
+    spriteGroups = std::make_unique<SpriteGroupManager>();
+    spriteGroupsGlobal.emplace(spriteGroups.get());
+    cameras->Reset();
+    gui = std::make_unique<GUIManager>();
+    guiGlobal.emplace(gui.get());
+    gui->SetDesignSize(float(Width), float(Height));
+    sprites = std::make_unique<GameTools::SpriteManager>();
+    spritesGlobal.emplace(sprites.get());
+    keeper = std::make_unique<GameTools::DataKeeper>();
+    textTool = std::make_unique<GUITools::GUITextTool>();
+    if (options.sound) soundLibrary = std::make_unique<GameTools::SoundLibrary>(1.0f, 1.0f, 1.0f, 1.0f);
+    // Away from the clock's start, with a first frame of nothing.
+    engine.AdvanceMs(1000);
+    engine.Timers().Update();
+    engine.Timers().frameTime = 0.0f;
+}
+
+SceneTestWorld::~SceneTestWorld() {
+    soundLibrary.reset();
+    textTool.reset();
+    keeper.reset();
+    spritesGlobal.reset();
+    sprites.reset();
+    guiGlobal.reset();
+    gui.reset();
+    spriteGroupsGlobal.reset();
+    spriteGroups.reset();
+    modelsGlobal.reset();
+    models.reset();
+    shadersGlobal.reset();
+    shaders.reset();
+    camerasGlobal.reset();
+    cameras.reset();
+}
+
+std::string SceneTestWorld::Write(const std::string& name, const std::string& bytes) const {
+    engine.Write(name, bytes);
+    return DataName(name);
+}
+
+std::string SceneTestWorld::DataName(const std::string& name) {
+    std::string out = name;
+    std::replace(out.begin(), out.end(), '/', '\\');
+    return out;
+}
+
+std::unique_ptr<SceneTools::ScenePlayer> SceneTestWorld::MakeScene(const std::string& text, const std::string& name,
+                                                                   SceneTools::SceneVariableManager* variables,
+                                                                   SceneTools::SceneEventManager* events) {
+    Write(name, text);
+    return OpenScene(name, variables, events);
+}
+
+std::unique_ptr<SceneTools::ScenePlayer> SceneTestWorld::OpenScene(const std::string& name,
+                                                                   SceneTools::SceneVariableManager* variables,
+                                                                   SceneTools::SceneEventManager* events) {
+    return std::make_unique<SceneTools::ScenePlayer>(variables, DataName(name), keeper.get(), gui->GetMiddleLayer(),
+                                                     textTool.get(), soundLibrary.get(), events, nullptr, false,
+                                                     nullptr);
+}
+
+void SceneTestWorld::BeginFrame(float seconds) {
+    const uint32_t ms = std::max(1u, uint32_t(std::lround(seconds * 1000.0f)));
+    engine.AdvanceMs(ms);
+    engine.Timers().Update();
+    engine.Timers().frameTime = seconds;
+    gui->Update();
+    sprites->Update();
+}
+
+void SceneTestWorld::Draw() {
+    for (int i = 0; i < 2; ++i) {
+        shaders->Update();
+        gui->PrepareRender();
+        cameras->Reset();
+        spriteGroups->Update();
+        models->BuildDrawLists();
+        models->Render();
+    }
+}
+
+void SceneTestWorld::Cursor(float x, float y, bool down, bool pressed) {
+    controls.SetCursorPos(Vector2(x, float(Height) - 1.0f - y));
+    controls.held["MOUSE1"] = down;
+    controls.pressed["MOUSE1"] = pressed;
+}
+
+void SceneTestWorld::Press(const std::string& key, bool down, bool pressed) {
+    controls.held[key] = down;
+    controls.pressed[key] = pressed;
+}
+
+std::vector<std::wstring> SceneTestWorld::Messages(int32_t kind) const {
+    std::vector<std::wstring> out;
+    for (const auto& message : const_cast<TestSupport::HeadlessEngine&>(engine).Log().GetHistory())
+        if (message->kind == kind) out.push_back(message->text);
+    return out;
+}
+
+void SceneTestWorld::ClearLog() { engine.Log().ClearHistory(); }
+
+}  // namespace SceneTests

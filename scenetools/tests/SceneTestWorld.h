@@ -1,0 +1,131 @@
+#pragma once
+// The world the scene player's tests stand on: the headless engine on a clock
+// the test steps, the graphics managers on the recording device or the real
+// OpenGL device, a window without a native one, the input state, the GUI
+// manager over a 64 x 48 design area, the sprite manager, a data keeper, a
+// text tool, the console-variable registry and a data folder to write scene
+// files, include libraries, scripts and pictures into. Scenes are built from
+// text written into that folder. Everything is published through the global
+// pointers and taken down in reverse.
+
+#include "engine/core/Config.h"
+#include "engine/core/Controls.h"
+#include "engine/core/Window.h"
+#include "engine/graphics/CameraManager.h"
+#include "engine/graphics/ModelManager.h"
+#include "engine/graphics/ShaderManager.h"
+#include "engine/graphics/SpriteGroupManager.h"
+#include "engine/gui/GUIManager.h"
+#include "gametools/DataKeeper.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/SpriteManager.h"
+#include "guitools/GUITextTool.h"
+#include "scenetools/ScenePlayer.h"
+#include "tools/testsupport/ScopedGlobal.h"
+#include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/engine/HeadlessEngine.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace SceneTests {
+
+enum class Device { Recording, OpenGL };
+
+struct WorldOptions {
+    Device device = Device::Recording;
+    // A null sound device on the test's clock and a sound library over it.
+    bool sound = false;
+};
+
+// A window of a chosen mode, without a native window.
+class FakeWindow : public Kestrix::Window {
+public:
+    FakeWindow(int32_t w, int32_t h);
+    void SetCursor(uint32_t) override {}
+    const int32_t* GetDesktopSize() override { return desktop; }
+    bool HasFocus() override { return true; }
+
+    int32_t desktop[2];
+};
+
+class SceneTestWorld {
+public:
+    static constexpr uint32_t Width = 64;
+    static constexpr uint32_t Height = 48;
+    // The scene file MakeScene writes when not told another name.
+    static constexpr const char* DefaultScene = "data/scenes/test/scene.xml";
+
+    explicit SceneTestWorld(const WorldOptions& options = WorldOptions());
+    ~SceneTestWorld();
+    SceneTestWorld(const SceneTestWorld&) = delete;
+    SceneTestWorld& operator=(const SceneTestWorld&) = delete;
+
+    // Writes a file of the data folder ("/" between folders) and returns the
+    // engine's name for it ("\" between folders).
+    std::string Write(const std::string& name, const std::string& bytes) const;
+    // "a/b.xml" -> "a\b.xml".
+    static std::string DataName(const std::string& name);
+
+    // Writes the scene text and builds a player of it (own variables and
+    // events unless given). Load failures pass on as the engine's errors.
+    std::unique_ptr<SceneTools::ScenePlayer> MakeScene(const std::string& text,
+                                                       const std::string& name = DefaultScene,
+                                                       SceneTools::SceneVariableManager* variables = nullptr,
+                                                       SceneTools::SceneEventManager* events = nullptr);
+    // A player of a file already written.
+    std::unique_ptr<SceneTools::ScenePlayer> OpenScene(const std::string& name,
+                                                       SceneTools::SceneVariableManager* variables = nullptr,
+                                                       SceneTools::SceneEventManager* events = nullptr);
+
+    // The engine's begin-frame for a frame of the given length: the clock
+    // and the timers (the frame time exactly `seconds`), then the GUI's
+    // input and hover tests and the sprites. Scenes are updated after it.
+    void BeginFrame(float seconds = 0.1f);
+    // Materials, the GUI's preparation, the draw lists and the draw; twice,
+    // since the first frame after a change only clears.
+    void Draw();
+
+    // The cursor at a point of GUI space, and the left button.
+    void Cursor(float x, float y, bool down = false, bool pressed = false);
+    void Press(const std::string& key, bool down = true, bool pressed = true);
+
+    // Whether a message of the kind containing the text was logged.
+    bool Logged(int32_t kind, const std::wstring& text) const { return engine.Logged(kind, text); }
+    size_t Count(int32_t kind) const { return engine.Count(kind); }
+    // Texts of the messages of one kind, in order.
+    std::vector<std::wstring> Messages(int32_t kind) const;
+    void ClearLog();
+
+    Platform::GraphicsDevice* GetDevice() { return engine.Device(); }
+
+    TestSupport::HeadlessEngine engine;
+    FakeWindow window;
+    Kestrix::Controls controls;
+    TestSupport::ScopedGlobal<Kestrix::Window> windowGlobal;
+    TestSupport::ScopedGlobal<Kestrix::Controls> controlsGlobal;
+    TestSupport::TempDir configDir;
+    Kestrix::Config config;
+    TestSupport::ScopedGlobal<Kestrix::Config> configGlobal;
+    std::unique_ptr<Kestrix::CameraManager> cameras;
+    std::optional<TestSupport::ScopedGlobal<Kestrix::CameraManager>> camerasGlobal;
+    std::unique_ptr<Kestrix::ShaderManager> shaders;
+    std::optional<TestSupport::ScopedGlobal<Kestrix::ShaderManager>> shadersGlobal;
+    std::unique_ptr<Kestrix::ModelManager> models;
+    std::optional<TestSupport::ScopedGlobal<Kestrix::ModelManager>> modelsGlobal;
+    std::unique_ptr<Kestrix::SpriteGroupManager> spriteGroups;
+    std::optional<TestSupport::ScopedGlobal<Kestrix::SpriteGroupManager>> spriteGroupsGlobal;
+    std::unique_ptr<Kestrix::GUIManager> gui;
+    std::optional<TestSupport::ScopedGlobal<Kestrix::GUIManager>> guiGlobal;
+    std::unique_ptr<GameTools::SpriteManager> sprites;
+    std::optional<TestSupport::ScopedGlobal<GameTools::SpriteManager>> spritesGlobal;
+    std::unique_ptr<GameTools::DataKeeper> keeper;
+    std::unique_ptr<GUITools::GUITextTool> textTool;
+    // Null unless the options ask for sound.
+    std::unique_ptr<GameTools::SoundLibrary> soundLibrary;
+};
+
+}  // namespace SceneTests
