@@ -67,6 +67,8 @@ void SceneLayerContainer::LoadLayers(XMLNode<char>* root) {
 
 void SceneLayerContainer::LoadLayer(XMLNode<char>* element, SceneLayer* parent, const std::string& parentPath,
                                     int32_t parentCounter) {
+    // Character data comes as nameless children; only elements are layers.
+    if (!element->name || !element->name[0]) return;
     const std::string path = parentPath.empty() ? std::string(element->name) : parentPath + "/" + element->name;
     if (index.count(path)) throw Kestrix::Error(L"Duplicate layer found '" + ToWide(path) + L"'!");
     int32_t extraHeight = 0;
@@ -141,6 +143,7 @@ void SceneLayerContainer::SubscribeLayers(XMLNode<char>* root, SceneEventManager
                                   L"'!");
             for (size_t i = 0; i < map->children.size(); ++i) {
                 XMLNode<char>* binding = map->GetChildAt(i);
+                if (!binding->name[0]) continue;
                 const char* animationName = binding->GetAttribute("animation");
                 const char* eventName = binding->GetAttribute("event");
                 if (!animationName || !eventName) Kestrix::LogAbort(L"Wrong map!");

@@ -42,7 +42,12 @@ void AppendEscaped(std::string& out, const char* text) {
     }
 }
 
+// The parser keeps character data as nameless children beside the node's
+// text; they are no elements and are not written.
+bool IsElement(XMLNode<char>* node) { return node->name && node->name[0]; }
+
 void SerialiseNode(XMLNode<char>* node, size_t indent, std::string& out) {
+    if (!IsElement(node)) return;
     out.append(indent * 2, ' ');
     out += "<";
     out += node->name;
@@ -59,13 +64,15 @@ void SerialiseNode(XMLNode<char>* node, size_t indent, std::string& out) {
         out += "\"";
     }
     const bool hasText = node->text && node->text[0];
-    if (!hasText && node->children.empty()) {
+    bool hasChildren = false;
+    for (size_t i = 0; i < node->children.size(); ++i) hasChildren = hasChildren || IsElement(node->GetChildAt(i));
+    if (!hasText && !hasChildren) {
         out += "/>\n";
         return;
     }
     out += ">";
     if (hasText) AppendEscaped(out, node->text);
-    if (!node->children.empty()) {
+    if (hasChildren) {
         out += "\n";
         for (size_t i = 0; i < node->children.size(); ++i) SerialiseNode(node->GetChildAt(i), indent + 1, out);
         out.append(indent * 2, ' ');

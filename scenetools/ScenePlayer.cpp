@@ -132,6 +132,7 @@ void ScenePlayer::CheckMaps() {
     std::vector<std::string> seen;
     for (size_t i = 0; i < maps->children.size(); ++i) {
         const std::string map = maps->GetChildAt(i)->name;
+        if (map.empty()) continue;
         for (const std::string& other : seen)
             if (other == map)
                 Kestrix::LogAbort(L"Scene '" + ToWide(filePath) + L"': Map '" + ToWide(map) + L"' is duplicated!");
