@@ -234,8 +234,11 @@ int Invoke(lua_State* state, const Binding& binding) {
     for (const char* kind = binding.arguments; *kind; ++kind, ++index) {
         if (*kind != 's') continue;
         size_t length = 0;
-        const char* text = lua_tolstring(state, index, &length);
-        lua_pushlstring(state, text, length);
+        // A nil passes tolua++'s text test; it went in as an empty text.
+        if (const char* text = lua_tolstring(state, index, &length))
+            lua_pushlstring(state, text, length);
+        else
+            lua_pushliteral(state, "");
         ++results;
     }
     return results;

@@ -1,0 +1,283 @@
+// Scene scripts inside a scene on a clock the test steps: the entry points'
+// order, every binding of the scene player with its results and its
+// argument errors, and errors that must not pile up or be swallowed.
+
+#include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/SceneTimer.h"
+#include "scenetools/SceneTimerManager.h"
+#include "scenetools/script/LuaScript.h"
+#include "scenetools/script/SceneScriptManager.h"
+#include "scenetools/tests/SceneTestWorld.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using SceneTools::ScenePlayer;
+
+namespace {
+
+// A room with a door, one layer of each queried control kind, a fade bound to
+// "_init" on the room and the scene's one script with an include.
+const char* const kScene =
+    "<bindings_scene>"
+    "  <layers>"
+    "    <room size='4 4' maps='start'><door size='2 2' position='30 30'/></room>"
+    "    <button type='button' size='4 4' position='20 20'/>"
+    "    <box type='check_box' size='4 4' position='30 20'/>"
+    "    <name type='edit_box' size='4 4' position='40 20'/>"
+    "    <dial type='slider' size='4 4' position='50 20'/>"
+    "  </layers>"
+    "  <animations><show><fade time='5' alpha='0 1'/></show></animations>"
+    "  <maps><start><bind event='_init' animation='show'/></start></maps>"
+    "  <scripts><script file_name='main.lua'><include file_name='show.lua'/></script></scripts>"
+    "</bindings_scene>";
+
+// Logs a label and every value given, as text, joined by commas.
+const char* const kShow =
+    "function show(label, ...)\n"
+    "  local parts = {}\n"
+    "  for i = 1, select('#', ...) do parts[i] = tostring((select(i, ...))) end\n"
+    "  Write(label .. ': ' .. table.concat(parts, ','))\n"
+    "end\n";
+
+class SceneScriptBindingsTest : public ::testing::Test {
+protected:
+    SceneScriptBindingsTest() { world.ClearLog(); }
+
+    std::unique_ptr<ScenePlayer> Scene(const std::string& script) {
+        world.Write("data/scenes/test/show.lua", kShow);
+        world.Write("data/scenes/test/main.lua", script);
+        auto scene = world.MakeScene(kScene);
+        scene->Start();
+        return scene;
+    }
+
+    void Frame(ScenePlayer& scene) {
+        world.BeginFrame(0.1f);
+        scene.Update();
+    }
+
+    lua_State* State(const ScenePlayer& scene) const {
+        return scene.GetScriptManager()->GetScripts().at("main.lua")->GetState();
+    }
+
+    std::vector<std::wstring> Plain() const { return world.Messages(Kestrix::MessagePlain); }
+
+    SceneTests::SceneTestWorld world;
+};
+
+std::wstring Number(float value) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.14g", static_cast<double>(value));
+    return Kestrix::ToWide(text);
+}
+
+std::wstring Bool(bool value) { return value ? L"true" : L"false"; }
+
+TEST_F(SceneScriptBindingsTest, TheEntryPointsRunInitStartupUpdateThenTheInitEventAndLaterOnlyUpdate) {
+    auto scene = Scene(
+        "function init(scene) Write('init') end\n"
+        "function startup(scene) Write('startup') end\n"
+        "function update(scene) Write('update ' .. tostring(scene:is_playing_animation('fade', 'room'))) end\n");
+    // Not started: nothing runs.
+    auto idle = world.MakeScene(kScene, "data/scenes/test/idle.xml");
+    world.ClearLog();
+    Frame(*idle);
+    EXPECT_TRUE(Plain().empty());
+
+    Frame(*scene);
+    // "_init" starts the room's fade after the scripts ran.
+    EXPECT_EQ(Plain(), (std::vector<std::wstring>{L"init", L"startup", L"update false"}));
+    EXPECT_TRUE(scene->IsPlayingAnimation("fade", "room"));
+    world.ClearLog();
+    Frame(*scene);
+    EXPECT_EQ(Plain(), std::vector<std::wstring>{L"update true"});
+}
+
+TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArguments) {
+    auto scene = Scene(
+        "function check(scene)\n"
+        "  show('Write', Write('abc'))\n"
+        "  show('dbg_write', scene:dbg_write('d'))\n"
+        "  show('set_var', scene:set_var('v', 'value'))\n"
+        "  show('get_var', scene:get_var('v'))\n"
+        "  show('get_var missing', scene:get_var('nothing'))\n"
+        "  show('create_timer', scene:create_timer('one', 0.5))\n"
+        "  show('create_timer range', scene:create_timer('range', 1, 2))\n"
+        "  show('is_timer', scene:is_timer('one'))\n"
+        "  show('get_scene_time', scene:get_scene_time())\n"
+        "  show('fire_event', scene:fire_event('_init'))\n"
+        "  show('fire_event time', scene:fire_event('_init', 0.5))\n"
+        "  show('fire_event_on_layers', scene:fire_event_on_layers('_init', 'room'))\n"
+        "  show('fire_event_on_layers time', scene:fire_event_on_layers('_init', 'room', 0.5))\n"
+        "  show('play_animation_on_layer', scene:play_animation_on_layer('show', 'room/door'))\n"
+        "  show('is_layer', scene:is_layer('room/door'))\n"
+        "  show('is_layer missing', scene:is_layer('room/window'))\n"
+        "  show('is_button_pushed', scene:is_button_pushed('button'))\n"
+        "  show('get_check_box_state', scene:get_check_box_state('box'))\n"
+        "  show('get_edit_box_value', scene:get_edit_box_value('name'))\n"
+        "  show('get_cursor_pos_x', scene:get_cursor_pos_x())\n"
+        "  show('get_cursor_pos_y', scene:get_cursor_pos_y())\n"
+        "  show('is_clicked_on_layer', scene:is_clicked_on_layer('room'))\n"
+        "  show('is_mouse_on_layer', scene:is_mouse_on_layer('room'))\n"
+        "  show('is_animation_complete', scene:is_animation_complete('fade', 'room/door'))\n"
+        "  show('is_playing_animation', scene:is_playing_animation('fade', 'room/door'))\n"
+        "  show('is_key_pressed', scene:is_key_pressed('A'))\n"
+        "  show('is_key_pressed_once', scene:is_key_pressed_once('B'))\n"
+        "  show('is_any_key_pressed', scene:is_any_key_pressed())\n"
+        "  show('is_any_key_pressed_once', scene:is_any_key_pressed_once())\n"
+        "  show('get_slider_tick', scene:get_slider_tick('dial'))\n"
+        "  show('get_slider_tick_count', scene:get_slider_tick_count('dial'))\n"
+        "  show('play_sound', scene:play_sound('bell'))\n"
+        "  show('play_sound_in_group', scene:play_sound_in_group('bell', 2))\n"
+        "  show('stop_sound', scene:stop_sound('bell'))\n"
+        "  show('stop_sound fade', scene:stop_sound('bell', 0.5))\n"
+        "  show('mute_sounds_group', scene:mute_sounds_group(2))\n"
+        "  show('unmute_sounds_group', scene:unmute_sounds_group(2))\n"
+        "  show('set_sounds_group_volume_multiplier', scene:set_sounds_group_volume_multiplier(2, 0.5))\n"
+        "  show('is_sound_complete', scene:is_sound_complete('bell'))\n"
+        "  show('is_playing_sound', scene:is_playing_sound('bell'))\n"
+        "end\n");
+    world.Cursor(2, 2, true, true);
+    world.Press("A", true, false);
+    world.Press("B", true, true);
+    // Two frames, so the hover list is built; then the calls between frames,
+    // where the player's own answers are the same.
+    Frame(*scene);
+    Frame(*scene);
+    world.ClearLog();
+    scene->GetScriptManager()->CallFunction("check");
+
+    const ScenePlayer& s = *scene;
+    const std::vector<std::wstring> expected = {
+        L"abc",
+        L"Write: abc",
+        L"dbg_write: d",
+        L"set_var: v,value",
+        L"get_var: value,v",
+        L"get_var missing: ,nothing",
+        L"create_timer: one",
+        L"create_timer range: range",
+        L"is_timer: false,one",
+        L"get_scene_time: " + Number(s.GetSceneTime()),
+        L"fire_event: _init",
+        L"fire_event time: _init",
+        L"fire_event_on_layers: _init,room",
+        L"fire_event_on_layers time: _init,room",
+        L"play_animation_on_layer: show,room/door",
+        L"is_layer: true,room/door",
+        L"is_layer missing: false,room/window",
+        L"is_button_pushed: " + Bool(s.IsButtonPushed("button")) + L",button",
+        L"get_check_box_state: " + Bool(s.GetCheckBoxState("box")) + L",box",
+        L"get_edit_box_value: " + Kestrix::ToWide(s.GetEditBoxValue("name")) + L",name",
+        L"get_cursor_pos_x: " + Number(s.GetCursorPosX()),
+        L"get_cursor_pos_y: " + Number(s.GetCursorPosY()),
+        L"is_clicked_on_layer: " + Bool(s.IsMouseClickedOnLayer("room")) + L",room",
+        L"is_mouse_on_layer: " + Bool(s.IsMouseOnLayer("room")) + L",room",
+        L"is_animation_complete: " + Bool(s.IsAnimationComplete("fade", "room/door")) + L",fade,room/door",
+        L"is_playing_animation: " + Bool(s.IsPlayingAnimation("fade", "room/door")) + L",fade,room/door",
+        L"is_key_pressed: true,A",
+        L"is_key_pressed_once: true,B",
+        L"is_any_key_pressed: true",
+        L"is_any_key_pressed_once: true",
+        L"get_slider_tick: " + Kestrix::ToWide(s.GetSliderTickStr("dial")) + L",dial",
+        L"get_slider_tick_count: " + Kestrix::ToWide(s.GetSliderTickCountStr("dial")) + L",dial",
+        L"play_sound: bell",
+        L"play_sound_in_group: bell",
+        L"stop_sound: bell",
+        L"stop_sound fade: bell",
+        L"mute_sounds_group: ",
+        L"unmute_sounds_group: ",
+        L"set_sounds_group_volume_multiplier: ",
+        L"is_sound_complete: false,bell",
+        L"is_playing_sound: false,bell",
+    };
+    EXPECT_EQ(Plain(), expected);
+    EXPECT_TRUE(world.Messages(Kestrix::MessageError).empty());
+
+    // What the calls did to the scene; the two-number timer takes its range
+    // swapped, which still draws between the two.
+    EXPECT_EQ(s.GetVar("v"), "value");
+    EXPECT_EQ(s.GetTimerManager()->FindTimer("one")->duration, 0.5f);
+    const float drawn = s.GetTimerManager()->FindTimer("range")->duration;
+    EXPECT_GE(drawn, 1.0f);
+    EXPECT_LE(drawn, 2.0f);
+    EXPECT_TRUE(s.IsMouseOnLayer("room"));
+    EXPECT_TRUE(s.IsMouseClickedOnLayer("room"));
+}
+
+TEST_F(SceneScriptBindingsTest, WrongArgumentsRaiseTheLibrarysErrorsAndOverloadsFallBack) {
+    auto scene = Scene(
+        "local function try(label, ...) show(label, pcall(...)) end\n"
+        "function startup(scene)\n"
+        "  try('text for number', scene.create_timer, scene, 'bad', 'soon')\n"
+        "  try('three numbers', scene.create_timer, scene, 'bad', 1, 2, 3)\n"
+        "  try('extra argument', scene.get_var, scene, 'v', 'extra')\n"
+        "  try('missing argument', scene.set_var, scene, 'v')\n"
+        "  try('no self', scene.get_var, nil, 'v')\n"
+        "  try('number for self', scene.get_var, 5, 'v')\n"
+        "  try('Write without text', Write)\n"
+        "  try('number as text', scene.get_var, scene, 12)\n"
+        "  try('text as number', scene.stop_sound, scene, 'bell', '0.5')\n"
+        "end\n");
+    Frame(*scene);
+    const std::vector<std::wstring> expected = {
+        L"text for number: false,error in function 'create_timer'.\n     argument #3 is 'string'; 'number' expected.\n",
+        L"three numbers: false,error in function 'create_timer'.\n     argument #4 is 'number'; '[no object]' expected.\n",
+        L"extra argument: false,error in function 'get_var'.\n     argument #3 is 'string'; '[no object]' expected.\n",
+        L"missing argument: false,error in function 'set_var'.\n     argument #3 is '[no object]'; 'string' expected.\n",
+        L"no self: false,invalid 'self' in function 'GetVar'",
+        L"number for self: false,error in function 'get_var'.\n     argument #1 is 'number'; "
+        L"'SceneTools::ScenePlayer' expected.\n",
+        L"Write without text: false,error in function 'Write'.\n     argument #1 is '[no object]'; 'string' expected.\n",
+        // tolua++ takes numbers for texts and numeric texts for numbers.
+        L"number as text: true,,12",
+        L"text as number: true,bell",
+    };
+    EXPECT_EQ(Plain(), expected);
+}
+
+TEST_F(SceneScriptBindingsTest, AnUpdateThatFailsEveryFrameIsLoggedEachTimeAndLeavesTheStackAsItWas) {
+    auto scene = Scene("function update(scene) scene:get_var() end\n");
+    Frame(*scene);
+    const int top = lua_gettop(State(*scene));
+    world.ClearLog();
+    for (int frame = 0; frame < 1000; ++frame) Frame(*scene);
+    EXPECT_EQ(lua_gettop(State(*scene)), top);
+    const std::vector<std::wstring> errors = world.Messages(Kestrix::MessageError);
+    ASSERT_EQ(errors.size(), 1000u);
+    // Without "attempt" Lua's text, with the caller's position, follows whole.
+    EXPECT_EQ(errors[0],
+              L"\nLua script: Error in file \"data\\scenes\\test\\main.lua\" [string \"function update(scene) "
+              L"scene:get_var() end...\"]:1: error in function 'get_var'.\n     argument #2 is '[no object]'; 'string' "
+              L"expected.\n!");
+}
+
+TEST_F(SceneScriptBindingsTest, AnEngineErrorUnderABindingEndsTheFrameEvenThroughPcall) {
+    const char* scripts[] = {
+        "function alive() Write('alive') end\nfunction update(scene) scene:is_button_pushed('nowhere') end\n",
+        "function alive() Write('alive') end\n"
+        "function update(scene) pcall(scene.is_button_pushed, scene, 'nowhere') end\n",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        auto scene = Scene(script);
+        world.BeginFrame(0.1f);
+        EXPECT_THROW(scene->Update(), Kestrix::FatalError);
+        EXPECT_TRUE(world.Logged(Kestrix::MessageFatal, L"Function IsButtonPushed(): Can't find button 'nowhere'"));
+        EXPECT_EQ(lua_gettop(State(*scene)), 0);
+        // The script is whole afterwards.
+        world.ClearLog();
+        scene->GetScriptManager()->CallFunction("alive");
+        EXPECT_EQ(Plain(), std::vector<std::wstring>{L"alive"});
+    }
+}
+
+}  // namespace
