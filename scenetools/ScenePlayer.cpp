@@ -56,11 +56,19 @@ ScenePlayer::ScenePlayer(SceneVariableManager* sharedVariables, const std::strin
                          GUITools::GUITextTool* tool, GameTools::SoundLibrary* sounds, SceneEventManager* sharedEvents,
                          SceneEffectsFactoryBase* givenFactory, bool group, ScriptBinder* scriptBinder)
     : keeper(dataKeeper), textTool(tool), soundLibrary(sounds), binder(scriptBinder), inGroup(group) {
-    InitManagers(sharedVariables, sharedEvents, givenFactory, guiParent);
-    Load(path);
+    try {
+        InitManagers(sharedVariables, sharedEvents, givenFactory, guiParent);
+        Load(path);
+    } catch (...) {
+        // A scene that fails to load still gives back what it made.
+        Release();
+        throw;
+    }
 }
 
-ScenePlayer::~ScenePlayer() {
+ScenePlayer::~ScenePlayer() { Release(); }
+
+void ScenePlayer::Release() {
     if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->DeleteWindow(rootWindow);
     rootWindow = nullptr;
     if (ownsVariables) delete variables;

@@ -143,6 +143,8 @@ private:
         void operator()(GameTools::XMLNode<char>* node) const;
     };
 
+    // Deletes what the scene made, in the order its parts depend on.
+    void Release();
     void InitManagers(SceneVariableManager* sharedVariables, SceneEventManager* sharedEvents,
                       SceneEffectsFactoryBase* givenFactory, Kestrix::GUIWindow* guiParent);
     void Load(const std::string& path);

@@ -1,0 +1,189 @@
+// The layer tree of a loaded scene: depths and the overlay, relative path
+// lookups, names, picking with selection areas and disabled layers, the
+// hovered list with its owners and cursors, and the slider index.
+
+#include "SceneTestWorld.h"
+
+#include "engine/core/Error.h"
+#include "engine/gui/GUISlider.h"
+#include "engine/gui/GUIWindow.h"
+#include "gametools/Sprite2D.h"
+#include "scenetools/SceneLayer.h"
+#include "scenetools/SceneLayerContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace SceneTools;
+using Kestrix::Vector2;
+using SceneTests::SceneTestWorld;
+
+namespace {
+
+std::string PathOf(const SceneLayer* layer) { return layer ? layer->GetPath() : "(none)"; }
+
+class SceneLayerContainerTest : public ::testing::Test {
+protected:
+    SceneTestWorld world;
+};
+
+TEST_F(SceneLayerContainerTest, DepthsCountEveryElementAndTheOverlayStandsInFront) {
+    auto scene = world.MakeScene(
+        "<room><layers offset='3 4'><A extra_height='5'><a1/><a2/></A><B/></layers><maps/></room>");
+    SceneLayerContainer* layers = scene->GetLayerContainer();
+    const struct {
+        const char* path;
+        int32_t depth;
+    } cases[] = {{"A", 6}, {"A/a1", 1}, {"A/a2", 2}, {"B", 9}};
+    for (const auto& c : cases) {
+        SceneLayer* layer = scene->GetLayer(c.path);
+        ASSERT_NE(layer, nullptr) << c.path;
+        EXPECT_EQ(layer->GetDepth(), c.depth) << c.path;
+        EXPECT_EQ(layer->GetWindow()->GetDepth(), c.depth) << c.path;
+        EXPECT_TRUE(layer->GetWindow()->visible) << c.path;
+    }
+    // Children hang under their parent's window, top-level layers under the
+    // container's root, which the offset moves and the overlay undoes.
+    EXPECT_EQ(scene->GetLayer("A/a1")->GetWindow()->GetParent(), scene->GetLayer("A")->GetWindow());
+    EXPECT_EQ(scene->GetLayer("B")->GetWindow()->GetParent(), layers->GetRootWindow());
+    EXPECT_EQ(layers->GetOverlayWindow()->GetDepth(), 11);
+    EXPECT_FLOAT_EQ(layers->GetRootWindow()->GetPosition().x, 3.0f);
+    EXPECT_FLOAT_EQ(layers->GetOverlayWindow()->GetPosition().y, -4.0f);
+    EXPECT_EQ(layers->GetLayers().size(), 4u);
+    EXPECT_EQ(scene->GetLayer("A/a2")->GetName(), "a2");
+    EXPECT_EQ(scene->GetLayer("A/a2")->GetSprite()->GetName(), "A/a2");
+}
+
+TEST_F(SceneLayerContainerTest, RelativePathsFindTheirLayers) {
+    auto scene = world.MakeScene(
+        "<s><layers><room><door><knob/></door><lamp/></room><hud/><door><knob/></door><lamp/></layers><maps/></s>");
+    const struct {
+        const char* base;
+        const char* path;
+        const char* found;
+    } cases[] = {
+        {"room/door", "./knob", "room/door/knob"},
+        {"room/door", "lamp", "room/lamp"},
+        {"room/door", "/hud", "hud"},
+        {"room/door", "../lamp", "lamp"},
+        {"room/door/knob", "../../lamp", "lamp"},
+        {"room/door", "../../lamp", "(none)"},
+        {"door", "./knob", "door/knob"},
+        {"door", "lamp", "lamp"},
+        {"", "/hud", "(none)"},
+        {"", "hud", "hud"},
+        {"", "room/door/knob", "room/door/knob"},
+        {"room", "", "(none)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathOf(scene->GetLayerContainer()->FindLayer(c.base, c.path)), c.found)
+            << "'" << c.base << "' + '" << c.path << "'";
+
+    std::vector<SceneLayer*> found;
+    EXPECT_EQ(scene->GetLayerContainer()->FindLayersByName("knob", found), 2u);
+    EXPECT_EQ(PathOf(found[0]), "room/door/knob");
+    EXPECT_EQ(PathOf(found[1]), "door/knob");
+    EXPECT_TRUE(scene->IsLayer("hud"));
+    EXPECT_FALSE(scene->IsLayer("/hud"));
+}
+
+TEST_F(SceneLayerContainerTest, PickingHoverAndCursors) {
+    auto scene = world.MakeScene(
+        "<s><layers>"
+        "<back position='0 0' size='40 40'/>"
+        "<front position='10 10' size='10 10' cursor='hand'/>"
+        "<off position='30 30' size='5 5'/>"
+        "<area position='50 30' size='4 4'/>"
+        "<owner position='50 0' size='4 4' cursor='door' external_selection='area'/>"
+        "</layers><maps/></s>");
+    SceneLayerContainer* layers = scene->GetLayerContainer();
+    scene->GetLayer("off")->SetEnabled(false);
+    const struct {
+        float x, y;
+        const char* picked;
+    } cases[] = {
+        {5, 5, "back"},     {15, 15, "front"}, {10.0f, 15, "back"},  // edges are outside
+        {31, 31, "back"},   {52, 32, "owner"}, {52, 2, "(none)"},    // the owner answers only for its area
+        {45, 20, "(none)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PathOf(layers->PickLayer(Vector2(c.x, c.y))), c.picked) << c.x << "," << c.y;
+
+    scene->Start();
+    world.Cursor(52, 32);
+    world.BeginFrame();
+    scene->Update();
+    ASSERT_FALSE(layers->GetHoveredLayers().empty());
+    EXPECT_EQ(PathOf(layers->GetFirstHovered()), "owner");
+    EXPECT_TRUE(scene->IsMouseOnLayer("owner"));
+    EXPECT_FALSE(scene->IsMouseOnLayer("area"));
+    // Through the area and through the owner's own selection.
+    EXPECT_EQ(layers->GetHoveredLayers().size(), 2u);
+    EXPECT_EQ(scene->GetCursorName(), "door");
+
+    world.Cursor(15, 15, true, true);
+    world.BeginFrame();
+    scene->Update();
+    EXPECT_EQ(PathOf(layers->GetFirstHovered()), "front");
+    EXPECT_TRUE(layers->IsAnyHovered());
+    EXPECT_TRUE(scene->IsMouseClickedOnLayer("front"));
+    EXPECT_EQ(scene->GetCursorName(), "hand");
+    // A scene under another one takes no input.
+    layers->SetAcceptsInput(false);
+    EXPECT_FALSE(scene->IsMouseOnLayer("front"));
+    EXPECT_FALSE(scene->IsMouseClickedOnLayer("front"));
+    layers->SetAcceptsInput(true);
+
+    world.Cursor(45, 45);
+    world.BeginFrame();
+    scene->Update();
+    EXPECT_FALSE(layers->IsAnyHovered());
+    EXPECT_EQ(scene->GetCursorName(), "");
+}
+
+TEST_F(SceneLayerContainerTest, SlidersAreIndexedByPath) {
+    auto scene = world.MakeScene(
+        "<s><layers><panel><dial type='slider' size='20 4'/></panel><plain size='2 2'/></layers><maps/></s>");
+    Kestrix::GUISlider* dial = scene->GetLayerContainer()->FindSlider("panel/dial");
+    ASSERT_NE(dial, nullptr);
+    dial->tickCount = 5;
+    dial->tick = 3;
+    EXPECT_EQ(scene->GetSliderTickStr("panel/dial"), "3");
+    EXPECT_EQ(scene->GetSliderTickCountStr("panel/dial"), "5");
+    EXPECT_EQ(scene->GetLayerContainer()->GetSliders().size(), 1u);
+    EXPECT_THROW(scene->GetSliderTickStr("plain"), Kestrix::FatalError);
+    EXPECT_TRUE(world.Logged(Kestrix::MessageFatal, L"SceneLayerContainer::GetSliderTick: Cannot find slider 'plain'!"));
+}
+
+TEST_F(SceneLayerContainerTest, BrokenTreesAndMapsAreRefused) {
+    const struct {
+        const char* scene;
+        const char* expected;
+    } cases[] = {
+        {"<s><maps/></s>", "(SceneLayerContainer::LoadLayers): node 'sdoesn't have child 'layers'"},
+        {"<s><layers><a/><a/></layers><maps/></s>", "Error loading: Duplicate layer found 'a'!"},
+        {"<s><layers><a external_selection='b'/></layers><maps/></s>",
+         "Layer 'a': Cannot set selection layer with name 'b'!"},
+        {"<s><layers><a maps='m1|m2'/></layers><maps><m1/></maps></s>", "Layer 'a': Cannot find map 'm2'!"},
+        {"<s><layers><a maps='m'/></layers><maps><m><b event='e'/></m></maps></s>", "Wrong map!"},
+        {"<s><layers><a maps='m'/></layers><maps><m><b event='e' animation='x'/></m></maps></s>",
+         "Subscribing layer 'a': Unknown animation: x"},
+        {"<s><layers/></s>", "Scene 'data\\scenes\\test\\scene.xml': Does not contain 'maps' node!"},
+        {"<s><layers/><maps><m/><m/></maps></s>", "Map 'm' is duplicated!"},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        try {
+            world.MakeScene(c.scene);
+        } catch (const Kestrix::FatalError& error) {
+            text = error.what();
+        }
+        EXPECT_NE(text.find(c.expected), std::string::npos) << c.scene << " gave: " << text;
+        EXPECT_NE(text.find("Scene 'data\\scenes\\test\\scene.xml': Error loading: "), std::string::npos) << c.scene;
+    }
+    // An empty maps section is fine.
+    EXPECT_NO_THROW(world.MakeScene("<s><layers><a/></layers><maps/></s>"));
+}
+
+}  // namespace
