@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds the sample data tree.
 
-    build.py OUTPUT_FOLDER [--stamp FILE]
+    build.py OUTPUT_FOLDER [--stamp FILE] [--pyrowrite PROGRAM]
 
 OUTPUT_FOLDER is the install root (it receives data/...). Each job's outputs
 are written again only when the job's inputs changed: the generator sources,
@@ -24,14 +24,14 @@ import draw  # noqa: E402
 import fonts  # noqa: E402
 import paths  # noqa: E402
 import texts  # noqa: E402
-from scenes import common, gallery, scripts  # noqa: E402
+from scenes import common, gallery, particles, scripts  # noqa: E402
 import validate  # noqa: E402
 from formats import tsf  # noqa: E402
 
 CACHE = ".sampledata/cache.json"
 
 
-def jobs():
+def jobs(pyrowrite):
     """(name, function, argument, input files) for every part of the tree."""
     listed = [("font:" + s.folder, fonts.build_font, s, [fonts.face_path(s)]) for s in fonts.FONT_SPECS]
     listed.append(("font list", lambda _: fonts.build_font_list(), None, []))
@@ -42,6 +42,9 @@ def jobs():
     listed.append(("scenes:common", lambda _: common.build_common(), None, [os.path.join(lua, "counter.lua")]))
     listed.append(("scene:gallery", lambda _: gallery.build_gallery(), None,
                    [draw.LABEL_FACE, os.path.join(lua, "gallery.lua")]))
+    if pyrowrite:
+        # The writer is an input: a new build of it writes the files again.
+        listed.append(("particles", particles.build_particles, pyrowrite, [pyrowrite]))
     return listed
 
 
@@ -95,7 +98,7 @@ def run_job(function, argument):
     return function(argument)
 
 
-def build(root):
+def build(root, pyrowrite):
     cache_path = os.path.join(root, CACHE)
     try:
         with open(cache_path) as f:
@@ -105,7 +108,7 @@ def build(root):
     base = generator_digest()
     pending = {}
     fresh = {}
-    for name, function, argument, inputs in jobs():
+    for name, function, argument, inputs in jobs(pyrowrite):
         key = job_key(base, name, argument, inputs)
         old = cache.get(name)
         if old and old["key"] == key and all(
@@ -142,9 +145,10 @@ def main():
     parser = argparse.ArgumentParser(description="Builds the sample data tree.")
     parser.add_argument("output", help="install root that receives data/")
     parser.add_argument("--stamp", help="file touched after a successful build")
+    parser.add_argument("--pyrowrite", help="the particle-effect writer (kx_pyrowrite); without it no effect files")
     args = parser.parse_args()
     root = os.path.abspath(args.output)
-    build(root)
+    build(root, args.pyrowrite and os.path.abspath(args.pyrowrite))
     problems = validate.validate(root)
     for problem in problems:
         print("sampledata: error: " + problem, file=sys.stderr)

@@ -54,3 +54,5 @@ def relative(from_file, to_path):
 COMMON_LUA = data_path(COMMON_SCENES, "lua")
 COUNTER_SCRIPT = data_path(COMMON_LUA, "counter.lua")
 GALLERY_SCRIPT = data_path(GALLERY, "gallery.lua")
+# The layer effects find their files here by name alone.
+PARTICLES = data_path(COMMON_SCENES, "particles")

@@ -483,6 +483,10 @@ def check_scene(tree, table, data_path, resource_path, text_ids, font_names):
         for attribute in LAYER_PATH_ATTRIBUTES:
             if layer.get(attribute) and find_layer(layers, path, layer.get(attribute)) is None:
                 problems.append("%s: %s %s names no layer" % (where, attribute, layer.get(attribute)))
+        if layer.get("effect") == "pyro":
+            effect = paths.data_path(paths.PARTICLES, layer.get("effect_file", ""))
+            if not layer.get("effect_file") or not tree.exists(effect):
+                problems.append("%s: effect file %s is missing" % (where, effect))
         if layer.get("type") in ("text_label", "edit_box"):
             texts_shown.append(layer.get("text"))
             if layer.get("font") not in font_names:

@@ -1,7 +1,8 @@
 // The generated gallery scene played by the scene player: it loads without a
 // complaint through its include library and templates, its events drive the
 // caption (with its "#comets#" variable), the dial and a scene sound, its
-// precompiled script counts the comet's flights, and,
+// precompiled script counts the comet's flights and answers the button with
+// a burst of sparks (a particle effect on a layer), and,
 // drawn by the real OpenGL device after a fade and a flight on a stepped
 // clock, it matches a frame composed here from its own pictures at the
 // positions and with the alphas its files give.
@@ -15,7 +16,9 @@
 #include "gametools/xml/XMLAttributeReaders.h"
 #include "gametools/xml/XMLNode.h"
 #include "gametools/xml/XMLParser.h"
+#include "scenetools/Pyro.h"
 #include "scenetools/SceneAnimationContainer.h"
+#include "scenetools/SceneEffectsManager.h"
 #include "scenetools/SceneLayer.h"
 #include "scenetools/SceneLayerContainer.h"
 #include "tools/testsupport/Picture.h"
@@ -95,8 +98,8 @@ TEST(SampleScene, GalleryLoadsWithItsTemplatesIncludesAndControls) {
 
     std::vector<std::string> paths;
     for (const auto& layer : scene->GetLayerContainer()->GetLayers()) paths.push_back(layer->GetPath());
-    EXPECT_EQ(paths, (std::vector<std::string>{"background", "chart", "lens", "comet", "caption", "open_button", "dial",
-                                                "dial/knob"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"background", "chart", "lens", "comet", "caption", "open_button", "sparks",
+                                                "dial", "dial/knob"}));
     // The caption is a label only through its template; the section include
     // brings the shared animations beside the scene's own.
     EXPECT_EQ(scene->GetLayer("caption")->GetSprite()->GetKind(), GameTools::SpriteTextLabel);
@@ -132,6 +135,23 @@ TEST(SampleScene, GalleryLoadsWithItsTemplatesIncludesAndControls) {
     EXPECT_EQ(frames + 2, 34);
     EXPECT_EQ(LabelText(*scene, "caption"), L"Comets over the house: 4");
     EXPECT_TRUE(scene->IsPlayingAnimation("movement", "comet"));
+
+    // Pushing the button (down, then up over it) bursts the sparks: the
+    // script fires the event whose map shows the effect's layer and fades it
+    // out over three seconds, after which the effect unloads.
+    ASSERT_EQ(scene->GetEffectsManager()->GetCount(), 1u);
+    auto* sparks = dynamic_cast<SceneTools::Pyro*>(scene->GetEffectsManager()->GetEffect(0));
+    ASSERT_TRUE(sparks);
+    EXPECT_FALSE(sparks->IsLoaded());
+    world.Cursor(912.0f, 68.0f, true);
+    Frame(world, *scene);
+    world.Cursor(912.0f, 68.0f);
+    Frame(world, *scene);
+    Frame(world, *scene);
+    EXPECT_TRUE(sparks->IsLoaded());
+    EXPECT_GT(sparks->GetParticleCount(), 0u);
+    for (int i = 0; i < 24; ++i) Frame(world, *scene);
+    EXPECT_FALSE(sparks->IsLoaded());
     EXPECT_EQ(world.Complaints(), "");
 }
 

@@ -114,10 +114,10 @@ void SampleSceneWorld::Draw() {
     }
 }
 
-void SampleSceneWorld::Cursor(float x, float y) {
+void SampleSceneWorld::Cursor(float x, float y, bool down) {
     controls.SetCursorPos(Vector2(x, float(Height) - 1.0f - y));
-    controls.held["MOUSE1"] = false;
-    controls.pressed["MOUSE1"] = false;
+    controls.held["MOUSE1"] = down;
+    controls.pressed["MOUSE1"] = down;
 }
 
 std::string SampleSceneWorld::Complaints() const {

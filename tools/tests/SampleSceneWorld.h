@@ -70,8 +70,9 @@ public:
     // Materials, the GUI's preparation, the draw lists and the draw; twice,
     // since the first frame after a change only clears.
     void Draw();
-    // The cursor at a point of GUI space (y up), buttons up.
-    void Cursor(float x, float y);
+    // The cursor at a point of GUI space (y up); with `down` the left button
+    // goes down in this frame, else it is up.
+    void Cursor(float x, float y, bool down = false);
 
     // Warnings and errors logged so far, one per line.
     std::string Complaints() const;

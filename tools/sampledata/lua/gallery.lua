@@ -1,6 +1,6 @@
 -- The gallery's script: counts the comet's flights and sends it round
--- again, answers the button with a chime and a pulse of the star chart, and
--- ticks when the dial moves.
+-- again, answers the button with a chime, sparks and a pulse of the star
+-- chart, and ticks when the dial moves.
 
 local last_tick = nil
 
@@ -17,6 +17,7 @@ function update(scene)
     end
     if scene:is_button_pushed("open_button") then
         scene:play_sound("sounds/gallery/chime")
+        scene:fire_event("open_pushed")
         scene:fire_event("chart_hint")
     end
     local tick = scene:get_slider_tick("dial")

@@ -5,7 +5,8 @@ dial (a slider with its knob). The lens fades in and the comet flies when the
 scene starts; other events restart the flight, pulse the chart, refresh the
 caption (it shows the scene variable "comets") and reset the dial. The
 script counts the comet's flights and sends it round again, and answers the
-button and the dial with sounds.
+button with a chime and a burst of sparks (a particle effect on a layer) and
+the dial with a tick.
 
 Every picture is drawn at the size it is shown, so the scene draws its
 texels one to one and a test can rebuild the expected frame from the
@@ -170,6 +171,10 @@ def layers():
                                  "position": "256 40", "maps": "caption_map"}),
                 node("open_button", picture_layer("button", (848, 36), size=BUTTON_CELL,
                                                   type="button", cursor="hand")),
+                # Sparks over the button when it is pushed: a bare window
+                # whose effect plays while the window is seen.
+                node("sparks", {"effect": "pyro", "effect_file": "sparks.pyro", "position": "912 100", "alpha": "0",
+                                "maps": "sparks_map"}),
                 node("dial", picture_layer("dial_track", (640, 150), type="slider", toddler="./knob",
                                            toddler_min_position="0 0",
                                            toddler_max_position=numbers(DIAL_KNOB_TRAVEL, 0),
@@ -186,7 +191,8 @@ def animations():
                 node("chart_glow", {"template": common.ALIAS + ":blink"}),
                 node("caption_refresh", None, node("text_label", {"text": "gallery/caption"})),
                 node("caption_typing", None, node("text_label", {"text": "gallery/caption", "typing_time": "1.5"})),
-                node("dial_reset", None, node("slider", {"tick": "0"})))
+                node("dial_reset", None, node("slider", {"tick": "0"})),
+                node("sparks_burst", None, node("fade", {"time": "3", "alpha": "1 0"})))
 
 
 def maps():
@@ -199,7 +205,8 @@ def maps():
                 node("caption_map", None,
                      node("count", {"event": "comet_counted", "animation": "caption_refresh"}),
                      node("retype", {"event": "caption_again", "animation": "caption_typing"})),
-                node("dial_map", None, node("reset", {"event": "dial_reset", "animation": "dial_reset"})))
+                node("dial_map", None, node("reset", {"event": "dial_reset", "animation": "dial_reset"})),
+                node("sparks_map", None, node("burst", {"event": "open_pushed", "animation": "sparks_burst"})))
 
 
 def script_section():

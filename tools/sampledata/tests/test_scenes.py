@@ -51,6 +51,8 @@ class SceneCheckTest(unittest.TestCase):
                      "serif9"),
             "template": (SCENE.replace('shared:fade_in', 'shared:fade_up'), "shared:fade_up"),
             "alias": (SCENE.replace('include="shared"', 'include="shared;;other"'), "alias ''"),
+            "effect": (SCENE.replace('<dial ', '<fire effect="pyro" effect_file="fire.pyro"/><dial '),
+                       "particles\\fire.pyro is missing"),
             "script": (SCENE.replace("</room>", '<scripts><s file_name="room.lua"/></scripts></room>'),
                        "script data\\scenes\\room\\room.lua is missing"),
         }
