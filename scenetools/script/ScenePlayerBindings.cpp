@@ -282,6 +282,10 @@ int OpenScenePlayerBindings(lua_State* state) {
     tolua_endmodule(state);
     tolua_endmodule(state);
     tolua_endmodule(state);
+    // tolua++'s own script helpers could hand the scene player to Lua's
+    // collector (takeownership) or cast it; scripts get the package alone.
+    lua_pushnil(state);
+    lua_setglobal(state, "tolua");
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/MessageManager.h"
 #include "scenetools/script/LuaScript.h"
 #include "scenetools/script/SceneScriptManager.h"
+#include "scenetools/script/ScriptBinder.h"
 #include "scenetools/tests/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ TEST_F(LuaScriptTest, TextScriptsAreReadThroughTheirByteOrderMark) {
 TEST_F(LuaScriptTest, ScriptsReachNoFilesProcessOrBytecode) {
     LuaScript script(Script("sandbox.lua",
                             "kinds = ''\n"
-                            "for _, name in ipairs({'os', 'io', 'package', 'debug', 'dofile', 'loadfile', 'require',\n"
+                            "for _, name in ipairs({'os', 'io', 'package', 'debug', 'dofile', 'loadfile', 'require', 'tolua',\n"
                             "                       'string', 'table', 'math', 'loadstring', 'load'}) do\n"
                             "  kinds = kinds .. name .. '=' .. type(_G[name]) .. ' '\n"
                             "end\n"
@@ -154,13 +155,38 @@ TEST_F(LuaScriptTest, ScriptsReachNoFilesProcessOrBytecode) {
                             "read = load(function() return table.remove(pieces, 1) end)()\n"),
                      {}, nullptr);
     EXPECT_EQ(Global(script, "kinds"),
-              "os=nil io=nil package=nil debug=nil dofile=nil loadfile=nil require=nil string=table table=table "
+              "os=nil io=nil package=nil debug=nil dofile=nil loadfile=nil require=nil tolua=nil string=table table=table "
               "math=table loadstring=function load=function ");
     EXPECT_EQ(Global(script, "binary"), "nil binary chunks are not accepted");
     EXPECT_EQ(Global(script, "reader"), "nil binary chunks are not accepted");
     EXPECT_EQ(Global(script, "text"), "42");
     EXPECT_EQ(Global(script, "read"), "42");
     EXPECT_TRUE(Errors().empty());
+}
+
+// Registers a global of its own and notes whether the scene player's
+// bindings were there before it.
+class SevenBinder : public SceneTools::ScriptBinder {
+public:
+    void Bind(lua_State* state) override {
+        lua_getglobal(state, "SceneTools");
+        sawBindings = lua_istable(state, -1);
+        lua_pop(state, 1);
+        lua_pushcfunction(state, [](lua_State* s) {
+            lua_pushinteger(s, 7);
+            return 1;
+        });
+        lua_setglobal(state, "seven");
+    }
+    bool sawBindings = false;
+};
+
+TEST_F(LuaScriptTest, ABinderAddsToTheStateAfterTheSceneBindingsAndBeforeTheScriptRuns) {
+    SevenBinder binder;
+    LuaScript script(Script("bound.lua", "answer = seven() * 6\n"), {}, &binder);
+    EXPECT_TRUE(binder.sawBindings);
+    EXPECT_EQ(Global(script, "answer"), "42");
+    EXPECT_TRUE(script.HasGlobal("seven"));
 }
 
 TEST_F(LuaScriptTest, GlobalNamesAreTakenOnceAfterTheScriptRan) {
