@@ -508,6 +508,17 @@ def check_scene(tree, table, data_path, resource_path, text_ids, font_names):
             problems.append("%s: text id %s is in no texts file" % (data_path, text))
 
 
+def check_particles(tree):
+    """Every effect file starts as the effect reader wants: "PYRO" and a
+    version it reads."""
+    folder = tree.disk(paths.PARTICLES)
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        data_path = paths.data_path(paths.PARTICLES, name)
+        magic, version = struct.unpack("<4si", tree.read(data_path)[:8].ljust(8, b"\0"))
+        if not name.endswith(".pyro") or magic != b"PYRO" or not 0x24000 <= version <= 0x28000:
+            tree.problems.append("%s: not an effect file of a version the reader takes" % data_path)
+
+
 def check_scenes(tree, table, text_ids, font_names):
     """Every scene folder but the shared one holds its scene, named after the
     folder, and the resource list of its materials."""
@@ -551,6 +562,7 @@ def validate(root):
     except FormatError as error:
         tree.problems.append(str(error))
     check_scenes(tree, table, text_ids, set(codes_by_name))
+    check_particles(tree)
     try:
         check_audio(tree)
     except FormatError as error:
