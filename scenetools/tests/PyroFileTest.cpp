@@ -1,0 +1,394 @@
+// The particle-effect file reader: files of every version written and read
+// back, the rules for what older versions do not store, the frames of
+// unused shapes, and damaged files refused whole.
+
+#include "PyroKitFixtures.h"
+
+#include "scenetools/pyro/PyroArchive.h"
+#include "tools/testsupport/ByteWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace PyroKitTests {
+namespace {
+
+const int32_t kVersions[] = {0x24000, 0x25000, 0x26000, 0x27000, 0x28000};
+
+bool SameKeys(const CPyroCurve& a, const CPyroCurve& b)
+{
+    if (a.keys.size() != b.keys.size() || a.flag != b.flag) return false;
+    for (size_t i = 0; i < a.keys.size(); ++i)
+        if (std::memcmp(a.keys[i].values, b.keys[i].values, sizeof a.keys[i].values) != 0) return false;
+    return true;
+}
+
+TEST(PyroFile, EveryVersionReadsBackToTheObjectsWritten)
+{
+    const auto source = FullFile();
+    for (int32_t version : kVersions) {
+        SCOPED_TRACE(version);
+        const std::string bytes = Write(*source, version);
+        // Kept whole (unused shapes too), written again in the same version,
+        // nothing has moved or changed.
+        const auto file = Load(bytes, CPyroParticleLibrary::kKeepUnusedShapes);
+        EXPECT_EQ(version, file->GetVersion());
+        EXPECT_TRUE(bytes == Write(*file, version));
+
+        // References by id resolve to the records that carry the id.
+        const CPyroAse& mesh = file->mesh;
+        ASSERT_EQ(2u, mesh.materials.size());
+        EXPECT_EQ(&mesh.bitmaps[1], mesh.materials[0].map.bitmap);
+        EXPECT_EQ(77u, mesh.materials[0].extra);
+        auto* rock = dynamic_cast<CPyroAse::CGeomObject*>(mesh.objects.at(0).get());
+        ASSERT_NE(nullptr, rock);
+        EXPECT_EQ(&mesh.materials[0], rock->material);
+        EXPECT_EQ((std::vector<uint32_t>{2, 1, 0}), rock->channels.at(1).textureFaces);
+        EXPECT_TRUE(rock->prepared);
+        EXPECT_EQ(rock, mesh.references[0].object);
+        EXPECT_EQ(nullptr, mesh.references[1].object);
+
+        const CPyroParticleEmitterPrototype& fire = *file->GetFileEmitter(0);
+        EXPECT_EQ("fire", fire.GetName());
+        EXPECT_EQ("empty", file->GetFileEmitter(1)->GetName());
+        const CPyroParticleLayerPrototype& flames = *fire.layers.at(0);
+        EXPECT_EQ(file->FindShape(1), flames.shape);
+        EXPECT_EQ(nullptr, fire.layers.at(1)->shape);
+        EXPECT_EQ(&mesh.references[0], flames.table17.entries[0].reference);
+        EXPECT_EQ(nullptr, flames.table17.entries[1].reference);
+        EXPECT_EQ(7u, flames.table17.totalAmount);
+        EXPECT_EQ(file->FindShape(2), flames.children.at(0)->layers.at(0)->shape);
+        EXPECT_EQ(0u, fire.value17After);
+
+        // The birth and life curves the kit runs on land where they were.
+        for (uint32_t c = 0; c < BirthCurveCount; ++c)
+            EXPECT_TRUE(SameKeys(source->emitters[0]->layers[0]->birthCurves[c], flames.birthCurves[c])) << c;
+        for (uint32_t c = 0; c < LifeCurveCount; ++c)
+            EXPECT_TRUE(SameKeys(source->emitters[0]->layers[0]->lifeCurves[c], flames.lifeCurves[c])) << c;
+        EXPECT_EQ(512u, file->trailer[12]);
+    }
+}
+
+TEST(PyroFile, OlderVersionsDeriveWhatTheyDoNotStore)
+{
+    const auto source = FullFile();
+    const CPyroParticleEmitterPrototype& sourceFire = *source->emitters[0];
+    for (int32_t version : kVersions) {
+        SCOPED_TRACE(version);
+        const auto file = Load(Write(*source, version));
+        const CPyroParticleEmitterPrototype& fire = *file->emitters[0];
+        const CPyroParticleLayerPrototype& flames = *fire.layers[0];
+
+        // Curve 14 of an emitter: stored from 0x25000, else the doubled 13th.
+        EXPECT_TRUE(SameKeys(sourceFire.curves[12], fire.curves[12]));
+        if (version >= 0x25000) {
+            EXPECT_TRUE(SameKeys(sourceFire.curves[13], fire.curves[13]));
+            EXPECT_EQ(sourceFire.values23[1], fire.values23[1]);
+            EXPECT_TRUE(file->shapes[0]->lastOption);
+        } else {
+            EXPECT_TRUE(SameKeys(fire.curves[12], fire.curves[13]));
+            EXPECT_EQ(fire.values23[0], fire.values23[1]);
+            EXPECT_FALSE(file->shapes[0]->lastOption);
+        }
+        // Layer item 9: stored from 0x26000, else copies of birth curves 2, 9 and 13.
+        const CPyroCurve* expected9 = version >= 0x26000
+            ? source->emitters[0]->layers[0]->curves9
+            : nullptr;
+        for (int c = 0; c < 3; ++c) {
+            const int copied[3] = {1, 8, 12};
+            EXPECT_TRUE(SameKeys(expected9 ? expected9[c] : flames.birthCurves[copied[c]], flames.curves9[c])) << c;
+        }
+        // Layer item 11: stored from 0x27000, else one key of zeros.
+        if (version >= 0x27000) {
+            EXPECT_TRUE(SameKeys(source->emitters[0]->layers[0]->curve11, flames.curve11));
+        } else {
+            ASSERT_EQ(1u, flames.curve11.keys.size());
+            for (float v : flames.curve11.keys[0].values) EXPECT_EQ(0.0f, v);
+            EXPECT_FALSE(flames.curve11.flag);
+        }
+    }
+}
+
+// The old layout stores half of curve 13; reading doubles it into 13 and 14.
+TEST(PyroFile, OldestVersionDoublesCurve13IntoCurve14)
+{
+    CPyroParticleEmitterPrototype emitter;
+    emitter.curves[12].AddKey(0.0f, 3.0f);
+    emitter.curves[12].AddKey(1.0f, -5.0f);
+    emitter.curves[13].AddKey(0.0f, 99.0f);
+    CPyroMemoryFileIO out;
+    PyroArchive writer(&out, true);
+    emitter.Serialize(writer, 0x24000);
+
+    CPyroMemoryFileIO in(out.GetBytes());
+    PyroArchive reader(&in, false);
+    CPyroCurve stored[13];
+    for (CPyroCurve& curve : stored) curve.Deserialize(reader);
+    EXPECT_EQ(1.5f, stored[12].keys[0].GetValue());
+    EXPECT_EQ(-2.5f, stored[12].keys[1].GetValue());
+
+    CPyroFile context(nullptr);
+    context.version = 0x24000;
+    CPyroMemoryFileIO again(out.GetBytes());
+    PyroArchive rereader(&again, false);
+    CPyroParticleEmitterPrototype read;
+    read.Deserialize(rereader, context, 0);
+    for (int c : {12, 13}) {
+        ASSERT_EQ(2u, read.curves[c].keys.size()) << c;
+        EXPECT_EQ(3.0f, read.curves[c].keys[0].GetValue()) << c;
+        EXPECT_EQ(-5.0f, read.curves[c].keys[1].GetValue()) << c;
+        EXPECT_EQ(1.0f, read.curves[c].keys[1].GetTime()) << c;
+    }
+}
+
+// A key's fifth and sixth values trade places in the file.
+TEST(PyroFile, CurveKeysStoreTheirFifthAndSixthValuesSwapped)
+{
+    CPyroCurve curve;
+    CPyroCurveKey key;
+    for (int i = 0; i < 7; ++i) key.values[i] = static_cast<float>(i + 1);
+    curve.keys.push_back(key);
+    curve.flag = true;
+    CPyroMemoryFileIO out;
+    PyroArchive writer(&out, true);
+    curve.Serialize(writer);
+    TestSupport::ByteWriter expected;
+    expected.U32(1);
+    for (float v : {1, 2, 3, 4, 6, 5, 7}) expected.F32(v);
+    expected.U32(1);
+    EXPECT_EQ(expected.data, out.GetBytes());
+}
+
+TEST(PyroFile, ShapeRecordsDifferBetween0x27000And0x28000)
+{
+    auto shape = PictureShape("dot", 9, {GradientPicture(1, 1)});
+    const auto bytesOf = [&](int32_t version) {
+        CPyroMemoryFileIO out;
+        PyroArchive writer(&out, true);
+        shape->Serialize(writer, version);
+        return out.GetBytes();
+    };
+    TestSupport::ByteWriter old;
+    old.U32(1).U8(3).Raw("dot").U32(9);
+    EXPECT_EQ(old.data, bytesOf(0x27000).substr(0, old.data.size()));
+    TestSupport::ByteWriter current;
+    current.U8(3).Raw("dot").U32(9).U32(0).U32(1);
+    EXPECT_EQ(current.data, bytesOf(0x28000).substr(0, current.data.size()));
+
+    // From 0x28000 a shape may name a source outside the file instead.
+    shape->flags = CPyroParticleShape::kFramesOutsideFile;
+    shape->sourceName = "library/dot";
+    auto file = std::make_unique<CPyroFile>(nullptr);
+    file->shapes.push_back(std::move(shape));
+    const auto read = Load(Write(*file, 0x28000), CPyroParticleLibrary::kKeepUnusedShapes);
+    EXPECT_EQ("library/dot", read->shapes[0]->sourceName);
+    EXPECT_TRUE(read->shapes[0]->frames.empty());
+    EXPECT_EQ(5u, read->shapes[0]->values[0]);
+}
+
+TEST(PyroFile, UnusedShapesDropTheirFramesAndUsedOnesAreDecoded)
+{
+    const std::string bytes = Write(*FullFile(), 0x28000);
+    const auto file = Load(bytes);
+    const CPyroParticleShape& unused = *file->FindShape(3);
+    EXPECT_EQ("unused", unused.name);
+    EXPECT_TRUE(unused.frames.empty());
+
+    // Used by the top layer, and by a child emitter's layer only.
+    const CPyroParticleShape& spark = *file->FindShape(1);
+    ASSERT_EQ(2u, spark.frames.size());
+    EXPECT_EQ(3u, spark.frames[0].width);
+    EXPECT_EQ(2u, spark.frames[0].height);
+    EXPECT_EQ(1.5f, spark.frames[0].scale[0]);
+    // RGBA rows top-down: pixel (2, 1) is the sixth.
+    const uint8_t* pixel = &spark.frames[0].pixels[(1 * 3 + 2) * 4];
+    EXPECT_EQ((std::vector<uint8_t>{2, 1, 7, 200}), std::vector<uint8_t>(pixel, pixel + 4));
+    EXPECT_EQ(1u, file->FindShape(2)->frames.size());
+
+    // A library made to keep every shape keeps them.
+    EXPECT_EQ(1u, Load(bytes, CPyroParticleLibrary::kKeepUnusedShapes)->FindShape(3)->frames.size());
+}
+
+TEST(PyroFile, TexturesAreMadeForDecodedFramesAndReleased)
+{
+    RecordingDevice device;
+    CPyroParticleLibrary library(CPyroParticleLibrary::kVersion, 0);
+    library.Init(&device);
+    CPyroMemoryFileIO io(Write(*FullFile(), 0x28000));
+    std::unique_ptr<CPyroFile> file(library.LoadPyroFile(&io));
+    file->CreateTextures();
+    EXPECT_EQ(3, device.textures);
+    auto* texture = static_cast<RecordingTexture*>(file->FindShape(1)->frames[0].texture);
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(3u, texture->bitmap.width);
+    EXPECT_EQ(200, texture->pixels[3]);
+    file->DestroyTextures();
+    EXPECT_FALSE(file->FindShape(1)->HasTextures());
+}
+
+TEST(PyroFile, StringLengthsTakeOneTwoOrFourBytes)
+{
+    struct Case {
+        size_t length;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {0, std::string("\x00", 1)},
+        {254, "\xFE"},
+        {255, std::string("\xFF\xFF\x00", 3)},
+        {0xFFFD, "\xFF\xFD\xFF"},
+        {0xFFFE, std::string("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7)},
+        {70000, std::string("\xFF\xFF\xFF\x70\x11\x01\x00", 7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string text(c.length, 'q');
+        CPyroMemoryFileIO out;
+        PyroArchive writer(&out, true);
+        writer.WriteString(text);
+        EXPECT_EQ(c.prefix + text, out.GetBytes());
+        CPyroMemoryFileIO in(out.GetBytes());
+        PyroArchive reader(&in, false);
+        std::string read;
+        reader.ReadString(read);
+        EXPECT_EQ(text, read);
+    }
+    // A u16 of 0xFFFE also announces a u32 length.
+    CPyroMemoryFileIO in(std::string("\xFF\xFE\xFF\x03\x00\x00\x00" "abc", 10));
+    PyroArchive reader(&in, false);
+    std::string read;
+    reader.ReadString(read);
+    EXPECT_EQ("abc", read);
+}
+
+TEST(PyroFile, HeadersOutsideTheReadVersionsAreRefused)
+{
+    const std::string good = Write(*FullFile(), 0x26000);
+    const struct {
+        uint32_t at, value;
+        const char* text;
+    } cases[] = {
+        {0, 0x4F525951, "Invalid .pyro file ID"},
+        {4, 0x23FFF, "File was saved using old Pyro editor. Please, update this .pyro file."},
+        {4, 0x28001,
+         "File was saved using new Pyro editor. Please, make sure your are using SDK from the same distribution."},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = good;
+        TestSupport::PatchLittleEndian(bytes, c.at, c.value);
+        EXPECT_EQ(c.text, Refusal(bytes));
+    }
+    EXPECT_EQ("Invalid or corrupted .pyro file ", Refusal(good + '\0'));
+}
+
+TEST(PyroFile, EveryTruncationIsRefused)
+{
+    const std::string bytes = Write(*FullFile(), 0x28000);
+    ASSERT_EQ("", Refusal(bytes));
+    for (size_t length = 0; length < bytes.size(); ++length)
+        EXPECT_NE("", Refusal(bytes.substr(0, length))) << length;
+}
+
+TEST(PyroFile, EveryCountBeyondTheBytesLeftIsRefused)
+{
+    for (int32_t version : {0x24000, 0x28000}) {
+        const PyroTools::WrittenEffect written = PyroTools::WritePyroFile(*FullFile(), version);
+        ASSERT_GT(written.countOffsets.size(), 100u);
+        for (uint64_t at : written.countOffsets) {
+            for (uint32_t value : {0xFFFFFFFFu, 0x10000000u}) {
+                std::string bytes = written.bytes;
+                TestSupport::PatchLittleEndian(bytes, at, value);
+                EXPECT_NE("", Refusal(bytes)) << version << " " << at;
+            }
+        }
+    }
+}
+
+std::string FileWithChannels(uint32_t channels)
+{
+    CPyroFile file(nullptr);
+    auto object = std::make_unique<CPyroAse::CGeomObject>();
+    object->channels.resize(channels);
+    file.mesh.objects.push_back(std::move(object));
+    return Write(file, 0x28000);
+}
+
+TEST(PyroFile, BoundsOfTheMeshLibrary)
+{
+    EXPECT_EQ("", Refusal(FileWithChannels(128)));
+    EXPECT_NE(std::string::npos, Refusal(FileWithChannels(129)).find("129 mapping channels"));
+
+    // Only geometry objects are known.
+    std::string typed = FileWithChannels(0);
+    const size_t typeAt = 4 + 4 + 4 + 4 + 4;  // magic, version, bitmaps, materials, objects
+    TestSupport::PatchLittleEndian(typed, typeAt, 2);
+    EXPECT_NE(std::string::npos, Refusal(typed).find("unknown object type 2"));
+
+    // A face naming a vertex the object lacks.
+    CPyroFile file(nullptr);
+    auto object = std::make_unique<CPyroAse::CGeomObject>();
+    object->id = 1;
+    object->vertices = {0, 0, 0};
+    object->faces = {0, 0, 1};
+    file.mesh.objects.push_back(std::move(object));
+    file.mesh.references.resize(1);
+    file.mesh.references[0].objectId = 1;
+    EXPECT_NE(std::string::npos, Refusal(Write(file, 0x28000)).find("face index 1"));
+}
+
+std::string FileNested(uint32_t depth)
+{
+    CPyroFile file(nullptr);
+    auto top = std::make_unique<CPyroParticleEmitterPrototype>();
+    CPyroParticleEmitterPrototype* at = top.get();
+    for (uint32_t i = 0; i < depth; ++i) {
+        at->layers.push_back(std::make_unique<CPyroParticleLayerPrototype>());
+        at->layers[0]->children.push_back(std::make_unique<CPyroParticleEmitterPrototype>());
+        at = at->layers[0]->children[0].get();
+    }
+    file.emitters.push_back(std::move(top));
+    return Write(file, 0x28000);
+}
+
+TEST(PyroFile, ChildEmittersNestOnlySoDeep)
+{
+    EXPECT_EQ("", Refusal(FileNested(CPyroParticleEmitterPrototype::kMaxNesting)));
+    EXPECT_NE(std::string::npos,
+              Refusal(FileNested(CPyroParticleEmitterPrototype::kMaxNesting + 1)).find("nest deeper"));
+}
+
+std::string FileWithPicture(std::vector<uint8_t> picture)
+{
+    CPyroFile file(nullptr);
+    file.shapes.push_back(PictureShape("dot", 1, {std::move(picture)}));
+    auto emitter = std::make_unique<CPyroParticleEmitterPrototype>();
+    emitter->layers.push_back(std::make_unique<CPyroParticleLayerPrototype>());
+    emitter->layers[0]->hasShape = true;
+    emitter->layers[0]->shapeId = 1;
+    file.emitters.push_back(std::move(emitter));
+    return Write(file, 0x28000);
+}
+
+TEST(PyroFile, PicturesOfUsedShapesAreCheckedBeforeDecoding)
+{
+    // A TGA header asking for 40000 x 1 pixels, with four bytes of them.
+    std::vector<uint8_t> wide = GradientPicture(1, 1);
+    wide[12] = 40000 & 0xFF;
+    wide[13] = 40000 >> 8;
+    EXPECT_NE(std::string::npos, Refusal(FileWithPicture(wide)).find("40000 x 1"));
+
+    const std::vector<uint8_t> cases[] = {
+        {},                                              // empty
+        {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A},   // a PNG cut after its mark
+        {0xFF, 0xD8, 0xFF},                              // a JPEG cut short
+        {'B', 'M', 1, 2, 3},                             // a BMP cut short
+        {0xFF, 0x4F, 0xFF, 0x51, 0, 0},                  // JPEG 2000
+    };
+    for (const auto& picture : cases) {
+        const std::string refusal = Refusal(FileWithPicture(picture));
+        EXPECT_NE(std::string::npos, refusal.find("shape 'dot' frame 0")) << refusal;
+    }
+    EXPECT_EQ("", Refusal(FileWithPicture(GradientPicture(2, 3))));
+}
+
+}  // namespace
+}  // namespace PyroKitTests
