@@ -35,6 +35,7 @@ void SceneSoundManager::PlaySound(const std::string& name, uint32_t group) {
     if (inserted.second) record.group = group;
     record.playing = true;
     record.complete = false;
+    record.startPending = true;
 }
 
 void SceneSoundManager::StopSound(const std::string& name, float fadeTime) {
@@ -44,6 +45,7 @@ void SceneSoundManager::StopSound(const std::string& name, float fadeTime) {
     record.wasPlaying = false;
     record.playing = false;
     record.complete = true;
+    record.startPending = false;
 }
 
 void SceneSoundManager::MuteSoundsGroup(uint32_t group, bool mute) {
@@ -52,7 +54,9 @@ void SceneSoundManager::MuteSoundsGroup(uint32_t group, bool mute) {
     for (const auto& sound : sounds) {
         if (sound.second.group != group) continue;
         const int32_t state = library->GetState(sound.first);
-        if (mute && state == Kestrix::SoundPlaying) {
+        // A start still queued counts as playing: a restored scene plays its
+        // sounds before it mutes their groups again.
+        if (mute && (state == Kestrix::SoundPlaying || sound.second.startPending)) {
             library->Pause(sound.first, true, kPauseFade);
         } else if (!mute && state == Kestrix::SoundPaused) {
             library->Play(sound.first, false, kPlayFade);
@@ -85,12 +89,14 @@ void SceneSoundManager::Update() {
     for (auto& sound : sounds) {
         Record& record = sound.second;
         const int32_t state = library->GetState(sound.first);
-        // A paused sound is neither started nor ended: playing stays as it was.
+        // A paused sound is neither started nor ended: playing stays as it
+        // was; so does a sound whose start is still queued.
         if (state == Kestrix::SoundPlaying) {
             record.playing = true;
-        } else if (state == Kestrix::SoundStopped) {
+        } else if (state == Kestrix::SoundStopped && !record.startPending) {
             record.playing = false;
         }
+        record.startPending = false;
         if (record.wasPlaying && !record.playing) {
             record.complete = true;
         } else if (!record.wasPlaying && !record.playing && record.complete) {

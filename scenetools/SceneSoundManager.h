@@ -27,6 +27,10 @@ public:
         bool playing = false;
         // True from the update that finds the sound ended until the next one.
         bool complete = false;
+        // Asked to play since the last update. Starts wait for the engine's
+        // update later in the frame, so until then the library reads the
+        // sound as stopped, which must not read as the sound having ended.
+        bool startPending = false;
     };
 
     struct Group {
