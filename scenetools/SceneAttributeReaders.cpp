@@ -23,7 +23,11 @@ double ParseDouble(const std::string& text) {
     const char* first = text.c_str();
     const char* last = first + text.size();
     while (first < last && (*first == ' ' || (*first >= '\t' && *first <= '\r'))) ++first;
-    if (first < last && *first == '+') ++first;
+    // A sign of its own, as strtod reads it: "+-1" is no number.
+    if (first < last && *first == '+') {
+        ++first;
+        if (first < last && *first == '-') return 0.0;
+    }
     double value = 0.0;
     if (std::from_chars(first, last, value).ec != std::errc()) return 0.0;
     return value;
@@ -86,8 +90,9 @@ void SubstituteTextVariables(std::wstring& text, const SceneSubAnimation& owner)
         const size_t close = text.find(L'#', open + 1);
         if (close == std::wstring::npos) return;
         const std::wstring name = text.substr(open + 1, close - open - 1);
+        // Variables hold UTF-8, as the scene files and scripts they come from.
         const std::wstring value =
-            name.empty() ? std::wstring() : Kestrix::ToWide(VariableValue(owner, Kestrix::ToNarrow(name)));
+            name.empty() ? std::wstring() : Kestrix::FromUtf8(VariableValue(owner, Kestrix::ToUtf8(name)));
         text.replace(open, close - open + 1, value);
         // Whatever the value holds is shown as it is, never read as markers.
         scan = open + value.size();

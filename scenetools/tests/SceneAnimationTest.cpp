@@ -247,7 +247,7 @@ TEST_F(SceneAnimationTest, AttributeReadersTakeWholeVariableValues) {
     };
     const FloatCase floats[] = {
         {"0.75", 0.75f}, {"%speed%", 2.5f}, {"%missing%", 0.0f}, {"%%", 7.0f},
-        {"%", 0.0f},     {"a%b%", 0.0f},    {" +1.5e1", 15.0f},
+        {"%", 0.0f},     {"a%b%", 0.0f},    {" +1.5e1", 15.0f}, {"+-1", 0.0f},
     };
     for (const FloatCase& c : floats) {
         SCOPED_TRACE(c.text);
@@ -302,6 +302,7 @@ TEST_F(SceneAnimationTest, LabelTextsTakeTheMarkedVariablesOnce) {
     variables.SetVar("gold", "7");
     variables.SetVar("self", "#self#");
     variables.SetVar("half", "#n");
+    variables.SetVar("euro", "\xe2\x82\xac");
     auto animation = MakeLayer();
     const SceneSubAnimation& owner = *animation->GetSubAnimation(SubAnimationFade);
 
@@ -321,6 +322,7 @@ TEST_F(SceneAnimationTest, LabelTextsTakeTheMarkedVariablesOnce) {
         {L"#half##n#", L"#n3"},
         // Names compare exactly.
         {L"#N#", L""},
+        {L"#euro#5", L"\u20ac5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
