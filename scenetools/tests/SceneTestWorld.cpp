@@ -54,6 +54,11 @@ SceneTestWorld::SceneTestWorld(const WorldOptions& options)
     sprites = std::make_unique<GameTools::SpriteManager>();
     spritesGlobal.emplace(sprites.get());
     keeper = std::make_unique<GameTools::DataKeeper>();
+    // A texts file of its own, so the tool starts without complaint; tests
+    // that need texts load theirs with LoadTexts.
+    Write("data/texts/texts.xml",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<texts language=\"english\">"
+          "<input_letters letters=\"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 \"/></texts>\n");
     textTool = std::make_unique<GUITools::GUITextTool>();
     if (options.sound) soundLibrary = std::make_unique<GameTools::SoundLibrary>(1.0f, 1.0f, 1.0f, 1.0f);
     // Away from the clock's start, with a first frame of nothing.
