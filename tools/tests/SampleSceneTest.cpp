@@ -89,7 +89,7 @@ void Frame(SampleSceneWorld& world, SceneTools::ScenePlayer& scene, uint32_t ms 
 }  // namespace
 
 TEST(SampleScene, GalleryLoadsWithItsTemplatesIncludesAndControls) {
-    SampleSceneWorld world(TestSupport::GraphicsKind::Recording);
+    SampleSceneWorld world(ModelTests::Device::Recording);
     world.Cursor(1010.0f, 750.0f);
     auto scene = world.OpenGallery();
     scene->Start();
@@ -314,7 +314,7 @@ protected:
         return count;
     }
 
-    SampleSceneWorld world{TestSupport::GraphicsKind::OpenGL};
+    SampleSceneWorld world{ModelTests::Device::OpenGL};
     GalleryPlan plan;
     std::map<std::string, Picture> pictures{
         {"background", GalleryPicture("background")}, {"chart", GalleryPicture("chart")},

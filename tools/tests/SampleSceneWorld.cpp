@@ -10,24 +10,16 @@ using namespace Kestrix;
 
 namespace {
 
-TestSupport::HeadlessOptions EngineOptions(TestSupport::GraphicsKind graphics) {
+TestSupport::HeadlessOptions SoundOnly() {
     TestSupport::HeadlessOptions options;
     options.core = false;  // the world's own log, clock and files, rooted at the sample data
-    options.graphics = graphics;
-    options.width = SampleSceneWorld::Width;
-    options.height = SampleSceneWorld::Height;
     options.sound = TestSupport::SoundKind::Null;
     return options;
 }
 
 }  // namespace
 
-ScreenWindow::ScreenWindow(int32_t w, int32_t h) : Window(L"test", 4.0f / 3.0f, true, 0, 0, w, h, false, false) {
-    desktop[0] = w;
-    desktop[1] = h;
-}
-
-SampleSceneWorld::SampleSceneWorld(TestSupport::GraphicsKind graphics)
+SampleSceneWorld::SampleSceneWorld(ModelTests::Device device)
     : files(FromUtf8(KX_SAMPLE_DATA_ROOT), false),
       log(L"test", L"test", false, false, L""),
       timers([this](bool) { return nowMs; }),
@@ -35,7 +27,8 @@ SampleSceneWorld::SampleSceneWorld(TestSupport::GraphicsKind graphics)
       logGlobal(&log),
       timersGlobal(&timers),
       textureTableGlobal(&textureTable),
-      engine(EngineOptions(graphics)),
+      graphics(device, Width, Height, true),
+      sound(SoundOnly()),
       window(int32_t(Width), int32_t(Height)),
       windowGlobal(&window),
       controlsGlobal(&controls),
@@ -44,15 +37,6 @@ SampleSceneWorld::SampleSceneWorld(TestSupport::GraphicsKind graphics)
     // The engine seeds its shared generator at start; every run draws the
     // same delays.
     SetRandomSeed(1235);
-    cameras = std::make_unique<CameraManager>();
-    camerasGlobal.emplace(cameras.get());
-    shaders = std::make_unique<ShaderManager>();
-    shadersGlobal.emplace(shaders.get());
-    models = std::make_unique<ModelManager>();
-    modelsGlobal.emplace(models.get());
-    spriteGroups = std::make_unique<SpriteGroupManager>();
-    spriteGroupsGlobal.emplace(spriteGroups.get());
-    cameras->Reset();
     gui = std::make_unique<GUIManager>();
     guiGlobal.emplace(gui.get());
     gui->SetDesignSize(float(Width), float(Height));
@@ -78,14 +62,6 @@ SampleSceneWorld::~SampleSceneWorld() {
     sprites.reset();
     guiGlobal.reset();
     gui.reset();
-    spriteGroupsGlobal.reset();
-    spriteGroups.reset();
-    modelsGlobal.reset();
-    models.reset();
-    shadersGlobal.reset();
-    shaders.reset();
-    camerasGlobal.reset();
-    cameras.reset();
 }
 
 std::unique_ptr<SceneTools::ScenePlayer> SampleSceneWorld::OpenGallery() {
@@ -95,22 +71,19 @@ std::unique_ptr<SceneTools::ScenePlayer> SampleSceneWorld::OpenGallery() {
 
 void SampleSceneWorld::BeginFrame(uint32_t ms) {
     nowMs += ms;
-    engine.AdvanceMs(ms);
+    sound.AdvanceMs(ms);
     timers.Update();
     timers.frameTime = float(ms) / 1000.0f;
     gui->Update();
     sprites->Update();
-    if (engine.Sounds()) engine.Sounds()->Update(true);
+    if (sound.Sounds()) sound.Sounds()->Update(true);
 }
 
 void SampleSceneWorld::Draw() {
     for (int i = 0; i < 2; ++i) {
-        shaders->Update();
+        graphics.shaders->Update();
         gui->PrepareRender();
-        cameras->Reset();
-        spriteGroups->Update();
-        models->BuildDrawLists();
-        models->Render();
+        graphics.Frame();
     }
 }
 

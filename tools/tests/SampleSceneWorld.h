@@ -14,11 +14,9 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Window.h"
-#include "engine/graphics/CameraManager.h"
-#include "engine/graphics/ModelManager.h"
-#include "engine/graphics/ShaderManager.h"
-#include "engine/graphics/SpriteGroupManager.h"
 #include "engine/graphics/TextureInfoBox.h"
+#include "engine/graphics/tests/ModelTestWorld.h"
+#include "engine/gui/tests/GUITestWorld.h"
 #include "engine/gui/GUIManager.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
@@ -42,22 +40,12 @@ constexpr const char* kGalleryScene = "data\\scenes\\gallery\\gallery.xml";
 constexpr const char* kGalleryResources = "data\\scenes\\gallery\\resources.xml";
 constexpr const char* kTemplatesScene = "data\\scenes\\common\\templates.xml";
 
-class ScreenWindow : public Kestrix::Window {
-public:
-    ScreenWindow(int32_t w, int32_t h);
-    void SetCursor(uint32_t) override {}
-    const int32_t* GetDesktopSize() override { return desktop; }
-    bool HasFocus() override { return true; }
-
-    int32_t desktop[2];
-};
-
 class SampleSceneWorld {
 public:
     static constexpr uint32_t Width = 1024;
     static constexpr uint32_t Height = 768;
 
-    explicit SampleSceneWorld(TestSupport::GraphicsKind graphics);
+    explicit SampleSceneWorld(ModelTests::Device device);
     ~SampleSceneWorld();
     SampleSceneWorld(const SampleSceneWorld&) = delete;
     SampleSceneWorld& operator=(const SampleSceneWorld&) = delete;
@@ -76,7 +64,7 @@ public:
 
     // Warnings and errors logged so far, one per line.
     std::string Complaints() const;
-    Platform::GraphicsDevice* GetDevice() { return engine.Device(); }
+    Platform::GraphicsDevice* GetDevice() { return graphics.GetDevice(); }
 
     uint32_t nowMs = 5000;
     Kestrix::FileManager files;
@@ -87,22 +75,16 @@ public:
     TestSupport::ScopedGlobal<Kestrix::TimerManager> timersGlobal;
     Kestrix::TextureInfoBox textureTable;
     TestSupport::ScopedGlobal<Kestrix::TextureInfoBox> textureTableGlobal;
-    TestSupport::HeadlessEngine engine;
-    ScreenWindow window;
+    ModelTests::World graphics;
+    // The null sound device on the world's clock.
+    TestSupport::HeadlessEngine sound;
+    GUITests::FakeWindow window;
     Kestrix::Controls controls;
     TestSupport::ScopedGlobal<Kestrix::Window> windowGlobal;
     TestSupport::ScopedGlobal<Kestrix::Controls> controlsGlobal;
     TestSupport::TempDir configDir;
     Kestrix::Config config;
     TestSupport::ScopedGlobal<Kestrix::Config> configGlobal;
-    std::unique_ptr<Kestrix::CameraManager> cameras;
-    std::optional<TestSupport::ScopedGlobal<Kestrix::CameraManager>> camerasGlobal;
-    std::unique_ptr<Kestrix::ShaderManager> shaders;
-    std::optional<TestSupport::ScopedGlobal<Kestrix::ShaderManager>> shadersGlobal;
-    std::unique_ptr<Kestrix::ModelManager> models;
-    std::optional<TestSupport::ScopedGlobal<Kestrix::ModelManager>> modelsGlobal;
-    std::unique_ptr<Kestrix::SpriteGroupManager> spriteGroups;
-    std::optional<TestSupport::ScopedGlobal<Kestrix::SpriteGroupManager>> spriteGroupsGlobal;
     std::unique_ptr<Kestrix::GUIManager> gui;
     std::optional<TestSupport::ScopedGlobal<Kestrix::GUIManager>> guiGlobal;
     std::unique_ptr<GameTools::SpriteManager> sprites;
