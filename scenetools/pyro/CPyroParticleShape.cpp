@@ -7,6 +7,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/images/ImageReaderBMP.h"
+#include "engine/graphics/images/ImageReaderJP2.h"
 #include "engine/graphics/images/ImageReaderJPEG.h"
 #include "engine/graphics/images/ImageReaderPNG.h"
 #include "engine/graphics/images/ImageReaderTGA.h"
@@ -39,8 +40,7 @@ bool ReadPicture(const std::string& label, const std::vector<uint8_t>& data, Kes
         return Kestrix::ReadJPEG(label, file, image, withPixels);
     }
     if (StartsWith(data, "BM", 2)) return Kestrix::ReadBMP(label, data.data(), size, image, withPixels);
-    if (StartsWith(data, "\x00\x00\x00\x0CjP", 6) || StartsWith(data, "\xFF\x4F\xFF\x51", 4))
-        throw CPyroException("Invalid or corrupted .pyro file: " + label + " is a JPEG 2000 picture, which is not read");
+    if (Kestrix::IsJP2(data.data(), size)) return Kestrix::ReadJP2(label, data.data(), size, image, withPixels);
     return Kestrix::ReadTGA(label, data.data(), size, image, withPixels);
 }
 

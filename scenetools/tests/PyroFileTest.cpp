@@ -381,13 +381,35 @@ TEST(PyroFile, PicturesOfUsedShapesAreCheckedBeforeDecoding)
         {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A},   // a PNG cut after its mark
         {0xFF, 0xD8, 0xFF},                              // a JPEG cut short
         {'B', 'M', 1, 2, 3},                             // a BMP cut short
-        {0xFF, 0x4F, 0xFF, 0x51, 0, 0},                  // JPEG 2000
+        {0xFF, 0x4F, 0xFF, 0x51, 0, 0},                  // a JPEG 2000 codestream cut short
     };
     for (const auto& picture : cases) {
         const std::string refusal = Refusal(FileWithPicture(picture));
         EXPECT_NE(std::string::npos, refusal.find("shape 'dot' frame 0")) << refusal;
     }
     EXPECT_EQ("", Refusal(FileWithPicture(GradientPicture(2, 3))));
+}
+
+// Frames may be JPEG 2000 codestreams: this one, made losslessly by
+// OpenJPEG's encoder, is 3 x 2 pixels whose (x, y) is (100x, 200y, 7, 200).
+TEST(PyroFile, JpegTwoThousandFramesAreDecoded)
+{
+    const char kCodestream[] =
+        "\xFF\x4F\xFF\x51\x00\x32\x00\x00\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00"
+        "\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x04\x07\x01\x01\x07\x01\x01"
+        "\x07\x01\x01\x07\x01\x01\xFF\x52\x00\x0C\x00\x00\x00\x01\x00\x00\x04\x04\x00\x01\xFF\x5C\x00\x04"
+        "\x40\x40\xFF\x64\x00\x25\x00\x01\x43\x72\x65\x61\x74\x65\x64\x20\x62\x79\x20\x4F\x70\x65\x6E\x4A"
+        "\x50\x45\x47\x20\x76\x65\x72\x73\x69\x6F\x6E\x20\x32\x2E\x35\x2E\x30\xFF\x90\x00\x0A\x00\x00\x00"
+        "\x00\x00\x30\x00\x01\xFF\x93\xDF\x80\x30\x09\x26\xE1\x10\xC8\x6C\xDF\x80\x28\x06\x80\xBF\xC5\x7F"
+        "\xCF\xB4\x18\x08\x90\x58\x5E\x90\x01\xCF\xB4\x14\x01\xD5\xBA\xD3\xA6\xFF\xD9";
+    const std::vector<uint8_t> codestream(kCodestream, kCodestream + sizeof kCodestream - 1);
+    const auto file = Load(FileWithPicture(codestream));
+    const CPyroShapeFrame& frame = file->FindShape(1)->frames.at(0);
+    ASSERT_EQ(3u, frame.width);
+    ASSERT_EQ(2u, frame.height);
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 7, 200, 100, 0, 7, 200, 200, 0, 7, 200, 0, 200, 7, 200, 100, 200, 7, 200,
+                                    200, 200, 7, 200}),
+              frame.pixels);
 }
 
 }  // namespace
