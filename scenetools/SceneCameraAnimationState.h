@@ -17,6 +17,12 @@ public:
     // Fills hasControl and loadedControl from the file.
     virtual void Load(Kestrix::FileBinary& file);
 
+    // The ".caf" file itself. Saving replaces the old file only once the new
+    // one is whole; loading changes the state only when the whole file reads.
+    // Failures are logged; both answer success.
+    static bool SaveToFile(const std::wstring& path, const SceneCameraAnimationState& state);
+    static bool LoadFromFile(const std::wstring& path, SceneCameraAnimationState& state);
+
     std::string command;
     std::string modelName;
     float framePosition = 0.0f;

@@ -458,16 +458,12 @@ TEST_F(SceneStateTest, TheCameraFileHoldsTheControlOnlyWhenThereIsOne) {
         state.command = "pan_on_load";
         state.framePosition = 12.5f;
         state.modelName = "camera";
-        Kestrix::FileBinary out(Path("place_animation.caf"), Kestrix::WriteToMemory{});
-        state.Save(out);
-        out.Flush();
-        const std::string bytes = out.GetWritten();
+        ASSERT_TRUE(SceneCameraAnimationState::SaveToFile(Path("place_animation.caf"), state));
+        const std::string bytes = TestSupport::ReadFile(dir.File("place_animation.caf"));
         EXPECT_EQ(bytes.size(), 1 + (withControl ? 28u : 0u) + 13 + 4 + 8);
 
         SceneCameraAnimationState loaded;
-        Kestrix::FileBinary in("place_animation.caf", 0, static_cast<uint32_t>(bytes.size()),
-                               reinterpret_cast<const uint8_t*>(bytes.data()));
-        loaded.Load(in);
+        ASSERT_TRUE(SceneCameraAnimationState::LoadFromFile(Path("place_animation.caf"), loaded));
         EXPECT_EQ(loaded.hasControl, withControl);
         EXPECT_EQ(loaded.command, "pan_on_load");
         EXPECT_EQ(loaded.modelName, "camera");
@@ -478,6 +474,16 @@ TEST_F(SceneStateTest, TheCameraFileHoldsTheControlOnlyWhenThereIsOne) {
             EXPECT_EQ(loaded.loadedControl.sequenceId, 3);
             EXPECT_EQ(loaded.loadedControl.nextFrame, 13u);
         }
+
+        // Cut short or with a byte too many, the file changes nothing.
+        for (const std::string& damaged : {bytes.substr(0, bytes.size() - 1), bytes + '\0'}) {
+            TestSupport::WriteFile(dir.File("bad.caf"), damaged);
+            SceneCameraAnimationState kept;
+            kept.command = "kept";
+            EXPECT_FALSE(SceneCameraAnimationState::LoadFromFile(Path("bad.caf"), kept));
+            EXPECT_EQ(kept.command, "kept");
+            EXPECT_TRUE(engine.Logged(Kestrix::MessageError, L"Loading camera animation state failed"));
+        }
     }
 }
 
@@ -487,6 +493,7 @@ TEST_F(SceneStateTest, ASaveIntoAFolderThatCannotBeWrittenIsLoggedAndKeepsTheOld
     const std::string old = "old scene state";
     dir.Write("saves/room.scf", old);
     dir.Write("saves/_variables.ffs", old);
+    dir.Write("saves/place_animation.caf", old);
     ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     ASSERT_EQ(chmod(dir.File("saves").c_str(), 0555), 0);
     const pid_t child = fork();
@@ -495,8 +502,12 @@ TEST_F(SceneStateTest, ASaveIntoAFolderThatCannotBeWrittenIsLoggedAndKeepsTheOld
         auto state = MakeScene();
         if (state->Save(Path("saves/room.scf"))) _exit(3);
         if (SceneVariableManagerState::SaveToFile(Path("saves/_variables.ffs"), *state->variables)) _exit(4);
+        if (SceneCameraAnimationState::SaveToFile(Path("saves/place_animation.caf"), SceneCameraAnimationState())) {
+            _exit(6);
+        }
         const bool logged = engine.Logged(Kestrix::MessageError, L"Saving scene state to file") &&
-                            engine.Logged(Kestrix::MessageError, L"Saving scene variables failed");
+                            engine.Logged(Kestrix::MessageError, L"Saving scene variables failed") &&
+                            engine.Logged(Kestrix::MessageError, L"Saving camera animation state failed");
         _exit(logged ? 0 : 5);
     }
     int status = 0;
@@ -506,6 +517,7 @@ TEST_F(SceneStateTest, ASaveIntoAFolderThatCannotBeWrittenIsLoggedAndKeepsTheOld
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(TestSupport::ReadFile(dir.File("saves/room.scf")), old);
     EXPECT_EQ(TestSupport::ReadFile(dir.File("saves/_variables.ffs")), old);
+    EXPECT_EQ(TestSupport::ReadFile(dir.File("saves/place_animation.caf")), old);
 }
 
 }  // namespace
