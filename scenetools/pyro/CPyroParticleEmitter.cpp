@@ -38,10 +38,13 @@ float LifeFraction(const CPyroParticle& particle)
 
 CPyroParticleEmitter::CPyroParticleEmitter(CPyroParticleLibrary* library,
                                            const CPyroParticleEmitterPrototype* prototype)
-    : library_(library), prototype_(prototype), infiniteLife_(prototype->HasImmortalLayer())
+    : library_(library), prototype_(prototype)
 {
     layers_.resize(prototype->layers.size());
-    for (size_t i = 0; i < layers_.size(); ++i) layers_[i].prototype = prototype->layers[i].get();
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        layers_[i].prototype = prototype->layers[i].get();
+        infiniteLife_ = infiniteLife_ || layers_[i].prototype->IsImmortal();
+    }
 }
 
 CPyroParticleEmitter::~CPyroParticleEmitter()

@@ -18,6 +18,8 @@
 //   frames shows frame floor(u * frames).
 // - Death: at age >= life, unless the layer keeps its particles for ever;
 //   such particles hold u at 1 once their life has passed.
+// Child emitters are kept in the prototype and not run; only the emitter's
+// own layers emit.
 // Empty curves give: rate 0, life 1, speed 0, size 16, spin 0, direction 0,
 // spread 0, gravity 0, every variation 0, every life factor 1.
 // Times are seconds; distances are in the kit's units (pixels).
@@ -70,7 +72,7 @@ public:
 
     uint32_t GetNumParticles() const;
     bool HasParticles() const { return GetNumParticles() > 0; }
-    // True when a layer keeps its particles for ever.
+    // True when one of the emitter's own layers keeps its particles for ever.
     bool HasInfiniteLife() const;
 
     // The emitter's own generator (the engine's step); 1 at creation.

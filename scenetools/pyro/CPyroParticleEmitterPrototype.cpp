@@ -104,14 +104,4 @@ void CPyroParticleEmitterPrototype::Serialize(PyroArchive& archive, int32_t vers
     archive.WriteU32(values28[1]);
 }
 
-bool CPyroParticleEmitterPrototype::HasImmortalLayer() const
-{
-    for (const std::unique_ptr<CPyroParticleLayerPrototype>& layer : layers) {
-        if (layer->IsImmortal()) return true;
-        for (const std::unique_ptr<CPyroParticleEmitterPrototype>& child : layer->children)
-            if (child->HasImmortalLayer()) return true;
-    }
-    return false;
-}
-
 }  // namespace PyroParticles

@@ -31,8 +31,6 @@ public:
     void Serialize(PyroArchive& archive, int32_t version) const;
 
     const std::string& GetName() const { return name; }
-    // True when a layer here or in a child emitter keeps its particles for ever.
-    bool HasImmortalLayer() const;
 
     // Curves 1 to 16 of the record; curves[13] (the 14th) is not stored
     // below version 0x25000 and is then the doubled 13th.

@@ -72,9 +72,7 @@ private:
 TEST(PyroEmitter, EmitsByRateAndParticlesDieAtTheEndOfTheirLife)
 {
     EmitterWorld world([](CPyroParticleLayerPrototype& layer) {
-        layer.birthCurves[BirthRate].AddKey(0.0f, 10.0f);
-        layer.birthCurves[BirthRate].AddKey(0.5f, 10.0f);
-        layer.birthCurves[BirthRate].AddKey(0.51f, 0.0f);
+        SetBurst(layer.birthCurves[BirthRate], 10.0f, 0.5f);
         layer.birthCurves[BirthLife].SetConstant(1.0f);
     });
     EXPECT_EQ(nullptr, world.file->CreateEmitter("none"));
@@ -93,9 +91,7 @@ TEST(PyroEmitter, BirthValuesAndMotionFollowTheCurves)
 {
     EmitterWorld world([](CPyroParticleLayerPrototype& layer) {
         // One particle, in the first step.
-        layer.birthCurves[BirthRate].AddKey(0.0f, 60.0f);
-        layer.birthCurves[BirthRate].AddKey(0.01f, 60.0f);
-        layer.birthCurves[BirthRate].AddKey(0.011f, 0.0f);
+        SetBurst(layer.birthCurves[BirthRate], 60.0f, 0.01f);
         layer.birthCurves[BirthLife].SetConstant(10.0f);
         layer.birthCurves[BirthSpeed].SetConstant(100.0f);
         layer.birthCurves[BirthDirection].SetConstant(90.0f);  // down

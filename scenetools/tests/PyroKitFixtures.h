@@ -65,6 +65,15 @@ private:
     float counter_ = 0.0f;
 };
 
+// A rate held from time 0 to `until`, then nothing.
+inline void SetBurst(CPyroCurve& rate, float perSecond, float until)
+{
+    rate.keys.clear();
+    rate.AddKey(0.0f, perSecond);
+    rate.AddKey(until, perSecond);
+    rate.AddKey(until + 0.001f, 0.0f);
+}
+
 inline std::unique_ptr<CPyroParticleEmitterPrototype> FilledEmitter(Filler& fill, const std::string& name)
 {
     auto emitter = std::make_unique<CPyroParticleEmitterPrototype>();
