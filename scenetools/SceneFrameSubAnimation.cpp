@@ -2,6 +2,7 @@
 
 #include "engine/core/math/Random.h"
 #include "engine/graphics/AnimationControl.h"
+#include "scenetools/SceneControlRange.h"
 #include "scenetools/SceneModelSubAnimationState.h"
 
 #include <algorithm>
@@ -9,24 +10,15 @@
 
 namespace SceneTools {
 
-namespace {
-
-// A frame the clock has: its range keeps wrapping and blending within the
-// frames there are to draw.
-uint32_t KeepFrame(int32_t frame, const Kestrix::AnimationControl& control) {
-    const int64_t last = control.frameCount > 0 ? int64_t(control.frameCount) - 1 : 0;
-    return uint32_t(std::clamp<int64_t>(frame, 0, last));
-}
-
-}  // namespace
-
 SceneFrameSubAnimation::SceneFrameSubAnimation(const SceneSubAnimationContext& context)
     : SceneSubAnimation(context) {}
 
 void SceneFrameSubAnimation::PlayRange(Kestrix::AnimationControl& control, int32_t first, int32_t last) {
     if (last == -1) last = int32_t(control.frameCount) - 1;
     if (first == -1) first = 0;
-    control.AddSequence(kSequence, KeepFrame(first, control), KeepFrame(last, control));
+    // Its range keeps wrapping and blending within the frames there are.
+    control.AddSequence(kSequence, SceneControlRange::KeepFrame(first, control),
+                        SceneControlRange::KeepFrame(last, control));
     control.position = 0.0f;
     control.sequenceId = kSequence;
 }
@@ -51,33 +43,28 @@ void SceneFrameSubAnimation::AdvanceRuns(Kestrix::AnimationControl* control, flo
     }
 }
 
-void SceneFrameSubAnimation::SaveFrameState(SceneSubAnimationState& state) const {
+void SceneFrameSubAnimation::SaveState(SceneSubAnimationState& state) {
+    SceneSubAnimation::SaveState(state);
     auto* frames = dynamic_cast<SceneModelSubAnimationState*>(&state);
-    if (frames == nullptr) return;
-    if (const Kestrix::AnimationControl* control = GetControl()) {
-        frames->control.CopyFrom(*control);
-        frames->sequenceKey = control->sequenceId;
-        const auto found = control->sequences.find(control->sequenceId);
-        if (found != control->sequences.end()) {
-            frames->firstFrame = int32_t(found->second.first);
-            frames->lastFrame = int32_t(found->second.second);
-        }
-    }
+    if (untouched || frames == nullptr) return;
+    if (const Kestrix::AnimationControl* control = GetControl())
+        SceneControlRange::Save(*control, frames->control, frames->sequenceKey, frames->firstFrame,
+                                frames->lastFrame);
     frames->countedLoops = runs.counted;
     frames->loopCount = runs.loopCount;
     frames->runsDone = runs.runsDone;
     frames->name = resourceName;
 }
 
-void SceneFrameSubAnimation::LoadFrameState(const SceneSubAnimationState& state) {
+void SceneFrameSubAnimation::LoadState(const SceneSubAnimationState& state) {
+    SceneSubAnimation::LoadState(state);
     const auto* frames = dynamic_cast<const SceneModelSubAnimationState*>(&state);
-    if (frames == nullptr) return;
-    if (Kestrix::AnimationControl* control = GetControl()) {
-        frames->control.ApplyTo(*control);
-        control->AddSequence(frames->sequenceKey, KeepFrame(frames->firstFrame, *control),
-                             KeepFrame(frames->lastFrame, *control));
-        control->sequenceId = frames->sequenceKey;
-    }
+    if (untouched || frames == nullptr) return;
+    resourceName = frames->name;
+    RestoreResource();
+    if (Kestrix::AnimationControl* control = GetControl())
+        SceneControlRange::Load(*control, frames->control, frames->sequenceKey, frames->firstFrame,
+                                frames->lastFrame);
     runs.counted = frames->countedLoops;
     runs.loopCount = frames->loopCount;
     runs.runsDone = frames->runsDone;

@@ -22,6 +22,10 @@ public:
 
     explicit SceneFrameSubAnimation(const SceneSubAnimationContext& context);
 
+    // Both kinds save the clock, its range, the runs and the resource name.
+    void SaveState(SceneSubAnimationState& state) override;
+    void LoadState(const SceneSubAnimationState& state) override;
+
     // The clock this kind drives now, or null.
     virtual Kestrix::AnimationControl* GetControl() const = 0;
 
@@ -36,10 +40,9 @@ protected:
     static float RandomPosition(const Kestrix::AnimationControl& control);
     // The counted-run rule, else the clock's own playing flag.
     void AdvanceRuns(Kestrix::AnimationControl* control, float layerTime);
-    // The common part of both kinds' saved data.
-    void SaveFrameState(SceneSubAnimationState& state) const;
-    // Applies the saved clock and runs; the kind has set up its resource.
-    void LoadFrameState(const SceneSubAnimationState& state);
+    // Takes up the resource named by a restored state (resourceName) again,
+    // before the saved clock is applied to it.
+    virtual void RestoreResource() = 0;
 
     SceneLoopRuns runs;
     std::string resourceName;

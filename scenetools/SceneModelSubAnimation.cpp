@@ -45,7 +45,14 @@ void SceneModelSubAnimation::TakeModel(const std::string& name) {
         const Kestrix::Model* source = dataKeeper->GetModel(name);
         Kestrix::ModelManager* models = Kestrix::ModelManager::Get();
         if (source != nullptr && models != nullptr) modelCopy.reset(models->CopyModel(*source));
+        // The copy is never listed for drawing; the flag only lets its update
+        // pose the skeleton that places the layer's window.
+        if (modelCopy) modelCopy->SetFlags(Kestrix::Model::Visible);
     }
+    ApplySkeletonFlag();
+}
+
+void SceneModelSubAnimation::ApplySkeletonFlag() const {
     if (Kestrix::GUIWindow* window = sprite != nullptr ? sprite->GetControl() : nullptr)
         window->customTransform = HasBones();
 }
@@ -58,6 +65,7 @@ void SceneModelSubAnimation::Change(GameTools::XMLNode<char>* node, float layerT
         ReadSceneStringAttribute(text, *this, name);
         TakeModel(name);
     }
+    ApplySkeletonFlag();
     Kestrix::AnimationControl* control = GetControl();
     if (control != nullptr) {
         if (const char* text = node->GetAttribute("frames")) {
@@ -119,17 +127,8 @@ SceneSubAnimationState* SceneModelSubAnimation::CreateState(int32_t typeId) {
     return new SceneModelSubAnimationState(uint32_t(typeId));
 }
 
-void SceneModelSubAnimation::SaveState(SceneSubAnimationState& state) {
-    SceneSubAnimation::SaveState(state);
-    if (!untouched) SaveFrameState(state);
-}
-
-void SceneModelSubAnimation::LoadState(const SceneSubAnimationState& state) {
-    SceneSubAnimation::LoadState(state);
-    const auto* saved = dynamic_cast<const SceneModelSubAnimationState*>(&state);
-    if (untouched || saved == nullptr) return;
-    if (!saved->name.empty()) TakeModel(saved->name);
-    LoadFrameState(state);
+void SceneModelSubAnimation::RestoreResource() {
+    if (!resourceName.empty()) TakeModel(resourceName);
 }
 
 }  // namespace SceneTools

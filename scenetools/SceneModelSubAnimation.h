@@ -22,16 +22,19 @@ public:
     void SetPaused(bool paused) override;
     void Change(GameTools::XMLNode<char>* node, float layerTime, float offset, float delay) override;
     SceneSubAnimationState* CreateState(int32_t typeId) override;
-    void SaveState(SceneSubAnimationState& state) override;
-    void LoadState(const SceneSubAnimationState& state) override;
 
     Kestrix::AnimationControl* GetControl() const override;
     Kestrix::Model* GetModelCopy() const { return modelCopy.get(); }
+
+protected:
+    void RestoreResource() override;
 
 private:
     // Replaces the private copy by one of the named model (none for "").
     void TakeModel(const std::string& name);
     bool HasBones() const;
+    // The layer's window is placed by the skeleton exactly while the copy has bones.
+    void ApplySkeletonFlag() const;
     void PlaceSkinnedWindow();
 
     std::unique_ptr<Kestrix::Model> modelCopy;

@@ -4,6 +4,7 @@
 #include "engine/graphics/AnimationControl.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/SceneAttributeReaders.h"
+#include "scenetools/SceneControlRange.h"
 #include "scenetools/SceneMovementSubAnimationState.h"
 #include "scenetools/SceneSpeedAttribute.h"
 
@@ -135,15 +136,8 @@ void SceneMovementSubAnimation::SaveState(SceneSubAnimationState& state) {
     SceneSubAnimation::SaveState(state);
     auto* saved = dynamic_cast<SceneMovementSubAnimationState*>(&state);
     if (untouched || saved == nullptr) return;
-    if (counter) {
-        saved->control.CopyFrom(*counter);
-        saved->sequenceKey = counter->sequenceId;
-        const auto found = counter->sequences.find(counter->sequenceId);
-        if (found != counter->sequences.end()) {
-            saved->firstFrame = int32_t(found->second.first);
-            saved->lastFrame = int32_t(found->second.second);
-        }
-    }
+    if (counter)
+        SceneControlRange::Save(*counter, saved->control, saved->sequenceKey, saved->firstFrame, saved->lastFrame);
     saved->currentPoint = currentPoint;
     saved->nextPoint = nextPoint;
     saved->speed = speed;
@@ -162,10 +156,7 @@ void SceneMovementSubAnimation::LoadState(const SceneSubAnimationState& state) {
     if (!counter) counter = std::make_unique<Kestrix::AnimationControl>(uint32_t(std::max<size_t>(path.size(), 1)));
     // The counter counts this path's points, whatever the file claims.
     counter->frameCount = uint32_t(std::max<size_t>(path.size(), 1));
-    saved->control.ApplyTo(*counter);
-    counter->AddSequence(saved->sequenceKey, uint32_t(std::clamp(saved->firstFrame, 0, last)),
-                         uint32_t(std::clamp(saved->lastFrame, 0, last)));
-    counter->sequenceId = saved->sequenceKey;
+    SceneControlRange::Load(*counter, saved->control, saved->sequenceKey, saved->firstFrame, saved->lastFrame);
     loop = counter->loop;
 }
 

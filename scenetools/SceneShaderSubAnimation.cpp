@@ -78,19 +78,9 @@ SceneSubAnimationState* SceneShaderSubAnimation::CreateState(int32_t typeId) {
     return new SceneShaderSubAnimationState(uint32_t(typeId));
 }
 
-void SceneShaderSubAnimation::SaveState(SceneSubAnimationState& state) {
-    SceneSubAnimation::SaveState(state);
-    if (!untouched) SaveFrameState(state);
-}
-
-void SceneShaderSubAnimation::LoadState(const SceneSubAnimationState& state) {
-    SceneSubAnimation::LoadState(state);
-    const auto* saved = dynamic_cast<const SceneShaderSubAnimationState*>(&state);
-    if (untouched || saved == nullptr) return;
-    resourceName = saved->name;
+void SceneShaderSubAnimation::RestoreResource() {
     if (!resourceName.empty() && sprite != nullptr && dataKeeper != nullptr)
         sprite->SetShader(dataKeeper->GetShader(resourceName));
-    LoadFrameState(state);
 }
 
 }  // namespace SceneTools

@@ -14,10 +14,11 @@ public:
     void SetPaused(bool paused) override;
     void Change(GameTools::XMLNode<char>* node, float layerTime, float offset, float delay) override;
     SceneSubAnimationState* CreateState(int32_t typeId) override;
-    void SaveState(SceneSubAnimationState& state) override;
-    void LoadState(const SceneSubAnimationState& state) override;
 
     Kestrix::AnimationControl* GetControl() const override;
+
+protected:
+    void RestoreResource() override;
 };
 
 }  // namespace SceneTools
