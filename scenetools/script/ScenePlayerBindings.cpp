@@ -185,19 +185,20 @@ int DestroyPendingError(lua_State* state) {
     return 0;
 }
 
-// Runs the binding's C++ side; false when it threw, the error kept for the
-// caller of the protected call and its text in the pending record.
-bool RunGuarded(lua_State* state, const Binding& binding, ScenePlayer* player, int* results) {
+// Runs the binding's C++ side; false when it threw, the error kept in
+// `pending` for the caller of the protected call. The catch blocks call no
+// Lua function, since a Lua error must never leave one.
+bool RunGuarded(lua_State* state, const Binding& binding, ScenePlayer* player, PendingError* pending, int* results) {
     try {
         *results = binding.run(state, player);
         return true;
     } catch (const std::exception& error) {
-        if (PendingError* pending = GetPendingError(state)) {
+        if (pending) {
             pending->error = std::current_exception();
             std::snprintf(pending->message, sizeof(pending->message), "%s", error.what());
         }
     } catch (...) {
-        if (PendingError* pending = GetPendingError(state)) {
+        if (pending) {
             pending->error = std::current_exception();
             std::snprintf(pending->message, sizeof(pending->message), "%s", "unknown error");
         }
@@ -225,8 +226,8 @@ int Invoke(lua_State* state, const Binding& binding) {
         }
     }
     int results = 0;
-    if (!RunGuarded(state, binding, player, &results)) {
-        const PendingError* pending = GetPendingError(state);
+    PendingError* pending = GetPendingError(state);
+    if (!RunGuarded(state, binding, player, pending, &results)) {
         lua_pushstring(state, pending ? pending->message : "error in a scene binding");
         return lua_error(state);
     }
