@@ -88,14 +88,23 @@ void Frame(SampleSceneWorld& world, SceneTools::ScenePlayer& scene, uint32_t ms 
 
 }  // namespace
 
-TEST(SampleScene, GalleryLoadsWithItsTemplatesIncludesAndControls) {
-    SampleSceneWorld world(ModelTests::Device::Recording);
-    world.Cursor(1010.0f, 750.0f);
-    auto scene = world.OpenGallery();
-    scene->Start();
-    Frame(world, *scene);
-    EXPECT_EQ(scene->GetName(), "gallery");
+// The gallery started and played for one frame, the cursor away from every
+// control.
+class SampleScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.Cursor(1010.0f, 750.0f);
+        scene = world.OpenGallery();
+        scene->Start();
+        Frame(world, *scene);
+    }
 
+    SampleSceneWorld world{ModelTests::Device::Recording};
+    std::unique_ptr<SceneTools::ScenePlayer> scene;
+};
+
+TEST_F(SampleScene, GalleryLoadsWithItsTemplatesIncludesAndControls) {
+    EXPECT_EQ(scene->GetName(), "gallery");
     std::vector<std::string> paths;
     for (const auto& layer : scene->GetLayerContainer()->GetLayers()) paths.push_back(layer->GetPath());
     EXPECT_EQ(paths, (std::vector<std::string>{"background", "chart", "lens", "comet", "caption", "open_button", "sparks",
@@ -122,18 +131,21 @@ TEST(SampleScene, GalleryLoadsWithItsTemplatesIncludesAndControls) {
     EXPECT_EQ(scene->GetSliderTickStr("dial"), "0");
     EXPECT_TRUE(scene->IsPlayingSound("sounds/gallery/chime"));
     EXPECT_EQ(scene->GetCursorName(), "hand");
+    EXPECT_EQ(world.Complaints(), "");
+}
 
+TEST_F(SampleScene, ItsScriptCountsTheCometsFlightsAndTheButtonBurstsSparks) {
     // The comet arrives after its four-second flight; in the frame after its
     // completion pulse the script counts it (through the shared counter it
     // includes) and sends it round again.
-    int frames = 0;
-    while (scene->GetVar("comets") == "3" && frames < 60) {
+    int frames = 1;
+    while (scene->GetVar("comets") == "0" && frames < 60) {
         Frame(world, *scene);
         ++frames;
     }
-    // 34 frames of 1/8 s after the start: 32 of flight, the pulse, the count.
-    EXPECT_EQ(frames + 2, 34);
-    EXPECT_EQ(LabelText(*scene, "caption"), L"Comets over the house: 4");
+    // Frames of 1/8 s: 32 of flight, the pulse, the count.
+    EXPECT_EQ(frames, 34);
+    EXPECT_EQ(LabelText(*scene, "caption"), L"Comets over the house: 1");
     EXPECT_TRUE(scene->IsPlayingAnimation("movement", "comet"));
 
     // Pushing the button (down, then up over it) bursts the sparks: the
@@ -150,6 +162,7 @@ TEST(SampleScene, GalleryLoadsWithItsTemplatesIncludesAndControls) {
     Frame(world, *scene);
     EXPECT_TRUE(sparks->IsLoaded());
     EXPECT_GT(sparks->GetParticleCount(), 0u);
+    EXPECT_TRUE(scene->IsPlayingSound("sounds/gallery/chime"));
     for (int i = 0; i < 24; ++i) Frame(world, *scene);
     EXPECT_FALSE(sparks->IsLoaded());
     EXPECT_EQ(world.Complaints(), "");
