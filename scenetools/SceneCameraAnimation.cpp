@@ -90,7 +90,10 @@ void SceneCameraAnimation::SaveState(SceneCameraAnimationState& state) const {
     const Kestrix::AnimationControl* control = GetAnimationControl();
     state.modelName = modelName;
     // Replayed on load, so a running camera resumes rather than restarts.
-    state.command = lastCommand + kOnLoad;
+    // A command kept with its ending (one the table does not know) is not
+    // given a second one, or each save and load of a location would lengthen
+    // it until it no longer fits the file.
+    state.command = EndsWithOnLoad(lastCommand) ? lastCommand : lastCommand + kOnLoad;
     state.framePosition = control ? control->position : 0.0f;
     state.control = control;
 }

@@ -207,6 +207,20 @@ TEST_F(SceneCameraAnimationTest, AStateWithoutAModelRestoresNothingAndAnIdentity
     EXPECT_FALSE(camera.hasViewTransform);
 }
 
+TEST_F(SceneCameraAnimationTest, ACommandTheTableDoesNotKnowKeepsOneEndingThroughSavesAndLoads) {
+    animation.SetModel("path");
+    SceneTools::SceneCameraAnimationState saved;
+    animation.SaveState(saved);
+    EXPECT_EQ(saved.command, "new_model_on_load");
+    for (int visit = 0; visit < 3; ++visit) {
+        SceneCameraAnimation restored(world.keeper.get(), &camera);
+        restored.LoadState(saved);
+        EXPECT_EQ(restored.GetLastCommand(), "new_model_on_load");
+        restored.SaveState(saved);
+        EXPECT_EQ(saved.command, "new_model_on_load");
+    }
+}
+
 TEST(SceneCameraIdentityTest, OnlyElementsWithinATenThousandthOfTheIdentitysCount) {
     struct Case {
         int element;
