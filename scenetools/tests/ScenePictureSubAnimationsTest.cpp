@@ -9,10 +9,12 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/math/Matrix4.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/ShaderManager.h"
+#include "engine/graphics/Skeleton.h"
 #include "gametools/VideoPlayer.h"
 #include "scenetools/SceneFadeSubAnimation.h"
 #include "scenetools/SceneFollowMouseSubAnimation.h"
@@ -234,6 +236,29 @@ TEST_F(ScenePictureKindsTest, ModelRangesRunTheirCountedLoopsAndThenComplete) {
     Play("free");
     EXPECT_TRUE(control.loop);
     EXPECT_FALSE(model.GetRuns().counted);
+}
+
+TEST_F(ScenePictureKindsTest, ASkinnedModelPlacesTheLayersWindowThroughItsRootBone) {
+    // One bone moving 10 units to the right over two frames.
+    auto* arm = new Kestrix::Model();
+    arm->flags = Kestrix::Model::Skinned;
+    arm->animationControl = std::make_unique<Kestrix::AnimationControl>(2);
+    arm->skeleton = std::make_unique<Kestrix::Skeleton>(1);
+    arm->boneKeyframes = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 10, 0, 0, 0, 0, 0, 1, 1, 1, 1};
+    world.keeper->AddModel("arm", arm);
+    Build("<pic position='4 4' size='8 8'/>", "<a><model model='arm' frames='0 1' speed='1'/></a><b><model model=''/></b>");
+    Play("a");
+    EXPECT_TRUE(Window().customTransform);
+    Frames(5);
+    // The window's lower left corner, first at the window's position, has
+    // moved with the bone.
+    const Kestrix::Vector3 corner =
+        Kestrix::Matrix4::TransformPoint(Window().customMatrix, Kestrix::Vector3(0, 0, 0));
+    EXPECT_NEAR(corner.x, 4.0f + 5.0f, 0.01f);
+    EXPECT_NEAR(corner.y, 4.0f, 0.01f);
+    Play("b");
+    EXPECT_FALSE(Window().customTransform);
+    EXPECT_EQ(KindOf<SceneModelSubAnimation>(SubAnimationModel).GetModelCopy(), nullptr);
 }
 
 TEST_F(ScenePictureKindsTest, AModelOnALayerWithoutAnimationPlaysUntilItsNextInstruction) {
