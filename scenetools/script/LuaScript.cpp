@@ -78,45 +78,42 @@ void LuaScript::Init() {
 
 void LuaScript::RunFile(const std::string& path) {
     chunks_.push_back(std::make_unique<LuaChunk>());
-    LuaChunk& chunk = *chunks_.back();
-    const std::string compiled = PrecompiledPath(path);
+    bool loaded = false;
     try {
-        if (Files().Exists(compiled)) {
-            std::unique_ptr<Kestrix::FileBinary> file = Files().OpenRead(compiled, Kestrix::FileManager::kTextReadThreshold);
-            chunk.bytes.resize(file->GetSize());
-            uint32_t got = 0;
-            if (!chunk.bytes.empty()) file->Read(1, chunk.bytes.data(), static_cast<uint32_t>(chunk.bytes.size()), &got);
-            chunk.bytes.resize(got);
-            chunk.precompiled = true;
-            if (LoadChunk(chunk)) {
-                RunLoaded();
-                return;
-            }
-            // A damaged or foreign ".luc" need not cost the scene its script
-            // while the text it was made from is there.
-            if (!Files().Exists(path)) {
-                ReportError();
-                lua_pop(state_, 1);
-                return;
-            }
-            Kestrix::LogWarning(L"Lua script: precompiled file \"" + Kestrix::ToWide(compiled) + L"\" does not load (" +
-                                Kestrix::ToWide(ErrorValueText(state_)) + L"); running \"" + Kestrix::ToWide(path) +
-                                L"\" instead");
-            lua_pop(state_, 1);
-            chunk.bytes.clear();
-            chunk.precompiled = false;
-        }
-        std::unique_ptr<Kestrix::FileTextual> text = Files().OpenTextRead(path);
-        text->ReadAll(chunk.source);
+        loaded = ReadAndLoad(path, *chunks_.back());
     } catch (const Kestrix::FileError& error) {
         Kestrix::LogAbort(error.GetMessage());
     }
-    if (!LoadChunk(chunk)) {
+    if (!loaded) {
         ReportError();
         lua_pop(state_, 1);
         return;
     }
     RunLoaded();
+}
+
+bool LuaScript::ReadAndLoad(const std::string& path, LuaChunk& chunk) {
+    const std::string compiled = PrecompiledPath(path);
+    if (Files().Exists(compiled)) {
+        std::unique_ptr<Kestrix::FileBinary> file = Files().OpenRead(compiled, Kestrix::FileManager::kTextReadThreshold);
+        chunk.bytes.resize(file->GetSize());
+        uint32_t got = 0;
+        if (!chunk.bytes.empty()) file->Read(1, chunk.bytes.data(), static_cast<uint32_t>(chunk.bytes.size()), &got);
+        chunk.bytes.resize(got);
+        chunk.precompiled = true;
+        // A damaged or foreign ".luc" need not cost the scene its script
+        // while the text it was made from is there.
+        if (LoadChunk(chunk)) return true;
+        if (!Files().Exists(path)) return false;
+        Kestrix::LogWarning(L"Lua script: precompiled file \"" + Kestrix::ToWide(compiled) + L"\" does not load (" +
+                            Kestrix::ToWide(ErrorValueText(state_)) + L"); running \"" + Kestrix::ToWide(path) +
+                            L"\" instead");
+        lua_pop(state_, 1);
+        chunk.bytes.clear();
+        chunk.precompiled = false;
+    }
+    Files().OpenTextRead(path)->ReadAll(chunk.source);
+    return LoadChunk(chunk);
 }
 
 bool LuaScript::LoadChunk(const LuaChunk& chunk) {

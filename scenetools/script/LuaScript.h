@@ -56,6 +56,9 @@ public:
 private:
     void Init();
     void RunFile(const std::string& path);
+    // Reads the file (its ".luc" when there is one) into the chunk and loads
+    // it; false leaves Lua's error value on the stack instead of a function.
+    bool ReadAndLoad(const std::string& path, LuaChunk& chunk);
     // Loads the chunk into a function on the stack; false leaves Lua's error
     // value there instead.
     bool LoadChunk(const LuaChunk& chunk);
