@@ -4,6 +4,8 @@
 #include "engine/core/math/Random.h"
 #include "scenetools/SceneLayer.h"
 
+#include <algorithm>
+
 namespace SceneTools {
 
 SceneEvent::SceneEvent(const std::string& eventName) : name(Kestrix::ToLowerCopy(eventName)) {}
@@ -11,6 +13,12 @@ SceneEvent::SceneEvent(const std::string& eventName) : name(Kestrix::ToLowerCopy
 void SceneEvent::Subscribe(SceneLayer* layer, const SceneAnimationDescription* animation, float startMin,
                            float startMax) {
     subscriptions.push_back(Subscription{layer, animation, startMin, startMax});
+}
+
+void SceneEvent::Unsubscribe(const std::set<const SceneLayer*>& layers) {
+    subscriptions.erase(std::remove_if(subscriptions.begin(), subscriptions.end(),
+                                       [&](const Subscription& s) { return layers.count(s.layer) != 0; }),
+                        subscriptions.end());
 }
 
 float SceneEvent::DrawDelay(float startMin, float startMax) {

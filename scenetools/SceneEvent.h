@@ -3,6 +3,7 @@
 // subscription plays one animation on one layer after a delay drawn from its
 // start-time range.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     // taken for every subscription, also for those the filter skips, so one
     // firing always advances the shared generator by the same amount.
     void Fire(float offset, const std::string& filter);
+    // Drops the subscriptions of the given layers (a scene leaving a shared
+    // event manager takes its layers with it).
+    void Unsubscribe(const std::set<const SceneLayer*>& layers);
     // The delay a subscription's range gives, drawing when it is a range.
     static float DrawDelay(float startMin, float startMax);
 

@@ -34,4 +34,8 @@ SceneEvent* SceneEventManager::GetOrCreateEvent(const std::string& name) {
     return CreateEvent(name);
 }
 
+void SceneEventManager::Unsubscribe(const std::set<const SceneLayer*>& layers) {
+    for (const auto& event : events) event->Unsubscribe(layers);
+}
+
 }  // namespace SceneTools

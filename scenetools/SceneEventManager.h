@@ -4,12 +4,14 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace SceneTools {
 
 class SceneEvent;
+class SceneLayer;
 
 class SceneEventManager {
 public:
@@ -25,6 +27,9 @@ public:
     SceneEvent* FindEvent(const std::string& name) const;
     // The event, created when missing.
     SceneEvent* GetOrCreateEvent(const std::string& name);
+
+    // Drops every subscription of these layers from every event.
+    void Unsubscribe(const std::set<const SceneLayer*>& layers);
 
     const std::vector<std::unique_ptr<SceneEvent>>& GetEvents() const { return events; }
 

@@ -33,6 +33,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace SceneTools {
@@ -73,7 +74,14 @@ void ScenePlayer::Release() {
     rootWindow = nullptr;
     if (ownsVariables) delete variables;
     variables = nullptr;
-    if (ownsEvents) delete events;
+    if (ownsEvents) {
+        delete events;
+    } else if (events && layers) {
+        // Shared events outlive this scene; they must not keep its layers.
+        std::set<const SceneLayer*> gone;
+        for (const auto& layer : layers->GetLayers()) gone.insert(layer.get());
+        events->Unsubscribe(gone);
+    }
     events = nullptr;
     if (ownsFactory) delete factory;
     factory = nullptr;

@@ -187,3 +187,39 @@ TEST_F(SceneLayerContainerTest, BrokenTreesAndMapsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneLayerPixelTest, LayersAreDrawnInDocumentOrderOnTheRealDevice) {
+    SceneTests::WorldOptions options;
+    options.device = SceneTests::Device::OpenGL;
+    SceneTestWorld world(options);
+    if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    const TestSupport::Rgb red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0};
+    for (const auto& [name, color] : {std::make_pair("red", red), std::make_pair("blue", blue)}) {
+        TestSupport::Picture picture(4, 4);
+        for (uint32_t y = 0; y < 4; ++y)
+            for (uint32_t x = 0; x < 4; ++x) picture.Set(x, y, color);
+        world.AddMaterial(name, world.WritePicture(std::string("data/pics/") + name + ".png", picture));
+    }
+    // The later sibling stands in front, and so does the earlier one's child
+    // in front of its parent.
+    auto scene = world.MakeScene(
+        "<s><layers><back shader='red' position='8 8' size='32 24'><inner shader='blue' position='2 2' size='4 4'/>"
+        "</back><front shader='blue' position='24 16' size='8 8'/></layers><maps/></s>");
+    scene->Start();
+    world.BeginFrame();
+    scene->Update();
+    world.Draw();
+    const TestSupport::Picture shot = TestSupport::ReadBack(*world.GetDevice());
+    // Read-back rows and GUI y both run up from the bottom.
+    const auto at = [&](uint32_t x, uint32_t y, TestSupport::Rgb color) {
+        return TestSupport::MatchesPixel(shot, x, y, color);
+    };
+    EXPECT_TRUE(at(4, 4, black));
+    EXPECT_TRUE(at(20, 12, red));
+    EXPECT_TRUE(at(12, 12, blue));
+    EXPECT_TRUE(at(28, 20, blue));
+}
+
+}  // namespace

@@ -282,7 +282,9 @@ TEST_F(ScenePlayerTest, ScriptsMemoryIsPrintedWhileTheSwitchIsOn) {
 TEST_F(ScenePlayerTest, GroupsShareVariablesEventsAndPhases) {
     SceneVariableManager variables;
     SceneEventManager events;
-    ScenePlayersGroup group(world.keeper.get(), world.textTool.get(), nullptr, &variables, &events);
+    auto owned = std::make_unique<ScenePlayersGroup>(world.keeper.get(), world.textTool.get(), nullptr, &variables,
+                                                     &events);
+    ScenePlayersGroup& group = *owned;
     world.Write("data/scenes/test/a.lua",
                 "n = 0\nfunction update(scene) n = n + 1; scene:set_var('x', tostring(n)) end\n");
     world.Write("data/scenes/test/b.lua", "function update(scene) local x = scene:get_var('x'); scene:set_var('seen', x) end\n");
@@ -319,6 +321,13 @@ TEST_F(ScenePlayerTest, GroupsShareVariablesEventsAndPhases) {
     group.SetPaused(true);
     EXPECT_EQ(a->GetPlayState(), ScenePlayer::Paused);
     EXPECT_EQ(b->GetPlayState(), ScenePlayer::Paused);
+
+    // The shared managers outlive the group; the events forget its layers.
+    EXPECT_EQ(events.FindEvent("ping")->GetSubscriptions().size(), 2u);
+    owned.reset();
+    EXPECT_TRUE(events.FindEvent("ping")->GetSubscriptions().empty());
+    EXPECT_EQ(variables.GetVar("x"), "4");
 }
+
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/ShaderDescriptor.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +98,25 @@ std::string SceneTestWorld::DataName(const std::string& name) {
     std::string out = name;
     std::replace(out.begin(), out.end(), '/', '\\');
     return out;
+}
+
+std::string SceneTestWorld::WritePicture(const std::string& name, const TestSupport::Picture& picture) const {
+    // The empty file makes the folders the picture goes into.
+    engine.Write(name, std::string());
+    EXPECT_TRUE(TestSupport::WritePng(engine.DataPath() + "/" + name, picture)) << name;
+    return DataName(name);
+}
+
+Shader* SceneTestWorld::AddMaterial(const std::string& name, const std::string& texture) {
+    // Textures are named without their extension; the engine probes for it.
+    std::string textureName = texture;
+    const size_t dot = textureName.rfind('.');
+    if (dot != std::string::npos && textureName.find('\\', dot) == std::string::npos) textureName.erase(dot);
+    ShaderDescriptor descriptor;
+    descriptor.AddLayer(textureName, false, true);
+    Shader* shader = shaders->GetShader(descriptor, ShaderPrivate, true, false);
+    keeper->AddShader(name, shader);
+    return shader;
 }
 
 std::unique_ptr<SceneTools::ScenePlayer> SceneTestWorld::MakeScene(const std::string& text, const std::string& name,

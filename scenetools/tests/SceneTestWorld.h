@@ -21,6 +21,7 @@
 #include "gametools/SpriteManager.h"
 #include "guitools/GUITextTool.h"
 #include "scenetools/ScenePlayer.h"
+#include "tools/testsupport/Picture.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
@@ -69,6 +70,11 @@ public:
     std::string Write(const std::string& name, const std::string& bytes) const;
     // "a/b.xml" -> "a\b.xml".
     static std::string DataName(const std::string& name);
+    // Writes a PNG picture into the data folder; returns the engine's name.
+    std::string WritePicture(const std::string& name, const TestSupport::Picture& picture) const;
+    // A material over one texture (an engine name, "\" between folders),
+    // registered in the data keeper under `name` for layers' "shader".
+    Kestrix::Shader* AddMaterial(const std::string& name, const std::string& texture);
 
     // Writes the scene text and builds a player of it (own variables and
     // events unless given). Load failures pass on as the engine's errors.
