@@ -5,12 +5,15 @@
 
 #include "scenetools/SceneAnimation.h"
 
+#include "SceneTestWorld.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "gametools/xml/XMLParser.h"
 #include "scenetools/SceneAnimationContainer.h"
 #include "scenetools/SceneAnimationState.h"
 #include "scenetools/SceneAttributeReaders.h"
+#include "scenetools/SceneLayer.h"
+#include "scenetools/ScenePlayer.h"
 #include "scenetools/SceneSubAnimationState.h"
 #include "scenetools/SceneSubAnimationType.h"
 #include "scenetools/SceneVariableManager.h"
@@ -229,6 +232,34 @@ TEST_F(SceneAnimationTest, TheLayerStateHasOneEntryPerSlotWithTheFlags) {
     restored->LoadState(*state);
     EXPECT_TRUE(restored->IsPlayingSubAnimation(SubAnimationFade));
     EXPECT_FALSE(restored->GetSubAnimation(SubAnimationFade)->IsUntouched());
+}
+
+// On a real scene, a layer built as a GUI control gets that control's kind
+// and no other.
+TEST(SceneAnimationSlotsTest, AControlLayerGetsItsOwnControlKindOnly) {
+    SceneTests::SceneTestWorld world;
+    auto scene = world.MakeScene(
+        "<s><layers><picture/><b type='button'/><c type='check_box'/><e type='edit_box'/></layers><maps/></s>");
+    struct Case {
+        const char* layer;
+        int32_t control;
+    };
+    const Case cases[] = {{"picture", -1}, {"b", SubAnimationButton}, {"c", SubAnimationCheckBox},
+                          {"e", SubAnimationEditBox}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        const SceneAnimation& animation = *scene->GetLayer(c.layer)->GetAnimation();
+        for (int32_t type = 0; type < SceneAnimation::kSlotCount; ++type) {
+            EXPECT_EQ(animation.GetSubAnimation(type) != nullptr, type <= SubAnimationWindow || type == c.control)
+                << "type " << type;
+        }
+        // The window and control kinds took the layer element as the scene loaded.
+        EXPECT_FALSE(animation.GetSubAnimation(SubAnimationWindow)->IsUntouched());
+        if (c.control >= 0) {
+            EXPECT_FALSE(animation.GetSubAnimation(c.control)->IsUntouched());
+        }
+        EXPECT_TRUE(animation.GetSubAnimation(SubAnimationFade)->IsUntouched());
+    }
 }
 
 // Values of the form %name% are read from the scene's variables.
