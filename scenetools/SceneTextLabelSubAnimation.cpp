@@ -180,6 +180,8 @@ void SceneTextLabelSubAnimation::ApplyAngle(GUITextLabel& label) const {
 void SceneTextLabelSubAnimation::RevealTyping(GUITextLabel& label) {
     const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
     const float frameTime = timers != nullptr ? timers->GetFrameTime() : 0.0f;
+    // A progress that is no number (a damaged state) starts the reveal over.
+    if (!std::isfinite(typingProgress)) typingProgress = 0.0f;
     typingProgress = std::clamp(typingProgress + frameTime, 0.0f, typingTime);
     // The characters exist once the label has caught up with its text.
     label.GetBounds();
