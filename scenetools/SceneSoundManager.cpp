@@ -76,9 +76,12 @@ void SceneSoundManager::SetPaused(bool paused_) {
     paused = paused_;
     for (const auto& sound : sounds) {
         const int32_t state = library->GetState(sound.first);
-        if (paused && state == Kestrix::SoundPlaying) {
+        // A start still queued is held back by the pause, which takes its
+        // place in the queue, and asked for again on resuming.
+        const bool pending = sound.second.startPending;
+        if (paused && (state == Kestrix::SoundPlaying || pending)) {
             library->Pause(sound.first, false, kPauseFade);
-        } else if (!paused && state == Kestrix::SoundPaused) {
+        } else if (!paused && (state == Kestrix::SoundPaused || (pending && state == Kestrix::SoundStopped))) {
             library->Play(sound.first, false, kPlayFade);
         }
     }

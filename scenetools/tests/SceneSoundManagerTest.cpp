@@ -35,13 +35,14 @@ protected:
         return Variants(name)[0];
     }
     // One frame in the engine's order: timers, the sound library, the scene
-    // (whose scripts ran before this call), then the sound manager's update
-    // that carries out what was queued.
+    // (whose scripts ran before this call; a paused scene's step does
+    // nothing), then the sound manager's update that carries out what was
+    // queued.
     void SceneFrame() {
         engine.AdvanceMs(100);
         engine.Timers().Update();
         library->Update();
-        if (scene) scene->Update();
+        if (scene && !scene->IsPaused()) scene->Update();
         sounds.manager.Update(true);
     }
     void SceneFrames(int count) {
@@ -190,6 +191,21 @@ TEST_F(SceneSoundManagerTest, PausingTheSceneHoldsItsSoundsAndItsRequestsUntilIt
     SceneFrame();
     EXPECT_EQ(hum->state, Kestrix::SoundPlaying);
     EXPECT_EQ(Calls(SoundCall::Play, hum), 2);
+
+    // Paused in the frame it was asked for, before it could start: it waits
+    // for the scene and is not lost.
+    scene->PlaySound("bell");
+    scene->SetPaused(true);
+    SceneFrames(3);
+    EXPECT_EQ(bell->state, Kestrix::SoundStopped);
+    scene->SetPaused(false);
+    SceneFrame();
+    EXPECT_EQ(bell->state, Kestrix::SoundPlaying);
+    EXPECT_TRUE(scene->IsPlayingSound("bell"));
+    SceneFrame();
+    bell->Finish();
+    SceneFrame();
+    EXPECT_TRUE(scene->IsSoundComplete("bell"));
 }
 
 TEST_F(SceneSoundManagerTest, WithoutASoundLibraryEverythingIsANoOp) {
