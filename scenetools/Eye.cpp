@@ -2,9 +2,7 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/Model.h"
 #include "engine/graphics/RenderSystem.h"
-#include "engine/graphics/Shader.h"
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/images/Image.h"
@@ -50,16 +48,13 @@ bool Eye::Load() {
     // so the picture lives as long as the pupil shows it.
     texture = shaders->GetTextureManager()->AddTexture(false, image.release(), imagePath, false);
 
-    pupil = gui->CreateWindow(Vector2(0.0f, 0.0f), size, nullptr, nullptr, layerWindow);
-    Kestrix::ShaderDescriptor descriptor;
-    descriptor.AddLayer(imagePath, false, true);
-    Kestrix::Shader* material = shaders->GetShader(descriptor, Kestrix::ShaderShared, true, false);
-    material->alphaBlend = true;
-    material->srcBlend = Kestrix::BlendSrcAlpha;
-    material->destBlend = Kestrix::BlendInvSrcAlpha;
-    pupil->SetSize(size);
-    if (Kestrix::Model* model = pupil->GetModel()) model->SetShader(material);
-    shaders->ReleaseShader(material);
+    // The pupil's quad draws the picture blended over the eye.
+    Kestrix::ShaderDescriptor material;
+    material.alphaBlend = true;
+    material.srcBlend = Kestrix::BlendSrcAlpha;
+    material.destBlend = Kestrix::BlendInvSrcAlpha;
+    material.AddLayer(imagePath, false, true);
+    pupil = gui->CreateWindow(Vector2(0.0f, 0.0f), size, nullptr, &material, layerWindow);
     pupil->visible = true;
     pupil->UpdateVisibility();
 

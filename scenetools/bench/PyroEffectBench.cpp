@@ -198,13 +198,19 @@ void RawOpenGL(benchmark::State& state) {
         state.SkipWithError("no quads: the engine side has not run");
         return;
     }
-    BenchSupport::RawGLParticles raw(kWidth, kHeight, kDot, DotPixels());
+    BenchSupport::RawGLContext raw("raw", kWidth, kHeight, {BenchSupport::RawGLPage{kDot, kDot, DotPixels(), true}});
     if (!raw.IsReady()) {
         state.SkipWithError(raw.Error().c_str());
         return;
     }
-    for (int i = 0; i < 30; ++i) raw.DrawFrame(rawQuads);
-    for (auto _ : state) raw.DrawFrame(rawQuads);
+    raw.BindTexture(0);
+    auto frame = [&raw]() {
+        raw.Clear();
+        BenchSupport::DrawQuadBatch(rawQuads, kDot);
+        raw.Present();
+    };
+    for (int i = 0; i < 30; ++i) frame();
+    for (auto _ : state) frame();
     state.counters["particles"] = double(rawQuads.size());
     state.SetItemsProcessed(state.iterations() * int64_t(rawQuads.size()));
 }

@@ -5,6 +5,9 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/graphics/Model.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/ShaderTextures.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -104,6 +107,14 @@ TEST_F(EyeEffectTest, ATransparentLayerUnloadsItsPupilAndTheOtherEyeKeepsTheShar
     Kestrix::Texture2D* shared = right->GetTexture();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(left->GetTexture(), shared);
+    // The pupil's quad draws that texture, blended.
+    const Kestrix::Model* quad = left->GetPupilWindow()->GetModel();
+    ASSERT_NE(quad, nullptr);
+    ASSERT_NE(quad->shader, nullptr);
+    EXPECT_TRUE(quad->shader->alphaBlend);
+    ASSERT_FALSE(quad->shader->layerStates.empty());
+    EXPECT_EQ(quad->shader->layerStates[0]->textures->GetTexture(0), shared);
+    EXPECT_EQ(left->GetPupilWindow()->GetSize().x, 2.0f);
 
     player->GetLayer("left")->GetWindow()->SetAlpha(0.0f);
     FrameWithCursor(30.0f, 20.0f);

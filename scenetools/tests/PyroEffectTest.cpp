@@ -403,6 +403,14 @@ TEST_F(PyroEffectTest, ARefusedEffectFileIsLoggedAndTheLayerShowsNoEffect) {
     world.Draw();
 }
 
+TEST_F(PyroEffectTest, OnlyPyroAndEyeLayersGetAnEffectFromTheScenesFactory) {
+    world.Write("data/scenes/common/particles/fx.pyro", EffectBytes(EffectSpec()));
+    player = world.MakeScene("<scene><layers><plain/><other effect=\"sparkles\"/>"
+                             "<fx effect=\"pyro\" effect_file=\"fx.pyro\"/></layers><animations/><maps/></scene>");
+    ASSERT_EQ(player->GetEffectsManager()->GetCount(), 1u);
+    EXPECT_NE(dynamic_cast<Pyro*>(player->GetEffectsManager()->GetEffect(0)), nullptr);
+}
+
 TEST_F(PyroEffectTest, ALayerWithoutEffectFileAborts) {
     EXPECT_THROW(world.MakeScene("<scene><layers><fx effect=\"pyro\"/></layers><animations/><maps/></scene>"),
                  Kestrix::FatalError);
@@ -412,21 +420,26 @@ TEST_F(PyroEffectTest, ALayerWithoutEffectFileAborts) {
 class PyroPixelTest : public PyroEffectTest {
 protected:
     PyroPixelTest() : PyroEffectTest(Device::OpenGL) {}
+
+    // One particle of 12 units showing red over green, born in the first
+    // step at the layer's position and living on.
+    static EffectSpec OneParticle(float speed) {
+        EffectSpec spec;
+        spec.rate = 60.0f;
+        spec.burstUntil = 0.005f;
+        spec.life = 10.0f;
+        spec.speed = speed;
+        spec.size = 12.0f;
+        spec.picture = RedOverGreen(8);
+        return spec;
+    }
 };
 
-// Particles born in a burst at the layer's position fly right at 100 units
-// a second; each frame shows the 12-unit squares of the picture (red over
-// green) where they are, and nothing where they were.
+// A particle flies right at 100 units a second; each frame shows its square
+// (red over green) where it is, and nothing where it was.
 TEST_F(PyroPixelTest, ParticlesFlyAcrossTheLayerOverFramesOfASteppedClock) {
     if (world.GetDevice() == nullptr) GTEST_SKIP() << "no OpenGL device";
-    EffectSpec spec;
-    spec.rate = 60.0f;  // one particle in the first step
-    spec.burstUntil = 0.005f;
-    spec.life = 10.0f;
-    spec.speed = 100.0f;
-    spec.size = 12.0f;
-    spec.picture = RedOverGreen(8);
-    Open(spec, "", 10.0f, 24.0f);
+    Open(OneParticle(100.0f), "", 10.0f, 24.0f);
 
     const TestSupport::Rgb black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0};
     for (int frame = 1; frame <= 3; ++frame) {
@@ -449,13 +462,7 @@ TEST_F(PyroPixelTest, ParticlesFlyAcrossTheLayerOverFramesOfASteppedClock) {
 // The layer's alpha scales the particles' alpha.
 TEST_F(PyroPixelTest, TheLayersAlphaFadesItsParticles) {
     if (world.GetDevice() == nullptr) GTEST_SKIP() << "no OpenGL device";
-    EffectSpec spec;
-    spec.rate = 60.0f;  // one particle in the first step
-    spec.burstUntil = 0.005f;
-    spec.life = 10.0f;
-    spec.size = 12.0f;
-    spec.picture = RedOverGreen(8);
-    Open(spec, "", 32.0f, 24.0f);
+    Open(OneParticle(0.0f), "", 32.0f, 24.0f);
     Window().SetAlpha(0.5f);
     Frame(0.1f);
     world.Draw();
