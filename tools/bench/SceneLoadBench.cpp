@@ -1,0 +1,193 @@
+// Time to load and build the generated gallery scene: once as the game does
+// it, a resource keeper loading the scene's resource list at once (every
+// picture read, decoded and made a device texture) and a scene player built
+// from the scene file (read, include library and templates resolved, layers
+// with their sprites and GUI controls, animations, subscriptions); once as
+// the raw work underneath, the same four XML files parsed by pugixml and the
+// same seven pictures decoded by libpng, read from disk the same way. Both
+// times, the processor time of a load and their ratio are printed.
+
+#include "engine/Engine.h"
+#include "engine/core/StringUtils.h"
+#include "engine/graphics/ShaderManager.h"
+#include "engine/graphics/TextureManager.h"
+#include "engine/gui/GUIManager.h"
+#include "gametools/DataKeeper.h"
+#include "gametools/Sprite2D.h"
+#include "gametools/SpriteManager.h"
+#include "guitools/GUIFontTool.h"
+#include "guitools/GUITextTool.h"
+#include "scenetools/SceneLayerContainer.h"
+#include "scenetools/ScenePlayer.h"
+#include "tools/testsupport/BenchRatio.h"
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Kestrix;
+
+namespace {
+
+constexpr uint32_t kWidth = 1024;
+constexpr uint32_t kHeight = 768;
+constexpr int kWarmLoads = 3;
+
+const char* const kEngineName = "EngineLoadGallery";
+const char* const kRawName = "RawParseAndDecode";
+
+const char* const kScene = "data\\scenes\\gallery\\gallery.xml";
+const char* const kResources = "data\\scenes\\gallery\\resources.xml";
+// What the engine's side reads, as files below the install root.
+const char* const kXmlFiles[] = {"data/scenes/gallery/gallery.xml", "data/scenes/common/library.xml",
+                                 "data/scenes/common/templates.xml", "data/scenes/gallery/resources.xml"};
+const char* const kPictures[] = {"background", "chart", "lens", "comet", "button", "dial_track", "dial_knob"};
+
+std::string DiskPath(const std::string& name) { return std::string(KX_SAMPLE_DATA_ROOT) + "/" + name; }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The engine over the generated data, with the GUI's fonts and texts and the
+// sprite manager the scene's layers list themselves in.
+class EngineWorld {
+public:
+    EngineWorld() {
+        EngineSettings settings;
+        settings.name = L"Scene bench";
+        settings.rootFolder = FromUtf8(KX_SAMPLE_DATA_ROOT);
+        settings.logEnabled = false;
+        settings.saveConfigOnExit = false;
+        settings.useAppendedPack = false;
+        settings.configFolder = FromUtf8(KX_SAMPLE_DATA_ROOT) + L"/.bench";
+        settings.videoMode = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x32";
+        settings.forceDefaultVideoMode = true;
+        settings.defaultFullscreen = false;
+        settings.forceDefaultFullscreen = true;
+        engine = std::make_unique<Engine>(settings);
+        gui = GUIManager::Get();
+        if (!gui || !ShaderManager::Get()) return;
+        gui->SetDesignSize(float(kWidth), float(kHeight));
+        sprites = std::make_unique<GameTools::SpriteManager>();
+        fonts = std::make_unique<GUITools::GUIFontTool>();
+        texts = std::make_unique<GUITools::GUITextTool>();
+    }
+
+    ~EngineWorld() {
+        texts.reset();
+        fonts.reset();
+        sprites.reset();
+        engine.reset();
+    }
+
+    bool IsReady() const { return texts != nullptr; }
+
+    // One load and build; answers the layer count, or 0 when the keeper's
+    // textures outlived it (a later load would then skip the decoding).
+    size_t Load() {
+        std::vector<Texture2D*> before;
+        ShaderManager::Get()->GetTextureManager()->GetTextures(before);
+        size_t layers = 0;
+        {
+            GameTools::DataKeeper keeper;
+            keeper.LoadResources(kResources, true);
+            SceneTools::ScenePlayer scene(nullptr, kScene, &keeper, gui->GetMiddleLayer(), texts.get(), nullptr,
+                                          nullptr, nullptr, false, nullptr);
+            layers = scene.GetLayerContainer()->GetLayers().size();
+        }
+        std::vector<Texture2D*> after;
+        ShaderManager::Get()->GetTextureManager()->GetTextures(after);
+        return after.size() == before.size() ? layers : 0;
+    }
+
+private:
+    std::unique_ptr<Engine> engine;
+    GUIManager* gui = nullptr;
+    std::unique_ptr<GameTools::SpriteManager> sprites;
+    std::unique_ptr<GUITools::GUIFontTool> fonts;
+    std::unique_ptr<GUITools::GUITextTool> texts;
+};
+
+// Reads, parses and decodes what the engine's side loads; answers the
+// number of pixels decoded, 0 when a file did not read.
+size_t RawLoad() {
+    for (const char* name : kXmlFiles) {
+        const std::string text = ReadFile(DiskPath(name));
+        pugi::xml_document document;
+        if (text.empty() || !document.load_buffer(text.data(), text.size())) return 0;
+        benchmark::DoNotOptimize(document.first_child());
+    }
+    size_t pixels = 0;
+    std::vector<unsigned char> decoded;
+    for (const char* name : kPictures) {
+        const std::string bytes = ReadFile(DiskPath(std::string("data/scenes/gallery/") + name + ".png"));
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return 0;
+        image.format = PNG_FORMAT_RGBA;
+        decoded.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) {
+            png_image_free(&image);
+            return 0;
+        }
+        benchmark::DoNotOptimize(decoded.data());
+        pixels += size_t(image.width) * image.height;
+    }
+    return pixels;
+}
+
+size_t layerCount = 0;
+
+void EngineLoadGallery(benchmark::State& state) {
+    EngineWorld world;
+    if (!world.IsReady()) {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    for (int i = 0; i < kWarmLoads; ++i) layerCount = world.Load();
+    for (auto _ : state) {
+        if (world.Load() == 0) {
+            state.SkipWithError("no layers, or the scene's textures outlived their keeper");
+            return;
+        }
+    }
+}
+
+void RawParseAndDecode(benchmark::State& state) {
+    for (int i = 0; i < kWarmLoads; ++i) RawLoad();
+    for (auto _ : state) {
+        if (RawLoad() == 0) {
+            state.SkipWithError("a file of the gallery did not read");
+            return;
+        }
+    }
+}
+
+BENCHMARK(EngineLoadGallery)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(RawParseAndDecode)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TestSupport::BenchTimes engine, raw;
+    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, engine, raw)) return 1;
+    std::printf("\nThe gallery scene (%zu layers, %zu pictures, %zu XML files), per load:\n", layerCount,
+                std::size(kPictures), std::size(kXmlFiles));
+    std::printf("  engine (resource list, scene file, layers, sprites, animations): %.3f ms, processor %.3f ms\n",
+                engine.real, engine.cpu);
+    std::printf("  raw (pugixml parse and libpng decode of the same files):         %.3f ms, processor %.3f ms\n",
+                raw.real, raw.cpu);
+    std::printf("  ratio engine / raw:                                              %.2f (processor %.2f)\n",
+                engine.real / raw.real, engine.cpu / raw.cpu);
+    return 0;
+}
