@@ -13,8 +13,8 @@ namespace SceneTools {
 
 namespace {
 
-const char* const kOnLoad = "_on_load";
-const size_t kOnLoadLength = 8;
+constexpr char kOnLoad[] = "_on_load";
+constexpr size_t kOnLoadLength = sizeof(kOnLoad) - 1;
 
 bool EndsWithOnLoad(const std::string& command) {
     return command.size() >= kOnLoadLength && command.compare(command.size() - kOnLoadLength, kOnLoadLength, kOnLoad) == 0;

@@ -24,11 +24,10 @@ SceneSoundManager::~SceneSoundManager() {
 void SceneSoundManager::PlaySound(const std::string& name, uint32_t group) {
     if (!library || paused) return;
     const auto found = groups.find(group);
-    if (found != groups.end()) {
-        if (found->second.muted) return;
-    }
+    const Group* existing = found == groups.end() ? nullptr : &found->second;
+    if (existing && existing->muted) return;
     library->Play(name, false, kPlayFade);
-    if (found != groups.end()) ApplyMultiplier(name, found->second.multiplier);
+    if (existing) ApplyMultiplier(name, existing->multiplier);
     const auto inserted = sounds.emplace(name, Record());
     Record& record = inserted.first->second;
     // A sound keeps the group it was first played in.
