@@ -8,6 +8,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Model.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/graphics/TextureImage.h"
 #include "engine/graphics/TextureManager.h"
@@ -401,6 +402,33 @@ TEST_F(PyroEffectTest, ARefusedEffectFileIsLoggedAndTheLayerShowsNoEffect) {
         if (message.find(L"Pyro effect") != std::wstring::npos) ++reports;
     EXPECT_EQ(reports, 1u);
     world.Draw();
+}
+
+TEST_F(PyroEffectTest, OffsetMovementEmitsAtTheOriginAndMovesTheCarrierWithTheLayer) {
+    const struct {
+        const char* attributes;
+        bool offset;
+    } cases[] = {{"", false}, {"offset_movement=\"1\"", true}};
+    for (const auto& c : cases) {
+        EffectSpec spec;
+        spec.rate = 60.0f;
+        spec.burstUntil = 0.005f;
+        spec.life = 10.0f;
+        Open(spec, c.attributes, 20.0f, 24.0f);
+        Frame();
+        Window().SetPosition(Kestrix::Vector2(30.0f, 10.0f));
+        Frame();
+        // The kit's y axis points down; the carrier turns it up.
+        ASSERT_EQ(effect->GetParticleCount(), 1u) << c.attributes;
+        const CPyroParticle& particle = effect->GetEmitter()->GetParticles(0)[0];
+        EXPECT_EQ(particle.x, c.offset ? 0.0f : 20.0f) << c.attributes;
+        EXPECT_EQ(particle.y, c.offset ? 0.0f : -24.0f) << c.attributes;
+        const Kestrix::Model& carrier = *effect->GetDevice()->GetCarrier();
+        EXPECT_EQ(carrier.transform[3], c.offset ? 30.0f : 0.0f) << c.attributes;
+        EXPECT_EQ(carrier.transform[7], c.offset ? 10.0f : 0.0f) << c.attributes;
+        EXPECT_EQ(carrier.transform[5], -1.0f) << c.attributes;
+        EXPECT_TRUE(carrier.HasFlags(PyroDevice::CarrierFlags | PyroDevice::CarrierVisibleFlag)) << c.attributes;
+    }
 }
 
 TEST_F(PyroEffectTest, OnlyPyroAndEyeLayersGetAnEffectFromTheScenesFactory) {
