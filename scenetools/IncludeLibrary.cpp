@@ -1,10 +1,8 @@
 #include "scenetools/IncludeLibrary.h"
 
-#include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
-#include "gametools/xml/XMLParser.h"
 #include "scenetools/SceneLoader.h"
 
 #include <memory>
@@ -24,13 +22,7 @@ std::string PathKey(const std::string& path) { return Kestrix::ToLowerCopy(path)
 IncludeLibrary::~IncludeLibrary() { Clear(); }
 
 void IncludeLibrary::Load(const std::string& path) {
-    XMLNode<char>* parsed = nullptr;
-    try {
-        GameTools::XMLParser().ParseFile(path, parsed);
-    } catch (const Kestrix::Error& error) {
-        Kestrix::LogAbort(error.GetMessage());
-    }
-    std::unique_ptr<XMLNode<char>> root(parsed);
+    std::unique_ptr<XMLNode<char>> root(SceneLoader::Parse(path, false));
     if (!root) return;
     for (size_t i = 0; i < root->children.size(); ++i) {
         XMLNode<char>* child = root->GetChildAt(i);
@@ -57,14 +49,7 @@ XMLNode<char>* IncludeLibrary::GetScene(const std::string& alias, const std::str
     // yet, and one that leads back into itself must not be parsed again.
     BeginScene(entry.path);
     if (!entry.root) {
-        XMLNode<char>* parsed = nullptr;
-        try {
-            GameTools::XMLParser().ParseFile(entry.path, parsed);
-        } catch (const Kestrix::Error& error) {
-            Kestrix::LogAbort(error.GetMessage());
-        }
-        std::unique_ptr<XMLNode<char>> root(parsed);
-        if (!root) Kestrix::LogAbort(L"Scene file '" + ToWide(entry.path) + L"' holds no element!");
+        std::unique_ptr<XMLNode<char>> root(SceneLoader::Parse(entry.path, true));
         SceneLoader::Resolve(root.get(), entry.path, *this);
         entry.root = root.release();
     }

@@ -84,15 +84,19 @@ void SerialiseNode(XMLNode<char>* node, size_t indent, std::string& out) {
 
 }  // namespace
 
-XMLNode<char>* SceneLoader::Load(const std::string& path) {
+XMLNode<char>* SceneLoader::Parse(const std::string& path, bool requireElement) {
     XMLNode<char>* parsed = nullptr;
     try {
         GameTools::XMLParser().ParseFile(path, parsed);
     } catch (const Kestrix::Error& error) {
         Kestrix::LogAbort(error.GetMessage());
     }
-    std::unique_ptr<XMLNode<char>> root(parsed);
-    if (!root) Kestrix::LogAbort(L"Scene file '" + ToWide(path) + L"' holds no element!");
+    if (!parsed && requireElement) Kestrix::LogAbort(L"Scene file '" + ToWide(path) + L"' holds no element!");
+    return parsed;
+}
+
+XMLNode<char>* SceneLoader::Load(const std::string& path) {
+    std::unique_ptr<XMLNode<char>> root(Parse(path, true));
     IncludeLibrary library;
     library.BeginScene(path);
     Resolve(root.get(), path, library);

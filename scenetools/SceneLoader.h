@@ -27,6 +27,11 @@ public:
     // (the same steps serve the main scene and every aliased one).
     static void Resolve(GameTools::XMLNode<char>* root, const std::string& path, IncludeLibrary& library);
 
+    // Parses a file; an unreadable or malformed one aborts with the file
+    // error's text, and so does one without an element when it is required.
+    // The caller owns the root (null only when no element is required).
+    static GameTools::XMLNode<char>* Parse(const std::string& path, bool requireElement);
+
     // The top-level section ("layers", "animations" or "maps") of a scene.
     static GameTools::XMLNode<char>* FindSection(GameTools::XMLNode<char>* root, const char* section);
 
