@@ -17,12 +17,19 @@
 #include "scenetools/SceneLayerContainerState.h"
 #include "scenetools/SceneLoader.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace SceneTools {
 
 using GameTools::XMLNode;
 using Kestrix::ToWide;
+
+namespace {
+
+const long long kMaxExtraHeight = 1000000;
+
+}  // namespace
 
 SceneLayerContainer::SceneLayerContainer(XMLNode<char>* root, GameTools::DataKeeper* dataKeeper,
                                          GUITools::GUITextTool* tool, SceneVariableManager* variableManager,
@@ -72,7 +79,9 @@ void SceneLayerContainer::LoadLayer(XMLNode<char>* element, SceneLayer* parent, 
     const std::string path = parentPath.empty() ? std::string(element->name) : parentPath + "/" + element->name;
     if (index.count(path)) throw Kestrix::Error(L"Duplicate layer found '" + ToWide(path) + L"'!");
     int32_t extraHeight = 0;
-    if (const char* extra = element->GetAttribute("extra_height")) extraHeight = std::atoi(extra);
+    // Bounded so that no tree of layers can overflow the counter.
+    if (const char* extra = element->GetAttribute("extra_height"))
+        extraHeight = int32_t(std::clamp<long long>(std::strtoll(extra, nullptr, 10), -kMaxExtraHeight, kMaxExtraHeight));
     depthCounter += 1 + extraHeight;
     // Depths are relative to the parent's window: the steps taken since the
     // parent's own, so later siblings and their subtrees stand in front.

@@ -92,7 +92,27 @@ XMLNode<char>* SceneLoader::Parse(const std::string& path, bool requireElement) 
         Kestrix::LogAbort(error.GetMessage());
     }
     if (!parsed && requireElement) Kestrix::LogAbort(L"Scene file '" + ToWide(path) + L"' holds no element!");
+    if (parsed && TreeDepth(parsed) > MaxTreeDepth) {
+        delete parsed;
+        Kestrix::LogAbort(L"Scene file '" + ToWide(path) + L"' nests its elements deeper than " +
+                          std::to_wstring(MaxTreeDepth) + L" levels!");
+    }
     return parsed;
+}
+
+size_t SceneLoader::TreeDepth(XMLNode<char>* node) {
+    // By a list of open nodes rather than recursion: the tree is not yet
+    // known to be shallow.
+    size_t deepest = 0;
+    std::vector<std::pair<XMLNode<char>*, size_t>> open;
+    if (node) open.emplace_back(node, 1);
+    while (!open.empty()) {
+        const auto [current, depth] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, depth);
+        for (size_t i = 0; i < current->children.size(); ++i) open.emplace_back(current->GetChildAt(i), depth + 1);
+    }
+    return deepest;
 }
 
 XMLNode<char>* SceneLoader::Load(const std::string& path) {

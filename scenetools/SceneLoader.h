@@ -18,6 +18,9 @@ public:
     // Includes and templates deeper than this are refused: real scenes nest a
     // handful of levels, so a deeper chain is a mistake in the data.
     static constexpr size_t MaxNesting = 32;
+    // Elements nested deeper than this are refused before anything walks the
+    // tree by recursion; real scenes stay within a few dozen levels.
+    static constexpr size_t MaxTreeDepth = 256;
 
     // Parses and resolves the scene file; the caller owns the root. Every
     // failure ends in the log's abort.
@@ -31,6 +34,9 @@ public:
     // error's text, and so does one without an element when it is required.
     // The caller owns the root (null only when no element is required).
     static GameTools::XMLNode<char>* Parse(const std::string& path, bool requireElement);
+
+    // The number of element levels below and including the node.
+    static size_t TreeDepth(GameTools::XMLNode<char>* node);
 
     // The top-level section ("layers", "animations" or "maps") of a scene.
     static GameTools::XMLNode<char>* FindSection(GameTools::XMLNode<char>* root, const char* section);

@@ -31,12 +31,13 @@ protected:
 
 TEST_F(SceneLayerContainerTest, DepthsCountEveryElementAndTheOverlayStandsInFront) {
     auto scene = world.MakeScene(
-        "<room><layers offset='3 4'><A extra_height='5'><a1/><a2/></A><B/></layers><maps/></room>");
+        "<room><layers offset='3 4'><A extra_height='5'><a1/><a2/></A><B/><C extra_height='99999999999'/></layers>"
+        "<maps/></room>");
     SceneLayerContainer* layers = scene->GetLayerContainer();
     const struct {
         const char* path;
         int32_t depth;
-    } cases[] = {{"A", 6}, {"A/a1", 1}, {"A/a2", 2}, {"B", 9}};
+    } cases[] = {{"A", 6}, {"A/a1", 1}, {"A/a2", 2}, {"B", 9}, {"C", 1000010}};
     for (const auto& c : cases) {
         SceneLayer* layer = scene->GetLayer(c.path);
         ASSERT_NE(layer, nullptr) << c.path;
@@ -48,10 +49,11 @@ TEST_F(SceneLayerContainerTest, DepthsCountEveryElementAndTheOverlayStandsInFron
     // container's root, which the offset moves and the overlay undoes.
     EXPECT_EQ(scene->GetLayer("A/a1")->GetWindow()->GetParent(), scene->GetLayer("A")->GetWindow());
     EXPECT_EQ(scene->GetLayer("B")->GetWindow()->GetParent(), layers->GetRootWindow());
-    EXPECT_EQ(layers->GetOverlayWindow()->GetDepth(), 11);
+    // An absurd extra height is held to a million steps.
+    EXPECT_EQ(layers->GetOverlayWindow()->GetDepth(), 1000012);
     EXPECT_FLOAT_EQ(layers->GetRootWindow()->GetPosition().x, 3.0f);
     EXPECT_FLOAT_EQ(layers->GetOverlayWindow()->GetPosition().y, -4.0f);
-    EXPECT_EQ(layers->GetLayers().size(), 4u);
+    EXPECT_EQ(layers->GetLayers().size(), 5u);
     EXPECT_EQ(scene->GetLayer("A/a2")->GetName(), "a2");
     EXPECT_EQ(scene->GetLayer("A/a2")->GetSprite()->GetName(), "A/a2");
 }

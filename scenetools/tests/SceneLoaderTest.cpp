@@ -20,6 +20,14 @@ namespace {
 
 using Tree = std::unique_ptr<GameTools::XMLNode<char>>;
 
+// Elements nested n deep.
+std::string Nest(size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += "<a>";
+    for (size_t i = 0; i < n; ++i) text += "</a>";
+    return text;
+}
+
 class SceneLoaderTest : public ::testing::Test {
 protected:
     // The library and the aliased scene most cases share.
@@ -114,7 +122,7 @@ TEST_F(SceneLoaderTest, RefusalsNameWhatWasWrong) {
     world.Write("data/scenes/twice.xml",
                 "<library><x file_name='one.xml'/><x file_name='two.xml'/></library>");
     const struct {
-        const char* scene;
+        std::string scene;
         const char* expected;
     } cases[] = {
         {"<s include='twice.xml'><layers/></s>",
@@ -129,6 +137,7 @@ TEST_F(SceneLoaderTest, RefusalsNameWhatWasWrong) {
         // A leading separator is dropped; two in a row leave an empty alias.
         {"<s include='lib.xml'><maps include=';common;;common'/></s>", "Can't find include scene with alias ''!"},
         {"<s include='missing.xml'><layers/></s>", "Failed to open"},
+        {"<s><layers>" + Nest(300) + "</layers></s>", "Scene file 'data\\scenes\\s.xml' nests its elements deeper than 256 levels!"},
     };
     for (const auto& c : cases) {
         world.Write("data/scenes/s.xml", c.scene);
