@@ -265,6 +265,48 @@ TEST_F(ScenePlayerTest, ScriptsRunInitStartupUpdateThenTheInitEvent) {
     EXPECT_NEAR(restored->GetSceneTime(), 0.3f, 1e-5f);
 }
 
+TEST_F(ScenePlayerTest, StatesCarryLayersTimersVariablesAndTheClock) {
+    auto scene = world.MakeScene(kEventScene);
+    scene->Start();
+    Frames(*scene, 2);
+    scene->FireEvent("fixed");
+    Frames(*scene, 22);
+    scene->CreateTimer("t", 5.0f);
+    Frames(*scene, 1);
+    scene->SetVar("v", "1");
+    SceneLayer* lamp = scene->GetLayer("room/lamp");
+    lamp->GetSprite()->SetPosition(Kestrix::Vector2(3.0f, 4.0f));
+    lamp->GetSprite()->SetAlpha(0.25f);
+    lamp->SetCursor("hand");
+    lamp->GetWindow()->visible = false;
+    lamp->SetEnabled(false);
+    scene->SetPaused(true);
+    std::unique_ptr<SceneState> state(scene->CreateState());
+    scene->SaveState(*state);
+
+    auto fresh = world.MakeScene(kEventScene, "data/scenes/test/again.xml");
+    fresh->RestoreState(*state);
+    EXPECT_EQ(fresh->GetPlayState(), ScenePlayer::Paused);
+    EXPECT_NEAR(fresh->GetSceneTime(), 2.5f, 1e-4f);
+    EXPECT_EQ(fresh->GetVar("v"), "1");
+    SceneLayer* restored = fresh->GetLayer("room/lamp");
+    EXPECT_FLOAT_EQ(restored->GetSprite()->GetPosition().x, 3.0f);
+    EXPECT_FLOAT_EQ(restored->GetSprite()->GetColor().a, 0.25f);
+    EXPECT_EQ(restored->GetCursor(), "hand");
+    EXPECT_FALSE(restored->GetWindow()->visible);
+    EXPECT_FALSE(restored->GetWindow()->enabled);
+    EXPECT_NEAR(fresh->GetLayer("hud")->GetLayerTime(), scene->GetLayer("hud")->GetLayerTime(), 1e-5f);
+    EXPECT_NEAR(Alpha(*fresh, "hud"), Alpha(*scene, "hud"), 1e-5f);
+    // The timer goes on from where it stood once the scene plays again.
+    fresh->SetPaused(false);
+    Frames(*fresh, 48);
+    EXPECT_FALSE(fresh->IsTimerElapsed("t"));
+    // 4.9 s of 5: one more step past the end (the frame's purge would drop it).
+    world.BeginFrame(0.2f);
+    fresh->AdvanceTimers();
+    EXPECT_TRUE(fresh->IsTimerElapsed("t"));
+}
+
 TEST_F(ScenePlayerTest, ScriptsMemoryIsPrintedWhileTheSwitchIsOn) {
     std::string value = "1";
     world.config.RegisterVariable("0", "d_print_frame_scripts_memory", Kestrix::ConfigString, false, &value);
