@@ -450,7 +450,8 @@ protected:
     PyroPixelTest() : PyroEffectTest(Device::OpenGL) {}
 
     // One particle of 12 units showing red over green, born in the first
-    // step at the layer's position and living on.
+    // step at the layer's position and living on. The picture is 6 x 6, so
+    // it fills only the top-left corner of its padded texture.
     static EffectSpec OneParticle(float speed) {
         EffectSpec spec;
         spec.rate = 60.0f;
@@ -458,7 +459,7 @@ protected:
         spec.life = 10.0f;
         spec.speed = speed;
         spec.size = 12.0f;
-        spec.picture = RedOverGreen(8);
+        spec.picture = RedOverGreen(6);
         return spec;
     }
 };
@@ -478,7 +479,7 @@ TEST_F(PyroPixelTest, ParticlesFlyAcrossTheLayerOverFramesOfASteppedClock) {
         const uint32_t cx = uint32_t(centre);
         TestSupport::Picture expected(SceneTestWorld::Width, SceneTestWorld::Height);
         expected.Fill(cx - 4, 27, cx + 4, 29, red);
-        expected.Fill(cx - 4, 19, cx + 4, 21, green);
+        expected.Fill(cx - 4, 20, cx + 4, 22, green);
         expected.Fill(cx - 4, 32, cx + 4, 34, black);
         expected.Fill(cx - 4, 14, cx + 4, 16, black);
         if (frame > 1) expected.Fill(cx - 18, 19, cx - 12, 29, black);
