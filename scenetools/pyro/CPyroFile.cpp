@@ -66,7 +66,8 @@ void CPyroFile::Deserialize(PyroArchive& archive)
 
     // Only the pictures that will be drawn are decoded, and only once the
     // whole file has been read.
-    for (const std::unique_ptr<CPyroParticleShape>& shape : shapes) shape->DecodeFrames();
+    uint64_t budget = kMaxDecodedPictureBytes;
+    for (const std::unique_ptr<CPyroParticleShape>& shape : shapes) shape->DecodeFrames(budget);
 }
 
 void CPyroFile::Serialize(PyroArchive& archive, int32_t fileVersion) const

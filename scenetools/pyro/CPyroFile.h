@@ -23,6 +23,9 @@ public:
     static constexpr uint32_t kMagic = 0x4F525950;  // "PYRO"
     static constexpr int32_t kOldestVersion = 0x24000;
     static constexpr int32_t kNewestVersion = 0x28000;
+    // The decoded frames of one file take at most this much: small pictures
+    // compress well, so their stored size says nothing of it.
+    static constexpr uint64_t kMaxDecodedPictureBytes = 64u * 1024u * 1024u;
 
     explicit CPyroFile(CPyroParticleLibrary* library);
     ~CPyroFile();

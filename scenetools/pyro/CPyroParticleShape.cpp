@@ -138,7 +138,7 @@ void CPyroParticleShape::DropFrames()
     frames.shrink_to_fit();
 }
 
-void CPyroParticleShape::DecodeFrames()
+void CPyroParticleShape::DecodeFrames(uint64_t& budget)
 {
     for (size_t i = 0; i < frames.size(); ++i) {
         CPyroShapeFrame& frame = frames[i];
@@ -152,6 +152,11 @@ void CPyroParticleShape::DecodeFrames()
                 image.height > kMaxPictureSide || !Kestrix::Image::IsSaneSize(image.width, image.height, 32))
                 throw CPyroException("Invalid or corrupted .pyro file: " + label + " is " +
                                      std::to_string(image.width) + " x " + std::to_string(image.height));
+            const uint64_t pixelBytes = static_cast<uint64_t>(image.width) * image.height * 4;
+            if (pixelBytes > budget)
+                throw CPyroException("Invalid or corrupted .pyro file: " + label +
+                                     " passes the file's budget of decoded pictures");
+            budget -= pixelBytes;
             image.Clear();
             if (!ReadPicture(label, frame.picture, image, true) || image.pixels == nullptr)
                 throw CPyroException("Invalid or corrupted .pyro file: " + label + " is not a readable picture");

@@ -42,8 +42,9 @@ public:
     // Keeps the name and id; the pictures go.
     void DropFrames();
     // Throws CPyroException naming the shape when a picture is damaged,
-    // of an unknown kind or too large.
-    void DecodeFrames();
+    // of an unknown kind or too large, or when its pixels would take more
+    // than the `budget` bytes left to the file (which it lowers).
+    void DecodeFrames(uint64_t& budget);
     void CreateTextures(IDevice& device);
     void DestroyTextures();
     bool HasTextures() const;

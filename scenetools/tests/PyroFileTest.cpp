@@ -356,16 +356,22 @@ TEST(PyroFile, ChildEmittersNestOnlySoDeep)
               Refusal(FileNested(CPyroParticleEmitterPrototype::kMaxNesting + 1)).find("nest deeper"));
 }
 
-std::string FileWithPicture(std::vector<uint8_t> picture)
+// One emitter whose one layer draws shape 1, "dot", of these frames.
+std::string FileWithPictures(std::vector<std::vector<uint8_t>> pictures)
 {
     CPyroFile file(nullptr);
-    file.shapes.push_back(PictureShape("dot", 1, {std::move(picture)}));
+    file.shapes.push_back(PictureShape("dot", 1, std::move(pictures)));
     auto emitter = std::make_unique<CPyroParticleEmitterPrototype>();
     emitter->layers.push_back(std::make_unique<CPyroParticleLayerPrototype>());
     emitter->layers[0]->hasShape = true;
     emitter->layers[0]->shapeId = 1;
     file.emitters.push_back(std::move(emitter));
     return Write(file, 0x28000);
+}
+
+std::string FileWithPicture(std::vector<uint8_t> picture)
+{
+    return FileWithPictures({std::move(picture)});
 }
 
 TEST(PyroFile, PicturesOfUsedShapesAreCheckedBeforeDecoding)
@@ -388,6 +394,15 @@ TEST(PyroFile, PicturesOfUsedShapesAreCheckedBeforeDecoding)
         EXPECT_NE(std::string::npos, refusal.find("shape 'dot' frame 0")) << refusal;
     }
     EXPECT_EQ("", Refusal(FileWithPicture(GradientPicture(2, 3))));
+
+    // 4096 x 4096 run-length TGAs of one colour: 37 KB each in the file,
+    // 64 MB each decoded; the second passes the file's budget.
+    TestSupport::ByteWriter header;
+    header.U8(0).U8(0).U8(10).Zeros(9).U16(4096).U16(4096).U8(32).U8(8);
+    std::string tga = header.data;
+    for (uint32_t packet = 0; packet < 4096u * 4096u / 128u; ++packet) tga += std::string("\xFF\x01\x02\x03\x04", 5);
+    const std::vector<uint8_t> big(tga.begin(), tga.end());
+    EXPECT_NE(std::string::npos, Refusal(FileWithPictures({big, big})).find("frame 1 passes the file's budget"));
 }
 
 // Frames may be JPEG 2000 codestreams: this one, made losslessly by
