@@ -251,13 +251,14 @@ TEST(PyroGlue, BitmapsArePaddedToPowersOfTwoAndLeaveTheTextureManagerWithTheirTe
     EXPECT_EQ(texture->GetName().rfind("dummy_particle_texture_name_", 0), 0u);
     EXPECT_EQ(DummyTextures(*world.shaders), 1u);
     const Kestrix::Image* image = texture->GetTexture()->GetImage()->image.get();
-    if (image != nullptr && image->pixels != nullptr) {
-        // Bottom-up rows: the picture's top row is the image's row 31.
-        EXPECT_EQ(image->GetRow(31)[0], 0xAB);
-        EXPECT_EQ(image->GetRow(2)[99 * 4 + 3], 0xCD);
-        EXPECT_EQ(image->GetRow(1)[99 * 4 + 3], 0);
-        EXPECT_EQ(image->GetRow(31)[100 * 4 + 3], 0);
-    }
+    // The recording device keeps the pixels: bottom-up rows, so the
+    // picture's top row is the image's row 31.
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->pixels, nullptr);
+    EXPECT_EQ(image->GetRow(31)[0], 0xAB);
+    EXPECT_EQ(image->GetRow(2)[99 * 4 + 3], 0xCD);
+    EXPECT_EQ(image->GetRow(1)[99 * 4 + 3], 0);
+    EXPECT_EQ(image->GetRow(31)[100 * 4 + 3], 0);
 
     delete made;
     EXPECT_EQ(device.GetCurrentTexture(), nullptr);
