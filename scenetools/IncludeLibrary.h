@@ -27,9 +27,8 @@ public:
     // Adds the entries of a library file (its paths relative to it).
     void Load(const std::string& path);
     // The resolved root of the aliased scene (owned by the library), parsed
-    // and resolved on first use. `from` names the file asking, for messages;
-    // an unknown alias aborts with `missingText` when given, else the
-    // library's own text.
+    // and resolved on first use. An unknown alias aborts with `missingText`
+    // when given, else the library's own text.
     GameTools::XMLNode<char>* GetScene(const std::string& alias, const std::string& missingText = std::string());
     bool HasAlias(const std::string& alias) const { return entries.count(alias) != 0; }
     // Deletes every entry and its tree.

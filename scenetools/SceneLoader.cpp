@@ -136,7 +136,7 @@ void SceneLoader::Resolve(XMLNode<char>* root, const std::string& path, IncludeL
     for (const char* section : kSections) {
         XMLNode<char>* node = FindSection(root, section);
         if (!node) continue;
-        MergeIncludes(node, section, path, library);
+        MergeIncludes(node, section, library);
         for (size_t i = 0; i < node->children.size(); ++i)
             ResolveTemplates(node->GetChildAt(i), section, path, library, 0);
     }
@@ -165,9 +165,7 @@ void SceneLoader::SplitList(const char* text, char separator, std::vector<std::s
     Kestrix::SplitString(separator, value, items);
 }
 
-void SceneLoader::MergeIncludes(XMLNode<char>* section, const char* sectionName, const std::string& path,
-                                IncludeLibrary& library) {
-    (void)path;
+void SceneLoader::MergeIncludes(XMLNode<char>* section, const char* sectionName, IncludeLibrary& library) {
     std::vector<std::string> aliases;
     SplitList(section->GetAttribute("include"), ';', aliases);
     for (const std::string& alias : aliases) {

@@ -44,8 +44,8 @@ public:
     // A deep copy of a node and its subtree, without a parent.
     static GameTools::XMLNode<char>* CopyTree(GameTools::XMLNode<char>* node);
 
-    // Writes a tree as indented XML text (attributes in document order), so a
-    // resolved scene can be compared or shown as text.
+    // Writes a tree as indented XML text (attributes by name, character-data
+    // children left out), so a resolved scene can be compared or shown.
     static std::string Serialise(GameTools::XMLNode<char>* node);
 
     // Splits a list attribute ("a;b", "x|y"): non-printable characters,
@@ -53,8 +53,7 @@ public:
     static void SplitList(const char* text, char separator, std::vector<std::string>& items);
 
 private:
-    static void MergeIncludes(GameTools::XMLNode<char>* section, const char* sectionName, const std::string& path,
-                              IncludeLibrary& library);
+    static void MergeIncludes(GameTools::XMLNode<char>* section, const char* sectionName, IncludeLibrary& library);
     static void ResolveTemplates(GameTools::XMLNode<char>* node, const char* sectionName, const std::string& path,
                                  IncludeLibrary& library, size_t depth);
     static void MergeTemplate(GameTools::XMLNode<char>* node, GameTools::XMLNode<char>* source,

@@ -296,8 +296,7 @@ void ScenePlayer::PlayAnimationOnLayer(const std::string& animation, const std::
     layer->PlayAnimation(*description, 0.0f, 0.0f);
 }
 
-int32_t ScenePlayer::SubAnimationKind(const std::string& kind, const char* operation, const std::string& path) const {
-    (void)path;
+int32_t ScenePlayer::SubAnimationKind(const std::string& kind, const char* operation) const {
     for (const char* known : kQueryKinds)
         if (kind == known) return FindSubAnimationType(known);
     Abort(operation, "Unknown sub animation type '" + kind + "'!");
@@ -305,13 +304,13 @@ int32_t ScenePlayer::SubAnimationKind(const std::string& kind, const char* opera
 
 bool ScenePlayer::IsAnimationComplete(const std::string& kind, const std::string& path) const {
     SceneLayer* layer = RequireLayer(path, "IsAnimationComplete", "Cannot find layer '" + path + "'!");
-    const int32_t type = SubAnimationKind(kind, "IsAnimationComplete", path);
+    const int32_t type = SubAnimationKind(kind, "IsAnimationComplete");
     return layer->GetAnimation() && layer->GetAnimation()->IsSubAnimationComplete(type);
 }
 
 bool ScenePlayer::IsPlayingAnimation(const std::string& kind, const std::string& path) const {
     SceneLayer* layer = RequireLayer(path, "IsPlayingAnimation", "Cannot find layer '" + path + "'!");
-    const int32_t type = SubAnimationKind(kind, "IsPlayingAnimation", path);
+    const int32_t type = SubAnimationKind(kind, "IsPlayingAnimation");
     return layer->GetAnimation() && layer->GetAnimation()->IsPlayingSubAnimation(type);
 }
 

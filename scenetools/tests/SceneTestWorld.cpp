@@ -4,6 +4,7 @@
 #include "engine/core/math/Random.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/ShaderDescriptor.h"
+#include "gametools/Sprite2D.h"
 
 #include <gtest/gtest.h>
 
