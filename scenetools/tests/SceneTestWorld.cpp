@@ -19,23 +19,20 @@ namespace {
 
 TestSupport::HeadlessOptions EngineOptions(const WorldOptions& options) {
     TestSupport::HeadlessOptions engine;
-    engine.graphics = options.device == Device::OpenGL ? TestSupport::GraphicsKind::OpenGL
-                                                       : TestSupport::GraphicsKind::Recording;
-    engine.width = SceneTestWorld::Width;
-    engine.height = SceneTestWorld::Height;
     engine.sound = options.sound ? TestSupport::SoundKind::Null : TestSupport::SoundKind::None;
     return engine;
 }
 
 }  // namespace
 
-FakeWindow::FakeWindow(int32_t w, int32_t h) : Window(L"test", 4.0f / 3.0f, true, 0, 0, w, h, false, false) {
-    desktop[0] = w;
-    desktop[1] = h;
-}
-
 SceneTestWorld::SceneTestWorld(const WorldOptions& options)
     : engine(EngineOptions(options)),
+      graphics(options.device == Device::OpenGL ? ModelTests::Device::OpenGL : ModelTests::Device::Recording, Width,
+               Height, true),
+      cameras(graphics.cameras),
+      shaders(graphics.shaders),
+      models(graphics.models),
+      spriteGroups(graphics.spriteGroups),
       window(int32_t(Width), int32_t(Height)),
       windowGlobal(&window),
       controlsGlobal(&controls),
@@ -44,15 +41,6 @@ SceneTestWorld::SceneTestWorld(const WorldOptions& options)
     // The engine seeds its shared generator at start; every test starts from
     // the same sequence.
     SetRandomSeed(1235);
-    cameras = std::make_unique<CameraManager>();
-    camerasGlobal.emplace(cameras.get());
-    shaders = std::make_unique<ShaderManager>();
-    shadersGlobal.emplace(shaders.get());
-    models = std::make_unique<ModelManager>();
-    modelsGlobal.emplace(models.get());
-    spriteGroups = std::make_unique<SpriteGroupManager>();
-    spriteGroupsGlobal.emplace(spriteGroups.get());
-    cameras->Reset();
     gui = std::make_unique<GUIManager>();
     guiGlobal.emplace(gui.get());
     gui->SetDesignSize(float(Width), float(Height));
@@ -80,14 +68,6 @@ SceneTestWorld::~SceneTestWorld() {
     sprites.reset();
     guiGlobal.reset();
     gui.reset();
-    spriteGroupsGlobal.reset();
-    spriteGroups.reset();
-    modelsGlobal.reset();
-    models.reset();
-    shadersGlobal.reset();
-    shaders.reset();
-    camerasGlobal.reset();
-    cameras.reset();
 }
 
 std::string SceneTestWorld::Write(const std::string& name, const std::string& bytes) const {
@@ -148,10 +128,7 @@ void SceneTestWorld::Draw() {
     for (int i = 0; i < 2; ++i) {
         shaders->Update();
         gui->PrepareRender();
-        cameras->Reset();
-        spriteGroups->Update();
-        models->BuildDrawLists();
-        models->Render();
+        graphics.Frame();
     }
 }
 

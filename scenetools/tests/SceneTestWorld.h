@@ -10,12 +10,9 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
-#include "engine/core/Window.h"
-#include "engine/graphics/CameraManager.h"
-#include "engine/graphics/ModelManager.h"
-#include "engine/graphics/ShaderManager.h"
-#include "engine/graphics/SpriteGroupManager.h"
+#include "engine/graphics/tests/ModelTestWorld.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/tests/GUITestWorld.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SpriteManager.h"
@@ -43,15 +40,7 @@ struct WorldOptions {
 };
 
 // A window of a chosen mode, without a native window.
-class FakeWindow : public Kestrix::Window {
-public:
-    FakeWindow(int32_t w, int32_t h);
-    void SetCursor(uint32_t) override {}
-    const int32_t* GetDesktopSize() override { return desktop; }
-    bool HasFocus() override { return true; }
-
-    int32_t desktop[2];
-};
+using FakeWindow = GUITests::FakeWindow;
 
 class SceneTestWorld {
 public:
@@ -106,9 +95,16 @@ public:
     std::vector<std::wstring> Messages(int32_t kind) const;
     void ClearLog();
 
-    Platform::GraphicsDevice* GetDevice() { return engine.Device(); }
+    Platform::GraphicsDevice* GetDevice() { return graphics.GetDevice(); }
 
+    // The log, the stepped clock, the files and (when asked) the sound.
     TestSupport::HeadlessEngine engine;
+    // The device with the cameras, materials, models and sprite groups.
+    ModelTests::World graphics;
+    std::unique_ptr<Kestrix::CameraManager>& cameras;
+    std::unique_ptr<Kestrix::ShaderManager>& shaders;
+    std::unique_ptr<Kestrix::ModelManager>& models;
+    std::unique_ptr<Kestrix::SpriteGroupManager>& spriteGroups;
     FakeWindow window;
     Kestrix::Controls controls;
     TestSupport::ScopedGlobal<Kestrix::Window> windowGlobal;
@@ -116,14 +112,6 @@ public:
     TestSupport::TempDir configDir;
     Kestrix::Config config;
     TestSupport::ScopedGlobal<Kestrix::Config> configGlobal;
-    std::unique_ptr<Kestrix::CameraManager> cameras;
-    std::optional<TestSupport::ScopedGlobal<Kestrix::CameraManager>> camerasGlobal;
-    std::unique_ptr<Kestrix::ShaderManager> shaders;
-    std::optional<TestSupport::ScopedGlobal<Kestrix::ShaderManager>> shadersGlobal;
-    std::unique_ptr<Kestrix::ModelManager> models;
-    std::optional<TestSupport::ScopedGlobal<Kestrix::ModelManager>> modelsGlobal;
-    std::unique_ptr<Kestrix::SpriteGroupManager> spriteGroups;
-    std::optional<TestSupport::ScopedGlobal<Kestrix::SpriteGroupManager>> spriteGroupsGlobal;
     std::unique_ptr<Kestrix::GUIManager> gui;
     std::optional<TestSupport::ScopedGlobal<Kestrix::GUIManager>> guiGlobal;
     std::unique_ptr<GameTools::SpriteManager> sprites;
