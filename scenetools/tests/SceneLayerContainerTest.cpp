@@ -158,6 +158,20 @@ TEST_F(SceneLayerContainerTest, SlidersAreIndexedByPath) {
     EXPECT_TRUE(world.Logged(Kestrix::MessageFatal, L"SceneLayerContainer::GetSliderTick: Cannot find slider 'plain'!"));
 }
 
+TEST_F(SceneLayerContainerTest, CamerasGoToEveryLayerButTheOnesThatIgnoreThem) {
+    auto scene = world.MakeScene(
+        "<s><layers><room size='4 4'><door size='2 2'/><hud size='2 2' camera_ignored='1'/></room></layers><maps/></s>");
+    SceneLayerContainer* layers = scene->GetLayerContainer();
+    Kestrix::Camera* camera = world.cameras->CreateCamera(Kestrix::CameraOrthographic);
+    layers->SetCamera(camera);
+    EXPECT_EQ(layers->GetCamera(), camera);
+    EXPECT_EQ(scene->GetLayer("room")->GetWindow()->GetCamera(), camera);
+    EXPECT_EQ(scene->GetLayer("room/door")->GetWindow()->GetCamera(), camera);
+    EXPECT_EQ(scene->GetLayer("room/hud")->GetWindow()->GetCamera(), world.gui->GetCamera());
+    layers->SetCamera(nullptr);
+    EXPECT_EQ(scene->GetLayer("room/door")->GetWindow()->GetCamera(), nullptr);
+}
+
 TEST_F(SceneLayerContainerTest, BrokenTreesAndMapsAreRefused) {
     const struct {
         const char* scene;
