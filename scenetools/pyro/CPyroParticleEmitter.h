@@ -18,6 +18,9 @@
 //   frames shows frame floor(u * frames).
 // - Death: at age >= life, unless the layer keeps its particles for ever;
 //   such particles hold u at 1 once their life has passed.
+// - Drawing: one square quad a particle, turned by its angle, each layer
+//   with its own blend codes and its shape's frame textures (untextured
+//   without a shape); a frame's two scales stretch the quad along x and y.
 // Child emitters are kept in the prototype and not run; only the emitter's
 // own layers emit.
 // Empty curves give: rate 0, life 1, speed 0, size 16, spin 0, direction 0,
