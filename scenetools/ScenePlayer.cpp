@@ -145,14 +145,12 @@ void ScenePlayer::Build() {
 void ScenePlayer::CheckMaps() {
     XMLNode<char>* maps = SceneLoader::FindSection(tree.get(), "maps");
     if (!maps) Kestrix::LogAbort(L"Scene '" + ToWide(filePath) + L"': Does not contain 'maps' node!");
-    std::vector<std::string> seen;
+    std::set<std::string> seen;
     for (size_t i = 0; i < maps->children.size(); ++i) {
         const std::string map = maps->GetChildAt(i)->name;
         if (map.empty()) continue;
-        for (const std::string& other : seen)
-            if (other == map)
-                Kestrix::LogAbort(L"Scene '" + ToWide(filePath) + L"': Map '" + ToWide(map) + L"' is duplicated!");
-        seen.push_back(map);
+        if (!seen.insert(map).second)
+            Kestrix::LogAbort(L"Scene '" + ToWide(filePath) + L"': Map '" + ToWide(map) + L"' is duplicated!");
     }
 }
 
