@@ -20,38 +20,43 @@ namespace {
 TestSupport::HeadlessOptions EngineOptions(const WorldOptions& options) {
     TestSupport::HeadlessOptions engine;
     engine.sound = options.sound ? TestSupport::SoundKind::Null : TestSupport::SoundKind::None;
+    engine.dataRoot = options.dataRoot;
     return engine;
 }
 
 }  // namespace
 
 SceneTestWorld::SceneTestWorld(const WorldOptions& options)
-    : engine(EngineOptions(options)),
-      graphics(options.device == Device::OpenGL ? ModelTests::Device::OpenGL : ModelTests::Device::Recording, Width,
-               Height, true),
+    : width(options.width),
+      height(options.height),
+      engine(EngineOptions(options)),
+      graphics(options.device == Device::OpenGL ? ModelTests::Device::OpenGL : ModelTests::Device::Recording, width,
+               height, true),
       cameras(graphics.cameras),
       shaders(graphics.shaders),
       models(graphics.models),
       spriteGroups(graphics.spriteGroups),
-      window(int32_t(Width), int32_t(Height)),
+      window(int32_t(width), int32_t(height)),
       windowGlobal(&window),
       controlsGlobal(&controls),
-      config(FromUtf8(configDir.Path()), L"cfg", false, "64x48x32", false, false, false, false),
+      config(FromUtf8(configDir.Path()), L"cfg", false,
+             std::to_string(width) + "x" + std::to_string(height) + "x32", false, false, false, false),
       configGlobal(&config) {
     // The engine seeds its shared generator at start; every test starts from
     // the same sequence.
     SetRandomSeed(1235);
     gui = std::make_unique<GUIManager>();
     guiGlobal.emplace(gui.get());
-    gui->SetDesignSize(float(Width), float(Height));
+    gui->SetDesignSize(float(width), float(height));
     sprites = std::make_unique<GameTools::SpriteManager>();
     spritesGlobal.emplace(sprites.get());
     keeper = std::make_unique<GameTools::DataKeeper>();
     // A texts file of its own, so the tool starts without complaint; tests
     // that need texts load theirs with LoadTexts.
-    Write("data/texts/texts.xml",
-          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<texts language=\"english\">"
-          "<input_letters letters=\"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 \"/></texts>\n");
+    if (options.dataRoot.empty())
+        Write("data/texts/texts.xml",
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<texts language=\"english\">"
+              "<input_letters letters=\"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 \"/></texts>\n");
     textTool = std::make_unique<GUITools::GUITextTool>();
     if (options.sound) soundLibrary = std::make_unique<GameTools::SoundLibrary>(1.0f, 1.0f, 1.0f, 1.0f);
     // Away from the clock's start, with a first frame of nothing.
@@ -133,7 +138,7 @@ void SceneTestWorld::Draw() {
 }
 
 void SceneTestWorld::Cursor(float x, float y, bool down, bool pressed) {
-    controls.SetCursorPos(Vector2(x, float(Height) - 1.0f - y));
+    controls.SetCursorPos(Vector2(x, float(height) - 1.0f - y));
     controls.held["MOUSE1"] = down;
     controls.pressed["MOUSE1"] = pressed;
 }

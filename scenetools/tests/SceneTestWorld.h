@@ -2,11 +2,11 @@
 // The world the scene player's tests stand on: the headless engine on a clock
 // the test steps, the graphics managers on the recording device or the real
 // OpenGL device, a window without a native one, the input state, the GUI
-// manager over a 64 x 48 design area, the sprite manager, a data keeper, a
-// text tool, the console-variable registry and a data folder to write scene
-// files, include libraries, scripts and pictures into. Scenes are built from
-// text written into that folder. Everything is published through the global
-// pointers and taken down in reverse.
+// manager over a 64 x 48 design area (or the size asked for), the sprite
+// manager, a data keeper, a text tool, the console-variable registry and a
+// data folder to write scene files, include libraries, scripts and pictures
+// into. Scenes are built from text written into that folder. Everything is
+// published through the global pointers and taken down in reverse.
 
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
@@ -37,6 +37,12 @@ struct WorldOptions {
     Device device = Device::Recording;
     // A null sound device on the test's clock and a sound library over it.
     bool sound = false;
+    // The design area and window, one GUI unit per pixel.
+    uint32_t width = 64;
+    uint32_t height = 48;
+    // Files rooted here (shipped data) instead of the folder Write fills;
+    // the texts then come from there too.
+    std::string dataRoot{};
 };
 
 // A window of a chosen mode, without a native window.
@@ -44,6 +50,7 @@ using FakeWindow = GUITests::FakeWindow;
 
 class SceneTestWorld {
 public:
+    // The design area unless the options ask for another (`width`, `height`).
     static constexpr uint32_t Width = 64;
     static constexpr uint32_t Height = 48;
     // The scene file MakeScene writes when not told another name.
@@ -97,6 +104,8 @@ public:
 
     Platform::GraphicsDevice* GetDevice() { return graphics.GetDevice(); }
 
+    const uint32_t width;
+    const uint32_t height;
     // The log, the stepped clock, the files and (when asked) the sound.
     TestSupport::HeadlessEngine engine;
     // The device with the cameras, materials, models and sprite groups.

@@ -12,7 +12,7 @@ HeadlessEngine::HeadlessEngine(const HeadlessOptions& options) {
         logGlobal_.emplace(log_.get());
         timers_ = std::make_unique<TimerManager>([this](bool) { return nowMs_; });
         timersGlobal_.emplace(timers_.get());
-        files_ = std::make_unique<FileManager>(FromUtf8(dir_.Path()), false);
+        files_ = std::make_unique<FileManager>(FromUtf8(options.dataRoot.empty() ? dir_.Path() : options.dataRoot), false);
         filesGlobal_.emplace(files_.get());
     }
 

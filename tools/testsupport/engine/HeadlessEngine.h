@@ -41,6 +41,9 @@ enum class SoundKind {
 struct HeadlessOptions {
     // False: no log, timers or files, for a test that brings its own.
     bool core = true;
+    // Files rooted in this folder instead of the fresh one (Write and
+    // DataPath still name the fresh folder), for tests over shipped data.
+    std::string dataRoot;
     GraphicsKind graphics = GraphicsKind::None;
     uint32_t width = 64;
     uint32_t height = 48;
