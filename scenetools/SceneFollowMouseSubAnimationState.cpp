@@ -9,10 +9,9 @@ void SceneFollowMouseSubAnimationState::Save(Kestrix::FileBinary& file) const {
     WriteU32(file, dragState);
     WriteU32(file, reserved1);
     WriteU32(file, reserved2);
-    for (const Kestrix::Vector2* point : {&home, &offset, &glideStart}) {
-        WriteF32(file, point->x);
-        WriteF32(file, point->y);
-    }
+    WriteVector2(file, home);
+    WriteVector2(file, offset);
+    WriteVector2(file, glideStart);
     WriteF32(file, glideProgress);
 }
 
@@ -21,10 +20,9 @@ void SceneFollowMouseSubAnimationState::Load(Kestrix::FileBinary& file) {
     dragState = ReadU32(file);
     reserved1 = ReadU32(file);
     reserved2 = ReadU32(file);
-    for (Kestrix::Vector2* point : {&home, &offset, &glideStart}) {
-        point->x = ReadF32(file);
-        point->y = ReadF32(file);
-    }
+    ReadVector2(file, home);
+    ReadVector2(file, offset);
+    ReadVector2(file, glideStart);
     glideProgress = ReadF32(file);
 }
 

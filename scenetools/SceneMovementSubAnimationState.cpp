@@ -14,10 +14,7 @@ void SceneMovementSubAnimationState::Save(Kestrix::FileBinary& file) const {
     WriteI32(file, lastFrame);
     WriteF32(file, speed);
     WriteU32(file, static_cast<uint32_t>(points.size()));
-    for (const Kestrix::Vector2& point : points) {
-        WriteF32(file, point.x);
-        WriteF32(file, point.y);
-    }
+    for (const Kestrix::Vector2& point : points) WriteVector2(file, point);
 }
 
 void SceneMovementSubAnimationState::Load(Kestrix::FileBinary& file) {
@@ -32,10 +29,7 @@ void SceneMovementSubAnimationState::Load(Kestrix::FileBinary& file) {
     const uint32_t count = ReadU32(file);
     CheckCount(file, count, 8, L"movement point");
     points.assign(count, Kestrix::Vector2(0.0f, 0.0f));
-    for (Kestrix::Vector2& point : points) {
-        point.x = ReadF32(file);
-        point.y = ReadF32(file);
-    }
+    for (Kestrix::Vector2& point : points) ReadVector2(file, point);
 }
 
 }  // namespace SceneTools

@@ -4,6 +4,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/math/Vector2.h"
 
 #include <cstring>
 
@@ -50,6 +51,16 @@ bool ReadBool(FileBinary& file) {
     uint8_t byte = 0;
     file.Read(1, &byte, 1);
     return byte != 0;
+}
+
+void WriteVector2(FileBinary& file, const Kestrix::Vector2& value) {
+    WriteF32(file, value.x);
+    WriteF32(file, value.y);
+}
+
+void ReadVector2(FileBinary& file, Kestrix::Vector2& value) {
+    value.x = ReadF32(file);
+    value.y = ReadF32(file);
 }
 
 void WriteCountedString(FileBinary& file, const std::string& text) {

@@ -8,6 +8,7 @@
 
 namespace Kestrix {
 class FileBinary;
+struct Vector2;
 }
 
 namespace SceneTools {
@@ -21,6 +22,9 @@ int32_t ReadI32(Kestrix::FileBinary& file);
 float ReadF32(Kestrix::FileBinary& file);
 // Any non-zero byte is true.
 bool ReadBool(Kestrix::FileBinary& file);
+// x, then y.
+void WriteVector2(Kestrix::FileBinary& file, const Kestrix::Vector2& value);
+void ReadVector2(Kestrix::FileBinary& file, Kestrix::Vector2& value);
 
 // u32 length L, then L + 1 bytes ending in a zero (the variables block).
 void WriteCountedString(Kestrix::FileBinary& file, const std::string& text);
