@@ -8,18 +8,15 @@
 #include "RawGLGlyphs.h"
 
 #include "engine/Engine.h"
-#include "engine/core/StringUtils.h"
-#include "engine/graphics/CameraManager.h"
-#include "engine/graphics/ModelManager.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/ShaderDescriptor.h"
-#include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/TextureImage.h"
 #include "engine/graphics/images/Image.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "guitools/GUIFontTool.h"
+#include "tools/testsupport/BenchEngine.h"
 #include "tools/testsupport/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -66,21 +63,10 @@ const wchar_t* const kText =
 class EngineText {
 public:
     EngineText() {
-        EngineSettings settings;
-        settings.name = L"Text bench";
-        settings.rootFolder = FromUtf8(KX_SAMPLE_DATA_ROOT);
-        settings.logEnabled = false;
-        settings.saveConfigOnExit = false;
-        settings.useAppendedPack = false;
-        settings.configFolder = FromUtf8(KX_SAMPLE_DATA_ROOT) + L"/.bench";
-        settings.videoMode = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x32";
-        settings.forceDefaultVideoMode = true;
-        settings.defaultFullscreen = false;
-        settings.forceDefaultFullscreen = true;
-        engine = std::make_unique<Engine>(settings);
+        engine = TestSupport::StartBenchEngine(L"Text bench", KX_SAMPLE_DATA_ROOT,
+                                               std::string(KX_SAMPLE_DATA_ROOT) + "/.bench", kWidth, kHeight);
         gui = GUIManager::Get();
         if (!gui || !RenderSystem::Get()) return;
-        gui->SetDesignSize(float(kWidth), float(kHeight));
         fonts = std::make_unique<GUITools::GUIFontTool>();
 
         float top = float(kHeight) - 4.0f;
@@ -110,12 +96,7 @@ public:
     bool IsReady() const { return fonts != nullptr; }
 
     void Frame() {
-        gui->PrepareRender();
-        CameraManager::Get()->Reset();
-        ShaderManager::Get()->Update();
-        ModelManager::Get()->BuildDrawLists();
-        ModelManager::Get()->Render();
-        RenderSystem::Get()->SwapBuffers();
+        TestSupport::DrawEngineFrame();
         BenchSupport::FinishCurrentContext();
     }
 

@@ -9,12 +9,8 @@
 #include "RawGLParticles.h"
 
 #include "engine/Engine.h"
-#include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
-#include "engine/graphics/CameraManager.h"
-#include "engine/graphics/ModelManager.h"
 #include "engine/graphics/RenderSystem.h"
-#include "engine/graphics/ShaderManager.h"
 #include "engine/gui/GUIManager.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/Pyro.h"
@@ -26,6 +22,7 @@
 #include "scenetools/pyro/CPyroParticleLayerPrototype.h"
 #include "scenetools/pyro/CPyroParticleShape.h"
 #include "tools/pyrowriter/PyroEffectWriter.h"
+#include "tools/testsupport/BenchEngine.h"
 #include "tools/testsupport/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -115,17 +112,9 @@ public:
         const std::string bytes = EffectBytes();
         std::ofstream(folder / "bench.pyro", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 
-        EngineSettings settings;
-        settings.name = L"Particle bench";
-        settings.rootFolder = FromUtf8(root.string());
-        settings.configFolder = FromUtf8((root / "config").string());
-        settings.useAppendedPack = false;
-        settings.videoMode = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x32";
-        settings.forceDefaultVideoMode = true;
-        settings.forceDefaultFullscreen = true;
-        engine = std::make_unique<Engine>(settings);
+        engine = TestSupport::StartBenchEngine(L"Particle bench", root.string(), (root / "config").string(), kWidth,
+                                               kHeight);
         if (!GUIManager::Get() || !RenderSystem::Get()) return;
-        GUIManager::Get()->SetDesignSize(float(kWidth), float(kHeight));
 
         element = std::make_unique<GameTools::XMLNode<char>>("fx", nullptr);
         element->AddAttribute("effect", "pyro");
@@ -152,12 +141,7 @@ public:
     void Frame() {
         TimerManager::Get()->frameTime = kFrameSeconds;
         effect->Update(false);
-        GUIManager::Get()->PrepareRender();
-        CameraManager::Get()->Reset();
-        ShaderManager::Get()->Update();
-        ModelManager::Get()->BuildDrawLists();
-        ModelManager::Get()->Render();
-        RenderSystem::Get()->SwapBuffers();
+        TestSupport::DrawEngineFrame();
         BenchSupport::FinishCurrentContext();
     }
 

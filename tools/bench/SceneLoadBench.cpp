@@ -8,7 +8,6 @@
 // times, the processor time of a load and their ratio are printed.
 
 #include "engine/Engine.h"
-#include "engine/core/StringUtils.h"
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/gui/GUIManager.h"
@@ -19,6 +18,7 @@
 #include "guitools/GUITextTool.h"
 #include "scenetools/SceneLayerContainer.h"
 #include "scenetools/ScenePlayer.h"
+#include "tools/testsupport/BenchEngine.h"
 #include "tools/testsupport/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -63,21 +63,10 @@ std::string ReadFile(const std::string& path) {
 class EngineWorld {
 public:
     EngineWorld() {
-        EngineSettings settings;
-        settings.name = L"Scene bench";
-        settings.rootFolder = FromUtf8(KX_SAMPLE_DATA_ROOT);
-        settings.logEnabled = false;
-        settings.saveConfigOnExit = false;
-        settings.useAppendedPack = false;
-        settings.configFolder = FromUtf8(KX_SAMPLE_DATA_ROOT) + L"/.bench";
-        settings.videoMode = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x32";
-        settings.forceDefaultVideoMode = true;
-        settings.defaultFullscreen = false;
-        settings.forceDefaultFullscreen = true;
-        engine = std::make_unique<Engine>(settings);
+        engine = TestSupport::StartBenchEngine(L"Scene bench", KX_SAMPLE_DATA_ROOT,
+                                               std::string(KX_SAMPLE_DATA_ROOT) + "/.bench", kWidth, kHeight);
         gui = GUIManager::Get();
         if (!gui || !ShaderManager::Get()) return;
-        gui->SetDesignSize(float(kWidth), float(kHeight));
         sprites = std::make_unique<GameTools::SpriteManager>();
         fonts = std::make_unique<GUITools::GUIFontTool>();
         texts = std::make_unique<GUITools::GUITextTool>();
