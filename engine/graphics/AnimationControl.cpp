@@ -38,8 +38,10 @@ void AnimationControl::Update(float frameTime) {
         if (singleStep && step > 1.0f) step = 1.0f;
         position += step;
     }
-    // A position that is no number would never leave the wrap loop below.
-    if (!std::isfinite(position)) position = 0.0f;
+    // A position that is no number would never leave the wrap loop below;
+    // playing only moves forward, so one below the start came from a damaged
+    // saved state and would not fit a frame index.
+    if (!std::isfinite(position) || position < 0.0f) position = 0.0f;
 
     blend = 0.0f;
     currentFrame = nextFrame = 0;

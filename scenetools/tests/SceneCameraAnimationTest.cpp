@@ -12,6 +12,7 @@
 #include "scenetools/SceneCameraAnimation.h"
 #include "scenetools/SceneCameraAnimationState.h"
 #include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/ByteWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,21 @@ TEST_F(SceneCameraAnimationTest, ASavedCameraResumesWhereItWasThroughTheStateFil
         restored.SaveState(again);
         EXPECT_EQ(again.command, c.saved);
     }
+}
+
+// A damaged file's frame position far below the first frame: the camera
+// starts at the first frame instead of indexing a frame that cannot be.
+TEST_F(SceneCameraAnimationTest, ASavedPositionBeforeTheFirstFrameStartsAtTheFirst) {
+    TestSupport::ByteWriter w;
+    w.Bool(false).Short("pause_on_load").F32(-3.8e24f).Short("path");
+    world.engine.Write("below.caf", w.data);
+    SceneTools::SceneCameraAnimationState read;
+    ASSERT_TRUE(SceneTools::SceneCameraAnimationState::LoadFromFile(
+        Kestrix::FromUtf8(world.engine.DataPath() + "/below.caf"), read));
+    animation.LoadState(read);
+    EXPECT_EQ(Control().position, 0.0f);
+    EXPECT_EQ(Control().currentFrame, 0u);
+    EXPECT_EQ(Control().nextFrame, 1u);
 }
 
 TEST_F(SceneCameraAnimationTest, AStateWithoutAModelRestoresNothingAndAnIdentityBoneDoesNotMarkTheCamera) {

@@ -94,6 +94,7 @@ struct Offsets {
     size_t labelTextCount = 0;
     size_t pairCount = 0;
     size_t mutedCount = 0;
+    size_t backVideoUntouched = 0;
 };
 
 void Head(ByteWriter& w, uint32_t type, bool untouched, bool playing, bool wasPlaying, bool complete) {
@@ -103,7 +104,7 @@ void Head(ByteWriter& w, uint32_t type, bool untouched, bool playing, bool wasPl
 void DefaultControl(ByteWriter& w) { w.F32(0).F32(0).U8(0).U8(0).U8(0).I32(-1).U32(0).U32(0).F32(0); }
 
 // The common kinds of a layer, all untouched but the window.
-void CommonKinds(ByteWriter& w, bool windowTouched) {
+void CommonKinds(ByteWriter& w, bool windowTouched, size_t* videoUntouched = nullptr) {
     Head(w, 0, true, false, false, false);
     w.F32(0).F32(1.0f).F32(1.0f).U8(0).F32(0);
     for (uint32_t type : {1u, 2u}) {
@@ -114,6 +115,7 @@ void CommonKinds(ByteWriter& w, bool windowTouched) {
     Head(w, 3, true, false, false, false);
     DefaultControl(w);
     w.I32(0).I32(0).I32(0).I32(0).I32(0).F32(0).U32(0);
+    if (videoUntouched) *videoUntouched = w.Size() + 4;
     Head(w, 4, true, false, false, false);
     Head(w, 13, true, false, false, false);
     w.U32(0).Zeros(8).F32(0).F32(0).F32(0).F32(0).F32(0).F32(0).F32(0);
@@ -127,7 +129,7 @@ std::string ExpectedScene(Offsets& at) {
     w.I32(114).Short("room");
     // back
     w.Short("back").F32(0).F32(1.0f).U8(1).U8(1).F32(0).F32(0).Short("");
-    CommonKinds(w, false);
+    CommonKinds(w, false, &at.backVideoUntouched);
     // title
     w.Short("title").F32(2.5f).F32(0.5f).U8(0).U8(1).F32(10.0f).F32(-4.0f).Short("hand");
     CommonKinds(w, true);
@@ -247,8 +249,9 @@ TEST_F(SceneStateTest, EveryRecordKindSurvivesASaveAndALoad) {
              m.points = {{1, 2}, {3, 4}, {5, 6}};
          },
          8 + 27 + 20 + 4 + 4 + 24},
+        // Never played: only a video layer's kind plays, and it has a player.
         {"video without a player", [] { return std::make_unique<SceneVideoSubAnimationState>(); },
-         [](SceneSubAnimationState&) {}, 8},
+         [](SceneSubAnimationState& s) { s.untouched = true; }, 8},
         {"video", [] {
              auto v = std::make_unique<SceneVideoSubAnimationState>();
              v->player = std::make_unique<GameTools::VideoPlayerState>();
@@ -364,6 +367,9 @@ TEST_F(SceneStateTest, DamagedTruncatedAndForeignFilesAreRefusedWithTheStateUnto
         {"variable pairs", patched(at.pairCount, 0x80000000u), none, L"variable count"},
         {"muted groups", patched(at.mutedCount, 1000), none, L"muted group count"},
         {"a trailing byte", trailing, none, L"file format"},
+        // Applied, it would abort the game: the layer has no video player.
+        {"a video played on a picture layer", patched(at.backVideoUntouched, 0), none,
+         L"a video played on a layer without a video"},
         {"another scene", good, [](SceneState& s) { s.name = "hall"; },
          L"filed: wrong scene name'room', expected - 'hall'"},
         {"another layer", good, [](SceneState& s) { s.layerContainer->layers[1]->name = "caption"; },
