@@ -48,9 +48,9 @@ float ReadF32(FileBinary& file) {
 }
 
 bool ReadBool(FileBinary& file) {
-    uint8_t byte = 0;
-    file.Read(1, &byte, 1);
-    return byte != 0;
+    bool value = false;
+    file.ReadBool(value);
+    return value;
 }
 
 void WriteVector2(FileBinary& file, const Kestrix::Vector2& value) {
