@@ -20,7 +20,6 @@ ScenePlayer* ScenePlayersGroup::AddScene(const std::string& path, Kestrix::GUIWi
                                                 true, binder);
     ScenePlayer* added = player.get();
     players.push_back(std::move(player));
-    files.push_back(path);
     names.push_back(name.empty() ? added->GetName() : name);
     return added;
 }

@@ -46,7 +46,6 @@ public:
     void SetPaused(bool paused);
 
     const std::vector<std::unique_ptr<ScenePlayer>>& GetPlayers() const { return players; }
-    const std::vector<std::string>& GetFiles() const { return files; }
     const std::vector<std::string>& GetNames() const { return names; }
     SceneVariableManager* GetVariableManager() const { return variables; }
     SceneEventManager* GetEventManager() const { return events; }
@@ -58,7 +57,6 @@ private:
     SceneVariableManager* variables = nullptr;
     SceneEventManager* events = nullptr;
     std::vector<std::unique_ptr<ScenePlayer>> players;
-    std::vector<std::string> files;
     std::vector<std::string> names;
 };
 
