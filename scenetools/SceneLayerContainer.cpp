@@ -109,7 +109,6 @@ bool SceneLayerContainer::CreateLayerObjects() {
             window->UpdateVisibility();
         }
     }
-    objectsCreated = true;
     creationIndex = 0;
 
     for (const auto& owned : layers) {

@@ -89,7 +89,6 @@ public:
     SceneVariableManager* GetVariableManager() const { return variables; }
     const std::string& GetDefaultCursor() const { return defaultCursor; }
     void SetDefaultCursor(const std::string& cursor) { defaultCursor = cursor; }
-    bool AreObjectsCreated() const { return objectsCreated; }
     bool IsAnyHovered() const { return anyHovered; }
     bool AcceptsInput() const { return acceptsInput; }
     void SetAcceptsInput(bool accepts) { acceptsInput = accepts; }
@@ -114,7 +113,6 @@ private:
     std::string defaultCursor;
     Kestrix::Camera* camera = nullptr;
     size_t creationIndex = 0;
-    bool objectsCreated = false;
     bool anyHovered = false;
     bool acceptsInput = true;
     int32_t depthCounter = 0;
