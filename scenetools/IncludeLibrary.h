@@ -30,7 +30,6 @@ public:
     // and resolved on first use. An unknown alias aborts with `missingText`
     // when given, else the library's own text.
     GameTools::XMLNode<char>* GetScene(const std::string& alias, const std::string& missingText = std::string());
-    bool HasAlias(const std::string& alias) const { return entries.count(alias) != 0; }
     // Deletes every entry and its tree.
     void Clear();
 
@@ -38,7 +37,6 @@ public:
     // when the file is already in it or the chain is too deep.
     void BeginScene(const std::string& path);
     void EndScene();
-    const std::vector<std::string>& GetChain() const { return chain; }
     // "a -> b -> c" of the chain with `next` appended.
     std::string DescribeChain(const std::string& next) const;
 
