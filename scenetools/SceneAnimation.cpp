@@ -47,8 +47,9 @@ void SceneAnimation::Update(float layerTime) {
 }
 
 void SceneAnimation::SetPaused(bool paused) {
+    // Untouched kinds have nothing running to hold.
     for (auto& slot : slots) {
-        if (slot) slot->SetPaused(paused);
+        if (slot && !slot->IsUntouched()) slot->SetPaused(paused);
     }
 }
 

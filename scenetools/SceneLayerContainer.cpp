@@ -249,14 +249,8 @@ void SceneLayerContainer::Update() {
 }
 
 void SceneLayerContainer::SetPaused(bool paused) {
-    // Untouched kinds have nothing running to hold.
-    for (const auto& layer : layers) {
-        const SceneAnimation* animation = layer->GetAnimation();
-        if (!animation) continue;
-        for (int32_t type = 0; type < SceneAnimation::kSlotCount; ++type)
-            if (SceneSubAnimation* sub = animation->GetSubAnimation(type); sub && !sub->IsUntouched())
-                sub->SetPaused(paused);
-    }
+    for (const auto& layer : layers)
+        if (SceneAnimation* animation = layer->GetAnimation()) animation->SetPaused(paused);
 }
 
 SceneLayerContainerState* SceneLayerContainer::CreateState() const {
