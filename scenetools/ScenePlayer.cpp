@@ -420,8 +420,6 @@ SceneState* ScenePlayer::CreateState() const {
     auto state = std::make_unique<SceneState>();
     state->name = name;
     state->layerContainer.reset(layers->CreateState());
-    state->timers = std::make_unique<SceneTimerManagerState>();
-    state->sounds = std::make_unique<SceneSoundManagerState>();
     if (ownsVariables) state->variables = std::make_unique<SceneVariableManagerState>();
     return state.release();
 }
