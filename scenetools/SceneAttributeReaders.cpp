@@ -1,6 +1,7 @@
 #include "scenetools/SceneAttributeReaders.h"
 
 #include "engine/core/StringUtils.h"
+#include "gametools/xml/XMLAttributeReaders.h"
 #include "scenetools/SceneSubAnimation.h"
 #include "scenetools/SceneVariableManager.h"
 
@@ -56,17 +57,11 @@ void ReadSceneBoolAttribute(const char* text, const SceneSubAnimation& owner, bo
 }
 
 void ReadVec2Attribute(const char* text, const SceneSubAnimation& owner, Kestrix::Vector2& value) {
-    if (text == nullptr) return;
-    float numbers[2] = {0.0f, 0.0f};
-    Kestrix::ParseFloats(ResolveSceneAttributeText(text, owner), numbers, 2);
-    value = Kestrix::Vector2(numbers[0], numbers[1]);
+    if (text != nullptr) GameTools::ParseVector2(ResolveSceneAttributeText(text, owner), value);
 }
 
 void ReadInt2Attribute(const char* text, const SceneSubAnimation& owner, Kestrix::Point& value) {
-    if (text == nullptr) return;
-    int32_t numbers[2] = {0, 0};
-    Kestrix::ParseInts(ResolveSceneAttributeText(text, owner), numbers, 2);
-    value = Kestrix::Point(numbers[0], numbers[1]);
+    if (text != nullptr) Kestrix::ParsePoint(ResolveSceneAttributeText(text, owner), value);
 }
 
 void ReadUIntAttribute(const char* text, const SceneSubAnimation& owner, uint32_t& value) {
@@ -77,8 +72,8 @@ void ReadUIntAttribute(const char* text, const SceneSubAnimation& owner, uint32_
 
 void ReadColorAttribute(const char* text, const SceneSubAnimation& owner, Kestrix::Color& value) {
     if (text == nullptr) return;
-    float numbers[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    Kestrix::ParseFloats(ResolveSceneAttributeText(text, owner), numbers, 4);
+    float numbers[4];
+    Kestrix::ParseVector4(ResolveSceneAttributeText(text, owner), numbers);
     value = Kestrix::Color(numbers[0], numbers[1], numbers[2], numbers[3]);
 }
 
