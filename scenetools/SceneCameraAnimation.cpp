@@ -98,7 +98,6 @@ void SceneCameraAnimation::LoadState(const SceneCameraAnimationState& state) {
     SetModel(state.modelName);
     Kestrix::AnimationControl* control = GetAnimationControl();
     if (!control) return;
-    control->position = 0.0f;
     if (state.hasControl) {
         control->sequenceId = state.loadedControl.sequenceId;
         control->loop = state.loadedControl.loop;
