@@ -7,8 +7,6 @@
 #include "gametools/DataKeeper.h"
 #include "scenetools/SceneCameraAnimationState.h"
 
-#include <cmath>
-
 namespace SceneTools {
 
 namespace {
@@ -23,10 +21,7 @@ bool EndsWithOnLoad(const std::string& command) {
 }  // namespace
 
 bool IsIdentityMatrix(const Kestrix::Matrix4& matrix) {
-    const Kestrix::Matrix4 identity;
-    for (int i = 0; i < 16; ++i)
-        if (std::fabs(matrix.m[i] - identity.m[i]) > 0.0001f) return false;
-    return true;
+    return Kestrix::Matrix4::NearlyEqual(matrix, Kestrix::Matrix4::Identity());
 }
 
 SceneCameraAnimation::SceneCameraAnimation(GameTools::DataKeeper* dataKeeper_, Kestrix::Camera* camera_)
@@ -103,7 +98,6 @@ void SceneCameraAnimation::LoadState(const SceneCameraAnimationState& state) {
     SetModel(state.modelName);
     Kestrix::AnimationControl* control = GetAnimationControl();
     if (!control) return;
-    control->position = 0.0f;
     if (state.hasControl) {
         control->sequenceId = state.loadedControl.sequenceId;
         control->loop = state.loadedControl.loop;

@@ -43,6 +43,10 @@ void SceneFrameSubAnimation::AdvanceRuns(Kestrix::AnimationControl* control, flo
     }
 }
 
+void SceneFrameSubAnimation::SetPaused(bool paused) {
+    if (Kestrix::AnimationControl* control = GetControl()) control->paused = paused;
+}
+
 void SceneFrameSubAnimation::SaveState(SceneSubAnimationState& state) {
     SceneSubAnimation::SaveState(state);
     auto* frames = dynamic_cast<SceneModelSubAnimationState*>(&state);

@@ -25,6 +25,8 @@ public:
     // Both kinds save the clock, its range, the runs and the resource name.
     void SaveState(SceneSubAnimationState& state) override;
     void LoadState(const SceneSubAnimationState& state) override;
+    // Pauses the clock this kind drives now.
+    void SetPaused(bool paused) override;
 
     // The clock this kind drives now, or null.
     virtual Kestrix::AnimationControl* GetControl() const = 0;

@@ -119,10 +119,6 @@ void SceneModelSubAnimation::Update(float layerTime) {
     AdvanceRuns(control, layerTime);
 }
 
-void SceneModelSubAnimation::SetPaused(bool paused) {
-    if (Kestrix::AnimationControl* control = GetControl()) control->paused = paused;
-}
-
 SceneSubAnimationState* SceneModelSubAnimation::CreateState(int32_t typeId) {
     return new SceneModelSubAnimationState(uint32_t(typeId));
 }

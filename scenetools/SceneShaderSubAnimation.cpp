@@ -70,10 +70,6 @@ void SceneShaderSubAnimation::Update(float layerTime) {
     AdvanceRuns(control, layerTime);
 }
 
-void SceneShaderSubAnimation::SetPaused(bool paused) {
-    if (Kestrix::AnimationControl* control = GetControl()) control->paused = paused;
-}
-
 SceneSubAnimationState* SceneShaderSubAnimation::CreateState(int32_t typeId) {
     return new SceneShaderSubAnimationState(uint32_t(typeId));
 }

@@ -11,7 +11,6 @@ public:
     explicit SceneShaderSubAnimation(const SceneSubAnimationContext& context);
 
     void Update(float layerTime) override;
-    void SetPaused(bool paused) override;
     void Change(GameTools::XMLNode<char>* node, float layerTime, float offset, float delay) override;
     SceneSubAnimationState* CreateState(int32_t typeId) override;
 

@@ -20,9 +20,6 @@ void SceneTimer::SetDuration(float minimum, float maximum) {
     }
 }
 
-void SceneTimer::Advance(float frameTime) {
-    elapsed += frameTime;
-    overshoot = elapsed - duration;
-}
+void SceneTimer::Advance(float frameTime) { elapsed += frameTime; }
 
 }  // namespace SceneTools

@@ -15,11 +15,11 @@ public:
     void SetDuration(float minimum, float maximum);
     void Advance(float frameTime);
     bool IsElapsed() const { return elapsed >= duration; }
+    // How far past its duration the timer has run (negative before).
+    float Overshoot() const { return elapsed - duration; }
 
     float elapsed = 0.0f;
     float duration = 0.0f;
-    // elapsed - duration, refreshed with each advance.
-    float overshoot = 0.0f;
 };
 
 }  // namespace SceneTools

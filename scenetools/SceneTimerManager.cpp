@@ -56,7 +56,6 @@ void SceneTimerManager::LoadState(const SceneTimerManagerState& state) {
         auto timer = std::make_unique<SceneTimer>();
         timer->elapsed = saved->elapsed;
         timer->duration = saved->duration;
-        timer->overshoot = saved->elapsed - saved->duration;
         timers[saved->name] = std::move(timer);
     }
 }

@@ -127,6 +127,6 @@ TEST_F(SceneTimerManagerTest, SavedTimersComeBackThroughTheStateFileInNameOrderR
         ASSERT_NE(after, nullptr);
         EXPECT_EQ(after->elapsed, before->elapsed);
         EXPECT_EQ(after->duration, before->duration);
-        EXPECT_EQ(after->overshoot, before->elapsed - before->duration);
+        EXPECT_EQ(after->Overshoot(), before->elapsed - before->duration);
     }
 }
