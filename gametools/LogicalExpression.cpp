@@ -51,23 +51,13 @@ LogicalExpression::LogicalExpression(const std::string& conditionText) : text(co
         if (term.size() == kMaxTermLength) {
             Kestrix::LogError(L"Term too long in expression: " + Kestrix::ToWide(text));
             tokens.clear();
-            DeleteTerms();
+            operands.clear();
+            operandIndex.clear();
             return;
         }
         term += c;
         if (i + 1 == copy.size()) EndTerm(term, true);
     }
-}
-
-LogicalExpression::~LogicalExpression() {
-    tokens.clear();
-    DeleteTerms();
-    operandIndex.clear();
-}
-
-void LogicalExpression::DeleteTerms() {
-    operands.clear();
-    operandIndex.clear();
 }
 
 void LogicalExpression::EndTerm(const std::string& term, bool atEnd) {

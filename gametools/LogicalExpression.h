@@ -23,7 +23,7 @@ namespace GameTools {
 class LogicalExpression {
 public:
     explicit LogicalExpression(const std::string& text);
-    virtual ~LogicalExpression();
+    virtual ~LogicalExpression() = default;
     LogicalExpression(const LogicalExpression&) = delete;
     LogicalExpression& operator=(const LogicalExpression&) = delete;
 
@@ -41,7 +41,6 @@ public:
 
 private:
     void EndTerm(const std::string& term, bool atEnd);
-    void DeleteTerms();
     const std::string& SideValue(const ExpressionToken& token) const;
 
     std::string text;

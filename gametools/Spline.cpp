@@ -35,8 +35,6 @@ Vector2 CatmullRom(const Vector2& p0, const Vector2& p1, const Vector2& p2, cons
     return Vector2(CatmullRomComponent(p0.x, p1.x, p2.x, p3.x, t), CatmullRomComponent(p0.y, p1.y, p2.y, p3.y, t));
 }
 
-Spline::~Spline() { DeleteSegments(); }
-
 void Spline::AddPoint(const Vector2& point) { points.push_back(std::make_unique<Vector2>(point)); }
 
 void Spline::DeleteSegments() { segments.clear(); }

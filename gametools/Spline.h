@@ -17,7 +17,7 @@ Kestrix::Vector2 CatmullRom(const Kestrix::Vector2& p0, const Kestrix::Vector2& 
 class Spline {
 public:
     Spline() = default;
-    virtual ~Spline();
+    virtual ~Spline() = default;
     Spline(const Spline&) = delete;
     Spline& operator=(const Spline&) = delete;
 

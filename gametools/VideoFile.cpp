@@ -13,14 +13,7 @@
 namespace GameTools {
 
 using Kestrix::FileError;
-
-namespace {
-
-void LogError(const std::wstring& text) {
-    if (Kestrix::MessageManager* log = Kestrix::MessageManager::Get()) log->Error(text);
-}
-
-}  // namespace
+using Kestrix::LogError;
 
 VideoFile::VideoFile(const std::string& fileName) : name(fileName) {
     try {

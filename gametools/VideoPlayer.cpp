@@ -29,10 +29,6 @@ using namespace Kestrix;
 
 namespace {
 
-void LogWarning(const std::wstring& text) {
-    if (MessageManager* log = MessageManager::Get()) log->Warning(text);
-}
-
 uint32_t PowerOfTwo(uint32_t value) {
     uint32_t result = 1;
     while (result < value && result < VideoPlayer::kMaxTextureSide) result <<= 1;

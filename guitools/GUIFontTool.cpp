@@ -16,14 +16,12 @@
 
 namespace GUITools {
 
+using Kestrix::LogError;
+
 namespace {
 
 const char* const kFontList = "data\\fonts\\fonts.xml";
 const char* const kFontsFolder = "data\\fonts\\";
-
-void LogError(const std::wstring& text) {
-    if (Kestrix::MessageManager* log = Kestrix::MessageManager::Get()) log->Error(text);
-}
 
 float ReadFloat(GameTools::XMLNode<char>* node, const char* name, float fallback) {
     const char* text = node ? node->GetAttribute(name) : nullptr;

@@ -16,16 +16,12 @@
 
 namespace GUITools {
 
-using Kestrix::MessageManager;
+using Kestrix::LogError;
 
 namespace {
 
 const char* const kConfigPath = "data\\texts\\texts_config.xml";
 const char* const kTextsFolder = "data\\texts\\";
-
-void LogError(const std::wstring& text) {
-    if (MessageManager* log = MessageManager::Get()) log->Error(text);
-}
 
 // The languages a texts file may name, with the system locale each selects.
 // A texts file is data from outside: a name we do not know never reaches

@@ -16,11 +16,11 @@ namespace Kestrix {
 
 class EngineFile;
 
-// The engine's own order, not the C library's.
 // Asks for a file written into memory rather than onto the disk (a save
 // that goes to the disk in one safe step once it is whole).
 struct WriteToMemory {};
 
+// The engine's own order, not the C library's.
 enum SeekOrigin : int32_t {
     FromStart = 0,
     FromEnd = 1,  // the offset counts backwards from the end

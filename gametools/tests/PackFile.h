@@ -30,7 +30,7 @@ inline std::string PackBytes(int32_t version, const std::vector<LayerData>& laye
     TestSupport::ByteWriter w;
     w.U32(0).Raw("GFTPF").I32(version).U32(static_cast<uint32_t>(layers.size()));
     for (const LayerData& layer : layers) {
-        w.U8(static_cast<uint32_t>(layer.name.size() + 1)).Raw(layer.name).U8(0);
+        w.Short(layer.name);
         if (version >= 102) w.F32(layer.rate);
         w.U32(static_cast<uint32_t>(layer.frames.size()));
         for (const FrameData& f : layer.frames) {

@@ -21,10 +21,6 @@ inline std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-inline void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
 // An ffmpeg lavfi source (for example "testsrc=size=64x48:rate=10") encoded
 // for `seconds` with a key frame every `gop` frames; true when it was made.
 inline bool MakeClip(const std::string& path, const std::string& source, double seconds, int gop = 4) {
