@@ -42,7 +42,6 @@ public:
     Kestrix::GUIWindow* GetLayerWindow() const { return layerWindow; }
     const Kestrix::Vector2& GetOrigin() const { return origin; }
     float GetRadius() const { return radius; }
-    const std::string& GetImagePath() const { return imagePath; }
     Kestrix::Texture2D* GetTexture() const { return texture; }
 
 private:
