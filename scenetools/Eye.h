@@ -55,7 +55,6 @@ private:
     Kestrix::Vector2 origin;
     float radius = DefaultRadius;
     Kestrix::GUIWindow* layerWindow = nullptr;
-    GameTools::DataKeeper* dataKeeper = nullptr;
 };
 
 }  // namespace SceneTools
