@@ -19,8 +19,8 @@ using Kestrix::GUIManager;
 using Kestrix::GUIWindow;
 using Kestrix::Vector2;
 
-Eye::Eye(SceneLayer* layer, GameTools::DataKeeper* keeper)
-    : layerWindow(layer != nullptr ? layer->GetWindow() : nullptr), dataKeeper(keeper) {
+// The eye reads nothing from the data keeper.
+Eye::Eye(SceneLayer* layer, GameTools::DataKeeper*) : layerWindow(layer != nullptr ? layer->GetWindow() : nullptr) {
     GameTools::XMLNode<char>* element = layer != nullptr ? layer->GetElement() : nullptr;
     if (element != nullptr) {
         if (const char* image = element->GetAttribute("image")) imagePath = image;

@@ -42,7 +42,6 @@ public:
     Kestrix::GUIWindow* GetLayerWindow() const { return layerWindow; }
     const Kestrix::Vector2& GetOrigin() const { return origin; }
     float GetRadius() const { return radius; }
-    const std::string& GetImagePath() const { return imagePath; }
     Kestrix::Texture2D* GetTexture() const { return texture; }
 
 private:
@@ -56,7 +55,6 @@ private:
     Kestrix::Vector2 origin;
     float radius = DefaultRadius;
     Kestrix::GUIWindow* layerWindow = nullptr;
-    GameTools::DataKeeper* dataKeeper = nullptr;
 };
 
 }  // namespace SceneTools

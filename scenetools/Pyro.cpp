@@ -4,6 +4,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "gametools/xml/XMLAttributeReaders.h"
 #include "scenetools/SceneLayer.h"
 #include "scenetools/SceneVariableManager.h"
 #include "scenetools/pyro/CPyroException.h"
@@ -19,25 +20,17 @@ namespace SceneTools {
 
 const char* const Pyro::EffectFolder = "data\\scenes\\common\\particles\\";
 
-namespace {
-
-bool ReadFlag(GameTools::XMLNode<char>* element, const char* name) {
-    int32_t value = 0;
-    if (const char* text = element->GetAttribute(name)) Kestrix::ParseInts(text, &value, 1);
-    return value != 0;
-}
-
-}  // namespace
-
 Pyro::Pyro(SceneLayer* layer, SceneVariableManager* variables)
     : window(layer->GetWindow()), variableManager(variables), startedVariable(layer->GetPath() + "_already_started") {
     GameTools::XMLNode<char>* element = layer->GetElement();
     if (element != nullptr) {
-        if (const char* text = element->GetAttribute("effect_file")) effectFile = text;
-        manualLoop = ReadFlag(element, "manual_loop");
+        GameTools::ReadStringAttribute(element, "effect_file", effectFile);
+        GameTools::ReadBoolAttribute(element, "manual_loop", manualLoop);
         if (const char* text = element->GetAttribute("start_time")) Kestrix::ParseFloats(text, &startTime, 1);
-        offsetMovement = ReadFlag(element, "offset_movement");
-        if (ReadFlag(element, "hot_start") && variableManager != nullptr) variableManager->SetVar(startedVariable, "1");
+        GameTools::ReadBoolAttribute(element, "offset_movement", offsetMovement);
+        bool hotStart = false;
+        GameTools::ReadBoolAttribute(element, "hot_start", hotStart);
+        if (hotStart && variableManager != nullptr) variableManager->SetVar(startedVariable, "1");
     }
     if (effectFile.empty())
         Kestrix::LogAbort(L"Pyro effect hasnt effect file_name (" + Kestrix::FromUtf8(layer->GetName()) + L")");

@@ -59,11 +59,7 @@ public:
     uint32_t GetPeakParticleCount() const { return peakParticleCount; }
     // Live particles of the emitter (0 without one).
     uint32_t GetParticleCount() const;
-    const std::string& GetStartedVariableName() const { return startedVariable; }
-    const std::string& GetEffectFile() const { return effectFile; }
-    bool IsManualLoop() const { return manualLoop; }
     bool IsOffsetMovement() const { return offsetMovement; }
-    float GetStartTime() const { return startTime; }
     Kestrix::GUIWindow* GetWindow() const { return window; }
     PyroDevice* GetDevice() const { return device.get(); }
     PyroParticles::CPyroParticleEmitter* GetEmitter() const { return emitter.get(); }

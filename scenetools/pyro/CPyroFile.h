@@ -42,14 +42,12 @@ public:
     void CreateTextures();
     void DestroyTextures();
 
-    uint32_t GetNumEmitters() const { return static_cast<uint32_t>(emitters.size()); }
     CPyroParticleEmitterPrototype* GetFileEmitter(uint32_t index) const;
     // A new emitter of the prototype with that name, or none; the caller
     // deletes it.
     CPyroParticleEmitter* CreateEmitter(const std::string& name) const;
 
     CPyroParticleShape* FindShape(uint32_t id) const;
-    CPyroParticleLibrary* GetLibrary() const { return library_; }
     int32_t GetVersion() const { return version; }
 
     int32_t version = kNewestVersion;

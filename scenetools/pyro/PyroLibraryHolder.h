@@ -26,8 +26,6 @@ public:
     // exception, a file that is nowhere aborts through the log.
     PyroParticles::CPyroFile* LoadFile(const std::string& path);
 
-    PyroParticles::CPyroParticleLibrary* GetLibrary() const { return library.get(); }
-
 private:
     std::unique_ptr<PyroParticles::CPyroParticleLibrary> library;
 };

@@ -34,7 +34,6 @@ public:
     void CopyVertices(float alpha, uint32_t quadCount);
     void CopyVertices(float alpha) { CopyVertices(alpha, GetQuadCount()); }
 
-    uint32_t GetVertexCount() const { return vertexCount; }
     uint32_t GetQuadCount() const { return vertexCount / 4; }
     uint32_t GetStride() const { return stride; }
     uint32_t GetFormat() const { return format; }

@@ -44,7 +44,6 @@ public:
     uint32_t GetMemoryUsed() const;
 
     const std::string& GetFileName() const { return fileName_; }
-    const std::vector<std::string>& GetIncludeFiles() const { return includeFiles_; }
     const std::set<std::string>& GetGlobalNames() const { return globalNames_; }
     const std::vector<std::unique_ptr<LuaChunk>>& GetChunks() const { return chunks_; }
     lua_State* GetState() const { return state_; }

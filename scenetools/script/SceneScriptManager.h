@@ -38,7 +38,6 @@ public:
     // Bytes in use by the scripts' Lua states (whole kilobytes each).
     int32_t GetMemoryUsed() const;
 
-    ScenePlayer* GetOwner() const { return owner_; }
     const std::map<std::string, std::unique_ptr<GameTools::LuaScript>>& GetScripts() const { return scripts_; }
 
     static std::string ScriptKey(const std::string& fileName);
