@@ -1,12 +1,14 @@
 #include "tools/pyrowriter/PyroEffectWriter.h"
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Error.h"
+#include "engine/core/StringUtils.h"
+
 #include "scenetools/pyro/CPyroException.h"
 #include "scenetools/pyro/CPyroFile.h"
 #include "scenetools/pyro/CPyroMemoryFileIO.h"
 #include "scenetools/pyro/PyroArchive.h"
 
-#include <cstdio>
-#include <fstream>
 
 namespace PyroTools {
 
@@ -24,24 +26,13 @@ WrittenEffect WritePyroFile(const CPyroFile& file, int32_t version)
 
 bool SaveBytes(const std::string& path, const std::string& bytes, std::string& error)
 {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write '" + temporary + "'";
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot rename '" + temporary + "' to '" + path + "'";
-        std::remove(temporary.c_str());
+    try {
+        Kestrix::WriteFileAtomically(Kestrix::FromUtf8(path), bytes);
+        return true;
+    } catch (const Kestrix::Error& failure) {
+        error = failure.what();
         return false;
     }
-    return true;
 }
 
 std::vector<uint8_t> EncodeTga(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba)
