@@ -65,9 +65,12 @@ void CPyroFile::Deserialize(PyroArchive& archive)
     for (uint32_t& v : trailer) v = archive.ReadU32();
 
     // Only the pictures that will be drawn are decoded, and only once the
-    // whole file has been read.
+    // whole file has been read. Without a device nothing draws them: they
+    // stay as stored.
+    IDevice* device = library_ != nullptr ? library_->GetDevice() : nullptr;
+    if (device == nullptr) return;
     uint64_t budget = kMaxDecodedPictureBytes;
-    for (const std::unique_ptr<CPyroParticleShape>& shape : shapes) shape->DecodeFrames(budget);
+    for (const std::unique_ptr<CPyroParticleShape>& shape : shapes) shape->DecodeFrames(*device, budget);
 }
 
 void CPyroFile::Serialize(PyroArchive& archive, int32_t fileVersion) const

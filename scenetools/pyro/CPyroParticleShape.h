@@ -1,7 +1,7 @@
 #pragma once
 // A particle shape: an animation of pictures that layers draw. Frames are
-// embedded picture files, decoded with the engine's image readers into
-// RGBA rows (top-down) once the file knows the shape is used.
+// embedded picture files, read through the device into RGBA rows
+// (top-down) once the file knows the shape is used.
 
 #include "scenetools/pyro/IDevice.h"
 
@@ -44,7 +44,7 @@ public:
     // Throws CPyroException naming the shape when a picture is damaged,
     // of an unknown kind or too large, or when its pixels would take more
     // than the `budget` bytes left to the file (which it lowers).
-    void DecodeFrames(uint64_t& budget);
+    void DecodeFrames(IDevice& device, uint64_t& budget);
     void CreateTextures(IDevice& device);
     void DestroyTextures();
     bool HasTextures() const;

@@ -24,9 +24,9 @@
 #include "scenetools/pyro/CPyroParticleEmitterPrototype.h"
 #include "scenetools/pyro/CPyroParticleLayerPrototype.h"
 #include "scenetools/pyro/CPyroParticleShape.h"
-#include "scenetools/pyro/PyroDevice.h"
-#include "scenetools/pyro/PyroTexture.h"
-#include "scenetools/pyro/PyroVertexBuffer.h"
+#include "scenetools/pyro/GluePyroDevice.h"
+#include "scenetools/pyro/GluePyroTexture.h"
+#include "scenetools/pyro/GluePyroVertexBuffer.h"
 #include "tools/pyrowriter/PyroEffectWriter.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +168,7 @@ TEST(PyroBlend, CodesOneToTenStayAndEveryOtherCodeBecomesZero) {
         int32_t kit;
         uint32_t engine;
     } cases[] = {{0, 0}, {1, 1}, {2, 2}, {4, 4}, {5, 5}, {9, 9}, {10, 10}, {11, 0}, {-1, 0}, {0x7FFFFFFF, 0}};
-    PyroDevice device(nullptr, nullptr);
+    PyroDevice device(nullptr, false, nullptr);
     EXPECT_EQ(device.GetSourceBlend(), 4u);
     EXPECT_EQ(device.GetDestinationBlend(), 5u);
     for (const auto& c : cases) {
@@ -180,7 +180,7 @@ TEST(PyroBlend, CodesOneToTenStayAndEveryOtherCodeBecomesZero) {
 
 TEST(PyroGlue, VerticesAreReorderedAndTheirAlphaMultipliedByTheLayers) {
     SceneTestWorld world;
-    PyroDevice device(nullptr, nullptr);
+    PyroDevice device(nullptr, false, nullptr);
     IVertexBuffer* made = nullptr;
     ASSERT_EQ(device.CreateVertexBuffer(&made, 8, sizeof(CPyroVertex), kPyroVertexFormat), 0);
     std::unique_ptr<IVertexBuffer> owned(made);
@@ -224,7 +224,7 @@ TEST(PyroGlue, VerticesAreReorderedAndTheirAlphaMultipliedByTheLayers) {
 
 TEST(PyroGlue, BuffersRefuseShortStridesAndTakeWideIndicesWhenTheCountNeedsThem) {
     SceneTestWorld world;
-    PyroDevice device(nullptr, nullptr);
+    PyroDevice device(nullptr, false, nullptr);
     IVertexBuffer* made = nullptr;
     EXPECT_EQ(device.CreateVertexBuffer(&made, 8, 16, kPyroVertexFormat), -1);
     EXPECT_EQ(made, nullptr);
@@ -237,7 +237,7 @@ TEST(PyroGlue, BuffersRefuseShortStridesAndTakeWideIndicesWhenTheCountNeedsThem)
 
 TEST(PyroGlue, BitmapsArePaddedToPowersOfTwoAndLeaveTheTextureManagerWithTheirTexture) {
     SceneTestWorld world;
-    PyroDevice device(nullptr, nullptr);
+    PyroDevice device(nullptr, false, nullptr);
     std::vector<uint8_t> pixels(100 * 30 * 4, 0);
     pixels[0] = 0xAB;  // red of the top-left pixel
     pixels[(29 * 100 + 99) * 4 + 3] = 0xCD;  // alpha of the bottom-right one
