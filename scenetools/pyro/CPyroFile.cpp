@@ -32,6 +32,7 @@ void CPyroFile::Deserialize(PyroArchive& archive)
             "File was saved using new Pyro editor. Please, make sure your are using SDK from the same "
             "distribution.");
 
+    emitterRecords_ = 0;
     mesh.Deserialize(archive);
 
     const uint32_t shapeCount = archive.ReadCount(kMinShapeBytes, "shape");
@@ -108,6 +109,13 @@ CPyroParticleEmitter* CPyroFile::CreateEmitter(const std::string& name) const
     for (const std::unique_ptr<CPyroParticleEmitterPrototype>& emitter : emitters)
         if (emitter->GetName() == name) return new CPyroParticleEmitter(library_, emitter.get());
     return nullptr;
+}
+
+void CPyroFile::CountEmitterRecord()
+{
+    if (++emitterRecords_ > kMaxEmitters)
+        throw CPyroException("Invalid or corrupted .pyro file: more than " + std::to_string(kMaxEmitters) +
+                             " emitters, child emitters included");
 }
 
 CPyroParticleShape* CPyroFile::FindShape(uint32_t id) const
