@@ -41,9 +41,10 @@ public:
     bool HasFramesOutsideFile() const { return (flags & kFramesOutsideFile) != 0; }
     // Keeps the name and id; the pictures go.
     void DropFrames();
-    // Throws CPyroException naming the shape when a picture is damaged,
-    // of an unknown kind or too large, or when its pixels would take more
-    // than the `budget` bytes left to the file (which it lowers).
+    // Reads the pictures through the device. Throws CPyroException naming
+    // the shape when the device cannot read a picture, when it is too large,
+    // or when its pixels would take more than the `budget` bytes left to the
+    // file (which it lowers).
     void DecodeFrames(IDevice& device, uint64_t& budget);
     void CreateTextures(IDevice& device);
     void DestroyTextures();
