@@ -13,6 +13,8 @@
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
+#include "platform/window/Clipboard.h"
+#include "platform/window/TextUnits.h"
 
 #include <algorithm>
 
@@ -187,6 +189,8 @@ void Console::Update() {
     panel_->SetPosition(at);
     panel_->SetColor(Color{1.0f, 1.0f, 1.0f, alpha_});
 
+    if (controls && controls->IsDown("LCTRL") && controls->IsPressed("V")) Paste();
+
     // Keys, not typed characters: "!" and "(" share the codes of Page Up and
     // Down but type themselves into the input.
     auto* window = dynamic_cast<Window_WinOS*>(Window::Get());
@@ -229,6 +233,17 @@ void Console::HandleKey(uint16_t code) {
             break;
         default: break;
     }
+}
+
+void Console::Paste() {
+    Window* window = Window::Get();
+    std::string text;
+    if (!input_ || !window || !window->clipboard || !window->clipboard->GetText(text)) return;
+    // Text from another program is outside input, as typed text is: it takes
+    // the same conversion and the same rules, and only Enter runs it.
+    std::vector<uint16_t> units;
+    Platform::AppendUtf16(text.c_str(), units);
+    input_->AppendTypedText(std::wstring(units.begin(), units.end()));
 }
 
 void Console::ExecuteLine(const std::wstring& line) {

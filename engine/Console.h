@@ -43,6 +43,9 @@ public:
     // A key of the frame (not a typed character): Enter, Escape, Tab, the
     // arrows and the page keys.
     void HandleKey(uint16_t code);
+    // Appends the clipboard's text to the input as typed text; nothing when
+    // the clipboard holds none.
+    void Paste();
 
     std::wstring GetInput() const;
     void SetInput(const std::wstring& text);

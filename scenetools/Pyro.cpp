@@ -11,8 +11,8 @@
 #include "scenetools/pyro/CPyroFile.h"
 #include "scenetools/pyro/CPyroParticleEmitter.h"
 #include "scenetools/pyro/CPyroParticleEmitterPrototype.h"
-#include "scenetools/pyro/PyroDevice.h"
-#include "scenetools/pyro/PyroLibraryHolder.h"
+#include "scenetools/pyro/GluePyroDevice.h"
+#include "scenetools/pyro/GluePyroLibraryHolder.h"
 
 #include <algorithm>
 
@@ -92,7 +92,7 @@ void Pyro::Update(bool paused) {
 
 void Pyro::LoadEffect() {
     if (device) return;
-    device = std::make_unique<PyroDevice>(window, this);
+    device = std::make_unique<PyroDevice>(window, offsetMovement, [this] { Render(); });
     device->Init();
     library = std::make_unique<PyroLibraryHolder>(device.get());
 

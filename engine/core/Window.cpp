@@ -1,6 +1,7 @@
 #include "engine/core/Window.h"
 
 #include "engine/core/Config.h"
+#include "platform/window/Clipboard.h"
 
 namespace Kestrix {
 

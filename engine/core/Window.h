@@ -6,7 +6,12 @@
 #include "engine/core/GlobalPointerHolder.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace Platform {
+class Clipboard;
+}
 
 namespace Kestrix {
 
@@ -54,6 +59,8 @@ public:
     bool suspended = false;
     // Set by the engine before it tears its managers down.
     bool closing = false;
+    // The system's clipboard, where the window has one.
+    std::unique_ptr<Platform::Clipboard> clipboard;
 };
 
 }  // namespace Kestrix

@@ -5,6 +5,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "platform/window/Clipboard.h"
 
 #include <cmath>
 
@@ -45,6 +46,7 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centre, float designA
         LogAbort(L"Failed to create window");
     }
     LogMessageText(L"...Video driver: " + FromUtf8(Platform::VideoDriverName()) + L"...");
+    clipboard = Platform::CreateSdlClipboard();
 
     Platform::GetDesktopSize(desktopWidth, desktopHeight);
     desktopSize_[0] = desktopWidth;
@@ -62,6 +64,7 @@ Window_WinOS::~Window_WinOS() {
     if (native) native->ClipCursor(nullptr);
     for (auto& entry : cursors) Platform::FreeCursor(entry.second);
     cursors.clear();
+    clipboard.reset();
     native.reset();
 }
 

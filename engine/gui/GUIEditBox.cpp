@@ -20,6 +20,8 @@ constexpr uint16_t kPageUp = 0x21, kPageDown = 0x22, kEnd = 0x23, kHome = 0x24, 
 // Characters a name typed by the player may not hold.
 const std::wstring kPunctuation = L"~!@#$%^&*()[]{};:-=+_|\\/><.,`\u2116?";
 
+bool IsControl(wchar_t c) { return c < 32 || (c >= 0x7F && c < 0xA0); }
+
 }  // namespace
 
 GUIEditBox::GUIEditBox(Camera* camera_, GUIWindow* parent_, const Vector2& position_, const Vector2& size_,
@@ -57,8 +59,11 @@ void GUIEditBox::SetCursorChar(wchar_t c) {
 
 bool GUIEditBox::CanInsertCharacter(wchar_t c) {
     if (!unrestrictedInput && !inputLetters.empty() && inputLetters.find(c) == std::wstring::npos) return false;
-    if (editText.size() + 1 >= maxTextCharacterCount) return false;
-    return Width(editText + c) <= maxTextLength;
+    return FitsLimits(c);
+}
+
+bool GUIEditBox::FitsLimits(wchar_t c) {
+    return editText.size() + 1 < maxTextCharacterCount && Width(editText + c) <= maxTextLength;
 }
 
 void GUIEditBox::KeepCaretVisible() {
@@ -101,7 +106,7 @@ void GUIEditBox::StepBackScroll(uint32_t oldCaret) {
 }
 
 bool GUIEditBox::TypeCharacter(wchar_t c) {
-    if (c < 32) return false;
+    if (IsControl(c)) return false;
     if (Controls* controls = Controls::Get())
         if (controls->IsDown("LALT") || controls->IsDown("RALT")) return false;
     const GUIFont* font = GetDefaultStyle()->font;
@@ -119,6 +124,20 @@ bool GUIEditBox::TypeCharacter(wchar_t c) {
     redraw = true;
     AdvanceCaret();
     return true;
+}
+
+bool GUIEditBox::AppendTypedText(const std::wstring& units) {
+    caret = std::min<uint32_t>(uint32_t(editText.size()), maxTextCharacterCount - 1);
+    KeepCaretVisible();
+    redraw = true;
+    bool changed = false;
+    for (wchar_t c : units) {
+        if (IsControl(c)) continue;
+        // The rest of a text cut at the limit would not make sense after it.
+        if (!FitsLimits(c)) break;
+        changed = TypeCharacter(c) || changed;
+    }
+    return changed;
 }
 
 bool GUIEditBox::HandleKey(uint16_t code, bool isCharacter) {

@@ -27,6 +27,12 @@ public:
     // text changed.
     bool HandleKey(uint16_t code, bool isCharacter);
 
+    // Types text from outside (UTF-16 units) at the end, character by
+    // character under the rules of typed text; control characters are
+    // dropped and what passes the limits is cut. Returns whether the text
+    // changed.
+    bool AppendTypedText(const std::wstring& units);
+
     // Caret to the end, scrolled back to the start, then kept in view.
     void SetText(const std::wstring& newText);
     const std::wstring& GetEditText() const { return editText; }
@@ -53,6 +59,7 @@ public:
 private:
     float Width(const std::wstring& part);
     bool TypeCharacter(wchar_t c);
+    bool FitsLimits(wchar_t c);
     void AdvanceCaret();
     void StepBackScroll(uint32_t oldCaret);
 

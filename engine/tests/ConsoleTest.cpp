@@ -8,8 +8,11 @@
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/tests/FontFiles.h"
 #include "engine/gui/tests/GUITestWorld.h"
+#include "platform/window/fake/FakeClipboard.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Kestrix;
 
@@ -28,8 +31,10 @@ protected:
         console = std::make_unique<Console>("data\\console\\console", "console", L"Test", 0.95f, 40.0f, 1000.0f);
     }
 
-    void Frame(bool toggle = false) {
+    void Frame(bool toggle = false, bool ctrl = false, bool v = false) {
         world.controls.pressed["~"] = toggle;
+        world.controls.held["LCTRL"] = ctrl;
+        world.controls.pressed["V"] = v;
         world.timers.frameTime = 0.016f;
         console->Update();
     }
@@ -94,6 +99,71 @@ TEST_F(ConsoleTest, RunsLinesAndExit) {
     console->HandleKey(13);
     EXPECT_FALSE(config.IsCommandDone("exit"));
     EXPECT_EQ(console->GetInput(), L"");
+}
+
+// The clipboard's text is typed text from outside: appended literally, line
+// breaks and other control characters dropped, characters the font cannot
+// draw dropped as when typed, cut at the input's limit, never run.
+TEST_F(ConsoleTest, CtrlVAppendsTheClipboardsTextAsTypedText) {
+    auto owned = std::make_unique<Platform::FakeClipboard>();
+    Platform::FakeClipboard& clipboard = *owned;
+    world.window.clipboard = std::move(owned);
+    Frame(true);
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(console->GetState(), Console::StateOpen);
+
+    const struct {
+        std::optional<std::string> clipboard;
+        std::wstring before, after;
+    } cases[] = {
+        {std::nullopt, L"abc", L"abc"},
+        {std::string(), L"abc", L"abc"},
+        {std::string("def"), L"abc", L"abcdef"},
+        {std::string("exit\r\nui_console_key\n"), L"", L"exitui_console_key"},
+        {std::string("{b}red{/b} {0}"), L"x", L"x{b}red{/b} {0}"},
+        {std::string("tab\there\x7F!"), L"", L"tabhere!"},
+        {std::string("1\xE2\x82\xAC" "2\xF0\x9F\x98\x80" "3"), L"", L"123"},
+    };
+    for (const auto& c : cases) {
+        clipboard.text = c.clipboard;
+        console->SetInput(c.before);
+        Frame(false, true, true);
+        EXPECT_EQ(console->GetInput(), c.after) << c.clipboard.value_or("(no text)");
+    }
+    // Pasted, nothing ran: no echo, and "exit" still waits.
+    for (const auto& line : console->GetLines()) EXPECT_NE(line->text.rfind(L"]", 0), 0u) << line->text;
+    EXPECT_TRUE(config.IsCommandDone("exit"));
+
+    // Past the limit: what typing the same characters leaves, then nothing more.
+    const std::string longText(600, 'w');
+    console->SetInput(L"ab");
+    for (char ch : longText) console->GetEditBox()->HandleKey(uint16_t(ch), true);
+    const std::wstring typed = console->GetInput();
+    ASSERT_LT(typed.size(), longText.size() + 2);
+    console->SetInput(L"ab");
+    clipboard.text = longText;
+    Frame(false, true, true);
+    EXPECT_EQ(console->GetInput(), typed);
+    clipboard.text = "more";
+    Frame(false, true, true);
+    EXPECT_EQ(console->GetInput(), typed);
+
+    // Ctrl without V, V without Ctrl, and a closed console do nothing.
+    clipboard.text = "pasted";
+    const struct {
+        bool ctrl, v;
+    } keys[] = {{true, false}, {false, true}, {false, false}};
+    for (const auto& k : keys) {
+        console->SetInput(L"x");
+        Frame(false, k.ctrl, k.v);
+        EXPECT_EQ(console->GetInput(), L"x") << k.ctrl << k.v;
+    }
+    Frame(true);
+    for (int i = 0; i < 4; ++i) Frame();
+    ASSERT_EQ(console->GetState(), Console::StateClosed);
+    console->SetInput(L"x");
+    Frame(false, true, true);
+    EXPECT_EQ(console->GetInput(), L"x");
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ void CPyroFile::Deserialize(PyroArchive& archive)
             "File was saved using new Pyro editor. Please, make sure your are using SDK from the same "
             "distribution.");
 
+    emitterRecords_ = 0;
     mesh.Deserialize(archive);
 
     const uint32_t shapeCount = archive.ReadCount(kMinShapeBytes, "shape");
@@ -65,9 +66,12 @@ void CPyroFile::Deserialize(PyroArchive& archive)
     for (uint32_t& v : trailer) v = archive.ReadU32();
 
     // Only the pictures that will be drawn are decoded, and only once the
-    // whole file has been read.
+    // whole file has been read. Without a device nothing draws them: they
+    // stay as stored.
+    IDevice* device = library_ != nullptr ? library_->GetDevice() : nullptr;
+    if (device == nullptr) return;
     uint64_t budget = kMaxDecodedPictureBytes;
-    for (const std::unique_ptr<CPyroParticleShape>& shape : shapes) shape->DecodeFrames(budget);
+    for (const std::unique_ptr<CPyroParticleShape>& shape : shapes) shape->DecodeFrames(*device, budget);
 }
 
 void CPyroFile::Serialize(PyroArchive& archive, int32_t fileVersion) const
@@ -105,6 +109,13 @@ CPyroParticleEmitter* CPyroFile::CreateEmitter(const std::string& name) const
     for (const std::unique_ptr<CPyroParticleEmitterPrototype>& emitter : emitters)
         if (emitter->GetName() == name) return new CPyroParticleEmitter(library_, emitter.get());
     return nullptr;
+}
+
+void CPyroFile::CountEmitterRecord()
+{
+    if (++emitterRecords_ > kMaxEmitters)
+        throw CPyroException("Invalid or corrupted .pyro file: more than " + std::to_string(kMaxEmitters) +
+                             " emitters, child emitters included");
 }
 
 CPyroParticleShape* CPyroFile::FindShape(uint32_t id) const

@@ -26,6 +26,9 @@ public:
     // The decoded frames of one file take at most this much: small pictures
     // compress well, so their stored size says nothing of it.
     static constexpr uint64_t kMaxDecodedPictureBytes = 64u * 1024u * 1024u;
+    // Emitter records of one file, child emitters included; a file with more
+    // is refused. Each runs as an emitter of its own when its effect plays.
+    static constexpr uint32_t kMaxEmitters = 256;
 
     explicit CPyroFile(CPyroParticleLibrary* library);
     ~CPyroFile();
@@ -48,6 +51,9 @@ public:
     CPyroParticleEmitter* CreateEmitter(const std::string& name) const;
 
     CPyroParticleShape* FindShape(uint32_t id) const;
+    // Counts one more emitter record read; throws CPyroException past
+    // kMaxEmitters.
+    void CountEmitterRecord();
     int32_t GetVersion() const { return version; }
 
     int32_t version = kNewestVersion;
@@ -58,6 +64,7 @@ public:
 
 private:
     CPyroParticleLibrary* library_;
+    uint32_t emitterRecords_ = 0;
 };
 
 }  // namespace PyroParticles

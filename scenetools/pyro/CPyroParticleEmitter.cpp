@@ -42,14 +42,26 @@ CPyroParticleEmitter::CPyroParticleEmitter(CPyroParticleLibrary* library,
 {
     layers_.resize(prototype->layers.size());
     for (size_t i = 0; i < layers_.size(); ++i) {
-        layers_[i].prototype = prototype->layers[i].get();
-        infiniteLife_ = infiniteLife_ || layers_[i].prototype->IsImmortal();
+        LiveLayer& layer = layers_[i];
+        layer.prototype = prototype->layers[i].get();
+        infiniteLife_ = infiniteLife_ || layer.prototype->IsImmortal();
+        for (const std::unique_ptr<CPyroParticleEmitterPrototype>& child : layer.prototype->children) {
+            layer.children.emplace_back(new CPyroParticleEmitter(library, child.get()));
+            infiniteLife_ = infiniteLife_ || layer.children.back()->HasInfiniteLife();
+        }
     }
 }
 
 CPyroParticleEmitter::~CPyroParticleEmitter()
 {
     delete vertexBuffer_;
+}
+
+void CPyroParticleEmitter::SetRandomSeed(uint32_t seed)
+{
+    seed_ = seed;
+    for (LiveLayer& layer : layers_)
+        for (const std::unique_ptr<CPyroParticleEmitter>& child : layer.children) child->SetRandomSeed(seed);
 }
 
 float CPyroParticleEmitter::RandomUnit()
@@ -82,6 +94,7 @@ void CPyroParticleEmitter::Advance(float time, float step)
             p.angle += p.spin * spinFactor * step;
             ++i;
         }
+        for (const std::unique_ptr<CPyroParticleEmitter>& child : layer.children) child->Advance(time, step);
     }
 }
 
@@ -89,6 +102,7 @@ void CPyroParticleEmitter::Emit(float time, float step, float x, float y, float 
 {
     if (!emit || !(step > 0.0f)) return;
     for (LiveLayer& layer : layers_) {
+        for (const std::unique_ptr<CPyroParticleEmitter>& child : layer.children) child->Emit(time, step, x, y, z, emit);
         float rate = layer.prototype->birthCurves[BirthRate].Evaluate(time, 0.0f);
         if (!(rate > 0.0f)) continue;
         const size_t room = kMaxParticlesPerLayer - std::min<size_t>(layer.particles.size(), kMaxParticlesPerLayer);
@@ -129,13 +143,17 @@ void CPyroParticleEmitter::Reset()
     for (LiveLayer& layer : layers_) {
         layer.particles.clear();
         layer.pending = 0.0f;
+        for (const std::unique_ptr<CPyroParticleEmitter>& child : layer.children) child->Reset();
     }
 }
 
 uint32_t CPyroParticleEmitter::GetNumParticles() const
 {
     size_t count = 0;
-    for (const LiveLayer& layer : layers_) count += layer.particles.size();
+    for (const LiveLayer& layer : layers_) {
+        count += layer.particles.size();
+        for (const std::unique_ptr<CPyroParticleEmitter>& child : layer.children) count += child->GetNumParticles();
+    }
     return static_cast<uint32_t>(count);
 }
 
@@ -148,8 +166,10 @@ void CPyroParticleEmitter::Render()
 {
     IDevice* device = library_ != nullptr ? library_->GetDevice() : nullptr;
     if (device == nullptr) return;
-    for (const LiveLayer& layer : layers_)
+    for (const LiveLayer& layer : layers_) {
         if (!layer.particles.empty()) DrawLayer(*device, layer);
+        for (const std::unique_ptr<CPyroParticleEmitter>& child : layer.children) child->Render();
+    }
 }
 
 bool CPyroParticleEmitter::EnsureVertexBuffer(IDevice& device, uint32_t quads)

@@ -21,8 +21,12 @@
 // - Drawing: one square quad a particle, turned by its angle, each layer
 //   with its own blend codes and its shape's frame textures (untextured
 //   without a shape); a frame's two scales stretch the quad along x and y.
-// Child emitters are kept in the prototype and not run; only the emitter's
-// own layers emit.
+// - Child emitters (a layer's nested emitter records, to any depth): each is
+//   a live emitter of its own record, made and deleted with the emitter
+//   that holds the layer. It is carried by that emitter: it emits at the
+//   same point, on the same effect time and with the same switch, by its
+//   own layers' curves, and advances, resets and counts with it. Its
+//   particles are drawn right after those of the layer that holds it.
 // Empty curves give: rate 0, life 1, speed 0, size 16, spin 0, direction 0,
 // spread 0, gravity 0, every variation 0, every life factor 1.
 // Times are seconds; distances are in the kit's units (pixels).
@@ -30,6 +34,7 @@
 #include "scenetools/pyro/IDevice.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace PyroParticles {
@@ -63,23 +68,28 @@ public:
     CPyroParticleEmitter(const CPyroParticleEmitter&) = delete;
     CPyroParticleEmitter& operator=(const CPyroParticleEmitter&) = delete;
 
-    // Ages and moves the live particles by `step` seconds; `time` is the
-    // effect time at the start of the step.
+    // Ages and moves the live particles by `step` seconds, child emitters'
+    // included; `time` is the effect time at the start of the step.
     void Advance(float time, float step);
     // Emits what the layers' rates give over [time, time + step) at (x, y).
     void Emit(float time, float step, float x, float y, float z, bool emit);
-    // Removes every particle and the carried emission fractions.
+    // Removes every particle and the carried emission fractions, child
+    // emitters' included.
     void Reset();
-    // Draws every layer's particles through the library's device.
+    // Draws every layer's particles, each followed by its child emitters',
+    // through the library's device.
     void Render();
 
+    // Live particles, child emitters' included.
     uint32_t GetNumParticles() const;
     bool HasParticles() const { return GetNumParticles() > 0; }
-    // True when one of the emitter's own layers keeps its particles for ever.
+    // True when one of the layers, or of the child emitters' layers, keeps
+    // its particles for ever.
     bool HasInfiniteLife() const;
 
-    // The emitter's own generator (the engine's step); 1 at creation.
-    void SetRandomSeed(uint32_t seed) { seed_ = seed; }
+    // The emitter's own generator (the engine's step), and each child
+    // emitter's; 1 at creation.
+    void SetRandomSeed(uint32_t seed);
     uint32_t GetLayerCount() const { return static_cast<uint32_t>(layers_.size()); }
     const std::vector<CPyroParticle>& GetParticles(uint32_t layer) const { return layers_[layer].particles; }
 
@@ -88,6 +98,7 @@ private:
         const CPyroParticleLayerPrototype* prototype = nullptr;
         std::vector<CPyroParticle> particles;
         float pending = 0.0f;  // emission carried to the next step
+        std::vector<std::unique_ptr<CPyroParticleEmitter>> children;
     };
 
     float RandomUnit();

@@ -27,11 +27,12 @@ void ScaleValues(CPyroCurve& curve, float factor)
 CPyroParticleEmitterPrototype::CPyroParticleEmitterPrototype() : values28{0, kHundredBits} {}
 CPyroParticleEmitterPrototype::~CPyroParticleEmitterPrototype() = default;
 
-void CPyroParticleEmitterPrototype::Deserialize(PyroArchive& archive, const CPyroFile& file, uint32_t depth)
+void CPyroParticleEmitterPrototype::Deserialize(PyroArchive& archive, CPyroFile& file, uint32_t depth)
 {
     if (depth > kMaxNesting)
         throw CPyroException("Invalid or corrupted .pyro file: child emitters nest deeper than " +
                              std::to_string(kMaxNesting));
+    file.CountEmitterRecord();
     const int32_t version = file.GetVersion();
     for (int i = 0; i < 13; ++i) curves[i].Deserialize(archive);
     if (version >= kSecondSizeCurveVersion) {

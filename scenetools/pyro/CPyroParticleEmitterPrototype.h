@@ -18,7 +18,8 @@ class PyroArchive;
 
 class CPyroParticleEmitterPrototype {
 public:
-    // Child emitters nest inside layers; deeper files are refused.
+    // Child emitters nest inside layers; deeper files are refused (as are
+    // files of more than CPyroFile::kMaxEmitters emitter records).
     static constexpr uint32_t kMaxNesting = 8;
 
     CPyroParticleEmitterPrototype();
@@ -27,7 +28,7 @@ public:
     CPyroParticleEmitterPrototype& operator=(const CPyroParticleEmitterPrototype&) = delete;
 
     // depth 0 for an emitter of the file, one more for each layer above.
-    void Deserialize(PyroArchive& archive, const CPyroFile& file, uint32_t depth);
+    void Deserialize(PyroArchive& archive, CPyroFile& file, uint32_t depth);
     void Serialize(PyroArchive& archive, int32_t version) const;
 
     const std::string& GetName() const { return name; }

@@ -27,7 +27,7 @@ void WriteCurves(PyroArchive& archive, const CPyroCurve* curves, int count)
 CPyroParticleLayerPrototype::CPyroParticleLayerPrototype() = default;
 CPyroParticleLayerPrototype::~CPyroParticleLayerPrototype() = default;
 
-void CPyroParticleLayerPrototype::Deserialize(PyroArchive& archive, const CPyroFile& file, uint32_t depth)
+void CPyroParticleLayerPrototype::Deserialize(PyroArchive& archive, CPyroFile& file, uint32_t depth)
 {
     const int32_t version = file.GetVersion();
     hasShape = archive.ReadBool32();

@@ -79,7 +79,7 @@ public:
     CPyroParticleLayerPrototype(const CPyroParticleLayerPrototype&) = delete;
     CPyroParticleLayerPrototype& operator=(const CPyroParticleLayerPrototype&) = delete;
 
-    void Deserialize(PyroArchive& archive, const CPyroFile& file, uint32_t depth);
+    void Deserialize(PyroArchive& archive, CPyroFile& file, uint32_t depth);
     void Serialize(PyroArchive& archive, int32_t version) const;
 
     bool IsImmortal() const { return (options & kImmortalParticles) != 0; }

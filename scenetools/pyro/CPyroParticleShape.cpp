@@ -3,59 +3,11 @@
 #include "scenetools/pyro/CPyroException.h"
 #include "scenetools/pyro/PyroArchive.h"
 
-#include "engine/core/Error.h"
-#include "engine/core/FileBinary.h"
-#include "engine/graphics/images/Image.h"
-#include "engine/graphics/images/ImageReaderBMP.h"
-#include "engine/graphics/images/ImageReaderJP2.h"
-#include "engine/graphics/images/ImageReaderJPEG.h"
-#include "engine/graphics/images/ImageReaderPNG.h"
-#include "engine/graphics/images/ImageReaderTGA.h"
-
-#include <cstring>
-
 namespace PyroParticles {
 
 namespace {
 
 constexpr uint32_t kMinFrameBytes = 4 + 2 * 4;
-
-bool StartsWith(const std::vector<uint8_t>& data, const char* magic, size_t length)
-{
-    return data.size() >= length && std::memcmp(data.data(), magic, length) == 0;
-}
-
-// Picks the engine reader by the picture's first bytes; TGA has no mark
-// and takes the rest.
-bool ReadPicture(const std::string& label, const std::vector<uint8_t>& data, Kestrix::Image& image,
-                 bool withPixels)
-{
-    const uint32_t size = static_cast<uint32_t>(data.size());
-    if (StartsWith(data, "\x89PNG", 4)) {
-        Kestrix::FileBinary file(label, size, size, data.data());
-        return Kestrix::ReadPNG(label, file, image, withPixels);
-    }
-    if (StartsWith(data, "\xFF\xD8", 2)) {
-        Kestrix::FileBinary file(label, size, size, data.data());
-        return Kestrix::ReadJPEG(label, file, image, withPixels);
-    }
-    if (StartsWith(data, "BM", 2)) return Kestrix::ReadBMP(label, data.data(), size, image, withPixels);
-    if (Kestrix::IsJP2(data.data(), size)) return Kestrix::ReadJP2(label, data.data(), size, image, withPixels);
-    return Kestrix::ReadTGA(label, data.data(), size, image, withPixels);
-}
-
-// RGBA rows top-down from the engine's bottom-up image.
-void TakePixels(Kestrix::Image& image, CPyroShapeFrame& frame)
-{
-    image.ConvertBitsPerPixel(32);
-    if (image.layout == Kestrix::LayoutBGRA) image.SwapRedBlue();
-    frame.width = image.width;
-    frame.height = image.height;
-    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    frame.pixels.resize(rowBytes * image.height);
-    for (uint32_t row = 0; row < image.height; ++row)
-        std::memcpy(frame.pixels.data() + rowBytes * row, image.GetRow(image.height - 1 - row), rowBytes);
-}
 
 }  // namespace
 
@@ -138,32 +90,33 @@ void CPyroParticleShape::DropFrames()
     frames.shrink_to_fit();
 }
 
-void CPyroParticleShape::DecodeFrames(uint64_t& budget)
+void CPyroParticleShape::DecodeFrames(IDevice& device, uint64_t& budget)
 {
     for (size_t i = 0; i < frames.size(); ++i) {
         CPyroShapeFrame& frame = frames[i];
         const std::string label = "shape '" + name + "' frame " + std::to_string(i);
-        if (frame.picture.empty()) throw CPyroException("Invalid or corrupted .pyro file: " + label + " is empty");
-        Kestrix::Image image;
-        try {
-            if (!ReadPicture(label, frame.picture, image, false))
-                throw CPyroException("Invalid or corrupted .pyro file: " + label + " is not a readable picture");
-            if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide ||
-                image.height > kMaxPictureSide || !Kestrix::Image::IsSaneSize(image.width, image.height, 32))
-                throw CPyroException("Invalid or corrupted .pyro file: " + label + " is " +
-                                     std::to_string(image.width) + " x " + std::to_string(image.height));
-            const uint64_t pixelBytes = static_cast<uint64_t>(image.width) * image.height * 4;
-            if (pixelBytes > budget)
-                throw CPyroException("Invalid or corrupted .pyro file: " + label +
-                                     " passes the file's budget of decoded pictures");
-            budget -= pixelBytes;
-            image.Clear();
-            if (!ReadPicture(label, frame.picture, image, true) || image.pixels == nullptr)
-                throw CPyroException("Invalid or corrupted .pyro file: " + label + " is not a readable picture");
-        } catch (const Kestrix::Error& e) {
-            throw CPyroException("Invalid or corrupted .pyro file: " + label + ": " + e.what());
-        }
-        TakePixels(image, frame);
+        const std::string refusal = "Invalid or corrupted .pyro file: " + label;
+        if (frame.picture.empty()) throw CPyroException(refusal + " is empty");
+        auto read = [&](bool withPixels, CPyroPicture& picture) {
+            std::string error;
+            if (device.ReadPicture(label, frame.picture, withPixels, picture, error) != 0)
+                throw CPyroException(refusal + (error.empty() ? " is not a readable picture" : ": " + error));
+        };
+        CPyroPicture size;
+        read(false, size);
+        if (size.width == 0 || size.height == 0 || size.width > kMaxPictureSide || size.height > kMaxPictureSide)
+            throw CPyroException(refusal + " is " + std::to_string(size.width) + " x " + std::to_string(size.height));
+        const uint64_t pixelBytes = static_cast<uint64_t>(size.width) * size.height * 4;
+        if (pixelBytes > budget) throw CPyroException(refusal + " passes the file's budget of decoded pictures");
+        budget -= pixelBytes;
+        CPyroPicture picture;
+        read(true, picture);
+        // The pixels must be the picture whose size was checked.
+        if (picture.width != size.width || picture.height != size.height || picture.pixels.size() != pixelBytes)
+            throw CPyroException(refusal + " is not a readable picture");
+        frame.width = picture.width;
+        frame.height = picture.height;
+        frame.pixels = std::move(picture.pixels);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A particle shape: an animation of pictures that layers draw. Frames are
-// embedded picture files, decoded with the engine's image readers into
-// RGBA rows (top-down) once the file knows the shape is used.
+// embedded picture files, read through the device into RGBA rows
+// (top-down) once the file knows the shape is used.
 
 #include "scenetools/pyro/IDevice.h"
 
@@ -41,10 +41,11 @@ public:
     bool HasFramesOutsideFile() const { return (flags & kFramesOutsideFile) != 0; }
     // Keeps the name and id; the pictures go.
     void DropFrames();
-    // Throws CPyroException naming the shape when a picture is damaged,
-    // of an unknown kind or too large, or when its pixels would take more
-    // than the `budget` bytes left to the file (which it lowers).
-    void DecodeFrames(uint64_t& budget);
+    // Reads the pictures through the device. Throws CPyroException naming
+    // the shape when the device cannot read a picture, when it is too large,
+    // or when its pixels would take more than the `budget` bytes left to the
+    // file (which it lowers).
+    void DecodeFrames(IDevice& device, uint64_t& budget);
     void CreateTextures(IDevice& device);
     void DestroyTextures();
     bool HasTextures() const;

@@ -12,10 +12,14 @@
 //   between Lock and Unlock with CPyroVertex records, four per quad, going
 //   round the quad: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
 // - Positions are in the kit's space, whose y axis points down.
+// - Embedded pictures are read through the device, since the program knows
+//   their formats; the kit checks their sizes before it asks for pixels.
 // - The kit deletes the textures and vertex buffers it created (through
 //   their virtual destructors) while the device still exists.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace PyroParticles {
 
@@ -44,6 +48,13 @@ struct CBitmap {
     uint32_t format = kPyroBitmapRGBA;
 };
 
+// A picture read from an embedded picture file.
+struct CPyroPicture {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> pixels;  // RGBA, rows top-down; empty when only the size was read
+};
+
 class ITexture {
 public:
     virtual ~ITexture() = default;
@@ -69,6 +80,11 @@ public:
                                        uint32_t format) = 0;
     // 0 on success with *texture set; the bitmap's pixels are only borrowed.
     virtual int32_t CreateTexture(ITexture** texture, const CBitmap& bitmap) = 0;
+    // Reads an embedded picture file (`label` names it in messages); without
+    // `withPixels` only its size. 0 on success; otherwise `error` may say
+    // why. The default reads no picture.
+    virtual int32_t ReadPicture(const std::string& label, const std::vector<uint8_t>& data, bool withPixels,
+                                CPyroPicture& picture, std::string& error);
     // A bitmap record over the given values; the kit deletes it.
     virtual int32_t CreateBitmap(CBitmap** bitmap, const uint8_t* pixels, uint32_t width, uint32_t height,
                                  uint32_t format);

@@ -24,9 +24,9 @@
 #include "scenetools/pyro/CPyroParticleEmitterPrototype.h"
 #include "scenetools/pyro/CPyroParticleLayerPrototype.h"
 #include "scenetools/pyro/CPyroParticleShape.h"
-#include "scenetools/pyro/PyroDevice.h"
-#include "scenetools/pyro/PyroTexture.h"
-#include "scenetools/pyro/PyroVertexBuffer.h"
+#include "scenetools/pyro/GluePyroDevice.h"
+#include "scenetools/pyro/GluePyroTexture.h"
+#include "scenetools/pyro/GluePyroVertexBuffer.h"
 #include "tools/pyrowriter/PyroEffectWriter.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +168,7 @@ TEST(PyroBlend, CodesOneToTenStayAndEveryOtherCodeBecomesZero) {
         int32_t kit;
         uint32_t engine;
     } cases[] = {{0, 0}, {1, 1}, {2, 2}, {4, 4}, {5, 5}, {9, 9}, {10, 10}, {11, 0}, {-1, 0}, {0x7FFFFFFF, 0}};
-    PyroDevice device(nullptr, nullptr);
+    PyroDevice device(nullptr, false, nullptr);
     EXPECT_EQ(device.GetSourceBlend(), 4u);
     EXPECT_EQ(device.GetDestinationBlend(), 5u);
     for (const auto& c : cases) {
@@ -180,7 +180,7 @@ TEST(PyroBlend, CodesOneToTenStayAndEveryOtherCodeBecomesZero) {
 
 TEST(PyroGlue, VerticesAreReorderedAndTheirAlphaMultipliedByTheLayers) {
     SceneTestWorld world;
-    PyroDevice device(nullptr, nullptr);
+    PyroDevice device(nullptr, false, nullptr);
     IVertexBuffer* made = nullptr;
     ASSERT_EQ(device.CreateVertexBuffer(&made, 8, sizeof(CPyroVertex), kPyroVertexFormat), 0);
     std::unique_ptr<IVertexBuffer> owned(made);
@@ -224,7 +224,7 @@ TEST(PyroGlue, VerticesAreReorderedAndTheirAlphaMultipliedByTheLayers) {
 
 TEST(PyroGlue, BuffersRefuseShortStridesAndTakeWideIndicesWhenTheCountNeedsThem) {
     SceneTestWorld world;
-    PyroDevice device(nullptr, nullptr);
+    PyroDevice device(nullptr, false, nullptr);
     IVertexBuffer* made = nullptr;
     EXPECT_EQ(device.CreateVertexBuffer(&made, 8, 16, kPyroVertexFormat), -1);
     EXPECT_EQ(made, nullptr);
@@ -237,7 +237,7 @@ TEST(PyroGlue, BuffersRefuseShortStridesAndTakeWideIndicesWhenTheCountNeedsThem)
 
 TEST(PyroGlue, BitmapsArePaddedToPowersOfTwoAndLeaveTheTextureManagerWithTheirTexture) {
     SceneTestWorld world;
-    PyroDevice device(nullptr, nullptr);
+    PyroDevice device(nullptr, false, nullptr);
     std::vector<uint8_t> pixels(100 * 30 * 4, 0);
     pixels[0] = 0xAB;  // red of the top-left pixel
     pixels[(29 * 100 + 99) * 4 + 3] = 0xCD;  // alpha of the bottom-right one
@@ -499,6 +499,76 @@ TEST_F(PyroPixelTest, TheLayersAlphaFadesItsParticles) {
     const TestSupport::Picture actual = TestSupport::ReadBack(*world.GetDevice());
     EXPECT_TRUE(TestSupport::MatchesPixel(actual, 32, 28, {127, 0, 0}, 8));
     EXPECT_TRUE(TestSupport::MatchesPixel(actual, 32, 20, {0, 127, 0}, 8));
+}
+
+// An emitter "name" whose one untextured layer throws one square of 4 units
+// in the first step, of `rgb`, at 50 units a second along `direction`.
+std::unique_ptr<CPyroParticleEmitterPrototype> OneSquare(const std::string& name, float direction,
+                                                         const float (&rgb)[3]) {
+    auto layer = std::make_unique<CPyroParticleLayerPrototype>();
+    layer->name = name;
+    layer->birthCurves[BirthRate].AddKey(0.0f, 60.0f);
+    layer->birthCurves[BirthRate].AddKey(0.005f, 60.0f);
+    layer->birthCurves[BirthRate].AddKey(0.0051f, 0.0f);
+    layer->birthCurves[BirthLife].SetConstant(10.0f);
+    layer->birthCurves[BirthSpeed].SetConstant(50.0f);
+    layer->birthCurves[BirthDirection].SetConstant(direction);
+    layer->birthCurves[BirthSize].SetConstant(4.0f);
+    layer->lifeCurves[LifeRed].SetConstant(rgb[0]);
+    layer->lifeCurves[LifeGreen].SetConstant(rgb[1]);
+    layer->lifeCurves[LifeBlue].SetConstant(rgb[2]);
+    auto emitter = std::make_unique<CPyroParticleEmitterPrototype>();
+    emitter->name = name;
+    emitter->layers.push_back(std::move(layer));
+    return emitter;
+}
+
+std::string FileOf(std::unique_ptr<CPyroParticleEmitterPrototype> emitter) {
+    CPyroFile file(nullptr);
+    file.emitters.push_back(std::move(emitter));
+    return PyroTools::WritePyroFile(file, CPyroFile::kNewestVersion).bytes;
+}
+
+// A red square flying up carries a child throwing a green one right, which
+// carries one throwing a blue one down. Each frame of a stepped clock shows
+// what three layers at the same place show, each playing one of the three
+// emitters alone.
+TEST_F(PyroPixelTest, ChildEmittersTwoDeepDrawWhatTheSameEmittersDrawSideBySide) {
+    if (world.GetDevice() == nullptr) GTEST_SKIP() << "no OpenGL device";
+    const float red[3] = {1, 0, 0}, green[3] = {0, 1, 0}, blue[3] = {0, 0, 1};
+    auto top = OneSquare("top", -90.0f, red);
+    auto child = OneSquare("child", 0.0f, green);
+    child->layers[0]->children.push_back(OneSquare("grandchild", 90.0f, blue));
+    top->layers[0]->children.push_back(std::move(child));
+    world.Write("data/scenes/common/particles/nested.pyro", FileOf(std::move(top)));
+    world.Write("data/scenes/common/particles/top.pyro", FileOf(OneSquare("top", -90.0f, red)));
+    world.Write("data/scenes/common/particles/child.pyro", FileOf(OneSquare("child", 0.0f, green)));
+    world.Write("data/scenes/common/particles/grandchild.pyro", FileOf(OneSquare("grandchild", 90.0f, blue)));
+    auto layer = [](const std::string& name, const std::string& file) {
+        return "<" + name + " position=\"24 24\" size=\"8 8\" effect=\"pyro\" effect_file=\"" + file + "\"/>";
+    };
+    auto frames = [&](const std::string& layers) {
+        player = world.MakeScene("<scene><layers>" + layers + "</layers><animations/><maps/></scene>");
+        player->Start();
+        std::vector<TestSupport::Picture> pictures;
+        for (int frame = 0; frame < 3; ++frame) {
+            Frame(0.1f);
+            world.Draw();
+            pictures.push_back(TestSupport::ReadBack(*world.GetDevice()));
+        }
+        player.reset();
+        return pictures;
+    };
+    const auto nested = frames(layer("fx", "nested.pyro"));
+    const auto sideBySide =
+        frames(layer("fx", "top.pyro") + layer("fx2", "child.pyro") + layer("fx3", "grandchild.pyro"));
+    for (size_t i = 0; i < nested.size(); ++i)
+        EXPECT_TRUE(TestSupport::MatchesPicture(sideBySide[i], nested[i], 8, 0, "frame" + std::to_string(i + 1)));
+    // In the last frame the squares have flown 14 units from (24, 24) since
+    // their birth in the first step (GUI y up, the kit's down).
+    EXPECT_TRUE(TestSupport::MatchesPixel(nested.back(), 24, 24 + 14, {255, 0, 0}, 8));
+    EXPECT_TRUE(TestSupport::MatchesPixel(nested.back(), 24 + 14, 24, {0, 255, 0}, 8));
+    EXPECT_TRUE(TestSupport::MatchesPixel(nested.back(), 24, 24 - 14, {0, 0, 255}, 8));
 }
 
 }  // namespace

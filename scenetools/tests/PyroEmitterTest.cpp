@@ -243,11 +243,142 @@ TEST(PyroEmitter, VertexBufferGrowsWithTheParticlesAndOutlivesItsFile)
     world.file.reset();
 }
 
-// The sample data's effects, as kx_pyrowrite writes them, in the oldest and
-// newest versions: each loads, emits and draws its own picture.
+// An emitter "name" whose one layer emits `rate` particles a second along
+// `direction` for ever; `immortal` keeps them.
+std::unique_ptr<CPyroParticleEmitterPrototype> Thrower(const std::string& name, float rate, float direction,
+                                                       bool immortal = false)
+{
+    auto layer = std::make_unique<CPyroParticleLayerPrototype>();
+    layer->name = name;
+    layer->birthCurves[BirthRate].SetConstant(rate);
+    layer->birthCurves[BirthLife].SetConstant(0.5f);
+    layer->birthCurves[BirthSpeed].SetConstant(40.0f);
+    layer->birthCurves[BirthSpeedVariation].SetConstant(0.5f);
+    layer->birthCurves[BirthDirection].SetConstant(direction);
+    layer->birthCurves[BirthSpread].SetConstant(30.0f);
+    if (immortal) layer->options = CPyroParticleLayerPrototype::kImmortalParticles;
+    auto emitter = std::make_unique<CPyroParticleEmitterPrototype>();
+    emitter->name = name;
+    emitter->layers.push_back(std::move(layer));
+    return emitter;
+}
+
+// Runs the emitters on the same clock and point.
+void RunSideBySide(const std::vector<CPyroParticleEmitter*>& emitters, int steps, bool emit = true)
+{
+    for (int i = 0; i < steps; ++i) {
+        const float t = kStep * static_cast<float>(i);
+        for (CPyroParticleEmitter* emitter : emitters) {
+            emitter->Advance(t, kStep);
+            emitter->Emit(t, kStep, 30.0f, 20.0f, 0.0f, emit);
+        }
+    }
+}
+
+std::vector<RecordingDevice::Draw> DrawsOf(RecordingDevice& device, CPyroParticleEmitter& emitter)
+{
+    device.draws.clear();
+    emitter.Render();
+    return device.draws;
+}
+
+// A child emitter is carried by the emitter that holds its layer: it emits
+// at the same point and time and is drawn after that layer, before the
+// next. Nested two deep, it draws what the same emitters draw run side by
+// side without nesting.
+TEST(PyroEmitter, ChildEmittersRunWithTheirParentAndDrawAfterTheirLayer)
+{
+    RecordingDevice device;
+    CPyroParticleLibrary library(CPyroParticleLibrary::kVersion, 0);
+    library.Init(&device);
+    auto load = [&](std::vector<std::unique_ptr<CPyroParticleEmitterPrototype>> emitters) {
+        CPyroFile source(nullptr);
+        source.emitters = std::move(emitters);
+        CPyroMemoryFileIO io(Write(source, CPyroFile::kNewestVersion));
+        return std::unique_ptr<CPyroFile>(library.LoadPyroFile(&io));
+    };
+    // "top" of layers "top" and "last" (which shares its generator), and
+    // "child" and "grandchild"; nested, layer "top" holds "child", which
+    // holds "grandchild".
+    auto topOfLayers = [] {
+        auto top = Thrower("top", 50.0f, -90.0f);
+        top->layers.push_back(std::move(Thrower("last", 10.0f, 180.0f)->layers[0]));
+        return top;
+    };
+    std::vector<std::unique_ptr<CPyroParticleEmitterPrototype>> flatEmitters;
+    flatEmitters.push_back(topOfLayers());
+    flatEmitters.push_back(Thrower("child", 30.0f, 0.0f));
+    flatEmitters.push_back(Thrower("grandchild", 20.0f, 90.0f));
+    const auto flatFile = load(std::move(flatEmitters));
+    std::vector<std::unique_ptr<CPyroParticleEmitterPrototype>> nestedEmitters;
+    nestedEmitters.push_back(topOfLayers());
+    auto child = Thrower("child", 30.0f, 0.0f);
+    child->layers[0]->children.push_back(Thrower("grandchild", 20.0f, 90.0f));
+    nestedEmitters[0]->layers[0]->children.push_back(std::move(child));
+    const auto nestedFile = load(std::move(nestedEmitters));
+
+    std::unique_ptr<CPyroParticleEmitter> nested(nestedFile->CreateEmitter("top"));
+    std::unique_ptr<CPyroParticleEmitter> flat[3] = {std::unique_ptr<CPyroParticleEmitter>(flatFile->CreateEmitter("top")),
+                                                     std::unique_ptr<CPyroParticleEmitter>(flatFile->CreateEmitter("child")),
+                                                     std::unique_ptr<CPyroParticleEmitter>(flatFile->CreateEmitter("grandchild"))};
+    nested->SetRandomSeed(9);
+    for (auto& emitter : flat) emitter->SetRandomSeed(9);
+    RunSideBySide({nested.get()}, 30);
+    RunSideBySide({flat[0].get(), flat[1].get(), flat[2].get()}, 30);
+
+    EXPECT_EQ(flat[0]->GetNumParticles() + flat[1]->GetNumParticles() + flat[2]->GetNumParticles(),
+              nested->GetNumParticles());
+    const auto top = DrawsOf(device, *flat[0]);
+    const auto children = DrawsOf(device, *flat[1]);
+    const auto grandchildren = DrawsOf(device, *flat[2]);
+    ASSERT_EQ(2u, top.size());
+    ASSERT_EQ(1u, children.size());
+    ASSERT_EQ(1u, grandchildren.size());
+    const RecordingDevice::Draw expected[] = {top[0], children[0], grandchildren[0], top[1]};
+    const auto drawn = DrawsOf(device, *nested);
+    ASSERT_EQ(4u, drawn.size());
+    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(expected[i].vertices.size(), drawn[i].vertices.size()) << i;
+        EXPECT_GE(drawn[i].vertices.size(), 4u) << i;
+        for (size_t v = 0; v < drawn[i].vertices.size(); ++v) {
+            EXPECT_EQ(expected[i].vertices[v].x, drawn[i].vertices[v].x) << i << " " << v;
+            EXPECT_EQ(expected[i].vertices[v].y, drawn[i].vertices[v].y) << i << " " << v;
+        }
+    }
+
+    // The switch and the reset reach the children: switched off, every
+    // particle has died after the half second of its life.
+    RunSideBySide({nested.get()}, 30, false);
+    EXPECT_EQ(0u, nested->GetNumParticles());
+    RunSideBySide({nested.get()}, 5);
+    EXPECT_GT(nested->GetNumParticles(), 0u);
+    nested->Reset();
+    EXPECT_EQ(0u, nested->GetNumParticles());
+
+    // So does immortality.
+    EXPECT_FALSE(nested->HasInfiniteLife());
+    std::vector<std::unique_ptr<CPyroParticleEmitterPrototype>> immortalEmitters;
+    immortalEmitters.push_back(Thrower("mortal", 1.0f, 0.0f));
+    immortalEmitters[0]->layers[0]->children.push_back(Thrower("immortal", 1.0f, 0.0f, true));
+    const auto immortalFile = load(std::move(immortalEmitters));
+    EXPECT_TRUE(std::unique_ptr<CPyroParticleEmitter>(immortalFile->CreateEmitter("mortal"))->HasInfiniteLife());
+}
+
+size_t LayersOf(const CPyroParticleEmitterPrototype& emitter)
+{
+    size_t count = emitter.layers.size();
+    for (const auto& layer : emitter.layers)
+        for (const auto& child : layer->children) count += LayersOf(*child);
+    return count;
+}
+
+// The writer's effects, as kx_pyrowrite writes them, in the oldest and
+// newest versions: each loads, emits and draws its own pictures, child
+// emitters' included.
 TEST(PyroEmitter, PresetEffectsLoadEmitAndDraw)
 {
     EXPECT_EQ(nullptr, PyroTools::MakePresetEffect("fireworks"));
+    EXPECT_EQ(3u, LayersOf(*PyroTools::MakePresetEffect("campfire")->emitters.at(0)));
     for (const std::string& name : PyroTools::PresetEffectNames()) {
         for (int32_t version : {CPyroFile::kOldestVersion, CPyroFile::kNewestVersion}) {
             SCOPED_TRACE(name + " " + std::to_string(version));
@@ -257,7 +388,7 @@ TEST(PyroEmitter, PresetEffectsLoadEmitAndDraw)
             CPyroMemoryFileIO io(Write(*PyroTools::MakePresetEffect(name), version));
             std::unique_ptr<CPyroFile> file(library.LoadPyroFile(&io));
             file->CreateTextures();
-            EXPECT_EQ(1, device.textures);
+            EXPECT_EQ(file->shapes.size(), size_t(device.textures));
             std::unique_ptr<CPyroParticleEmitter> emitter(file->CreateEmitter(name));
             ASSERT_NE(nullptr, emitter);
             for (float t = 0.0f; t < 1.0f; t += kStep) {
@@ -266,8 +397,8 @@ TEST(PyroEmitter, PresetEffectsLoadEmitAndDraw)
             }
             EXPECT_GE(emitter->GetNumParticles(), 5u);
             emitter->Render();
-            ASSERT_EQ(1u, device.draws.size());
-            EXPECT_NE(nullptr, device.draws[0].texture);
+            ASSERT_EQ(LayersOf(*file->GetFileEmitter(0)), device.draws.size());
+            for (const RecordingDevice::Draw& draw : device.draws) EXPECT_NE(nullptr, draw.texture);
             file->DestroyTextures();
         }
     }

@@ -349,11 +349,43 @@ std::string FileNested(uint32_t depth)
     return Write(file, 0x28000);
 }
 
-TEST(PyroFile, ChildEmittersNestOnlySoDeep)
+// `top` emitters of the file, the first holding `children` child emitters in
+// its one layer.
+std::string FileOfEmitters(uint32_t top, uint32_t children)
 {
-    EXPECT_EQ("", Refusal(FileNested(CPyroParticleEmitterPrototype::kMaxNesting)));
-    EXPECT_NE(std::string::npos,
-              Refusal(FileNested(CPyroParticleEmitterPrototype::kMaxNesting + 1)).find("nest deeper"));
+    CPyroFile file(nullptr);
+    for (uint32_t i = 0; i < top; ++i) file.emitters.push_back(std::make_unique<CPyroParticleEmitterPrototype>());
+    file.emitters[0]->layers.push_back(std::make_unique<CPyroParticleLayerPrototype>());
+    for (uint32_t i = 0; i < children; ++i)
+        file.emitters[0]->layers[0]->children.push_back(std::make_unique<CPyroParticleEmitterPrototype>());
+    return Write(file, 0x28000);
+}
+
+// Every emitter record runs as an emitter of its own, so files are refused
+// whole past a depth and a count of records, children included.
+TEST(PyroFile, ChildEmittersNestOnlySoDeepAndSoMany)
+{
+    const uint32_t deepest = CPyroParticleEmitterPrototype::kMaxNesting;
+    const uint32_t most = CPyroFile::kMaxEmitters;
+    const struct {
+        std::string bytes;
+        const char* refusal;  // "" when the file loads
+    } cases[] = {
+        {FileNested(deepest), ""},
+        {FileNested(deepest + 1), "nest deeper than 8"},
+        {FileOfEmitters(1, most - 1), ""},
+        {FileOfEmitters(most, 0), ""},
+        {FileOfEmitters(1, most), "more than 256 emitters"},
+        {FileOfEmitters(2, most - 1), "more than 256 emitters"},
+        {FileOfEmitters(most + 1, 0), "more than 256 emitters"},
+    };
+    for (const auto& c : cases) {
+        const std::string refusal = Refusal(c.bytes);
+        if (*c.refusal == '\0')
+            EXPECT_EQ("", refusal);
+        else
+            EXPECT_NE(std::string::npos, refusal.find(c.refusal)) << refusal;
+    }
 }
 
 // One emitter whose one layer draws shape 1, "dot", of these frames.

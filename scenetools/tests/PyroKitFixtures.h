@@ -1,7 +1,7 @@
 #pragma once
 // Effect files built in memory for the particle kit's tests: a file that
 // fills every record of the format with distinct values, and a device that
-// records what the kit draws.
+// records what the kit draws and reads pictures as the program does.
 
 #include "scenetools/pyro/CPyroException.h"
 #include "scenetools/pyro/CPyroFile.h"
@@ -10,6 +10,7 @@
 #include "scenetools/pyro/CPyroParticleLayerPrototype.h"
 #include "scenetools/pyro/CPyroParticleLibrary.h"
 #include "scenetools/pyro/CPyroParticleShape.h"
+#include "scenetools/pyro/GluePyroPictures.h"
 #include "scenetools/pyro/IDevice.h"
 #include "tools/pyrowriter/PyroEffectWriter.h"
 
@@ -213,26 +214,6 @@ inline std::string Write(const CPyroFile& file, int32_t version)
     return PyroTools::WritePyroFile(file, version).bytes;
 }
 
-// Loads bytes as the program does; throws CPyroException.
-inline std::unique_ptr<CPyroFile> Load(const std::string& bytes, uint32_t flags = 0)
-{
-    static CPyroParticleLibrary library(CPyroParticleLibrary::kVersion, 0);
-    static CPyroParticleLibrary keeping(CPyroParticleLibrary::kVersion, CPyroParticleLibrary::kKeepUnusedShapes);
-    CPyroMemoryFileIO io(bytes);
-    return std::unique_ptr<CPyroFile>((flags ? keeping : library).LoadPyroFile(&io));
-}
-
-// The text of the refusal, or "" when the bytes load.
-inline std::string Refusal(const std::string& bytes)
-{
-    try {
-        Load(bytes);
-    } catch (const CPyroException& e) {
-        return e.what();
-    }
-    return "";
-}
-
 struct RecordingTexture : ITexture {
     CBitmap bitmap;
     std::vector<uint8_t> pixels;
@@ -273,6 +254,12 @@ struct RecordingDevice : IDevice {
         ++textures;
         return 0;
     }
+    // The program's own reader, as the layer effect's device uses it.
+    int32_t ReadPicture(const std::string& label, const std::vector<uint8_t>& data, bool withPixels,
+                        CPyroPicture& picture, std::string& error) override
+    {
+        return SceneTools::ReadPyroPicture(label, data, withPixels, picture, error);
+    }
     int32_t SetTexture(ITexture* t) override
     {
         texture = t;
@@ -293,5 +280,28 @@ struct RecordingDevice : IDevice {
     uint32_t strideSeen = 0, formatSeen = 0;
     int textures = 0;
 };
+
+// Loads bytes as the program does; throws CPyroException.
+inline std::unique_ptr<CPyroFile> Load(const std::string& bytes, uint32_t flags = 0)
+{
+    static RecordingDevice device;
+    static CPyroParticleLibrary library(CPyroParticleLibrary::kVersion, 0);
+    static CPyroParticleLibrary keeping(CPyroParticleLibrary::kVersion, CPyroParticleLibrary::kKeepUnusedShapes);
+    library.Init(&device);
+    keeping.Init(&device);
+    CPyroMemoryFileIO io(bytes);
+    return std::unique_ptr<CPyroFile>((flags ? keeping : library).LoadPyroFile(&io));
+}
+
+// The text of the refusal, or "" when the bytes load.
+inline std::string Refusal(const std::string& bytes)
+{
+    try {
+        Load(bytes);
+    } catch (const CPyroException& e) {
+        return e.what();
+    }
+    return "";
+}
 
 }  // namespace PyroKitTests

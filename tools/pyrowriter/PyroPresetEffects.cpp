@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace PyroTools {
 
@@ -34,17 +35,28 @@ struct Preset {
     float endRgb[3];
     float peakAlpha;     // alpha at the middle of life (sparks: at birth)
     bool fadeIn;
+    // Presets whose emitters the layer carries as child emitters.
+    std::vector<const char*> carries;
 };
 
 // Kit space: y points down, so -90 degrees is straight up.
 const Preset kPresets[] = {
     {"sparks", 16, 0.6f, 4, 1, 60.0f, 0.7f, 0.3f, 170.0f, 0.4f, -90.0f, 110.0f, 6.0f, 0.3f, 0.0f, 0.0f, 320.0f,
-     0.5f, {1.0f, 0.95f, 0.6f}, {1.0f, 0.3f, 0.05f}, 1.0f, false},
+     0.5f, {1.0f, 0.95f, 0.6f}, {1.0f, 0.3f, 0.05f}, 1.0f, false, {}},
     {"smoke", 32, 0.0f, 4, 5, 10.0f, 2.6f, 0.2f, 35.0f, 0.3f, -90.0f, 30.0f, 26.0f, 0.2f, 0.0f, 40.0f, -6.0f,
-     3.0f, {0.55f, 0.55f, 0.58f}, {0.75f, 0.75f, 0.78f}, 0.45f, true},
+     3.0f, {0.55f, 0.55f, 0.58f}, {0.75f, 0.75f, 0.78f}, 0.45f, true, {}},
     {"dust", 8, 0.3f, 4, 5, 8.0f, 4.0f, 0.3f, 9.0f, 0.5f, 0.0f, 360.0f, 4.0f, 0.5f, 0.0f, 30.0f, 1.5f, 1.0f,
-     {0.86f, 0.76f, 0.6f}, {0.8f, 0.7f, 0.55f}, 0.7f, true},
+     {0.86f, 0.76f, 0.6f}, {0.8f, 0.7f, 0.55f}, 0.7f, true, {}},
+    {"campfire", 24, 0.2f, 4, 1, 30.0f, 1.0f, 0.3f, 40.0f, 0.3f, -90.0f, 40.0f, 18.0f, 0.3f, 0.0f, 0.0f, -20.0f,
+     0.3f, {1.0f, 0.8f, 0.3f}, {0.9f, 0.2f, 0.05f}, 0.8f, true, {"smoke", "sparks"}},
 };
+
+const Preset* FindPreset(const std::string& name)
+{
+    for (const Preset& p : kPresets)
+        if (name == p.name) return &p;
+    return nullptr;
+}
 
 void SetFade(CPyroCurve& alpha, float peak, bool fadeIn)
 {
@@ -61,13 +73,13 @@ void SetRamp(CPyroCurve& curve, float from, float to)
     curve.AddKey(1.0f, to);
 }
 
-std::unique_ptr<CPyroFile> Build(const Preset& p)
+// The preset's emitter, its dot added to the file's shapes and its carried
+// presets' emitters nested in its layer.
+std::unique_ptr<CPyroParticleEmitterPrototype> BuildEmitter(const Preset& p, CPyroFile& file)
 {
-    std::unique_ptr<CPyroFile> file(new CPyroFile(nullptr));
-
     std::unique_ptr<CPyroParticleShape> shape(new CPyroParticleShape);
     shape->name = std::string(p.name) + "_dot";
-    shape->id = 1;
+    shape->id = static_cast<uint32_t>(file.shapes.size()) + 1;
     shape->frameCount = 1;
     shape->frames.resize(1);
     shape->frames[0].picture = MakeSoftDotPicture(p.dotDiameter, p.dotHardness);
@@ -98,14 +110,13 @@ std::unique_ptr<CPyroFile> Build(const Preset& p)
     SetRamp(life[LifeGreen], p.startRgb[1], p.endRgb[1]);
     SetRamp(life[LifeBlue], p.startRgb[2], p.endRgb[2]);
     SetFade(life[LifeAlpha], p.peakAlpha, p.fadeIn);
+    file.shapes.push_back(std::move(shape));
+    for (const char* carried : p.carries) layer->children.push_back(BuildEmitter(*FindPreset(carried), file));
 
     std::unique_ptr<CPyroParticleEmitterPrototype> emitter(new CPyroParticleEmitterPrototype);
     emitter->name = p.name;
     emitter->layers.push_back(std::move(layer));
-
-    file->shapes.push_back(std::move(shape));
-    file->emitters.push_back(std::move(emitter));
-    return file;
+    return emitter;
 }
 
 }  // namespace
@@ -119,9 +130,11 @@ std::vector<std::string> PresetEffectNames()
 
 std::unique_ptr<CPyroFile> MakePresetEffect(const std::string& name)
 {
-    for (const Preset& p : kPresets)
-        if (name == p.name) return Build(p);
-    return nullptr;
+    const Preset* preset = FindPreset(name);
+    if (preset == nullptr) return nullptr;
+    std::unique_ptr<CPyroFile> file(new CPyroFile(nullptr));
+    file->emitters.push_back(BuildEmitter(*preset, *file));
+    return file;
 }
 
 std::vector<uint8_t> MakeSoftDotPicture(uint32_t diameter, float hardness)

@@ -1,6 +1,8 @@
 #pragma once
-// The effects the sample data ships: sparks, smoke and dust, each one
-// emitter named after the effect with one layer drawing one soft picture.
+// The effects the writer knows: sparks, smoke and dust (the sample data
+// ships these), each one emitter named after the effect with one layer
+// drawing one soft picture, and campfire, whose flames carry smoke and
+// sparks as child emitters.
 
 #include <memory>
 #include <string>

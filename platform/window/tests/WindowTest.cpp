@@ -1,3 +1,4 @@
+#include "platform/window/Clipboard.h"
 #include "platform/window/Input.h"
 #include "platform/window/TestEvents.h"
 #include "platform/window/Window.h"
@@ -88,6 +89,20 @@ TEST(PlatformWindow, KeysGiveVirtualKeysTextGivesUtf16Units) {
         {WindowEventType::SysKeyDown, 0x79},
     };
     EXPECT_EQ(got, want);
+}
+
+// The offscreen driver keeps SDL's own clipboard, so text goes round in the process.
+TEST(PlatformClipboard, TextGoesInAndComesOutAndEmptyIsNoText) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(window);
+    auto clipboard = Platform::CreateSdlClipboard();
+    std::string text = "unchanged";
+    ASSERT_TRUE(clipboard->SetText(""));
+    EXPECT_FALSE(clipboard->GetText(text));
+    EXPECT_EQ(text, "unchanged");
+    ASSERT_TRUE(clipboard->SetText("line one\nzwei \xE2\x82\xAC"));
+    ASSERT_TRUE(clipboard->GetText(text));
+    EXPECT_EQ(text, "line one\nzwei \xE2\x82\xAC");
 }
 
 TEST(PlatformInput, BuffersAreTakenInBatchesAndOverflowFallsBackToTheState) {

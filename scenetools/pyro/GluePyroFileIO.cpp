@@ -1,4 +1,4 @@
-#include "scenetools/pyro/PyroFileIO.h"
+#include "scenetools/pyro/GluePyroFileIO.h"
 
 #include "engine/core/DataFile.h"
 #include "engine/core/Error.h"

@@ -1,8 +1,8 @@
-#include "scenetools/pyro/PyroLibraryHolder.h"
+#include "scenetools/pyro/GluePyroLibraryHolder.h"
 
 #include "scenetools/pyro/CPyroFile.h"
 #include "scenetools/pyro/CPyroParticleLibrary.h"
-#include "scenetools/pyro/PyroFileIO.h"
+#include "scenetools/pyro/GluePyroFileIO.h"
 
 namespace SceneTools {
 

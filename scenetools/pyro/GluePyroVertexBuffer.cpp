@@ -1,4 +1,4 @@
-#include "scenetools/pyro/PyroVertexBuffer.h"
+#include "scenetools/pyro/GluePyroVertexBuffer.h"
 
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RenderSystem.h"

@@ -6,6 +6,7 @@
 #include "scenetools/pyro/IDevice.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace Kestrix {
 class GUIWindow;
@@ -14,7 +15,6 @@ class Model;
 
 namespace SceneTools {
 
-class Pyro;
 class PyroTexture;
 
 class PyroDevice : public PyroParticles::IDevice {
@@ -26,7 +26,9 @@ public:
     static constexpr uint32_t CarrierVisibleFlag = 0x40000u;
 
     // Blend codes 4 and 5 (source alpha, one minus source alpha); no texture.
-    PyroDevice(Kestrix::GUIWindow* window, Pyro* effect);
+    // With offset movement the carrier follows the layer window; `render`
+    // draws the effect's particles when the carrier is drawn.
+    PyroDevice(Kestrix::GUIWindow* window, bool offsetMovement, std::function<void()> render);
     ~PyroDevice() override;
 
     // Makes the carrier model: a unit quad at the layer window's depth,
@@ -34,12 +36,17 @@ public:
     void Init();
     // The carrier's camera and, with offset movement, its place.
     void UpdateTransform();
+    // The carrier's render callback.
+    void Render();
 
     int32_t SetBlendMode(int32_t source, int32_t destination) override;
     int32_t CreateVertexBuffer(PyroParticles::IVertexBuffer** buffer, uint32_t vertexCount, uint32_t stride,
                                uint32_t format) override;
     int32_t CreateTexture(PyroParticles::ITexture** texture, const PyroParticles::CBitmap& bitmap) override;
     int32_t SetTexture(PyroParticles::ITexture* texture) override;
+    // Through the engine's image readers.
+    int32_t ReadPicture(const std::string& label, const std::vector<uint8_t>& data, bool withPixels,
+                        PyroParticles::CPyroPicture& picture, std::string& error) override;
     int32_t DrawQuads(PyroParticles::IVertexBuffer* buffer, uint32_t quadCount, uint32_t triangleQuadCount) override;
 
     // A texture being deleted stops being the current one.
@@ -57,7 +64,8 @@ public:
 
 private:
     Kestrix::GUIWindow* window = nullptr;
-    Pyro* effect = nullptr;
+    bool offsetMovement = false;
+    std::function<void()> render;
     uint32_t sourceBlend = 4;
     uint32_t destinationBlend = 5;
     PyroTexture* texture = nullptr;

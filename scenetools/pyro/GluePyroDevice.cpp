@@ -1,4 +1,4 @@
-#include "scenetools/pyro/PyroDevice.h"
+#include "scenetools/pyro/GluePyroDevice.h"
 
 #include "engine/graphics/CameraManager.h"
 #include "engine/graphics/IndexBuffer.h"
@@ -9,9 +9,9 @@
 #include "engine/graphics/VertexBuffer.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "scenetools/Pyro.h"
-#include "scenetools/pyro/PyroTexture.h"
-#include "scenetools/pyro/PyroVertexBuffer.h"
+#include "scenetools/pyro/GluePyroPictures.h"
+#include "scenetools/pyro/GluePyroTexture.h"
+#include "scenetools/pyro/GluePyroVertexBuffer.h"
 
 #include <cstring>
 
@@ -19,7 +19,7 @@ namespace SceneTools {
 
 namespace {
 
-void PyroRenderCallback(Kestrix::Model*, uintptr_t context) { reinterpret_cast<Pyro*>(context)->Render(); }
+void PyroRenderCallback(Kestrix::Model*, uintptr_t context) { reinterpret_cast<PyroDevice*>(context)->Render(); }
 
 void WriteCarrierQuad(Kestrix::Model& model) {
     Kestrix::VertexBuffer* vertices = model.GetActiveVertexBuffer();
@@ -42,7 +42,8 @@ void WriteCarrierQuad(Kestrix::Model& model) {
 
 }  // namespace
 
-PyroDevice::PyroDevice(Kestrix::GUIWindow* layerWindow, Pyro* owner) : window(layerWindow), effect(owner) {}
+PyroDevice::PyroDevice(Kestrix::GUIWindow* layerWindow, bool offset, std::function<void()> renderEffect)
+    : window(layerWindow), offsetMovement(offset), render(std::move(renderEffect)) {}
 
 PyroDevice::~PyroDevice() {
     if (carrier != nullptr) {
@@ -64,7 +65,7 @@ void PyroDevice::Init() {
     carrier->baseMatrix[5] = -1.0f;
     if (window != nullptr) carrier->depth = window->GetZ();
     carrier->drawCallback = PyroRenderCallback;
-    carrier->userValue = reinterpret_cast<uintptr_t>(effect);
+    carrier->userValue = reinterpret_cast<uintptr_t>(this);
     carrier->SetFlags(CarrierVisibleFlag);
     UpdateTransform();
 }
@@ -77,11 +78,15 @@ void PyroDevice::UpdateTransform() {
         camera = Kestrix::CameraManager::Get()->GetDefaultCamera();
     carrier->camera = camera;
     carrier->ResetTransform();
-    if (effect != nullptr && effect->IsOffsetMovement() && window != nullptr) {
+    if (offsetMovement && window != nullptr) {
         const Kestrix::Vector2 position = window->GetAbsolutePosition();
         carrier->ApplyTransform(Kestrix::Matrix4::Translation(Kestrix::Vector3(position.x, position.y, 0.0f)));
     }
     carrier->ComputeBoundingBox(carrier->boundingBox);
+}
+
+void PyroDevice::Render() {
+    if (render) render();
 }
 
 uint32_t PyroDevice::ToEngineBlend(int32_t code) {
@@ -110,6 +115,11 @@ int32_t PyroDevice::CreateTexture(PyroParticles::ITexture** out, const PyroParti
     texture = new PyroTexture(bitmap, this);
     *out = texture;
     return 0;
+}
+
+int32_t PyroDevice::ReadPicture(const std::string& label, const std::vector<uint8_t>& data, bool withPixels,
+                                PyroParticles::CPyroPicture& picture, std::string& error) {
+    return ReadPyroPicture(label, data, withPixels, picture, error);
 }
 
 int32_t PyroDevice::SetTexture(PyroParticles::ITexture* next) {

@@ -1,11 +1,11 @@
-#include "scenetools/pyro/PyroTexture.h"
+#include "scenetools/pyro/GluePyroTexture.h"
 
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/images/Image.h"
-#include "scenetools/pyro/PyroDevice.h"
+#include "scenetools/pyro/GluePyroDevice.h"
 
 #include <cstring>
 
