@@ -40,6 +40,22 @@ std::string ListBytes(const std::wstring& current) {
     return w.data;
 }
 
+// Every cut of a good file, and the good file with fields changed.
+struct Damaged {
+    explicit Damaged(const std::string& good) : good(good) {
+        for (size_t size = 0; size < good.size(); ++size) Add("cut to " + std::to_string(size), good.substr(0, size));
+    }
+    void Add(const std::string& name, const std::string& bytes) { list.emplace_back(name, bytes); }
+    void Patch(const char* name, size_t at, uint64_t value, size_t width) {
+        std::string bytes = good;
+        TestSupport::PatchLittleEndian(bytes, at, value, width);
+        Add(name, bytes);
+    }
+
+    std::string good;
+    std::vector<std::pair<std::string, std::string>> list;
+};
+
 // A profile file with its size and sums made to fit its bytes.
 std::string Sealed(std::string bytes) {
     uint32_t sums[3] = {};
@@ -114,27 +130,21 @@ TEST_F(ProfileFilesTest, ADamagedProfileFileIsRefusedWhole) {
     ASSERT_TRUE(saved.Save());
     const std::string good = TestSupport::ReadFile(DiskProfile(saved));
 
-    std::vector<std::pair<std::string, std::string>> cases;
-    for (size_t size = 0; size < good.size(); ++size) cases.emplace_back("cut to " + std::to_string(size), good.substr(0, size));
-    auto patched = [&](const char* name, size_t at, uint64_t value, size_t width) {
-        std::string bytes = good;
-        TestSupport::PatchLittleEndian(bytes, at, value, width);
-        cases.emplace_back(name, bytes);
-    };
-    patched("huge size", 0, 0xFFFFFFFF, 4);
-    patched("tag", 4, 'X', 1);
-    patched("version 124", 9, 124, 4);
-    patched("checksum", 13, 1, 4);
-    patched("a body byte", 27, 0x42, 1);
+    Damaged cases(good);
+    cases.Patch("huge size", 0, 0xFFFFFFFF, 4);
+    cases.Patch("tag", 4, 'X', 1);
+    cases.Patch("version 124", 9, 124, 4);
+    cases.Patch("checksum", 13, 1, 4);
+    cases.Patch("a body byte", 27, 0x42, 1);
     // With the header fitted to the damage, the body's own checks must hold.
     for (size_t size = 25; size < good.size(); ++size)
-        cases.emplace_back("sealed cut to " + std::to_string(size), Sealed(good.substr(0, size)));
+        cases.Add("sealed cut to " + std::to_string(size), Sealed(good.substr(0, size)));
     std::string longName = good;
     longName[25] = char(0xFF);
-    cases.emplace_back("huge name length", Sealed(longName));
-    cases.emplace_back("a byte too many", Sealed(good + '\0'));
+    cases.Add("huge name length", Sealed(longName));
+    cases.Add("a byte too many", Sealed(good + '\0'));
 
-    for (const auto& [name, bytes] : cases) {
+    for (const auto& [name, bytes] : cases.list) {
         SCOPED_TRACE(name);
         TestSupport::WriteFile(DiskProfile(saved), bytes);
         TestProfile loaded(SaveFolder(), ProfileBase::ModeExisting, saved.GetFileName());
@@ -151,7 +161,7 @@ TEST_F(ProfileFilesTest, ADamagedProfileFileIsRefusedWhole) {
         EXPECT_EQ(loaded.GetDisplayName(), L"kept");
         EXPECT_EQ(loaded.GetFrameworkFields().value1, 9);
     }
-    EXPECT_GE(engine.Count(Kestrix::MessageError), cases.size());
+    EXPECT_GE(engine.Count(Kestrix::MessageError), cases.list.size());
 }
 
 TEST_F(ProfileFilesTest, TheProfileListHoldsTheCurrentName) {
@@ -184,19 +194,13 @@ TEST_F(ProfileFilesTest, ADamagedProfileListChangesNothing) {
     ProfileBase* bea = manager.CreateProfile(L"Bea");
     const std::string good = ListBytes(L"Bea");
 
-    std::vector<std::pair<std::string, std::string>> cases;
-    for (size_t size = 0; size < good.size(); ++size) cases.emplace_back("cut to " + std::to_string(size), good.substr(0, size));
-    auto patched = [&](const char* name, size_t at, uint64_t value, size_t width) {
-        std::string bytes = good;
-        TestSupport::PatchLittleEndian(bytes, at, value, width);
-        cases.emplace_back(name, bytes);
-    };
-    patched("huge size", 0, 0xFFFFFFFF, 4);
-    patched("tag", 8, 'G', 1);
-    patched("version 100", 9, 100, 4);
-    patched("huge name length", 13, 0xFF, 1);
-    patched("short name length", 13, 2, 1);
-    for (const auto& [name, bytes] : cases) {
+    Damaged cases(good);
+    cases.Patch("huge size", 0, 0xFFFFFFFF, 4);
+    cases.Patch("tag", 8, 'G', 1);
+    cases.Patch("version 100", 9, 100, 4);
+    cases.Patch("huge name length", 13, 0xFF, 1);
+    cases.Patch("short name length", 13, 2, 1);
+    for (const auto& [name, bytes] : cases.list) {
         SCOPED_TRACE(name);
         TestSupport::WriteFile(Disk("profiles.pmf"), bytes);
         manager.currentProfile = anna;
