@@ -57,7 +57,7 @@ ProfileBase::ProfileBase(const std::wstring& saveFolder, int32_t mode, const std
 ProfileBase::~ProfileBase() = default;
 
 std::wstring ProfileBase::ChooseFileName(const std::wstring& letters) const {
-    // The short form first, as many times as the Part's scheme allows; then,
+    // The usual form first ("_" and digits up to 16 letters); then,
     // for long names whose one form is taken and for short names whose
     // digits ran out, "_" and more digits, so no profile takes another's file.
     for (int32_t attempt = 0; attempt < kNameAttempts; ++attempt) {

@@ -636,6 +636,10 @@ def check_quests(tree, chapter, items):
                 problems.append("%s: quest %s has no %s" % (where, name, QUEST_KINDS[kind]))
             if kind in ("inventory_item", "apply_item") and value not in items:
                 problems.append("%s: quest %s names the item %s, which inventory.xml lacks" % (where, name, value))
+            if kind == "apply_item" and value in items and quest.get("drop_zone") not in items[value]:
+                # Such a quest could never be done.
+                problems.append("%s: quest %s applies %s on %r, which is none of its drop zones"
+                                % (where, name, value, quest.get("drop_zone")))
             if kind == "inventory_item":
                 if value in collected:
                     problems.append("%s: a second quest collects %s" % (where, value))
@@ -688,7 +692,8 @@ def check_navigation(tree, chapter, quests, scenes):
 
 def check_inventory(tree, table):
     """Every item's materials (icon, "_big", parts, icons) are in the
-    inventory's resource list with a texture of the table; returns the items."""
+    inventory's resource list with a texture of the table; returns the drop
+    zones of every item and part by its name."""
     problems = tree.problems
     root = tree.xml(paths.INVENTORY_FILE)
     shaders = read_resource_list(tree, paths.INVENTORY_RESOURCES)
@@ -704,17 +709,18 @@ def check_inventory(tree, table):
             continue
         if item.find("icon") is not None and item.find("icon_by_condition") is not None:
             problems.append("%s: item %s has both icon and icon_by_condition" % (paths.INVENTORY_FILE, item.tag))
+        zones = {zone.tag for zone in (item.find("drop_zones") if item.find("drop_zones") is not None else [])}
         named = [shader, shader + "_big"]
         for group in ("parts", "icon", "icon_by_condition"):
             section = item.find(group)
             named += [entry.get("shader", "") for entry in (section if section is not None else [])]
             if group == "parts" and section is not None:
-                items.update({part.tag: item.tag for part in section})
+                items.update({part.tag: zones for part in section})
         for name in named:
             if name not in shaders:
                 problems.append("%s: item %s: material %r is not in %s"
                                 % (paths.INVENTORY_FILE, item.tag, name, paths.INVENTORY_RESOURCES))
-        items[item.tag] = item.tag
+        items[item.tag] = zones
     return items
 
 

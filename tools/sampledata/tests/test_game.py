@@ -78,6 +78,8 @@ class GameFilesTest(unittest.TestCase):
                            "both icon and icon_by_condition"),
             "big picture": ([(paths.INVENTORY_RESOURCES, 'name="lens_big"', 'name="lens_large"')],
                             "'inventory/items/lens_big' is not in"),
+            "drop zone": ([(quests_jx, 'drop_zone="winch"', 'drop_zone="crank"')],
+                          "applies oil_can on 'crank', which is none of its drop zones"),
             "unknown item": ([(quests_jx, 'inventory_item="lock_part_a"', 'inventory_item="lock_part_c"')],
                              "lock_part_c, which inventory.xml lacks"),
         }
