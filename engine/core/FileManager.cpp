@@ -224,7 +224,21 @@ void FileManager::CreateFolder(const std::wstring& path) const {
         throw Error(L"Error creating folder '" + path + L"'!");
 }
 
+void FileManager::Move(const std::wstring& from, const std::wstring& to) const {
+    const std::string source = FindNativePath(GetFullPath(from));
+    const std::wstring target = GetFullPath(to);
+    CreateFolderPath(target);
+    const std::string native = NativePathForWriting(target);
+    // Never over something that is there: a rename would replace it.
+    const bool taken = Platform::FindPathIgnoringCase(native).has_value();
+    if (taken || !(Platform::FileExists(source) || Platform::FolderExists(source)) ||
+        !Platform::RenameFile(source, native))
+        throw Error(L"Error moving '" + from + L"' to '" + to + L"'!");
+}
+
 bool IsFolder(const std::wstring& path) { return Platform::FolderExists(FindNativePath(path)); }
+
+bool IsFile(const std::wstring& path) { return Platform::FileExists(FindNativePath(path)); }
 
 void CreateFolderPath(const std::wstring& path) {
     const std::string native = NativePathForWriting(path);

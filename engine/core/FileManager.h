@@ -61,6 +61,10 @@ public:
     void CopyFolder(const std::wstring& from, const std::wstring& to) const;
     // Raises Error "Error creating folder '<path>'!".
     void CreateFolder(const std::wstring& path) const;
+    // Moves a file or a folder with everything in it, creating the folders
+    // along the new path; `to` must not exist. Raises Error
+    // "Error moving '<from>' to '<to>'!".
+    void Move(const std::wstring& from, const std::wstring& to) const;
 
     size_t GetPackCount() const { return packs_.size(); }
     const std::string& GetPackPrefix(size_t index) const { return prefixes_[index]; }
@@ -78,6 +82,7 @@ private:
 // Folder functions beside the file manager. Paths are full engine paths; the
 // names found in listings are lower-cased, the folder given keeps its case.
 bool IsFolder(const std::wstring& path);
+bool IsFile(const std::wstring& path);
 // Creates every folder along the path, up to its last "\" (the file name is
 // not created); failures are ignored.
 void CreateFolderPath(const std::wstring& path);

@@ -22,6 +22,9 @@ import audio  # noqa: E402
 import console  # noqa: E402
 import draw  # noqa: E402
 import fonts  # noqa: E402
+import hints  # noqa: E402
+import inventory  # noqa: E402
+import levels  # noqa: E402
 import paths  # noqa: E402
 import texts  # noqa: E402
 from scenes import common, gallery, particles, scripts  # noqa: E402
@@ -42,6 +45,9 @@ def jobs(pyrowrite):
     listed.append(("scenes:common", lambda _: common.build_common(), None, [os.path.join(lua, "counter.lua")]))
     listed.append(("scene:gallery", lambda _: gallery.build_gallery(), None,
                    [draw.LABEL_FACE, os.path.join(lua, "gallery.lua")]))
+    listed.append(("levels", lambda _: levels.build_levels(), None, []))
+    listed.append(("hints", lambda _: hints.build_hints(), None, []))
+    listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE]))
     if pyrowrite:
         # The writer is an input: a new build of it writes the files again.
         listed.append(("particles", particles.build_particles, pyrowrite, [pyrowrite]))

@@ -56,3 +56,22 @@ COUNTER_SCRIPT = data_path(COMMON_LUA, "counter.lua")
 GALLERY_SCRIPT = data_path(GALLERY, "gallery.lua")
 # The layer effects find their files here by name alone.
 PARTICLES = data_path(COMMON_SCENES, "particles")
+LEVELS = data_path("data", "levels", "levels.xml")
+HINT_SYSTEM = data_path("data", "hint_system")
+INVENTORY = data_path("data", "inventory")
+INVENTORY_FILE = data_path(INVENTORY, "inventory.xml")
+INVENTORY_RESOURCES = data_path(INVENTORY, "resources.xml")
+INVENTORY_PICTURES = data_path(INVENTORY, "pictures")
+MINI_GAMES = data_path("data", "mini_games")
+
+
+def quest_file(chapter):
+    return data_path(HINT_SYSTEM, "quest_" + chapter + ".xml")
+
+
+def navigation_file(chapter):
+    return data_path(HINT_SYSTEM, "navigation_" + chapter + ".xml")
+
+
+def place_folder(place):
+    return data_path(SCENES, place)

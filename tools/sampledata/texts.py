@@ -4,6 +4,7 @@ text."""
 
 import xml.etree.ElementTree as ET
 
+import game
 import paths
 
 # The program takes a language only from the names it knows, and sets the
@@ -35,6 +36,8 @@ TEXT_FILES = [
         "places/glasshouse": "The Glasshouse",
         "places/night_flower": "The Night Flower",
     }),
+    # Item names, comments and puzzle descriptions, from the game's tables.
+    ("game.xml", game.texts()),
     ("scenes.xml", {
         # "#comets#" is filled from the scene variable of that name.
         "gallery/caption": "Comets over the house: #comets#",

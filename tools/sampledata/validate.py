@@ -11,6 +11,7 @@ are any."""
 
 import copy
 import os
+import re
 import struct
 import sys
 import xml.etree.ElementTree as ET
@@ -537,6 +538,204 @@ def check_scenes(tree, table, text_ids, font_names):
             tree.problems.append(str(error))
 
 
+# The chapter folders of stage 0 and stage 1.
+CHAPTER_FOLDERS = ("jx", "qk")
+QUEST_KINDS = {"inventory_item": "inventory_item", "apply_item": "inventory_item", "dialog": "dialog",
+               "condition": "condition", "click": "click_layer", "complete_mini_game": "mini_game_name"}
+# A name that becomes a file or a folder: lower-case letters, digits and "_",
+# with dots only between them (no separator, no "..", no leading dot).
+PLAIN_NAME = re.compile(r"[a-z0-9_]+(\.[a-z0-9_]+)*\Z")
+
+
+def is_plain(name):
+    return bool(name) and bool(PLAIN_NAME.match(name))
+
+
+def check_levels(tree):
+    """The level file's stages; returns, per chapter folder, its places and
+    every scene (places and close-ups)."""
+    problems = tree.problems
+    where = paths.LEVELS
+    root = tree.xml(where)
+    stages = list(root)
+    if len(stages) != len(CHAPTER_FOLDERS):
+        problems.append("%s: %d stages, the game has %d" % (where, len(stages), len(CHAPTER_FOLDERS)))
+    chapters = {}
+    seen_places = set()
+
+    def plain(value, what):
+        if value is not None and not is_plain(value):
+            problems.append("%s: %s %r is not a plain name" % (where, what, value))
+
+    def close_ups(parent, scenes):
+        for close_up in parent:
+            scenes.append(close_up.tag)
+            plain(close_up.tag, "close-up")
+            for key in ("scene_folder", "scene_file"):
+                if not close_up.get(key):
+                    problems.append("%s: close-up %s has no %s" % (where, close_up.tag, key))
+            for key in ("scene_folder", "scene_file", "glints_file", "hints_file"):
+                plain(close_up.get(key), "close-up %s's %s" % (close_up.tag, key))
+            close_ups(close_up, scenes)
+
+    for chapter, stage in zip(CHAPTER_FOLDERS, stages):
+        places, scenes = [], []
+        for level in stage:
+            place = level.get("place")
+            for key in ("place", "scene_folder", "scene_file"):
+                if not level.get(key):
+                    problems.append("%s: a level of stage %s has no %s" % (where, stage.tag, key))
+            for key in ("place", "scene_folder", "scene_file", "glints_file", "hints_file", "items_file"):
+                plain(level.get(key), key)
+            if place in seen_places:
+                problems.append("%s: place %s is there twice" % (where, place))
+            seen_places.add(place)
+            places.append(place)
+            scenes.append(place)
+            for entry in level.find("resources") if level.find("resources") is not None else []:
+                if not entry.get("file_name"):
+                    problems.append("%s: place %s: a resource list without file_name" % (where, place))
+            mini_games = level.find("mini_games")
+            if mini_games is None:
+                problems.append("%s: place %s has no mini_games" % (where, place))
+            for mini_game in mini_games if mini_games is not None else []:
+                # The chapter folder keeps a folder per puzzle.
+                plain(mini_game.tag, "mini-game")
+                if not mini_game.get("type"):
+                    problems.append("%s: mini-game %s has no type" % (where, mini_game.tag))
+            if level.find("subscreens") is not None:
+                close_ups(level.find("subscreens"), scenes)
+        if stage.get("start_place") is not None and stage.get("start_place") not in places:
+            problems.append("%s: stage %s: start_place %s is no place of it" % (where, stage.tag, stage.get("start_place")))
+        chapters[chapter] = (places, scenes)
+    return chapters
+
+
+def condition_names(condition):
+    """The names a navigation condition is written over."""
+    return [n for n in re.split(r"[()!|^=]", condition.replace(" ", "")) if n]
+
+
+def check_quests(tree, chapter, items):
+    """A chapter's quest file; returns its quests by name with their scenes."""
+    problems = tree.problems
+    where = paths.quest_file(chapter)
+    root = tree.xml(where)
+    quests, collected, parents = {}, set(), []
+    for scene in root:
+        for quest in scene:
+            name, kind = quest.tag, quest.get("type")
+            if name in quests:
+                problems.append("%s: quest %s is there twice" % (where, name))
+            quests[name] = scene.tag
+            if kind not in QUEST_KINDS:
+                problems.append("%s: quest %s has type %r" % (where, name, kind))
+                continue
+            value = quest.get(QUEST_KINDS[kind], "")
+            if not value:
+                problems.append("%s: quest %s has no %s" % (where, name, QUEST_KINDS[kind]))
+            if kind in ("inventory_item", "apply_item") and value not in items:
+                problems.append("%s: quest %s names the item %s, which inventory.xml lacks" % (where, name, value))
+            if kind == "apply_item" and value in items and quest.get("drop_zone") not in items[value]:
+                # Such a quest could never be done.
+                problems.append("%s: quest %s applies %s on %r, which is none of its drop zones"
+                                % (where, name, value, quest.get("drop_zone")))
+            if kind == "inventory_item":
+                if value in collected:
+                    problems.append("%s: a second quest collects %s" % (where, value))
+                collected.add(value)
+            if kind == "condition" and not quest.get("highlight_layer"):
+                problems.append("%s: condition quest %s has no highlight_layer" % (where, name))
+            dependency = quest.find("dependency")
+            parents += [(name, p.tag) for p in (dependency if dependency is not None else [])]
+    for name, parent in parents:
+        if parent not in quests:
+            problems.append("%s: quest %s waits for %s, which is no quest" % (where, name, parent))
+    final = root.get("final_quest")
+    if final is None or final not in quests:
+        problems.append("%s: the final quest %r is no quest of the file" % (where, final))
+    return quests
+
+
+def check_navigation(tree, chapter, quests, scenes):
+    problems = tree.problems
+    where = paths.navigation_file(chapter)
+    root = tree.xml(where)
+    locations = [location.tag for location in root]
+    if len(set(locations)) != len(locations):
+        problems.append("%s: a location is there twice" % where)
+    if root.get("start_location") not in locations:
+        problems.append("%s: start location %r is no location" % (where, root.get("start_location")))
+    for location in root:
+        targets = [passage.tag for passage in location]
+        if len(set(targets)) != len(targets):
+            problems.append("%s: %s has two passages to one place" % (where, location.tag))
+        for passage in location:
+            if passage.tag not in locations:
+                problems.append("%s: %s leads to %s, which is no location" % (where, location.tag, passage.tag))
+            for name in condition_names(passage.get("condition", "")):
+                if name not in quests:
+                    problems.append("%s: %s -> %s waits for %s, which is no quest" % (where, location.tag,
+                                                                                      passage.tag, name))
+            disable = passage.find("disable")
+            if disable is not None and (len(disable) == 0 or disable[0].tag not in quests):
+                problems.append("%s: %s -> %s is disabled by no quest" % (where, location.tag, passage.tag))
+    # The hints search from the scene the player is on and from a quest's
+    # scene; a scene that is no location ends the program.
+    for name, scene in quests.items():
+        if scene not in locations:
+            problems.append("%s: quest %s is on %s, which %s lacks" % (paths.quest_file(chapter), name, scene, where))
+    for scene in scenes:
+        if scene not in locations:
+            problems.append("%s: place or close-up %s is no location" % (where, scene))
+
+
+def check_inventory(tree, table):
+    """Every item's materials (icon, "_big", parts, icons) are in the
+    inventory's resource list with a texture of the table; returns the drop
+    zones of every item and part by its name."""
+    problems = tree.problems
+    root = tree.xml(paths.INVENTORY_FILE)
+    shaders = read_resource_list(tree, paths.INVENTORY_RESOURCES)
+    for name, texture in shaders.items():
+        if texture not in table:
+            problems.append("%s: material %s: texture %s is not in the texture table"
+                            % (paths.INVENTORY_RESOURCES, name, texture))
+    items = {}
+    for item in root:
+        shader = item.get("shader")
+        if not shader:
+            problems.append("%s: item %s has no shader" % (paths.INVENTORY_FILE, item.tag))
+            continue
+        if item.find("icon") is not None and item.find("icon_by_condition") is not None:
+            problems.append("%s: item %s has both icon and icon_by_condition" % (paths.INVENTORY_FILE, item.tag))
+        zones = {zone.tag for zone in (item.find("drop_zones") if item.find("drop_zones") is not None else [])}
+        named = [shader, shader + "_big"]
+        for group in ("parts", "icon", "icon_by_condition"):
+            section = item.find(group)
+            named += [entry.get("shader", "") for entry in (section if section is not None else [])]
+            if group == "parts" and section is not None:
+                items.update({part.tag: zones for part in section})
+        for name in named:
+            if name not in shaders:
+                problems.append("%s: item %s: material %r is not in %s"
+                                % (paths.INVENTORY_FILE, item.tag, name, paths.INVENTORY_RESOURCES))
+        items[item.tag] = zones
+    return items
+
+
+def check_game(tree, table):
+    """The level file, each chapter's hint files, and the inventory they name."""
+    try:
+        items = check_inventory(tree, table)
+        chapters = check_levels(tree)
+        for chapter in CHAPTER_FOLDERS:
+            quests = check_quests(tree, chapter, items)
+            check_navigation(tree, chapter, quests, chapters.get(chapter, ([], []))[1])
+    except FormatError as error:
+        tree.problems.append(str(error))
+
+
 def validate(root):
     tree = Tree(root)
     try:
@@ -563,6 +762,7 @@ def validate(root):
         tree.problems.append(str(error))
     check_scenes(tree, table, text_ids, set(codes_by_name))
     check_particles(tree)
+    check_game(tree, table)
     try:
         check_audio(tree)
     except FormatError as error:

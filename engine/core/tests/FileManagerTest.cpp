@@ -265,6 +265,33 @@ TEST_F(FileManagerTest, ListingCopyingAndDeleting) {
     EXPECT_TRUE(Platform::FolderExists(root_.Path()));
 }
 
+// A file and a folder move to new places, with the folders on the way made;
+// nothing moves over what is already there, and a missing source is an error.
+TEST_F(FileManagerTest, MovesFilesAndFoldersNeverOverOthers) {
+    auto files = Make(false);
+    root_.Write("a/file.txt", "f");
+    root_.Write("a/tree/inner.txt", "i");
+    root_.Write("taken/file.txt", "t");
+    files->Move(L"a\\File.TXT", L"aside\\deep\\file.txt");
+    files->Move(L"a\\tree", L"aside\\tree");
+    EXPECT_EQ("f", root_.Read("aside/deep/file.txt"));
+    EXPECT_EQ("i", root_.Read("aside/tree/inner.txt"));
+    EXPECT_FALSE(IsFile(FromUtf8(root_.File("a/file.txt"))));
+    EXPECT_TRUE(IsFile(FromUtf8(root_.File("aside/deep/file.txt"))));
+    EXPECT_FALSE(IsFolder(FromUtf8(root_.File("a/tree"))));
+
+    root_.Write("b.txt", "b");
+    try {
+        files->Move(L"b.txt", L"taken\\FILE.txt");
+        FAIL() << "moved over a file";
+    } catch (const Error& e) {
+        EXPECT_EQ(L"Error moving 'b.txt' to 'taken\\FILE.txt'!", e.GetMessage());
+    }
+    EXPECT_EQ("t", root_.Read("taken/file.txt"));
+    EXPECT_EQ("b", root_.Read("b.txt"));
+    EXPECT_THROW(files->Move(L"missing.txt", L"elsewhere.txt"), Error);
+}
+
 // Hidden entries are never listed, so deleting a folder leaves them and the
 // folders that hold them; everything the listing shows goes.
 TEST_F(FileManagerTest, DeleteKeepsWhatTheListingCannotSee) {

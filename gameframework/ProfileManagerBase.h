@@ -1,0 +1,62 @@
+#pragma once
+// The player's profiles in the save folder: every "profiles\*.upf" loaded at
+// start-up and kept sorted by name, the current one remembered in
+// "profiles.pmf". A profile that does not load is moved aside into
+// "profiles\corrupted\", never deleted.
+
+#include "gameframework/ProfileBase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace GameFramework {
+
+class ProfileManagerBase {
+public:
+    static constexpr const char* kTag = "FLPMF";
+    static constexpr int32_t kVersion = 101;
+    static constexpr const wchar_t* kListName = L"profiles.pmf";
+    static constexpr const wchar_t* kCorruptedFolder = L"corrupted";
+
+    explicit ProfileManagerBase(const std::wstring& saveFolder);
+    virtual ~ProfileManagerBase();
+    ProfileManagerBase(const ProfileManagerBase&) = delete;
+    ProfileManagerBase& operator=(const ProfileManagerBase&) = delete;
+
+    virtual void LoadProfiles();
+    virtual std::unique_ptr<ProfileBase> MakeProfile(int32_t mode, const std::wstring& name) = 0;
+    virtual void WriteList(Kestrix::FileBinary& file);
+    virtual void ReadList(Kestrix::FileBinary& file);
+
+    // The first profile whose display name equals `name` in any letter case.
+    ProfileBase* FindProfile(const std::wstring& name) const;
+    // The profile of that name, made and saved when there is none yet. The
+    // current profile stays as it was.
+    ProfileBase* CreateProfile(const std::wstring& name);
+    void DeleteProfile(const std::wstring& name);
+    // False, with the reason logged, when the list could not be written.
+    bool SaveList();
+    // Reads "profiles.pmf"; false (the current profile as it was) when it is
+    // missing or damaged.
+    bool LoadList();
+
+    const std::vector<std::unique_ptr<ProfileBase>>& GetProfiles() const { return profiles_; }
+    bool IsCorrupted() const { return corrupted_; }
+    const std::wstring& GetSaveFolder() const { return saveFolder_; }
+    std::wstring GetListPath() const { return saveFolder_ + L"\\" + kListName; }
+
+    // Read and set directly by the handlers; one of the list or null.
+    ProfileBase* currentProfile = nullptr;
+
+private:
+    void SortProfiles();
+    void MoveAside(const ProfileBase& profile);
+
+    std::unique_ptr<GameTools::FileFormat> format_;
+    std::vector<std::unique_ptr<ProfileBase>> profiles_;
+    std::wstring saveFolder_;
+    bool corrupted_ = false;
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,433 @@
+"""The Stargazer's House, as data: the places of both chapters with their
+close-ups and puzzles, the inventory items and where they are used, the
+quests each chapter's hints follow, the passages between scenes, and the
+walk-through the scripted playthrough takes. The level file, the hint
+files and the inventory are written from these tables, and the validator
+reads the written files back against the rules the game loads them by."""
+
+from dataclasses import dataclass, field
+
+CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
+
+
+@dataclass
+class MiniGame:
+    name: str
+    type: str
+    # Further attributes the puzzle reads from its element, and child
+    # elements as (tag, attributes).
+    attributes: dict = field(default_factory=dict)
+    children: list = field(default_factory=list)
+    # Its folder below "data\mini_games" when it has shared pictures.
+    resource_folder: str = ""
+    soft_reset: bool = False
+
+    @property
+    def description(self):
+        return "gameplay/mini_games/%s/description" % self.name
+
+
+@dataclass
+class CloseUp:
+    name: str
+    opener: str  # the layer of the parent scene that opens it
+    mini_game: MiniGame = None
+    glints: bool = False
+    hints: bool = False
+    close_ups: list = field(default_factory=list)
+
+
+@dataclass
+class Place:
+    name: str
+    chapter: str
+    playlist: str = ""
+    hidden_objects: bool = False
+    glints: bool = False
+    tutorial_item: str = ""
+    close_ups: list = field(default_factory=list)
+
+
+def _config(path):
+    return "data\\mini_games\\" + path
+
+
+PLACES = [
+    Place("jx_porch", "jx", playlist="jx_calm", glints=True, close_ups=[
+        CloseUp("jx_porch_sub_mailbox", "open_mailbox", glints=True,
+                mini_game=MiniGame("mailbox_latch", "script_stub", {"complete_mini_game_variable": "mailbox_open"})),
+        CloseUp("jx_porch_sub_door", "open_door", glints=True, mini_game=MiniGame("moon_dial", "alchemist_ritual")),
+        CloseUp("jx_porch_sub_lamp", "open_lamp", mini_game=MiniGame(
+            "lamp_case", "refueller_pump_lid", {"config_file_name": _config("lamp_case\\config.xml")})),
+        CloseUp("jx_porch_sub_mosaic", "open_mosaic",
+                mini_game=MiniGame("porch_mosaic", "bonfire", soft_reset=True)),
+    ]),
+    Place("jx_parlour", "jx", hidden_objects=True, glints=True, tutorial_item="hourglass", close_ups=[
+        CloseUp("jx_parlour_sub_drawer", "open_drawer", hints=True,
+                mini_game=MiniGame("ring_drawer", "toms_office_drawer_minigame")),
+    ]),
+    Place("jx_loft", "jx", playlist="jx_calm", close_ups=[
+        CloseUp("jx_loft_sub_fusebox", "open_fusebox",
+                mini_game=MiniGame("fuse_lamps", "second_floor_minigame", resource_folder="second_floor")),
+        CloseUp("jx_loft_sub_chart", "open_chart", mini_game=MiniGame("sky_regions", "color_map")),
+        CloseUp("jx_loft_sub_floor", "open_floor",
+                mini_game=MiniGame("chalk_stars", "lynns_room_minigame", resource_folder="lynns_room")),
+        CloseUp("jx_loft_sub_desk", "open_desk", close_ups=[
+            CloseUp("jx_loft_sub_desk_chart", "open_desk_chart", mini_game=MiniGame(
+                "torn_chart", "puzzle", children=[("config", {"layout_file_name": _config("star_chart\\layout.xml")})],
+                resource_folder="star_chart")),
+        ]),
+        CloseUp("jx_loft_sub_cabinet", "open_cabinet",
+                mini_game=MiniGame("tool_cabinet", "weapon_cabinet_minigame", resource_folder="weapon_cabinet")),
+    ]),
+    Place("jx_dome", "jx", playlist="jx_calm", glints=True, close_ups=[
+        CloseUp("jx_dome_sub_seal", "open_seal", mini_game=MiniGame("weather_seal", "lynn_barrier_minigame")),
+        CloseUp("jx_dome_sub_cables", "open_cables", mini_game=MiniGame(
+            "cable_knots", "treasury_minigame", children=[("config", {"config_file_name": _config("cables\\config.xml")})],
+            resource_folder="cables")),
+        CloseUp("jx_dome_sub_lenses", "open_lenses", mini_game=MiniGame(
+            "lens_path", "tree_trunk", {"config": _config("hex_lenses\\config.xml")})),
+        CloseUp("jx_dome_sub_weights", "open_weights",
+                mini_game=MiniGame("counterweights", "spiders_minigame", resource_folder="rocks")),
+    ]),
+    Place("qk_glasshouse", "qk", playlist="qk_garden", hidden_objects=True, close_ups=[
+        CloseUp("qk_glasshouse_sub_beetles", "open_beetles", hints=True, mini_game=MiniGame(
+            "beetle_maze", "university_hallway_ants_minigame", resource_folder="beetle_maze")),
+        CloseUp("qk_glasshouse_sub_stones", "open_stones", hints=True, mini_game=MiniGame(
+            "stepping_stones", "qk_wharf_sub_puzzle_gate", resource_folder="qk_wharf_puzzle")),
+    ]),
+    Place("qk_pond", "qk", playlist="qk_garden", glints=True, close_ups=[
+        CloseUp("qk_pond_sub_map", "open_map",
+                mini_game=MiniGame("island_tokens", "qk_puzzle_map", resource_folder="newlywed_minigame")),
+        CloseUp("qk_pond_sub_pipes", "open_pipes",
+                mini_game=MiniGame("irrigation", "disjoint_path_the_way", resource_folder="wires_minigame")),
+        CloseUp("qk_pond_sub_sluice", "open_sluice", mini_game=MiniGame("sluice_door", "qk_military_base")),
+        CloseUp("qk_pond_sub_baskets", "open_baskets",
+                mini_game=MiniGame("pebble_baskets", "doors_minigame", resource_folder="rocks")),
+        CloseUp("qk_pond_sub_totems", "open_totems", mini_game=MiniGame("stone_totems", "temple_gate")),
+    ]),
+]
+
+# Per chapter: where a new game starts, and the scene the cheat keys jump to.
+START_PLACE = {"jx": "jx_porch", "qk": "qk_glasshouse"}
+JUMP_TO_SCENE = {"jx": "jx_dome", "qk": "qk_pond"}
+
+
+def places(chapter=None):
+    return [p for p in PLACES if chapter is None or p.chapter == chapter]
+
+
+def close_ups(parent):
+    """Every close-up below a place or a close-up, depth first, each with
+    the scene it opens from."""
+    for close_up in parent.close_ups:
+        yield close_up, parent
+        yield from close_ups(close_up)
+
+
+def scenes(chapter):
+    """Every scene of a chapter: its places and their close-ups."""
+    for place in places(chapter):
+        yield place.name
+        for close_up, _ in close_ups(place):
+            yield close_up.name
+
+
+def place_of(scene):
+    for place in PLACES:
+        if place.name == scene or any(c.name == scene for c, _ in close_ups(place)):
+            return place
+    raise KeyError(scene)
+
+
+def mini_games(place):
+    return [c.mini_game for c, _ in close_ups(place) if c.mini_game]
+
+
+@dataclass
+class DropZone:
+    name: str  # the drop-zone layer
+    animated: bool = False
+    sound: str = ""
+    condition: str = ""
+
+
+@dataclass
+class Item:
+    name: str
+    label: str  # the picture's label and the name the player reads
+    colour: tuple
+    drop_zones: list = field(default_factory=list)
+    parts: list = field(default_factory=list)
+    icons_by_count: bool = False  # one icon per count of parts
+    icons_by_condition: list = field(default_factory=list)  # (condition, suffix)
+    text: str = ""  # its own text id instead of the default one
+    icon_speed: float = 0.0
+    big_speed: float = 0.0
+    offset_point: tuple = ()
+    sound: str = ""
+
+    @property
+    def shader(self):
+        return "inventory/items/" + self.name
+
+    @property
+    def text_id(self):
+        return self.text or "gameplay/inventory_items/" + self.name
+
+
+ITEMS = [
+    Item("oil_can", "OIL", (196, 150, 60), [DropZone("hinge", animated=True, sound="sounds/scenes/door"),
+                                            DropZone("winch", condition="seal_open='1'")]),
+    Item("letter", "LETTER", (232, 224, 200), [DropZone("orrin")]),
+    Item("weather_tokens", "TOKENS", (120, 170, 200), [DropZone("seal_socket")],
+         parts=["token_air", "token_fire", "token_water", "token_earth"], icons_by_count=True),
+    Item("lens", "LENS", (80, 140, 230), [DropZone("telescope_mount", animated=True)],
+         text="gameplay/inventory_items/comet_lens"),
+    Item("chart_pieces", "PIECES", (200, 180, 120), [DropZone("desk_frame")],
+         icons_by_condition=[("loft_lit='1'", "lit"), ("loft_lit!='1'", "dark")]),
+    Item("star_chart", "CHART", (210, 190, 140), [DropZone("chart_table")]),
+    Item("lock_part_a", "LOCK A", (150, 150, 160), [DropZone("cabinet_lock_a")]),
+    Item("lock_part_b", "LOCK B", (150, 150, 160), [DropZone("cabinet_lock_b")]),
+    Item("eyepiece", "EYEPIECE", (90, 90, 110), [DropZone("eyepiece_slot")], icon_speed=12.0, big_speed=8.0),
+    Item("moon_seeds", "SEEDS", (220, 220, 160), [DropZone("flower_bed", condition="pond_ready='1'")]),
+    Item("sluice_wheel", "WHEEL", (120, 90, 60), [DropZone("sluice_axle")], offset_point=(8, -4)),
+    Item("watering_can", "CAN", (90, 160, 110), [DropZone("flower_bed")], sound="sounds/inventory/put_item"),
+]
+
+ITEM_TEXTS = {
+    "oil_can": "Oil can", "letter": "Sealed letter", "weather_tokens": "Weather tokens", "lens": "Comet lens",
+    "chart_pieces": "Chart pieces", "star_chart": "Star chart", "lock_part_a": "Lock part",
+    "lock_part_b": "Second lock part", "eyepiece": "Eyepiece", "moon_seeds": "Moon seeds",
+    "sluice_wheel": "Sluice wheel", "watering_can": "Watering can",
+    "token_air": "Air token", "token_fire": "Fire token", "token_water": "Water token", "token_earth": "Earth token",
+}
+
+COMMENT_TEXTS = {
+    "gameplay/comments/item_misuse/default/c1": "That does not go there.",
+    "gameplay/comments/item_misuse/default/c2": "Not with that.",
+    "gameplay/comments/item_misuse/oil_can/telescope_mount/c1": "The mount turns freely; it needs a lens, not oil.",
+    "gameplay/comments/inventory_item_partially_collected": "Some of the tokens are still missing.",
+    "gameplay/comments/rapid_clicks/c1": "Slowly, the stars are not going anywhere.",
+    "gameplay/comments/rapid_clicks/c2": "Look before you click.",
+    "gameplay/comments/rapid_clicks/c3": "Orrin frowns at the noise.",
+}
+
+
+def item(name):
+    return next(i for i in ITEMS if i.name == name)
+
+
+@dataclass
+class Quest:
+    name: str
+    type: str
+    key: str = ""  # the kind's own value: item, dialog, condition, layer or mini-game
+    drop_zone: str = ""
+    after: tuple = ()  # parent quests
+    highlight: str = ""
+    ignore_for_progress: bool = False
+    inactive_for_scene_search: bool = False
+    priority: float = None
+    glints: tuple = ()
+
+
+def _collect(name, item_name, after=()):
+    return Quest(name, "inventory_item", item_name, after=after)
+
+
+def _apply(name, item_name, zone, after=()):
+    return Quest(name, "apply_item", item_name, drop_zone=zone, after=after)
+
+
+def _solve(mini_game, after=(), **more):
+    return Quest("solve_" + mini_game, "complete_mini_game", mini_game, after=after, **more)
+
+
+def _star(n, layer):
+    return Quest("star_%d" % n, "condition", "star_%d_found='1'" % n, highlight=layer, ignore_for_progress=True,
+                 inactive_for_scene_search=True)
+
+
+TOKEN_PUZZLES = ("solve_lamp_case", "solve_porch_mosaic", "solve_ring_drawer", "solve_tool_cabinet")
+
+# Per chapter: the final quest and the quests of every scene.
+FINAL_QUEST = {"jx": "see_the_comet", "qk": "see_the_bloom"}
+QUESTS = {
+    "jx": {
+        "jx_porch": [
+            Quest("talk_orrin", "dialog", "orrin_greeting", highlight="orrin"),
+            _collect("take_oil_can", "oil_can"),
+            Quest("ring_bell", "click", "bell", ignore_for_progress=True),
+            _apply("give_letter", "letter", "orrin", after=("take_letter",)),
+            _star(1, "star_1"),
+        ],
+        "jx_porch_sub_mailbox": [
+            Quest("open_mailbox", "complete_mini_game", "mailbox_latch", glints=("mailbox_glint",)),
+            _collect("take_letter", "letter", after=("open_mailbox",)),
+        ],
+        "jx_porch_sub_door": [
+            _apply("oil_hinge", "oil_can", "hinge", after=("take_oil_can",)),
+            _solve("moon_dial", after=("oil_hinge",), priority=0.7),
+        ],
+        "jx_porch_sub_lamp": [_solve("lamp_case")],
+        "jx_porch_sub_mosaic": [_solve("porch_mosaic")],
+        "jx_parlour": [
+            Quest("parlour_search", "condition",
+                  "_hidden_completed-jx_parlour='1'|_all_items_collected_on-jx_parlour='1'",
+                  highlight="hourglass", after=("solve_moon_dial",)),
+            _collect("take_lens", "lens", after=("parlour_search",)),
+            _star(2, "star_2"),
+        ],
+        "jx_parlour_sub_drawer": [_solve("ring_drawer")],
+        "jx_loft": [_collect("take_lock_part_a", "lock_part_a"), _star(3, "star_3")],
+        "jx_loft_sub_fusebox": [_solve("fuse_lamps")],
+        "jx_loft_sub_chart": [
+            _solve("sky_regions", after=("solve_fuse_lamps",)),
+            _collect("take_chart_pieces", "chart_pieces", after=("solve_sky_regions",)),
+        ],
+        "jx_loft_sub_floor": [
+            _solve("chalk_stars"),
+            _collect("take_lock_part_b", "lock_part_b", after=("solve_chalk_stars",)),
+        ],
+        "jx_loft_sub_desk_chart": [
+            _apply("place_chart_pieces", "chart_pieces", "desk_frame", after=("take_chart_pieces",)),
+            _solve("torn_chart", after=("place_chart_pieces",)),
+            _collect("take_star_chart", "star_chart", after=("solve_torn_chart",)),
+        ],
+        "jx_loft_sub_cabinet": [
+            _apply("fit_lock_a", "lock_part_a", "cabinet_lock_a", after=("take_lock_part_a",)),
+            _apply("fit_lock_b", "lock_part_b", "cabinet_lock_b", after=("take_lock_part_b",)),
+            _solve("tool_cabinet", after=("fit_lock_a", "fit_lock_b")),
+            _collect("take_eyepiece", "eyepiece", after=("solve_tool_cabinet",)),
+        ],
+        "jx_dome": [
+            _apply("oil_winch", "oil_can", "winch", after=("solve_weather_seal",)),
+            _apply("mount_lens", "lens", "telescope_mount", after=("take_lens",)),
+            _apply("mount_eyepiece", "eyepiece", "eyepiece_slot", after=("take_eyepiece",)),
+            _apply("place_star_chart", "star_chart", "chart_table", after=("take_star_chart",)),
+            _star(4, "star_4"),
+            Quest("see_the_comet", "condition", "comet_seen='1'", highlight="telescope",
+                  after=("oil_winch", "solve_cable_knots", "solve_counterweights", "mount_lens", "mount_eyepiece",
+                         "place_star_chart", "solve_lens_path")),
+        ],
+        "jx_dome_sub_seal": [
+            _apply("insert_tokens", "weather_tokens", "seal_socket", after=TOKEN_PUZZLES),
+            _solve("weather_seal", after=("insert_tokens",)),
+        ],
+        "jx_dome_sub_cables": [_solve("cable_knots", after=("solve_weather_seal",))],
+        "jx_dome_sub_lenses": [_solve("lens_path", after=("mount_lens", "mount_eyepiece"))],
+        "jx_dome_sub_weights": [_solve("counterweights")],
+    },
+    "qk": {
+        "qk_glasshouse": [
+            Quest("glasshouse_search", "condition",
+                  "_hidden_completed-qk_glasshouse='1'|_all_items_collected_on-qk_glasshouse='1'", highlight="vase"),
+            _collect("take_moon_seeds", "moon_seeds", after=("glasshouse_search",)),
+            _collect("take_watering_can", "watering_can"),
+            _star(5, "star_5"),
+        ],
+        "qk_glasshouse_sub_beetles": [
+            _solve("beetle_maze"),
+            _collect("take_sluice_wheel", "sluice_wheel", after=("solve_beetle_maze",)),
+        ],
+        "qk_glasshouse_sub_stones": [_solve("stepping_stones")],
+        "qk_pond": [
+            _apply("plant_moon_seeds", "moon_seeds", "flower_bed",
+                   after=("take_moon_seeds", "solve_island_tokens", "solve_irrigation", "solve_sluice_door",
+                          "solve_pebble_baskets", "solve_stone_totems")),
+            _apply("water_the_bed", "watering_can", "flower_bed", after=("plant_moon_seeds", "take_watering_can")),
+            Quest("see_the_bloom", "condition", "bloom='1'", highlight="flower_bed", after=("water_the_bed",)),
+        ],
+        "qk_pond_sub_map": [_solve("island_tokens")],
+        "qk_pond_sub_pipes": [_solve("irrigation")],
+        "qk_pond_sub_sluice": [
+            _apply("fit_sluice_wheel", "sluice_wheel", "sluice_axle", after=("take_sluice_wheel",)),
+            _solve("sluice_door", after=("fit_sluice_wheel",)),
+        ],
+        "qk_pond_sub_baskets": [_solve("pebble_baskets")],
+        "qk_pond_sub_totems": [_solve("stone_totems")],
+    },
+}
+
+
+@dataclass
+class Passage:
+    source: str
+    target: str
+    layer: str
+    condition: str = ""
+    waste_hint: bool = False
+    weight: float = None
+    disabled_by: str = ""  # a quest whose completion closes it for good
+
+
+# The ways between places; the ways into and out of close-ups follow from
+# the places' tables (the opener layer in, "close_button" out).
+PLACE_PASSAGES = {
+    "jx": [
+        Passage("jx_porch", "jx_parlour", "door_to_parlour", condition="solve_moon_dial"),
+        Passage("jx_parlour", "jx_porch", "door_to_porch"),
+        Passage("jx_parlour", "jx_loft", "stairs_up", condition="parlour_search", weight=2.0),
+        Passage("jx_loft", "jx_parlour", "stairs_down"),
+        Passage("jx_loft", "jx_dome", "ladder_up", condition="solve_tool_cabinet ^ solve_torn_chart",
+                waste_hint=True),
+        Passage("jx_dome", "jx_loft", "ladder_down"),
+    ],
+    "qk": [
+        Passage("qk_glasshouse", "qk_pond", "path_to_pond", condition="solve_stepping_stones"),
+        Passage("qk_pond", "qk_glasshouse", "path_to_glasshouse"),
+    ],
+}
+# The door close-up is no way anywhere once its puzzle is solved.
+DISABLED_CLOSE_UPS = {"jx_porch_sub_door": "solve_moon_dial"}
+
+
+def passages(chapter):
+    out = []
+    for place in places(chapter):
+        out += [p for p in PLACE_PASSAGES[chapter] if p.source == place.name]
+        for close_up, parent in close_ups(place):
+            if parent is place:
+                out.append(Passage(place.name, close_up.name, close_up.opener,
+                                   disabled_by=DISABLED_CLOSE_UPS.get(close_up.name, "")))
+        for close_up, parent in close_ups(place):
+            out.append(Passage(close_up.name, parent.name, "close_button"))
+            out += [Passage(close_up.name, c.name, c.opener) for c in close_up.close_ups]
+    return out
+
+
+# The scripted playthrough's path: the quests in the order it does them.
+WALK_THROUGH = {
+    "jx": [
+        "talk_orrin", "take_oil_can", "ring_bell", "star_1", "open_mailbox", "take_letter", "give_letter",
+        "oil_hinge", "solve_moon_dial", "solve_lamp_case", "solve_porch_mosaic",
+        "parlour_search", "star_2", "solve_ring_drawer", "take_lens",
+        "take_lock_part_a", "solve_fuse_lamps", "solve_sky_regions", "take_chart_pieces", "solve_chalk_stars",
+        "take_lock_part_b", "place_chart_pieces", "solve_torn_chart", "take_star_chart", "fit_lock_a",
+        "fit_lock_b", "solve_tool_cabinet", "take_eyepiece", "star_3",
+        "insert_tokens", "solve_weather_seal", "oil_winch", "solve_cable_knots", "solve_counterweights",
+        "mount_lens", "mount_eyepiece", "place_star_chart", "solve_lens_path", "star_4", "see_the_comet",
+    ],
+    "qk": [
+        "glasshouse_search", "take_moon_seeds", "take_watering_can", "solve_beetle_maze", "take_sluice_wheel",
+        "solve_stepping_stones", "star_5", "solve_island_tokens", "solve_irrigation", "fit_sluice_wheel",
+        "solve_sluice_door", "solve_pebble_baskets", "solve_stone_totems", "plant_moon_seeds", "water_the_bed",
+        "see_the_bloom",
+    ],
+}
+
+
+def texts():
+    """The texts the game data names: item names, comments and the puzzles'
+    descriptions."""
+    out = {}
+    for i in ITEMS:
+        out[i.text_id] = ITEM_TEXTS[i.name]
+        for part in i.parts:
+            out["gameplay/inventory_items/" + part] = ITEM_TEXTS[part]
+    out.update(COMMENT_TEXTS)
+    for place in PLACES:
+        for mini_game in mini_games(place):
+            out[mini_game.description] = "Solve the " + mini_game.name.replace("_", " ") + "."
+    return out

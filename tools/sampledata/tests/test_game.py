@@ -1,0 +1,128 @@
+"""The game's level, hint and inventory files: what the generator writes
+passes the validator, each kind of broken reference is reported, and the
+walk-through can be played in its order: every quest after the quests it
+waits for, on a scene the player can reach by then."""
+
+import os
+import re
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import game  # noqa: E402
+import hints  # noqa: E402
+import inventory  # noqa: E402
+import levels  # noqa: E402
+import paths  # noqa: E402
+import validate  # noqa: E402
+
+
+def generated():
+    files = {}
+    for build in (levels.build_levels, hints.build_hints):
+        files.update(build()[0])
+    # The pictures are not drawn here; the table only needs their names.
+    listed = inventory.pictures()
+    files[paths.INVENTORY_FILE] = inventory.inventory_file()
+    files[paths.INVENTORY_RESOURCES] = inventory.resources(listed)
+    return files, {p.texture: None for p in listed}
+
+
+FILES, TABLE = generated()
+
+
+class GameFilesTest(unittest.TestCase):
+    def check(self, changes=()):
+        """The problems of the generated files after (file, old, new) replacements."""
+        with tempfile.TemporaryDirectory() as root:
+            for data_path, content in FILES.items():
+                text = content.decode()
+                for changed, old, new in changes:
+                    if changed == data_path:
+                        self.assertIn(old, text)
+                        text = text.replace(old, new, 1)
+                os.makedirs(os.path.dirname(os.path.join(root, paths.disk_path(data_path))), exist_ok=True)
+                with open(os.path.join(root, paths.disk_path(data_path)), "w") as f:
+                    f.write(text)
+            tree = validate.Tree(root)
+            validate.check_game(tree, TABLE)
+            return tree.problems
+
+    def test_generated_files_pass(self):
+        self.assertEqual(self.check(), [])
+
+    def test_broken_references_are_reported(self):
+        quests_jx, navigation_qk = paths.quest_file("jx"), paths.navigation_file("qk")
+        cases = {
+            "final quest": ([(quests_jx, 'final_quest="see_the_comet"', 'final_quest="see_the_stars"')],
+                            "final quest 'see_the_stars'"),
+            "quest scene": ([(quests_jx, "<jx_dome_sub_cables>", "<jx_dome_sub_cords>"),
+                             (quests_jx, "</jx_dome_sub_cables>", "</jx_dome_sub_cords>")],
+                            "quest solve_cable_knots is on jx_dome_sub_cords"),
+            "close-up": ([(paths.LEVELS, "<jx_porch_sub_lamp ", "<jx_porch_sub_lantern ")],
+                         "jx_porch_sub_lantern is no location"),
+            "place": ([(navigation_qk, '<qk_pond map_location="qk_pond">', '<qk_lake map_location="qk_pond">'),
+                       (navigation_qk, "</qk_pond>", "</qk_lake>")], "qk_pond is no location"),
+            "climbing folder": ([(paths.LEVELS, 'scene_folder="jx_loft"', 'scene_folder="..\\jx_loft"')],
+                                "scene_folder '..\\\\jx_loft' is not a plain name"),
+            "hidden file": ([(paths.LEVELS, 'glints_file="glints.xml"', 'glints_file=".glints"')],
+                            "glints_file '.glints'"),
+            "close-up file": ([(paths.LEVELS, 'scene_file="jx_loft_sub_desk_chart.xml"',
+                                'scene_file="C:chart.xml"')], "'C:chart.xml' is not a plain name"),
+            "mini-game folder": ([(paths.LEVELS, "<moon_dial ", "<Moon.. ")], "mini-game 'Moon..'"),
+            "passage condition": ([(paths.navigation_file("jx"), 'condition="parlour_search"',
+                                    'condition="parlour_search | no_such_quest"')], "no_such_quest, which is no"),
+            "both icons": ([(paths.INVENTORY_FILE, "<icon_by_condition>", "<icon /><icon_by_condition>")],
+                           "both icon and icon_by_condition"),
+            "big picture": ([(paths.INVENTORY_RESOURCES, 'name="lens_big"', 'name="lens_large"')],
+                            "'inventory/items/lens_big' is not in"),
+            "drop zone": ([(quests_jx, 'drop_zone="winch"', 'drop_zone="crank"')],
+                          "applies oil_can on 'crank', which is none of its drop zones"),
+            "unknown item": ([(quests_jx, 'inventory_item="lock_part_a"', 'inventory_item="lock_part_c"')],
+                             "lock_part_c, which inventory.xml lacks"),
+        }
+        for name, (changes, words) in cases.items():
+            with self.subTest(name):
+                problems = self.check(changes)
+                self.assertTrue(any(words in p for p in problems), problems)
+
+
+def is_open(condition, done):
+    if not condition:
+        return True
+    expression = re.sub(r"[A-Za-z_][A-Za-z0-9_]*", lambda m: str(m.group(0) in done), condition)
+    return eval(expression.replace("!", " not ").replace("^", " and ").replace("|", " or "))
+
+
+def reachable(chapter, done):
+    seen, queue = set(), [game.START_PLACE[chapter]]
+    while queue:
+        scene = queue.pop(0)
+        if scene in seen:
+            continue
+        seen.add(scene)
+        queue += [p.target for p in game.passages(chapter) if p.source == scene and is_open(p.condition, done)]
+    return seen
+
+
+class WalkThroughTest(unittest.TestCase):
+    def test_every_quest_is_done_in_order_where_the_player_can_be(self):
+        for chapter in game.CHAPTERS:
+            with self.subTest(chapter):
+                scene_of = {q.name: scene for scene, quests in game.QUESTS[chapter].items() for q in quests}
+                parents = {q.name: q.after for quests in game.QUESTS[chapter].values() for q in quests}
+                walk = game.WALK_THROUGH[chapter]
+                self.assertEqual(sorted(walk), sorted(scene_of), "the walk-through does every quest once")
+                self.assertEqual(walk[-1], game.FINAL_QUEST[chapter])
+                done = set()
+                for quest in walk:
+                    self.assertTrue(set(parents[quest]) <= done, "%s before %s" % (quest, parents[quest]))
+                    self.assertIn(scene_of[quest], reachable(chapter, done), quest)
+                    done.add(quest)
+                self.assertEqual(reachable(chapter, done), set(game.scenes(chapter)))
+
+
+if __name__ == "__main__":
+    unittest.main()
