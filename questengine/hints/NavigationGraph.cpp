@@ -1,10 +1,9 @@
 #include "questengine/hints/NavigationGraph.h"
 
-#include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "gametools/xml/XMLAttributeReaders.h"
-#include "gametools/xml/XMLParser.h"
+#include "questengine/RequiredDataFile.h"
 #include "questengine/hints/LocationNode.h"
 #include "questengine/hints/NavigationPath.h"
 #include "questengine/hints/QuestItem.h"
@@ -34,13 +33,7 @@ NavigationGraph::NavigationGraph(const QuestGraph* questGraph, const std::string
 NavigationGraph::~NavigationGraph() = default;
 
 void NavigationGraph::Load(const std::string& path) {
-    XMLNode<char>* parsed = nullptr;
-    try {
-        GameTools::XMLParser().ParseFile(path, parsed);
-    } catch (const Kestrix::FileError& error) {
-        Kestrix::LogAbort(error.GetMessage());
-    }
-    std::unique_ptr<XMLNode<char>> root(parsed);
+    std::unique_ptr<XMLNode<char>> root = ParseRequiredDataFile(path);
     if (!root) return;
     GameTools::ReadStringAttribute(root.get(), "start_location", startLocation);
 

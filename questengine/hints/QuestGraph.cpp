@@ -4,7 +4,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "gametools/xml/XMLParser.h"
+#include "questengine/RequiredDataFile.h"
 #include "questengine/SaveFields.h"
 #include "questengine/hints/ApplyInventoryItemQuest.h"
 #include "questengine/hints/ClickQuest.h"
@@ -37,13 +37,7 @@ QuestGraph::QuestGraph(SceneTools::SceneVariableManager* variableManager, const 
 QuestGraph::~QuestGraph() = default;
 
 void QuestGraph::Load(const std::string& path) {
-    XMLNode<char>* parsed = nullptr;
-    try {
-        GameTools::XMLParser().ParseFile(path, parsed);
-    } catch (const Kestrix::FileError& error) {
-        Kestrix::LogAbort(error.GetMessage());
-    }
-    std::unique_ptr<XMLNode<char>> root(parsed);
+    std::unique_ptr<XMLNode<char>> root = ParseRequiredDataFile(path);
     const char* finalName = root ? root->GetAttribute("final_quest") : nullptr;
     if (!finalName) Kestrix::LogAbort(L"final_quest attribute not found in " + FromUtf8(path));
     finalQuestName = finalName;
