@@ -64,7 +64,8 @@ InventoryItemInfo::InventoryItemInfo(GUITools::GUITextTool* textTool, XMLNode<ch
     for (size_t i = 0; icons && i < icons->children.size(); ++i) {
         XMLNode<char>* icon = icons->GetChildAt(i);
         const char* count = icon->GetAttribute("count");
-        iconsByCount.emplace(count ? static_cast<uint32_t>(std::strtoul(count, nullptr, 10)) : 1u, Text(icon, "shader"));
+        const uint32_t key = count ? static_cast<uint32_t>(std::strtoul(count, nullptr, 10)) : 1u;
+        iconsByCount.emplace(key, Text(icon, "shader"));
     }
     for (size_t i = 0; conditionIcons && i < conditionIcons->children.size(); ++i) {
         XMLNode<char>* icon = conditionIcons->GetChildAt(i);

@@ -127,11 +127,11 @@ TEST_F(AchievementTest, DamagedFilesAreRefusedWholeWithTheAchievementsUntouched)
 
     const std::string good = TaggedFile(FreshBody());
     std::vector<std::pair<std::string, std::string>> cases;
-    for (size_t cut : {size_t(0), size_t(12), size_t(24), size_t(25), size_t(40), size_t(200), good.size() - 1}) {
-        std::string cutFile = good.substr(0, cut);
-        if (cut >= 4) TestSupport::PatchLittleEndian(cutFile, 0, cut);  // a consistent size: only the body is short
-        if (cut >= 25) cutFile = TaggedFile(cutFile.substr(25));
-        cases.emplace_back("cut to " + std::to_string(cut), cutFile);
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        cases.emplace_back("cut to " + std::to_string(cut), good.substr(0, cut));
+        // A header that agrees with the cut, so that only the records are short.
+        if (cut >= 25)
+            cases.emplace_back("records cut to " + std::to_string(cut), TaggedFile(good.substr(25, cut - 25)));
     }
     std::string tag = good;
     tag[4] = 'Q';

@@ -8,7 +8,9 @@
 
 namespace QuestTests {
 
-std::string QuestWorld::Read(const std::string& name) const { return TestSupport::ReadFile(engine.DataPath() + "/" + name); }
+std::string QuestWorld::Read(const std::string& name) const {
+    return TestSupport::ReadFile(engine.DataPath() + "/" + name);
+}
 
 std::wstring AbortText(const std::function<void()>& call) {
     try {
