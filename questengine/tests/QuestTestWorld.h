@@ -1,0 +1,47 @@
+#pragma once
+// The quest engine's file tests stand on: the headless engine's log, clock
+// and data folder, chapter variables, and helpers that catch an abort's text,
+// read a body from bytes and run a save as the unprivileged user.
+
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/StringUtils.h"
+#include "scenetools/SceneVariableManager.h"
+#include "tools/testsupport/engine/HeadlessEngine.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace QuestTests {
+
+struct QuestWorld {
+    // The engine path of a file in the data folder.
+    std::wstring Path(const std::string& name) const { return Kestrix::FromUtf8(engine.DataPath() + "/" + name); }
+    std::string Read(const std::string& name) const;
+
+    TestSupport::HeadlessEngine engine;
+    SceneTools::SceneVariableManager variables;
+};
+
+// The abort's text, or "(no abort)" when the call returns.
+std::wstring AbortText(const std::function<void()>& call);
+
+// A file held in memory over the bytes, for the body readers.
+struct MemoryFile {
+    explicit MemoryFile(std::string data)
+        : bytes(std::move(data)),
+          file("memory", 0, static_cast<uint32_t>(bytes.size()), reinterpret_cast<const uint8_t*>(bytes.data())) {}
+    std::string bytes;
+    Kestrix::FileBinary file;
+};
+
+// The bytes a body writer produces.
+std::string WrittenBytes(const std::function<void(Kestrix::FileBinary&)>& write);
+
+// Runs the call in a child process as user nobody (the super-user writes
+// through permissions) and returns its exit status; the folder (inside the
+// test's own) is made read-only for the child and writable again afterwards.
+int RunAsNobodyWithReadOnlyFolder(const std::string& folder, const std::function<int()>& call);
+
+}  // namespace QuestTests
