@@ -25,16 +25,23 @@ void MiniGameStateBase::Save(const std::wstring& folder) {
     try {
         Kestrix::WriteFileAtomically(FilePath(folder), bytes);
     } catch (const Kestrix::Error& error) {
-        Kestrix::LogMessageText(error.GetMessage());
+        Kestrix::LogError(L"Saving mini game state failed: " + error.GetMessage());
     }
 }
 
 void MiniGameStateBase::Load(const std::wstring& folder) {
     const std::wstring path = FilePath(folder);
+    std::unique_ptr<Kestrix::FileBinary> file;
     try {
+        // A game never saved has no file: nothing to say beyond a note.
         const Kestrix::FileManager* files = Kestrix::FileManager::Get();
-        if (!files) throw Kestrix::FileError(L"Failed to open '" + path + L"' file");
-        std::unique_ptr<Kestrix::FileBinary> file = files->OpenBinary(path, false, kInMemoryThreshold);
+        if (!files) throw Kestrix::FileError(L"Failed to open '" + Kestrix::ShownPath(path) + L"' file");
+        file = files->OpenBinary(path, false, kInMemoryThreshold);
+    } catch (const Kestrix::FileError& error) {
+        Kestrix::LogMessageText(error.GetMessage());
+        return;
+    }
+    try {
         if (file->GetSize() != kFileSize)
             throw Kestrix::FileError(L"Incorrect '" + Kestrix::ShownPath(path) + L"' file size (" +
                                      std::to_wstring(file->GetSize()) + L"), expected 3");
@@ -44,7 +51,7 @@ void MiniGameStateBase::Load(const std::wstring& folder) {
         skipAllowed = bytes[1] != 0;
         skipped = bytes[2] != 0;
     } catch (const Kestrix::FileError& error) {
-        Kestrix::LogMessageText(error.GetMessage());
+        Kestrix::LogError(L"Loading mini game state failed: " + error.GetMessage());
     }
 }
 

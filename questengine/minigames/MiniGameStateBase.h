@@ -21,8 +21,8 @@ public:
 
     // Failures are logged; the old file stays whole.
     virtual void Save(const std::wstring& folder);
-    // The three bytes or nothing: a missing, short or long file is logged and
-    // leaves the flags as they were.
+    // The three bytes or nothing: a missing file (noted) or a short or long
+    // one (an error) leaves the flags as they were.
     virtual void Load(const std::wstring& folder);
 
     // The game's folder in the chapter folder, false (logged) for a name that

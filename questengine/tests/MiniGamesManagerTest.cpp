@@ -454,7 +454,8 @@ TEST_F(MiniGameStateFileTest, TheThreeBytesRoundTripAndAnythingElseAppliesNothin
         EXPECT_EQ(state.skipAllowed, c.skipAllowed) << c.label;
         EXPECT_EQ(state.skipped, c.skipped) << c.label;
     }
-    EXPECT_TRUE(engine.Logged(Kestrix::MessagePlain, L"file size (2), expected 3"));
+    EXPECT_TRUE(engine.Logged(Kestrix::MessageError, L"file size (2), expected 3"));
+    EXPECT_TRUE(engine.Logged(Kestrix::MessagePlain, L"Failed to open"));
 
     // Written as completed, skip allowed, skipped.
     MiniGameStateBase state;
@@ -475,7 +476,7 @@ TEST_F(MiniGameStateFileTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
     MiniGameStateBase state;
     state.completed = true;
     state.Save(Folder());
-    EXPECT_TRUE(engine.Logged(Kestrix::MessagePlain, L"Failed to write 3 bytes"));
+    EXPECT_TRUE(engine.Logged(Kestrix::MessageError, L"Saving mini game state failed: Failed to write 3 bytes"));
     EXPECT_EQ(TestSupport::ReadFile(FilePath()), std::string("\0\1\0", 3));
 }
 
