@@ -112,6 +112,11 @@ bool IsAbsolutePath(const std::wstring& path) {
     return path.size() >= 2 && ((path[0] == L'\\' && path[1] == L'\\') || path[1] == L':');
 }
 
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;
+}
+
 std::string ToNativePath(const std::wstring& path) {
     std::string native = ToUtf8(path);
     for (char& c : native) {

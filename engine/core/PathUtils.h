@@ -27,6 +27,10 @@ void ResolveRelativePathWide(const std::wstring& relative, std::wstring& out, co
 
 // True for "\\server...", "X:..." and native "/..." paths.
 bool IsAbsolutePath(const std::wstring& path);
+// True for a name that stays inside the folder it is put in: not empty, no
+// separator, no drive and neither "." nor "..". Names from data files and
+// saves become file names only when they pass.
+bool IsPlainFileName(const std::string& name);
 // An engine path as a native path: "\" becomes "/", text becomes UTF-8.
 std::string ToNativePath(const std::wstring& path);
 // A path as the system shows it, for messages: "/" between names.

@@ -130,6 +130,14 @@ TEST(PathUtils, NativePaths) {
     EXPECT_EQ(DataPathToNative(L"/r", std::string("d\\\xE9.png")), "/r/d/\xC3\xA9.png");
 }
 
+TEST(PathUtils, PlainFileNamesStayInsideTheirFolder) {
+    for (const char* plain : {"room", "ho_kitchen.v2", "a..b", "x y"}) EXPECT_TRUE(IsPlainFileName(plain)) << plain;
+    for (const std::string& escaping : {std::string(), std::string("."), std::string(".."), std::string("a\\b"),
+                                        std::string("../x"), std::string("C:x"), std::string("/etc"),
+                                        std::string("a\0b", 3)})
+        EXPECT_FALSE(IsPlainFileName(escaping)) << escaping;
+}
+
 TEST(SystemUtils, MachineFolders) {
     TestSupport::TempDir dir;
     const std::string exe = Platform::ExecutablePath();

@@ -1,0 +1,117 @@
+#include "questengine/minigames/MiniGameBase.h"
+
+#include "engine/core/MessageManager.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "gametools/xml/XMLNode.h"
+#include "guitools/GUITextTool.h"
+#include "questengine/minigames/MiniGameCompletionListener.h"
+#include "questengine/minigames/MiniGameStateBase.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/ScenePlayersGroup.h"
+#include "scenetools/SceneVariableManager.h"
+#include "scenetools/script/SceneScriptManager.h"
+
+#include <cstdlib>
+
+namespace QuestEngine {
+
+MiniGameBase::MiniGameBase(const MiniGameContext& context)
+    : gameKeeper(context.gameKeeper),
+      levelKeeper(context.levelKeeper),
+      textTool(context.textTool),
+      variables(context.variables),
+      hostScene(context.hostScene),
+      scenes(context.scenes),
+      hintSystem(context.hintSystem),
+      sounds(context.sounds),
+      node(context.node),
+      clickAreaWindow(context.clickAreaWindow),
+      name(context.node ? context.node->name : ""),
+      description(L"mini game description"),
+      completedVariable("_mini_game_completed-" + name) {
+    Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    if (!gui) Kestrix::LogAbort(L"MiniGameBase::MiniGameBase: there is no GUI manager");
+    if (!variables) Kestrix::LogAbort(L"MiniGameBase::MiniGameBase: there are no level variables");
+    window = gui->CreateEmptyWindow(context.hostWindow);
+    if (context.hostWindow) window->SetSize(context.hostWindow->GetSize());
+    if (node) {
+        if (const char* id = node->GetAttribute("description"); id && textTool) description = textTool->GetText(id);
+        if (const char* reset = node->GetAttribute("is_soft_reset")) softReset = std::atoi(reset) != 0;
+    }
+    variables->SetVar(kCloseAllowedVariable, "yes");
+}
+
+MiniGameBase::~MiniGameBase() {
+    if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->DeleteWindow(window);
+}
+
+void MiniGameBase::Refresh(bool) {}
+
+void MiniGameBase::SetVisible(bool visible) {
+    window->visible = visible;
+    window->UpdateVisibility();
+}
+
+void MiniGameBase::Complete(bool skippedByPlayer) {
+    if (completed) return;
+    completed = true;
+    skipped = skippedByPlayer;
+    if (hintSystem) hintSystem->OnMiniGameCompleted(name);
+    CallSceneFunction("ON_MINI_GAME_COMPLETE_" + name);
+    SetSkipAllowed(false);
+}
+
+bool MiniGameBase::IsCompleted() const { return completed; }
+
+bool MiniGameBase::WasSkipped() const { return skipped; }
+
+void MiniGameBase::Kill() {
+    if (!alive) return;
+    alive = false;
+    CallSceneFunction("ON_MINI_GAME_KILL_" + name);
+}
+
+void MiniGameBase::Reset() {}
+
+bool MiniGameBase::GetExtraFlag() const { return extraFlag; }
+
+void MiniGameBase::SetCloseAllowed(bool allowed) { variables->SetVar(kCloseAllowedVariable, allowed ? "yes" : "no"); }
+
+bool MiniGameBase::IsCloseAllowed() const { return variables->GetVar(kCloseAllowedVariable) == "yes"; }
+
+bool MiniGameBase::HasOwnCursor() const { return ownCursor; }
+
+void MiniGameBase::SetHasOwnCursor(bool own) { ownCursor = own; }
+
+const std::string& MiniGameBase::GetCursorName() const { return cursorName; }
+
+bool MiniGameBase::IsCursorVisible() const { return cursorVisible; }
+
+void MiniGameBase::SetCursorVisible(bool visible) { cursorVisible = visible; }
+
+void MiniGameBase::SetSkipAllowed(bool allowed) { skipAllowed = allowed; }
+
+std::unique_ptr<MiniGameStateBase> MiniGameBase::CreateState() const { return std::make_unique<MiniGameStateBase>(); }
+
+void MiniGameBase::SaveState(MiniGameStateBase& state) const {
+    state.skipAllowed = skipAllowed;
+    state.completed = completed;
+    state.skipped = skipped;
+}
+
+void MiniGameBase::LoadState(const MiniGameStateBase& state) {
+    skipAllowed = state.skipAllowed;
+    completed = state.completed;
+    skipped = state.skipped;
+}
+
+void MiniGameBase::CallSceneFunction(const std::string& function) const {
+    if (!scenes) return;
+    for (const auto& scene : scenes->GetPlayers()) {
+        SceneTools::SceneScriptManager* scripts = scene->GetScriptManager();
+        if (scripts && scripts->HasFunction(function)) scripts->CallFunction(function);
+    }
+}
+
+}  // namespace QuestEngine

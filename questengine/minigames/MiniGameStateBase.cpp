@@ -1,0 +1,67 @@
+#include "questengine/minigames/MiniGameStateBase.h"
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
+#include "engine/core/StringUtils.h"
+
+#include <memory>
+
+namespace QuestEngine {
+
+namespace {
+
+constexpr uint32_t kInMemoryThreshold = 2097152;
+
+std::wstring FilePath(const std::wstring& folder) { return folder + L"\\" + MiniGameStateBase::kFileName; }
+
+}  // namespace
+
+void MiniGameStateBase::Save(const std::wstring& folder) {
+    const std::string bytes{char(completed ? 1 : 0), char(skipAllowed ? 1 : 0), char(skipped ? 1 : 0)};
+    try {
+        Kestrix::WriteFileAtomically(FilePath(folder), bytes);
+    } catch (const Kestrix::Error& error) {
+        Kestrix::LogError(L"Saving mini game state failed: " + error.GetMessage());
+    }
+}
+
+void MiniGameStateBase::Load(const std::wstring& folder) {
+    const std::wstring path = FilePath(folder);
+    std::unique_ptr<Kestrix::FileBinary> file;
+    try {
+        // A game never saved has no file: nothing to say beyond a note.
+        const Kestrix::FileManager* files = Kestrix::FileManager::Get();
+        if (!files) throw Kestrix::FileError(L"Failed to open '" + Kestrix::ShownPath(path) + L"' file");
+        file = files->OpenBinary(path, false, kInMemoryThreshold);
+    } catch (const Kestrix::FileError& error) {
+        Kestrix::LogMessageText(error.GetMessage());
+        return;
+    }
+    try {
+        if (file->GetSize() != kFileSize)
+            throw Kestrix::FileError(L"Incorrect '" + Kestrix::ShownPath(path) + L"' file size (" +
+                                     std::to_wstring(file->GetSize()) + L"), expected 3");
+        unsigned char bytes[kFileSize];
+        file->Read(1, bytes, kFileSize);
+        completed = bytes[0] != 0;
+        skipAllowed = bytes[1] != 0;
+        skipped = bytes[2] != 0;
+    } catch (const Kestrix::FileError& error) {
+        Kestrix::LogError(L"Loading mini game state failed: " + error.GetMessage());
+    }
+}
+
+bool MiniGameStateBase::GetFolder(const std::wstring& chapterFolder, const std::string& name, std::wstring& folder) {
+    if (!Kestrix::IsPlainFileName(name)) {
+        Kestrix::LogError(L"Mini game '" + Kestrix::ToWide(name) + L"' cannot be saved: its name is no plain file name");
+        return false;
+    }
+    folder = chapterFolder + L"\\" + Kestrix::ToWide(name);
+    return true;
+}
+
+}  // namespace QuestEngine

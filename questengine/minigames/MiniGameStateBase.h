@@ -1,0 +1,37 @@
+#pragma once
+// The part of a mini-game's saved state that every game has: whether it may
+// still be skipped, whether it was completed and whether by a skip. It lives
+// in "base_info.mgs" in the game's own folder of the chapter, three bytes:
+// completed, skip allowed, skipped. Games that keep more derive from it and
+// call Save and Load before their own files.
+
+#include <string>
+
+namespace QuestEngine {
+
+class MiniGameStateBase {
+public:
+    static constexpr const wchar_t* kFileName = L"base_info.mgs";
+    static constexpr size_t kFileSize = 3;
+
+    MiniGameStateBase() = default;
+    virtual ~MiniGameStateBase() = default;
+    MiniGameStateBase(const MiniGameStateBase&) = delete;
+    MiniGameStateBase& operator=(const MiniGameStateBase&) = delete;
+
+    // Failures are logged; the old file stays whole.
+    virtual void Save(const std::wstring& folder);
+    // The three bytes or nothing: a missing file (noted) or a short or long
+    // one (an error) leaves the flags as they were.
+    virtual void Load(const std::wstring& folder);
+
+    // The game's folder in the chapter folder, false (logged) for a name that
+    // is not a plain file name and so could reach outside it.
+    static bool GetFolder(const std::wstring& chapterFolder, const std::string& name, std::wstring& folder);
+
+    bool skipAllowed = false;
+    bool completed = false;
+    bool skipped = false;
+};
+
+}  // namespace QuestEngine
