@@ -70,6 +70,15 @@ protected:
 
     std::vector<std::wstring> Plain() const { return world.Messages(Kestrix::MessagePlain); }
 
+    // After a failed call the script's stack is as it was and its function
+    // "alive" still answers.
+    void ExpectWhole(ScenePlayer& scene) {
+        EXPECT_EQ(lua_gettop(State(scene)), 0);
+        world.ClearLog();
+        scene.GetScriptManager()->CallFunction("alive");
+        EXPECT_EQ(Plain(), std::vector<std::wstring>{L"alive"});
+    }
+
     SceneTests::SceneTestWorld world;
 };
 
@@ -295,10 +304,7 @@ TEST_F(SceneScriptBindingsTest, ArgumentsTheSceneCannotServeAreScriptErrorsOfEve
         EXPECT_EQ(errors[0].rfind(L"\nLua script: Error in file \"data\\scenes\\test\\main.lua\" ", 0), 0u);
         EXPECT_NE(errors[0].find(text), std::wstring::npos) << Kestrix::ToNarrow(errors[0]);
         EXPECT_EQ(world.Count(Kestrix::MessageFatal), 0u);
-        EXPECT_EQ(lua_gettop(State(*scene)), 0);
-        world.ClearLog();
-        scene->GetScriptManager()->CallFunction("alive");
-        EXPECT_EQ(Plain(), std::vector<std::wstring>{L"alive"});
+        ExpectWhole(*scene);
     }
     // A script may catch it like any error of its own.
     auto scene = Scene("function update(scene) show('caught', pcall(scene.is_animation_complete, scene, 'x', 'room')) end\n");
@@ -330,11 +336,7 @@ TEST_F(SceneScriptBindingsTest, AnEngineErrorUnderABindingEndsTheFrameEvenThroug
         world.BeginFrame(0.1f);
         EXPECT_THROW(scene->Update(), Kestrix::FatalError);
         EXPECT_TRUE(world.Logged(Kestrix::MessageFatal, L"both 'to_frame' and 'loop' attributes specified"));
-        EXPECT_EQ(lua_gettop(State(*scene)), 0);
-        // The script is whole afterwards.
-        world.ClearLog();
-        scene->GetScriptManager()->CallFunction("alive");
-        EXPECT_EQ(Plain(), std::vector<std::wstring>{L"alive"});
+        ExpectWhole(*scene);
     }
 }
 
@@ -369,10 +371,7 @@ TEST_F(SceneScriptBindingsTest, RunawayScriptsFailTheirCallsWithinTheLimitsWhile
         EXPECT_EQ(world.Messages(Kestrix::MessageError).size(), 1u);
         EXPECT_NEAR(scene->GetSceneTime(), 1.0f, 0.001f);
         EXPECT_TRUE(scene->IsPlayingAnimation("fade", "room"));
-        EXPECT_EQ(lua_gettop(State(*scene)), 0);
-        world.ClearLog();
-        scene->GetScriptManager()->CallFunction("alive");
-        EXPECT_EQ(Plain(), std::vector<std::wstring>{L"alive"});
+        ExpectWhole(*scene);
     }
 }
 

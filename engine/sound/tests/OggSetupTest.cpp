@@ -91,6 +91,20 @@ struct OggFile {
     std::vector<size_t> setup;
 };
 
+// Everything the reader gives until it reports the end.
+std::string ReadToEnd(SoundFileReader& reader) {
+    std::string out;
+    std::string buffer(16384, '\0');
+    bool end = false;
+    for (int guard = 0; guard < 2000 && !end; ++guard) {
+        uint32_t got = 0;
+        reader.Read(buffer.data(), static_cast<uint32_t>(buffer.size()), &got, &end);
+        out.append(buffer.data(), got);
+    }
+    EXPECT_TRUE(end);
+    return out;
+}
+
 class OggSetupTest : public ::testing::Test {
 protected:
     // Opens and plays the file to its end; true when it was refused. Every
@@ -100,12 +114,7 @@ protected:
         bool refused = false;
         try {
             SoundFileReaderOGG reader(env.Write("damaged.ogg", bytes));
-            std::string buffer(8192, '\0');
-            bool end = false;
-            for (int guard = 0; guard < 2000 && !end; ++guard) {
-                uint32_t got = 0;
-                reader.Read(buffer.data(), 8192, &got, &end);
-            }
+            ReadToEnd(reader);
         } catch (const FileError& error) {
             EXPECT_NE(std::wstring::npos, error.GetMessage().find(L"incorrect format"));
             refused = true;
@@ -423,26 +432,17 @@ TEST_F(DamagedOggSoundTest, PlaysAsSilenceWithOneLoggedError) {
             EXPECT_NE(nullptr, dynamic_cast<SoundFileReaderEMP*>(reader));
             EXPECT_TRUE(env.LoggedError(L"sound file - incorrect format"));
         }
-        std::string buffer(16384, '\0');
-        auto readToEnd = [&] {
-            size_t total = 0;
-            bool end = false;
-            for (int guard = 0; guard < 1000 && !end; ++guard) {
-                uint32_t got = 0;
-                reader->Read(buffer.data(), static_cast<uint32_t>(buffer.size()), &got, &end);
-                total += got;
-            }
-            EXPECT_TRUE(end);
-            return total;
-        };
-        readToEnd();
+        ReadToEnd(*reader);
         reader->Seek(0.5f);
         reader->Rewind();
-        const size_t again = readToEnd();
+        const std::string again = ReadToEnd(*reader);
         EXPECT_FALSE(reader->Seek(0.25f));
-        if (outcome == Closed) {
+        if (outcome == Refused) {
+            // The silent reader's eight bytes of 8-bit silence.
+            EXPECT_EQ(std::string(8, '\x80'), again);
+        } else {
             EXPECT_TRUE(env.LoggedError(L"Failed to decode 'damaged.ogg' sound file"));
-            EXPECT_EQ(0u, again);
+            EXPECT_EQ("", again);
         }
         EXPECT_EQ(1u, env.ErrorCount());
         env.manager->PlaySound(sound);
@@ -458,16 +458,9 @@ TEST_F(DamagedOggSoundTest, ABookOfOneUsedEntryIsTaken) {
     const std::string setup = OggPackets(single).packets[2].bytes;
     EXPECT_TRUE(IsVorbisSetupSafe(reinterpret_cast<const uint8_t*>(setup.data()), setup.size()));
     SoundFileReaderOGG reader(env.Write("single.ogg", single));
-    std::string buffer(16384, '\0');
-    for (int pass = 0; pass < 2; ++pass) {
-        bool end = false;
-        for (int guard = 0; guard < 1000 && !end; ++guard) {
-            uint32_t got = 0;
-            reader.Read(buffer.data(), static_cast<uint32_t>(buffer.size()), &got, &end);
-        }
-        EXPECT_TRUE(end);
-        reader.Rewind();
-    }
+    const std::string first = ReadToEnd(reader);
+    reader.Rewind();
+    EXPECT_EQ(first, ReadToEnd(reader));
     EXPECT_EQ(0u, env.ErrorCount());
 }
 
