@@ -107,7 +107,7 @@ std::string DumpHeader() {
     return dumped.substr(0, std::min<size_t>(dumped.size(), 12));
 }
 
-// Lua frees nothing when an allocation fails: what the failed call left
+// Lua collects nothing when an allocation fails: what the failed call left
 // behind is collected at once, so the script's next call has its room back.
 // Protected, since finalizers run script code.
 int CollectGarbage(lua_State* state) {
