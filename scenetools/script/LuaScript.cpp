@@ -208,9 +208,9 @@ bool LuaScript::ReadAndLoad(const std::string& path, LuaChunk& chunk, std::strin
         if (!chunk.bytes.empty()) file->Read(1, chunk.bytes.data(), static_cast<uint32_t>(chunk.bytes.size()), &got);
         chunk.bytes.resize(got);
         chunk.precompiled = true;
-        // Lua does not check precompiled code: only chunks this very build
-        // wrote are handed to it, and they load under the memory limit, so a
-        // damaged size is refused rather than allocated.
+        // Lua does not check precompiled code: only chunks with the header
+        // this build's Lua writes are handed to it, and they load under the
+        // memory limit, so a damaged size is refused rather than allocated.
         std::string why = "not made by this build's Lua";
         if (HasThisLuaHeader(chunk.bytes) && LoadChunk(chunk, why)) return true;
         // A damaged or foreign ".luc" need not cost the scene its script
