@@ -29,6 +29,7 @@
 #include "scenetools/SceneSubAnimationType.h"
 #include "scenetools/SceneTimerManager.h"
 #include "scenetools/SceneVariableManager.h"
+#include "scenetools/script/LuaScript.h"
 #include "scenetools/script/SceneScriptManager.h"
 
 #include <cstdlib>
@@ -273,8 +274,20 @@ SceneLayer* ScenePlayer::GetLayer(const std::string& path) const {
 
 bool ScenePlayer::IsLayer(const std::string& path) const { return GetLayer(path) != nullptr; }
 
+namespace {
+
+// A script that names a layer, animation or kind the scene lacks fails its
+// own call, and the game goes on; from the engine's code the same is a fault
+// that ends the program.
+[[noreturn]] void ArgumentAbort(const std::wstring& text) {
+    if (GameTools::LuaScript::IsRunning()) throw GameTools::ScriptArgumentError(text);
+    Kestrix::LogAbort(text);
+}
+
+}  // namespace
+
 void ScenePlayer::Abort(const char* operation, const std::string& what) const {
-    Kestrix::LogAbort(L"Scene '" + ToWide(name) + L"'. Function " + ToWide(operation) + L"(): " + ToWide(what));
+    ArgumentAbort(L"Scene '" + ToWide(name) + L"'. Function " + ToWide(operation) + L"(): " + ToWide(what));
 }
 
 SceneLayer* ScenePlayer::RequireLayer(const std::string& path, const char* operation,
@@ -289,8 +302,8 @@ void ScenePlayer::PlayAnimationOnLayer(const std::string& animation, const std::
         RequireLayer(path, "PlayAnimationOnLayer", "Can't find layer with name '" + path + "'!");
     const SceneAnimationDescription* description = animations->FindAnimation(animation);
     if (!description)
-        Kestrix::LogAbort(L"Scene '" + ToWide(name) + L"' . Function PlayAnimationOnLayer(): Can't find animation with name '" +
-                          ToWide(animation) + L"'!");
+        ArgumentAbort(L"Scene '" + ToWide(name) + L"' . Function PlayAnimationOnLayer(): Can't find animation with name '" +
+                      ToWide(animation) + L"'!");
     layer->PlayAnimation(*description, 0.0f, 0.0f);
 }
 
@@ -300,16 +313,30 @@ int32_t ScenePlayer::SubAnimationKind(const std::string& kind, const char* opera
     Abort(operation, "Unknown sub animation type '" + kind + "'!");
 }
 
+namespace {
+
+// The layer's animation, which must hold a sub-animation of the type.
+const SceneAnimation* AnimationWith(const SceneLayer& layer, int32_t type, const char* operation) {
+    const SceneAnimation* animation = layer.GetAnimation();
+    if (animation && !animation->GetSubAnimation(type))
+        ArgumentAbort(ToWide(operation) + L": Cannot find sub animation with type " + Kestrix::IntToWString(type));
+    return animation;
+}
+
+}  // namespace
+
 bool ScenePlayer::IsAnimationComplete(const std::string& kind, const std::string& path) const {
     SceneLayer* layer = RequireLayer(path, "IsAnimationComplete", "Cannot find layer '" + path + "'!");
     const int32_t type = SubAnimationKind(kind, "IsAnimationComplete");
-    return layer->GetAnimation() && layer->GetAnimation()->IsSubAnimationComplete(type);
+    const SceneAnimation* animation = AnimationWith(*layer, type, "IsSubAnimationComplete");
+    return animation && animation->IsSubAnimationComplete(type);
 }
 
 bool ScenePlayer::IsPlayingAnimation(const std::string& kind, const std::string& path) const {
     SceneLayer* layer = RequireLayer(path, "IsPlayingAnimation", "Cannot find layer '" + path + "'!");
     const int32_t type = SubAnimationKind(kind, "IsPlayingAnimation");
-    return layer->GetAnimation() && layer->GetAnimation()->IsPlayingSubAnimation(type);
+    const SceneAnimation* animation = AnimationWith(*layer, type, "IsPlayingSubAnimation");
+    return animation && animation->IsPlayingSubAnimation(type);
 }
 
 bool ScenePlayer::IsMouseOnLayer(const std::string& path) const {
@@ -353,11 +380,18 @@ std::string ScenePlayer::GetEditBoxValue(const std::string& path) const {
 }
 
 std::string ScenePlayer::GetSliderTickStr(const std::string& path) const {
+    RequireSlider(path);
     return std::to_string(layers->GetSliderTick(path));
 }
 
 std::string ScenePlayer::GetSliderTickCountStr(const std::string& path) const {
+    RequireSlider(path);
     return std::to_string(layers->GetSliderTickCount(path));
+}
+
+void ScenePlayer::RequireSlider(const std::string& path) const {
+    if (!layers->FindSlider(path))
+        ArgumentAbort(L"SceneLayerContainer::GetSliderTick: Cannot find slider '" + ToWide(path) + L"'!");
 }
 
 float ScenePlayer::GetCursorPosX() const {

@@ -155,6 +155,7 @@ private:
     // The layer or the abort "Scene '<name>'. Function <operation>(): <what>".
     SceneLayer* RequireLayer(const std::string& path, const char* operation, const std::string& missing) const;
     int32_t SubAnimationKind(const std::string& kind, const char* operation) const;
+    void RequireSlider(const std::string& path) const;
     [[noreturn]] void Abort(const char* operation, const std::string& what) const;
     void PrintScriptsMemory() const;
 

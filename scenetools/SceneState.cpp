@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "scenetools/SceneStateIO.h"
 
@@ -70,7 +71,7 @@ void SceneState::Read(Kestrix::FileBinary& file) {
     std::string read;
     file.ReadString(read);
     if (read != name) {
-        throw Kestrix::FileError(L"Loading scene state from file '" + file.GetPath() +
+        throw Kestrix::FileError(L"Loading scene state from file '" + Kestrix::ShownPath(file.GetPath()) +
                                  L"' filed: wrong scene name'" + Kestrix::ToWide(read) + L"', expected - '" +
                                  Kestrix::ToWide(name) + L"'");
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "gametools/FileFormat.h"
 #include "scenetools/SceneStateIO.h"
 
@@ -54,7 +55,7 @@ bool SceneVariableManagerState::LoadFromFile(const std::wstring& path, SceneVari
         SceneVariableManagerState read;
         Read(*file, read);
         if (BytesLeft(*file) != 0) {
-            throw Kestrix::FileError(L"Incorrect '" + file->GetPath() + L"' file format");
+            throw Kestrix::FileError(L"Incorrect '" + Kestrix::ShownPath(file->GetPath()) + L"' file format");
         }
         state.strings.swap(read.strings);
         return true;

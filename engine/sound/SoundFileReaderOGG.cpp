@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/sound/VorbisSetupCheck.h"
 
@@ -91,7 +92,7 @@ void SoundFileReaderOGG::Open() {
 
 bool SoundFileReaderOGG::EnsureOpen() {
     if (decoder_) return true;
-    if (!file_) return false;
+    if (!file_ || failed_) return false;
     file_->Seek(0, FromStart);
     auto decoder = std::make_unique<Decoder>();
     const ov_callbacks callbacks{&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
@@ -109,9 +110,17 @@ void SoundFileReaderOGG::Close() {
     decoder_.reset();
 }
 
+void SoundFileReaderOGG::Fail() {
+    // The decoder is not asked again after an error: a set-up that failed
+    // once leaves state behind that a second attempt would trust.
+    Close();
+    failed_ = true;
+    LogError(L"Failed to decode '" + ToWide(path_) + L"' sound file - damaged data; it plays as silence");
+}
+
 void SoundFileReaderOGG::Rewind() {
     if (!EnsureOpen()) return;
-    ov_pcm_seek(&decoder_->file, 0);
+    if (ov_pcm_seek(&decoder_->file, 0) != 0) Fail();
 }
 
 void SoundFileReaderOGG::Read(void* destination, uint32_t n, uint32_t* got, bool* end) {
@@ -139,9 +148,14 @@ void SoundFileReaderOGG::Read(void* destination, uint32_t n, uint32_t* got, bool
             holes = 0;
             continue;
         }
-        // A hole in the data is skipped; anything else, or holes without end,
-        // means the rest cannot be decoded.
-        if (result != OV_HOLE || ++holes >= kMaxHolesInARow) {
+        // A hole in the data is skipped; holes without end mean the rest
+        // cannot be decoded, and any other error ends the decoding for good.
+        if (result != OV_HOLE) {
+            Fail();
+            result = 0;
+            break;
+        }
+        if (++holes >= kMaxHolesInARow) {
             result = 0;
             break;
         }
@@ -151,8 +165,9 @@ void SoundFileReaderOGG::Read(void* destination, uint32_t n, uint32_t* got, bool
 }
 
 bool SoundFileReaderOGG::Seek(float seconds) {
-    if (!EnsureOpen()) return false;
-    if (seconds < ov_time_total(&decoder_->file, -1)) return ov_time_seek(&decoder_->file, seconds) == 0;
+    if (!(seconds >= 0.0f) || !EnsureOpen() || seconds >= ov_time_total(&decoder_->file, -1)) return false;
+    if (ov_time_seek(&decoder_->file, seconds) == 0) return true;
+    Fail();
     return false;
 }
 

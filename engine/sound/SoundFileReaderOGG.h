@@ -25,8 +25,12 @@ public:
 
 private:
     bool EnsureOpen();
+    // Closes the decoder for good after a decoding error, logging it once;
+    // from then on the reader behaves as at the end of its data.
+    void Fail();
 
     std::unique_ptr<Decoder> decoder_;
+    bool failed_ = false;
 };
 
 }  // namespace Kestrix

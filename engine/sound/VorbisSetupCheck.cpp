@@ -56,17 +56,47 @@ struct Codebook {
     uint32_t entries = 0;
 };
 
-// Reads one codebook, skipping its code lengths and value table.
+// Adds up the share of the code space each used entry takes (2^-length,
+// counted in units of 2^-32) and how many entries are used.
+class CodeSpace {
+public:
+    // False for a length no code can have.
+    bool Add(uint32_t length, uint64_t entries = 1) {
+        if (length == 0 || length > 32) return false;
+        used_ += entries;
+        // At most 2^24 entries of 2^31 units each: no overflow.
+        units_ += entries << (32 - length);
+        return true;
+    }
+    // The decoder builds its code from the lengths and refuses one that does
+    // not fill the code space exactly; it leaves the books after a refused
+    // one unset, and a second set-up divides by their zero sizes. A single
+    // used entry of one bit, half the space, is the one exception it takes.
+    bool Complete() const {
+        return used_ == 1 ? units_ == (uint64_t{1} << 31) : units_ == (uint64_t{1} << 32);
+    }
+
+private:
+    uint64_t used_ = 0;
+    uint64_t units_ = 0;
+};
+
+// Reads one codebook: its code lengths must make a complete code; its value
+// table is skipped.
 bool ReadCodebook(BitReader& in, Codebook& book) {
     uint32_t sync = 0, ordered = 0;
     if (!in.Read(24, sync) || sync != 0x564342) return false;
     if (!in.Read(16, book.dimensions) || !in.Read(24, book.entries) || !in.Read(1, ordered)) return false;
+    CodeSpace code;
     if (ordered) {
+        // Runs of entries, each run one bit longer than the one before.
         uint32_t length = 0;
         if (!in.Read(5, length)) return false;
-        for (uint32_t entry = 0; entry < book.entries;) {
+        ++length;
+        for (uint32_t entry = 0; entry < book.entries; ++length) {
             uint32_t number = 0;
             if (!in.Read(BitsFor(book.entries - entry), number) || number > book.entries - entry) return false;
+            if (number > 0 && !code.Add(length, number)) return false;
             entry += number;
         }
     } else {
@@ -75,9 +105,10 @@ bool ReadCodebook(BitReader& in, Codebook& book) {
         for (uint32_t entry = 0; entry < book.entries; ++entry) {
             uint32_t used = 1, length = 0;
             if (sparse && !in.Read(1, used)) return false;
-            if (used && !in.Read(5, length)) return false;
+            if (used && (!in.Read(5, length) || !code.Add(length + 1))) return false;
         }
     }
+    if (!code.Complete()) return false;
     uint32_t lookup = 0;
     if (!in.Read(4, lookup)) return false;
     if (lookup == 0) return true;
@@ -172,6 +203,10 @@ bool ReadResidue(BitReader& in, const std::unique_ptr<Codebook[]>& book, uint32_
     return true;
 }
 
+bool IsVorbisIdentification(const ogg_packet& packet) {
+    return packet.bytes >= 7 && packet.packet[0] == 1 && std::memcmp(packet.packet + 1, "vorbis", 6) == 0;
+}
+
 }  // namespace
 
 bool IsVorbisSetupSafe(const uint8_t* packet, size_t size) {
@@ -201,6 +236,7 @@ bool AreOggSetupHeadersSafe(FileBinary& file) {
         ogg_stream_state state{};
         int packets = 0;
         bool done = false;
+        bool other = false;
     };
     ogg_sync_state sync;
     ogg_sync_init(&sync);
@@ -224,7 +260,10 @@ bool AreOggSetupHeadersSafe(FileBinary& file) {
             ogg_stream_pagein(&stream.state, &page);
             ogg_packet packet;
             while (!stream.done && ogg_stream_packetout(&stream.state, &packet) == 1) {
-                if (++stream.packets < 3) continue;
+                // Other streams beside the sound (a video's pictures) are
+                // not the decoder's to set up.
+                if (++stream.packets == 1 && !IsVorbisIdentification(packet)) stream.done = stream.other = true;
+                if (stream.done || stream.packets < 3) continue;
                 stream.done = true;
                 safe = IsVorbisSetupSafe(packet.packet, static_cast<size_t>(packet.bytes));
             }
@@ -235,14 +274,17 @@ bool AreOggSetupHeadersSafe(FileBinary& file) {
         ogg_sync_wrote(&sync, static_cast<long>(got));
         more = got > 0;
     }
+    bool sound = false;
     for (auto& entry : streams) {
-        // A stream whose setup header never came cannot be decoded either.
+        // A stream whose setup header never came cannot be decoded either;
+        // one still without its first packet may yet be a sound.
         if (!entry.second.done) safe = false;
+        if (!entry.second.other) sound = true;
         ogg_stream_clear(&entry.second.state);
     }
     ogg_sync_clear(&sync);
     file.Seek(static_cast<int32_t>(start), FromStart);
-    return safe && !streams.empty();
+    return safe && sound;
 }
 
 }  // namespace Kestrix

@@ -105,8 +105,25 @@ TEST(XMLParser, MalformedFilesThrowTheFormatError)
         ADD_FAILURE() << "no error";
     } catch (const Kestrix::FileError& e) {
         const std::wstring& m = e.GetMessage();
-        EXPECT_EQ(m.rfind(L"XML format error in file 'data\\broken.xml' at position ", 0), 0u) << Kestrix::ToNarrow(m);
+        EXPECT_EQ(m.rfind(L"XML format error in file 'data/broken.xml' at position ", 0), 0u) << Kestrix::ToNarrow(m);
         EXPECT_NE(m.find(L": Start-end tags mismatch"), std::wstring::npos) << Kestrix::ToNarrow(m);
+    }
+    // A file read from the disk is named by its whole path, in one form.
+    {
+        TestSupport::TempDir dir;
+        ScopedFiles files(dir);
+        dir.Write("data/broken.xml", "<a><b></b>");
+        Node* root = nullptr;
+        try {
+            XMLParser().ParseFile("data\\broken.xml", root);
+            ADD_FAILURE() << "no error";
+        } catch (const Kestrix::FileError& e) {
+            const std::wstring& m = e.GetMessage();
+            EXPECT_NE(m.find(Kestrix::ConvertNarrowToWide(dir.Path().c_str()) + L"/data/broken.xml' at position "),
+                      std::wstring::npos)
+                << Kestrix::ToNarrow(m);
+            EXPECT_EQ(m.find(L'\\'), std::wstring::npos) << Kestrix::ToNarrow(m);
+        }
     }
 
     const char* broken[] = {"<a>", "<a></b>", "<a x='1></a>", "<a x=1/>", "<a><!-- x</a>", "<<a/>", "<a/><",

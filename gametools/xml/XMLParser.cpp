@@ -5,6 +5,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 
 #include <memory>
@@ -104,7 +105,7 @@ void ParseInto(Kestrix::FileTextual& file, XMLNode<T>*& root)
     const pugi::xml_parse_result result = document.load_buffer(data, binary->GetSize());
     // A document without an element is no error: the root stays null.
     if (result.status != pugi::status_ok && result.status != pugi::status_no_document_element) {
-        throw Kestrix::FileError(L"XML format error in file '" + binary->GetPath() + L"' at position " +
+        throw Kestrix::FileError(L"XML format error in file '" + Kestrix::ShownPath(binary->GetPath()) + L"' at position " +
                                  std::to_wstring(result.offset) + L": " +
                                  Kestrix::ConvertNarrowToWide(Describe(result.status, result)));
     }

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 namespace GameTools {
 
@@ -24,10 +26,109 @@ std::string Part(const std::string& text, size_t start, std::ptrdiff_t length) {
     return length < 0 ? text.substr(start) : text.substr(start, static_cast<size_t>(length));
 }
 
+// Lua's own text of a number (its "%.14g"), made here: converting it in the
+// state would allocate outside any protected call.
+std::string NumberText(lua_State* state, int index) {
+    char text[64];
+    std::snprintf(text, sizeof(text), LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(state, index)));
+    return text;
+}
+
 std::string ErrorValueText(lua_State* state) {
+    if (lua_type(state, -1) == LUA_TNUMBER) return NumberText(state, -1);
     size_t length = 0;
-    if (const char* text = lua_tolstring(state, -1, &length)) return std::string(text, length);
+    if (lua_type(state, -1) == LUA_TSTRING) {
+        const char* text = lua_tolstring(state, -1, &length);
+        return std::string(text, length);
+    }
     return std::string("(error object is a ") + luaL_typename(state, -1) + " value)";
+}
+
+// Every allocation of a script's state passes here: growth past the limit is
+// refused, which Lua raises as a memory error in the script. Shrinking and
+// freeing always succeed, as Lua expects.
+void* Allocate(void* budgetPointer, void* block, size_t oldSize, size_t newSize) {
+    auto* budget = static_cast<LuaScript::Budget*>(budgetPointer);
+    if (newSize == 0) {
+        std::free(block);
+        budget->used -= oldSize;
+        return nullptr;
+    }
+    if (newSize > oldSize) {
+        const size_t room = budget->limits.memoryBytes - std::min(budget->used, budget->limits.memoryBytes);
+        if (newSize - oldSize > room) {
+            budget->memoryRefused = true;
+            return nullptr;
+        }
+    }
+    void* grown = std::realloc(block, newSize);
+    if (!grown) return nullptr;
+    budget->used = budget->used - oldSize + newSize;
+    return grown;
+}
+
+// How many instructions run between two looks at the budget.
+constexpr int kInstructionStep = 1000;
+
+// Counts the instructions of every coroutine of the state against the one
+// budget of the call. Once past it, every further instruction raises the
+// error again, so a script's own pcall cannot swallow it and go on.
+void CountInstructions(lua_State* state, lua_Debug*) {
+    void* budgetPointer = nullptr;
+    lua_getallocf(state, &budgetPointer);
+    auto* budget = static_cast<LuaScript::Budget*>(budgetPointer);
+    const int count = lua_gethookcount(state);
+    if (!budget->instructionsPassed) {
+        budget->executed += static_cast<uint64_t>(count);
+        if (budget->executed < budget->limits.instructions) {
+            // A coroutine left at every instruction by an earlier call counts
+            // in steps again.
+            if (count != kInstructionStep) lua_sethook(state, CountInstructions, LUA_MASKCOUNT, kInstructionStep);
+            return;
+        }
+        budget->instructionsPassed = true;
+    }
+    lua_sethook(state, CountInstructions, LUA_MASKCOUNT, 1);
+    luaL_error(state, "instruction limit of %d per call passed", static_cast<int>(budget->limits.instructions));
+}
+
+int WriteDump(lua_State*, const void* bytes, size_t size, void* out) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), size);
+    return 0;
+}
+
+// The header this build's Lua writes in front of a dumped chunk.
+std::string DumpHeader() {
+    std::string dumped;
+    lua_State* state = luaL_newstate();
+    if (state && luaL_loadstring(state, "") == 0) lua_dump(state, WriteDump, &dumped);
+    if (state) lua_close(state);
+    // Signature, version, format, byte order, four sizes and the number kind.
+    return dumped.substr(0, std::min<size_t>(dumped.size(), 12));
+}
+
+// Lua collects nothing when an allocation fails: what the failed call left
+// behind is collected at once, so the script's next call has its room back.
+// Protected, since finalizers run script code.
+int CollectGarbage(lua_State* state) {
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+struct EntryCall {
+    const char* name;
+    SceneTools::ScenePlayer* player;
+};
+
+// Pushing the function and the player allocates, so it runs inside the
+// protected call too.
+int CallEntry(lua_State* state) {
+    const auto* call = static_cast<const EntryCall*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    lua_getglobal(state, call->name);
+    SceneTools::PushScenePlayer(state, call->player);
+    lua_call(state, 1, 0);
+    return 0;
 }
 
 Kestrix::FileManager& Files() {
@@ -36,16 +137,14 @@ Kestrix::FileManager& Files() {
     return *files;
 }
 
-bool IsPrecompiled(const std::vector<char>& bytes) {
-    const size_t signature = sizeof(LUA_SIGNATURE) - 1;
-    return bytes.size() >= signature && std::equal(bytes.begin(), bytes.begin() + signature, LUA_SIGNATURE);
-}
-
 }  // namespace
 
+int LuaScript::running_ = 0;
+
 LuaScript::LuaScript(const std::string& fileName, const std::vector<std::string>& includeFiles,
-                     SceneTools::ScriptBinder* binder)
+                     SceneTools::ScriptBinder* binder, const LuaScriptLimits& limits)
     : fileName_(fileName), includeFiles_(includeFiles), binder_(binder) {
+    budget_.limits = limits;
     try {
         Init();
     } catch (...) {
@@ -65,8 +164,13 @@ std::string LuaScript::PrecompiledPath(const std::string& path) {
     return path.substr(0, dot + 1) + "luc";
 }
 
+bool LuaScript::HasThisLuaHeader(const std::vector<char>& bytes) {
+    static const std::string header = DumpHeader();
+    return header.size() == 12 && bytes.size() >= header.size() && std::equal(header.begin(), header.end(), bytes.begin());
+}
+
 void LuaScript::Init() {
-    state_ = luaL_newstate();
+    state_ = lua_newstate(Allocate, &budget_);
     if (!state_ || !SceneTools::OpenScriptLibraries(state_) ||
         lua_cpcall(state_, SceneTools::OpenScenePlayerBindings, nullptr) != 0)
         Kestrix::LogAbort(L"Error open virtual machine lua");
@@ -79,20 +183,23 @@ void LuaScript::Init() {
 void LuaScript::RunFile(const std::string& path) {
     chunks_.push_back(std::make_unique<LuaChunk>());
     bool loaded = false;
+    std::string error;
     try {
-        loaded = ReadAndLoad(path, *chunks_.back());
-    } catch (const Kestrix::FileError& error) {
-        Kestrix::LogAbort(error.GetMessage());
+        loaded = ReadAndLoad(path, *chunks_.back(), error);
+    } catch (const Kestrix::FileError& fileError) {
+        Kestrix::LogAbort(fileError.GetMessage());
     }
     if (!loaded) {
-        ReportError();
-        lua_pop(state_, 1);
+        ReportErrorText(error);
         return;
     }
-    RunLoaded();
+    const int base = lua_gettop(state_) - 1;
+    RunLimited([this] { return lua_pcall(state_, 0, LUA_MULTRET, 0); });
+    // Nothing reads what a file returns.
+    lua_settop(state_, base);
 }
 
-bool LuaScript::ReadAndLoad(const std::string& path, LuaChunk& chunk) {
+bool LuaScript::ReadAndLoad(const std::string& path, LuaChunk& chunk, std::string& error) {
     const std::string compiled = PrecompiledPath(path);
     if (Files().Exists(compiled)) {
         std::unique_ptr<Kestrix::FileBinary> file = Files().OpenRead(compiled, Kestrix::FileManager::kTextReadThreshold);
@@ -101,65 +208,90 @@ bool LuaScript::ReadAndLoad(const std::string& path, LuaChunk& chunk) {
         if (!chunk.bytes.empty()) file->Read(1, chunk.bytes.data(), static_cast<uint32_t>(chunk.bytes.size()), &got);
         chunk.bytes.resize(got);
         chunk.precompiled = true;
+        // Lua does not check precompiled code: only chunks with the header
+        // this build's Lua writes are handed to it, and they load under the
+        // memory limit, so a damaged size is refused rather than allocated.
+        std::string why = "not made by this build's Lua";
+        if (HasThisLuaHeader(chunk.bytes) && LoadChunk(chunk, why)) return true;
         // A damaged or foreign ".luc" need not cost the scene its script
         // while the text it was made from is there.
-        if (LoadChunk(chunk)) return true;
-        if (!Files().Exists(path)) return false;
+        if (!Files().Exists(path)) {
+            error = "precompiled file \"" + compiled + "\" does not load (" + why + ")";
+            return false;
+        }
         Kestrix::LogWarning(L"Lua script: precompiled file \"" + Kestrix::ToWide(compiled) + L"\" does not load (" +
-                            Kestrix::ToWide(ErrorValueText(state_)) + L"); running \"" + Kestrix::ToWide(path) +
-                            L"\" instead");
-        lua_pop(state_, 1);
+                            Kestrix::ToWide(why) + L"); running \"" + Kestrix::ToWide(path) + L"\" instead");
         chunk.bytes.clear();
         chunk.precompiled = false;
     }
     Files().OpenTextRead(path)->ReadAll(chunk.source);
-    return LoadChunk(chunk);
+    return LoadChunk(chunk, error);
 }
 
-bool LuaScript::LoadChunk(const LuaChunk& chunk) {
-    if (chunk.precompiled) {
-        if (!IsPrecompiled(chunk.bytes)) {
-            lua_pushliteral(state_, "not a precompiled chunk");
-            return false;
-        }
-        return luaL_loadbuffer(state_, chunk.bytes.data(), chunk.bytes.size(), nullptr) == 0;
-    }
+bool LuaScript::LoadChunk(const LuaChunk& chunk, std::string& error) {
+    budget_.memoryRefused = false;
     // The text names itself, so Lua's messages quote its first line.
-    return luaL_loadbuffer(state_, chunk.source.data(), chunk.source.size(), chunk.source.c_str()) == 0;
+    const int status = chunk.precompiled
+                           ? luaL_loadbuffer(state_, chunk.bytes.data(), chunk.bytes.size(), nullptr)
+                           : luaL_loadbuffer(state_, chunk.source.data(), chunk.source.size(), chunk.source.c_str());
+    if (status == 0) return true;
+    error = status == LUA_ERRMEM && budget_.memoryRefused ? "memory limit passed while loading" : ErrorValueText(state_);
+    lua_pop(state_, 1);
+    return false;
 }
 
-void LuaScript::RunLoaded() {
-    const int base = lua_gettop(state_) - 1;
-    const int status = lua_pcall(state_, 0, LUA_MULTRET, 0);
+template <typename Call>
+void LuaScript::RunLimited(Call call) {
+    const int base = lua_gettop(state_);
+    budget_.memoryRefused = false;
+    budget_.executed = 0;
+    budget_.instructionsPassed = false;
+    lua_sethook(state_, CountInstructions, LUA_MASKCOUNT,
+                static_cast<int>(std::min<uint32_t>(budget_.limits.instructions, kInstructionStep)));
+    ++running_;
+    const int status = call();
+    --running_;
     RethrowPendingError(base);
-    if (status != 0) ReportError();
-    // Nothing reads what a file returns.
-    lua_settop(state_, base);
+    if (status == 0) return;
+    if (budget_.instructionsPassed) {
+        if (!budget_.instructionsReported) ReportError();
+        budget_.instructionsReported = true;
+    } else if (status == LUA_ERRMEM && budget_.memoryRefused) {
+        if (!budget_.memoryReported)
+            ReportErrorText("memory limit of " + std::to_string(budget_.limits.memoryBytes >> 20) + " MB passed");
+        budget_.memoryReported = true;
+        lua_settop(state_, base);
+        if (lua_cpcall(state_, CollectGarbage, nullptr) != 0) lua_settop(state_, base);
+    } else {
+        ReportError();
+    }
 }
 
 void LuaScript::CallFunction(const std::string& name, SceneTools::ScenePlayer* player) {
     const int base = lua_gettop(state_);
-    lua_getglobal(state_, name.c_str());
-    SceneTools::PushScenePlayer(state_, player);
-    const int status = lua_pcall(state_, 1, 0, 0);
-    RethrowPendingError(base);
-    if (status != 0) {
-        ReportError();
-        lua_pop(state_, 1);
-    }
+    EntryCall call{name.c_str(), player};
+    RunLimited([&] { return lua_cpcall(state_, CallEntry, &call); });
+    lua_settop(state_, base);
 }
 
 void LuaScript::RethrowPendingError(int base) {
     // Also after a call that succeeded: a script may have caught the error
     // with pcall, but what the engine meant to end must still end it.
-    if (std::exception_ptr error = SceneTools::TakePendingError(state_)) {
-        lua_settop(state_, base);
+    std::exception_ptr error = SceneTools::TakePendingError(state_);
+    if (!error) return;
+    try {
         std::rethrow_exception(error);
+    } catch (const ScriptArgumentError&) {
+        // Already the script's own error, raised in the binding.
+    } catch (...) {
+        lua_settop(state_, base);
+        throw;
     }
 }
 
-void LuaScript::ReportError() {
-    const std::string message = ErrorValueText(state_);
+void LuaScript::ReportError() { ReportErrorText(ErrorValueText(state_)); }
+
+void LuaScript::ReportErrorText(const std::string& message) {
     std::string text = "Lua script: Error in file \"" + fileName_ + "\"";
     const size_t function = message.find("function");
     const size_t bracket = message.find("]:");
@@ -185,16 +317,17 @@ void LuaScript::CollectGlobals() {
     lua_pushvalue(state_, LUA_GLOBALSINDEX);
     lua_pushnil(state_);
     while (lua_next(state_, -2) != 0) {
-        // A copy of the key is read as text: converting the key itself would
-        // break the walk.
-        lua_pushvalue(state_, -2);
-        const int type = lua_type(state_, -1);
-        if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+        // A number key is written as text here: converting it in place would
+        // break the walk, and a copy would allocate in the state.
+        const int type = lua_type(state_, -2);
+        if (type == LUA_TSTRING) {
             size_t length = 0;
-            const char* key = lua_tolstring(state_, -1, &length);
+            const char* key = lua_tolstring(state_, -2, &length);
             globalNames_.insert(std::string(key, length));
+        } else if (type == LUA_TNUMBER) {
+            globalNames_.insert(NumberText(state_, -2));
         }
-        lua_pop(state_, 2);
+        lua_pop(state_, 1);
     }
     lua_pop(state_, 1);
 }

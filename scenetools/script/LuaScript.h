@@ -5,8 +5,10 @@
 // the globals it defined are collected once, after it ran, so callers can
 // skip a script that lacks a function without touching its state.
 
+#include "engine/core/Error.h"
 #include "scenetools/script/LuaChunk.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -22,12 +24,31 @@ class ScriptBinder;
 
 namespace GameTools {
 
+// What one script may take: the bytes its state may hold, and the Lua
+// instructions one call from the engine may run (its code in every
+// coroutine together). Past either the call fails as a script error.
+struct LuaScriptLimits {
+    static constexpr uint32_t kDefaultMemoryMegabytes = 64;
+    static constexpr uint32_t kDefaultInstructions = 10000000;
+
+    size_t memoryBytes = size_t{kDefaultMemoryMegabytes} << 20;
+    uint32_t instructions = kDefaultInstructions;
+};
+
+// Thrown by a service a script called with arguments it cannot serve (a
+// layer, animation or kind the scene lacks): the script's call fails with
+// this text, and the game goes on.
+class ScriptArgumentError : public Kestrix::Error {
+public:
+    using Error::Error;
+};
+
 class LuaScript {
 public:
     // Runs the includes and the script. Aborts through the log when no state
     // can be made or a file cannot be read; Lua errors are only logged.
     LuaScript(const std::string& fileName, const std::vector<std::string>& includeFiles,
-              SceneTools::ScriptBinder* binder);
+              SceneTools::ScriptBinder* binder, const LuaScriptLimits& limits = LuaScriptLimits());
     virtual ~LuaScript();
     LuaScript(const LuaScript&) = delete;
     LuaScript& operator=(const LuaScript&) = delete;
@@ -51,27 +72,50 @@ public:
     // The ".luc" companion of a script path: the file name's extension
     // replaced, or "luc" appended when it has none.
     static std::string PrecompiledPath(const std::string& path);
+    // Whether precompiled bytes begin with the header this build's Lua
+    // writes (version, format, byte order, sizes of int, size_t,
+    // instruction and number).
+    static bool HasThisLuaHeader(const std::vector<char>& bytes);
+    // True while the engine's call into some script runs.
+    static bool IsRunning() { return running_ > 0; }
+
+    // What the state's allocator and instruction hook keep for one call.
+    struct Budget {
+        LuaScriptLimits limits;
+        size_t used = 0;
+        bool memoryRefused = false;
+        uint64_t executed = 0;
+        bool instructionsPassed = false;
+        // Each limit is logged the first time only.
+        bool memoryReported = false;
+        bool instructionsReported = false;
+    };
 
 private:
     void Init();
     void RunFile(const std::string& path);
     // Reads the file (its ".luc" when there is one) into the chunk and loads
-    // it; false leaves Lua's error value on the stack instead of a function.
-    bool ReadAndLoad(const std::string& path, LuaChunk& chunk);
-    // Loads the chunk into a function on the stack; false leaves Lua's error
-    // value there instead.
-    bool LoadChunk(const LuaChunk& chunk);
-    // Runs the function on the stack under a protected call.
-    void RunLoaded();
+    // it into a function on the stack; false leaves nothing there and the
+    // reason in `error`.
+    bool ReadAndLoad(const std::string& path, LuaChunk& chunk, std::string& error);
+    bool LoadChunk(const LuaChunk& chunk, std::string& error);
+    // Runs `call` (a lua_pcall or lua_cpcall) under the limits and reports
+    // how it failed.
+    template <typename Call>
+    void RunLimited(Call call);
     void CollectGlobals();
     void Close();
-    // Drops the stack to `base` and rethrows when a binding left a C++ error
-    // behind.
+    // Rethrows what a binding threw, other than an argument error (already
+    // the script's own error), after dropping the stack to `base`.
     void RethrowPendingError(int base);
+    void ReportErrorText(const std::string& message);
+
+    static int running_;
 
     std::string fileName_;
     std::vector<std::string> includeFiles_;
     SceneTools::ScriptBinder* binder_ = nullptr;
+    Budget budget_;
     lua_State* state_ = nullptr;
     std::set<std::string> globalNames_;
     std::vector<std::unique_ptr<LuaChunk>> chunks_;

@@ -10,6 +10,7 @@
 
 namespace GameTools {
 class LuaScript;
+struct LuaScriptLimits;
 }
 
 namespace SceneTools {
@@ -19,7 +20,8 @@ class ScriptBinder;
 
 class SceneScriptManager {
 public:
-    // `owner` is handed to every script function; not owned.
+    // `owner` is handed to every script function; not owned. Registers the
+    // limits' console variables with the configuration there is.
     explicit SceneScriptManager(ScenePlayer* owner);
     virtual ~SceneScriptManager();
     SceneScriptManager(const SceneScriptManager&) = delete;
@@ -41,6 +43,9 @@ public:
     const std::map<std::string, std::unique_ptr<GameTools::LuaScript>>& GetScripts() const { return scripts_; }
 
     static std::string ScriptKey(const std::string& fileName);
+    // The limits new scripts get: the console variables "lua_memory_limit_mb"
+    // and "lua_instruction_limit", or their defaults.
+    static GameTools::LuaScriptLimits CurrentLimits();
 
 private:
     ScenePlayer* owner_ = nullptr;

@@ -13,6 +13,8 @@
 #include <lua.hpp>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,11 @@ protected:
     }
 
     std::vector<std::wstring> Errors() const { return world.Messages(Kestrix::MessageError); }
+
+    std::string ReadData(const std::string& name) const {
+        std::ifstream in(world.engine.DataPath() + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     SceneTests::SceneTestWorld world;
 };
@@ -119,6 +126,64 @@ TEST_F(LuaScriptTest, ACompanionThatDoesNotLoadFallsBackToTheTextWithAWarning) {
     LuaScript alone(world.DataName("data/scripts/alone.lua"), {}, nullptr);
     EXPECT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(alone.GetGlobalNames().count("which") == 0);
+}
+
+// Lua does not check precompiled code: a ".luc" is taken only when this
+// build's Lua wrote its header, and it loads under the memory limit, so a
+// damaged size is refused instead of allocated. Either way the text beside it
+// runs, or without one the script is refused with one error.
+TEST_F(LuaScriptTest, PrecompiledFilesLoadOnlyWithThisLuasHeaderAndUnderTheMemoryLimit) {
+    Script("c.lua", "which = 'text'\n");
+    Compile("c.luc", "which = 'compiled'\nlabel = 'a constant of the chunk'\n");
+    const std::string good = ReadData("data/scripts/c.luc");
+    ASSERT_GT(good.size(), 12u);
+    ASSERT_TRUE(LuaScript::HasThisLuaHeader(std::vector<char>(good.begin(), good.end())));
+    const size_t constant = good.find("a constant of the chunk");
+    ASSERT_NE(constant, std::string::npos);
+    auto changed = [&](size_t at, char value) {
+        std::string bytes = good;
+        bytes[at] = value;
+        return bytes;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"another version", changed(4, '\x52')},
+        {"another format", changed(5, '\x01')},
+        {"another byte order", changed(6, '\x00')},
+        {"another size of int", changed(7, '\x08')},
+        {"another size of size_t", changed(8, '\x04')},
+        {"another size of instruction", changed(9, '\x08')},
+        {"another size of number", changed(10, '\x04')},
+        {"integral numbers", changed(11, '\x01')},
+        // The first size of the chunk: 64 TiB asked for its source name.
+        {"a bit flipped at 0x11", changed(0x11, static_cast<char>(good[0x11] ^ 0x40))},
+        {"a constant's size damaged", changed(constant - 2, '\x7f')},
+        {"a constant of no type", changed(constant - 9, '\x09')},
+        {"cut in its constants", good.substr(0, constant + 4)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        world.ClearLog();
+        world.Write("data/scripts/c.luc", bytes);
+        LuaScript withText(world.DataName("data/scripts/c.lua"), {}, nullptr);
+        EXPECT_EQ(Global(withText, "which"), "text");
+        EXPECT_TRUE(world.Logged(Kestrix::MessageWarning, L"precompiled file \"data\\scripts\\c.luc\" does not load"));
+        EXPECT_TRUE(Errors().empty());
+
+        world.ClearLog();
+        world.Write("data/scripts/alone.luc", bytes);
+        LuaScript alone(world.DataName("data/scripts/alone.lua"), {}, nullptr);
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_NE(Errors()[0].find(L"precompiled file \"data\\scripts\\alone.luc\" does not load ("), std::wstring::npos)
+            << Kestrix::ToNarrow(Errors()[0]);
+        EXPECT_EQ(alone.GetGlobalNames().count("which"), 0u);
+    }
+    // Whole, it runs in place of the text.
+    world.ClearLog();
+    world.Write("data/scripts/c.luc", good);
+    LuaScript script(world.DataName("data/scripts/c.lua"), {}, nullptr);
+    EXPECT_EQ(Global(script, "which"), "compiled");
+    EXPECT_EQ(Global(script, "label"), "a constant of the chunk");
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(LuaScriptTest, TextScriptsAreReadThroughTheirByteOrderMark) {

@@ -70,6 +70,15 @@ protected:
 
     std::vector<std::wstring> Plain() const { return world.Messages(Kestrix::MessagePlain); }
 
+    // After a failed call the script's stack is as it was and its function
+    // "alive" still answers.
+    void ExpectWhole(ScenePlayer& scene) {
+        EXPECT_EQ(lua_gettop(State(scene)), 0);
+        world.ClearLog();
+        scene.GetScriptManager()->CallFunction("alive");
+        EXPECT_EQ(Plain(), std::vector<std::wstring>{L"alive"});
+    }
+
     SceneTests::SceneTestWorld world;
 };
 
@@ -260,24 +269,151 @@ TEST_F(SceneScriptBindingsTest, AnUpdateThatFailsEveryFrameIsLoggedEachTimeAndLe
               L"expected.\n!");
 }
 
+// What a scene cannot serve (a layer, an animation, a kind it lacks, a
+// control of another kind) fails the script's call with the service's text,
+// through every binding that looks such things up; the game goes on.
+TEST_F(SceneScriptBindingsTest, ArgumentsTheSceneCannotServeAreScriptErrorsOfEveryBinding) {
+    const std::pair<const char*, const wchar_t*> cases[] = {
+        {"scene:is_button_pushed('nowhere')", L"Function IsButtonPushed(): Can't find button 'nowhere' in scene!"},
+        {"scene:is_button_pushed('box')", L"Function IsButtonPushed(): Layer 'box' is not a button!"},
+        {"scene:get_check_box_state('button')", L"Function GetCheckBoxState(): Layer 'button' is not a checkbox!"},
+        {"scene:get_edit_box_value('room')", L"Function GetEditBoxValue(): Layer 'room' is not an editbox!"},
+        {"scene:is_animation_complete('nonsense', 'room')",
+         L"Function IsAnimationComplete(): Unknown sub animation type 'nonsense'!"},
+        {"scene:is_animation_complete('fade', 'nowhere')", L"Function IsAnimationComplete(): Cannot find layer 'nowhere'!"},
+        {"scene:is_animation_complete('text_label', 'room')", L"IsSubAnimationComplete: Cannot find sub animation with type"},
+        {"scene:is_playing_animation('text_label', 'room')", L"IsPlayingSubAnimation: Cannot find sub animation with type"},
+        {"scene:play_animation_on_layer('missing', 'room')",
+         L"Function PlayAnimationOnLayer(): Can't find animation with name 'missing'!"},
+        {"scene:play_animation_on_layer('show', 'nowhere')",
+         L"Function PlayAnimationOnLayer(): Can't find layer with name 'nowhere'!"},
+        {"scene:get_slider_tick('room')", L"Cannot find slider 'room'!"},
+        {"scene:get_slider_tick_count('nowhere')", L"Cannot find slider 'nowhere'!"},
+    };
+    for (const auto& [call, text] : cases) {
+        SCOPED_TRACE(call);
+        // The room's fade plays from the first frame on, so the room has an
+        // animation to look into.
+        auto scene = Scene(std::string("function alive() Write('alive') end\n"
+                                       "function update(scene) if scene:get_scene_time() > 0.15 then ") +
+                           call + " end end\n");
+        world.ClearLog();
+        for (int frame = 0; frame < 2; ++frame) EXPECT_NO_THROW(Frame(*scene));
+        const std::vector<std::wstring> errors = world.Messages(Kestrix::MessageError);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(L"\nLua script: Error in file \"data\\scenes\\test\\main.lua\" ", 0), 0u);
+        EXPECT_NE(errors[0].find(text), std::wstring::npos) << Kestrix::ToNarrow(errors[0]);
+        EXPECT_EQ(world.Count(Kestrix::MessageFatal), 0u);
+        ExpectWhole(*scene);
+    }
+    // A script may catch it like any error of its own.
+    auto scene = Scene("function update(scene) show('caught', pcall(scene.is_animation_complete, scene, 'x', 'room')) end\n");
+    world.ClearLog();
+    Frame(*scene);
+    EXPECT_TRUE(world.Messages(Kestrix::MessageError).empty());
+    ASSERT_EQ(Plain().size(), 1u);
+    EXPECT_EQ(Plain()[0].rfind(L"caught: false,Scene '", 0), 0u);
+    // From the engine's own code the same request is a fault that ends it.
+    EXPECT_THROW(scene->IsAnimationComplete("x", "room"), Kestrix::FatalError);
+}
+
+// Data the engine cannot play, reached through a binding, still ends the
+// frame, even when the script wraps the call in pcall.
 TEST_F(SceneScriptBindingsTest, AnEngineErrorUnderABindingEndsTheFrameEvenThroughPcall) {
+    std::string broken = kScene;
+    broken.replace(broken.find("</animations>"), 0, "<broken><shader to_frame='1' loop='1'/></broken>");
     const char* scripts[] = {
-        "function alive() Write('alive') end\nfunction update(scene) scene:is_button_pushed('nowhere') end\n",
+        "function alive() Write('alive') end\nfunction update(scene) scene:play_animation_on_layer('broken', 'room') end\n",
         "function alive() Write('alive') end\n"
-        "function update(scene) pcall(scene.is_button_pushed, scene, 'nowhere') end\n",
+        "function update(scene) pcall(scene.play_animation_on_layer, scene, 'broken', 'room') end\n",
     };
     for (const char* script : scripts) {
         SCOPED_TRACE(script);
-        auto scene = Scene(script);
+        world.Write("data/scenes/test/show.lua", kShow);
+        world.Write("data/scenes/test/main.lua", script);
+        auto scene = world.MakeScene(broken);
+        scene->Start();
         world.BeginFrame(0.1f);
         EXPECT_THROW(scene->Update(), Kestrix::FatalError);
-        EXPECT_TRUE(world.Logged(Kestrix::MessageFatal, L"Function IsButtonPushed(): Can't find button 'nowhere'"));
-        EXPECT_EQ(lua_gettop(State(*scene)), 0);
-        // The script is whole afterwards.
-        world.ClearLog();
-        scene->GetScriptManager()->CallFunction("alive");
-        EXPECT_EQ(Plain(), std::vector<std::wstring>{L"alive"});
+        EXPECT_TRUE(world.Logged(Kestrix::MessageFatal, L"both 'to_frame' and 'loop' attributes specified"));
+        ExpectWhole(*scene);
     }
+}
+
+// A script that runs away fails its call within the first stepped second, is
+// reported once, and the scene around it goes on: its animation plays, it
+// draws, and the script's other functions still answer.
+TEST_F(SceneScriptBindingsTest, RunawayScriptsFailTheirCallsWithinTheLimitsWhileTheSceneGoesOn) {
+    const std::pair<const char*, const wchar_t*> cases[] = {
+        {"while true do end", L"instruction limit of 10000000 per call passed"},
+        // A script's own pcall does not let it run on past the limit.
+        {"while true do pcall(function() while true do end end) end", L"instruction limit of 10000000 per call passed"},
+        {"local co = coroutine.wrap(function() while true do end end) co()",
+         L"instruction limit of 10000000 per call passed"},
+        {"local t = {} for i = 1, 1e9 do t[i] = i end", L"memory limit of 64 MB passed"},
+        {"local s = string.rep('x', 2^30)", L"memory limit of 64 MB passed"},
+    };
+    for (const auto& [body, text] : cases) {
+        SCOPED_TRACE(body);
+        auto scene = Scene(std::string("function alive() Write('alive') end\nfunction update(scene) ") + body + " end\n");
+        world.ClearLog();
+        for (int frame = 0; frame < 10; ++frame) {
+            Frame(*scene);
+            world.Draw();
+            if (frame == 0) {
+                const std::vector<std::wstring> errors = world.Messages(Kestrix::MessageError);
+                ASSERT_EQ(errors.size(), 1u);
+                EXPECT_EQ(errors[0].rfind(L"\nLua script: Error in file \"data\\scenes\\test\\main.lua\" ", 0), 0u);
+                EXPECT_NE(errors[0].find(text), std::wstring::npos) << Kestrix::ToNarrow(errors[0]);
+            }
+        }
+        // Reported once, though every frame's call failed the same way.
+        EXPECT_EQ(world.Messages(Kestrix::MessageError).size(), 1u);
+        EXPECT_NEAR(scene->GetSceneTime(), 1.0f, 0.001f);
+        EXPECT_TRUE(scene->IsPlayingAnimation("fade", "room"));
+        ExpectWhole(*scene);
+    }
+}
+
+// Far below the limits, a script that works hard each frame is untouched.
+TEST_F(SceneScriptBindingsTest, AnOrdinaryScriptIsUntouchedByTheLimits) {
+    auto scene = Scene(
+        "kept = {}\n"
+        "function update(scene)\n"
+        "  local sum = 0\n"
+        "  for i = 1, 100000 do sum = sum + i end\n"
+        "  kept[#kept + 1] = string.rep('y', 100000)\n"
+        "  scene:set_var('sum', tostring(sum))\n"
+        "end\n");
+    for (int frame = 0; frame < 20; ++frame) Frame(*scene);
+    EXPECT_TRUE(world.Messages(Kestrix::MessageError).empty());
+    EXPECT_EQ(scene->GetVar("sum"), "5000050000");
+}
+
+// The limits are console variables, read when a script is made.
+TEST_F(SceneScriptBindingsTest, TheLimitsAreConsoleVariables) {
+    auto first = Scene("function update(scene) end\n");
+    world.config.SetValueText("lua_memory_limit_mb", "1");
+    world.config.SetValueText("lua_instruction_limit", "5000");
+    const GameTools::LuaScriptLimits limits = SceneTools::SceneScriptManager::CurrentLimits();
+    EXPECT_EQ(limits.memoryBytes, size_t{1} << 20);
+    EXPECT_EQ(limits.instructions, 5000u);
+    const std::pair<const char*, const wchar_t*> cases[] = {
+        {"for i = 1, 10000 do end", L"instruction limit of 5000 per call passed"},
+        {"local s = string.rep('x', 2^20)", L"memory limit of 1 MB passed"},
+    };
+    for (const auto& [body, text] : cases) {
+        auto scene = Scene(std::string("function update(scene) ") + body + " end\n");
+        world.ClearLog();
+        Frame(*scene);
+        ASSERT_EQ(world.Messages(Kestrix::MessageError).size(), 1u) << body;
+        EXPECT_NE(world.Messages(Kestrix::MessageError)[0].find(text), std::wstring::npos) << body;
+    }
+    // Nonsense falls back to the defaults.
+    world.config.SetValueText("lua_memory_limit_mb", "-3");
+    world.config.SetValueText("lua_instruction_limit", "0");
+    EXPECT_EQ(SceneTools::SceneScriptManager::CurrentLimits().memoryBytes, size_t{64} << 20);
+    EXPECT_EQ(SceneTools::SceneScriptManager::CurrentLimits().instructions, 10000000u);
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ void EmitMessage(j_common_ptr cinfo, int level)
 {
     if (level >= 0) return;  // trace output
     JpegErrors* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
-    if (cinfo->err->msg_code == JWRN_JPEG_EOF) errors->truncated = true;
+    // The data running out, and a segment cut short by the next marker, both
+    // mean the rest of the picture would be made up.
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER) errors->truncated = true;
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
     LogWarning(ConvertNarrowToWide(text));
@@ -101,15 +103,19 @@ void EmitMessage(j_common_ptr cinfo, int level)
 void OutputMessage(j_common_ptr) {}
 
 // Each 8 x 8 block a sequential Huffman-coded picture holds costs at least
-// two bits (a DC code and an end-of-block code); a file shorter than that
-// cannot hold the picture its frame header claims.
+// two bits (a DC code and an end-of-block code); a progressive one at least
+// one (its DC code: the AC scans may run whole bands of blocks into one
+// end-of-band code). A file shorter than that cannot hold the picture its
+// frame header claims, and a progressive decoder would otherwise set aside
+// the coefficients of the whole claimed picture before reading any of it.
 bool TooShortForBlocks(const jpeg_decompress_struct& cinfo, uint64_t fileBytes)
 {
-    if (cinfo.progressive_mode || cinfo.arith_code) return false;
+    if (cinfo.arith_code) return false;
     uint64_t blocks = 0;
     for (int i = 0; i < cinfo.num_components; ++i)
         blocks += static_cast<uint64_t>(cinfo.comp_info[i].width_in_blocks) * cinfo.comp_info[i].height_in_blocks;
-    return fileBytes < blocks / 4;
+    const uint64_t bitsPerBlock = cinfo.progressive_mode ? 1 : 2;
+    return fileBytes * 8 < blocks * bitsPerBlock;
 }
 
 // Returns 1 for success, 0 for a refused file (message in errors.message),

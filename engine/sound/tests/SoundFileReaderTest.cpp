@@ -6,8 +6,10 @@
 #include "engine/sound/tests/SoundTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace Kestrix;
 using namespace SoundTest;
@@ -227,6 +229,39 @@ TEST_F(SoundFileReaderTest, DamagedOggIsRefusedOrEndsTheRead) {
     } catch (const FileError& error) {
         EXPECT_NE(std::wstring::npos, error.GetMessage().find(L"incorrect format"));
     }
+}
+
+// A Theora video's sound track beside its pictures: the pictures' stream is
+// not the sound decoder's, and the track decodes exactly as vorbisfile alone
+// decodes it.
+TEST_F(SoundFileReaderTest, TheSoundTrackOfATheoraClipDecodesExactly) {
+    const std::string path = env.engine.DataPath() + "/clip.ogv";
+    const std::string command = "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=10 -f lavfi -i "
+                                "sine=frequency=440:sample_rate=22050 -t 2 -c:v libtheora -q:v 8 -c:a libvorbis -ac 2 '" +
+                                path + "'";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+
+    std::string expected;
+    OggVorbis_File raw;
+    ASSERT_EQ(0, ov_fopen(path.c_str(), &raw));
+    char buffer[4096];
+    for (long got; (got = ov_read(&raw, buffer, sizeof buffer, 0, 2, 1, nullptr)) != 0;) {
+        ASSERT_GT(got, 0);
+        expected.append(buffer, static_cast<size_t>(got));
+    }
+    ov_clear(&raw);
+    ASSERT_GT(expected.size(), 22050u * 4);
+
+    SoundFileReaderOGG reader("clip.ogv");
+    EXPECT_EQ(2u, reader.GetChannels());
+    EXPECT_EQ(22050u, reader.GetSampleRate());
+    EXPECT_EQ(expected.size(), reader.GetDataSize());
+    bool end = false;
+    EXPECT_TRUE(expected == ReadAll(reader, 5000, &end));
+    EXPECT_TRUE(end);
+    reader.Rewind();
+    EXPECT_TRUE(expected == ReadAll(reader, 4096));
+    EXPECT_EQ(0u, env.ErrorCount());
 }
 
 }  // namespace

@@ -382,15 +382,91 @@ TEST(ImageJPEG, DamagedFilesAreRefused)
     }
 }
 
-TEST(ImageJPEG, StreamsFromDiskInBlocks)
+namespace {
+
+std::vector<uint8_t> Noise(size_t size)
 {
-    // Noise does not compress, so the file spans several 4 KB blocks.
-    std::vector<uint8_t> noise(128 * 128 * 3);
+    std::vector<uint8_t> noise(size);
     uint32_t state = 1;
     for (auto& v : noise) {
         state = state * 1103515245u + 12345u;
         v = static_cast<uint8_t>(state >> 24);
     }
+    return noise;
+}
+
+// libjpeg's own decoding, rows top-down.
+Bytes DecodeWithLibjpeg(const Bytes& jpeg)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    const size_t stride = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
+    Bytes out(stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = &out[cinfo.output_scanline * stride];
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return out;
+}
+
+// The first scan's entropy-coded data starts after its header.
+size_t FirstScanData(const Bytes& jpeg)
+{
+    for (size_t i = 2; i + 4 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
+    return 0;
+}
+
+}  // namespace
+
+TEST(ImageJPEG, ProgressivePicturesDecodeAsLibjpegDecodesThem)
+{
+    const std::vector<uint8_t> noise = Noise(48 * 40 * 3);
+    for (int components : {1, 3}) {
+        SCOPED_TRACE(components);
+        const Bytes jpeg = EncodeJpeg(48, 40, components, noise, true);
+        ASSERT_NE(JpegFrameHeader(jpeg), 0u);
+        ASSERT_EQ(jpeg[JpegFrameHeader(jpeg) + 1], 0xC2);
+        const Bytes want = DecodeWithLibjpeg(jpeg);
+        Image image;
+        ASSERT_TRUE(ReadAs(ReadJPEG, jpeg, image));
+        const size_t stride = 48u * static_cast<size_t>(components);
+        for (uint32_t y = 0; y < 40; ++y)
+            ASSERT_EQ(0, std::memcmp(image.GetRow(39 - y), &want[y * stride], stride)) << "row " << y;
+    }
+}
+
+// A scan whose data stops at a marker before the picture is complete is a
+// cut file, although the file itself goes on to its end marker.
+TEST(ImageJPEG, DataSegmentsCutShortAreRefused)
+{
+    const std::vector<uint8_t> noise = Noise(64 * 64 * 3);
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive);
+        const Bytes whole = EncodeJpeg(64, 64, 3, noise, progressive);
+        const size_t data = FirstScanData(whole);
+        ASSERT_GT(data, 0u);
+        // Half the first scan's data, then straight on to the end marker.
+        Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(data + 200));
+        cut.push_back(0xFF);
+        cut.push_back(0xD9);
+        Image image;
+        EXPECT_FALSE(ReadAs(ReadJPEG, cut, image));
+        EXPECT_EQ(image.pixels, nullptr);
+    }
+}
+
+TEST(ImageJPEG, StreamsFromDiskInBlocks)
+{
+    // Noise does not compress, so the file spans several 4 KB blocks.
+    const std::vector<uint8_t> noise = Noise(128 * 128 * 3);
     const Bytes jpeg = EncodeJpeg(128, 128, 3, noise);
     ASSERT_GT(jpeg.size(), 3u * 4096);
     TestSupport::TempDir dir;
@@ -590,6 +666,7 @@ TEST(ImageLoad, HeadersClaimingMoreThanTheFileHoldsMakeNothing)
 {
     const uint8_t red[3] = {220, 30, 40}, blue[3] = {20, 40, 210};
     const Bytes jpeg = EncodeJpeg(16, 16, 3, TwoBands(3, red, blue));
+    const Bytes progressive = EncodeJpeg(16, 16, 3, TwoBands(3, red, blue), true);
     PngPicture picture;
     picture.width = picture.height = 16;
     picture.rows.assign(16, Bytes(48, 0x33));
@@ -614,6 +691,7 @@ TEST(ImageLoad, HeadersClaimingMoreThanTheFileHoldsMakeNothing)
         {"PNG", nullptr, ReadPNG, png},
         {"JPEG", nullptr, ReadJPEG, WithJpegFrameSize(jpeg, 8192, 8192)},
         {"JPEG of 65535 rows", nullptr, ReadJPEG, WithJpegFrameSize(jpeg, 16, 65535)},
+        {"progressive JPEG", nullptr, ReadJPEG, WithJpegFrameSize(progressive, 8192, 8192)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -44,8 +44,9 @@ inline Bytes TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t de
 }
 
 // Encodes a picture with libjpeg; `components` 1 (grey), 3 (RGB) or 4
-// (CMYK), rows top-down.
-inline Bytes EncodeJpeg(uint32_t width, uint32_t height, int components, const std::vector<uint8_t>& pixels)
+// (CMYK), rows top-down; `progressive` in libjpeg's usual scans.
+inline Bytes EncodeJpeg(uint32_t width, uint32_t height, int components, const std::vector<uint8_t>& pixels,
+                        bool progressive = false)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
@@ -60,6 +61,7 @@ inline Bytes EncodeJpeg(uint32_t width, uint32_t height, int components, const s
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
+    if (progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < height) {
         JSAMPROW row = const_cast<uint8_t*>(&pixels[cinfo.next_scanline * width * components]);
