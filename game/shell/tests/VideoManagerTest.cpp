@@ -12,10 +12,10 @@
 #include "gametools/tests/RecordingSoundManager.h"
 #include "scenetools/SceneVariableManager.h"
 #include "scenetools/tests/SceneTestWorld.h"
+#include "ShellPictures.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -37,10 +37,8 @@ protected:
     void SetUp() override {
         // A one-second clip of ten frames.
         world.engine.Write("data/video/clip.ogv", "");
-        const std::string command = "ffmpeg -nostdin -loglevel error -y -f lavfi -i 'color=c=0x3060C0:size=16x16:rate=10'"
-                                    " -t 1 -c:v libtheora -q:v 8 -g 4 '" +
-                                    world.engine.DataPath() + "/data/video/clip.ogv'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << "ffmpeg with libtheora is needed (tools/setup-deps.sh)";
+        ASSERT_TRUE(ShellTests::MakeClip(world.engine.DataPath() + "/data/video/clip.ogv", "0x3060C0", "16x16", 1.0))
+            << "ffmpeg with libtheora is needed (tools/setup-deps.sh)";
     }
 
     void Request(const std::string& state, const std::string& size = "", const std::string& position = "") {
