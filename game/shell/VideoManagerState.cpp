@@ -176,10 +176,7 @@ void VideoManagerState::Load(Kestrix::FileBinary& file) {
 
 bool VideoManagerState::SaveToFile(const std::wstring& path, const VideoManagerState& state) {
     try {
-        Kestrix::FileBinary file(path, Kestrix::WriteToMemory{});
-        state.Save(file);
-        file.Flush();
-        Kestrix::WriteFileAtomically(path, file.GetWritten());
+        Kestrix::WriteRecordAtomically(path, [&state](Kestrix::FileBinary& file) { state.Save(file); });
         return true;
     } catch (const Kestrix::Error& e) {
         Kestrix::LogError(L"Saving full-screen video state failed: " + e.GetMessage());

@@ -29,11 +29,20 @@ protected:
         window = world.gui->CreateEmptyWindow(world.gui->GetMiddleLayer());
     }
 
-    // Frames of 0.1 s (5 units of scroll each) until the request or `limit`.
+    // One frame of 0.1 s: 5 units of scroll.
+    void Step(CreditsSequence& credits) {
+        world.BeginFrame(0.1f);
+        credits.Process();
+    }
+    // Opens or closes the window and takes one frame.
+    void Open(CreditsSequence& credits, const char* value) {
+        variables.SetVar("_is_in_credits_wnd", value);
+        Step(credits);
+    }
+    // Frames until the request or `limit`.
     int RunUntilRequest(CreditsSequence& credits, int limit) {
         for (int frame = 1; frame <= limit; ++frame) {
-            world.BeginFrame(0.1f);
-            credits.Process();
+            Step(credits);
             if (variables.GetVar("_need_to_close_credits") == "1") return frame;
         }
         return 0;
@@ -65,13 +74,10 @@ TEST_F(CreditsSequenceTest, TheSettingsAreTheRollersSixNumbersAndFonts) {
 
 TEST_F(CreditsSequenceTest, OneCloseRequestPerRollAndANewRollOnReopening) {
     CreditsSequence credits(&variables, world.textTool.get(), window);
-    world.BeginFrame(0.1f);
-    credits.Process();
+    Step(credits);
     EXPECT_EQ(credits.GetRoller(), nullptr);
 
-    variables.SetVar("_is_in_credits_wnd", "1");
-    world.BeginFrame(0.1f);
-    credits.Process();
+    Open(credits, "1");
     ASSERT_NE(credits.GetRoller(), nullptr);
     EXPECT_EQ(credits.GetRoller()->GetWindow()->GetParent(), window);
     EXPECT_EQ(credits.GetRoller()->GetWindow()->GetPosition().x, 390.0f);
@@ -84,14 +90,10 @@ TEST_F(CreditsSequenceTest, OneCloseRequestPerRollAndANewRollOnReopening) {
     variables.SetVar("_need_to_close_credits", "");
     EXPECT_EQ(RunUntilRequest(credits, 50), 0);
 
-    variables.SetVar("_is_in_credits_wnd", "");
-    world.BeginFrame(0.1f);
-    credits.Process();
+    Open(credits, "");
     EXPECT_EQ(credits.GetRoller(), nullptr);
 
-    variables.SetVar("_is_in_credits_wnd", "1");
-    world.BeginFrame(0.1f);
-    credits.Process();
+    Open(credits, "1");
     ASSERT_NE(credits.GetRoller(), nullptr);
     EXPECT_FALSE(credits.IsCloseRequested());
     EXPECT_EQ(RunUntilRequest(credits, 400), first);
