@@ -11,6 +11,7 @@
 #include "game/shell/SkipMenus.h"
 #include "scenetools/SceneVariableManager.h"
 #include "SampleSceneWorld.h"
+#include "gametools/tests/VideoClip.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,16 @@ TEST_F(SampleShell, TheCreditsRollToTheirEnd) {
     EXPECT_EQ(mostPictures, 1u);
     world.Draw();
     EXPECT_EQ(NewComplaints(), "");
+}
+
+TEST(SampleShellVideo, TheVideoLogosIndexNamesItsKeyFrames) {
+    const std::string root = std::string(KX_SAMPLE_DATA_ROOT) + "/logos/2_logo_big";
+    const std::string video = VideoTests::ReadAll(root + ".ogv");
+    ASSERT_FALSE(video.empty());
+    // The generator's page walk against libogg's and libtheora's, at 15 frames a second.
+    const std::vector<VideoTests::KeyFrame> frames = VideoTests::FindKeyFrames(video, 15.0);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(VideoTests::ReadAll(root + ".vkf"), VideoTests::IndexBytes(frames));
 }
 
 }  // namespace
