@@ -15,7 +15,7 @@ class SoundLibrary;
 class MusicBox {
 public:
     explicit MusicBox(SoundLibrary* library);
-    ~MusicBox();
+    virtual ~MusicBox();
     MusicBox(const MusicBox&) = delete;
     MusicBox& operator=(const MusicBox&) = delete;
 
@@ -23,7 +23,7 @@ public:
     void Load();
     // Leaves the current playlist (paused with pauseOld, else stopped) and
     // plays the named one; immediate skips the fades.
-    void Play(const std::string& name, bool pauseOld, bool immediate);
+    virtual void Play(const std::string& name, bool pauseOld, bool immediate);
     void Update();
 
     Playlist* GetCurrent() const { return current; }

@@ -43,10 +43,7 @@ void SceneCameraAnimationState::Load(Kestrix::FileBinary& file) {
 
 bool SceneCameraAnimationState::SaveToFile(const std::wstring& path, const SceneCameraAnimationState& state) {
     try {
-        Kestrix::FileBinary file(path, Kestrix::WriteToMemory{});
-        state.Save(file);
-        file.Flush();
-        Kestrix::WriteFileAtomically(path, file.GetWritten());
+        Kestrix::WriteRecordAtomically(path, [&state](Kestrix::FileBinary& file) { state.Save(file); });
         return true;
     } catch (const Kestrix::Error& e) {
         Kestrix::LogError(L"Saving camera animation state failed: " + e.GetMessage());

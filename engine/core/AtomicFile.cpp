@@ -2,6 +2,7 @@
 
 #include "engine/core/DiskPath.h"
 #include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -79,6 +80,13 @@ void WriteFileAtomically(const std::wstring& path, const std::string& bytes) {
     const size_t slash = target.find_last_of('/');
     if (!Platform::SyncFolder(slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1)))
         LogWarning(L"Failed to flush the folder of '" + FromUtf8(target) + L"' file");
+}
+
+void WriteRecordAtomically(const std::wstring& path, const std::function<void(FileBinary&)>& write) {
+    FileBinary file(path, WriteToMemory{});
+    write(file);
+    file.Flush();
+    WriteFileAtomically(path, file.GetWritten());
 }
 
 }  // namespace Kestrix

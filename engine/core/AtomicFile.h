@@ -13,8 +13,13 @@
 
 namespace Kestrix {
 
+class FileBinary;
+
 // `path` is an engine path, absolute or relative to the install folder.
 void WriteFileAtomically(const std::wstring& path, const std::string& bytes);
+// A record that `write` puts into a file in memory, saved as above once it
+// is whole; FileError from either passes on.
+void WriteRecordAtomically(const std::wstring& path, const std::function<void(FileBinary&)>& write);
 
 // Seams for tests that play a full disk or a crash. Published through its
 // global pointer; without one the writer runs as normal.

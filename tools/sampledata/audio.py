@@ -94,6 +94,12 @@ def sea_wind():
     return smooth * swell / np.max(np.abs(smooth))
 
 
+def logo_jingle():
+    """Three rising notes under the video logo, as long as the video."""
+    notes = [envelope(tone([f, 2 * f], 1.0, 2.5), 0.02, 0.3) for f in (392, 494, 587)]
+    return np.concatenate(notes)
+
+
 SOUNDS = [
     Sound(["sounds", "ho_good_click"], "sounds\\ho_good_click.wav", good_click, count=2),
     Sound(["sounds", "mahjong", "click"], "sounds\\mahjong_click.wav", tile_click, count=3),
@@ -102,6 +108,8 @@ SOUNDS = [
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),
     Sound(["music", "comet_night"], "music\\comet_night.ogg", night_theme, track="music"),
     Sound(["environment", "sea_wind"], "environment\\sea_wind.ogg", sea_wind, track="environment", loop=True),
+    # The start-up video logo's sound (logos\\2_logo_big.ogv).
+    Sound(["logos", "back2_logo_big"], "logos\\back2_logo_big.ogg", logo_jingle),
 ]
 
 # (name, mode, initial silence, tracks); a track is a sound name or a silence's seconds.

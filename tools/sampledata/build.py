@@ -26,9 +26,11 @@ import hints  # noqa: E402
 import inventory  # noqa: E402
 import levels  # noqa: E402
 import paths  # noqa: E402
+import shell  # noqa: E402
 import texts  # noqa: E402
 from scenes import common, gallery, particles, scripts  # noqa: E402
 import validate  # noqa: E402
+import video  # noqa: E402
 from formats import tsf  # noqa: E402
 
 CACHE = ".sampledata/cache.json"
@@ -48,6 +50,8 @@ def jobs(pyrowrite):
     listed.append(("levels", lambda _: levels.build_levels(), None, []))
     listed.append(("hints", lambda _: hints.build_hints(), None, []))
     listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE]))
+    listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))
+    listed.append(("videos", lambda _: video.build_videos(), None, [draw.LABEL_FACE]))
     if pyrowrite:
         # The writer is an input: a new build of it writes the files again.
         listed.append(("particles", particles.build_particles, pyrowrite, [pyrowrite]))

@@ -55,6 +55,10 @@ FONT_LIST = [
     ("sans16", "sans16", None),
     ("sans24", "sans24", None),
     ("serif32", "serif32", (1.0, 0.86, 0.55, 1.0)),
+    # The label beside the game cursor, and the credits' titles and lines.
+    ("button", "sans16", None),
+    ("credits_title", "serif32", None),
+    ("credits_line", "sans24", None),
 ]
 
 

@@ -75,3 +75,20 @@ def navigation_file(chapter):
 
 def place_folder(place):
     return data_path(SCENES, place)
+CURSORS = data_path("data", "cursors")
+CURSOR_LIST = data_path(CURSORS, "cursors.xml")
+CURSOR_RESOURCES = data_path(CURSORS, "resources.xml")
+GUI_SOUNDS = data_path(AUDIO, "gui_sounds.xml")
+DISTRIBUTOR = data_path("data", "distributor.xml")
+MORE_GAMES = "more_games.url"
+LOGOS = "logos"
+SKIP_MENUS = data_path("data", "ui", "skip_menus.txt")
+
+
+def big_logo(number):
+    """The start-up logo's name without its extension."""
+    return data_path(LOGOS, "%d_logo_big" % number)
+
+
+def small_logo(number):
+    return data_path(LOGOS, "%d_logo_small" % number)

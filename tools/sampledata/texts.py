@@ -6,6 +6,7 @@ import xml.etree.ElementTree as ET
 
 import game
 import paths
+import shell
 
 # The program takes a language only from the names it knows, and sets the
 # locale that name stands for.
@@ -42,6 +43,7 @@ TEXT_FILES = [
         # "#comets#" is filled from the scene variable of that name.
         "gallery/caption": "Comets over the house: #comets#",
     }),
+    ("credits.xml", shell.CREDITS),
 ]
 
 

@@ -736,6 +736,111 @@ def check_game(tree, table):
         tree.problems.append(str(error))
 
 
+# Fonts the front end's code asks for by name: the cursor's label, the credits.
+SHELL_FONTS = ("button", "credits_title", "credits_line")
+GUI_SOUND_NAMES = ("gui_default_button_click", "gui_default_button_select", "gui_default_check_box_click",
+                   "gui_default_check_box_select", "gui_default_slider_toddler_click",
+                   "gui_default_slider_toddler_select", "gui_default_scroll_navigation_click",
+                   "gui_default_scroll_navigation_select", "gui_default_edit_box_print")
+# Two numbers apart by blanks or a comma; "32x32" reads as one number.
+TWO_NUMBERS = re.compile(r"^\s*[-+.0-9]+\s*[\s,]\s*[-+.0-9]+\s*$")
+LOGO_SIZE = (1024, 768)
+
+
+def check_key_frame_index(tree, video, index):
+    """The index reads whole, its times rise from 0 and each offset is the
+    start of a page of the video."""
+    problems = tree.problems
+    data, movie = tree.read(index), tree.read(video)
+    if len(data) < 17 or data[4:9] != b"KXVKF":
+        problems.append("%s: not a key-frame index" % index)
+        return
+    size, = struct.unpack_from("<I", data, 0)
+    version, count = struct.unpack_from("<II", data, 9)
+    if size != len(data) or version != 100 or len(data) != 17 + 20 * count or count == 0:
+        problems.append("%s: length %d, version %d, %d entries in %d bytes" % (index, size, version, count, len(data)))
+        return
+    times = []
+    for i in range(count):
+        offset, = struct.unpack_from("<I", data, 17 + 20 * i)
+        time, = struct.unpack_from("<f", data, 33 + 20 * i)
+        if movie[offset:offset + 4] != b"OggS":
+            problems.append("%s: entry %d points at %d, not at a page of %s" % (index, i, offset, video))
+        times.append(time)
+    if times[0] != 0.0 or times != sorted(times):
+        problems.append("%s: times %r do not rise from 0" % (index, times))
+
+
+def check_shell(tree, table, text_ids, font_names):
+    """Cursors, GUI sounds, the distributor, the more-games link, the logos
+    and the credits' picture and fonts."""
+    problems = tree.problems
+    cursors = tree.xml(paths.CURSOR_LIST)
+    materials = read_resource_list(tree, paths.CURSOR_RESOURCES)
+    names = [c.tag for c in cursors]
+    if not names or names[0] != "default" or "click" not in names:
+        problems.append("%s: cursors %r: \"default\" must come first, and \"click\" must be there"
+                        % (paths.CURSOR_LIST, names))
+    for cursor in cursors:
+        for attribute in ("size", "offset"):
+            value = cursor.get(attribute)
+            if (value is not None or attribute == "size") and not TWO_NUMBERS.match(value or ""):
+                problems.append("%s: cursor %s: %s %r is not two numbers" % (paths.CURSOR_LIST, cursor.tag,
+                                                                              attribute, value))
+        texture = materials.get("ui/cursors/" + cursor.tag)
+        if texture not in table:
+            problems.append("%s: cursor %s has no material with a texture of the table" % (paths.CURSOR_LIST,
+                                                                                          cursor.tag))
+    sounds = tree.xml(paths.GUI_SOUNDS)
+    for name in GUI_SOUND_NAMES:
+        if sounds.find(name) is None:
+            problems.append("%s: no %s" % (paths.GUI_SOUNDS, name))
+    for sound in sounds:
+        file_name = sound.get("file_name", "")
+        head = tree.read(file_name)[:12] if file_name and tree.exists(file_name) else b""
+        if not (head[:4] == b"RIFF" and head[8:12] == b"WAVE") and head[:4] != b"OggS":
+            problems.append("%s: %s: %r is not a sound file" % (paths.GUI_SOUNDS, sound.tag, file_name))
+    distributor = tree.xml(paths.DISTRIBUTOR).find("distributor")
+    if distributor is None or not re.match(r"^[A-Za-z0-9_ -]{1,64}$", distributor.get("name", "")):
+        problems.append("%s: no distributor name of 1 to 64 plain letters" % paths.DISTRIBUTOR)
+    if not tree.exists(paths.MORE_GAMES) or not re.search(rb"(?m)^URL=https?://\S+\r?$", tree.read(paths.MORE_GAMES)):
+        problems.append("%s: no http or https URL line" % paths.MORE_GAMES)
+
+    logos = 0
+    for number in range(10):
+        name = paths.big_logo(number)
+        if tree.exists(name + ".jpg"):
+            logos += 1
+            with Image.open(tree.disk(name + ".jpg")) as picture:
+                if picture.format != "JPEG" or picture.size != LOGO_SIZE:
+                    problems.append("%s.jpg: a %s of %dx%d, not a 1024x768 JPEG" % ((name, picture.format)
+                                                                                  + picture.size))
+        elif tree.exists(name + ".ogv"):
+            logos += 1
+            if tree.read(name + ".ogv")[:4] != b"OggS":
+                problems.append("%s.ogv is not an Ogg file" % name)
+            elif not tree.exists(name + ".vkf"):
+                problems.append("%s.ogv has no key-frame index" % name)
+            else:
+                check_key_frame_index(tree, name + ".ogv", name + ".vkf")
+        small = paths.small_logo(number) + ".xml"
+        if tree.exists(small):
+            logo = tree.xml(small).find("logo")
+            given = [logo.get(a) is not None for a in ("min_point", "max_point", "link")] if logo is not None else []
+            if any(given) != all(given):
+                problems.append("%s: min_point, max_point and link go together" % small)
+    if not logos:
+        problems.append("no start-up logo under %s" % paths.LOGOS)
+
+    for text_id, text in text_ids.items():
+        if re.match(r"^credits/block_[0-9]+/image$", text_id) and paths.data_path(paths.LOGOS, text) not in table:
+            problems.append("text %s: picture %s is not in the texture table" % (text_id,
+                                                                                paths.data_path(paths.LOGOS, text)))
+    for font in SHELL_FONTS:
+        if font not in font_names:
+            problems.append("%s: no font %r" % (paths.FONT_LIST, font))
+
+
 def validate(root):
     tree = Tree(root)
     try:
@@ -763,6 +868,10 @@ def validate(root):
     check_scenes(tree, table, text_ids, set(codes_by_name))
     check_particles(tree)
     check_game(tree, table)
+    try:
+        check_shell(tree, table, text_ids, set(codes_by_name))
+    except FormatError as error:
+        tree.problems.append(str(error))
     try:
         check_audio(tree)
     except FormatError as error:

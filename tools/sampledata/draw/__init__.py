@@ -49,3 +49,40 @@ def png_bytes(picture):
     out = io.BytesIO()
     picture.save(out, format="PNG", optimize=True)
     return out.getvalue()
+
+
+def tga_bytes(picture, rle=False, top_left=False):
+    """A 32-bit TGA: rows from the bottom unless `top_left`, run-length
+    packets (within a row) with `rle`."""
+    width, height = picture.size
+    pixels = np.asarray(picture.convert("RGBA"), np.uint8)[:, :, [2, 1, 0, 3]]
+    rows = pixels if top_left else pixels[::-1]
+    head = bytes([0, 0, 10 if rle else 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                  width & 0xFF, width >> 8, height & 0xFF, height >> 8, 32, 8 | (0x20 if top_left else 0)])
+    if not rle:
+        return head + rows.tobytes()
+    out = bytearray(head)
+    for row in rows:
+        values = [bytes(p) for p in row]
+        i = 0
+        while i < width:
+            run = 1
+            while i + run < width and run < 128 and values[i + run] == values[i]:
+                run += 1
+            if run > 1:
+                out += bytes([0x80 | (run - 1)]) + values[i]
+                i += run
+                continue
+            start = i
+            while i < width and i - start < 128 and (i + 1 >= width or values[i + 1] != values[i]):
+                i += 1
+            if i == start:
+                i += 1
+            out += bytes([i - start - 1]) + b"".join(values[start:i])
+    return bytes(out)
+
+
+def jpeg_bytes(picture, quality=92):
+    out = io.BytesIO()
+    picture.convert("RGB").save(out, format="JPEG", quality=quality)
+    return out.getvalue()

@@ -1,0 +1,80 @@
+#include "game/shell/GUIGameUI.h"
+
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/Timer.h"
+#include "engine/core/TimerManager.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "scenetools/SceneLayer.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/SceneVariableManager.h"
+
+#include <cstdio>
+
+namespace TheGame {
+
+namespace {
+
+// In the order of GUIMountWindow.
+const char* const kMountLayers[MountWindowCount] = {"window_game_logic_bottom", "window_game_logic_upper",
+                                                     "window_cursor", "window_main_menu_bottom",
+                                                     "window_credits"};
+
+}  // namespace
+
+GUIGameUI::GUIGameUI(GUITools::GUITextTool* texts, SceneTools::SceneVariableManager* variableManager,
+                     GameTools::SoundLibrary* soundLibrary, GameFramework::ProfileManagerBase* profileManager,
+                     GameTools::DataKeeper* data)
+    : textTool(texts),
+      variables(variableManager),
+      sounds(soundLibrary),
+      profiles(profileManager),
+      gameData(data) {
+    Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    rootWindow = gui->CreateEmptyWindow(nullptr);
+    Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
+    Kestrix::Timer* timer = timers->CreateTimer(0.0f, false);
+    scene = std::make_unique<SceneTools::ScenePlayer>(variables, kSceneFile, gameData, rootWindow, textTool, sounds,
+                                                      nullptr, nullptr, false, nullptr);
+    loaded = true;
+    scene->Start();
+    started = true;
+    for (size_t i = 0; i < MountWindowCount; ++i) {
+        mountWindows[i] = gui->CreateEmptyWindow(GetLayerWindow(kMountLayers[i]));
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6f", static_cast<double>(timer->GetTime()));
+    Kestrix::LogMessageText(L"loading '" + Kestrix::FromUtf8(kSceneFile) + L"' time: " + Kestrix::FromUtf8(seconds));
+    timers->DeleteTimer(timer);
+}
+
+GUIGameUI::~GUIGameUI() {
+    scene.reset();
+    Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    if (!gui) return;
+    for (Kestrix::GUIWindow* window : mountWindows) {
+        if (window) gui->DeleteWindow(window);
+    }
+    gui->DeleteWindow(rootWindow);
+}
+
+Kestrix::GUIWindow* GUIGameUI::GetLayerWindow(const std::string& path) const {
+    SceneTools::SceneLayer* layer = scene->GetLayer(path);
+    if (!layer) Kestrix::LogAbort(L"GUI: Cannot find layer '" + Kestrix::FromUtf8(path) + L"'!");
+    return layer->GetWindow();
+}
+
+void GUIGameUI::SetMenuButtonOut(bool out) {
+    scene->FireEvent(out ? "game_ui_WindowBase/move_out_menu_button" : "game_ui_WindowBase/return_menu_button");
+    scene->SetVar("_disable_menu", out ? "1" : "");
+    menuButtonIn = !out;
+}
+
+bool GUIGameUI::IsInCreditsWindow() const { return !scene->GetVar("_is_in_credits_wnd").empty(); }
+
+bool GUIGameUI::IsCreditsFinal() const { return scene->GetVar("_is_in_credits_wnd") == "final"; }
+
+void GUIGameUI::RequestCloseCredits() { scene->SetVar("_need_to_close_credits", "1"); }
+
+}  // namespace TheGame

@@ -1,0 +1,96 @@
+"""The front end's files: what shell.py and video.py write passes the
+validator, the key-frame index agrees with the pages of its video, and each
+kind of broken file is reported."""
+
+import os
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import paths  # noqa: E402
+import shell  # noqa: E402
+import validate  # noqa: E402
+import video  # noqa: E402
+
+
+def generated():
+    files, entries = shell.build_shell()
+    files.update(video.build_videos()[0])
+    return files, {e.name: None for e in entries}
+
+
+FILES, TABLE = generated()
+TEXT_IDS = dict(shell.CREDITS)
+INDEX = paths.big_logo(2) + ".vkf"
+
+
+class ShellFilesTest(unittest.TestCase):
+    def check(self, changes=(), texts=None):
+        """The problems after (file, old bytes, new bytes) replacements; new
+        None removes the file."""
+        with tempfile.TemporaryDirectory() as root:
+            for data_path, content in FILES.items():
+                for changed, old, new in changes:
+                    if changed == data_path and new is not None:
+                        self.assertIn(old, content)
+                        content = content.replace(old, new, 1)
+                if any(changed == data_path and new is None for changed, _, new in changes):
+                    continue
+                target = os.path.join(root, paths.disk_path(data_path))
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                with open(target, "wb") as f:
+                    f.write(content)
+            tree = validate.Tree(root)
+            validate.check_shell(tree, TABLE, texts or TEXT_IDS, set(validate.SHELL_FONTS))
+            return tree.problems
+
+    def test_generated_files_pass(self):
+        self.assertEqual(self.check(), [])
+
+    def test_the_index_names_each_key_frame_page(self):
+        data = FILES[paths.big_logo(2) + ".ogv"]
+        entries = video.read_vkf(FILES[INDEX])
+        # A key frame every second of the three.
+        self.assertEqual([time for _, time in entries], [0.0, 1.0, 2.0])
+        for offset, _ in entries:
+            self.assertEqual(data[offset:offset + 4], b"OggS")
+
+    def test_broken_files_are_reported(self):
+        index = FILES[INDEX]
+        off_page = index[:17] + struct.pack("<I", struct.unpack_from("<I", index, 17)[0] + 1) + index[21:]
+        cases = {
+            "size as one run": ([(paths.CURSOR_LIST, b'<click size="32 32"', b'<click size="32x32"')],
+                                "cursor click: size '32x32' is not two numbers"),
+            "default not first": ([(paths.CURSOR_LIST, b'<default size="32 32" />', b""),
+                                   (paths.CURSOR_LIST, b"</cursors>", b'<default size="32 32" /></cursors>')],
+                                  '"default" must come first'),
+            "cursor material": ([(paths.CURSOR_RESOURCES, b'name="loupe"', b'name="lens"')],
+                                "cursor loupe has no material"),
+            "gui sound file": ([(paths.GUI_SOUNDS, b"gui_print.wav", b"gui_typing.wav")],
+                               "gui_default_edit_box_print: 'data\\\\audio\\\\sfx\\\\gui_typing.wav'"),
+            "gui sound name": ([(paths.GUI_SOUNDS, b"<gui_default_button_select ", b"<gui_button_select ")],
+                               "no gui_default_button_select"),
+            "distributor": ([(paths.DISTRIBUTOR, b'name="sample"', b'name="' + b"s" * 65 + b'"')],
+                            "no distributor name"),
+            "link": ([(paths.MORE_GAMES, b"https://", b"file://")], "no http or https URL"),
+            "index page": ([(INDEX, index, off_page)], "entry 0 points at"),
+            "no index": ([(INDEX, b"", None)], "has no key-frame index"),
+            "small logo": ([(paths.small_logo(0) + ".xml", b' link="https://example.org/"', b"")],
+                           "go together"),
+        }
+        for what, (changes, expected) in cases.items():
+            with self.subTest(what):
+                problems = self.check(changes)
+                self.assertTrue(any(expected in p for p in problems), problems)
+
+    def test_credits_picture_and_fonts_are_checked(self):
+        texts = dict(TEXT_IDS, **{"credits/block_02/image": "nebula"})
+        problems = self.check(texts=texts)
+        self.assertTrue(any("picture logos\\nebula is not in" in p for p in problems), problems)
+
+
+if __name__ == "__main__":
+    unittest.main()
