@@ -6,6 +6,7 @@
 #include "engine/core/GlobalPointerHolder.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Kestrix {
@@ -32,6 +33,9 @@ public:
     // Width and height of the desktop, two int32 values.
     virtual const int32_t* GetDesktopSize();
     virtual bool HasFocus();
+    // Blocks until a window message waits (the frame loop's idle while the
+    // game is paused); answers a restore request on the way.
+    virtual void WaitMessage() {}
 
     // Desktop width over height.
     float GetAspect();
@@ -54,6 +58,9 @@ public:
     bool suspended = false;
     // Set by the engine before it tears its managers down.
     bool closing = false;
+    // Asked while messages are pumped and waited for: true when a second
+    // copy of the program asked this one to come forward.
+    std::function<bool()> restoreRequested;
 };
 
 }  // namespace Kestrix
