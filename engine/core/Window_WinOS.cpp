@@ -233,8 +233,8 @@ void Window_WinOS::WaitMessage() {
     }
     // The request comes through another channel than the window's messages,
     // so the wait looks at it a few times a second.
-    while (!native->WaitEvent(200)) {
-        if (AnswerRestoreRequest()) return;
+    while (!AnswerRestoreRequest()) {
+        if (native->WaitEvent(200)) return;
     }
 }
 

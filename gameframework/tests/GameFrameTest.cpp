@@ -3,9 +3,14 @@
 // and in which order the handlers run.
 
 #include "engine/core/Config.h"
+#include "engine/core/EngineVariables.h"
 #include "gameframework/GameLogicBase.h"
 #include "gameframework/handlers/GameHandlerBase.h"
+#include "gameframework/handlers/GameHandlerOptionsBase.h"
+#include "gameframework/handlers/GameHandlerSoundsBase.h"
 #include "gameframework/tests/GameTestWorld.h"
+#include "gametools/MusicBox.h"
+#include "gametools/SoundLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +145,46 @@ TEST(GameFrame, SaveFolderEndsInTheDistributorAndHoldsTheLogAboveIt) {
     const std::string above = world.folders.Dir().File("XDG_DATA_HOME") + "/Tovrin/Quorvane/";
     EXPECT_FALSE(TestSupport::ReadFile(above + "Quorvane.ini").empty());
     EXPECT_FALSE(TestSupport::ReadFile(above + "Quorvane.html").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameHandlerBases, OptionsReadTheRunningGameAndTheRegisteredDefaults) {
+    GameWorld world;
+    GameTools::SoundLibrary* library = world.game->GetSoundLibrary();
+    library->SetGroupVolume("music", 0.25f);
+    library->SetGroupVolume("voices", 0.5f);
+    Kestrix::Config* config = Kestrix::Config::Get();
+    config->GetValues().fullscreen = false;
+    config->GetValues().widescreen = true;
+
+    GameFramework::GameHandlerOptionsBase options(&config->GetValues(), library);
+    options.LoadCurrentSettings();
+    EXPECT_FLOAT_EQ(options.options.music, 0.25f);
+    EXPECT_FLOAT_EQ(options.options.voices, 0.5f);
+    GameFramework::GameHandlerOptionsBase silent(&config->GetValues(), nullptr);
+    silent.LoadCurrentSettings();
+    EXPECT_EQ(silent.options.music, 0.0f) << "no sound library, no groups";
+    EXPECT_FALSE(options.options.fullscreen);
+    EXPECT_TRUE(options.options.widescreen);
+    EXPECT_FALSE(options.options.customCursors) << "\"ui_custom_cursors\" is not registered yet";
+
+    // The framework's defaults are full volume.
+    EXPECT_TRUE(options.SetDefaultSettings());
+    EXPECT_FLOAT_EQ(options.options.music, 1.0f);
+    EXPECT_FLOAT_EQ(options.options.environment, 1.0f);
+    EXPECT_TRUE(options.options.fullscreen && options.options.widescreen && options.options.customCursors);
+}
+
+TEST(GameHandlerBases, TheSoundsBaseReadsThePlaylists) {
+    GameWorld world;
+    GameFramework::GameHandlerSoundsBase sounds(world.game->GetSoundLibrary());
+    EXPECT_TRUE(sounds.GetMusicBox()->FindPlaylist("main_menu_playlist"));
+    EXPECT_EQ(sounds.GetMusicBox()->GetCurrent(), nullptr);
+    sounds.Process();
+    EXPECT_EQ(sounds.GetName(), "override_me");
 }
 
 }  // namespace
