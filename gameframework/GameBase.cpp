@@ -38,7 +38,12 @@ GameBase::GameBase(const std::wstring& maker, const std::wstring& registryKey, c
       restoreMessage_(restoreMessage),
       installFolder_(installFolder),
       saveFolder_(MakeSaveFolder(maker, title)),
+      handlers_(HandlerSlotCount),
       services_(std::move(services)) {}
+
+void GameBase::SetHandler(HandlerSlot slot, std::unique_ptr<GameHandlerBase> handler) {
+    if (slot < handlers_.size()) handlers_[slot] = std::move(handler);
+}
 
 std::wstring GameBase::MakeSaveFolder(const std::wstring& maker, const std::wstring& title) {
     return Kestrix::GetAppDataFolder() + L"\\" + maker + L"\\" + title;

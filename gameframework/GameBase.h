@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "gameframework/DeveloperSettings.h"
+#include "gameframework/handlers/HandlerSlot.h"
 
 #include <cstdint>
 #include <memory>
@@ -112,6 +113,9 @@ public:
     static std::wstring MakeSaveFolder(const std::wstring& maker, const std::wstring& title);
 
 protected:
+    // Puts the handler into its place of the list (replacing what was there).
+    void SetHandler(HandlerSlot slot, std::unique_ptr<GameHandlerBase> handler);
+
     // The level controller (which saves its level) and then the handlers,
     // with their windows, go before what they use: the derived game calls
     // this first in its teardown; afterwards it does nothing.
@@ -145,7 +149,7 @@ protected:
     int32_t suspendedFrames_ = 0;
     bool paused_ = false;
 
-    // Null slots are skipped; the order never changes.
+    // HandlerSlotCount places, run in order; empty ones are skipped.
     std::vector<std::unique_ptr<GameHandlerBase>> handlers_;
     std::unique_ptr<GameLogicBase> gameLogic_;
 

@@ -56,7 +56,7 @@ TEST(GameFrame, WindowStateDecidesBetweenFullFrameWaitAndPause) {
                                         << c.deviceUsable);
         GameWorld world;
         std::vector<int> calls;
-        world.game->Handlers().push_back(std::make_unique<CountingHandler>(&calls, 1));
+        world.game->SetHandler(GameFramework::HandlerGameExit, std::make_unique<CountingHandler>(&calls, 1));
         world.game->Logic() = std::make_unique<GameLogicBase>(nullptr, nullptr);
         Kestrix::Config::Get()->SetValueText("d_pause_on_no_focus", c.pauseOnNoFocus ? "1" : "0");
         world.Frame();
@@ -79,7 +79,7 @@ TEST(GameFrame, WindowStateDecidesBetweenFullFrameWaitAndPause) {
 TEST(GameFrame, RestoringAMinimisedWindowPlaysOnInTheFrameOfTheRestore) {
     GameWorld world;
     std::vector<int> calls;
-    world.game->Handlers().push_back(std::make_unique<CountingHandler>(&calls, 1));
+    world.game->SetHandler(GameFramework::HandlerGameExit, std::make_unique<CountingHandler>(&calls, 1));
     world.window->minimised = true;
     world.Frame();
     world.Frame();
@@ -116,12 +116,11 @@ TEST(GameFrame, WindowModeChangeIsCheckedTwoFramesLaterAndADirectRequestInTheNex
 TEST(GameFrame, SixteenSlotsRunInOrderAndEmptyOnesAreSkipped) {
     GameWorld world;
     std::vector<int> calls;
-    for (int slot = 1; slot <= 16; ++slot) {
-        // The slots of handlers that come later stay empty.
-        if (slot % 3 == 0 || slot == 16)
-            world.game->Handlers().push_back(nullptr);
-        else
-            world.game->Handlers().push_back(std::make_unique<CountingHandler>(&calls, slot));
+    ASSERT_EQ(world.game->GetHandlers().size(), 16u);
+    // Handlers are set out of order; the places of those that come later stay empty.
+    for (int slot = 16; slot >= 1; --slot) {
+        if (slot % 3 != 0 && slot != 16)
+            world.game->SetHandler(GameFramework::HandlerSlot(slot - 1), std::make_unique<CountingHandler>(&calls, slot));
     }
     world.Frame();
     world.Frame();

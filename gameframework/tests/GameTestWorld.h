@@ -56,7 +56,7 @@ public:
     void CreateProfileManager() override;
     void FillEngineSettings(Kestrix::EngineSettings& settings) override;
 
-    std::vector<std::unique_ptr<GameFramework::GameHandlerBase>>& Handlers() { return handlers_; }
+    using GameBase::SetHandler;
     std::unique_ptr<GameFramework::GameLogicBase>& Logic() { return gameLogic_; }
 };
 
