@@ -4,6 +4,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/TimerManager.h"
@@ -149,6 +150,8 @@ void GameBase::RunFrame() {
     Kestrix::Window* window = Kestrix::Window::Get();
     Kestrix::RenderSystem* render = Kestrix::RenderSystem::Get();
     Kestrix::Config* config = Kestrix::Config::Get();
+    if (!engine_ || !window || !config || !spriteManager_)
+        Kestrix::LogAbort(L"(GameBase::RunFrame): The game runs a frame before its engine and tools exist");
 
     // A sleeping machine: the first frame still runs, later ones only idle.
     if (window->suspended) {
