@@ -134,6 +134,17 @@ void Console::Open() {
     SetInput(L"");
 }
 
+void Console::Hide() {
+    if (state_ == StateOpening || state_ == StateOpen) {
+        state_ = StateClosing;
+        if (input_) {
+            input_->enabled = false;
+            input_->UpdateEnabled();
+        }
+    }
+    SetInput(L"");
+}
+
 void Console::Update() {
     if (MessageManager* log = MessageManager::Get()) {
         for (const auto& message : log->GetHistory()) {

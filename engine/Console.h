@@ -38,6 +38,8 @@ public:
     void ExecuteLine(const std::wstring& line);
     std::wstring CompleteCommand(const std::wstring& input);
     void Open();
+    // Starts closing an open or opening console and clears its input line.
+    void Hide();
     void AddLine(float r, float g, float b, float a, const std::wstring& text);
     void ClearLines();
     // A key of the frame (not a typed character): Enter, Escape, Tab, the

@@ -6,6 +6,7 @@
 #include "engine/core/GlobalPointerHolder.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,9 @@ public:
     // Width and height of the desktop, two int32 values.
     virtual const int32_t* GetDesktopSize();
     virtual bool HasFocus();
+    // Blocks until a window message waits (the frame loop's idle while the
+    // game is paused); answers a restore request on the way.
+    virtual void WaitMessage() {}
 
     // Desktop width over height.
     float GetAspect();
@@ -61,6 +65,9 @@ public:
     bool closing = false;
     // The system's clipboard, where the window has one.
     std::unique_ptr<Platform::Clipboard> clipboard;
+    // Asked while messages are pumped and waited for: true when a second
+    // copy of the program asked this one to come forward.
+    std::function<bool()> restoreRequested;
 };
 
 }  // namespace Kestrix

@@ -84,6 +84,7 @@ void Window_WinOS::Update() {
     messages_.clear();
     native->PumpEvents(messages_);
     for (const Platform::WindowEvent& message : messages_) HandleMessage(message);
+    AnswerRestoreRequest();
 
     Config* config = Config::Get();
     bool fullscreenWanted = config ? config->GetValues().fullscreen : fullscreen;
@@ -228,6 +229,24 @@ const int32_t* Window_WinOS::GetDesktopSize() { return desktopSize_; }
 
 bool Window_WinOS::HasFocus() { return native->HasFocus(); }
 
-void Window_WinOS::WaitMessage() { native->WaitEvent(-1); }
+void Window_WinOS::WaitMessage() {
+    if (!restoreRequested) {
+        native->WaitEvent(-1);
+        return;
+    }
+    // The request comes through another channel than the window's messages,
+    // so the wait looks at it a few times a second.
+    while (!AnswerRestoreRequest()) {
+        if (native->WaitEvent(200)) return;
+    }
+}
+
+bool Window_WinOS::AnswerRestoreRequest() {
+    if (!restoreRequested || !restoreRequested()) return false;
+    native->Restore();
+    native->SetMode(NativeSettings(), true);
+    minimised = false;
+    return true;
+}
 
 }  // namespace Kestrix

@@ -36,8 +36,9 @@ public:
 
     // Answers one message of the pump.
     void HandleMessage(const Platform::WindowEvent& message);
-    // Blocks until a message waits (the frame loop's idle while minimised).
-    void WaitMessage();
+    // Blocks until a message waits (the frame loop's idle while minimised)
+    // or another copy of the program asks this window to come forward.
+    void WaitMessage() override;
     // The native window, on which the graphics device draws.
     Platform::Window* GetNativeWindow() const { return native.get(); }
     // The rectangle the cursor is kept in, or null when it moves freely.
@@ -80,6 +81,8 @@ private:
     void RequestFullscreen();
     void ExecuteExit();
     void ClipCursorToDesign();
+    // Restores and raises the window when another copy asked for it.
+    bool AnswerRestoreRequest();
 
     std::vector<Platform::WindowEvent> messages_;
     int32_t desktopSize_[2] = {0, 0};

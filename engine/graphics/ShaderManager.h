@@ -44,6 +44,7 @@ public:
     TextureManager* GetTextureManager() const { return textureManager.get(); }
     Shader* GetBadTextureShader() const { return badTexture; }
     size_t GetUpdateCount() const { return updateList.size(); }
+    size_t GetShaderCount() const { return keyMap.size(); }
 
 private:
     Shader* MakeShader(const ShaderDescriptor& descriptor, const Shader* sharing, bool loadNow, bool noTextures);

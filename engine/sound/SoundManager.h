@@ -47,6 +47,7 @@ public:
     // The live sound of a used id, or null.
     Sound* GetSound(uint32_t id) const { return id < sounds_.size() ? sounds_[id] : nullptr; }
     size_t GetPendingCount() const { return pending_.size(); }
+    size_t GetSoundCount() const { return usedIds_.size(); }
 
 private:
     std::unique_ptr<SoundBufferManager> bufferManager_;

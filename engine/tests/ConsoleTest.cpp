@@ -167,3 +167,22 @@ TEST_F(ConsoleTest, CtrlVAppendsTheClipboardsTextAsTypedText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsoleTest, HideClosesAnOpenConsoleAndStopsItsInput) {
+    console->Hide();
+    EXPECT_EQ(console->GetState(), Console::StateClosed) << "a closed console stays closed";
+    Frame(true);
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(console->GetState(), Console::StateOpen);
+    console->SetInput(L"g_open_map");
+    console->Hide();
+    EXPECT_EQ(console->GetState(), Console::StateClosing);
+    EXPECT_EQ(console->GetInput(), L"");
+    EXPECT_FALSE(console->GetEditBox()->enabled);
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(console->GetState(), Console::StateClosed);
+}
+
+}  // namespace

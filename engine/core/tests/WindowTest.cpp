@@ -386,3 +386,25 @@ TEST(WindowCreation, AWindowTheSystemCannotGiveAbortsWithThePlainText) {
     EXPECT_NE(history[history.size() - 2]->text.find(L"no-such-driver"), std::wstring::npos);
     EXPECT_EQ(history.back()->kind, MessageFatal);
 }
+
+namespace {
+
+TEST_F(WindowTest, ARestoreRequestOfAnotherCopyBringsTheWindowBackAndEndsTheWait) {
+    window_->Minimize();
+    Frame();
+    ASSERT_TRUE(window_->minimised);
+    int asked = 0;
+    // The request arrives while the window waits for a message.
+    window_->restoreRequested = [&asked] { return ++asked == 3; };
+    window_->WaitMessage();
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(window_->minimised);
+
+    window_->Minimize();
+    window_->restoreRequested = [] { return true; };
+    Frame();
+    EXPECT_FALSE(window_->minimised) << "the pump answers it too";
+    window_->restoreRequested = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "gameframework/handlers/GameHandlerBase.h"
+
+namespace GameFramework {
+
+GameHandlerBase::~GameHandlerBase() = default;
+
+void GameHandlerBase::Process() {}
+
+std::string GameHandlerBase::GetName() const { return "override_me"; }
+
+}  // namespace GameFramework

@@ -1,0 +1,35 @@
+#include "platform/system/Desktop.h"
+
+#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Platform {
+
+bool OpenWithDesktop(const std::string& target, const std::string& opener) {
+    // A leading "-" would be taken as one of the opener's options.
+    if (target.empty() || target[0] == '-' || opener.empty()) return false;
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        // The opener runs in a grandchild that init adopts, so it is never
+        // left a zombie and the game does not wait for it.
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            ::setsid();
+            char* const arguments[] = {const_cast<char*>(opener.c_str()), const_cast<char*>(target.c_str()), nullptr};
+            ::execvp(arguments[0], arguments);
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    pid_t waited = -1;
+    do {
+        waited = ::waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited < 0) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace Platform
