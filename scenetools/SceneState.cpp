@@ -3,7 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "scenetools/SceneStateIO.h"
+#include "scenetools/files/SceneStateIO.h"
 
 namespace SceneTools {
 

@@ -9,10 +9,10 @@
 // refused, the state keeps what it held, and the caller must not apply it.
 
 #include "gametools/FileFormat.h"
-#include "scenetools/SceneLayerContainerState.h"
-#include "scenetools/SceneSoundManagerState.h"
-#include "scenetools/SceneTimerManagerState.h"
-#include "scenetools/SceneVariableManagerState.h"
+#include "scenetools/layers/SceneLayerContainerState.h"
+#include "scenetools/managers/SceneSoundManagerState.h"
+#include "scenetools/managers/SceneTimerManagerState.h"
+#include "scenetools/managers/SceneVariableManagerState.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "engine/graphics/VertexBuffer.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "scenetools/Pyro.h"
+#include "scenetools/effects/Pyro.h"
 #include "scenetools/pyro/PyroTexture.h"
 #include "scenetools/pyro/PyroVertexBuffer.h"
 

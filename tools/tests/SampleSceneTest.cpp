@@ -16,11 +16,11 @@
 #include "gametools/xml/XMLAttributeReaders.h"
 #include "gametools/xml/XMLNode.h"
 #include "gametools/xml/XMLParser.h"
-#include "scenetools/Pyro.h"
-#include "scenetools/SceneAnimationContainer.h"
-#include "scenetools/SceneEffectsManager.h"
-#include "scenetools/SceneLayer.h"
-#include "scenetools/SceneLayerContainer.h"
+#include "scenetools/animation/SceneAnimationContainer.h"
+#include "scenetools/effects/Pyro.h"
+#include "scenetools/effects/SceneEffectsManager.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 #include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,75 @@
+#pragma once
+// The base of the thirteen sub-animation kinds. A kind reads one instruction
+// in Change and then advances from its layer's clock in Update. The four flags
+// give the playing and completion queries: complete is a pulse that lasts
+// exactly one layer update after the update in which the kind stopped.
+//
+// Kinds keep this bookkeeping by calling BeginChange() at the start of their
+// Change and UpdateFlags() at the start of their Update.
+
+#include "scenetools/animation/SceneSubAnimationContext.h"
+
+#include <cstdint>
+
+namespace SceneTools {
+
+class SceneSubAnimationState;
+
+class SceneSubAnimation {
+public:
+    explicit SceneSubAnimation(const SceneSubAnimationContext& context);
+    virtual ~SceneSubAnimation();
+    SceneSubAnimation(const SceneSubAnimation&) = delete;
+    SceneSubAnimation& operator=(const SceneSubAnimation&) = delete;
+
+    // Base: the flag bookkeeping only.
+    virtual void Update(float layerTime);
+    // Base: nothing.
+    virtual void SetPaused(bool paused);
+    virtual bool IsPlaying() const;
+    virtual void SetVariableManager(SceneVariableManager* manager);
+    // Applies one instruction. The start time of a timed kind is
+    // layerTime - offset + delay.
+    virtual void Change(GameTools::XMLNode<char>* node, float layerTime, float offset, float delay) = 0;
+    // Base: a plain state with the type id and the four flags.
+    virtual SceneSubAnimationState* CreateState(int32_t typeId);
+    // Base: the four flags; kinds add their data unless untouched.
+    virtual void SaveState(SceneSubAnimationState& state);
+    virtual void LoadState(const SceneSubAnimationState& state);
+
+    GameTools::Sprite2D* GetSprite() const { return sprite; }
+    SceneLayer* GetLayer() const { return layer; }
+    GameTools::DataKeeper* GetDataKeeper() const { return dataKeeper; }
+    SceneVariableManager* GetVariableManager() const { return variableManager; }
+
+    bool WasPlaying() const { return wasPlaying; }
+    bool IsComplete() const { return complete; }
+    bool IsUntouched() const { return untouched; }
+    // The layer clears the pulse before each update of a touched kind.
+    void ClearComplete() { complete = false; }
+
+protected:
+    // Change's common start: leaves the untouched state and starts playing.
+    void BeginChange();
+    // Update's common start: a kind that stopped since the previous update
+    // raises the completion pulse.
+    void UpdateFlags();
+
+    GameTools::Sprite2D* sprite = nullptr;
+    SceneLayer* layer = nullptr;
+    GameTools::DataKeeper* dataKeeper = nullptr;
+    SceneVariableManager* variableManager = nullptr;
+    bool wasPlaying = false;
+    bool playing = false;
+    bool complete = false;
+    bool untouched = true;
+};
+
+// Makes the kind of a type id 0..12 for a layer; null for a kind that the
+// layer cannot have. DEFINED BY THE KINDS (scenetools/SceneSubAnimationFactory.cpp),
+// not by the animation framework.
+SceneSubAnimation* CreateSceneSubAnimation(int32_t typeId, const SceneSubAnimationContext& context);
+
+using SceneSubAnimationFactory = SceneSubAnimation* (*)(int32_t typeId, const SceneSubAnimationContext& context);
+
+}  // namespace SceneTools

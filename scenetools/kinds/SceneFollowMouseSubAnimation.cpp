@@ -1,0 +1,119 @@
+#include "scenetools/kinds/SceneFollowMouseSubAnimation.h"
+
+#include "engine/core/StringUtils.h"
+#include "engine/core/TimerManager.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "gametools/Sprite2D.h"
+#include "scenetools/kinds/SceneFollowMouseSubAnimationState.h"
+#include "scenetools/layers/SceneLayerContainer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace SceneTools {
+
+using Kestrix::Vector2;
+
+namespace {
+
+Vector2 AbsolutePosition(const Kestrix::GUIWindow* window) {
+    return window != nullptr ? window->GetAbsolutePosition() : Vector2(0.0f, 0.0f);
+}
+
+}  // namespace
+
+SceneFollowMouseSubAnimation::SceneFollowMouseSubAnimation(const SceneSubAnimationContext& context)
+    : SceneSubAnimation(context) {
+    if (sprite != nullptr) {
+        homePosition = sprite->GetPosition();
+        if (Kestrix::GUIWindow* window = sprite->GetControl()) homeParent = window->GetParent();
+    }
+    if (context.layerContainer != nullptr) overlayWindow = context.layerContainer->GetOverlayWindow();
+}
+
+void SceneFollowMouseSubAnimation::Change(GameTools::XMLNode<char>* node, float layerTime, float offsetTime,
+                                          float delay) {
+    (void)layerTime;
+    (void)offsetTime;
+    (void)delay;
+    BeginChange();
+    offset = Vector2(0.0f, 0.0f);
+    if (const char* text = node->GetAttribute("offset")) {
+        float values[2] = {0.0f, 0.0f};
+        Kestrix::ParseFloats(text, values, 2);
+        offset = Vector2(values[0], values[1]);
+    }
+    const char* state = node->GetAttribute("state");
+    Kestrix::GUIWindow* window = sprite != nullptr ? sprite->GetControl() : nullptr;
+    if (state == nullptr || window == nullptr) return;
+    if (std::strcmp(state, "pick") == 0) {
+        dragState = DragPicked;
+        window->SetParent(overlayWindow);
+        // The picture stays where it was on screen.
+        sprite->SetPosition(sprite->GetPosition() + AbsolutePosition(homeParent) - AbsolutePosition(overlayWindow));
+    } else if (std::strcmp(state, "drop") == 0) {
+        glideProgress = 0.0f;
+        dragState = DragDropping;
+        window->SetParent(overlayWindow);
+        glideStart = sprite->GetPosition();
+    } else if (std::strcmp(state, "put") == 0) {
+        dragState = DragPut;
+        window->SetParent(homeParent);
+        sprite->SetPosition(sprite->GetPosition());
+    }
+}
+
+void SceneFollowMouseSubAnimation::Update(float layerTime) {
+    (void)layerTime;
+    UpdateFlags();
+    Kestrix::GUIWindow* window = sprite != nullptr ? sprite->GetControl() : nullptr;
+    if (window == nullptr) return;
+    if (dragState == DragPicked) {
+        const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+        const Vector2 cursor = gui != nullptr ? gui->GetCursorPosition() : Vector2(0.0f, 0.0f);
+        sprite->SetPosition(cursor - window->GetSize() * 0.5f + offset);
+    } else if (dragState == DragDropping) {
+        const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
+        const float frameTime = timers != nullptr ? timers->GetFrameTime() : 0.0f;
+        glideProgress = std::clamp(glideProgress + kGlideRate * frameTime, 0.0f, 1.0f);
+        if (glideProgress >= 0.9999f) {
+            window->SetParent(homeParent);
+            dragState = DragPut;
+        }
+        sprite->SetPosition(glideStart * (1.0f - glideProgress) + homePosition * glideProgress);
+    }
+}
+
+SceneSubAnimationState* SceneFollowMouseSubAnimation::CreateState(int32_t typeId) {
+    (void)typeId;
+    return new SceneFollowMouseSubAnimationState();
+}
+
+void SceneFollowMouseSubAnimation::SaveState(SceneSubAnimationState& state) {
+    SceneSubAnimation::SaveState(state);
+    auto* saved = dynamic_cast<SceneFollowMouseSubAnimationState*>(&state);
+    if (untouched || saved == nullptr) return;
+    saved->dragState = dragState;
+    saved->reserved1 = reserved1;
+    saved->reserved2 = reserved2;
+    saved->home = homePosition;
+    saved->offset = offset;
+    saved->glideStart = glideStart;
+    saved->glideProgress = glideProgress;
+}
+
+void SceneFollowMouseSubAnimation::LoadState(const SceneSubAnimationState& state) {
+    SceneSubAnimation::LoadState(state);
+    const auto* saved = dynamic_cast<const SceneFollowMouseSubAnimationState*>(&state);
+    if (untouched || saved == nullptr) return;
+    dragState = saved->dragState;
+    reserved1 = saved->reserved1;
+    reserved2 = saved->reserved2;
+    homePosition = saved->home;
+    offset = saved->offset;
+    glideStart = saved->glideStart;
+    glideProgress = saved->glideProgress;
+}
+
+}  // namespace SceneTools

@@ -1,0 +1,21 @@
+#pragma once
+// A video's saved data: the layer's video player state, present exactly when
+// the layer has a video player (the kind creates it then), else nothing.
+
+#include "gametools/VideoPlayerState.h"
+#include "scenetools/animation/SceneSubAnimationState.h"
+
+#include <memory>
+
+namespace SceneTools {
+
+class SceneVideoSubAnimationState : public SceneSubAnimationState {
+public:
+    explicit SceneVideoSubAnimationState(uint32_t type = 4) : SceneSubAnimationState(type) {}
+    void Save(Kestrix::FileBinary& file) const override;
+    void Load(Kestrix::FileBinary& file) override;
+
+    std::unique_ptr<GameTools::VideoPlayerState> player;
+};
+
+}  // namespace SceneTools

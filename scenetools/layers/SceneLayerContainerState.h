@@ -1,0 +1,21 @@
+#pragma once
+// Every layer's state, in the container's order; the file holds no count, so
+// the list's length comes from the scene the state was created for.
+
+#include "scenetools/layers/SceneLayerState.h"
+
+#include <memory>
+#include <vector>
+
+namespace SceneTools {
+
+class SceneLayerContainerState {
+public:
+    virtual ~SceneLayerContainerState() = default;
+    virtual void Save(Kestrix::FileBinary& file) const;
+    virtual void Load(Kestrix::FileBinary& file);
+
+    std::vector<std::unique_ptr<SceneLayerState>> layers;
+};
+
+}  // namespace SceneTools

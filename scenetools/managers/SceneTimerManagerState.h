@@ -1,0 +1,27 @@
+#pragma once
+// The scene timers as saved: a count, then name, elapsed and duration each.
+
+#include "scenetools/managers/SceneTimerState.h"
+
+#include <memory>
+#include <vector>
+
+namespace Kestrix {
+class FileBinary;
+}
+
+namespace SceneTools {
+
+class SceneTimerManagerState {
+public:
+    virtual ~SceneTimerManagerState() = default;
+
+    static void Write(const SceneTimerManagerState& state, Kestrix::FileBinary& file);
+    // Rebuilds the list from the file; the count is checked against the bytes
+    // left first. Raises Kestrix::FileError.
+    static void Read(SceneTimerManagerState& state, Kestrix::FileBinary& file);
+
+    std::vector<std::unique_ptr<SceneTimerState>> timers;
+};
+
+}  // namespace SceneTools
