@@ -1,32 +1,20 @@
 #include "scenetools/animation/SceneAnimationControlRecord.h"
 
+#include "engine/core/FileFields.h"
 #include "engine/graphics/AnimationControl.h"
-#include "scenetools/files/SceneStateIO.h"
 
 namespace SceneTools {
 
-void SceneAnimationControlRecord::Save(Kestrix::FileBinary& file) const {
-    WriteF32(file, speed);
-    WriteF32(file, position);
-    WriteBool(file, loop);
-    WriteBool(file, interpolate);
-    WriteBool(file, playing);
-    WriteI32(file, sequenceKey);
-    WriteU32(file, currentFrame);
-    WriteU32(file, nextFrame);
-    WriteF32(file, blend);
-}
-
-void SceneAnimationControlRecord::Load(Kestrix::FileBinary& file) {
-    speed = ReadF32(file);
-    position = ReadF32(file);
-    loop = ReadBool(file);
-    interpolate = ReadBool(file);
-    playing = ReadBool(file);
-    sequenceKey = ReadI32(file);
-    currentFrame = ReadU32(file);
-    nextFrame = ReadU32(file);
-    blend = ReadF32(file);
+void SceneAnimationControlRecord::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(speed);
+    archive.Field(position);
+    archive.Field(loop);
+    archive.Field(interpolate);
+    archive.Field(playing);
+    archive.Field(sequenceKey);
+    archive.Field(currentFrame);
+    archive.Field(nextFrame);
+    archive.Field(blend);
 }
 
 void SceneAnimationControlRecord::CopyFrom(const Kestrix::AnimationControl& control) {

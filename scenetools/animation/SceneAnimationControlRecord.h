@@ -8,7 +8,7 @@
 
 namespace Kestrix {
 class AnimationControl;
-class FileBinary;
+class FieldArchive;
 }  // namespace Kestrix
 
 namespace SceneTools {
@@ -16,8 +16,7 @@ namespace SceneTools {
 struct SceneAnimationControlRecord {
     static constexpr uint32_t kSize = 27;
 
-    void Save(Kestrix::FileBinary& file) const;
-    void Load(Kestrix::FileBinary& file);
+    void Sync(Kestrix::FieldArchive& archive);
     // Copies the saved fields from or into a live control.
     void CopyFrom(const Kestrix::AnimationControl& control);
     void ApplyTo(Kestrix::AnimationControl& control) const;

@@ -2,15 +2,9 @@
 
 namespace SceneTools {
 
-void SceneAnimationState::Save(Kestrix::FileBinary& file) const {
-    for (const auto& entry : entries) {
-        if (entry) entry->Save(file);
-    }
-}
-
-void SceneAnimationState::Load(Kestrix::FileBinary& file) {
+void SceneAnimationState::Sync(Kestrix::FieldArchive& archive) {
     for (auto& entry : entries) {
-        if (entry) entry->Load(file);
+        if (entry) entry->Sync(archive);
     }
 }
 

@@ -14,8 +14,10 @@ public:
     static constexpr int32_t kEntryCount = 13;
 
     virtual ~SceneAnimationState() = default;
-    virtual void Save(Kestrix::FileBinary& file) const;
-    virtual void Load(Kestrix::FileBinary& file);
+    void Save(Kestrix::FileBinary& file) const { Kestrix::SaveFields(*this, file); }
+    void Load(Kestrix::FileBinary& file) { Kestrix::LoadFields(*this, file); }
+    // The record's one field list.
+    void Sync(Kestrix::FieldArchive& archive);
 
     std::array<std::unique_ptr<SceneSubAnimationState>, kEntryCount> entries;
 };

@@ -3,9 +3,9 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
-#include "scenetools/files/SceneStateIO.h"
 
 #include <cstdint>
 
@@ -18,27 +18,22 @@ constexpr uint32_t kInMemoryLimit = 65536;
 
 }  // namespace
 
-void SceneCameraAnimationState::Save(Kestrix::FileBinary& file) const {
-    WriteBool(file, control != nullptr);
-    if (control != nullptr) control->SaveState(file);
-    file.WriteString(command);
-    WriteF32(file, framePosition);
-    file.WriteString(modelName);
-}
-
-void SceneCameraAnimationState::Load(Kestrix::FileBinary& file) {
-    hasControl = ReadBool(file);
-    if (hasControl) {
+void SceneCameraAnimationState::Sync(Kestrix::FieldArchive& archive) {
+    bool withControl = control != nullptr;
+    archive.Field(withControl);
+    if (!archive.IsLoading()) {
+        if (control != nullptr) control->SaveState(archive.GetFile());
+    } else if ((hasControl = withControl)) {
         // The copy keeps the saved frames as they are: the control that takes
         // them knows its frame count, this copy does not.
         const uint32_t frameCount = loadedControl.frameCount;
         loadedControl.frameCount = UINT32_MAX;
-        loadedControl.LoadState(file);
+        loadedControl.LoadState(archive.GetFile());
         loadedControl.frameCount = frameCount;
     }
-    file.ReadString(command);
-    framePosition = ReadF32(file);
-    file.ReadString(modelName);
+    archive.ShortString(command);
+    archive.Field(framePosition);
+    archive.ShortString(modelName);
 }
 
 bool SceneCameraAnimationState::SaveToFile(const std::wstring& path, const SceneCameraAnimationState& state) {
@@ -59,7 +54,7 @@ bool SceneCameraAnimationState::LoadFromFile(const std::wstring& path, SceneCame
         Kestrix::FileBinary file(path, false, kInMemoryLimit);
         SceneCameraAnimationState read;
         read.Load(file);
-        if (BytesLeft(file) != 0) {
+        if (Kestrix::BytesLeft(file) != 0) {
             throw Kestrix::FileError(L"Incorrect '" + Kestrix::ShownPath(path) + L"' file format");
         }
         state.command = read.command;

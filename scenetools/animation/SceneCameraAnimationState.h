@@ -3,6 +3,7 @@
 // control when there is one, the command to replay on load, the control's
 // frame position and the camera model's name.
 
+#include "engine/core/FileFields.h"
 #include "engine/graphics/AnimationControl.h"
 
 #include <string>
@@ -12,10 +13,11 @@ namespace SceneTools {
 class SceneCameraAnimationState {
 public:
     virtual ~SceneCameraAnimationState() = default;
-    // Writes `control` when set (its own 28-byte state).
-    virtual void Save(Kestrix::FileBinary& file) const;
-    // Fills hasControl and loadedControl from the file.
-    virtual void Load(Kestrix::FileBinary& file);
+    void Save(Kestrix::FileBinary& file) const { Kestrix::SaveFields(*this, file); }
+    void Load(Kestrix::FileBinary& file) { Kestrix::LoadFields(*this, file); }
+    // The record's one field list. Saving writes `control` when set (its own
+    // 28-byte state); loading fills hasControl and loadedControl.
+    void Sync(Kestrix::FieldArchive& archive);
 
     // The ".caf" file itself. Saving replaces the old file only once the new
     // one is whole; loading changes the state only when the whole file reads.

@@ -25,17 +25,11 @@ SceneSubAnimationState* SceneSubAnimation::CreateState(int32_t typeId) {
 }
 
 void SceneSubAnimation::SaveState(SceneSubAnimationState& state) {
-    state.untouched = untouched;
-    state.playing = playing;
-    state.complete = complete;
-    state.wasPlaying = wasPlaying;
+    static_cast<SceneSubAnimationFlags&>(state) = *this;
 }
 
 void SceneSubAnimation::LoadState(const SceneSubAnimationState& state) {
-    untouched = state.untouched;
-    playing = state.playing;
-    complete = state.complete;
-    wasPlaying = state.wasPlaying;
+    static_cast<SceneSubAnimationFlags&>(*this) = state;
 }
 
 void SceneSubAnimation::BeginChange() {

@@ -8,14 +8,15 @@
 // Change and UpdateFlags() at the start of their Update.
 
 #include "scenetools/animation/SceneSubAnimationContext.h"
+#include "scenetools/animation/SceneSubAnimationState.h"
 
 #include <cstdint>
 
 namespace SceneTools {
 
-class SceneSubAnimationState;
 
-class SceneSubAnimation {
+// The four flags it keeps are its saved head (SceneSubAnimationFlags).
+class SceneSubAnimation : protected SceneSubAnimationFlags {
 public:
     explicit SceneSubAnimation(const SceneSubAnimationContext& context);
     virtual ~SceneSubAnimation();
@@ -59,10 +60,6 @@ protected:
     SceneLayer* layer = nullptr;
     GameTools::DataKeeper* dataKeeper = nullptr;
     SceneVariableManager* variableManager = nullptr;
-    bool wasPlaying = false;
-    bool playing = false;
-    bool complete = false;
-    bool untouched = true;
 };
 
 // Makes the kind of a type id 0..12 for a layer; null for a kind that the

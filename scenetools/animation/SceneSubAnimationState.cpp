@@ -2,30 +2,28 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
-#include "scenetools/files/SceneStateIO.h"
 
 namespace SceneTools {
 
-void SceneSubAnimationState::Save(Kestrix::FileBinary& file) const {
-    WriteU32(file, typeId);
-    WriteBool(file, untouched);
-    WriteBool(file, playing);
-    WriteBool(file, wasPlaying);
-    WriteBool(file, complete);
+void SceneSubAnimationState::Sync(Kestrix::FieldArchive& archive) {
+    uint32_t type = typeId;
+    archive.Field(type);
+    if (type != typeId) {
+        throw Kestrix::FileError(L"Error reading sub animation state from file " +
+                                 Kestrix::ShownPath(archive.GetFile().GetPath()) + L": Wrong sub animation type '" +
+                                 std::to_wstring(type) + L"'!");
+    }
+    archive.Field(untouched);
+    archive.Field(playing);
+    archive.Field(wasPlaying);
+    archive.Field(complete);
 }
 
-void SceneSubAnimationState::Load(Kestrix::FileBinary& file) {
-    const uint32_t read = ReadU32(file);
-    if (read != typeId) {
-        throw Kestrix::FileError(L"Error reading sub animation state from file " +
-                                 Kestrix::ShownPath(file.GetPath()) + L": Wrong sub animation type '" +
-                                 std::to_wstring(read) + L"'!");
-    }
-    untouched = ReadBool(file);
-    playing = ReadBool(file);
-    wasPlaying = ReadBool(file);
-    complete = ReadBool(file);
+void SceneSubAnimationState::AbortWrongType(const wchar_t* caller, const std::type_info& wanted) const {
+    Kestrix::LogAbort(std::wstring(caller) + L": a saved record of type " + Kestrix::TypeName(typeid(*this)) +
+                      L" where " + Kestrix::TypeName(wanted) + L" belongs");
 }
 
 }  // namespace SceneTools

@@ -211,21 +211,21 @@ SceneSubAnimationState* SceneTextLabelSubAnimation::CreateState(int32_t typeId) 
 
 void SceneTextLabelSubAnimation::SaveState(SceneSubAnimationState& state) {
     SceneSubAnimation::SaveState(state);
-    auto* saved = dynamic_cast<SceneTextLabelSubAnimationState*>(&state);
-    if (untouched || saved == nullptr) return;
-    saved->typingTime = typingTime;
-    saved->typingProgress = typingProgress;
-    saved->storeText = storeText;
-    saved->text = storeText ? GetShownText() : std::wstring();
+    auto& saved = state.As<SceneTextLabelSubAnimationState>(L"SceneTextLabelSubAnimation::SaveState");
+    if (untouched) return;
+    saved.typingTime = typingTime;
+    saved.typingProgress = typingProgress;
+    saved.storeText = storeText;
+    saved.text = storeText ? GetShownText() : std::wstring();
 }
 
 void SceneTextLabelSubAnimation::LoadState(const SceneSubAnimationState& state) {
     SceneSubAnimation::LoadState(state);
-    const auto* saved = dynamic_cast<const SceneTextLabelSubAnimationState*>(&state);
-    if (untouched || saved == nullptr) return;
-    typingTime = saved->typingTime;
-    typingProgress = saved->typingProgress;
-    if (saved->storeText) ShowText(saved->text);
+    const auto& saved = state.As<SceneTextLabelSubAnimationState>(L"SceneTextLabelSubAnimation::LoadState");
+    if (untouched) return;
+    typingTime = saved.typingTime;
+    typingProgress = saved.typingProgress;
+    if (saved.storeText) ShowText(saved.text);
 }
 
 }  // namespace SceneTools

@@ -11,8 +11,7 @@ namespace SceneTools {
 class SceneTextLabelSubAnimationState : public SceneSubAnimationState {
 public:
     explicit SceneTextLabelSubAnimationState(uint32_t type = 11) : SceneSubAnimationState(type) {}
-    void Save(Kestrix::FileBinary& file) const override;
-    void Load(Kestrix::FileBinary& file) override;
+    void Sync(Kestrix::FieldArchive& archive) override;
 
     float typingTime = 0.0f;
     float typingProgress = 0.0f;

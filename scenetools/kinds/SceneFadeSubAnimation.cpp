@@ -66,24 +66,14 @@ SceneSubAnimationState* SceneFadeSubAnimation::CreateState(int32_t typeId) {
 
 void SceneFadeSubAnimation::SaveState(SceneSubAnimationState& state) {
     SceneSubAnimation::SaveState(state);
-    auto* fade = dynamic_cast<SceneFadeSubAnimationState*>(&state);
-    if (untouched || fade == nullptr) return;
-    fade->duration = duration;
-    fade->alphaFrom = alphaFrom;
-    fade->alphaTo = alphaTo;
-    fade->loop = loop;
-    fade->startTime = startTime;
+    auto& saved = state.As<SceneFadeSubAnimationState>(L"SceneFadeSubAnimation::SaveState");
+    if (!untouched) static_cast<SceneFadeData&>(saved) = *this;
 }
 
 void SceneFadeSubAnimation::LoadState(const SceneSubAnimationState& state) {
     SceneSubAnimation::LoadState(state);
-    const auto* fade = dynamic_cast<const SceneFadeSubAnimationState*>(&state);
-    if (untouched || fade == nullptr) return;
-    duration = fade->duration;
-    alphaFrom = fade->alphaFrom;
-    alphaTo = fade->alphaTo;
-    loop = fade->loop;
-    startTime = fade->startTime;
+    const auto& saved = state.As<SceneFadeSubAnimationState>(L"SceneFadeSubAnimation::LoadState");
+    if (!untouched) static_cast<SceneFadeData&>(*this) = saved;
 }
 
 }  // namespace SceneTools

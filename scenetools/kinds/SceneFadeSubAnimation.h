@@ -3,10 +3,12 @@
 // and over.
 
 #include "scenetools/animation/SceneSubAnimation.h"
+#include "scenetools/kinds/SceneFadeSubAnimationState.h"
 
 namespace SceneTools {
 
-class SceneFadeSubAnimation : public SceneSubAnimation {
+// Its saved data are its own fields (SceneFadeData).
+class SceneFadeSubAnimation : public SceneSubAnimation, private SceneFadeData {
 public:
     explicit SceneFadeSubAnimation(const SceneSubAnimationContext& context);
 
@@ -24,12 +26,7 @@ public:
     float GetStartTime() const { return startTime; }
 
 private:
-    float duration = 0.0f;
-    float alphaFrom = 1.0f;
-    float alphaTo = 1.0f;
-    bool loop = false;
     bool paused = false;
-    float startTime = 0.0f;
 };
 
 }  // namespace SceneTools

@@ -1,25 +1,18 @@
 #include "scenetools/kinds/SceneFadeSubAnimationState.h"
 
-#include "scenetools/files/SceneStateIO.h"
-
 namespace SceneTools {
 
-void SceneFadeSubAnimationState::Save(Kestrix::FileBinary& file) const {
-    SceneSubAnimationState::Save(file);
-    WriteF32(file, duration);
-    WriteF32(file, alphaFrom);
-    WriteF32(file, alphaTo);
-    WriteBool(file, loop);
-    WriteF32(file, startTime);
+void SceneFadeData::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(duration);
+    archive.Field(alphaFrom);
+    archive.Field(alphaTo);
+    archive.Field(loop);
+    archive.Field(startTime);
 }
 
-void SceneFadeSubAnimationState::Load(Kestrix::FileBinary& file) {
-    SceneSubAnimationState::Load(file);
-    duration = ReadF32(file);
-    alphaFrom = ReadF32(file);
-    alphaTo = ReadF32(file);
-    loop = ReadBool(file);
-    startTime = ReadF32(file);
+void SceneFadeSubAnimationState::Sync(Kestrix::FieldArchive& archive) {
+    SceneSubAnimationState::Sync(archive);
+    SceneFadeData::Sync(archive);
 }
 
 }  // namespace SceneTools

@@ -26,7 +26,7 @@ Vector2 AbsolutePosition(const Kestrix::GUIWindow* window) {
 SceneFollowMouseSubAnimation::SceneFollowMouseSubAnimation(const SceneSubAnimationContext& context)
     : SceneSubAnimation(context) {
     if (sprite != nullptr) {
-        homePosition = sprite->GetPosition();
+        home = sprite->GetPosition();
         if (Kestrix::GUIWindow* window = sprite->GetControl()) homeParent = window->GetParent();
     }
     if (context.layerContainer != nullptr) overlayWindow = context.layerContainer->GetOverlayWindow();
@@ -81,7 +81,7 @@ void SceneFollowMouseSubAnimation::Update(float layerTime) {
             window->SetParent(homeParent);
             dragState = DragPut;
         }
-        sprite->SetPosition(glideStart * (1.0f - glideProgress) + homePosition * glideProgress);
+        sprite->SetPosition(glideStart * (1.0f - glideProgress) + home * glideProgress);
     }
 }
 
@@ -92,28 +92,14 @@ SceneSubAnimationState* SceneFollowMouseSubAnimation::CreateState(int32_t typeId
 
 void SceneFollowMouseSubAnimation::SaveState(SceneSubAnimationState& state) {
     SceneSubAnimation::SaveState(state);
-    auto* saved = dynamic_cast<SceneFollowMouseSubAnimationState*>(&state);
-    if (untouched || saved == nullptr) return;
-    saved->dragState = dragState;
-    saved->reserved1 = reserved1;
-    saved->reserved2 = reserved2;
-    saved->home = homePosition;
-    saved->offset = offset;
-    saved->glideStart = glideStart;
-    saved->glideProgress = glideProgress;
+    auto& saved = state.As<SceneFollowMouseSubAnimationState>(L"SceneFollowMouseSubAnimation::SaveState");
+    if (!untouched) static_cast<SceneFollowMouseData&>(saved) = *this;
 }
 
 void SceneFollowMouseSubAnimation::LoadState(const SceneSubAnimationState& state) {
     SceneSubAnimation::LoadState(state);
-    const auto* saved = dynamic_cast<const SceneFollowMouseSubAnimationState*>(&state);
-    if (untouched || saved == nullptr) return;
-    dragState = saved->dragState;
-    reserved1 = saved->reserved1;
-    reserved2 = saved->reserved2;
-    homePosition = saved->home;
-    offset = saved->offset;
-    glideStart = saved->glideStart;
-    glideProgress = saved->glideProgress;
+    const auto& saved = state.As<SceneFollowMouseSubAnimationState>(L"SceneFollowMouseSubAnimation::LoadState");
+    if (!untouched) static_cast<SceneFollowMouseData&>(*this) = saved;
 }
 
 }  // namespace SceneTools

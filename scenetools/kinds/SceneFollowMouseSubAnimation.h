@@ -5,6 +5,7 @@
 
 #include "engine/core/math/Vector2.h"
 #include "scenetools/animation/SceneSubAnimation.h"
+#include "scenetools/kinds/SceneFollowMouseSubAnimationState.h"
 
 #include <cstdint>
 
@@ -14,7 +15,8 @@ class GUIWindow;
 
 namespace SceneTools {
 
-class SceneFollowMouseSubAnimation : public SceneSubAnimation {
+// Its saved data are its own fields (SceneFollowMouseData).
+class SceneFollowMouseSubAnimation : public SceneSubAnimation, private SceneFollowMouseData {
 public:
     enum DragState : uint32_t { DragIdle = 0, DragPicked = 1, DragDropping = 2, DragPut = 3 };
     // Glide progress per second while dropping.
@@ -29,22 +31,14 @@ public:
     void LoadState(const SceneSubAnimationState& state) override;
 
     uint32_t GetDragState() const { return dragState; }
-    const Kestrix::Vector2& GetHomePosition() const { return homePosition; }
+    const Kestrix::Vector2& GetHomePosition() const { return home; }
     Kestrix::GUIWindow* GetHomeParent() const { return homeParent; }
     const Kestrix::Vector2& GetOffset() const { return offset; }
     const Kestrix::Vector2& GetGlideStart() const { return glideStart; }
     float GetGlideProgress() const { return glideProgress; }
 
 private:
-    uint32_t dragState = DragIdle;
-    // Kept and saved, never used.
-    uint32_t reserved1 = 0;
-    uint32_t reserved2 = 0;
-    Kestrix::Vector2 homePosition{0.0f, 0.0f};
     Kestrix::GUIWindow* homeParent = nullptr;
-    Kestrix::Vector2 offset{0.0f, 0.0f};
-    Kestrix::Vector2 glideStart{0.0f, 0.0f};
-    float glideProgress = 0.0f;
     Kestrix::GUIWindow* overlayWindow = nullptr;
 };
 

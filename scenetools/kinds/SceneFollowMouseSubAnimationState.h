@@ -8,21 +8,26 @@
 
 namespace SceneTools {
 
-class SceneFollowMouseSubAnimationState : public SceneSubAnimationState {
-public:
-    static constexpr uint32_t kSavedTypeId = 13;
-
-    SceneFollowMouseSubAnimationState() : SceneSubAnimationState(kSavedTypeId) {}
-    void Save(Kestrix::FileBinary& file) const override;
-    void Load(Kestrix::FileBinary& file) override;
+// Kept by the follow-mouse kind as these fields; its record holds the same.
+struct SceneFollowMouseData {
+    void Sync(Kestrix::FieldArchive& archive);
 
     uint32_t dragState = 0;
+    // Kept and saved, never used.
     uint32_t reserved1 = 0;
     uint32_t reserved2 = 0;
     Kestrix::Vector2 home{0.0f, 0.0f};
     Kestrix::Vector2 offset{0.0f, 0.0f};
     Kestrix::Vector2 glideStart{0.0f, 0.0f};
     float glideProgress = 0.0f;
+};
+
+class SceneFollowMouseSubAnimationState : public SceneSubAnimationState, public SceneFollowMouseData {
+public:
+    static constexpr uint32_t kSavedTypeId = 13;
+
+    SceneFollowMouseSubAnimationState() : SceneSubAnimationState(kSavedTypeId) {}
+    void Sync(Kestrix::FieldArchive& archive) override;
 };
 
 }  // namespace SceneTools

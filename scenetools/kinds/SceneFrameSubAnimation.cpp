@@ -49,29 +49,27 @@ void SceneFrameSubAnimation::SetPaused(bool paused) {
 
 void SceneFrameSubAnimation::SaveState(SceneSubAnimationState& state) {
     SceneSubAnimation::SaveState(state);
-    auto* frames = dynamic_cast<SceneModelSubAnimationState*>(&state);
-    if (untouched || frames == nullptr) return;
+    auto& frames = state.As<SceneModelSubAnimationState>(L"SceneFrameSubAnimation::SaveState");
+    if (untouched) return;
     if (const Kestrix::AnimationControl* control = GetControl())
-        SceneControlRange::Save(*control, frames->control, frames->sequenceKey, frames->firstFrame,
-                                frames->lastFrame);
-    frames->countedLoops = runs.counted;
-    frames->loopCount = runs.loopCount;
-    frames->runsDone = runs.runsDone;
-    frames->name = resourceName;
+        SceneControlRange::Save(*control, frames.control, frames.sequenceKey, frames.firstFrame, frames.lastFrame);
+    frames.countedLoops = runs.counted;
+    frames.loopCount = runs.loopCount;
+    frames.runsDone = runs.runsDone;
+    frames.name = resourceName;
 }
 
 void SceneFrameSubAnimation::LoadState(const SceneSubAnimationState& state) {
     SceneSubAnimation::LoadState(state);
-    const auto* frames = dynamic_cast<const SceneModelSubAnimationState*>(&state);
-    if (untouched || frames == nullptr) return;
-    resourceName = frames->name;
+    const auto& frames = state.As<SceneModelSubAnimationState>(L"SceneFrameSubAnimation::LoadState");
+    if (untouched) return;
+    resourceName = frames.name;
     RestoreResource();
     if (Kestrix::AnimationControl* control = GetControl())
-        SceneControlRange::Load(*control, frames->control, frames->sequenceKey, frames->firstFrame,
-                                frames->lastFrame);
-    runs.counted = frames->countedLoops;
-    runs.loopCount = frames->loopCount;
-    runs.runsDone = frames->runsDone;
+        SceneControlRange::Load(*control, frames.control, frames.sequenceKey, frames.firstFrame, frames.lastFrame);
+    runs.counted = frames.countedLoops;
+    runs.loopCount = frames.loopCount;
+    runs.runsDone = frames.runsDone;
 }
 
 }  // namespace SceneTools

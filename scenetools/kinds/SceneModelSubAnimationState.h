@@ -12,8 +12,7 @@ namespace SceneTools {
 class SceneModelSubAnimationState : public SceneSubAnimationState {
 public:
     explicit SceneModelSubAnimationState(uint32_t type = 1) : SceneSubAnimationState(type) {}
-    void Save(Kestrix::FileBinary& file) const override;
-    void Load(Kestrix::FileBinary& file) override;
+    void Sync(Kestrix::FieldArchive& archive) override;
 
     SceneAnimationControlRecord control;
     int32_t sequenceKey = 0;

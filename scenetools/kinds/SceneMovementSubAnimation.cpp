@@ -134,29 +134,29 @@ SceneSubAnimationState* SceneMovementSubAnimation::CreateState(int32_t typeId) {
 
 void SceneMovementSubAnimation::SaveState(SceneSubAnimationState& state) {
     SceneSubAnimation::SaveState(state);
-    auto* saved = dynamic_cast<SceneMovementSubAnimationState*>(&state);
-    if (untouched || saved == nullptr) return;
+    auto& saved = state.As<SceneMovementSubAnimationState>(L"SceneMovementSubAnimation::SaveState");
+    if (untouched) return;
     if (counter)
-        SceneControlRange::Save(*counter, saved->control, saved->sequenceKey, saved->firstFrame, saved->lastFrame);
-    saved->currentPoint = currentPoint;
-    saved->nextPoint = nextPoint;
-    saved->speed = speed;
-    saved->points = path;
+        SceneControlRange::Save(*counter, saved.control, saved.sequenceKey, saved.firstFrame, saved.lastFrame);
+    saved.currentPoint = currentPoint;
+    saved.nextPoint = nextPoint;
+    saved.speed = speed;
+    saved.points = path;
 }
 
 void SceneMovementSubAnimation::LoadState(const SceneSubAnimationState& state) {
     SceneSubAnimation::LoadState(state);
-    const auto* saved = dynamic_cast<const SceneMovementSubAnimationState*>(&state);
-    if (untouched || saved == nullptr) return;
-    path = saved->points;
-    speed = saved->speed;
+    const auto& saved = state.As<SceneMovementSubAnimationState>(L"SceneMovementSubAnimation::LoadState");
+    if (untouched) return;
+    path = saved.points;
+    speed = saved.speed;
     const int32_t last = std::max(int32_t(path.size()) - 1, 0);
-    currentPoint = std::clamp(saved->currentPoint, 0, last);
-    nextPoint = std::clamp(saved->nextPoint, 0, last);
+    currentPoint = std::clamp(saved.currentPoint, 0, last);
+    nextPoint = std::clamp(saved.nextPoint, 0, last);
     if (!counter) counter = std::make_unique<Kestrix::AnimationControl>(uint32_t(std::max<size_t>(path.size(), 1)));
     // The counter counts this path's points, whatever the file claims.
     counter->frameCount = uint32_t(std::max<size_t>(path.size(), 1));
-    SceneControlRange::Load(*counter, saved->control, saved->sequenceKey, saved->firstFrame, saved->lastFrame);
+    SceneControlRange::Load(*counter, saved.control, saved.sequenceKey, saved.firstFrame, saved.lastFrame);
     loop = counter->loop;
 }
 

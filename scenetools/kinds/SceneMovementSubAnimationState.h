@@ -13,8 +13,7 @@ namespace SceneTools {
 class SceneMovementSubAnimationState : public SceneSubAnimationState {
 public:
     explicit SceneMovementSubAnimationState(uint32_t type = 3) : SceneSubAnimationState(type) {}
-    void Save(Kestrix::FileBinary& file) const override;
-    void Load(Kestrix::FileBinary& file) override;
+    void Sync(Kestrix::FieldArchive& archive) override;
 
     SceneAnimationControlRecord control;
     int32_t currentPoint = 0;

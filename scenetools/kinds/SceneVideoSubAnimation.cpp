@@ -69,19 +69,19 @@ SceneSubAnimationState* SceneVideoSubAnimation::CreateState(int32_t typeId) {
 
 void SceneVideoSubAnimation::SaveState(SceneSubAnimationState& state) {
     SceneSubAnimation::SaveState(state);
-    auto* saved = dynamic_cast<SceneVideoSubAnimationState*>(&state);
-    if (untouched || saved == nullptr) return;
+    auto& saved = state.As<SceneVideoSubAnimationState>(L"SceneVideoSubAnimation::SaveState");
+    if (untouched) return;
     GameTools::VideoPlayer& player = RequirePlayer(L"SaveState");
-    if (!saved->player) saved->player = std::make_unique<GameTools::VideoPlayerState>();
-    player.SaveState(*saved->player);
+    if (!saved.player) saved.player = std::make_unique<GameTools::VideoPlayerState>();
+    player.SaveState(*saved.player);
 }
 
 void SceneVideoSubAnimation::LoadState(const SceneSubAnimationState& state) {
     SceneSubAnimation::LoadState(state);
-    const auto* saved = dynamic_cast<const SceneVideoSubAnimationState*>(&state);
-    if (untouched || saved == nullptr) return;
+    const auto& saved = state.As<SceneVideoSubAnimationState>(L"SceneVideoSubAnimation::LoadState");
+    if (untouched) return;
     GameTools::VideoPlayer& player = RequirePlayer(L"LoadState");
-    if (saved->player) player.LoadState(*saved->player);
+    if (saved.player) player.LoadState(*saved.player);
 }
 
 }  // namespace SceneTools

@@ -6,21 +6,17 @@
 
 namespace SceneTools {
 
-void SceneVideoSubAnimationState::Save(Kestrix::FileBinary& file) const {
-    SceneSubAnimationState::Save(file);
-    if (player) player->Save(file);
-}
-
-void SceneVideoSubAnimationState::Load(Kestrix::FileBinary& file) {
-    SceneSubAnimationState::Load(file);
+void SceneVideoSubAnimationState::Sync(Kestrix::FieldArchive& archive) {
+    SceneSubAnimationState::Sync(archive);
     // Only a video layer's kind is ever played, so a played one on a layer
     // without a player comes from a damaged or foreign file; applied, it
     // would abort the game.
-    if (!untouched && !player) {
+    if (archive.IsLoading() && !untouched && !player) {
         throw Kestrix::FileError(L"Error reading sub animation state from file " +
-                                 Kestrix::ShownPath(file.GetPath()) + L": a video played on a layer without a video");
+                                 Kestrix::ShownPath(archive.GetFile().GetPath()) +
+                                 L": a video played on a layer without a video");
     }
-    if (player) player->Load(file);
+    if (player) player->Sync(archive);
 }
 
 }  // namespace SceneTools

@@ -12,8 +12,7 @@ namespace SceneTools {
 class SceneVideoSubAnimationState : public SceneSubAnimationState {
 public:
     explicit SceneVideoSubAnimationState(uint32_t type = 4) : SceneSubAnimationState(type) {}
-    void Save(Kestrix::FileBinary& file) const override;
-    void Load(Kestrix::FileBinary& file) override;
+    void Sync(Kestrix::FieldArchive& archive) override;
 
     std::unique_ptr<GameTools::VideoPlayerState> player;
 };

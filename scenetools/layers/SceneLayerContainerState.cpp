@@ -2,12 +2,8 @@
 
 namespace SceneTools {
 
-void SceneLayerContainerState::Save(Kestrix::FileBinary& file) const {
-    for (const auto& layer : layers) layer->Save(file);
-}
-
-void SceneLayerContainerState::Load(Kestrix::FileBinary& file) {
-    for (auto& layer : layers) layer->Load(file);
+void SceneLayerContainerState::Sync(Kestrix::FieldArchive& archive) {
+    for (auto& layer : layers) layer->Sync(archive);
 }
 
 }  // namespace SceneTools

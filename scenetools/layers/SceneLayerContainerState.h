@@ -12,8 +12,10 @@ namespace SceneTools {
 class SceneLayerContainerState {
 public:
     virtual ~SceneLayerContainerState() = default;
-    virtual void Save(Kestrix::FileBinary& file) const;
-    virtual void Load(Kestrix::FileBinary& file);
+    void Save(Kestrix::FileBinary& file) const { Kestrix::SaveFields(*this, file); }
+    void Load(Kestrix::FileBinary& file) { Kestrix::LoadFields(*this, file); }
+    // The record's one field list.
+    void Sync(Kestrix::FieldArchive& archive);
 
     std::vector<std::unique_ptr<SceneLayerState>> layers;
 };

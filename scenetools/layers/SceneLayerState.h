@@ -13,9 +13,11 @@ class SceneLayerState {
 public:
     SceneLayerState();
     virtual ~SceneLayerState() = default;
-    virtual void Save(Kestrix::FileBinary& file) const;
+    void Save(Kestrix::FileBinary& file) const { Kestrix::SaveFields(*this, file); }
     // Refuses (Kestrix::FileError) a record saved for another layer name.
-    virtual void Load(Kestrix::FileBinary& file);
+    void Load(Kestrix::FileBinary& file) { Kestrix::LoadFields(*this, file); }
+    // The record's one field list.
+    void Sync(Kestrix::FieldArchive& archive);
 
     std::string name;
     float time = 0.0f;

@@ -1,6 +1,8 @@
 #pragma once
 // The scene sounds worth resuming, the muted groups and the paused flag.
 
+#include "engine/core/FileFields.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,9 +22,11 @@ public:
     };
 
     virtual ~SceneSoundManagerState() = default;
-    virtual void Save(Kestrix::FileBinary& file) const;
+    void Save(Kestrix::FileBinary& file) const { Kestrix::SaveFields(*this, file); }
     // Replaces both lists; counts are checked against the bytes left first.
-    virtual void Load(Kestrix::FileBinary& file);
+    void Load(Kestrix::FileBinary& file) { Kestrix::LoadFields(*this, file); }
+    // The record's one field list.
+    void Sync(Kestrix::FieldArchive& archive);
 
     std::vector<Sound> sounds;
     std::vector<uint32_t> mutedGroups;

@@ -2,9 +2,9 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "gametools/FileFormat.h"
-#include "scenetools/files/SceneStateIO.h"
 
 namespace SceneTools {
 
@@ -18,20 +18,14 @@ GameTools::FileFormat VariablesFormat() { return GameTools::FileFormat("SVMSF", 
 
 }  // namespace
 
-void SceneVariableManagerState::Write(Kestrix::FileBinary& file, const SceneVariableManagerState& state) {
-    WriteU32(file, static_cast<uint32_t>(state.strings.size() / 2));
-    for (size_t i = 0; i + 1 < state.strings.size(); i += 2) {
-        WriteCountedString(file, state.strings[i]);
-        WriteCountedString(file, state.strings[i + 1]);
+void SceneVariableManagerState::Sync(Kestrix::FieldArchive& archive) {
+    uint32_t pairs = static_cast<uint32_t>(strings.size() / 2);
+    archive.Field(pairs);
+    if (archive.IsLoading()) {
+        Kestrix::CheckCount(archive.GetFile(), uint64_t{pairs} * 2, kMinCountedString, L"variable");
+        strings.assign(uint64_t{pairs} * 2, std::string());
     }
-}
-
-void SceneVariableManagerState::Read(Kestrix::FileBinary& file, SceneVariableManagerState& state) {
-    const uint32_t pairs = ReadU32(file);
-    CheckCount(file, uint64_t{pairs} * 2, kMinCountedString, L"variable");
-    std::vector<std::string> strings(uint64_t{pairs} * 2);
-    for (std::string& text : strings) ReadCountedString(file, text);
-    state.strings.swap(strings);
+    for (uint64_t i = 0; i < uint64_t{pairs} * 2; ++i) archive.CountedString(strings[i]);
 }
 
 bool SceneVariableManagerState::SaveToFile(const std::wstring& path, const SceneVariableManagerState& state) {
@@ -53,7 +47,7 @@ bool SceneVariableManagerState::LoadFromFile(const std::wstring& path, SceneVari
         auto file = GameTools::FileFormat::Open(path, false, format);
         SceneVariableManagerState read;
         Read(*file, read);
-        if (BytesLeft(*file) != 0) {
+        if (Kestrix::BytesLeft(*file) != 0) {
             throw Kestrix::FileError(L"Incorrect '" + file->GetPath() + L"' file format");
         }
         state.strings.swap(read.strings);
