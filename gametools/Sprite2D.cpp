@@ -5,6 +5,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/Model.h"
@@ -246,7 +247,7 @@ void Sprite2D::Create(const Sprite2DDescription& d) {
     if (d.flip_v) control->FlipVertical();
     for (int32_t turn = 0; turn < std::abs(d.rotate_uv); ++turn) control->RotateTexture(d.rotate_uv > 0);
 
-    if (SpriteManager* manager = SpriteManager::Get()) manager->AddSprite(this);
+    Kestrix::Require<SpriteManager>(L"Sprite2D::Create").AddSprite(this);
 }
 
 Kestrix::GUIWindow* Sprite2D::CreateGUIControl(Kestrix::Model* model, Kestrix::Shader* material,

@@ -5,6 +5,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIButton.h"
@@ -102,7 +103,7 @@ void ScenePlayer::InitManagers(SceneVariableManager* sharedVariables, SceneEvent
     name.clear();
     initPending = true;
     startupDone = false;
-    if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) rootWindow = gui->CreateEmptyWindow(guiParent);
+    rootWindow = Kestrix::Require<Kestrix::GUIManager>(L"ScenePlayer::InitManagers").CreateEmptyWindow(guiParent);
     ownsVariables = sharedVariables == nullptr;
     variables = ownsVariables ? new SceneVariableManager() : sharedVariables;
     scripts = std::make_unique<SceneScriptManager>(this);
@@ -193,8 +194,7 @@ void ScenePlayer::RequireLoaded(const char* operation) const {
 void ScenePlayer::Update() {
     RequireLoaded("Update");
     if (playState == Playing) {
-        if (const Kestrix::TimerManager* engineTimers = Kestrix::TimerManager::Get())
-            sceneTime += engineTimers->GetFrameTime();
+        sceneTime += Kestrix::Require<Kestrix::TimerManager>(L"ScenePlayer::Update").GetFrameTime();
         UpdateScene();
     }
     PrintScriptsMemory();

@@ -6,11 +6,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Vector2.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace Kestrix {
 
@@ -178,13 +174,6 @@ uint32_t FieldArchive::Count(size_t size, uint64_t recordSize, const wchar_t* wh
     const auto count = static_cast<uint32_t>(size);
     WriteU32(file_, count);
     return count;
-}
-
-std::wstring TypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
-    return ToWide(status == 0 && name ? name.get() : type.name());
 }
 
 }  // namespace Kestrix

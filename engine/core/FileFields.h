@@ -10,7 +10,6 @@
 //     void Sync(FieldArchive& archive) { archive.Field(speed); archive.List(points, 8, L"point", ...); }
 
 #include <cstdint>
-#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -113,8 +112,5 @@ void LoadFields(Record& record, FileBinary& file) {
     FieldArchive archive(file, FieldArchive::Loading);
     record.Sync(archive);
 }
-
-// A type's name as written in the source ("SceneTools::SceneFadeSubAnimationState").
-std::wstring TypeName(const std::type_info& type);
 
 }  // namespace Kestrix

@@ -5,6 +5,7 @@
 // always written in full, with defaults while the kind is untouched.
 
 #include "engine/core/FileFields.h"
+#include "engine/core/TypeName.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 #include "scenetools/controls/SceneTextLabelSubAnimation.h"
 
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/math/Matrix4.h"
@@ -178,8 +179,8 @@ void SceneTextLabelSubAnimation::ApplyAngle(GUITextLabel& label) const {
 }
 
 void SceneTextLabelSubAnimation::RevealTyping(GUITextLabel& label) {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    const float frameTime = timers != nullptr ? timers->GetFrameTime() : 0.0f;
+    const float frameTime =
+        Kestrix::Require<Kestrix::TimerManager>(L"SceneTextLabelSubAnimation::RevealTyping").GetFrameTime();
     // A progress that is no number (a damaged state) starts the reveal over.
     if (!std::isfinite(typingProgress)) typingProgress = 0.0f;
     typingProgress = std::clamp(typingProgress + frameTime, 0.0f, typingTime);

@@ -1,6 +1,7 @@
 #include "scenetools/effects/Eye.h"
 
 #include "engine/core/MessageManager.h"
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/ShaderManager.h"
@@ -33,9 +34,9 @@ Eye::~Eye() { Unload(); }
 
 bool Eye::Load() {
     if (loaded) return true;
-    GUIManager* gui = GUIManager::Get();
-    Kestrix::ShaderManager* shaders = Kestrix::ShaderManager::Get();
-    if (layerWindow == nullptr || gui == nullptr || shaders == nullptr) return false;
+    if (layerWindow == nullptr) return false;
+    GUIManager& gui = Kestrix::Require<GUIManager>(L"Eye::Load");
+    Kestrix::ShaderManager& shaders = Kestrix::Require<Kestrix::ShaderManager>(L"Eye::Load");
 
     auto image = std::make_unique<Kestrix::Image>();
     if (!image->Load(imagePath, true)) Kestrix::LogAbort(L"Eye image not found!");
@@ -46,7 +47,7 @@ bool Eye::Load() {
     // The texture manager takes the picture (and drops it when the name is
     // registered already); the eye keeps its own reference to the texture,
     // so the picture lives as long as the pupil shows it.
-    texture = shaders->GetTextureManager()->AddTexture(false, image.release(), imagePath, false);
+    texture = shaders.GetTextureManager()->AddTexture(false, image.release(), imagePath, false);
 
     // The pupil's quad draws the picture blended over the eye.
     Kestrix::ShaderDescriptor material;
@@ -54,7 +55,7 @@ bool Eye::Load() {
     material.srcBlend = Kestrix::BlendSrcAlpha;
     material.destBlend = Kestrix::BlendInvSrcAlpha;
     material.AddLayer(imagePath, false, true);
-    pupil = gui->CreateWindow(Vector2(0.0f, 0.0f), size, nullptr, &material, layerWindow);
+    pupil = gui.CreateWindow(Vector2(0.0f, 0.0f), size, nullptr, &material, layerWindow);
     pupil->visible = true;
     pupil->UpdateVisibility();
 
@@ -83,12 +84,12 @@ void Eye::Update(bool) {
         return;
     }
     if (!loaded && !Load()) return;
-    GUIManager* gui = GUIManager::Get();
-    if (gui == nullptr || pupil == nullptr) return;
+    if (pupil == nullptr) return;
+    const GUIManager& gui = Kestrix::Require<GUIManager>(L"Eye::Update");
 
     // A cursor exactly on the centre has no direction: the pupil stays
     // centred rather than taking a direction from a zero vector.
-    const Vector2 d = gui->GetCursorPosition() - origin;
+    const Vector2 d = gui.GetCursorPosition() - origin;
     float x = 0.0f, y = 0.0f;
     if (d.x != 0.0f || d.y != 0.0f) {
         const float angle = std::atan2(d.y, d.x);

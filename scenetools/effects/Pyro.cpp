@@ -1,6 +1,7 @@
 #include "scenetools/effects/Pyro.h"
 
 #include "engine/core/MessageManager.h"
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -79,8 +80,7 @@ void Pyro::Update(bool paused) {
     if (device) device->UpdateTransform();
     if (!emitter || paused) return;
 
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    for (float step : SubSteps(timers != nullptr ? timers->GetFrameTime() : 0.0f)) Step(step);
+    for (float step : SubSteps(Kestrix::Require<Kestrix::TimerManager>(L"Pyro::Update").GetFrameTime())) Step(step);
 
     peakParticleCount = std::max(peakParticleCount, emitter->GetNumParticles());
     if (manualLoop && !emitter->HasInfiniteLife() && peakParticleCount > 0 && !emitter->HasParticles()) {

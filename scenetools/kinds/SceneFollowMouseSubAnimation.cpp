@@ -1,5 +1,6 @@
 #include "scenetools/kinds/SceneFollowMouseSubAnimation.h"
 
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
@@ -70,12 +71,12 @@ void SceneFollowMouseSubAnimation::Update(float layerTime) {
     Kestrix::GUIWindow* window = sprite != nullptr ? sprite->GetControl() : nullptr;
     if (window == nullptr) return;
     if (dragState == DragPicked) {
-        const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-        const Vector2 cursor = gui != nullptr ? gui->GetCursorPosition() : Vector2(0.0f, 0.0f);
+        const Vector2 cursor =
+            Kestrix::Require<Kestrix::GUIManager>(L"SceneFollowMouseSubAnimation::Update").GetCursorPosition();
         sprite->SetPosition(cursor - window->GetSize() * 0.5f + offset);
     } else if (dragState == DragDropping) {
-        const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-        const float frameTime = timers != nullptr ? timers->GetFrameTime() : 0.0f;
+        const float frameTime =
+            Kestrix::Require<Kestrix::TimerManager>(L"SceneFollowMouseSubAnimation::Update").GetFrameTime();
         glideProgress = std::clamp(glideProgress + kGlideRate * frameTime, 0.0f, 1.0f);
         if (glideProgress >= 0.9999f) {
             window->SetParent(homeParent);

@@ -1,5 +1,6 @@
 #include "scenetools/kinds/SceneModelSubAnimation.h"
 
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/BoundingBox.h"
 #include "engine/core/math/Matrix4.h"
@@ -43,8 +44,10 @@ void SceneModelSubAnimation::TakeModel(const std::string& name) {
     if (!name.empty() && dataKeeper != nullptr) {
         // The registry reports a name it lacks and hands out its default.
         const Kestrix::Model* source = dataKeeper->GetModel(name);
-        Kestrix::ModelManager* models = Kestrix::ModelManager::Get();
-        if (source != nullptr && models != nullptr) modelCopy.reset(models->CopyModel(*source));
+        if (source != nullptr) {
+            auto& models = Kestrix::Require<Kestrix::ModelManager>(L"SceneModelSubAnimation::TakeModel");
+            modelCopy.reset(models.CopyModel(*source));
+        }
         // The copy is never listed for drawing; the flag only lets its update
         // pose the skeleton that places the layer's window.
         if (modelCopy) modelCopy->SetFlags(Kestrix::Model::Visible);

@@ -1,5 +1,6 @@
 #include "scenetools/layers/SceneLayer.h"
 
+#include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/Sprite2D.h"
@@ -56,7 +57,7 @@ void SceneLayer::SetEnabled(bool enabled) {
 }
 
 void SceneLayer::UpdateAnimation() {
-    if (const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) layerTime += timers->GetFrameTime();
+    layerTime += Kestrix::Require<Kestrix::TimerManager>(L"SceneLayer::UpdateAnimation").GetFrameTime();
     if (animation) animation->Update(layerTime);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISlider.h"
@@ -35,10 +36,9 @@ SceneLayerContainer::SceneLayerContainer(XMLNode<char>* root, GameTools::DataKee
                                          GUITools::GUITextTool* tool, SceneVariableManager* variableManager,
                                          Kestrix::GUIWindow* parentWindow)
     : keeper(dataKeeper), textTool(tool), variables(variableManager) {
-    if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) {
-        rootWindow = gui->CreateEmptyWindow(parentWindow);
-        overlayWindow = gui->CreateEmptyWindow(rootWindow);
-    }
+    Kestrix::GUIManager& gui = Kestrix::Require<Kestrix::GUIManager>(L"SceneLayerContainer::SceneLayerContainer");
+    rootWindow = gui.CreateEmptyWindow(parentWindow);
+    overlayWindow = gui.CreateEmptyWindow(rootWindow);
     LoadLayers(root);
 }
 
@@ -234,8 +234,9 @@ void SceneLayerContainer::SetCamera(Kestrix::Camera* newCamera) {
 void SceneLayerContainer::ApplyCamera(SceneLayer& layer) {
     Kestrix::GUIWindow* window = layer.GetWindow();
     if (!window) return;
-    Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    window->SetCamera(layer.IsCameraIgnored() && gui ? gui->GetCamera() : camera);
+    window->SetCamera(layer.IsCameraIgnored()
+                          ? Kestrix::Require<Kestrix::GUIManager>(L"SceneLayerContainer::ApplyCamera").GetCamera()
+                          : camera);
 }
 
 void SceneLayerContainer::Update() {

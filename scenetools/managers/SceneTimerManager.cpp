@@ -1,5 +1,6 @@
 #include "scenetools/managers/SceneTimerManager.h"
 
+#include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
 #include "scenetools/managers/SceneTimerManagerState.h"
 
@@ -12,8 +13,7 @@ void SceneTimerManager::CreateTimer(const std::string& name, float minimum, floa
 }
 
 void SceneTimerManager::Advance() {
-    Kestrix::TimerManager* engineTimers = Kestrix::TimerManager::Get();
-    const float frameTime = engineTimers ? engineTimers->frameTime : 0.0f;
+    const float frameTime = Kestrix::Require<Kestrix::TimerManager>(L"SceneTimerManager::Advance").frameTime;
     for (auto& timer : timers) timer.second->Advance(frameTime);
 }
 

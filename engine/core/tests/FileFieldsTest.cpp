@@ -170,8 +170,3 @@ TEST(FileFields, CountFitsAtTheEdgeWithoutWrapping) {
     EXPECT_TRUE(CountFits(*file, 0, 4));
     EXPECT_FALSE(CountFits(*file, 1, 1));
 }
-
-TEST(FileFields, TypeNamesAreWrittenAsInTheSource) {
-    EXPECT_EQ(TypeName(typeid(FieldArchive)), L"Kestrix::FieldArchive");
-    EXPECT_EQ(TypeName(typeid(std::vector<int>)).find(L"std::vector<int"), 0u);
-}
