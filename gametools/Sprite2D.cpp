@@ -84,21 +84,20 @@ int32_t ClampedPixel(float value, int32_t last) {
     return static_cast<int32_t>(t);
 }
 
-}  // namespace
-
-Sprite2D::Sprite2D(XMLNode<char>* element, const DataKeeper* keeper) {
+Sprite2DDescription DescriptionOf(XMLNode<char>* element, const DataKeeper* keeper) {
     Sprite2DDescription description;
     ReadSprite2DDescription(element, keeper, description);
-    Create(description);
-    try {
-        ApplyElementSettings(element);
-    } catch (...) {
-        // The destructor will not run for a sprite whose constructor fails.
-        DestroyControl();
-        if (SpriteManager* manager = SpriteManager::Get()) manager->RemoveSprite(this);
-        throw;
-    }
+    return description;
 }
+
+}  // namespace
+
+Sprite2D::Sprite2D(XMLNode<char>* element, const DataKeeper* keeper)
+    : Sprite2D(DescriptionOf(element, keeper)) {
+    ApplyElementSettings(element);
+}
+
+Sprite2D::Sprite2D(const Sprite2DDescription& description) { Create(description); }
 
 Sprite2D::Sprite2D(const Vector2& position, Kestrix::Model* model, Kestrix::Shader* material) {
     Sprite2DDescription description;

@@ -58,42 +58,13 @@ ScenePlayer::ScenePlayer(SceneVariableManager* sharedVariables, const std::strin
                          GUITools::GUITextTool* tool, GameTools::SoundLibrary* sounds, SceneEventManager* sharedEvents,
                          SceneEffectsFactoryBase* givenFactory, bool group, ScriptBinder* scriptBinder)
     : keeper(dataKeeper), textTool(tool), soundLibrary(sounds), binder(scriptBinder), inGroup(group) {
-    try {
-        InitManagers(sharedVariables, sharedEvents, givenFactory, guiParent);
-        Load(path);
-    } catch (...) {
-        // A scene that fails to load still gives back what it made.
-        Release();
-        throw;
-    }
+    // A scene that fails to load still gives back what it made: its members
+    // own it.
+    InitManagers(sharedVariables, sharedEvents, givenFactory, guiParent);
+    Load(path);
 }
 
-ScenePlayer::~ScenePlayer() { Release(); }
-
-void ScenePlayer::Release() {
-    if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->DeleteWindow(rootWindow);
-    rootWindow = nullptr;
-    if (ownsVariables) delete variables;
-    variables = nullptr;
-    if (ownsEvents) {
-        delete events;
-    } else if (events && layers) {
-        // Shared events outlive this scene; they must not keep its layers.
-        std::set<const SceneLayer*> gone;
-        for (const auto& layer : layers->GetLayers()) gone.insert(layer.get());
-        events->Unsubscribe(gone);
-    }
-    events = nullptr;
-    if (ownsFactory) delete factory;
-    factory = nullptr;
-    effects.reset();
-    scripts.reset();
-    animations.reset();
-    layers.reset();
-    timers.reset();
-    soundManager.reset();
-    tree.reset();
-}
+ScenePlayer::~ScenePlayer() = default;
 
 void ScenePlayer::InitManagers(SceneVariableManager* sharedVariables, SceneEventManager* sharedEvents,
                                SceneEffectsFactoryBase* givenFactory, Kestrix::GUIWindow* guiParent) {
@@ -103,15 +74,16 @@ void ScenePlayer::InitManagers(SceneVariableManager* sharedVariables, SceneEvent
     name.clear();
     initPending = true;
     startupDone = false;
-    rootWindow = Kestrix::Require<Kestrix::GUIManager>(L"ScenePlayer::InitManagers").CreateEmptyWindow(guiParent);
-    ownsVariables = sharedVariables == nullptr;
-    variables = ownsVariables ? new SceneVariableManager() : sharedVariables;
+    rootWindow.reset(
+        Kestrix::Require<Kestrix::GUIManager>(L"ScenePlayer::InitManagers").CreateEmptyWindow(guiParent));
+    if (sharedVariables == nullptr) ownVariables = std::make_unique<SceneVariableManager>();
+    variables = sharedVariables != nullptr ? sharedVariables : ownVariables.get();
     scripts = std::make_unique<SceneScriptManager>(this);
-    ownsEvents = sharedEvents == nullptr;
-    events = ownsEvents ? new SceneEventManager() : sharedEvents;
+    if (sharedEvents == nullptr) ownEvents = std::make_unique<SceneEventManager>();
+    events = sharedEvents != nullptr ? sharedEvents : ownEvents.get();
     events->GetOrCreateEvent(kInitEvent);
-    ownsFactory = givenFactory == nullptr;
-    factory = ownsFactory ? new SceneEffectsFactoryBase(keeper, variables) : givenFactory;
+    if (givenFactory == nullptr) ownFactory = std::make_unique<SceneEffectsFactoryBase>(keeper, variables);
+    factory = givenFactory != nullptr ? givenFactory : ownFactory.get();
     timers = std::make_unique<SceneTimerManager>();
     soundManager = std::make_unique<SceneSoundManager>(soundLibrary);
     effects = std::make_unique<SceneEffectsManager>();
@@ -130,7 +102,7 @@ void ScenePlayer::Load(const std::string& path) {
 void ScenePlayer::Build() {
     name = tree->name;
     loadState = 1;
-    layers = std::make_unique<SceneLayerContainer>(tree.get(), keeper, textTool, variables, rootWindow);
+    layers = std::make_unique<SceneLayerContainer>(tree.get(), keeper, textTool, variables, rootWindow.get());
     loadState = 2;
     if (layers->CreateLayerObjects()) loadState = 3;
     animations = std::make_unique<SceneAnimationContainer>(tree.get());
@@ -420,7 +392,7 @@ SceneState* ScenePlayer::CreateState() const {
     auto state = std::make_unique<SceneState>();
     state->name = name;
     state->layerContainer.reset(layers->CreateState());
-    if (ownsVariables) state->variables = std::make_unique<SceneVariableManagerState>();
+    if (ownVariables) state->variables = std::make_unique<SceneVariableManagerState>();
     return state.release();
 }
 
@@ -429,7 +401,7 @@ void ScenePlayer::SaveState(SceneState& state) const {
     if (state.layerContainer) layers->SaveState(*state.layerContainer);
     if (state.timers) timers->SaveState(*state.timers);
     if (state.sounds) soundManager->SaveState(*state.sounds);
-    if (ownsVariables && state.variables) variables->SaveState(*state.variables);
+    if (ownVariables && state.variables) variables->SaveState(*state.variables);
     state.sceneTime = sceneTime;
     state.playState = playState;
 }
@@ -438,7 +410,7 @@ void ScenePlayer::RestoreState(const SceneState& state) {
     if (state.layerContainer) layers->LoadState(*state.layerContainer);
     if (state.timers) timers->LoadState(*state.timers);
     if (state.sounds) soundManager->LoadState(*state.sounds);
-    if (ownsVariables && state.variables) variables->LoadState(*state.variables);
+    if (ownVariables && state.variables) variables->LoadState(*state.variables);
     sceneTime = state.sceneTime;
     // Another number would leave the scene in no state its update knows.
     if (state.playState >= NotStarted && state.playState <= Playing) playState = state.playState;

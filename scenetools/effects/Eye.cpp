@@ -55,7 +55,7 @@ bool Eye::Load() {
     material.srcBlend = Kestrix::BlendSrcAlpha;
     material.destBlend = Kestrix::BlendInvSrcAlpha;
     material.AddLayer(imagePath, false, true);
-    pupil = gui.CreateWindow(Vector2(0.0f, 0.0f), size, nullptr, &material, layerWindow);
+    pupil.reset(gui.CreateWindow(Vector2(0.0f, 0.0f), size, nullptr, &material, layerWindow));
     pupil->visible = true;
     pupil->UpdateVisibility();
 
@@ -65,10 +65,7 @@ bool Eye::Load() {
 }
 
 void Eye::Unload() {
-    if (pupil != nullptr) {
-        if (GUIManager* gui = GUIManager::Get()) gui->DeleteWindow(pupil);
-        pupil = nullptr;
-    }
+    pupil.reset();
     if (texture != nullptr) {
         if (Kestrix::ShaderManager* shaders = Kestrix::ShaderManager::Get())
             shaders->GetTextureManager()->ReleaseTexture(texture);

@@ -3,6 +3,7 @@
 // layer window's origin, on the side the cursor is.
 
 #include "engine/core/math/Vector2.h"
+#include "engine/gui/GUIWindowHandle.h"
 #include "scenetools/effects/SceneEffectBase.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
     void Unload();
 
     bool IsLoaded() const { return loaded; }
-    Kestrix::GUIWindow* GetPupilWindow() const { return pupil; }
+    Kestrix::GUIWindow* GetPupilWindow() const { return pupil.get(); }
     Kestrix::GUIWindow* GetLayerWindow() const { return layerWindow; }
     const Kestrix::Vector2& GetOrigin() const { return origin; }
     float GetRadius() const { return radius; }
@@ -49,7 +50,7 @@ private:
     Kestrix::Texture2D* texture = nullptr;
     uint32_t imageWidth = 0;
     uint32_t imageHeight = 0;
-    Kestrix::GUIWindow* pupil = nullptr;
+    Kestrix::GUIWindowHandle pupil;
     bool loaded = false;
     std::string imagePath;
     Kestrix::Vector2 origin;

@@ -21,15 +21,6 @@ namespace {
 // Sections in the order their includes and templates are resolved.
 const char* const kSections[] = {"animations", "layers", "maps"};
 
-void ReplaceText(XMLNode<char>* node, const char* text) {
-    delete[] node->text;
-    node->text = nullptr;
-    if (!text) return;
-    const size_t length = std::strlen(text);
-    node->text = new char[length + 1];
-    std::memcpy(node->text, text, length + 1);
-}
-
 void AppendEscaped(std::string& out, const char* text) {
     for (const char* c = text; *c; ++c) {
         switch (*c) {
@@ -63,7 +54,7 @@ void SerialiseNode(XMLNode<char>* node, size_t indent, std::string& out) {
         AppendEscaped(out, attribute->pointer ? attribute->pointer : "");
         out += "\"";
     }
-    const bool hasText = node->text && node->text[0];
+    const bool hasText = node->GetText() && node->GetText()[0];
     bool hasChildren = false;
     for (size_t i = 0; i < node->children.size(); ++i) hasChildren = hasChildren || IsElement(node->GetChildAt(i));
     if (!hasText && !hasChildren) {
@@ -71,7 +62,7 @@ void SerialiseNode(XMLNode<char>* node, size_t indent, std::string& out) {
         return;
     }
     out += ">";
-    if (hasText) AppendEscaped(out, node->text);
+    if (hasText) AppendEscaped(out, node->GetText());
     if (hasChildren) {
         out += "\n";
         for (size_t i = 0; i < node->children.size(); ++i) SerialiseNode(node->GetChildAt(i), indent + 1, out);
@@ -147,7 +138,7 @@ XMLNode<char>* SceneLoader::FindSection(XMLNode<char>* root, const char* section
 }
 
 XMLNode<char>* SceneLoader::CopyTree(XMLNode<char>* node) {
-    auto copy = std::make_unique<XMLNode<char>>(node->name, node->text);
+    auto copy = std::make_unique<XMLNode<char>>(node->name, node->GetText());
     for (const auto* attribute : node->attributes) copy->AddAttribute(attribute->name, attribute->pointer);
     for (size_t i = 0; i < node->children.size(); ++i) CopyTree(node->GetChildAt(i))->SetParent(copy.get());
     return copy.release();
@@ -219,7 +210,7 @@ void SceneLoader::MergeTemplate(XMLNode<char>* node, XMLNode<char>* source, cons
                                 const std::string& path, IncludeLibrary& library, size_t depth) {
     for (const auto* attribute : source->attributes)
         if (!node->HasAttribute(attribute->name)) node->AddAttribute(attribute->name, attribute->pointer);
-    ReplaceText(node, source->text);
+    node->SetText(source->GetText());
     const size_t count = source->children.size();
     for (size_t i = 0; i < count; ++i) {
         XMLNode<char>* child = source->GetChildAt(i);

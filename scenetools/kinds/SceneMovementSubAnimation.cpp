@@ -47,7 +47,7 @@ void SceneMovementSubAnimation::ReadPath(GameTools::XMLNode<char>* points) {
     for (size_t i = 0; i < points->children.size(); ++i) {
         GameTools::XMLNode<char>* child = points->GetChildAt(i);
         Vector2 point(0.0f, 0.0f);
-        ReadVec2Attribute(child->text, *this, point);
+        ReadVec2Attribute(child->GetText(), *this, point);
         if (path.empty() || !SamePoint(point, path.back())) path.push_back(point);
     }
 }

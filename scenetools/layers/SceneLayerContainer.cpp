@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace SceneTools {
 
@@ -37,21 +38,21 @@ SceneLayerContainer::SceneLayerContainer(XMLNode<char>* root, GameTools::DataKee
                                          Kestrix::GUIWindow* parentWindow)
     : keeper(dataKeeper), textTool(tool), variables(variableManager) {
     Kestrix::GUIManager& gui = Kestrix::Require<Kestrix::GUIManager>(L"SceneLayerContainer::SceneLayerContainer");
-    rootWindow = gui.CreateEmptyWindow(parentWindow);
-    overlayWindow = gui.CreateEmptyWindow(rootWindow);
+    rootWindow.reset(gui.CreateEmptyWindow(parentWindow));
+    overlayWindow.reset(gui.CreateEmptyWindow(rootWindow.get()));
     LoadLayers(root);
 }
 
 SceneLayerContainer::~SceneLayerContainer() {
-    // Children first, so no window outlives the layer it hangs under.
-    while (!layers.empty()) layers.pop_back();
-    index.clear();
-    hovered.clear();
-    sliders.clear();
-    if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) {
-        gui->DeleteWindow(overlayWindow);
-        gui->DeleteWindow(rootWindow);
+    // Events that outlive the scene (shared ones) must not keep its layers.
+    if (subscribedEvents) {
+        std::set<const SceneLayer*> gone;
+        for (const auto& layer : layers) gone.insert(layer.get());
+        subscribedEvents->Unsubscribe(gone);
     }
+    // Children first, so no window outlives the layer it hangs under; the
+    // overlay and root windows go after them.
+    while (!layers.empty()) layers.pop_back();
 }
 
 void SceneLayerContainer::LoadLayers(XMLNode<char>* root) {
@@ -87,7 +88,7 @@ void SceneLayerContainer::LoadLayer(XMLNode<char>* element, SceneLayer* parent, 
     // parent's own, so later siblings and their subtrees stand in front.
     const int32_t depth = depthCounter - parentCounter;
     const int32_t ownCounter = depthCounter;
-    auto layer = std::make_unique<SceneLayer>(path, keeper, element, rootWindow, parent, depth);
+    auto layer = std::make_unique<SceneLayer>(path, keeper, element, rootWindow.get(), parent, depth);
     SceneLayer* created = layer.get();
     layers.push_back(std::move(layer));
     index[path] = created;
@@ -138,6 +139,7 @@ bool SceneLayerContainer::CreateLayerObjects() {
 
 void SceneLayerContainer::SubscribeLayers(XMLNode<char>* root, SceneEventManager* events,
                                           SceneAnimationContainer* animations) {
+    subscribedEvents = events;
     XMLNode<char>* maps = SceneLoader::FindSection(root, "maps");
     for (const auto& owned : layers) {
         SceneLayer& layer = *owned;

@@ -5,6 +5,7 @@
 // finds layers through it.
 
 #include "engine/core/math/Vector2.h"
+#include "engine/gui/GUIWindowHandle.h"
 #include "gametools/xml/XMLNode.h"
 
 #include <cstdint>
@@ -81,8 +82,8 @@ public:
     const std::vector<SceneLayer*>& GetHoveredLayers() const { return hovered; }
     SceneLayer* GetFirstHovered() const { return hovered.empty() ? nullptr : hovered.front(); }
     const std::map<std::string, Kestrix::GUISlider*>& GetSliders() const { return sliders; }
-    Kestrix::GUIWindow* GetRootWindow() const { return rootWindow; }
-    Kestrix::GUIWindow* GetOverlayWindow() const { return overlayWindow; }
+    Kestrix::GUIWindow* GetRootWindow() const { return rootWindow.get(); }
+    Kestrix::GUIWindow* GetOverlayWindow() const { return overlayWindow.get(); }
     Kestrix::Camera* GetCamera() const { return camera; }
     GUITools::GUITextTool* GetTextTool() const { return textTool; }
     GameTools::DataKeeper* GetDataKeeper() const { return keeper; }
@@ -104,12 +105,15 @@ private:
     GameTools::DataKeeper* keeper = nullptr;
     GUITools::GUITextTool* textTool = nullptr;
     SceneVariableManager* variables = nullptr;
+    // The windows the layers hang under; they go after the layers.
+    Kestrix::GUIWindowHandle rootWindow;
+    Kestrix::GUIWindowHandle overlayWindow;
+    // The events the layers were subscribed to; they outlive the layers.
+    SceneEventManager* subscribedEvents = nullptr;
     std::vector<std::unique_ptr<SceneLayer>> layers;
     std::map<std::string, SceneLayer*> index;
     std::vector<SceneLayer*> hovered;
     std::map<std::string, Kestrix::GUISlider*> sliders;
-    Kestrix::GUIWindow* rootWindow = nullptr;
-    Kestrix::GUIWindow* overlayWindow = nullptr;
     std::string defaultCursor;
     Kestrix::Camera* camera = nullptr;
     size_t creationIndex = 0;

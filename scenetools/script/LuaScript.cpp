@@ -46,15 +46,10 @@ bool IsPrecompiled(const std::vector<char>& bytes) {
 LuaScript::LuaScript(const std::string& fileName, const std::vector<std::string>& includeFiles,
                      SceneTools::ScriptBinder* binder)
     : fileName_(fileName), includeFiles_(includeFiles), binder_(binder) {
-    try {
-        Init();
-    } catch (...) {
-        Close();
-        throw;
-    }
+    Init();
 }
 
-LuaScript::~LuaScript() { Close(); }
+void LuaScript::StateCloser::operator()(lua_State* state) const { lua_close(state); }
 
 std::string LuaScript::PrecompiledPath(const std::string& path) {
     // Only a dot inside the file name starts an extension; one in a folder
@@ -66,7 +61,8 @@ std::string LuaScript::PrecompiledPath(const std::string& path) {
 }
 
 void LuaScript::Init() {
-    state_ = luaL_newstate();
+    ownedState_.reset(luaL_newstate());
+    state_ = ownedState_.get();
     if (!state_ || !SceneTools::OpenScriptLibraries(state_) ||
         lua_cpcall(state_, SceneTools::OpenScenePlayerBindings, nullptr) != 0)
         Kestrix::LogAbort(L"Error open virtual machine lua");
@@ -197,13 +193,6 @@ void LuaScript::CollectGlobals() {
         lua_pop(state_, 2);
     }
     lua_pop(state_, 1);
-}
-
-void LuaScript::Close() {
-    if (state_) lua_close(state_);
-    state_ = nullptr;
-    chunks_.clear();
-    globalNames_.clear();
 }
 
 }  // namespace GameTools

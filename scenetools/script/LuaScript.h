@@ -28,7 +28,7 @@ public:
     // can be made or a file cannot be read; Lua errors are only logged.
     LuaScript(const std::string& fileName, const std::vector<std::string>& includeFiles,
               SceneTools::ScriptBinder* binder);
-    virtual ~LuaScript();
+    virtual ~LuaScript() = default;
     LuaScript(const LuaScript&) = delete;
     LuaScript& operator=(const LuaScript&) = delete;
 
@@ -64,7 +64,6 @@ private:
     // Runs the function on the stack under a protected call.
     void RunLoaded();
     void CollectGlobals();
-    void Close();
     // Drops the stack to `base` and rethrows when a binding left a C++ error
     // behind.
     void RethrowPendingError(int base);
@@ -72,9 +71,14 @@ private:
     std::string fileName_;
     std::vector<std::string> includeFiles_;
     SceneTools::ScriptBinder* binder_ = nullptr;
-    lua_State* state_ = nullptr;
     std::set<std::string> globalNames_;
     std::vector<std::unique_ptr<LuaChunk>> chunks_;
+    // The state, closed first (before the chunks it ran); state_ is its view.
+    struct StateCloser {
+        void operator()(lua_State* state) const;
+    };
+    std::unique_ptr<lua_State, StateCloser> ownedState_;
+    lua_State* state_ = nullptr;
 };
 
 }  // namespace GameTools

@@ -230,7 +230,7 @@ struct GalleryPlan {
         XMLNodeNarrow* points = Child(movement, {"points"});
         for (size_t i = 0; points && i < points->children.size(); ++i) {
             Vector2 point(0.0f, 0.0f);
-            GameTools::ParseVector2(points->GetChildAt(i)->text ? points->GetChildAt(i)->text : "", point);
+            GameTools::ParseVector2(points->GetChildAt(i)->GetText() ? points->GetChildAt(i)->GetText() : "", point);
             path.push_back(point);
         }
         EXPECT_EQ(path.size(), 2u);
