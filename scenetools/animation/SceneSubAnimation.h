@@ -50,6 +50,22 @@ public:
     void ClearComplete() { complete = false; }
 
 protected:
+    // SaveState and LoadState of a kind whose saved data are its own fields
+    // (Data, a base of both the kind and its Record): the flags, then the
+    // data in one assignment unless the kind is untouched.
+    template <typename Record, typename Data>
+    void SaveData(SceneSubAnimationState& state, const Data& data, const wchar_t* caller) {
+        SceneSubAnimation::SaveState(state);
+        auto& saved = state.As<Record>(caller);
+        if (!untouched) static_cast<Data&>(saved) = data;
+    }
+    template <typename Record, typename Data>
+    void LoadData(const SceneSubAnimationState& state, Data& data, const wchar_t* caller) {
+        SceneSubAnimation::LoadState(state);
+        const auto& saved = state.As<Record>(caller);
+        if (!untouched) data = saved;
+    }
+
     // Change's common start: leaves the untouched state and starts playing.
     void BeginChange();
     // Update's common start: a kind that stopped since the previous update

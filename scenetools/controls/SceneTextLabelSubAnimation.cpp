@@ -214,8 +214,7 @@ void SceneTextLabelSubAnimation::SaveState(SceneSubAnimationState& state) {
     SceneSubAnimation::SaveState(state);
     auto& saved = state.As<SceneTextLabelSubAnimationState>(L"SceneTextLabelSubAnimation::SaveState");
     if (untouched) return;
-    saved.typingTime = typingTime;
-    saved.typingProgress = typingProgress;
+    static_cast<SceneTypingData&>(saved) = *this;
     saved.storeText = storeText;
     saved.text = storeText ? GetShownText() : std::wstring();
 }
@@ -224,8 +223,7 @@ void SceneTextLabelSubAnimation::LoadState(const SceneSubAnimationState& state) 
     SceneSubAnimation::LoadState(state);
     const auto& saved = state.As<SceneTextLabelSubAnimationState>(L"SceneTextLabelSubAnimation::LoadState");
     if (untouched) return;
-    typingTime = saved.typingTime;
-    typingProgress = saved.typingProgress;
+    static_cast<SceneTypingData&>(*this) = saved;
     if (saved.storeText) ShowText(saved.text);
 }
 

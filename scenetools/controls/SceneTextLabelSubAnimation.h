@@ -4,6 +4,7 @@
 // #name# variables), which can be revealed letter by letter.
 
 #include "scenetools/controls/SceneControlSubAnimation.h"
+#include "scenetools/controls/SceneTextLabelSubAnimationState.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +15,9 @@ class GUITextLabel;
 
 namespace SceneTools {
 
-class SceneTextLabelSubAnimation : public SceneControlSubAnimation {
+// Its typing reveal is its saved data (SceneTypingData); the text is read
+// from and given back to its label.
+class SceneTextLabelSubAnimation : public SceneControlSubAnimation, private SceneTypingData {
 public:
     explicit SceneTextLabelSubAnimation(const SceneSubAnimationContext& context);
 
@@ -53,9 +56,7 @@ private:
     std::string alignmentV;
     float angle = 0.0f;
     bool storeText = false;
-    float typingTime = 0.0f;
     float typingTimeVariation = 0.0f;
-    float typingProgress = 0.0f;
 };
 
 }  // namespace SceneTools

@@ -8,13 +8,17 @@
 
 namespace SceneTools {
 
-class SceneTextLabelSubAnimationState : public SceneSubAnimationState {
+// The typing reveal, kept by the label kind as these fields.
+struct SceneTypingData {
+    float typingTime = 0.0f;
+    float typingProgress = 0.0f;
+};
+
+class SceneTextLabelSubAnimationState : public SceneSubAnimationState, public SceneTypingData {
 public:
     explicit SceneTextLabelSubAnimationState(uint32_t type = 11) : SceneSubAnimationState(type) {}
     void Sync(Kestrix::FieldArchive& archive) override;
 
-    float typingTime = 0.0f;
-    float typingProgress = 0.0f;
     // Written as the "has text" byte; the text follows only when set.
     bool storeText = false;
     std::wstring text;

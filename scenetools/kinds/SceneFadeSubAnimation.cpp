@@ -65,15 +65,11 @@ SceneSubAnimationState* SceneFadeSubAnimation::CreateState(int32_t typeId) {
 }
 
 void SceneFadeSubAnimation::SaveState(SceneSubAnimationState& state) {
-    SceneSubAnimation::SaveState(state);
-    auto& saved = state.As<SceneFadeSubAnimationState>(L"SceneFadeSubAnimation::SaveState");
-    if (!untouched) static_cast<SceneFadeData&>(saved) = *this;
+    SaveData<SceneFadeSubAnimationState, SceneFadeData>(state, *this, L"SceneFadeSubAnimation::SaveState");
 }
 
 void SceneFadeSubAnimation::LoadState(const SceneSubAnimationState& state) {
-    SceneSubAnimation::LoadState(state);
-    const auto& saved = state.As<SceneFadeSubAnimationState>(L"SceneFadeSubAnimation::LoadState");
-    if (!untouched) static_cast<SceneFadeData&>(*this) = saved;
+    LoadData<SceneFadeSubAnimationState, SceneFadeData>(state, *this, L"SceneFadeSubAnimation::LoadState");
 }
 
 }  // namespace SceneTools

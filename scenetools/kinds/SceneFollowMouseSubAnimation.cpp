@@ -92,15 +92,13 @@ SceneSubAnimationState* SceneFollowMouseSubAnimation::CreateState(int32_t typeId
 }
 
 void SceneFollowMouseSubAnimation::SaveState(SceneSubAnimationState& state) {
-    SceneSubAnimation::SaveState(state);
-    auto& saved = state.As<SceneFollowMouseSubAnimationState>(L"SceneFollowMouseSubAnimation::SaveState");
-    if (!untouched) static_cast<SceneFollowMouseData&>(saved) = *this;
+    SaveData<SceneFollowMouseSubAnimationState, SceneFollowMouseData>(state, *this,
+                                                                      L"SceneFollowMouseSubAnimation::SaveState");
 }
 
 void SceneFollowMouseSubAnimation::LoadState(const SceneSubAnimationState& state) {
-    SceneSubAnimation::LoadState(state);
-    const auto& saved = state.As<SceneFollowMouseSubAnimationState>(L"SceneFollowMouseSubAnimation::LoadState");
-    if (!untouched) static_cast<SceneFollowMouseData&>(*this) = saved;
+    LoadData<SceneFollowMouseSubAnimationState, SceneFollowMouseData>(state, *this,
+                                                                      L"SceneFollowMouseSubAnimation::LoadState");
 }
 
 }  // namespace SceneTools
