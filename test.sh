@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/setup-deps.sh
+# Each folder of a layer includes only the folders below it.
+python3 -B tools/includecheck/check_includes.py
 jobs=$(nproc)
 # A folder configured earlier for another generator cannot switch to Ninja.
 if [ -f build/test/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' build/test/CMakeCache.txt; then

@@ -1,11 +1,19 @@
-# kx_layer(NAME DIRS dir... [LINKS lib...] [PRIVATE_LINKS lib...])
-#   One static library from every .cpp directly inside the given folders
-#   (tests/ and bench/ sub-folders are left out). Sources are globbed, so a new
-#   file needs no edit here; re-run cmake after adding one.
+# kx_layer(NAME DIRS dir... [SUBDIRS sub...] [LINKS lib...] [PRIVATE_LINKS lib...])
+#   One static library from every .cpp directly inside the given folders and
+#   inside each named sub-folder of them (tests/ and bench/ sub-folders are
+#   left out unless named). Sources are globbed, so a new file needs no edit
+#   here; re-run cmake after adding one. A new sub-folder is named here and
+#   ranked in tools/check-includes.py.
 function(kx_layer name)
-  cmake_parse_arguments(KX "" "" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
-  set(sources "")
+  cmake_parse_arguments(KX "" "" "DIRS;SUBDIRS;LINKS;PRIVATE_LINKS" ${ARGN})
+  set(folders ${KX_DIRS})
   foreach(dir ${KX_DIRS})
+    foreach(sub ${KX_SUBDIRS})
+      list(APPEND folders ${dir}/${sub})
+    endforeach()
+  endforeach()
+  set(sources "")
+  foreach(dir ${folders})
     file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
     list(APPEND sources ${found})
   endforeach()

@@ -30,6 +30,9 @@ float TextWidth(const GUITextLabel& label, const std::wstring& text) {
     return box.localMax.x - box.localMin.x;
 }
 
+// The console's own settings, registered over its members.
+const char* const kVariables[] = {"ui_console_alpha", "ui_console_size", "ui_console_speed", "ui_console_key"};
+
 }  // namespace
 
 Console::Console(const std::string& material, const std::string& fontName, const std::wstring& title, float alpha,
@@ -39,10 +42,10 @@ Console::Console(const std::string& material, const std::string& fontName, const
     const float screenWidth = gui ? gui->GetDesignSize().x : 0.0f;
     const float screenHeight = gui ? gui->GetDesignSize().y : 0.0f;
     if (Config* config = Config::Get()) {
-        config->RegisterVariable(FloatToString(alpha, 4), "ui_console_alpha", ConfigFloat, true, &alpha_);
-        config->RegisterVariable(FloatToString(size, 4), "ui_console_size", ConfigFloat, true, &size_);
-        config->RegisterVariable(FloatToString(speed, 4), "ui_console_speed", ConfigFloat, true, &speed_);
-        config->RegisterVariable("~", "ui_console_key", ConfigString, true, &toggleKey_);
+        config->RegisterVariable(FloatToString(alpha, 4), kVariables[0], ConfigFloat, true, &alpha_);
+        config->RegisterVariable(FloatToString(size, 4), kVariables[1], ConfigFloat, true, &size_);
+        config->RegisterVariable(FloatToString(speed, 4), kVariables[2], ConfigFloat, true, &speed_);
+        config->RegisterVariable("~", kVariables[3], ConfigString, true, &toggleKey_);
     }
     if (!(alpha_ > 0.0f && alpha_ <= 1.0f)) alpha_ = alpha;
     if (size_ <= 0.0f || (gui && size_ > screenHeight)) size_ = size;
@@ -97,6 +100,9 @@ Console::Console(const std::string& material, const std::string& fontName, const
 }
 
 Console::~Console() {
+    // The settings point at this console's members; they keep their values.
+    if (Config* config = Config::Get())
+        for (const char* name : kVariables) config->UnregisterVariable(name);
     if (GUIManager* gui = GUIManager::Get()) {
         DeleteLineLabels();
         gui->DeleteTextLabel(titleLabel_);

@@ -6,6 +6,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
 #include "engine/core/TimerManager.h"
@@ -142,7 +143,7 @@ DataKeeper::Request::Request() = default;
 DataKeeper::Request::~Request() = default;
 
 DataKeeper::DataKeeper() {
-    if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timer = timers->CreateTimer(0.0f, true);
+    timer = Kestrix::Require<Kestrix::TimerManager>(L"DataKeeper::DataKeeper").CreateTimer(0.0f, true);
     queue.reserve(kQueueReserve);
     shaderRequests.reserve(kShaderReserve);
     modelRequests.reserve(kModelReserve);
@@ -150,12 +151,10 @@ DataKeeper::DataKeeper() {
     packRequests.reserve(kPackReserve);
     temporaryShaders.reserve(kTemporaryReserve);
 
-    if (Kestrix::ShaderManager* manager = Kestrix::ShaderManager::Get()) {
-        defaultShader = manager->GetShader(Kestrix::ShaderDescriptor(), Kestrix::ShaderPrivate, true, true);
-    }
-    if (Kestrix::ModelManager* manager = Kestrix::ModelManager::Get()) {
-        defaultModel = manager->CreateBox(Kestrix::Vector3(-1.0f, -1.0f, -1.0f), Kestrix::Vector3(1.0f, 1.0f, 1.0f), 0);
-    }
+    defaultShader = Kestrix::Require<Kestrix::ShaderManager>(L"DataKeeper::DataKeeper")
+                        .GetShader(Kestrix::ShaderDescriptor(), Kestrix::ShaderPrivate, true, true);
+    defaultModel = Kestrix::Require<Kestrix::ModelManager>(L"DataKeeper::DataKeeper")
+                       .CreateBox(Kestrix::Vector3(-1.0f, -1.0f, -1.0f), Kestrix::Vector3(1.0f, 1.0f, 1.0f), 0);
     defaultParticles = new Kestrix::ParticleSystem();
     if (Kestrix::SpriteGroup* group = defaultParticles->GetSpriteGroup()) {
         if (Kestrix::Model* model = group->GetModel()) model->ClearFlags(Kestrix::Model::Visible);

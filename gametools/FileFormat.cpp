@@ -3,6 +3,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/StringUtils.h"
 
 #include <algorithm>
@@ -14,22 +15,9 @@ namespace GameTools {
 using Kestrix::FileBinary;
 using Kestrix::FileError;
 
-namespace {
-
-void WriteU32(FileBinary& file, uint32_t value) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    file.Write(4, bytes, 1);
-}
-
-uint32_t ReadU32(FileBinary& file) {
-    uint8_t bytes[4] = {};
-    file.Read(1, bytes, 4);
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-}  // namespace
+using Kestrix::ReadI32;
+using Kestrix::ReadU32;
+using Kestrix::WriteU32;
 
 FileFormat::FileFormat(const std::string& tagText, int32_t versionNumber, bool withChecksum)
     : version(versionNumber) {
@@ -75,7 +63,7 @@ void FileFormat::ProcessHeader(FileFormat& format, FileBinary& file, const std::
     const uint32_t size = ReadU32(file);
     char tag[5] = {};
     file.Read(1, tag, sizeof tag);
-    const int32_t version = static_cast<int32_t>(ReadU32(file));
+    const int32_t version = ReadI32(file);
     uint32_t stored[3] = {};
     if (format.checksum) {
         for (uint32_t& word : stored) word = ReadU32(file);

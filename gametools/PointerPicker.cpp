@@ -1,6 +1,7 @@
 #include "gametools/PointerPicker.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/Require.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/Sprite2D.h"
@@ -33,8 +34,7 @@ int32_t CountPoints(float area, float step) {
 
 void PointerPicker::Update() {
     if (!enabled) return;
-    Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    if (!gui) return;
+    Kestrix::GUIManager* gui = &Kestrix::Require<Kestrix::GUIManager>(L"PointerPicker::Update");
 
     const Kestrix::Vector2 cursor = gui->GetCursorPosition();
     origin = Kestrix::Vector2(cursor.x - area.x / 2.0f, cursor.y - area.y / 2.0f);
@@ -45,12 +45,10 @@ void PointerPicker::Update() {
 
     ForEachPickedList(*gui, [this](const std::vector<Kestrix::GUIWindow*>& list) { ProbeWindows(list); });
 
-    if (SpriteManager* sprites = SpriteManager::Get()) {
-        for (Sprite2D* sprite : sprites->GetSprites()) {
-            if (!sprite || !sprite->GetTexturePack() || !sprite->GetControl()) continue;
-            Kestrix::GUIWindow* control = sprite->GetControl();
-            control->hover = control->hit && HitSprite(*sprite);
-        }
+    for (Sprite2D* sprite : Kestrix::Require<SpriteManager>(L"PointerPicker::Update").GetSprites()) {
+        if (!sprite || !sprite->GetTexturePack() || !sprite->GetControl()) continue;
+        Kestrix::GUIWindow* control = sprite->GetControl();
+        control->hover = control->hit && HitSprite(*sprite);
     }
 
     Kestrix::GUIWindow* winner = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/Model.h"
@@ -83,21 +84,20 @@ int32_t ClampedPixel(float value, int32_t last) {
     return static_cast<int32_t>(t);
 }
 
-}  // namespace
-
-Sprite2D::Sprite2D(XMLNode<char>* element, const DataKeeper* keeper) {
+Sprite2DDescription DescriptionOf(XMLNode<char>* element, const DataKeeper* keeper) {
     Sprite2DDescription description;
     ReadSprite2DDescription(element, keeper, description);
-    Create(description);
-    try {
-        ApplyElementSettings(element);
-    } catch (...) {
-        // The destructor will not run for a sprite whose constructor fails.
-        DestroyControl();
-        if (SpriteManager* manager = SpriteManager::Get()) manager->RemoveSprite(this);
-        throw;
-    }
+    return description;
 }
+
+}  // namespace
+
+Sprite2D::Sprite2D(XMLNode<char>* element, const DataKeeper* keeper)
+    : Sprite2D(DescriptionOf(element, keeper)) {
+    ApplyElementSettings(element);
+}
+
+Sprite2D::Sprite2D(const Sprite2DDescription& description) { Create(description); }
 
 Sprite2D::Sprite2D(const Vector2& position, Kestrix::Model* model, Kestrix::Shader* material) {
     Sprite2DDescription description;
@@ -246,7 +246,7 @@ void Sprite2D::Create(const Sprite2DDescription& d) {
     if (d.flip_v) control->FlipVertical();
     for (int32_t turn = 0; turn < std::abs(d.rotate_uv); ++turn) control->RotateTexture(d.rotate_uv > 0);
 
-    if (SpriteManager* manager = SpriteManager::Get()) manager->AddSprite(this);
+    Kestrix::Require<SpriteManager>(L"Sprite2D::Create").AddSprite(this);
 }
 
 Kestrix::GUIWindow* Sprite2D::CreateGUIControl(Kestrix::Model* model, Kestrix::Shader* material,

@@ -100,6 +100,9 @@ public:
     int32_t blend_dst = 5;
 
 private:
+    // The sprite a description gives; a constructor that delegates to it has a
+    // whole sprite, whose destructor runs should the rest of it fail.
+    explicit Sprite2D(const Sprite2DDescription& description);
     void ApplyElementSettings(XMLNode<char>* element);
     void ReadMovementFile(const std::string& fileName, Kestrix::Shader* material);
     void RetakeFrameAnimation();

@@ -1,6 +1,7 @@
 #include "gametools/TexturePack.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
@@ -26,30 +27,15 @@ class PackReader {
 public:
     PackReader(FileBinary& file, int32_t version) : file_(file), version_(version) {}
 
-    uint8_t U8() {
-        uint8_t value = 0;
-        file_.Read(1, &value, 1);
-        return value;
-    }
-    uint32_t U32() {
-        uint8_t bytes[4] = {};
-        file_.Read(1, bytes, 4);
-        return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-               static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    }
-    int32_t I32() { return static_cast<int32_t>(U32()); }
-    float F32() {
-        const uint32_t bits = U32();
-        float value = 0.0f;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
+    uint8_t U8() { return Kestrix::ReadU8(file_); }
+    uint32_t U32() { return Kestrix::ReadU32(file_); }
+    int32_t I32() { return Kestrix::ReadI32(file_); }
+    float F32() { return Kestrix::ReadF32(file_); }
 
     // `count` items of at least `size` bytes each must still be in the file.
     void Need(uint64_t count, uint64_t size) const {
-        const uint64_t bytes = count * size;
-        if (bytes > file_.GetSize() - file_.GetPosition())
-            throw FileError(L"Failed to read " + std::to_wstring(bytes) + L" bytes from '" +
+        if (!Kestrix::CountFits(file_, count, size))
+            throw FileError(L"Failed to read " + std::to_wstring(count * size) + L" bytes from '" +
                             Kestrix::ShownPath(file_.GetPath()) + L"' file");
     }
 

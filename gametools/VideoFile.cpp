@@ -22,23 +22,40 @@ VideoFile::VideoFile(const std::string& fileName) : name(fileName) {
         Kestrix::LogAbort(error.GetMessage());
     }
     state = VideoFileOpen;
-    try {
-        ReadHeaders();
-    } catch (...) {
-        CloseStream();
-        throw;
-    }
-    codedWidth = info.width;
-    codedHeight = info.height;
-    pictureWidth = info.frame_width;
-    pictureHeight = info.frame_height;
+    ReadHeaders();
+    codedWidth = headers->info.width;
+    codedHeight = headers->info.height;
+    pictureWidth = headers->info.frame_width;
+    pictureHeight = headers->info.frame_height;
     currentKeyFrame = KeyFrameEntry();
     LoadSeekFile();
 }
 
-VideoFile::~VideoFile() {
-    state = std::max<int32_t>(state, VideoFileReady);
-    CloseStream();
+VideoFile::~VideoFile() = default;
+
+void VideoFile::OggSyncCloser::operator()(ogg_sync_state* sync) const {
+    ogg_sync_clear(sync);
+    delete sync;
+}
+
+void VideoFile::OggStreamCloser::operator()(ogg_stream_state* stream) const {
+    ogg_stream_clear(stream);
+    delete stream;
+}
+
+void VideoFile::TheoraDecoderCloser::operator()(theora_state* decoder) const {
+    theora_clear(decoder);
+    delete decoder;
+}
+
+VideoFile::TheoraHeaders::TheoraHeaders() {
+    theora_comment_init(&comment);
+    theora_info_init(&info);
+}
+
+VideoFile::TheoraHeaders::~TheoraHeaders() {
+    theora_comment_clear(&comment);
+    theora_info_clear(&info);
 }
 
 void VideoFile::ThrowFormat() const {
@@ -48,31 +65,36 @@ void VideoFile::ThrowFormat() const {
 void VideoFile::LogFormat() const { LogError(L"Incorrect file '" + Kestrix::FromUtf8(name) + L"' format"); }
 
 uint32_t VideoFile::ReadChunk() {
-    char* buffer = ogg_sync_buffer(&sync, kChunkSize);
+    char* buffer = ogg_sync_buffer(sync.get(), kChunkSize);
     if (buffer == nullptr) return 0;
     uint32_t got = 0;
     file->Read(1, buffer, kChunkSize, &got);
-    ogg_sync_wrote(&sync, long(got));
+    ogg_sync_wrote(sync.get(), long(got));
     return got;
 }
 
 void VideoFile::CloseStream() {
-    // A stream refused halfway through its headers has made some of the
-    // library's state; that is freed whatever the state says.
-    if (decoderMade) theora_clear(&decoder);
-    if (headersMade) {
-        theora_comment_clear(&comment);
-        theora_info_clear(&info);
-    }
-    if (streamMade) ogg_stream_clear(&stream);
-    if (syncMade) ogg_sync_clear(&sync);
-    decoderMade = headersMade = streamMade = syncMade = theoraFound = false;
-    std::memset(&decoder, 0, sizeof decoder);
+    // Whatever of the library's state a stream made (all of it, or part of
+    // it when refused halfway), the decoder first.
+    decoder.reset();
+    headers.reset();
+    stream.reset();
+    sync.reset();
+    theoraFound = false;
     std::memset(&yuv, 0, sizeof yuv);
     if (state >= VideoFileReady) state = VideoFileOpen;
 }
 
+bool VideoFile::OpenDecoder() {
+    // A decoder the library refused is freed as it is, never cleared.
+    auto made = std::make_unique<theora_state>();
+    if (theora_decode_init(made.get(), &headers->info) != 0) return false;
+    decoder.reset(made.release());
+    return true;
+}
+
 void VideoFile::CheckPictureSize() const {
+    const theora_info& info = headers->info;
     // The info header is the first one; its sizes are checked before the
     // decoder allocates its planes from them.
     if (info.width == 0 || info.height == 0 || info.width > kMaxSide || info.height > kMaxSide ||
@@ -86,62 +108,54 @@ void VideoFile::ReadHeaders() {
     highestFrame = 0;
     CloseStream();
     file->Seek(0, Kestrix::FromStart);
-    ogg_sync_init(&sync);
-    syncMade = true;
-    ogg_stream_init(&stream, 0);
-    streamMade = true;
+    sync.reset(new ogg_sync_state{});
+    ogg_sync_init(sync.get());
+    stream.reset(new ogg_stream_state{});
+    ogg_stream_init(stream.get(), 0);
     std::memset(&page, 0, sizeof page);
     std::memset(&packet, 0, sizeof packet);
-    theora_comment_init(&comment);
-    theora_info_init(&info);
-    headersMade = true;
+    headers = std::make_unique<TheoraHeaders>();
 
     int headerCount = 0;
     bool pastBeginning = false;
     while (!pastBeginning) {
         if (ReadChunk() == 0) ThrowFormat();
-        while (ogg_sync_pageout(&sync, &page) > 0) {
+        while (ogg_sync_pageout(sync.get(), &page) > 0) {
             if (!ogg_page_bos(&page)) {
                 // Data pages begin once every stream has begun; without a
                 // Theora stream by then there is nothing to decode.
                 if (!theoraFound) ThrowFormat();
-                ogg_stream_pagein(&stream, &page);
+                ogg_stream_pagein(stream.get(), &page);
                 pastBeginning = true;
                 break;
             }
             if (theoraFound) continue;
-            ogg_stream_state test;
-            if (ogg_stream_init(&test, ogg_page_serialno(&page)) != 0) ThrowFormat();
-            if (ogg_stream_pagein(&test, &page) != 0 || ogg_stream_packetout(&test, &packet) != 1) {
-                ogg_stream_clear(&test);
+            OggStream test(new ogg_stream_state{});
+            if (ogg_stream_init(test.get(), ogg_page_serialno(&page)) != 0) ThrowFormat();
+            if (ogg_stream_pagein(test.get(), &page) != 0 || ogg_stream_packetout(test.get(), &packet) != 1)
                 ThrowFormat();
-            }
-            if (theora_decode_header(&info, &comment, &packet) >= 0) {
-                ogg_stream_clear(&stream);
-                std::memcpy(&stream, &test, sizeof stream);
+            if (theora_decode_header(&headers->info, &headers->comment, &packet) >= 0) {
+                stream = std::move(test);
                 theoraFound = true;
                 headerCount = 1;
                 CheckPictureSize();
-            } else {
-                ogg_stream_clear(&test);
             }
         }
     }
 
     while (headerCount < 3) {
         int got;
-        while (headerCount < 3 && (got = ogg_stream_packetout(&stream, &packet)) != 0) {
-            if (got < 0 || theora_decode_header(&info, &comment, &packet) < 0) ThrowFormat();
+        while (headerCount < 3 && (got = ogg_stream_packetout(stream.get(), &packet)) != 0) {
+            if (got < 0 || theora_decode_header(&headers->info, &headers->comment, &packet) < 0) ThrowFormat();
             ++headerCount;
         }
         if (headerCount >= 3) break;
-        if (ogg_sync_pageout(&sync, &page) > 0)
-            ogg_stream_pagein(&stream, &page);
+        if (ogg_sync_pageout(sync.get(), &page) > 0)
+            ogg_stream_pagein(stream.get(), &page);
         else if (ReadChunk() == 0)
             ThrowFormat();
     }
-    if (theora_decode_init(&decoder, &info) != 0) ThrowFormat();
-    decoderMade = true;
+    if (!OpenDecoder()) ThrowFormat();
     // Read from the start, the clock is the stream's own again.
     currentKeyFrame = KeyFrameEntry();
     frameTime = 0.0;
@@ -159,11 +173,11 @@ void VideoFile::Start() {
 
 bool VideoFile::NextPacket() {
     for (;;) {
-        const int got = ogg_stream_packetout(&stream, &packet);
+        const int got = ogg_stream_packetout(stream.get(), &packet);
         if (got > 0) return true;
         if (got < 0) continue;  // a gap in the stream: the next whole packet follows
-        if (ogg_sync_pageout(&sync, &page) > 0) {
-            ogg_stream_pagein(&stream, &page);
+        if (ogg_sync_pageout(sync.get(), &page) > 0) {
+            ogg_stream_pagein(stream.get(), &page);
             continue;
         }
         if (ReadChunk() == 0) return false;
@@ -175,9 +189,9 @@ bool VideoFile::DecodePacket() {
     // its clock starts at the key frame whose time is the offset; the
     // stream's own granule positions would count from the file's start.
     packet.granulepos = -1;
-    if (theora_decode_packetin(&decoder, &packet) < 0) return false;
-    frameTime = theora_granule_time(&decoder, decoder.granulepos) + currentKeyFrame.time;
-    const ogg_int64_t frame = theora_granule_frame(&decoder, decoder.granulepos);
+    if (theora_decode_packetin(decoder.get(), &packet) < 0) return false;
+    frameTime = theora_granule_time(decoder.get(), decoder->granulepos) + currentKeyFrame.time;
+    const ogg_int64_t frame = theora_granule_frame(decoder.get(), decoder->granulepos);
     if (frame >= 0) highestFrame = std::max(highestFrame, uint32_t(std::min<ogg_int64_t>(frame, UINT32_MAX)));
     return true;
 }
@@ -188,7 +202,7 @@ void VideoFile::EndOfData() {
 }
 
 bool VideoFile::Decode(bool forceOne, double target) {
-    if (state == VideoFileClosed || !decoderMade) return false;
+    if (state == VideoFileClosed || !decoder) return false;
     if (indexLoaded && seekState != SeekIdle) return false;
     bool decoded = false;
     while (forceOne || double(speed) * target + 0.0001 >= frameTime) {
@@ -205,7 +219,7 @@ bool VideoFile::Decode(bool forceOne, double target) {
         if (forceOne) break;
     }
     if (!decoded) return false;
-    if (theora_decode_YUVout(&decoder, &yuv) != 0) {
+    if (theora_decode_YUVout(decoder.get(), &yuv) != 0) {
         LogFormat();
         return false;
     }
@@ -252,7 +266,7 @@ void VideoFile::LoadSeekFile() {
 }
 
 void VideoFile::Seek(double target) {
-    if (!indexLoaded || !decoderMade) return;
+    if (!indexLoaded || !decoder) return;
     size_t chosen = 0;
     for (size_t i = 0; i < index.size(); ++i)
         if (double(index[i].time) <= target) chosen = i;
@@ -262,19 +276,17 @@ void VideoFile::Seek(double target) {
 }
 
 void VideoFile::SeekToOffset(uint32_t offset) {
-    ogg_sync_reset(&sync);
-    ogg_stream_reset(&stream);
-    if (decoderMade) theora_clear(&decoder);
-    decoderMade = false;
-    std::memset(&decoder, 0, sizeof decoder);
-    if (theora_decode_init(&decoder, &info) == 0) decoderMade = true;
+    ogg_sync_reset(sync.get());
+    ogg_stream_reset(stream.get());
+    decoder.reset();
+    OpenDecoder();
     file->Seek(int32_t(std::min(offset, file->GetSize())), Kestrix::FromStart);
     ReadChunk();
     seekState = SeekRepositioned;
 }
 
 bool VideoFile::DecodeUntil(double target) {
-    if (!decoderMade) return false;
+    if (!decoder) return false;
     for (;;) {
         if (!NextPacket()) return false;
         const bool keyFrame = theora_packet_iskeyframe(&packet) == 1;
@@ -289,7 +301,7 @@ bool VideoFile::DecodeUntil(double target) {
             return false;
         }
         if (indexLoaded && seekState == SeekKeyFrameSeen && frameTime >= target) {
-            highestFrame = uint32_t(std::max<ogg_int64_t>(0, theora_granule_frame(&decoder, decoder.granulepos)));
+            highestFrame = uint32_t(std::max<ogg_int64_t>(0, theora_granule_frame(decoder.get(), decoder->granulepos)));
             seekState = SeekIdle;
             state = VideoFileReady;
             return true;

@@ -75,7 +75,7 @@ public:
     double GetFrameTime() const { return frameTime; }
     uint32_t GetHighestFrame() const { return highestFrame; }
     const yuv_buffer& GetYUV() const { return yuv; }
-    uint32_t GetPictureOffsetX() const { return info.offset_x; }
+    uint32_t GetPictureOffsetX() const { return headers ? headers->info.offset_x : 0; }
     bool HasIndex() const { return indexLoaded; }
     const std::vector<KeyFrameEntry>& GetIndex() const { return index; }
 
@@ -86,6 +86,27 @@ public:
     float speed = 1.0f;
 
 private:
+    // The library's states, each freed by its own clear function.
+    struct OggSyncCloser {
+        void operator()(ogg_sync_state* sync) const;
+    };
+    struct OggStreamCloser {
+        void operator()(ogg_stream_state* stream) const;
+    };
+    struct TheoraDecoderCloser {
+        void operator()(theora_state* decoder) const;
+    };
+    using OggStream = std::unique_ptr<ogg_stream_state, OggStreamCloser>;
+    // The info and comment headers, made and cleared together.
+    struct TheoraHeaders {
+        TheoraHeaders();
+        ~TheoraHeaders();
+        TheoraHeaders(const TheoraHeaders&) = delete;
+        TheoraHeaders& operator=(const TheoraHeaders&) = delete;
+        theora_info info{};
+        theora_comment comment{};
+    };
+
     // Bytes read into the sync state; 0 at the end of the file.
     uint32_t ReadChunk();
     // The next packet of the Theora stream; false at the end of the file.
@@ -96,16 +117,18 @@ private:
     [[noreturn]] void ThrowFormat() const;
     void LogFormat() const;
     void CheckPictureSize() const;
+    // A decoder over the headers; false when the library refuses one.
+    bool OpenDecoder();
 
     std::string name;
-    ogg_stream_state stream{};
-    ogg_sync_state sync{};
+    // Freed in the reverse order: the decoder, the headers, the stream, the sync.
+    std::unique_ptr<ogg_sync_state, OggSyncCloser> sync;
+    OggStream stream;
+    std::unique_ptr<TheoraHeaders> headers;
+    std::unique_ptr<theora_state, TheoraDecoderCloser> decoder;
     ogg_page page{};
     ogg_packet packet{};
     uint32_t highestFrame = 0;
-    theora_comment comment{};
-    theora_info info{};
-    theora_state decoder{};
     yuv_buffer yuv{};
     std::unique_ptr<Kestrix::FileBinary> file;
     double frameTime = 0.0;
@@ -116,12 +139,6 @@ private:
     int32_t seekState = SeekIdle;
     std::unique_ptr<Kestrix::FileBinary> indexFile;
     std::string indexPath;
-    // What of the library's state exists, so that a stream refused halfway
-    // frees exactly what it had made.
-    bool streamMade = false;
-    bool syncMade = false;
-    bool headersMade = false;
-    bool decoderMade = false;
     bool theoraFound = false;
 };
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
 #include "engine/core/TimerManager.h"
 #include "engine/graphics/DefaultShaderDescriptor.h"
-#include "engine/graphics/images/Image.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/ShaderDescriptor.h"
@@ -14,6 +14,7 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/graphics/TextureImage.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/graphics/images/Image.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/VideoFrameConversion.h"
@@ -57,9 +58,10 @@ VideoPlayer::VideoPlayer(const std::string& colourFile, const std::string& alpha
       maskName(maskImageName),
       requestedSize(size),
       parent(parentWindow) {
-    timer = TimerManager::Get()->CreateTimer(0.0f, false);
+    timer = Kestrix::Require<TimerManager>(L"VideoPlayer::VideoPlayer").CreateTimer(0.0f, false);
     timer->SetPaused(true);
-    window = GUIManager::Get()->CreateWindow(position, size, nullptr, &DefaultShaderDescriptor, parent);
+    window.reset(Kestrix::Require<GUIManager>(L"VideoPlayer::VideoPlayer")
+                     .CreateWindow(position, size, nullptr, &DefaultShaderDescriptor, parent));
     window->visible = false;
     window->UpdateVisibility();
 }
@@ -67,7 +69,6 @@ VideoPlayer::VideoPlayer(const std::string& colourFile, const std::string& alpha
 VideoPlayer::~VideoPlayer() {
     Close();
     if (TimerManager* timers = TimerManager::Get()) timers->DeleteTimer(timer);
-    if (GUIManager* gui = GUIManager::Get()) gui->DeleteWindow(window);
 }
 
 std::wstring VideoPlayer::FormatSize(uint32_t width, uint32_t height) {

@@ -7,6 +7,7 @@
 // The texture exists only while the window is visible.
 
 #include "engine/core/math/Vector2.h"
+#include "engine/gui/GUIWindowHandle.h"
 #include "gametools/VideoFile.h"
 
 #include <cstdint>
@@ -61,7 +62,7 @@ public:
 
     static std::wstring FormatSize(uint32_t width, uint32_t height);
 
-    Kestrix::GUIWindow* GetWindow() const { return window; }
+    Kestrix::GUIWindow* GetWindow() const { return window.get(); }
     VideoFile* GetColourVideo() const { return colourVideo.get(); }
     VideoFile* GetAlphaVideo() const { return alphaVideo.get(); }
     Kestrix::Texture2D* GetTexture() const { return texture; }
@@ -107,7 +108,8 @@ private:
     double lastSeek = 0.0;
     Kestrix::Vector2 requestedSize;
     Kestrix::GUIWindow* parent = nullptr;
-    Kestrix::GUIWindow* window = nullptr;
+    // Deleted after the timer, when the player goes.
+    Kestrix::GUIWindowHandle window;
     Kestrix::Timer* timer = nullptr;
     Kestrix::Texture2D* texture = nullptr;
     Kestrix::Image* textureImage = nullptr;

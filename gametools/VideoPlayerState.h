@@ -1,11 +1,9 @@
 #pragma once
 // A video player's position, speed, state and loop flag as saved with a scene.
 
-#include <cstdint>
+#include "engine/core/FileFields.h"
 
-namespace Kestrix {
-class FileBinary;
-}
+#include <cstdint>
 
 namespace GameTools {
 
@@ -14,8 +12,10 @@ public:
     static constexpr uint32_t kRecordSize = 36;
 
     virtual ~VideoPlayerState() = default;
-    virtual void Save(Kestrix::FileBinary& file) const;
-    virtual void Load(Kestrix::FileBinary& file);
+    void Save(Kestrix::FileBinary& file) const { Kestrix::SaveFields(*this, file); }
+    void Load(Kestrix::FileBinary& file) { Kestrix::LoadFields(*this, file); }
+    // The record's one field list.
+    void Sync(Kestrix::FieldArchive& archive);
 
     uint8_t loop = 0;
     uint8_t reserved = 0;

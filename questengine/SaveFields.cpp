@@ -3,7 +3,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/FileBinary.h"
 #include "gametools/FileFormat.h"
-#include "scenetools/SceneStateIO.h"
+#include "scenetools/files/SceneStateIO.h"
 
 namespace QuestEngine {
 

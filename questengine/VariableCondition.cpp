@@ -1,7 +1,7 @@
 #include "questengine/VariableCondition.h"
 
 #include "gametools/LogicalExpression.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 
 namespace QuestEngine {
 

@@ -5,6 +5,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIButton.h"
@@ -15,20 +16,20 @@
 #include "gametools/Sprite2D.h"
 #include "gametools/Sprite2DDescription.h"
 #include "gametools/xml/XMLNode.h"
-#include "scenetools/SceneAnimation.h"
-#include "scenetools/SceneAnimationContainer.h"
-#include "scenetools/SceneEffectsFactoryBase.h"
-#include "scenetools/SceneEffectsManager.h"
-#include "scenetools/SceneEvent.h"
-#include "scenetools/SceneEventManager.h"
-#include "scenetools/SceneLayer.h"
-#include "scenetools/SceneLayerContainer.h"
-#include "scenetools/SceneLoader.h"
-#include "scenetools/SceneSoundManager.h"
 #include "scenetools/SceneState.h"
-#include "scenetools/SceneSubAnimationType.h"
-#include "scenetools/SceneTimerManager.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/animation/SceneAnimation.h"
+#include "scenetools/animation/SceneAnimationContainer.h"
+#include "scenetools/animation/SceneSubAnimationType.h"
+#include "scenetools/effects/SceneEffectsFactoryBase.h"
+#include "scenetools/effects/SceneEffectsManager.h"
+#include "scenetools/files/SceneLoader.h"
+#include "scenetools/layers/SceneEvent.h"
+#include "scenetools/layers/SceneEventManager.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
+#include "scenetools/managers/SceneSoundManager.h"
+#include "scenetools/managers/SceneTimerManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/script/LuaScript.h"
 #include "scenetools/script/SceneScriptManager.h"
 
@@ -58,42 +59,13 @@ ScenePlayer::ScenePlayer(SceneVariableManager* sharedVariables, const std::strin
                          GUITools::GUITextTool* tool, GameTools::SoundLibrary* sounds, SceneEventManager* sharedEvents,
                          SceneEffectsFactoryBase* givenFactory, bool group, ScriptBinder* scriptBinder)
     : keeper(dataKeeper), textTool(tool), soundLibrary(sounds), binder(scriptBinder), inGroup(group) {
-    try {
-        InitManagers(sharedVariables, sharedEvents, givenFactory, guiParent);
-        Load(path);
-    } catch (...) {
-        // A scene that fails to load still gives back what it made.
-        Release();
-        throw;
-    }
+    // A scene that fails to load still gives back what it made: its members
+    // own it.
+    InitManagers(sharedVariables, sharedEvents, givenFactory, guiParent);
+    Load(path);
 }
 
-ScenePlayer::~ScenePlayer() { Release(); }
-
-void ScenePlayer::Release() {
-    if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->DeleteWindow(rootWindow);
-    rootWindow = nullptr;
-    if (ownsVariables) delete variables;
-    variables = nullptr;
-    if (ownsEvents) {
-        delete events;
-    } else if (events && layers) {
-        // Shared events outlive this scene; they must not keep its layers.
-        std::set<const SceneLayer*> gone;
-        for (const auto& layer : layers->GetLayers()) gone.insert(layer.get());
-        events->Unsubscribe(gone);
-    }
-    events = nullptr;
-    if (ownsFactory) delete factory;
-    factory = nullptr;
-    effects.reset();
-    scripts.reset();
-    animations.reset();
-    layers.reset();
-    timers.reset();
-    soundManager.reset();
-    tree.reset();
-}
+ScenePlayer::~ScenePlayer() = default;
 
 void ScenePlayer::InitManagers(SceneVariableManager* sharedVariables, SceneEventManager* sharedEvents,
                                SceneEffectsFactoryBase* givenFactory, Kestrix::GUIWindow* guiParent) {
@@ -103,15 +75,16 @@ void ScenePlayer::InitManagers(SceneVariableManager* sharedVariables, SceneEvent
     name.clear();
     initPending = true;
     startupDone = false;
-    if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) rootWindow = gui->CreateEmptyWindow(guiParent);
-    ownsVariables = sharedVariables == nullptr;
-    variables = ownsVariables ? new SceneVariableManager() : sharedVariables;
+    rootWindow.reset(
+        Kestrix::Require<Kestrix::GUIManager>(L"ScenePlayer::InitManagers").CreateEmptyWindow(guiParent));
+    if (sharedVariables == nullptr) ownVariables = std::make_unique<SceneVariableManager>();
+    variables = sharedVariables != nullptr ? sharedVariables : ownVariables.get();
     scripts = std::make_unique<SceneScriptManager>(this);
-    ownsEvents = sharedEvents == nullptr;
-    events = ownsEvents ? new SceneEventManager() : sharedEvents;
+    if (sharedEvents == nullptr) ownEvents = std::make_unique<SceneEventManager>();
+    events = sharedEvents != nullptr ? sharedEvents : ownEvents.get();
     events->GetOrCreateEvent(kInitEvent);
-    ownsFactory = givenFactory == nullptr;
-    factory = ownsFactory ? new SceneEffectsFactoryBase(keeper, variables) : givenFactory;
+    if (givenFactory == nullptr) ownFactory = std::make_unique<SceneEffectsFactoryBase>(keeper, variables);
+    factory = givenFactory != nullptr ? givenFactory : ownFactory.get();
     timers = std::make_unique<SceneTimerManager>();
     soundManager = std::make_unique<SceneSoundManager>(soundLibrary);
     effects = std::make_unique<SceneEffectsManager>();
@@ -130,7 +103,7 @@ void ScenePlayer::Load(const std::string& path) {
 void ScenePlayer::Build() {
     name = tree->name;
     loadState = 1;
-    layers = std::make_unique<SceneLayerContainer>(tree.get(), keeper, textTool, variables, rootWindow);
+    layers = std::make_unique<SceneLayerContainer>(tree.get(), keeper, textTool, variables, rootWindow.get());
     loadState = 2;
     if (layers->CreateLayerObjects()) loadState = 3;
     animations = std::make_unique<SceneAnimationContainer>(tree.get());
@@ -194,8 +167,7 @@ void ScenePlayer::RequireLoaded(const char* operation) const {
 void ScenePlayer::Update() {
     RequireLoaded("Update");
     if (playState == Playing) {
-        if (const Kestrix::TimerManager* engineTimers = Kestrix::TimerManager::Get())
-            sceneTime += engineTimers->GetFrameTime();
+        sceneTime += Kestrix::Require<Kestrix::TimerManager>(L"ScenePlayer::Update").GetFrameTime();
         UpdateScene();
     }
     PrintScriptsMemory();
@@ -454,7 +426,7 @@ SceneState* ScenePlayer::CreateState() const {
     auto state = std::make_unique<SceneState>();
     state->name = name;
     state->layerContainer.reset(layers->CreateState());
-    if (ownsVariables) state->variables = std::make_unique<SceneVariableManagerState>();
+    if (ownVariables) state->variables = std::make_unique<SceneVariableManagerState>();
     return state.release();
 }
 
@@ -463,7 +435,7 @@ void ScenePlayer::SaveState(SceneState& state) const {
     if (state.layerContainer) layers->SaveState(*state.layerContainer);
     if (state.timers) timers->SaveState(*state.timers);
     if (state.sounds) soundManager->SaveState(*state.sounds);
-    if (ownsVariables && state.variables) variables->SaveState(*state.variables);
+    if (ownVariables && state.variables) variables->SaveState(*state.variables);
     state.sceneTime = sceneTime;
     state.playState = playState;
 }
@@ -472,7 +444,7 @@ void ScenePlayer::RestoreState(const SceneState& state) {
     if (state.layerContainer) layers->LoadState(*state.layerContainer);
     if (state.timers) timers->LoadState(*state.timers);
     if (state.sounds) soundManager->LoadState(*state.sounds);
-    if (ownsVariables && state.variables) variables->LoadState(*state.variables);
+    if (ownVariables && state.variables) variables->LoadState(*state.variables);
     sceneTime = state.sceneTime;
     // Another number would leave the scene in no state its update knows.
     if (state.playState >= NotStarted && state.playState <= Playing) playState = state.playState;

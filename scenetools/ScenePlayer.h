@@ -6,6 +6,8 @@
 // effects), advances them in a fixed order and answers the queries of the
 // scripts and the game.
 
+#include "engine/gui/GUIWindowHandle.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -121,8 +123,8 @@ public:
     bool IsInGroup() const { return inGroup; }
     bool IsInitPending() const { return initPending; }
     bool IsStartupDone() const { return startupDone; }
-    bool OwnsVariables() const { return ownsVariables; }
-    Kestrix::GUIWindow* GetRootWindow() const { return rootWindow; }
+    bool OwnsVariables() const { return ownVariables != nullptr; }
+    Kestrix::GUIWindow* GetRootWindow() const { return rootWindow.get(); }
     GameTools::XMLNode<char>* GetSceneTree() const { return tree.get(); }
     GameTools::DataKeeper* GetDataKeeper() const { return keeper; }
     GUITools::GUITextTool* GetTextTool() const { return textTool; }
@@ -144,7 +146,6 @@ private:
     };
 
     // Deletes what the scene made, in the order its parts depend on.
-    void Release();
     void InitManagers(SceneVariableManager* sharedVariables, SceneEventManager* sharedEvents,
                       SceneEffectsFactoryBase* givenFactory, Kestrix::GUIWindow* guiParent);
     void Load(const std::string& path);
@@ -164,21 +165,26 @@ private:
     GUITools::GUITextTool* textTool = nullptr;
     GameTools::SoundLibrary* soundLibrary = nullptr;
     std::string filePath;
-    std::unique_ptr<GameTools::XMLNode<char>, TreeDeleter> tree;
-    std::unique_ptr<SceneEffectsManager> effects;
-    SceneEffectsFactoryBase* factory = nullptr;
-    bool ownsFactory = false;
-    std::unique_ptr<SceneAnimationContainer> animations;
-    std::unique_ptr<SceneLayerContainer> layers;
-    SceneEventManager* events = nullptr;
-    bool ownsEvents = false;
-    std::unique_ptr<SceneTimerManager> timers;
-    std::unique_ptr<SceneSoundManager> soundManager;
-    std::unique_ptr<SceneScriptManager> scripts;
     ScriptBinder* binder = nullptr;
-    Kestrix::GUIWindow* rootWindow = nullptr;
+    // Declared in the order they are made, so that they go in the reverse:
+    // the effects, scripts, animations and layers first, then the timers,
+    // sounds and tree, then what may be shared, and the root window last.
+    // variables, events and factory are the scene's own (the own* below) or
+    // a group's, borrowed.
+    Kestrix::GUIWindowHandle rootWindow;
+    std::unique_ptr<SceneVariableManager> ownVariables;
     SceneVariableManager* variables = nullptr;
-    bool ownsVariables = false;
+    std::unique_ptr<SceneEventManager> ownEvents;
+    SceneEventManager* events = nullptr;
+    std::unique_ptr<SceneEffectsFactoryBase> ownFactory;
+    SceneEffectsFactoryBase* factory = nullptr;
+    std::unique_ptr<GameTools::XMLNode<char>, TreeDeleter> tree;
+    std::unique_ptr<SceneSoundManager> soundManager;
+    std::unique_ptr<SceneTimerManager> timers;
+    std::unique_ptr<SceneLayerContainer> layers;
+    std::unique_ptr<SceneAnimationContainer> animations;
+    std::unique_ptr<SceneScriptManager> scripts;
+    std::unique_ptr<SceneEffectsManager> effects;
     bool inGroup = false;
     int32_t playState = NotStarted;
     int32_t loadState = 0;

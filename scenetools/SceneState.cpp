@@ -1,10 +1,10 @@
 #include "scenetools/SceneState.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
-#include "scenetools/SceneStateIO.h"
 
 namespace SceneTools {
 
@@ -17,7 +17,7 @@ SceneState::SceneState()
 bool SceneState::Save(const std::wstring& path) {
     try {
         auto file = GameTools::FileFormat::Open(path, true, format);
-        Write(*file);
+        Kestrix::SaveFields(*this, *file);
         GameTools::FileFormat::Close(format, file.get());
         return true;
     } catch (const Kestrix::Error& e) {
@@ -32,18 +32,18 @@ bool SceneState::Load(const std::wstring& path) {
         // What the state holds now, to be put back if the file turns out
         // damaged half-way: a state is applied whole or not at all.
         Kestrix::FileBinary snapshot(path, Kestrix::WriteToMemory{});
-        Write(snapshot);
+        Kestrix::SaveFields(*this, snapshot);
         snapshot.Flush();
         const std::string before = snapshot.GetWritten();
         try {
-            Read(*file);
-            if (BytesLeft(*file) != 0) {
+            Kestrix::LoadFields(*this, *file);
+            if (Kestrix::BytesLeft(*file) != 0) {
                 throw Kestrix::FileError(L"Incorrect '" + path + L"' file format");
             }
         } catch (const Kestrix::FileError&) {
             Kestrix::FileBinary previous(Kestrix::ToNarrow(path), 0, static_cast<uint32_t>(before.size()),
                                          reinterpret_cast<const uint8_t*>(before.data()));
-            Read(previous);
+            Kestrix::LoadFields(*this, previous);
             throw;
         }
         return true;
@@ -57,30 +57,20 @@ std::unique_ptr<Kestrix::FileBinary> SceneState::OpenFile(const std::wstring& pa
     return GameTools::FileFormat::Open(path, false, format);
 }
 
-void SceneState::Write(Kestrix::FileBinary& file) const {
-    file.WriteString(name);
-    layerContainer->Save(file);
-    SceneTimerManagerState::Write(*timers, file);
-    if (variables) SceneVariableManagerState::Write(file, *variables);
-    sounds->Save(file);
-    WriteF32(file, sceneTime);
-    WriteI32(file, playState);
-}
-
-void SceneState::Read(Kestrix::FileBinary& file) {
-    std::string read;
-    file.ReadString(read);
-    if (read != name) {
-        throw Kestrix::FileError(L"Loading scene state from file '" + Kestrix::ShownPath(file.GetPath()) +
-                                 L"' filed: wrong scene name'" + Kestrix::ToWide(read) + L"', expected - '" +
+void SceneState::Sync(Kestrix::FieldArchive& archive) {
+    std::string saved = name;
+    archive.ShortString(saved);
+    if (saved != name) {
+        throw Kestrix::FileError(L"Loading scene state from file '" + Kestrix::ShownPath(archive.GetFile().GetPath()) +
+                                 L"' filed: wrong scene name'" + Kestrix::ToWide(saved) + L"', expected - '" +
                                  Kestrix::ToWide(name) + L"'");
     }
-    layerContainer->Load(file);
-    SceneTimerManagerState::Read(*timers, file);
-    if (variables) SceneVariableManagerState::Read(file, *variables);
-    sounds->Load(file);
-    sceneTime = ReadF32(file);
-    playState = ReadI32(file);
+    layerContainer->Sync(archive);
+    timers->Sync(archive);
+    if (variables) variables->Sync(archive);
+    sounds->Sync(archive);
+    archive.Field(sceneTime);
+    archive.Field(playState);
 }
 
 }  // namespace SceneTools

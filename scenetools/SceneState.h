@@ -9,10 +9,10 @@
 // refused, the state keeps what it held, and the caller must not apply it.
 
 #include "gametools/FileFormat.h"
-#include "scenetools/SceneLayerContainerState.h"
-#include "scenetools/SceneSoundManagerState.h"
-#include "scenetools/SceneTimerManagerState.h"
-#include "scenetools/SceneVariableManagerState.h"
+#include "scenetools/layers/SceneLayerContainerState.h"
+#include "scenetools/managers/SceneSoundManagerState.h"
+#include "scenetools/managers/SceneTimerManagerState.h"
+#include "scenetools/managers/SceneVariableManagerState.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +34,10 @@ public:
     // A scene state file opened for reading, its header tested, positioned
     // after the header. Raises Kestrix::FileError (missing file, wrong header).
     std::unique_ptr<Kestrix::FileBinary> OpenFile(const std::wstring& path);
+    // The file's one field list after the header: the name, the layers, the
+    // timers, the variables when the scene owns them, the sounds, the time
+    // and the play state.
+    void Sync(Kestrix::FieldArchive& archive);
 
     GameTools::FileFormat format;
     std::string name;
@@ -45,10 +49,6 @@ public:
     // Only when the scene owns its variables.
     std::unique_ptr<SceneVariableManagerState> variables;
     std::unique_ptr<SceneSoundManagerState> sounds;
-
-private:
-    void Write(Kestrix::FileBinary& file) const;
-    void Read(Kestrix::FileBinary& file);
 };
 
 }  // namespace SceneTools

@@ -30,10 +30,11 @@ bool NameLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
 
 // Lower bound by byte order, then an exact comparison.
 template <class T>
-T* SearchByName(const std::vector<T*>& items, const char* name) {
-    auto it = std::lower_bound(items.begin(), items.end(), name,
-                               [](const T* item, const char* key) { return NameLess(item->name, key); });
-    if (it != items.end() && std::strcmp((*it)->name, name) == 0) return *it;
+T* SearchByName(const std::vector<std::unique_ptr<T>>& items, const char* name) {
+    auto it = std::lower_bound(items.begin(), items.end(), name, [](const std::unique_ptr<T>& item, const char* key) {
+        return NameLess(item->name, key);
+    });
+    if (it != items.end() && std::strcmp((*it)->name, name) == 0) return it->get();
     return nullptr;
 }
 
@@ -49,17 +50,13 @@ PackFile::PackFile(uint32_t baseOffset, const std::wstring& hostPath, uint32_t e
         host_ = std::make_unique<FileBinary>(hostPath, false, 0);
         Load(expectedLength);
     } catch (const FileError& e) {
-        FreeFolder(root_);
         LogError(e.GetMessage());
         throw Error();
-    } catch (...) {
-        FreeFolder(root_);
-        throw;
     }
     LogMessageText(L"......It contains " + std::to_wstring(fileCount_) + L" files...");
 }
 
-PackFile::~PackFile() { FreeFolder(root_); }
+PackFile::~PackFile() = default;
 
 void PackFile::Load(uint32_t expectedLength) {
     const uint32_t hostSize = host_->GetSize();
@@ -127,7 +124,7 @@ void PackFile::ParseFolder(PackFolder& folder, uint32_t depth) {
         entry->location = cursor_;
         cursor_ += 8;
         if (static_cast<uint64_t>(entry->GetOffset()) + entry->GetSize() > packLength_) throw FileError(kFormatError);
-        folder.files.push_back(entry.release());
+        folder.files.push_back(std::move(entry));
     }
 
     const uint32_t folders = ReadDirectoryUInt32();
@@ -136,20 +133,10 @@ void PackFile::ParseFolder(PackFolder& folder, uint32_t depth) {
     for (uint32_t i = 0; i < folders; ++i) {
         auto sub = std::make_unique<PackFolder>();
         sub->name = ReadDirectoryName();
-        folder.folders.push_back(sub.get());
-        PackFolder& child = *sub.release();
+        PackFolder& child = *sub;
+        folder.folders.push_back(std::move(sub));
         ParseFolder(child, depth + 1);
     }
-}
-
-void PackFile::FreeFolder(PackFolder& folder) {
-    for (PackEntry* entry : folder.files) delete entry;
-    for (PackFolder* sub : folder.folders) {
-        FreeFolder(*sub);
-        delete sub;
-    }
-    folder.files.clear();
-    folder.folders.clear();
 }
 
 const PackFolder* PackFile::FindFolder(const std::string& path) const {
@@ -203,7 +190,7 @@ void PackFile::ListFolders(const std::string& path, std::vector<std::string>& ou
     if (!folder) return;
     std::string prefix = path;
     if (!prefix.empty() && prefix.back() != '\\') prefix += '\\';
-    for (const PackFolder* sub : folder->folders) out.push_back(prefix + sub->name);
+    for (const auto& sub : folder->folders) out.push_back(prefix + sub->name);
 }
 
 }  // namespace Kestrix

@@ -24,8 +24,8 @@ struct PackEntry {
 
 struct PackFolder {
     const char* name = nullptr;  // null for the root
-    std::vector<PackFolder*> folders;
-    std::vector<PackEntry*> files;
+    std::vector<std::unique_ptr<PackFolder>> folders;
+    std::vector<std::unique_ptr<PackEntry>> files;
 };
 
 class PackFile {
@@ -59,7 +59,6 @@ private:
     void ParseFolder(PackFolder& folder, uint32_t depth);
     uint32_t ReadDirectoryUInt32();
     const char* ReadDirectoryName();
-    static void FreeFolder(PackFolder& folder);
 
     uint32_t baseOffset_ = 0;
     std::unique_ptr<FileBinary> host_;

@@ -8,6 +8,7 @@
 #include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
@@ -68,8 +69,7 @@ public:
     // Refuses, before anything is allocated for them, records that the rest
     // of the file cannot hold.
     void Need(uint64_t count, uint64_t bytesEach, const wchar_t* what) {
-        const uint64_t left = file_.GetSize() - file_.GetPosition();
-        if (bytesEach != 0 && count > left / bytesEach) Fail(what);
+        if (!CountFits(file_, count, bytesEach)) Fail(what);
     }
 
     [[noreturn]] void Fail(const wchar_t* what) const {

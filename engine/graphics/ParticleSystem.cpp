@@ -4,6 +4,7 @@
 #include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
@@ -26,15 +27,6 @@ namespace {
 constexpr uint32_t kReadThreshold = 8388608;
 constexpr uint32_t kOldVersion = 203;
 constexpr uint32_t kVersion = 204;
-
-template <class T>
-T ReadValue(FileBinary& file) {
-    T value;
-    file.Read(sizeof(T), &value, 1);
-    return value;
-}
-
-bool ReadFlag(FileBinary& file) { return ReadValue<uint8_t>(file) != 0; }
 
 Vector3 ReadVector(FileBinary& file) {
     float v[3];
@@ -155,16 +147,16 @@ void ParticleSystem::ReadFile(const std::string& path) {
         const uint32_t version = ReadDataFileHeader(*file, "KXPSF", widePath);
         if (version != kOldVersion && version != kVersion) ThrowVersionError(widePath, kVersion);
 
-        particleCount = ReadValue<uint32_t>(*file);
-        period = ReadValue<float>(*file);
-        gravityOn = ReadFlag(*file);
-        gravity = ReadValue<float>(*file);
-        floorOn = ReadFlag(*file);
-        floorHeight = ReadValue<float>(*file);
-        bounceFactor = ReadValue<float>(*file);
-        restKill = ReadFlag(*file);
-        restThreshold = ReadValue<float>(*file);
-        smoothKeys = ReadFlag(*file);
+        particleCount = ReadU32(*file);
+        period = ReadF32(*file);
+        gravityOn = ReadBool(*file);
+        gravity = ReadF32(*file);
+        floorOn = ReadBool(*file);
+        floorHeight = ReadF32(*file);
+        bounceFactor = ReadF32(*file);
+        restKill = ReadBool(*file);
+        restThreshold = ReadF32(*file);
+        smoothKeys = ReadBool(*file);
         ReadFloats(*file, emissionKeys);
         ReadFloats(*file, lifeKeys);
         ReadFloats(*file, lifeSpreadKeys);
@@ -181,7 +173,7 @@ void ParticleSystem::ReadFile(const std::string& path) {
             ReadFloats(*file, speedSpreadKeys);
         else
             for (float& key : speedSpreadKeys) key = 0.0f;
-        emitterShape = ReadValue<uint32_t>(*file);
+        emitterShape = ReadU32(*file);
         const Vector3 lo = ReadVector(*file);
         const Vector3 hi = ReadVector(*file);
         BoundingBox::Set(bounds, lo, hi);

@@ -2,6 +2,7 @@
 
 #include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/IndexBuffer.h"
@@ -21,28 +22,6 @@ namespace {
 
 constexpr uint32_t kInMemory = 8u * 1024u * 1024u;
 
-uint32_t ReadU32(FileBinary& file) {
-    uint32_t v = 0;
-    file.Read(4, &v, 1);
-    return v;
-}
-
-float ReadF32(FileBinary& file) {
-    float v = 0.0f;
-    file.Read(4, &v, 1);
-    return v;
-}
-
-uint32_t Remaining(const FileBinary& file) { return file.GetSize() - file.GetPosition(); }
-
-// A count read from the file must fit the bytes that are left, each entry
-// taking at least `entryBytes`; anything else is a damaged file.
-void CheckCount(const FileBinary& file, uint32_t count, uint32_t entryBytes, const std::string& path,
-                const wchar_t* what) {
-    if (static_cast<uint64_t>(count) * entryBytes > Remaining(file))
-        throw FileError(std::wstring(L"Too many ") + what + L" (" + UIntToWString(count) + L") in '" + ToWide(path) +
-                        L"' file");
-}
 
 void WriteVertex(uint8_t* at, float x, float y, uint32_t color, float u, float v) {
     const float position[3] = {x, y, 0.0f};
@@ -111,8 +90,7 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
                      UIntToWString(kCurrentVersion));
         const bool current = fileVersion == 300 || fileVersion == 301;
         const uint32_t recordBytes = current ? 38 : fileVersion == 202 ? 23 : 22;
-        const uint32_t count = ReadU32(*file);
-        CheckCount(*file, count, recordBytes, path, L"glyphs");
+        const uint32_t count = ReadCount(*file, recordBytes, L"glyphs");
         // Each glyph of a multi-frame font sits in the frame of its own
         // position; a frame the texture lacks would draw nothing or garbage.
         if (multiFrame && count > frames)
@@ -132,7 +110,7 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
                 glyph->leftOffset = ReadF32(*file);
                 glyph->extra[0] = ReadF32(*file);
                 glyph->extra[1] = ReadF32(*file);
-                glyph->advance = static_cast<int32_t>(ReadU32(*file));
+                glyph->advance = ReadI32(*file);
             } else if (fileVersion == 202) {
                 uint8_t drawable = 0;
                 file->Read(1, &drawable, 1);
@@ -144,16 +122,14 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
             readGlyphs.emplace_back(code, glyph.release());
         }
         if (fileVersion == 300) {
-            const uint32_t strings = ReadU32(*file);
-            CheckCount(*file, strings, 1, path, L"kerning strings");
+            const uint32_t strings = ReadCount(*file, 1, L"kerning strings");
             std::vector<std::string> pairs(strings);
             if (strings > 0) ReadShortStrings(*file, pairs.data(), strings);
-            const uint32_t values = ReadU32(*file);
-            CheckCount(*file, values, 4, path, L"kerning values");
+            const uint32_t values = ReadCount(*file, 4, L"kerning values");
             if (values != strings)
                 throw FileError(L"Kerning strings and values differ in '" + ToWide(path) + L"' file");
             for (uint32_t i = 0; i < values; ++i) {
-                const int32_t value = static_cast<int32_t>(ReadU32(*file));
+                const int32_t value = ReadI32(*file);
                 if (pairs[i].size() < 2)
                     throw FileError(L"Kerning pair " + UIntToWString(i) + L" is short in '" + ToWide(path) + L"' file");
                 const auto first = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(pairs[i][0])));
@@ -161,22 +137,20 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
                 readKerning[{first, second}] = value;
             }
         } else if (fileVersion == 301) {
-            const uint32_t codes = ReadU32(*file);
-            CheckCount(*file, codes, 4, path, L"kerning codes");
+            const uint32_t codes = ReadCount(*file, 4, L"kerning codes");
             std::vector<uint32_t> pairCodes(codes);
             if (codes > 0) file->Read(4, pairCodes.data(), codes);
-            const uint32_t values = ReadU32(*file);
-            CheckCount(*file, values, 4, path, L"kerning values");
+            const uint32_t values = ReadCount(*file, 4, L"kerning values");
             if (static_cast<uint64_t>(values) * 2 != codes)
                 throw FileError(L"Kerning codes and values differ in '" + ToWide(path) + L"' file");
             for (uint32_t i = 0; i < values; ++i) {
-                const int32_t value = static_cast<int32_t>(ReadU32(*file));
+                const int32_t value = ReadI32(*file);
                 readKerning[{static_cast<uint16_t>(pairCodes[2 * i]), static_cast<uint16_t>(pairCodes[2 * i + 1])}] =
                     value;
             }
         }
         if (current) {
-            for (int32_t& v : fileIntegers) v = static_cast<int32_t>(ReadU32(*file));
+            for (int32_t& v : fileIntegers) v = ReadI32(*file);
             for (uint32_t& v : fileValues) v = ReadU32(*file);
         }
         version = fileVersion;

@@ -222,6 +222,10 @@ void GUIManager::DeleteFromList(ListKind kind, GUIWindow* window) {
 
 void GUIManager::DeleteWindow(GUIWindow* window) { DeleteFromList(ListWindows, window); }
 
+void GUIWindowDeleter::operator()(GUIWindow* window) const {
+    if (GUIManager* gui = GUIManager::Get()) gui->DeleteWindow(window);
+}
+
 void GUIManager::DeleteButton(GUIButton* button) { DeleteFromList(ListButtons, button); }
 
 void GUIManager::DeleteCheckBox(GUICheckBox* checkBox) { DeleteFromList(ListCheckBoxes, checkBox); }

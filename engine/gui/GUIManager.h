@@ -8,6 +8,7 @@
 #include "engine/core/GlobalPointerHolder.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/graphics/ObjectManager.h"
+#include "engine/gui/GUIWindowHandle.h"
 
 #include <array>
 #include <cstdint>

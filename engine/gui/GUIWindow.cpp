@@ -58,8 +58,9 @@ void WriteUnitQuad(Model& model) {
 }
 
 // Rewrites the texture coordinates of the four quad vertices: vertex i takes
-// the old coordinates of vertex from[i].
-void PermuteTexCoords(Model* model, const uint32_t (&from)[kQuadVertices]) {
+// the old u of vertex fromU[i] and the old v of vertex fromV[i].
+void PermuteTexCoords(Model* model, const uint32_t (&fromU)[kQuadVertices],
+                      const uint32_t (&fromV)[kQuadVertices]) {
     if (!model) return;
     VertexBuffer* vertices = model->GetActiveVertexBuffer();
     if (!vertices || vertices->GetCount() < kQuadVertices) return;
@@ -69,8 +70,10 @@ void PermuteTexCoords(Model* model, const uint32_t (&from)[kQuadVertices]) {
     float old[kQuadVertices][2];
     for (uint32_t k = 0; k < kQuadVertices; ++k)
         std::memcpy(old[k], data + k * vertices->GetStride() + offset, sizeof(old[k]));
-    for (uint32_t k = 0; k < kQuadVertices; ++k)
-        std::memcpy(data + k * vertices->GetStride() + offset, old[from[k]], sizeof(old[k]));
+    for (uint32_t k = 0; k < kQuadVertices; ++k) {
+        const float uv[2] = {old[fromU[k]][0], old[fromV[k]][1]};
+        std::memcpy(data + k * vertices->GetStride() + offset, uv, sizeof(uv));
+    }
     vertices->Unlock();
 }
 
@@ -340,21 +343,26 @@ float GUIWindow::AddAlpha(float delta) {
     return ownAlpha;
 }
 
+// A, B, C, D are the quad's vertices 0, 1, 2, 3.
+constexpr uint32_t kSameCorners[kQuadVertices] = {0, 1, 2, 3};
+
 void GUIWindow::FlipHorizontal() {
-    static const uint32_t from[kQuadVertices] = {2, 3, 0, 1};
-    PermuteTexCoords(model, from);
+    // Only u moves, between A and C and between B and D.
+    static const uint32_t fromU[kQuadVertices] = {2, 3, 0, 1};
+    PermuteTexCoords(model, fromU, kSameCorners);
 }
 
 void GUIWindow::FlipVertical() {
-    static const uint32_t from[kQuadVertices] = {1, 0, 3, 2};
-    PermuteTexCoords(model, from);
+    // Only v moves, between A and B and between C and D.
+    static const uint32_t fromV[kQuadVertices] = {1, 0, 3, 2};
+    PermuteTexCoords(model, kSameCorners, fromV);
 }
 
 void GUIWindow::RotateTexture(bool direction) {
-    // A, B, C, D are 0, 1, 2, 3.
     static const uint32_t counterClockwise[kQuadVertices] = {2, 0, 3, 1};
     static const uint32_t clockwise[kQuadVertices] = {1, 3, 0, 2};
-    PermuteTexCoords(model, direction ? clockwise : counterClockwise);
+    const auto& from = direction ? clockwise : counterClockwise;
+    PermuteTexCoords(model, from, from);
 }
 
 }  // namespace Kestrix

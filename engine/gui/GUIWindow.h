@@ -71,6 +71,10 @@ public:
     void SetAlpha(float alpha);
     // Returns the new own alpha.
     float AddAlpha(float delta);
+    // The texture coordinates of the quad's corners A, B, C, D (vertices 0 to
+    // 3): FlipHorizontal swaps only u between A and C and between B and D,
+    // FlipVertical only v between A and B and between C and D, whatever turns
+    // came before.
     void FlipHorizontal();
     void FlipVertical();
     // false: A, B, C, D take the coordinates of C, A, D, B; true: of B, D, A, C.

@@ -185,4 +185,21 @@ TEST_F(ConsoleTest, HideClosesAnOpenConsoleAndStopsItsInput) {
     EXPECT_EQ(console->GetState(), Console::StateClosed);
 }
 
+// Its four settings point at its members: once it is deleted they keep their
+// last values and reach it no more (the sanitizer sees any read or write
+// into the deleted console).
+TEST_F(ConsoleTest, ItsSettingsLetGoOfItWhenItIsDeleted) {
+    const char* const names[] = {"ui_console_alpha", "ui_console_size", "ui_console_speed", "ui_console_key"};
+    config.Execute("ui_console_key `");
+    std::vector<std::string> before;
+    for (const char* name : names) before.push_back(config.GetValueText(name));
+    EXPECT_EQ(before[3], "`");
+    console.reset();
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(config.GetValueText(names[i]), before[i]);
+        config.Execute(std::string(names[i]) + " 7");
+    }
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 #include "game/shell/CreditsSequence.h"
 
 #include "engine/gui/GUIWindow.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
 

@@ -1,6 +1,6 @@
 #include "game/shell/DifficultySettings.h"
 
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
 

@@ -6,9 +6,9 @@
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "scenetools/SceneLayer.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "scenetools/ScenePlayer.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 
 #include <cstdio>
 

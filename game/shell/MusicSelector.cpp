@@ -2,7 +2,7 @@
 
 #include "game/shell/MusicManager.h"
 #include "gametools/MusicBox.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
 

@@ -8,7 +8,7 @@
 #include "game/shell/VideoManagerState.h"
 #include "gametools/VideoPlayer.h"
 #include "gametools/VideoPlayerState.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -51,7 +51,7 @@ TEST(XMLNode, AttributesSortOnLookup)
 {
     Node node("a", nullptr);
     EXPECT_STREQ(node.name, "a");
-    EXPECT_EQ(node.text, nullptr);
+    EXPECT_EQ(node.GetText(), nullptr);
     Node::SetAttribute(&node, "y", "2", false);
     Node::SetAttribute(&node, "x", "1", false);
     EXPECT_FALSE(node.attributesSorted);
@@ -152,7 +152,7 @@ TEST(XMLNode, WideTreeValues)
     XMLNode<wchar_t> node("label", L"H\u00e9llo");
     XMLNode<wchar_t>::AddAttribute(&node, "b", L"\u20ac2");
     XMLNode<wchar_t>::AddAttribute(&node, "a", nullptr);
-    EXPECT_STREQ(node.text, L"H\u00e9llo");
+    EXPECT_STREQ(node.GetText(), L"H\u00e9llo");
     EXPECT_STREQ(XMLNode<wchar_t>::GetAttribute(&node, "b"), L"\u20ac2");
     EXPECT_TRUE(XMLNode<wchar_t>::HasAttribute(&node, "a"));
 
@@ -215,4 +215,19 @@ TEST(XMLAttributeReaders, DefaultsStayWhenMissing)
     ParseVector2("0.25 8", parsed);
     EXPECT_EQ(parsed.x, 0.25f);
     EXPECT_EQ(parsed.y, 8.0f);
+}
+
+// The node keeps its own copy of a text it is given, replaces it whole and
+// gives it back (the sanitizer sees a copy that leaks or is freed twice).
+TEST(XMLNode, TheNodeOwnsItsTextThroughTheSetter) {
+    char given[] = "first";
+    XMLNode<char> node("n", given);
+    given[0] = 'X';
+    EXPECT_STREQ(node.GetText(), "first");
+    node.SetText("second, longer");
+    EXPECT_STREQ(node.GetText(), "second, longer");
+    node.SetText(node.GetText() + 8);  // a part of its own text
+    EXPECT_STREQ(node.GetText(), "longer");
+    node.SetText(nullptr);
+    EXPECT_EQ(node.GetText(), nullptr);
 }

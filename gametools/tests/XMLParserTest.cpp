@@ -60,11 +60,11 @@ TEST(XMLParser, BuildsTheTree)
         "<?xml version=\"1.0\"?>\n<!-- levels -->\n<a y='2' x='1'>Hello<b k='v'/><![CDATA[<raw>]]><c><d/></c></a>"));
     ASSERT_NE(root, nullptr);
     EXPECT_STREQ(root->name, "a");
-    EXPECT_STREQ(root->text, "Hello");
+    EXPECT_STREQ(root->GetText(), "Hello");
     // Text and CDATA sections stay as nameless children in their places.
     EXPECT_EQ(ChildNames(root.get()), (std::vector<std::string>{"", "b", "", "c"}));
-    EXPECT_STREQ(root->GetChildAt(0)->text, "");
-    EXPECT_STREQ(root->GetChildAt(2)->text, "");
+    EXPECT_STREQ(root->GetChildAt(0)->GetText(), "");
+    EXPECT_STREQ(root->GetChildAt(2)->GetText(), "");
     EXPECT_EQ(root->GetChildAt(0)->parent, root.get());
 
     EXPECT_STREQ(Node::GetAttribute(root.get(), "y"), "2");
@@ -72,13 +72,13 @@ TEST(XMLParser, BuildsTheTree)
     Node* b = Node::GetChild(root.get(), "b");
     ASSERT_NE(b, nullptr);
     EXPECT_STREQ(b->GetAttribute("k"), "v");
-    EXPECT_STREQ(b->text, "");
+    EXPECT_STREQ(b->GetText(), "");
     Node* c = root->GetChild("c");
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c->GetChild("d"), nullptr);
 
     std::unique_ptr<Node> cdata(ParseText<char>("<s><![CDATA[<i>x</i>]]></s>"));
-    EXPECT_STREQ(cdata->text, "<i>x</i>");
+    EXPECT_STREQ(cdata->GetText(), "<i>x</i>");
 }
 
 TEST(XMLParser, SecondTopLevelElementJoinsTheFirst)
@@ -159,7 +159,7 @@ TEST(XMLParser, NarrowAndWideTreesOfOneFile)
         ASSERT_NE(narrow, nullptr) << path;
         Node* t = narrow->GetChild("t");
         ASSERT_NE(t, nullptr);
-        EXPECT_STREQ(t->text, "\xE2\x82\xAC 5") << path;
+        EXPECT_STREQ(t->GetText(), "\xE2\x82\xAC 5") << path;
         EXPECT_STREQ(t->GetAttribute("id"), "caf\xC3\xA9") << path;
 
         XMLNode<wchar_t>* wide = nullptr;
@@ -168,7 +168,7 @@ TEST(XMLParser, NarrowAndWideTreesOfOneFile)
         ASSERT_NE(wide, nullptr) << path;
         XMLNode<wchar_t>* wt = wide->GetChild("t");
         ASSERT_NE(wt, nullptr);
-        EXPECT_STREQ(wt->text, L"\u20ac 5") << path;
+        EXPECT_STREQ(wt->GetText(), L"\u20ac 5") << path;
         EXPECT_STREQ(wt->GetAttribute("id"), L"caf\u00e9") << path;
         EXPECT_STREQ(wt->name, "t");
     }
@@ -216,7 +216,7 @@ TEST(XMLParser, DeepNestingDoesNotExhaustTheStack)
         ++levels;
     }
     EXPECT_EQ(levels, depth);
-    EXPECT_STREQ(tip->text, "deep");
+    EXPECT_STREQ(tip->GetText(), "deep");
     delete root;
 
     XMLNode<wchar_t>* wide = ParseText<wchar_t>(text);

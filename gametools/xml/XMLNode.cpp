@@ -61,7 +61,13 @@ XMLNode<T>::XMLNode(const char* nodeName, const T* nodeText)
 {
     childEntry = ChildEntry::Create(nodeName, this);
     name = childEntry->name;
-    text = CopyText(nodeText);
+    SetText(nodeText);
+}
+
+template <typename T>
+void XMLNode<T>::SetText(const T* value)
+{
+    text.reset(CopyText(value));
 }
 
 template <typename T>
@@ -89,7 +95,6 @@ XMLNode<T>::~XMLNode()
         Attribute::Destroy(attribute);
     }
     attributes.clear();
-    delete[] text;
     ChildEntry::Destroy(childEntry);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace GameTools {
@@ -57,8 +58,12 @@ public:
     // The child's node by position in document order.
     XMLNode* GetChildAt(size_t i) const { return children[i]->pointer; }
 
+    // The node's own text, or null when it has none.
+    const T* GetText() const { return text.get(); }
+    // The node keeps a copy of `value` (null: no text) in place of its text.
+    void SetText(const T* value);
+
     const char* name;
-    T* text = nullptr;
     ChildEntry* childEntry = nullptr;
     bool attributesSorted = true;
     std::vector<Attribute*> attributes;
@@ -69,6 +74,8 @@ public:
 
 private:
     void SortAttributes();
+
+    std::unique_ptr<T[]> text;
 };
 
 using XMLNodeNarrow = XMLNode<char>;

@@ -12,7 +12,7 @@
 #include "questengine/hints/CompleteMiniGameQuest.h"
 #include "questengine/hints/ConditionQuest.h"
 #include "questengine/hints/DialogQuest.h"
-#include "scenetools/SceneStateIO.h"
+#include "scenetools/files/SceneStateIO.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,8 +6,8 @@
 #include "engine/gui/GUIButton.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/Sprite2DDescription.h"
-#include "scenetools/SceneLayer.h"
-#include "scenetools/SceneLayerContainer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
 

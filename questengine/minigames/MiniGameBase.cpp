@@ -9,7 +9,7 @@
 #include "questengine/minigames/MiniGameStateBase.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/script/SceneScriptManager.h"
 
 #include <cstdlib>

@@ -8,8 +8,8 @@
 #include "questengine/minigames/MiniGameListener.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
 #include "questengine/minigames/MiniGamesFactoryBase.h"
-#include "scenetools/SceneLayer.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/managers/SceneVariableManager.h"
 
 namespace QuestEngine {
 

@@ -5,8 +5,8 @@
 #include "engine/graphics/Model.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/Sprite2D.h"
-#include "scenetools/SceneLayer.h"
-#include "scenetools/SceneLayerContainer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/ScenePlayer.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "engine/core/StringUtils.h"
 #include "gametools/xml/XMLParser.h"
 #include "questengine/objects/SceneInfo.h"
-#include "scenetools/SceneLayer.h"
-#include "scenetools/SceneLayerContainer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/ScenePlayer.h"
 
 #include <algorithm>

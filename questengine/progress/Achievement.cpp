@@ -3,7 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "questengine/SaveFields.h"
-#include "scenetools/SceneStateIO.h"
+#include "scenetools/files/SceneStateIO.h"
 
 namespace QuestEngine {
 

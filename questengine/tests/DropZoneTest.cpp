@@ -11,7 +11,7 @@
 #include "gametools/TexturePack.h"
 #include "questengine/objects/DropZone.h"
 #include "questengine/tests/QuestTestWorld.h"
-#include "scenetools/SceneLayer.h"
+#include "scenetools/layers/SceneLayer.h"
 
 #include <gtest/gtest.h>
 

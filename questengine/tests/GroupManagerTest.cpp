@@ -8,7 +8,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "questengine/objects/GroupManager.h"
 #include "questengine/objects/SceneInfo.h"
-#include "scenetools/SceneLayer.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "scenetools/tests/SceneTestWorld.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/StringUtils.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
 
 #include <functional>

@@ -145,15 +145,10 @@ LuaScript::LuaScript(const std::string& fileName, const std::vector<std::string>
                      SceneTools::ScriptBinder* binder, const LuaScriptLimits& limits)
     : fileName_(fileName), includeFiles_(includeFiles), binder_(binder) {
     budget_.limits = limits;
-    try {
-        Init();
-    } catch (...) {
-        Close();
-        throw;
-    }
+    Init();
 }
 
-LuaScript::~LuaScript() { Close(); }
+void LuaScript::StateCloser::operator()(lua_State* state) const { lua_close(state); }
 
 std::string LuaScript::PrecompiledPath(const std::string& path) {
     // Only a dot inside the file name starts an extension; one in a folder
@@ -170,7 +165,8 @@ bool LuaScript::HasThisLuaHeader(const std::vector<char>& bytes) {
 }
 
 void LuaScript::Init() {
-    state_ = lua_newstate(Allocate, &budget_);
+    ownedState_.reset(lua_newstate(Allocate, &budget_));
+    state_ = ownedState_.get();
     if (!state_ || !SceneTools::OpenScriptLibraries(state_) ||
         lua_cpcall(state_, SceneTools::OpenScenePlayerBindings, nullptr) != 0)
         Kestrix::LogAbort(L"Error open virtual machine lua");
@@ -330,13 +326,6 @@ void LuaScript::CollectGlobals() {
         lua_pop(state_, 1);
     }
     lua_pop(state_, 1);
-}
-
-void LuaScript::Close() {
-    if (state_) lua_close(state_);
-    state_ = nullptr;
-    chunks_.clear();
-    globalNames_.clear();
 }
 
 }  // namespace GameTools

@@ -49,7 +49,7 @@ public:
     // can be made or a file cannot be read; Lua errors are only logged.
     LuaScript(const std::string& fileName, const std::vector<std::string>& includeFiles,
               SceneTools::ScriptBinder* binder, const LuaScriptLimits& limits = LuaScriptLimits());
-    virtual ~LuaScript();
+    virtual ~LuaScript() = default;
     LuaScript(const LuaScript&) = delete;
     LuaScript& operator=(const LuaScript&) = delete;
 
@@ -104,7 +104,6 @@ private:
     template <typename Call>
     void RunLimited(Call call);
     void CollectGlobals();
-    void Close();
     // Rethrows what a binding threw, other than an argument error (already
     // the script's own error), after dropping the stack to `base`.
     void RethrowPendingError(int base);
@@ -115,10 +114,16 @@ private:
     std::string fileName_;
     std::vector<std::string> includeFiles_;
     SceneTools::ScriptBinder* binder_ = nullptr;
+    // Outlives the state, whose allocator counts against it.
     Budget budget_;
-    lua_State* state_ = nullptr;
     std::set<std::string> globalNames_;
     std::vector<std::unique_ptr<LuaChunk>> chunks_;
+    // The state, closed first (before the chunks it ran); state_ is its view.
+    struct StateCloser {
+        void operator()(lua_State* state) const;
+    };
+    std::unique_ptr<lua_State, StateCloser> ownedState_;
+    lua_State* state_ = nullptr;
 };
 
 }  // namespace GameTools

@@ -11,9 +11,9 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "scenetools/Eye.h"
-#include "scenetools/SceneEffectsManager.h"
-#include "scenetools/SceneLayer.h"
+#include "scenetools/effects/Eye.h"
+#include "scenetools/effects/SceneEffectsManager.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "tools/pyrowriter/PyroEffectWriter.h"
 
 #include <gtest/gtest.h>

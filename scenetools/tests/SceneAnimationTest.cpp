@@ -3,20 +3,20 @@
 // completion pulse, and the %name% and #name# substitutions. A small timed
 // kind stands in for the kinds.
 
-#include "scenetools/SceneAnimation.h"
+#include "scenetools/animation/SceneAnimation.h"
 
 #include "SceneTestWorld.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "gametools/xml/XMLParser.h"
-#include "scenetools/SceneAnimationContainer.h"
-#include "scenetools/SceneAnimationState.h"
-#include "scenetools/SceneAttributeReaders.h"
-#include "scenetools/SceneLayer.h"
 #include "scenetools/ScenePlayer.h"
-#include "scenetools/SceneSubAnimationState.h"
-#include "scenetools/SceneSubAnimationType.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/animation/SceneAnimationContainer.h"
+#include "scenetools/animation/SceneAnimationState.h"
+#include "scenetools/animation/SceneAttributeReaders.h"
+#include "scenetools/animation/SceneSubAnimationState.h"
+#include "scenetools/animation/SceneSubAnimationType.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/Skeleton.h"
-#include "scenetools/SceneCameraAnimation.h"
-#include "scenetools/SceneCameraAnimationState.h"
+#include "scenetools/animation/SceneCameraAnimation.h"
+#include "scenetools/animation/SceneCameraAnimationState.h"
 #include "scenetools/tests/SceneTestWorld.h"
 #include "tools/testsupport/ByteWriter.h"
 

@@ -17,10 +17,10 @@
 #include "engine/gui/GUIScrollArea.h"
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUITextLabel.h"
-#include "scenetools/SceneButtonSubAnimation.h"
-#include "scenetools/SceneSubAnimationType.h"
-#include "scenetools/SceneTextLabelSubAnimation.h"
-#include "scenetools/SceneTextLabelSubAnimationState.h"
+#include "scenetools/animation/SceneSubAnimationType.h"
+#include "scenetools/controls/SceneButtonSubAnimation.h"
+#include "scenetools/controls/SceneTextLabelSubAnimation.h"
+#include "scenetools/controls/SceneTextLabelSubAnimationState.h"
 
 #include <cmath>
 #include <string>

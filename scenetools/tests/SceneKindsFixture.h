@@ -8,15 +8,15 @@
 #include "engine/core/math/Random.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/Sprite2D.h"
-#include "scenetools/SceneAnimation.h"
-#include "scenetools/SceneAnimationContainer.h"
-#include "scenetools/SceneAnimationDescription.h"
-#include "scenetools/SceneAnimationState.h"
-#include "scenetools/SceneLayer.h"
-#include "scenetools/SceneLayerContainer.h"
 #include "scenetools/ScenePlayer.h"
-#include "scenetools/SceneSubAnimation.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/animation/SceneAnimation.h"
+#include "scenetools/animation/SceneAnimationContainer.h"
+#include "scenetools/animation/SceneAnimationDescription.h"
+#include "scenetools/animation/SceneAnimationState.h"
+#include "scenetools/animation/SceneSubAnimation.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
+#include "scenetools/managers/SceneVariableManager.h"
 
 #include <gtest/gtest.h>
 

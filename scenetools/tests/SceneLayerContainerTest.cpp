@@ -8,8 +8,8 @@
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/Sprite2D.h"
-#include "scenetools/SceneLayer.h"
-#include "scenetools/SceneLayerContainer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 
 #include <gtest/gtest.h>
 

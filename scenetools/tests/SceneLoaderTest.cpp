@@ -6,7 +6,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
-#include "scenetools/SceneLoader.h"
+#include "scenetools/files/SceneLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -16,14 +16,14 @@
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/Skeleton.h"
 #include "gametools/VideoPlayer.h"
-#include "scenetools/SceneFadeSubAnimation.h"
-#include "scenetools/SceneFollowMouseSubAnimation.h"
-#include "scenetools/SceneFollowMouseSubAnimationState.h"
-#include "scenetools/SceneModelSubAnimation.h"
-#include "scenetools/SceneMovementSubAnimation.h"
-#include "scenetools/SceneShaderSubAnimation.h"
-#include "scenetools/SceneSubAnimationType.h"
-#include "scenetools/SceneVideoSubAnimation.h"
+#include "scenetools/animation/SceneSubAnimationType.h"
+#include "scenetools/kinds/SceneFadeSubAnimation.h"
+#include "scenetools/kinds/SceneFollowMouseSubAnimation.h"
+#include "scenetools/kinds/SceneFollowMouseSubAnimationState.h"
+#include "scenetools/kinds/SceneModelSubAnimation.h"
+#include "scenetools/kinds/SceneMovementSubAnimation.h"
+#include "scenetools/kinds/SceneShaderSubAnimation.h"
+#include "scenetools/kinds/SceneVideoSubAnimation.h"
 
 #include <cmath>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/StringUtils.h"
 #include "gametools/tests/SoundLibraryWorld.h"
-#include "scenetools/SceneSoundManager.h"
-#include "scenetools/SceneSoundManagerState.h"
+#include "scenetools/managers/SceneSoundManager.h"
+#include "scenetools/managers/SceneSoundManagerState.h"
 
 #include <gtest/gtest.h>
 

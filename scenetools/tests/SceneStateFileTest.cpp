@@ -7,11 +7,11 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "scenetools/SceneAnimation.h"
-#include "scenetools/SceneLayer.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/SceneState.h"
-#include "scenetools/SceneSubAnimationType.h"
+#include "scenetools/animation/SceneAnimation.h"
+#include "scenetools/animation/SceneSubAnimationType.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/TempDir.h"
 

@@ -4,8 +4,8 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
-#include "scenetools/SceneTimerManager.h"
-#include "scenetools/SceneTimerManagerState.h"
+#include "scenetools/managers/SceneTimerManager.h"
+#include "scenetools/managers/SceneTimerManagerState.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "gametools/tests/RecordingSoundManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
-#include "scenetools/SceneEventManager.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/layers/SceneEventManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 
 #include <gtest/gtest.h>
 

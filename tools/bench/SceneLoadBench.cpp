@@ -16,8 +16,8 @@
 #include "gametools/SpriteManager.h"
 #include "guitools/GUIFontTool.h"
 #include "guitools/GUITextTool.h"
-#include "scenetools/SceneLayerContainer.h"
 #include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 #include "tools/testsupport/BenchEngine.h"
 #include "tools/testsupport/BenchRatio.h"
 

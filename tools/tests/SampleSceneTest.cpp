@@ -16,11 +16,11 @@
 #include "gametools/xml/XMLAttributeReaders.h"
 #include "gametools/xml/XMLNode.h"
 #include "gametools/xml/XMLParser.h"
-#include "scenetools/Pyro.h"
-#include "scenetools/SceneAnimationContainer.h"
-#include "scenetools/SceneEffectsManager.h"
-#include "scenetools/SceneLayer.h"
-#include "scenetools/SceneLayerContainer.h"
+#include "scenetools/animation/SceneAnimationContainer.h"
+#include "scenetools/effects/Pyro.h"
+#include "scenetools/effects/SceneEffectsManager.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 #include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
@@ -230,7 +230,7 @@ struct GalleryPlan {
         XMLNodeNarrow* points = Child(movement, {"points"});
         for (size_t i = 0; points && i < points->children.size(); ++i) {
             Vector2 point(0.0f, 0.0f);
-            GameTools::ParseVector2(points->GetChildAt(i)->text ? points->GetChildAt(i)->text : "", point);
+            GameTools::ParseVector2(points->GetChildAt(i)->GetText() ? points->GetChildAt(i)->GetText() : "", point);
             path.push_back(point);
         }
         EXPECT_EQ(path.size(), 2u);

@@ -9,7 +9,7 @@
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/LogoSequence.h"
 #include "game/shell/SkipMenus.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "SampleSceneWorld.h"
 #include "gametools/tests/VideoClip.h"
 

@@ -7,7 +7,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/shell/CreditsSequence.h"
 #include "guitools/GUITextTool.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/tests/SceneTestWorld.h"
 
 #include <gtest/gtest.h>

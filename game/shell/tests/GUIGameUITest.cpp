@@ -5,9 +5,9 @@
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/shell/GUIGameUI.h"
-#include "scenetools/SceneLayer.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "scenetools/ScenePlayer.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/tests/SceneTestWorld.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "game/shell/LogoSequence.h"
 #include "game/shell/SkipMenus.h"
 #include "gametools/VideoPlayer.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/tests/SceneTestWorld.h"
 #include "tools/testsupport/Picture.h"
 #include "ShellPictures.h"

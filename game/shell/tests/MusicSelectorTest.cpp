@@ -8,7 +8,7 @@
 #include "game/shell/MusicSelector.h"
 #include "gametools/MusicBox.h"
 #include "gametools/SoundLibrary.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/tests/SceneTestWorld.h"
 
 #include <gtest/gtest.h>

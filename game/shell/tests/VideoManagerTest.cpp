@@ -10,7 +10,7 @@
 #include "gametools/SoundLibrary.h"
 #include "gametools/VideoPlayer.h"
 #include "gametools/tests/RecordingSoundManager.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/tests/SceneTestWorld.h"
 #include "ShellPictures.h"
 

@@ -1,9 +1,0 @@
-#include "scenetools/SceneEffectBase.h"
-
-namespace SceneTools {
-
-SceneEffectBase::~SceneEffectBase() = default;
-
-void SceneEffectBase::Update(bool) {}
-
-}  // namespace SceneTools

@@ -1,0 +1,61 @@
+#pragma once
+// A layer's sub-animations, one slot per kind: kinds 0 to 6 on every layer,
+// and the one control kind (7 to 12) that matches the layer sprite's control.
+// The window and control kinds read the layer's own element once when built,
+// so the settings written on a layer take effect as the scene loads.
+
+#include "scenetools/animation/SceneSubAnimation.h"
+
+#include <array>
+#include <memory>
+
+namespace SceneTools {
+
+class SceneAnimationDescription;
+class SceneAnimationState;
+
+class SceneAnimation {
+public:
+    static constexpr int32_t kSlotCount = 13;
+
+    // `factory` makes each kind; the scene's is the kinds' CreateSceneSubAnimation.
+    explicit SceneAnimation(const SceneSubAnimationContext& context,
+                            SceneSubAnimationFactory factory = CreateSceneSubAnimation);
+    virtual ~SceneAnimation();
+    SceneAnimation(const SceneAnimation&) = delete;
+    SceneAnimation& operator=(const SceneAnimation&) = delete;
+
+    // Plays each instruction on the slot of its kind; an instruction whose
+    // kind the layer lacks is logged and skipped.
+    void Change(const SceneAnimationDescription& description, float layerTime, float offset, float delay);
+    // One layer update: every touched kind, in type-id order, loses its
+    // completion pulse and advances to the layer time.
+    void Update(float layerTime);
+    void SetPaused(bool paused);
+    void SetVariableManager(SceneVariableManager* manager);
+
+    // Abort through the log for a kind the layer does not have.
+    bool IsPlayingSubAnimation(int32_t typeId) const;
+    bool IsSubAnimationComplete(int32_t typeId) const;
+
+    // Null for an empty slot or an id outside 0..12.
+    SceneSubAnimation* GetSubAnimation(int32_t typeId) const;
+
+    // Thirteen entries, one per present slot made by its CreateState.
+    SceneAnimationState* CreateState() const;
+    // Each present slot saves into / loads from its entry (entries the state
+    // lacks are skipped).
+    void SaveState(SceneAnimationState& state) const;
+    void LoadState(const SceneAnimationState& state);
+
+    SceneLayerContainer* GetLayerContainer() const { return context.layerContainer; }
+    GUITools::GUITextTool* GetTextTool() const { return context.textTool; }
+    GameTools::DataKeeper* GetDataKeeper() const { return context.dataKeeper; }
+    GameTools::Sprite2D* GetSprite() const { return context.sprite; }
+
+private:
+    SceneSubAnimationContext context;
+    std::array<std::unique_ptr<SceneSubAnimation>, kSlotCount> slots;
+};
+
+}  // namespace SceneTools

@@ -1,0 +1,31 @@
+#include "scenetools/managers/SceneVariableManager.h"
+
+#include "scenetools/managers/SceneVariableManagerState.h"
+
+namespace SceneTools {
+
+void SceneVariableManager::SetVar(const std::string& name, const std::string& value) { variables[name] = value; }
+
+const std::string& SceneVariableManager::GetVar(const std::string& name) const {
+    const auto found = variables.find(name);
+    return found == variables.end() ? empty : found->second;
+}
+
+std::string& SceneVariableManager::GetVarRef(const std::string& name) { return variables[name]; }
+
+void SceneVariableManager::SaveState(SceneVariableManagerState& state) const {
+    state.strings.clear();
+    state.strings.reserve(variables.size() * 2);
+    for (const auto& [name, value] : variables) {
+        state.strings.push_back(name);
+        state.strings.push_back(value);
+    }
+}
+
+void SceneVariableManager::LoadState(const SceneVariableManagerState& state) {
+    // A dangling name without its value (an odd count) is left out rather
+    // than read past the list.
+    for (size_t i = 0; i + 1 < state.strings.size(); i += 2) SetVar(state.strings[i], state.strings[i + 1]);
+}
+
+}  // namespace SceneTools
