@@ -3,7 +3,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/FileBinary.h"
 #include "gametools/FileFormat.h"
-#include "scenetools/files/SceneStateIO.h"
+#include "engine/core/FileFields.h"
 
 namespace QuestEngine {
 
@@ -15,13 +15,13 @@ constexpr uint64_t kMinShortString = 1;
 }  // namespace
 
 void WriteStringList(Kestrix::FileBinary& file, const std::vector<std::string>& texts) {
-    SceneTools::WriteU32(file, static_cast<uint32_t>(texts.size()));
+    Kestrix::WriteU32(file, static_cast<uint32_t>(texts.size()));
     for (const std::string& text : texts) file.WriteString(text);
 }
 
 void ReadStringList(Kestrix::FileBinary& file, std::vector<std::string>& texts) {
-    const uint32_t count = SceneTools::ReadU32(file);
-    SceneTools::CheckCount(file, count, kMinShortString, L"text");
+    const uint32_t count = Kestrix::ReadU32(file);
+    Kestrix::CheckCount(file, count, kMinShortString, L"text");
     std::vector<std::string> read(count);
     for (std::string& text : read) file.ReadString(text);
     texts.swap(read);

@@ -12,7 +12,7 @@
 #include "questengine/hints/CompleteMiniGameQuest.h"
 #include "questengine/hints/ConditionQuest.h"
 #include "questengine/hints/DialogQuest.h"
-#include "scenetools/files/SceneStateIO.h"
+#include "engine/core/FileFields.h"
 
 #include <algorithm>
 #include <utility>
@@ -195,25 +195,25 @@ void QuestGraph::ComputeProgress() {
 }
 
 void QuestGraph::WriteState(Kestrix::FileBinary& file) const {
-    SceneTools::WriteI32(file, progressBase);
-    SceneTools::WriteI32(file, static_cast<int32_t>(quests.size()));
+    Kestrix::WriteI32(file, progressBase);
+    Kestrix::WriteI32(file, static_cast<int32_t>(quests.size()));
     for (const auto& entry : quests) {
         file.WriteString(entry.first);
-        SceneTools::WriteBool(file, entry.second->IsDone());
+        Kestrix::WriteBool(file, entry.second->IsDone());
     }
 }
 
 void QuestGraph::ReadState(Kestrix::FileBinary& file) {
-    const int32_t base = SceneTools::ReadI32(file);
-    const int32_t count = SceneTools::ReadI32(file);
+    const int32_t base = Kestrix::ReadI32(file);
+    const int32_t count = Kestrix::ReadI32(file);
     if (count < 0) {
         throw Kestrix::FileError(L"Damaged file '" + file.GetPath() + L"': quest count " + std::to_wstring(count));
     }
-    SceneTools::CheckCount(file, static_cast<uint64_t>(count), kMinQuestRecord, L"quest");
+    Kestrix::CheckCount(file, static_cast<uint64_t>(count), kMinQuestRecord, L"quest");
     std::vector<std::pair<std::string, bool>> records(static_cast<size_t>(count));
     for (auto& record : records) {
         file.ReadString(record.first);
-        record.second = SceneTools::ReadBool(file);
+        record.second = Kestrix::ReadBool(file);
     }
     progressBase = base;
     for (const auto& record : records)

@@ -3,7 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "questengine/SaveFields.h"
-#include "scenetools/files/SceneStateIO.h"
+#include "engine/core/FileFields.h"
 
 namespace QuestEngine {
 
@@ -12,17 +12,17 @@ Achievement::Achievement(const std::string& achievementName, int32_t required)
 
 void Achievement::Write(Kestrix::FileBinary& file) const {
     file.WriteString(name);
-    SceneTools::WriteBool(file, received);
-    SceneTools::WriteI32(file, progress);
-    SceneTools::WriteI32(file, requiredCount);
+    Kestrix::WriteBool(file, received);
+    Kestrix::WriteI32(file, progress);
+    Kestrix::WriteI32(file, requiredCount);
     WriteStringList(file, steps);
 }
 
 void Achievement::Read(Kestrix::FileBinary& file) {
     file.ReadString(name);
-    received = SceneTools::ReadBool(file);
-    progress = SceneTools::ReadI32(file);
-    requiredCount = SceneTools::ReadI32(file);
+    received = Kestrix::ReadBool(file);
+    progress = Kestrix::ReadI32(file);
+    requiredCount = Kestrix::ReadI32(file);
     ReadStringList(file, steps);
     // Counting only ever reaches the required count (a negative one at once).
     const bool valid = requiredCount >= 0 ? progress >= 0 && progress <= requiredCount
