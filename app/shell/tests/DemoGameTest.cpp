@@ -100,7 +100,7 @@ TEST(DemoGame, TheCheatPhraseOpensTheConsoleAndExitEndsTheProgram) {
     EXPECT_FALSE(TestSupport::ReadFile(home.File("data/Tovrin/Quorvane/Quorvane.html")).empty());
     EXPECT_NE(TestSupport::ReadFile(home.File("data/Tovrin/Quorvane/Quorvane.ini")).find("d_pause_on_no_focus 1"),
               std::string::npos);
-    EXPECT_FALSE(TestSupport::ReadFile(home.File("data/Tovrin/Quorvane/default/profiles.pmf")).empty());
+    EXPECT_FALSE(TestSupport::ReadFile(home.File("data/Tovrin/Quorvane/sample/profiles.pmf")).empty());
 }
 
 }  // namespace
