@@ -9,7 +9,7 @@
 #include "scenetools/managers/SceneTimerManager.h"
 #include "scenetools/script/LuaScript.h"
 #include "scenetools/script/SceneScriptManager.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>

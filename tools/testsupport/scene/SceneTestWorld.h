@@ -10,9 +10,9 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
-#include "engine/graphics/tests/ModelTestWorld.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
 #include "engine/gui/GUIManager.h"
-#include "engine/gui/tests/GUITestWorld.h"
+#include "tools/testsupport/gui/GUITestWorld.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SpriteManager.h"

@@ -1,4 +1,4 @@
-#include "SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
