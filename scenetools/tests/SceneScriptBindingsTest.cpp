@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,16 +22,17 @@ using SceneTools::ScenePlayer;
 
 namespace {
 
-// A room with a door, one layer of each queried control kind, a fade bound to
-// "_init" on the room and the scene's one script with an include.
+// A room with a door, one layer of each queried control kind (the edit box
+// holding "abc", the slider on tick 2 of 5), a fade bound to "_init" on the
+// room and the scene's one script with an include.
 const char* const kScene =
     "<bindings_scene>"
     "  <layers>"
     "    <room size='4 4' maps='start'><door size='2 2' position='30 30'/></room>"
     "    <button type='button' size='4 4' position='20 20'/>"
     "    <box type='check_box' size='4 4' position='30 20'/>"
-    "    <name type='edit_box' size='4 4' position='40 20'/>"
-    "    <dial type='slider' size='4 4' position='50 20'/>"
+    "    <name type='edit_box' size='4 4' position='40 20' text=\"'abc'\"/>"
+    "    <dial type='slider' size='4 4' position='50 20' tick_count='5' tick='2'/>"
     "  </layers>"
     "  <animations><show><fade time='5' alpha='0 1'/></show></animations>"
     "  <maps><start><bind event='_init' animation='show'/></start></maps>"
@@ -72,14 +72,6 @@ protected:
 
     SceneTests::SceneTestWorld world;
 };
-
-std::wstring Number(float value) {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.14g", static_cast<double>(value));
-    return Kestrix::ToWide(text);
-}
-
-std::wstring Bool(bool value) { return value ? L"true" : L"false"; }
 
 TEST_F(SceneScriptBindingsTest, TheEntryPointsRunInitStartupUpdateThenTheInitEventAndLaterOnlyUpdate) {
     auto scene = Scene(
@@ -125,12 +117,12 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
         "  show('get_edit_box_value', scene:get_edit_box_value('name'))\n"
         "  show('get_cursor_pos_x', scene:get_cursor_pos_x())\n"
         "  show('get_cursor_pos_y', scene:get_cursor_pos_y())\n"
-        "  show('is_clicked_on_layer', scene:is_clicked_on_layer('room'))\n"
-        "  show('is_mouse_on_layer', scene:is_mouse_on_layer('room'))\n"
-        "  show('is_animation_complete', scene:is_animation_complete('fade', 'room/door'))\n"
-        "  show('is_playing_animation', scene:is_playing_animation('fade', 'room/door'))\n"
+        "  show('is_clicked_on_layer', scene:is_clicked_on_layer('button'))\n"
+        "  show('is_mouse_on_layer', scene:is_mouse_on_layer('button'))\n"
+        "  show('is_animation_complete', scene:is_animation_complete('fade', 'room'))\n"
+        "  show('is_playing_animation', scene:is_playing_animation('fade', 'room'))\n"
         "  show('is_key_pressed', scene:is_key_pressed('A'))\n"
-        "  show('is_key_pressed_once', scene:is_key_pressed_once('B'))\n"
+        "  show('is_key_pressed_once', scene:is_key_pressed_once('A'))\n"
         "  show('is_any_key_pressed', scene:is_any_key_pressed())\n"
         "  show('is_any_key_pressed_once', scene:is_any_key_pressed_once())\n"
         "  show('get_slider_tick', scene:get_slider_tick('dial'))\n"
@@ -145,13 +137,19 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
         "  show('is_sound_complete', scene:is_sound_complete('bell'))\n"
         "  show('is_playing_sound', scene:is_playing_sound('bell'))\n"
         "end\n");
-    world.Cursor(2, 2, true, true);
+    // Every query has an answer that differs from its neighbours', so a row
+    // wired to another query fails: the button is pushed (pressed and
+    // released under the cursor) while the box stays cleared, the cursor is
+    // on the button but no longer pressing, the room's fade plays and is not
+    // complete, and A is held without having been pressed this frame.
+    world.Cursor(21, 23);
     world.Press("A", true, false);
-    world.Press("B", true, true);
-    // Two frames, so the hover list is built; then the calls between frames,
-    // where the player's own answers are the same.
     Frame(*scene);
+    world.Cursor(21, 23, true, true);
     Frame(*scene);
+    world.Cursor(21, 23, false, false);
+    Frame(*scene);
+    // The calls between frames, where the player's own answers are the same.
     world.ClearLog();
     scene->GetScriptManager()->CallFunction("check");
 
@@ -166,7 +164,7 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
         L"create_timer: one",
         L"create_timer range: range",
         L"is_timer: false,one",
-        L"get_scene_time: " + Number(s.GetSceneTime()),
+        L"get_scene_time: 0.30000001192093",
         L"fire_event: _init",
         L"fire_event time: _init",
         L"fire_event_on_layers: _init,room",
@@ -174,21 +172,21 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
         L"play_animation_on_layer: show,room/door",
         L"is_layer: true,room/door",
         L"is_layer missing: false,room/window",
-        L"is_button_pushed: " + Bool(s.IsButtonPushed("button")) + L",button",
-        L"get_check_box_state: " + Bool(s.GetCheckBoxState("box")) + L",box",
-        L"get_edit_box_value: " + Kestrix::ToWide(s.GetEditBoxValue("name")) + L",name",
-        L"get_cursor_pos_x: " + Number(s.GetCursorPosX()),
-        L"get_cursor_pos_y: " + Number(s.GetCursorPosY()),
-        L"is_clicked_on_layer: " + Bool(s.IsMouseClickedOnLayer("room")) + L",room",
-        L"is_mouse_on_layer: " + Bool(s.IsMouseOnLayer("room")) + L",room",
-        L"is_animation_complete: " + Bool(s.IsAnimationComplete("fade", "room/door")) + L",fade,room/door",
-        L"is_playing_animation: " + Bool(s.IsPlayingAnimation("fade", "room/door")) + L",fade,room/door",
+        L"is_button_pushed: true,button",
+        L"get_check_box_state: false,box",
+        L"get_edit_box_value: abc,name",
+        L"get_cursor_pos_x: 21",
+        L"get_cursor_pos_y: 23",
+        L"is_clicked_on_layer: false,button",
+        L"is_mouse_on_layer: true,button",
+        L"is_animation_complete: false,fade,room",
+        L"is_playing_animation: true,fade,room",
         L"is_key_pressed: true,A",
-        L"is_key_pressed_once: true,B",
+        L"is_key_pressed_once: false,A",
         L"is_any_key_pressed: true",
-        L"is_any_key_pressed_once: true",
-        L"get_slider_tick: " + Kestrix::ToWide(s.GetSliderTickStr("dial")) + L",dial",
-        L"get_slider_tick_count: " + Kestrix::ToWide(s.GetSliderTickCountStr("dial")) + L",dial",
+        L"is_any_key_pressed_once: false",
+        L"get_slider_tick: 2,dial",
+        L"get_slider_tick_count: 5,dial",
         L"play_sound: bell",
         L"play_sound_in_group: bell",
         L"stop_sound: bell",
@@ -209,8 +207,8 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
     const float drawn = s.GetTimerManager()->FindTimer("range")->duration;
     EXPECT_GE(drawn, 1.0f);
     EXPECT_LE(drawn, 2.0f);
-    EXPECT_TRUE(s.IsMouseOnLayer("room"));
-    EXPECT_TRUE(s.IsMouseClickedOnLayer("room"));
+    EXPECT_TRUE(s.IsMouseOnLayer("button"));
+    EXPECT_FALSE(s.IsMouseClickedOnLayer("button"));
 }
 
 TEST_F(SceneScriptBindingsTest, WrongArgumentsRaiseTheLibrarysErrorsAndOverloadsFallBack) {
