@@ -34,7 +34,9 @@ bool ArgumentsMatch(lua_State* state, const ScriptBindingTable& table, const Scr
     if (row.operation && !tolua_isusertype(state, 1, table.userType, 0, error)) return false;
     int index = FirstArgument(row);
     for (const char* kind = row.arguments; *kind; ++kind, ++index) {
-        const bool ok = *kind == 's' ? tolua_iscppstring(state, index, 0, error) : tolua_isnumber(state, index, 0, error);
+        const bool ok = *kind == 's'   ? tolua_iscppstring(state, index, 0, error)
+                        : *kind == 'b' ? tolua_isboolean(state, index, 0, error)
+                                       : tolua_isnumber(state, index, 0, error);
         if (!ok) return false;
     }
     return tolua_isnoobj(state, index, error) != 0;
@@ -176,6 +178,8 @@ int32_t ScriptCall::Integer(int argument) const {
     if (value <= -2147483648.0) return INT32_MIN;
     return static_cast<int32_t>(value);
 }
+
+bool ScriptCall::Boolean(int argument) const { return lua_toboolean(state_, first_ + argument - 1) != 0; }
 
 int ScriptCall::Push(bool value) const {
     tolua_pushboolean(state_, value ? 1 : 0);

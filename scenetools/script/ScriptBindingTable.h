@@ -38,6 +38,8 @@ public:
     float Number(int argument) const;
     // A Lua number truncated to a 32-bit integer, clamped to its range.
     int32_t Integer(int argument) const;
+    // Lua's truth: false for nil and false.
+    bool Boolean(int argument) const;
     // The row's object: the class's instance (self) for a class row, the
     // context given at registration for a global one.
     template <class T>
@@ -62,7 +64,7 @@ private:
 };
 
 // One Lua function. `arguments` has a letter per argument after self: 's'
-// text, 'n' number, 'i' integer. `operation` names the function in the
+// text, 'n' number, 'i' integer, 'b' boolean (nil taken for false). `operation` names the function in the
 // invalid-self error and makes the row a class function; null makes it a
 // global without self.
 struct ScriptBinding {

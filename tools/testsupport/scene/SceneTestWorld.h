@@ -78,10 +78,12 @@ public:
                                                        const std::string& name = DefaultScene,
                                                        SceneTools::SceneVariableManager* variables = nullptr,
                                                        SceneTools::SceneEventManager* events = nullptr);
-    // A player of a file already written.
+    // A player of a file already written; the binder, when given, adds its
+    // bindings to the scene's scripts.
     std::unique_ptr<SceneTools::ScenePlayer> OpenScene(const std::string& name,
                                                        SceneTools::SceneVariableManager* variables = nullptr,
-                                                       SceneTools::SceneEventManager* events = nullptr);
+                                                       SceneTools::SceneEventManager* events = nullptr,
+                                                       SceneTools::ScriptBinder* binder = nullptr);
 
     // The engine's begin-frame for a frame of the given length: the clock
     // and the timers (the frame time exactly `seconds`), then the GUI's
