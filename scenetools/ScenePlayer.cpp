@@ -294,6 +294,12 @@ void ScenePlayer::PlayAnimationOnLayer(const std::string& animation, const std::
     layer->PlayAnimation(*description, 0.0f, 0.0f);
 }
 
+bool ScenePlayer::IsQueryKind(const std::string& kind) {
+    for (const char* known : kQueryKinds)
+        if (kind == known) return true;
+    return false;
+}
+
 int32_t ScenePlayer::SubAnimationKind(const std::string& kind, const char* operation) const {
     for (const char* known : kQueryKinds)
         if (kind == known) return FindSubAnimationType(known);

@@ -242,6 +242,28 @@ TEST_F(SceneScriptBindingsTest, WrongArgumentsRaiseTheLibrarysErrorsAndOverloads
     EXPECT_EQ(Plain(), expected);
 }
 
+TEST_F(SceneScriptBindingsTest, ALayerOrKindAnAnimationQueryCannotUseIsAScriptError) {
+    auto scene = Scene(
+        "local function try(label, ...) show(label, pcall(...)) end\n"
+        "function startup(scene)\n"
+        "  try('missing layer', scene.is_animation_complete, scene, 'fade', 'attic')\n"
+        "  try('unknown kind', scene.is_playing_animation, scene, 'spin', 'room')\n"
+        "end\n"
+        "function update(scene) scene:is_playing_animation('fade', 'attic') end\n");
+    // Uncaught, it is logged like any script error and the scene goes on.
+    Frame(*scene);
+    EXPECT_NO_THROW(Frame(*scene));
+    const std::vector<std::wstring> expected = {
+        L"missing layer: false,error in function 'is_animation_complete': Cannot find layer 'attic'!",
+        L"unknown kind: false,error in function 'is_playing_animation': Unknown sub animation type 'spin'!",
+    };
+    EXPECT_EQ(Plain(), expected);
+    const std::vector<std::wstring> errors = world.Messages(Kestrix::MessageError);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find(L"error in function 'is_playing_animation': Cannot find layer 'attic'!"), std::wstring::npos);
+    EXPECT_EQ(world.Count(Kestrix::MessageFatal), 0u);
+}
+
 TEST_F(SceneScriptBindingsTest, AnUpdateThatFailsEveryFrameIsLoggedEachTimeAndLeavesTheStackAsItWas) {
     auto scene = Scene("function update(scene) scene:get_var() end\n");
     Frame(*scene);
