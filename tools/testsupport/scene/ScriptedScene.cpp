@@ -203,9 +203,6 @@ void RunScriptedScene(const std::string& folder) {
         ADD_FAILURE() << run.name << ": the scene did not start: " << error.what();
         return;
     }
-    for (const std::wstring& error : world.Messages(Kestrix::MessageError))
-        ADD_FAILURE() << run.name << ": logged while starting: " << Kestrix::ToUtf8(error);
-
     lua_State* state = nullptr;
     for (lua_State* candidate : binder.states) {
         lua_getglobal(candidate, "test");
@@ -224,6 +221,9 @@ void RunScriptedScene(const std::string& folder) {
     if (Drive(world, *scene, run, thread) && !run.done)
         ADD_FAILURE() << run.name << ": the script returned without calling done()";
     luaL_unref(state, LUA_REGISTRYINDEX, reference);
+    // The scene's own scripts failing on the way fail the test too.
+    for (const std::wstring& error : world.Messages(Kestrix::MessageError))
+        ADD_FAILURE() << run.name << ": logged: " << Kestrix::ToUtf8(error);
 }
 
 }  // namespace SceneTests

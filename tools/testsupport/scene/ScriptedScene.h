@@ -13,8 +13,8 @@
 //                            and releases there, a frame each
 //   done()                   the script came to its end; a script that
 //                            returns without it fails
-// A Lua error, an engine error under a binding, or a script that never
-// returns within ten minutes of scene time fail the test as well.
+// A Lua error, an engine error under a binding, an error the scene logs, or
+// a script that steps past ten minutes of scene time fail the test as well.
 
 #include <string>
 
