@@ -1,6 +1,8 @@
 // Scene scripts inside a scene on a clock the test steps: the entry points'
-// order, every binding of the scene player with its results and its
-// argument errors, and errors that must not pile up or be swallowed.
+// order, every binding of the scene player with its results, argument
+// errors the player's queries raise, and errors that must not pile up or be
+// swallowed. The binding library's own argument errors and the overloads'
+// fallback are a scripted scene (scenes/wrong_arguments_...).
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
@@ -209,37 +211,6 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
     EXPECT_LE(drawn, 2.0f);
     EXPECT_TRUE(s.IsMouseOnLayer("button"));
     EXPECT_FALSE(s.IsMouseClickedOnLayer("button"));
-}
-
-TEST_F(SceneScriptBindingsTest, WrongArgumentsRaiseTheLibrarysErrorsAndOverloadsFallBack) {
-    auto scene = Scene(
-        "local function try(label, ...) show(label, pcall(...)) end\n"
-        "function startup(scene)\n"
-        "  try('text for number', scene.create_timer, scene, 'bad', 'soon')\n"
-        "  try('three numbers', scene.create_timer, scene, 'bad', 1, 2, 3)\n"
-        "  try('extra argument', scene.get_var, scene, 'v', 'extra')\n"
-        "  try('missing argument', scene.set_var, scene, 'v')\n"
-        "  try('no self', scene.get_var, nil, 'v')\n"
-        "  try('number for self', scene.get_var, 5, 'v')\n"
-        "  try('Write without text', Write)\n"
-        "  try('number as text', scene.get_var, scene, 12)\n"
-        "  try('text as number', scene.stop_sound, scene, 'bell', '0.5')\n"
-        "end\n");
-    Frame(*scene);
-    const std::vector<std::wstring> expected = {
-        L"text for number: false,error in function 'create_timer'.\n     argument #3 is 'string'; 'number' expected.\n",
-        L"three numbers: false,error in function 'create_timer'.\n     argument #4 is 'number'; '[no object]' expected.\n",
-        L"extra argument: false,error in function 'get_var'.\n     argument #3 is 'string'; '[no object]' expected.\n",
-        L"missing argument: false,error in function 'set_var'.\n     argument #3 is '[no object]'; 'string' expected.\n",
-        L"no self: false,invalid 'self' in function 'GetVar'",
-        L"number for self: false,error in function 'get_var'.\n     argument #1 is 'number'; "
-        L"'SceneTools::ScenePlayer' expected.\n",
-        L"Write without text: false,error in function 'Write'.\n     argument #1 is '[no object]'; 'string' expected.\n",
-        // tolua++ takes numbers for texts and numeric texts for numbers.
-        L"number as text: true,,12",
-        L"text as number: true,bell",
-    };
-    EXPECT_EQ(Plain(), expected);
 }
 
 TEST_F(SceneScriptBindingsTest, ALayerOrKindAnAnimationQueryCannotUseIsAScriptError) {
