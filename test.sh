@@ -3,8 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/setup-deps.sh
-# Each folder of a layer includes only the folders below it.
+# Each folder of a layer includes only the folders below it, and no source
+# reaches into another layer's tests.
 python3 -B tools/includecheck/check_includes.py
+python3 -B tools/includecheck/check_test_includes.py
 jobs=$(nproc)
 # A folder configured earlier for another generator cannot switch to Ninja.
 if [ -f build/test/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' build/test/CMakeCache.txt; then

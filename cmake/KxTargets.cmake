@@ -31,9 +31,10 @@ endfunction()
 # kx_tests(NAME DIR dir LINKS lib... [TIMEOUT s])
 #   One GoogleTest program NAME from every .cpp in dir/tests/ (test files and
 #   their helpers alike, each compiled once), so a change below relinks one
-#   program per library rather than one per test file. Every test is still
-#   registered in CTest by its own name (`ctest -R Suite.Case` runs one), with
-#   the headless environment and a timeout.
+#   program per library rather than one per test file. CTest runs it in
+#   shards, one for about every 25 tests, or every test by its own name when
+#   KX_TEST_EACH is set (cmake/KxRegisterTests.cmake); both with the headless
+#   environment and a timeout (TIMEOUT a test, 120 s unless given).
 function(kx_tests name)
   if(NOT KX_TESTS)
     return()
@@ -48,24 +49,35 @@ function(kx_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${KX_LINKS} kx_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  # Listed when CTest runs rather than after each link, so a build that
-  # changed nothing runs nothing.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${KX_TIMEOUT})
+  # The shards are counted from the test macros when CMake runs, so the
+  # count follows the program as it grows.
+  set(tests 0)
+  foreach(source ${sources})
+    file(STRINGS ${source} found REGEX "^(TEST|TEST_F|TEST_P)\\(")
+    list(LENGTH found count)
+    math(EXPR tests "${tests} + ${count}")
+  endforeach()
+  math(EXPR shards "(${tests} + 24) / 25")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
   # Mesa's softpipe rather than llvmpipe: llvmpipe's JIT registers unwind
   # tables under the unwinder's lock, and the sanitizer's slow unwinder then
   # deadlocks on that lock inside malloc.
-  # The discovered tests' properties are written one list item per argument,
-  # which would split a multi-variable ENVIRONMENT; so the environment is set
-  # by a script that runs after the tests are listed.
-  set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-  file(WRITE ${env_script}
-    "if(${name}_TESTS)\n"
-    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=softpipe;LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1\")\n"
-    "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
+  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=softpipe;LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+  # Tests are listed when CTest runs rather than after each link, so a build
+  # that changed nothing runs nothing.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+  string(CONCAT content
+    "set(KX_PROGRAM \"$<TARGET_FILE:${name}>\")\n"
+    "set(KX_NAME ${name})\n"
+    "set(KX_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")\n"
+    "set(KX_SHARDS ${shards})\n"
+    "set(KX_TIMEOUT ${KX_TIMEOUT})\n"
+    "set(KX_ENVIRONMENT \"${environment}\")\n"
+    "include(\"${PROJECT_SOURCE_DIR}/cmake/KxRegisterTests.cmake\")\n")
+  file(GENERATE OUTPUT ${script} CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # kx_benchmark(NAME SOURCES src... LINKS lib...)

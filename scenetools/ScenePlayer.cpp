@@ -31,6 +31,7 @@
 #include "scenetools/managers/SceneTimerManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/script/LuaScript.h"
+#include "scenetools/script/ScriptBindingTable.h"
 #include "scenetools/script/SceneScriptManager.h"
 
 #include <cstdlib>
@@ -252,7 +253,7 @@ namespace {
 // own call, and the game goes on; from the engine's code the same is a fault
 // that ends the program.
 [[noreturn]] void ArgumentAbort(const std::wstring& text) {
-    if (GameTools::LuaScript::IsRunning()) throw GameTools::ScriptArgumentError(text);
+    if (GameTools::LuaScript::IsRunning()) throw ScriptArgumentError(text);
     Kestrix::LogAbort(text);
 }
 
@@ -277,6 +278,12 @@ void ScenePlayer::PlayAnimationOnLayer(const std::string& animation, const std::
         ArgumentAbort(L"Scene '" + ToWide(name) + L"' . Function PlayAnimationOnLayer(): Can't find animation with name '" +
                       ToWide(animation) + L"'!");
     layer->PlayAnimation(*description, 0.0f, 0.0f);
+}
+
+bool ScenePlayer::IsQueryKind(const std::string& kind) {
+    for (const char* known : kQueryKinds)
+        if (kind == known) return true;
+    return false;
 }
 
 int32_t ScenePlayer::SubAnimationKind(const std::string& kind, const char* operation) const {

@@ -82,6 +82,8 @@ public:
     void PlayAnimationOnLayer(const std::string& animation, const std::string& path);
     bool IsAnimationComplete(const std::string& kind, const std::string& path) const;
     bool IsPlayingAnimation(const std::string& kind, const std::string& path) const;
+    // Whether the two queries above take the sub-animation kind.
+    static bool IsQueryKind(const std::string& kind);
 
     bool IsMouseOnLayer(const std::string& path) const;
     bool IsMouseClickedOnLayer(const std::string& path) const;

@@ -6,8 +6,8 @@
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
-#include "engine/gui/tests/FontFiles.h"
-#include "engine/gui/tests/GUITestWorld.h"
+#include "tools/testsupport/gui/FontFiles.h"
+#include "tools/testsupport/gui/GUITestWorld.h"
 #include "platform/window/fake/FakeClipboard.h"
 
 #include <gtest/gtest.h>

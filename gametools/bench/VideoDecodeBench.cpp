@@ -7,8 +7,8 @@
 #include "engine/graphics/images/Image.h"
 #include "gametools/VideoFile.h"
 #include "gametools/VideoFrameConversion.h"
-#include "gametools/tests/VideoClip.h"
-#include "tools/testsupport/BenchRatio.h"
+#include "tools/benchsupport/BenchRatio.h"
+#include "tools/testsupport/gametools/VideoClip.h"
 
 #include <benchmark/benchmark.h>
 #include <ogg/ogg.h>

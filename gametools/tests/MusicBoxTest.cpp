@@ -5,7 +5,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/math/Random.h"
 #include "gametools/MusicBox.h"
-#include "gametools/tests/SoundLibraryWorld.h"
+#include "tools/testsupport/gametools/SoundLibraryWorld.h"
 
 #include <gtest/gtest.h>
 

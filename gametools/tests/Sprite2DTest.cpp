@@ -3,7 +3,7 @@
 
 #include "LayerElement.h"
 #include "PackFile.h"
-#include "VideoClip.h"
+#include "tools/testsupport/gametools/VideoClip.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
@@ -19,8 +19,8 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/images/Image.h"
 #include "engine/gui/GUIWindow.h"
-#include "engine/gui/tests/FontFiles.h"
-#include "engine/gui/tests/GUITestWorld.h"
+#include "tools/testsupport/gui/FontFiles.h"
+#include "tools/testsupport/gui/GUITestWorld.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/SpriteManager.h"

@@ -4,7 +4,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
-#include "engine/gui/tests/GUITestWorld.h"
+#include "tools/testsupport/gui/GUITestWorld.h"
 #include "gametools/PointerPicker.h"
 #include "gametools/Sprite2D.h"
 #include "tools/testsupport/ScopedGlobal.h"

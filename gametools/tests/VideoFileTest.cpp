@@ -1,12 +1,12 @@
 // Theora clips made by ffmpeg at test time: decoded frame by frame, sought
 // through a key-frame index written here, and damaged streams refused.
 
-#include "VideoClip.h"
+#include "tools/testsupport/gametools/VideoClip.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/gui/tests/FontFiles.h"
+#include "tools/testsupport/gui/FontFiles.h"
 #include "gametools/VideoFile.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"

@@ -2,7 +2,7 @@
 // video over a background, read back; and playing to the end, stopping and
 // looping on a stepped clock.
 
-#include "VideoClip.h"
+#include "tools/testsupport/gametools/VideoClip.h"
 
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
@@ -11,8 +11,8 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/DefaultShaderDescriptor.h"
-#include "engine/gui/tests/FontFiles.h"
-#include "engine/gui/tests/GUITestWorld.h"
+#include "tools/testsupport/gui/FontFiles.h"
+#include "tools/testsupport/gui/GUITestWorld.h"
 #include "gametools/VideoPlayer.h"
 #include "gametools/VideoPlayerState.h"
 #include "tools/testsupport/Picture.h"

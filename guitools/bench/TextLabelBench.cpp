@@ -16,8 +16,8 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "guitools/GUIFontTool.h"
-#include "tools/testsupport/BenchEngine.h"
-#include "tools/testsupport/BenchRatio.h"
+#include "tools/benchsupport/BenchEngine.h"
+#include "tools/benchsupport/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 

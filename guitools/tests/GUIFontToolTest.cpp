@@ -6,7 +6,7 @@
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "guitools/GUIFontTool.h"
-#include "guitools/tests/GUIToolsWorld.h"
+#include "tools/testsupport/gui/GUIToolsWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "guitools/GUIGameCursorBase.h"
-#include "guitools/tests/GUIToolsWorld.h"
+#include "tools/testsupport/gui/GUIToolsWorld.h"
 
 #include <gtest/gtest.h>
 

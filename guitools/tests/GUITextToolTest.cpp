@@ -7,7 +7,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "guitools/DataName.h"
 #include "guitools/GUITextTool.h"
-#include "guitools/tests/GUIToolsWorld.h"
+#include "tools/testsupport/gui/GUIToolsWorld.h"
 
 #include <gtest/gtest.h>
 

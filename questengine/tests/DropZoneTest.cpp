@@ -3,7 +3,7 @@
 // points on the zone's set pixels, on its transparent stripes, under a layer
 // drawn above it, beside it, and with the zone disabled.
 
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/gui/GUIWindow.h"
 #include "gametools/DataKeeper.h"

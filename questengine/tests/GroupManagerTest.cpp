@@ -9,7 +9,7 @@
 #include "questengine/objects/GroupManager.h"
 #include "questengine/objects/SceneInfo.h"
 #include "scenetools/layers/SceneLayer.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // click, fading with game time, gone after one second, and crosses of one
 // frame leaving together.
 
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/gui/GUIManager.h"
 #include "questengine/objects/WrongClickCrosses.h"

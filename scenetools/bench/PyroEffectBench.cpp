@@ -22,8 +22,8 @@
 #include "scenetools/pyro/CPyroParticleLayerPrototype.h"
 #include "scenetools/pyro/CPyroParticleShape.h"
 #include "tools/pyrowriter/PyroEffectWriter.h"
-#include "tools/testsupport/BenchEngine.h"
-#include "tools/testsupport/BenchRatio.h"
+#include "tools/benchsupport/BenchEngine.h"
+#include "tools/benchsupport/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 

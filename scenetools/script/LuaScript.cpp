@@ -6,6 +6,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "scenetools/script/ScenePlayerBindings.h"
+#include "scenetools/script/ScriptBindingTable.h"
 #include "scenetools/script/ScriptBinder.h"
 #include "scenetools/script/ScriptLibraries.h"
 
@@ -273,9 +274,8 @@ void LuaScript::CallFunction(const std::string& name, SceneTools::ScenePlayer* p
 void LuaScript::RethrowPendingError(int base) {
     // Also after a call that succeeded: a script may have caught the error
     // with pcall, but what the engine meant to end must still end it.
-    std::exception_ptr error = SceneTools::TakePendingError(state_);
-    if (!error) return;
-    try {
+    if (std::exception_ptr error = SceneTools::TakePendingScriptError(state_)) {
+        lua_settop(state_, base);
         std::rethrow_exception(error);
     } catch (const ScriptArgumentError&) {
         // Already the script's own error, raised in the binding.

@@ -35,14 +35,6 @@ struct LuaScriptLimits {
     uint32_t instructions = kDefaultInstructions;
 };
 
-// Thrown by a service a script called with arguments it cannot serve (a
-// layer, animation or kind the scene lacks): the script's call fails with
-// this text, and the game goes on.
-class ScriptArgumentError : public Kestrix::Error {
-public:
-    using Error::Error;
-};
-
 class LuaScript {
 public:
     // Runs the includes and the script. Aborts through the log when no state

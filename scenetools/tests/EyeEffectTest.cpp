@@ -1,7 +1,7 @@
 // The eye effect: its pupil sits on a circle around the layer's origin on the
 // cursor's side, goes with the layer's alpha, and holds its own texture.
 
-#include "SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"

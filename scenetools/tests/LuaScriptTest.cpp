@@ -7,7 +7,7 @@
 #include "scenetools/script/LuaScript.h"
 #include "scenetools/script/SceneScriptManager.h"
 #include "scenetools/script/ScriptBinder.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>

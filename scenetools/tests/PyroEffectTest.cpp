@@ -3,7 +3,7 @@
 // started variable, the manual loop, the vertex conversion, the blend codes,
 // the padded textures and what a frame shows.
 
-#include "SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"

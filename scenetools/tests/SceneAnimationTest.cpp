@@ -5,7 +5,7 @@
 
 #include "scenetools/animation/SceneAnimation.h"
 
-#include "SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "gametools/xml/XMLParser.h"

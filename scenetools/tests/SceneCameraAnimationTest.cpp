@@ -11,7 +11,7 @@
 #include "engine/graphics/Skeleton.h"
 #include "scenetools/animation/SceneCameraAnimation.h"
 #include "scenetools/animation/SceneCameraAnimationState.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/ByteWriter.h"
 
 #include <gtest/gtest.h>

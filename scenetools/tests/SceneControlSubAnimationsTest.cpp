@@ -5,7 +5,7 @@
 
 #include "SceneKindsFixture.h"
 
-#include "../../engine/gui/tests/FontFiles.h"
+#include "tools/testsupport/gui/FontFiles.h"
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/math/Matrix4.h"

@@ -3,7 +3,7 @@
 // and animations a test gives, instructions played on a layer with a chosen
 // offset and delay, and layer updates on 0.1 s frames of the stepped clock.
 
-#include "SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/math/Random.h"
 #include "engine/gui/GUIWindow.h"

@@ -2,7 +2,7 @@
 // lookups, names, picking with selection areas and disabled layers, the
 // hovered list with its owners and cursors, and the slider index.
 
-#include "SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/Error.h"
 #include "engine/gui/GUISlider.h"

@@ -2,7 +2,7 @@
 // templates, compared as text; the library's refusals, and includes or
 // templates that lead back into a scene being resolved.
 
-#include "SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"

@@ -5,7 +5,7 @@
 
 #include "SceneKindsFixture.h"
 
-#include "../../gametools/tests/VideoClip.h"
+#include "tools/testsupport/gametools/VideoClip.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"

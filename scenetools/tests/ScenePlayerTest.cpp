@@ -4,7 +4,7 @@
 // points in their order, restored scenes, and groups that share variables and
 // events.
 
-#include "SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"

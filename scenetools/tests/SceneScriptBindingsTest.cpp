@@ -1,6 +1,8 @@
 // Scene scripts inside a scene on a clock the test steps: the entry points'
-// order, every binding of the scene player with its results and its
-// argument errors, and errors that must not pile up or be swallowed.
+// order, every binding of the scene player with its results, argument
+// errors the player's queries raise, and errors that must not pile up or be
+// swallowed. The binding library's own argument errors and the overloads'
+// fallback are a scripted scene (scenes/wrong_arguments_...).
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
@@ -9,12 +11,11 @@
 #include "scenetools/managers/SceneTimerManager.h"
 #include "scenetools/script/LuaScript.h"
 #include "scenetools/script/SceneScriptManager.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,16 +24,17 @@ using SceneTools::ScenePlayer;
 
 namespace {
 
-// A room with a door, one layer of each queried control kind, a fade bound to
-// "_init" on the room and the scene's one script with an include.
+// A room with a door, one layer of each queried control kind (the edit box
+// holding "abc", the slider on tick 2 of 5), a fade bound to "_init" on the
+// room and the scene's one script with an include.
 const char* const kScene =
     "<bindings_scene>"
     "  <layers>"
     "    <room size='4 4' maps='start'><door size='2 2' position='30 30'/></room>"
     "    <button type='button' size='4 4' position='20 20'/>"
     "    <box type='check_box' size='4 4' position='30 20'/>"
-    "    <name type='edit_box' size='4 4' position='40 20'/>"
-    "    <dial type='slider' size='4 4' position='50 20'/>"
+    "    <name type='edit_box' size='4 4' position='40 20' text=\"'abc'\"/>"
+    "    <dial type='slider' size='4 4' position='50 20' tick_count='5' tick='2'/>"
     "  </layers>"
     "  <animations><show><fade time='5' alpha='0 1'/></show></animations>"
     "  <maps><start><bind event='_init' animation='show'/></start></maps>"
@@ -82,14 +84,6 @@ protected:
     SceneTests::SceneTestWorld world;
 };
 
-std::wstring Number(float value) {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.14g", static_cast<double>(value));
-    return Kestrix::ToWide(text);
-}
-
-std::wstring Bool(bool value) { return value ? L"true" : L"false"; }
-
 TEST_F(SceneScriptBindingsTest, TheEntryPointsRunInitStartupUpdateThenTheInitEventAndLaterOnlyUpdate) {
     auto scene = Scene(
         "function init(scene) Write('init') end\n"
@@ -134,12 +128,12 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
         "  show('get_edit_box_value', scene:get_edit_box_value('name'))\n"
         "  show('get_cursor_pos_x', scene:get_cursor_pos_x())\n"
         "  show('get_cursor_pos_y', scene:get_cursor_pos_y())\n"
-        "  show('is_clicked_on_layer', scene:is_clicked_on_layer('room'))\n"
-        "  show('is_mouse_on_layer', scene:is_mouse_on_layer('room'))\n"
-        "  show('is_animation_complete', scene:is_animation_complete('fade', 'room/door'))\n"
-        "  show('is_playing_animation', scene:is_playing_animation('fade', 'room/door'))\n"
+        "  show('is_clicked_on_layer', scene:is_clicked_on_layer('button'))\n"
+        "  show('is_mouse_on_layer', scene:is_mouse_on_layer('button'))\n"
+        "  show('is_animation_complete', scene:is_animation_complete('fade', 'room'))\n"
+        "  show('is_playing_animation', scene:is_playing_animation('fade', 'room'))\n"
         "  show('is_key_pressed', scene:is_key_pressed('A'))\n"
-        "  show('is_key_pressed_once', scene:is_key_pressed_once('B'))\n"
+        "  show('is_key_pressed_once', scene:is_key_pressed_once('A'))\n"
         "  show('is_any_key_pressed', scene:is_any_key_pressed())\n"
         "  show('is_any_key_pressed_once', scene:is_any_key_pressed_once())\n"
         "  show('get_slider_tick', scene:get_slider_tick('dial'))\n"
@@ -154,13 +148,19 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
         "  show('is_sound_complete', scene:is_sound_complete('bell'))\n"
         "  show('is_playing_sound', scene:is_playing_sound('bell'))\n"
         "end\n");
-    world.Cursor(2, 2, true, true);
+    // Every query has an answer that differs from its neighbours', so a row
+    // wired to another query fails: the button is pushed (pressed and
+    // released under the cursor) while the box stays cleared, the cursor is
+    // on the button but no longer pressing, the room's fade plays and is not
+    // complete, and A is held without having been pressed this frame.
+    world.Cursor(21, 23);
     world.Press("A", true, false);
-    world.Press("B", true, true);
-    // Two frames, so the hover list is built; then the calls between frames,
-    // where the player's own answers are the same.
     Frame(*scene);
+    world.Cursor(21, 23, true, true);
     Frame(*scene);
+    world.Cursor(21, 23, false, false);
+    Frame(*scene);
+    // The calls between frames, where the player's own answers are the same.
     world.ClearLog();
     scene->GetScriptManager()->CallFunction("check");
 
@@ -175,7 +175,7 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
         L"create_timer: one",
         L"create_timer range: range",
         L"is_timer: false,one",
-        L"get_scene_time: " + Number(s.GetSceneTime()),
+        L"get_scene_time: 0.30000001192093",
         L"fire_event: _init",
         L"fire_event time: _init",
         L"fire_event_on_layers: _init,room",
@@ -183,21 +183,21 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
         L"play_animation_on_layer: show,room/door",
         L"is_layer: true,room/door",
         L"is_layer missing: false,room/window",
-        L"is_button_pushed: " + Bool(s.IsButtonPushed("button")) + L",button",
-        L"get_check_box_state: " + Bool(s.GetCheckBoxState("box")) + L",box",
-        L"get_edit_box_value: " + Kestrix::ToWide(s.GetEditBoxValue("name")) + L",name",
-        L"get_cursor_pos_x: " + Number(s.GetCursorPosX()),
-        L"get_cursor_pos_y: " + Number(s.GetCursorPosY()),
-        L"is_clicked_on_layer: " + Bool(s.IsMouseClickedOnLayer("room")) + L",room",
-        L"is_mouse_on_layer: " + Bool(s.IsMouseOnLayer("room")) + L",room",
-        L"is_animation_complete: " + Bool(s.IsAnimationComplete("fade", "room/door")) + L",fade,room/door",
-        L"is_playing_animation: " + Bool(s.IsPlayingAnimation("fade", "room/door")) + L",fade,room/door",
+        L"is_button_pushed: true,button",
+        L"get_check_box_state: false,box",
+        L"get_edit_box_value: abc,name",
+        L"get_cursor_pos_x: 21",
+        L"get_cursor_pos_y: 23",
+        L"is_clicked_on_layer: false,button",
+        L"is_mouse_on_layer: true,button",
+        L"is_animation_complete: false,fade,room",
+        L"is_playing_animation: true,fade,room",
         L"is_key_pressed: true,A",
-        L"is_key_pressed_once: true,B",
+        L"is_key_pressed_once: false,A",
         L"is_any_key_pressed: true",
-        L"is_any_key_pressed_once: true",
-        L"get_slider_tick: " + Kestrix::ToWide(s.GetSliderTickStr("dial")) + L",dial",
-        L"get_slider_tick_count: " + Kestrix::ToWide(s.GetSliderTickCountStr("dial")) + L",dial",
+        L"is_any_key_pressed_once: false",
+        L"get_slider_tick: 2,dial",
+        L"get_slider_tick_count: 5,dial",
         L"play_sound: bell",
         L"play_sound_in_group: bell",
         L"stop_sound: bell",
@@ -218,39 +218,30 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
     const float drawn = s.GetTimerManager()->FindTimer("range")->duration;
     EXPECT_GE(drawn, 1.0f);
     EXPECT_LE(drawn, 2.0f);
-    EXPECT_TRUE(s.IsMouseOnLayer("room"));
-    EXPECT_TRUE(s.IsMouseClickedOnLayer("room"));
+    EXPECT_TRUE(s.IsMouseOnLayer("button"));
+    EXPECT_FALSE(s.IsMouseClickedOnLayer("button"));
 }
 
-TEST_F(SceneScriptBindingsTest, WrongArgumentsRaiseTheLibrarysErrorsAndOverloadsFallBack) {
+TEST_F(SceneScriptBindingsTest, ALayerOrKindAnAnimationQueryCannotUseIsAScriptError) {
     auto scene = Scene(
         "local function try(label, ...) show(label, pcall(...)) end\n"
         "function startup(scene)\n"
-        "  try('text for number', scene.create_timer, scene, 'bad', 'soon')\n"
-        "  try('three numbers', scene.create_timer, scene, 'bad', 1, 2, 3)\n"
-        "  try('extra argument', scene.get_var, scene, 'v', 'extra')\n"
-        "  try('missing argument', scene.set_var, scene, 'v')\n"
-        "  try('no self', scene.get_var, nil, 'v')\n"
-        "  try('number for self', scene.get_var, 5, 'v')\n"
-        "  try('Write without text', Write)\n"
-        "  try('number as text', scene.get_var, scene, 12)\n"
-        "  try('text as number', scene.stop_sound, scene, 'bell', '0.5')\n"
-        "end\n");
+        "  try('missing layer', scene.is_animation_complete, scene, 'fade', 'attic')\n"
+        "  try('unknown kind', scene.is_playing_animation, scene, 'spin', 'room')\n"
+        "end\n"
+        "function update(scene) scene:is_playing_animation('fade', 'attic') end\n");
+    // Uncaught, it is logged like any script error and the scene goes on.
     Frame(*scene);
+    EXPECT_NO_THROW(Frame(*scene));
     const std::vector<std::wstring> expected = {
-        L"text for number: false,error in function 'create_timer'.\n     argument #3 is 'string'; 'number' expected.\n",
-        L"three numbers: false,error in function 'create_timer'.\n     argument #4 is 'number'; '[no object]' expected.\n",
-        L"extra argument: false,error in function 'get_var'.\n     argument #3 is 'string'; '[no object]' expected.\n",
-        L"missing argument: false,error in function 'set_var'.\n     argument #3 is '[no object]'; 'string' expected.\n",
-        L"no self: false,invalid 'self' in function 'GetVar'",
-        L"number for self: false,error in function 'get_var'.\n     argument #1 is 'number'; "
-        L"'SceneTools::ScenePlayer' expected.\n",
-        L"Write without text: false,error in function 'Write'.\n     argument #1 is '[no object]'; 'string' expected.\n",
-        // tolua++ takes numbers for texts and numeric texts for numbers.
-        L"number as text: true,,12",
-        L"text as number: true,bell",
+        L"missing layer: false,error in function 'is_animation_complete': Cannot find layer 'attic'!",
+        L"unknown kind: false,error in function 'is_playing_animation': Unknown sub animation type 'spin'!",
     };
     EXPECT_EQ(Plain(), expected);
+    const std::vector<std::wstring> errors = world.Messages(Kestrix::MessageError);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find(L"error in function 'is_playing_animation': Cannot find layer 'attic'!"), std::wstring::npos);
+    EXPECT_EQ(world.Count(Kestrix::MessageFatal), 0u);
 }
 
 TEST_F(SceneScriptBindingsTest, AnUpdateThatFailsEveryFrameIsLoggedEachTimeAndLeavesTheStackAsItWas) {

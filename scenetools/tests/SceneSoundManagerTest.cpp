@@ -5,7 +5,7 @@
 
 #include "engine/core/FileBinary.h"
 #include "engine/core/StringUtils.h"
-#include "gametools/tests/SoundLibraryWorld.h"
+#include "tools/testsupport/gametools/SoundLibraryWorld.h"
 #include "scenetools/managers/SceneSoundManager.h"
 #include "scenetools/managers/SceneSoundManagerState.h"
 

@@ -3,7 +3,7 @@
 // on exactly as the original does. Files that are refused leave the fresh
 // scene as it loaded.
 
-#include "SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"

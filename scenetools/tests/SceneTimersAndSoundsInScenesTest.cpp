@@ -3,10 +3,10 @@
 // in exactly one frame, later by the time its scene was paused; a sound that
 // ends by itself is complete for the scripts in exactly one frame.
 
-#include "SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "gametools/SoundLibrary.h"
-#include "gametools/tests/RecordingSoundManager.h"
+#include "tools/testsupport/gametools/RecordingSoundManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/layers/SceneEventManager.h"

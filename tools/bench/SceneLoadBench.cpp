@@ -18,8 +18,8 @@
 #include "guitools/GUITextTool.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
-#include "tools/testsupport/BenchEngine.h"
-#include "tools/testsupport/BenchRatio.h"
+#include "tools/benchsupport/BenchEngine.h"
+#include "tools/benchsupport/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds the sample data tree.
 
-    build.py OUTPUT_FOLDER [--stamp FILE] [--pyrowrite PROGRAM]
+    build.py OUTPUT_FOLDER --sceneresolve PROGRAM [--stamp FILE] [--pyrowrite PROGRAM]
 
 OUTPUT_FOLDER is the install root (it receives data/...). Each job's outputs
 are written again only when the job's inputs changed: the generator sources,
@@ -156,10 +156,11 @@ def main():
     parser.add_argument("output", help="install root that receives data/")
     parser.add_argument("--stamp", help="file touched after a successful build")
     parser.add_argument("--pyrowrite", help="the particle-effect writer (kx_pyrowrite); without it no effect files")
+    parser.add_argument("--sceneresolve", required=True, help="the engine's scene resolver (kx_sceneresolve)")
     args = parser.parse_args()
     root = os.path.abspath(args.output)
     build(root, args.pyrowrite and os.path.abspath(args.pyrowrite))
-    problems = validate.validate(root)
+    problems = validate.validate(root, os.path.abspath(args.sceneresolve))
     for problem in problems:
         print("sampledata: error: " + problem, file=sys.stderr)
     if problems:

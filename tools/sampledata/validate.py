@@ -1,18 +1,19 @@
 #!/usr/bin/python3
 """Checks a built sample data tree.
 
-    validate.py INSTALL_ROOT
+    validate.py INSTALL_ROOT SCENE_RESOLVER
 
 Every font, material, texture and text the data names must resolve, and
 every binary file must read back as its format says. The readers here are a
 third implementation, sharing nothing with the writers, so a writer fault
-is not mirrored by its own check. Prints the problems and exits 1 when there
-are any."""
+is not mirrored by its own check. Scenes are checked as the engine resolves
+them, through SCENE_RESOLVER (kx_sceneresolve). Prints the problems and
+exits 1 when there are any."""
 
-import copy
 import os
 import re
 import struct
+import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
@@ -310,16 +311,12 @@ def check_audio(tree):
 
 SUB_ANIMATION_TAGS = ("fade", "model", "shader", "movement", "video", "follow_mouse", "window", "button",
                       "check_box", "slider", "scroll_area", "text_label", "edit_box")
-# Layer attributes that name another layer, relative to the layer itself.
-LAYER_PATH_ATTRIBUTES = ("external_selection", "selection", "toddler", "increase_button", "decrease_button",
-                         "content_window")
-SECTIONS = ("animations", "layers", "maps")
 
 
 def resolve_data_path(base_file, path):
-    """A path a data file names, as the engine resolves it: a leading "\\"
-    starts from the data root, anything else from the naming file's folder;
-    ".." climbs."""
+    """A script path a scene names, as the scene player resolves it: a
+    leading "\\" starts from the data root, anything else from the scene's
+    folder; ".." climbs."""
     parts = [] if path.startswith("\\") else paths.folder_of(base_file).split("\\")
     for part in path.lstrip("\\").split("\\"):
         if part == "..":
@@ -329,75 +326,6 @@ def resolve_data_path(base_file, path):
         elif part:
             parts.append(part)
     return "\\".join(parts)
-
-
-class SceneResolver:
-    """Section includes and templates of scene files, resolved the way the
-    scene loader does, for one scene and the library files it meets."""
-
-    def __init__(self, tree):
-        self.tree, self.aliases, self.scenes = tree, {}, {}
-
-    def load_library(self, data_path):
-        for entry in self.tree.xml(data_path):
-            target = resolve_data_path(data_path, entry.get("file_name", ""))
-            if self.aliases.setdefault(entry.tag, target) != target:
-                raise FormatError("%s: alias %s names two files" % (data_path, entry.tag))
-
-    def scene(self, alias, chain):
-        if alias not in self.aliases:
-            raise FormatError("include alias %r is not in any library" % alias)
-        if alias not in self.scenes:
-            if alias in chain:
-                raise FormatError("includes come back to %s: %s" % (alias, " > ".join(chain + [alias])))
-            self.scenes[alias] = self.resolve(self.aliases[alias], chain + [alias])
-        return self.scenes[alias]
-
-    def resolve(self, data_path, chain=()):
-        root = self.tree.xml(data_path)
-        if root.get("include"):
-            self.load_library(resolve_data_path(data_path, root.get("include")))
-        for name in SECTIONS:
-            section = root.find(name)
-            if section is None:
-                continue
-            include = "".join(c for c in section.get("include", "") if c.isprintable() and c != " ")
-            for alias in include.strip(";").split(";") if include else []:
-                included = self.scene(alias, list(chain)).find(name)
-                if included is None:
-                    raise FormatError("%s: included scene %s has no %s" % (data_path, alias, name))
-                section.extend(copy.deepcopy(list(included)))
-            for child in section:
-                self.templates(child, name, data_path, list(chain))
-        return root
-
-    def templates(self, element, section, data_path, chain):
-        value = element.get("template", "")
-        if value:
-            if ":" not in value:
-                raise FormatError("%s: template %r of %s lacks ':'" % (data_path, value, element.tag))
-            alias, name = value.split(":", 1)
-            source = self.scene(alias, chain).find(section)
-            if source is not None and name:
-                source = source.find(name)
-            if source is None:
-                raise FormatError("%s: template %r names nothing" % (data_path, value))
-            element.set("template", "")
-            merge(element, copy.deepcopy(source))
-        for child in element:
-            self.templates(child, section, data_path, chain)
-
-
-def merge(element, template):
-    for key, value in template.attrib.items():
-        element.attrib.setdefault(key, value)
-    element.text = template.text
-    for child in template:
-        own = element.find(child.tag)
-        if own is None:
-            element.append(child)
-        else:
-            merge(own, child)
 
 
 def read_resource_list(tree, data_path):
@@ -416,30 +344,24 @@ def read_resource_list(tree, data_path):
     return shaders
 
 
-def find_layer(layers, base, path):
-    """The layer path a relative layer path names from the layer `base`."""
-    if path.startswith("/"):
-        path = path[1:]
-    else:
-        parent = base.rsplit("/", 1)[0] if "/" in base else ""
-        if path.startswith("./"):
-            path = base.rsplit("/", 1)[-1] + path[1:]
-        if parent:
-            path = parent + "/" + path
-    parts = []
-    for part in path.split("/"):
-        if part == ".." and parts:
-            parts.pop()
-        else:
-            parts.append(part)
-    return "/".join(parts) if "/".join(parts) in layers else None
+def resolve_scene(tree, data_path, resolver):
+    """The scene as the engine's scene loader resolves it (includes, templates
+    and merges), through kx_sceneresolve, with the layer each layer-path
+    attribute names: [(layer, attribute, value, path)]."""
+    done = subprocess.run([resolver, tree.root, data_path], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise FormatError("%s: %s" % (data_path, done.stderr.strip() or "the scene resolver failed"))
+    resolved = ET.fromstring(done.stdout)
+    layer_paths = [(e.get("layer"), e.get("attribute"), e.get("value"), e.get("path"))
+                   for e in resolved.iter("layer_path")]
+    return resolved.find("scene")[0], layer_paths
 
 
-def check_scene(tree, table, data_path, resource_path, text_ids, font_names):
-    """A scene with its includes and templates resolved: its sections, every
-    material, text, font, map, animation and layer path it names."""
+def check_scene(tree, table, data_path, resource_path, text_ids, font_names, resolver):
+    """A scene resolved by the engine: its sections, every material, text,
+    font, map, animation and layer path it names."""
     problems = tree.problems
-    root = SceneResolver(tree).resolve(data_path)
+    root, layer_paths = resolve_scene(tree, data_path, resolver)
     if root.find("layers") is None or root.find("maps") is None:
         raise FormatError("%s: a scene needs its layers and maps" % data_path)
     shaders = read_resource_list(tree, resource_path)
@@ -481,9 +403,6 @@ def check_scene(tree, table, data_path, resource_path, text_ids, font_names):
         for name in filter(None, layer.get("maps", "").split("|")):
             if name not in maps:
                 problems.append("%s: map %s is not in the maps" % (where, name))
-        for attribute in LAYER_PATH_ATTRIBUTES:
-            if layer.get(attribute) and find_layer(layers, path, layer.get(attribute)) is None:
-                problems.append("%s: %s %s names no layer" % (where, attribute, layer.get(attribute)))
         if layer.get("effect") == "pyro":
             effect = paths.data_path(paths.PARTICLES, layer.get("effect_file", ""))
             if not layer.get("effect_file") or not tree.exists(effect):
@@ -492,6 +411,9 @@ def check_scene(tree, table, data_path, resource_path, text_ids, font_names):
             texts_shown.append(layer.get("text"))
             if layer.get("font") not in font_names:
                 problems.append("%s: font %r is not in the font list" % (where, layer.get("font")))
+    for layer, attribute, value, path in layer_paths:
+        if path not in layers:
+            problems.append("%s: layer %s: %s %s names no layer" % (data_path, layer, attribute, value))
     scripts = root.find("scripts")
     for script in scripts if scripts is not None else []:
         for entry in [script] + list(script):
@@ -520,7 +442,7 @@ def check_particles(tree):
             tree.problems.append("%s: not an effect file of a version the reader takes" % data_path)
 
 
-def check_scenes(tree, table, text_ids, font_names):
+def check_scenes(tree, table, text_ids, font_names, resolver):
     """Every scene folder but the shared one holds its scene, named after the
     folder, and the resource list of its materials."""
     scenes_folder = tree.disk(paths.SCENES)
@@ -533,7 +455,7 @@ def check_scenes(tree, table, text_ids, font_names):
         base = paths.data_path(paths.SCENES, folder)
         try:
             check_scene(tree, table, paths.data_path(base, folder + ".xml"), paths.data_path(base, "resources.xml"),
-                        text_ids, font_names)
+                        text_ids, font_names, resolver)
         except FormatError as error:
             tree.problems.append(str(error))
 
@@ -841,7 +763,7 @@ def check_shell(tree, table, text_ids, font_names):
             problems.append("%s: no font %r" % (paths.FONT_LIST, font))
 
 
-def validate(root):
+def validate(root, resolver):
     tree = Tree(root)
     try:
         table = read_texture_table(tree)
@@ -865,7 +787,7 @@ def validate(root):
         check_texts(tree, codes_by_name, text_ids)
     except FormatError as error:
         tree.problems.append(str(error))
-    check_scenes(tree, table, text_ids, set(codes_by_name))
+    check_scenes(tree, table, text_ids, set(codes_by_name), resolver)
     check_particles(tree)
     check_game(tree, table)
     try:
@@ -880,10 +802,10 @@ def validate(root):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    problems = validate(os.path.abspath(sys.argv[1]))
+    problems = validate(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
     for problem in problems:
         print("sampledata: error: " + problem, file=sys.stderr)
     return 1 if problems else 0

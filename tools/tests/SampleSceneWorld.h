@@ -6,9 +6,9 @@
 // loaded into the data keeper.
 
 #include "engine/graphics/TextureInfoBox.h"
-#include "engine/graphics/tests/ModelTestWorld.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
 #include "guitools/GUIFontTool.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <cstdint>

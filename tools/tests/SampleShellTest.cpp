@@ -11,7 +11,7 @@
 #include "game/shell/SkipMenus.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "SampleSceneWorld.h"
-#include "gametools/tests/VideoClip.h"
+#include "tools/testsupport/gametools/VideoClip.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/tests/FileTestLog.h"
+#include "tools/testsupport/engine/FileTestLog.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/tests/FileTestLog.h"
+#include "tools/testsupport/engine/FileTestLog.h"
 #include "engine/core/tests/PackWriter.h"
 #include "platform/system/System.h"
 #include "tools/testsupport/TempDir.h"

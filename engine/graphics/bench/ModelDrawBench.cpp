@@ -17,7 +17,7 @@
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "platform/graphics/HiddenWindow.h"
-#include "tools/testsupport/BenchRatio.h"
+#include "tools/benchsupport/BenchRatio.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // order on screen stays, how a sprite's layer is sampled, and the picture
 // against drawing model by model and across a reset.
 
-#include "ModelTestWorld.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
 
 #include "engine/graphics/ShaderDescriptor.h"
 #include "tools/testsupport/Picture.h"

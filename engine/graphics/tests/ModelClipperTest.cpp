@@ -2,7 +2,7 @@
 // outside, one vertex in, enclosing, corners, touching), edge crossings, the
 // unit-quad path of GUI windows and the general path through Model::Update.
 
-#include "ModelTestWorld.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
 
 #include "engine/graphics/GUIClipRegion.h"
 #include "engine/graphics/ModelClipper.h"

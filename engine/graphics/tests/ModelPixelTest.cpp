@@ -2,7 +2,7 @@
 // the order of the two draw lists, quads cut to a clip rectangle (corners
 // included), and the far-first order of a sprite group.
 
-#include "ModelTestWorld.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
 
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/graphics/GUIClipRegion.h"

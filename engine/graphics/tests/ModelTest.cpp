@@ -2,7 +2,7 @@
 // counts, the two draw lists and their order, culling, the passes a model is
 // drawn in, copies, boxes and the vertex rewrite of morph models.
 
-#include "ModelTestWorld.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
 
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/GUIClipRegion.h"

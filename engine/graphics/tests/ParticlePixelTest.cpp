@@ -10,7 +10,7 @@
 #include "engine/graphics/ParticleSystemManager.h"
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/SpriteGroup.h"
-#include "engine/graphics/tests/ModelTestWorld.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
 #include "engine/graphics/tests/ParticleFileWriter.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/ScopedGlobal.h"

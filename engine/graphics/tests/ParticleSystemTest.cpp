@@ -7,7 +7,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/math/Random.h"
-#include "engine/core/tests/FileTestLog.h"
+#include "tools/testsupport/engine/FileTestLog.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/ModelManager.h"
 #include "engine/graphics/ParticleSystem.h"

@@ -4,8 +4,8 @@
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/tests/ModelTestWorld.h"
-#include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
+#include "tools/testsupport/engine/TextureTestFiles.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>

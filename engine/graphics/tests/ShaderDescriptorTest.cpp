@@ -2,7 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/graphics/DefaultShaderDescriptor.h"
-#include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/engine/TextureTestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/graphics/ShaderTextures.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/engine/TextureTestFiles.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>

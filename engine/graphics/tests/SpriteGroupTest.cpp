@@ -2,7 +2,7 @@
 // first, corners along the camera axes, rotation, colour), and the one draw
 // of a whole group.
 
-#include "ModelTestWorld.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
 
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/graphics/SpriteGroup.h"

@@ -5,7 +5,7 @@
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/images/TextureFormat.h"
 #include "engine/graphics/TextureInfoBox.h"
-#include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/engine/TextureTestFiles.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>

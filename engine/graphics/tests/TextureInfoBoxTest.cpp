@@ -1,7 +1,7 @@
 #include "engine/graphics/TextureInfoBox.h"
 
 #include "engine/graphics/images/TextureFormat.h"
-#include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/engine/TextureTestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "engine/graphics/ShaderTextures.h"
 #include "engine/graphics/Texture2D_D3D8.h"
 #include "engine/graphics/TextureImage.h"
-#include "engine/graphics/tests/ModelTestWorld.h"
-#include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
+#include "tools/testsupport/engine/TextureTestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "engine/graphics/images/TextureFormat.h"
 #include "engine/graphics/TextureImage.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/tests/ModelTestWorld.h"
-#include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
+#include "tools/testsupport/engine/TextureTestFiles.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/ScopedGlobal.h"
 

@@ -2,7 +2,7 @@
 // the clock stepped by the test.
 
 #include "GUISoundFixture.h"
-#include "GUITestWorld.h"
+#include "tools/testsupport/gui/GUITestWorld.h"
 
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/gui/GUIButton.h"

@@ -1,7 +1,7 @@
 // Glyph files of every accepted version, kerning of both kinds, damaged files
 // refused whole, and the font manager sharing one font per glyph file.
 
-#include "FontFiles.h"
+#include "tools/testsupport/gui/FontFiles.h"
 
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/ShaderManager.h"

@@ -2,7 +2,7 @@
 // the strict hover rectangle, the cursor in GUI space, the letterbox bars,
 // inherited visibility and alpha, and what deleting a parent leaves.
 
-#include "GUITestWorld.h"
+#include "tools/testsupport/gui/GUITestWorld.h"
 
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/graphics/GUIClipRegion.h"

@@ -2,13 +2,13 @@
 // a button's frames under scripted cursors, and a scroll area cutting its
 // content to its rectangle. One design unit is one pixel here.
 
-#include "GUITestWorld.h"
+#include "tools/testsupport/gui/GUITestWorld.h"
 
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/engine/TextureTestFiles.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIScrollArea.h"
 #include "tools/testsupport/Picture.h"

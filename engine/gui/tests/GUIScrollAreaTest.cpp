@@ -1,7 +1,7 @@
 // The scroll area: which bars the content needs, page clicks, thumb drags
 // and the glide toward the target in whole units per frame.
 
-#include "GUITestWorld.h"
+#include "tools/testsupport/gui/GUITestWorld.h"
 
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/gui/GUIButton.h"

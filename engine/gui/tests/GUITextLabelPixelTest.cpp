@@ -6,7 +6,7 @@
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/tests/ModelTestWorld.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
 #include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>

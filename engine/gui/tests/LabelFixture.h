@@ -3,7 +3,7 @@
 // character advances by its width plus its scale) and "new" (kerning and
 // advances), both 10 units high, every letter as wide as high, blanks half.
 
-#include "FontFiles.h"
+#include "tools/testsupport/gui/FontFiles.h"
 
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"

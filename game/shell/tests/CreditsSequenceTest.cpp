@@ -8,7 +8,7 @@
 #include "game/shell/CreditsSequence.h"
 #include "guitools/GUITextTool.h"
 #include "scenetools/managers/SceneVariableManager.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,2 +1,2 @@
 // The game toolkit's recording sound manager, built into this test program.
-#include "gametools/tests/RecordingSoundManager.cpp"
+#include "tools/testsupport/gametools/RecordingSoundManager.cpp"

@@ -9,7 +9,7 @@
 #include "game/shell/SkipMenus.h"
 #include "gametools/VideoPlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/Picture.h"
 #include "ShellPictures.h"
 

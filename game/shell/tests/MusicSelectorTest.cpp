@@ -9,7 +9,7 @@
 #include "gametools/MusicBox.h"
 #include "gametools/SoundLibrary.h"
 #include "scenetools/managers/SceneVariableManager.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "game/shell/VideoManagerState.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/VideoPlayer.h"
-#include "gametools/tests/RecordingSoundManager.h"
+#include "tools/testsupport/gametools/RecordingSoundManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 #include "ShellPictures.h"
 
 #include <gtest/gtest.h>

@@ -67,7 +67,18 @@ SDL_SystemCursor SystemCursorFor(uint32_t id, bool& known) {
 
 namespace SdlInput {
 
-void AttachWindow(SdlWindow* window) { State().window = window; }
+void AttachWindow(SdlWindow* window) {
+    InputState& state = State();
+    // What was held or queued belonged to the window that went; SDL sends no
+    // releases for it to the next one.
+    if (!window) {
+        std::memset(state.keys, 0, sizeof state.keys);
+        std::memset(state.buttons, 0, sizeof state.buttons);
+        state.keyboard.events.clear();
+        state.mouse.events.clear();
+    }
+    state.window = window;
+}
 
 SdlWindow* CurrentWindow() { return State().window; }
 

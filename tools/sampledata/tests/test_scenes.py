@@ -1,5 +1,7 @@
-"""The validator's scene check: a small scene with an include library and
-templates passes, and each kind of broken reference is reported."""
+"""The validator's scene check on scenes the engine resolves (through
+kx_sceneresolve, named by KX_SCENERESOLVE): a small scene with an include
+library and templates passes, and each kind of broken reference is
+reported."""
 
 import os
 import sys
@@ -21,6 +23,7 @@ SCENE = ('<room include="..\\common\\library.xml">'
          '<animations include="shared"><appear template="shared:fade_in"/></animations>'
          '<maps><m><b event="_init" animation="appear"/><c event="go" animation="fade_in"/></m></maps></room>')
 TABLE = {"data\\scenes\\room\\wall": None}
+RESOLVER = os.environ["KX_SCENERESOLVE"]
 
 
 class SceneCheckTest(unittest.TestCase):
@@ -32,7 +35,7 @@ class SceneCheckTest(unittest.TestCase):
                 with open(os.path.join(root, "data/scenes", name), "w") as f:
                     f.write(text)
             tree = validate.Tree(root)
-            validate.check_scenes(tree, TABLE, {"room/title": "Room"}, {"sans16"})
+            validate.check_scenes(tree, TABLE, {"room/title": "Room"}, {"sans16"}, RESOLVER)
             return tree.problems
 
     def test_resolved_scene_passes(self):
@@ -49,7 +52,7 @@ class SceneCheckTest(unittest.TestCase):
             "text id": (SCENE.replace('room/title', 'room/none'), "room/none"),
             "font": (SCENE.replace('template="shared:caption"', 'template="shared:caption" font="serif9"'),
                      "serif9"),
-            "template": (SCENE.replace('shared:fade_in', 'shared:fade_up'), "shared:fade_up"),
+            "template": (SCENE.replace('shared:fade_in', 'shared:fade_up'), "'fade_up' in scene 'shared'"),
             "alias": (SCENE.replace('include="shared"', 'include="shared;;other"'), "alias ''"),
             "effect": (SCENE.replace('<dial ', '<fire effect="pyro" effect_file="fire.pyro"/><dial '),
                        "particles\\fire.pyro is missing"),
@@ -65,7 +68,7 @@ class SceneCheckTest(unittest.TestCase):
         looping = SHARED.replace("<shared>", '<shared include="library.xml">').replace(
             "<animations>", '<animations include="shared">')
         problems = self.check(shared=looping)
-        self.assertTrue(any("come back" in p for p in problems), problems)
+        self.assertTrue(any("include cycle" in p for p in problems), problems)
 
 
 if __name__ == "__main__":

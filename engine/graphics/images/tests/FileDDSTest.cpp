@@ -4,7 +4,7 @@
 #include "engine/graphics/images/DXTDecoder.h"
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/images/tests/AllocationProbe.h"
-#include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/engine/TextureTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <snappy.h>

@@ -3,7 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/images/tests/AllocationProbe.h"
-#include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/engine/TextureTestFiles.h"
 
 #include <gtest/gtest.h>
 

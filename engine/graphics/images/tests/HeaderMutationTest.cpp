@@ -8,7 +8,7 @@
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/images/tests/AllocationProbe.h"
 #include "engine/graphics/images/tests/ImageTestFiles.h"
-#include "engine/graphics/tests/TextureTestFiles.h"
+#include "tools/testsupport/engine/TextureTestFiles.h"
 #include "tools/testsupport/ByteWriter.h"
 
 #include <gtest/gtest.h>

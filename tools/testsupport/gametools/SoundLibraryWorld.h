@@ -7,7 +7,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/StringUtils.h"
 #include "gametools/SoundLibrary.h"
-#include "gametools/tests/RecordingSoundManager.h"
+#include "tools/testsupport/gametools/RecordingSoundManager.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
@@ -114,10 +114,11 @@ std::unique_ptr<SceneTools::ScenePlayer> SceneTestWorld::MakeScene(const std::st
 
 std::unique_ptr<SceneTools::ScenePlayer> SceneTestWorld::OpenScene(const std::string& name,
                                                                    SceneTools::SceneVariableManager* variables,
-                                                                   SceneTools::SceneEventManager* events) {
+                                                                   SceneTools::SceneEventManager* events,
+                                                                   SceneTools::ScriptBinder* binder) {
     return std::make_unique<SceneTools::ScenePlayer>(variables, DataName(name), keeper.get(), gui->GetMiddleLayer(),
                                                      textTool.get(), soundLibrary.get(), events, nullptr, false,
-                                                     nullptr);
+                                                     binder);
 }
 
 void SceneTestWorld::BeginFrame(float seconds) {

@@ -8,7 +8,7 @@
 #include "engine/core/TimerManager.h"
 #include "engine/core/Window.h"
 #include "engine/graphics/ShaderManager.h"
-#include "engine/graphics/tests/ModelTestWorld.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
 #include "engine/gui/GUIManager.h"
 #include "tools/testsupport/ScopedGlobal.h"
 

@@ -5,8 +5,8 @@
 #include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/gui/tests/FontFiles.h"
-#include "engine/gui/tests/GUITestWorld.h"
+#include "tools/testsupport/gui/FontFiles.h"
+#include "tools/testsupport/gui/GUITestWorld.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "gametools/tests/RecordingSoundManager.h"
+#include "tools/testsupport/gametools/RecordingSoundManager.h"
 
 namespace GameToolsTests {
 

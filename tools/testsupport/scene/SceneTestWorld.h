@@ -10,9 +10,9 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
-#include "engine/graphics/tests/ModelTestWorld.h"
+#include "tools/testsupport/engine/ModelTestWorld.h"
 #include "engine/gui/GUIManager.h"
-#include "engine/gui/tests/GUITestWorld.h"
+#include "tools/testsupport/gui/GUITestWorld.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SpriteManager.h"
@@ -78,10 +78,12 @@ public:
                                                        const std::string& name = DefaultScene,
                                                        SceneTools::SceneVariableManager* variables = nullptr,
                                                        SceneTools::SceneEventManager* events = nullptr);
-    // A player of a file already written.
+    // A player of a file already written; the binder, when given, adds its
+    // bindings to the scene's scripts.
     std::unique_ptr<SceneTools::ScenePlayer> OpenScene(const std::string& name,
                                                        SceneTools::SceneVariableManager* variables = nullptr,
-                                                       SceneTools::SceneEventManager* events = nullptr);
+                                                       SceneTools::SceneEventManager* events = nullptr,
+                                                       SceneTools::ScriptBinder* binder = nullptr);
 
     // The engine's begin-frame for a frame of the given length: the clock
     // and the timers (the frame time exactly `seconds`), then the GUI's

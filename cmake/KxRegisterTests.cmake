@@ -1,0 +1,54 @@
+# Run by CTest when it reads the build's test list, once per test program,
+# with KX_PROGRAM, KX_NAME, KX_DIR, KX_SHARDS, KX_TIMEOUT and KX_ENVIRONMENT
+# set by kx_tests.
+#
+# A run of the whole suite registers each program as KX_SHARDS CTest tests
+# (NAME/0, NAME/1, ...), each running its share of the program's tests in one
+# process through GoogleTest's sharding: a test then costs what it does, not a
+# process start and a new OpenGL driver load under the sanitizers.
+# With KX_TEST_EACH set in the environment every test is registered by its own
+# name instead, so `KX_TEST_EACH=1 ctest -R '^Suite\.Case$'` runs one test.
+if(DEFINED ENV{KX_TEST_EACH})
+  if(NOT EXISTS "${KX_PROGRAM}")
+    return()
+  endif()
+  execute_process(COMMAND "${KX_PROGRAM}" --gtest_list_tests
+    WORKING_DIRECTORY "${KX_DIR}"
+    OUTPUT_VARIABLE listing
+    RESULT_VARIABLE listed)
+  if(NOT listed EQUAL 0)
+    add_test(${KX_NAME}_listing "${KX_PROGRAM}" --gtest_list_tests)
+    return()
+  endif()
+  string(REPLACE ";" "" listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(suite "")
+  foreach(line IN LISTS lines)
+    # A comment gives a parameter's value; it is not part of the name.
+    string(REGEX REPLACE " *#.*" "" line "${line}")
+    if(line STREQUAL "")
+      continue()
+    endif()
+    if(line MATCHES "^ ")
+      string(STRIP "${line}" case)
+      set(test "${suite}${case}")
+      if(test MATCHES "(^|\\.|/)DISABLED_")
+        continue()
+      endif()
+      add_test("${test}" "${KX_PROGRAM}" "--gtest_filter=${test}")
+      set_tests_properties("${test}" PROPERTIES WORKING_DIRECTORY "${KX_DIR}" TIMEOUT ${KX_TIMEOUT}
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ENVIRONMENT "${KX_ENVIRONMENT}")
+    else()
+      string(STRIP "${line}" suite)
+    endif()
+  endforeach()
+else()
+  math(EXPR last "${KX_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test("${KX_NAME}/${shard}" "${KX_PROGRAM}")
+    # A shard runs many tests; its time limit is that of all of them.
+    math(EXPR limit "${KX_TIMEOUT} * 5")
+    set_tests_properties("${KX_NAME}/${shard}" PROPERTIES WORKING_DIRECTORY "${KX_DIR}" TIMEOUT ${limit}
+      ENVIRONMENT "${KX_ENVIRONMENT};GTEST_TOTAL_SHARDS=${KX_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endif()

@@ -1,0 +1,234 @@
+#include "scenetools/script/ScriptBindingTable.h"
+
+#include <tolua++.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace SceneTools {
+
+namespace {
+
+constexpr const char* kPendingErrorKey = "SceneTools.PendingError";
+
+// Kept in the state's registry as a full userdata, so it dies with the state.
+struct PendingError {
+    std::exception_ptr error;
+    char message[256] = {};
+};
+
+int FirstArgument(const ScriptBinding& row) { return row.operation ? 2 : 1; }
+
+// The row registered under the same Lua name before this one, if any.
+const ScriptBinding* Earlier(const ScriptBindingTable& table, const ScriptBinding& row) {
+    const ScriptBinding* found = nullptr;
+    for (const ScriptBinding* earlier = table.rows; earlier != &row; ++earlier)
+        if (std::strcmp(earlier->luaName, row.luaName) == 0) found = earlier;
+    return found;
+}
+
+bool ArgumentsMatch(lua_State* state, const ScriptBindingTable& table, const ScriptBinding& row, tolua_Error* error) {
+    if (row.operation && !tolua_isusertype(state, 1, table.userType, 0, error)) return false;
+    int index = FirstArgument(row);
+    for (const char* kind = row.arguments; *kind; ++kind, ++index) {
+        const bool ok = *kind == 's'   ? tolua_iscppstring(state, index, 0, error)
+                        : *kind == 'b' ? tolua_isboolean(state, index, 0, error)
+                                       : tolua_isnumber(state, index, 0, error);
+        if (!ok) return false;
+    }
+    return tolua_isnoobj(state, index, error) != 0;
+}
+
+PendingError* GetPendingError(lua_State* state) {
+    lua_getfield(state, LUA_REGISTRYINDEX, kPendingErrorKey);
+    auto* pending = static_cast<PendingError*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    return pending;
+}
+
+int DestroyPendingError(lua_State* state) {
+    static_cast<PendingError*>(lua_touserdata(state, 1))->~PendingError();
+    return 0;
+}
+
+void CreatePendingError(lua_State* state) {
+    if (GetPendingError(state)) return;
+    new (lua_newuserdata(state, sizeof(PendingError))) PendingError();
+    lua_newtable(state);
+    lua_pushcfunction(state, DestroyPendingError);
+    lua_setfield(state, -2, "__gc");
+    lua_setmetatable(state, -2);
+    lua_setfield(state, LUA_REGISTRYINDEX, kPendingErrorKey);
+}
+
+enum class Outcome { Done, ArgumentError, EngineError };
+
+// Runs the row's C++ side. An argument error's text goes to `message`; any
+// other error is kept in `pending` for the caller of the protected call. The
+// catch blocks call no Lua function, since a Lua error must never leave one.
+Outcome RunGuarded(const ScriptBinding& row, ScriptCall& call, PendingError* pending, char (&message)[256],
+                   int* results) {
+    try {
+        *results = row.run(call);
+        return Outcome::Done;
+    } catch (const ScriptArgumentError& error) {
+        std::snprintf(message, sizeof(message), "error in function '%s': %s", row.luaName, error.what());
+        return Outcome::ArgumentError;
+    } catch (const std::exception& error) {
+        if (pending) {
+            pending->error = std::current_exception();
+            std::snprintf(pending->message, sizeof(pending->message), "%s", error.what());
+        }
+    } catch (...) {
+        if (pending) {
+            pending->error = std::current_exception();
+            std::snprintf(pending->message, sizeof(pending->message), "%s", "unknown error");
+        }
+    }
+    return Outcome::EngineError;
+}
+
+// Lua errors jump over this frame, so it holds nothing with a destructor.
+int Invoke(lua_State* state, const ScriptBindingTable& table, const ScriptBinding& row, void* context) {
+    tolua_Error error;
+    if (!ArgumentsMatch(state, table, row, &error)) {
+        if (const ScriptBinding* earlier = Earlier(table, row)) return Invoke(state, table, *earlier, context);
+        char message[128];
+        std::snprintf(message, sizeof(message), "#ferror in function '%s'.", row.luaName);
+        tolua_error(state, message, &error);
+        return 0;
+    }
+    void* self = context;
+    if (row.operation) {
+        self = tolua_tousertype(state, 1, nullptr);
+        if (!self) {
+            char message[128];
+            std::snprintf(message, sizeof(message), "invalid 'self' in function '%s'", row.operation);
+            tolua_error(state, message, nullptr);
+        }
+    }
+    ScriptCall call(state, FirstArgument(row), self);
+    int results = 0;
+    PendingError* pending = GetPendingError(state);
+    char message[256];
+    switch (RunGuarded(row, call, pending, message, &results)) {
+    case Outcome::Done:
+        break;
+    case Outcome::ArgumentError:
+        lua_pushstring(state, message);
+        return lua_error(state);
+    case Outcome::EngineError:
+        lua_pushstring(state, pending ? pending->message : "error in a script binding");
+        return lua_error(state);
+    }
+    int index = FirstArgument(row);
+    for (const char* kind = row.arguments; *kind; ++kind, ++index) {
+        if (*kind != 's') continue;
+        size_t length = 0;
+        // A nil passes tolua++'s text test; it went in as an empty text.
+        if (const char* text = lua_tolstring(state, index, &length))
+            lua_pushlstring(state, text, length);
+        else
+            lua_pushliteral(state, "");
+        ++results;
+    }
+    return results;
+}
+
+int Dispatch(lua_State* state) {
+    const auto* table = static_cast<const ScriptBindingTable*>(lua_touserdata(state, lua_upvalueindex(1)));
+    const auto row = static_cast<size_t>(lua_tointeger(state, lua_upvalueindex(2)));
+    return Invoke(state, *table, table->rows[row], lua_touserdata(state, lua_upvalueindex(3)));
+}
+
+void RegisterFunction(lua_State* state, const ScriptBindingTable& table, size_t row, void* context) {
+    lua_pushstring(state, table.rows[row].luaName);
+    lua_pushlightuserdata(state, const_cast<ScriptBindingTable*>(&table));
+    lua_pushinteger(state, static_cast<lua_Integer>(row));
+    lua_pushlightuserdata(state, context);
+    lua_pushcclosure(state, Dispatch, 3);
+    lua_rawset(state, -3);
+}
+
+}  // namespace
+
+std::string ScriptCall::Text(int argument) const {
+    size_t length = 0;
+    const char* text = lua_tolstring(state_, first_ + argument - 1, &length);
+    return text ? std::string(text, length) : std::string();
+}
+
+// A script's number may be anything Lua holds; out of the target's range it
+// is clamped rather than left to an undefined conversion.
+float ScriptCall::Number(int argument) const {
+    const double value = lua_tonumber(state_, first_ + argument - 1);
+    if (std::isnan(value) || std::isinf(value)) return static_cast<float>(value);
+    if (value > FLT_MAX) return FLT_MAX;
+    if (value < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(value);
+}
+
+int32_t ScriptCall::Integer(int argument) const {
+    const double value = std::trunc(lua_tonumber(state_, first_ + argument - 1));
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+bool ScriptCall::Boolean(int argument) const { return lua_toboolean(state_, first_ + argument - 1) != 0; }
+
+int ScriptCall::Push(bool value) const {
+    tolua_pushboolean(state_, value ? 1 : 0);
+    return 1;
+}
+
+int ScriptCall::Push(float value) const {
+    tolua_pushnumber(state_, static_cast<lua_Number>(value));
+    return 1;
+}
+
+int ScriptCall::Push(const std::string& text) const {
+    lua_pushlstring(state_, text.data(), text.size());
+    return 1;
+}
+
+void RegisterScriptBindings(lua_State* state, const ScriptBindingTable& table, void* context) {
+    CreatePendingError(state);
+    tolua_open(state);
+    if (table.className) tolua_usertype(state, table.userType);
+    tolua_module(state, nullptr, 0);
+    tolua_beginmodule(state, nullptr);
+    for (size_t row = 0; row < table.count; ++row)
+        if (!table.rows[row].operation) RegisterFunction(state, table, row, context);
+    if (!table.className) {
+        tolua_endmodule(state);
+        return;
+    }
+    tolua_module(state, table.module, 0);
+    tolua_beginmodule(state, table.module);
+    tolua_cclass(state, table.className, table.userType, "", nullptr);
+    tolua_beginmodule(state, table.className);
+    for (size_t row = 0; row < table.count; ++row)
+        if (table.rows[row].operation) RegisterFunction(state, table, row, context);
+    tolua_endmodule(state);
+    tolua_endmodule(state);
+    tolua_endmodule(state);
+}
+
+void PushScriptObject(lua_State* state, const ScriptBindingTable& table, void* object) {
+    tolua_pushusertype(state, object, table.userType);
+}
+
+std::exception_ptr TakePendingScriptError(lua_State* state) {
+    PendingError* pending = GetPendingError(state);
+    if (!pending) return nullptr;
+    std::exception_ptr error = pending->error;
+    pending->error = nullptr;
+    return error;
+}
+
+}  // namespace SceneTools

@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""The check that no source reaches into another layer's tests: it passes
+the repository's tree, a layer's own test helpers and a benchmark beside its
+layer's tests, and fails on another layer's test header or a .cpp."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECK = os.path.join(HERE, "check_test_includes.py")
+REPO = os.path.dirname(os.path.dirname(HERE))
+
+
+def run_check(root):
+    done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
+    return done.returncode, done.stderr
+
+
+class TestIncludeCheckTest(unittest.TestCase):
+    def test_the_repository_tree_passes(self):
+        code, errors = run_check(REPO)
+        self.assertEqual(code, 0, errors)
+
+    def test_planted_includes(self):
+        cases = [
+            ("own helpers", "engine/gui/tests/A.cpp",
+             ['"engine/gui/tests/LabelFixture.h"', '"LabelFixture.h"', '"tools/testsupport/gui/FontFiles.h"'], None),
+            ("benchmark beside its layer's tests", "engine/sound/bench/B.cpp", ['"engine/sound/tests/OggEncoder.h"'],
+             None),
+            ("another layer's tests", "scenetools/tests/C.cpp", ['"tools/testsupport/gametools/RecordingSoundManager.h"'],
+             "another layer's tests"),
+            ("a relative way there", "scenetools/tests/D.cpp", ['"../../engine/gui/tests/FontFiles.h"'],
+             "another layer's tests"),
+            ("a test world reaching into tests", "tools/testsupport/scene/W.h", ['"tools/testsupport/gui/GUITestWorld.h"'],
+             "another layer's tests"),
+            ("a source file", "scenetools/tests/E.cpp", ['"scenetools/tests/Helper.cpp"'], "source file"),
+        ]
+        for name, path, includes, refused in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                os.makedirs(os.path.join(root, os.path.dirname(path)))
+                with open(os.path.join(root, path), "w") as out:
+                    out.writelines("#include %s\n" % include for include in includes)
+                code, errors = run_check(root)
+                if refused is None:
+                    self.assertEqual(code, 0, errors)
+                else:
+                    self.assertEqual(code, 1)
+                    self.assertIn(refused, errors)
+
+
+if __name__ == "__main__":
+    unittest.main()
