@@ -277,11 +277,6 @@ void LuaScript::RethrowPendingError(int base) {
     if (std::exception_ptr error = SceneTools::TakePendingScriptError(state_)) {
         lua_settop(state_, base);
         std::rethrow_exception(error);
-    } catch (const ScriptArgumentError&) {
-        // Already the script's own error, raised in the binding.
-    } catch (...) {
-        lua_settop(state_, base);
-        throw;
     }
 }
 

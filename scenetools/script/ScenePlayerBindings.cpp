@@ -16,16 +16,6 @@ namespace {
 
 ScenePlayer* P(const ScriptCall& call) { return call.Self<ScenePlayer>(); }
 
-// A layer or kind a script names wrongly in an animation query is the
-// script's error; the player itself would end the game.
-ScenePlayer* AnimationQuery(const ScriptCall& c) {
-    if (!P(c)->IsLayer(c.Text(2)))
-        throw ScriptArgumentError(L"Cannot find layer '" + Kestrix::FromUtf8(c.Text(2)) + L"'!");
-    if (!ScenePlayer::IsQueryKind(c.Text(1)))
-        throw ScriptArgumentError(L"Unknown sub animation type '" + Kestrix::FromUtf8(c.Text(1)) + L"'!");
-    return P(c);
-}
-
 int WriteToLog(ScriptCall& c) {
     Kestrix::LogMessageText(Kestrix::ToWide(c.Text(1)), Kestrix::MessagePlain);
     return 0;
@@ -68,9 +58,9 @@ const ScriptBinding kRows[] = {
     {"is_mouse_on_layer", "IsMouseOnLayer", "s",
      [](ScriptCall& c) { return c.Push(P(c)->IsMouseOnLayer(c.Text(1))); }},
     {"is_animation_complete", "IsAnimationComplete", "ss",
-     [](ScriptCall& c) { return c.Push(AnimationQuery(c)->IsAnimationComplete(c.Text(1), c.Text(2))); }},
+     [](ScriptCall& c) { return c.Push(P(c)->IsAnimationComplete(c.Text(1), c.Text(2))); }},
     {"is_playing_animation", "IsPlayingAnimation", "ss",
-     [](ScriptCall& c) { return c.Push(AnimationQuery(c)->IsPlayingAnimation(c.Text(1), c.Text(2))); }},
+     [](ScriptCall& c) { return c.Push(P(c)->IsPlayingAnimation(c.Text(1), c.Text(2))); }},
     {"is_key_pressed", "IsKeyPressed", "s", [](ScriptCall& c) { return c.Push(P(c)->IsKeyPressed(c.Text(1))); }},
     {"is_key_pressed_once", "IsKeyPressedOnce", "s",
      [](ScriptCall& c) { return c.Push(P(c)->IsKeyPressedOnce(c.Text(1))); }},

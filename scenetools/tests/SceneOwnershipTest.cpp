@@ -1,7 +1,7 @@
 // What a scene owns goes with it even when its constructor fails half-way:
 // its windows, and its layers' places in events it shares with a group.
 
-#include "SceneTestWorld.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/Error.h"
 #include "engine/gui/GUIManager.h"

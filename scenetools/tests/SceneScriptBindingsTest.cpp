@@ -234,13 +234,16 @@ TEST_F(SceneScriptBindingsTest, ALayerOrKindAnAnimationQueryCannotUseIsAScriptEr
     Frame(*scene);
     EXPECT_NO_THROW(Frame(*scene));
     const std::vector<std::wstring> expected = {
-        L"missing layer: false,error in function 'is_animation_complete': Cannot find layer 'attic'!",
-        L"unknown kind: false,error in function 'is_playing_animation': Unknown sub animation type 'spin'!",
+        L"missing layer: false,error in function 'is_animation_complete': Scene 'bindings_scene'. Function "
+        L"IsAnimationComplete(): Cannot find layer 'attic'!",
+        L"unknown kind: false,error in function 'is_playing_animation': Scene 'bindings_scene'. Function "
+        L"IsPlayingAnimation(): Unknown sub animation type 'spin'!",
     };
     EXPECT_EQ(Plain(), expected);
     const std::vector<std::wstring> errors = world.Messages(Kestrix::MessageError);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[1].find(L"error in function 'is_playing_animation': Cannot find layer 'attic'!"), std::wstring::npos);
+    EXPECT_NE(errors[1].find(L"error in function 'is_playing_animation': Scene 'bindings_scene'. Function "
+                             L"IsPlayingAnimation(): Cannot find layer 'attic'!"), std::wstring::npos);
     EXPECT_EQ(world.Count(Kestrix::MessageFatal), 0u);
 }
 
@@ -303,7 +306,7 @@ TEST_F(SceneScriptBindingsTest, ArgumentsTheSceneCannotServeAreScriptErrorsOfEve
     Frame(*scene);
     EXPECT_TRUE(world.Messages(Kestrix::MessageError).empty());
     ASSERT_EQ(Plain().size(), 1u);
-    EXPECT_EQ(Plain()[0].rfind(L"caught: false,Scene '", 0), 0u);
+    EXPECT_EQ(Plain()[0].rfind(L"caught: false,error in function 'is_animation_complete': Scene '", 0), 0u);
     // From the engine's own code the same request is a fault that ends it.
     EXPECT_THROW(scene->IsAnimationComplete("x", "room"), Kestrix::FatalError);
 }

@@ -30,11 +30,11 @@ class TestIncludeCheckTest(unittest.TestCase):
              ['"engine/gui/tests/LabelFixture.h"', '"LabelFixture.h"', '"tools/testsupport/gui/FontFiles.h"'], None),
             ("benchmark beside its layer's tests", "engine/sound/bench/B.cpp", ['"engine/sound/tests/OggEncoder.h"'],
              None),
-            ("another layer's tests", "scenetools/tests/C.cpp", ['"tools/testsupport/gametools/RecordingSoundManager.h"'],
+            ("another layer's tests", "scenetools/tests/C.cpp", ['"gametools/tests/RecordingSoundManager.h"'],
              "another layer's tests"),
             ("a relative way there", "scenetools/tests/D.cpp", ['"../../engine/gui/tests/FontFiles.h"'],
              "another layer's tests"),
-            ("a test world reaching into tests", "tools/testsupport/scene/W.h", ['"tools/testsupport/gui/GUITestWorld.h"'],
+            ("a test world reaching into tests", "tools/testsupport/scene/W.h", ['"engine/gui/tests/GUITestWorld.h"'],
              "another layer's tests"),
             ("a source file", "scenetools/tests/E.cpp", ['"scenetools/tests/Helper.cpp"'], "source file"),
         ]

@@ -2,7 +2,7 @@
 // whatever turn came before: FlipHorizontal only u between A and C and
 // between B and D, FlipVertical only v between A and B and between C and D.
 
-#include "GUITestWorld.h"
+#include "tools/testsupport/gui/GUITestWorld.h"
 
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/graphics/Model.h"
