@@ -1,11 +1,20 @@
 // Both chapters' generated quest and navigation files through the quest
 // engine's own readers: they load, every scene of a chapter is a place the
 // player can get to from the chapter's start, and nothing is open that the
-// story has not opened yet.
+// story has not opened yet. Both hint systems load, and each chapter, played
+// through in the walk-through's order, has a hint for every scene the player
+// can be in at every step until its end.
 
+#include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "gametools/LogicalExpression.h"
+#include "questengine/hints/ApplyInventoryItemQuest.h"
+#include "questengine/hints/CollectInventoryItemQuest.h"
+#include "questengine/hints/CompleteMiniGameQuest.h"
+#include "questengine/hints/ConditionQuest.h"
+#include "questengine/hints/HintSystem.h"
 #include "questengine/hints/LocationNode.h"
 #include "questengine/hints/NavigationGraph.h"
 #include "questengine/hints/NavigationPath.h"
@@ -16,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -46,6 +56,40 @@ std::set<std::string> Names(const std::vector<LocationNode*>& locations) {
     std::set<std::string> names;
     for (const LocationNode* location : locations) names.insert(location->GetName());
     return names;
+}
+
+std::string HintPath(const std::string& kind, const std::string& chapter) {
+    return "data\\hint_system\\" + kind + "_" + chapter + ".xml";
+}
+
+// The generator's walk-through: the chapter's quests in the order the
+// scripted playthrough does them.
+std::vector<std::string> WalkThrough(const std::string& chapter) {
+    std::ifstream in(std::string(KX_SAMPLE_DATA_ROOT) + "/.sampledata/walk_through_" + chapter + ".txt");
+    std::vector<std::string> quests;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) quests.push_back(line);
+    return quests;
+}
+
+// Does the quest the way the game reports it: an item collected or applied,
+// a puzzle completed, the variables a condition reads set, a dialog or a
+// click marked by the game itself.
+void Play(HintSystem& hints, SceneTools::SceneVariableManager& variables, QuestItem& quest) {
+    if (auto* collect = dynamic_cast<CollectInventoryItemQuest*>(&quest)) {
+        hints.OnItemCollected(collect->GetInventoryItem());
+    } else if (auto* apply = dynamic_cast<ApplyInventoryItemQuest*>(&quest)) {
+        hints.OnItemApplied(apply->GetInventoryItem(), apply->GetDropZone());
+    } else if (auto* puzzle = dynamic_cast<CompleteMiniGameQuest*>(&quest)) {
+        hints.OnMiniGameCompleted(puzzle->GetMiniGameName());
+    } else if (auto* condition = dynamic_cast<ConditionQuest*>(&quest)) {
+        for (const auto& operand : condition->GetExpression().GetOperands()) variables.SetVar(operand->name, "1");
+        hints.GetQuestGraph()->UpdateConditions();
+    } else {
+        quest.SetDone(true);
+        hints.GetQuestGraph()->ComputeProgress();
+    }
+    EXPECT_TRUE(quest.IsDone()) << quest.GetName();
 }
 
 struct Chapter {
@@ -98,4 +142,41 @@ TEST_F(SampleHintFiles, BothChaptersLoadAndEveryPlaceIsReachableFromTheStart) {
         }
     }
     for (const auto& message : log_.GetHistory()) EXPECT_LT(message->kind, MessageError) << ToNarrow(message->text);
+}
+
+TEST_F(SampleHintFiles, BothChaptersHaveAHintAtEveryStepOfTheirWalkThrough) {
+    for (const std::string chapter : {"jx", "qk"}) {
+        SCOPED_TRACE(chapter);
+        SceneTools::SceneVariableManager variables;
+        HintSystem hints(&variables, HintPath("quest", chapter), HintPath("navigation", chapter));
+        NavigationGraph& navigation = *hints.GetNavigationGraph();
+        const std::vector<std::string> walk = WalkThrough(chapter);
+        ASSERT_EQ(walk.size(), hints.GetQuestGraph()->GetQuests().size());
+
+        std::string standing = navigation.GetStartLocation();
+        for (const std::string& name : walk) {
+            SCOPED_TRACE("before " + name + ", standing in " + standing);
+            QuestItem* quest = hints.GetQuestGraph()->FindQuest(name);
+            ASSERT_NE(quest, nullptr);
+            // Wherever the player can be now, the button points somewhere.
+            std::vector<LocationNode*> reachable;
+            navigation.GetReachableLocations(navigation.FindLocation(standing), reachable);
+            for (const LocationNode* location : reachable) {
+                HintResult result;
+                try {
+                    hints.FindHint(location->GetName(), result);
+                } catch (const Kestrix::FatalError& error) {
+                    ADD_FAILURE() << location->GetName() << ": " << ToNarrow(error.GetMessage());
+                }
+                EXPECT_FALSE(result.highlight_layer.empty()) << location->GetName();
+            }
+            Play(hints, variables, *quest);
+            standing = quest->GetScene();
+        }
+        HintResult result;
+        hints.FindHint(standing, result);
+        EXPECT_EQ(result.highlight_layer, "");
+        EXPECT_TRUE(result.waste_hint);
+    }
+    for (const auto& message : log_.GetHistory()) EXPECT_LT(message->kind, MessageWarning) << ToNarrow(message->text);
 }
