@@ -6,7 +6,6 @@
 // can be in at every step until its end.
 
 #include "engine/core/Error.h"
-#include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "gametools/LogicalExpression.h"
@@ -21,7 +20,7 @@
 #include "questengine/hints/QuestGraph.h"
 #include "questengine/hints/QuestItem.h"
 #include "scenetools/SceneVariableManager.h"
-#include "tools/testsupport/ScopedGlobal.h"
+#include "tools/tests/SampleFilesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -33,22 +32,11 @@
 
 using namespace Kestrix;
 using namespace QuestEngine;
-using TestSupport::ScopedGlobal;
 
 namespace {
 
-class SampleHintFiles : public ::testing::Test {
+class SampleHintFiles : public SampleTests::SampleFilesTest {
 protected:
-    SampleHintFiles()
-        : files_(FromUtf8(KX_SAMPLE_DATA_ROOT), false),
-          log_(L"test", L"test", false, false, L""),
-          filesGlobal_(&files_),
-          logGlobal_(&log_) {}
-
-    FileManager files_;
-    MessageManager log_;
-    ScopedGlobal<FileManager> filesGlobal_;
-    ScopedGlobal<MessageManager> logGlobal_;
     SceneTools::SceneVariableManager variables_;
 };
 
