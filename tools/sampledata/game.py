@@ -240,8 +240,11 @@ def _apply(name, item_name, zone, after=()):
     return Quest(name, "apply_item", item_name, drop_zone=zone, after=after)
 
 
-def _solve(mini_game, after=(), **more):
-    return Quest("solve_" + mini_game, "complete_mini_game", mini_game, after=after, **more)
+def _solve(mini_game, after=(), name="", **more):
+    # The hint points at the layer that hosts the puzzle in its close-up,
+    # which carries the puzzle's name.
+    return Quest(name or "solve_" + mini_game, "complete_mini_game", mini_game, after=after, highlight=mini_game,
+                 **more)
 
 
 def _star(n, layer):
@@ -263,7 +266,7 @@ QUESTS = {
             _star(1, "star_1"),
         ],
         "jx_porch_sub_mailbox": [
-            Quest("open_mailbox", "complete_mini_game", "mailbox_latch", glints=("mailbox_glint",)),
+            _solve("mailbox_latch", name="open_mailbox", glints=("mailbox_glint",)),
             _collect("take_letter", "letter", after=("open_mailbox",)),
         ],
         "jx_porch_sub_door": [

@@ -60,4 +60,5 @@ def build_hints():
     for chapter in game.CHAPTERS:
         files[paths.quest_file(chapter)] = quest_file(chapter)
         files[paths.navigation_file(chapter)] = navigation_file(chapter)
+        files[paths.walk_through_file(chapter)] = "".join(q + "\n" for q in game.WALK_THROUGH[chapter]).encode()
     return files, []

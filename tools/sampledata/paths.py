@@ -73,6 +73,12 @@ def navigation_file(chapter):
     return data_path(HINT_SYSTEM, "navigation_" + chapter + ".xml")
 
 
+def walk_through_file(chapter):
+    """The walk-through's quests in order, one a line, for the tests that
+    play a chapter through; beside the generator's records, not in "data"."""
+    return data_path(".sampledata", "walk_through_" + chapter + ".txt")
+
+
 def place_folder(place):
     return data_path(SCENES, place)
 CURSORS = data_path("data", "cursors")

@@ -18,6 +18,7 @@
 #include "gametools/SoundLibrary.h"
 #include "gametools/xml/XMLParser.h"
 #include "guitools/GUITextTool.h"
+#include "tools/tests/SampleFilesTest.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
 
@@ -38,14 +39,8 @@ using TestSupport::ScopedGlobal;
 namespace {
 
 // The generated tree, the program's install folder.
-class SampleData : public ::testing::Test {
+class SampleData : public SampleTests::SampleFilesTest {
 protected:
-    SampleData()
-        : files_(FromUtf8(KX_SAMPLE_DATA_ROOT), false),
-          log_(L"test", L"test", false, false, L""),
-          filesGlobal_(&files_),
-          logGlobal_(&log_) {}
-
     // Errors and warnings logged so far, one per line, for failure output.
     std::string Complaints() const {
         std::string out;
@@ -61,11 +56,6 @@ protected:
         XMLParser().ParseFile(path, root);
         return std::unique_ptr<GameTools::XMLNode<T>>(root);
     }
-
-    FileManager files_;
-    MessageManager log_;
-    ScopedGlobal<FileManager> filesGlobal_;
-    ScopedGlobal<MessageManager> logGlobal_;
 };
 
 struct ListedFont {

@@ -8,6 +8,7 @@
 #include "engine/graphics/TextureInfoBox.h"
 #include "game/shell/LevelManager.h"
 #include "gametools/xml/XMLParser.h"
+#include "tools/tests/SampleFilesTest.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
@@ -23,24 +24,13 @@ using TestSupport::ScopedGlobal;
 
 namespace {
 
-class SampleLevels : public ::testing::Test {
+class SampleLevels : public SampleTests::SampleFilesTest {
 protected:
-    SampleLevels()
-        : files_(FromUtf8(KX_SAMPLE_DATA_ROOT), false),
-          log_(L"test", L"test", false, false, L""),
-          filesGlobal_(&files_),
-          logGlobal_(&log_) {}
-
     bool Logged(const std::wstring& text) const {
         for (const auto& message : log_.GetHistory())
             if (message->text.find(text) != std::wstring::npos) return true;
         return false;
     }
-
-    FileManager files_;
-    MessageManager log_;
-    ScopedGlobal<FileManager> filesGlobal_;
-    ScopedGlobal<MessageManager> logGlobal_;
 };
 
 // Close-ups below a close-up count as the place's too.
