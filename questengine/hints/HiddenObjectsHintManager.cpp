@@ -8,10 +8,10 @@
 #include "questengine/RequiredDataFile.h"
 #include "questengine/VariableCondition.h"
 #include "questengine/locations/SubscreenManager.h"
-#include "scenetools/SceneLayer.h"
-#include "scenetools/SceneLayerContainer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/ScenePlayer.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include "engine/gui/GUIWindow.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/hints/QuestItem.h"
-#include "scenetools/SceneLayer.h"
-#include "scenetools/SceneLayerContainer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/ScenePlayer.h"
 
 namespace QuestEngine {

@@ -13,7 +13,7 @@
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "questengine/objects/Glint.h"
-#include "scenetools/SceneLayer.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "scenetools/ScenePlayer.h"
 
 namespace QuestEngine {

@@ -15,12 +15,12 @@
 #include "questengine/objects/Glint.h"
 #include "questengine/objects/GlintManager.h"
 #include "questengine/tests/QuestTestWorld.h"
-#include "scenetools/SceneEventManager.h"
-#include "scenetools/SceneLayer.h"
+#include "scenetools/layers/SceneEventManager.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
-#include "scenetools/SceneVariableManager.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
 

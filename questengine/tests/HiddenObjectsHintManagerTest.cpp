@@ -7,10 +7,10 @@
 #include "engine/core/MessageManager.h"
 #include "questengine/hints/HiddenObjectsHintManager.h"
 #include "questengine/tests/QuestTestWorld.h"
-#include "scenetools/SceneEventManager.h"
+#include "scenetools/layers/SceneEventManager.h"
 #include "scenetools/ScenePlayersGroup.h"
-#include "scenetools/SceneVariableManager.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "questengine/hints/NavigationGraph.h"
 #include "questengine/hints/QuestGraph.h"
 #include "questengine/inventory/InventoryItemInfo.h"
-#include "scenetools/SceneVariableManager.h"
-#include "tools/testsupport/BenchRatio.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "tools/benchsupport/BenchRatio.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <benchmark/benchmark.h>

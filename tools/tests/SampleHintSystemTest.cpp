@@ -19,7 +19,7 @@
 #include "questengine/hints/NavigationPath.h"
 #include "questengine/hints/QuestGraph.h"
 #include "questengine/hints/QuestItem.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "tools/tests/SampleFilesTest.h"
 
 #include <gtest/gtest.h>
