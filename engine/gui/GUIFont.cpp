@@ -3,6 +3,7 @@
 #include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/Model.h"
@@ -40,7 +41,7 @@ uint32_t Remaining(const FileBinary& file) { return file.GetSize() - file.GetPos
 void CheckCount(const FileBinary& file, uint32_t count, uint32_t entryBytes, const std::string& path,
                 const wchar_t* what) {
     if (static_cast<uint64_t>(count) * entryBytes > Remaining(file))
-        throw FileError(std::wstring(L"Too many ") + what + L" (" + UIntToWString(count) + L") in '" + ToWide(path) +
+        throw FileError(std::wstring(L"Too many ") + what + L" (" + UIntToWString(count) + L") in '" + ShownPath(path) +
                         L"' file");
 }
 
@@ -105,9 +106,9 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
         file->Read(1, tag, 5);
         const uint32_t fileVersion = ReadU32(*file);
         if (std::memcmp(tag, kFileTag, 5) != 0 || length != file->GetSize())
-            throw FileError(L"Incorrect '" + ToWide(path) + L"' file format");
+            throw FileError(L"Incorrect '" + ShownPath(path) + L"' file format");
         if (fileVersion == 202 || fileVersion == 203)
-            LogError(L"Deprecated '" + ToWide(path) + L"' format version, current is " +
+            LogError(L"Deprecated '" + ShownPath(path) + L"' format version, current is " +
                      UIntToWString(kCurrentVersion));
         const bool current = fileVersion == 300 || fileVersion == 301;
         const uint32_t recordBytes = current ? 38 : fileVersion == 202 ? 23 : 22;
@@ -117,7 +118,7 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
         // position; a frame the texture lacks would draw nothing or garbage.
         if (multiFrame && count > frames)
             throw FileError(L"Glyph frames (" + UIntToWString(count) + L") exceed the texture's " +
-                            UIntToWString(frames) + L" frames in '" + ToWide(path) + L"' file");
+                            UIntToWString(frames) + L" frames in '" + ShownPath(path) + L"' file");
         readGlyphs.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             uint16_t code = 0;
@@ -151,11 +152,12 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
             const uint32_t values = ReadU32(*file);
             CheckCount(*file, values, 4, path, L"kerning values");
             if (values != strings)
-                throw FileError(L"Kerning strings and values differ in '" + ToWide(path) + L"' file");
+                throw FileError(L"Kerning strings and values differ in '" + ShownPath(path) + L"' file");
             for (uint32_t i = 0; i < values; ++i) {
                 const int32_t value = static_cast<int32_t>(ReadU32(*file));
                 if (pairs[i].size() < 2)
-                    throw FileError(L"Kerning pair " + UIntToWString(i) + L" is short in '" + ToWide(path) + L"' file");
+                    throw FileError(L"Kerning pair " + UIntToWString(i) + L" is short in '" + ShownPath(path) +
+                                    L"' file");
                 const auto first = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(pairs[i][0])));
                 const auto second = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(pairs[i][1])));
                 readKerning[{first, second}] = value;
@@ -168,7 +170,7 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
             const uint32_t values = ReadU32(*file);
             CheckCount(*file, values, 4, path, L"kerning values");
             if (static_cast<uint64_t>(values) * 2 != codes)
-                throw FileError(L"Kerning codes and values differ in '" + ToWide(path) + L"' file");
+                throw FileError(L"Kerning codes and values differ in '" + ShownPath(path) + L"' file");
             for (uint32_t i = 0; i < values; ++i) {
                 const int32_t value = static_cast<int32_t>(ReadU32(*file));
                 readKerning[{static_cast<uint16_t>(pairCodes[2 * i]), static_cast<uint16_t>(pairCodes[2 * i + 1])}] =
