@@ -4,6 +4,7 @@
 #include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileFields.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 
 #include <algorithm>
@@ -69,18 +70,18 @@ void FileFormat::ProcessHeader(FileFormat& format, FileBinary& file, const std::
         for (uint32_t& word : stored) word = ReadU32(file);
     }
     if (std::memcmp(tag, format.tag, sizeof tag) != 0 || size != file.GetSize())
-        throw FileError(L"Incorrect '" + path + L"' file format");
+        throw FileError(L"Incorrect '" + Kestrix::ShownPath(path) + L"' file format");
     if (anyVersion) {
         if (versionOut) *versionOut = version;
     } else if (version != format.version) {
-        throw FileError(L"Incorrect '" + path + L"' format version (" + std::to_wstring(version) + L"), current is " +
-                        std::to_wstring(format.version));
+        throw FileError(L"Incorrect '" + Kestrix::ShownPath(path) + L"' format version (" + std::to_wstring(version) +
+                        L"), current is " + std::to_wstring(format.version));
     }
     if (!format.checksum) return;
     VerifyChecksum(format, file, path);
     const auto& sums = *format.checksum;
     if (sums.sum != stored[0] || sums.even_sum != stored[2] || sums.odd_sum != stored[1])
-        throw FileError(L"Incorrect file '" + path + L"' format (wrong checksum)!");
+        throw FileError(L"Incorrect file '" + Kestrix::ShownPath(path) + L"' format (wrong checksum)!");
 }
 
 void FileFormat::VerifyChecksum(FileFormat& format, FileBinary& file, const std::wstring& path) {
@@ -97,7 +98,7 @@ void FileFormat::VerifyChecksum(FileFormat& format, FileBinary& file, const std:
     for (uint32_t done = 0; done < file.GetSize();) {
         uint32_t got = 0;
         file.Read(1, block.data(), static_cast<uint32_t>(block.size()), &got);
-        if (got == 0) throw FileError(L"Incorrect file '" + path + L"' format (wrong checksum)!");
+        if (got == 0) throw FileError(L"Incorrect file '" + Kestrix::ShownPath(path) + L"' format (wrong checksum)!");
         sums.OnFlush(block.data(), got);
         done += got;
     }

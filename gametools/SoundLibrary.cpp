@@ -3,6 +3,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/math/Random.h"
@@ -158,9 +159,9 @@ void SoundLibrary::ReadElement(XMLNode<char>* element, const std::string& parent
     if (const char* countText = element->GetAttribute("count")) {
         count = std::strtoul(countText, nullptr, 10);
         if (count > kMaxVariants) {
-            Kestrix::LogError(Kestrix::FromUtf8(std::string(kSoundList) + ": sound '" + path + "' asks for " +
-                                                countText + " variants; at most " + std::to_string(kMaxVariants) +
-                                                " are allowed"));
+            Kestrix::LogError(Kestrix::FromUtf8(Kestrix::ShownPathChars(kSoundList) + ": sound '" + path +
+                                                "' asks for " + countText + " variants; at most " +
+                                                std::to_string(kMaxVariants) + " are allowed"));
             return;
         }
     }

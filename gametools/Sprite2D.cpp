@@ -355,7 +355,7 @@ void Sprite2D::ReadMovementFile(const std::string& fileName, Kestrix::Shader* ma
         material->GetFrameFileName(texturePath, 0, 0);
         Kestrix::ResolveRelativePath(texturePath, fileName, path);
     }
-    const std::wstring shown = Kestrix::ToWide(path);
+    const std::wstring shown = Kestrix::ShownPath(path);
     const uint32_t frameCount = material != nullptr && !material->layerStates.empty()
                                     ? material->layerStates[0]->animation->frameCount
                                     : 0;

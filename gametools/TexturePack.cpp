@@ -72,7 +72,7 @@ std::unique_ptr<TexturePack::Frame> ReadFrame(PackReader& in, const std::string&
                                                    static_cast<uint64_t>(frame->mask_height) >
                                                static_cast<uint64_t>(maskSize) * 8);
     if (badSizes)
-        throw FileError(L"TexturePack ('" + Kestrix::ToWide(packName) + L"'): Mask of " +
+        throw FileError(L"TexturePack ('" + Kestrix::ShownPath(packName) + L"'): Mask of " +
                         std::to_wstring(frame->mask_width) + L"x" + std::to_wstring(frame->mask_height) +
                         L" pixels does not fit its " + std::to_wstring(maskSize) + L" bytes");
     in.Need(maskSize, 1);
@@ -124,7 +124,7 @@ void TexturePack::ReadPack(const std::string& fileName) {
     int32_t version = 0;
     std::unique_ptr<FileBinary> file = FileFormat::OpenRead(fileName, format, &version);
     PackReader in(*file, version);
-    const std::wstring packName = Kestrix::ToWide(fileName);
+    const std::wstring packName = Kestrix::ShownPath(fileName);
 
     const uint32_t layerCount = in.U32();
     if (layerCount == 0) throw FileError(L"TexturePack ('" + packName + L"'): No textures in pack");
@@ -162,8 +162,8 @@ uint32_t TexturePack::GetFrameCount(const std::string& layerName) const {
 }
 
 void TexturePack::LogMissingLayer(const std::string& layerName) const {
-    Kestrix::LogError(L"Texture pack '" + Kestrix::ToWide(name) + L"' is not contain '" + Kestrix::ToWide(layerName) +
-                      L"' layer");
+    Kestrix::LogError(L"Texture pack '" + Kestrix::ShownPath(name) + L"' is not contain '" +
+                      Kestrix::ToWide(layerName) + L"' layer");
 }
 
 void TexturePack::DeleteFrames(std::vector<std::unique_ptr<Frame>>& frames) { frames.clear(); }

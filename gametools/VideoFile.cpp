@@ -59,10 +59,12 @@ VideoFile::TheoraHeaders::~TheoraHeaders() {
 }
 
 void VideoFile::ThrowFormat() const {
-    throw FileError(L"Incorrect file '" + Kestrix::FromUtf8(name) + L"' format");
+    throw FileError(L"Incorrect file '" + Kestrix::ShownPath(Kestrix::FromUtf8(name)) + L"' format");
 }
 
-void VideoFile::LogFormat() const { LogError(L"Incorrect file '" + Kestrix::FromUtf8(name) + L"' format"); }
+void VideoFile::LogFormat() const {
+    LogError(L"Incorrect file '" + Kestrix::ShownPath(Kestrix::FromUtf8(name)) + L"' format");
+}
 
 uint32_t VideoFile::ReadChunk() {
     char* buffer = ogg_sync_buffer(sync.get(), kChunkSize);
@@ -232,7 +234,8 @@ void VideoFile::LoadSeekFile() {
     try {
         indexFile = Kestrix::OpenDataFile(indexPath, kReadThreshold);
     } catch (const FileError&) {
-        LogError(L"(VideoFile::LoadSeekFile): File '" + Kestrix::FromUtf8(indexPath) + L"' not found!");
+        LogError(L"(VideoFile::LoadSeekFile): File '" + Kestrix::ShownPath(Kestrix::FromUtf8(indexPath)) +
+                 L"' not found!");
         return;
     }
     try {

@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Require.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
 #include "engine/core/TimerManager.h"
@@ -99,8 +100,8 @@ void VideoPlayer::Open() {
     if (IsReady()) return;
     if (stillColour) {
         if (alphaName.empty()) {
-            LogWarning(L"VideoPlayer: video_alpha_file is not set for diffuse_file '" + FromUtf8(colourName) +
-                       L")'!");
+            LogWarning(L"VideoPlayer: video_alpha_file is not set for diffuse_file '" +
+                       Kestrix::ShownPath(FromUtf8(colourName)) + L")'!");
             return;
         }
         if (!alphaVideo) alphaVideo = std::make_unique<VideoFile>(alphaName);
@@ -189,7 +190,7 @@ void VideoPlayer::LoadMaskImage() {
     auto mask = std::make_unique<Image>();
     if (!mask->Load(maskName, true) || mask->pixels == nullptr) return;
     if (mask->width != videoWidth || mask->height != videoHeight) {
-        LogWarning(L"VideoPlayer: Mask image '" + FromUtf8(maskName) + L"' size (" +
+        LogWarning(L"VideoPlayer: Mask image '" + Kestrix::ShownPath(FromUtf8(maskName)) + L"' size (" +
                    FormatSize(mask->width, mask->height) + L") is not equal to video size (" +
                    FormatSize(videoWidth, videoHeight) + L")'!");
         auto scaled = std::make_unique<Image>();

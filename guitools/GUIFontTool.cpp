@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/gui/GUIFont.h"
@@ -74,8 +75,8 @@ GUIFontTool::~GUIFontTool() {
 void GUIFontTool::LoadFont(const std::string& name, const std::string& folder) {
     if (!fontManager) return;
     if (!IsNameInsideFolder(folder)) {
-        LogError(L"(GUIFontTool::LoadFont): Font folder '" + Kestrix::FromUtf8(folder) + L"' of '" +
-                 Kestrix::FromUtf8(name) + L"' is outside '" + Kestrix::ToWide(kFontsFolder) + L"'");
+        LogError(L"(GUIFontTool::LoadFont): Font folder '" + Kestrix::ShownPath(Kestrix::FromUtf8(folder)) + L"' of '" +
+                 Kestrix::FromUtf8(name) + L"' is outside '" + Kestrix::ShownPath(kFontsFolder) + L"'");
         return;
     }
     const std::string base = kFontsFolder + folder + "\\";

@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
@@ -53,8 +54,8 @@ GUITextTool::GUITextTool() {
             const char* fileName = config->GetChildAt(i)->GetAttribute("file_name");
             if (!fileName || !*fileName) continue;
             if (!IsNameInsideFolder(fileName)) {
-                LogError(L"(GUITextTool::GUITextTool): Texts file '" + Kestrix::FromUtf8(fileName) +
-                         L"' is outside '" + Kestrix::ToWide(kTextsFolder) + L"'");
+                LogError(L"(GUITextTool::GUITextTool): Texts file '" + Kestrix::ShownPath(Kestrix::FromUtf8(fileName)) +
+                         L"' is outside '" + Kestrix::ShownPath(kTextsFolder) + L"'");
                 continue;
             }
             LoadTexts(kTextsFolder + std::string(fileName));
@@ -78,7 +79,7 @@ void GUITextTool::LoadTexts(const std::string& path) {
     }
     std::unique_ptr<GameTools::XMLNode<wchar_t>> root(parsed);
     if (!root) {
-        LogError(L"Root node not found in '" + Kestrix::ToWide(path) + L"' format");
+        LogError(L"Root node not found in '" + Kestrix::ShownPath(path) + L"' format");
         return;
     }
     Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();

@@ -97,7 +97,7 @@ void ScenePlayer::Load(const std::string& path) {
     try {
         Build();
     } catch (const Kestrix::Error& error) {
-        Kestrix::LogAbort(L"Scene '" + ToWide(filePath) + L"': Error loading: " + error.GetMessage());
+        Kestrix::LogAbort(L"Scene '" + Kestrix::ShownPath(filePath) + L"': Error loading: " + error.GetMessage());
     }
 }
 
@@ -119,13 +119,14 @@ void ScenePlayer::Build() {
 
 void ScenePlayer::CheckMaps() {
     XMLNode<char>* maps = SceneLoader::FindSection(tree.get(), "maps");
-    if (!maps) Kestrix::LogAbort(L"Scene '" + ToWide(filePath) + L"': Does not contain 'maps' node!");
+    if (!maps) Kestrix::LogAbort(L"Scene '" + Kestrix::ShownPath(filePath) + L"': Does not contain 'maps' node!");
     std::set<std::string> seen;
     for (size_t i = 0; i < maps->children.size(); ++i) {
         const std::string map = maps->GetChildAt(i)->name;
         if (map.empty()) continue;
         if (!seen.insert(map).second)
-            Kestrix::LogAbort(L"Scene '" + ToWide(filePath) + L"': Map '" + ToWide(map) + L"' is duplicated!");
+            Kestrix::LogAbort(L"Scene '" + Kestrix::ShownPath(filePath) + L"': Map '" + ToWide(map) +
+                              L"' is duplicated!");
     }
 }
 

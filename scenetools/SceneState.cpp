@@ -21,7 +21,7 @@ bool SceneState::Save(const std::wstring& path) {
         GameTools::FileFormat::Close(format, file.get());
         return true;
     } catch (const Kestrix::Error& e) {
-        Kestrix::LogError(L"Saving scene state to file '" + path + L"' failed: " + e.GetMessage());
+        Kestrix::LogError(L"Saving scene state to file '" + Kestrix::ShownPath(path) + L"' failed: " + e.GetMessage());
         return false;
     }
 }
@@ -38,7 +38,7 @@ bool SceneState::Load(const std::wstring& path) {
         try {
             Kestrix::LoadFields(*this, *file);
             if (Kestrix::BytesLeft(*file) != 0) {
-                throw Kestrix::FileError(L"Incorrect '" + path + L"' file format");
+                throw Kestrix::FileError(L"Incorrect '" + Kestrix::ShownPath(path) + L"' file format");
             }
         } catch (const Kestrix::FileError&) {
             Kestrix::FileBinary previous(Kestrix::ToNarrow(path), 0, static_cast<uint32_t>(before.size()),

@@ -198,7 +198,7 @@ void FileManager::Delete(const std::wstring& path) const {
 
 void FileManager::CopyFile(const std::wstring& from, const std::wstring& to) const {
     if (!Platform::CopyFile(FindNativePath(GetFullPath(from)), NativePathForWriting(GetFullPath(to))))
-        throw Error(L"Error copying file '" + from + L"' to '" + to + L"'!");
+        throw Error(L"Error copying file '" + ShownPath(from) + L"' to '" + ShownPath(to) + L"'!");
 }
 
 void FileManager::CopyFolder(const std::wstring& from, const std::wstring& to) const {
@@ -221,7 +221,7 @@ void FileManager::CreateFolder(const std::wstring& path) const {
     const std::string parent = slash == std::string::npos ? std::string(".") : native.substr(0, slash == 0 ? 1 : slash);
     // One folder only: it must not exist yet and its parent must.
     if (Platform::FindPathIgnoringCase(native) || !Platform::FolderExists(parent) || !Platform::CreateFolders(native))
-        throw Error(L"Error creating folder '" + path + L"'!");
+        throw Error(L"Error creating folder '" + ShownPath(path) + L"'!");
 }
 
 void FileManager::Move(const std::wstring& from, const std::wstring& to) const {
@@ -233,7 +233,7 @@ void FileManager::Move(const std::wstring& from, const std::wstring& to) const {
     const bool taken = Platform::FindPathIgnoringCase(native).has_value();
     if (taken || !(Platform::FileExists(source) || Platform::FolderExists(source)) ||
         !Platform::RenameFile(source, native))
-        throw Error(L"Error moving '" + from + L"' to '" + to + L"'!");
+        throw Error(L"Error moving '" + ShownPath(from) + L"' to '" + ShownPath(to) + L"'!");
 }
 
 bool IsFolder(const std::wstring& path) { return Platform::FolderExists(FindNativePath(path)); }

@@ -30,6 +30,14 @@ void ChangeExtensionIn(const S& extension, S& path, const typename S::value_type
     }
 }
 
+template <class S>
+S WithSlashes(S path) {
+    for (auto& c : path) {
+        if (c == static_cast<typename S::value_type>('\\')) c = static_cast<typename S::value_type>('/');
+    }
+    return path;
+}
+
 }  // namespace
 
 std::wstring GetExtension(const std::wstring& path) {
@@ -117,21 +125,13 @@ bool IsPlainFileName(const std::string& name) {
     return name.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;
 }
 
-std::string ToNativePath(const std::wstring& path) {
-    std::string native = ToUtf8(path);
-    for (char& c : native) {
-        if (c == '\\') c = '/';
-    }
-    return native;
-}
+std::string ToNativePath(const std::wstring& path) { return WithSlashes(ToUtf8(path)); }
 
-std::wstring ShownPath(const std::wstring& path) {
-    std::wstring shown = path;
-    for (wchar_t& c : shown) {
-        if (c == L'\\') c = L'/';
-    }
-    return shown;
-}
+std::wstring ShownPath(const std::wstring& path) { return WithSlashes(path); }
+
+std::wstring ShownPath(const std::string& path) { return WithSlashes(ToWide(path)); }
+
+std::string ShownPathChars(const std::string& path) { return WithSlashes(path); }
 
 std::string DataPathToNative(const std::wstring& root, const std::wstring& path) {
     if (root.empty() || IsAbsolutePath(path)) return ToNativePath(path);

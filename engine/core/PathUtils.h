@@ -35,6 +35,10 @@ bool IsPlainFileName(const std::string& name);
 std::string ToNativePath(const std::wstring& path);
 // A path as the system shows it, for messages: "/" between names.
 std::wstring ShownPath(const std::wstring& path);
+// The same for a narrow (code page 1252) path.
+std::wstring ShownPath(const std::string& path);
+// The same for a message built as narrow text.
+std::string ShownPathChars(const std::string& path);
 // A data path relative to `root` (or absolute) as a native path.
 std::string DataPathToNative(const std::wstring& root, const std::wstring& path);
 // The same for a narrow (code page 1252) data path.

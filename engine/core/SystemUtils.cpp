@@ -1,6 +1,7 @@
 #include "engine/core/SystemUtils.h"
 
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "platform/system/System.h"
 
@@ -41,7 +42,7 @@ std::wstring GetDocumentsFolder() {
 std::wstring GetDesktopFolder() { return UserFolder(Platform::DesktopFolder()); }
 
 void InstallScreenSaver(const std::wstring& path) {
-    LogMessageText(L"Screen savers cannot be installed on this system: " + path);
+    LogMessageText(L"Screen savers cannot be installed on this system: " + ShownPath(path));
 }
 
 void ShowErrorMessage(const std::wstring& text, const std::wstring& caption) {

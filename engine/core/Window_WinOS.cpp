@@ -4,6 +4,7 @@
 #include "engine/core/Controls.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "platform/window/Clipboard.h"
 
@@ -183,7 +184,7 @@ void Window_WinOS::ExecuteExit() {
 }
 
 void Window_WinOS::SetWallpaper(const std::wstring& fileName) {
-    LogMessageText(L"Setting the desktop wallpaper is not supported here: " + fileName);
+    LogMessageText(L"Setting the desktop wallpaper is not supported here: " + ShownPath(fileName));
 }
 
 void Window_WinOS::SetTitle(const std::wstring& text) {

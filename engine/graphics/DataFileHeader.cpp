@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 
 #include <cstring>
@@ -15,12 +16,12 @@ uint32_t ReadDataFileHeader(FileBinary& file, const char* tag, const std::wstrin
     file.Read(1, read, 5);
     file.Read(4, &version, 1);
     if (std::memcmp(read, tag, 5) != 0 || totalLength != file.GetSize())
-        throw FileError(L"Incorrect '" + name + L"' file format");
+        throw FileError(L"Incorrect '" + ShownPath(name) + L"' file format");
     return version;
 }
 
 void ThrowVersionError(const std::wstring& name, uint32_t current) {
-    throw FileError(L"Incorrect '" + name + L"' format version, current is " + UIntToWString(current));
+    throw FileError(L"Incorrect '" + ShownPath(name) + L"' format version, current is " + UIntToWString(current));
 }
 
 }  // namespace Kestrix

@@ -73,7 +73,7 @@ public:
     }
 
     [[noreturn]] void Fail(const wchar_t* what) const {
-        throw FileError(L"Incorrect '" + path_ + L"' " + what);
+        throw FileError(L"Incorrect '" + ShownPath(path_) + L"' " + what);
     }
 
 private:

@@ -181,9 +181,9 @@ void ParticleSystem::ReadFile(const std::string& path) {
         // Every particle costs a sprite of four vertices and six indices, made
         // before anything is emitted; a cycle that is not positive never ends.
         if (particleCount > MaxParticleCount)
-            throw FileError(L"Incorrect '" + widePath + L"' particle count");
+            throw FileError(L"Incorrect '" + ShownPath(widePath) + L"' particle count");
         if (!(period > 0.0f) || !std::isfinite(period))
-            throw FileError(L"Incorrect '" + widePath + L"' emission period");
+            throw FileError(L"Incorrect '" + ShownPath(widePath) + L"' emission period");
     } catch (const FileError& error) {
         LogError(error.GetMessage());
         throw Error(error.GetMessage());

@@ -5,6 +5,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 
 #include <cstring>
@@ -53,7 +54,7 @@ void ShaderDescriptor::Read(const std::string& path) {
         // A count the remaining bytes cannot hold is a damaged file, not a
         // reason to reserve memory for it.
         if (count > (file->GetSize() - file->GetPosition()) / kLayerMinimum)
-            throw FileError(L"Incorrect '" + name + L"' file format");
+            throw FileError(L"Incorrect '" + ShownPath(name) + L"' file format");
         // The file manager takes either separator in the material's own path.
         const size_t slash = path.find_last_of("\\/");
         for (uint32_t i = 0; i < count; ++i) {

@@ -4,6 +4,7 @@
 #include "engine/core/EngineVariables.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/images/FileDDS.h"
 #include "engine/graphics/images/FilePVR.h"
@@ -142,7 +143,7 @@ void TextureImage::ReadInfo() {
     header.Load(fileName, false);
     if (header.empty) header.MakeBadTexture();
     if (!IsPowerOfTwo(header.width) || !IsPowerOfTwo(header.height))
-        LogWarning(L"Texture Image: '" + ToWide(fileName) + L"' image size should be power of two");
+        LogWarning(L"Texture Image: '" + ShownPath(fileName) + L"' image size should be power of two");
     width = std::min(header.width, MaxWidth());
     height = std::min(header.height, MaxHeight());
     bitsPerPixel = (!alphaFileName.empty() || header.bitsPerPixel == 32) ? 32 : 24;
@@ -212,15 +213,15 @@ void TextureImage::Load() {
     }
 
     if (alphaImage && (alphaImage->width != image->width || alphaImage->height != image->height)) {
-        LogWarning(L"Texture Image: '" + ToWide(fileName) + L"' image size should be the same as '" +
-                   ToWide(alphaFileName) + L"'");
+        LogWarning(L"Texture Image: '" + ShownPath(fileName) + L"' image size should be the same as '" +
+                   ShownPath(alphaFileName) + L"'");
         alphaImage->Resize(image->width, image->height);
     }
 
     const uint32_t targetWidth = PowerOfTwoAtLeast(image->width);
     const uint32_t targetHeight = PowerOfTwoAtLeast(image->height);
     if (targetWidth != image->width || targetHeight != image->height) {
-        LogWarning(L"Texture Image: '" + ToWide(fileName) + L"' image size should be power of two");
+        LogWarning(L"Texture Image: '" + ShownPath(fileName) + L"' image size should be power of two");
         auto pad = [&](std::unique_ptr<Image>& source) {
             auto padded = std::make_unique<Image>();
             padded->Create(targetWidth, targetHeight, source->bitsPerPixel, true);

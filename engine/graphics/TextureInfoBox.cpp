@@ -6,6 +6,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 
 #include <algorithm>
@@ -57,23 +58,24 @@ void TextureInfoBox::ParseEntries(uint32_t count, const std::wstring& file) {
     // Each string must lie inside the block and end with its zero, or the
     // entry's pointers would run into the next entry or past the block.
     auto takeString = [&]() -> const char* {
-        if (parsePosition >= block.size()) throw FileError(L"Incorrect '" + file + L"' file format");
+        if (parsePosition >= block.size()) throw FileError(L"Incorrect '" + ShownPath(file) + L"' file format");
         const size_t length = block[parsePosition];
         const size_t start = parsePosition + 1;
         if (length == 0 || length > block.size() - start || block[start + length - 1] != 0)
-            throw FileError(L"Incorrect '" + file + L"' file format");
+            throw FileError(L"Incorrect '" + ShownPath(file) + L"' file format");
         parsePosition = start + length;
         return reinterpret_cast<const char*>(block.data() + start);
     };
     // Every entry takes at least 20 bytes, which bounds a lying count.
-    if (count > block.size() / 20) throw FileError(L"Incorrect '" + file + L"' file format");
+    if (count > block.size() / 20) throw FileError(L"Incorrect '" + ShownPath(file) + L"' file format");
     entries.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         auto entry = std::make_unique<TextureInfoEntry>();
         entry->name = takeString();
         entry->suffix = takeString();
         entry->alphaSuffix = takeString();
-        if (InfoBytes > block.size() - parsePosition) throw FileError(L"Incorrect '" + file + L"' file format");
+        if (InfoBytes > block.size() - parsePosition)
+            throw FileError(L"Incorrect '" + ShownPath(file) + L"' file format");
         entry->info = block.data() + parsePosition;
         parsePosition += InfoBytes;
         entries.push_back(std::move(entry));

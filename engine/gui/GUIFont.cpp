@@ -4,6 +4,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/Model.h"
@@ -84,9 +85,9 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
         file->Read(1, tag, 5);
         const uint32_t fileVersion = ReadU32(*file);
         if (std::memcmp(tag, kFileTag, 5) != 0 || length != file->GetSize())
-            throw FileError(L"Incorrect '" + ToWide(path) + L"' file format");
+            throw FileError(L"Incorrect '" + ShownPath(path) + L"' file format");
         if (fileVersion == 202 || fileVersion == 203)
-            LogError(L"Deprecated '" + ToWide(path) + L"' format version, current is " +
+            LogError(L"Deprecated '" + ShownPath(path) + L"' format version, current is " +
                      UIntToWString(kCurrentVersion));
         const bool current = fileVersion == 300 || fileVersion == 301;
         const uint32_t recordBytes = current ? 38 : fileVersion == 202 ? 23 : 22;
@@ -95,7 +96,7 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
         // position; a frame the texture lacks would draw nothing or garbage.
         if (multiFrame && count > frames)
             throw FileError(L"Glyph frames (" + UIntToWString(count) + L") exceed the texture's " +
-                            UIntToWString(frames) + L" frames in '" + ToWide(path) + L"' file");
+                            UIntToWString(frames) + L" frames in '" + ShownPath(path) + L"' file");
         readGlyphs.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             uint16_t code = 0;
@@ -127,11 +128,12 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
             if (strings > 0) ReadShortStrings(*file, pairs.data(), strings);
             const uint32_t values = ReadCount(*file, 4, L"kerning values");
             if (values != strings)
-                throw FileError(L"Kerning strings and values differ in '" + ToWide(path) + L"' file");
+                throw FileError(L"Kerning strings and values differ in '" + ShownPath(path) + L"' file");
             for (uint32_t i = 0; i < values; ++i) {
                 const int32_t value = ReadI32(*file);
                 if (pairs[i].size() < 2)
-                    throw FileError(L"Kerning pair " + UIntToWString(i) + L" is short in '" + ToWide(path) + L"' file");
+                    throw FileError(L"Kerning pair " + UIntToWString(i) + L" is short in '" + ShownPath(path) +
+                                    L"' file");
                 const auto first = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(pairs[i][0])));
                 const auto second = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(pairs[i][1])));
                 readKerning[{first, second}] = value;
@@ -142,7 +144,7 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
             if (codes > 0) file->Read(4, pairCodes.data(), codes);
             const uint32_t values = ReadCount(*file, 4, L"kerning values");
             if (static_cast<uint64_t>(values) * 2 != codes)
-                throw FileError(L"Kerning codes and values differ in '" + ToWide(path) + L"' file");
+                throw FileError(L"Kerning codes and values differ in '" + ShownPath(path) + L"' file");
             for (uint32_t i = 0; i < values; ++i) {
                 const int32_t value = ReadI32(*file);
                 readKerning[{static_cast<uint16_t>(pairCodes[2 * i]), static_cast<uint16_t>(pairCodes[2 * i + 1])}] =

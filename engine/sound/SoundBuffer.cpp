@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/sound/SoundFileReader.h"
 #include "engine/sound/SoundFileReaderEMP.h"
@@ -40,7 +41,7 @@ void SoundBuffer::OpenReader() {
             } else if (dot != std::string::npos && extension == "ogg") {
                 reader_ = std::make_unique<SoundFileReaderOGG>(fileName_);
             } else {
-                LogError(L"Failed to load '" + ToWide(fileName_) + L"' sound file - unknown type");
+                LogError(L"Failed to load '" + ShownPath(fileName_) + L"' sound file - unknown type");
             }
         } catch (const FileError& error) {
             LogError(error.GetMessage());

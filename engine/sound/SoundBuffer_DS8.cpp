@@ -1,6 +1,7 @@
 #include "engine/sound/SoundBuffer_DS8.h"
 
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/sound/SoundFileReader.h"
 #include "engine/sound/SoundSystem_DS8.h"
@@ -72,7 +73,7 @@ void SoundBuffer_DS8::CreateDirectSoundBuffer() {
     if (!streamed_) {
         reader_->Open();
         if (dataSize_ == 0 || !FillChunk(dataSize_, 0))
-            LogError(L"'" + ToWide(fileName_) + L"' sound file - incorrect format");
+            LogError(L"'" + ShownPath(fileName_) + L"' sound file - incorrect format");
         reader_->Close();
     }
     ApplyVolume();

@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/sound/VorbisSetupCheck.h"
 
@@ -57,7 +58,7 @@ constexpr int kMaxHolesInARow = 64;
 
 SoundFileReaderOGG::SoundFileReaderOGG(const std::string& fileName) : SoundFileReader(fileName, true) {
     bitsPerSample_ = 16;
-    const std::wstring error = L"Failed to load '" + ToWide(path_) + L"' sound file - incorrect format";
+    const std::wstring error = L"Failed to load '" + ShownPath(path_) + L"' sound file - incorrect format";
     if (!AreOggSetupHeadersSafe(*file_)) {
         file_.reset();
         throw FileError(error);
@@ -115,7 +116,7 @@ void SoundFileReaderOGG::Fail() {
     // once leaves state behind that a second attempt would trust.
     Close();
     failed_ = true;
-    LogError(L"Failed to decode '" + ToWide(path_) + L"' sound file - damaged data; it plays as silence");
+    LogError(L"Failed to decode '" + ShownPath(path_) + L"' sound file - damaged data; it plays as silence");
 }
 
 void SoundFileReaderOGG::Rewind() {

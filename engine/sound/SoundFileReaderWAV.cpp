@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ SoundFileReaderWAV::SoundFileReaderWAV(const std::string& fileName) : SoundFileR
 
 void SoundFileReaderWAV::Fail(const char* reason) {
     file_.reset();
-    throw FileError(L"Failed to load '" + ToWide(path_) + L"' sound file - " + ToWide(reason));
+    throw FileError(L"Failed to load '" + ShownPath(path_) + L"' sound file - " + ToWide(reason));
 }
 
 bool SoundFileReaderWAV::FindChunk(const char* id, uint32_t minimumSize, uint32_t* size) {

@@ -259,9 +259,9 @@ TEST_F(Sprite2DTest, MovementFilesMoveAndResizeEachFrame) {
         }
         return "(read)";
     };
-    EXPECT_EQ(errorOf(MovementFile(2, 2)), "Incorrect 't\\walk.mvf' file. (incorrect frames count)");
-    EXPECT_EQ(errorOf(MovementFile(3, 3, 101)), "Incorrect 't\\walk.mvf' format version, current is 100");
-    EXPECT_EQ(errorOf(MovementFile(3, 3).substr(0, 20)), "Incorrect 't\\walk.mvf' file format");
+    EXPECT_EQ(errorOf(MovementFile(2, 2)), "Incorrect 't/walk.mvf' file. (incorrect frames count)");
+    EXPECT_EQ(errorOf(MovementFile(3, 3, 101)), "Incorrect 't/walk.mvf' format version, current is 100");
+    EXPECT_EQ(errorOf(MovementFile(3, 3).substr(0, 20)), "Incorrect 't/walk.mvf' file format");
     EXPECT_NE(errorOf(MovementFile(3, 1000000).substr(0, 60)), "(read)");
     EXPECT_TRUE(sprites.GetSprites().empty());
     EXPECT_EQ(errorOf(MovementFile(3, 3)), "(read)");

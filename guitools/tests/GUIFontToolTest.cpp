@@ -74,7 +74,7 @@ TEST_F(FontToolTest, ListedFontsTakeTheirMetricsAndColours) {
         // Two fonts without materials, then the two folders refused.
         const std::vector<std::wstring> errors = world.log.TakeErrors();
         ASSERT_GE(errors.size(), 2u);
-        EXPECT_NE(errors[errors.size() - 2].find(L"'..\\..\\elsewhere' of 'Away' is outside"), std::wstring::npos);
+        EXPECT_NE(errors[errors.size() - 2].find(L"'../../elsewhere' of 'Away' is outside"), std::wstring::npos);
         EXPECT_NE(errors.back().find(L"of 'Root' is outside"), std::wstring::npos);
     }
     EXPECT_FALSE(Find("Title"));

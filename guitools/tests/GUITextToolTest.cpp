@@ -169,7 +169,7 @@ TEST_F(TextToolTest, BrokenFilesAreLoggedAndTheRestLoads) {
     ASSERT_EQ(errors.size(), 4u);
     EXPECT_NE(errors[0].find(L"missing.xml"), std::wstring::npos);
     EXPECT_NE(errors[1].find(L"broken.xml"), std::wstring::npos);
-    EXPECT_EQ(errors[2], L"\nRoot node not found in 'data\\texts\\empty.xml' format!");
+    EXPECT_EQ(errors[2], L"\nRoot node not found in 'data/texts/empty.xml' format!");
     EXPECT_EQ(errors[3], L"\n(GUITextTool::GUITextTool): Input letters node not found!");
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/Require.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -101,7 +102,8 @@ void Pyro::LoadEffect() {
         file.reset(library->LoadFile(path));
     } catch (const PyroParticles::CPyroException& error) {
         // A damaged effect file costs the layer its effect, not the game.
-        Kestrix::LogError(L"Pyro effect '" + Kestrix::FromUtf8(path) + L"': " + Kestrix::FromUtf8(error.what()));
+        Kestrix::LogError(L"Pyro effect '" + Kestrix::ShownPath(Kestrix::FromUtf8(path)) + L"': " +
+                          Kestrix::FromUtf8(error.what()));
         return;
     }
     if (!file) return;

@@ -77,8 +77,8 @@ void IncludeLibrary::EndScene() {
 
 std::string IncludeLibrary::DescribeChain(const std::string& next) const {
     std::string text;
-    for (const std::string& open : chain) text += "'" + open + "' -> ";
-    return text + "'" + next + "'";
+    for (const std::string& open : chain) text += "'" + Kestrix::ShownPathChars(open) + "' -> ";
+    return text + "'" + Kestrix::ShownPathChars(next) + "'";
 }
 
 }  // namespace SceneTools

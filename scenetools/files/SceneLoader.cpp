@@ -82,10 +82,11 @@ XMLNode<char>* SceneLoader::Parse(const std::string& path, bool requireElement) 
     } catch (const Kestrix::Error& error) {
         Kestrix::LogAbort(error.GetMessage());
     }
-    if (!parsed && requireElement) Kestrix::LogAbort(L"Scene file '" + ToWide(path) + L"' holds no element!");
+    if (!parsed && requireElement)
+        Kestrix::LogAbort(L"Scene file '" + Kestrix::ShownPath(path) + L"' holds no element!");
     if (parsed && TreeDepth(parsed) > MaxTreeDepth) {
         delete parsed;
-        Kestrix::LogAbort(L"Scene file '" + ToWide(path) + L"' nests its elements deeper than " +
+        Kestrix::LogAbort(L"Scene file '" + Kestrix::ShownPath(path) + L"' nests its elements deeper than " +
                           std::to_wstring(MaxTreeDepth) + L" levels!");
     }
     return parsed;
@@ -173,7 +174,7 @@ void SceneLoader::ResolveTemplates(XMLNode<char>* node, const char* sectionName,
                                    IncludeLibrary& library, size_t depth) {
     if (depth > MaxNesting)
         Kestrix::LogAbort(L"Templates nested too deeply at node '" + ToWide(node->name) + L"' in scene '" +
-                          ToWide(path) + L"'!");
+                          Kestrix::ShownPath(path) + L"'!");
     const char* value = node->GetAttribute("template");
     if (value && value[0]) {
         const std::string text = value;
@@ -184,7 +185,8 @@ void SceneLoader::ResolveTemplates(XMLNode<char>* node, const char* sectionName,
         const std::string alias = text.substr(0, colon);
         const std::string name = text.substr(colon + 1);
         XMLNode<char>* scene = library.GetScene(
-            alias, "Loading scene '" + path + "': Cannot find include scene with alias '" + alias + "'!");
+            alias, "Loading scene '" + Kestrix::ShownPathChars(path) + "': Cannot find include scene with alias '" +
+                       alias + "'!");
         XMLNode<char>* source = FindSection(scene, sectionName);
         if (source && !name.empty()) source = source->GetChild(name.c_str());
         if (!source)

@@ -4,6 +4,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "scenetools/script/ScenePlayerBindings.h"
 #include "scenetools/script/ScriptBindingTable.h"
@@ -213,11 +214,11 @@ bool LuaScript::ReadAndLoad(const std::string& path, LuaChunk& chunk, std::strin
         // A damaged or foreign ".luc" need not cost the scene its script
         // while the text it was made from is there.
         if (!Files().Exists(path)) {
-            error = "precompiled file \"" + compiled + "\" does not load (" + why + ")";
+            error = "precompiled file \"" + Kestrix::ShownPathChars(compiled) + "\" does not load (" + why + ")";
             return false;
         }
-        Kestrix::LogWarning(L"Lua script: precompiled file \"" + Kestrix::ToWide(compiled) + L"\" does not load (" +
-                            Kestrix::ToWide(why) + L"); running \"" + Kestrix::ToWide(path) + L"\" instead");
+        Kestrix::LogWarning(L"Lua script: precompiled file \"" + Kestrix::ShownPath(compiled) + L"\" does not load (" +
+                            Kestrix::ToWide(why) + L"); running \"" + Kestrix::ShownPath(path) + L"\" instead");
         chunk.bytes.clear();
         chunk.precompiled = false;
     }
@@ -283,7 +284,7 @@ void LuaScript::RethrowPendingError(int base) {
 void LuaScript::ReportError() { ReportErrorText(ErrorValueText(state_)); }
 
 void LuaScript::ReportErrorText(const std::string& message) {
-    std::string text = "Lua script: Error in file \"" + fileName_ + "\"";
+    std::string text = "Lua script: Error in file \"" + Kestrix::ShownPathChars(fileName_) + "\"";
     const size_t function = message.find("function");
     const size_t bracket = message.find("]:");
     const size_t attempt = message.find("attempt");

@@ -69,16 +69,16 @@ TEST_F(LuaScriptTest, ErrorsAreLoggedWithTheScriptFileAndLuasTextCutAtFunctionLi
     const Case cases[] = {
         // The chunk is named by its own text, so Lua quotes the first line.
         {"", twelve.c_str(),
-         L"\nLua script: Error in file \"data\\scripts\\main.lua\" function function f() return 1 end line 12 attempt "
+         L"\nLua script: Error in file \"data/scripts/main.lua\" function function f() return 1 end line 12 attempt "
          L"to call global 'missing_global' (a nil value)!"},
         // Without "attempt" (a syntax error) Lua's text follows whole.
         {"", "x = = 1\ny = 2\n",
-         L"\nLua script: Error in file \"data\\scripts\\main.lua\" [string \"x = = 1...\"]:1: unexpected symbol near "
+         L"\nLua script: Error in file \"data/scripts/main.lua\" [string \"x = = 1...\"]:1: unexpected symbol near "
          L"'='!"},
         // A failing include is reported under the script's own name.
         {"local a = 1\nerror('broken include')\n", "y = 2\n",
-         L"\nLua script: Error in file \"data\\scripts\\main.lua\" [string \"local a = 1...\"]:2: broken include!"},
-        {"", "error({})\n", L"\nLua script: Error in file \"data\\scripts\\main.lua\" (error object is a table value)!"},
+         L"\nLua script: Error in file \"data/scripts/main.lua\" [string \"local a = 1...\"]:2: broken include!"},
+        {"", "error({})\n", L"\nLua script: Error in file \"data/scripts/main.lua\" (error object is a table value)!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -117,7 +117,7 @@ TEST_F(LuaScriptTest, ACompanionThatDoesNotLoadFallsBackToTheTextWithAWarning) {
         world.Write("data/scripts/b.luc", bytes);
         LuaScript script(world.DataName("data/scripts/b.lua"), {}, nullptr);
         EXPECT_EQ(Global(script, "which"), "text");
-        EXPECT_TRUE(world.Logged(Kestrix::MessageWarning, L"precompiled file \"data\\scripts\\b.luc\" does not load"));
+        EXPECT_TRUE(world.Logged(Kestrix::MessageWarning, L"precompiled file \"data/scripts/b.luc\" does not load"));
         EXPECT_TRUE(Errors().empty());
     }
     // Without the text beside it the damage is only reported.
@@ -166,14 +166,14 @@ TEST_F(LuaScriptTest, PrecompiledFilesLoadOnlyWithThisLuasHeaderAndUnderTheMemor
         world.Write("data/scripts/c.luc", bytes);
         LuaScript withText(world.DataName("data/scripts/c.lua"), {}, nullptr);
         EXPECT_EQ(Global(withText, "which"), "text");
-        EXPECT_TRUE(world.Logged(Kestrix::MessageWarning, L"precompiled file \"data\\scripts\\c.luc\" does not load"));
+        EXPECT_TRUE(world.Logged(Kestrix::MessageWarning, L"precompiled file \"data/scripts/c.luc\" does not load"));
         EXPECT_TRUE(Errors().empty());
 
         world.ClearLog();
         world.Write("data/scripts/alone.luc", bytes);
         LuaScript alone(world.DataName("data/scripts/alone.lua"), {}, nullptr);
         ASSERT_EQ(Errors().size(), 1u);
-        EXPECT_NE(Errors()[0].find(L"precompiled file \"data\\scripts\\alone.luc\" does not load ("), std::wstring::npos)
+        EXPECT_NE(Errors()[0].find(L"precompiled file \"data/scripts/alone.luc\" does not load ("), std::wstring::npos)
             << Kestrix::ToNarrow(Errors()[0]);
         EXPECT_EQ(alone.GetGlobalNames().count("which"), 0u);
     }

@@ -185,7 +185,7 @@ TEST_F(SceneLayerContainerTest, BrokenTreesAndMapsAreRefused) {
         {"<s><layers><a maps='m'/></layers><maps><m><b event='e'/></m></maps></s>", "Wrong map!"},
         {"<s><layers><a maps='m'/></layers><maps><m><b event='e' animation='x'/></m></maps></s>",
          "Subscribing layer 'a': Unknown animation: x"},
-        {"<s><layers/></s>", "Scene 'data\\scenes\\test\\scene.xml': Does not contain 'maps' node!"},
+        {"<s><layers/></s>", "Scene 'data/scenes/test/scene.xml': Does not contain 'maps' node!"},
         {"<s><layers/><maps><m/><m/></maps></s>", "Map 'm' is duplicated!"},
     };
     for (const auto& c : cases) {
@@ -196,7 +196,7 @@ TEST_F(SceneLayerContainerTest, BrokenTreesAndMapsAreRefused) {
             text = error.what();
         }
         EXPECT_NE(text.find(c.expected), std::string::npos) << c.scene << " gave: " << text;
-        EXPECT_NE(text.find("Scene 'data\\scenes\\test\\scene.xml': Error loading: "), std::string::npos) << c.scene;
+        EXPECT_NE(text.find("Scene 'data/scenes/test/scene.xml': Error loading: "), std::string::npos) << c.scene;
     }
     // An empty maps section is fine.
     EXPECT_NO_THROW(world.MakeScene("<s><layers><a/></layers><maps/></s>"));

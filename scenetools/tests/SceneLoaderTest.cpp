@@ -132,12 +132,12 @@ TEST_F(SceneLoaderTest, RefusalsNameWhatWasWrong) {
         {"<s include='lib.xml'><layers><a template='common:nothing'/></layers></s>",
          "Can't find src template node by path: 'nothing' in scene 'common'!"},
         {"<s include='lib.xml'><layers><a template='nope:x'/></layers></s>",
-         "Loading scene 'data\\scenes\\s.xml': Cannot find include scene with alias 'nope'!"},
+         "Loading scene 'data/scenes/s.xml': Cannot find include scene with alias 'nope'!"},
         {"<s include='lib.xml'><layers include='nope'/></s>", "Can't find include scene with alias 'nope'!"},
         // A leading separator is dropped; two in a row leave an empty alias.
         {"<s include='lib.xml'><maps include=';common;;common'/></s>", "Can't find include scene with alias ''!"},
         {"<s include='missing.xml'><layers/></s>", "Failed to open"},
-        {"<s><layers>" + Nest(300) + "</layers></s>", "Scene file 'data\\scenes\\s.xml' nests its elements deeper than 256 levels!"},
+        {"<s><layers>" + Nest(300) + "</layers></s>", "Scene file 'data/scenes/s.xml' nests its elements deeper than 256 levels!"},
     };
     for (const auto& c : cases) {
         world.Write("data/scenes/s.xml", c.scene);
@@ -151,13 +151,13 @@ TEST_F(SceneLoaderTest, CyclesAndDeepChainsAreRefusedWithTheChain) {
     world.Write("data/scenes/a.xml", "<a include='lib.xml'><layers include='b'/></a>");
     world.Write("data/scenes/b.xml", "<b include='lib.xml'><layers include='a'/></b>");
     EXPECT_EQ(AbortText("data/scenes/a.xml"),
-              "Scene include cycle: 'data\\scenes\\a.xml' -> 'data\\scenes\\b.xml' -> 'data\\scenes\\a.xml'!");
+              "Scene include cycle: 'data/scenes/a.xml' -> 'data/scenes/b.xml' -> 'data/scenes/a.xml'!");
 
     // A template in the scene's own file, through an alias of itself.
     world.Write("data/scenes/self.xml",
                 "<self include='lib.xml'><layers><x template='a:y'/></layers></self>");
     world.Write("data/scenes/lib.xml", "<library><a file_name='self.xml'/></library>");
-    EXPECT_NE(AbortText("data/scenes/self.xml").find("Scene include cycle: 'data\\scenes\\self.xml' -> "),
+    EXPECT_NE(AbortText("data/scenes/self.xml").find("Scene include cycle: 'data/scenes/self.xml' -> "),
               std::string::npos);
 
     // A straight chain longer than any real scene nests.

@@ -258,7 +258,7 @@ TEST_F(SceneScriptBindingsTest, AnUpdateThatFailsEveryFrameIsLoggedEachTimeAndLe
     ASSERT_EQ(errors.size(), 1000u);
     // Without "attempt" Lua's text, with the caller's position, follows whole.
     EXPECT_EQ(errors[0],
-              L"\nLua script: Error in file \"data\\scenes\\test\\main.lua\" [string \"function update(scene) "
+              L"\nLua script: Error in file \"data/scenes/test/main.lua\" [string \"function update(scene) "
               L"scene:get_var() end...\"]:1: error in function 'get_var'.\n     argument #2 is '[no object]'; 'string' "
               L"expected.\n!");
 }
@@ -295,7 +295,7 @@ TEST_F(SceneScriptBindingsTest, ArgumentsTheSceneCannotServeAreScriptErrorsOfEve
         for (int frame = 0; frame < 2; ++frame) EXPECT_NO_THROW(Frame(*scene));
         const std::vector<std::wstring> errors = world.Messages(Kestrix::MessageError);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].rfind(L"\nLua script: Error in file \"data\\scenes\\test\\main.lua\" ", 0), 0u);
+        EXPECT_EQ(errors[0].rfind(L"\nLua script: Error in file \"data/scenes/test/main.lua\" ", 0), 0u);
         EXPECT_NE(errors[0].find(text), std::wstring::npos) << Kestrix::ToNarrow(errors[0]);
         EXPECT_EQ(world.Count(Kestrix::MessageFatal), 0u);
         ExpectWhole(*scene);
@@ -357,7 +357,7 @@ TEST_F(SceneScriptBindingsTest, RunawayScriptsFailTheirCallsWithinTheLimitsWhile
             if (frame == 0) {
                 const std::vector<std::wstring> errors = world.Messages(Kestrix::MessageError);
                 ASSERT_EQ(errors.size(), 1u);
-                EXPECT_EQ(errors[0].rfind(L"\nLua script: Error in file \"data\\scenes\\test\\main.lua\" ", 0), 0u);
+                EXPECT_EQ(errors[0].rfind(L"\nLua script: Error in file \"data/scenes/test/main.lua\" ", 0), 0u);
                 EXPECT_NE(errors[0].find(text), std::wstring::npos) << Kestrix::ToNarrow(errors[0]);
             }
         }

@@ -249,7 +249,7 @@ TEST_F(FileManagerTest, ListingCopyingAndDeleting) {
         files->CopyFile(L"missing.txt", L"copy\\m.txt");
         FAIL() << "copied a missing file";
     } catch (const Error& e) {
-        EXPECT_EQ(L"Error copying file 'missing.txt' to 'copy\\m.txt'!", e.GetMessage());
+        EXPECT_EQ(L"Error copying file 'missing.txt' to 'copy/m.txt'!", e.GetMessage());
     }
 
     // Deleting a tree removes what is in it but never follows a link out of it.
@@ -285,7 +285,7 @@ TEST_F(FileManagerTest, MovesFilesAndFoldersNeverOverOthers) {
         files->Move(L"b.txt", L"taken\\FILE.txt");
         FAIL() << "moved over a file";
     } catch (const Error& e) {
-        EXPECT_EQ(L"Error moving 'b.txt' to 'taken\\FILE.txt'!", e.GetMessage());
+        EXPECT_EQ(L"Error moving 'b.txt' to 'taken/FILE.txt'!", e.GetMessage());
     }
     EXPECT_EQ("t", root_.Read("taken/file.txt"));
     EXPECT_EQ("b", root_.Read("b.txt"));

@@ -113,6 +113,11 @@ TEST(PathUtils, NativePaths) {
     EXPECT_FALSE(IsAbsolutePath(L""));
 
     EXPECT_EQ(ToNativePath(L"data\\caf\u00E9\\a.xml"), "data/caf\xC3\xA9/a.xml");
+    // Shown paths keep the text as it is but for the separators; a narrow
+    // path is code page 1252, as everywhere else in data.
+    EXPECT_EQ(ShownPath(L"data\\caf\u00E9/a.xml"), L"data/caf\u00E9/a.xml");
+    EXPECT_EQ(ShownPath(std::string("data\\caf\xE9\\a.xml")), L"data/caf\u00E9/a.xml");
+    EXPECT_EQ(ShownPathChars("\\data\\caf\xE9\\"), "/data/caf\xE9/");
     struct Case {
         const wchar_t* root;
         const wchar_t* path;

@@ -4,6 +4,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/images/DXTDecoder.h"
 #include "engine/graphics/images/Image.h"
@@ -118,18 +119,18 @@ uint32_t FileDDS::GetLevelSize(uint32_t level) const {
 
 bool FileDDS::ReadLevel(uint32_t level, Image& image) {
     try {
-        if (!file) throw FileError(L"Failed to read '" + ToWide(path_) + L"' file");
+        if (!file) throw FileError(L"Failed to read '" + ShownPath(path_) + L"' file");
         if (level > kMaxLevel)
-            throw FileError(L"Failed to read '" + ToWide(path_) + L"' file: no level " + UIntToWString(level));
+            throw FileError(L"Failed to read '" + ShownPath(path_) + L"' file: no level " + UIntToWString(level));
         const uint32_t levelWidth = Half(GetWidth(), level), levelHeight = Half(GetHeight(), level);
         if (!Image::IsSaneSize(levelWidth, levelHeight, 32))
-            throw FileError(L"Incorrect '" + ToWide(path_) + L"' file format");
+            throw FileError(L"Incorrect '" + ShownPath(path_) + L"' file format");
         uint64_t offset = HeaderBytes;
         for (uint32_t i = 0; i < level; ++i) offset += GetLevelSize(i);
         file->Seek(int32_t(std::min<uint64_t>(offset, file->GetSize())), FromStart);
 
         if (pixelFormatFlags & PixelRGB) {
-            if (alphaMask == 0) throw FileError(L"Unsupported '" + ToWide(path_) + L"' file format");
+            if (alphaMask == 0) throw FileError(L"Unsupported '" + ShownPath(path_) + L"' file format");
             ReadMaskedPixels(levelWidth, levelHeight, image);
         } else if (IsDxtFormat(format)) {
             ReadDeviceBlocks(level, levelWidth, levelHeight, image);
@@ -146,7 +147,7 @@ bool FileDDS::ReadLevel(uint32_t level, Image& image) {
 
 void FileDDS::RequireBytes(uint64_t count) {
     if (count > uint64_t(file->GetSize() - file->GetPosition()))
-        throw FileError(L"Failed to read " + ToWide(std::to_string(count)) + L" bytes from '" + ToWide(path_) +
+        throw FileError(L"Failed to read " + ToWide(std::to_string(count)) + L" bytes from '" + ShownPath(path_) +
                         L"' file");
 }
 
@@ -169,7 +170,7 @@ void FileDDS::ReadMaskedPixels(uint32_t levelWidth, uint32_t levelHeight, Image&
 }
 
 std::vector<uint8_t> FileDDS::ReadPayload(uint32_t size) {
-    const std::wstring name = ToWide(path_);
+    const std::wstring name = ShownPath(path_);
     const uint32_t payloadSize = file->GetSize() > HeaderBytes ? file->GetSize() - HeaderBytes : 0;
     if (payloadSize > MaxPayload) throw FileError(L"Incorrect '" + name + L"' file format");
     std::vector<uint8_t> payload(payloadSize);
@@ -190,12 +191,13 @@ std::vector<uint8_t> FileDDS::ReadPayload(uint32_t size) {
 void FileDDS::Expand(const std::vector<uint8_t>& payload, uint8_t* destination) {
     if (!snappy::RawUncompress(reinterpret_cast<const char*>(payload.data()), payload.size(),
                                reinterpret_cast<char*>(destination)))
-        throw FileError(L"Incorrect '" + ToWide(path_) + L"' file format");
+        throw FileError(L"Incorrect '" + ShownPath(path_) + L"' file format");
 }
 
 void FileDDS::ReadDeviceBlocks(uint32_t level, uint32_t levelWidth, uint32_t levelHeight, Image& image) {
     // The stream holds level 0 only; smaller levels are not in the file.
-    if (level > 0) throw FileError(L"Failed to read '" + ToWide(path_) + L"' file: no level " + UIntToWString(level));
+    if (level > 0)
+        throw FileError(L"Failed to read '" + ShownPath(path_) + L"' file: no level " + UIntToWString(level));
     const uint32_t rowBlocks = ((levelWidth + 3) / 4) * (format == FormatDXT1 ? 8 : 16);
     const uint32_t levelSize = GetLevelSize(0);
     const std::vector<uint8_t> payload = ReadPayload(levelSize);
@@ -207,12 +209,12 @@ void FileDDS::DecodeBlocks(uint32_t level, uint32_t levelWidth, uint32_t levelHe
     const uint32_t dxt = DxtFormatOfFourCC();
     // Blocks of an unknown kind would come out as an empty texture that
     // passes for a loaded one.
-    if (dxt == 0) throw FileError(L"Unsupported '" + ToWide(path_) + L"' file format");
+    if (dxt == 0) throw FileError(L"Unsupported '" + ShownPath(path_) + L"' file format");
     const uint32_t levelSize = GetLevelSize(level);
     std::vector<uint8_t> blocks;
     if (decodeCompressed_) {
         if (level > 0)
-            throw FileError(L"Failed to read '" + ToWide(path_) + L"' file: no level " + UIntToWString(level));
+            throw FileError(L"Failed to read '" + ShownPath(path_) + L"' file: no level " + UIntToWString(level));
         const std::vector<uint8_t> payload = ReadPayload(levelSize);
         blocks.resize(levelSize);
         Expand(payload, blocks.data());

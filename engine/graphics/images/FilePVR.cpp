@@ -4,6 +4,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/images/PVRTCDecoder.h"
@@ -38,7 +39,7 @@ FilePVR::FilePVR(const std::string& path) : path_(path) {
     file = OpenDataFile(path, 0);
     data.resize(file->GetSize());
     file->Read(1, data.data(), uint32_t(data.size()));
-    if (data.size() < HeaderBytes) throw FileError(L"Failed to read 52 bytes from '" + ToWide(path) + L"' file");
+    if (data.size() < HeaderBytes) throw FileError(L"Failed to read 52 bytes from '" + ShownPath(path) + L"' file");
     uint32_t* fields[] = {&header.headerSize, &header.height, &header.width, &header.mipMapCount,
                           &header.flags, &header.dataLength, &header.bitsPerPixel, &header.redMask,
                           &header.greenMask, &header.blueMask, &header.alphaMask, &header.tag,
@@ -75,7 +76,7 @@ uint32_t FilePVR::GetLevelSize(uint32_t width, uint32_t height) const {
 }
 
 bool FilePVR::ReadLevel(uint32_t level, Image& image) {
-    const std::wstring name = ToWide(path_);
+    const std::wstring name = ShownPath(path_);
     try {
         const uint32_t type = GetPixelType();
         // Types without a decoder are refused; they would hand back a texture

@@ -4,6 +4,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/images/ImageReaderBMP.h"
 #include "engine/graphics/images/ImageReaderJPEG.h"
@@ -238,7 +239,7 @@ bool Image::Load(const std::string& path, bool withPixels)
     if (extension == "tga") return LoadTGA(path, *this, withPixels);
     if (extension == "jpg") return LoadJPEG(path, *this, withPixels);
     if (extension == "png") return LoadPNG(path, *this, withPixels);
-    LogError(L"Unknown '" + ConvertNarrowToWide(path.c_str()) + L"' image file type");
+    LogError(L"Unknown '" + ShownPath(path) + L"' image file type");
     return false;
 }
 

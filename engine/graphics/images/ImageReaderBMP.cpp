@@ -1,6 +1,7 @@
 #include "engine/graphics/images/ImageReaderBMP.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/images/ImageByteReader.h"
@@ -11,7 +12,7 @@ namespace {
 
 [[noreturn]] void Refuse(const char* what, const std::string& path)
 {
-    throw FileError(ConvertNarrowToWide(what) + L" '" + ConvertNarrowToWide(path.c_str()) + L"' file format");
+    throw FileError(ConvertNarrowToWide(what) + L" '" + ShownPath(path) + L"' file format");
 }
 
 }  // namespace

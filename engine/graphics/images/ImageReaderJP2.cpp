@@ -1,6 +1,7 @@
 #include "engine/graphics/images/ImageReaderJP2.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/images/Image.h"
 
@@ -71,7 +72,7 @@ struct ImageDeleter {
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& why)
 {
-    throw FileError(L"Incorrect '" + ConvertNarrowToWide(path.c_str()) + L"' JPEG 2000 picture: " +
+    throw FileError(L"Incorrect '" + ShownPath(path) + L"' JPEG 2000 picture: " +
                     ConvertNarrowToWide(why.c_str()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/images/Image.h"
 
@@ -236,7 +237,7 @@ bool ReadJPEG(const std::string& path, FileBinary& file, Image& image, bool with
     if (result == 1) return true;
     // A damaged picture leaves nothing half-filled behind.
     if (errors.created) image.Clear();
-    const std::wstring name = ConvertNarrowToWide(path.c_str());
+    const std::wstring name = ShownPath(path);
     if (result == 2)
         LogError(L"Incorrect '" + name + L"' file format");
     else

@@ -2,6 +2,7 @@
 
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/images/Image.h"
 
@@ -101,7 +102,7 @@ bool ReadPNG(const std::string& path, FileBinary& file, Image& image, bool withP
     PngErrors errors;
     if (Decode(file, image, withPixels, errors)) return true;
     if (errors.created) image.Clear();
-    LogError(L"Incorrect '" + ConvertNarrowToWide(path.c_str()) + L"' file format: " +
+    LogError(L"Incorrect '" + ShownPath(path) + L"' file format: " +
              ConvertNarrowToWide(errors.message));
     return false;
 }

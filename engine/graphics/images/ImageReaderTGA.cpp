@@ -1,6 +1,7 @@
 #include "engine/graphics/images/ImageReaderTGA.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/images/ImageByteReader.h"
@@ -15,7 +16,7 @@ namespace {
 
 [[noreturn]] void Refuse(const char* what, const std::string& path)
 {
-    throw FileError(ConvertNarrowToWide(what) + L" '" + ConvertNarrowToWide(path.c_str()) + L"' file format");
+    throw FileError(ConvertNarrowToWide(what) + L" '" + ShownPath(path) + L"' file format");
 }
 
 // Expands run-length packets into `out`. A packet that would run past the

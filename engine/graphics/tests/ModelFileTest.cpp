@@ -362,7 +362,7 @@ TEST(ModelFileTest, DamagedFilesLoadAsTheCubeAndLogWhy) {
         std::string bytes;
         std::wstring message;
     };
-    const std::wstring name = L"Incorrect 'models\\thing.mdl' ";
+    const std::wstring name = L"Incorrect 'models/thing.mdl' ";
     const std::string quad = Quad().Body();
     std::string badTag = quad;
     badTag[0] = 'X';

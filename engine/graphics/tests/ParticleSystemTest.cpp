@@ -179,8 +179,8 @@ TEST(ParticleSystemTest, ReadsBothVersions) {
 }
 
 TEST(ParticleSystemTest, DamagedFilesGiveTheDefaultSystemAndLogWhy) {
-    const std::wstring format = L"Incorrect 'fx\\spark.psf' file format";
-    const std::wstring version = L"Incorrect 'fx\\spark.psf' format version, current is 204";
+    const std::wstring format = L"Incorrect 'fx/spark.psf' file format";
+    const std::wstring version = L"Incorrect 'fx/spark.psf' format version, current is 204";
     struct Case {
         const char* what;
         std::string bytes;
@@ -210,10 +210,10 @@ TEST(ParticleSystemTest, DamagedFilesGiveTheDefaultSystemAndLogWhy) {
         {"cut short", WithLength(body.substr(0, body.size() - 10)), L"Failed to read"},
         {"header only", WithLength(body.substr(0, 9)), L"Failed to read"},
         {"empty", std::string(), L"Failed to read"},
-        {"particle count", tooMany.File(), L"Incorrect 'fx\\spark.psf' particle count"},
-        {"zero period", zeroPeriod.File(), L"Incorrect 'fx\\spark.psf' emission period"},
-        {"negative period", negativePeriod.File(), L"Incorrect 'fx\\spark.psf' emission period"},
-        {"period not a number", nanPeriod.File(), L"Incorrect 'fx\\spark.psf' emission period"},
+        {"particle count", tooMany.File(), L"Incorrect 'fx/spark.psf' particle count"},
+        {"zero period", zeroPeriod.File(), L"Incorrect 'fx/spark.psf' emission period"},
+        {"negative period", negativePeriod.File(), L"Incorrect 'fx/spark.psf' emission period"},
+        {"period not a number", nanPeriod.File(), L"Incorrect 'fx/spark.psf' emission period"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

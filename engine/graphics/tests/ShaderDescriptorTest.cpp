@@ -89,10 +89,10 @@ TEST(ShaderDescriptorTest, DamagedFilesRaiseAnError) {
         std::string bytes;
         const wchar_t* message;
     } cases[] = {
-        {"length one short", Srf(kLayers, 302, -1), L"Incorrect 'data\\m.srf' file format"},
-        {"wrong version", Srf(kLayers, 301), L"Incorrect 'data\\m.srf' format version, current is 302"},
+        {"length one short", Srf(kLayers, 302, -1), L"Incorrect 'data/m.srf' file format"},
+        {"wrong version", Srf(kLayers, 301), L"Incorrect 'data/m.srf' format version, current is 302"},
         {"more layers than bytes", Srf(kLayers, 302, 0, 1), L"data/m.srf"},
-        {"huge layer count", Srf(kLayers, 302, 0, 1000000), L"Incorrect 'data\\m.srf' file format"},
+        {"huge layer count", Srf(kLayers, 302, 0, 1000000), L"Incorrect 'data/m.srf' file format"},
         {"last path cut short", cut, L"data/m.srf"},
     };
     for (const Case& c : cases) {

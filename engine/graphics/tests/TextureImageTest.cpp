@@ -56,7 +56,7 @@ TEST(TextureImageTest, OddSizedPictureIsPaddedWithTransparentBlack) {
     EXPECT_EQ(PixelOf(*texture.image, 5, 0), (std::vector<uint8_t>{0, 0, 0}));
     EXPECT_EQ(PixelOf(*texture.image, 0, 3), (std::vector<uint8_t>{0, 0, 0}));
     EXPECT_EQ(folder.Count(MessageWarning), 1u);
-    EXPECT_TRUE(folder.Logged(MessageWarning, L"Texture Image: 'data\\pic.tga' image size should be power of two"));
+    EXPECT_TRUE(folder.Logged(MessageWarning, L"Texture Image: 'data/pic.tga' image size should be power of two"));
     EXPECT_TRUE(texture.levels.empty());
 
     texture.ReleasePixels();
@@ -78,7 +78,7 @@ TEST(TextureImageTest, AlphaCompanionIsScaledToThePicture) {
     ASSERT_TRUE(texture.alphaImage);
     EXPECT_EQ(texture.alphaImage->width, 4u);
     EXPECT_EQ(texture.bitsPerPixel, 32u);
-    EXPECT_TRUE(folder.Logged(MessageWarning, L"image size should be the same as 'data\\a_alpha.tga'"));
+    EXPECT_TRUE(folder.Logged(MessageWarning, L"image size should be the same as 'data/a_alpha.tga'"));
     EXPECT_EQ(PixelOf(*texture.alphaImage, 3, 3)[0], 111);
 }
 
@@ -180,7 +180,7 @@ TEST(TextureImageTest, InfoComesFromTheTableOrTheFileHeader) {
     tga.ReadInfo();
     EXPECT_EQ(tga.width, 3u);
     EXPECT_EQ(tga.bitsPerPixel, 32u);
-    EXPECT_TRUE(folder.Logged(MessageWarning, L"'data\\h.tga' image size should be power of two"));
+    EXPECT_TRUE(folder.Logged(MessageWarning, L"'data/h.tga' image size should be power of two"));
 
     TextureImage dds("data\\d", false, true);
     dds.ReadInfo();

@@ -101,10 +101,10 @@ TEST(TextureInfoBoxTest, DamagedTablesAreDroppedWhole) {
         std::string bytes;
         const wchar_t* message;
     } cases[] = {
-        {"length one byte short", Table(kEntries, 100, -1), L"Incorrect 'data\\textures.tsf' file format"},
-        {"length one byte long", Table(kEntries, 100, 1), L"Incorrect 'data\\textures.tsf' file format"},
-        {"wrong tag", Table(kEntries, 100, 0, "KXSRF"), L"Incorrect 'data\\textures.tsf' file format"},
-        {"wrong version", Table(kEntries, 101), L"Incorrect 'data\\textures.tsf' format version, current is 100"},
+        {"length one byte short", Table(kEntries, 100, -1), L"Incorrect 'data/textures.tsf' file format"},
+        {"length one byte long", Table(kEntries, 100, 1), L"Incorrect 'data/textures.tsf' file format"},
+        {"wrong tag", Table(kEntries, 100, 0, "KXSRF"), L"Incorrect 'data/textures.tsf' file format"},
+        {"wrong version", Table(kEntries, 101), L"Incorrect 'data/textures.tsf' format version, current is 100"},
         {"count larger than the entries", Table(kEntries, 100, 0, "KXTSF", 1), L"file format"},
         {"huge count", Table(kEntries, 100, 0, "KXTSF", 100000), L"file format"},
         {"entry cut short", truncatedEntry, L"file format"},

@@ -258,5 +258,5 @@ TEST(FileDDSTest, BlocksOfAnUnknownKindAreRefused) {
     Image image;
     EXPECT_FALSE(dds.ReadLevel(0, image));
     EXPECT_TRUE(image.empty);
-    EXPECT_TRUE(folder.Logged(MessageError, L"Unsupported 'data\\ati.dds' file format"));
+    EXPECT_TRUE(folder.Logged(MessageError, L"Unsupported 'data/ati.dds' file format"));
 }

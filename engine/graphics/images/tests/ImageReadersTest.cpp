@@ -183,13 +183,13 @@ TEST(ImageBMP, MessagesNameTheFile)
         ReadBMP("a\\b.bmp", magic.data(), static_cast<uint32_t>(magic.size()), image, true);
         ADD_FAILURE();
     } catch (const FileError& e) {
-        EXPECT_EQ(e.GetMessage(), L"Incorrect 'a\\b.bmp' file format");
+        EXPECT_EQ(e.GetMessage(), L"Incorrect 'a/b.bmp' file format");
     }
     try {
         ReadBMP("a\\b.bmp", packed.data(), static_cast<uint32_t>(packed.size()), image, true);
         ADD_FAILURE();
     } catch (const FileError& e) {
-        EXPECT_EQ(e.GetMessage(), L"Unsupported 'a\\b.bmp' file format");
+        EXPECT_EQ(e.GetMessage(), L"Unsupported 'a/b.bmp' file format");
     }
 }
 
