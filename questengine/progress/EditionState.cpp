@@ -265,9 +265,10 @@ void EditionState::WriteSceneInfo(const SceneInfo& info) {
 void EditionState::ReadSceneInfo(SceneInfo& info) {
     SceneInfo read;
     std::wstring path;
-    if (ScenePath(info.sceneName, L"", kSceneInfoExtension, path))
-        ReadChapterFile(path, [&read](ProfileReader& reader) { SyncSceneInfo(reader, read); });
-    // What did not read leaves the record empty.
+    // What does not read whole leaves the record empty.
+    if (!ScenePath(info.sceneName, L"", kSceneInfoExtension, path) ||
+        !ReadChapterFile(path, [&read](ProfileReader& reader) { SyncSceneInfo(reader, read); }))
+        read = SceneInfo();
     info.groupNames.swap(read.groupNames);
     info.items.swap(read.items);
 }
