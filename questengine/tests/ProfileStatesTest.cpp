@@ -1,9 +1,10 @@
-// The mini-game states a profile keeps: a game that closes is kept in memory
-// and resumed from there, written into its folder of the chapter with the
-// profile, and read from that folder by the next run; a game without a
-// folder starts fresh.
+// The states a profile keeps in its chapter folders: a mini-game that closes
+// is kept in memory and resumed from there, written into its folder with the
+// profile and read from that folder by the next run (a game without a folder
+// starts fresh); scene states are kept per chapter.
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
@@ -26,9 +27,9 @@ using GameFramework::ProfileBase;
 
 namespace {
 
-class MiniGameStatesTest : public ::testing::Test {
+class ProfileStatesTest : public ::testing::Test {
 protected:
-    MiniGameStatesTest() {
+    ProfileStatesTest() {
         for (const char* chapter : {"jx", "qk"})
             world.Write(std::string("data/hint_system/quest_") + chapter + ".xml",
                         "<c final_quest='a'><s><a type='dialog'/></s></c>");
@@ -55,7 +56,7 @@ protected:
     std::unique_ptr<GameTools::XMLNode<char>> games;
 };
 
-TEST_F(MiniGameStatesTest, AClosedGameResumesFromMemoryThenFromItsFolder) {
+TEST_F(ProfileStatesTest, AClosedGameResumesFromMemoryThenFromItsFolder) {
     auto profile = Profile(ProfileBase::ModeNew, L"Anna");
     ASSERT_TRUE(profile->Save());
     const std::string folder = Kestrix::ToNativePath(profile->mainChapter.folder);
@@ -85,6 +86,31 @@ TEST_F(MiniGameStatesTest, AClosedGameResumesFromMemoryThenFromItsFolder) {
     next->RestoreMiniGameState(*resumed);
     EXPECT_TRUE(resumed->IsCompleted());
     EXPECT_EQ(next->mainChapter.miniGameStates.count("gate"), 1u);
+}
+
+// Scene states (the diary, the map, the interface) live in the current
+// chapter's folder, and a chapter's diary state is asked for by chapter.
+TEST_F(ProfileStatesTest, SceneStatesAreKeptPerChapter) {
+    auto profile = Profile(ProfileBase::ModeNew, L"Anna");
+    auto diary = world.MakeScene("<scene><layers><page position='0 0' size='8 8'/></layers><animations/><maps/></scene>");
+    diary->SetVar("page", "7");
+    profile->currentChapter = ProfileHOG::BonusChapter;
+    profile->SaveSceneState(diary.get(), "diary");
+    EXPECT_TRUE(Kestrix::IsFile(profile->bonusChapter.folder + L"\\diary.scf"));
+    profile->currentChapter = ProfileHOG::MainChapter;
+    EXPECT_TRUE(profile->SceneStateExists("diary", ProfileHOG::BonusChapter));
+    EXPECT_THROW(profile->SceneStateExists("diary", ProfileHOG::MainChapter), Kestrix::FileError);
+    EXPECT_EQ(profile->currentChapter, ProfileHOG::MainChapter);
+
+    diary->SetVar("page", "1");
+    profile->LoadSceneState(diary.get(), "diary");
+    EXPECT_EQ(diary->GetVariableManager()->GetVar("page"), "1");
+    profile->currentChapter = ProfileHOG::BonusChapter;
+    profile->LoadSceneState(diary.get(), "diary");
+    EXPECT_EQ(diary->GetVariableManager()->GetVar("page"), "7");
+
+    profile->SaveSceneState(diary.get(), "../diary");
+    EXPECT_FALSE(Kestrix::IsFile(profile->GetProfileFolder() + L"\\diary.scf"));
 }
 
 }  // namespace
