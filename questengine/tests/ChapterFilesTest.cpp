@@ -38,9 +38,7 @@ std::vector<std::pair<std::string, std::string>> Damaged(const std::string& good
 class ChapterFilesTest : public ::testing::Test {
 protected:
     ChapterFilesTest() {
-        for (const char* chapter : {"jx", "qk"})
-            world.engine.Write(std::string("data/hint_system/quest_") + chapter + ".xml",
-                               "<c final_quest='a'><s><a type='dialog'/><b type='dialog'/></s></c>");
+        QuestTests::WriteChapterQuests(world.engine, "<a type='dialog'/><b type='dialog'/>");
     }
 
     std::unique_ptr<EditionState> Chapter(const wchar_t* abbreviation = L"jx") {

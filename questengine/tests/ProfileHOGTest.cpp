@@ -28,9 +28,7 @@ namespace {
 class ProfileHOGTest : public ::testing::Test {
 protected:
     ProfileHOGTest() {
-        for (const char* chapter : {"jx", "qk"})
-            world.engine.Write(std::string("data/hint_system/quest_") + chapter + ".xml",
-                               "<c final_quest='a'><s><a type='dialog'/></s></c>");
+        QuestTests::WriteChapterQuests(world.engine, "<a type='dialog'/>");
     }
 
     std::unique_ptr<ProfileHOG> NewProfile() {

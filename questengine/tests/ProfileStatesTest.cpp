@@ -13,6 +13,7 @@
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGameStateBase.h"
 #include "questengine/progress/ProfileHOG.h"
+#include "questengine/tests/QuestTestWorld.h"
 #include "scenetools/SceneVariableManager.h"
 #include "scenetools/tests/SceneTestWorld.h"
 #include "tools/testsupport/TempDir.h"
@@ -30,9 +31,7 @@ namespace {
 class ProfileStatesTest : public ::testing::Test {
 protected:
     ProfileStatesTest() {
-        for (const char* chapter : {"jx", "qk"})
-            world.Write(std::string("data/hint_system/quest_") + chapter + ".xml",
-                        "<c final_quest='a'><s><a type='dialog'/></s></c>");
+        QuestTests::WriteChapterQuests(world.engine, "<a type='dialog'/>");
         GameTools::XMLNode<char>* root = nullptr;
         GameTools::XMLParser().ParseFile(world.Write("games.xml", "<g><gate/><well/></g>"), root);
         games.reset(root);

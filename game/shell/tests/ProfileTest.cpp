@@ -27,24 +27,11 @@ namespace {
 
 using GameFramework::ProfileBase;
 using TestSupport::ByteWriter;
+using TestSupport::SealedWithChecksum;
 using TheGame::Profile;
 using TheGame::ProfileManager;
 
 constexpr size_t kHeaderSize = 25;
-
-// The header's size and three sums (every body byte, those at odd file
-// offsets, those at even ones) made to fit the bytes.
-std::string Sealed(std::string bytes) {
-    uint32_t sums[3] = {};
-    for (size_t i = kHeaderSize; i < bytes.size(); ++i) {
-        const uint8_t b = static_cast<uint8_t>(bytes[i]);
-        sums[0] += b;
-        sums[i % 2 ? 1 : 2] += b;
-    }
-    TestSupport::PatchLittleEndian(bytes, 0, bytes.size());
-    for (int i = 0; i < 3; ++i) TestSupport::PatchLittleEndian(bytes, 13 + 4 * i, sums[i]);
-    return bytes;
-}
 
 const std::string kFreshChapter = ByteWriter()
                                       .I32(0).I32(0).F32(1.0f).I32(0).F32(0.0f).U8(0)
@@ -90,7 +77,7 @@ TEST_F(ProfileTest, ANewProfileWritesTheWholeBodyUnderItsChecksums) {
     // No score, no pop-ups, no ids or names, the empty text, a first start,
     // no bonus, no mahjong game.
     file.I32(0).U32(0).U32(0).U32(0).Short("").U8(1).U8(0).I32(0);
-    const std::string expected = Sealed(file.data);
+    const std::string expected = SealedWithChecksum(file.data);
     EXPECT_EQ(expected.size(), 25u + 2 * 37 + 11 + 42 + 4 + 8 + 3 + 4 + 12 + 2 + 2 + 4);
     EXPECT_EQ(TestSupport::ReadFile(Disk(anna)), expected);
 
@@ -170,16 +157,16 @@ TEST_F(ProfileTest, ADamagedProfileIsCorruptedAndMovedAside) {
                               "/_achievements.ffs");
     std::vector<std::pair<std::string, std::string>> cases;
     for (size_t size = kHeaderSize; size < good.size(); ++size)
-        cases.emplace_back("sealed cut to " + std::to_string(size), Sealed(good.substr(0, size)));
+        cases.emplace_back("sealed cut to " + std::to_string(size), SealedWithChecksum(good.substr(0, size)));
     // The pop-up count follows the chapters, the framework's fields, the
     // difficulty and the score.
     const size_t popUps = kHeaderSize + 2 * 37 + 11 + 42 + 4 + 8 + 3 + 4;
     std::string huge = good;
     TestSupport::PatchLittleEndian(huge, popUps, 0x7FFFFFFF);
-    cases.emplace_back("huge pop-up count", Sealed(huge));
+    cases.emplace_back("huge pop-up count", SealedWithChecksum(huge));
     std::string scenes = good;
     TestSupport::PatchLittleEndian(scenes, kHeaderSize + 21, 0x10000000);
-    cases.emplace_back("huge scene count", Sealed(scenes));
+    cases.emplace_back("huge scene count", SealedWithChecksum(scenes));
     cases.emplace_back("missing achievements", good);
 
     for (const auto& [name, bytes] : cases) {
