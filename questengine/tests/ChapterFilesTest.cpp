@@ -31,7 +31,8 @@ namespace {
 // Every cut of a good file, then the named extra cases.
 std::vector<std::pair<std::string, std::string>> Damaged(const std::string& good) {
     std::vector<std::pair<std::string, std::string>> cases;
-    for (size_t size = 0; size < good.size(); ++size) cases.emplace_back("cut to " + std::to_string(size), good.substr(0, size));
+    for (size_t size = 0; size < good.size(); ++size)
+        cases.emplace_back("cut to " + std::to_string(size), good.substr(0, size));
     return cases;
 }
 

@@ -31,7 +31,8 @@ protected:
 
 TEST_F(LocationInfoTest, PathsAreBuiltInTheSceneFolderAndCloseUpsNamedByTheirElements) {
     LocationInfo location(Parse(
-        "<level place='porch' scene_folder='jx_porch' scene_file='porch.xml' hints_file='hints.xml' items_file='items.xml'>"
+        "<level place='porch' scene_folder='jx_porch' scene_file='porch.xml' hints_file='hints.xml' "
+        "items_file='items.xml'>"
         "<subscreens><porch_sub_door scene_folder='jx_porch' scene_file='door.xml' glints_file='door_glints.xml'>"
         "<porch_sub_door_lock scene_folder='jx_porch' scene_file='lock.xml'/></porch_sub_door>"
         "<porch_sub_lamp scene_folder='jx_lamp' scene_file='lamp.xml'/></subscreens></level>"));

@@ -91,7 +91,8 @@ TEST_F(ProfileStatesTest, AClosedGameResumesFromMemoryThenFromItsFolder) {
 // chapter's folder, and a chapter's diary state is asked for by chapter.
 TEST_F(ProfileStatesTest, SceneStatesAreKeptPerChapter) {
     auto profile = Profile(ProfileBase::ModeNew, L"Anna");
-    auto diary = world.MakeScene("<scene><layers><page position='0 0' size='8 8'/></layers><animations/><maps/></scene>");
+    auto diary =
+        world.MakeScene("<scene><layers><page position='0 0' size='8 8'/></layers><animations/><maps/></scene>");
     diary->SetVar("page", "7");
     profile->currentChapter = ProfileHOG::BonusChapter;
     profile->SaveSceneState(diary.get(), "diary");

@@ -152,9 +152,10 @@ TEST_F(ProfileTest, ADamagedProfileIsCorruptedAndMovedAside) {
         good = TestSupport::ReadFile(Disk(saved));
         fileName = Kestrix::ToNarrow(saved.GetFileName());
     }
-    const std::string achievements =
-        TestSupport::ReadFile(engine.DataPath() + "/save/profiles/" + fileName.substr(0, fileName.size() - 4) +
-                              "/_achievements.ffs");
+    const std::string folder = engine.DataPath() + "/save/profiles/";
+    const std::string stem = fileName.substr(0, fileName.size() - 4);
+    const std::string achievementsFile = "save/profiles/" + stem + "/_achievements.ffs";
+    const std::string achievements = TestSupport::ReadFile(folder + stem + "/_achievements.ffs");
     std::vector<std::pair<std::string, std::string>> cases;
     for (size_t size = kHeaderSize; size < good.size(); ++size)
         cases.emplace_back("sealed cut to " + std::to_string(size), SealedWithChecksum(good.substr(0, size)));
@@ -171,14 +172,12 @@ TEST_F(ProfileTest, ADamagedProfileIsCorruptedAndMovedAside) {
 
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        const std::string folder = engine.DataPath() + "/save/profiles/";
         engine.Files().Delete(Kestrix::FromUtf8(folder + "corrupted"));
         TestSupport::WriteFile(folder + fileName, bytes);
-        const std::string achievementsFile = folder + fileName.substr(0, fileName.size() - 4) + "/_achievements.ffs";
         if (name == "missing achievements")
-            engine.Files().Delete(Kestrix::FromUtf8(achievementsFile));
+            engine.Files().Delete(Kestrix::FromUtf8(engine.DataPath() + "/" + achievementsFile));
         else
-            engine.Write("save/profiles/" + fileName.substr(0, fileName.size() - 4) + "/_achievements.ffs", achievements);
+            engine.Write(achievementsFile, achievements);
         auto manager = Manager();
         EXPECT_TRUE(manager->IsCorrupted());
         EXPECT_TRUE(manager->GetProfiles().empty());
@@ -200,7 +199,8 @@ TEST_F(ProfileTest, AChapterWhoseDiaryWasSavedNeedsItsDiaryState) {
     auto manager = Manager();
     EXPECT_TRUE(manager->IsCorrupted());
     EXPECT_TRUE(manager->GetProfiles().empty());
-    EXPECT_TRUE(Kestrix::IsFile(Kestrix::FromUtf8(engine.DataPath() + "/save/profiles/corrupted/" + stem + "/qk/_variables.ffs")));
+    const std::string aside = engine.DataPath() + "/save/profiles/corrupted/" + stem;
+    EXPECT_TRUE(Kestrix::IsFile(Kestrix::FromUtf8(aside + "/qk/_variables.ffs")));
 
     auto again = Manager();
     Profile& saved = Create(*again, L"Bea");
@@ -213,7 +213,8 @@ TEST_F(ProfileTest, AChapterWhoseDiaryWasSavedNeedsItsDiaryState) {
 }
 
 TEST_F(ProfileTest, SharedVariablesGoFromTheChapterPlayedToTheOther) {
-    engine.Write("data/levels/cross_gameplay_vars.xml", "<vars><v name='stars_found'/><v name='telescope_fixed'/></vars>");
+    engine.Write("data/levels/cross_gameplay_vars.xml",
+                 "<vars><v name='stars_found'/><v name='telescope_fixed'/></vars>");
     auto manager = Manager();
     Profile& anna = Create(*manager, L"Anna");
     anna.mainChapter.variables->SetVar("stars_found", "3");
