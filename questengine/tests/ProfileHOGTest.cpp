@@ -7,6 +7,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
+#include "questengine/minigames/HoAlternativeMinigameState.h"
 #include "questengine/progress/AchievementManager.h"
 #include "questengine/progress/ProfileHOG.h"
 #include "questengine/tests/QuestTestWorld.h"
@@ -96,6 +97,10 @@ TEST_F(ProfileHOGTest, RestartingTheBonusChapterClearsOnlyItsFolderAndItsGame) {
     }
     ASSERT_TRUE(profile->Save());
     world.engine.Write(Folder(*profile) + "/qk/gate/base_info.mgs", std::string("\1\0\0", 3));
+    // A board kept but not written yet must not reach the new game.
+    profile->bonusChapter.pendingAlternative = std::make_unique<EditionState::PendingAlternativeState>();
+    profile->bonusChapter.pendingAlternative->state = std::make_unique<HoAlternativeMinigameState>();
+    profile->bonusChapter.pendingAlternative->sceneName = "hall";
     const auto mainBefore = Files(Folder(*profile) + "/jx");
 
     profile->RestartBonusChapter();
@@ -108,6 +113,7 @@ TEST_F(ProfileHOGTest, RestartingTheBonusChapterClearsOnlyItsFolderAndItsGame) {
     EXPECT_EQ(profile->bonusChapter.location, GameFramework::LevelLocation());
     EXPECT_EQ(profile->bonusChapter.variables->GetVar("door"), "");
     EXPECT_FALSE(profile->bonusChapter.dialog->active);
+    EXPECT_EQ(profile->bonusChapter.pendingAlternative, nullptr);
     EXPECT_EQ(profile->bonusChapter.dialog->name, "");
     EXPECT_EQ(profile->mainChapter.sceneInfos.size(), 1u);
     EXPECT_TRUE(profile->mainChapter.dialog->active);
