@@ -4,20 +4,11 @@
 // parsed tree; they never own it.
 
 #include "gametools/xml/XMLNode.h"
+#include "questengine/progress/LevelLocation.h"
 
 #include <cstdint>
 
 namespace GameFramework {
-
-struct LevelLocation {
-    int32_t stageIndex = 0;
-    int32_t levelIndex = 0;
-
-    bool operator==(const LevelLocation& other) const {
-        return stageIndex == other.stageIndex && levelIndex == other.levelIndex;
-    }
-    bool operator!=(const LevelLocation& other) const { return !(*this == other); }
-};
 
 struct StageRecord {
     virtual ~StageRecord() = default;

@@ -6,8 +6,8 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
-#include "gameframework/ProfileArchive.h"
-#include "gameframework/ProfileNames.h"
+#include "questengine/progress/ProfileArchive.h"
+#include "questengine/progress/ProfileNames.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // "profiles.pmf". A profile that does not load is moved aside into
 // "profiles\corrupted\", never deleted.
 
-#include "gameframework/ProfileBase.h"
+#include "questengine/progress/ProfileBase.h"
 
 #include <memory>
 #include <string>

@@ -25,6 +25,7 @@ using FrameworkTests::TestProfile;
 using FrameworkTests::TestProfileManager;
 using GameFramework::ProfileBase;
 using TestSupport::ByteWriter;
+using TestSupport::SealedWithChecksum;
 
 std::string WideText(const std::wstring& text) {
     ByteWriter w;
@@ -55,19 +56,6 @@ struct Damaged {
     std::string good;
     std::vector<std::pair<std::string, std::string>> list;
 };
-
-// A profile file with its size and sums made to fit its bytes.
-std::string Sealed(std::string bytes) {
-    uint32_t sums[3] = {};
-    for (size_t i = 25; i < bytes.size(); ++i) {
-        const uint8_t b = static_cast<uint8_t>(bytes[i]);
-        sums[0] += b;
-        sums[i % 2 ? 1 : 2] += b;
-    }
-    TestSupport::PatchLittleEndian(bytes, 0, bytes.size());
-    for (int i = 0; i < 3; ++i) TestSupport::PatchLittleEndian(bytes, 13 + 4 * i, sums[i]);
-    return bytes;
-}
 
 class ProfileFilesTest : public ::testing::Test {
 protected:
@@ -138,11 +126,11 @@ TEST_F(ProfileFilesTest, ADamagedProfileFileIsRefusedWhole) {
     cases.Patch("a body byte", 27, 0x42, 1);
     // With the header fitted to the damage, the body's own checks must hold.
     for (size_t size = 25; size < good.size(); ++size)
-        cases.Add("sealed cut to " + std::to_string(size), Sealed(good.substr(0, size)));
+        cases.Add("sealed cut to " + std::to_string(size), SealedWithChecksum(good.substr(0, size)));
     std::string longName = good;
     longName[25] = char(0xFF);
-    cases.Add("huge name length", Sealed(longName));
-    cases.Add("a byte too many", Sealed(good + '\0'));
+    cases.Add("huge name length", SealedWithChecksum(longName));
+    cases.Add("a byte too many", SealedWithChecksum(good + '\0'));
 
     for (const auto& [name, bytes] : cases.list) {
         SCOPED_TRACE(name);

@@ -7,7 +7,7 @@
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
-#include "gameframework/ProfileNames.h"
+#include "questengine/progress/ProfileNames.h"
 #include "gameframework/tests/ProfileTestSupport.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
 

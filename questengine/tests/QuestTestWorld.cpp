@@ -12,6 +12,12 @@ std::string QuestWorld::Read(const std::string& name) const {
     return TestSupport::ReadFile(engine.DataPath() + "/" + name);
 }
 
+void WriteChapterQuests(const TestSupport::HeadlessEngine& engine, const std::string& quests) {
+    for (const char* chapter : {"jx", "qk"})
+        engine.Write(std::string("data/hint_system/quest_") + chapter + ".xml",
+                     "<c final_quest='a'><s>" + quests + "</s></c>");
+}
+
 std::wstring AbortText(const std::function<void()>& call) {
     try {
         call();

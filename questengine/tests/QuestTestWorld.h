@@ -24,6 +24,10 @@ struct QuestWorld {
     SceneTools::SceneVariableManager variables;
 };
 
+// Both chapters' quest files, "data\hint_system\quest_jx.xml" and
+// "quest_qk.xml", with the same quests, for a profile's hint systems.
+void WriteChapterQuests(const TestSupport::HeadlessEngine& engine, const std::string& quests);
+
 // The abort's text, or "(no abort)" when the call returns.
 std::wstring AbortText(const std::function<void()>& call);
 

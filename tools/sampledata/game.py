@@ -108,6 +108,10 @@ PLACES = [
     ]),
 ]
 
+# Scene variables both chapters share: each save copies them from the chapter
+# being played to the other, so the bonus chapter knows what the main one did.
+CROSS_GAMEPLAY_VARIABLES = ("stars_found", "telescope_fixed")
+
 # Per chapter: where a new game starts, and the scene the cheat keys jump to.
 START_PLACE = {"jx": "jx_porch", "qk": "qk_glasshouse"}
 JUMP_TO_SCENE = {"jx": "jx_dome", "qk": "qk_pond"}

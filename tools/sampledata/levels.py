@@ -1,6 +1,7 @@
 """The level file "data\\levels\\levels.xml": one stage per chapter, one
 level per place with its close-ups (nested as they open), its puzzles and
-the resource lists its scenes are built from."""
+the resource lists its scenes are built from; and beside it the variables
+the two chapters share, "cross_gameplay_vars.xml"."""
 
 import game
 import paths
@@ -57,4 +58,5 @@ def build_levels():
     stages = [node(chapter, {"start_place": game.START_PLACE[chapter], "jump_to_scene": game.JUMP_TO_SCENE[chapter]},
                    *(level_node(p) for p in game.places(chapter)))
               for chapter in game.CHAPTERS]
-    return {paths.LEVELS: xml_bytes(node("levels", None, *stages))}, []
+    shared = node("vars", None, *(node("v", {"name": name}) for name in game.CROSS_GAMEPLAY_VARIABLES))
+    return {paths.LEVELS: xml_bytes(node("levels", None, *stages)), paths.CROSS_GAMEPLAY_VARS: xml_bytes(shared)}, []

@@ -57,6 +57,7 @@ GALLERY_SCRIPT = data_path(GALLERY, "gallery.lua")
 # The layer effects find their files here by name alone.
 PARTICLES = data_path(COMMON_SCENES, "particles")
 LEVELS = data_path("data", "levels", "levels.xml")
+CROSS_GAMEPLAY_VARS = data_path("data", "levels", "cross_gameplay_vars.xml")
 HINT_SYSTEM = data_path("data", "hint_system")
 INVENTORY = data_path("data", "inventory")
 INVENTORY_FILE = data_path(INVENTORY, "inventory.xml")

@@ -46,4 +46,20 @@ public:
     std::string data;
 };
 
+// A save file with the 25-byte checksummed header whose size and three sums
+// (every byte after the header, those at odd file offsets, those at even
+// ones) are made to fit its bytes: damage the header alone would not show.
+inline std::string SealedWithChecksum(std::string bytes) {
+    constexpr size_t kHeaderSize = 25;
+    uint32_t sums[3] = {};
+    for (size_t i = kHeaderSize; i < bytes.size(); ++i) {
+        const uint8_t b = static_cast<uint8_t>(bytes[i]);
+        sums[0] += b;
+        sums[i % 2 ? 1 : 2] += b;
+    }
+    PatchLittleEndian(bytes, 0, bytes.size());
+    for (size_t i = 0; i < 3; ++i) PatchLittleEndian(bytes, 13 + 4 * i, sums[i]);
+    return bytes;
+}
+
 }  // namespace TestSupport

@@ -8,6 +8,7 @@ import re
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -105,6 +106,12 @@ def reachable(chapter, done):
         seen.add(scene)
         queue += [p.target for p in game.passages(chapter) if p.source == scene and is_open(p.condition, done)]
     return seen
+
+
+class CrossGameplayVariablesTest(unittest.TestCase):
+    def test_the_shared_variables_are_listed_by_name_under_the_root(self):
+        root = ET.fromstring(FILES[paths.CROSS_GAMEPLAY_VARS])
+        self.assertEqual(tuple(child.get("name") for child in root), game.CROSS_GAMEPLAY_VARIABLES)
 
 
 class WalkThroughTest(unittest.TestCase):

@@ -1,4 +1,4 @@
-#include "gameframework/ProfileNames.h"
+#include "questengine/progress/ProfileNames.h"
 
 #include "engine/core/StringUtils.h"
 

@@ -1,4 +1,4 @@
-#include "gameframework/ProfileBase.h"
+#include "questengine/progress/ProfileBase.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
@@ -7,8 +7,8 @@
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
-#include "gameframework/ProfileArchive.h"
-#include "gameframework/ProfileNames.h"
+#include "questengine/progress/ProfileArchive.h"
+#include "questengine/progress/ProfileNames.h"
 
 namespace GameFramework {
 

@@ -1,0 +1,135 @@
+#include "game/shell/Profile.h"
+
+#include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "questengine/RequiredDataFile.h"
+#include "questengine/progress/AchievementManager.h"
+#include "questengine/progress/ProfileArchive.h"
+#include "scenetools/SceneVariableManager.h"
+
+#include <utility>
+
+namespace TheGame {
+
+namespace {
+
+struct AchievementStep {
+    const char* name;
+    int32_t requiredCount;
+};
+
+// -1: earned at once.
+constexpr AchievementStep kAchievements[] = {
+    {"achievment_01", -1}, {"achievment_02", 34}, {"achievment_03", -1}, {"achievment_04", 40},
+    {"achievment_05", 25}, {"achievment_06", -1}, {"achievment_07", 40}, {"achievment_08", -1},
+    {"achievment_09", -1}, {"achievment_10", -1},
+};
+
+// The body after the framework's fields, in file order.
+struct GameFields {
+    QuestEngine::DifficultySettings difficulty;
+    int32_t totalScore = 0;
+    ProfileScoreState score;
+    std::string reservedText;
+    bool firstStart = true;
+    bool bonusUnlocked = false;
+    int32_t extrasMahjongProgress = 0;
+
+    template <class Archive>
+    void Sync(Archive& archive) {
+        archive.String(difficulty.mode);
+        difficulty.Sync(archive);
+        archive.I32(totalScore);
+        score.Sync(archive);
+        archive.String(reservedText);
+        archive.Bool(firstStart);
+        archive.Bool(bonusUnlocked);
+        archive.I32(extrasMahjongProgress);
+    }
+};
+
+}  // namespace
+
+Profile::Profile(int32_t mode, const std::wstring& name, const std::wstring& saveFolder,
+                 QuestEngine::HintSystemFactory hintSystemFactory)
+    : QuestEngine::ProfileHOG(saveFolder, mode, name, std::move(hintSystemFactory)),
+      scoreState(std::make_unique<ProfileScoreState>()) {}
+
+Profile::~Profile() = default;
+
+void Profile::Reset(int32_t mode) {
+    QuestEngine::ProfileHOG::Reset(mode);
+    extrasMahjongProgress = 0;
+    for (const AchievementStep& step : kAchievements) achievements->AddAchievement(step.name, step.requiredCount);
+    difficulty = QuestEngine::DifficultySettings();
+    difficulty.mode = "-1";
+    difficulty.sparklesOnHiddenObjects = true;
+    difficulty.sparklesInScenes = true;
+    scoreState->Clear();
+}
+
+void Profile::WriteBody(Kestrix::FileBinary& file) {
+    CopyCrossGameplayVariables();
+    mainChapter.Write(file);
+    bonusChapter.Write(file);
+    SaveAchievements();
+    GameFramework::ProfileBase::WriteBody(file);
+    GameFields fields{difficulty, totalScore, *scoreState, reservedText,
+                      firstStart, bonusUnlocked, extrasMahjongProgress};
+    GameFramework::ProfileWriter writer(file);
+    fields.Sync(writer);
+}
+
+void Profile::ReadBody(Kestrix::FileBinary& file) {
+    ChapterBlocks blocks;
+    ReadChapterBlocks(file, blocks);
+    GameFramework::ProfileBase::ReadBody(file);
+    GameFields fields;
+    GameFramework::ProfileReader reader(file);
+    fields.Sync(reader);
+    LoadAchievements();
+
+    ApplyChapterBlocks(blocks);
+    difficulty = fields.difficulty;
+    totalScore = fields.totalScore;
+    *scoreState = std::move(fields.score);
+    reservedText = fields.reservedText;
+    firstStart = fields.firstStart;
+    bonusUnlocked = fields.bonusUnlocked;
+    extrasMahjongProgress = fields.extrasMahjongProgress;
+
+    const std::pair<QuestEngine::EditionState*, int32_t> chapters[] = {{&mainChapter, MainChapter},
+                                                                       {&bonusChapter, BonusChapter}};
+    for (const auto& [chapter, index] : chapters)
+        if (!chapter->variables->GetVar(kDiarySavedVariable).empty()) SceneStateExists("diary", index);
+}
+
+std::string Profile::UIStateName() const { return currentChapter == BonusChapter ? "_ui_qk.ffs" : "_ui_jx.ffs"; }
+
+void Profile::SaveUIState(SceneTools::ScenePlayer* player) { SaveSceneState(player, UIStateName()); }
+
+void Profile::LoadUIState(SceneTools::ScenePlayer* player) { LoadSceneState(player, UIStateName()); }
+
+void Profile::CopyCrossGameplayVariables() {
+    SceneTools::SceneVariableManager* source = mainChapter.variables.get();
+    SceneTools::SceneVariableManager* target = bonusChapter.variables.get();
+    if (currentChapter == BonusChapter) std::swap(source, target);
+    if (source->GetVar(kCrossGameplayInitVariable).empty()) {
+        source->SetVar(kCrossGameplayInitVariable, "1");
+        std::swap(source, target);
+    }
+    const Kestrix::FileManager* files = Kestrix::FileManager::Get();
+    if (!files || !files->Exists(kCrossGameplayFile)) return;
+    const std::unique_ptr<GameTools::XMLNode<char>> root = QuestEngine::ParseRequiredDataFile(kCrossGameplayFile);
+    if (!root) return;
+    for (const auto* entry : root->children) {
+        const char* name = entry->pointer->GetAttribute("name");
+        if (!name)
+            Kestrix::LogAbort(L"Element '" + Kestrix::ToWide(entry->pointer->name) + L"' of '" +
+                              Kestrix::ToWide(kCrossGameplayFile) + L"' has no attribute 'name'");
+        target->SetVar(name, source->GetVar(name));
+    }
+}
+
+}  // namespace TheGame

@@ -1,0 +1,53 @@
+#pragma once
+// The game's profile and the whole body of its ".upf" file: both chapter
+// blocks, the framework's fields, the difficulty, the score, the first-start
+// and bonus-unlocked flags and the extras mahjong progress. Saving first
+// shares the cross-gameplay variables between the two chapters.
+
+#include "game/shell/ProfileScoreState.h"
+#include "questengine/progress/ProfileHOG.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace SceneTools {
+class ScenePlayer;
+}
+
+namespace TheGame {
+
+class Profile : public QuestEngine::ProfileHOG {
+public:
+    static constexpr const char* kCrossGameplayFile = "data\\levels\\cross_gameplay_vars.xml";
+    static constexpr const char* kCrossGameplayInitVariable = "__cross_gameplay_variables_init";
+    static constexpr const char* kDiarySavedVariable = "_diary_saved_";
+
+    Profile(int32_t mode, const std::wstring& name, const std::wstring& saveFolder,
+            QuestEngine::HintSystemFactory hintSystemFactory = QuestEngine::MakeQuestGraphHintSystem);
+    ~Profile() override;
+
+    void Reset(int32_t mode) override;
+    void WriteBody(Kestrix::FileBinary& file) override;
+    // Reads the whole file before any of it is kept. A chapter whose
+    // "_diary_saved_" is set must have its diary state, or the load fails.
+    void ReadBody(Kestrix::FileBinary& file) override;
+
+    void SaveUIState(SceneTools::ScenePlayer* player);
+    void LoadUIState(SceneTools::ScenePlayer* player);
+    // The variables the data file names go from the current chapter to the
+    // other; a chapter never set up first receives the other's once.
+    void CopyCrossGameplayVariables();
+
+    bool firstStart = true;
+    int32_t totalScore = 0;
+    std::unique_ptr<ProfileScoreState> scoreState;
+    // Kept as the file holds it; nothing in this game sets it.
+    std::string reservedText;
+    int32_t extrasMahjongProgress = 0;
+
+private:
+    std::string UIStateName() const;
+};
+
+}  // namespace TheGame

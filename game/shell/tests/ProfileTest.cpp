@@ -1,0 +1,239 @@
+// The game's profile file whole: a new profile's bytes with their checksums,
+// everything read back by a new manager, damage that makes the profile
+// corrupted and moved aside, the diary state a chapter relies on, and the
+// variables both chapters share.
+
+#include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/math/Random.h"
+#include "game/shell/Profile.h"
+#include "game/shell/ProfileManager.h"
+#include "questengine/progress/Achievement.h"
+#include "questengine/progress/AchievementManager.h"
+#include "scenetools/SceneVariableManager.h"
+#include "tools/testsupport/ByteWriter.h"
+#include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/engine/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using GameFramework::ProfileBase;
+using TestSupport::ByteWriter;
+using TestSupport::SealedWithChecksum;
+using TheGame::Profile;
+using TheGame::ProfileManager;
+
+constexpr size_t kHeaderSize = 25;
+
+const std::string kFreshChapter = ByteWriter()
+                                      .I32(0).I32(0).F32(1.0f).I32(0).F32(0.0f).U8(0)
+                                      .U32(0).Short("").Short("")
+                                      .U8(0).U8(0).Short("").I32(0)
+                                      .data;
+
+class ProfileTest : public ::testing::Test {
+protected:
+    ProfileTest() {
+        Kestrix::SetRandomSeed(1235);
+        for (const char* chapter : {"jx", "qk"})
+            engine.Write(std::string("data/hint_system/quest_") + chapter + ".xml",
+                         "<c final_quest='a'><s><a type='dialog'/></s></c>");
+    }
+
+    std::wstring SaveFolder() const { return Kestrix::FromUtf8(engine.DataPath() + "/save"); }
+    std::unique_ptr<ProfileManager> Manager() const {
+        auto manager = std::make_unique<ProfileManager>(SaveFolder());
+        manager->LoadProfiles();
+        return manager;
+    }
+    Profile& Create(ProfileManager& manager, const wchar_t* name) const {
+        return static_cast<Profile&>(*manager.CreateProfile(name));
+    }
+    std::string Disk(const ProfileBase& profile) const {
+        return engine.DataPath() + "/save/profiles/" + Kestrix::ToNarrow(profile.GetFileName());
+    }
+
+    TestSupport::HeadlessEngine engine;
+};
+
+TEST_F(ProfileTest, ANewProfileWritesTheWholeBodyUnderItsChecksums) {
+    auto manager = Manager();
+    Profile& anna = Create(*manager, L"Anna");
+    ByteWriter file;
+    file.U32(0).Raw("RX2PF").U32(123).Zeros(12);
+    file.Raw(kFreshChapter).Raw(kFreshChapter);
+    file.U8(5).U16('A').U16('n').U16('n').U16('a').U16(0).I32(0).I32(0).U8(0).Zeros(32).U8(0);
+    // Difficulty not chosen: hints and skips quick, no penalty, sparkles in
+    // scenes and on objects.
+    file.Short("-1").I32(0).I32(0).U8(0).U8(1).U8(1);
+    // No score, no pop-ups, no ids or names, the empty text, a first start,
+    // no bonus, no mahjong game.
+    file.I32(0).U32(0).U32(0).U32(0).Short("").U8(1).U8(0).I32(0);
+    const std::string expected = SealedWithChecksum(file.data);
+    EXPECT_EQ(expected.size(), 25u + 2 * 37 + 11 + 42 + 4 + 8 + 3 + 4 + 12 + 2 + 2 + 4);
+    EXPECT_EQ(TestSupport::ReadFile(Disk(anna)), expected);
+
+    const auto& achievements = anna.GetAchievements().GetAchievements();
+    ASSERT_EQ(achievements.size(), 10u);
+    EXPECT_EQ(achievements[0]->name, "achievment_01");
+    EXPECT_EQ(achievements[9]->name, "achievment_10");
+    EXPECT_EQ(achievements[1]->requiredCount, 34);
+    EXPECT_TRUE(Kestrix::IsFile(anna.GetProfileFolder() + L"\\_achievements.ffs"));
+}
+
+TEST_F(ProfileTest, ANewManagerReadsBackEveryField) {
+    {
+        auto manager = Manager();
+        Profile& saved = Create(*manager, L"Anna");
+        saved.currentChapter = Profile::BonusChapter;
+        saved.bonusChapter.location = {1, 3};
+        saved.bonusChapter.dialog->name = "gardener";
+        saved.mainChapter.playTime = 61.5f;
+        saved.difficulty = {"2", 1, 2, false, true, true};
+        saved.totalScore = -40;
+        saved.scoreState->pendingPopUps = {{"found", "+10", 10, true}, {"bonus", "", -5, false}};
+        saved.scoreState->awardedIds = {"b", "a"};
+        saved.scoreState->bookkeepingNames = {"cup"};
+        saved.reservedText = "kept";
+        saved.firstStart = false;
+        saved.bonusUnlocked = true;
+        saved.extrasMahjongProgress = 7;
+        saved.GetAchievements().SetProgress("achievment_01", "step");
+        ASSERT_TRUE(saved.Save());
+    }
+    auto manager = Manager();
+    EXPECT_FALSE(manager->IsCorrupted());
+    auto* read = static_cast<Profile*>(manager->FindProfile(L"anna"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetDisplayName(), L"Anna");
+    // The current chapter is the game's to choose each time.
+    EXPECT_EQ(read->currentChapter, Profile::MainChapter);
+    EXPECT_EQ(read->bonusChapter.location, (GameFramework::LevelLocation{1, 3}));
+    EXPECT_EQ(read->bonusChapter.dialog->name, "gardener");
+    EXPECT_FLOAT_EQ(read->mainChapter.playTime, 61.5f);
+    EXPECT_EQ(read->difficulty.mode, "2");
+    EXPECT_EQ(read->difficulty.hintMode, 1);
+    EXPECT_EQ(read->difficulty.skipMode, 2);
+    EXPECT_FALSE(read->difficulty.sparklesOnHiddenObjects);
+    EXPECT_TRUE(read->difficulty.sparklesInScenes);
+    EXPECT_TRUE(read->difficulty.hiddenObjectPenalty);
+    EXPECT_EQ(read->totalScore, -40);
+    ASSERT_EQ(read->scoreState->pendingPopUps.size(), 2u);
+    EXPECT_EQ(read->scoreState->pendingPopUps[0].textA, "found");
+    EXPECT_EQ(read->scoreState->pendingPopUps[0].textB, "+10");
+    EXPECT_EQ(read->scoreState->pendingPopUps[1].points, -5);
+    EXPECT_FALSE(read->scoreState->pendingPopUps[1].countsTowardTotal);
+    EXPECT_EQ(read->scoreState->awardedIds, (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(read->scoreState->bookkeepingNames, std::set<std::string>{"cup"});
+    EXPECT_EQ(read->reservedText, "kept");
+    EXPECT_FALSE(read->firstStart);
+    EXPECT_TRUE(read->bonusUnlocked);
+    EXPECT_EQ(read->extrasMahjongProgress, 7);
+    EXPECT_TRUE(read->GetAchievements().Find("achievment_01")->received);
+}
+
+TEST_F(ProfileTest, ADamagedProfileIsCorruptedAndMovedAside) {
+    std::string good;
+    std::string fileName;
+    {
+        auto manager = Manager();
+        Profile& saved = Create(*manager, L"Anna");
+        saved.scoreState->pendingPopUps = {{"found", "+10", 10, true}};
+        saved.scoreState->awardedIds = {"a"};
+        saved.Save();
+        good = TestSupport::ReadFile(Disk(saved));
+        fileName = Kestrix::ToNarrow(saved.GetFileName());
+    }
+    const std::string folder = engine.DataPath() + "/save/profiles/";
+    const std::string stem = fileName.substr(0, fileName.size() - 4);
+    const std::string achievementsFile = "save/profiles/" + stem + "/_achievements.ffs";
+    const std::string achievements = TestSupport::ReadFile(folder + stem + "/_achievements.ffs");
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (size_t size = kHeaderSize; size < good.size(); ++size)
+        cases.emplace_back("sealed cut to " + std::to_string(size), SealedWithChecksum(good.substr(0, size)));
+    // The pop-up count follows the chapters, the framework's fields, the
+    // difficulty and the score.
+    const size_t popUps = kHeaderSize + 2 * 37 + 11 + 42 + 4 + 8 + 3 + 4;
+    std::string huge = good;
+    TestSupport::PatchLittleEndian(huge, popUps, 0x7FFFFFFF);
+    cases.emplace_back("huge pop-up count", SealedWithChecksum(huge));
+    std::string scenes = good;
+    TestSupport::PatchLittleEndian(scenes, kHeaderSize + 21, 0x10000000);
+    cases.emplace_back("huge scene count", SealedWithChecksum(scenes));
+    cases.emplace_back("missing achievements", good);
+
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        engine.Files().Delete(Kestrix::FromUtf8(folder + "corrupted"));
+        TestSupport::WriteFile(folder + fileName, bytes);
+        if (name == "missing achievements")
+            engine.Files().Delete(Kestrix::FromUtf8(engine.DataPath() + "/" + achievementsFile));
+        else
+            engine.Write(achievementsFile, achievements);
+        auto manager = Manager();
+        EXPECT_TRUE(manager->IsCorrupted());
+        EXPECT_TRUE(manager->GetProfiles().empty());
+        EXPECT_EQ(TestSupport::ReadFile(folder + "corrupted/" + fileName), bytes);
+    }
+}
+
+TEST_F(ProfileTest, AChapterWhoseDiaryWasSavedNeedsItsDiaryState) {
+    std::string stem;
+    {
+        auto manager = Manager();
+        Profile& saved = Create(*manager, L"Anna");
+        saved.bonusChapter.variables->SetVar("_diary_saved_", "1");
+        saved.Save();
+        stem = Kestrix::ToNarrow(saved.GetFileName());
+        stem.resize(stem.size() - 4);
+    }
+    // Missing, then present with a foreign header.
+    auto manager = Manager();
+    EXPECT_TRUE(manager->IsCorrupted());
+    EXPECT_TRUE(manager->GetProfiles().empty());
+    const std::string aside = engine.DataPath() + "/save/profiles/corrupted/" + stem;
+    EXPECT_TRUE(Kestrix::IsFile(Kestrix::FromUtf8(aside + "/qk/_variables.ffs")));
+
+    auto again = Manager();
+    Profile& saved = Create(*again, L"Bea");
+    saved.mainChapter.variables->SetVar("_diary_saved_", "1");
+    saved.Save();
+    std::string bea = Kestrix::ToNarrow(saved.GetFileName());
+    bea.resize(bea.size() - 4);
+    engine.Write("save/profiles/" + bea + "/jx/diary.scf", "not a scene state");
+    EXPECT_TRUE(Manager()->IsCorrupted());
+}
+
+TEST_F(ProfileTest, SharedVariablesGoFromTheChapterPlayedToTheOther) {
+    engine.Write("data/levels/cross_gameplay_vars.xml",
+                 "<vars><v name='stars_found'/><v name='telescope_fixed'/></vars>");
+    auto manager = Manager();
+    Profile& anna = Create(*manager, L"Anna");
+    anna.mainChapter.variables->SetVar("stars_found", "3");
+    anna.mainChapter.variables->SetVar("private", "main");
+    anna.bonusChapter.variables->SetVar("telescope_fixed", "1");
+
+    // The first save in the bonus chapter takes the main chapter's values.
+    anna.currentChapter = Profile::BonusChapter;
+    anna.Save();
+    EXPECT_EQ(anna.bonusChapter.variables->GetVar("stars_found"), "3");
+    EXPECT_EQ(anna.bonusChapter.variables->GetVar("telescope_fixed"), "");
+    EXPECT_FALSE(anna.bonusChapter.variables->HasVar("private"));
+    EXPECT_EQ(anna.bonusChapter.variables->GetVar(Profile::kCrossGameplayInitVariable), "1");
+
+    // Later saves give the bonus chapter's values to the main one.
+    anna.bonusChapter.variables->SetVar("stars_found", "5");
+    anna.Save();
+    EXPECT_EQ(anna.mainChapter.variables->GetVar("stars_found"), "5");
+    EXPECT_EQ(anna.mainChapter.variables->GetVar("private"), "main");
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "questengine/locations/SubscreenInfo.h"
+
+namespace QuestEngine {
+
+SubscreenInfo::SubscreenInfo(GameTools::XMLNode<char>* element) : SceneInfoBase(element), name(element->name) {}
+
+}  // namespace QuestEngine

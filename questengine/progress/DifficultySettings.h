@@ -1,0 +1,38 @@
+#pragma once
+// The difficulty the player chose for a profile: "-1" until the main menu
+// stores a choice; hint and skip modes 0 quick, 1 normal, 2 inactive.
+
+#include <cstdint>
+#include <string>
+
+namespace Kestrix {
+class FileBinary;
+}
+
+namespace QuestEngine {
+
+struct DifficultySettings {
+    std::string mode;
+    int32_t hintMode = 0;
+    int32_t skipMode = 0;
+    bool sparklesOnHiddenObjects = false;
+    bool sparklesInScenes = false;
+    bool hiddenObjectPenalty = false;
+
+    void Write(Kestrix::FileBinary& file);
+    // Raises Kestrix::FileError on a short file.
+    void Read(Kestrix::FileBinary& file);
+
+    // The fields after the mode text, as the profile file holds them (the
+    // three flags in the reverse of their order here).
+    template <class Archive>
+    void Sync(Archive& archive) {
+        archive.I32(hintMode);
+        archive.I32(skipMode);
+        archive.Bool(hiddenObjectPenalty);
+        archive.Bool(sparklesInScenes);
+        archive.Bool(sparklesOnHiddenObjects);
+    }
+};
+
+}  // namespace QuestEngine
