@@ -2,7 +2,7 @@
 
 #include "engine/gui/GUIManager.h"
 #include "game/shell/LevelManager.h"
-#include "gameframework/ProfileBase.h"
+#include "questengine/progress/ProfileBase.h"
 #include "gameframework/ProfileManagerBase.h"
 
 namespace KestrixApp {

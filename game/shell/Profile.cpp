@@ -6,7 +6,7 @@
 #include "questengine/RequiredDataFile.h"
 #include "questengine/progress/AchievementManager.h"
 #include "questengine/progress/ProfileArchive.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 
 #include <utility>
 

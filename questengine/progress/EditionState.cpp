@@ -14,8 +14,8 @@
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGameStateBase.h"
 #include "questengine/progress/ProfileArchive.h"
-#include "scenetools/SceneVariableManager.h"
-#include "scenetools/SceneVariableManagerState.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManagerState.h"
 
 #include <functional>
 

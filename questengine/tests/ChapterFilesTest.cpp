@@ -11,7 +11,7 @@
 #include "questengine/minigames/HoAlternativeMinigameState.h"
 #include "questengine/progress/EditionState.h"
 #include "questengine/tests/QuestTestWorld.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/TempDir.h"
 

@@ -11,7 +11,7 @@
 #include "questengine/progress/AchievementManager.h"
 #include "questengine/progress/ProfileHOG.h"
 #include "questengine/tests/QuestTestWorld.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>

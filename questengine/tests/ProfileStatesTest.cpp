@@ -14,8 +14,8 @@
 #include "questengine/minigames/MiniGameStateBase.h"
 #include "questengine/progress/ProfileHOG.h"
 #include "questengine/tests/QuestTestWorld.h"
-#include "scenetools/SceneVariableManager.h"
-#include "scenetools/tests/SceneTestWorld.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>

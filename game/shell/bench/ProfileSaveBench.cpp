@@ -10,8 +10,8 @@
 #include "game/shell/Profile.h"
 #include "questengine/minigames/MiniGameStateBase.h"
 #include "questengine/progress/AchievementManager.h"
-#include "scenetools/SceneVariableManager.h"
-#include "tools/testsupport/BenchRatio.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "tools/benchsupport/BenchRatio.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include "game/shell/ProfileManager.h"
 #include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
-#include "scenetools/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
