@@ -24,7 +24,7 @@ public:
     static constexpr const char* kDiarySavedVariable = "_diary_saved_";
 
     Profile(int32_t mode, const std::wstring& name, const std::wstring& saveFolder,
-            QuestEngine::HintSystemFactory hintSystemFactory = QuestEngine::MakeQuestGraphHintSystem);
+            QuestEngine::HintSystemFactory hintSystemFactory = QuestEngine::MakeHintSystem);
     ~Profile() override;
 
     void Reset(int32_t mode) override;

@@ -12,7 +12,7 @@ namespace TheGame {
 class ProfileManager : public GameFramework::ProfileManagerBase {
 public:
     explicit ProfileManager(const std::wstring& saveFolder,
-                            QuestEngine::HintSystemFactory hintSystemFactory = QuestEngine::MakeQuestGraphHintSystem);
+                            QuestEngine::HintSystemFactory hintSystemFactory = QuestEngine::MakeHintSystem);
 
     std::unique_ptr<GameFramework::ProfileBase> MakeProfile(int32_t mode, const std::wstring& name) override;
 

@@ -14,6 +14,7 @@ class SceneVariableManager;
 
 namespace QuestEngine {
 
+class HintSystem;
 class MiniGameCompletionListener;
 class QuestGraph;
 
@@ -23,12 +24,19 @@ public:
     virtual QuestGraph& GetQuestGraph() = 0;
     // Null when nothing listens.
     virtual MiniGameCompletionListener* GetCompletionListener() = 0;
+    // Null when the chapter keeps its progress only and finds no hints.
+    virtual HintSystem* GetHintSystem() = 0;
 };
 
 // Builds a chapter's hint system over its variables from its quest and
 // navigation files (narrow data paths).
 using HintSystemFactory = std::function<std::unique_ptr<ChapterHintSystem>(
     SceneTools::SceneVariableManager& variables, const std::string& questFile, const std::string& navigationFile)>;
+
+// The whole hint system: quest and navigation graphs, the search for the
+// next hint, and the listener that marks a completed mini-game's quest done.
+std::unique_ptr<ChapterHintSystem> MakeHintSystem(SceneTools::SceneVariableManager& variables,
+                                                  const std::string& questFile, const std::string& navigationFile);
 
 // The quest graph alone: the chapter's progress is kept and saved, and no
 // one listens to completions.

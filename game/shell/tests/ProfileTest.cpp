@@ -11,6 +11,10 @@
 #include "game/shell/ProfileManager.h"
 #include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
+#include "questengine/hints/QuestGraph.h"
+#include "questengine/hints/QuestItem.h"
+#include "questengine/minigames/MiniGameCompletionListener.h"
+#include "questengine/progress/ChapterHintSystem.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/TempDir.h"
@@ -43,9 +47,11 @@ class ProfileTest : public ::testing::Test {
 protected:
     ProfileTest() {
         Kestrix::SetRandomSeed(1235);
-        for (const char* chapter : {"jx", "qk"})
+        for (const char* chapter : {"jx", "qk"}) {
             engine.Write(std::string("data/hint_system/quest_") + chapter + ".xml",
                          "<c final_quest='a'><s><a type='dialog'/></s></c>");
+            engine.Write(std::string("data/hint_system/navigation_") + chapter + ".xml", "<n start_location='s'><s/></n>");
+        }
     }
 
     std::wstring SaveFolder() const { return Kestrix::FromUtf8(engine.DataPath() + "/save"); }
@@ -234,6 +240,21 @@ TEST_F(ProfileTest, SharedVariablesGoFromTheChapterPlayedToTheOther) {
     anna.Save();
     EXPECT_EQ(anna.mainChapter.variables->GetVar("stars_found"), "5");
     EXPECT_EQ(anna.mainChapter.variables->GetVar("private"), "main");
+}
+
+// The game's chapters find hints and hear of finished puzzles: a completed
+// mini-game marks its quest done, which the chapter then saves.
+TEST_F(ProfileTest, AChapterFindsHintsAndAFinishedPuzzleMarksItsQuestDone) {
+    engine.Write("data/hint_system/quest_jx.xml",
+                 "<c final_quest='m'><s><m type='complete_mini_game' mini_game_name='box' highlight_layer='box'/></s></c>");
+    auto manager = Manager();
+    Profile& anna = Create(*manager, L"Anna");
+    QuestEngine::ChapterHintSystem& chapter = *anna.mainChapter.hintSystem;
+    ASSERT_NE(chapter.GetHintSystem(), nullptr);
+    ASSERT_NE(chapter.GetCompletionListener(), nullptr);
+    EXPECT_FALSE(chapter.GetQuestGraph().FindQuest("m")->IsDone());
+    chapter.GetCompletionListener()->OnMiniGameCompleted("box");
+    EXPECT_TRUE(chapter.GetQuestGraph().FindQuest("m")->IsDone());
 }
 
 }  // namespace
