@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -16,21 +19,25 @@ namespace Platform {
 namespace {
 
 // An abstract socket: it goes away with its process, so a crashed first copy
-// leaves nothing stale behind. The user's id keeps users apart.
-socklen_t SocketAddress(const std::string& name, sockaddr_un& address) {
+// leaves nothing stale behind. The user's id keeps users apart, and the lock
+// file's path copies that keep their files in different folders (the lock
+// decides which copy is first; the socket must lead to that copy).
+socklen_t SocketAddress(const std::string& lockPath, const std::string& name, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    const std::string text = "kestrix/" + std::to_string(::getuid()) + "/" + name;
+    char folder[17];
+    std::snprintf(folder, sizeof folder, "%016zx", std::hash<std::string>()(lockPath));
+    const std::string text = "kestrix/" + std::to_string(::getuid()) + "/" + folder + "/" + name;
     const size_t length = std::min(text.size(), sizeof address.sun_path - 1);
     std::memcpy(address.sun_path + 1, text.data(), length);
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
 }
 
-void AskFirstCopy(const std::string& name) {
+void AskFirstCopy(const std::string& lockPath, const std::string& name) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
     sockaddr_un address;
-    const socklen_t length = SocketAddress(name, address);
+    const socklen_t length = SocketAddress(lockPath, name, address);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
         const char request[] = "restore\n";
         ssize_t written = ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
@@ -39,11 +46,11 @@ void AskFirstCopy(const std::string& name) {
     ::close(fd);
 }
 
-int Listen(const std::string& name) {
+int Listen(const std::string& lockPath, const std::string& name) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     sockaddr_un address;
-    const socklen_t length = SocketAddress(name, address);
+    const socklen_t length = SocketAddress(lockPath, name, address);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || ::listen(fd, 4) != 0) {
         ::close(fd);
         return -1;
@@ -65,13 +72,13 @@ std::unique_ptr<InstanceGuard> InstanceGuard::Acquire(const std::string& lockPat
         ::close(lockFd);
         if (taken) {
             alreadyRunning = true;
-            AskFirstCopy(name);
+            AskFirstCopy(lockPath, name);
         }
         return nullptr;
     }
     // Without the socket the guard still keeps a second copy out; it only
     // cannot bring this one forward.
-    return std::unique_ptr<InstanceGuard>(new InstanceGuard(lockFd, Listen(name)));
+    return std::unique_ptr<InstanceGuard>(new InstanceGuard(lockFd, Listen(lockPath, name)));
 }
 
 InstanceGuard::~InstanceGuard() {

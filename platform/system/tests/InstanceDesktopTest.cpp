@@ -39,6 +39,23 @@ TEST(InstanceGuard, ASecondCopyFindsTheLockAndAsksTheFirstToComeForward) {
     EXPECT_FALSE(running);
 }
 
+// Copies of one name that keep their files in different folders are
+// different games: each is first, and a second start reaches its own.
+TEST(InstanceGuard, CopiesWithOtherSaveFoldersDoNotMeet) {
+    TempDir dir;
+    const std::string name = UniqueName();
+    bool running = true;
+    auto a = Platform::InstanceGuard::Acquire(dir.File("a/game.lock"), name, running);
+    ASSERT_TRUE(a);
+    auto b = Platform::InstanceGuard::Acquire(dir.File("b/game.lock"), name, running);
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(Platform::InstanceGuard::Acquire(dir.File("b/game.lock"), name, running));
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(a->TakeRestoreRequest());
+    EXPECT_TRUE(b->TakeRestoreRequest());
+}
+
 TEST(InstanceGuard, AnUnusableLockPathRunsUnguarded) {
     TempDir dir;
     dir.Write("file", "x");
