@@ -1,5 +1,6 @@
 #include "gameframework/LevelManagerBase.h"
 
+#include "engine/core/PathUtils.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -25,7 +26,7 @@ LevelManagerBase::~LevelManagerBase() = default;
 void LevelManagerBase::GetLevelResources(const LevelLocation&, std::vector<std::string>&) {}
 
 void LevelManagerBase::Load() {
-    const std::wstring file = Kestrix::ToWide(kLevelFile);
+    const std::wstring file = Kestrix::ShownPath(Kestrix::ToWide(kLevelFile));
     try {
         XMLNodeNarrow* root = nullptr;
         GameTools::XMLParser().ParseFile(kLevelFile, root);

@@ -1,5 +1,6 @@
 #include "questengine/hints/HiddenObjectsHintManager.h"
 
+#include "engine/core/PathUtils.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
@@ -36,7 +37,7 @@ std::string PointName(const Vector2& position) {
 }
 
 [[noreturn]] void AbortHints(const std::string& path, const std::wstring& what) {
-    Kestrix::LogAbort(L"Error in hints.xml file '" + FromUtf8(path) + L"': " + what);
+    Kestrix::LogAbort(L"Error in hints.xml file '" + Kestrix::ShownPath(FromUtf8(path)) + L"': " + what);
 }
 
 HintTarget LayerTarget(XMLNode<char>* element, const std::string& path, const SceneTools::ScenePlayer* scene) {

@@ -1,5 +1,6 @@
 #include "questengine/hints/NavigationGraph.h"
 
+#include "engine/core/PathUtils.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "gametools/xml/XMLAttributeReaders.h"
@@ -26,7 +27,7 @@ bool Contains(const std::vector<LocationNode*>& list, const LocationNode* locati
 }  // namespace
 
 NavigationGraph::NavigationGraph(const QuestGraph* questGraph, const std::string& path) : quests(questGraph) {
-    if (!quests) Kestrix::LogAbort(L"NavigationGraph::NavigationGraph(): no quest graph for " + FromUtf8(path));
+    if (!quests) Kestrix::LogAbort(L"NavigationGraph::NavigationGraph(): no quest graph for " + Kestrix::ShownPath(FromUtf8(path)));
     Load(path);
 }
 

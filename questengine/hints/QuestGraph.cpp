@@ -1,5 +1,6 @@
 #include "questengine/hints/QuestGraph.h"
 
+#include "engine/core/PathUtils.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
@@ -39,14 +40,14 @@ QuestGraph::~QuestGraph() = default;
 void QuestGraph::Load(const std::string& path) {
     std::unique_ptr<XMLNode<char>> root = ParseRequiredDataFile(path);
     const char* finalName = root ? root->GetAttribute("final_quest") : nullptr;
-    if (!finalName) Kestrix::LogAbort(L"final_quest attribute not found in " + FromUtf8(path));
+    if (!finalName) Kestrix::LogAbort(L"final_quest attribute not found in " + Kestrix::ShownPath(FromUtf8(path)));
     finalQuestName = finalName;
 
     for (size_t s = 0; s < root->children.size(); ++s) {
         XMLNode<char>* scene = root->GetChildAt(s);
         for (size_t q = 0; q < scene->children.size(); ++q) {
             XMLNode<char>* element = scene->GetChildAt(q);
-            if (!element->HasAttribute("type")) Kestrix::LogAbort(L"type attribute not found in " + FromUtf8(path));
+            if (!element->HasAttribute("type")) Kestrix::LogAbort(L"type attribute not found in " + Kestrix::ShownPath(FromUtf8(path)));
             CreateQuest(element, scene->name, path);
         }
     }
@@ -207,7 +208,7 @@ void QuestGraph::ReadState(Kestrix::FileBinary& file) {
     const int32_t base = Kestrix::ReadI32(file);
     const int32_t count = Kestrix::ReadI32(file);
     if (count < 0) {
-        throw Kestrix::FileError(L"Damaged file '" + file.GetPath() + L"': quest count " + std::to_wstring(count));
+        throw Kestrix::FileError(L"Damaged file '" + Kestrix::ShownPath(file.GetPath()) + L"': quest count " + std::to_wstring(count));
     }
     Kestrix::CheckCount(file, static_cast<uint64_t>(count), kMinQuestRecord, L"quest");
     std::vector<std::pair<std::string, bool>> records(static_cast<size_t>(count));

@@ -1,5 +1,6 @@
 #include "questengine/objects/GroupManager.h"
 
+#include "engine/core/PathUtils.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -43,7 +44,7 @@ void GroupManager::Load(const std::string& itemsFile) {
     for (const auto* entry : root->children) {
         GameTools::XMLNode<char>* element = entry->pointer;
         const char* group = element->GetAttribute("group");
-        if (!group) Kestrix::LogAbort(L"Group attribute not found in " + Kestrix::ToWide(itemsFile) + L" file!");
+        if (!group) Kestrix::LogAbort(L"Group attribute not found in " + Kestrix::ShownPath(itemsFile) + L" file!");
         GetOrCreateGroup(group)->AddItemNode(element);
     }
 }

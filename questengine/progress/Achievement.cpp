@@ -1,5 +1,6 @@
 #include "questengine/progress/Achievement.h"
 
+#include "engine/core/PathUtils.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "questengine/SaveFields.h"
@@ -28,7 +29,7 @@ void Achievement::Read(Kestrix::FileBinary& file) {
     const bool valid = requiredCount >= 0 ? progress >= 0 && progress <= requiredCount
                                           : progress == 0 || progress == requiredCount;
     if (!valid) {
-        throw Kestrix::FileError(L"Damaged file '" + file.GetPath() + L"': progress " + std::to_wstring(progress) +
+        throw Kestrix::FileError(L"Damaged file '" + Kestrix::ShownPath(file.GetPath()) + L"': progress " + std::to_wstring(progress) +
                                  L" of achievement with required count " + std::to_wstring(requiredCount));
     }
 }

@@ -1,5 +1,6 @@
 #include "questengine/progress/ProfileArchive.h"
 
+#include "engine/core/PathUtils.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/StringUtils.h"
@@ -47,7 +48,7 @@ void ProfileWriter::StringSet(std::set<std::string>& texts) {
 
 void ProfileReader::Need(uint32_t bytes, const wchar_t* what) {
     if (file_.GetSize() - file_.GetPosition() < bytes)
-        throw Kestrix::FileError(L"The file '" + file_.GetPath() + L"' ends inside its " + what);
+        throw Kestrix::FileError(L"The file '" + Kestrix::ShownPath(file_.GetPath()) + L"' ends inside its " + what);
 }
 
 void ProfileReader::I32(int32_t& value) {
@@ -107,7 +108,7 @@ void ProfileReader::Count(uint32_t& count, uint32_t recordSize) {
     I32(value);
     count = static_cast<uint32_t>(value);
     if (value < 0 || uint64_t(count) * recordSize > uint64_t(file_.GetSize() - file_.GetPosition()))
-        throw Kestrix::FileError(L"The file '" + file_.GetPath() + L"' counts " + std::to_wstring(value) +
+        throw Kestrix::FileError(L"The file '" + Kestrix::ShownPath(file_.GetPath()) + L"' counts " + std::to_wstring(value) +
                                  L" records, more than it holds");
 }
 

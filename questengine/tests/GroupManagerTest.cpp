@@ -103,7 +103,7 @@ TEST_F(GroupManagerTest, TheItemsFileGivesGroupsInTheOrderTheyAreFirstNamed) {
 TEST_F(GroupManagerTest, AnUnreadableItemsFileOrAnObjectWithoutGroupAborts) {
     EXPECT_THROW(GroupManager("data\\scenes\\none\\items.xml", world.textTool.get(), "none"), Kestrix::FatalError);
     EXPECT_THROW(Groups("<items><cup group='a'/><plate/></items>"), Kestrix::FatalError);
-    EXPECT_TRUE(world.Logged(Kestrix::MessageFatal, L"Group attribute not found in data\\scenes\\kitchen\\items.xml file!"));
+    EXPECT_TRUE(world.Logged(Kestrix::MessageFatal, L"Group attribute not found in data/scenes/kitchen/items.xml file!"));
 }
 
 TEST_F(GroupManagerTest, TheTitleNamesTheRemainingCountOrFallsBackToTheFirstText) {

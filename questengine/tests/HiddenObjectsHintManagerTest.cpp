@@ -132,12 +132,12 @@ TEST_F(HiddenObjectsHintManagerTest, AFaultyHintsFileAborts) {
     for (const auto& c : cases) {
         world.Write("data/scenes/room/broken.xml", c.file);
         EXPECT_EQ(AbortText([&] { Load({{"room", "data\\scenes\\room\\broken.xml"}}); }),
-                  std::wstring(L"Error in hints.xml file 'data\\scenes\\room\\broken.xml': ") + c.text);
+                  std::wstring(L"Error in hints.xml file 'data/scenes/room/broken.xml': ") + c.text);
     }
     // A scene whose description names no hints file cannot be read.
     EXPECT_NE(AbortText([&] { Load({{"room", ""}}); }), L"(no abort)");
     // Layer targets need the scene in the group.
     world.Write("data/scenes/room/broken.xml", "<hints><h condition=''><layer name='frame/box'/></h></hints>");
     EXPECT_EQ(AbortText([&] { Load({{"hall", "data\\scenes\\room\\broken.xml"}}); }),
-              L"Error in hints.xml file 'data\\scenes\\room\\broken.xml': Cannot find layer 'frame/box'!");
+              L"Error in hints.xml file 'data/scenes/room/broken.xml': Cannot find layer 'frame/box'!");
 }

@@ -128,8 +128,8 @@ TEST_F(QuestGraphTest, FaultsInTheFileAbortNamingWhatIsWrong) {
         const char* file;
         const wchar_t* abort;
     } cases[] = {
-        {"<c><s><a type='dialog'/></s></c>", L"final_quest attribute not found in data\\hint_system\\q.xml"},
-        {"<c final_quest='a'><s><a dialog='x'/></s></c>", L"type attribute not found in data\\hint_system\\q.xml"},
+        {"<c><s><a type='dialog'/></s></c>", L"final_quest attribute not found in data/hint_system/q.xml"},
+        {"<c final_quest='a'><s><a dialog='x'/></s></c>", L"type attribute not found in data/hint_system/q.xml"},
         {"<c final_quest='a'><s><a type='dialog'/></s><t><a type='click'/></t></c>",
          L"Hint system: Quest 'a' already exist!"},
         {"<c final_quest='a'><s><a type='inventory_item' inventory_item='k'/>"

@@ -125,7 +125,7 @@ TEST_F(LevelManagerTest, AnUnusableFileOrAMissingPlaceAborts) {
     const Case cases[] = {
         {"missing", nullptr, L"PROGRAM ABORTING"},
         {"malformed", "<levels><jx>", L"XML format error"},
-        {"no element", "<?xml version=\"1.0\"?>", L"Incorrect \"data\\levels\\levels.xml\" file format"},
+        {"no element", "<?xml version=\"1.0\"?>", L"Incorrect \"data/levels/levels.xml\" file format"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
