@@ -192,7 +192,7 @@ TEST_F(MiniGamesManagerTest, TheFirstRegisteredShownHostOpensItsGameAndHidingItC
     EXPECT_TRUE(variables.HasVar(MiniGamesManager::kResetVariable));
     for (const char* path : {"room/safe", "box"}) Show(path, false);
     const struct {
-        const char* show;  // a layer to show or (with '-') hide before the frame
+        const char* show;  // a layer to show or (with '-') hide, or fade out ('~') or in ('+'), before the frame
         const char* open;
         Journal journal;
     } frames[] = {
@@ -207,10 +207,17 @@ TEST_F(MiniGamesManagerTest, TheFirstRegisteredShownHostOpensItsGameAndHidingItC
         {"box", "box", {"create lock", "restore box", "opened box"}},
         {"room", "box", {}},
         {"-box", "safe", {"closed box", "store box", "create dial", "restore safe", "opened safe"}},
+        // A parent faded out (a closed close-up stays visible at alpha 0)
+        // hides the host too; faded in again, it shows it.
+        {"~room", "-", {"closed safe", "store safe"}},
+        {"+room", "safe", {"create dial", "restore safe", "opened safe"}},
     };
     for (size_t i = 0; i < std::size(frames); ++i) {
         const std::string show = frames[i].show;
-        if (!show.empty()) Show(show[0] == '-' ? show.c_str() + 1 : show.c_str(), show[0] != '-');
+        if (!show.empty() && (show[0] == '~' || show[0] == '+'))
+            Layer(show.c_str() + 1)->GetWindow()->SetAlpha(show[0] == '+' ? 1.0f : 0.0f);
+        else if (!show.empty())
+            Show(show[0] == '-' ? show.c_str() + 1 : show.c_str(), show[0] != '-');
         journal.clear();
         manager->Update(false, false, false);
         EXPECT_EQ(OpenName(*manager), frames[i].open) << "frame " << i;
@@ -226,7 +233,7 @@ TEST_F(MiniGamesManagerTest, TheFirstRegisteredShownHostOpensItsGameAndHidingItC
     EXPECT_EQ(safe.hintSystem, &hints);
     EXPECT_EQ(std::string(safe.node->GetAttribute("other")), "x");
     EXPECT_EQ(factory.contexts.front().clickAreaWindow, Layer("crate")->GetWindow());
-    EXPECT_EQ(Logged(L"Opening mini game 'safe'..."), 2u);
+    EXPECT_EQ(Logged(L"Opening mini game 'safe'..."), 3u);
 
     // Refresh hears of any blocking flag.
     const bool flags[][3] = {{true, false, false}, {false, true, false}, {false, false, true}, {false, false, false}};

@@ -471,7 +471,9 @@ def build_place(place, files, entries):
     folder = paths.place_folder(place.name)
     objects = game.hidden_objects(place.name)
     if place.glints:
-        files[paths.data_path(folder, "glints.xml")] = glints_file([p.name for p in place_props(place)])
+        # Glints over plain pictures, not over the openers' buttons.
+        files[paths.data_path(folder, "glints.xml")] = glints_file(
+            [p.name for p in place_props(place) if p.attributes.get("type") != "button"])
     if place.hidden_objects:
         atlas, pack = pack_and_atlas(place)
         files[atlas_texture(place) + ".png"] = png_bytes(atlas)
