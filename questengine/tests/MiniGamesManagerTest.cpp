@@ -25,6 +25,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/ScopedGlobal.h"
+#include "tools/testsupport/quest/RecordingMiniGames.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ using namespace QuestEngine;
 namespace {
 
 // Everything the doubles see, in order, as short lines.
-using Journal = std::vector<std::string>;
+using QuestTests::Journal;
 
 class RecordingGame : public MiniGameBase {
 public:
@@ -70,25 +71,7 @@ public:
     RecordingGame* last = nullptr;
 };
 
-// The profile's part: keeps states by name as the chapter does.
-class RecordingProfile : public MiniGameStateKeeper {
-public:
-    explicit RecordingProfile(Journal& journal_) : journal(journal_) {}
-    MiniGameCompletionListener* GetCurrentHintSystem() override { return hints; }
-    void StoreMiniGameState(MiniGameBase& game) override {
-        journal.push_back("store " + game.GetName());
-        auto& state = states[game.GetName()];
-        if (!state) state = game.CreateState();
-        game.SaveState(*state);
-    }
-    void RestoreMiniGameState(MiniGameBase& game) override {
-        journal.push_back("restore " + game.GetName());
-        if (auto found = states.find(game.GetName()); found != states.end()) game.LoadState(*found->second);
-    }
-    Journal& journal;
-    MiniGameCompletionListener* hints = nullptr;
-    std::map<std::string, std::unique_ptr<MiniGameStateBase>> states;
-};
+using RecordingProfile = QuestTests::RecordingMiniGameProfile;
 
 class RecordingHints : public MiniGameCompletionListener {
 public:
@@ -97,13 +80,7 @@ public:
     Journal& journal;
 };
 
-class RecordingListener : public MiniGameListener {
-public:
-    explicit RecordingListener(Journal& journal_) : journal(journal_) {}
-    void OnOpened(MiniGameBase& game) override { journal.push_back("opened " + game.GetName()); }
-    void OnClosed(MiniGameBase& game) override { journal.push_back("closed " + game.GetName()); }
-    Journal& journal;
-};
+using RecordingListener = QuestTests::RecordingMiniGameListener;
 
 // A place with three host layers ("safe" inside "room"), and a script that
 // counts the completion and kill calls it receives into level variables.

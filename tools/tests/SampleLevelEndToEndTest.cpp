@@ -19,9 +19,6 @@
 #include "questengine/hints/QuestItem.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/minigames/MiniGameBase.h"
-#include "questengine/minigames/MiniGameListener.h"
-#include "questengine/minigames/MiniGameStateBase.h"
-#include "questengine/minigames/MiniGameStateKeeper.h"
 #include "questengine/minigames/MiniGamesFactoryBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "questengine/objects/Glint.h"
@@ -29,6 +26,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "tools/testsupport/Picture.h"
+#include "tools/testsupport/quest/RecordingMiniGames.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +43,7 @@ using TestSupport::Picture;
 
 namespace {
 
-using Journal = std::vector<std::string>;
+using QuestTests::Journal;
 
 class RecordingFactory : public MiniGamesFactoryBase {
 public:
@@ -57,34 +55,6 @@ public:
     }
     Journal& journal;
     Kestrix::GUIWindow* hostWindow = nullptr;
-};
-
-// The profile's part: keeps the states by name, reports to the chapter's hints.
-class RecordingProfile : public MiniGameStateKeeper {
-public:
-    RecordingProfile(Journal& journal_, HintSystem& hints_) : journal(journal_), hints(hints_) {}
-    MiniGameCompletionListener* GetCurrentHintSystem() override { return &hints; }
-    void StoreMiniGameState(MiniGameBase& game) override {
-        journal.push_back("store " + game.GetName());
-        auto& state = states[game.GetName()];
-        if (!state) state = game.CreateState();
-        game.SaveState(*state);
-    }
-    void RestoreMiniGameState(MiniGameBase& game) override {
-        journal.push_back("restore " + game.GetName());
-        if (auto found = states.find(game.GetName()); found != states.end()) game.LoadState(*found->second);
-    }
-    Journal& journal;
-    HintSystem& hints;
-    std::map<std::string, std::unique_ptr<MiniGameStateBase>> states;
-};
-
-class RecordingListener : public MiniGameListener {
-public:
-    explicit RecordingListener(Journal& journal_) : journal(journal_) {}
-    void OnOpened(MiniGameBase& game) override { journal.push_back("opened " + game.GetName()); }
-    void OnClosed(MiniGameBase& game) override { journal.push_back("closed " + game.GetName()); }
-    Journal& journal;
 };
 
 Picture SamplePicture(const std::string& path) {
@@ -109,7 +79,7 @@ protected:
         porch = std::make_unique<SampleLevelPlace>(world, "jx_porch");
         hints = std::make_unique<HintSystem>(&porch->variables, "data\\hint_system\\quest_jx.xml",
                                              "data\\hint_system\\navigation_jx.xml");
-        profile = std::make_unique<RecordingProfile>(journal, *hints);
+        profile = std::make_unique<QuestTests::RecordingMiniGameProfile>(journal, hints.get());
         miniGames = std::make_unique<MiniGamesManager>(world.keeper.get(), &listener, porch->level, factory,
                                                        world.keeper.get(), porch->variables, *porch->group,
                                                        world.soundLibrary.get(), world.textTool.get(), *profile);
@@ -163,8 +133,8 @@ protected:
     std::unique_ptr<HintSystem> hints;
     Journal journal;
     RecordingFactory factory{journal};
-    RecordingListener listener{journal};
-    std::unique_ptr<RecordingProfile> profile;
+    QuestTests::RecordingMiniGameListener listener{journal};
+    std::unique_ptr<QuestTests::RecordingMiniGameProfile> profile;
     std::unique_ptr<MiniGamesManager> miniGames;
     std::unique_ptr<GlintManager> glints;
 };
