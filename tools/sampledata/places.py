@@ -370,7 +370,8 @@ def items_file(place):
 
 def hints_file(scene, objects=(), mini_game=None):
     """A hint per object not yet found, or the puzzle's host layer while the
-    puzzle is not done; and the whole room once all is done."""
+    puzzle is not done; in the place, the whole room while its search is
+    not done."""
     root = node("hints")
     for obj in objects:
         root.append(node("h_" + obj.name, {"condition": "_collected-%s-%s!='1'" % (scene, obj.name)},
@@ -378,8 +379,9 @@ def hints_file(scene, objects=(), mini_game=None):
     if mini_game:
         root.append(node("h_" + mini_game.name, {"condition": "_complete_mini_game-%s!='1'" % mini_game.name},
                          node("layer", {"name": mini_game.name})))
-    root.append(node("h_room", {"condition": "_hidden_completed-%s!='1'" % scene},
-                     node("point", {"position": numbers(SCREEN[0] // 2, SCREEN[1] // 2), "radius": "120"})))
+    if objects:
+        root.append(node("h_room", {"condition": "_hidden_completed-%s!='1'" % scene},
+                         node("point", {"position": numbers(SCREEN[0] // 2, SCREEN[1] // 2), "radius": "120"})))
     return xml_bytes(root)
 
 
