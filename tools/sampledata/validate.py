@@ -769,11 +769,32 @@ def check_named_layers(tree, data_path, scene_path, layers, kind):
                                                                                    scene_path))
 
 
+GLINT_MATERIAL = "gameplay/glint"
+
+
+def check_glint_material(tree, place, lists):
+    """A place with glints needs the glint's material in its resource lists,
+    with more than one frame: a glint's animation of one frame never ends,
+    so the glint would never finish."""
+    for data_path in lists:
+        if not data_path or not tree.exists(data_path):
+            continue
+        group = tree.xml(data_path).find("gameplay")
+        for shader in group.iter("shader") if group is not None else []:
+            if shader.get("name") == GLINT_MATERIAL.split("/", 1)[1]:
+                if int(shader.get("frame_count", "1")) < 2:
+                    tree.problems.append("%s: %s has a single frame" % (data_path, GLINT_MATERIAL))
+                return
+    tree.problems.append("%s: place %s has glints, but no resource list of it has %s"
+                         % (paths.LEVELS, place, GLINT_MATERIAL))
+
+
 def check_level_files(tree):
     """Every file the level file names is there; close-ups have their close
     button and dimmer; host layers name a puzzle of their level; a
     hidden-object place has a hints file for every scene, and its hints,
-    glints and items files name layers of their scenes."""
+    glints and items files name layers of their scenes; a place with glints
+    has the glint's material."""
     problems = tree.problems
     for level in tree.xml(paths.LEVELS).iter("level"):
         place = level.get("place")
@@ -782,6 +803,8 @@ def check_level_files(tree):
             if entry.get("file_name") and not tree.exists(entry.get("file_name")):
                 problems.append("%s: place %s names the resource list %s, which is missing"
                                 % (paths.LEVELS, place, entry.get("file_name")))
+        if any(e.get("glints_file") for e in level.iter()):
+            check_glint_material(tree, place, [e.get("file_name") for e in (lists if lists is not None else [])])
         games = level.find("mini_games")
         game_names = {g.tag for g in (games if games is not None else [])}
         hidden_objects = level.get("items_file") is not None

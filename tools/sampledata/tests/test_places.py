@@ -81,6 +81,10 @@ class LevelFilesTest(unittest.TestCase):
                                            'layer="mailbox_latch"', 'layer="latch"')], [], "names the layer 'latch'"),
             "object switching a missing layer": ([(scene("qk_glasshouse", "items.xml"), 'layer="snail"',
                                                    'layer="slug"')], [], "names the layer 'slug'"),
+            "glint of one frame": ([(places.COMMON_RESOURCES, 'frame_count="8"', 'frame_count="1"')], [],
+                                   "gameplay/glint has a single frame"),
+            "no glint material": ([(places.COMMON_RESOURCES, 'name="glint"', 'name="sparkle"')], [],
+                                  "place jx_porch has glints, but no resource list of it has gameplay/glint"),
             "object in no group": ([(scene("jx_parlour", "items.xml"), '<key group="key">', "<key>")], [],
                                    "object key is in no group"),
         }
