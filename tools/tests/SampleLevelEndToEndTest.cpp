@@ -2,8 +2,9 @@
 // a stepped clock, its scene group built from the sample level file: five
 // seconds in, the place's first glint sparkles over the automaton, drawn as
 // the frame composed from the generator's pictures shows it; pushing an
-// opener makes the place's script ask for its close-up, whose puzzle opens
-// (through a recording factory) on the layer that hosts it; completing the
+// opener makes the place's script ask for its close-up, which fades in
+// drawn as its pictures say, and whose puzzle opens (through a recording
+// factory) on the layer that hosts it; completing the
 // puzzle makes the close-up's script set its variable and close it, and the
 // chapter's hints count the quest done.
 
@@ -206,6 +207,36 @@ TEST_F(SamplePorch, ScriptsOpenACloseUpWhosePuzzleOpensOnItsHostAndClosesItWhenD
     SceneTools::SceneLayer* host = porch->Scene("jx_porch_sub_mailbox")->GetLayer("mailbox_latch");
     ASSERT_TRUE(host);
     EXPECT_EQ(factory.hostWindow, host->GetWindow());
+
+    // Faded in, the close-up shows its board, the puzzle's host on it and
+    // the close button, as their pictures and positions say.
+    for (int frame = 0; frame < 4; ++frame) Frame();
+    world.Draw();
+    const Picture actual = TestSupport::ReadBack(*world.GetDevice());
+    ExpectedFrame board;
+    SceneTools::ScenePlayer& mailbox = *porch->Scene("jx_porch_sub_mailbox");
+    const struct {
+        const char* layer;
+        const char* picture;
+    } parts[] = {{"frame", "data/scenes/jx_porch/pictures/jx_porch_sub_mailbox.png"},
+                 {"mailbox_latch", "data/scenes/jx_porch/pictures/mailbox_latch.png"},
+                 {"close_button", "data/scenes/common/pictures/close_button.png"}};
+    for (const auto& part : parts) {
+        const SceneTools::SceneLayer* layer = mailbox.GetLayer(part.layer);
+        ASSERT_TRUE(layer) << part.layer;
+        const Vector2 at = layer->GetSprite()->GetScreenPosition();
+        board.Paint(SamplePicture(part.picture), int(at.x), int(at.y), 1.0f);
+    }
+    // The board's rectangle is compared; the dimmed place around it is not.
+    const SceneTools::SceneLayer& frame = *mailbox.GetLayer("frame");
+    const Vector2 frameAt = frame.GetSprite()->GetScreenPosition();
+    const Vector2 frameSize = frame.GetWindow()->GetSize();
+    const Picture composed = board.ToPicture();
+    Picture expected(composed.width, composed.height);
+    for (uint32_t y = uint32_t(frameAt.y); y < uint32_t(frameAt.y + frameSize.y); ++y)
+        for (uint32_t x = uint32_t(frameAt.x); x < uint32_t(frameAt.x + frameSize.x); ++x)
+            expected.Set(x, y, composed.ColorAt(x, y));
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, "close_up"));
 
     // Done: the close-up's script sets the puzzle's variable and closes it;
     // the puzzle goes with its host, its state kept.
