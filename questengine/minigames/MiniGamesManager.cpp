@@ -123,7 +123,9 @@ void MiniGamesManager::CloseMiniGame() {
 
 bool MiniGamesManager::IsShown(const SceneTools::SceneLayer* layer) {
     const Kestrix::GUIWindow* window = layer ? layer->GetWindow() : nullptr;
-    return window && window->effectiveVisible;
+    // A closed close-up keeps its scene visible at alpha 0; its puzzle must
+    // not open (nor stay open) behind the place.
+    return window && window->effectiveVisible && window->GetEffectiveAlpha() > Kestrix::GUIWindow::AlphaTolerance;
 }
 
 }  // namespace QuestEngine

@@ -68,6 +68,7 @@ private:
     void OpenMiniGame(const MiniGameConfig& config);
     std::unique_ptr<MiniGameBase> CreateMiniGame(const MiniGameConfig& config);
     void CloseMiniGame();
+    // Effectively visible and not faded out.
     static bool IsShown(const SceneTools::SceneLayer* layer);
 
     GameTools::DataKeeper* gameKeeper = nullptr;

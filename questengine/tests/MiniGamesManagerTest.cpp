@@ -25,6 +25,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/ScopedGlobal.h"
+#include "tools/testsupport/quest/RecordingMiniGames.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ using namespace QuestEngine;
 namespace {
 
 // Everything the doubles see, in order, as short lines.
-using Journal = std::vector<std::string>;
+using QuestTests::Journal;
 
 class RecordingGame : public MiniGameBase {
 public:
@@ -70,25 +71,7 @@ public:
     RecordingGame* last = nullptr;
 };
 
-// The profile's part: keeps states by name as the chapter does.
-class RecordingProfile : public MiniGameStateKeeper {
-public:
-    explicit RecordingProfile(Journal& journal_) : journal(journal_) {}
-    MiniGameCompletionListener* GetCurrentHintSystem() override { return hints; }
-    void StoreMiniGameState(MiniGameBase& game) override {
-        journal.push_back("store " + game.GetName());
-        auto& state = states[game.GetName()];
-        if (!state) state = game.CreateState();
-        game.SaveState(*state);
-    }
-    void RestoreMiniGameState(MiniGameBase& game) override {
-        journal.push_back("restore " + game.GetName());
-        if (auto found = states.find(game.GetName()); found != states.end()) game.LoadState(*found->second);
-    }
-    Journal& journal;
-    MiniGameCompletionListener* hints = nullptr;
-    std::map<std::string, std::unique_ptr<MiniGameStateBase>> states;
-};
+using RecordingProfile = QuestTests::RecordingMiniGameProfile;
 
 class RecordingHints : public MiniGameCompletionListener {
 public:
@@ -97,13 +80,7 @@ public:
     Journal& journal;
 };
 
-class RecordingListener : public MiniGameListener {
-public:
-    explicit RecordingListener(Journal& journal_) : journal(journal_) {}
-    void OnOpened(MiniGameBase& game) override { journal.push_back("opened " + game.GetName()); }
-    void OnClosed(MiniGameBase& game) override { journal.push_back("closed " + game.GetName()); }
-    Journal& journal;
-};
+using RecordingListener = QuestTests::RecordingMiniGameListener;
 
 // A place with three host layers ("safe" inside "room"), and a script that
 // counts the completion and kill calls it receives into level variables.
@@ -192,7 +169,7 @@ TEST_F(MiniGamesManagerTest, TheFirstRegisteredShownHostOpensItsGameAndHidingItC
     EXPECT_TRUE(variables.HasVar(MiniGamesManager::kResetVariable));
     for (const char* path : {"room/safe", "box"}) Show(path, false);
     const struct {
-        const char* show;  // a layer to show or (with '-') hide before the frame
+        const char* show;  // a layer to show or (with '-') hide, or fade out ('~') or in ('+'), before the frame
         const char* open;
         Journal journal;
     } frames[] = {
@@ -207,10 +184,17 @@ TEST_F(MiniGamesManagerTest, TheFirstRegisteredShownHostOpensItsGameAndHidingItC
         {"box", "box", {"create lock", "restore box", "opened box"}},
         {"room", "box", {}},
         {"-box", "safe", {"closed box", "store box", "create dial", "restore safe", "opened safe"}},
+        // A parent faded out (a closed close-up stays visible at alpha 0)
+        // hides the host too; faded in again, it shows it.
+        {"~room", "-", {"closed safe", "store safe"}},
+        {"+room", "safe", {"create dial", "restore safe", "opened safe"}},
     };
     for (size_t i = 0; i < std::size(frames); ++i) {
         const std::string show = frames[i].show;
-        if (!show.empty()) Show(show[0] == '-' ? show.c_str() + 1 : show.c_str(), show[0] != '-');
+        if (!show.empty() && (show[0] == '~' || show[0] == '+'))
+            Layer(show.c_str() + 1)->GetWindow()->SetAlpha(show[0] == '+' ? 1.0f : 0.0f);
+        else if (!show.empty())
+            Show(show[0] == '-' ? show.c_str() + 1 : show.c_str(), show[0] != '-');
         journal.clear();
         manager->Update(false, false, false);
         EXPECT_EQ(OpenName(*manager), frames[i].open) << "frame " << i;
@@ -226,7 +210,7 @@ TEST_F(MiniGamesManagerTest, TheFirstRegisteredShownHostOpensItsGameAndHidingItC
     EXPECT_EQ(safe.hintSystem, &hints);
     EXPECT_EQ(std::string(safe.node->GetAttribute("other")), "x");
     EXPECT_EQ(factory.contexts.front().clickAreaWindow, Layer("crate")->GetWindow());
-    EXPECT_EQ(Logged(L"Opening mini game 'safe'..."), 2u);
+    EXPECT_EQ(Logged(L"Opening mini game 'safe'..."), 3u);
 
     // Refresh hears of any blocking flag.
     const bool flags[][3] = {{true, false, false}, {false, true, false}, {false, false, true}, {false, false, false}};

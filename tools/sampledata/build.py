@@ -26,6 +26,7 @@ import hints  # noqa: E402
 import inventory  # noqa: E402
 import levels  # noqa: E402
 import paths  # noqa: E402
+import places  # noqa: E402
 import shell  # noqa: E402
 import texts  # noqa: E402
 from scenes import common, gallery, particles, scripts  # noqa: E402
@@ -49,6 +50,7 @@ def jobs(pyrowrite):
                    [draw.LABEL_FACE, os.path.join(lua, "gallery.lua")]))
     listed.append(("levels", lambda _: levels.build_levels(), None, []))
     listed.append(("hints", lambda _: hints.build_hints(), None, []))
+    listed.append(("places", lambda _: places.build_places(), None, [draw.LABEL_FACE]))
     listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE]))
     listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))
     listed.append(("videos", lambda _: video.build_videos(), None, [draw.LABEL_FACE]))

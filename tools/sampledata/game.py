@@ -425,6 +425,62 @@ WALK_THROUGH = {
 }
 
 
+# Items that lie in a scene for the player to pick up; the others are given
+# by a script or are a hidden-object place's reward.
+LYING_ITEMS = ("oil_can", "lock_part_a", "watering_can")
+
+
+@dataclass
+class HiddenObject:
+    name: str  # its layer in the place's scene and its layer in the object pack
+    group: str
+    label: str
+    colour: tuple
+    size: tuple = (64, 64)
+    # Stored a quarter turn round in the pack's atlas.
+    rotated: bool = False
+
+
+def _objects(names, colours):
+    return [HiddenObject(n, n, n.upper(), c) for n, c in zip(names, colours)]
+
+
+HIDDEN_OBJECTS = {
+    "jx_parlour": _objects(
+        ("hourglass", "spoon", "teacup", "candle", "globe", "thimble", "pinecone", "shell", "bell", "feather",
+         "key", "lens"),
+        ((200, 170, 90), (190, 190, 200), (230, 230, 240), (240, 220, 150), (70, 140, 90), (180, 180, 190),
+         (130, 90, 50), (240, 200, 190), (210, 170, 60), (230, 230, 230), (170, 140, 60), (80, 140, 230)))
+    + [HiddenObject("quill", "quill", "QUILL", (120, 100, 160), size=(128, 64), rotated=True)]
+    + [HiddenObject("button_%d" % n, "buttons", "B%d" % n, (160, 60, 60), size=(32, 32)) for n in (1, 2, 3)],
+    "qk_glasshouse": _objects(("vase", "moon_seeds", "trowel", "snail", "lantern", "bulb"),
+                              ((90, 120, 200), (220, 220, 160), (140, 140, 150), (170, 130, 90), (230, 190, 80),
+                               (160, 110, 70))),
+}
+# Titles of the objects' groups in the list: "_1" when one object is left,
+# "_N" for N left; a group of one needs "_1" only.
+GROUP_TITLES = {"buttons": {"_3": "Three buttons", "_2": "Two buttons", "_1": "A button", "_0": "Buttons"}}
+# The names the map shows.
+LOCATION_TITLES = {"jx_porch": "The Porch", "jx_parlour": "The Parlour", "jx_loft": "The Loft",
+                   "jx_dome": "The Dome", "qk_glasshouse": "The Glasshouse", "qk_pond": "The Pond"}
+
+
+def hidden_objects(place_name):
+    return HIDDEN_OBJECTS.get(place_name, [])
+
+
+def place_texts():
+    out = {}
+    for place in PLACES:
+        out["gameplay/map/location_titles/" + place.name] = LOCATION_TITLES[place.name]
+        for obj in hidden_objects(place.name):
+            base = "gameplay/ho_items/%s/%s/" % (place.name, obj.group)
+            titles = GROUP_TITLES.get(obj.group, {"_1": obj.name.replace("_", " ").capitalize()})
+            for suffix, text in titles.items():
+                out[base + suffix] = text
+    return out
+
+
 def texts():
     """The texts the game data names: item names, comments and the puzzles'
     descriptions."""
@@ -437,4 +493,5 @@ def texts():
     for place in PLACES:
         for mini_game in mini_games(place):
             out[mini_game.description] = "Solve the " + mini_game.name.replace("_", " ") + "."
+    out.update(place_texts())
     return out

@@ -328,8 +328,9 @@ def resolve_data_path(base_file, path):
     return "\\".join(parts)
 
 
-def read_resource_list(tree, data_path):
-    """Material names of a resource list, each with its texture name."""
+def read_resource_list(tree, data_path, packs=None):
+    """Material names of a resource list, each with its texture name; the
+    texture packs' names with their files go into `packs`."""
     shaders = {}
 
     def visit(element, prefix):
@@ -340,8 +341,63 @@ def read_resource_list(tree, data_path):
                 visit(child, inner)
         elif element.tag == "shader":
             shaders[prefix + name] = element.get("texture_name", "")
+        elif element.tag == "texture_pack" and packs is not None:
+            packs[prefix + name] = resolve_data_path(data_path, element.get("file_name", ""))
     visit(tree.xml(data_path), "")
     return shaders
+
+
+def read_texture_pack(tree, data_path):
+    """The layers of a pack "GFTPF" (101 to 103), each as its frames:
+    (u_min, v_min, u_max, v_max, rotated, mask width, mask height, mask)."""
+    r = Reader(tree.read(data_path), data_path)
+    version = r.head("GFTPF", {101, 102, 103})
+    (count,) = r.unpack("I")
+    if count == 0:
+        raise FormatError("%s: no layers" % data_path)
+    layers = {}
+    for _ in range(count):
+        (length,) = r.unpack("B")
+        name = r.take(length).split(b"\0", 1)[0].decode("ascii")
+        if name in layers:
+            raise FormatError("%s: layer %s is there twice" % (data_path, name))
+        if version >= 102:
+            r.unpack("f")
+        (frames,) = r.unpack("I")
+        layers[name] = []
+        for _ in range(frames):
+            _index, u0, v0, u1, v1 = r.unpack("iffff")
+            rotated = r.unpack("B")[0] if version >= 103 else 0
+            r.unpack("ff")
+            width = height = 0
+            mask = b""
+            if version >= 102:
+                width, height, size = r.unpack("iiI")
+                mask = r.take(size)
+                if width < 0 or height < 0 or width * height > 8 * size:
+                    raise FormatError("%s: layer %s: a %dx%d mask in %d bytes" % (data_path, name, width, height, size))
+                if rotated:
+                    width, height = height, width
+            if not (0 <= u0 < u1 <= 1 and 0 <= v0 < v1 <= 1):
+                raise FormatError("%s: layer %s: frame (%g %g %g %g) leaves its texture" % (data_path, name, u0, v0,
+                                                                                         u1, v1))
+            layers[name].append((u0, v0, u1, v1, rotated, width, height, mask))
+    r.end()
+    return layers
+
+
+def check_texture_packs(tree, table, packs):
+    """Every pack reads whole, with its material beside it over textures of
+    the table; returns the layers of each pack by its name."""
+    out = {}
+    for name, data_path in packs.items():
+        try:
+            out[name] = read_texture_pack(tree, data_path)
+            material_path = data_path.rsplit(".", 1)[0] + ".srf"
+            check_material_textures(tree, table, material_path, read_material(tree, material_path))
+        except (FormatError, OSError) as error:
+            tree.problems.append(str(error))
+    return out
 
 
 def resolve_scene(tree, data_path, resolver):
@@ -357,17 +413,24 @@ def resolve_scene(tree, data_path, resolver):
     return resolved.find("scene")[0], layer_paths
 
 
-def check_scene(tree, table, data_path, resource_path, text_ids, font_names, resolver):
-    """A scene resolved by the engine: its sections, every material, text,
-    font, map, animation and layer path it names."""
+def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, resolver):
+    """A scene resolved by the engine: its sections, every material, pack
+    layer, text, font, map, animation and layer path it names, the
+    materials and packs coming from the resource lists given."""
     problems = tree.problems
     root, layer_paths = resolve_scene(tree, data_path, resolver)
     if root.find("layers") is None or root.find("maps") is None:
         raise FormatError("%s: a scene needs its layers and maps" % data_path)
-    shaders = read_resource_list(tree, resource_path)
-    for name, texture in shaders.items():
-        if texture not in table:
-            problems.append("%s: material %s: texture %s is not in the texture table" % (resource_path, name, texture))
+    shaders, packs = {}, {}
+    for resource_path in resource_paths:
+        listed = read_resource_list(tree, resource_path, packs)
+        for name, texture in listed.items():
+            if texture not in table:
+                problems.append("%s: material %s: texture %s is not in the texture table" % (resource_path, name,
+                                                                                           texture))
+        shaders.update(listed)
+    pack_layers = check_texture_packs(tree, table, packs)
+    resource_path = " or ".join(resource_paths)
     animations = {}
     for animation in root.find("animations") if root.find("animations") is not None else []:
         if animation.tag in animations:
@@ -400,6 +463,11 @@ def check_scene(tree, table, data_path, resource_path, text_ids, font_names, res
         where = "%s: layer %s" % (data_path, path)
         if layer.get("shader") and layer.get("shader") not in shaders:
             problems.append("%s: material %s is not in %s" % (where, layer.get("shader"), resource_path))
+        pack = layer.get("texture_pack")
+        if pack and pack not in packs:
+            problems.append("%s: texture pack %s is not in %s" % (where, pack, resource_path))
+        elif pack in pack_layers and layer.get("texture_name") not in pack_layers[pack]:
+            problems.append("%s: texture pack %s has no layer %r" % (where, pack, layer.get("texture_name")))
         for name in filter(None, layer.get("maps", "").split("|")):
             if name not in maps:
                 problems.append("%s: map %s is not in the maps" % (where, name))
@@ -449,15 +517,37 @@ def check_scenes(tree, table, text_ids, font_names, resolver):
     if not os.path.isdir(scenes_folder):
         tree.problems.append("%s is missing" % paths.SCENES)
         return
+    levels = level_scenes(tree)
     for folder in sorted(os.listdir(scenes_folder)):
         if folder == "common" or not os.path.isdir(os.path.join(scenes_folder, folder)):
             continue
         base = paths.data_path(paths.SCENES, folder)
-        try:
-            check_scene(tree, table, paths.data_path(base, folder + ".xml"), paths.data_path(base, "resources.xml"),
-                        text_ids, font_names, resolver)
-        except FormatError as error:
-            tree.problems.append(str(error))
+        # A place's scenes are built over every resource list of its level.
+        lists, scenes = levels.get(folder, ([paths.data_path(base, "resources.xml")], [folder]))
+        for scene in scenes:
+            try:
+                check_scene(tree, table, paths.data_path(base, scene + ".xml"), lists, text_ids, font_names, resolver)
+            except FormatError as error:
+                tree.problems.append(str(error))
+
+
+def level_scenes(tree):
+    """Per place folder of the level file: its resource lists and its scenes
+    (the place, then its close-ups) that lie in that folder."""
+    if not tree.exists(paths.LEVELS):
+        return {}
+    out = {}
+    for level in tree.xml(paths.LEVELS).iter("level"):
+        folder = level.get("scene_folder", "")
+        resources = level.find("resources")
+        lists = [e.get("file_name") for e in (resources if resources is not None else []) if e.get("file_name")]
+        scenes = [level.get("scene_file", "").rsplit(".", 1)[0]]
+        subscreens = level.find("subscreens")
+        for close_up in subscreens.iter() if subscreens is not None else []:
+            if close_up is not subscreens and close_up.get("scene_folder") == folder:
+                scenes.append(close_up.get("scene_file", "").rsplit(".", 1)[0])
+        out[folder] = (lists, scenes)
+    return out
 
 
 # The chapter folders of stage 0 and stage 1.
@@ -646,11 +736,118 @@ def check_inventory(tree, table):
     return items
 
 
+def scene_layers(tree, data_path):
+    """Every layer path of a scene file as written, with its element."""
+    layers = {}
+
+    def collect(element, prefix):
+        for child in element:
+            layers[prefix + child.tag] = child
+            collect(child, prefix + child.tag + "/")
+    section = tree.xml(data_path).find("layers")
+    collect(section if section is not None else [], "")
+    return layers
+
+
+def check_named_layers(tree, data_path, scene_path, layers, kind):
+    """The layers a glints, hints or items file names are in its scene; an
+    object of an items file is a layer by its own name, in a group."""
+    for record in tree.xml(data_path):
+        if kind == "glints_file":
+            named = [record.get("layer")]
+        elif kind == "hints_file":
+            if record.get("condition") is None:
+                tree.problems.append("%s: hint %s has no condition" % (data_path, record.tag))
+            named = [target.get("name") for target in record if target.tag == "layer"]
+        else:
+            if not record.get("group"):
+                tree.problems.append("%s: object %s is in no group" % (data_path, record.tag))
+            named = [record.tag] + [target.get("layer") for target in record if target.get("layer") is not None]
+        for name in named:
+            if name not in layers:
+                tree.problems.append("%s: %s names the layer %r, which %s lacks" % (data_path, record.tag, name,
+                                                                                   scene_path))
+
+
+GLINT_MATERIAL = "gameplay/glint"
+
+
+def check_glint_material(tree, place, lists):
+    """A place with glints needs the glint's material in its resource lists,
+    with more than one frame: a glint's animation of one frame never ends,
+    so the glint would never finish."""
+    for data_path in lists:
+        if not data_path or not tree.exists(data_path):
+            continue
+        group = tree.xml(data_path).find("gameplay")
+        for shader in group.iter("shader") if group is not None else []:
+            if shader.get("name") == GLINT_MATERIAL.split("/", 1)[1]:
+                if int(shader.get("frame_count", "1")) < 2:
+                    tree.problems.append("%s: %s has a single frame" % (data_path, GLINT_MATERIAL))
+                return
+    tree.problems.append("%s: place %s has glints, but no resource list of it has %s"
+                         % (paths.LEVELS, place, GLINT_MATERIAL))
+
+
+def check_level_files(tree):
+    """Every file the level file names is there; close-ups have their close
+    button and dimmer; host layers name a puzzle of their level; a
+    hidden-object place has a hints file for every scene, and its hints,
+    glints and items files name layers of their scenes; a place with glints
+    has the glint's material."""
+    problems = tree.problems
+    for level in tree.xml(paths.LEVELS).iter("level"):
+        place = level.get("place")
+        lists = level.find("resources")
+        for entry in lists if lists is not None else []:
+            if entry.get("file_name") and not tree.exists(entry.get("file_name")):
+                problems.append("%s: place %s names the resource list %s, which is missing"
+                                % (paths.LEVELS, place, entry.get("file_name")))
+        if any(e.get("glints_file") for e in level.iter()):
+            check_glint_material(tree, place, [e.get("file_name") for e in (lists if lists is not None else [])])
+        games = level.find("mini_games")
+        game_names = {g.tag for g in (games if games is not None else [])}
+        hidden_objects = level.get("items_file") is not None
+        scenes = [(level, None)]
+        subscreens = level.find("subscreens")
+        scenes += [(c, c) for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
+        for element, close_up in scenes:
+            name = close_up.tag if close_up is not None else place
+            folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
+            scene_path = paths.data_path(folder, element.get("scene_file", ""))
+            if hidden_objects and not element.get("hints_file"):
+                problems.append("%s: %s of the hidden-object place %s has no hints file" % (paths.LEVELS, name,
+                                                                                          place))
+            if not tree.exists(scene_path):
+                problems.append("%s: %s names the scene %s, which is missing" % (paths.LEVELS, name, scene_path))
+                continue
+            layers = scene_layers(tree, scene_path)
+            for key in ("glints_file", "hints_file", "items_file"):
+                if not element.get(key):
+                    continue
+                named = paths.data_path(folder, element.get(key))
+                if not tree.exists(named):
+                    problems.append("%s: %s names the %s %s, which is missing" % (paths.LEVELS, name, key, named))
+                else:
+                    check_named_layers(tree, named, scene_path, layers, key)
+            for path, layer in layers.items():
+                hosted = layer.get("mini_game_name")
+                if hosted is not None and hosted not in game_names:
+                    problems.append("%s: layer %s hosts the puzzle %r, which the mini_games of %s lack"
+                                    % (scene_path, path, hosted, place))
+            if close_up is not None:
+                if "tarquell" not in layers:
+                    problems.append("%s: the close-up has no layer tarquell" % scene_path)
+                if layers.get("close_button") is None or layers["close_button"].get("type") != "button":
+                    problems.append("%s: the close-up has no button close_button" % scene_path)
+
+
 def check_game(tree, table):
     """The level file, each chapter's hint files, and the inventory they name."""
     try:
         items = check_inventory(tree, table)
         chapters = check_levels(tree)
+        check_level_files(tree)
         for chapter in CHAPTER_FOLDERS:
             quests = check_quests(tree, chapter, items)
             check_navigation(tree, chapter, quests, chapters.get(chapter, ([], []))[1])

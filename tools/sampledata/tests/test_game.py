@@ -17,12 +17,14 @@ import hints  # noqa: E402
 import inventory  # noqa: E402
 import levels  # noqa: E402
 import paths  # noqa: E402
+import places  # noqa: E402
 import validate  # noqa: E402
 
 
 def generated():
     files = {}
-    for build in (levels.build_levels, hints.build_hints):
+    # The places' scenes and the files beside them, which the level names.
+    for build in (levels.build_levels, hints.build_hints, places.build_places):
         files.update(build()[0])
     # The pictures are not drawn here; the table only needs their names.
     listed = inventory.pictures()
@@ -39,14 +41,14 @@ class GameFilesTest(unittest.TestCase):
         """The problems of the generated files after (file, old, new) replacements."""
         with tempfile.TemporaryDirectory() as root:
             for data_path, content in FILES.items():
-                text = content.decode()
                 for changed, old, new in changes:
                     if changed == data_path:
+                        text = content.decode()
                         self.assertIn(old, text)
-                        text = text.replace(old, new, 1)
+                        content = text.replace(old, new, 1).encode()
                 os.makedirs(os.path.dirname(os.path.join(root, paths.disk_path(data_path))), exist_ok=True)
-                with open(os.path.join(root, paths.disk_path(data_path)), "w") as f:
-                    f.write(text)
+                with open(os.path.join(root, paths.disk_path(data_path)), "wb") as f:
+                    f.write(content)
             tree = validate.Tree(root)
             validate.check_game(tree, TABLE)
             return tree.problems

@@ -1,7 +1,7 @@
 """The validator's scene check on scenes the engine resolves (through
 kx_sceneresolve, named by KX_SCENERESOLVE): a small scene with an include
 library and templates passes, and each kind of broken reference is
-reported."""
+reported, a texture pack's layers among them."""
 
 import os
 import sys
@@ -11,6 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import validate  # noqa: E402
+from formats import gtp, srf  # noqa: E402
 
 LIBRARY = '<lib><shared file_name="shared.xml"/></lib>'
 SHARED = ('<shared><layers><caption type="text_label" font="sans16" size="64 16"/></layers>'
@@ -27,13 +28,13 @@ RESOLVER = os.environ["KX_SCENERESOLVE"]
 
 
 class SceneCheckTest(unittest.TestCase):
-    def check(self, scene=SCENE, shared=SHARED, library=LIBRARY):
+    def check(self, scene=SCENE, shared=SHARED, library=LIBRARY, resources=RESOURCES, more=()):
         with tempfile.TemporaryDirectory() as root:
             for name, text in (("common/library.xml", library), ("common/shared.xml", shared),
-                               ("room/room.xml", scene), ("room/resources.xml", RESOURCES)):
+                               ("room/room.xml", scene), ("room/resources.xml", resources)) + tuple(more):
                 os.makedirs(os.path.join(root, "data/scenes", os.path.dirname(name)), exist_ok=True)
-                with open(os.path.join(root, "data/scenes", name), "w") as f:
-                    f.write(text)
+                with open(os.path.join(root, "data/scenes", name), "wb") as f:
+                    f.write(text if isinstance(text, bytes) else text.encode())
             tree = validate.Tree(root)
             validate.check_scenes(tree, TABLE, {"room/title": "Room"}, {"sans16"}, RESOLVER)
             return tree.problems
@@ -62,6 +63,25 @@ class SceneCheckTest(unittest.TestCase):
         for name, (scene, words) in cases.items():
             with self.subTest(name):
                 problems = self.check(scene)
+                self.assertTrue(any(words in p for p in problems), problems)
+
+    def test_pack_layers_are_checked(self):
+        # A pack of one layer over the wall's texture, listed beside it.
+        pack = gtp.write(gtp.Pack([gtp.Layer("key", [gtp.Frame(0, 0, 1, 1)])]))
+        material = srf.write(srf.alpha_blended(srf.Layer("data\\scenes\\room\\wall")))
+        more = (("room/bag.gtp", pack), ("room/bag.srf", material))
+        listed = RESOURCES.replace("</room>", '<texture_pack name="bag" file_name="bag.gtp"/></room>')
+        scene = SCENE.replace("<dial ", '<key texture_pack="room/bag" texture_name="key"/><dial ')
+        self.assertEqual(self.check(scene, resources=listed, more=more), [])
+        cases = {
+            "unknown pack layer": (scene.replace('texture_name="key"', 'texture_name="lock"'), listed, more,
+                                   "room/bag has no layer 'lock'"),
+            "pack not listed": (scene, RESOURCES, more, "texture pack room/bag is not in"),
+            "damaged pack": (scene, listed, (("room/bag.gtp", pack[:-3]), more[1]), "bag.gtp"),
+        }
+        for name, (text, resources, files, words) in cases.items():
+            with self.subTest(name):
+                problems = self.check(text, resources=resources, more=files)
                 self.assertTrue(any(words in p for p in problems), problems)
 
     def test_includes_that_come_back_are_refused(self):

@@ -1,0 +1,507 @@
+"""The places and their close-ups as first scenes: each place a room with
+the layers its quests, passages and close-ups name (an opener button per
+close-up, a layer per passage, pick-up, drop zone and highlighted thing),
+each close-up a dimmed screen with a framed board, its puzzle's host layer
+(named after the puzzle, carrying "mini_game_name") and a close button.
+The two hidden-object places hold their objects as layers of a masked
+texture pack and have the items file and the hints files; glints files
+name layers of their scenes. The scripts open a place's close-ups when
+their openers are pushed and close a close-up once its puzzle is done.
+
+Every picture is drawn at the size it is shown, so a test can compose the
+expected frame from the pictures and the positions written here."""
+
+import zlib
+
+import game
+import paths
+from draw import canvas, label, png_bytes
+from formats import gtp, srf, tsf
+from PIL import Image, ImageDraw
+from scenes import common
+from scenes.writer import node, numbers, xml_bytes
+
+SCREEN = (1024, 768)
+# A power-of-two background standing on the screen's bottom edge; its upper
+# 256 rows are never shown.
+BACKGROUND_SIZE = (1024, 1024)
+PROP_SIZE = (128, 64)
+HOST_SIZE = (256, 256)
+FRAME_SIZE = (512, 512)
+FRAME_AT = ((SCREEN[0] - FRAME_SIZE[0]) // 2, (SCREEN[1] - FRAME_SIZE[1]) // 2)
+HOST_AT = (FRAME_AT[0] + (FRAME_SIZE[0] - HOST_SIZE[0]) // 2, FRAME_AT[1] + 160)
+CLOSE_SIZE = (64, 64)
+CLOSE_AT = (FRAME_AT[0] + FRAME_SIZE[0] - CLOSE_SIZE[0] - 8, FRAME_AT[1] + FRAME_SIZE[1] - CLOSE_SIZE[1] - 8)
+# A small dark picture stretched over the whole screen behind a close-up.
+TARQUELL_SIZE = (16, 16)
+TARQUELL_ALPHA = 160
+# Props of a close-up stand in a row below its puzzle.
+CLOSE_UP_ROW = (FRAME_AT[0] + 32, FRAME_AT[1] + 24)
+
+GLINT_FRAMES = 8
+GLINT_SIZE = 64  # the glint sprite's side
+
+COMMON_RESOURCES = paths.data_path(paths.COMMON_SCENES, "resources.xml")
+SUBSCREEN_RESOURCES = paths.data_path(paths.COMMON_SCENES, "resources_subscreens.xml")
+GLINT_TEXTURE = paths.data_path(paths.COMMON_SCENES, "pictures", "glint")
+CLOSE_TEXTURE = paths.data_path(paths.COMMON_SCENES, "pictures", "close_button")
+TARQUELL_TEXTURE = paths.data_path(paths.COMMON_SCENES, "pictures", "tarquell")
+LEVEL_SCRIPT = paths.data_path(paths.COMMON_LUA, "level.lua")
+PACK_NAME = "objects"
+OBJECTS_ATLAS_SIZE = (256, 256)
+# Variables a scene's script writes for the level to open or close a close-up.
+OPEN_VARIABLE = "_open_subscreen"
+CLOSE_VARIABLE = "_close_subscreen"
+
+
+def colour_of(name):
+    """A fixed, fairly bright colour per name."""
+    h = zlib.crc32(name.encode())
+    return (80 + h % 150, 80 + (h >> 8) % 150, 80 + (h >> 16) % 150)
+
+
+class Prop:
+    """A picture layer of a scene: its layer name, where it stands, its size
+    and the attributes that make it what it is."""
+
+    def __init__(self, name, position, size=PROP_SIZE, **attributes):
+        self.name, self.position, self.size, self.attributes = name, position, size, attributes
+
+
+def scene_path(place, scene):
+    return paths.data_path(paths.place_folder(place.name), scene + ".xml")
+
+
+def script_path(place, scene):
+    return paths.data_path(paths.place_folder(place.name), scene + ".lua")
+
+
+def picture_texture(place, name):
+    return paths.data_path(paths.place_folder(place.name), "pictures", name)
+
+
+def shader_name(place, name):
+    return place.name + "/" + name
+
+
+def quests_of(scene):
+    for chapter in game.CHAPTERS:
+        if scene in game.QUESTS[chapter]:
+            return game.QUESTS[chapter][scene]
+    return []
+
+
+def quest_layers(scene):
+    """(layer, attributes) of the things the quests of a scene name: items
+    that lie there, drop zones with the items they take, clicked and
+    highlighted layers. A puzzle's host layer is the close-up's own."""
+    layers = {}
+    for quest in quests_of(scene):
+        if quest.type == "inventory_item" and quest.key in game.LYING_ITEMS:
+            layers.setdefault(quest.key, {})["inventory_item"] = quest.key
+        elif quest.type == "apply_item":
+            zone = layers.setdefault(quest.drop_zone, {})
+            taken = zone.get("accepts_items", "").split("|") if zone.get("accepts_items") else []
+            zone["accepts_items"] = "|".join(taken + [quest.key])
+        elif quest.type == "click":
+            layers.setdefault(quest.key, {})
+        if quest.highlight and quest.type != "complete_mini_game":
+            layers.setdefault(quest.highlight, {})
+    return layers
+
+
+def row_positions(count, start, step=(160, 96), columns=6):
+    return [(start[0] + (i % columns) * step[0], start[1] + (i // columns) * step[1]) for i in range(count)]
+
+
+def place_props(place):
+    """The props of a place, the hidden objects apart."""
+    objects = {o.name for o in game.hidden_objects(place.name)}
+    named = [(p.layer, {"go_to": p.target}) for p in game.PLACE_PASSAGES[place.chapter] if p.source == place.name]
+    named += [(c.opener, {"type": "button"}) for c in place.close_ups]
+    named += [(n, a) for n, a in quest_layers(place.name).items() if n not in objects]
+    positions = row_positions(len(named), (48, 40))
+    return [Prop(name, at, **attributes) for (name, attributes), at in zip(named, positions)]
+
+
+def close_up_props(close_up):
+    named = [(c.opener, {"type": "button"}) for c in close_up.close_ups]
+    named += list(quest_layers(close_up.name).items())
+    positions = row_positions(len(named), CLOSE_UP_ROW, step=(144, 80), columns=3)
+    return [Prop(name, at, **attributes) for (name, attributes), at in zip(named, positions)]
+
+
+def object_positions(place):
+    """Where each hidden object stands: scattered over the room's middle."""
+    out = {}
+    for i, obj in enumerate(game.hidden_objects(place.name)):
+        out[obj.name] = (64 + (i % 8) * 118, 300 + (i // 8) * 150 + (i % 3) * 24)
+    return out
+
+
+# Pictures ------------------------------------------------------------------
+
+
+def draw_background(title, wall, floor):
+    width, height = BACKGROUND_SIZE
+    picture = canvas(width, height, wall + (255,))
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle((0, height - 200, width, height), fill=floor + (255,))
+    label(picture, title.upper(), (width // 2, height - SCREEN[1] + 48), 32, (250, 240, 220, 255))
+    return picture.convert("RGB")
+
+
+def draw_prop(name, size, colour):
+    picture = canvas(*size)
+    ImageDraw.Draw(picture).rounded_rectangle((1, 1, size[0] - 2, size[1] - 2), radius=min(size) // 5,
+                                              fill=colour + (255,), outline=(30, 24, 18, 255), width=2)
+    text = name.replace("_", " ").upper()
+    label(picture, text, (size[0] // 2, size[1] // 2), max(8, min(size[1] // 3, 2 * size[0] // max(4, len(text)))),
+          (20, 16, 12, 255))
+    return picture
+
+
+def draw_frame(name):
+    picture = canvas(*FRAME_SIZE, (58, 46, 40, 255))
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle((0, 0, FRAME_SIZE[0] - 1, FRAME_SIZE[1] - 1), outline=(181, 142, 72, 255), width=8)
+    label(picture, name.replace("_", " ").upper(), (FRAME_SIZE[0] // 2, 40), 18, (240, 220, 180, 255))
+    return picture.convert("RGB")
+
+
+def draw_object(obj):
+    """An object on a transparent ground: a disc, a box or a diamond by its
+    name, so that its mask is not a plain rectangle."""
+    w, h = obj.size
+    picture = canvas(w, h)
+    draw = ImageDraw.Draw(picture)
+    shape = zlib.crc32(obj.name.encode()) % 3
+    fill = obj.colour + (255,)
+    if shape == 0:
+        draw.ellipse((1, 1, w - 2, h - 2), fill=fill, outline=(30, 24, 18, 255), width=2)
+    elif shape == 1:
+        draw.rectangle((w // 8, h // 8, w - w // 8 - 1, h - h // 8 - 1), fill=fill, outline=(30, 24, 18, 255), width=2)
+    else:
+        draw.polygon(((w // 2, 0), (w - 1, h // 2), (w // 2, h - 1), (0, h // 2)), fill=fill)
+    label(picture, obj.label, (w // 2, h // 2), max(8, min(h // 3, 2 * w // max(3, len(obj.label)))),
+          (20, 16, 12, 255))
+    # Alpha is either full or none: the mask and the picture agree.
+    alpha = picture.getchannel("A").point(lambda a: 255 if a >= 128 else 0)
+    picture.putalpha(alpha)
+    return picture
+
+
+def draw_glint():
+    """The glint's frames side by side: a star that grows, then fades."""
+    picture = canvas(GLINT_SIZE * GLINT_FRAMES, GLINT_SIZE)
+    draw = ImageDraw.Draw(picture)
+    for f in range(GLINT_FRAMES):
+        x0 = f * GLINT_SIZE
+        c = GLINT_SIZE // 2
+        reach = 6 + (f if f < GLINT_FRAMES // 2 else GLINT_FRAMES - 1 - f) * 7
+        level = 255 - f * 12
+        ink = (255, 250, 200, level)
+        draw.polygon(((x0 + c, c - reach), (x0 + c + 4, c), (x0 + c, c + reach), (x0 + c - 4, c)), fill=ink)
+        draw.polygon(((x0 + c - reach, c), (x0 + c, c - 4), (x0 + c + reach, c), (x0 + c, c + 4)), fill=ink)
+    return picture
+
+
+def draw_close_button():
+    picture = canvas(*CLOSE_SIZE)
+    draw = ImageDraw.Draw(picture)
+    draw.ellipse((2, 2, CLOSE_SIZE[0] - 3, CLOSE_SIZE[1] - 3), fill=(150, 40, 40, 255), outline=(240, 210, 160, 255),
+                 width=3)
+    label(picture, "X", (CLOSE_SIZE[0] // 2, CLOSE_SIZE[1] // 2), 30, (255, 240, 220, 255))
+    return picture
+
+
+def picture_entry(texture, picture):
+    bits, fmt = (32, tsf.FORMAT_RGBA) if picture.mode == "RGBA" else (24, tsf.FORMAT_RGB)
+    return tsf.Entry(texture, ".png", picture.width, picture.height, bits, fmt)
+
+
+# Scenes --------------------------------------------------------------------
+
+
+def layer_node(place, prop):
+    attributes = {"shader": shader_name(place, prop.name), "position": numbers(*prop.position),
+                  "size": numbers(*prop.size)}
+    attributes.update(prop.attributes)
+    return node(prop.name, attributes)
+
+
+def script_section(place, scene):
+    path = scene_path(place, scene)
+    return node("scripts", None,
+                node(scene, {"file_name": paths.relative(path, script_path(place, scene))},
+                     node("level", {"file_name": paths.relative(path, LEVEL_SCRIPT)})))
+
+
+def scene_root(place, scene, layers, animations=()):
+    path = scene_path(place, scene)
+    return xml_bytes(node(scene, {"include": paths.relative(path, paths.INCLUDE_LIBRARY)},
+                          node("layers", None, *layers),
+                          node("animations", {"include": common.ALIAS}, *animations),
+                          node("maps", {"include": common.ALIAS}),
+                          script_section(place, scene)))
+
+
+def place_scene(place):
+    layers = [node("background", {"shader": shader_name(place, "background"), "position": "0 0",
+                                  "size": numbers(*BACKGROUND_SIZE)})]
+    layers += [layer_node(place, p) for p in place_props(place)]
+    for obj in game.hidden_objects(place.name):
+        # The object pack places each object by its frame's offset.
+        layers.append(node(obj.name, {"texture_pack": shader_name(place, PACK_NAME), "texture_name": obj.name}))
+    animations = []
+    if game.hidden_objects(place.name):
+        # The hidden-object level plays these on an object as it flies off
+        # and as it lands.
+        animations = [node("collect_item_ho_0", None, node("fade", {"time": "0.5", "alpha": "1 0.5"})),
+                      node("collect_item_ho_1", None, node("fade", {"time": "0.5", "alpha": "0.5 0"}))]
+    return scene_root(place, place.name, layers, animations)
+
+
+def close_up_scene(place, close_up):
+    layers = [node("tarquell", {"shader": "subscreens/tarquell", "position": "0 0", "size": numbers(*SCREEN)}),
+              node("frame", {"shader": shader_name(place, close_up.name), "position": numbers(*FRAME_AT),
+                             "size": numbers(*FRAME_SIZE)})]
+    if close_up.mini_game:
+        name = close_up.mini_game.name
+        layers.append(node(name, {"shader": shader_name(place, name), "position": numbers(*HOST_AT),
+                                  "size": numbers(*HOST_SIZE), "mini_game_name": name}))
+    layers += [layer_node(place, p) for p in close_up_props(close_up)]
+    layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
+                                        "position": numbers(*CLOSE_AT), "size": numbers(*CLOSE_SIZE)}))
+    return scene_root(place, close_up.name, layers)
+
+
+def lua_table(name, pairs):
+    rows = "".join("    %s = \"%s\",\n" % (k, v) for k, v in pairs)
+    return "local %s = {\n%s}\n" % (name, rows)
+
+
+def place_script(place):
+    text = "-- %s: opens its close-ups when their openers are pushed.\n\n" % place.name
+    text += lua_table("OPENERS", [(c.opener, c.name) for c in place.close_ups])
+    text += "\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\nend\n"
+    return text.encode()
+
+
+def close_up_script(close_up):
+    text = "-- %s: opens the close-ups inside it and closes once its puzzle is done.\n" % close_up.name
+    if close_up.close_ups:
+        text += "\n" + lua_table("OPENERS", [(c.opener, c.name) for c in close_up.close_ups])
+        text += "\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\nend\n"
+    if close_up.mini_game:
+        mini_game = close_up.mini_game
+        text += "\nfunction ON_MINI_GAME_COMPLETE_%s(scene)\n" % mini_game.name
+        variable = mini_game.attributes.get("complete_mini_game_variable")
+        if variable:
+            text += "    scene:set_var(\"%s\", \"1\")\n" % variable
+        text += "    scene:set_var(\"%s\", \"%s\")\nend\n" % (CLOSE_VARIABLE, close_up.name)
+    return text.encode()
+
+
+def level_script():
+    return ("-- Shared by the places and close-ups: the level opens the close-up named\n"
+            "-- in \"%s\" and closes the one named in \"%s\".\n\n"
+            "function open_pushed_close_ups(scene, openers)\n"
+            "    for layer, close_up in pairs(openers) do\n"
+            "        if scene:is_button_pushed(layer) then\n"
+            "            scene:set_var(\"%s\", close_up)\n"
+            "        end\n"
+            "    end\n"
+            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE)).encode()
+
+
+# Hidden objects, hints and glints ------------------------------------------
+
+
+def pack_and_atlas(place):
+    """The objects' atlas (objects in columns, a rotated one turned a quarter
+    clockwise) and the pack whose frames cut them out, each frame placed in
+    the scene by its offset and hit through its mask."""
+    atlas = canvas(*OBJECTS_ATLAS_SIZE)
+    width, height = OBJECTS_ATLAS_SIZE
+    x = y = column = 0
+    layers = []
+    positions = object_positions(place)
+    for obj in game.hidden_objects(place.name):
+        picture = draw_object(obj)
+        stored = picture.transpose(Image.Transpose.ROTATE_270) if obj.rotated else picture
+        if y + stored.height > height:
+            x, y = x + column, 0
+            column = 0
+        if x + stored.width > width:
+            raise ValueError("%s: the objects do not fit the atlas" % place.name)
+        atlas.paste(stored, (x, y))
+        column = max(column, stored.width)
+        # Mask rows from the bottom of the upright picture.
+        alpha = picture.getchannel("A")
+        rows = [[alpha.getpixel((px, picture.height - 1 - py)) >= 128 for px in range(picture.width)]
+                for py in range(picture.height)]
+        frame = gtp.Frame(u_min=x / width, v_min=(height - y - stored.height) / height,
+                          u_max=(x + stored.width) / width, v_max=(height - y) / height,
+                          offset=positions[obj.name], rotated=obj.rotated, mask_size=picture.size,
+                          mask=gtp.mask_bits(rows))
+        layers.append(gtp.Layer(obj.name, [frame]))
+        y += stored.height
+    return atlas, gtp.Pack(layers)
+
+
+def pack_path(place):
+    return paths.data_path(paths.place_folder(place.name), PACK_NAME + ".gtp")
+
+
+def atlas_texture(place):
+    return paths.data_path(paths.place_folder(place.name), "pictures", PACK_NAME)
+
+
+def items_file(place):
+    objects = game.hidden_objects(place.name)
+    root = node("items", {"default_color": "0.25 0.2 0.15 1"})
+    if place.name == "qk_glasshouse":
+        root.set("single_group_mode", "1")
+    for obj in objects:
+        root.append(node(obj.name, {"group": obj.group}, node("layer", {"layer": obj.name})))
+    return xml_bytes(root)
+
+
+def hints_file(scene, objects=(), mini_game=None):
+    """A hint per object not yet found, or the puzzle's host layer while the
+    puzzle is not done; in the place, the whole room while its search is
+    not done."""
+    root = node("hints")
+    for obj in objects:
+        root.append(node("h_" + obj.name, {"condition": "_collected-%s-%s!='1'" % (scene, obj.name)},
+                         node("layer", {"name": obj.name})))
+    if mini_game:
+        root.append(node("h_" + mini_game.name, {"condition": "_complete_mini_game-%s!='1'" % mini_game.name},
+                         node("layer", {"name": mini_game.name})))
+    if objects:
+        root.append(node("h_room", {"condition": "_hidden_completed-%s!='1'" % scene},
+                         node("point", {"position": numbers(SCREEN[0] // 2, SCREEN[1] // 2), "radius": "120"})))
+    return xml_bytes(root)
+
+
+def glints_file(layers):
+    """A glint on each of the first two layers named, a little off their
+    centre."""
+    return xml_bytes(node("glints", None, *(node("glint_" + name, {"layer": name, "offset": "0 8"})
+                                            for name in layers[:2])))
+
+
+def close_up_glints(close_up):
+    glints = []
+    for quest in quests_of(close_up.name):
+        for name in quest.glints:
+            glints.append(node(name, {"layer": close_up.mini_game.name, "offset": "0 0"}))
+    if not glints and close_up.mini_game:
+        glints.append(node("glint_" + close_up.mini_game.name, {"layer": close_up.mini_game.name, "offset": "0 0"}))
+    return xml_bytes(node("glints", None, *glints))
+
+
+# Resource lists ------------------------------------------------------------
+
+
+def place_resources(place, pictures):
+    group = node(place.name)
+    for name, (texture, picture) in sorted(pictures.items()):
+        group.append(node("shader", {"name": name, "texture_name": texture,
+                                     "alpha_blend": "1" if picture.mode == "RGBA" else "0"}))
+    if game.hidden_objects(place.name):
+        group.append(node("texture_pack", {"name": PACK_NAME, "file_name": PACK_NAME + ".gtp"}))
+    return xml_bytes(node("resources", None, group))
+
+
+def common_resources():
+    glint = node("shader", {"name": "glint", "texture_name": GLINT_TEXTURE, "alpha_blend": "1",
+                            "frame_count": str(GLINT_FRAMES), "net_size": numbers(GLINT_FRAMES, 1)})
+    return xml_bytes(node("resources", None, node("gameplay", None, glint)))
+
+
+def subscreen_resources():
+    return xml_bytes(node("resources", None, node(
+        "subscreens", None,
+        node("shader", {"name": "close_button", "texture_name": CLOSE_TEXTURE, "alpha_blend": "1"}),
+        node("shader", {"name": "tarquell", "texture_name": TARQUELL_TEXTURE, "alpha_blend": "1"}))))
+
+
+def mini_game_resources():
+    """An empty list per puzzle folder the level names, until the puzzle
+    brings its own pictures."""
+    out = {}
+    for place in game.PLACES:
+        for mini_game in game.mini_games(place):
+            if mini_game.resource_folder:
+                out[paths.data_path(paths.MINI_GAMES, mini_game.resource_folder, "resources.xml")] = \
+                    xml_bytes(node("resources"))
+    return out
+
+
+# The job ----------------------------------------------------------------------
+
+
+def build_place(place, files, entries):
+    pictures = {}
+
+    def add(name, picture):
+        texture = picture_texture(place, name)
+        pictures[name] = (texture, picture)
+
+    add("background", draw_background(game.LOCATION_TITLES[place.name], colour_of(place.name + "wall"),
+                                      colour_of(place.name + "floor")))
+    for prop in place_props(place):
+        add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
+    files[scene_path(place, place.name)] = place_scene(place)
+    files[script_path(place, place.name)] = place_script(place)
+    for close_up, _ in game.close_ups(place):
+        add(close_up.name, draw_frame(close_up.name))
+        if close_up.mini_game:
+            add(close_up.mini_game.name, draw_prop(close_up.mini_game.name, HOST_SIZE, colour_of(close_up.name)))
+        for prop in close_up_props(close_up):
+            add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
+        files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)
+        files[script_path(place, close_up.name)] = close_up_script(close_up)
+        folder = paths.place_folder(place.name)
+        if close_up.glints:
+            files[paths.data_path(folder, close_up.name + "_glints.xml")] = close_up_glints(close_up)
+        if close_up.hints:
+            files[paths.data_path(folder, close_up.name + "_hints.xml")] = hints_file(close_up.name,
+                                                                                     mini_game=close_up.mini_game)
+    folder = paths.place_folder(place.name)
+    objects = game.hidden_objects(place.name)
+    if place.glints:
+        # Glints over plain pictures, not over the openers' buttons.
+        files[paths.data_path(folder, "glints.xml")] = glints_file(
+            [p.name for p in place_props(place) if p.attributes.get("type") != "button"])
+    if place.hidden_objects:
+        atlas, pack = pack_and_atlas(place)
+        files[atlas_texture(place) + ".png"] = png_bytes(atlas)
+        entries.append(picture_entry(atlas_texture(place), atlas))
+        files[pack_path(place)] = gtp.write(pack)
+        files[paths.data_path(folder, PACK_NAME + ".srf")] = srf.write(srf.alpha_blended(
+            srf.Layer(atlas_texture(place))))
+        files[paths.data_path(folder, "items.xml")] = items_file(place)
+        files[paths.data_path(folder, "hints.xml")] = hints_file(place.name, objects)
+    files[paths.data_path(folder, "resources.xml")] = place_resources(place, pictures)
+    for texture, picture in pictures.values():
+        files[texture + ".png"] = png_bytes(picture)
+        entries.append(picture_entry(texture, picture))
+
+
+def build_places():
+    files, entries = {}, []
+    for place in game.PLACES:
+        build_place(place, files, entries)
+    common_pictures = [(GLINT_TEXTURE, draw_glint()), (CLOSE_TEXTURE, draw_close_button()),
+                       (TARQUELL_TEXTURE, canvas(*TARQUELL_SIZE, (0, 0, 0, TARQUELL_ALPHA)))]
+    for texture, picture in common_pictures:
+        files[texture + ".png"] = png_bytes(picture)
+        entries.append(picture_entry(texture, picture))
+    files[COMMON_RESOURCES] = common_resources()
+    files[SUBSCREEN_RESOURCES] = subscreen_resources()
+    files[LEVEL_SCRIPT] = level_script()
+    files.update(mini_game_resources())
+    return files, entries

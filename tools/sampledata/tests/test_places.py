@@ -1,0 +1,166 @@
+"""The places' scenes and the files beside them: what the generator writes
+passes the level checks, each kind of broken reference is reported, the
+object packs read back as the engine reads them (masks that match the
+pictures they cut out, a rotated frame included), and a pack's bytes are
+laid out as the format says."""
+
+import io
+import os
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import game  # noqa: E402
+import levels  # noqa: E402
+import paths  # noqa: E402
+import places  # noqa: E402
+import validate  # noqa: E402
+from formats import gtp  # noqa: E402
+from PIL import Image  # noqa: E402
+
+FILES = dict(levels.build_levels()[0])
+FILES.update(places.build_places()[0])
+
+
+def write_tree(root, changes=(), removed=()):
+    for data_path, content in FILES.items():
+        if data_path in removed:
+            continue
+        for changed, old, new in changes:
+            if changed == data_path:
+                text = content.decode()
+                if old not in text:
+                    raise AssertionError("%r is not in %s" % (old, data_path))
+                content = text.replace(old, new, 1).encode()
+        target = os.path.join(root, paths.disk_path(data_path))
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as f:
+            f.write(content)
+
+
+def scene(place, name):
+    return paths.data_path(paths.SCENES, place, name)
+
+
+class LevelFilesTest(unittest.TestCase):
+    def problems(self, changes=(), removed=()):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, changes, removed)
+            tree = validate.Tree(root)
+            validate.check_level_files(tree)
+            return tree.problems
+
+    def test_generated_files_pass(self):
+        self.assertEqual(self.problems(), [])
+
+    def test_broken_references_are_reported(self):
+        mailbox = scene("jx_porch", "jx_porch_sub_mailbox.xml")
+        drawer = scene("jx_parlour", "jx_parlour_sub_drawer.xml")
+        cases = {
+            "missing scene": ((), [scene("jx_loft", "jx_loft_sub_desk_chart.xml")],
+                              "jx_loft_sub_desk_chart names the scene"),
+            "missing glints file": ((), [scene("jx_dome", "glints.xml")], "names the glints_file"),
+            "missing resource list": ((), [places.SUBSCREEN_RESOURCES], "names the resource list"),
+            "no close button": ([(mailbox, "<close_button ", "<closer ")], [], "no button close_button"),
+            "close button no button": ([(mailbox, 'close_button type="button"', 'close_button type="window"')], [],
+                                       "no button close_button"),
+            "no dimmer": ([(drawer, "<tarquell ", "<shade ")], [], "no layer tarquell"),
+            "unknown puzzle": ([(mailbox, 'mini_game_name="mailbox_latch"', 'mini_game_name="mail_latch"')], [],
+                               "hosts the puzzle 'mail_latch'"),
+            "hidden-object close-up without hints": (
+                [(paths.LEVELS, 'hints_file="jx_parlour_sub_drawer_hints.xml"', "")], [],
+                "jx_parlour_sub_drawer of the hidden-object place jx_parlour has no hints file"),
+            "hint at a missing layer": ([(scene("jx_parlour", "hints.xml"), 'name="spoon"', 'name="fork"')], [],
+                                        "names the layer 'fork'"),
+            "hint without condition": ([(scene("qk_glasshouse", "qk_glasshouse_sub_stones_hints.xml"),
+                                         'condition=', 'when=')], [], "has no condition"),
+            "glint at a missing layer": ([(scene("jx_porch", "jx_porch_sub_mailbox_glints.xml"),
+                                           'layer="mailbox_latch"', 'layer="latch"')], [], "names the layer 'latch'"),
+            "object switching a missing layer": ([(scene("qk_glasshouse", "items.xml"), 'layer="snail"',
+                                                   'layer="slug"')], [], "names the layer 'slug'"),
+            "glint of one frame": ([(places.COMMON_RESOURCES, 'frame_count="8"', 'frame_count="1"')], [],
+                                   "gameplay/glint has a single frame"),
+            "no glint material": ([(places.COMMON_RESOURCES, 'name="glint"', 'name="sparkle"')], [],
+                                  "place jx_porch has glints, but no resource list of it has gameplay/glint"),
+            "object in no group": ([(scene("jx_parlour", "items.xml"), '<key group="key">', "<key>")], [],
+                                   "object key is in no group"),
+        }
+        for name, (changes, removed, expected) in cases.items():
+            with self.subTest(name):
+                found = self.problems(changes, removed)
+                self.assertTrue(any(expected in p for p in found), found)
+
+    def test_every_close_up_hosts_its_puzzle_and_every_place_is_a_scene(self):
+        # The hints point at the host layer by the puzzle's name.
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root)
+            tree = validate.Tree(root)
+            scenes = 0
+            for place in game.PLACES:
+                for close_up, _ in game.close_ups(place):
+                    layers = validate.scene_layers(tree, scene(place.name, close_up.name + ".xml"))
+                    scenes += 1
+                    if close_up.mini_game:
+                        host = layers[close_up.mini_game.name]
+                        self.assertEqual(host.get("mini_game_name"), close_up.mini_game.name)
+                self.assertIn("background", validate.scene_layers(tree, scene(place.name, place.name + ".xml")))
+            self.assertEqual(scenes, 22)
+
+
+def atlas_of(place):
+    data = FILES[places.atlas_texture(place) + ".png"]
+    return Image.open(io.BytesIO(data)).convert("RGBA")
+
+
+class ObjectPackTest(unittest.TestCase):
+    def test_masks_match_the_pictures_the_frames_cut_out(self):
+        for place in (p for p in game.PLACES if p.hidden_objects):
+            with self.subTest(place.name), tempfile.TemporaryDirectory() as root:
+                write_tree(root)
+                layers = validate.read_texture_pack(validate.Tree(root), places.pack_path(place))
+                atlas = atlas_of(place)
+                objects = game.hidden_objects(place.name)
+                self.assertEqual(sorted(layers), sorted(o.name for o in objects))
+                self.assertTrue(any(o.rotated for o in objects) or place.name != "jx_parlour")
+                for obj in objects:
+                    (u0, v0, u1, v1, rotated, width, height, mask), = layers[obj.name]
+                    self.assertEqual(bool(rotated), obj.rotated)
+                    self.assertEqual((width, height), obj.size)
+                    # v counts from the picture's bottom; the file's rows from its top.
+                    box = (round(u0 * atlas.width), round((1 - v1) * atlas.height),
+                           round(u1 * atlas.width), round((1 - v0) * atlas.height))
+                    picture = atlas.crop(box)
+                    if rotated:
+                        picture = picture.transpose(Image.Transpose.ROTATE_90)
+                    self.assertEqual(picture.size, obj.size)
+                    alpha = picture.getchannel("A")
+                    for y in range(height):
+                        for x in range(width):
+                            bit = y * width + x
+                            on = mask[bit // 8] >> (bit % 8) & 1
+                            self.assertEqual(on, int(alpha.getpixel((x, height - 1 - y)) >= 128),
+                                             "%s at %d, %d" % (obj.name, x, y))
+
+    def test_pack_bytes_are_laid_out_as_the_format_says(self):
+        upright = gtp.Frame(0.0, 0.5, 0.25, 1.0, offset=(3.0, 4.0), mask_size=(3, 2),
+                            mask=gtp.mask_bits([[True, False, False], [False, False, True]]))
+        turned = gtp.Frame(0.5, 0.0, 1.0, 0.25, rotated=True, texture_index=1, mask_size=(1, 2), mask=b"\x02")
+        data = gtp.write(gtp.Pack([gtp.Layer("ab", [upright], frame_rate=12.0), gtp.Layer("c", [turned])]))
+        expected = (b"GFTPF" + struct.pack("<iI", 103, 2)
+                    + b"\x03ab\x00" + struct.pack("<fI", 12.0, 1)
+                    + struct.pack("<iffffBffiiI", 0, 0.0, 0.5, 0.25, 1.0, 0, 3.0, 4.0, 3, 2, 1) + b"\x21"
+                    + b"\x02c\x00" + struct.pack("<fI", 0.0, 1)
+                    # A rotated frame's mask sizes are stored as the atlas has them.
+                    + struct.pack("<iffffBffiiI", 1, 0.5, 0.0, 1.0, 0.25, 1, 0.0, 0.0, 2, 1, 1) + b"\x02")
+        self.assertEqual(data, struct.pack("<I", 4 + len(expected)) + expected)
+        for broken in (gtp.Pack([]), gtp.Pack([gtp.Layer("a", []), gtp.Layer("a", [])]),
+                       gtp.Pack([gtp.Layer("a", [gtp.Frame(0, 0, 1, 1, mask_size=(4, 4), mask=b"\x00")])])):
+            with self.assertRaises(ValueError):
+                gtp.write(broken)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,54 @@
+#pragma once
+// A frame composed from the generator's own pictures: texels drawn one to
+// one, blended source-alpha over inverse source-alpha in floating point, as
+// the sample scenes draw them on the 1024 x 768 screen.
+
+#include "SampleSceneWorld.h"
+
+#include "tools/testsupport/Picture.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace SampleSceneTests {
+
+class ExpectedFrame {
+public:
+    ExpectedFrame() : rgb(size_t(SampleSceneWorld::Width) * SampleSceneWorld::Height * 3, 0.0f) {}
+
+    // The part of `picture` from (sx, sy), w x h texels, with its lower-left
+    // corner at (x, y) of the screen, its alpha multiplied by `alpha`.
+    void Paint(const TestSupport::Picture& picture, int x, int y, float alpha, int sx = 0, int sy = 0, int w = -1,
+               int h = -1) {
+        w = w < 0 ? int(picture.width) : w;
+        h = h < 0 ? int(picture.height) : h;
+        for (int row = 0; row < h; ++row)
+            for (int column = 0; column < w; ++column) {
+                const int px = x + column, py = y + row;
+                if (px < 0 || py < 0 || px >= int(SampleSceneWorld::Width) || py >= int(SampleSceneWorld::Height))
+                    continue;
+                const uint8_t* texel = picture.At(uint32_t(sx + column), uint32_t(sy + row));
+                const float a = texel[3] / 255.0f * alpha;
+                float* out = &rgb[(size_t(py) * SampleSceneWorld::Width + size_t(px)) * 3];
+                for (int c = 0; c < 3; ++c) out[c] = texel[c] * a + out[c] * (1.0f - a);
+            }
+    }
+
+    TestSupport::Picture ToPicture() const {
+        TestSupport::Picture picture(SampleSceneWorld::Width, SampleSceneWorld::Height);
+        for (uint32_t y = 0; y < picture.height; ++y)
+            for (uint32_t x = 0; x < picture.width; ++x) {
+                const float* c = &rgb[(size_t(y) * picture.width + x) * 3];
+                picture.Set(x, y,
+                            TestSupport::Rgb{int(std::lround(c[0])), int(std::lround(c[1])), int(std::lround(c[2]))});
+            }
+        return picture;
+    }
+
+private:
+    std::vector<float> rgb;
+};
+
+}  // namespace SampleSceneTests

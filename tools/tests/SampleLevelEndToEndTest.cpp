@@ -1,0 +1,263 @@
+// The porch of the sample data played headless on the real OpenGL device and
+// a stepped clock, its scene group built from the sample level file: five
+// seconds in, the place's first glint sparkles over the automaton, drawn as
+// the frame composed from the generator's pictures shows it; pushing an
+// opener makes the place's script ask for its close-up, which fades in
+// drawn as its pictures say, and whose puzzle opens (through a recording
+// factory) on the layer that hosts it; completing the
+// puzzle makes the close-up's script set its variable and close it, and the
+// chapter's hints count the quest done.
+
+#include "ExpectedFrame.h"
+#include "SampleLevelWorld.h"
+
+#include "engine/graphics/AnimationControl.h"
+#include "engine/gui/GUIWindow.h"
+#include "gametools/Sprite2D.h"
+#include "gametools/xml/XMLNode.h"
+#include "questengine/hints/HintSystem.h"
+#include "questengine/hints/QuestGraph.h"
+#include "questengine/hints/QuestItem.h"
+#include "questengine/locations/Subscreen.h"
+#include "questengine/minigames/MiniGameBase.h"
+#include "questengine/minigames/MiniGamesFactoryBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
+#include "questengine/objects/Glint.h"
+#include "questengine/objects/GlintManager.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/Picture.h"
+#include "tools/testsupport/quest/RecordingMiniGames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace SampleSceneTests;
+using namespace QuestEngine;
+using Kestrix::Vector2;
+using TestSupport::Picture;
+
+namespace {
+
+using QuestTests::Journal;
+
+class RecordingFactory : public MiniGamesFactoryBase {
+public:
+    explicit RecordingFactory(Journal& journal_) : journal(journal_) {}
+    std::unique_ptr<MiniGameBase> CreateMiniGame(const std::string& type, const MiniGameContext& context) override {
+        journal.push_back("create " + type);
+        hostWindow = context.hostWindow;
+        return std::make_unique<MiniGameBase>(context);
+    }
+    Journal& journal;
+    Kestrix::GUIWindow* hostWindow = nullptr;
+};
+
+Picture SamplePicture(const std::string& path) {
+    Picture picture;
+    const std::string file = std::string(KX_SAMPLE_DATA_ROOT) + "/" + path;
+    EXPECT_TRUE(TestSupport::ReadPng(file, picture)) << file;
+    return picture;
+}
+
+// Frames of 1/8 s, exact in binary.
+constexpr uint32_t kFrameMs = 125;
+// Colours match but for the blend's rounding.
+constexpr int kTolerance = 4;
+
+}  // namespace
+
+class SamplePorch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        world.Cursor(1010.0f, 750.0f);
+        porch = std::make_unique<SampleLevelPlace>(world, "jx_porch");
+        hints = std::make_unique<HintSystem>(&porch->variables, "data\\hint_system\\quest_jx.xml",
+                                             "data\\hint_system\\navigation_jx.xml");
+        profile = std::make_unique<QuestTests::RecordingMiniGameProfile>(journal, hints.get());
+        miniGames = std::make_unique<MiniGamesManager>(world.keeper.get(), &listener, porch->level, factory,
+                                                       world.keeper.get(), porch->variables, *porch->group,
+                                                       world.soundLibrary.get(), world.textTool.get(), *profile);
+        // What the level does with every layer that hosts a puzzle.
+        for (const auto& closeUp : porch->subscreens->GetSubscreens())
+            for (const auto& layer : closeUp->GetScene()->GetLayerContainer()->GetLayers())
+                if (const char* name = layer->GetElement() ? layer->GetElement()->GetAttribute("mini_game_name")
+                                                           : nullptr)
+                    miniGames->RegisterMiniGame(nullptr, closeUp->GetScene(), name, layer.get());
+        glints = std::make_unique<GlintManager>(*porch->group, hints.get(), world.keeper.get(), GlintTiming(),
+                                                porch->subscreens.get(), porch->level);
+        glints->enabled = true;
+    }
+
+    // One frame of the level: the clock and input, the scenes, the
+    // close-ups, what the scripts asked the level for, the puzzles, the
+    // glints.
+    void Frame() {
+        world.BeginFrame(kFrameMs);
+        porch->group->Update();
+        porch->subscreens->Update(false, false);
+        const std::string open = porch->variables.GetVar("_open_subscreen");
+        if (!open.empty()) {
+            porch->subscreens->OpenSubscreen(open);
+            porch->variables.SetVar("_open_subscreen", "");
+        }
+        const std::string close = porch->variables.GetVar("_close_subscreen");
+        if (!close.empty()) {
+            porch->subscreens->CloseSubscreen(porch->subscreens->FindSubscreen(close));
+            porch->variables.SetVar("_close_subscreen", "");
+        }
+        miniGames->Update(false, false, false);
+        glints->Update();
+    }
+
+    void Click(const Vector2& at) {
+        world.Cursor(at.x, at.y, true);
+        Frame();
+        world.Cursor(at.x, at.y);
+        Frame();
+        world.Cursor(1010.0f, 750.0f);
+    }
+
+    std::string Current() const {
+        const Subscreen* current = porch->subscreens->GetCurrent();
+        return current && current->IsOpen() ? current->GetName() : "-";
+    }
+
+    SampleSceneWorld world{ModelTests::Device::OpenGL};
+    std::unique_ptr<SampleLevelPlace> porch;
+    std::unique_ptr<HintSystem> hints;
+    Journal journal;
+    RecordingFactory factory{journal};
+    QuestTests::RecordingMiniGameListener listener{journal};
+    std::unique_ptr<QuestTests::RecordingMiniGameProfile> profile;
+    std::unique_ptr<MiniGamesManager> miniGames;
+    std::unique_ptr<GlintManager> glints;
+};
+
+TEST_F(SamplePorch, AGlintSparklesOverThePlaceAfterFiveSeconds) {
+    ASSERT_TRUE(glints->GetPlaceScene());
+    const std::vector<Glint*>& placeGlints = glints->GetPlaceScene()->glints;
+    ASSERT_EQ(placeGlints.size(), 2u);
+    // The cycle's first turn goes to the second glint of the file.
+    Glint& glint = *placeGlints[1];
+    EXPECT_EQ(glint.GetLayer()->GetPath(), "orrin");
+
+    // Just before five seconds nothing sparkles; one frame later it does.
+    for (int frame = 0; frame < 39; ++frame) Frame();
+    EXPECT_FALSE(glint.GetSprite()->GetControl()->effectiveVisible);
+    Frame();
+    Frame();
+    ASSERT_TRUE(glint.GetSprite()->GetControl()->effectiveVisible);
+    world.Draw();
+    const Picture actual = TestSupport::ReadBack(*world.GetDevice());
+
+    // The background, the automaton's picture at its place, and the glint's
+    // frame of the moment centred on it, moved by its offset.
+    const SceneTools::SceneLayer& orrin = *glint.GetLayer();
+    const Vector2 at = orrin.GetSprite()->GetScreenPosition();
+    const Vector2 size = orrin.GetWindow()->GetSize();
+    const float side = Glint::kSize;
+    const Vector2 glintAt = at + (size - Vector2(side, side)) * 0.5f + glint.GetOffset();
+    const uint32_t shown = glint.GetAnimation()->currentFrame;
+    ExpectedFrame frame;
+    frame.Paint(SamplePicture("data/scenes/jx_porch/pictures/background.png"), 0, 0, 1.0f);
+    frame.Paint(SamplePicture("data/scenes/jx_porch/pictures/orrin.png"), int(at.x), int(at.y), 1.0f);
+    const Picture withoutGlint = frame.ToPicture();
+    frame.Paint(SamplePicture("data/scenes/common/pictures/glint.png"), int(glintAt.x), int(glintAt.y), 1.0f,
+                int(shown * uint32_t(side)), 0, int(side), int(side));
+    Picture expected = frame.ToPicture();
+    // Only the automaton's corner of the porch is compared.
+    Picture region(expected.width, expected.height);
+    size_t sparkled = 0;
+    for (uint32_t y = uint32_t(at.y) - 16; y < uint32_t(at.y + size.y) + 16; ++y)
+        for (uint32_t x = uint32_t(at.x) - 16; x < uint32_t(at.x + size.x); ++x) {
+            region.Set(x, y, expected.ColorAt(x, y));
+            const TestSupport::Rgb a = expected.ColorAt(x, y), b = withoutGlint.ColorAt(x, y);
+            sparkled += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+        }
+    EXPECT_GT(sparkled, 40u);
+    // The star's tips are single texels against transparency; the sampler
+    // leaves them a few levels darker (measured on Mesa's software
+    // rasteriser).
+    EXPECT_TRUE(TestSupport::MatchesPicture(region, actual, kTolerance, 4, "glint"));
+    EXPECT_EQ(world.Complaints(), "");
+}
+
+TEST_F(SamplePorch, ScriptsOpenACloseUpWhosePuzzleOpensOnItsHostAndClosesItWhenDone) {
+    Frame();
+    EXPECT_EQ(Current(), "-");
+    EXPECT_EQ(miniGames->GetOpenMiniGame(), nullptr);
+
+    // The mailbox's opener, pushed: the place's script asks for the close-up.
+    SceneTools::SceneLayer* opener = porch->place->GetLayer("open_mailbox");
+    ASSERT_TRUE(opener);
+    Click(opener->GetSprite()->GetScreenPosition() + opener->GetWindow()->GetSize() * 0.5f);
+    EXPECT_EQ(Current(), "jx_porch_sub_mailbox");
+    for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
+    MiniGameBase* game = miniGames->GetOpenMiniGame();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->GetName(), "mailbox_latch");
+    EXPECT_EQ(journal, (Journal{"create script_stub", "restore mailbox_latch", "opened mailbox_latch"}));
+    SceneTools::SceneLayer* host = porch->Scene("jx_porch_sub_mailbox")->GetLayer("mailbox_latch");
+    ASSERT_TRUE(host);
+    EXPECT_EQ(factory.hostWindow, host->GetWindow());
+
+    // Faded in, the close-up shows its board, the puzzle's host on it and
+    // the close button, as their pictures and positions say.
+    for (int frame = 0; frame < 4; ++frame) Frame();
+    world.Draw();
+    const Picture actual = TestSupport::ReadBack(*world.GetDevice());
+    ExpectedFrame board;
+    SceneTools::ScenePlayer& mailbox = *porch->Scene("jx_porch_sub_mailbox");
+    const struct {
+        const char* layer;
+        const char* picture;
+    } parts[] = {{"frame", "data/scenes/jx_porch/pictures/jx_porch_sub_mailbox.png"},
+                 {"mailbox_latch", "data/scenes/jx_porch/pictures/mailbox_latch.png"},
+                 {"close_button", "data/scenes/common/pictures/close_button.png"}};
+    for (const auto& part : parts) {
+        const SceneTools::SceneLayer* layer = mailbox.GetLayer(part.layer);
+        ASSERT_TRUE(layer) << part.layer;
+        const Vector2 at = layer->GetSprite()->GetScreenPosition();
+        board.Paint(SamplePicture(part.picture), int(at.x), int(at.y), 1.0f);
+    }
+    // The board's rectangle is compared; the dimmed place around it is not.
+    const SceneTools::SceneLayer& frame = *mailbox.GetLayer("frame");
+    const Vector2 frameAt = frame.GetSprite()->GetScreenPosition();
+    const Vector2 frameSize = frame.GetWindow()->GetSize();
+    const Picture composed = board.ToPicture();
+    Picture expected(composed.width, composed.height);
+    for (uint32_t y = uint32_t(frameAt.y); y < uint32_t(frameAt.y + frameSize.y); ++y)
+        for (uint32_t x = uint32_t(frameAt.x); x < uint32_t(frameAt.x + frameSize.x); ++x)
+            expected.Set(x, y, composed.ColorAt(x, y));
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, "close_up"));
+
+    // Done: the close-up's script sets the puzzle's variable and closes it;
+    // the puzzle goes with its host, its state kept.
+    QuestItem* quest = hints->GetQuestGraph()->FindQuest("open_mailbox");
+    ASSERT_TRUE(quest);
+    EXPECT_FALSE(quest->IsDone());
+    game->Complete(false);
+    for (int frame = 0; frame < 16 && miniGames->GetOpenMiniGame(); ++frame) Frame();
+    EXPECT_EQ(Current(), "-");
+    EXPECT_EQ(miniGames->GetOpenMiniGame(), nullptr);
+    EXPECT_EQ(porch->variables.GetVar("mailbox_open"), "1");
+    EXPECT_EQ(porch->variables.GetVar("_complete_mini_game-mailbox_latch"), "1");
+    EXPECT_TRUE(quest->IsDone());
+    ASSERT_GE(journal.size(), 5u);
+    EXPECT_EQ(journal[3], "closed mailbox_latch");
+    EXPECT_EQ(journal[4], "store mailbox_latch");
+
+    // Opened again, the finished puzzle comes back finished.
+    Click(opener->GetSprite()->GetScreenPosition() + opener->GetWindow()->GetSize() * 0.5f);
+    for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
+    ASSERT_TRUE(miniGames->GetOpenMiniGame());
+    EXPECT_TRUE(miniGames->GetOpenMiniGame()->IsCompleted());
+    EXPECT_EQ(world.Complaints(), "");
+}

@@ -1,0 +1,36 @@
+#include "SampleLevelWorld.h"
+
+#include "gametools/xml/XMLNode.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace SampleSceneTests {
+
+SampleLevelPlace::SampleLevelPlace(SampleSceneWorld& world, const std::string& name) {
+    levels.Load();
+    const GameFramework::LevelLocation location = levels.FindLevelByPlace(name);
+    level = levels.levels[size_t(location.stageIndex)][size_t(location.levelIndex)]->node;
+    std::vector<std::string> lists;
+    levels.GetLevelResources(location, lists);
+    for (const std::string& list : lists) world.keeper->LoadResources(list, true);
+    group = std::make_unique<SceneTools::ScenePlayersGroup>(world.keeper.get(), world.textTool.get(),
+                                                            world.soundLibrary.get(), &variables, &events);
+    place = group->AddScene("data\\scenes\\" + name + "\\" + name + ".xml", world.gui->GetMiddleLayer(), nullptr,
+                            nullptr, "");
+    subscreens = std::make_unique<QuestEngine::SubscreenManager>(level->GetChild("subscreens"), "data\\scenes\\",
+                                                                 *group, world.gui->GetMiddleLayer());
+    while (!subscreens->LoadNextScene()) {
+    }
+}
+
+SampleLevelPlace::~SampleLevelPlace() = default;
+
+SceneTools::ScenePlayer* SampleLevelPlace::Scene(const std::string& name) const {
+    SceneTools::ScenePlayer* scene = QuestEngine::FindSceneInGroup(*group, name);
+    EXPECT_TRUE(scene) << name;
+    return scene;
+}
+
+}  // namespace SampleSceneTests
