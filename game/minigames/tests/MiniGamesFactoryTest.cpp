@@ -5,6 +5,7 @@
 #include "engine/core/StringUtils.h"
 #include "game/minigames/MiniGamesFactory.h"
 #include "game/minigames/scriptstub/Gameplay.h"
+#include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST_F(MiniGamesFactoryTest, AnyOtherTypeAbortsWithItsName) {
     };
     for (const auto& c : cases) {
         world.scene.ClearLog();
-        EXPECT_EQ(MiniGameTests::AbortText([&] { factory.CreateMiniGame(c.type, world.Context("game", "host")); }),
+        EXPECT_EQ(TestSupport::AbortText([&] { factory.CreateMiniGame(c.type, world.Context("game", "host")); }),
                   c.text);
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageFatal, std::wstring(L"PROGRAM ABORTING: ") + c.text)) << c.type;
     }

@@ -2,8 +2,7 @@
 // The world a mini-game's tests stand on: the scene world on its stepped
 // clock, the level's shared variables and events, a scene group holding the
 // place that declares the game, the level file's element of the game and the
-// context the mini-games manager would hand its constructor. Helpers catch an
-// abort's text and run a save as a user who cannot write a folder.
+// context the mini-games manager would hand its constructor.
 
 #include "gametools/xml/XMLNode.h"
 #include "questengine/minigames/MiniGameContext.h"
@@ -13,7 +12,6 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,13 +46,5 @@ public:
     SceneTools::ScenePlayer* place = nullptr;
     std::unique_ptr<GameTools::XMLNode<char>> level;
 };
-
-// The abort's text, or "(no abort)" when the call returns.
-std::wstring AbortText(const std::function<void()>& call);
-
-// Runs the call in a child process as user nobody (the super-user writes
-// through permissions) and returns its exit status; the folder (inside the
-// test's own) is read-only for the child and writable again afterwards.
-int RunAsNobodyWithReadOnlyFolder(const std::string& folder, const std::function<int()>& call);
 
 }  // namespace MiniGameTests

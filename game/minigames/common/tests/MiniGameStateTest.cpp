@@ -10,7 +10,9 @@
 #include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
+#include "tools/testsupport/ReadOnlyFolder.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +192,7 @@ TEST_F(MiniGameStateTest, ASaveIntoAReadOnlyFolderIsLoggedAndKeepsTheOldFiles) {
     Save(*game);
     const std::string oldFlags = TestSupport::ReadFile(Disk("base_info.mgs"));
     const std::string oldStream = TestSupport::ReadFile(Disk("minigame.mgs"));
-    const int status = MiniGameTests::RunAsNobodyWithReadOnlyFolder(Disk(""), [&] {
+    const int status = TestSupport::RunAsNobodyWithReadOnlyFolder(Disk(""), [&] {
         game->moves = 50;
         game->Complete(true);
         Save(*game);
@@ -207,7 +209,7 @@ TEST_F(MiniGameStateTest, ASaveIntoAReadOnlyFolderIsLoggedAndKeepsTheOldFiles) {
 TEST_F(MiniGameStateTest, AStateOfAnotherKindIsAFaultOfTheProgram) {
     auto game = Game();
     QuestEngine::MiniGameStateBase other;
-    EXPECT_EQ(MiniGameTests::AbortText([&] { game->LoadState(other); }),
+    EXPECT_EQ(TestSupport::AbortText([&] { game->LoadState(other); }),
               L"Mini game 'board' was given a state of another kind!");
 }
 

@@ -13,6 +13,7 @@
 #include "questengine/progress/EditionState.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -201,7 +202,7 @@ TEST_F(ScriptStubTest, ASkippedStubComesBackSkippedAndIsNeverReportedSolved) {
 
 TEST_F(ScriptStubTest, AStubWithoutItsVariableAbortsNamingTheGame) {
     const size_t windows = world.place->GetLayer("lever")->GetWindow()->GetChildren().size();
-    EXPECT_EQ(MiniGameTests::AbortText([&] { Gameplay stub(world.Context("mute", "lever")); }),
+    EXPECT_EQ(TestSupport::AbortText([&] { Gameplay stub(world.Context("mute", "lever")); }),
               L"Mini game 'mute' of type 'script_stub' has no 'complete_mini_game_variable' in levels.xml!");
     // The window the base made went with the game.
     EXPECT_EQ(world.place->GetLayer("lever")->GetWindow()->GetChildren().size(), windows);
