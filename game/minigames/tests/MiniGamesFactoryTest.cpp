@@ -28,7 +28,8 @@ protected:
 };
 
 TEST_F(MiniGamesFactoryTest, ScriptStubBuildsTheStub) {
-    std::unique_ptr<QuestEngine::MiniGameBase> game = factory.CreateMiniGame("script_stub", world.Context("game", "host"));
+    std::unique_ptr<QuestEngine::MiniGameBase> game =
+        factory.CreateMiniGame("script_stub", world.Context("game", "host"));
     ASSERT_NE(dynamic_cast<TheGame::ScriptStubMiniGame::Gameplay*>(game.get()), nullptr);
     EXPECT_EQ(game->GetName(), "game");
 }

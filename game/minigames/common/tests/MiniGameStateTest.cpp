@@ -154,7 +154,8 @@ TEST_F(MiniGameStateTest, ADamagedStateIsRefusedWholeAndTheGameStaysFresh) {
         {"missing flags", "-", Count(13) + kStream, L"base_info.mgs' is missing or damaged"},
         {"short flags", std::string("\1\0", 2), Count(13) + kStream, L"base_info.mgs' is missing or damaged"},
         {"stream ends early", flags, Count(12) + kStream.substr(0, 12), L"refused: it ends early"},
-        {"stream byte left unread", flags, Count(14) + kStream + "x", L"refused: the game leaves 1 of its bytes unread"},
+        {"stream byte left unread", flags, Count(14) + kStream + "x",
+         L"refused: the game leaves 1 of its bytes unread"},
         {"rejected value", flags, Count(13) + rejected, L"refused: the game rejects a value"},
     };
     for (const auto& c : cases) {

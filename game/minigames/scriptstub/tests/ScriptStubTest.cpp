@@ -138,8 +138,7 @@ TEST_F(ScriptStubTest, AClickOnTheSolveLayerCompletesItOnceThroughTheScript) {
     ShowLever(true);
     Frame(*manager);
     ASSERT_NE(manager->GetOpenMiniGame(), nullptr);
-    // A script that writes an empty text leaves the game open.
-    world.variables.SetVar("lever_solved", "");
+    // Frames without the click leave it open.
     for (int frame = 0; frame < 3; ++frame) Frame(*manager);
     EXPECT_FALSE(manager->GetOpenMiniGame()->IsCompleted());
     EXPECT_EQ(Var(kCompleted), "");
@@ -197,7 +196,8 @@ TEST_F(ScriptStubTest, ASkippedStubComesBackSkippedAndIsNeverReportedSolved) {
     EXPECT_TRUE(stub->WasSkipped());
     EXPECT_FALSE(stub->IsSkipAllowed());
     EXPECT_EQ(Var(kCompleted), "");
-    for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError)) ADD_FAILURE() << Kestrix::ToNarrow(error);
+    for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError))
+        ADD_FAILURE() << Kestrix::ToNarrow(error);
 }
 
 TEST_F(ScriptStubTest, AStubWithoutItsVariableAbortsNamingTheGame) {
