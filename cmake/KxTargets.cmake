@@ -28,8 +28,9 @@ function(kx_layer name)
   endif()
 endfunction()
 
-# kx_tests(NAME DIR dir LINKS lib... [TIMEOUT s])
-#   One GoogleTest program NAME from every .cpp in dir/tests/ (test files and
+# kx_tests(NAME DIR dir [SUBDIRS sub...] LINKS lib... [TIMEOUT s])
+#   One GoogleTest program NAME from every .cpp in dir/tests/ and in each
+#   dir/<sub>/tests/ (a layer whose folders keep their tests beside them) (test files and
 #   their helpers alike, each compiled once), so a change below relinks one
 #   program per library rather than one per test file. CTest runs it in
 #   shards, one for about every 25 tests, or every test by its own name when
@@ -39,8 +40,12 @@ function(kx_tests name)
   if(NOT KX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KX "" "DIR;TIMEOUT" "LINKS" ${ARGN})
+  cmake_parse_arguments(KX "" "DIR;TIMEOUT" "SUBDIRS;LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${KX_DIR}/tests/*.cpp)
+  foreach(sub ${KX_SUBDIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${KX_DIR}/${sub}/tests/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     return()
   endif()

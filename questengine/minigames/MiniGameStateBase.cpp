@@ -29,7 +29,9 @@ void MiniGameStateBase::Save(const std::wstring& folder) {
     }
 }
 
-void MiniGameStateBase::Load(const std::wstring& folder) {
+void MiniGameStateBase::Load(const std::wstring& folder) { ReadFlags(folder); }
+
+bool MiniGameStateBase::ReadFlags(const std::wstring& folder) {
     const std::wstring path = FilePath(folder);
     std::unique_ptr<Kestrix::FileBinary> file;
     try {
@@ -39,7 +41,7 @@ void MiniGameStateBase::Load(const std::wstring& folder) {
         file = files->OpenBinary(path, false, kInMemoryThreshold);
     } catch (const Kestrix::FileError& error) {
         Kestrix::LogMessageText(error.GetMessage());
-        return;
+        return false;
     }
     try {
         if (file->GetSize() != kFileSize)
@@ -50,8 +52,10 @@ void MiniGameStateBase::Load(const std::wstring& folder) {
         completed = bytes[0] != 0;
         skipAllowed = bytes[1] != 0;
         skipped = bytes[2] != 0;
+        return true;
     } catch (const Kestrix::FileError& error) {
         Kestrix::LogError(L"Loading mini game state failed: " + error.GetMessage());
+        return false;
     }
 }
 

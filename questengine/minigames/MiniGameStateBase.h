@@ -24,6 +24,9 @@ public:
     // The three bytes or nothing: a missing file (noted) or a short or long
     // one (an error) leaves the flags as they were.
     virtual void Load(const std::wstring& folder);
+    // Load's work, true when the three bytes were read: a game that keeps
+    // more refuses its whole state without them.
+    bool ReadFlags(const std::wstring& folder);
 
     // The game's folder in the chapter folder, false (logged) for a name that
     // is not a plain file name and so could reach outside it.

@@ -7,6 +7,8 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/StringUtils.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/ReadOnlyFolder.h"
+#include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
 
 #include <functional>
@@ -28,8 +30,7 @@ struct QuestWorld {
 // "quest_qk.xml", with the same quests, for a profile's hint systems.
 void WriteChapterQuests(const TestSupport::HeadlessEngine& engine, const std::string& quests);
 
-// The abort's text, or "(no abort)" when the call returns.
-std::wstring AbortText(const std::function<void()>& call);
+using TestSupport::AbortText;
 
 // A file held in memory over the bytes, for the body readers.
 struct MemoryFile {
@@ -43,9 +44,6 @@ struct MemoryFile {
 // The bytes a body writer produces.
 std::string WrittenBytes(const std::function<void(Kestrix::FileBinary&)>& write);
 
-// Runs the call in a child process as user nobody (the super-user writes
-// through permissions) and returns its exit status; the folder (inside the
-// test's own) is made read-only for the child and writable again afterwards.
-int RunAsNobodyWithReadOnlyFolder(const std::string& folder, const std::function<int()>& call);
+using TestSupport::RunAsNobodyWithReadOnlyFolder;
 
 }  // namespace QuestTests

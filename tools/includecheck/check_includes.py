@@ -31,6 +31,15 @@ LAYERS = {
         ],
         "exempt": ["tests", "bench"],
     },
+    # The mini-games: their shared base, each game, the factory at the root.
+    "game/minigames": {
+        "ranks": [
+            ["common"],
+            ["scriptstub"],
+            [""],
+        ],
+        "exempt": ["tests"],
+    },
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c", ".inl")

@@ -1,0 +1,35 @@
+#pragma once
+// The saved state of a game on the common base: the quest engine's three
+// flags ("base_info.mgs") and the game's byte stream, kept in "minigame.mgs"
+// beside it as a 32-bit little-endian count and the bytes.
+
+#include "questengine/minigames/MiniGameStateBase.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TheGame {
+namespace MiniGameCommon {
+
+class MiniGameState : public QuestEngine::MiniGameStateBase {
+public:
+    static constexpr const wchar_t* kFileName = L"minigame.mgs";
+    // No game's board comes near this; a larger count is a damaged file.
+    static constexpr uint32_t kMaxStreamSize = 64 * 1024;
+
+    // Both files through the atomic writer; a failure is logged and leaves
+    // the old files whole. A state that holds nothing writes nothing.
+    void Save(const std::wstring& folder) override;
+    // Both files whole or nothing: a missing or damaged file, a count beyond
+    // the cap or other than the bytes that follow it is logged and leaves
+    // the state holding nothing, so the game keeps its fresh board.
+    void Load(const std::wstring& folder) override;
+
+    std::vector<uint8_t> bytes;
+    // Filled by the game, or read whole from its folder.
+    bool holdsState = false;
+};
+
+}  // namespace MiniGameCommon
+}  // namespace TheGame

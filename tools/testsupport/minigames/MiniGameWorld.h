@@ -1,0 +1,50 @@
+#pragma once
+// The world a mini-game's tests stand on: the scene world on its stepped
+// clock, the level's shared variables and events, a scene group holding the
+// place that declares the game, the level file's element of the game and the
+// context the mini-games manager would hand its constructor.
+
+#include "gametools/xml/XMLNode.h"
+#include "questengine/minigames/MiniGameContext.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/ScenePlayersGroup.h"
+#include "scenetools/layers/SceneEventManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
+
+#include <memory>
+#include <string>
+
+namespace MiniGameTests {
+
+class MiniGameWorld {
+public:
+    static constexpr const char* kLevelFile = "data/levels/levels.xml";
+
+    explicit MiniGameWorld(const SceneTests::WorldOptions& options = SceneTests::WorldOptions());
+    MiniGameWorld(const MiniGameWorld&) = delete;
+    MiniGameWorld& operator=(const MiniGameWorld&) = delete;
+
+    // Writes the place's scene (and its script, when given, as "place.lua"
+    // beside it) and adds it to the group as the host scene, playing.
+    SceneTools::ScenePlayer* AddPlace(const std::string& sceneText, const std::string& script = "");
+    // Parses the level file's text; its "mini_games" element lists the games.
+    void SetLevel(const std::string& levelText);
+    // The element of the named game in "mini_games", or null.
+    GameTools::XMLNode<char>* GameNode(const std::string& name) const;
+    // What the manager hands the named game: the host layer's window as host
+    // and click area (absolute path in the place).
+    QuestEngine::MiniGameContext Context(const std::string& name, const std::string& hostLayer);
+    // One frame of `seconds`: the engine's begin-frame, then the scene group.
+    void Step(float seconds = 0.1f);
+
+    SceneTests::SceneTestWorld scene;
+    SceneTools::SceneVariableManager variables;
+    SceneTools::SceneEventManager events;
+    // Declared after what its scenes share, so it goes first.
+    std::unique_ptr<SceneTools::ScenePlayersGroup> group;
+    SceneTools::ScenePlayer* place = nullptr;
+    std::unique_ptr<GameTools::XMLNode<char>> level;
+};
+
+}  // namespace MiniGameTests
