@@ -116,6 +116,30 @@ TEST_F(SampleMenuWindowsTest, AFirstStartMakesTheTypedProfileAndTheWindowsAnswer
     EXPECT_EQ(handler->GetSlotLabels().size(), 5u);
     EXPECT_EQ(handler->GetSlotLabels()[0]->GetText(), L"Tester");
     EXPECT_EQ(handler->GetSlotLabels()[1]->GetText(), L"");
+
+    // From the list: a new profile, made current, then deleted again.
+    Click(552, 316);
+    Frame();
+    EXPECT_EQ(Var("_engine_track_profiles"), "");
+    ASSERT_EQ(Var("_engine_track_new_profile"), "track");
+    ControlAt<Kestrix::GUIEditBox>("window_create_profile/controls/edit_box/text").AppendTypedText(L"Bob");
+    Click(432, 456);
+    Frame();
+    Frame();
+    EXPECT_EQ(profiles.currentProfile->GetDisplayName(), L"Bob");
+    EXPECT_EQ(Var("_engine_track_new_profile"), "");
+
+    Click(176, 724);
+    Frame();
+    Click(672, 316);
+    Frame();
+    ASSERT_EQ(Var("_engine_track_delete_profile"), "track");
+    Click(432, 436);
+    Frame();
+    Frame();
+    EXPECT_EQ(Var("_engine_track_delete_profile"), "");
+    ASSERT_EQ(profiles.GetProfiles().size(), 1u);
+    EXPECT_EQ(profiles.currentProfile->GetDisplayName(), L"Tester");
     EXPECT_EQ(world.Complaints(), "");
 }
 

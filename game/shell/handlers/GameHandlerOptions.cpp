@@ -44,11 +44,6 @@ float GroupVolume(const GameTools::SoundLibrary* library, const char* name) {
     return index < 0 ? 0.0f : library->GetGroups()[static_cast<size_t>(index)]->volume;
 }
 
-void SetEnabled(Kestrix::GUIWindow& window, bool enabled) {
-    window.enabled = enabled;
-    window.UpdateEnabled();
-}
-
 }  // namespace
 
 GameHandlerOptions::GameHandlerOptions(MainMenuView mainMenu, SceneTools::SceneVariableManager* variables,
@@ -149,7 +144,7 @@ void GameHandlerOptions::ServeOpenWindow() {
 
     const bool widescreenWanted = fullscreenBox_->checked && widescreenAllowed_;
     if (widescreenBox_->enabled != widescreenWanted) {
-        SetEnabled(*widescreenBox_, widescreenWanted);
+        SetWindowEnabled(*widescreenBox_, widescreenWanted);
         widescreenBox_->checked = widescreenWanted && options.widescreen;
     }
 

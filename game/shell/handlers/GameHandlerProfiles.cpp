@@ -54,11 +54,6 @@ const char* DifficultyModeName(int32_t mode) {
     }
 }
 
-void SetEnabled(Kestrix::GUIWindow& window, bool enabled) {
-    window.enabled = enabled;
-    window.UpdateEnabled();
-}
-
 // Reads a request and empties it.
 std::string Take(SceneTools::SceneVariableManager& variables, const char* name) {
     std::string& value = variables.GetVarRef(name);
@@ -191,7 +186,7 @@ void GameHandlerProfiles::StartChapter() {
 void GameHandlerProfiles::OpenNewProfile() {
     Set("_engine_is_profile_name_empty", "1");
     newProfileEditBox_->SetText(L"");
-    SetEnabled(*newProfileCancel_, !profiles_->GetProfiles().empty());
+    SetWindowEnabled(*newProfileCancel_, !profiles_->GetProfiles().empty());
 }
 
 void GameHandlerProfiles::OpenDeleteProfile() {
@@ -207,10 +202,10 @@ void GameHandlerProfiles::OpenProfileList() {
         if (profile.get() != current) names_.push_back(profile->GetDisplayName());
     const size_t slots = slotButtons_.size();
     if (names_.size() > slots) {
-        SetEnabled(*scroll_, true);
+        SetWindowEnabled(*scroll_, true);
         scroll_->SetTickCount(static_cast<uint32_t>(names_.size() - slots + 1));
     } else {
-        SetEnabled(*scroll_, false);
+        SetWindowEnabled(*scroll_, false);
         scroll_->SetTickCount(2);
     }
     scroll_->navigationButtonsPower = 1;
@@ -288,11 +283,11 @@ void GameHandlerProfiles::AddProfile() {
     std::wstring name = Kestrix::TrimWideCopy(newProfileEditBox_->GetEditText());
     if (profiles_->GetProfiles().empty()) {
         // An empty name will become the proposed one.
-        SetEnabled(*newProfileOk_, true);
+        SetWindowEnabled(*newProfileOk_, true);
         Set("_engine_is_profile_name_empty", "0");
     } else {
         Set("_engine_is_profile_name_empty", Flag(name.empty()));
-        SetEnabled(*newProfileOk_, !name.empty());
+        SetWindowEnabled(*newProfileOk_, !name.empty());
     }
 
     if (addProfile_ != "1") return;
@@ -343,12 +338,13 @@ void GameHandlerProfiles::FillProfileNames() {
     const size_t count = profiles_->GetProfiles().size();
     const std::wstring current = CurrentName();
     for (size_t i = 0; i < slotButtons_.size(); ++i) {
-        SetEnabled(*slotButtons_[i], i < count);
+        SetWindowEnabled(*slotButtons_[i], i < count);
         // Only names within the list: a slot past its end stays empty.
         const size_t index = i + scroll_->tick;
         const std::wstring name = index < names_.size() ? names_[index] : std::wstring();
         slotLabels_[i]->SetText(name);
-        if (profiles_->currentProfile && !name.empty() && name == current) SetEnabled(*slotButtons_[i], false);
+        if (profiles_->currentProfile && !name.empty() && name == current)
+            SetWindowEnabled(*slotButtons_[i], false);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/gui/GUIWindow.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 
@@ -11,6 +12,11 @@ Kestrix::GUIWindow* GetMenuLayerWindow(const SceneTools::ScenePlayer& scene, con
     SceneTools::SceneLayer* layer = scene.GetLayer(path);
     if (!layer || !layer->GetWindow()) Kestrix::LogAbort(L"GUI: Cannot find layer '" + Kestrix::FromUtf8(path) + L"'!");
     return layer->GetWindow();
+}
+
+void SetWindowEnabled(Kestrix::GUIWindow& window, bool enabled) {
+    window.enabled = enabled;
+    window.UpdateEnabled();
 }
 
 void AbortWrongControl(const std::string& path) {

@@ -27,6 +27,8 @@ struct MainMenuView {
 // The window of the scene's layer with that absolute path; a missing layer
 // ends the program with "GUI: Cannot find layer '<path>'!".
 Kestrix::GUIWindow* GetMenuLayerWindow(const SceneTools::ScenePlayer& scene, const std::string& path);
+// Enables or disables a control and what it holds.
+void SetWindowEnabled(Kestrix::GUIWindow& window, bool enabled);
 // Ends the program: the layer is not of the control kind asked for.
 [[noreturn]] void AbortWrongControl(const std::string& path);
 

@@ -85,7 +85,8 @@ class GameHandlerOptionsTest : public ::testing::Test {
 public:
     GameHandlerOptionsTest() : world(WithSound()) {
         const std::string wave = world.Write("data/audio/preview.wav", ShortWave());
-        for (size_t i = 0; i < 4; ++i) world.soundLibrary->AddSound(kGroups[i], 1, kPreviews[i], wave, false, true, false);
+        for (size_t i = 0; i < 4; ++i)
+            world.soundLibrary->AddSound(kGroups[i], 1, kPreviews[i], wave, false, true, false);
         world.config.RegisterVariable("1", "ui_custom_cursors", Kestrix::ConfigBool, true, &customCursors);
         world.config.RegisterVariable("", "g_update_video_mode", Kestrix::ConfigCommand, false, nullptr);
         video().mode = "1024x768x32";

@@ -114,7 +114,9 @@ protected:
     Control& ControlAt(const std::string& path) const {
         return *dynamic_cast<Control*>(scene->GetLayer(path)->GetWindow());
     }
-    Kestrix::GUIEditBox& Welcome() const { return ControlAt<Kestrix::GUIEditBox>("window_welcome/controls/edit_box/text"); }
+    Kestrix::GUIEditBox& Welcome() const {
+        return ControlAt<Kestrix::GUIEditBox>("window_welcome/controls/edit_box/text");
+    }
     Kestrix::GUIEditBox& NewName() const {
         return ControlAt<Kestrix::GUIEditBox>("window_create_profile/controls/edit_box/text");
     }

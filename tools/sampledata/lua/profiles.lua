@@ -26,6 +26,19 @@ local function close_when_taken(scene, track)
     end
 end
 
+-- A window whose button_0 writes the request and whose button_1 closes it.
+local function serve_request_window(scene, track, window, name)
+    close_when_taken(scene, track)
+    if not is_open(scene, track) then
+        return
+    end
+    if scene:is_button_pushed(window .. "/controls/button_0") then
+        request(scene, track, name)
+    elseif scene:is_button_pushed(window .. "/controls/button_1") then
+        scene:set_var(track, "")
+    end
+end
+
 function open_profile_window(scene, track)
     if track == "_engine_track_new_profile" then
         scene:set_var("_engine_is_profile_name_conflict", "")
@@ -45,24 +58,9 @@ function update_profiles(scene)
     end
 
     local new = "_engine_track_new_profile"
-    close_when_taken(scene, new)
-    if is_open(scene, new) then
-        if scene:is_button_pushed("window_create_profile/controls/button_0") then
-            request(scene, new, "_engine_add_profile")
-        elseif scene:is_button_pushed("window_create_profile/controls/button_1") then
-            scene:set_var(new, "")
-        end
-    end
-
+    serve_request_window(scene, new, "window_create_profile", "_engine_add_profile")
     local delete = "_engine_track_delete_profile"
-    close_when_taken(scene, delete)
-    if is_open(scene, delete) then
-        if scene:is_button_pushed("window_delete_profile/controls/button_0") then
-            request(scene, delete, "_engine_delete_profile")
-        elseif scene:is_button_pushed("window_delete_profile/controls/button_1") then
-            scene:set_var(delete, "")
-        end
-    end
+    serve_request_window(scene, delete, "window_delete_profile", "_engine_delete_profile")
 
     local list = "_engine_track_profiles"
     if is_open(scene, list) then
