@@ -23,7 +23,6 @@ namespace {
 
 const char* const kSoundList = "data\\audio\\audio.xml";
 const char* const kSoundFolder = "data\\audio\\";
-const char* const kGuiGroup = "_GUI_SOUNDS";
 const char* const kMusicVariable = "g_music_volume";
 const char* const kEnvironmentVariable = "g_environment_volume";
 const char* const kSoundVariable = "g_sound_volume";
@@ -100,7 +99,7 @@ SoundLibrary::SoundLibrary(float musicVolume_, float soundVolume_, float voiceVo
         config->RegisterVariable(DefaultText(soundVolume_), kSoundVariable, Kestrix::ConfigFloat, true, &soundVolume);
         config->RegisterVariable(DefaultText(voiceVolume_), kVoiceVariable, Kestrix::ConfigFloat, true, &voiceVolume);
     }
-    guiGroup = AddGroup(kGuiGroup);
+    guiGroup = AddGroup(SoundLibrary::kGuiGroup);
     groups[AddGroup("voices")]->volume = Clamp01(voiceVolume);
     groups[AddGroup("sounds")]->volume = Clamp01(soundVolume);
     groups[AddGroup("music")]->volume = Clamp01(musicVolume);

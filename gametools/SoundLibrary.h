@@ -18,6 +18,9 @@ class XMLNode;
 
 class SoundLibrary {
 public:
+    // The group of the GUI's own sounds; it follows the "sounds" volume.
+    static constexpr const char* kGuiGroup = "_GUI_SOUNDS";
+
     // The game's default volumes; a value kept in the configuration file wins.
     SoundLibrary(float musicVolume, float soundVolume, float voiceVolume, float environmentVolume);
     ~SoundLibrary();

@@ -3,6 +3,8 @@
 #include "engine/core/Config.h"
 #include "platform/window/Clipboard.h"
 
+#include <algorithm>
+
 namespace Kestrix {
 
 Window::Window(const std::wstring& title, float designAspect, bool centre, int32_t x, int32_t y,
@@ -51,6 +53,10 @@ const int32_t* Window::GetDesktopSize() {
 }
 
 bool Window::HasFocus() { return true; }
+
+ClientSize Window::GetClientSize() {
+    return {static_cast<uint32_t>(std::max(width, 0)), static_cast<uint32_t>(std::max(height, 0))};
+}
 
 float Window::GetAspect() {
     const int32_t* size = GetDesktopSize();

@@ -16,6 +16,11 @@ class Clipboard;
 
 namespace Kestrix {
 
+struct ClientSize {
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
 class Window : public GlobalPointerHolder<Window> {
 public:
     Window(const std::wstring& title, float designAspect, bool centre, int32_t x, int32_t y,
@@ -38,6 +43,8 @@ public:
     // Width and height of the desktop, two int32 values.
     virtual const int32_t* GetDesktopSize();
     virtual bool HasFocus();
+    // Width and height of the client area.
+    virtual ClientSize GetClientSize();
     // Blocks until a window message waits (the frame loop's idle while the
     // game is paused); answers a restore request on the way.
     virtual void WaitMessage() {}

@@ -8,6 +8,7 @@
 #include "engine/core/StringUtils.h"
 #include "platform/window/Clipboard.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kestrix {
@@ -229,6 +230,10 @@ void Window_WinOS::SetMode(int32_t newWidth, int32_t newHeight, bool newFullscre
 const int32_t* Window_WinOS::GetDesktopSize() { return desktopSize_; }
 
 bool Window_WinOS::HasFocus() { return native->HasFocus(); }
+
+ClientSize Window_WinOS::GetClientSize() {
+    return {static_cast<uint32_t>(std::max(native->Width(), 0)), static_cast<uint32_t>(std::max(native->Height(), 0))};
+}
 
 void Window_WinOS::WaitMessage() {
     if (!restoreRequested) {

@@ -33,6 +33,7 @@ public:
                  bool activate) override;
     const int32_t* GetDesktopSize() override;
     bool HasFocus() override;
+    ClientSize GetClientSize() override;
 
     // Answers one message of the pump.
     void HandleMessage(const Platform::WindowEvent& message);

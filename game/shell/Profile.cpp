@@ -119,17 +119,23 @@ void Profile::CopyCrossGameplayVariables() {
         source->SetVar(kCrossGameplayInitVariable, "1");
         std::swap(source, target);
     }
+    for (const std::string& name : ReadCrossGameplayNames()) target->SetVar(name, source->GetVar(name));
+}
+
+std::vector<std::string> Profile::ReadCrossGameplayNames() {
+    std::vector<std::string> names;
     const Kestrix::FileManager* files = Kestrix::FileManager::Get();
-    if (!files || !files->Exists(kCrossGameplayFile)) return;
+    if (!files || !files->Exists(kCrossGameplayFile)) return names;
     const std::unique_ptr<GameTools::XMLNode<char>> root = QuestEngine::ParseRequiredDataFile(kCrossGameplayFile);
-    if (!root) return;
+    if (!root) return names;
     for (const auto* entry : root->children) {
         const char* name = entry->pointer->GetAttribute("name");
         if (!name)
             Kestrix::LogAbort(L"Element '" + Kestrix::ToWide(entry->pointer->name) + L"' of '" +
                               Kestrix::ToWide(kCrossGameplayFile) + L"' has no attribute 'name'");
-        target->SetVar(name, source->GetVar(name));
+        names.emplace_back(name);
     }
+    return names;
 }
 
 }  // namespace TheGame

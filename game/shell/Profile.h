@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace SceneTools {
 class ScenePlayer;
@@ -38,6 +39,10 @@ public:
     // The variables the data file names go from the current chapter to the
     // other; a chapter never set up first receives the other's once.
     void CopyCrossGameplayVariables();
+    // The variable names the data file lists, in file order; none without
+    // the file. An unreadable file or an element without "name" ends the
+    // program.
+    static std::vector<std::string> ReadCrossGameplayNames();
 
     bool firstStart = true;
     int32_t totalScore = 0;

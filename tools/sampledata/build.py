@@ -25,6 +25,7 @@ import fonts  # noqa: E402
 import hints  # noqa: E402
 import inventory  # noqa: E402
 import levels  # noqa: E402
+import options  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
 import shell  # noqa: E402
@@ -53,6 +54,8 @@ def jobs(pyrowrite):
     listed.append(("places", lambda _: places.build_places(), None, [draw.LABEL_FACE]))
     listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE]))
     listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))
+    listed.append(("options", lambda _: options.build_options(), None,
+                   [os.path.join(lua, name) for name in options.SCRIPT_NAMES]))
     listed.append(("videos", lambda _: video.build_videos(), None, [draw.LABEL_FACE]))
     if pyrowrite:
         # The writer is an input: a new build of it writes the files again.

@@ -99,3 +99,12 @@ def big_logo(number):
 
 def small_logo(number):
     return data_path(LOGOS, "%d_logo_small" % number)
+# The menus' option and profile windows, included by the scenes that show them.
+UI_WINDOWS = data_path("data", "ui", "windows")
+WINDOWS_LIBRARY = data_path(UI_WINDOWS, "library.xml")
+OPTIONS_WINDOW = data_path(UI_WINDOWS, "options_window.xml")
+PROFILE_WINDOWS = data_path(UI_WINDOWS, "profile_windows.xml")
+MENU_WINDOWS_SCENE = data_path(UI_WINDOWS, "menu_windows.xml")
+LEVEL_OPTIONS_SCENE = data_path(UI_WINDOWS, "level_options.xml")
+WINDOWS_RESOURCES = data_path(UI_WINDOWS, "resources.xml")
+WINDOWS_LUA = data_path(UI_WINDOWS, "lua")

@@ -5,6 +5,7 @@ text."""
 import xml.etree.ElementTree as ET
 
 import game
+import options
 import paths
 import shell
 
@@ -44,6 +45,7 @@ TEXT_FILES = [
         "gallery/caption": "Comets over the house: #comets#",
     }),
     ("credits.xml", shell.CREDITS),
+    ("windows.xml", options.texts()),
 ]
 
 

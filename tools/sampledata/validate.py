@@ -22,6 +22,7 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import options  # noqa: E402
 import paths  # noqa: E402
 import texts  # noqa: E402
 
@@ -890,6 +891,35 @@ def check_key_frame_index(tree, video, index):
         problems.append("%s: times %r do not rise from 0" % (index, times))
 
 
+def check_windows(tree, table, text_ids, font_names, resolver):
+    """The menus' options and profile windows: both scenes that show them
+    resolve, and each has the layers the handlers look up, of their kind."""
+    required = {paths.MENU_WINDOWS_SCENE: options.OPTIONS_LAYERS + options.PROFILE_LAYERS
+                + [options.PROFILE_NAME_LABEL],
+                paths.LEVEL_OPTIONS_SCENE: options.OPTIONS_LAYERS}
+    for scene, layers in required.items():
+        try:
+            check_scene(tree, table, scene, paths.WINDOWS_RESOURCES, text_ids, font_names, resolver)
+            root, _ = resolve_scene(tree, scene, resolver)
+        except FormatError as error:
+            tree.problems.append(str(error))
+            continue
+        found = {}
+
+        def collect(element, prefix):
+            for child in element:
+                found[prefix + child.tag] = child
+                collect(child, prefix + child.tag + "/")
+        collect(root.find("layers"), "")
+        for path, kind in layers:
+            layer = found.get(path)
+            if layer is None or layer.get("type") != kind:
+                tree.problems.append("%s: layer %s must be a %s" % (scene, path, kind))
+        for path, layer in found.items():
+            if layer.get("type") == "edit_box" and int(layer.get("max_text_character_count", "1024")) > 255:
+                tree.problems.append("%s: edit box %s takes names longer than a profile keeps" % (scene, path))
+
+
 def check_shell(tree, table, text_ids, font_names):
     """Cursors, GUI sounds, the distributor, the more-games link, the logos
     and the credits' picture and fonts."""
@@ -986,6 +1016,7 @@ def validate(root, resolver):
         tree.problems.append(str(error))
     check_scenes(tree, table, text_ids, set(codes_by_name), resolver)
     check_particles(tree)
+    check_windows(tree, table, text_ids, set(codes_by_name), resolver)
     check_game(tree, table)
     try:
         check_shell(tree, table, text_ids, set(codes_by_name))

@@ -28,9 +28,10 @@ public:
     }
     void SetCursor(uint32_t) override {}
     const int32_t* GetDesktopSize() override { return desktop; }
-    bool HasFocus() override { return true; }
+    bool HasFocus() override { return focus; }
 
     int32_t desktop[2];
+    bool focus = true;
 };
 
 class GUIWorld {

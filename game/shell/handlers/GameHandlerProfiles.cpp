@@ -1,0 +1,402 @@
+#include "game/shell/handlers/GameHandlerProfiles.h"
+
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUISlider.h"
+#include "engine/gui/GUITextLabel.h"
+#include "game/shell/LevelManager.h"
+#include "game/shell/Profile.h"
+#include "gameframework/ProfileManagerBase.h"
+#include "guitools/GUITextTool.h"
+#include "questengine/progress/ProfileHOG.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace TheGame {
+
+namespace {
+
+const char* const kWelcomeEditBox = "window_welcome/controls/edit_box/text";
+const char* const kNewProfileEditBox = "window_create_profile/controls/edit_box/text";
+const char* const kNewProfileOk = "window_create_profile/controls/button_0";
+const char* const kNewProfileCancel = "window_create_profile/controls/button_1";
+const char* const kDeleteText = "window_delete_profile/controls/text";
+const char* const kProfileNameText = "window_main_menu/controls/button_profile/profile_name_text";
+const char* const kListFirstButton = "window_profiles/controls/button_0";
+const char* const kNameSlot = "window_profiles/controls/window_users/name_";
+const char* const kScrollNames = "window_profiles/controls/scroll_names";
+
+const char* const kDefaultNameText = "main_menu/welcome/player";
+const char* const kProfileNameTextId = "main_menu/profile_name";
+const char* const kDeleteTextId = "main_menu/delete_profile/text";
+const wchar_t* const kNamePlaceholder = L"%PROFILE_NAME%";
+// The developer start's profile when there is none.
+const wchar_t* const kDeveloperStartProfile = L"Player";
+
+const Kestrix::Color kCurrentColour{1.0f, 0.79f, 0.0f, 1.0f};
+const Kestrix::Color kHoverColour{0.88f, 0.12f, 0.0f, 1.0f};
+const Kestrix::Color kOtherColour{0.4f, 0.0f, 0.0f, 0.6f};
+
+const char* Flag(bool on) { return on ? "1" : "0"; }
+const char* Mark(bool on) { return on ? "1" : ""; }
+
+const char* DifficultyModeName(int32_t mode) {
+    switch (mode) {
+        case 0: return "quick";
+        case 1: return "normal";
+        case 2: return "inactive";
+        default: return "";
+    }
+}
+
+// Reads a request and empties it.
+std::string Take(SceneTools::SceneVariableManager& variables, const char* name) {
+    std::string& value = variables.GetVarRef(name);
+    std::string taken = std::move(value);
+    value.clear();
+    return taken;
+}
+
+}  // namespace
+
+GameHandlerProfiles::GameHandlerProfiles(GameFramework::ProfileManagerBase* profiles, LevelManager* levels,
+                                         GUITools::GUITextTool* textTool, MainMenuView mainMenu,
+                                         SceneTools::SceneVariableManager* variables, std::wstring developerName)
+    : profiles_(profiles),
+      levels_(levels),
+      textTool_(textTool),
+      mainMenu_(std::move(mainMenu)),
+      variables_(variables),
+      developerName_(std::move(developerName)),
+      trackWelcome_(variables->GetVarRef("_engine_track_welcome")),
+      trackNewProfile_(variables->GetVarRef("_engine_track_new_profile")),
+      trackDeleteProfile_(variables->GetVarRef("_engine_track_delete_profile")),
+      trackProfiles_(variables->GetVarRef("_engine_track_profiles")),
+      selectGameplayTypeBro_(variables->GetVarRef("_select_gameplay_type_bro")),
+      gameplayTypeTemp_(variables->GetVarRef("_gameplay_type_temp")),
+      difficultyLevel_(variables->GetVarRef("_engine_difficulty_level")),
+      gameplayType_(variables->GetVarRef("_gameplay_type")),
+      addProfile_(variables->GetVarRef("_engine_add_profile")),
+      deleteProfile_(variables->GetVarRef("_engine_delete_profile")) {
+    if (variables_->GetVar("_engine_skip_menus") == "1") DeveloperStart();
+}
+
+QuestEngine::ProfileHOG* GameHandlerProfiles::CurrentProfile() const {
+    return dynamic_cast<QuestEngine::ProfileHOG*>(profiles_->currentProfile);
+}
+
+std::wstring GameHandlerProfiles::CurrentName() const {
+    return profiles_->currentProfile ? profiles_->currentProfile->GetDisplayName() : std::wstring();
+}
+
+std::wstring GameHandlerProfiles::TextWithName(const std::string& id) {
+    std::wstring text = textTool_->GetText(id);
+    Kestrix::ReplaceAllWide(text, kNamePlaceholder, CurrentName());
+    return text;
+}
+
+void GameHandlerProfiles::Set(const char* name, const std::string& value) { variables_->SetVar(name, value); }
+
+void GameHandlerProfiles::MakeCurrent(const std::wstring& name) {
+    profiles_->currentProfile = profiles_->CreateProfile(name);
+    profiles_->SaveList();
+}
+
+void GameHandlerProfiles::RestartChapter(QuestEngine::ProfileHOG& profile, bool bonus) {
+    if (bonus) {
+        profile.RestartBonusChapter();
+    } else {
+        profile.RestartMainGame();
+    }
+    profile.currentChapter = bonus ? QuestEngine::ProfileHOG::BonusChapter : QuestEngine::ProfileHOG::MainChapter;
+    profile.SetCurrentLocation(levels_->GetStartLevel(bonus));
+}
+
+void GameHandlerProfiles::DeveloperStart() {
+    if (profiles_->GetProfiles().empty()) {
+        MakeCurrent(kDeveloperStartProfile);
+        if (QuestEngine::ProfileHOG* profile = CurrentProfile()) {
+            RestartChapter(*profile, true);
+            RestartChapter(*profile, false);
+        }
+    }
+    if (QuestEngine::ProfileHOG* profile = CurrentProfile()) {
+        QuestEngine::DifficultySettings& difficulty = profile->difficulty;
+        difficulty.mode.clear();
+        difficulty.hintMode = 0;
+        difficulty.skipMode = 0;
+        difficulty.sparklesOnHiddenObjects = true;
+        difficulty.sparklesInScenes = true;
+        difficulty.hiddenObjectPenalty = false;
+    }
+}
+
+void GameHandlerProfiles::Process() {
+    SceneTools::ScenePlayer* scene = mainMenu_.GetScene();
+    if (!scene) {
+        // The windows went with the menu's scene; a new one is looked up anew.
+        controlsFound_ = false;
+    } else if (!controlsFound_ || mainMenu_.IsJustBuilt()) {
+        controlsFound_ = true;
+        FindControls();
+    }
+
+    if (!gameplayType_.empty()) StartChapter();
+    if (!scene) return;
+
+    if (trackWelcome_ == "track") return UpdateWelcome();
+    if (trackNewProfile_ == "track") return AddProfile();
+    if (trackDeleteProfile_ == "track") return DeleteCurrentProfile();
+    if (trackProfiles_ == "track") return UpdateProfileList();
+
+    if (trackWelcome_ == "1") {
+        trackWelcome_ = "track";
+        Set("_engine_is_profile_name_empty", Flag(welcomeEditBox_->GetEditText().empty()));
+    }
+    if (trackNewProfile_ == "1") {
+        trackNewProfile_ = "track";
+        OpenNewProfile();
+    }
+    if (trackDeleteProfile_ == "1") {
+        trackDeleteProfile_ = "track";
+        OpenDeleteProfile();
+    }
+    if (trackProfiles_ == "1") {
+        trackProfiles_ = "track";
+        OpenProfileList();
+    }
+}
+
+void GameHandlerProfiles::StartChapter() {
+    QuestEngine::ProfileHOG* profile = CurrentProfile();
+    if (!profile) Kestrix::LogAbort(L"GameHandlerProfiles: Cannot get active profile");
+    if (!Take(*variables_, "_engine_set_start_location_jx").empty()) RestartChapter(*profile, false);
+    if (!Take(*variables_, "_engine_set_start_location_qk").empty()) RestartChapter(*profile, true);
+    profile->currentChapter =
+        gameplayType_ == "qk" ? QuestEngine::ProfileHOG::BonusChapter : QuestEngine::ProfileHOG::MainChapter;
+    profile->Save();
+    gameplayType_.clear();
+}
+
+void GameHandlerProfiles::OpenNewProfile() {
+    Set("_engine_is_profile_name_empty", "1");
+    newProfileEditBox_->SetText(L"");
+    SetWindowEnabled(*newProfileCancel_, !profiles_->GetProfiles().empty());
+}
+
+void GameHandlerProfiles::OpenDeleteProfile() {
+    Set("_engine_is_last_profile", Flag(profiles_->GetProfiles().size() == 1));
+    deleteText_->SetText(TextWithName(kDeleteTextId));
+}
+
+void GameHandlerProfiles::OpenProfileList() {
+    names_.clear();
+    const GameFramework::ProfileBase* current = profiles_->currentProfile;
+    if (current) names_.push_back(current->GetDisplayName());
+    for (const auto& profile : profiles_->GetProfiles())
+        if (profile.get() != current) names_.push_back(profile->GetDisplayName());
+    const size_t slots = slotButtons_.size();
+    if (names_.size() > slots) {
+        SetWindowEnabled(*scroll_, true);
+        scroll_->SetTickCount(static_cast<uint32_t>(names_.size() - slots + 1));
+    } else {
+        SetWindowEnabled(*scroll_, false);
+        scroll_->SetTickCount(2);
+    }
+    scroll_->navigationButtonsPower = 1;
+    scroll_->tick = 0;
+    scrollPosition_ = 0;
+    FillProfileNames();
+}
+
+void GameHandlerProfiles::FindControls() {
+    const SceneTools::ScenePlayer& scene = *mainMenu_.GetScene();
+    welcomeEditBox_ = GetMenuLayerControl<Kestrix::GUIEditBox>(scene, kWelcomeEditBox);
+    newProfileEditBox_ = GetMenuLayerControl<Kestrix::GUIEditBox>(scene, kNewProfileEditBox);
+    newProfileOk_ = GetMenuLayerControl<Kestrix::GUIButton>(scene, kNewProfileOk);
+    newProfileCancel_ = GetMenuLayerControl<Kestrix::GUIButton>(scene, kNewProfileCancel);
+    deleteText_ = GetMenuLayerControl<Kestrix::GUITextLabel>(scene, kDeleteText);
+    profileNameText_ = GetMenuLayerControl<Kestrix::GUITextLabel>(scene, kProfileNameText);
+    listFirstButton_ = GetMenuLayerControl<Kestrix::GUIButton>(scene, kListFirstButton);
+
+    if (!profiles_->GetProfiles().empty()) UpdateProfileTexts();
+
+    slotButtons_.clear();
+    slotLabels_.clear();
+    for (size_t slot = 0; slot < kMaxNameSlots; ++slot) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02u", static_cast<unsigned>(slot));
+        const std::string path = kNameSlot + std::string(number);
+        if (!scene.GetLayer(path)) continue;
+        slotButtons_.push_back(GetMenuLayerControl<Kestrix::GUIButton>(scene, path));
+        slotLabels_.push_back(GetMenuLayerControl<Kestrix::GUITextLabel>(scene, path + "/title"));
+    }
+
+    scroll_ = GetMenuLayerControl<Kestrix::GUISlider>(scene, kScrollNames);
+    scroll_->inverted = true;
+
+    welcomeEditBox_->punctuationFilter = true;
+    newProfileEditBox_->punctuationFilter = true;
+    defaultNameRemoved_ = false;
+    welcomeEditBox_->SetText(textTool_->GetText(kDefaultNameText));
+
+    Set("_engine_is_any_profile", Flag(!profiles_->GetProfiles().empty()));
+    if (profiles_->IsCorrupted()) Set("_engine_is_profile_corrupted", "1");
+}
+
+void GameHandlerProfiles::UpdateWelcome() {
+    Set("_engine_is_profile_name_empty", Flag(welcomeEditBox_->GetEditText().empty()));
+    const std::wstring& defaultName = textTool_->GetText(kDefaultNameText);
+
+    if (addProfile_ == "1") {
+        addProfile_.clear();
+        trackWelcome_.clear();
+        std::wstring name = Kestrix::TrimWideCopy(welcomeEditBox_->GetEditText());
+        if (name.empty()) name = defaultName;
+        if (!profiles_->FindProfile(name)) MakeCurrent(name);
+        Set("is_game_completed_for_ui", "");
+        Set("is_game_completed_for_ui_qk", "");
+        UpdateProfileTexts();
+    }
+
+    // The player started typing over the proposed name: it goes, and what
+    // was typed stays.
+    const std::wstring& text = welcomeEditBox_->GetEditText();
+    if (!defaultNameRemoved_ && text != defaultName) {
+        defaultNameRemoved_ = true;
+        if (text.size() < defaultName.size()) {
+            welcomeEditBox_->SetText(L"");
+        } else {
+            std::wstring typed = text;
+            if (!defaultName.empty()) Kestrix::ReplaceAllWide(typed, defaultName, L"");
+            welcomeEditBox_->SetText(typed);
+        }
+    }
+}
+
+void GameHandlerProfiles::AddProfile() {
+    std::wstring name = Kestrix::TrimWideCopy(newProfileEditBox_->GetEditText());
+    if (profiles_->GetProfiles().empty()) {
+        // An empty name will become the proposed one.
+        SetWindowEnabled(*newProfileOk_, true);
+        Set("_engine_is_profile_name_empty", "0");
+    } else {
+        Set("_engine_is_profile_name_empty", Flag(name.empty()));
+        SetWindowEnabled(*newProfileOk_, !name.empty());
+    }
+
+    if (addProfile_ != "1") return;
+    addProfile_.clear();
+    if (name.empty()) name = textTool_->GetText(kDefaultNameText);
+    if (profiles_->FindProfile(name)) {
+        Set("_engine_is_profile_name_conflict", "1");
+        return;
+    }
+    MakeCurrent(name);
+    UpdateProfileTexts();
+}
+
+void GameHandlerProfiles::DeleteCurrentProfile() {
+    if (deleteProfile_ != "1") return;
+    deleteProfile_.clear();
+    if (profiles_->currentProfile) profiles_->DeleteProfile(profiles_->currentProfile->GetDisplayName());
+    if (!profiles_->GetProfiles().empty()) UpdateProfileTexts();
+}
+
+void GameHandlerProfiles::UpdateProfileList() {
+    if (scroll_->tick != scrollPosition_) {
+        scrollPosition_ = scroll_->tick;
+        FillProfileNames();
+    }
+    const size_t shown = std::min(slotButtons_.size(), names_.size());
+    for (size_t i = 0; i < shown; ++i) {
+        const size_t index = i + scroll_->tick;
+        if (!slotButtons_[i]->clicked || index >= names_.size()) continue;
+        if (GameFramework::ProfileBase* chosen = profiles_->FindProfile(names_[index])) {
+            profiles_->currentProfile = chosen;
+            profiles_->SaveList();
+        }
+        FillProfileNames();
+        UpdateProfileTexts();
+    }
+    const std::wstring current = CurrentName();
+    for (size_t i = 0; i < shown; ++i) {
+        Kestrix::GUITextLabel& label = *slotLabels_[i];
+        const Kestrix::Color& colour = profiles_->currentProfile && label.GetText() == current ? kCurrentColour
+                                       : slotButtons_[i]->hover                                ? kHoverColour
+                                                                                               : kOtherColour;
+        label.SetTextColor(colour, label.GetDefaultStyle());
+    }
+}
+
+void GameHandlerProfiles::FillProfileNames() {
+    const size_t count = profiles_->GetProfiles().size();
+    const std::wstring current = CurrentName();
+    for (size_t i = 0; i < slotButtons_.size(); ++i) {
+        SetWindowEnabled(*slotButtons_[i], i < count);
+        // Only names within the list: a slot past its end stays empty.
+        const size_t index = i + scroll_->tick;
+        const std::wstring name = index < names_.size() ? names_[index] : std::wstring();
+        slotLabels_[i]->SetText(name);
+        if (profiles_->currentProfile && !name.empty() && name == current)
+            SetWindowEnabled(*slotButtons_[i], false);
+    }
+}
+
+void GameHandlerProfiles::UpdateProfileTexts() {
+    profileNameText_->SetText(TextWithName(kProfileNameTextId));
+    QuestEngine::ProfileHOG* profile = CurrentProfile();
+    if (profile && !developerName_.empty() && profile->GetDisplayName() == developerName_)
+        profile->bonusUnlocked = true;
+    Set("_is_game_completed_jx", Mark(profile && profile->mainChapter.completed));
+    Set("_is_game_completed_qk", Mark(profile && profile->bonusChapter.completed));
+    Set("_jx_gameplay_was_completed", Mark(profile && profile->bonusUnlocked));
+    ClearAchievementStates();
+    PublishCrossGameplayVariables();
+    PublishDifficulty();
+    Set("_too_many_profiles", Mark(profiles_->GetProfiles().size() >= kTooManyProfiles));
+    if (profiles_->IsCorrupted()) {
+        Set("_engine_is_profile_corrupted", "1");
+        Kestrix::LogMessageText(L"Some profiles were corrupted.");
+    }
+    Set("_engine_is_any_profile", Flag(!profiles_->GetProfiles().empty()));
+}
+
+void GameHandlerProfiles::ClearAchievementStates() {
+    Set("_current_achievements_state", "");
+    Set("_old_achievements_state", "");
+    Set("_new_achievements_state", "");
+}
+
+void GameHandlerProfiles::PublishCrossGameplayVariables() {
+    QuestEngine::ProfileHOG* profile = CurrentProfile();
+    for (const std::string& name : Profile::ReadCrossGameplayNames()) {
+        const SceneTools::SceneVariableManager* chapter = profile ? &profile->GetCurrentVariables() : nullptr;
+        Set(name.c_str(), chapter && chapter->HasVar(name) ? chapter->GetVar(name) : std::string());
+    }
+}
+
+void GameHandlerProfiles::PublishDifficulty() {
+    QuestEngine::ProfileHOG* profile = CurrentProfile();
+    if (!profile) return;
+    const QuestEngine::DifficultySettings& difficulty = profile->difficulty;
+    difficultyLevel_ = difficulty.mode;
+    Set("_difficulty_level_mode", difficulty.mode);
+    if (difficulty.mode == "-1") {
+        // Not chosen yet: the menu asks for it.
+        Set("_difficulty_level_mode", "1");
+        return;
+    }
+    Set("_difficulty_level_hint", DifficultyModeName(difficulty.hintMode));
+    Set("_difficulty_level_skip", DifficultyModeName(difficulty.skipMode));
+    Set("_difficulty_level_hos_penatly", difficulty.hiddenObjectPenalty ? "on" : "off");
+    Set("_difficulty_level_sparkles_scenes", Flag(difficulty.sparklesInScenes));
+    Set("_difficulty_level_sparkles_hidden_object", Flag(difficulty.sparklesOnHiddenObjects));
+}
+
+}  // namespace TheGame

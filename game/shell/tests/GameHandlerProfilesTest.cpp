@@ -1,0 +1,433 @@
+// The profile windows of the main menu over a small menu scene: the welcome
+// window's proposed name, new and deleted profiles, the profile list over
+// its name slots, the published profile variables, a chapter's start and
+// the developer start.
+
+#include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUISlider.h"
+#include "engine/gui/GUITextLabel.h"
+#include "game/shell/LevelManager.h"
+#include "game/shell/Profile.h"
+#include "game/shell/ProfileManager.h"
+#include "game/shell/handlers/GameHandlerProfiles.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using GameFramework::LevelLocation;
+using TheGame::GameHandlerProfiles;
+using TheGame::Profile;
+
+const char* const kMenuScene = "data/ui/main_menu_loaded_qk.xml";
+
+std::string ProfilesScene(size_t slots) {
+    std::string names;
+    for (size_t i = 0; i < slots; ++i) {
+        const std::string slot = "name_0" + std::to_string(i);
+        names += "<" + slot + " type='button' size='4 4'><title type='text_label' size='4 4'/></" + slot + ">";
+    }
+    return "<s><layers>"
+           "<window_welcome><controls><edit_box><text type='edit_box' size='40 8'/></edit_box></controls>"
+           "</window_welcome>"
+           "<window_create_profile><controls><edit_box><text type='edit_box' size='40 8'/></edit_box>"
+           "<button_0 type='button' size='4 4'/><button_1 type='button' size='4 4'/></controls>"
+           "</window_create_profile>"
+           "<window_delete_profile><controls><text type='text_label' size='40 8'/></controls></window_delete_profile>"
+           "<window_main_menu><controls><button_profile><profile_name_text type='text_label' size='40 8'/>"
+           "</button_profile></controls></window_main_menu>"
+           "<window_profiles><controls><button_0 type='button' size='4 4'/>"
+           "<window_users>" +
+           names +
+           "</window_users><scroll_names type='slider' size='4 40'/></controls></window_profiles>"
+           "</layers><animations/><maps/></s>";
+}
+
+class GameHandlerProfilesTest : public ::testing::Test {
+protected:
+    GameHandlerProfilesTest() {
+        for (const char* chapter : {"jx", "qk"})
+            world.Write(std::string("data/hint_system/quest_") + chapter + ".xml",
+                        "<c final_quest='a'><s><a type='dialog'/></s></c>");
+        world.Write("data/levels/levels.xml",
+                    "<levels><jx start_place='hall'>" + Level("porch") + Level("hall") + "</jx><qk>" +
+                        Level("garden") + Level("pond") + "</qk></levels>");
+        world.Write("data/levels/cross_gameplay_vars.xml", "<vars><v name='lantern_lit'/><v name='gate_open'/></vars>");
+        world.Write("data/texts/texts.xml",
+                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<texts language=\"english\"><main_menu>"
+                    "<welcome><player t=\"Player\"/></welcome><profile_name t=\"Hello, %PROFILE_NAME%!\"/>"
+                    "<delete_profile><text t=\"Delete %PROFILE_NAME%? %PROFILE_NAME% goes.\"/></delete_profile>"
+                    "</main_menu></texts>\n");
+        world.textTool->LoadTexts("data\\texts\\texts.xml");
+        levels.Load();
+        Reload();
+    }
+
+    static std::string Level(const std::string& place) {
+        return "<" + place + " place='" + place + "' scene_folder='" + place + "' scene_file='" + place + ".xml'/>";
+    }
+    std::wstring SaveFolder() const { return Kestrix::FromUtf8(world.engine.DataPath() + "/save"); }
+    // The profiles as a new start of the game finds them.
+    void Reload() {
+        handler.reset();
+        profiles = std::make_unique<TheGame::ProfileManager>(SaveFolder());
+        profiles->LoadProfiles();
+    }
+    void Make(size_t slots = 5) {
+        scene = world.MakeScene(ProfilesScene(slots), kMenuScene, &variables);
+        scene->Start();
+        justBuilt = true;
+        handler = std::make_unique<GameHandlerProfiles>(
+            profiles.get(), &levels, world.textTool.get(),
+            TheGame::MainMenuView{[this] { return scene.get(); }, [this] { return justBuilt; }}, &variables,
+            L"quillomarsh");
+    }
+    void Frame(const std::function<void()>& input = {}) {
+        world.BeginFrame(0.1f);
+        if (input) input();
+        handler->Process();
+        justBuilt = false;
+    }
+    void Open(const char* track) {
+        variables.SetVar(track, "1");
+        Frame();
+        EXPECT_EQ(Var(track), "track");
+    }
+    Profile& Create(const wchar_t* name) { return static_cast<Profile&>(*profiles->CreateProfile(name)); }
+    Profile* Current() const { return static_cast<Profile*>(profiles->currentProfile); }
+    std::string Var(const char* name) const { return variables.GetVar(name); }
+    template <class Control>
+    Control& ControlAt(const std::string& path) const {
+        return *dynamic_cast<Control*>(scene->GetLayer(path)->GetWindow());
+    }
+    Kestrix::GUIEditBox& Welcome() const {
+        return ControlAt<Kestrix::GUIEditBox>("window_welcome/controls/edit_box/text");
+    }
+    Kestrix::GUIEditBox& NewName() const {
+        return ControlAt<Kestrix::GUIEditBox>("window_create_profile/controls/edit_box/text");
+    }
+    std::wstring Shown(const std::string& path) const { return ControlAt<Kestrix::GUITextLabel>(path).GetText(); }
+    std::vector<std::wstring> SlotTexts() const {
+        std::vector<std::wstring> texts;
+        for (const Kestrix::GUITextLabel* label : handler->GetSlotLabels()) texts.push_back(label->GetText());
+        return texts;
+    }
+    std::vector<bool> SlotsEnabled() const {
+        std::vector<bool> enabled;
+        for (const Kestrix::GUIButton* button : handler->GetSlotButtons()) enabled.push_back(button->enabled);
+        return enabled;
+    }
+
+    SceneTests::SceneTestWorld world;
+    TheGame::LevelManager levels;
+    std::unique_ptr<TheGame::ProfileManager> profiles;
+    SceneTools::SceneVariableManager variables;
+    std::unique_ptr<SceneTools::ScenePlayer> scene;
+    bool justBuilt = false;
+    std::unique_ptr<GameHandlerProfiles> handler;
+};
+
+TEST_F(GameHandlerProfilesTest, TheWelcomeWindowProposesANameAndTypingReplacesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Kestrix::GUIEditBox&)> type;
+        std::wstring shown;
+        std::wstring created;
+    };
+    const Case cases[] = {
+        {"nothing typed", [](Kestrix::GUIEditBox&) {}, L"Player", L"Player"},
+        // One letter typed after the proposed name (the caret stands at its
+        // end) leaves only that letter.
+        {"one letter", [](Kestrix::GUIEditBox& box) { box.SetText(box.GetEditText() + L"T"); }, L"T", L"T"},
+        {"one letter erased", [](Kestrix::GUIEditBox& box) { box.SetText(L"Playe"); }, L"", L"Player"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(world.engine.DataPath() + "/save");
+        Reload();
+        Make();
+        Frame();
+        EXPECT_EQ(Var("_engine_is_any_profile"), "0");
+        Open("_engine_track_welcome");
+        EXPECT_EQ(Welcome().GetEditText(), L"Player");
+        EXPECT_EQ(Var("_engine_is_profile_name_empty"), "0");
+        Frame([&] { c.type(Welcome()); });
+        EXPECT_EQ(Welcome().GetEditText(), c.shown);
+        variables.SetVar("_engine_add_profile", "1");
+        variables.SetVar("is_game_completed_for_ui", "1");
+        Frame();
+        EXPECT_EQ(Var("_engine_add_profile"), "");
+        EXPECT_EQ(Var("_engine_track_welcome"), "");
+        EXPECT_EQ(Var("is_game_completed_for_ui"), "");
+        ASSERT_NE(Current(), nullptr);
+        EXPECT_EQ(Current()->GetDisplayName(), c.created);
+        EXPECT_EQ(Var("_engine_is_any_profile"), "1");
+        EXPECT_EQ(Shown("window_main_menu/controls/button_profile/profile_name_text"),
+                  L"Hello, " + c.created + L"!");
+    }
+}
+
+TEST_F(GameHandlerProfilesTest, ANewProfileNeedsAFreeName) {
+    Create(L"Anna");
+    profiles->currentProfile = profiles->FindProfile(L"Anna");
+    Make();
+    Open("_engine_track_new_profile");
+    EXPECT_EQ(Var("_engine_is_profile_name_empty"), "1");
+    Kestrix::GUIButton& ok = ControlAt<Kestrix::GUIButton>("window_create_profile/controls/button_0");
+    EXPECT_TRUE(ControlAt<Kestrix::GUIButton>("window_create_profile/controls/button_1").enabled);
+    Frame();
+    EXPECT_FALSE(ok.enabled);
+
+    // "anna" is taken by "Anna".
+    Frame([&] { NewName().SetText(L" anna "); });
+    EXPECT_TRUE(ok.enabled);
+    EXPECT_EQ(Var("_engine_is_profile_name_empty"), "0");
+    variables.SetVar("_engine_add_profile", "1");
+    Frame();
+    EXPECT_EQ(Var("_engine_is_profile_name_conflict"), "1");
+    EXPECT_EQ(profiles->GetProfiles().size(), 1u);
+    EXPECT_EQ(Var("_engine_track_new_profile"), "track");
+
+    Frame([&] { NewName().SetText(L"Bob"); });
+    variables.SetVar("_engine_add_profile", "1");
+    Frame();
+    ASSERT_EQ(profiles->GetProfiles().size(), 2u);
+    EXPECT_EQ(Current()->GetDisplayName(), L"Bob");
+    EXPECT_EQ(Shown("window_main_menu/controls/button_profile/profile_name_text"), L"Hello, Bob!");
+    Reload();
+    EXPECT_EQ(profiles->currentProfile->GetDisplayName(), L"Bob");
+}
+
+TEST_F(GameHandlerProfilesTest, WithoutProfilesAnEmptyNewNameIsTheProposedOne) {
+    Make();
+    Open("_engine_track_new_profile");
+    EXPECT_FALSE(ControlAt<Kestrix::GUIButton>("window_create_profile/controls/button_1").enabled);
+    Frame();
+    EXPECT_TRUE(ControlAt<Kestrix::GUIButton>("window_create_profile/controls/button_0").enabled);
+    EXPECT_EQ(Var("_engine_is_profile_name_empty"), "0");
+    variables.SetVar("_engine_add_profile", "1");
+    Frame();
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetDisplayName(), L"Player");
+}
+
+TEST_F(GameHandlerProfilesTest, DeletingTheCurrentProfileAndTheLast) {
+    Create(L"Anna");
+    Create(L"Bob");
+    profiles->currentProfile = profiles->FindProfile(L"Bob");
+    Make();
+    Open("_engine_track_delete_profile");
+    EXPECT_EQ(Var("_engine_is_last_profile"), "0");
+    EXPECT_EQ(Shown("window_delete_profile/controls/text"), L"Delete Bob? Bob goes.");
+    variables.SetVar("_engine_delete_profile", "1");
+    Frame();
+    EXPECT_EQ(Var("_engine_delete_profile"), "");
+    ASSERT_EQ(profiles->GetProfiles().size(), 1u);
+    EXPECT_EQ(Current()->GetDisplayName(), L"Anna");
+    EXPECT_EQ(Shown("window_main_menu/controls/button_profile/profile_name_text"), L"Hello, Anna!");
+
+    variables.SetVar("_engine_track_delete_profile", "");
+    Open("_engine_track_delete_profile");
+    EXPECT_EQ(Var("_engine_is_last_profile"), "1");
+    const std::wstring file = profiles->currentProfile->GetFilePath(profiles->currentProfile->GetFileName());
+    variables.SetVar("_engine_delete_profile", "1");
+    Frame();
+    EXPECT_TRUE(profiles->GetProfiles().empty());
+    EXPECT_EQ(profiles->currentProfile, nullptr);
+    Reload();
+    EXPECT_TRUE(profiles->GetProfiles().empty());
+}
+
+TEST_F(GameHandlerProfilesTest, TheListShowsTheCurrentProfileFirstOverItsSlots) {
+    struct Case {
+        std::vector<const wchar_t*> names;
+        const wchar_t* current;
+        bool sliderEnabled;
+        uint32_t ticks;
+        std::vector<std::wstring> shown;
+        std::vector<bool> enabled;
+    };
+    const Case cases[] = {
+        {{L"Anna", L"Bob", L"Cara"}, L"Bob", false, 2, {L"Bob", L"Anna", L"Cara", L"", L""},
+         {false, true, true, false, false}},
+        {{L"Anna", L"Bob", L"Cara", L"Dan", L"Eve", L"Finn", L"Gus"}, L"Dan", true, 3,
+         {L"Dan", L"Anna", L"Bob", L"Cara", L"Eve"}, {false, true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(world.engine.DataPath() + "/save");
+        Reload();
+        for (const wchar_t* name : c.names) Create(name);
+        profiles->currentProfile = profiles->FindProfile(c.current);
+        Make();
+        Open("_engine_track_profiles");
+        Kestrix::GUISlider& slider = ControlAt<Kestrix::GUISlider>("window_profiles/controls/scroll_names");
+        EXPECT_TRUE(slider.inverted);
+        EXPECT_EQ(slider.enabled, c.sliderEnabled);
+        EXPECT_EQ(slider.tickCount, c.ticks);
+        EXPECT_EQ(slider.tick, 0u);
+        EXPECT_EQ(SlotTexts(), c.shown);
+        EXPECT_EQ(SlotsEnabled(), c.enabled);
+    }
+
+    // Scrolled to the end of the seven: the slots show names 2 to 6.
+    Kestrix::GUISlider& slider = ControlAt<Kestrix::GUISlider>("window_profiles/controls/scroll_names");
+    slider.tick = 2;
+    Frame();
+    EXPECT_EQ(SlotTexts(), (std::vector<std::wstring>{L"Bob", L"Cara", L"Eve", L"Finn", L"Gus"}));
+
+    // A click on "Finn" makes it current; its slot can no longer be chosen.
+    Frame([&] { handler->GetSlotButtons()[3]->clicked = true; });
+    EXPECT_EQ(Current()->GetDisplayName(), L"Finn");
+    EXPECT_FALSE(handler->GetSlotButtons()[3]->enabled);
+    EXPECT_EQ(Shown("window_main_menu/controls/button_profile/profile_name_text"), L"Hello, Finn!");
+    const Kestrix::Color& current = handler->GetSlotLabels()[3]->GetDefaultStyle()->color;
+    const Kestrix::Color& other = handler->GetSlotLabels()[0]->GetDefaultStyle()->color;
+    EXPECT_FLOAT_EQ(current.g, 0.79f);
+    EXPECT_FLOAT_EQ(other.a, 0.6f);
+    Reload();
+    EXPECT_EQ(profiles->currentProfile->GetDisplayName(), L"Finn");
+}
+
+TEST_F(GameHandlerProfilesTest, TheProfilesStateIsPublished) {
+    Profile& anna = Create(L"Anna");
+    anna.mainChapter.completed = true;
+    anna.mainChapter.variables->SetVar("lantern_lit", "yes");
+    anna.difficulty.mode = "2";
+    anna.difficulty.hintMode = 1;
+    anna.difficulty.skipMode = 2;
+    anna.difficulty.hiddenObjectPenalty = true;
+    anna.difficulty.sparklesInScenes = false;
+    anna.difficulty.sparklesOnHiddenObjects = true;
+    profiles->currentProfile = &anna;
+    variables.SetVar("_old_achievements_state", "3");
+    variables.SetVar("gate_open", "stale");
+    Make();
+    Frame();
+    EXPECT_EQ(Var("_is_game_completed_jx"), "1");
+    EXPECT_EQ(Var("_is_game_completed_qk"), "");
+    EXPECT_EQ(Var("_jx_gameplay_was_completed"), "");
+    EXPECT_EQ(Var("_old_achievements_state"), "");
+    EXPECT_EQ(Var("lantern_lit"), "yes");
+    EXPECT_EQ(Var("gate_open"), "");
+    EXPECT_EQ(Var("_engine_difficulty_level"), "2");
+    EXPECT_EQ(Var("_difficulty_level_mode"), "2");
+    EXPECT_EQ(Var("_difficulty_level_hint"), "normal");
+    EXPECT_EQ(Var("_difficulty_level_skip"), "inactive");
+    EXPECT_EQ(Var("_difficulty_level_hos_penatly"), "on");
+    EXPECT_EQ(Var("_difficulty_level_sparkles_scenes"), "0");
+    EXPECT_EQ(Var("_difficulty_level_sparkles_hidden_object"), "1");
+    EXPECT_EQ(Var("_too_many_profiles"), "");
+    EXPECT_EQ(Var("_engine_is_any_profile"), "1");
+
+    // A difficulty not chosen yet asks the menu for one.
+    anna.difficulty.mode = "-1";
+    anna.difficulty.hiddenObjectPenalty = false;
+    justBuilt = true;
+    Frame();
+    EXPECT_EQ(Var("_engine_difficulty_level"), "-1");
+    EXPECT_EQ(Var("_difficulty_level_mode"), "1");
+    EXPECT_EQ(Var("_difficulty_level_hos_penatly"), "on");
+}
+
+TEST_F(GameHandlerProfilesTest, TheDevelopersNameUnlocksTheBonusChapterAtOnce) {
+    Create(L"Anna");
+    profiles->currentProfile = profiles->FindProfile(L"Anna");
+    Make();
+    Open("_engine_track_new_profile");
+    Frame([&] { NewName().SetText(L"quillomarsh"); });
+    variables.SetVar("_engine_add_profile", "1");
+    Frame();
+    ASSERT_EQ(Current()->GetDisplayName(), L"quillomarsh");
+    EXPECT_TRUE(Current()->bonusUnlocked);
+    EXPECT_EQ(Var("_jx_gameplay_was_completed"), "1");
+    // Only the exact name.
+    Frame([&] { NewName().SetText(L"Quillomarsh2"); });
+    variables.SetVar("_engine_add_profile", "1");
+    Frame();
+    EXPECT_FALSE(Current()->bonusUnlocked);
+    EXPECT_EQ(Var("_jx_gameplay_was_completed"), "");
+}
+
+TEST_F(GameHandlerProfilesTest, AChapterStartsAtItsStartPlaceWhenRestarted) {
+    Profile& anna = Create(L"Anna");
+    profiles->currentProfile = &anna;
+    anna.SetCurrentLocation(LevelLocation{0, 0});
+    anna.bonusChapter.variables->SetVar("old", "1");
+    Make();
+    variables.SetVar("_engine_set_start_location_qk", "1");
+    variables.SetVar("_gameplay_type", "qk");
+    Frame();
+    EXPECT_EQ(Var("_gameplay_type"), "");
+    EXPECT_EQ(Var("_engine_set_start_location_qk"), "");
+    EXPECT_EQ(anna.currentChapter, 1);
+    EXPECT_EQ(anna.bonusChapter.location, (LevelLocation{1, 0}));
+    EXPECT_FALSE(anna.bonusChapter.variables->HasVar("old"));
+
+    // Continuing the main chapter keeps its place; a new game restarts it
+    // at the stage's start place.
+    variables.SetVar("_gameplay_type", "jx");
+    Frame();
+    EXPECT_EQ(anna.currentChapter, 0);
+    EXPECT_EQ(anna.mainChapter.location, (LevelLocation{0, 0}));
+    variables.SetVar("_engine_set_start_location_jx", "1");
+    variables.SetVar("_gameplay_type", "jx");
+    Frame();
+    EXPECT_EQ(anna.mainChapter.location, (LevelLocation{0, 1}));
+
+    Reload();
+    auto& saved = static_cast<Profile&>(*profiles->currentProfile);
+    EXPECT_EQ(saved.currentChapter, 0);
+    EXPECT_EQ(saved.mainChapter.location, (LevelLocation{0, 1}));
+    EXPECT_EQ(saved.bonusChapter.location, (LevelLocation{1, 0}));
+}
+
+TEST_F(GameHandlerProfilesTest, AChapterStartNeedsAProfile) {
+    Make();
+    variables.SetVar("_gameplay_type", "jx");
+    try {
+        Frame();
+        FAIL() << "the start was accepted";
+    } catch (const Kestrix::FatalError& error) {
+        EXPECT_EQ(error.GetMessage(), L"GameHandlerProfiles: Cannot get active profile");
+    }
+}
+
+TEST_F(GameHandlerProfilesTest, TheDeveloperStartMakesAProfileAtBothStartPlaces) {
+    variables.SetVar("_engine_skip_menus", "1");
+    Make();
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetDisplayName(), L"Player");
+    EXPECT_EQ(Current()->currentChapter, 0);
+    EXPECT_EQ(Current()->mainChapter.location, (LevelLocation{0, 1}));
+    EXPECT_EQ(Current()->bonusChapter.location, (LevelLocation{1, 0}));
+    EXPECT_EQ(Current()->difficulty.mode, "");
+    EXPECT_TRUE(Current()->difficulty.sparklesInScenes);
+    EXPECT_FALSE(Current()->difficulty.hiddenObjectPenalty);
+    Reload();
+    EXPECT_EQ(profiles->currentProfile->GetDisplayName(), L"Player");
+
+    // With profiles the difficulty alone is set.
+    auto& kept = static_cast<Profile&>(*profiles->currentProfile);
+    kept.difficulty.mode = "1";
+    kept.difficulty.hiddenObjectPenalty = true;
+    Make();
+    EXPECT_EQ(profiles->GetProfiles().size(), 1u);
+    EXPECT_EQ(kept.difficulty.mode, "");
+    EXPECT_FALSE(kept.difficulty.hiddenObjectPenalty);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+-- The options window's buttons become the answer the options handlers wait
+-- for in the window's tracking variable: button_0 confirms, button_1
+-- cancels, button_2 restores the defaults. The handler empties the
+-- variable when the window closes, or sets it back to "track".
+
+local OPTIONS_ANSWERS = {
+    {"window_options/controls/button_0", "ok"},
+    {"window_options/controls/button_1", "cancel"},
+    {"window_options/controls/button_2", "default"},
+}
+
+function open_options(scene, track)
+    if scene:get_var(track) == "" then
+        scene:set_var(track, "1")
+    end
+end
+
+function update_options(scene, track)
+    if scene:get_var(track) ~= "track" then
+        return
+    end
+    for _, answer in ipairs(OPTIONS_ANSWERS) do
+        if scene:is_button_pushed(answer[1]) then
+            scene:set_var(track, answer[2])
+            return
+        end
+    end
+end

@@ -1,0 +1,60 @@
+"""The menus' options and profile windows: what options.py writes passes the
+validator's window check (the scenes resolved by kx_sceneresolve, named by
+KX_SCENERESOLVE), and a missing layer, a layer of the wrong kind and an edit
+box longer than a profile's name are reported."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import options  # noqa: E402
+import paths  # noqa: E402
+import validate  # noqa: E402
+
+FILES, _ = options.build_options()
+RESOLVER = os.environ["KX_SCENERESOLVE"]
+
+
+class WindowsCheckTest(unittest.TestCase):
+    def check(self, changes=()):
+        """The problems after (file, old bytes, new bytes) replacements."""
+        with tempfile.TemporaryDirectory() as root:
+            for data_path, content in FILES.items():
+                for changed, old, new in changes:
+                    if changed == data_path:
+                        self.assertIn(old, content)
+                        content = content.replace(old, new, 1)
+                target = os.path.join(root, paths.disk_path(data_path))
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                with open(target, "wb") as f:
+                    f.write(content)
+            tree = validate.Tree(root)
+            validate.check_windows(tree, {}, options.texts(), {options.FONT}, RESOLVER)
+            return tree.problems
+
+    def test_generated_files_pass(self):
+        self.assertEqual(self.check(), [])
+
+    def test_broken_windows_are_reported(self):
+        cases = {
+            "missing check box": ([(paths.OPTIONS_WINDOW, b"<widescreen_check_box", b"<wide_check_box")],
+                                  "level_options.xml: layer window_options/controls/widescreen_check_box must be"),
+            "slider as a button": ([(paths.PROFILE_WINDOWS, b'<scroll_names type="slider"',
+                                     b'<scroll_names type="button"')],
+                                   "layer window_profiles/controls/scroll_names must be a slider"),
+            "profile name": ([(paths.MENU_WINDOWS_SCENE, b"<profile_name_text", b"<profile_text")],
+                             "profile_name_text must be a text_label"),
+            "long names": ([(paths.PROFILE_WINDOWS, b'max_text_character_count="24"',
+                             b'max_text_character_count="300"')], "takes names longer than a profile keeps"),
+        }
+        for what, (changes, expected) in cases.items():
+            with self.subTest(what):
+                problems = self.check(changes)
+                self.assertTrue(any(expected in p for p in problems), problems)
+
+
+if __name__ == "__main__":
+    unittest.main()
