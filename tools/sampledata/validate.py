@@ -899,7 +899,7 @@ def check_windows(tree, table, text_ids, font_names, resolver):
                 paths.LEVEL_OPTIONS_SCENE: options.OPTIONS_LAYERS}
     for scene, layers in required.items():
         try:
-            check_scene(tree, table, scene, paths.WINDOWS_RESOURCES, text_ids, font_names, resolver)
+            check_scene(tree, table, scene, [paths.WINDOWS_RESOURCES], text_ids, font_names, resolver)
             root, _ = resolve_scene(tree, scene, resolver)
         except FormatError as error:
             tree.problems.append(str(error))

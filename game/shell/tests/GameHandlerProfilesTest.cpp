@@ -60,9 +60,11 @@ std::string ProfilesScene(size_t slots) {
 class GameHandlerProfilesTest : public ::testing::Test {
 protected:
     GameHandlerProfilesTest() {
-        for (const char* chapter : {"jx", "qk"})
+        for (const char* chapter : {"jx", "qk"}) {
             world.Write(std::string("data/hint_system/quest_") + chapter + ".xml",
                         "<c final_quest='a'><s><a type='dialog'/></s></c>");
+            world.Write(std::string("data/hint_system/navigation_") + chapter + ".xml", "<n start_location='s'><s/></n>");
+        }
         world.Write("data/levels/levels.xml",
                     "<levels><jx start_place='hall'>" + Level("porch") + Level("hall") + "</jx><qk>" +
                         Level("garden") + Level("pond") + "</qk></levels>");
