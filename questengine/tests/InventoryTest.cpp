@@ -52,10 +52,17 @@ class InventoryTest : public ::testing::Test {
 public:
     explicit InventoryTest(SceneTests::Device device = SceneTests::Device::Recording)
         : world(Options(device)), particlesGlobal(&particles) {
-        // The item model: 31 frames of opening, closing and refusing.
-        auto* model = new Kestrix::Model();
-        model->flags = Kestrix::Model::MorphAnimated;
-        model->animationControl = std::make_unique<Kestrix::AnimationControl>(31);
+        // The item model: 31 frames of opening, closing and refusing; for
+        // pictures, a still 8 x 8 square.
+        Kestrix::Model* model = nullptr;
+        if (device == SceneTests::Device::Recording) {
+            model = new Kestrix::Model();
+            model->flags = Kestrix::Model::MorphAnimated;
+            model->animationControl = std::make_unique<Kestrix::AnimationControl>(31);
+        } else {
+            model = world.models->CreateBox(Kestrix::Vector3(0, 0, 0), Kestrix::Vector3(8, 8, 1), 0);
+            Kestrix::BoundingBox::Update(model->boundingBox, false);
+        }
         world.keeper->AddModel(InventoryItemInfo::kDefaultModel, model);
         auto* sparks = new Kestrix::ParticleSystem();
         for (float& key : sparks->emissionKeys) key = 0.0f;
@@ -474,4 +481,51 @@ TEST(InventoryStateRecordTest, RoundTripAndTruncationsRefusedWithNothingApplied)
     QuestTests::MemoryFile damaged(huge.data);
     EXPECT_THROW(loaded.Load(damaged.file), Kestrix::FileError);
     EXPECT_EQ(loaded.items.size(), 2u);
+}
+
+class InventoryPixelTest : public InventoryTest {
+public:
+    InventoryPixelTest() : InventoryTest(SceneTests::Device::OpenGL) {}
+};
+
+TEST_F(InventoryPixelTest, AnItemFliesFromThePopUpIntoItsSlot) {
+    if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    TestSupport::Picture red(8, 8);
+    red.Fill(0, 0, 8, 8, {255, 0, 0});
+    world.AddMaterial("lamp_big", world.WritePicture("data/pics/lamp_big.png", red));
+    MakeBar();
+    popUp->position = Vector2(0.0f, 0.0f);
+    popUp->placePosition = Vector2(4.0f, 4.0f);
+    bar->slotOffset = Vector2(36.0f, 28.0f);
+    bar->AddItem("lamp");
+    // Faded in while the pop-up shows it.
+    Frame(0.1f);
+    Frame(0.1f);
+    const auto shot = [&] {
+        world.Draw();
+        return TestSupport::ReadBack(*world.GetDevice());
+    };
+    const auto square = [](uint32_t x, uint32_t y) {
+        TestSupport::Picture expected(64, 48);
+        expected.Fill(0, 0, 64, 48, {0, 0, 0});
+        // The square's edges may blend with the background.
+        expected.Fill(x - 1, y - 1, x + 9, y + 9, TestSupport::kAnyColor);
+        expected.Fill(x + 1, y + 1, x + 7, y + 7, {255, 0, 0});
+        return expected;
+    };
+    EXPECT_TRUE(TestSupport::MatchesPicture(square(4, 4), shot(), 8, 0, "in the pop-up"));
+
+    // From (4, 4) to (36, 28): 40 units, a quarter of the way each 5 ms.
+    popUp->closeRequested = true;
+    Frame(0.005f);
+    Frame(0.005f);
+    EXPECT_TRUE(TestSupport::MatchesPicture(square(20, 16), shot(), 8, 0, "half way"));
+    Frame(0.005f);
+    Frame(0.005f);
+    EXPECT_TRUE(TestSupport::MatchesPicture(square(36, 28), shot(), 8, 0, "in the slot"));
+    // The copy lands in the next frame, the item rests in the bar in the one after.
+    Frame(0.005f);
+    EXPECT_EQ(notifier.arrivals, std::vector<std::string>{"lamp"});
+    Frame(0.005f);
+    EXPECT_EQ(bar->Item(0).state, InventoryItemManager::InBar);
 }

@@ -100,7 +100,7 @@ public:
     }
 
     Kestrix::Vector2 SlotPoint(QuestEngine::InventorySlotBase* slot) const {
-        return slot->GetWindow()->GetPosition() + Kestrix::Vector2(32.0f, 32.0f);
+        return slot->GetWindow()->GetPosition() + slotOffset;
     }
 
     void Update() {
@@ -111,6 +111,8 @@ public:
     QuestEngine::InventoryItemManager& Item(size_t index) const { return *items.at(index); }
 
     TestPopUp* popUp = nullptr;
+    // Where in its slot an item lands.
+    Kestrix::Vector2 slotOffset{32.0f, 32.0f};
 };
 
 }  // namespace QuestTests
