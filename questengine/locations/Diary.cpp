@@ -5,6 +5,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/SoundLibrary.h"
+#include "questengine/locations/SceneInput.h"
 #include "questengine/locations/SceneStateStore.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -13,19 +14,6 @@
 #include "scenetools/script/SceneScriptManager.h"
 
 namespace QuestEngine {
-
-namespace {
-
-void SetInputBlocked(SceneTools::ScenePlayer& scene, bool blocked) {
-    scene.SetPaused(blocked);
-    Kestrix::GUIWindow* root = scene.GetRootWindow();
-    if (root && root->enabled == blocked) {
-        root->enabled = !blocked;
-        root->UpdateEnabled();
-    }
-}
-
-}  // namespace
 
 Diary::Diary(const DiaryConfig& config_, Kestrix::GUIWindow* parent, GUITools::GUITextTool* textTool,
              GameTools::DataKeeper* keeper, GameTools::SoundLibrary* sounds_,
@@ -59,7 +47,7 @@ std::string Diary::ClickFunction(const std::string& layerPath) {
 }
 
 void Diary::Update(bool inputBlocked) {
-    SetInputBlocked(*scene, inputBlocked);
+    SetSceneInputBlocked(*scene, inputBlocked);
     scene->Update();
     Kestrix::Controls* controls = Kestrix::Controls::Get();
     SceneTools::SceneLayerContainer* layers = scene->GetLayerContainer();

@@ -17,6 +17,7 @@
 #include "questengine/hints/LocationNode.h"
 #include "questengine/hints/NavigationGraph.h"
 #include "questengine/hints/QuestGraph.h"
+#include "questengine/locations/SceneInput.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
@@ -40,15 +41,6 @@ const Vector2 kTitleSize(490.0f, 29.0f);
 const Vector2 kTitlePosition(-245.0f, 7.0f);
 // Frames the scroll unrolls beyond the title's own length.
 constexpr float kScrollMargin = 5.0f;
-
-void SetInputBlocked(SceneTools::ScenePlayer& scene, bool blocked) {
-    scene.SetPaused(blocked);
-    Kestrix::GUIWindow* root = scene.GetRootWindow();
-    if (root && root->enabled == blocked) {
-        root->enabled = !blocked;
-        root->UpdateEnabled();
-    }
-}
 
 std::wstring Shown(const std::string& text) { return Kestrix::FromUtf8(text); }
 
@@ -127,7 +119,7 @@ void TravelMap::ReadSlots(const std::string& path, GUITools::GUITextTool* textTo
 }
 
 void TravelMap::Update(bool inputBlocked) {
-    SetInputBlocked(*scene, inputBlocked);
+    SetSceneInputBlocked(*scene, inputBlocked);
     closePressed = !closeVariable->empty();
     closeVariable->clear();
     scene->Update();
