@@ -1,0 +1,17 @@
+#include "questengine/inventory/InventorySlotBase.h"
+
+#include "questengine/inventory/InventoryItemManager.h"
+
+namespace QuestEngine {
+
+InventorySlotBase::InventorySlotBase(Kestrix::GUIWindow* window_) : window(window_) {}
+
+InventorySlotBase::~InventorySlotBase() = default;
+
+void InventorySlotBase::Update() {
+    if (item) item->Update();
+}
+
+void InventorySlotBase::SetItem(InventoryItemManager* manager) { item = manager; }
+
+}  // namespace QuestEngine
