@@ -23,6 +23,7 @@ INPUT_LETTERS = "".join(chr(c) for c in range(32, 127))
 TEXT_FILES = [
     ("texts.xml", {
         "game_title": "The Stargazer's House",
+        "game_title/qk_full": "The Stargazer's House: The Night Flower",
         "menu/start": "Begin the night",
         "menu/options": "Options",
         "menu/quit": "Leave the island",
@@ -44,6 +45,7 @@ TEXT_FILES = [
         "gallery/caption": "Comets over the house: #comets#",
     }),
     ("credits.xml", shell.CREDITS),
+    ("menus.xml", shell.MENU_TEXTS),
 ]
 
 
