@@ -10,7 +10,7 @@ GameHandlerGameExit::GameHandlerGameExit(Kestrix::Engine* theEngine, GUIGameUI* 
     : engine(theEngine), gui(guiScene) {}
 
 void GameHandlerGameExit::Process() {
-    if (gui->GetScene()->GetVar("_engine_game_exit") == "1") engine->RequestExit();
+    if (gui->GetScene()->GetVar("_engine_game_exit") == "1") Kestrix::Engine::RequestExit();
 }
 
 }  // namespace TheGame
