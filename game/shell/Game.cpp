@@ -114,9 +114,9 @@ void Game::LoadGameResources() {
     checkpoint();
 
     std::wstring line = L"Loading resources times: ";
-    for (int32_t i = 0; i < count - 1; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         const double value = i == 0 ? checkpoints[0] : checkpoints[i] - checkpoints[i - 1];
-        line += Seconds(value, 4) + (i + 2 < count ? L" " : L"");
+        line += Seconds(value, 4) + (i + 1 < count ? L" " : L"");
     }
     line += L"; total: " + Seconds(checkpoints[count - 1], 6);
     Kestrix::LogMessageText(line);

@@ -54,6 +54,22 @@ const TestSupport::Rgb kWall = {24, 28, 64};
 const TestSupport::Rgb kButtonFace = {70, 60, 140};
 constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
 
+// The values of the game's "Loading resources times: " line.
+int LoadTimeCount() {
+    const std::wstring head = L"Loading resources times: ";
+    for (const auto& message : Kestrix::MessageManager::Get()->GetHistory()) {
+        if (message->text.compare(0, head.size(), head) != 0) continue;
+        const std::wstring values = message->text.substr(head.size(), message->text.find(L";") - head.size());
+        int count = 0;
+        for (size_t at = 0; at < values.size(); at = values.find(L' ', at) == std::wstring::npos
+                                                         ? values.size()
+                                                         : values.find(L' ', at) + 1)
+            ++count;
+        return count;
+    }
+    return 0;
+}
+
 std::string Errors() {
     std::string out;
     for (const auto& message : Kestrix::MessageManager::Get()->GetHistory())
@@ -90,6 +106,7 @@ public:
 
     bool MainLoop() override {
         TheGame::Game& game = *GetTheGame();
+        loadTimes = LoadTimeCount();
         auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
         EXPECT_NE(logos, nullptr);
         if (!logos) return false;
@@ -122,6 +139,7 @@ public:
         return false;
     }
 
+    int loadTimes = 0;
     size_t logoCount = 0;
     bool firstIsPicture = false;
     std::string activated;
@@ -135,6 +153,7 @@ TEST_F(ProgramTest, LogosThenTheMenuWhoseQuitButtonEndsTheProgram) {
     PlayerLoader loader({"kestrix_app"}, KestrixApp::MakeGameParts(), services);
     EXPECT_TRUE(loader.Run());
     EXPECT_EQ(loader.GetExitStatus(), 0);
+    EXPECT_EQ(loader.loadTimes, 9);
     // Logo 0 is a picture, 1 is missing, 2 is a video.
     EXPECT_EQ(loader.logoCount, 2u);
     EXPECT_TRUE(loader.firstIsPicture);
