@@ -92,5 +92,59 @@ class ShellFilesTest(unittest.TestCase):
         self.assertTrue(any("picture logos\\nebula is not in" in p for p in problems), problems)
 
 
+MENU_FILES, MENU_ENTRIES = shell.build_menus()
+MENU_TABLE = {e.name: None for e in MENU_ENTRIES}
+
+
+@unittest.skipUnless(os.environ.get("KX_SCENERESOLVE"), "needs the scene resolver (KX_SCENERESOLVE)")
+class MenuFilesTest(unittest.TestCase):
+    def check(self, changes=()):
+        """The problems of the GUI scene, the menu and the game-wide lists
+        after (file, old bytes, new bytes) replacements; new None removes
+        the file."""
+        with tempfile.TemporaryDirectory() as root:
+            for data_path, content in MENU_FILES.items():
+                removed = False
+                for changed, old, new in changes:
+                    if changed != data_path:
+                        continue
+                    if new is None:
+                        removed = True
+                    else:
+                        self.assertIn(old, content)
+                        content = content.replace(old, new, 1)
+                if removed:
+                    continue
+                target = os.path.join(root, paths.disk_path(data_path))
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                with open(target, "wb") as f:
+                    f.write(content)
+            tree = validate.Tree(root)
+            validate.check_menus(tree, MENU_TABLE, dict(shell.MENU_TEXTS), {"sans16"}, os.environ["KX_SCENERESOLVE"])
+            return tree.problems
+
+    def test_generated_files_pass(self):
+        self.assertEqual(self.check(), [])
+
+    def test_missing_layers_lists_and_scripts_are_reported(self):
+        cases = [
+            ((paths.GUI_SCENE, b"<window_cursor />", b""), "looks up layer window_cursor"),
+            ((paths.MAIN_MENU_SCENE, b"<scores_text", b"<score_text"),
+             "looks up layer window_main_menu/controls/button_profile/scores_text"),
+            ((paths.LATER_RESOURCES[3], b"", None), "data\\map\\resources.xml: the game loads"),
+            ((paths.MAIN_MENU_RESOURCES[1], b'name="button_quit"', b'name="button_exit"'),
+             "material ui/main_menu/button_quit is not in"),
+            ((paths.MAIN_MENU_SCRIPT, b"", None), None),
+        ]
+        for change, expected in cases:
+            with self.subTest(change[0]):
+                problems = self.check([change])
+                if expected is None:
+                    # The precompiled script alone is enough.
+                    self.assertEqual(problems, [])
+                else:
+                    self.assertTrue(any(expected in p for p in problems), problems)
+
+
 if __name__ == "__main__":
     unittest.main()
