@@ -105,25 +105,14 @@ TEST(ShellHandlersTest, TheCursorsAreMadeInTheFirstFrame) {
     EXPECT_NE(cursor.GetCursorInfo("hand"), nullptr);
 }
 
-// Writes down every switch, "name soft" or "name now", and carries it out.
-class RecordingMusicBox : public GameTools::MusicBox {
-public:
-    using GameTools::MusicBox::MusicBox;
-    void Play(const std::string& name, bool pauseOld, bool immediate) override {
-        calls.push_back(name + (pauseOld && !immediate ? " soft" : !pauseOld && immediate ? " now" : " other"));
-        GameTools::MusicBox::Play(name, pauseOld, immediate);
-    }
-    std::vector<std::string> calls;
-};
-
 TEST(ShellHandlersTest, TheSoundsHandlerFollowsTheMenuAndTheLevel) {
     ShellWorld shell;
     shell.world.Write("data/audio/playlists.xml",
                       "<playlists><p name='main_menu_playlist' play_mode='loop'><silence duration='1'/></p>"
                       "<p name='jx_calm' play_mode='loop'><silence duration='1'/></p></playlists>");
-    auto owned = std::make_unique<RecordingMusicBox>(shell.world.soundLibrary.get());
+    auto owned = std::make_unique<ShellTests::RecordingMusicBox>(shell.world.soundLibrary.get());
     owned->Load();
-    RecordingMusicBox* box = owned.get();
+    ShellTests::RecordingMusicBox* box = owned.get();
     TheGame::MusicManager music;
     TheGame::GameHandlerSounds handler(shell.world.soundLibrary.get(), shell.menu.get(), shell.gui.get(), &music, std::move(owned));
     EXPECT_EQ(handler.GetMusicBox(), box);

@@ -3,7 +3,8 @@
 // world at the game's 1024 x 768, the GUI scene with its five mounting
 // layers and a main menu (scene, empty resource lists, the score text) on
 // the game-wide variables, a profile manager with a current profile, and a
-// profile access that answers what the test sets.
+// profile access that answers what the test sets; and a music box that
+// records its switches.
 
 #include "engine/core/StringUtils.h"
 #include "game/shell/DifficultySettings.h"
@@ -11,14 +12,32 @@
 #include "game/shell/GameMainMenu.h"
 #include "gameframework/ProfileBase.h"
 #include "gameframework/ProfileManagerBase.h"
+#include "gametools/MusicBox.h"
 #include "guitools/GUITextTool.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ShellTests {
+
+// Writes down every switch, "name soft" or "name now", and carries it out.
+class RecordingMusicBox : public GameTools::MusicBox {
+public:
+    using GameTools::MusicBox::MusicBox;
+    void Play(const std::string& name, bool pauseOld, bool immediate) override {
+        calls.push_back(name + (pauseOld && !immediate ? " soft" : !pauseOld && immediate ? " now" : " other"));
+        GameTools::MusicBox::Play(name, pauseOld, immediate);
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken;
+        taken.swap(calls);
+        return taken;
+    }
+    std::vector<std::string> calls;
+};
 
 class NoScenesProfile : public GameFramework::ProfileBase {
 public:

@@ -27,22 +27,27 @@ TEXT_IDS = dict(shell.CREDITS)
 INDEX = paths.big_logo(2) + ".vkf"
 
 
+def write_changed(test, root, files, changes):
+    """Writes the files below root after (file, old bytes, new bytes)
+    replacements; new None leaves the file out."""
+    for data_path, content in files.items():
+        for changed, old, new in changes:
+            if changed == data_path and new is not None:
+                test.assertIn(old, content)
+                content = content.replace(old, new, 1)
+        if any(changed == data_path and new is None for changed, _, new in changes):
+            continue
+        target = os.path.join(root, paths.disk_path(data_path))
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as f:
+            f.write(content)
+
+
 class ShellFilesTest(unittest.TestCase):
     def check(self, changes=(), texts=None):
-        """The problems after (file, old bytes, new bytes) replacements; new
-        None removes the file."""
+        """The problems after the changes (write_changed)."""
         with tempfile.TemporaryDirectory() as root:
-            for data_path, content in FILES.items():
-                for changed, old, new in changes:
-                    if changed == data_path and new is not None:
-                        self.assertIn(old, content)
-                        content = content.replace(old, new, 1)
-                if any(changed == data_path and new is None for changed, _, new in changes):
-                    continue
-                target = os.path.join(root, paths.disk_path(data_path))
-                os.makedirs(os.path.dirname(target), exist_ok=True)
-                with open(target, "wb") as f:
-                    f.write(content)
+            write_changed(self, root, FILES, changes)
             tree = validate.Tree(root)
             validate.check_shell(tree, TABLE, texts or TEXT_IDS, set(validate.SHELL_FONTS))
             return tree.problems
@@ -100,25 +105,9 @@ MENU_TABLE = {e.name: None for e in MENU_ENTRIES}
 class MenuFilesTest(unittest.TestCase):
     def check(self, changes=()):
         """The problems of the GUI scene, the menu and the game-wide lists
-        after (file, old bytes, new bytes) replacements; new None removes
-        the file."""
+        after the changes (write_changed)."""
         with tempfile.TemporaryDirectory() as root:
-            for data_path, content in MENU_FILES.items():
-                removed = False
-                for changed, old, new in changes:
-                    if changed != data_path:
-                        continue
-                    if new is None:
-                        removed = True
-                    else:
-                        self.assertIn(old, content)
-                        content = content.replace(old, new, 1)
-                if removed:
-                    continue
-                target = os.path.join(root, paths.disk_path(data_path))
-                os.makedirs(os.path.dirname(target), exist_ok=True)
-                with open(target, "wb") as f:
-                    f.write(content)
+            write_changed(self, root, MENU_FILES, changes)
             tree = validate.Tree(root)
             validate.check_menus(tree, MENU_TABLE, dict(shell.MENU_TEXTS), {"sans16"}, os.environ["KX_SCENERESOLVE"])
             return tree.problems
