@@ -3,13 +3,14 @@
 // Exit status 0 after a normal end, 1 after a fatal error; a crash ends by
 // its signal after writing its report.
 
-#include "app/shell/DemoGame.h"
+#include "app/shell/AppParts.h"
+#include "game/shell/GameLoader.h"
 
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    KestrixApp::DemoLoader loader(std::vector<std::string>(argv, argv + argc));
+    TheGame::GameLoader loader(std::vector<std::string>(argv, argv + argc), KestrixApp::MakeGameParts());
     loader.Run();
     return loader.GetExitStatus();
 }

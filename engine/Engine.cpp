@@ -221,7 +221,7 @@ void Engine::RequestExit() {
     if (Config* config = Config::Get()) config->SetCommandDone("exit", false);
 }
 
-bool Engine::IsExitRequested() const {
+bool Engine::IsExitRequested() {
     // An issued command stays "not done" until someone carries it out; without
     // a configuration nothing could keep the loop going.
     const Config* config = Config::Get();

@@ -112,11 +112,12 @@ public:
     void Update();
     // After drawing: present, screenshot key, end of the input frame.
     void EndFrame();
-    // Issues the "exit" command; the main loop ends after this frame.
-    void RequestExit();
+    // Issues the "exit" command; the main loop ends after this frame. Both
+    // act on the configuration's command alone.
+    static void RequestExit();
     // Whether the "exit" command was issued (by RequestExit, the window or
     // the console): the main loop's condition.
-    bool IsExitRequested() const;
+    static bool IsExitRequested();
 
     // name + " v" + major + "." + two-digit minor.
     std::wstring GetTitle() const;

@@ -358,6 +358,12 @@ TexturePack* DataKeeper::GetTexturePack(const std::string& name) const {
     return Find(texturePacks, name, "GetTexturePack", defaultPack.get());
 }
 
+void DataKeeper::MarkLoaded() {
+    step = static_cast<uint32_t>(queue.size()) + FirstExtraStep + 1;
+    if (step < extraSteps + FirstExtraStep) step = extraSteps + FirstExtraStep;
+    progress = 1.0f;
+}
+
 void DataKeeper::LoadStep() {
     if (PreparePending() || LoadPending(static_cast<int32_t>(step), 0.0f) ||
         LoadExtra(static_cast<int32_t>(step))) {

@@ -103,6 +103,9 @@ public:
     // The derived keeper's own loading work, from step 101 on (-1: all of it
     // at once); true when the step is done.
     virtual bool LoadExtra(int32_t step);
+    // After loading everything at once: the keeper counts as loaded (progress
+    // 1, its step past the queue's and its own last step).
+    void MarkLoaded();
 
     uint32_t GetStep() const { return step; }
     float GetProgress() const { return progress; }

@@ -5,8 +5,11 @@
 
 namespace GameFramework {
 
-GameHandlerSoundsBase::GameHandlerSoundsBase(GameTools::SoundLibrary* soundLibrary)
-    : musicBox_(std::make_unique<GameTools::MusicBox>(soundLibrary)), soundLibrary_(soundLibrary) {
+GameHandlerSoundsBase::GameHandlerSoundsBase(GameTools::SoundLibrary* soundLibrary,
+                                             std::unique_ptr<GameTools::MusicBox> musicBox)
+    : musicBox_(std::move(musicBox)), soundLibrary_(soundLibrary) {
+    if (musicBox_) return;
+    musicBox_ = std::make_unique<GameTools::MusicBox>(soundLibrary);
     musicBox_->Load();
 }
 

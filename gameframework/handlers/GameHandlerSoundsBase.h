@@ -16,7 +16,9 @@ namespace GameFramework {
 class GameHandlerSoundsBase : public GameHandlerBase {
 public:
     // Reads the playlists at once.
-    explicit GameHandlerSoundsBase(GameTools::SoundLibrary* soundLibrary);
+    // A music box given (already loaded) is taken instead.
+    explicit GameHandlerSoundsBase(GameTools::SoundLibrary* soundLibrary,
+                                   std::unique_ptr<GameTools::MusicBox> musicBox = nullptr);
     ~GameHandlerSoundsBase() override;
 
     // Advances the current playlist.

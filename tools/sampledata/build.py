@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds the sample data tree.
 
-    build.py OUTPUT_FOLDER --sceneresolve PROGRAM [--stamp FILE] [--pyrowrite PROGRAM]
+    build.py OUTPUT_FOLDER --sceneresolve PROGRAM [--stamp FILE] [--pyrowrite PROGRAM] [--variant loose|dev]
 
 OUTPUT_FOLDER is the install root (it receives data/...). Each job's outputs
 are written again only when the job's inputs changed: the generator sources,
@@ -38,7 +38,7 @@ from formats import tsf  # noqa: E402
 CACHE = ".sampledata/cache.json"
 
 
-def jobs(pyrowrite):
+def jobs(pyrowrite, variant):
     """(name, function, argument, input files) for every part of the tree."""
     listed = [("font:" + s.folder, fonts.build_font, s, [fonts.face_path(s)]) for s in fonts.FONT_SPECS]
     listed.append(("font list", lambda _: fonts.build_font_list(), None, []))
@@ -56,6 +56,10 @@ def jobs(pyrowrite):
     listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))
     listed.append(("options", lambda _: options.build_options(), None,
                    [os.path.join(lua, name) for name in options.SCRIPT_NAMES]))
+    listed.append(("menus", lambda _: shell.build_menus(), None,
+                   [draw.LABEL_FACE] + [os.path.join(lua, n) for n in ("gui.lua", "main_menu.lua")]))
+    if variant == "dev":
+        listed.append(("dev", lambda _: shell.build_dev(), None, []))
     listed.append(("videos", lambda _: video.build_videos(), None, [draw.LABEL_FACE]))
     if pyrowrite:
         # The writer is an input: a new build of it writes the files again.
@@ -113,7 +117,7 @@ def run_job(function, argument):
     return function(argument)
 
 
-def build(root, pyrowrite):
+def build(root, pyrowrite, variant="loose"):
     cache_path = os.path.join(root, CACHE)
     try:
         with open(cache_path) as f:
@@ -123,7 +127,7 @@ def build(root, pyrowrite):
     base = generator_digest()
     pending = {}
     fresh = {}
-    for name, function, argument, inputs in jobs(pyrowrite):
+    for name, function, argument, inputs in jobs(pyrowrite, variant):
         key = job_key(base, name, argument, inputs)
         old = cache.get(name)
         if old and old["key"] == key and all(
@@ -161,10 +165,12 @@ def main():
     parser.add_argument("output", help="install root that receives data/")
     parser.add_argument("--stamp", help="file touched after a successful build")
     parser.add_argument("--pyrowrite", help="the particle-effect writer (kx_pyrowrite); without it no effect files")
+    parser.add_argument("--variant", choices=("loose", "dev"), default="loose",
+                        help="dev adds the developer's files (data\\ui\\skip_menus.txt)")
     parser.add_argument("--sceneresolve", required=True, help="the engine's scene resolver (kx_sceneresolve)")
     args = parser.parse_args()
     root = os.path.abspath(args.output)
-    build(root, args.pyrowrite and os.path.abspath(args.pyrowrite))
+    build(root, args.pyrowrite and os.path.abspath(args.pyrowrite), args.variant)
     problems = validate.validate(root, os.path.abspath(args.sceneresolve))
     for problem in problems:
         print("sampledata: error: " + problem, file=sys.stderr)

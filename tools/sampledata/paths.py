@@ -108,3 +108,18 @@ MENU_WINDOWS_SCENE = data_path(UI_WINDOWS, "menu_windows.xml")
 LEVEL_OPTIONS_SCENE = data_path(UI_WINDOWS, "level_options.xml")
 WINDOWS_RESOURCES = data_path(UI_WINDOWS, "resources.xml")
 WINDOWS_LUA = data_path(UI_WINDOWS, "lua")
+UI = data_path("data", "ui")
+UI_PICTURES = data_path(UI, "pictures")
+GUI_SCENE = data_path(UI, "gui_loaded.xml")
+GUI_SCRIPT = data_path(UI, "gui.lua")
+GUI_RESOURCES = data_path(UI, "game_ui_resources_loaded.xml")
+MAIN_MENU_SCENE = data_path(UI, "main_menu_loaded_qk.xml")
+MAIN_MENU_SCRIPT = data_path(UI, "main_menu.lua")
+MAIN_MENU_RESOURCES = (data_path(UI, "main_menu_resources_loaded.xml"),
+                       data_path(UI, "main_menu_resources_loaded_qk.xml"))
+COMMON_RESOURCES = data_path(COMMON_SCENES, "resources.xml")
+SUBSCREEN_RESOURCES = data_path(COMMON_SCENES, "resources_subscreens.xml")
+# The game-wide lists of screens still to come: the HUD, the diary, the
+# artefact book, the map and mahjong.
+LATER_RESOURCES = tuple(data_path("data", folder, "resources.xml")
+                        for folder in ("ingame_ui", "diary", "artefact", "map", "mahjong"))

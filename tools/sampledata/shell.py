@@ -10,7 +10,8 @@ import audio
 import paths
 from draw import canvas, from_pixels, jpeg_bytes, label, png_bytes, stars, tga_bytes, vertical_gradient
 from formats import tsf
-from scenes.writer import node, xml_bytes
+from scenes import scripts
+from scenes.writer import node, numbers, xml_bytes
 
 CURSOR_SIZE = 32
 
@@ -226,3 +227,151 @@ def build_shell():
     entries.append(tsf.Entry(picture, ".png", CREDITS_PICTURE_SIZE[0], CREDITS_PICTURE_SIZE[1], 32,
                              tsf.FORMAT_RGBA))
     return files, entries
+
+
+# The GUI scene and the main menu. GUI space is 1024 x 768 with y up;
+# positions are lower-left corners, a child's counted from its parent's.
+MENU_BACKGROUND_SIZE = (1024, 1024)
+# The menu's wall: one flat colour wherever no control or title stands, so
+# a test knows every such pixel of the drawn menu.
+MENU_WALL = (24, 28, 64)
+MENU_TITLE_SIZE = (512, 128)
+MENU_TITLE_POSITION = (256, 560)
+MENU_BUTTON_CELL = (256, 64)
+# Normal, hovered, pressed, disabled.
+MENU_BUTTON_FACES = [((70, 60, 140), (250, 240, 220)), ((100, 90, 180), (255, 255, 240)),
+                     ((50, 40, 100), (220, 210, 190)), ((80, 80, 88), (160, 160, 160))]
+# (layer, label, position): the buttons the menu's script answers.
+MENU_BUTTONS = [("button_more_games", "MORE GAMES", (384, 300)), ("button_credits", "CREDITS", (384, 220)),
+                ("button_quit", "QUIT", (384, 140))]
+PROFILE_PLATE_SIZE = (256, 64)
+PROFILE_PLATE_POSITION = (32, 640)
+SCORE_TEXT_ID = "gameplay/ui/scores_text_main_menu"
+MENU_RESOURCE_GROUP = "ui/main_menu"
+
+MENU_TEXTS = {SCORE_TEXT_ID: "Score: #TOTAL_SCORE#"}
+
+
+def menu_picture_path(name):
+    return paths.data_path(paths.UI_PICTURES, name)
+
+
+def menu_background():
+    width, height = MENU_BACKGROUND_SIZE
+    return canvas(width, height, MENU_WALL + (255,)).convert("RGB")
+
+
+def menu_title():
+    width, height = MENU_TITLE_SIZE
+    picture = canvas(width, height)
+    d = ImageDraw.Draw(picture)
+    d.rounded_rectangle((2, 2, width - 3, height - 3), radius=16, outline=(181, 142, 72, 255), width=4)
+    label(picture, "THE STARGAZER'S HOUSE", (width // 2, height // 2), 34, (240, 225, 180, 255))
+    return picture
+
+
+def menu_button(text):
+    width, height = MENU_BUTTON_CELL
+    picture = canvas(width * len(MENU_BUTTON_FACES), height)
+    d = ImageDraw.Draw(picture)
+    for i, (face, ink) in enumerate(MENU_BUTTON_FACES):
+        x = i * width
+        d.rounded_rectangle((x + 2, 2, x + width - 3, height - 3), radius=14, fill=face + (255,),
+                            outline=(181, 142, 72, 255), width=3)
+        label(picture, text, (x + width // 2, height // 2), 24, ink + (255,))
+    return picture
+
+
+def profile_plate():
+    width, height = PROFILE_PLATE_SIZE
+    picture = canvas(width, height)
+    ImageDraw.Draw(picture).rounded_rectangle((1, 1, width - 2, height - 2), radius=12, fill=(40, 36, 80, 255),
+                                              outline=(181, 142, 72, 255), width=2)
+    return picture
+
+
+class MenuPicture:
+    def __init__(self, name, draw, frames=1, alpha=True, resources=0):
+        self.name, self.draw, self.frames, self.alpha, self.resources = name, draw, frames, alpha, resources
+
+    @property
+    def shader(self):
+        return MENU_RESOURCE_GROUP + "/" + self.name
+
+
+# The first list holds the menu's frame, the second its buttons.
+MENU_PICTURES = [MenuPicture("background", menu_background, alpha=False), MenuPicture("title", menu_title),
+                 MenuPicture("profile_plate", profile_plate)] + [
+    MenuPicture(layer, lambda text=text: menu_button(text), frames=len(MENU_BUTTON_FACES), resources=1)
+    for layer, text, _ in MENU_BUTTONS]
+
+
+def gui_scene():
+    # The cursor's window last, above everything else the scene holds.
+    mounts = [node(name) for name in ("window_game_logic_bottom", "window_game_logic_upper",
+                                      "window_main_menu_bottom", "window_credits", "window_cursor")]
+    script = node("gui", {"file_name": paths.relative(paths.GUI_SCENE, paths.GUI_SCRIPT)})
+    return xml_bytes(node("gui_loaded", None, node("layers", None, *mounts), node("animations"), node("maps"),
+                          node("scripts", None, script)))
+
+
+def main_menu_scene():
+    buttons = [node(layer, {"shader": MENU_RESOURCE_GROUP + "/" + layer, "type": "button",
+                            "position": numbers(*position), "size": numbers(*MENU_BUTTON_CELL)})
+               for layer, _, position in MENU_BUTTONS]
+    score = node("scores_text", {"type": "text_label", "font": "sans16", "alignment_h": "center",
+                                 "alignment_v": "center", "text_color": "1 0.86 0.55 1", "text": SCORE_TEXT_ID,
+                                 "position": "16 12", "size": "224 40"})
+    plate = node("button_profile", {"shader": MENU_RESOURCE_GROUP + "/profile_plate",
+                                    "position": numbers(*PROFILE_PLATE_POSITION),
+                                    "size": numbers(*PROFILE_PLATE_SIZE)}, score)
+    layers = node("layers", None,
+                  node("background", {"shader": MENU_RESOURCE_GROUP + "/background", "position": "0 0",
+                                      "size": numbers(*MENU_BACKGROUND_SIZE)}),
+                  node("title", {"shader": MENU_RESOURCE_GROUP + "/title", "position": numbers(*MENU_TITLE_POSITION),
+                                 "size": numbers(*MENU_TITLE_SIZE), "alpha": "0", "maps": "title_map"}),
+                  node("window_main_menu", None, node("controls", None, plate, *buttons)))
+    animations = node("animations", None, node("title_appear", None, node("fade", {"time": "1", "alpha": "0 1"})))
+    maps = node("maps", None, node("title_map", None, node("appear", {"event": "menu_appear",
+                                                                       "animation": "title_appear"})))
+    script = node("main_menu", {"file_name": paths.relative(paths.MAIN_MENU_SCENE, paths.MAIN_MENU_SCRIPT)})
+    return xml_bytes(node("main_menu", None, layers, animations, maps, node("scripts", None, script)))
+
+
+def menu_resources(index):
+    group = node("main_menu")
+    for p in MENU_PICTURES:
+        if p.resources != index:
+            continue
+        attributes = {"name": p.name, "texture_name": menu_picture_path(p.name), "alpha_blend": "1" if p.alpha else "0"}
+        if p.frames > 1:
+            attributes.update(frame_count=str(p.frames), net_size=numbers(p.frames, 1))
+        group.append(node("shader", attributes))
+    return xml_bytes(node("resources", None, node("ui", None, group)))
+
+
+def build_menus():
+    files = {paths.GUI_SCENE: gui_scene(), paths.MAIN_MENU_SCENE: main_menu_scene(),
+             paths.GUI_RESOURCES: xml_bytes(node("resources"))}
+    for index, name in enumerate(paths.MAIN_MENU_RESOURCES):
+        files[name] = menu_resources(index)
+    # Lists of the screens still to come, loaded by the game all the same.
+    for name in (paths.COMMON_RESOURCES, paths.SUBSCREEN_RESOURCES) + paths.LATER_RESOURCES:
+        files[name] = xml_bytes(node("resources"))
+    files[paths.GUI_SCRIPT] = scripts.source("gui.lua")
+    # The menu runs precompiled; the source stays beside it.
+    text = scripts.source("main_menu.lua")
+    files[paths.MAIN_MENU_SCRIPT] = text
+    files[scripts.companion(paths.MAIN_MENU_SCRIPT)] = scripts.precompiled(text, "main_menu.lua")
+    entries = []
+    for p in MENU_PICTURES:
+        picture = p.draw()
+        files[menu_picture_path(p.name) + ".png"] = png_bytes(picture)
+        bits, fmt = (32, tsf.FORMAT_RGBA) if picture.mode == "RGBA" else (24, tsf.FORMAT_RGB)
+        entries.append(tsf.Entry(menu_picture_path(p.name), ".png", picture.width, picture.height, bits, fmt))
+    return files, entries
+
+
+def build_dev():
+    """The developer's files: the logos and menus skipped."""
+    return {paths.SKIP_MENUS: b"skip\n"}, []

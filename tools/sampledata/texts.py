@@ -24,6 +24,7 @@ INPUT_LETTERS = "".join(chr(c) for c in range(32, 127))
 TEXT_FILES = [
     ("texts.xml", {
         "game_title": "The Stargazer's House",
+        "game_title/qk_full": "The Stargazer's House: The Night Flower",
         "menu/start": "Begin the night",
         "menu/options": "Options",
         "menu/quit": "Leave the island",
@@ -46,6 +47,7 @@ TEXT_FILES = [
     }),
     ("credits.xml", shell.CREDITS),
     ("windows.xml", options.texts()),
+    ("menus.xml", shell.MENU_TEXTS),
 ]
 
 

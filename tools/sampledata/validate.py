@@ -422,6 +422,8 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
     root, layer_paths = resolve_scene(tree, data_path, resolver)
     if root.find("layers") is None or root.find("maps") is None:
         raise FormatError("%s: a scene needs its layers and maps" % data_path)
+    if isinstance(resource_paths, str):
+        resource_paths = (resource_paths,)
     shaders, packs = {}, {}
     for resource_path in resource_paths:
         listed = read_resource_list(tree, resource_path, packs)
@@ -990,6 +992,37 @@ def check_shell(tree, table, text_ids, font_names):
             problems.append("%s: no font %r" % (paths.FONT_LIST, font))
 
 
+# The GUI scene's mounting windows and the menu's score label, which the
+# program looks up by path.
+GUI_MOUNT_LAYERS = ("window_game_logic_bottom", "window_game_logic_upper", "window_cursor",
+                    "window_main_menu_bottom", "window_credits")
+MENU_SCORE_LAYER = "window_main_menu/controls/button_profile/scores_text"
+
+
+def check_menus(tree, table, text_ids, font_names, resolver):
+    """The GUI scene and the main menu with their lists, the layers the
+    program looks up in them, and every resource list the game loads."""
+    problems = tree.problems
+    for listed in ((paths.GUI_RESOURCES,) + paths.MAIN_MENU_RESOURCES + (paths.COMMON_RESOURCES,
+                   paths.SUBSCREEN_RESOURCES) + paths.LATER_RESOURCES):
+        if not tree.exists(listed):
+            problems.append("%s: the game loads this resource list, but it is missing" % listed)
+    for scene, lists, wanted in ((paths.GUI_SCENE, paths.GUI_RESOURCES, GUI_MOUNT_LAYERS),
+                                 (paths.MAIN_MENU_SCENE, paths.MAIN_MENU_RESOURCES, (MENU_SCORE_LAYER,))):
+        try:
+            check_scene(tree, table, scene, lists, text_ids, font_names, resolver)
+            root, _ = resolve_scene(tree, scene, resolver)
+        except (FormatError, OSError) as error:
+            problems.append(str(error))
+            continue
+        for path in wanted:
+            layer = root.find("layers")
+            for name in path.split("/"):
+                layer = layer.find(name) if layer is not None else None
+            if layer is None:
+                problems.append("%s: the program looks up layer %s, which is missing" % (scene, path))
+
+
 def validate(root, resolver):
     tree = Tree(root)
     try:
@@ -1018,6 +1051,7 @@ def validate(root, resolver):
     check_particles(tree)
     check_windows(tree, table, text_ids, set(codes_by_name), resolver)
     check_game(tree, table)
+    check_menus(tree, table, text_ids, set(codes_by_name), resolver)
     try:
         check_shell(tree, table, text_ids, set(codes_by_name))
     except FormatError as error:

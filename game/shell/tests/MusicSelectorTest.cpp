@@ -9,6 +9,7 @@
 #include "gametools/MusicBox.h"
 #include "gametools/SoundLibrary.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "game/shell/tests/ShellWorld.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +21,6 @@ namespace {
 
 using GameTools::PlaylistPaused;
 using GameTools::PlaylistPlaying;
-
-// Writes down every switch, "name soft" or "name now", and carries it out.
-class RecordingMusicBox : public GameTools::MusicBox {
-public:
-    using GameTools::MusicBox::MusicBox;
-    void Play(const std::string& name, bool pauseOld, bool immediate) override {
-        calls.push_back(name + (pauseOld && !immediate ? " soft" : !pauseOld && immediate ? " now" : " other"));
-        GameTools::MusicBox::Play(name, pauseOld, immediate);
-    }
-    std::vector<std::string> Take() {
-        std::vector<std::string> taken;
-        taken.swap(calls);
-        return taken;
-    }
-    std::vector<std::string> calls;
-};
 
 SceneTests::WorldOptions WithSound() {
     SceneTests::WorldOptions options;
@@ -67,7 +52,7 @@ protected:
     using Calls = std::vector<std::string>;
 
     SceneTests::SceneTestWorld world;
-    RecordingMusicBox box{world.soundLibrary.get()};
+    ShellTests::RecordingMusicBox box{world.soundLibrary.get()};
     SceneTools::SceneVariableManager variables;
     TheGame::MusicManager music;
     TheGame::MusicSelector selector{&box, &variables, &music};

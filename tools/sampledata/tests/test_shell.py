@@ -27,22 +27,27 @@ TEXT_IDS = dict(shell.CREDITS)
 INDEX = paths.big_logo(2) + ".vkf"
 
 
+def write_changed(test, root, files, changes):
+    """Writes the files below root after (file, old bytes, new bytes)
+    replacements; new None leaves the file out."""
+    for data_path, content in files.items():
+        for changed, old, new in changes:
+            if changed == data_path and new is not None:
+                test.assertIn(old, content)
+                content = content.replace(old, new, 1)
+        if any(changed == data_path and new is None for changed, _, new in changes):
+            continue
+        target = os.path.join(root, paths.disk_path(data_path))
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as f:
+            f.write(content)
+
+
 class ShellFilesTest(unittest.TestCase):
     def check(self, changes=(), texts=None):
-        """The problems after (file, old bytes, new bytes) replacements; new
-        None removes the file."""
+        """The problems after the changes (write_changed)."""
         with tempfile.TemporaryDirectory() as root:
-            for data_path, content in FILES.items():
-                for changed, old, new in changes:
-                    if changed == data_path and new is not None:
-                        self.assertIn(old, content)
-                        content = content.replace(old, new, 1)
-                if any(changed == data_path and new is None for changed, _, new in changes):
-                    continue
-                target = os.path.join(root, paths.disk_path(data_path))
-                os.makedirs(os.path.dirname(target), exist_ok=True)
-                with open(target, "wb") as f:
-                    f.write(content)
+            write_changed(self, root, FILES, changes)
             tree = validate.Tree(root)
             validate.check_shell(tree, TABLE, texts or TEXT_IDS, set(validate.SHELL_FONTS))
             return tree.problems
@@ -90,6 +95,44 @@ class ShellFilesTest(unittest.TestCase):
         texts = dict(TEXT_IDS, **{"credits/block_02/image": "nebula"})
         problems = self.check(texts=texts)
         self.assertTrue(any("picture logos\\nebula is not in" in p for p in problems), problems)
+
+
+MENU_FILES, MENU_ENTRIES = shell.build_menus()
+MENU_TABLE = {e.name: None for e in MENU_ENTRIES}
+
+
+@unittest.skipUnless(os.environ.get("KX_SCENERESOLVE"), "needs the scene resolver (KX_SCENERESOLVE)")
+class MenuFilesTest(unittest.TestCase):
+    def check(self, changes=()):
+        """The problems of the GUI scene, the menu and the game-wide lists
+        after the changes (write_changed)."""
+        with tempfile.TemporaryDirectory() as root:
+            write_changed(self, root, MENU_FILES, changes)
+            tree = validate.Tree(root)
+            validate.check_menus(tree, MENU_TABLE, dict(shell.MENU_TEXTS), {"sans16"}, os.environ["KX_SCENERESOLVE"])
+            return tree.problems
+
+    def test_generated_files_pass(self):
+        self.assertEqual(self.check(), [])
+
+    def test_missing_layers_lists_and_scripts_are_reported(self):
+        cases = [
+            ((paths.GUI_SCENE, b"<window_cursor />", b""), "looks up layer window_cursor"),
+            ((paths.MAIN_MENU_SCENE, b"<scores_text", b"<score_text"),
+             "looks up layer window_main_menu/controls/button_profile/scores_text"),
+            ((paths.LATER_RESOURCES[3], b"", None), "data\\map\\resources.xml: the game loads"),
+            ((paths.MAIN_MENU_RESOURCES[1], b'name="button_quit"', b'name="button_exit"'),
+             "material ui/main_menu/button_quit is not in"),
+            ((paths.MAIN_MENU_SCRIPT, b"", None), None),
+        ]
+        for change, expected in cases:
+            with self.subTest(change[0]):
+                problems = self.check([change])
+                if expected is None:
+                    # The precompiled script alone is enough.
+                    self.assertEqual(problems, [])
+                else:
+                    self.assertTrue(any(expected in p for p in problems), problems)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,227 @@
+// The program as a player and a developer meet it, headless over the
+// generated data. A player sees the start-up logos (clicks cut their holds
+// short), then the main menu in the GUI scene; its quit button's script
+// writes "_engine_game_exit" and the program ends with status 0, its log
+// and configuration in the user's folder. A developer with an ordinary
+// profile opens the console only after typing the cheat phrase, and "exit"
+// ends the program too.
+
+#include "app/shell/AppParts.h"
+#include "engine/Console.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/graphics/RenderSystem.h"
+#include "game/shell/GUIGameUI.h"
+#include "game/shell/GameLoader.h"
+#include "game/shell/GameMainMenu.h"
+#include "game/shell/handlers/GameHandlerLogos.h"
+#include "gameframework/ProfileManagerBase.h"
+#include "platform/window/TestEvents.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/engine/ScreenImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using Kestrix::Console;
+namespace TE = Platform::TestEvents;
+
+namespace {
+
+// Set-1 scan codes of the keys typed here.
+const uint8_t kGraveKey = 0x29;
+const uint8_t kEnterKey = 0x1C;
+struct Letter {
+    char letter;
+    uint8_t code;
+};
+const Letter kPhrase[] = {{'u', 0x16}, {' ', 0x39}, {'g', 0x22}, {'o', 0x18}, {' ', 0x39}, {'s', 0x1F},
+                          {'l', 0x26}, {'u', 0x16}, {'m', 0x32}, {'b', 0x30}, {'e', 0x12}, {'r', 0x13}};
+
+// The window is 320 x 240 over the 1024 x 768 GUI space.
+constexpr float kScale = 320.0f / 1024.0f;
+// A point of GUI space (y up) as the window's pixel (y down).
+int32_t WindowX(float x) { return static_cast<int32_t>(x * kScale); }
+int32_t WindowY(float y) { return 240 - static_cast<int32_t>(y * kScale); }
+
+// The generated menu: its wall wherever nothing stands, and the quit
+// button's face (its normal frame) left of its label.
+const TestSupport::Rgb kWall = {24, 28, 64};
+const TestSupport::Rgb kButtonFace = {70, 60, 140};
+constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
+
+// The values of the game's "Loading resources times: " line.
+int LoadTimeCount() {
+    const std::wstring head = L"Loading resources times: ";
+    for (const auto& message : Kestrix::MessageManager::Get()->GetHistory()) {
+        if (message->text.compare(0, head.size(), head) != 0) continue;
+        const std::wstring values = message->text.substr(head.size(), message->text.find(L";") - head.size());
+        int count = 0;
+        for (size_t at = 0; at < values.size(); at = values.find(L' ', at) == std::wstring::npos
+                                                         ? values.size()
+                                                         : values.find(L' ', at) + 1)
+            ++count;
+        return count;
+    }
+    return 0;
+}
+
+std::string Errors() {
+    std::string out;
+    for (const auto& message : Kestrix::MessageManager::Get()->GetHistory())
+        if (message->kind >= Kestrix::MessageWarning) out += Kestrix::ToNarrow(message->text) + "\n";
+    return out;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest() {
+        setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
+        // A small window rather than the desktop.
+        home.Write("data/Tovrin/Quorvane/Quorvane.ini", "v_mode 320x240x32\nv_fullscreen 0\n");
+        services.executableFolder = Kestrix::FromUtf8(KX_SAMPLE_DATA_ROOT);
+        services.installCrashReport = false;
+    }
+
+    void ExpectUserFiles() {
+        EXPECT_FALSE(TestSupport::ReadFile(home.File("data/Tovrin/Quorvane/Quorvane.html")).empty());
+        EXPECT_NE(TestSupport::ReadFile(home.File("data/Tovrin/Quorvane/Quorvane.ini")).find("d_pause_on_no_focus 1"),
+                  std::string::npos);
+        EXPECT_FALSE(TestSupport::ReadFile(home.File("data/Tovrin/Quorvane/sample/profiles.pmf")).empty());
+    }
+
+    TestSupport::TempDir home;
+    GameFramework::LoaderServices services;
+};
+
+// Plays the logos, looks at the menu, then pushes its quit button.
+class PlayerLoader : public TheGame::GameLoader {
+public:
+    using TheGame::GameLoader::GameLoader;
+
+    bool MainLoop() override {
+        TheGame::Game& game = *GetTheGame();
+        loadTimes = LoadTimeCount();
+        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
+        EXPECT_NE(logos, nullptr);
+        if (!logos) return false;
+        logoCount = logos->GetSequence().GetLogos().size();
+        firstIsPicture = logoCount > 0 && !logos->GetSequence().GetLogos()[0]->IsVideo();
+        // Clicks on the empty wall end each hold; the fades run their time.
+        bool down = false;
+        for (int frame = 0; frame < 5000 && logos->GetSequence().GetState() != TheGame::LogoDone; ++frame) {
+            down = !down;
+            TE::PushMouseButton(0, down, WindowX(960.0f), WindowY(420.0f));
+            game.RunFrame();
+        }
+        if (down) TE::PushMouseButton(0, false, WindowX(960.0f), WindowY(420.0f));
+        activated = game.GetVariables()->GetVar("_activate_main_menu");
+        // The pointer off the buttons, so none shows its hovered face.
+        TE::PushMouseMotion(WindowX(900.0f), WindowY(420.0f));
+        for (int frame = 0; frame < 3; ++frame) game.RunFrame();
+        menuScene = game.GetMainMenu()->GetScene() != nullptr && game.GetGUI()->IsStarted();
+        screen = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
+
+        const int32_t x = WindowX(kQuitX + 128.0f), y = WindowY(kQuitY + 32.0f);
+        TE::PushMouseMotion(x, y);
+        game.RunFrame();
+        TE::PushMouseButton(0, true, x, y);
+        game.RunFrame();
+        TE::PushMouseButton(0, false, x, y);
+        for (int frame = 0; frame < 10 && !game.GetEngine()->IsExitRequested(); ++frame) game.RunFrame();
+        exitRequested = game.GetEngine()->IsExitRequested();
+        errors = Errors();
+        return false;
+    }
+
+    int loadTimes = 0;
+    size_t logoCount = 0;
+    bool firstIsPicture = false;
+    std::string activated;
+    bool menuScene = false;
+    TestSupport::Picture screen;
+    bool exitRequested = false;
+    std::string errors;
+};
+
+TEST_F(ProgramTest, LogosThenTheMenuWhoseQuitButtonEndsTheProgram) {
+    PlayerLoader loader({"kestrix_app"}, KestrixApp::MakeGameParts(), services);
+    EXPECT_TRUE(loader.Run());
+    EXPECT_EQ(loader.GetExitStatus(), 0);
+    EXPECT_EQ(loader.loadTimes, 9);
+    // Logo 0 is a picture, 1 is missing, 2 is a video.
+    EXPECT_EQ(loader.logoCount, 2u);
+    EXPECT_TRUE(loader.firstIsPicture);
+    EXPECT_EQ(loader.activated, "1");
+    EXPECT_TRUE(loader.menuScene);
+    ASSERT_EQ(loader.screen.width, 320u);
+    // Picture rows count from the bottom, as GUI space does.
+    auto px = [](float v) { return static_cast<uint32_t>(v * kScale); };
+    EXPECT_TRUE(TestSupport::MatchesPixel(loader.screen, px(900.0f), px(420.0f), kWall, 6));
+    EXPECT_TRUE(TestSupport::MatchesPixel(loader.screen, px(700.0f), px(100.0f), kWall, 6));
+    EXPECT_TRUE(TestSupport::MatchesPixel(loader.screen, px(kQuitX + 24.0f), px(kQuitY + 32.0f), kButtonFace, 12));
+    EXPECT_TRUE(loader.exitRequested);
+    EXPECT_EQ(loader.errors, "");
+    ExpectUserFiles();
+}
+
+// Types the cheat phrase, opens the console and types "exit".
+class DeveloperLoader : public TheGame::GameLoader {
+public:
+    using TheGame::GameLoader::GameLoader;
+
+    bool MainLoop() override {
+        GameFramework::GameBase& game = *GetGame();
+        game.GetProfileManager()->currentProfile = game.GetProfileManager()->CreateProfile(L"player");
+        game.RunFrame();
+        Console* console = Console::Get();
+        EXPECT_FALSE(console->enabled) << "an ordinary profile has no console";
+        Press(kGraveKey);
+        EXPECT_EQ(console->GetState(), Console::StateClosed);
+
+        for (const Letter& key : kPhrase) Press(key.code);
+        EXPECT_TRUE(game.IsCheatMode());
+        EXPECT_TRUE(console->enabled);
+
+        Press(kGraveKey);
+        EXPECT_EQ(console->GetState(), Console::StateOpening);
+        // 308 units at 1000 a second, on the real clock.
+        for (int frame = 0; frame < 2000 && console->GetState() != Console::StateOpen; ++frame) game.RunFrame();
+        EXPECT_EQ(console->GetState(), Console::StateOpen);
+        for (const char* letter : {"e", "x", "i", "t"}) TE::PushText(letter);
+        game.RunFrame();
+        EXPECT_EQ(console->GetInput(), L"exit");
+        TE::PushKey(kEnterKey, true);
+        TE::PushKey(kEnterKey, false);
+        game.RunFrame();
+        EXPECT_TRUE(game.GetEngine()->IsExitRequested());
+        errors = Errors();
+        return false;
+    }
+
+    std::string errors;
+
+private:
+    void Press(uint8_t code) {
+        TE::PushKey(code, true);
+        GetGame()->RunFrame();
+        TE::PushKey(code, false);
+        GetGame()->RunFrame();
+    }
+};
+
+TEST_F(ProgramTest, TheCheatPhraseOpensTheConsoleAndExitEndsTheProgram) {
+    DeveloperLoader loader({"kestrix_app"}, KestrixApp::MakeGameParts(), services);
+    EXPECT_EQ(loader.GetInstallFolder(), Kestrix::FromUtf8(KX_SAMPLE_DATA_ROOT));
+    EXPECT_TRUE(loader.Run());
+    EXPECT_EQ(loader.GetExitStatus(), 0);
+    EXPECT_EQ(loader.errors, "");
+    ExpectUserFiles();
+}
+
+}  // namespace

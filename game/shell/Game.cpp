@@ -1,0 +1,193 @@
+#include "game/shell/Game.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/Timer.h"
+#include "engine/core/TimerManager.h"
+#include "engine/core/Window.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUISoundManager.h"
+#include "game/shell/GUIGameCursor.h"
+#include "game/shell/GUIGameUI.h"
+#include "game/shell/GameData.h"
+#include "game/shell/GameMainMenu.h"
+#include "game/shell/LevelManager.h"
+#include "game/shell/MusicManager.h"
+#include "game/shell/handlers/GameHandlerGameCredits.h"
+#include "game/shell/handlers/GameHandlerGameCursor.h"
+#include "game/shell/handlers/GameHandlerGameExit.h"
+#include "game/shell/handlers/GameHandlerGameUI.h"
+#include "game/shell/handlers/GameHandlerLogos.h"
+#include "game/shell/handlers/GameHandlerMainMenu.h"
+#include "game/shell/handlers/GameHandlerMoreGames.h"
+#include "game/shell/handlers/GameHandlerSounds.h"
+#include "game/shell/handlers/GameHandlerVideo.h"
+#include "gameframework/ProfileManagerBase.h"
+#include "gametools/MusicBox.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/xml/XMLParser.h"
+#include "guitools/GUITextTool.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace TheGame {
+
+namespace {
+
+constexpr const char* kGUISoundsFile = "data\\audio\\gui_sounds.xml";
+
+std::wstring Seconds(double value, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return Kestrix::FromUtf8(text);
+}
+
+}  // namespace
+
+Game::Game(const std::wstring& maker, const std::wstring& registryKey, const std::wstring& title, int32_t version,
+           const std::wstring& installFolder, const std::string& distributor, uint32_t restoreMessage,
+           GameParts gameParts)
+    : GameBase(maker, registryKey, title, version, installFolder, distributor, restoreMessage,
+               gameParts.framework),
+      parts(std::move(gameParts)) {
+    Initialise();
+    if (Kestrix::Window* window = Kestrix::Window::Get()) window->SetTitle(textTool_->GetText("game_title/qk_full"));
+    LoadGameResources();
+
+    variables = std::make_unique<SceneTools::SceneVariableManager>();
+    variables->SetVar("_is_varnel", "1");
+    gui = std::make_unique<GUIGameUI>(textTool_.get(), variables.get(), soundLibrary_.get(), profileManager_.get(),
+                                      gameData.get());
+    mainMenu = std::make_unique<GameMainMenu>(textTool_.get(), variables.get(), soundLibrary_.get(),
+                                              profileManager_.get(), gui->GetMountWindow(MountMainMenuBottom),
+                                              parts.profileAccess);
+    cursor = std::make_unique<GUIGameCursor>(gameData.get(), gui->GetMountWindow(MountCursor));
+    musicManager = std::make_unique<MusicManager>();
+    CreateHandlers();
+}
+
+Game::~Game() {
+    // The level (which saves itself) and the handlers' windows go before
+    // what they use; the menu's windows hang in the GUI scene's.
+    DeleteGameLogicAndHandlers();
+    musicManager.reset();
+    cursor.reset();
+    mainMenu.reset();
+    gui.reset();
+    variables.reset();
+    levelKeeper.reset();
+    gameData.reset();
+}
+
+void Game::LoadGameResources() {
+    Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
+    Kestrix::Timer* timer = timers->CreateTimer(0.0f, false);
+    gameData = std::make_unique<GameData>();
+    double checkpoints[kLoadCheckpoints];
+    int32_t count = 0;
+    auto checkpoint = [&] { checkpoints[count++] = static_cast<double>(timer->GetTime()); };
+    checkpoint();
+    checkpoint();
+    gameData->LoadResources("data\\ui\\game_ui_resources_loaded.xml", true);
+    checkpoint();
+    gameData->LoadResources("data\\cursors\\resources.xml", true);
+    checkpoint();
+    gameData->LoadResources("data\\ingame_ui\\resources.xml", true);
+    checkpoint();
+    gameData->LoadResources("data\\inventory\\resources.xml", true);
+    checkpoint();
+    for (const char* list : {"data\\diary\\resources.xml", "data\\artefact\\resources.xml", "data\\map\\resources.xml"})
+        gameData->LoadResources(list, true);
+    checkpoint();
+    for (const char* list : {"data\\mahjong\\resources.xml", "data\\scenes\\common\\resources.xml",
+                             "data\\scenes\\common\\resources_subscreens.xml"})
+        gameData->LoadResources(list, false);
+    checkpoint();
+    gameData->PreparePending();
+    gameData->LoadPending(-1, 0.0f);
+    gameData->LoadExtra(-1);
+    gameData->MarkLoaded();
+    checkpoint();
+
+    std::wstring line = L"Loading resources times: ";
+    for (int32_t i = 0; i < count; ++i) {
+        const double value = i == 0 ? checkpoints[0] : checkpoints[i] - checkpoints[i - 1];
+        line += Seconds(value, 4) + (i + 1 < count ? L" " : L"");
+    }
+    line += L"; total: " + Seconds(checkpoints[count - 1], 6);
+    Kestrix::LogMessageText(line);
+    timers->DeleteTimer(timer);
+}
+
+void Game::CreateHandlers() {
+    using namespace GameFramework;
+    auto cursorHandler = std::make_unique<GameHandlerGameCursor>(gui.get(), cursor.get());
+    cursor->Show(true);
+    SetHandler(HandlerGameCursor, std::move(cursorHandler));
+    SetHandler(HandlerGameExit, std::make_unique<GameHandlerGameExit>(engine_.get(), gui.get()));
+    SetHandler(HandlerGameUI, std::make_unique<GameHandlerGameUI>(gui.get(), profileManager_.get(),
+                                                                  parts.profileAccess));
+    SetHandler(HandlerMainMenu, std::make_unique<GameHandlerMainMenu>(mainMenu.get()));
+    SetHandler(HandlerLogos,
+               std::make_unique<GameHandlerLogos>(mainMenu.get(), musicManager.get(), soundLibrary_.get()));
+    SetHandler(HandlerSounds, std::make_unique<GameHandlerSounds>(soundLibrary_.get(), mainMenu.get(), gui.get(),
+                                                                  musicManager.get()));
+    SetHandler(HandlerGameCredits, std::make_unique<GameHandlerGameCredits>(gui.get(), textTool_.get()));
+    SetHandler(HandlerVideo, std::make_unique<GameHandlerVideo>());
+    SetHandler(HandlerMoreGames, std::make_unique<GameHandlerMoreGames>(mainMenu.get()));
+}
+
+void Game::FillEngineSettings(Kestrix::EngineSettings& settings) {
+    GameBase::FillEngineSettings(settings);
+    settings.videoMode = "1024x768x32";
+    settings.iconResourceId = 101;
+}
+
+void Game::SetVirtualScreen() {
+    if (Kestrix::GUIManager* manager = Kestrix::GUIManager::Get()) manager->SetDesignSize(1024.0f, 768.0f);
+}
+
+void Game::LoadGUISounds() {
+    Kestrix::FileManager* files = Kestrix::FileManager::Get();
+    Kestrix::GUIManager* manager = Kestrix::GUIManager::Get();
+    if (files && manager && files->Exists(kGUISoundsFile)) {
+        GameTools::XMLNode<char>* parsed = nullptr;
+        try {
+            GameTools::XMLParser().ParseFile(kGUISoundsFile, parsed);
+        } catch (const Kestrix::FileError& error) {
+            Kestrix::LogAbort(error.GetMessage());
+        }
+        std::unique_ptr<GameTools::XMLNode<char>> root(parsed);
+        for (size_t i = 0; root && i < root->children.size(); ++i) {
+            GameTools::XMLNode<char>* sound = root->GetChildAt(i);
+            const char* file = sound->GetAttribute("file_name");
+            const char* inMemory = sound->GetAttribute("store_in_memory");
+            manager->GetSoundManager()->AddSound(sound->name ? sound->name : "", file, inMemory && std::atoi(inMemory) != 0);
+        }
+    }
+    soundLibrary_->Load();
+}
+
+void Game::CreateLevelManager() {
+    auto levels = std::make_unique<LevelManager>();
+    levels->Load();
+    levelManager_ = std::move(levels);
+}
+
+void Game::CreateProfileManager() {
+    if (!parts.makeProfiles)
+        Kestrix::LogAbort(L"(Game::CreateProfileManager): The game was given no way to make its profile manager");
+    profileManager_ = parts.makeProfiles(GetSaveFolder());
+    profileManager_->LoadProfiles();
+}
+
+float Game::GetDefaultMusicVolume() { return 0.7f; }
+float Game::GetDefaultEnvironmentVolume() { return 0.7f; }
+float Game::GetDefaultSoundVolume() { return 0.7f; }
+float Game::GetDefaultVoiceVolume() { return 0.7f; }
+
+}  // namespace TheGame

@@ -1,0 +1,80 @@
+#pragma once
+// The game object: the framework's skeleton with this game's resources, its
+// front end (GUI scene, main menu, cursor, music) over the game-wide
+// variables, and its handlers in their places of the list.
+
+#include "gameframework/GameBase.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace GameTools {
+class DataKeeper;
+}
+
+namespace SceneTools {
+class SceneVariableManager;
+}
+
+namespace TheGame {
+
+class GUIGameCursor;
+class GUIGameUI;
+class GameData;
+class GameMainMenu;
+class MenuProfileAccess;
+class MusicManager;
+
+// What the game is built on besides the framework's services: the profile
+// manager it keeps (made for the save folder) and the access the menu has
+// to its profiles.
+struct GameParts {
+    GameFramework::GameServices framework;
+    std::function<std::unique_ptr<GameFramework::ProfileManagerBase>(const std::wstring& saveFolder)> makeProfiles;
+    MenuProfileAccess* profileAccess = nullptr;
+};
+
+class Game : public GameFramework::GameBase {
+public:
+    static constexpr int32_t kLoadCheckpoints = 9;
+
+    Game(const std::wstring& maker, const std::wstring& registryKey, const std::wstring& title, int32_t version,
+         const std::wstring& installFolder, const std::string& distributor, uint32_t restoreMessage,
+         GameParts parts);
+    ~Game() override;
+
+    void FillEngineSettings(Kestrix::EngineSettings& settings) override;
+    void SetVirtualScreen() override;
+    void LoadGUISounds() override;
+    void CreateLevelManager() override;
+    void CreateProfileManager() override;
+    float GetDefaultMusicVolume() override;
+    float GetDefaultEnvironmentVolume() override;
+    float GetDefaultSoundVolume() override;
+    float GetDefaultVoiceVolume() override;
+
+    GameData* GetGameData() const { return gameData.get(); }
+    SceneTools::SceneVariableManager* GetVariables() const { return variables.get(); }
+    GUIGameUI* GetGUI() const { return gui.get(); }
+    GameMainMenu* GetMainMenu() const { return mainMenu.get(); }
+    GUIGameCursor* GetCursor() const { return cursor.get(); }
+    MusicManager* GetMusicManager() const { return musicManager.get(); }
+    // The level's resource keeper; the loading handler fills it.
+    std::unique_ptr<GameTools::DataKeeper>* GetLevelKeeperSlot() { return &levelKeeper; }
+
+private:
+    void LoadGameResources();
+    void CreateHandlers();
+
+    GameParts parts;
+    std::unique_ptr<GameData> gameData;
+    std::unique_ptr<GameTools::DataKeeper> levelKeeper;
+    std::unique_ptr<SceneTools::SceneVariableManager> variables;
+    std::unique_ptr<GUIGameUI> gui;
+    std::unique_ptr<GameMainMenu> mainMenu;
+    std::unique_ptr<GUIGameCursor> cursor;
+    std::unique_ptr<MusicManager> musicManager;
+};
+
+}  // namespace TheGame

@@ -1,0 +1,20 @@
+#include "game/shell/handlers/GameHandlerGameCursor.h"
+
+#include "game/shell/GUIGameCursor.h"
+#include "game/shell/GUIGameUI.h"
+
+namespace TheGame {
+
+GameHandlerGameCursor::GameHandlerGameCursor(GUIGameUI* guiScene, GUIGameCursor* gameCursor)
+    : gui(guiScene), cursor(gameCursor) {}
+
+void GameHandlerGameCursor::Process() {
+    if (!controlsCreated) {
+        if (!gui->IsLoaded()) return;
+        controlsCreated = true;
+        cursor->CreateCursorControls();
+    }
+    cursor->Update();
+}
+
+}  // namespace TheGame

@@ -1,0 +1,24 @@
+#include "game/shell/handlers/GameHandlerGameUI.h"
+
+#include "game/shell/DifficultySettings.h"
+#include "game/shell/GUIGameUI.h"
+#include "game/shell/GameMainMenu.h"
+#include "gameframework/ProfileManagerBase.h"
+#include "scenetools/ScenePlayer.h"
+
+namespace TheGame {
+
+GameHandlerGameUI::GameHandlerGameUI(GUIGameUI* guiScene, GameFramework::ProfileManagerBase* profileManager,
+                                     MenuProfileAccess* access)
+    : gui(guiScene), profiles(profileManager), profileAccess(access) {}
+
+void GameHandlerGameUI::Process() {
+    SceneTools::ScenePlayer* scene = gui->GetScene();
+    scene->Update();
+    GameFramework::ProfileBase* profile = profiles ? profiles->currentProfile : nullptr;
+    if (!profile || !profileAccess) return;
+    if (DifficultySettings* settings = profileAccess->GetDifficulty(*profile))
+        ProcessDifficultyRequest(*scene->GetVariableManager(), *settings);
+}
+
+}  // namespace TheGame

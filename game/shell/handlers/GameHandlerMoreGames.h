@@ -1,0 +1,34 @@
+#pragma once
+// Opens the web page of a link file the menu names in "_open_game_site":
+// the plain name's ".url" file in the install folder is read, and only an
+// http or https address in it is handed to the desktop's opener. The
+// request is emptied whatever came of it.
+
+#include "gameframework/handlers/GameHandlerBase.h"
+
+#include <functional>
+#include <string>
+
+namespace TheGame {
+
+class GameMainMenu;
+
+class GameHandlerMoreGames : public GameFramework::GameHandlerBase {
+public:
+    using Opener = std::function<bool(const std::string& address)>;
+
+    // The desktop's opener unless the test hands in its own.
+    explicit GameHandlerMoreGames(GameMainMenu* menu, Opener opener = Opener());
+    void Process() override;
+    std::string GetName() const override { return "GameHandlerMoreGames"; }
+
+    // The "URL=" address of a link file's "[InternetShortcut]" section,
+    // when it is an http or https address; empty otherwise.
+    static std::string ReadLinkAddress(const std::string& text);
+
+private:
+    std::string& request;
+    Opener opener;
+};
+
+}  // namespace TheGame

@@ -1,0 +1,15 @@
+#include "game/shell/handlers/GameHandlerVideo.h"
+
+#include "gametools/VideoPlayer.h"
+
+namespace TheGame {
+
+GameHandlerVideo::GameHandlerVideo() = default;
+
+GameHandlerVideo::~GameHandlerVideo() = default;
+
+void GameHandlerVideo::Process() {
+    if (player) player->Update();
+}
+
+}  // namespace TheGame

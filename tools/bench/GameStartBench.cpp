@@ -1,0 +1,182 @@
+// Time from nothing to the first drawn frame of the main menu: once as the
+// program does it, the game object made over the generated data (engine and
+// window, texts, fonts, sounds, levels, profiles, the game-wide resource
+// lists, the GUI scene, the main menu with its resources, the cursors, the
+// handlers and the logos), one frame run and drawn, and everything torn
+// down again; once as the raw work underneath, the XML files that start-up
+// reads parsed by pugixml and its PNG and JPEG pictures decoded by libpng
+// and libjpeg, read from disk the same way. Both times, the processor time
+// of a start and their ratio are printed.
+
+#include "app/shell/AppParts.h"
+#include "engine/core/StringUtils.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameMainMenu.h"
+#include "tools/benchsupport/BenchRatio.h"
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <jpeglib.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWarmStarts = 2;
+
+const char* const kEngineName = "EngineStartToMenu";
+const char* const kRawName = "RawParseAndDecode";
+
+// The folders whose XML files and pictures start-up reads.
+const char* const kFolders[] = {"data/texts", "data/fonts", "data/audio", "data/cursors", "data/levels",
+                                "data/ui", "data/inventory", "logos"};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct RawFiles {
+    std::vector<std::string> xml;
+    std::vector<std::string> png;
+    std::vector<std::string> jpeg;
+};
+
+RawFiles ListRawFiles() {
+    RawFiles files;
+    for (const char* folder : kFolders) {
+        const std::filesystem::path path = std::filesystem::path(KX_SAMPLE_DATA_ROOT) / folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension == ".xml") files.xml.push_back(entry.path().string());
+            if (extension == ".png") files.png.push_back(entry.path().string());
+            if (extension == ".jpg") files.jpeg.push_back(entry.path().string());
+        }
+    }
+    return files;
+}
+
+const RawFiles& Files() {
+    static const RawFiles files = ListRawFiles();
+    return files;
+}
+
+bool DecodeJpeg(const std::string& bytes, std::vector<unsigned char>& pixels) {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_start_decompress(&info);
+    const size_t stride = size_t(info.output_width) * info.output_components;
+    pixels.resize(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &pixels[stride * info.output_scanline];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// Answers the number of pixels decoded, 0 when a file did not read.
+size_t RawLoad() {
+    for (const std::string& name : Files().xml) {
+        const std::string text = ReadFile(name);
+        pugi::xml_document document;
+        if (text.empty() || !document.load_buffer(text.data(), text.size())) return 0;
+        benchmark::DoNotOptimize(document.first_child());
+    }
+    size_t pixels = 0;
+    std::vector<unsigned char> decoded;
+    for (const std::string& name : Files().png) {
+        const std::string bytes = ReadFile(name);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return 0;
+        image.format = PNG_FORMAT_RGBA;
+        decoded.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) {
+            png_image_free(&image);
+            return 0;
+        }
+        benchmark::DoNotOptimize(decoded.data());
+        pixels += size_t(image.width) * image.height;
+    }
+    for (const std::string& name : Files().jpeg) {
+        if (!DecodeJpeg(ReadFile(name), decoded)) return 0;
+        benchmark::DoNotOptimize(decoded.data());
+        pixels += decoded.size() / 3;
+    }
+    return pixels;
+}
+
+// One start of the game up to its first drawn frame, then its teardown;
+// false unless the menu was there.
+bool StartToMenu() {
+    auto game = std::make_unique<TheGame::Game>(L"Tovrin", L"SOFTWARE\\Tovrin\\Quorvane", L"Quorvane", 100,
+                                                Kestrix::FromUtf8(KX_SAMPLE_DATA_ROOT), "sample", 0,
+                                                KestrixApp::MakeGameParts());
+    game->RunFrame();
+    const bool menu = game->GetMainMenu()->GetScene() != nullptr;
+    game.reset();
+    return menu;
+}
+
+void EngineStartToMenu(benchmark::State& state) {
+    for (int i = 0; i < kWarmStarts; ++i) StartToMenu();
+    for (auto _ : state) {
+        if (!StartToMenu()) {
+            state.SkipWithError("the game started without its menu");
+            return;
+        }
+    }
+}
+
+void RawParseAndDecode(benchmark::State& state) {
+    for (int i = 0; i < kWarmStarts; ++i) RawLoad();
+    for (auto _ : state) {
+        if (RawLoad() == 0) {
+            state.SkipWithError("a file of the start-up did not read");
+            return;
+        }
+    }
+}
+
+BENCHMARK(EngineStartToMenu)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(RawParseAndDecode)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The game's own folders (log, configuration, profiles) in a folder of
+    // the benchmark's, and a small window rather than the desktop.
+    const std::string home = std::string(KX_SAMPLE_DATA_ROOT) + "/.bench/start";
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    std::filesystem::create_directories(home + "/data/Tovrin/Quorvane");
+    std::ofstream(home + "/data/Tovrin/Quorvane/Quorvane.ini") << "v_mode 1024x768x32\nv_fullscreen 0\n";
+
+    TestSupport::BenchTimes engine, raw;
+    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, engine, raw)) return 1;
+    std::printf("\nStart-up to the first drawn menu frame (raw side: %zu XML files, %zu PNG and %zu JPEG pictures):\n",
+                Files().xml.size(), Files().png.size(), Files().jpeg.size());
+    std::printf("  engine (the game object made, one frame drawn, torn down): %.3f ms, processor %.3f ms\n",
+                engine.real, engine.cpu);
+    std::printf("  raw (pugixml parse, libpng and libjpeg decode of the same files): %.3f ms, processor %.3f ms\n",
+                raw.real, raw.cpu);
+    std::printf("  ratio engine / raw: %.2f (processor %.2f)\n", engine.real / raw.real, engine.cpu / raw.cpu);
+    return 0;
+}

@@ -1,0 +1,23 @@
+-- The main menu's script: its buttons write the requests the game's
+-- handlers serve (the credits window, the more-games link, the way out).
+
+local controls = "window_main_menu/controls/"
+
+function init(scene)
+    scene:set_var("_menu_builds", tostring((tonumber(scene:get_var("_menu_builds")) or 0) + 1))
+end
+
+function update(scene)
+    if scene:get_var("_engine_reload_main_menu") == "1" then
+        scene:fire_event("menu_appear")
+    end
+    if scene:is_button_pushed(controls .. "button_credits") then
+        scene:set_var("_is_in_credits_wnd", "1")
+    end
+    if scene:is_button_pushed(controls .. "button_more_games") then
+        scene:set_var("_open_game_site", "more_games")
+    end
+    if scene:is_button_pushed(controls .. "button_quit") then
+        scene:set_var("_engine_game_exit", "1")
+    end
+end
