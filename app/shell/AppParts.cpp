@@ -1,6 +1,6 @@
 #include "app/shell/AppParts.h"
 
-#include "gameframework/ProfileBase.h"
+#include "questengine/progress/ProfileBase.h"
 #include "gameframework/ProfileManagerBase.h"
 
 namespace KestrixApp {

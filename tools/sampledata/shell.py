@@ -355,8 +355,9 @@ def build_menus():
              paths.GUI_RESOURCES: xml_bytes(node("resources"))}
     for index, name in enumerate(paths.MAIN_MENU_RESOURCES):
         files[name] = menu_resources(index)
-    # Lists of the screens still to come, loaded by the game all the same.
-    for name in (paths.COMMON_RESOURCES, paths.SUBSCREEN_RESOURCES) + paths.LATER_RESOURCES:
+    # Lists of the screens still to come, loaded by the game all the same
+    # (the places' generator writes the common and close-up lists).
+    for name in paths.LATER_RESOURCES:
         files[name] = xml_bytes(node("resources"))
     files[paths.GUI_SCRIPT] = scripts.source("gui.lua")
     # The menu runs precompiled; the source stays beside it.

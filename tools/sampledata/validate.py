@@ -1003,8 +1003,8 @@ def check_menus(tree, table, text_ids, font_names, resolver):
     """The GUI scene and the main menu with their lists, the layers the
     program looks up in them, and every resource list the game loads."""
     problems = tree.problems
-    for listed in ((paths.GUI_RESOURCES,) + paths.MAIN_MENU_RESOURCES + (paths.COMMON_RESOURCES,
-                   paths.SUBSCREEN_RESOURCES) + paths.LATER_RESOURCES):
+    # The common and close-up lists are the places' (checked with the levels).
+    for listed in (paths.GUI_RESOURCES,) + paths.MAIN_MENU_RESOURCES + paths.LATER_RESOURCES:
         if not tree.exists(listed):
             problems.append("%s: the game loads this resource list, but it is missing" % listed)
     for scene, lists, wanted in ((paths.GUI_SCENE, paths.GUI_RESOURCES, GUI_MOUNT_LAYERS),

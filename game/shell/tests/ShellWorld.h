@@ -10,7 +10,7 @@
 #include "game/shell/DifficultySettings.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameMainMenu.h"
-#include "gameframework/ProfileBase.h"
+#include "questengine/progress/ProfileBase.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "gametools/MusicBox.h"
 #include "guitools/GUITextTool.h"
