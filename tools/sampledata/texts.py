@@ -4,6 +4,7 @@ text."""
 
 import xml.etree.ElementTree as ET
 
+import extras
 import game
 import paths
 import shell
@@ -44,6 +45,7 @@ TEXT_FILES = [
         "gallery/caption": "Comets over the house: #comets#",
     }),
     ("credits.xml", shell.CREDITS),
+    ("extras.xml", extras.TEXTS),
 ]
 
 
