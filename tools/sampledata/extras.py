@@ -4,7 +4,8 @@ music player, the two extra mahjong boards, the strategy guide
 ("extras\\strategy_guide\\guide.xml", UTF-16LE) with its 640 x 480
 screenshots (one listed but missing), the texts the windows show, and the
 layers of the extras window (main menu) and of the guide window (GUI scene)
-with the control channel their buttons write."""
+with the script functions that write the control channel for their buttons
+("lua\\extras.lua": `extras_update`, `strategy_update`)."""
 
 import io
 import os
@@ -111,9 +112,18 @@ def extras_window():
                    node("text_time", {"type": "text_label", "font": "button", "position": numbers(310, 0),
                                       "size": numbers(80, 40)}))
               for n in range(len(TRACK_TITLES))]
+    def button(name, x, y):
+        return node(name, {"type": "button", "position": numbers(x, y), "size": numbers(120, 48)})
+
     return node("window_extras", None,
-                node("window_music", None, node("tracks", None, *tracks)),
-                node("window_game_mahjong", None, node("mahjong_layer", {"size": numbers(1024, 768)})))
+                node("concepts", None, button("save_1", 60, 600), button("save_2", 200, 600)),
+                node("wallpapers", None, button("set_1", 340, 600)),
+                node("screensaver", None, button("set_1", 480, 600)),
+                node("window_music", None, node("tracks", None, *tracks), button("save", 60, 200)),
+                node("window_game_mahjong", None, node("mahjong_layer", {"size": numbers(1024, 768)}),
+                     button("board_1", 620, 600), button("board_2", 760, 600), button("shuffle", 620, 540),
+                     button("close_board", 760, 540)),
+                button("close", 880, 680))
 
 
 def strategy_window():
@@ -136,7 +146,8 @@ def strategy_window():
                  node("pages", None, node("text", {"type": "text_label", "font": "button",
                                                    "position": numbers(480, 80), "size": numbers(64, 40)})),
                  *icons)
-    return node("window_strategy", None, node("chapters_menu", None, *chapters), inner,
+    close = node("close", {"type": "button", "position": numbers(880, 680), "size": numbers(120, 48)})
+    return node("window_strategy", None, node("chapters_menu", None, *chapters, close), inner,
                 node("button_back", {"type": "button", "position": numbers(40, 680), "size": numbers(120, 48)}))
 
 

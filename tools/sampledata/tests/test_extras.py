@@ -5,6 +5,8 @@ an odd pair are each reported."""
 
 import io
 import os
+import re
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -70,6 +72,46 @@ class ExtrasFilesTest(unittest.TestCase):
         for replace, remove, text in cases:
             with self.subTest(text):
                 self.assertReported(self.check(replace, remove), text)
+
+
+
+def layer_paths(element, prefix=""):
+    path = prefix + element.tag
+    yield path
+    for child in element:
+        yield from layer_paths(child, path + "/")
+
+
+class ExtrasWindowsTest(unittest.TestCase):
+    SCRIPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lua", "extras.lua")
+
+    def test_the_layers_the_handlers_need_are_there(self):
+        extras_layers = set(layer_paths(extras.extras_window()))
+        strategy_layers = set(layer_paths(extras.strategy_window()))
+        for n in range(len(extras.TRACK_TITLES)):
+            for suffix in ("", "/text", "/text_time"):
+                self.assertIn("window_extras/window_music/tracks/button_track_%d%s" % (n, suffix), extras_layers)
+        self.assertIn("window_extras/window_game_mahjong/mahjong_layer", extras_layers)
+        needed = ["window_strategy/inner_menu/" + name for name in
+                  ("arrow_left", "arrow_right", "common_text", "common_text_full", "pages/text", "icon_0")]
+        needed += ["window_strategy/button_back", "window_strategy/chapters_menu/button_1/text"]
+        for path in needed:
+            self.assertIn(path, strategy_layers)
+
+    def test_the_script_names_only_layers_that_exist(self):
+        with open(self.SCRIPT) as f:
+            script = f.read()
+        extras_layers = set(layer_paths(extras.extras_window()))
+        strategy_layers = set(layer_paths(extras.strategy_window()))
+        named = re.findall(r'\{"([a-z_0-9/]+)", "(_extras_[a-z_]+)"', script)
+        self.assertEqual(len(named), 9)
+        for path, variable in named:
+            self.assertIn("window_extras/" + path, extras_layers)
+            self.assertIn(variable, ("_extras_concept_save", "_extras_wallpaper_set", "_extras_screensaver_set",
+                                     "_extras_music_save", "_extras_start_mahjong", "_extras_shuffle_mahjong"))
+        self.assertIn("window_extras/close", extras_layers)
+        self.assertIn("window_strategy/chapters_menu/close", strategy_layers)
+        subprocess.run(["luac5.1", "-p", self.SCRIPT], check=True)
 
 
 if __name__ == "__main__":
