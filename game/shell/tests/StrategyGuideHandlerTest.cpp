@@ -47,7 +47,8 @@ const wchar_t* const kGuide =
 
 class StrategyGuideHandlerTest : public ::testing::Test {
 protected:
-    StrategyGuideHandlerTest() {
+    explicit StrategyGuideHandlerTest(const SceneTests::WorldOptions& options = SceneTests::WorldOptions())
+        : world(options) {
         for (const char* name : {"shot_1", "shot_2"}) {
             TestSupport::Picture picture(8, 8);
             picture.Fill(0, 0, 8, 8, {200, 40, 40});
@@ -241,6 +242,62 @@ TEST_F(StrategyGuideHandlerTest, AnIconZoomsTheScreenshotItShowsUntilAKeyGoesDow
     guide.Process();
     EXPECT_FALSE(guide.IsZoomed());
     EXPECT_FALSE(guide.IsOpen());
+}
+
+SceneTests::WorldOptions FullScreen() {
+    SceneTests::WorldOptions options;
+    options.device = SceneTests::Device::OpenGL;
+    options.width = 1024;
+    options.height = 768;
+    return options;
+}
+
+class StrategyGuidePixelTest : public StrategyGuideHandlerTest {
+protected:
+    StrategyGuidePixelTest() : StrategyGuideHandlerTest(FullScreen()) {}
+    void SetUp() override {
+        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    }
+};
+
+TEST_F(StrategyGuidePixelTest, TheEnlargedScreenshotShowsItsWhole640By480) {
+    using TestSupport::Rgb;
+    // Four quarters in a white frame: a picture cut, shifted or flipped by a
+    // row shows at once.
+    const Rgb topLeft{220, 40, 40}, topRight{40, 200, 60}, bottomLeft{40, 60, 220}, bottomRight{230, 210, 40};
+    const Rgb white{255, 255, 255};
+    TestSupport::Picture shot(640, 480);
+    shot.Fill(0, 240, 320, 480, topLeft);
+    shot.Fill(320, 240, 640, 480, topRight);
+    shot.Fill(0, 0, 320, 240, bottomLeft);
+    shot.Fill(320, 0, 640, 240, bottomRight);
+    shot.Fill(0, 0, 640, 1, white);
+    shot.Fill(0, 479, 640, 480, white);
+    shot.Fill(0, 0, 1, 480, white);
+    shot.Fill(639, 0, 640, 480, white);
+    world.WritePicture("extras/strategy_guide/screens/wide.png", shot);
+    auto& guide = Make(L"<book><guide><chapter><h2>A</h2><page><img src=\"wide.png\"/><ul><li>a</li></ul></page>"
+                       L"</chapter></guide></book>");
+    variables.SetVar("_is_in_strategy_window", "1");
+    guide.Process();
+    Click("chapters_menu/button_0");
+    Icon(0).hover = true;
+    world.Press("MOUSE1");
+    guide.Process();
+    ASSERT_TRUE(guide.IsZoomed());
+    world.Draw();
+
+    // At (200, 170), the screenshot pixel for pixel; filtering may blend
+    // the quarters' meeting lines.
+    TestSupport::Picture expected(1024, 768);
+    for (uint32_t y = 0; y < 480; ++y)
+        for (uint32_t x = 0; x < 640; ++x) {
+            const uint8_t* p = shot.At(x, y);
+            expected.Set(200 + x, 170 + y, Rgb{p[0], p[1], p[2]});
+        }
+    expected.Fill(200 + 318, 170, 200 + 322, 650, TestSupport::kAnyColor);
+    expected.Fill(200, 170 + 238, 840, 170 + 242, TestSupport::kAnyColor);
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, TestSupport::ReadBack(*world.GetDevice()), 8, 0));
 }
 
 }  // namespace
