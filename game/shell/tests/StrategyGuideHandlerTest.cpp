@@ -12,6 +12,7 @@
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/handlers/GameHandlerGameStrategy.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "ShellPictures.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
@@ -244,17 +245,9 @@ TEST_F(StrategyGuideHandlerTest, AnIconZoomsTheScreenshotItShowsUntilAKeyGoesDow
     EXPECT_FALSE(guide.IsOpen());
 }
 
-SceneTests::WorldOptions FullScreen() {
-    SceneTests::WorldOptions options;
-    options.device = SceneTests::Device::OpenGL;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
-
 class StrategyGuidePixelTest : public StrategyGuideHandlerTest {
 protected:
-    StrategyGuidePixelTest() : StrategyGuideHandlerTest(FullScreen()) {}
+    StrategyGuidePixelTest() : StrategyGuideHandlerTest(ShellTests::FullScreen()) {}
     void SetUp() override {
         if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
     }
@@ -262,19 +255,7 @@ protected:
 
 TEST_F(StrategyGuidePixelTest, TheEnlargedScreenshotShowsItsWhole640By480) {
     using TestSupport::Rgb;
-    // Four quarters in a white frame: a picture cut, shifted or flipped by a
-    // row shows at once.
-    const Rgb topLeft{220, 40, 40}, topRight{40, 200, 60}, bottomLeft{40, 60, 220}, bottomRight{230, 210, 40};
-    const Rgb white{255, 255, 255};
-    TestSupport::Picture shot(640, 480);
-    shot.Fill(0, 240, 320, 480, topLeft);
-    shot.Fill(320, 240, 640, 480, topRight);
-    shot.Fill(0, 0, 320, 240, bottomLeft);
-    shot.Fill(320, 0, 640, 240, bottomRight);
-    shot.Fill(0, 0, 640, 1, white);
-    shot.Fill(0, 479, 640, 480, white);
-    shot.Fill(0, 0, 1, 480, white);
-    shot.Fill(639, 0, 640, 480, white);
+    const TestSupport::Picture shot = ShellTests::FramedQuarters(640, 480);
     world.WritePicture("extras/strategy_guide/screens/wide.png", shot);
     auto& guide = Make(L"<book><guide><chapter><h2>A</h2><page><img src=\"wide.png\"/><ul><li>a</li></ul></page>"
                        L"</chapter></guide></book>");
