@@ -206,6 +206,13 @@ TEST_F(ExtrasHandlerTest, ClicksSwitchAndStopAndTheLastTrackWrapsToTheFirst) {
 
 TEST_F(ExtrasHandlerTest, ClosingStopsAndDeletesTheTracksAndAVideoRebuildsThem) {
     Open();
+    // A rebuilt menu scene builds the window again: the first track plays.
+    Click(*extras, 1);
+    menu.justBuilt = true;
+    extras->Process();
+    menu.justBuilt = false;
+    EXPECT_EQ(extras->GetCurrentTrack(), 0);
+    EXPECT_EQ(Sound(0).state, Kestrix::SoundPlaying);
     menu.video = true;
     extras->Process();
     EXPECT_EQ(extras->GetCurrentTrack(), -1);
@@ -256,6 +263,20 @@ TEST_F(ExtrasHandlerTest, AConceptPictureGoesToTheDocumentsElseToTheDesktop) {
             EXPECT_TRUE(world.Logged(Kestrix::MessageError, L"nothing saved into 'Concepts'"));
         }
     }
+}
+
+TEST_F(ExtrasHandlerTest, TheMusicFolderIsCopiedWhileATrackPlays) {
+    world.Write("exe/extras/music/track_0.ogg", "ogg");
+    world.Write("exe/extras/music/notes/about.txt", "txt");
+    std::filesystem::create_directories(world.engine.DataPath() + "/documents");
+    Open();
+    variables.SetVar("_extras_music_save", "1");
+    extras->Process();
+    EXPECT_EQ(variables.GetVar("_extras_music_save"), "");
+    EXPECT_TRUE(OnDisk("documents/Quorvane/Music/track_0.ogg"));
+    EXPECT_TRUE(OnDisk("documents/Quorvane/Music/notes/about.txt"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], Folder("documents") + L"\\Quorvane\\Music");
 }
 
 TEST_F(ExtrasHandlerTest, RequestsThatAreNoShortNumbersAreLoggedAndEmptied) {
