@@ -21,6 +21,7 @@ sys.path.insert(0, HERE)
 import audio  # noqa: E402
 import console  # noqa: E402
 import draw  # noqa: E402
+import extras  # noqa: E402
 import fonts  # noqa: E402
 import hints  # noqa: E402
 import inventory  # noqa: E402
@@ -61,6 +62,7 @@ def jobs(pyrowrite, variant):
     if variant == "dev":
         listed.append(("dev", lambda _: shell.build_dev(), None, []))
     listed.append(("videos", lambda _: video.build_videos(), None, [draw.LABEL_FACE]))
+    listed.append(("extras", lambda _: extras.build_extras(), None, [draw.LABEL_FACE]))
     if pyrowrite:
         # The writer is an input: a new build of it writes the files again.
         listed.append(("particles", particles.build_particles, pyrowrite, [pyrowrite]))
@@ -152,6 +154,7 @@ def build(root, pyrowrite, variant="loose"):
     for name in set(cache) - set(fresh):
         remove_outputs(root, cache[name]["outputs"])
 
+    extras.make_folders(root)
     entries = [tsf.Entry(**e) for job in fresh.values() for e in job["textures"]]
     write_if_changed(root, paths.TEXTURE_TABLE, tsf.write(entries))
     os.makedirs(os.path.dirname(cache_path), exist_ok=True)

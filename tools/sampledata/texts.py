@@ -4,6 +4,7 @@ text."""
 
 import xml.etree.ElementTree as ET
 
+import extras
 import game
 import options
 import paths
@@ -48,6 +49,7 @@ TEXT_FILES = [
     ("credits.xml", shell.CREDITS),
     ("windows.xml", options.texts()),
     ("menus.xml", shell.MENU_TEXTS),
+    ("extras.xml", extras.TEXTS),
 ]
 
 

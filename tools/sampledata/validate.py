@@ -23,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import options  # noqa: E402
+import extras  # noqa: E402
 import paths  # noqa: E402
 import texts  # noqa: E402
 
@@ -1021,6 +1022,69 @@ def check_menus(tree, table, text_ids, font_names, resolver):
                 layer = layer.find(name) if layer is not None else None
             if layer is None:
                 problems.append("%s: the program looks up layer %s, which is missing" % (scene, path))
+def check_extras(tree, text_ids):
+    """The extras' pictures, tracks and boards, and the strategy guide: wide,
+    plain screenshot names, 640 x 480 pictures, exactly the one missing."""
+    problems = tree.problems
+    for n in range(len(extras.TRACK_TITLES)):
+        for data_path in (extras.track_file(n), paths.data_path(extras.MUSIC, "track_%d.ogg" % n)):
+            if not tree.exists(data_path) or tree.read(data_path)[:4] != b"OggS":
+                problems.append("%s is not an Ogg file" % data_path)
+        text_id = "main_menu/bonus_content/music/track_%d" % n
+        if text_id not in text_ids:
+            problems.append("text id %s is in no texts file" % text_id)
+    for n in (1, 2):
+        if not tree.exists(paths.data_path(extras.CONCEPTS, "concept_%d.jpg" % n)):
+            problems.append("concept picture %d is missing" % n)
+    for kind in extras.WALLPAPER_SIZES:
+        data_path = paths.data_path(extras.WALLPAPERS, "wallpaper_%d_1.bmp" % kind)
+        if not tree.exists(data_path) or tree.read(data_path)[:2] != b"BM":
+            problems.append("%s is not a BMP picture" % data_path)
+    saver = tree.disk(extras.SCREENSAVER)
+    if not os.path.isdir(saver) or os.listdir(saver):
+        problems.append("%s must be an empty folder" % extras.SCREENSAVER)
+    for name in ("1.xml", "2.xml"):
+        data_path = paths.data_path(extras.BOARDS, name)
+        blocks = [b for layer in tree.xml(data_path) for b in layer]
+        types = [b.get("type") for b in blocks]
+        if not blocks or len(blocks) > 288 or any(types.count(t) % 2 for t in set(types)):
+            problems.append("%s: %d tiles, every type an even number of times, at most 288" % (data_path, len(blocks)))
+        for b in blocks:
+            if any(abs(float(v)) > 64 for v in b.get("position", "").split()):
+                problems.append("%s: %s lies outside -64..64" % (data_path, b.tag))
+
+    data = tree.read(extras.GUIDE) if tree.exists(extras.GUIDE) else b""
+    if data[:2] != b"\xff\xfe":
+        problems.append("%s is not UTF-16LE with its mark" % extras.GUIDE)
+        return
+    try:
+        root = ET.fromstring(data[2:].decode("utf-16-le").split("?>", 1)[1])
+    except (ET.ParseError, IndexError) as error:
+        problems.append("%s: %s" % (extras.GUIDE, error))
+        return
+    guide = root.find("guide")
+    chapters = guide.findall("chapter") if guide is not None else []
+    if len(chapters) < 2:
+        problems.append("%s: fewer than two chapters" % extras.GUIDE)
+    missing = set()
+    for chapter in chapters:
+        if not (chapter.findtext("h2") or "").strip():
+            problems.append("%s: a chapter without its title" % extras.GUIDE)
+        for image in chapter.iter("img"):
+            name = image.get("src", "")
+            if not re.match(r"^[A-Za-z0-9_.-]+$", name) or name in (".", ".."):
+                problems.append("%s: screenshot %r is not a plain file name" % (extras.GUIDE, name))
+                continue
+            data_path = paths.data_path(extras.SCREENS, name)
+            if not tree.exists(data_path):
+                missing.add(name)
+                continue
+            with Image.open(tree.disk(data_path)) as picture:
+                if picture.size != extras.SCREENSHOT_SIZE:
+                    problems.append("%s is %dx%d, not 640x480" % ((data_path,) + picture.size))
+    if missing != {extras.MISSING_SCREENSHOT}:
+        problems.append("%s: missing screenshots %r, expected only %r" % (extras.GUIDE, sorted(missing),
+                                                                           extras.MISSING_SCREENSHOT))
 
 
 def validate(root, resolver):
@@ -1058,6 +1122,10 @@ def validate(root, resolver):
         tree.problems.append(str(error))
     try:
         check_audio(tree)
+    except FormatError as error:
+        tree.problems.append(str(error))
+    try:
+        check_extras(tree, text_ids)
     except FormatError as error:
         tree.problems.append(str(error))
     return tree.problems

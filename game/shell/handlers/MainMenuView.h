@@ -1,8 +1,9 @@
 #pragma once
 // What the menu handlers see of the main menu: its scene, which exists only
-// while no level runs, and whether that scene was built since the menu's
-// last update (its controls are then new windows). The game hands in
-// accessors of its main menu; tests hand in their own scene.
+// while no level runs, whether that scene was built since the menu's last
+// update (its controls are then new windows), and whether a full-screen video
+// plays over it. The game hands in accessors of its main menu; tests hand in
+// their own scene.
 
 #include <functional>
 #include <string>
@@ -19,9 +20,12 @@ namespace TheGame {
 struct MainMenuView {
     std::function<SceneTools::ScenePlayer*()> scene;
     std::function<bool()> justBuilt;
+    std::function<bool()> videoPlaying;
 
     SceneTools::ScenePlayer* GetScene() const { return scene ? scene() : nullptr; }
+    // Set from a build until the end of the menu's next update.
     bool IsJustBuilt() const { return justBuilt && justBuilt(); }
+    bool IsFullScreenVideoPlaying() const { return videoPlaying && videoPlaying(); }
 };
 
 // The window of the scene's layer with that absolute path; a missing layer

@@ -204,17 +204,9 @@ TEST_F(LogoSequenceTest, TheSkipFileActivatesTheMenuBeforeAnyFrame) {
     EXPECT_EQ(logos->GetState(), TheGame::LogoDone);
 }
 
-SceneTests::WorldOptions FullScreen() {
-    SceneTests::WorldOptions options;
-    options.device = SceneTests::Device::OpenGL;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
-
 class LogoPixelTest : public LogoSequenceTest {
 protected:
-    LogoPixelTest() : LogoSequenceTest(FullScreen()) {}
+    LogoPixelTest() : LogoSequenceTest(ShellTests::FullScreen()) {}
     void SetUp() override {
         if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
     }
@@ -222,18 +214,7 @@ protected:
 
 TEST_F(LogoPixelTest, TheFirstLogoFillsTheScreenExactly) {
     using TestSupport::Rgb;
-    // Four quarters and a one-pixel frame of white, so a picture shifted,
-    // flipped or scaled by a row shows.
-    const Rgb topLeft{220, 40, 40}, topRight{40, 200, 60}, bottomLeft{40, 60, 220}, bottomRight{230, 210, 40};
-    TestSupport::Picture logo(1024, 768);
-    logo.Fill(0, 384, 512, 768, topLeft);
-    logo.Fill(512, 384, 1024, 768, topRight);
-    logo.Fill(0, 0, 512, 384, bottomLeft);
-    logo.Fill(512, 0, 1024, 384, bottomRight);
-    logo.Fill(0, 0, 1024, 1, Rgb{255, 255, 255});
-    logo.Fill(0, 767, 1024, 768, Rgb{255, 255, 255});
-    logo.Fill(0, 0, 1, 768, Rgb{255, 255, 255});
-    logo.Fill(1023, 0, 1024, 768, Rgb{255, 255, 255});
+    const TestSupport::Picture logo = ShellTests::FramedQuarters(1024, 768);
     Picture(0, logo);
     auto logos = Start();
     for (int frame = 0; frame < 4; ++frame) Frame(*logos);

@@ -3,6 +3,7 @@
 // pictures encoded by libjpeg, Theora clips made by ffmpeg.
 
 #include "tools/testsupport/Picture.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -62,6 +63,32 @@ inline bool MakeClip(const std::string& path, const std::string& colour, const s
                                 ":size=" + size + ":rate=10' -t " + std::to_string(seconds) +
                                 " -c:v libtheora -q:v 8 -g 4 '" + path + "'";
     return std::system(command.c_str()) == 0;
+}
+
+// The real OpenGL device over a 1024 x 768 design area, one GUI unit per pixel.
+inline SceneTests::WorldOptions FullScreen() {
+    SceneTests::WorldOptions options;
+    options.device = SceneTests::Device::OpenGL;
+    options.width = 1024;
+    options.height = 768;
+    return options;
+}
+
+// Four quarters in a one-pixel white frame: a picture cut, shifted, scaled
+// or flipped by a row shows at once.
+inline TestSupport::Picture FramedQuarters(uint32_t width, uint32_t height) {
+    const TestSupport::Rgb topLeft{220, 40, 40}, topRight{40, 200, 60}, bottomLeft{40, 60, 220},
+        bottomRight{230, 210, 40}, white{255, 255, 255};
+    TestSupport::Picture picture(width, height);
+    picture.Fill(0, height / 2, width / 2, height, topLeft);
+    picture.Fill(width / 2, height / 2, width, height, topRight);
+    picture.Fill(0, 0, width / 2, height / 2, bottomLeft);
+    picture.Fill(width / 2, 0, width, height / 2, bottomRight);
+    picture.Fill(0, 0, width, 1, white);
+    picture.Fill(0, height - 1, width, height, white);
+    picture.Fill(0, 0, 1, height, white);
+    picture.Fill(width - 1, 0, width, height, white);
+    return picture;
 }
 
 }  // namespace ShellTests

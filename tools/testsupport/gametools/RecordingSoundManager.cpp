@@ -22,7 +22,10 @@ void RecordingSound::Stop() {
 }
 
 Kestrix::Sound* RecordingSoundSystem::CreateSound(const std::string& fileName, bool preload, bool saveState) {
-    return new RecordingSound(fileName, preload, saveState);
+    auto* sound = new RecordingSound(fileName, preload, saveState);
+    const auto length = lengths.find(fileName);
+    if (length != lengths.end()) sound->length = length->second;
+    return sound;
 }
 
 Kestrix::Sound* RecordingSoundSystem::CloneSound(const Kestrix::Sound& sound) {

@@ -9,6 +9,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,14 @@ public:
     void Pause() override;
     void Stop() override;
     Kestrix::SoundState GetState() override { return state; }
+    float GetLength() override { return length; }
     // The sound came to its end by itself.
     void Finish() { state = Kestrix::SoundStopped; }
 
     Kestrix::SoundState state = Kestrix::SoundStopped;
     bool preload = false;
     int plays = 0;
+    float length = 0.0f;
 };
 
 class RecordingSoundSystem : public Kestrix::SoundSystem {
@@ -36,6 +39,9 @@ public:
     Kestrix::Sound* CloneSound(const Kestrix::Sound& sound) override;
     Kestrix::SoundBuffer* CreateSoundBuffer(const std::string&, uint8_t*, bool) override { return nullptr; }
     Kestrix::SoundBuffer* CloneSoundBuffer(Kestrix::SoundBuffer*, uint8_t*) override { return nullptr; }
+
+    // Lengths in seconds of the sounds it makes, by file name (0 for others).
+    std::map<std::string, float> lengths;
 };
 
 enum class SoundCall { Play, Pause, Stop, QueuedStop };

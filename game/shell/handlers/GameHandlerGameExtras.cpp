@@ -1,0 +1,342 @@
+#include "game/shell/handlers/GameHandlerGameExtras.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/Window.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUITextLabel.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundManager.h"
+#include "game/shell/Profile.h"
+#include "game/shell/handlers/MainMenuView.h"
+#include "game/shell/handlers/SceneLayerWindow.h"
+#include "gameframework/ProfileManagerBase.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/SoundLibraryGroup.h"
+#include "gametools/xml/XMLNode.h"
+#include "guitools/GUITextTool.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace TheGame {
+
+namespace {
+
+const Kestrix::Color kCurrentColor(0.6f, 0.6f, 0.0f, 1.0f);
+const Kestrix::Color kHoverColor(0.6f, 1.0f, 0.0f, 1.0f);
+const Kestrix::Color kPlainColor(1.0f, 1.0f, 1.0f, 1.0f);
+// Wider than this is a wide screen (16:10 and wider).
+constexpr float kWideRatio = 1.35f;
+// A request that becomes part of a file name is a number of a few digits.
+constexpr size_t kMaxNumberDigits = 4;
+
+// A track's button shows its selection when it is a check box; a plain
+// button has none.
+bool IsSelected(const Kestrix::GUIButton* button) {
+    const auto* box = dynamic_cast<const Kestrix::GUICheckBox*>(button);
+    return box != nullptr && box->checked;
+}
+
+void SetSelected(Kestrix::GUIButton* button, bool selected) {
+    if (auto* box = dynamic_cast<Kestrix::GUICheckBox*>(button)) box->checked = selected;
+}
+
+void SetEnabled(Kestrix::GUIWindow* window, bool enabled) {
+    window->enabled = enabled;
+    window->UpdateEnabled();
+}
+
+void SetLabelColor(Kestrix::GUITextLabel* label, const Kestrix::Color& color) {
+    label->SetTextColor(color, label->GetDefaultStyle());
+}
+
+float MusicVolume(const GameTools::SoundLibrary* library) {
+    if (library == nullptr) return 0.0f;
+    const int32_t index = library->FindGroup("music");
+    return index < 0 ? 0.0f : library->GetGroups()[static_cast<size_t>(index)]->volume;
+}
+
+std::string TwoDigits(uint32_t value) { return Kestrix::UIntToString(value, 2); }
+
+}  // namespace
+
+GameHandlerGameExtras::GameHandlerGameExtras(GameFramework::ProfileManagerBase* profileManager,
+                                             MainMenuView* menu, GUITools::GUITextTool* texts,
+                                             GameTools::SoundLibrary* library,
+                                             SceneTools::SceneVariableManager* variableManager,
+                                             ExtrasDesktop desktopServices, ExtrasMahjongFactory factory)
+    : profiles(profileManager),
+      mainMenu(menu),
+      textTool(texts),
+      soundLibrary(library),
+      variables(variableManager),
+      desktop(std::move(desktopServices)),
+      mahjongFactory(std::move(factory)),
+      isInExtrasWindow(variableManager->GetVarRef("_is_in_extras_window")),
+      conceptSave(variableManager->GetVarRef("_extras_concept_save")),
+      screensaverSet(variableManager->GetVarRef("_extras_screensaver_set")),
+      wallpaperSet(variableManager->GetVarRef("_extras_wallpaper_set")),
+      musicSave(variableManager->GetVarRef("_extras_music_save")),
+      completedMahjongCount(variableManager->GetVarRef("_extras_completed_mahjong_count")),
+      shuffleMahjong(variableManager->GetVarRef("_extras_shuffle_mahjong")),
+      startMahjong(variableManager->GetVarRef("_extras_start_mahjong")),
+      completeMahjong(variableManager->GetVarRef("_extras_complete_mahjong")) {
+    // The scripts keep it; bound so that it exists for them.
+    variableManager->GetVarRef("current_extras_wnd_state");
+}
+
+GameHandlerGameExtras::~GameHandlerGameExtras() { CloseWindows(); }
+
+int32_t GameHandlerGameExtras::GetCurrentTrack() const {
+    return currentTrack >= 0 && static_cast<size_t>(currentTrack) < sounds.size() ? currentTrack : -1;
+}
+
+std::wstring GameHandlerGameExtras::TrackTime(float seconds) {
+    const uint32_t whole = seconds > 0.0f ? static_cast<uint32_t>(std::trunc(seconds)) : 0u;
+    return Kestrix::UIntToWString(whole / 60, 2) + L":" + Kestrix::UIntToWString(whole % 60, 2);
+}
+
+void GameHandlerGameExtras::Process() {
+    if (open && isInExtrasWindow.empty()) {
+        open = false;
+        StopTracks();
+    } else if (!open && isInExtrasWindow == "1") {
+        open = true;
+    }
+    if (!open || mainMenu == nullptr || mainMenu->GetScene() == nullptr) {
+        CloseWindows();
+        return;
+    }
+    if (!musicWindowBuilt || mainMenu->IsJustBuilt()) CreateMusicWindow();
+    if (!videoSeen && mainMenu->IsFullScreenVideoPlaying()) {
+        videoSeen = true;
+        StopTracks();
+    } else if (videoSeen && !mainMenu->IsFullScreenVideoPlaying()) {
+        videoSeen = false;
+        CreateMusicWindow();
+    }
+    if (!conceptSave.empty()) {
+        SaveConceptArt();
+        conceptSave.clear();
+    }
+    if (!screensaverSet.empty()) {
+        InstallScreensaver();
+        screensaverSet.clear();
+    }
+    if (!wallpaperSet.empty()) {
+        SetWallpaper();
+        wallpaperSet.clear();
+    }
+    UpdateMusicPlayer();
+    if (!musicSave.empty()) {
+        SaveMusic();
+        musicSave.clear();
+    }
+    UpdateMahjong();
+}
+
+void GameHandlerGameExtras::CloseWindows() {
+    rows.clear();
+    if (Kestrix::SoundManager* manager = Kestrix::SoundManager::Get()) {
+        for (Kestrix::Sound* sound : sounds) manager->DeleteSound(sound);
+    }
+    sounds.clear();
+    mahjong.reset();
+    musicWindowBuilt = false;
+}
+
+void GameHandlerGameExtras::StopTracks() {
+    for (Kestrix::Sound* sound : sounds) sound->Stop();
+    currentTrack = -1;
+}
+
+void GameHandlerGameExtras::PlayTrack(size_t index) {
+    StopTracks();
+    sounds[index]->Play();
+    currentTrack = static_cast<int32_t>(index);
+    for (size_t n = 0; n < rows.size(); ++n) SetSelected(rows[n].button, n == index);
+}
+
+void GameHandlerGameExtras::CreateMusicWindow() {
+    CloseWindows();
+    SceneTools::ScenePlayer* scene = mainMenu->GetScene();
+    for (uint32_t n = 0;; ++n) {
+        const std::string path = kTrackButton + std::to_string(n);
+        if (scene->GetLayer(path) == nullptr) break;
+        auto* button = dynamic_cast<Kestrix::GUIButton*>(GetSceneLayerWindow(scene, path));
+        if (button == nullptr) break;
+        TrackRow row;
+        row.button = button;
+        row.title = dynamic_cast<Kestrix::GUITextLabel*>(GetSceneLayerWindow(scene, path + "/text"));
+        row.time = dynamic_cast<Kestrix::GUITextLabel*>(GetSceneLayerWindow(scene, path + "/text_time"));
+        SetEnabled(button, false);
+        for (Kestrix::GUITextLabel* label : {row.title, row.time})
+            if (label) label->SetText(L"");
+        rows.push_back(row);
+    }
+    Kestrix::SoundManager* manager = Kestrix::SoundManager::Get();
+    Kestrix::FileManager* files = Kestrix::FileManager::Get();
+    for (size_t n = 0; manager != nullptr && n < rows.size(); ++n) {
+        const std::string file = "data\\audio\\music\\ho_playlist\\track_" + std::to_string(n) + ".ogg";
+        if (!files->Exists(file)) break;
+        Kestrix::Sound* sound = manager->CreateSound(file.c_str(), false, false);
+        if (sound == nullptr) break;
+        sound->SetVolume(MusicVolume(soundLibrary));
+        sounds.push_back(sound);
+        SetEnabled(rows[n].button, true);
+        if (rows[n].title && textTool)
+            rows[n].title->SetText(textTool->GetText("main_menu/bonus_content/music/track_" + std::to_string(n)));
+        if (rows[n].time) rows[n].time->SetText(TrackTime(sound->GetLength()));
+    }
+    if (!sounds.empty()) PlayTrack(0);
+    auto* profile = profiles ? dynamic_cast<Profile*>(profiles->currentProfile) : nullptr;
+    if (profile != nullptr)
+        completedMahjongCount = TwoDigits(static_cast<uint32_t>(std::max(profile->extrasMahjongProgress, 0)));
+    musicWindowBuilt = true;
+}
+
+void GameHandlerGameExtras::UpdateMusicPlayer() {
+    const float volume = MusicVolume(soundLibrary);
+    for (size_t n = 0; n < sounds.size(); ++n) {
+        TrackRow& row = rows[n];
+        if (row.button->clicked) {
+            if (static_cast<int32_t>(n) != GetCurrentTrack()) {
+                PlayTrack(n);
+            } else if (!IsSelected(row.button)) {
+                StopTracks();
+            }
+        }
+        const Kestrix::Color& color = static_cast<int32_t>(n) == GetCurrentTrack() ? kCurrentColor
+                                      : row.button->hover                          ? kHoverColor
+                                                                                   : kPlainColor;
+        for (Kestrix::GUITextLabel* label : {row.title, row.time})
+            if (label) SetLabelColor(label, color);
+        sounds[n]->SetVolume(volume);
+    }
+    const int32_t current = GetCurrentTrack();
+    if (current < 0) {
+        for (TrackRow& row : rows) SetSelected(row.button, false);
+    } else if (sounds[static_cast<size_t>(current)]->GetState() == Kestrix::SoundStopped) {
+        PlayTrack((static_cast<size_t>(current) + 1) % sounds.size());
+    }
+}
+
+std::string GameHandlerGameExtras::NumberRequest(const char* name, const std::string& value) const {
+    bool number = !value.empty() && value.size() <= kMaxNumberDigits;
+    for (char c : value) number = number && c >= '0' && c <= '9';
+    if (number) return value;
+    Kestrix::LogWarning(L"GameHandlerGameExtras: '" + Kestrix::FromUtf8(value) + L"' in '" + Kestrix::FromUtf8(name) +
+                        L"' is not a number; ignored");
+    return std::string();
+}
+
+template <typename Work>
+void GameHandlerGameExtras::IntoUserFolder(const wchar_t* subfolder, Work work) {
+    Kestrix::FileManager* files = Kestrix::FileManager::Get();
+    auto attempt = [&](const std::wstring& base) {
+        const std::wstring game = base + L"\\" + kTitle;
+        const std::wstring target = game + L"\\" + subfolder;
+        if (!Kestrix::IsFolder(game)) files->CreateFolder(game);
+        if (!Kestrix::IsFolder(target)) files->CreateFolder(target);
+        work(target);
+    };
+    try {
+        attempt(desktop.documentsFolder());
+        return;
+    } catch (const Kestrix::Error&) {
+    }
+    try {
+        const std::wstring desk = desktop.desktopFolder();
+        if (desk.empty()) throw Kestrix::Error(L"There is no desktop folder");
+        attempt(desk);
+    } catch (const Kestrix::Error& error) {
+        Kestrix::LogError(L"GameHandlerGameExtras: nothing saved into '" + std::wstring(subfolder) + L"': " +
+                          error.GetMessage());
+    }
+}
+
+void GameHandlerGameExtras::SaveConceptArt() {
+    const std::string number = NumberRequest("_extras_concept_save", conceptSave);
+    if (number.empty()) return;
+    const std::wstring name = L"concept_" + Kestrix::FromUtf8(number) + L".jpg";
+    const std::wstring source = desktop.executableFolder() + L"\\extras\\concepts\\" + name;
+    IntoUserFolder(L"Concepts", [&](const std::wstring& target) {
+        Kestrix::FileManager::Get()->CopyFile(source, target + L"\\" + name);
+        desktop.open(target);
+    });
+}
+
+void GameHandlerGameExtras::InstallScreensaver() {
+    const std::string number = NumberRequest("_extras_screensaver_set", screensaverSet);
+    if (number.empty()) return;
+    // Only a screen saver file is handed on: a program or a folder of that
+    // name would be run or opened on the data's word.
+    const std::wstring file =
+        desktop.executableFolder() + L"\\extras\\screensaver\\screensaver_" + Kestrix::FromUtf8(number) + L".scr";
+    if (Kestrix::IsFile(file)) desktop.installScreenSaver(file);
+}
+
+void GameHandlerGameExtras::SetWallpaper() {
+    const std::string number = NumberRequest("_extras_wallpaper_set", wallpaperSet);
+    if (number.empty()) return;
+    Kestrix::Window* window = Kestrix::Window::Get();
+    const uint32_t width = window ? static_cast<uint32_t>(std::max(window->width, 0)) : 0u;
+    const uint32_t height = window ? static_cast<uint32_t>(std::max(window->height, 0)) : 0u;
+    int kind = 0;
+    if (height != 0 && static_cast<float>(width) / static_cast<float>(height) > kWideRatio)
+        kind = 3;
+    else if (width == 1024)
+        kind = 1;
+    else if (width == 1280)
+        kind = 2;
+    const std::wstring file = desktop.executableFolder() + L"\\extras\\wallpapers\\wallpaper_" +
+                              std::to_wstring(kind) + L"_" + Kestrix::FromUtf8(number) + L".bmp";
+    if (Kestrix::IsFile(file)) desktop.setWallpaper(file);
+}
+
+void GameHandlerGameExtras::SaveMusic() {
+    if (GetCurrentTrack() < 0) return;
+    const std::wstring source = desktop.executableFolder() + L"\\extras\\music";
+    IntoUserFolder(L"Music", [&](const std::wstring& target) {
+        Kestrix::FileManager::Get()->CopyFolder(source, target);
+        desktop.open(target);
+    });
+}
+
+void GameHandlerGameExtras::UpdateMahjong() {
+    if (!startMahjong.empty() && NumberRequest("_extras_start_mahjong", startMahjong).empty()) startMahjong.clear();
+    if (startMahjong.empty() || !mahjongFactory) {
+        mahjong.reset();
+        return;
+    }
+    if (!mahjong) {
+        GameTools::XMLNode<char> settings("extras", nullptr);
+        const std::string layout = "extras\\" + startMahjong + ".xml";
+        settings.SetAttribute("mahjong_layout_file_name", layout.c_str(), true);
+        mahjong = mahjongFactory(GetSceneLayerWindow(mainMenu->GetScene(), kMahjongLayer), &settings);
+        if (!mahjong) return;
+    }
+    mahjong->Refresh(false);
+    if (!shuffleMahjong.empty()) {
+        mahjong->Shuffle();
+        shuffleMahjong.clear();
+    }
+    if (mahjong->HasTilesLeft()) return;
+    completeMahjong = "1";
+    const unsigned long completed = std::strtoul(completedMahjongCount.c_str(), nullptr, 10);
+    const unsigned long board = std::strtoul(startMahjong.c_str(), nullptr, 10);
+    if (board <= completed) return;
+    completedMahjongCount = TwoDigits(static_cast<uint32_t>(board));
+    if (auto* profile = profiles ? dynamic_cast<Profile*>(profiles->currentProfile) : nullptr) {
+        profile->extrasMahjongProgress = static_cast<int32_t>(board);
+        profile->Save();
+    }
+}
+
+}  // namespace TheGame

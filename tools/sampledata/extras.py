@@ -1,0 +1,178 @@
+"""The extras' files: the concept pictures, the wallpapers of each screen
+shape, the music folder the player may save and the tracks of the extras'
+music player, the two extra mahjong boards, the strategy guide
+("extras\\strategy_guide\\guide.xml", UTF-16LE) with its 640 x 480
+screenshots (one listed but missing), the texts the windows show, and the
+layers of the extras window (main menu) and of the guide window (GUI scene)
+with the script functions that write the control channel for their buttons
+("lua\\extras.lua": `extras_update`, `strategy_update`)."""
+
+import io
+import os
+
+import audio
+import paths
+from draw import from_pixels, jpeg_bytes, label, stars, vertical_gradient
+from scenes.writer import node, numbers, xml_bytes
+
+EXTRAS = "extras"
+CONCEPTS = paths.data_path(EXTRAS, "concepts")
+WALLPAPERS = paths.data_path(EXTRAS, "wallpapers")
+MUSIC = paths.data_path(EXTRAS, "music")
+SCREENSAVER = paths.data_path(EXTRAS, "screensaver")
+GUIDE = paths.data_path(EXTRAS, "strategy_guide", "guide.xml")
+SCREENS = paths.data_path(EXTRAS, "strategy_guide", "screens")
+TRACKS = paths.data_path(paths.AUDIO, "music", "ho_playlist")
+BOARDS = paths.data_path("data", "mahjong", "layouts", "extras")
+
+SCREENSHOT_SIZE = (640, 480)
+# Small pictures keep the tree small: the program only copies them.
+CONCEPT_SIZE = (320, 240)
+# One wallpaper per screen shape the program tells apart: other 4:3, 1024
+# wide, 1280 wide, and wider than 1.35.
+WALLPAPER_SIZES = {0: (160, 120), 1: (128, 96), 2: (160, 128), 3: (160, 90)}
+
+TRACK_TITLES = ["Dusk over the Island", "The Brass Keeper", "Comet Night"]
+TEXTS = {"main_menu/bonus_content/music/track_%d" % n: title for n, title in enumerate(TRACK_TITLES)}
+
+# (title, pages of (screenshots, lines)). "stair.jpg" is listed but never
+# written: its icon stays hidden.
+GUIDE_CHAPTERS = [
+    ("The Automaton's Door", [
+        (["door.jpg", "study.jpg"], ["Wind the automaton with the brass key.",
+                                      "The key lies under the doormat."]),
+        ([], ["The automaton asks for the password written on the sundial."]),
+    ]),
+    ("The Dome", [
+        (["stair.jpg", "dome.jpg"], ["Climb the spiral stair to the dome.",
+                                      "Fit the lens into the telescope."]),
+        (["dome.jpg"], ["Open the dome before the comet rises."]),
+    ]),
+]
+MISSING_SCREENSHOT = "stair.jpg"
+SCREENSHOT_COLOURS = {"door.jpg": (90, 70, 50), "study.jpg": (60, 80, 110), "dome.jpg": (30, 40, 90)}
+
+
+def track_file(n):
+    return paths.data_path(TRACKS, "track_%d.ogg" % n)
+
+
+def track_music(n):
+    progressions = [
+        [[220, 277, 330], [196, 247, 294]],
+        [[147, 175, 220], [165, 196, 247]],
+        [[262, 330, 392], [247, 294, 370]],
+    ]
+    return audio.chords(progressions[n], 1.0 + 0.25 * n)
+
+
+def picture(size, top, bottom, text):
+    width, height = size
+    image = from_pixels(vertical_gradient(width, height, top, bottom))
+    stars(image, (0, 0, width, height // 2), width // 8, seed=width + height)
+    label(image, text, (width // 2, height // 2), max(12, height // 8), (255, 250, 230, 255))
+    return image
+
+
+def bmp_bytes(image):
+    out = io.BytesIO()
+    image.convert("RGB").save(out, format="BMP")
+    return out.getvalue()
+
+
+def guide_xml():
+    """The wide guide: guide > chapter (h2, page (img src, ul > li))."""
+    lines = ['<?xml version="1.0" encoding="UTF-16"?>', "<book>", "<guide>"]
+    for title, pages in GUIDE_CHAPTERS:
+        lines.append("<chapter><h2>%s</h2>" % title.replace("'", "&apos;"))
+        for screenshots, texts in pages:
+            lines.append("<page>")
+            lines += ['<img src="%s"/>' % name for name in screenshots]
+            lines.append("<ul>" + "".join("<li>%s</li>" % text for text in texts) + "</ul>")
+            lines.append("</page>")
+        lines.append("</chapter>")
+    lines += ["</guide>", "</book>"]
+    return b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le")
+
+
+def board(tiles):
+    """A mahjong layout: one layer of pairs in rows of six."""
+    blocks = [node("block_%d" % i, {"position": numbers((i % 6) * 8 - 20, (i // 6) * 10 - 15), "type": (i // 2) % 20})
+              for i in range(tiles)]
+    return node("layout", {"layers": 1}, node("layer_0", {"blocks": tiles}, *blocks))
+
+
+def extras_window():
+    """The layers of the main menu's extras window: the music player's track
+    buttons (check boxes that keep the playing track selected) with their
+    title and time labels, and the window the extra boards play in."""
+    tracks = [node("button_track_%d" % n, {"type": "check_box", "position": numbers(60, 420 - 60 * n),
+                                             "size": numbers(400, 48)},
+                   node("text", {"type": "text_label", "font": "button", "size": numbers(300, 40)}),
+                   node("text_time", {"type": "text_label", "font": "button", "position": numbers(310, 0),
+                                      "size": numbers(80, 40)}))
+              for n in range(len(TRACK_TITLES))]
+    def button(name, x, y):
+        return node(name, {"type": "button", "position": numbers(x, y), "size": numbers(120, 48)})
+
+    return node("window_extras", None,
+                node("concepts", None, button("save_1", 60, 600), button("save_2", 200, 600)),
+                node("wallpapers", None, button("set_1", 340, 600)),
+                node("screensaver", None, button("set_1", 480, 600)),
+                node("window_music", None, node("tracks", None, *tracks), button("save", 60, 200)),
+                node("window_game_mahjong", None, node("mahjong_layer", {"size": numbers(1024, 768)}),
+                     button("board_1", 620, 600), button("board_2", 760, 600), button("shuffle", 620, 540),
+                     button("close_board", 760, 540)),
+                button("close", 880, 680))
+
+
+def strategy_window():
+    """The layers of the GUI scene's guide window: a button per chapter with
+    its title, the arrows, the two text labels, the page number, one icon per
+    screenshot place and the way back to the chapter list."""
+    chapters = [node("button_%d" % i, {"type": "button", "position": numbers(380, 500 - 70 * i),
+                                       "size": numbers(260, 56)},
+                     node("text", {"type": "text_label", "font": "button", "size": numbers(260, 56)}))
+                for i in range(len(GUIDE_CHAPTERS))]
+    icons = [node("icon_%d" % i, {"position": numbers(120 + 200 * i, 420), "size": numbers(202, 146)})
+             for i in range(2)]
+    inner = node("inner_menu", None,
+                 node("arrow_left", {"type": "button", "position": numbers(100, 80), "size": numbers(64, 48)}),
+                 node("arrow_right", {"type": "button", "position": numbers(860, 80), "size": numbers(64, 48)}),
+                 node("common_text", {"type": "text_label", "font": "button", "position": numbers(120, 160),
+                                      "size": numbers(780, 240)}),
+                 node("common_text_full", {"type": "text_label", "font": "button", "position": numbers(120, 160),
+                                           "size": numbers(780, 420)}),
+                 node("pages", None, node("text", {"type": "text_label", "font": "button",
+                                                   "position": numbers(480, 80), "size": numbers(64, 40)})),
+                 *icons)
+    close = node("close", {"type": "button", "position": numbers(880, 680), "size": numbers(120, 48)})
+    return node("window_strategy", None, node("chapters_menu", None, *chapters, close), inner,
+                node("button_back", {"type": "button", "position": numbers(40, 680), "size": numbers(120, 48)}))
+
+
+def build_extras():
+    files = {}
+    for n, colours in enumerate([((70, 50, 110), (200, 150, 90)), ((20, 30, 70), (120, 160, 200))], start=1):
+        files[paths.data_path(CONCEPTS, "concept_%d.jpg" % n)] = jpeg_bytes(
+            picture(CONCEPT_SIZE, colours[0], colours[1], "CONCEPT %d" % n), quality=70)
+    for kind, size in WALLPAPER_SIZES.items():
+        files[paths.data_path(WALLPAPERS, "wallpaper_%d_1.bmp" % kind)] = bmp_bytes(
+            picture(size, (15, 20, 50), (60, 40, 80), "%dx%d" % size))
+    for n in range(len(TRACK_TITLES)):
+        ogg = audio.ogg_bytes(track_music(n))
+        files[track_file(n)] = ogg
+        files[paths.data_path(MUSIC, "track_%d.ogg" % n)] = ogg
+    for name, colour in SCREENSHOT_COLOURS.items():
+        dark = tuple(c // 3 for c in colour)
+        files[paths.data_path(SCREENS, name)] = jpeg_bytes(
+            picture(SCREENSHOT_SIZE, colour, dark, name[:-4].upper()), quality=50)
+    files[GUIDE] = guide_xml()
+    files[paths.data_path(BOARDS, "1.xml")] = xml_bytes(board(24))
+    files[paths.data_path(BOARDS, "2.xml")] = xml_bytes(board(36))
+    return files, []
+
+
+def make_folders(root):
+    """The screen-saver folder ships empty: no screen saver for this system."""
+    os.makedirs(os.path.join(root, paths.disk_path(SCREENSAVER)), exist_ok=True)

@@ -1,0 +1,118 @@
+"""The extras' files: what extras.py writes passes the validator, and a
+guide with a screenshot name that leaves its folder, a second missing
+screenshot, a wrong screenshot size, a guide without its mark or a board of
+an odd pair are each reported."""
+
+import io
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from PIL import Image  # noqa: E402
+
+import extras  # noqa: E402
+import paths  # noqa: E402
+import validate  # noqa: E402
+
+FILES = extras.build_extras()[0]
+TEXT_IDS = dict(extras.TEXTS)
+GUIDE = extras.GUIDE
+
+
+def wide(text):
+    return text.encode("utf-16-le")
+
+
+def jpeg(size):
+    out = io.BytesIO()
+    Image.new("RGB", size).save(out, format="JPEG")
+    return out.getvalue()
+
+
+class ExtrasFilesTest(unittest.TestCase):
+    def check(self, replace=None, remove=()):
+        files = dict(FILES)
+        files.update(replace or {})
+        with tempfile.TemporaryDirectory() as root:
+            for data_path, content in files.items():
+                if data_path in remove:
+                    continue
+                target = os.path.join(root, paths.disk_path(data_path))
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                with open(target, "wb") as f:
+                    f.write(content)
+            extras.make_folders(root)
+            tree = validate.Tree(root)
+            validate.check_extras(tree, TEXT_IDS)
+            return tree.problems
+
+    def assertReported(self, problems, text):
+        self.assertTrue(any(text in p for p in problems), problems)
+
+    def test_generated_files_pass(self):
+        self.assertEqual(self.check(), [])
+
+    def test_broken_files_are_reported(self):
+        guide = FILES[GUIDE]
+        cases = [
+            ({GUIDE: guide.replace(wide('src="door.jpg"'), wide('src="..\\door.jpg"'))}, (), "not a plain file name"),
+            ({}, (paths.data_path(extras.SCREENS, "dome.jpg"),), "missing screenshots"),
+            ({paths.data_path(extras.SCREENS, "door.jpg"): jpeg((320, 240))}, (), "not 640x480"),
+            ({GUIDE: guide[2:]}, (), "UTF-16LE"),
+            ({paths.data_path(extras.BOARDS, "1.xml"):
+              FILES[paths.data_path(extras.BOARDS, "1.xml")].replace(b'type="0"', b'type="5"', 1)}, (),
+             "even number"),
+            ({}, (extras.track_file(1),), "is not an Ogg file"),
+        ]
+        for replace, remove, text in cases:
+            with self.subTest(text):
+                self.assertReported(self.check(replace, remove), text)
+
+
+
+def layer_paths(element, prefix=""):
+    path = prefix + element.tag
+    yield path
+    for child in element:
+        yield from layer_paths(child, path + "/")
+
+
+class ExtrasWindowsTest(unittest.TestCase):
+    SCRIPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lua", "extras.lua")
+
+    def test_the_layers_the_handlers_need_are_there(self):
+        extras_layers = set(layer_paths(extras.extras_window()))
+        strategy_layers = set(layer_paths(extras.strategy_window()))
+        for n in range(len(extras.TRACK_TITLES)):
+            for suffix in ("", "/text", "/text_time"):
+                self.assertIn("window_extras/window_music/tracks/button_track_%d%s" % (n, suffix), extras_layers)
+        self.assertIn("window_extras/window_game_mahjong/mahjong_layer", extras_layers)
+        needed = ["window_strategy/inner_menu/" + name for name in
+                  ("arrow_left", "arrow_right", "common_text", "common_text_full", "pages/text", "icon_0")]
+        needed += ["window_strategy/button_back", "window_strategy/chapters_menu/button_1/text"]
+        for path in needed:
+            self.assertIn(path, strategy_layers)
+
+    def test_the_script_names_only_layers_that_exist(self):
+        with open(self.SCRIPT) as f:
+            script = f.read()
+        extras_layers = set(layer_paths(extras.extras_window()))
+        strategy_layers = set(layer_paths(extras.strategy_window()))
+        named = re.findall(r'\{"([a-z_0-9/]+)", "(_extras_[a-z_]+)"', script)
+        self.assertEqual(len(named), 9)
+        for path, variable in named:
+            self.assertIn("window_extras/" + path, extras_layers)
+            self.assertIn(variable, ("_extras_concept_save", "_extras_wallpaper_set", "_extras_screensaver_set",
+                                     "_extras_music_save", "_extras_start_mahjong", "_extras_shuffle_mahjong"))
+        self.assertIn("window_extras/close", extras_layers)
+        self.assertIn("window_strategy/chapters_menu/close", strategy_layers)
+        subprocess.run(["luac5.1", "-p", self.SCRIPT], check=True)
+
+
+if __name__ == "__main__":
+    unittest.main()
