@@ -55,9 +55,11 @@ std::string TrackButton(int n) { return GameHandlerGameExtras::kTrackButton + st
 class ExtrasHandlerTest : public ::testing::Test {
 protected:
     ExtrasHandlerTest() {
-        for (const char* chapter : {"jx", "qk"})
+        for (const char* chapter : {"jx", "qk"}) {
             world.Write(std::string("data/hint_system/quest_") + chapter + ".xml",
                         "<c final_quest='a'><s><a type='dialog'/></s></c>");
+            world.Write(std::string("data/hint_system/navigation_") + chapter + ".xml", "<n start_location='s'><s/></n>");
+        }
         world.Write("data/texts/texts.xml",
                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<texts language=\"english\">"
                     "<input_letters letters=\"a\"/><main_menu><bonus_content><music>"
