@@ -25,6 +25,7 @@ import fonts  # noqa: E402
 import hints  # noqa: E402
 import inventory  # noqa: E402
 import levels  # noqa: E402
+import mahjong  # noqa: E402
 import paths  # noqa: E402
 import shell  # noqa: E402
 import texts  # noqa: E402
@@ -48,6 +49,7 @@ def jobs(pyrowrite):
     listed.append(("scene:gallery", lambda _: gallery.build_gallery(), None,
                    [draw.LABEL_FACE, os.path.join(lua, "gallery.lua")]))
     listed.append(("levels", lambda _: levels.build_levels(), None, []))
+    listed.append(("mahjong", lambda _: mahjong.build_mahjong(), None, []))
     listed.append(("hints", lambda _: hints.build_hints(), None, []))
     listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE]))
     listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))
