@@ -1,4 +1,5 @@
 #include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
 #include "game/mahjong/tests/MahjongGameWorld.h"
 #include "scenetools/ScenePlayer.h"
@@ -231,6 +232,24 @@ TEST_F(MahjongGameplayTest, ABoardWithoutAFreePairIsReDealtAtOnce) {
     fitted->SetItemCount(0);
     EXPECT_GE(fitted->GetLastDeal().attempts, 1);
     EXPECT_EQ(TilesOnBoard(*fitted), 0u);
+}
+
+TEST_F(MahjongGameplayTest, ABoardNoDealCanClearEndsTheGameWithinTheCap) {
+    // The last pair stacked: never two free tiles at once.
+    auto game = board.Open({{{0, 0, 4}}, {{0, 0, 4}}});
+    board.Frame(*game);
+    EXPECT_TRUE(game->HasDealFailed());
+    EXPECT_EQ(game->GetLastDeal().attempts, kMaxDealAttempts);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_FALSE(game->IsBoardCleared()) << "the extras do not count it";
+    EXPECT_EQ(game->GetPlayState(), Playing);
+    EXPECT_EQ(TilesOnBoard(*game), 2u);
+    EXPECT_TRUE(board.world.Logged(Kestrix::MessageError, L"no deal within 1000 attempts clears the board"));
+    // Fitting it to the items ends too.
+    auto fitted = board.Open({{{0, 0, 4}}, {{0, 0, 4}}});
+    fitted->SetItemCount(0);
+    EXPECT_TRUE(fitted->HasDealFailed());
+    EXPECT_EQ(TilesOnBoard(*fitted), 2u);
 }
 
 TEST_F(MahjongGameplayTest, HintsNameTwoFreeTilesOfOneFace) {
