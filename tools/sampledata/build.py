@@ -49,7 +49,8 @@ def jobs(pyrowrite):
     listed.append(("scene:gallery", lambda _: gallery.build_gallery(), None,
                    [draw.LABEL_FACE, os.path.join(lua, "gallery.lua")]))
     listed.append(("levels", lambda _: levels.build_levels(), None, []))
-    listed.append(("mahjong", lambda _: mahjong.build_mahjong(), None, []))
+    listed.append(("mahjong", lambda _: mahjong.build_mahjong(), None,
+                   [draw.LABEL_FACE, os.path.join(lua, "mahjong.lua")]))
     listed.append(("hints", lambda _: hints.build_hints(), None, []))
     listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE]))
     listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))
