@@ -28,10 +28,6 @@ namespace {
 constexpr const char* kShuffleButton = "background/right_button/shuffle_button";
 constexpr const char* kCloseButton = "background/close_button";
 constexpr const char* kCloseLayer = "tarquell";
-constexpr float kRowY = -100.0f;
-constexpr float kRowStep = 70.0f;
-constexpr float kRowStart = 262.0f;
-constexpr float kThreePairRowStart = 192.0f;
 constexpr int32_t kFlyingDepth = 3000;
 constexpr int32_t kBurstDepth = 3030;
 constexpr float kBurstFramesPerSecond = 12.0f;

@@ -42,6 +42,11 @@ class Gameplay : public QuestEngine::HoAlternativeMinigame {
 public:
     static constexpr const char* kBackgroundScene = "data\\mahjong\\mahjong_background.xml";
     static constexpr const char* kLayoutFolder = "data\\mahjong\\layouts\\";
+    // The waiting row above the board: its first slot, and the slots' step.
+    static constexpr float kRowStart = 262.0f;
+    static constexpr float kThreePairRowStart = 192.0f;
+    static constexpr float kRowStep = 70.0f;
+    static constexpr float kRowY = -100.0f;
 
     // `node` may be null (the default layout, not extras mode); it is read
     // here only.

@@ -158,7 +158,7 @@ void Gameplay::LoadState(const QuestEngine::HoAlternativeMinigameState& base) {
     const int32_t rowDepth = (boardWindow ? boardWindow->GetDepth() : 0) + 1;
     for (size_t j = 0; j < state->waitingTypes.size(); ++j) {
         waitingRow.push_back(std::make_unique<Tile>(state->waitingTypes[j], layers[0]->sprite.get(), *gameKeeper,
-                                                    Vector2(262.0f + 70.0f * static_cast<float>(j), -100.0f),
+                                                    Vector2(kRowStart + kRowStep * static_cast<float>(j), kRowY),
                                                     rowDepth));
     }
     playState = state->playState;
