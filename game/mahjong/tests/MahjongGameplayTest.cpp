@@ -277,14 +277,32 @@ TEST_F(MahjongGameplayTest, HintsNameTwoFreeTilesOfOneFace) {
     EXPECT_EQ(seenFaces, (std::set<int>{16, 19}));
 }
 
-TEST_F(MahjongGameplayTest, TheCloseButtonAndTheTarquellLayerEndTheGame) {
+TEST_F(MahjongGameplayTest, TheShuffleButtonReDealsAndTheCloseButtonOrTheFoxEndTheGame) {
     auto game = board.Open(MahjongTests::PlainBoard());
     board.Frame(*game);
+    const std::multiset<int> faces = Faces(*game);
+    // A button counts as pushed when the press is let go over it.
+    auto push = [&](float x, float y) {
+        board.world.Cursor(x, y, true, true);
+        board.world.BeginFrame(0.0f);
+        game->Refresh(false);
+        board.world.Cursor(x, y, false, false);
+        board.world.BeginFrame(0.0f);
+        game->Refresh(false);
+    };
+    push(1005.0f, 705.0f);
+    EXPECT_EQ(game->GetPlayState(), Reshuffling);
+    EXPECT_GE(game->GetLastDeal().attempts, 1);
+    EXPECT_EQ(Faces(*game), faces);
     EXPECT_FALSE(game->IsFinished());
-    board.ClickAt(*game, 990.0f, 20.0f);
+    push(1005.0f, 745.0f);
     EXPECT_TRUE(game->IsCloseRequested());
-    EXPECT_TRUE(game->IsFinished());
     EXPECT_FALSE(game->IsBoardCleared());
+
+    auto other = board.Open(MahjongTests::PlainBoard());
+    board.Frame(*other);
+    board.ClickAt(*other, 990.0f, 20.0f);
+    EXPECT_TRUE(other->IsFinished()) << "a click on the fox closes the board";
 }
 
 // A board of 144 tiles (72 pairs) on two layers, faces given out by pairs.

@@ -30,6 +30,15 @@ ByteWriter& Record(ByteWriter& bytes, int32_t layer, int32_t block, int32_t type
     return bytes.I32(layer).I32(block).I32(type).I32(px).I32(py);
 }
 
+// A file of two tile records, no waiting tiles, the board in play.
+std::string TwoTiles(const TileRecord& a, const TileRecord& b) {
+    ByteWriter bytes;
+    bytes.U32(2);
+    Record(bytes, a.layer, a.blockIndex, a.type, a.px, a.py);
+    Record(bytes, b.layer, b.blockIndex, b.type, b.px, b.py);
+    return bytes.U32(0).I32(Playing).data;
+}
+
 class MahjongStateTest : public ::testing::Test {
 protected:
     MahjongStateTest() { Kestrix::SetRandomSeed(1235); }
@@ -147,39 +156,11 @@ TEST_F(MahjongStateTest, DamagedFilesAreRefusedWholeAndTheBoardIsDealtFresh) {
         {"truncated", valid().U32(0).data.substr(0, 47), L"Failed to read"},
         {"huge_count", ByteWriter().U32(0xFFFFFFFFu).data, L"count"},
         {"huge_waiting", valid().U32(0x40000000u).I32(0).data, L"count"},
-        {"negative_layer", [] {
-             ByteWriter bytes;
-             bytes.U32(2);
-             Record(bytes, -1, 0, 3, 0, 0);
-             Record(bytes, 0, 0, 3, 2, 0);
-             return bytes.U32(0).I32(0).data;
-         }(),
-         L"layer -1"},
-        {"type_20", [] {
-             ByteWriter bytes;
-             bytes.U32(2);
-             Record(bytes, 0, 0, 20, 0, 0);
-             Record(bytes, 0, 1, 20, 2, 0);
-             return bytes.U32(0).I32(0).data;
-         }(),
-         L"type 20"},
+        {"negative_layer", TwoTiles({-1, 0, 3, 0, 0}, {0, 0, 3, 2, 0}), L"layer -1"},
+        {"type_20", TwoTiles({0, 0, 20, 0, 0}, {0, 1, 20, 2, 0}), L"type 20"},
         {"odd_face", valid().U32(1).I32(4).I32(0).data, L"partner"},
-        {"far", [] {
-             ByteWriter bytes;
-             bytes.U32(2);
-             Record(bytes, 0, 0, 3, 65, 0);
-             Record(bytes, 0, 1, 3, 2, 0);
-             return bytes.U32(0).I32(0).data;
-         }(),
-         L"65"},
-        {"one_place", [] {
-             ByteWriter bytes;
-             bytes.U32(2);
-             Record(bytes, 0, 0, 3, 2, 2);
-             Record(bytes, 0, 1, 3, 2, 2);
-             return bytes.U32(0).I32(0).data;
-         }(),
-         L"one place"},
+        {"far", TwoTiles({0, 0, 3, 65, 0}, {0, 1, 3, 2, 0}), L"65"},
+        {"one_place", TwoTiles({0, 0, 3, 2, 2}, {0, 1, 3, 2, 2}), L"one place"},
         {"state_4", valid().U32(0).I32(4).data, L"play state 4"},
         {"trailing", valid().U32(0).I32(0).U8(0).data, L"bytes after"},
     };
