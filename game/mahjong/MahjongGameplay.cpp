@@ -190,7 +190,7 @@ void Gameplay::RefreshPlaying() {
                 tile->ShowLock(false, false);
         }
     }
-    std::vector<QuestEngine::HintTarget> hints;
+    std::vector<QuestEngine::AlternativeHintTarget> hints;
     GetHintTargets(hints);
     if (hints.size() < 2 && BoardHoldsTiles()) {
         Shuffle();
@@ -332,7 +332,7 @@ void Gameplay::RefreshObjectFlying(float frameTime) {
         return;
     }
     playState = Playing;
-    std::vector<QuestEngine::HintTarget> hints;
+    std::vector<QuestEngine::AlternativeHintTarget> hints;
     GetHintTargets(hints);
     if (hints.size() < 2 && BoardHoldsTiles()) Shuffle();
     FinishObjectFlight();
@@ -361,7 +361,7 @@ void Gameplay::RefreshReshuffling(float frameTime) {
     timer = 0.0f;
 }
 
-void Gameplay::GetHintTargets(std::vector<QuestEngine::HintTarget>& targets) {
+void Gameplay::GetHintTargets(std::vector<QuestEngine::AlternativeHintTarget>& targets) {
     UpdateBlocking();
     std::vector<Tile*> byType[kFaceCount];
     for (auto& layer : layers)
@@ -382,7 +382,7 @@ void Gameplay::GetHintTargets(std::vector<QuestEngine::HintTarget>& targets) {
         const Kestrix::GUIWindow* window = tiles[i]->GetBase()->GetControl();
         const Vector2 size = window ? window->GetSize() : Vector2(0.0f, 0.0f);
         const Vector2 at = tiles[i]->GetBase()->GetScreenPosition();
-        targets.push_back(QuestEngine::HintTarget{size.x, size.y - kHintHeightCut, at.x, at.y});
+        targets.push_back(QuestEngine::AlternativeHintTarget{size.x, size.y - kHintHeightCut, at.x, at.y});
     }
 }
 

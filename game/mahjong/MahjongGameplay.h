@@ -57,7 +57,7 @@ public:
 
     void Refresh(bool inputBlocked) override;
     // Two free tiles of one face, chosen at random; nothing without a free pair.
-    void GetHintTargets(std::vector<QuestEngine::HintTarget>& targets) override;
+    void GetHintTargets(std::vector<QuestEngine::AlternativeHintTarget>& targets) override;
     bool IsFinished() const override { return finished || closeRequested; }
     bool HasFoundItem() const override { return playState == ObjectReady; }
     void FlyFoundItemTo(float x, float y) override;

@@ -30,7 +30,7 @@ namespace QuestEngine {
 class HoAlternativeMinigameState;
 
 // What the hint button points at: a size and a screen position.
-struct HintTarget {
+struct AlternativeHintTarget {
     float width = 0.0f;
     float height = 0.0f;
     float x = 0.0f;
@@ -48,7 +48,7 @@ public:
 
     virtual void Refresh(bool inputBlocked);
     // What the hint button shows (a matching pair, say), appended.
-    virtual void GetHintTargets(std::vector<HintTarget>& targets);
+    virtual void GetHintTargets(std::vector<AlternativeHintTarget>& targets);
     // True ends the game: the level keeps its state and deletes it.
     virtual bool IsFinished() const;
     // True: the level collects the next unfound object and calls FlyFoundItemTo.

@@ -408,7 +408,7 @@ TEST_F(MiniGamesManagerTest, TheBaseGameKeepsItsWindowDescriptionCursorAndCloseV
 TEST_F(MiniGamesManagerTest, TheAlternativeGameBaseAnswersThatNothingHappened) {
     {
         HoAlternativeMinigame game(world.textTool.get(), &variables, world.keeper.get(), nullptr, nullptr);
-        std::vector<HintTarget> targets;
+        std::vector<AlternativeHintTarget> targets;
         game.GetHintTargets(targets);
         EXPECT_TRUE(targets.empty());
         EXPECT_FALSE(game.IsFinished());

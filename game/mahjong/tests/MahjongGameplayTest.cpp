@@ -47,7 +47,7 @@ protected:
 
     // Removes a free pair the hint names by clicking both tiles.
     void PlayHintedPair(Gameplay& game) {
-        std::vector<QuestEngine::HintTarget> hints;
+        std::vector<QuestEngine::AlternativeHintTarget> hints;
         game.GetHintTargets(hints);
         ASSERT_EQ(hints.size(), 2u);
         for (const auto& hint : hints) board.ClickAt(game, hint.x + 28.0f, hint.y + 34.0f);
@@ -217,7 +217,7 @@ TEST_F(MahjongGameplayTest, ABoardWithoutAFreePairIsReDealtAtOnce) {
     EXPECT_EQ(game->GetPlayState(), Reshuffling);
     EXPECT_GE(game->GetLastDeal().attempts, 1);
     EXPECT_EQ(Faces(*game), faces);
-    std::vector<QuestEngine::HintTarget> hints;
+    std::vector<QuestEngine::AlternativeHintTarget> hints;
     game->GetHintTargets(hints);
     EXPECT_EQ(hints.size(), 2u);
     // The tiles glide to their new places within a second.
@@ -256,7 +256,7 @@ TEST_F(MahjongGameplayTest, HintsNameTwoFreeTilesOfOneFace) {
     auto game = board.Open(MahjongTests::PlainBoard());
     std::set<int> seenFaces;
     for (int i = 0; i < 20; ++i) {
-        std::vector<QuestEngine::HintTarget> hints;
+        std::vector<QuestEngine::AlternativeHintTarget> hints;
         game->GetHintTargets(hints);
         ASSERT_EQ(hints.size(), 2u);
         const Tile* tiles[2] = {nullptr, nullptr};

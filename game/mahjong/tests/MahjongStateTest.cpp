@@ -52,7 +52,7 @@ protected:
     }
 
     void PlayHintedPair(Gameplay& game) {
-        std::vector<QuestEngine::HintTarget> hints;
+        std::vector<QuestEngine::AlternativeHintTarget> hints;
         game.GetHintTargets(hints);
         ASSERT_EQ(hints.size(), 2u);
         for (const auto& hint : hints) board.ClickAt(game, hint.x + 28.0f, hint.y + 34.0f);
