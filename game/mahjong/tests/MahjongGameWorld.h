@@ -41,19 +41,27 @@ inline const char* BackgroundText() {
            "<tarquell position='980 10' size='30 30'/></layers><maps/></mahjong>";
 }
 
+constexpr TestSupport::Rgb kBaseColour{90, 90, 90};
+constexpr TestSupport::Rgb kLockColour{230, 40, 40};
+inline TestSupport::Rgb FaceColour(int face) { return {10 * face, 200, 250 - 10 * face}; }
+
 class BoardWorld {
 public:
     explicit BoardWorld(SceneTests::Device device = SceneTests::Device::Recording) : world(BoardOptions(device)) {
-        for (const char* name : {"base", "locked", "selection", "shadow", "lock", "bang"})
-            world.AddMaterial(std::string("mahjong/") + name, Picture(name, 64, 128, {90, 90, 90}));
+        // Flat colours, and the parts that only tint or mark the tile clear,
+        // so a frame can be composed from rectangles.
+        world.AddMaterial("mahjong/base", Picture("base", 64, 128, kBaseColour));
+        world.AddMaterial("mahjong/lock", Picture("lock", 32, 32, kLockColour));
+        for (const char* name : {"locked", "selection", "shadow", "bang"})
+            world.AddMaterial(std::string("mahjong/") + name, Picture(name, 64, 128, {0, 0, 0}, 0));
         for (int face = 0; face < 20; ++face) {
             world.AddMaterial("mahjong/block" + std::to_string(face),
                               Picture("block" + std::to_string(face), 64, 128,
-                                      {10 * face, 200, 250 - 10 * face}));
+                                      FaceColour(face)));
         }
         // The mask marks the tile's top face, 56 x 68 of the 64 x 128 picture,
         // so that neighbours' masks do not overlap.
-        Kestrix::Shader* mask = world.AddMaterial("mahjong/mask", Picture("mask", 64, 128, {255, 255, 255}));
+        Kestrix::Shader* mask = world.AddMaterial("mahjong/mask", Picture("mask", 64, 128, {255, 255, 255}, 0));
         auto pack = std::make_unique<GameTools::TexturePack>(mask);
         GameTools::TexturePack::Frame& frame = *pack->GetLayers().at("default")->frames.at(0);
         frame.mask_width = 64;
@@ -65,9 +73,11 @@ public:
         world.Write("data/mahjong/mahjong_background.xml", BackgroundText());
     }
 
-    std::string Picture(const std::string& name, uint32_t width, uint32_t height, TestSupport::Rgb colour) {
+    std::string Picture(const std::string& name, uint32_t width, uint32_t height, TestSupport::Rgb colour,
+                        uint8_t alpha = 255) {
         TestSupport::Picture picture(width, height);
         picture.Fill(0, 0, width, height, colour);
+        for (uint32_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = alpha;
         return world.WritePicture("data/mahjong/tiles/" + name + ".png", picture);
     }
 
