@@ -1,6 +1,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
+#include "game/mahjong/MahjongState.h"
 #include "game/mahjong/tests/MahjongGameWorld.h"
 #include "scenetools/ScenePlayer.h"
 
@@ -305,17 +306,6 @@ TEST_F(MahjongGameplayTest, TheShuffleButtonReDealsAndTheCloseButtonOrTheFoxEndT
     EXPECT_TRUE(other->IsFinished()) << "a click on the fox closes the board";
 }
 
-// A board of 144 tiles (72 pairs) on two layers, faces given out by pairs.
-Board LargeBoard() {
-    Board board(2);
-    int tile = 0;
-    for (int row = 0; row < 8; ++row)
-        for (int column = 0; column < 12; ++column) board[0].emplace_back(column * 2, row * 2, (tile++ / 2) % 20);
-    for (int row = 0; row < 6; ++row)
-        for (int column = 0; column < 8; ++column) board[1].emplace_back(column * 2 + 5, row * 2 + 3, (tile++ / 2) % 20);
-    return board;
-}
-
 TEST_F(MahjongGameplayTest, TheItemCountDecidesThePairsRemovedAndThePairsPerItem) {
     const struct {
         int32_t items;
@@ -329,7 +319,7 @@ TEST_F(MahjongGameplayTest, TheItemCountDecidesThePairsRemovedAndThePairsPerItem
         {-3, 144, true},  // below zero counts as nothing
     };
     for (const auto& c : cases) {
-        auto game = board.Open(LargeBoard());
+        auto game = board.Open(MahjongTests::LargeBoard());
         ASSERT_EQ(game->GetPairCount(), 72);
         board.world.ClearLog();
         game->SetItemCount(c.items);
@@ -340,6 +330,41 @@ TEST_F(MahjongGameplayTest, TheItemCountDecidesThePairsRemovedAndThePairsPerItem
         std::map<int, int> faces;
         for (int face : Faces(*game)) ++faces[face];
         for (const auto& [face, count] : faces) EXPECT_EQ(count % 2, 0) << c.items << " face " << face;
+    }
+}
+
+TEST_F(MahjongGameplayTest, WaitingTilesGoWhenThePairsToRemoveCoverThem) {
+    const struct {
+        int32_t items;
+        size_t waiting;
+        int32_t removed;
+    } cases[] = {
+        // g = 1 + 71 + 27 - 72 = 27 covers the waiting pair: it goes, 26 more.
+        {15, 0, 52},
+        // g = 1 + 71 - 23 - 72 is below zero: the pair stays, nothing goes.
+        {40, 2, 0},
+    };
+    for (const auto& c : cases) {
+        auto game = board.Open(MahjongTests::LargeBoard());
+        // The kept board: one pair of face 0 waits in the row.
+        MahjongState state;
+        game->SaveState(state);
+        int taken = 0;
+        for (auto it = state.tiles.begin(); it != state.tiles.end() && taken < 2;) {
+            if (it->type == 0) {
+                it = state.tiles.erase(it);
+                ++taken;
+            } else {
+                ++it;
+            }
+        }
+        state.waitingTypes = {0, 0};
+        game->LoadState(state);
+        ASSERT_EQ(game->GetTileCount(), 142);
+        game->SetItemCount(c.items);
+        EXPECT_EQ(game->GetWaitingRow().size(), c.waiting) << c.items;
+        EXPECT_EQ(game->GetRemovedCount(), c.removed) << c.items;
+        EXPECT_EQ(static_cast<int32_t>(TilesOnBoard(*game)), 142 - c.removed) << c.items;
     }
 }
 

@@ -36,4 +36,15 @@ inline Board PlainBoard() {
     return board;
 }
 
+// A board of 144 tiles (72 pairs) on two layers, faces given out by pairs.
+inline Board LargeBoard() {
+    Board board(2);
+    int tile = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 12; ++column) board[0].emplace_back(column * 2, row * 2, (tile++ / 2) % 20);
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 8; ++column) board[1].emplace_back(column * 2 + 5, row * 2 + 3, (tile++ / 2) % 20);
+    return board;
+}
+
 }  // namespace MahjongTests
