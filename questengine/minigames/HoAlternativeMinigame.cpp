@@ -21,7 +21,7 @@ HoAlternativeMinigame::~HoAlternativeMinigame() { Kestrix::LogMessageText(L"~HoA
 
 void HoAlternativeMinigame::Refresh(bool) {}
 
-void HoAlternativeMinigame::GetHintTargets(std::vector<Kestrix::Vector2>&) {}
+void HoAlternativeMinigame::GetHintTargets(std::vector<AlternativeHintTarget>&) {}
 
 bool HoAlternativeMinigame::IsFinished() const { return false; }
 

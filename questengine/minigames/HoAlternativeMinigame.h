@@ -3,8 +3,6 @@
 // step yields the next hidden object, which the level collects and sends
 // flying to where the game says. The base answers "nothing happened".
 
-#include "engine/core/math/Vector2.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +29,14 @@ namespace QuestEngine {
 
 class HoAlternativeMinigameState;
 
+// What the hint button points at: a size and a screen position.
+struct AlternativeHintTarget {
+    float width = 0.0f;
+    float height = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
 class HoAlternativeMinigame {
 public:
     HoAlternativeMinigame(GUITools::GUITextTool* textTool, SceneTools::SceneVariableManager* variables,
@@ -41,8 +47,8 @@ public:
     HoAlternativeMinigame& operator=(const HoAlternativeMinigame&) = delete;
 
     virtual void Refresh(bool inputBlocked);
-    // The screen points the hint button shows (a matching pair, say).
-    virtual void GetHintTargets(std::vector<Kestrix::Vector2>& targets);
+    // What the hint button shows (a matching pair, say), appended.
+    virtual void GetHintTargets(std::vector<AlternativeHintTarget>& targets);
     // True ends the game: the level keeps its state and deletes it.
     virtual bool IsFinished() const;
     // True: the level collects the next unfound object and calls FlyFoundItemTo.

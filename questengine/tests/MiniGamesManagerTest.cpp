@@ -392,7 +392,7 @@ TEST_F(MiniGamesManagerTest, TheBaseGameKeepsItsWindowDescriptionCursorAndCloseV
 TEST_F(MiniGamesManagerTest, TheAlternativeGameBaseAnswersThatNothingHappened) {
     {
         HoAlternativeMinigame game(world.textTool.get(), &variables, world.keeper.get(), nullptr, nullptr);
-        std::vector<Kestrix::Vector2> targets;
+        std::vector<AlternativeHintTarget> targets;
         game.GetHintTargets(targets);
         EXPECT_TRUE(targets.empty());
         EXPECT_FALSE(game.IsFinished());

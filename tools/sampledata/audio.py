@@ -58,6 +58,21 @@ def tile_click():
     return envelope(knock, 0.002, 0.01)
 
 
+def tile_highlight():
+    """A faint high tick: the cursor over a free tile."""
+    return envelope(tone([2200], 0.04, 40), 0.002, 0.01)
+
+
+def tiles_fly(notes):
+    """Rising notes: removed tiles on their way."""
+    return np.concatenate([envelope(tone([f], 0.08, 12), 0.003, 0.02) for f in notes])
+
+
+def tiles_shuffle():
+    """A rattle of knocks: the board is dealt again."""
+    return np.concatenate([tile_click() * (1.0 - i / 8) for i in range(6)])
+
+
 def chime():
     """A soft glass chime: the gallery's button."""
     return envelope(tone([1320, 1980, 2640], 0.5, 6), 0.003, 0.1)
@@ -103,6 +118,10 @@ def logo_jingle():
 SOUNDS = [
     Sound(["sounds", "ho_good_click"], "sounds\\ho_good_click.wav", good_click, count=2),
     Sound(["sounds", "mahjong", "click"], "sounds\\mahjong_click.wav", tile_click, count=3),
+    Sound(["sounds", "mahjong", "highlight"], "sounds\\mahjong_highlight.wav", tile_highlight),
+    Sound(["sounds", "mahjong", "fly"], "sounds\\mahjong_fly.wav", lambda: tiles_fly([523, 659, 784, 1047])),
+    Sound(["sounds", "mahjong", "fly2"], "sounds\\mahjong_fly2.wav", lambda: tiles_fly([659, 880])),
+    Sound(["sounds", "mahjong", "shuffle"], "sounds\\mahjong_shuffle.wav", tiles_shuffle),
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),

@@ -27,6 +27,7 @@ import hints  # noqa: E402
 import inventory  # noqa: E402
 import levels  # noqa: E402
 import options  # noqa: E402
+import mahjong  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
 import shell  # noqa: E402
@@ -51,6 +52,8 @@ def jobs(pyrowrite, variant):
     listed.append(("scene:gallery", lambda _: gallery.build_gallery(), None,
                    [draw.LABEL_FACE, os.path.join(lua, "gallery.lua")]))
     listed.append(("levels", lambda _: levels.build_levels(), None, []))
+    listed.append(("mahjong", lambda _: mahjong.build_mahjong(), None,
+                   [draw.LABEL_FACE, os.path.join(lua, "mahjong.lua")]))
     listed.append(("hints", lambda _: hints.build_hints(), None, []))
     listed.append(("places", lambda _: places.build_places(), None, [draw.LABEL_FACE]))
     listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE]))

@@ -24,6 +24,7 @@ sys.path.insert(0, HERE)
 
 import options  # noqa: E402
 import extras  # noqa: E402
+import mahjong  # noqa: E402
 import paths  # noqa: E402
 import texts  # noqa: E402
 
@@ -552,6 +553,66 @@ def level_scenes(tree):
                 scenes.append(close_up.get("scene_file", "").rsplit(".", 1)[0])
         out[folder] = (lists, scenes)
     return out
+
+
+def check_layout(tree, data_path):
+    """A mahjong layout the board can be built from: every announced layer
+    and block there, faces 0..19 each an even number of times, positions
+    within -64..64, at most 288 tiles on 16 layers, and no tile over exactly
+    one tile of the layer below."""
+    root = tree.xml(data_path)
+    places, faces = [], {}
+    layer_count = int(root.get("layers", "0"))
+    if layer_count > 16:
+        tree.problems.append("%s: %d layers" % (data_path, layer_count))
+    for g in range(layer_count):
+        layer = root.find("layer_%d" % g)
+        if layer is None:
+            tree.problems.append("%s: layer_%d is missing" % (data_path, g))
+            continue
+        for k in range(int(layer.get("blocks", "0"))):
+            block = layer.find("block_%d" % k)
+            numbers_ = re.findall(r"[-+.\w]+", block.get("position", "")) if block is not None else []
+            if block is None or len(numbers_) < 2:
+                tree.problems.append("%s: layer_%d/block_%d is missing or has no position" % (data_path, g, k))
+                continue
+            px, py, face = int(numbers_[0]), int(numbers_[1]), int(block.get("type", "-1"))
+            if not (0 <= face < 20 and -64 <= px <= 64 and -64 <= py <= 64):
+                tree.problems.append("%s: layer_%d/block_%d is outside the board's rules" % (data_path, g, k))
+            faces[face] = faces.get(face, 0) + 1
+            places.append((g, px, py))
+    if len(places) > 288:
+        tree.problems.append("%s: %d tiles" % (data_path, len(places)))
+    for face, count in sorted(faces.items()):
+        if count % 2:
+            tree.problems.append("%s: face %d occurs %d times" % (data_path, face, count))
+    for g, px, py in places:
+        below = [p for p in places if p[0] == g - 1 and abs(p[1] - px) <= 1 and abs(p[2] - py) <= 1]
+        if g > 0 and len(below) == 1:
+            tree.problems.append("%s: the tile of layer %d at %d, %d covers exactly one tile" % (data_path, g, px, py))
+
+
+def check_mahjong(tree, table, text_ids, font_names, resolver):
+    """The board's background scene, its layouts, its DDS tiles and its sounds."""
+    try:
+        check_scene(tree, table, mahjong.BACKGROUND_SCENE, mahjong.RESOURCES, text_ids, font_names, resolver)
+        for layout in [mahjong.DEFAULT_LAYOUT] + mahjong.EXTRAS_LAYOUTS:
+            check_layout(tree, layout)
+    except FormatError as error:
+        tree.problems.append(str(error))
+    shaders = read_resource_list(tree, mahjong.RESOURCES)
+    for name in ["base", "locked", "selection", "shadow", "lock", "bang"] + ["block%d" % f for f in range(20)]:
+        if "mahjong/" + name not in shaders:
+            tree.problems.append("%s: material mahjong/%s is missing" % (mahjong.RESOURCES, name))
+    for name, _, _ in mahjong.tile_pictures():
+        data_path = mahjong.texture(name) + ".dds"
+        data = tree.read(data_path) if tree.exists(data_path) else b""
+        if data[:4] != b"DDS " or data[84:88] not in (b"DXT1", b"DXT5") or len(data) > 128 + 4194304:
+            tree.problems.append("%s: not a snappy DXT1 or DXT5 DDS file" % data_path)
+    sounds = tree.read(paths.SOUND_LIST) if tree.exists(paths.SOUND_LIST) else b""
+    for sound in ("click", "fly", "fly2", "highlight", "shuffle"):
+        if ("<%s " % sound).encode() not in sounds:
+            tree.problems.append("%s: sounds/mahjong/%s is missing" % (paths.SOUND_LIST, sound))
 
 
 # The chapter folders of stage 0 and stage 1.
@@ -1114,6 +1175,7 @@ def validate(root, resolver):
     check_scenes(tree, table, text_ids, set(codes_by_name), resolver)
     check_particles(tree)
     check_windows(tree, table, text_ids, set(codes_by_name), resolver)
+    check_mahjong(tree, table, text_ids, set(codes_by_name), resolver)
     check_game(tree, table)
     check_menus(tree, table, text_ids, set(codes_by_name), resolver)
     try:

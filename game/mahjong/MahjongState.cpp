@@ -1,0 +1,89 @@
+#include "game/mahjong/MahjongState.h"
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileFields.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
+#include "game/mahjong/MahjongLayout.h"
+#include "game/mahjong/MahjongRules.h"
+
+#include <array>
+#include <set>
+#include <tuple>
+
+namespace TheGame {
+
+namespace {
+
+// The largest board with its waiting row fits well within this.
+constexpr uint32_t kInMemoryLimit = 65536;
+
+bool IsPlayState(int32_t state) { return (state >= 0 && state <= 3) || state == 5; }
+
+bool IsFace(int32_t type) { return type >= 0 && type < Mahjong::kFaceCount; }
+
+bool IsOffset(int32_t value) { return value >= -Mahjong::kMaxOffset && value <= Mahjong::kMaxOffset; }
+
+}  // namespace
+
+void MahjongState::Sync(Kestrix::FieldArchive& archive) {
+    archive.List(tiles, kRecordSize, L"tile records", [&archive](Mahjong::TileRecord& record) {
+        archive.Field(record.layer);
+        archive.Field(record.blockIndex);
+        archive.Field(record.type);
+        archive.Field(record.px);
+        archive.Field(record.py);
+    });
+    archive.List(waitingTypes, 4, L"waiting tiles");
+    archive.Field(playState);
+}
+
+std::wstring MahjongState::Check() const {
+    std::array<int32_t, Mahjong::kFaceCount> faces{};
+    std::set<std::tuple<int32_t, int32_t, int32_t>> places;
+    for (const Mahjong::TileRecord& tile : tiles) {
+        if (tile.layer < 0 || tile.layer >= Mahjong::kMaxLayers) return L"a tile on layer " + std::to_wstring(tile.layer);
+        if (!IsFace(tile.type)) return L"a tile of type " + std::to_wstring(tile.type);
+        if (!IsOffset(tile.px) || !IsOffset(tile.py))
+            return L"a tile at " + std::to_wstring(tile.px) + L", " + std::to_wstring(tile.py);
+        if (!places.emplace(tile.layer, tile.px, tile.py).second) return L"two tiles on one place";
+        ++faces[tile.type];
+    }
+    for (int32_t type : waitingTypes) {
+        if (!IsFace(type)) return L"a waiting tile of type " + std::to_wstring(type);
+        ++faces[type];
+    }
+    for (int32_t count : faces)
+        if (count % 2 != 0) return L"a face without its partner";
+    if (!IsPlayState(playState)) return L"the play state " + std::to_wstring(playState);
+    return std::wstring();
+}
+
+void MahjongState::Save(const std::wstring& path) {
+    try {
+        Kestrix::WriteRecordAtomically(path, [this](Kestrix::FileBinary& file) { Kestrix::SaveFields(*this, file); });
+    } catch (const Kestrix::Error& e) {
+        Kestrix::LogMessageText(e.GetMessage());
+    }
+}
+
+void MahjongState::Load(const std::wstring& path) {
+    try {
+        Kestrix::FileBinary file(path, false, kInMemoryLimit);
+        Kestrix::LoadFields(*this, file);
+        std::wstring fault = Kestrix::BytesLeft(file) != 0 ? L"bytes after the record" : Check();
+        if (!fault.empty())
+            throw Kestrix::FileError(L"Incorrect '" + Kestrix::ShownPath(path) + L"' file format: " + fault);
+        usable = true;
+    } catch (const Kestrix::Error& e) {
+        Kestrix::LogError(e.GetMessage());
+        tiles.clear();
+        waitingTypes.clear();
+        playState = 0;
+        usable = false;
+    }
+}
+
+}  // namespace TheGame
