@@ -1,6 +1,6 @@
 """The extras' files: the concept pictures, the wallpapers of each screen
 shape, the music folder the player may save and the tracks of the extras'
-music player, the two extra mahjong boards, the strategy guide
+music player (the two extra mahjong boards are mahjong.py's), the strategy guide
 ("extras\\strategy_guide\\guide.xml", UTF-16LE) with its 640 x 480
 screenshots (one listed but missing), the texts the windows show, and the
 layers of the extras window (main menu) and of the guide window (GUI scene)
@@ -23,7 +23,6 @@ SCREENSAVER = paths.data_path(EXTRAS, "screensaver")
 GUIDE = paths.data_path(EXTRAS, "strategy_guide", "guide.xml")
 SCREENS = paths.data_path(EXTRAS, "strategy_guide", "screens")
 TRACKS = paths.data_path(paths.AUDIO, "music", "ho_playlist")
-BOARDS = paths.data_path("data", "mahjong", "layouts", "extras")
 
 SCREENSHOT_SIZE = (640, 480)
 # Small pictures keep the tree small: the program only copies them.
@@ -95,13 +94,6 @@ def guide_xml():
     return b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le")
 
 
-def board(tiles):
-    """A mahjong layout: one layer of pairs in rows of six."""
-    blocks = [node("block_%d" % i, {"position": numbers((i % 6) * 8 - 20, (i // 6) * 10 - 15), "type": (i // 2) % 20})
-              for i in range(tiles)]
-    return node("layout", {"layers": 1}, node("layer_0", {"blocks": tiles}, *blocks))
-
-
 def extras_window():
     """The layers of the main menu's extras window: the music player's track
     buttons (check boxes that keep the playing track selected) with their
@@ -168,8 +160,6 @@ def build_extras():
         files[paths.data_path(SCREENS, name)] = jpeg_bytes(
             picture(SCREENSHOT_SIZE, colour, dark, name[:-4].upper()), quality=50)
     files[GUIDE] = guide_xml()
-    files[paths.data_path(BOARDS, "1.xml")] = xml_bytes(board(24))
-    files[paths.data_path(BOARDS, "2.xml")] = xml_bytes(board(36))
     return files, []
 
 

@@ -120,6 +120,6 @@ MAIN_MENU_RESOURCES = (data_path(UI, "main_menu_resources_loaded.xml"),
 COMMON_RESOURCES = data_path(COMMON_SCENES, "resources.xml")
 SUBSCREEN_RESOURCES = data_path(COMMON_SCENES, "resources_subscreens.xml")
 # The game-wide lists of screens still to come: the HUD, the diary, the
-# artefact book, the map and mahjong.
+# artefact book and the map (mahjong's is its generator's own).
 LATER_RESOURCES = tuple(data_path("data", folder, "resources.xml")
-                        for folder in ("ingame_ui", "diary", "artefact", "map", "mahjong"))
+                        for folder in ("ingame_ui", "diary", "artefact", "map"))

@@ -1104,15 +1104,7 @@ def check_extras(tree, text_ids):
     saver = tree.disk(extras.SCREENSAVER)
     if not os.path.isdir(saver) or os.listdir(saver):
         problems.append("%s must be an empty folder" % extras.SCREENSAVER)
-    for name in ("1.xml", "2.xml"):
-        data_path = paths.data_path(extras.BOARDS, name)
-        blocks = [b for layer in tree.xml(data_path) for b in layer]
-        types = [b.get("type") for b in blocks]
-        if not blocks or len(blocks) > 288 or any(types.count(t) % 2 for t in set(types)):
-            problems.append("%s: %d tiles, every type an even number of times, at most 288" % (data_path, len(blocks)))
-        for b in blocks:
-            if any(abs(float(v)) > 64 for v in b.get("position", "").split()):
-                problems.append("%s: %s lies outside -64..64" % (data_path, b.tag))
+    # The extra boards are mahjong layouts, checked with mahjong.
 
     data = tree.read(extras.GUIDE) if tree.exists(extras.GUIDE) else b""
     if data[:2] != b"\xff\xfe":

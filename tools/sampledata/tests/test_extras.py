@@ -64,9 +64,6 @@ class ExtrasFilesTest(unittest.TestCase):
             ({}, (paths.data_path(extras.SCREENS, "dome.jpg"),), "missing screenshots"),
             ({paths.data_path(extras.SCREENS, "door.jpg"): jpeg((320, 240))}, (), "not 640x480"),
             ({GUIDE: guide[2:]}, (), "UTF-16LE"),
-            ({paths.data_path(extras.BOARDS, "1.xml"):
-              FILES[paths.data_path(extras.BOARDS, "1.xml")].replace(b'type="0"', b'type="5"', 1)}, (),
-             "even number"),
             ({}, (extras.track_file(1),), "is not an Ogg file"),
         ]
         for replace, remove, text in cases:
