@@ -15,8 +15,7 @@ from PIL import ImageDraw
 
 import paths
 from draw import canvas, label, png_bytes
-from formats import srf, tsf
-from formats.binary import Writer, tagged_file
+from formats import gtp, srf, tsf
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
 
@@ -270,7 +269,6 @@ def texture(name):
 
 PACK = paths.data_path(MAHJONG, "layers.gtp")
 PACK_MATERIAL = paths.data_path(MAHJONG, "layers.srf")
-PACK_VERSION = 103
 
 
 def click_mask_picture():
@@ -291,15 +289,11 @@ def mask_bits(width, height, box):
 
 
 def pack_bytes():
-    """GFTPF 103: one layer "click_mask" of one frame covering the whole
-    picture, with its 1-bit mask of the top face."""
+    """One layer "click_mask" of one frame covering the whole picture, with
+    its 1-bit mask of the top face."""
     width, height = TILE_SIZE
-    mask = mask_bits(width, height, FACE_BOX)
-    w = Writer().u32(1)
-    w.u8(len("click_mask")).raw(b"click_mask").f32(0.0).u32(1)
-    w.u32(0).f32(0.0).f32(0.0).f32(1.0).f32(1.0).u8(0).f32(0.0).f32(0.0)
-    w.u32(width).u32(height).u32(len(mask)).raw(mask)
-    return tagged_file("GFTPF", PACK_VERSION, w.bytes())
+    frame = gtp.Frame(0.0, 0.0, 1.0, 1.0, mask_size=(width, height), mask=mask_bits(width, height, FACE_BOX))
+    return gtp.write(gtp.Pack([gtp.Layer("click_mask", [frame])]))
 
 
 # -- Scene, resources and script -------------------------------------------------
