@@ -23,9 +23,22 @@ void SwapRedBlueInto(uint8_t* out, const uint8_t* in, uint32_t count) {
     }
 }
 
-// Three-byte pixels to four, red and blue exchanged, alpha opaque.
+// Three-byte pixels to four, red and blue exchanged, alpha opaque: four
+// pixels are three words in and four out.
 void ExpandOpaqueInto(uint8_t* out, const uint8_t* in, uint32_t count) {
-    for (uint32_t x = 0; x < count; ++x, in += 3, out += 4) {
+    uint32_t x = 0;
+    for (; x + 4 <= count; x += 4, in += 12, out += 16) {
+        uint32_t w[3];
+        std::memcpy(w, in, sizeof(w));
+        const uint32_t pixels[4] = {
+            0xFF000000u | ((w[0] >> 16) & 0xFFu) | (w[0] & 0xFF00u) | ((w[0] & 0xFFu) << 16),
+            0xFF000000u | ((w[1] >> 8) & 0xFFu) | ((w[1] & 0xFFu) << 8) | ((w[0] >> 24) << 16),
+            0xFF000000u | (w[2] & 0xFFu) | ((w[1] >> 24) << 8) | (((w[1] >> 16) & 0xFFu) << 16),
+            0xFF000000u | (w[2] >> 24) | (((w[2] >> 16) & 0xFFu) << 8) | (((w[2] >> 8) & 0xFFu) << 16),
+        };
+        std::memcpy(out, pixels, sizeof(pixels));
+    }
+    for (; x < count; ++x, in += 3, out += 4) {
         out[0] = in[2];
         out[1] = in[1];
         out[2] = in[0];
