@@ -151,7 +151,12 @@ void Model::SetClipRect(GUIClipRegion* region) {
 }
 
 Matrix4 Model::GetWorldMatrix() const {
-    Matrix4 world = Matrix4::Multiply(scaleMatrix, transform);
+    // Nearly every model has no scale of its own; its product would be the
+    // transform again, and this runs for every model every frame.
+    static const Matrix4 identity;
+    Matrix4 world = std::memcmp(scaleMatrix.m, identity.m, sizeof(identity.m)) == 0
+                        ? transform
+                        : Matrix4::Multiply(scaleMatrix, transform);
     if (camera && camera->hasSceneTransform) world = Matrix4::Multiply(world, camera->sceneTransform);
     return world;
 }
