@@ -43,8 +43,8 @@ struct Planes {
     int shiftX, shiftY;
 };
 
-// The alpha picture's row converted whole, its red byte being the alpha;
-// null when the row lies outside the picture.
+// The alpha picture, converted a whole row at a time; a pixel's alpha is
+// its red byte.
 class AlphaRows {
 public:
     explicit AlphaRows(const yuv_buffer* source) {
@@ -53,13 +53,15 @@ public:
         converted.resize(size_t(std::max(0, source->y_width)) * 4);
     }
     bool Present() const { return planes != nullptr; }
-    // Alpha at x of the row counted from the bottom of the target.
+    // The converted row under the target's row `targetRow` (counted from
+    // the bottom); null when the picture has no such row.
     const uint8_t* Row(uint32_t targetRow) {
         const int row = planes->buffer.y_height - 1 - int(targetRow);
         if (row < 0 || row >= planes->buffer.y_height || converted.empty()) return nullptr;
         ConvertVideoRow(planes->Row(row), converted.data());
         return converted.data();
     }
+    // Alpha at x of a row from Row(); 0 outside the picture.
     int At(const uint8_t* row, int x) const {
         return row != nullptr && x >= 0 && x < planes->buffer.y_width ? row[size_t(x) * 4 + 2] : 0;
     }

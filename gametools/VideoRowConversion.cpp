@@ -80,6 +80,21 @@ void Store(uint8_t* out, __m128i luma, __m128i red, __m128i green, __m128i blue)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(bg, ra));
 }
 
+// Sixteen pixels, their sums as two halves of eight, packed together.
+void Store16(uint8_t* out, __m128i lumaLow, __m128i lumaHigh, __m128i redLow, __m128i redHigh,
+             __m128i greenLow, __m128i greenHigh, __m128i blueLow, __m128i blueHigh) {
+    const __m128i b = _mm_packus_epi16(_mm_add_epi16(lumaLow, blueLow), _mm_add_epi16(lumaHigh, blueHigh));
+    const __m128i g = _mm_packus_epi16(_mm_add_epi16(lumaLow, greenLow), _mm_add_epi16(lumaHigh, greenHigh));
+    const __m128i r = _mm_packus_epi16(_mm_add_epi16(lumaLow, redLow), _mm_add_epi16(lumaHigh, redHigh));
+    const __m128i opaque = _mm_set1_epi8(-1);
+    const __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
+    const __m128i raLow = _mm_unpacklo_epi8(r, opaque), raHigh = _mm_unpackhi_epi8(r, opaque);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(bgLow, raLow));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(bgLow, raLow));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_unpacklo_epi16(bgHigh, raHigh));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 48), _mm_unpackhi_epi16(bgHigh, raHigh));
+}
+
 }  // namespace
 
 void ConvertVideoRowSse2(const VideoRow& row, uint8_t* out) {
@@ -97,11 +112,10 @@ void ConvertVideoRowSse2(const VideoRow& row, uint8_t* out) {
             const __m128i blue = _mm_mulhi_epi16(u, _mm_set1_epi16(517));
             const __m128i luma = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.y + x));
             const __m128i zero = _mm_setzero_si128();
-            uint8_t* target = out + size_t(x) * 4;
-            Store(target, Luma(_mm_unpacklo_epi8(luma, zero)), _mm_unpacklo_epi16(red, red),
-                  _mm_unpacklo_epi16(green, green), _mm_unpacklo_epi16(blue, blue));
-            Store(target + 32, Luma(_mm_unpackhi_epi8(luma, zero)), _mm_unpackhi_epi16(red, red),
-                  _mm_unpackhi_epi16(green, green), _mm_unpackhi_epi16(blue, blue));
+            Store16(out + size_t(x) * 4, Luma(_mm_unpacklo_epi8(luma, zero)), Luma(_mm_unpackhi_epi8(luma, zero)),
+                    _mm_unpacklo_epi16(red, red), _mm_unpackhi_epi16(red, red), _mm_unpacklo_epi16(green, green),
+                    _mm_unpackhi_epi16(green, green), _mm_unpacklo_epi16(blue, blue),
+                    _mm_unpackhi_epi16(blue, blue));
         }
     } else if (row.chromaShift == 0) {
         for (; x + 8 <= row.width && x + 8 <= row.chromaWidth; x += 8) {
