@@ -21,6 +21,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundSystem_DS8.h"
+#include "platform/system/System.h"
 
 namespace Kestrix {
 
@@ -89,6 +90,15 @@ void DestroyManagers() {
     Destroy<MessageManager>();
 }
 
+void TuneAllocatorAndLog() {
+    const Platform::AllocatorSettings allocator = Platform::TuneAllocator();
+    const std::wstring figures = L"blocks from " + std::to_wstring(allocator.mmapThreshold >> 20) +
+                                 L" MB mapped on their own, free heap beyond " +
+                                 std::to_wstring(allocator.trimThreshold >> 20) + L" MB returned";
+    LogMessageText(allocator.applied ? L"Allocator: " + figures
+                                     : L"Allocator: its own settings kept (wanted " + figures + L")");
+}
+
 }  // namespace
 
 Engine::Engine(const EngineSettings& source, const EngineFactories& factories)
@@ -106,6 +116,7 @@ Engine::Engine(const EngineSettings& source, const EngineFactories& factories)
                                               : std::make_unique<MessageManager>(s.name, s.logName, s.logEnabled,
                                                                                  s.logCloseAfterEachWrite,
                                                                                  s.logFolder));
+        TuneAllocatorAndLog();
         Publish<TimerManager>(Make(factories.timers));
         Publish<FileManager>(factories.files ? factories.files(s)
                                              : std::make_unique<FileManager>(s.rootFolder, s.useAppendedPack));

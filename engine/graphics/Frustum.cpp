@@ -14,12 +14,22 @@ void Frustum::Update(const Matrix4& projection, const Matrix4& view) {
         p.Normalize();
         return p;
     };
-    planes[Right] = plane(0, -1.0f);
-    planes[Left] = plane(0, 1.0f);
-    planes[Bottom] = plane(1, 1.0f);
-    planes[Top] = plane(1, -1.0f);
-    planes[Far] = plane(2, -1.0f);
-    planes[Near] = plane(2, 1.0f);
+    std::array<Plane, 6> next;
+    next[Right] = plane(0, -1.0f);
+    next[Left] = plane(0, 1.0f);
+    next[Bottom] = plane(1, 1.0f);
+    next[Top] = plane(1, -1.0f);
+    next[Far] = plane(2, -1.0f);
+    next[Near] = plane(2, 1.0f);
+    for (size_t i = 0; i < next.size(); ++i) {
+        const Plane& a = next[i];
+        const Plane& b = planes[i];
+        if (a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d) {
+            planes = next;
+            ++revision;
+            return;
+        }
+    }
 }
 
 bool Frustum::IsBoxVisible(const BoundingBox& box) const {

@@ -151,7 +151,12 @@ void Model::SetClipRect(GUIClipRegion* region) {
 }
 
 Matrix4 Model::GetWorldMatrix() const {
-    Matrix4 world = Matrix4::Multiply(scaleMatrix, transform);
+    // Nearly every model has no scale of its own; its product would be the
+    // transform again, and this runs for every model every frame.
+    static const Matrix4 identity;
+    Matrix4 world = std::memcmp(scaleMatrix.m, identity.m, sizeof(identity.m)) == 0
+                        ? transform
+                        : Matrix4::Multiply(scaleMatrix, transform);
     if (camera && camera->hasSceneTransform) world = Matrix4::Multiply(world, camera->sceneTransform);
     return world;
 }
@@ -253,8 +258,54 @@ VertexBuffer* Model::GetActiveVertexBuffer() const {
     return clipRegion ? sourceVertexBuffer.get() : vertexBuffer.get();
 }
 
+bool Model::CanUseMemo(bool cull) const {
+    return cull && !(flags & (MorphAnimated | Skinned)) && (flags & Visible) && !clipRegion && camera &&
+           camera->frustum && !camera->hasSceneTransform;
+}
+
+bool Model::UpdateFromMemo(bool cull) {
+    if (!memo.valid || !CanUseMemo(cull)) return false;
+    const IndexBuffer* indices = GetIndexBuffer();
+    if (memo.flags != flags || memo.camera != camera || memo.frustumRevision != camera->frustum->GetRevision() ||
+        memo.indices != indices || memo.indexCount != (indices ? indices->GetCount() : 0) ||
+        memo.primitiveType != primitiveType || memo.centre.x != boundingBox.centre.x ||
+        memo.centre.y != boundingBox.centre.y || memo.centre.z != boundingBox.centre.z ||
+        memo.radius != boundingBox.radius || memo.defaultBox != HasDefaultBoundingBox())
+        return false;
+    primitiveCount = memo.primitiveCount;
+    drawnPrimitives = memo.drawnPrimitives;
+    if (drawnPrimitives > 0) UpdateDepth();
+    return true;
+}
+
+void Model::KeepMemo(bool cull) {
+    memo.valid = CanUseMemo(cull);
+    if (!memo.valid) return;
+    const IndexBuffer* indices = GetIndexBuffer();
+    memo.flags = flags;
+    memo.camera = camera;
+    memo.frustumRevision = camera->frustum->GetRevision();
+    memo.indices = indices;
+    memo.indexCount = indices ? indices->GetCount() : 0;
+    memo.primitiveType = primitiveType;
+    memo.centre = boundingBox.centre;
+    memo.radius = boundingBox.radius;
+    memo.defaultBox = HasDefaultBoundingBox();
+    memo.primitiveCount = primitiveCount;
+    memo.drawnPrimitives = drawnPrimitives;
+}
+
+void Model::UpdateDepth() {
+    if ((flags & FixedDepth) || !camera) return;
+    const Vector3 d = camera->position - boundingBox.centre;
+    const Vector3& back = camera->back;
+    depth = d.x * back.x + d.y * back.y + d.z * back.z;
+}
+
 void Model::Update(Model* model, bool cull) {
     Model& m = *model;
+    // A still model that nothing touched since the last frame draws as it did.
+    if (m.UpdateFromMemo(cull)) return;
     m.drawnPrimitives = 0;
     uint32_t current = 0, next = 0;
     float blend = 0.0f;
@@ -300,13 +351,10 @@ void Model::Update(Model* model, bool cull) {
         }
         if (!visible) m.drawnPrimitives = 0;
     }
+    m.KeepMemo(cull);
     if (m.drawnPrimitives == 0) return;
 
-    if (!(m.flags & FixedDepth) && m.camera) {
-        const Vector3 d = m.camera->position - m.boundingBox.centre;
-        const Vector3& back = m.camera->back;
-        m.depth = d.x * back.x + d.y * back.y + d.z * back.z;
-    }
+    m.UpdateDepth();
 
     const bool rewrite = !(m.vertexCacheValid && current == m.cachedCurrentFrame && next == m.cachedNextFrame &&
                            std::fabs(m.cachedBlend - blend) < 0.0001f);

@@ -168,9 +168,34 @@ public:
     float vFactor = 1.0f;
 
 private:
+    // What the last full per-frame step of a still model saw and decided;
+    // while all of it stands, the step's outcome stands too.
+    struct UpdateMemo {
+        bool valid = false;
+        uint32_t flags = 0;
+        const Camera* camera = nullptr;
+        uint64_t frustumRevision = 0;
+        const IndexBuffer* indices = nullptr;
+        uint32_t indexCount = 0;
+        uint32_t primitiveType = 0;
+        Vector3 centre;
+        float radius = 0.0f;
+        bool defaultBox = false;
+        uint32_t primitiveCount = 0;
+        uint32_t drawnPrimitives = 0;
+    };
+
+    // Whether the per-frame step may rest on the memo: no animation, no
+    // clipping, a culling camera without a scene transform.
+    bool CanUseMemo(bool cull) const;
+    bool UpdateFromMemo(bool cull);
+    void KeepMemo(bool cull);
+    void UpdateDepth();
     void RewriteMorphVertices(uint32_t current, uint32_t next, float blend);
     void RewriteSkinnedVertices();
     void ClipToRegion();
+
+    UpdateMemo memo;
 };
 
 }  // namespace Kestrix

@@ -32,6 +32,12 @@ void Shader::Update() {
         ShaderLayerState& state = *layerStates[i];
         const ShaderLayer& layer = *layers[i];
         AnimationControl& animation = *state.animation;
+        // A layer of one frame never moves: what the steps below would
+        // settle on, without the clock.
+        if (animation.frameCount <= 1) {
+            state.textureIndex = layer.kind == LayerFrameSequence ? animation.currentFrame : 0;
+            continue;
+        }
         animation.Update();
         state.textureIndex = 0;
         const uint32_t frame = animation.currentFrame;

@@ -10,6 +10,44 @@
 
 namespace Kestrix {
 
+namespace {
+
+// Red and blue of four-byte pixels exchanged, a word at a time so that the
+// compiler makes whole vectors of it.
+void SwapRedBlueInto(uint8_t* out, const uint8_t* in, uint32_t count) {
+    for (uint32_t x = 0; x < count; ++x) {
+        uint32_t word;
+        std::memcpy(&word, in + size_t(x) * 4, 4);
+        word = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+        std::memcpy(out + size_t(x) * 4, &word, 4);
+    }
+}
+
+// Three-byte pixels to four, red and blue exchanged, alpha opaque: four
+// pixels are three words in and four out.
+void ExpandOpaqueInto(uint8_t* out, const uint8_t* in, uint32_t count) {
+    uint32_t x = 0;
+    for (; x + 4 <= count; x += 4, in += 12, out += 16) {
+        uint32_t w[3];
+        std::memcpy(w, in, sizeof(w));
+        const uint32_t pixels[4] = {
+            0xFF000000u | ((w[0] >> 16) & 0xFFu) | (w[0] & 0xFF00u) | ((w[0] & 0xFFu) << 16),
+            0xFF000000u | ((w[1] >> 8) & 0xFFu) | ((w[1] & 0xFFu) << 8) | ((w[0] >> 24) << 16),
+            0xFF000000u | (w[2] & 0xFFu) | ((w[1] >> 24) << 8) | (((w[1] >> 16) & 0xFFu) << 16),
+            0xFF000000u | (w[2] >> 24) | (((w[2] >> 16) & 0xFFu) << 8) | (((w[2] >> 8) & 0xFFu) << 16),
+        };
+        std::memcpy(out, pixels, sizeof(pixels));
+    }
+    for (; x < count; ++x, in += 3, out += 4) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = 255;
+    }
+}
+
+}  // namespace
+
 Texture2D::Texture2D(const std::string& textureName, Image* mainImage, Image* alphaImage, bool mipMaps,
                      bool demand, bool mipDisplay)
     : name(textureName.substr(0, 259)),
@@ -73,10 +111,17 @@ void Texture2D::Upload() {
         uint32_t pitch = 0;
         uint8_t* target = LockLevel(level, &pitch);
         if (target == nullptr) continue;
+        const uint32_t blockBytes = image->format == FormatDXT1 ? 8 : 16;
+        const uint32_t blockRows = (source->height + 3) / 4;
+        const uint32_t rowBytes = ((source->width + 3) / 4) * blockBytes;
+        // The device's level comes uncleared; a picture smaller than it, or
+        // blocks cut short, leave the rest black rather than whatever the
+        // memory held.
+        const uint32_t levelWidth = std::max(1u, width >> level), levelHeight = std::max(1u, height >> level);
+        if (source->width < levelWidth || source->height < levelHeight ||
+            (compressed && size_t(blockRows) * rowBytes > source->byteSize))
+            std::memset(target, 0, size_t(compressed ? (levelHeight + 3) / 4 : levelHeight) * pitch);
         if (compressed) {
-            const uint32_t blockBytes = image->format == FormatDXT1 ? 8 : 16;
-            const uint32_t blockRows = (source->height + 3) / 4;
-            const uint32_t rowBytes = ((source->width + 3) / 4) * blockBytes;
             for (uint32_t row = 0; row < blockRows && size_t(row + 1) * rowBytes <= source->byteSize; ++row)
                 std::memcpy(target + size_t(row) * pitch, source->pixels + size_t(row) * rowBytes, rowBytes);
             byteSize += blockRows * rowBytes;
@@ -90,8 +135,15 @@ void Texture2D::Upload() {
             for (uint32_t row = 0; row < source->height; ++row) {
                 const uint8_t* in = source->GetRow(row);
                 uint8_t* out = target + size_t(row) * pitch;
-                if (bytes == 4 && source->layout == LayoutBGRA && levelAlpha == nullptr) {
-                    std::memcpy(out, in, size_t(source->width) * 4);
+                if (levelAlpha == nullptr && bytes == 4) {
+                    if (source->layout == LayoutBGRA)
+                        std::memcpy(out, in, size_t(source->width) * 4);
+                    else
+                        SwapRedBlueInto(out, in, source->width);
+                    continue;
+                }
+                if (levelAlpha == nullptr && bytes == 3) {
+                    ExpandOpaqueInto(out, in, source->width);
                     continue;
                 }
                 for (uint32_t x = 0; x < source->width; ++x, in += bytes, out += 4) {

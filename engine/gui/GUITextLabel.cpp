@@ -271,6 +271,7 @@ void GUITextLabel::UpdateCharacters() {
     CatchUpMarkup();
     charactersPending = false;
     DeleteGlyphModels();
+    boxesPending = true;
     std::vector<GUIFont*> fonts;
     auto addFont = [&fonts](GUIFont* font) {
         if (font && std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
@@ -536,6 +537,7 @@ void GUITextLabel::UpdateColors() {
     colorsPending = false;
     appliedAlpha = effectiveAlpha;
     if (records.size() != characters.size()) return;
+    boxesPending = true;
     std::vector<std::pair<Model*, uint8_t*>> locked;
     for (size_t i = 0; i < characters.size(); ++i) {
         const GUITextCharacter& c = *characters[i];
@@ -581,7 +583,7 @@ bool GUITextLabel::PrepareRender() {
                 placement = Matrix4::Translation(Vector3(at.x, at.y, 0.0f));
             }
             model->transform = placement;
-            model->ComputeBoundingBox(model->boundingBox);
+            if (boxesPending) model->ComputeBoundingBox(model->boundingBox);
             model->boundingBox.transform = placement;
             BoundingBox::Update(model->boundingBox, true);
             model->depth = z - float(i + 1) * 0.005f / float(n);
@@ -589,6 +591,7 @@ bool GUITextLabel::PrepareRender() {
             model->ClearFlags(Model::Visible);
         }
     }
+    if (alpha > kTolerance) boxesPending = false;
     return true;
 }
 

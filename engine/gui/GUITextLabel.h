@@ -155,6 +155,9 @@ private:
     bool charactersPending = false;
     bool layoutPending = false;
     bool colorsPending = false;
+    // The glyph models' boxes follow their vertices, which only this label
+    // writes; recomputed after a write, not every frame.
+    bool boxesPending = true;
     std::vector<Model*> glyphModels;
     BoundingBox bounds;
     uint32_t lineCount = 1;

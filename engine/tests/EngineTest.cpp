@@ -404,4 +404,8 @@ TEST_F(EngineTest, RunsWithTheRealManagers) {
     const std::string log = dir.Read("Test.html");
     EXPECT_NE(log.find("<BR>Exiting...<BR><BR>"), std::string::npos);
     EXPECT_NE(log.find("</BODY></HTML>"), std::string::npos);
+    // The allocator's thresholds are in the log, taken or not (a sanitizer's
+    // allocator takes none).
+    EXPECT_NE(log.find("blocks from 64 MB mapped on their own, free heap beyond 256 MB returned"),
+              std::string::npos);
 }

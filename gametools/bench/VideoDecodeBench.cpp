@@ -1,8 +1,10 @@
-// Frames per second of a 1024 x 768 Theora clip made by ffmpeg at run time:
-// once through the engine's video file decoding each frame and the video
-// player's conversion writing it into a texture-sized BGRA picture; once as
-// libtheora decoding the same packets, read with libogg, and nothing else.
-// Both rates, the processor time of a frame and their ratios are printed.
+// Frames per second of a 1024 x 768 Theora clip made by ffmpeg at run time,
+// each frame decoded and converted to BGRA in a texture-sized picture: once
+// through the engine's video file and the video player's conversion; twice as
+// libtheora decoding the same packets, read with libogg, then converting
+// them, with the plain per-pixel loop of the same formula and with libyuv's
+// I420ToARGB (whose rounding differs from the formula by a few levels). The
+// rates, the processor time of a frame and the ratios are printed.
 
 #include "engine/graphics/images/Image.h"
 #include "gametools/VideoFile.h"
@@ -11,10 +13,12 @@
 #include "tools/testsupport/gametools/VideoClip.h"
 
 #include <benchmark/benchmark.h>
+#include <libyuv/convert_argb.h>
 #include <ogg/ogg.h>
 #include <theora/theora.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -34,7 +38,8 @@ constexpr int kWarmFrames = 25;
 constexpr uint32_t kChunkSize = GameTools::VideoFile::kChunkSize;
 
 const char* const kEngineName = "EngineDecodeAndConvert";
-const char* const kRawName = "RawTheoraDecode";
+const char* const kPlainName = "RawTheoraPlainLoop";
+const char* const kLibyuvName = "RawTheoraLibyuv";
 
 struct Clip {
     std::filesystem::path folder;
@@ -191,7 +196,35 @@ void EngineDecodeAndConvert(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
-void RawTheoraDecode(benchmark::State& state) {
+// The conversion a user would write: the formula pixel by pixel, upright.
+void PlainLoop(const yuv_buffer& p, uint8_t* target, uint32_t targetPitch) {
+    const uint32_t width = std::min<uint32_t>(uint32_t(p.y_width), kWidth);
+    const uint32_t height = std::min<uint32_t>(uint32_t(p.y_height), kHeight);
+    for (uint32_t r = 0; r < height; ++r) {
+        const int row = p.y_height - 1 - int(r);
+        uint8_t* out = target + size_t(r) * targetPitch;
+        for (uint32_t x = 0; x < width; ++x) {
+            const int y = p.y[row * p.y_stride + int(x)];
+            const int u = p.u[(row / 2) * p.uv_stride + int(x / 2)];
+            const int v = p.v[(row / 2) * p.uv_stride + int(x / 2)];
+            const int luma = (298 * y - 4768) >> 8;
+            out[x * 4 + 0] = uint8_t(std::clamp(luma + ((517 * u - 66176) >> 8), 0, 255));
+            out[x * 4 + 1] = uint8_t(std::clamp(luma + ((12800 - 100 * u) >> 8) + ((26624 - 208 * v) >> 8), 0, 255));
+            out[x * 4 + 2] = uint8_t(std::clamp(luma + ((409 * v - 52352) >> 8), 0, 255));
+            out[x * 4 + 3] = 255;
+        }
+    }
+}
+
+// libyuv's conversion into the same place; a negative height turns it upright.
+void Libyuv(const yuv_buffer& p, uint8_t* target, uint32_t targetPitch) {
+    const int width = std::min(p.y_width, int(kWidth));
+    const int height = std::min(p.y_height, int(kHeight));
+    libyuv::I420ToARGB(p.y, p.y_stride, p.u, p.uv_stride, p.v, p.uv_stride, target, int(targetPitch), width,
+                       -height);
+}
+
+void RawTheoraDecodeAndConvert(benchmark::State& state, void (*convert)(const yuv_buffer&, uint8_t*, uint32_t)) {
     const Clip& clip = GetClip();
     if (clip.bytes.empty()) {
         state.SkipWithError("ffmpeg with libtheora made no clip");
@@ -199,11 +232,13 @@ void RawTheoraDecode(benchmark::State& state) {
     }
     RawTheora raw(clip.bytes);
     yuv_buffer picture{};
+    std::vector<uint8_t> target(size_t(kTextureSide) * kTextureSide * 4);
     auto frame = [&] {
         if (!raw.Next(picture)) {
             if (!raw.Open() || !raw.Next(picture)) return false;
         }
-        benchmark::DoNotOptimize(picture.y);
+        convert(picture, target.data(), kTextureSide * 4);
+        benchmark::DoNotOptimize(target.data());
         return true;
     };
     if (!raw.Open()) {
@@ -221,20 +256,35 @@ void RawTheoraDecode(benchmark::State& state) {
 }
 
 BENCHMARK(EngineDecodeAndConvert)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(RawTheoraDecode)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(RawTheoraDecodeAndConvert, plain, PlainLoop)
+    ->Name(kPlainName)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(RawTheoraDecodeAndConvert, libyuv, Libyuv)
+    ->Name(kLibyuvName)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    TestSupport::BenchTimes engine, raw;
-    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, engine, raw)) return 1;
+    TestSupport::BenchTimes engine;
+    std::vector<TestSupport::BenchTimes> raws;
+    if (!TestSupport::RunEngineAndRaws(argc, argv, kEngineName, {kPlainName, kLibyuvName}, engine, raws)) return 1;
     // Times are in milliseconds a frame.
-    std::printf("\n%ux%u Theora clip, %.0f s at 25 frames a second:\n", kWidth, kHeight, kSeconds);
-    std::printf("  engine (video file, decode + conversion): %7.1f frames/s, processor %.3f ms a frame\n",
+    std::printf("\n%ux%u Theora clip, %.0f s at 25 frames a second, decoded and converted to BGRA:\n", kWidth,
+                kHeight, kSeconds);
+    std::printf("  engine (video file, player's conversion): %7.1f frames/s, processor %.3f ms a frame\n",
                 1000.0 / engine.real, engine.cpu);
-    std::printf("  libtheora decoding alone:                 %7.1f frames/s, processor %.3f ms a frame\n",
-                1000.0 / raw.real, raw.cpu);
-    std::printf("  ratio engine / raw, time a frame:         %.2f (processor %.2f)\n", engine.real / raw.real,
-                engine.cpu / raw.cpu);
+    const char* const labels[] = {"libtheora + plain per-pixel loop:        ",
+                                  "libtheora + libyuv I420ToARGB:           "};
+    for (size_t i = 0; i < raws.size(); ++i)
+        std::printf("  %s %7.1f frames/s, processor %.3f ms a frame\n", labels[i], 1000.0 / raws[i].real,
+                    raws[i].cpu);
+    for (size_t i = 0; i < raws.size(); ++i)
+        std::printf("  ratio engine / %s time a frame %.2f (processor %.2f)\n", i == 0 ? "plain loop," : "libyuv,    ",
+                    engine.real / raws[i].real, engine.cpu / raws[i].cpu);
     return 0;
 }

@@ -140,6 +140,7 @@ struct LightRecord {
 // A texture with one level or a chain of levels. Levels are filled between
 // LockLevel and UnlockLevel: rows are `pitch` bytes apart (block rows for
 // compressed formats) and row 0 is addressed by texture coordinate v = 0.
+// A locked level holds no defined bytes until the caller writes it whole.
 class GraphicsTexture {
 public:
     virtual ~GraphicsTexture() = default;

@@ -2,10 +2,14 @@
 // it, a resource keeper loading the scene's resource list at once (every
 // picture read, decoded and made a device texture) and a scene player built
 // from the scene file (read, include library and templates resolved, layers
-// with their sprites and GUI controls, animations, subscriptions); once as
+// with their sprites and GUI controls, animations, subscriptions); twice as
 // the raw work underneath, the same four XML files parsed by pugixml and the
-// same seven pictures decoded by libpng, read from disk the same way. Both
-// times, the processor time of a load and their ratio are printed.
+// same seven pictures decoded by libpng, read from disk the same way, and
+// made textures in an OpenGL context of the raw side's own: the plain way
+// (glTexImage2D of the RGBA pixels) and the fastest way this driver offers.
+// Every side's time, the processor time of a load and the ratios are printed.
+// The allocator is set up once for the whole process, as the game's start
+// does, so that every side runs under the same thresholds.
 
 #include "engine/Engine.h"
 #include "engine/graphics/ShaderManager.h"
@@ -17,9 +21,11 @@
 #include "guitools/GUIFontTool.h"
 #include "guitools/GUITextTool.h"
 #include "scenetools/ScenePlayer.h"
+#include "platform/system/System.h"
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "tools/benchsupport/BenchEngine.h"
 #include "tools/benchsupport/BenchRatio.h"
+#include "tools/benchsupport/RawGLContext.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -42,7 +48,8 @@ constexpr uint32_t kHeight = 768;
 constexpr int kWarmLoads = 3;
 
 const char* const kEngineName = "EngineLoadGallery";
-const char* const kRawName = "RawParseAndDecode";
+const char* const kPlainName = "RawPlainTextures";
+const char* const kFastestName = "RawFastestTextures";
 
 const char* const kScene = "data\\scenes\\gallery\\gallery.xml";
 const char* const kResources = "data\\scenes\\gallery\\resources.xml";
@@ -107,9 +114,10 @@ private:
     std::unique_ptr<GUITools::GUITextTool> texts;
 };
 
-// Reads, parses and decodes what the engine's side loads; answers the
+// Reads, parses and decodes what the engine's side loads and makes its
+// textures, deleted again at the end as the keeper's are; answers the
 // number of pixels decoded, 0 when a file did not read.
-size_t RawLoad() {
+size_t RawLoad(BenchSupport::RawUpload way) {
     for (const char* name : kXmlFiles) {
         const std::string text = ReadFile(DiskPath(name));
         pugi::xml_document document;
@@ -118,21 +126,23 @@ size_t RawLoad() {
     }
     size_t pixels = 0;
     std::vector<unsigned char> decoded;
+    std::vector<unsigned> textures;
     for (const char* name : kPictures) {
         const std::string bytes = ReadFile(DiskPath(std::string("data/scenes/gallery/") + name + ".png"));
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return 0;
-        image.format = PNG_FORMAT_RGBA;
+        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) break;
+        image.format = way == BenchSupport::RawUpload::Plain ? PNG_FORMAT_RGBA : PNG_FORMAT_BGRA;
         decoded.resize(PNG_IMAGE_SIZE(image));
         if (!png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) {
             png_image_free(&image);
-            return 0;
+            break;
         }
-        benchmark::DoNotOptimize(decoded.data());
+        textures.push_back(BenchSupport::MakeTexture(image.width, image.height, decoded.data(), way));
         pixels += size_t(image.width) * image.height;
     }
-    return pixels;
+    for (unsigned texture : textures) BenchSupport::DeleteTexture(texture);
+    return textures.size() == std::size(kPictures) ? pixels : 0;
 }
 
 size_t layerCount = 0;
@@ -152,10 +162,15 @@ void EngineLoadGallery(benchmark::State& state) {
     }
 }
 
-void RawParseAndDecode(benchmark::State& state) {
-    for (int i = 0; i < kWarmLoads; ++i) RawLoad();
+void RawParseDecodeAndMakeTextures(benchmark::State& state, BenchSupport::RawUpload way) {
+    BenchSupport::RawGLContext context("Raw scene bench", 64, 64, {});
+    if (!context.IsReady()) {
+        state.SkipWithError(("no OpenGL context: " + context.Error()).c_str());
+        return;
+    }
+    for (int i = 0; i < kWarmLoads; ++i) RawLoad(way);
     for (auto _ : state) {
-        if (RawLoad() == 0) {
+        if (RawLoad(way) == 0) {
             state.SkipWithError("a file of the gallery did not read");
             return;
         }
@@ -163,20 +178,34 @@ void RawParseAndDecode(benchmark::State& state) {
 }
 
 BENCHMARK(EngineLoadGallery)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(RawParseAndDecode)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(RawParseDecodeAndMakeTextures, plain, BenchSupport::RawUpload::Plain)
+    ->Name(kPlainName)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(RawParseDecodeAndMakeTextures, fastest, BenchSupport::RawUpload::Fastest)
+    ->Name(kFastestName)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    TestSupport::BenchTimes engine, raw;
-    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, engine, raw)) return 1;
+    Platform::TuneAllocator();
+    TestSupport::BenchTimes engine;
+    std::vector<TestSupport::BenchTimes> raws;
+    if (!TestSupport::RunEngineAndRaws(argc, argv, kEngineName, {kPlainName, kFastestName}, engine, raws)) return 1;
     std::printf("\nThe gallery scene (%zu layers, %zu pictures, %zu XML files), per load:\n", layerCount,
                 std::size(kPictures), std::size(kXmlFiles));
     std::printf("  engine (resource list, scene file, layers, sprites, animations): %.3f ms, processor %.3f ms\n",
                 engine.real, engine.cpu);
-    std::printf("  raw (pugixml parse and libpng decode of the same files):         %.3f ms, processor %.3f ms\n",
-                raw.real, raw.cpu);
-    std::printf("  ratio engine / raw:                                              %.2f (processor %.2f)\n",
-                engine.real / raw.real, engine.cpu / raw.cpu);
+    const char* const labels[] = {"raw, pugixml + libpng + plain glTexImage2D:                     ",
+                                  "raw, pugixml + libpng + the driver's copying upload:            "};
+    for (size_t i = 0; i < raws.size(); ++i)
+        std::printf("  %s%.3f ms, processor %.3f ms\n", labels[i], raws[i].real, raws[i].cpu);
+    for (size_t i = 0; i < raws.size(); ++i)
+        std::printf("  ratio engine / %s %.2f (processor %.2f)\n", i == 0 ? "plain:  " : "fastest:",
+                    engine.real / raws[i].real, engine.cpu / raws[i].cpu);
     return 0;
 }

@@ -51,36 +51,46 @@ inline double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-// Runs the engine's and the raw side in turns, five rounds of one run each
-// with the side that goes first drawn at random, and compares their medians,
-// so a burst of load on a shared machine falls on both sides alike instead of
+// Runs the engine's and the raw sides in turns, five rounds of one run each
+// with the order of the sides drawn at random, and compares their medians,
+// so a burst of load on a shared machine falls on every side alike instead of
 // on whichever ran at the time. Each run is its own call: Google Benchmark's
 // own repetitions with interleaving stop the program when two repetitions
-// settle on different iteration counts. False (with a note) unless both
-// sides ran.
-inline bool RunEngineAndRaw(int argc, char** argv, const std::string& engineName, const std::string& rawName,
-                            BenchTimes& engine, BenchTimes& raw) {
+// settle on different iteration counts. False (with a note) unless every
+// side ran.
+inline bool RunEngineAndRaws(int argc, char** argv, const std::string& engineName,
+                             const std::vector<std::string>& rawNames, BenchTimes& engine,
+                             std::vector<BenchTimes>& raws) {
     constexpr int kRounds = 5;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
     RatioReporter reporter;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::vector<std::string> order = rawNames;
+    order.push_back(engineName);
     for (int round = 0; round < kRounds; ++round) {
-        const bool engineFirst = (std::rand() & 1) != 0;
-        const std::string& first = engineFirst ? engineName : rawName;
-        const std::string& second = engineFirst ? rawName : engineName;
-        benchmark::RunSpecifiedBenchmarks(&reporter, "^" + first + "(/|$)");
-        benchmark::RunSpecifiedBenchmarks(&reporter, "^" + second + "(/|$)");
+        for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[size_t(std::rand()) % i]);
+        for (const std::string& name : order) benchmark::RunSpecifiedBenchmarks(&reporter, "^" + name + "(/|$)");
     }
     benchmark::Shutdown();
-    const auto e = reporter.times.find(engineName);
-    const auto r = reporter.times.find(rawName);
-    if (e == reporter.times.end() || r == reporter.times.end()) {
-        std::printf("No ratio: one side did not run.\n");
-        return false;
-    }
-    engine = {Median(e->second.real), Median(e->second.cpu), e->second.real.size()};
-    raw = {Median(r->second.real), Median(r->second.cpu), r->second.real.size()};
+    auto take = [&reporter](const std::string& name, BenchTimes& times) {
+        const auto found = reporter.times.find(name);
+        if (found == reporter.times.end()) return false;
+        times = {Median(found->second.real), Median(found->second.cpu), found->second.real.size()};
+        return true;
+    };
+    raws.assign(rawNames.size(), BenchTimes());
+    bool all = take(engineName, engine);
+    for (size_t i = 0; i < rawNames.size(); ++i) all = take(rawNames[i], raws[i]) && all;
+    if (!all) std::printf("No ratio: a side did not run.\n");
+    return all;
+}
+
+inline bool RunEngineAndRaw(int argc, char** argv, const std::string& engineName, const std::string& rawName,
+                            BenchTimes& engine, BenchTimes& raw) {
+    std::vector<BenchTimes> raws;
+    if (!RunEngineAndRaws(argc, argv, engineName, {rawName}, engine, raws)) return false;
+    raw = raws.front();
     return true;
 }
 

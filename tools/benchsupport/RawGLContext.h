@@ -50,4 +50,13 @@ private:
 // Waits until the GL context current on this thread has finished its work.
 void FinishCurrentContext();
 
+// How a texture is made from decoded pixels, four bytes a texel, row 0 first,
+// in the context current on this thread: Plain is glTexImage2D of RGBA
+// bytes into GL_RGBA8; Fastest is the way this driver copies without
+// converting, BGRA bytes into the unsized GL_RGBA whose storage the driver
+// picks to match them.
+enum class RawUpload { Plain, Fastest };
+unsigned MakeTexture(uint32_t width, uint32_t height, const uint8_t* pixels, RawUpload way);
+void DeleteTexture(unsigned texture);
+
 }  // namespace BenchSupport

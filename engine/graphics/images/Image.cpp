@@ -58,7 +58,8 @@ bool Image::IsSaneSize(uint64_t w, uint64_t h, uint64_t bits)
     return pixelsCount * bits / 8 <= kMaxByteSize;
 }
 
-void Image::Create(uint32_t w, uint32_t h, uint32_t bits, bool allocate, uint32_t size, int32_t newLayout)
+void Image::Create(uint32_t w, uint32_t h, uint32_t bits, bool allocate, uint32_t size, int32_t newLayout,
+                   bool cleared)
 {
     if (!empty && (w != width || h != height || bits != bitsPerPixel)) FreePixels();
     uint64_t bytes = size;
@@ -75,7 +76,10 @@ void Image::Create(uint32_t w, uint32_t h, uint32_t bits, bool allocate, uint32_
     bitsPerPixel = bits;
     byteSize = static_cast<uint32_t>(bytes);
     empty = false;
-    if (pixels == nullptr && allocate) pixels = new uint8_t[byteSize > 0 ? byteSize : 1]();
+    if (pixels == nullptr && allocate) {
+        const size_t count = byteSize > 0 ? byteSize : 1;
+        pixels = cleared ? new uint8_t[count]() : new uint8_t[count];
+    }
     layout = (newLayout != LayoutNone) ? newLayout : LayoutForDepth(bits);
 }
 

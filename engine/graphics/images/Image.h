@@ -34,9 +34,11 @@ public:
 
     void Clear();
     // byteSize 0 means width * height * bits / 8; layout 0 derives it from
-    // the depth. The pixel array is kept when the shape does not change.
+    // the depth. The pixel array is kept when the shape does not change. A
+    // new array is cleared unless `cleared` is false: a decoder that writes
+    // every pixel saves a pass over a picture of megabytes.
     void Create(uint32_t width, uint32_t height, uint32_t bitsPerPixel, bool allocate,
-                uint32_t byteSize = 0, int32_t layout = LayoutNone);
+                uint32_t byteSize = 0, int32_t layout = LayoutNone, bool cleared = true);
     // 64x64 yellow and black checkerboard for textures that failed to load.
     void MakeBadTexture();
     void ConvertBitsPerPixel(uint32_t bits);

@@ -179,7 +179,8 @@ int Decode(FileBinary& file, Image& image, bool withPixels, JpegErrors& errors)
         return 0;
     }
     if (!errors.truncated) {
-        image.Create(width, height, bits, true, 0, LayoutNone);
+        // Every scanline is written, or the picture is refused and cleared.
+        image.Create(width, height, bits, true, 0, LayoutNone, false);
         errors.created = true;
         // Once the data has run out the rest would be made up: stop there.
         while (cinfo.output_scanline < cinfo.output_height && !errors.truncated) {

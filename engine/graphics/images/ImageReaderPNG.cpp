@@ -72,7 +72,8 @@ bool Decode(FileBinary& file, Image& image, bool withPixels, PngErrors& errors)
     if ((bits != 24 && bits != 32) || !Image::IsSaneSize(width, height, bits)) png_error(png, "Unsupported picture");
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * (bits / 8)) png_error(png, "Unexpected row size");
 
-    image.Create(width, height, bits, withPixels, 0, LayoutNone);
+    // Every row is written, interlaced or not; a failure clears the picture.
+    image.Create(width, height, bits, withPixels, 0, LayoutNone, false);
     errors.created = true;
     if (withPixels) {
         rows = new png_bytep[height > 0 ? height : 1];

@@ -89,7 +89,7 @@ bool ReadTGA(const std::string& path, const uint8_t* data, uint32_t size, Image&
         source = in.GetCurrent();
     }
 
-    image.Create(width, height, imageDepth, true, 0, LayoutNone);
+    image.Create(width, height, imageDepth, true, 0, LayoutNone, false);
     const bool topLeft = (descriptor & 0x20) != 0;
     for (uint32_t fileRow = 0; fileRow < height; ++fileRow) {
         const uint8_t* s = source + static_cast<uint64_t>(fileRow) * width * fileBytes;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace ModelTests;
 using Platform::RenderState;
@@ -256,6 +257,45 @@ TEST_F(ModelTest, SceneTransformPlacesTheBoxForCulling) {
     camera->sceneTransform = Matrix4::Translation(Vector3(0.0f, 0.0f, -20.0f));
     models.BuildDrawLists();
     EXPECT_EQ(quad->drawnPrimitives, 2u);
+}
+
+TEST_F(ModelTest, AStillModelIsJudgedAgainWhenItsBoxIndicesFlagsOrViewChange) {
+    Camera* camera = world.cameras->CreateCamera(CameraPerspective);
+    world.cameras->Reset();
+    Model* quad = MakeQuad(models, camera, -0.1f, -0.1f, 0.1f, 0.1f, -10.0f, kWhite, 0);
+    // Each step changes one thing the frame's outcome rests on; the frame
+    // after it must show the change, and an idle frame must keep it.
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        uint32_t drawn;
+    } steps[] = {
+        {"nothing changed", [] {}, 2},
+        {"moved behind the camera",
+         [&] { quad->ApplyTransform(Matrix4::Translation(Vector3(0.0f, 0.0f, 20.0f))); }, 0},
+        {"the camera moved past it",
+         [&] {
+             camera->position = Vector3(0.0f, 0.0f, 20.0f);
+             world.cameras->Reset();
+         },
+         2},
+        {"fewer indices", [&] { quad->GetIndexBuffer()->SetCount(3); }, 1},
+        {"hidden", [&] { quad->ClearFlags(Model::Visible); }, 0},
+        {"shown with its indices back",
+         [&] {
+             quad->SetFlags(Model::Visible);
+             quad->GetIndexBuffer()->SetCount(6);
+         },
+         2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int frame = 0; frame < 2; ++frame) {
+            models.BuildDrawLists();
+            EXPECT_EQ(quad->drawnPrimitives, step.drawn) << "frame " << frame;
+        }
+    }
 }
 
 TEST_F(ModelTest, BoxModelHasTwentyFourVerticesAndItsCorners) {

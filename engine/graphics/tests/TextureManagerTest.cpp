@@ -59,6 +59,11 @@ TEST_F(TextureManagerTest, UploadWritesBlueGreenRedAlphaRowsInImageOrder) {
          Platform::GraphicsFormat::A8R8G8B8},
         {"grey fills every colour", Picture(2, 1, 8, {7, 200}), nullptr, {7, 7, 7, 255, 200, 200, 200, 255},
          Platform::GraphicsFormat::X8R8G8B8},
+        {"24-bit rows of whole steps of four",
+         Picture(8, 1, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}),
+         nullptr, {3, 2, 1, 255, 6, 5, 4, 255, 9, 8, 7, 255, 12, 11, 10, 255, 15, 14, 13, 255, 18, 17, 16, 255,
+                   21, 20, 19, 255, 24, 23, 22, 255},
+         Platform::GraphicsFormat::X8R8G8B8},
         {"device order is copied", Picture(2, 1, 32, {1, 2, 3, 4, 5, 6, 7, 8}, LayoutBGRA), nullptr,
          {1, 2, 3, 4, 5, 6, 7, 8}, Platform::GraphicsFormat::A8R8G8B8},
         {"24-bit companion gives its red byte", Picture(2, 1, 24, {1, 2, 3, 4, 5, 6}),
@@ -75,7 +80,7 @@ TEST_F(TextureManagerTest, UploadWritesBlueGreenRedAlphaRowsInImageOrder) {
         auto* d3d = dynamic_cast<Texture2D_D3D8*>(texture.get());
         ASSERT_TRUE(d3d != nullptr && d3d->GetDeviceTexture() != nullptr);
         EXPECT_EQ(d3d->GetDeviceTexture()->Format(), c.format);
-        EXPECT_EQ(texture->byteSize, 8u);
+        EXPECT_EQ(texture->byteSize, c.expected.size());
         EXPECT_EQ(world.recorder->Last("CreateTexture")->value, 1u);
     }
 

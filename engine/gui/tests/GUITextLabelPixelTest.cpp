@@ -1,5 +1,6 @@
 // A label drawn by the real OpenGL device through a GUI camera: its glyph
-// quads land where the layout put the characters.
+// quads land where the layout put the characters, and their boxes follow
+// the text and the label's moves.
 
 #include "LabelFixture.h"
 
@@ -23,32 +24,50 @@ namespace {
 constexpr uint32_t kWidth = 64;
 constexpr uint32_t kHeight = 48;
 
-TEST(GUITextLabelPixelTest, GlyphsAreDrawnWhereTheLayoutPutsThem) {
-    ModelTests::World world(ModelTests::Device::OpenGL, kWidth, kHeight, true);
-    ASSERT_NE(world.GetDevice(), nullptr);
-    Camera* camera = world.MakeScreenCamera(float(kWidth), float(kHeight));
+// A white, opaque glyph page (every glyph shows as a filled box) and a
+// 10-unit font of A and B over it, on the real device.
+struct GlyphWorld {
+    GlyphWorld() : world(ModelTests::Device::OpenGL, kWidth, kHeight, true) {
+        if (!world.GetDevice()) return;
+        camera = world.MakeScreenCamera(float(kWidth), float(kHeight));
+        auto* image = new Image();
+        image->Create(8, 8, 32, true);
+        std::fill(image->pixels, image->pixels + 8 * 8 * 4, uint8_t(255));
+        world.shaders->GetTextureManager()->AddTexture(false, image, "test\\glyphs", false);
+        material.filter = false;
+        material.alphaBlend = true;
+        material.srcBlend = BlendSrcAlpha;
+        material.destBlend = BlendInvSrcAlpha;
+        material.AddLayer("test\\glyphs", false, true);
+        log.dir.Write("font.fnt", FontFile(203, Letters(L"AB", 0)));
+        fonts = std::make_unique<GUIFontManager>(camera);
+        font = fonts->CreateFont(false, "main", log.dir.File("font.fnt"), &material);
+        if (font) font->size = 10.0f;
+    }
 
-    // A white, opaque glyph page: every glyph shows as a filled box.
-    auto* image = new Image();
-    image->Create(8, 8, 32, true);
-    std::fill(image->pixels, image->pixels + 8 * 8 * 4, uint8_t(255));
-    world.shaders->GetTextureManager()->AddTexture(false, image, "test\\glyphs", false);
+    std::unique_ptr<GUITextLabel> Label(const Vector2& at) {
+        auto label = std::make_unique<GUITextLabel>(camera, nullptr, at, Vector2(48, 20), nullptr, nullptr,
+                                                    fonts.get(), &groups);
+        label->SetFont("main", label->GetDefaultStyle());
+        return label;
+    }
+
+    ModelTests::World world;
+    Camera* camera = nullptr;
     ShaderDescriptor material;
-    material.filter = false;
-    material.alphaBlend = true;
-    material.srcBlend = BlendSrcAlpha;
-    material.destBlend = BlendInvSrcAlpha;
-    material.AddLayer("test\\glyphs", false, true);
-
     TestLog log;
-    log.dir.Write("font.fnt", FontFile(203, Letters(L"AB", 0)));
-    GUIFontManager fonts(camera);
-    GUIFont* font = fonts.CreateFont(false, "main", log.dir.File("font.fnt"), &material);
-    ASSERT_NE(font, nullptr);
-    font->size = 10.0f;
+    std::unique_ptr<GUIFontManager> fonts;
+    GUIFont* font = nullptr;
     GUITextLabelGroupManager groups;
-    GUITextLabel label(camera, nullptr, Vector2(8, 8), Vector2(48, 20), nullptr, nullptr, &fonts, &groups);
-    label.SetFont("main", label.GetDefaultStyle());
+};
+
+TEST(GUITextLabelPixelTest, GlyphsAreDrawnWhereTheLayoutPutsThem) {
+    GlyphWorld glyphs;
+    ASSERT_NE(glyphs.world.GetDevice(), nullptr);
+    ASSERT_NE(glyphs.font, nullptr);
+    ModelTests::World& world = glyphs.world;
+    auto labelOwner = glyphs.Label(Vector2(8, 8));
+    GUITextLabel& label = *labelOwner;
     label.SetText(L"A{rule color(1 0 0 1)} B}");
     ASSERT_TRUE(label.PrepareRender());
     ASSERT_EQ(label.GetGlyphModels().size(), 1u);
@@ -68,6 +87,35 @@ TEST(GUITextLabelPixelTest, GlyphsAreDrawnWhereTheLayoutPutsThem) {
     expected.Set(28, 17, red);
     for (auto [x, y] : {std::pair{30u, 13u}, {13u, 19u}, {13u, 7u}, {7u, 13u}}) expected.Set(x, y, black);
     EXPECT_TRUE(TestSupport::MatchesPicture(expected, TestSupport::ReadBack(*world.GetDevice()), 8));
+}
+
+TEST(GUITextLabelPixelTest, TheGlyphBoxFollowsNewTextAndMovesWithTheLabel) {
+    GlyphWorld glyphs;
+    ASSERT_NE(glyphs.world.GetDevice(), nullptr);
+    ASSERT_NE(glyphs.font, nullptr);
+    auto label = glyphs.Label(Vector2(8, 8));
+    label->SetText(L"A");
+    ASSERT_TRUE(label->PrepareRender());
+    ASSERT_EQ(label->GetGlyphModels().size(), 1u);
+    auto box = [&label] { return label->GetGlyphModels()[0]->boundingBox; };
+    EXPECT_FLOAT_EQ(box().worldMin.x, 8.0f);
+    EXPECT_FLOAT_EQ(box().worldMax.x, 18.0f);
+
+    // New text makes new quads; a frame without change keeps the box.
+    label->SetText(L"AB");
+    ASSERT_TRUE(label->PrepareRender());
+    ASSERT_TRUE(label->PrepareRender());
+    EXPECT_FLOAT_EQ(box().worldMin.x, 8.0f);
+    EXPECT_FLOAT_EQ(box().worldMax.x, 29.0f);
+
+    // A recoloured glyph keeps its place; a move takes the box along.
+    label->SetTextColor(Color{1.0f, 0.0f, 0.0f, 1.0f}, label->GetDefaultStyle());
+    label->SetPosition(Vector2(30, 8));
+    ASSERT_TRUE(label->PrepareRender());
+    EXPECT_FLOAT_EQ(box().worldMin.x, 30.0f);
+    EXPECT_FLOAT_EQ(box().worldMax.x, 51.0f);
+    EXPECT_FLOAT_EQ(box().worldMin.y, 8.0f);
+    EXPECT_FLOAT_EQ(box().worldMax.y, 18.0f);
 }
 
 }  // namespace

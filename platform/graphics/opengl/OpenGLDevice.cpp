@@ -5,11 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
 #define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
 #define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
+#endif
+#ifndef GL_TEXTURE_SWIZZLE_A
+#define GL_TEXTURE_SWIZZLE_A 0x8E45
+#endif
+#ifndef GL_TEXTURE_IMAGE_FORMAT
+#define GL_TEXTURE_IMAGE_FORMAT 0x828F
+#define GL_TEXTURE_IMAGE_TYPE 0x8290
 #endif
 #ifndef GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
 #define GL_COMPRESSED_RGBA_S3TC_DXT1_EXT 0x83F1
@@ -25,6 +33,7 @@ using ActiveTextureProc = void(APIENTRY*)(GLenum);
 using CompressedTexImage2DProc = void(APIENTRY*)(GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei,
                                                  const void*);
 using DrawRangeElementsProc = void(APIENTRY*)(GLenum, GLuint, GLuint, GLsizei, GLenum, const void*);
+using GetInternalformativProc = void(APIENTRY*)(GLenum, GLenum, GLenum, GLsizei, GLint*);
 
 // Entry points past OpenGL 1.1 come through the context's loader.
 struct GLProcs {
@@ -122,6 +131,10 @@ public:
         glBindTexture(GL_TEXTURE_2D, id_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        // An opaque format stored with an alpha channel samples alpha as one
+        // whatever its padding bytes hold.
+        if (shared_->transfers[static_cast<size_t>(format_)].alphaOne)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
         glBindTexture(GL_TEXTURE_2D, 0);
         ForgetUnitBindings();
     }
@@ -143,57 +156,46 @@ public:
     uint32_t LevelCount() const override { return levels_; }
     GraphicsFormat Format() const override { return format_; }
 
+    // The staging bytes are not cleared: the caller writes the whole level.
     void* LockLevel(uint32_t level, uint32_t* pitch) override {
         if (level >= levels_ || locked_[level])
             return nullptr;
-        staging_[level].assign(LevelByteSize(level), 0);
+        staging_[level].reset(new uint8_t[std::max<size_t>(LevelByteSize(level), 1)]);
         locked_[level] = true;
         if (pitch)
             *pitch = LevelPitch(level);
-        return staging_[level].data();
+        return staging_[level].get();
     }
 
     bool UnlockLevel(uint32_t level) override {
         if (level >= levels_ || !locked_[level] || !shared_->alive)
             return false;
         locked_[level] = false;
-        std::vector<uint8_t> bytes;
-        bytes.swap(staging_[level]);
+        const std::unique_ptr<uint8_t[]> bytes = std::move(staging_[level]);
+        const GLsizei size = static_cast<GLsizei>(LevelByteSize(level));
         GLsizei w = static_cast<GLsizei>(LevelWidth(level));
         GLsizei h = static_cast<GLsizei>(LevelHeight(level));
         glBindTexture(GL_TEXTURE_2D, id_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const OpenGLShared::Transfer& transfer = shared_->transfers[static_cast<size_t>(format_)];
         switch (format_) {
         case GraphicsFormat::DXT1:
-            gl.compressedTexImage2D(GL_TEXTURE_2D, level, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, w, h, 0,
-                                    static_cast<GLsizei>(bytes.size()), bytes.data());
+            gl.compressedTexImage2D(GL_TEXTURE_2D, level, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, w, h, 0, size,
+                                    bytes.get());
             break;
         case GraphicsFormat::DXT2:
         case GraphicsFormat::DXT3:
-            gl.compressedTexImage2D(GL_TEXTURE_2D, level, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, w, h, 0,
-                                    static_cast<GLsizei>(bytes.size()), bytes.data());
+            gl.compressedTexImage2D(GL_TEXTURE_2D, level, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, w, h, 0, size,
+                                    bytes.get());
             break;
         case GraphicsFormat::DXT4:
         case GraphicsFormat::DXT5:
-            gl.compressedTexImage2D(GL_TEXTURE_2D, level, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, w, h, 0,
-                                    static_cast<GLsizei>(bytes.size()), bytes.data());
+            gl.compressedTexImage2D(GL_TEXTURE_2D, level, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, w, h, 0, size,
+                                    bytes.get());
             break;
-        case GraphicsFormat::R8G8B8:
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGB8, w, h, 0, GL_BGR, GL_UNSIGNED_BYTE, bytes.data());
-            break;
-        case GraphicsFormat::X8R8G8B8:
-            // The fourth byte is padding: an RGB texture samples alpha as 1.
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGB8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
-            break;
-        case GraphicsFormat::A8R8G8B8:
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
-            break;
-        case GraphicsFormat::A4R4G4B4:
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA4, w, h, 0, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV,
-                         bytes.data());
-            break;
-        case GraphicsFormat::R5G6B5:
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGB5, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, bytes.data());
+        default:
+            glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(transfer.internalFormat), w, h, 0,
+                         transfer.format, transfer.type, bytes.get());
             break;
         }
         // Sampling stops at the last level written, so a chain that is only
@@ -239,7 +241,7 @@ private:
     GLuint id_ = 0;
     uint32_t width_, height_, levels_;
     GraphicsFormat format_;
-    std::vector<std::vector<uint8_t>> staging_;
+    std::vector<std::unique_ptr<uint8_t[]>> staging_;
     std::vector<bool> locked_;
     int32_t highestLevel_ = 0;
     GLint minFilter_ = GL_NEAREST_MIPMAP_LINEAR;
@@ -338,6 +340,9 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     };
     caps_.renderer = glText(GL_RENDERER);
     caps_.version = glText(GL_VERSION);
+    int glMajor = 0, glMinor = 0;
+    std::sscanf(caps_.version.c_str(), "%d.%d", &glMajor, &glMinor);
+    ChooseTransfers(glMajor, glMinor);
 
     stages_.resize(caps_.textureUnits);
     shared_->bound.assign(caps_.textureUnits, nullptr);
@@ -385,6 +390,53 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     if (!Reset(parameters))
         return false;
     return CheckGL("CreateDevice");
+}
+
+void OpenGLDevice::ChooseTransfers(int glMajor, int glMinor) {
+    const auto atLeast = [&](int major, int minor) {
+        return glMajor > major || (glMajor == major && glMinor >= minor);
+    };
+    // Our 32-bit levels are bytes blue, green, red, alpha. A driver that
+    // answers which transfer an internal format takes as it is, and names
+    // that order, gets the format it names. Others (Mesa answers a generic
+    // float transfer) get the unsized format, whose storage the driver picks
+    // to suit the data given, so the upload is a copy rather than a per-texel
+    // conversion into RGBA order.
+    GLint internal32 = GL_RGBA;
+    GLenum type32 = GL_UNSIGNED_INT_8_8_8_8_REV;
+    const auto query = reinterpret_cast<GetInternalformativProc>(
+        atLeast(4, 3) || HasExtension("GL_ARB_internalformat_query2") ? SDL_GL_GetProcAddress("glGetInternalformativ")
+                                                                       : nullptr);
+    if (query) {
+        for (GLenum candidate : {GLenum(GL_RGBA8), GLenum(GL_RGBA)}) {
+            GLint format = 0, type = 0;
+            query(GL_TEXTURE_2D, candidate, GL_TEXTURE_IMAGE_FORMAT, 1, &format);
+            query(GL_TEXTURE_2D, candidate, GL_TEXTURE_IMAGE_TYPE, 1, &type);
+            if (format == GL_BGRA && (type == GL_UNSIGNED_BYTE || type == GL_UNSIGNED_INT_8_8_8_8_REV)) {
+                internal32 = static_cast<GLint>(candidate);
+                type32 = static_cast<GLenum>(type);
+                break;
+            }
+        }
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+    // Opaque levels share that transfer when the driver can sample alpha
+    // as one; otherwise an RGB format drops their padding bytes.
+    const bool swizzle = atLeast(3, 3) || HasExtension("GL_ARB_texture_swizzle") ||
+                         HasExtension("GL_EXT_texture_swizzle");
+    auto set = [this](GraphicsFormat format, GLint internalFormat, GLenum pixelFormat, GLenum type,
+                      bool alphaOne) {
+        shared_->transfers[static_cast<size_t>(format)] = {internalFormat, pixelFormat, type, alphaOne};
+    };
+    set(GraphicsFormat::A8R8G8B8, internal32, GL_BGRA, type32, false);
+    if (swizzle)
+        set(GraphicsFormat::X8R8G8B8, internal32, GL_BGRA, type32, true);
+    else
+        set(GraphicsFormat::X8R8G8B8, GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE, false);
+    set(GraphicsFormat::R8G8B8, GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE, false);
+    set(GraphicsFormat::A4R4G4B4, GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false);
+    set(GraphicsFormat::R5G6B5, GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false);
 }
 
 bool OpenGLDevice::SupportsTextureFormat(GraphicsFormat format) const {

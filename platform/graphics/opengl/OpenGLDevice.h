@@ -23,6 +23,15 @@ class OpenGLTexture;
 // binds on unit 0 behind the device's back.
 struct OpenGLShared {
     static constexpr uint32_t kUnknownTexture = 0xFFFFFFFFu;
+    // How a level of each uncompressed format goes to the driver, in
+    // OpenGL's enums; alphaOne: the stored alpha is replaced by one.
+    struct Transfer {
+        int32_t internalFormat = 0;
+        uint32_t format = 0;
+        uint32_t type = 0;
+        bool alphaOne = false;
+    };
+    std::array<Transfer, static_cast<size_t>(GraphicsFormat::DXT5) + 1> transfers{};
     bool alive = true;
     std::vector<GraphicsTexture*> bound;
     std::vector<uint32_t> unitTextures;
@@ -90,6 +99,8 @@ private:
     };
 
     bool Fail(const char* where);
+    // Fills the shared transfer table from what the driver reports.
+    void ChooseTransfers(int glMajor, int glMinor);
     bool CheckGL(const char* where);
     void ApplyRenderState(RenderState state, uint32_t value);
     void ApplyBlend();

@@ -176,6 +176,47 @@ TEST_F(OpenGLDeviceTest, AlphaBlendingMixesSourceOverBackground) {
     EXPECT_TRUE(MatchesPixel(pixels, 50, 10, {0, 0, 255}));
 }
 
+TEST_F(OpenGLDeviceTest, EveryFormatSamplesItsTexelsAndOpaqueFormatsCoverWhateverTheirPadding) {
+    // Two texels, red on the left and green on the right, drawn blended over
+    // blue: only the first case's red is half transparent. The 32-bit opaque
+    // levels carry padding that must not read as alpha.
+    struct Case {
+        const char* what;
+        GraphicsFormat format;
+        std::vector<uint8_t> bytes;
+        Rgb left;
+    } cases[] = {
+        {"32-bit with alpha", GraphicsFormat::A8R8G8B8, {0, 0, 255, 128, 0, 255, 0, 255}, {128, 0, 127}},
+        {"32-bit opaque, zero padding", GraphicsFormat::X8R8G8B8, {0, 0, 255, 0, 0, 255, 0, 0}, {255, 0, 0}},
+        {"32-bit opaque, other padding", GraphicsFormat::X8R8G8B8, {0, 0, 255, 0x37, 0, 255, 0, 0x90}, {255, 0, 0}},
+        {"24-bit", GraphicsFormat::R8G8B8, {0, 0, 255, 0, 255, 0}, {255, 0, 0}},
+        {"16-bit with four bits of alpha", GraphicsFormat::A4R4G4B4, {0x00, 0xFF, 0xF0, 0xF0}, {255, 0, 0}},
+        {"16-bit opaque", GraphicsFormat::R5G6B5, {0x00, 0xF8, 0xE0, 0x07}, {255, 0, 0}},
+    };
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(BlendFactor::SrcAlpha));
+    device->SetRenderState(RenderState::DestBlend, static_cast<uint32_t>(BlendFactor::InvSrcAlpha));
+    PointSampling();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto texture = device->CreateTexture(2, 1, 1, c.format);
+        ASSERT_NE(texture, nullptr) << device->LastError();
+        uint32_t pitch = 0;
+        auto* bytes = static_cast<uint8_t*>(texture->LockLevel(0, &pitch));
+        ASSERT_NE(bytes, nullptr);
+        ASSERT_EQ(pitch, c.bytes.size());
+        std::memcpy(bytes, c.bytes.data(), c.bytes.size());
+        ASSERT_TRUE(texture->UnlockLevel(0)) << device->LastError();
+        device->Clear(true, false, false, 0xFF0000FFu, 1.0f, 0);
+        device->SetTexture(0, texture.get());
+        DrawQuad(0, 0, kWidth, kHeight, 0, 0xFFFFFFFFu);
+        const Picture pixels = Read();
+        EXPECT_TRUE(MatchesPixel(pixels, 10, 16, c.left, 2));
+        EXPECT_TRUE(MatchesPixel(pixels, 50, 16, {0, 255, 0}, 2));
+        device->SetTexture(0, nullptr);
+    }
+}
+
 TEST_F(OpenGLDeviceTest, ClampRepeatsTheEdgeTexelAndWrapRepeatsTheTexture) {
     // Two texels: red on the left, green on the right.
     auto texture = MakeTexture(2, 1, {0xFFFF0000u, 0xFF00FF00u});
