@@ -3,12 +3,12 @@
 // padded rows, every input value, whole frames with alpha, and the frames
 // of a real clip.
 
-#include "VideoClip.h"
+#include "tools/testsupport/gametools/VideoClip.h"
 
 #include "engine/core/FileManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/images/Image.h"
-#include "engine/gui/tests/FontFiles.h"
+#include "tools/testsupport/gui/FontFiles.h"
 #include "gametools/VideoFile.h"
 #include "gametools/VideoFrameConversion.h"
 #include "gametools/VideoPlayer.h"

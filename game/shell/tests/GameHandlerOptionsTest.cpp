@@ -94,7 +94,7 @@ public:
         video().widescreen = false;
         Build();
         handler = std::make_unique<Handler>(
-            TheGame::MainMenuView{[this] { return scene.get(); }, [this] { return justBuilt; }}, &variables, &video(),
+            TheGame::MainMenuView{[this] { return scene.get(); }, [this] { return justBuilt; }, {}}, &variables, &video(),
             world.soundLibrary.get());
     }
     ~GameHandlerOptionsTest() override {
