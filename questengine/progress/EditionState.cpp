@@ -1,5 +1,6 @@
 #include "questengine/progress/EditionState.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileFields.h"
@@ -43,7 +44,7 @@ void SyncSceneInfo(FieldArchive& archive, SceneInfo& info) {
 // logged and the old file stays.
 void WriteChapterFile(const std::wstring& path, const std::function<void(FieldArchive&)>& sync) {
     try {
-        WriteBodyFile(path, [&sync](Kestrix::FileBinary& file) {
+        Kestrix::WriteRecordAtomically(path, [&sync](Kestrix::FileBinary& file) {
             FieldArchive archive(file, FieldArchive::Saving);
             sync(archive);
         });
