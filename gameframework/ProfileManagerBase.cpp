@@ -2,11 +2,11 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
-#include "questengine/progress/ProfileArchive.h"
 #include "questengine/progress/ProfileNames.h"
 
 #include <algorithm>
@@ -156,12 +156,12 @@ bool ProfileManagerBase::LoadList() {
 
 void ProfileManagerBase::WriteList(Kestrix::FileBinary& file) {
     std::wstring name = currentProfile ? currentProfile->GetDisplayName() : std::wstring();
-    ProfileWriter(file).WString(name);
+    Kestrix::FieldArchive(file, Kestrix::FieldArchive::Saving).ShortWideString(name);
 }
 
 void ProfileManagerBase::ReadList(Kestrix::FileBinary& file) {
     std::wstring name;
-    ProfileReader(file).WString(name);
+    Kestrix::FieldArchive(file, Kestrix::FieldArchive::Loading).ShortWideString(name);
     if (!name.empty()) currentProfile = FindProfile(name);
 }
 

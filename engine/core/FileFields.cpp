@@ -169,6 +169,31 @@ void FieldArchive::ShortString(std::string& text) {
         file_.WriteString(text);
 }
 
+void FieldArchive::ShortWideString(std::wstring& text) {
+    if (loading_)
+        file_.ReadWString(text);
+    else
+        file_.WriteWString(text);
+}
+
+void FieldArchive::Bytes(uint8_t* bytes, uint32_t count) {
+    if (loading_)
+        file_.Read(1, bytes, count);
+    else
+        file_.Write(count, bytes, 1);
+}
+
+void FieldArchive::ShortStringList(std::vector<std::string>& texts, const wchar_t* what) {
+    // The shortest text is its length byte alone.
+    List(texts, 1, what, [this](std::string& text) { ShortString(text); });
+}
+
+void FieldArchive::ShortStringSet(std::set<std::string>& texts, const wchar_t* what) {
+    std::vector<std::string> list(texts.begin(), texts.end());
+    ShortStringList(list, what);
+    if (loading_) texts = std::set<std::string>(list.begin(), list.end());
+}
+
 uint32_t FieldArchive::Count(size_t size, uint64_t recordSize, const wchar_t* what) {
     if (loading_) return ReadCount(file_, recordSize, what);
     const auto count = static_cast<uint32_t>(size);

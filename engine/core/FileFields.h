@@ -10,6 +10,7 @@
 //     void Sync(FieldArchive& archive) { archive.Field(speed); archive.List(points, 8, L"point", ...); }
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,17 @@ public:
     void Field(Vector2& value);
     // FileBinary's own string: a length byte, the characters, a zero.
     void ShortString(std::string& text);
+    // The wide form: a length byte, UTF-16 units, a zero unit.
+    void ShortWideString(std::wstring& text);
     void CountedString(std::string& text);
     void WideString(std::wstring& text);
+    // `count` bytes as they are.
+    void Bytes(uint8_t* bytes, uint32_t count);
+    // A u32 count, then the texts in FileBinary's own form; loading replaces
+    // the list.
+    void ShortStringList(std::vector<std::string>& texts, const wchar_t* what);
+    // As a list, in ascending byte order.
+    void ShortStringSet(std::set<std::string>& texts, const wchar_t* what);
     // A u32 count of `size` items; loading checks it against the bytes left
     // (each item at least `recordSize` bytes) and answers the count read.
     uint32_t Count(size_t size, uint64_t recordSize, const wchar_t* what);

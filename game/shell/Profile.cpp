@@ -1,11 +1,11 @@
 #include "game/shell/Profile.h"
 
+#include "engine/core/FileFields.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "questengine/RequiredDataFile.h"
 #include "questengine/progress/AchievementManager.h"
-#include "questengine/progress/ProfileArchive.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <utility>
@@ -36,16 +36,15 @@ struct GameFields {
     bool bonusUnlocked = false;
     int32_t extrasMahjongProgress = 0;
 
-    template <class Archive>
-    void Sync(Archive& archive) {
-        archive.String(difficulty.mode);
+    void Sync(Kestrix::FieldArchive& archive) {
+        archive.ShortString(difficulty.mode);
         difficulty.Sync(archive);
-        archive.I32(totalScore);
+        archive.Field(totalScore);
         score.Sync(archive);
-        archive.String(reservedText);
-        archive.Bool(firstStart);
-        archive.Bool(bonusUnlocked);
-        archive.I32(extrasMahjongProgress);
+        archive.ShortString(reservedText);
+        archive.Field(firstStart);
+        archive.Field(bonusUnlocked);
+        archive.Field(extrasMahjongProgress);
     }
 };
 
@@ -77,8 +76,7 @@ void Profile::WriteBody(Kestrix::FileBinary& file) {
     GameFramework::ProfileBase::WriteBody(file);
     GameFields fields{difficulty, totalScore, *scoreState, reservedText,
                       firstStart, bonusUnlocked, extrasMahjongProgress};
-    GameFramework::ProfileWriter writer(file);
-    fields.Sync(writer);
+    Kestrix::SaveFields(fields, file);
 }
 
 void Profile::ReadBody(Kestrix::FileBinary& file) {
@@ -86,8 +84,7 @@ void Profile::ReadBody(Kestrix::FileBinary& file) {
     ReadChapterBlocks(file, blocks);
     GameFramework::ProfileBase::ReadBody(file);
     GameFields fields;
-    GameFramework::ProfileReader reader(file);
-    fields.Sync(reader);
+    Kestrix::LoadFields(fields, file);
     LoadAchievements();
 
     ApplyChapterBlocks(blocks);

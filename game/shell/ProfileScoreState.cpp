@@ -1,41 +1,25 @@
 #include "game/shell/ProfileScoreState.h"
 
-#include "questengine/progress/ProfileArchive.h"
+#include "engine/core/FileFields.h"
 
 namespace TheGame {
 
 namespace {
 
 // Two texts of at least their length byte, the points and the flag.
-constexpr uint32_t kMinPopUp = 1 + 4 + 1 + 1;
+constexpr uint64_t kMinPopUp = 1 + 4 + 1 + 1;
 
 }  // namespace
 
-template <class Archive>
-void ProfileScoreState::Sync(Archive& archive) {
-    GameFramework::SyncList(archive, pendingPopUps, kMinPopUp, [&archive](ScorePopUp& popUp) {
-        archive.String(popUp.textA);
-        archive.I32(popUp.points);
-        archive.String(popUp.textB);
-        archive.Bool(popUp.countsTowardTotal);
+void ProfileScoreState::Sync(Kestrix::FieldArchive& archive) {
+    archive.List(pendingPopUps, kMinPopUp, L"score pop-up", [&archive](ScorePopUp& popUp) {
+        archive.ShortString(popUp.textA);
+        archive.Field(popUp.points);
+        archive.ShortString(popUp.textB);
+        archive.Field(popUp.countsTowardTotal);
     });
-    archive.StringSet(awardedIds);
-    archive.StringSet(bookkeepingNames);
-}
-
-template void ProfileScoreState::Sync(GameFramework::ProfileWriter&);
-template void ProfileScoreState::Sync(GameFramework::ProfileReader&);
-
-void ProfileScoreState::Write(Kestrix::FileBinary& file) {
-    GameFramework::ProfileWriter writer(file);
-    Sync(writer);
-}
-
-void ProfileScoreState::Read(Kestrix::FileBinary& file) {
-    ProfileScoreState read;
-    GameFramework::ProfileReader reader(file);
-    read.Sync(reader);
-    *this = std::move(read);
+    archive.ShortStringSet(awardedIds, L"score id");
+    archive.ShortStringSet(bookkeepingNames, L"score name");
 }
 
 void ProfileScoreState::Clear() {

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace Kestrix {
-class FileBinary;
+class FieldArchive;
 }
 
 namespace TheGame {
@@ -23,13 +23,8 @@ struct ScorePopUp {
 
 class ProfileScoreState {
 public:
-    void Write(Kestrix::FileBinary& file);
-    // Raises Kestrix::FileError, nothing kept, when the record does not read.
-    void Read(Kestrix::FileBinary& file);
     void Clear();
-
-    template <class Archive>
-    void Sync(Archive& archive);
+    void Sync(Kestrix::FieldArchive& archive);
 
     std::vector<ScorePopUp> pendingPopUps;
     std::set<std::string> awardedIds;

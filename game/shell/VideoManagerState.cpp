@@ -3,6 +3,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
@@ -25,78 +26,40 @@ std::wstring Shown(const Kestrix::FileBinary& file) { return Kestrix::ShownPath(
     throw Kestrix::FileError(L"Incorrect '" + Shown(file) + L"' file format: " + what);
 }
 
-class Writer {
-public:
-    explicit Writer(Kestrix::FileBinary& file) : file_(file) {}
-
-    void Bool(bool& value) {
-        const uint8_t byte = value ? 1 : 0;
-        file_.Write(1, &byte, 1);
-    }
-    void I32(int32_t& value) { file_.Write(4, &value, 1); }
-    void F32(float& value) { file_.Write(4, &value, 1); }
-    // A cut name would name another file, so a long one fails the save.
-    void Text(std::string& text) {
+// The record's texts name files: a long one fails the save rather than being
+// cut to another name, and one whose length byte does not end at its
+// terminator is damage.
+void Text(Kestrix::FieldArchive& archive, std::string& text) {
+    Kestrix::FileBinary& file = archive.GetFile();
+    if (!archive.IsLoading()) {
         const std::string bytes(text.c_str());
         if (bytes.size() > Kestrix::FileBinary::kMaxStringLength) {
             throw Kestrix::FileError(L"The text '" + Kestrix::FromUtf8(bytes.substr(0, 32)) +
-                                     L"...' is too long for '" + Shown(file_) + L"'");
+                                     L"...' is too long for '" + Shown(file) + L"'");
         }
-        const uint8_t length = static_cast<uint8_t>(bytes.size() + 1);
-        file_.Write(1, &length, 1);
-        file_.Write(length, bytes.c_str(), 1);
+        archive.ShortString(text);
+        return;
     }
-    void Player(GameTools::VideoPlayerState& player) { player.Save(file_); }
+    const uint8_t length = Kestrix::ReadU8(file);
+    if (length == 0) Damaged(file, L"a text without its terminator");
+    Kestrix::CheckCount(file, length, 1, L"text");
+    std::string bytes(length, '\0');
+    file.Read(1, bytes.data(), length);
+    if (std::memchr(bytes.data(), 0, length) != bytes.data() + length - 1) {
+        Damaged(file, L"a text whose length does not end at its terminator");
+    }
+    text.assign(bytes.c_str());
+}
 
-private:
-    Kestrix::FileBinary& file_;
-};
-
-class Reader {
-public:
-    explicit Reader(Kestrix::FileBinary& file) : file_(file) {}
-
-    void Bool(bool& value) {
-        uint8_t byte = 0;
-        Need(1, L"flags");
-        file_.Read(1, &byte, 1);
-        value = byte != 0;
+void Player(Kestrix::FieldArchive& archive, GameTools::VideoPlayerState& player) {
+    Kestrix::FileBinary& file = archive.GetFile();
+    if (!archive.IsLoading()) {
+        player.Save(file);
+        return;
     }
-    void I32(int32_t& value) {
-        Need(4, L"numbers");
-        file_.Read(4, &value, 1);
-    }
-    void F32(float& value) {
-        Need(4, L"numbers");
-        file_.Read(4, &value, 1);
-    }
-    void Text(std::string& text) {
-        uint8_t length = 0;
-        Need(1, L"texts");
-        file_.Read(1, &length, 1);
-        if (length == 0) Damaged(file_, L"a text without its terminator");
-        Need(length, L"texts");
-        std::string bytes(length, '\0');
-        file_.Read(1, bytes.data(), length);
-        if (std::memchr(bytes.data(), 0, length) != bytes.data() + length - 1) {
-            Damaged(file_, L"a text whose length does not end at its terminator");
-        }
-        text.assign(bytes.c_str());
-    }
-    void Player(GameTools::VideoPlayerState& player) {
-        Need(GameTools::VideoPlayerState::kRecordSize, L"video player state");
-        player.Load(file_);
-    }
-
-private:
-    void Need(uint32_t bytes, const wchar_t* what) {
-        if (file_.GetSize() - file_.GetPosition() < bytes) {
-            Damaged(file_, std::wstring(L"the file ends inside its ") + what);
-        }
-    }
-
-    Kestrix::FileBinary& file_;
-};
+    Kestrix::CheckCount(file, 1, GameTools::VideoPlayerState::kRecordSize, L"video player state");
+    player.Load(file);
+}
 
 bool IsTime(double seconds) { return std::isfinite(seconds) && seconds >= 0.0; }
 
@@ -139,28 +102,22 @@ VideoManagerState& VideoManagerState::operator=(const VideoManagerState& other) 
     return *this;
 }
 
-template <typename Archive>
-void VideoManagerState::Sync(Archive& archive) {
-    archive.Bool(fadingIn);
-    archive.Bool(secondFlag);
-    archive.I32(stoppedFrames);
-    archive.Text(stateText);
-    archive.Text(fileName);
-    archive.Text(soundName);
-    archive.F32(size);
-    archive.F32(position);
-    archive.Player(*player);
+void VideoManagerState::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(fadingIn);
+    archive.Field(secondFlag);
+    archive.Field(stoppedFrames);
+    Text(archive, stateText);
+    Text(archive, fileName);
+    Text(archive, soundName);
+    archive.Field(size);
+    archive.Field(position);
+    Player(archive, *player);
 }
 
-void VideoManagerState::Save(Kestrix::FileBinary& file) const {
-    Writer writer(file);
-    // Saving reads the fields only; Sync lists them once for both directions.
-    const_cast<VideoManagerState&>(*this).Sync(writer);
-}
+void VideoManagerState::Save(Kestrix::FileBinary& file) const { Kestrix::SaveFields(*this, file); }
 
 void VideoManagerState::Load(Kestrix::FileBinary& file) {
-    Reader reader(file);
-    Sync(reader);
+    Kestrix::LoadFields(*this, file);
     if (!fileName.empty() && !IsInsideDataFolder(fileName)) {
         Damaged(file, L"the video '" + Kestrix::FromUtf8(fileName) + L"' is not in the data folder");
     }

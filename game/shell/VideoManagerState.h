@@ -11,8 +11,9 @@
 #include <string>
 
 namespace Kestrix {
+class FieldArchive;
 class FileBinary;
-}
+}  // namespace Kestrix
 
 namespace TheGame {
 
@@ -40,6 +41,8 @@ public:
     // part changes nothing. Failures are logged and answer false.
     static bool SaveToFile(const std::wstring& path, const VideoManagerState& state);
     static bool LoadFromFile(const std::wstring& path, VideoManagerState& state);
+    // The record's fields, listed once for both directions.
+    void Sync(Kestrix::FieldArchive& archive);
 
     bool fadingIn = false;
     bool secondFlag = false;
@@ -50,10 +53,6 @@ public:
     float size = kDefaultSize;
     float position = kDefaultPosition;
     std::unique_ptr<GameTools::VideoPlayerState> player;
-
-private:
-    template <typename Archive>
-    void Sync(Archive& archive);
 };
 
 }  // namespace TheGame

@@ -1,5 +1,6 @@
 #include "questengine/hints/QuestGraph.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
@@ -223,7 +224,7 @@ void QuestGraph::ReadState(Kestrix::FileBinary& file) {
 
 bool QuestGraph::SaveStateFile(const std::wstring& path) const {
     try {
-        WriteBodyFile(path, [this](Kestrix::FileBinary& file) { WriteState(file); });
+        Kestrix::WriteRecordAtomically(path, [this](Kestrix::FileBinary& file) { WriteState(file); });
         return true;
     } catch (const Kestrix::Error& error) {
         Kestrix::LogError(L"Saving the hint system state failed: " + error.GetMessage());

@@ -3,7 +3,6 @@
 #include "engine/core/PathUtils.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
-#include "questengine/SaveFields.h"
 #include "engine/core/FileFields.h"
 
 namespace QuestEngine {
@@ -11,20 +10,18 @@ namespace QuestEngine {
 Achievement::Achievement(const std::string& achievementName, int32_t required)
     : name(achievementName), requiredCount(required) {}
 
-void Achievement::Write(Kestrix::FileBinary& file) const {
-    file.WriteString(name);
-    Kestrix::WriteBool(file, received);
-    Kestrix::WriteI32(file, progress);
-    Kestrix::WriteI32(file, requiredCount);
-    WriteStringList(file, steps);
+void Achievement::Sync(Kestrix::FieldArchive& archive) {
+    archive.ShortString(name);
+    archive.Field(received);
+    archive.Field(progress);
+    archive.Field(requiredCount);
+    archive.ShortStringList(steps, L"step");
 }
 
+void Achievement::Write(Kestrix::FileBinary& file) const { Kestrix::SaveFields(*this, file); }
+
 void Achievement::Read(Kestrix::FileBinary& file) {
-    file.ReadString(name);
-    received = Kestrix::ReadBool(file);
-    progress = Kestrix::ReadI32(file);
-    requiredCount = Kestrix::ReadI32(file);
-    ReadStringList(file, steps);
+    Kestrix::LoadFields(*this, file);
     // Counting only ever reaches the required count (a negative one at once).
     const bool valid = requiredCount >= 0 ? progress >= 0 && progress <= requiredCount
                                           : progress == 0 || progress == requiredCount;

@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace Kestrix {
+class FieldArchive;
 class FileBinary;
-}
+}  // namespace Kestrix
 
 namespace QuestEngine {
 
@@ -23,6 +24,7 @@ public:
     // Kestrix::FileError on a short read, a count the bytes left cannot hold
     // or a progress its required count does not allow.
     void Read(Kestrix::FileBinary& file);
+    void Sync(Kestrix::FieldArchive& archive);
 
     std::string name;
     // Distinct, in the order they came.

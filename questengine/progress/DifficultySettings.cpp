@@ -1,19 +1,15 @@
 #include "questengine/progress/DifficultySettings.h"
 
-#include "questengine/progress/ProfileArchive.h"
+#include "engine/core/FileFields.h"
 
 namespace QuestEngine {
 
-void DifficultySettings::Write(Kestrix::FileBinary& file) {
-    GameFramework::ProfileWriter writer(file);
-    Sync(writer);
-}
-
-void DifficultySettings::Read(Kestrix::FileBinary& file) {
-    DifficultySettings read = *this;
-    GameFramework::ProfileReader reader(file);
-    read.Sync(reader);
-    *this = read;
+void DifficultySettings::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(hintMode);
+    archive.Field(skipMode);
+    archive.Field(hiddenObjectPenalty);
+    archive.Field(sparklesInScenes);
+    archive.Field(sparklesOnHiddenObjects);
 }
 
 }  // namespace QuestEngine

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace Kestrix {
-class FileBinary;
+class FieldArchive;
 }
 
 namespace QuestEngine {
@@ -19,20 +19,9 @@ struct DifficultySettings {
     bool sparklesInScenes = false;
     bool hiddenObjectPenalty = false;
 
-    void Write(Kestrix::FileBinary& file);
-    // Raises Kestrix::FileError on a short file.
-    void Read(Kestrix::FileBinary& file);
-
     // The fields after the mode text, as the profile file holds them (the
     // three flags in the reverse of their order here).
-    template <class Archive>
-    void Sync(Archive& archive) {
-        archive.I32(hintMode);
-        archive.I32(skipMode);
-        archive.Bool(hiddenObjectPenalty);
-        archive.Bool(sparklesInScenes);
-        archive.Bool(sparklesOnHiddenObjects);
-    }
+    void Sync(Kestrix::FieldArchive& archive);
 };
 
 }  // namespace QuestEngine

@@ -1,7 +1,9 @@
 #include "questengine/progress/EditionState.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
@@ -13,7 +15,6 @@
 #include "questengine/minigames/HoAlternativeMinigameState.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGameStateBase.h"
-#include "questengine/progress/ProfileArchive.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/managers/SceneVariableManagerState.h"
 
@@ -23,44 +24,29 @@ namespace QuestEngine {
 
 namespace {
 
-using GameFramework::ProfileReader;
-using GameFramework::ProfileWriter;
-using GameFramework::SyncList;
+using Kestrix::FieldArchive;
 
 constexpr const wchar_t* kAlternativePrefix = L"ho_alternative_state_";
 constexpr const wchar_t* kAlternativeExtension = L".hst";
 // The shortest records a damaged count is measured against: a text is at
 // least its length byte.
-constexpr uint32_t kMinObjectEntry = 1 + 1;
-constexpr uint32_t kMinInventoryEntry = 1 + 4 + 4;
+constexpr uint64_t kMinObjectEntry = 1 + 1;
 
-template <class Archive>
-void SyncSceneInfo(Archive& archive, SceneInfo& info) {
-    archive.StringList(info.groupNames);
-    SyncList(archive, info.items, kMinObjectEntry, [&archive](SceneInfoItem& item) {
-        archive.String(item.name);
-        archive.Bool(item.found);
+void SyncSceneInfo(FieldArchive& archive, SceneInfo& info) {
+    archive.ShortStringList(info.groupNames, L"group");
+    archive.List(info.items, kMinObjectEntry, L"found object", [&archive](SceneInfoItem& item) {
+        archive.ShortString(item.name);
+        archive.Field(item.found);
     });
-}
-
-template <class Archive>
-void SyncInventory(Archive& archive, InventoryStateList& list) {
-    SyncList(archive, list.items, kMinInventoryEntry, [&archive](InventoryState& item) {
-        archive.String(item.itemName);
-        archive.StringList(item.unusedDropZones);
-        archive.I32(item.count);
-    });
-    archive.I32(list.barValue);
-    archive.Bool(list.barFlag);
 }
 
 // A chapter file written whole through the atomic writer; a failure is
 // logged and the old file stays.
-void WriteChapterFile(const std::wstring& path, const std::function<void(ProfileWriter&)>& sync) {
+void WriteChapterFile(const std::wstring& path, const std::function<void(FieldArchive&)>& sync) {
     try {
-        WriteBodyFile(path, [&sync](Kestrix::FileBinary& file) {
-            ProfileWriter writer(file);
-            sync(writer);
+        Kestrix::WriteRecordAtomically(path, [&sync](Kestrix::FileBinary& file) {
+            FieldArchive archive(file, FieldArchive::Saving);
+            sync(archive);
         });
     } catch (const Kestrix::Error& error) {
         Kestrix::LogError(L"Saving '" + Kestrix::ShownPath(path) + L"' failed: " + error.GetMessage());
@@ -68,15 +54,15 @@ void WriteChapterFile(const std::wstring& path, const std::function<void(Profile
 }
 
 // False, logged, when the file is missing or does not read whole.
-bool ReadChapterFile(const std::wstring& path, const std::function<void(ProfileReader&)>& sync) {
+bool ReadChapterFile(const std::wstring& path, const std::function<void(FieldArchive&)>& sync) {
     if (!Kestrix::IsFile(path)) {
         Kestrix::LogMessageText(L"There is no '" + Kestrix::ShownPath(path) + L"' file");
         return false;
     }
     try {
         std::unique_ptr<Kestrix::FileBinary> file = OpenBodyFile(path);
-        ProfileReader reader(*file);
-        sync(reader);
+        FieldArchive archive(*file, FieldArchive::Loading);
+        sync(archive);
         return true;
     } catch (const Kestrix::Error& error) {
         Kestrix::LogError(L"Loading '" + Kestrix::ShownPath(path) + L"' failed: " + error.GetMessage());
@@ -86,21 +72,20 @@ bool ReadChapterFile(const std::wstring& path, const std::function<void(ProfileR
 
 }  // namespace
 
-template <class Archive>
-void EditionState::Block::Sync(Archive& archive) {
-    archive.I32(location.stageIndex);
-    archive.I32(location.levelIndex);
-    archive.F32(reserved1);
-    archive.I32(reserved2);
-    archive.F32(playTime);
-    archive.Bool(completed);
-    archive.StringList(sceneNames);
-    archive.String(subscreen);
-    archive.String(subscreenParent);
-    archive.Bool(dialog.active);
-    archive.Bool(dialog.modal);
-    archive.String(dialog.name);
-    archive.I32(dialog.position);
+void EditionState::Block::Sync(FieldArchive& archive) {
+    archive.Field(location.stageIndex);
+    archive.Field(location.levelIndex);
+    archive.Field(reserved1);
+    archive.Field(reserved2);
+    archive.Field(playTime);
+    archive.Field(completed);
+    archive.ShortStringList(sceneNames, L"scene record");
+    archive.ShortString(subscreen);
+    archive.ShortString(subscreenParent);
+    archive.Field(dialog.active);
+    archive.Field(dialog.modal);
+    archive.ShortString(dialog.name);
+    archive.Field(dialog.position);
 }
 
 EditionState::EditionState(const std::wstring& abbreviation_, const std::wstring& profileFolder,
@@ -160,8 +145,7 @@ void EditionState::Write(Kestrix::FileBinary& file) {
     block.subscreen = subscreens->current;
     block.subscreenParent = subscreens->parent;
     block.dialog = *dialog;
-    ProfileWriter writer(file);
-    block.Sync(writer);
+    Kestrix::SaveFields(block, file);
     if (pendingAlternative) {
         pendingAlternative->state->Save(pendingAlternative->path);
         pendingAlternative.reset();
@@ -178,8 +162,7 @@ void EditionState::Read(Kestrix::FileBinary& file) {
 }
 
 void EditionState::ReadBlock(Kestrix::FileBinary& file, Block& block) {
-    ProfileReader reader(file);
-    block.Sync(reader);
+    Kestrix::LoadFields(block, file);
 }
 
 void EditionState::ApplyBlock(const Block& block) {
@@ -259,7 +242,7 @@ void EditionState::WriteSceneInfo(const SceneInfo& info) {
     std::wstring path;
     if (!ScenePath(info.sceneName, L"", kSceneInfoExtension, path)) return;
     SceneInfo written = info;
-    WriteChapterFile(path, [&written](ProfileWriter& writer) { SyncSceneInfo(writer, written); });
+    WriteChapterFile(path, [&written](FieldArchive& archive) { SyncSceneInfo(archive, written); });
 }
 
 void EditionState::ReadSceneInfo(SceneInfo& info) {
@@ -267,19 +250,19 @@ void EditionState::ReadSceneInfo(SceneInfo& info) {
     std::wstring path;
     // What does not read whole leaves the record empty.
     if (!ScenePath(info.sceneName, L"", kSceneInfoExtension, path) ||
-        !ReadChapterFile(path, [&read](ProfileReader& reader) { SyncSceneInfo(reader, read); }))
+        !ReadChapterFile(path, [&read](FieldArchive& archive) { SyncSceneInfo(archive, read); }))
         read = SceneInfo();
     info.groupNames.swap(read.groupNames);
     info.items.swap(read.items);
 }
 
 void EditionState::WriteInventory() {
-    WriteChapterFile(FilePath(kInventoryFile), [this](ProfileWriter& writer) { SyncInventory(writer, *inventory); });
+    WriteChapterFile(FilePath(kInventoryFile), [this](FieldArchive& archive) { inventory->Sync(archive); });
 }
 
 void EditionState::ReadInventory() {
     InventoryStateList read;
-    if (!ReadChapterFile(FilePath(kInventoryFile), [&read](ProfileReader& reader) { SyncInventory(reader, read); }))
+    if (!ReadChapterFile(FilePath(kInventoryFile), [&read](FieldArchive& archive) { read.Sync(archive); }))
         read = InventoryStateList();
     *inventory = std::move(read);
 }

@@ -21,8 +21,9 @@
 #include <vector>
 
 namespace Kestrix {
+class FieldArchive;
 class FileBinary;
-}
+}  // namespace Kestrix
 
 namespace SceneTools {
 class SceneVariableManager;
@@ -56,8 +57,7 @@ public:
         std::string subscreenParent;
         DialogSaveState dialog;
 
-        template <class Archive>
-        void Sync(Archive& archive);
+        void Sync(Kestrix::FieldArchive& archive);
     };
 
     // Made by the chapter when an alternative game's state is kept, written

@@ -2,12 +2,12 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
-#include "questengine/progress/ProfileArchive.h"
 #include "questengine/progress/ProfileNames.h"
 
 namespace GameFramework {
@@ -17,14 +17,13 @@ namespace {
 // After the usual form of a file name is taken, this many digits more.
 constexpr size_t kExtraDigits = 6;
 
-template <class Archive>
-void Sync(Archive& archive, ProfileBase::FrameworkFields& fields) {
-    archive.WString(fields.displayName);
-    archive.I32(fields.value1);
-    archive.I32(fields.value2);
-    archive.Bool(fields.flag1);
+void Sync(Kestrix::FieldArchive& archive, ProfileBase::FrameworkFields& fields) {
+    archive.ShortWideString(fields.displayName);
+    archive.Field(fields.value1);
+    archive.Field(fields.value2);
+    archive.Field(fields.flag1);
     archive.Bytes(fields.block, sizeof fields.block);
-    archive.Bool(fields.flag2);
+    archive.Field(fields.flag2);
 }
 
 std::wstring RandomDigits(size_t count) {
@@ -125,15 +124,15 @@ void ProfileBase::Load() {
 }
 
 void ProfileBase::WriteBody(Kestrix::FileBinary& file) {
-    ProfileWriter writer(file);
-    Sync(writer, fields_);
+    Kestrix::FieldArchive archive(file, Kestrix::FieldArchive::Saving);
+    Sync(archive, fields_);
 }
 
 void ProfileBase::ReadBody(Kestrix::FileBinary& file) {
     // Read whole before anything is kept.
     FrameworkFields read;
-    ProfileReader reader(file);
-    Sync(reader, read);
+    Kestrix::FieldArchive archive(file, Kestrix::FieldArchive::Loading);
+    Sync(archive, read);
     fields_ = read;
 }
 

@@ -6,19 +6,24 @@
 // drawn as its pictures say, and whose puzzle opens (through a recording
 // factory) on the layer that hosts it; completing the
 // puzzle makes the close-up's script set its variable and close it, and the
-// chapter's hints count the quest done.
+// chapter's hints count the quest done. A level played from a profile comes
+// back, close-up, puzzle and quests, for the next profile manager.
 
 #include "ExpectedFrame.h"
 #include "SampleLevelWorld.h"
 
+#include "engine/core/StringUtils.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/shell/Profile.h"
+#include "game/shell/ProfileManager.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/xml/XMLNode.h"
 #include "questengine/hints/HintSystem.h"
 #include "questengine/hints/QuestGraph.h"
 #include "questengine/hints/QuestItem.h"
 #include "questengine/locations/Subscreen.h"
+#include "questengine/locations/SubscreenManagerState.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGamesFactoryBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
@@ -81,18 +86,40 @@ protected:
         hints = std::make_unique<HintSystem>(&porch->variables, "data\\hint_system\\quest_jx.xml",
                                              "data\\hint_system\\navigation_jx.xml");
         profile = std::make_unique<QuestTests::RecordingMiniGameProfile>(journal, hints.get());
+        Build(*profile, hints.get());
+    }
+
+    // The level's puzzles and glints over the porch, the puzzles' states
+    // kept by `keeper`.
+    void Build(MiniGameStateKeeper& keeper, HintSystem* hintSystem) {
         miniGames = std::make_unique<MiniGamesManager>(world.keeper.get(), &listener, porch->level, factory,
                                                        world.keeper.get(), porch->variables, *porch->group,
-                                                       world.soundLibrary.get(), world.textTool.get(), *profile);
+                                                       world.soundLibrary.get(), world.textTool.get(), keeper);
         // What the level does with every layer that hosts a puzzle.
         for (const auto& closeUp : porch->subscreens->GetSubscreens())
             for (const auto& layer : closeUp->GetScene()->GetLayerContainer()->GetLayers())
                 if (const char* name = layer->GetElement() ? layer->GetElement()->GetAttribute("mini_game_name")
                                                            : nullptr)
                     miniGames->RegisterMiniGame(nullptr, closeUp->GetScene(), name, layer.get());
-        glints = std::make_unique<GlintManager>(*porch->group, hints.get(), world.keeper.get(), GlintTiming(),
+        glints = std::make_unique<GlintManager>(*porch->group, hintSystem, world.keeper.get(), GlintTiming(),
                                                 porch->subscreens.get(), porch->level);
         glints->enabled = true;
+    }
+
+    // The level left and entered anew as the game does it for a profile:
+    // over the current chapter's variables, hints and puzzle states.
+    void Enter(TheGame::Profile& player) {
+        Leave();
+        EditionState& chapter = player.GetCurrentEdition();
+        porch = std::make_unique<SampleLevelPlace>(world, "jx_porch", chapter.variables.get());
+        Build(player, chapter.hintSystem->GetHintSystem());
+    }
+
+    // The puzzles go first: an open one is stored with the profile.
+    void Leave() {
+        glints.reset();
+        miniGames.reset();
+        porch.reset();
     }
 
     // One frame of the level: the clock and input, the scenes, the
@@ -260,4 +287,52 @@ TEST_F(SamplePorch, ScriptsOpenACloseUpWhosePuzzleOpensOnItsHostAndClosesItWhenD
     ASSERT_TRUE(miniGames->GetOpenMiniGame());
     EXPECT_TRUE(miniGames->GetOpenMiniGame()->IsCompleted());
     EXPECT_EQ(world.Complaints(), "");
+}
+
+TEST_F(SamplePorch, ALevelSavedWithItsCloseUpOpenComesBackForTheNextProfileManager) {
+    const std::wstring saveFolder = Kestrix::FromUtf8(world.engine.DataPath() + "/save");
+    {
+        TheGame::ProfileManager profiles(saveFolder);
+        profiles.LoadProfiles();
+        profiles.currentProfile = profiles.CreateProfile(L"Anna");
+        auto& player = static_cast<TheGame::Profile&>(*profiles.currentProfile);
+        Enter(player);
+        SceneTools::SceneLayer* opener = porch->place->GetLayer("open_mailbox");
+        ASSERT_TRUE(opener);
+        const Vector2 push = opener->GetSprite()->GetScreenPosition() + opener->GetWindow()->GetSize() * 0.5f;
+        Click(push);
+        for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
+        ASSERT_TRUE(miniGames->GetOpenMiniGame());
+        miniGames->GetOpenMiniGame()->Complete(false);
+        for (int frame = 0; frame < 16 && miniGames->GetOpenMiniGame(); ++frame) Frame();
+        ASSERT_EQ(Current(), "-");
+        // Opened again and left open while the level is saved.
+        Click(push);
+        for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
+        ASSERT_EQ(Current(), "jx_porch_sub_mailbox");
+        porch->subscreens->SaveState(*player.GetCurrentEdition().subscreens);
+        ASSERT_TRUE(player.Save());
+        ASSERT_TRUE(profiles.SaveList());
+        Leave();
+    }
+
+    TheGame::ProfileManager profiles(saveFolder);
+    profiles.LoadProfiles();
+    ASSERT_TRUE(profiles.currentProfile);
+    auto& player = static_cast<TheGame::Profile&>(*profiles.currentProfile);
+    EditionState& chapter = player.GetCurrentEdition();
+    const QuestItem* quest = chapter.hintSystem->GetQuestGraph().FindQuest("open_mailbox");
+    ASSERT_TRUE(quest);
+    EXPECT_TRUE(quest->IsDone());
+    EXPECT_EQ(chapter.variables->GetVar("mailbox_open"), "1");
+
+    Enter(player);
+    porch->subscreens->LoadState(*chapter.subscreens);
+    for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
+    EXPECT_EQ(Current(), "jx_porch_sub_mailbox");
+    ASSERT_TRUE(miniGames->GetOpenMiniGame());
+    EXPECT_EQ(miniGames->GetOpenMiniGame()->GetName(), "mailbox_latch");
+    EXPECT_TRUE(miniGames->GetOpenMiniGame()->IsCompleted());
+    EXPECT_EQ(world.Complaints(), "");
+    Leave();
 }

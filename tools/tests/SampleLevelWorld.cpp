@@ -8,13 +8,16 @@
 
 namespace SampleSceneTests {
 
-SampleLevelPlace::SampleLevelPlace(SampleSceneWorld& world, const std::string& name) {
+SampleLevelPlace::SampleLevelPlace(SampleSceneWorld& world, const std::string& name,
+                                   SceneTools::SceneVariableManager* chapterVariables)
+    : variables(chapterVariables ? *chapterVariables : ownVariables) {
     levels.Load();
     const GameFramework::LevelLocation location = levels.FindLevelByPlace(name);
     level = levels.levels[size_t(location.stageIndex)][size_t(location.levelIndex)]->node;
     std::vector<std::string> lists;
     levels.GetLevelResources(location, lists);
-    for (const std::string& list : lists) world.keeper->LoadResources(list, true);
+    for (const std::string& list : lists)
+        if (world.loadedResourceLists.insert(list).second) world.keeper->LoadResources(list, true);
     group = std::make_unique<SceneTools::ScenePlayersGroup>(world.keeper.get(), world.textTool.get(),
                                                             world.soundLibrary.get(), &variables, &events);
     place = group->AddScene("data\\scenes\\" + name + "\\" + name + ".xml", world.gui->GetMiddleLayer(), nullptr,

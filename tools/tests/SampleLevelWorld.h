@@ -19,7 +19,9 @@ namespace SampleSceneTests {
 
 class SampleLevelPlace {
 public:
-    SampleLevelPlace(SampleSceneWorld& world, const std::string& place);
+    // Over the given variables (a chapter's), else over its own.
+    SampleLevelPlace(SampleSceneWorld& world, const std::string& place,
+                     SceneTools::SceneVariableManager* variables = nullptr);
     ~SampleLevelPlace();
 
     // The scene of a place or a close-up of it, or a test failure and null.
@@ -27,7 +29,8 @@ public:
 
     TheGame::LevelManager levels;
     GameTools::XMLNode<char>* level = nullptr;
-    SceneTools::SceneVariableManager variables;
+    SceneTools::SceneVariableManager ownVariables;
+    SceneTools::SceneVariableManager& variables;
     SceneTools::SceneEventManager events;
     std::unique_ptr<SceneTools::ScenePlayersGroup> group;
     SceneTools::ScenePlayer* place = nullptr;

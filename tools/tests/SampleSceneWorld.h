@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace SampleSceneTests {
@@ -45,6 +46,9 @@ public:
     Kestrix::TextureInfoBox textureTable;
     TestSupport::ScopedGlobal<Kestrix::TextureInfoBox> textureTableGlobal;
     std::unique_ptr<GUITools::GUIFontTool> fonts;
+    // Resource lists in the keeper, which holds them for the world's life: a
+    // level entered again finds them there.
+    std::set<std::string> loadedResourceLists;
 };
 
 }  // namespace SampleSceneTests

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,53 @@ TEST(FileFields, OneFieldListWritesLittleEndianFieldsAndReadsThemBack) {
     EXPECT_EQ(read.countedText, "xyz");
     EXPECT_EQ(read.wideText, L"\u00e9!");
     EXPECT_EQ(read.list, (std::vector<uint32_t>{7, 9}));
+}
+
+// FileBinary's own strings (a length byte counting the terminator), raw
+// bytes, and lists of those strings, a set in ascending byte order.
+TEST(FileFields, ShortStringListsSetsWideStringsAndRawBytesGoBothWays) {
+    struct Record {
+        void Sync(FieldArchive& archive) {
+            archive.ShortWideString(name);
+            archive.Bytes(block, sizeof block);
+            archive.ShortStringList(list, L"name");
+            archive.ShortStringSet(set, L"id");
+        }
+        std::wstring name;
+        uint8_t block[3] = {};
+        std::vector<std::string> list;
+        std::set<std::string> set;
+    };
+    Record record;
+    record.name = L"\u00e9";
+    record.block[0] = 1;
+    record.block[2] = 0xFF;
+    record.list = {"b", ""};
+    record.set = {"z", "a"};
+    FileBinary out(std::wstring(L"fields.bin"), WriteToMemory{});
+    SaveFields(record, out);
+    out.Flush();
+    ByteWriter expected;
+    expected.U8(2).U16(0xE9).U16(0).U8(1).U8(0).U8(0xFF).U32(2).Short("b").Short("").U32(2).Short("a").Short("z");
+    EXPECT_EQ(out.GetWritten(), expected.data);
+
+    Record read;
+    read.list = {"old"};
+    read.set = {"old"};
+    auto file = InMemory(expected.data);
+    LoadFields(read, *file);
+    EXPECT_EQ(file->GetPosition(), expected.data.size());
+    EXPECT_EQ(read.name, L"\u00e9");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.block), 3), std::string("\x01\x00\xFF", 3));
+    EXPECT_EQ(read.list, record.list);
+    EXPECT_EQ(read.set, record.set);
+
+    // A text count the bytes left cannot hold is refused before the list is made.
+    const std::string tooMany = ByteWriter().U32(4).Short("a").data;
+    auto damaged = InMemory(tooMany);
+    std::vector<std::string> texts;
+    FieldArchive archive(*damaged, FieldArchive::Loading);
+    EXPECT_THROW(archive.ShortStringList(texts, L"name"), FileError);
 }
 
 TEST(FileFields, AnyNonZeroByteReadsAsTrue) {
