@@ -189,8 +189,9 @@ public:
         EXPECT_TRUE(console->enabled);
 
         Press(kGraveKey);
-        EXPECT_EQ(console->GetState(), Console::StateOpening);
-        // 308 units at 1000 a second, on the real clock.
+        // 308 units at 1000 a second, on the real clock: a slow machine's
+        // frame can take the whole slide.
+        EXPECT_TRUE(console->GetState() == Console::StateOpening || console->GetState() == Console::StateOpen);
         for (int frame = 0; frame < 2000 && console->GetState() != Console::StateOpen; ++frame) game.RunFrame();
         EXPECT_EQ(console->GetState(), Console::StateOpen);
         for (const char* letter : {"e", "x", "i", "t"}) TE::PushText(letter);
