@@ -64,7 +64,7 @@ Game::Game(const std::wstring& maker, const std::wstring& registryKey, const std
                                       gameData.get());
     mainMenu = std::make_unique<GameMainMenu>(textTool_.get(), variables.get(), soundLibrary_.get(),
                                               profileManager_.get(), gui->GetMountWindow(MountMainMenuBottom),
-                                              parts.profileAccess);
+                                              parts.profileAccess.get());
     cursor = std::make_unique<GUIGameCursor>(gameData.get(), gui->GetMountWindow(MountCursor));
     musicManager = std::make_unique<MusicManager>();
     CreateHandlers();
@@ -130,7 +130,7 @@ void Game::CreateHandlers() {
     SetHandler(HandlerGameCursor, std::move(cursorHandler));
     SetHandler(HandlerGameExit, std::make_unique<GameHandlerGameExit>(engine_.get(), gui.get()));
     SetHandler(HandlerGameUI, std::make_unique<GameHandlerGameUI>(gui.get(), profileManager_.get(),
-                                                                  parts.profileAccess));
+                                                                  parts.profileAccess.get()));
     SetHandler(HandlerMainMenu, std::make_unique<GameHandlerMainMenu>(mainMenu.get()));
     SetHandler(HandlerLogos,
                std::make_unique<GameHandlerLogos>(mainMenu.get(), musicManager.get(), soundLibrary_.get()));

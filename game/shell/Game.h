@@ -32,7 +32,8 @@ class MusicManager;
 struct GameParts {
     GameFramework::GameServices framework;
     std::function<std::unique_ptr<GameFramework::ProfileManagerBase>(const std::wstring& saveFolder)> makeProfiles;
-    MenuProfileAccess* profileAccess = nullptr;
+    // Shared by every game the loader makes from these parts.
+    std::shared_ptr<MenuProfileAccess> profileAccess;
 };
 
 class Game : public GameFramework::GameBase {
