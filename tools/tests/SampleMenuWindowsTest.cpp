@@ -41,7 +41,7 @@ protected:
         scene->Start();
         // Built now: the handlers take its controls and bind their variables.
         built = true;
-        const TheGame::MainMenuView view{[this] { return scene.get(); }, [this] { return built; }};
+        const TheGame::MainMenuView view{[this] { return scene.get(); }, [this] { return built; }, {}};
         options = std::make_unique<TheGame::GameHandlerOptions>(view, &variables, &world.config.GetValues(),
                                                                 world.soundLibrary.get());
         handler = std::make_unique<TheGame::GameHandlerProfiles>(&profiles, &levels, world.textTool.get(), view,

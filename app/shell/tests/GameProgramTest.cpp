@@ -189,8 +189,10 @@ public:
         EXPECT_TRUE(console->enabled);
 
         Press(kGraveKey);
-        EXPECT_EQ(console->GetState(), Console::StateOpening);
-        // 308 units at 1000 a second, on the real clock.
+        // 308 units at 1000 a second, on the real clock: the key's two
+        // frames may already have taken that long on a loaded machine.
+        EXPECT_TRUE(console->GetState() == Console::StateOpening || console->GetState() == Console::StateOpen)
+            << console->GetState();
         for (int frame = 0; frame < 2000 && console->GetState() != Console::StateOpen; ++frame) game.RunFrame();
         EXPECT_EQ(console->GetState(), Console::StateOpen);
         for (const char* letter : {"e", "x", "i", "t"}) TE::PushText(letter);

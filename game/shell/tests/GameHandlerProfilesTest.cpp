@@ -95,7 +95,7 @@ protected:
         justBuilt = true;
         handler = std::make_unique<GameHandlerProfiles>(
             profiles.get(), &levels, world.textTool.get(),
-            TheGame::MainMenuView{[this] { return scene.get(); }, [this] { return justBuilt; }}, &variables,
+            TheGame::MainMenuView{[this] { return scene.get(); }, [this] { return justBuilt; }, {}}, &variables,
             L"quillomarsh");
     }
     void Frame(const std::function<void()>& input = {}) {

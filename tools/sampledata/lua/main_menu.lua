@@ -1,7 +1,10 @@
 -- The main menu's script: its buttons write the requests the game's
--- handlers serve (the credits window, the more-games link, the way out).
+-- handlers serve (the credits window, the more-games link, the way out, the
+-- options, extras and guide windows); the windows' own functions come from
+-- the scripts the scene takes in with them.
 
 local controls = "window_main_menu/controls/"
+local TRACK_OPTIONS = "_engine_track_main_menu_options"
 
 function init(scene)
     scene:set_var("_menu_builds", tostring((tonumber(scene:get_var("_menu_builds")) or 0) + 1))
@@ -20,4 +23,16 @@ function update(scene)
     if scene:is_button_pushed(controls .. "button_quit") then
         scene:set_var("_engine_game_exit", "1")
     end
+    if scene:is_button_pushed(controls .. "button_options") then
+        open_options(scene, TRACK_OPTIONS)
+    end
+    if scene:is_button_pushed(controls .. "button_extras") then
+        scene:set_var("_is_in_extras_window", "1")
+    end
+    if scene:is_button_pushed(controls .. "button_guide") then
+        scene:set_var("_is_in_strategy_window", "1")
+    end
+    update_options(scene, TRACK_OPTIONS)
+    update_profiles(scene)
+    extras_update(scene)
 end
