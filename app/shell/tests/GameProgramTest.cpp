@@ -4,17 +4,25 @@
 // writes "_engine_game_exit" and the program ends with status 0, its log
 // and configuration in the user's folder. A developer with an ordinary
 // profile opens the console only after typing the cheat phrase, and "exit"
-// ends the program too.
+// ends the program too. A first start names its profile in the welcome
+// window and passes through the menu's other windows; the next start has
+// that profile current.
 
 #include "app/shell/AppParts.h"
 #include "engine/Console.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/gui/GUIEditBox.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameLoader.h"
 #include "game/shell/GameMainMenu.h"
+#include "game/shell/CreditsSequence.h"
+#include "game/shell/handlers/GameHandlerGameCredits.h"
+#include "game/shell/handlers/GameHandlerGameExtras.h"
+#include "game/shell/handlers/GameHandlerGameStrategy.h"
 #include "game/shell/handlers/GameHandlerLogos.h"
+#include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "platform/window/TestEvents.h"
 #include "scenetools/ScenePlayer.h"
@@ -77,6 +85,17 @@ std::string Errors() {
     return out;
 }
 
+// Clicks on the empty wall end each hold; the fades run their time.
+void PlayLogos(TheGame::Game& game, const TheGame::GameHandlerLogos& logos) {
+    bool down = false;
+    for (int frame = 0; frame < 5000 && logos.GetSequence().GetState() != TheGame::LogoDone; ++frame) {
+        down = !down;
+        TE::PushMouseButton(0, down, WindowX(960.0f), WindowY(420.0f));
+        game.RunFrame();
+    }
+    if (down) TE::PushMouseButton(0, false, WindowX(960.0f), WindowY(420.0f));
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest() {
@@ -112,14 +131,7 @@ public:
         if (!logos) return false;
         logoCount = logos->GetSequence().GetLogos().size();
         firstIsPicture = logoCount > 0 && !logos->GetSequence().GetLogos()[0]->IsVideo();
-        // Clicks on the empty wall end each hold; the fades run their time.
-        bool down = false;
-        for (int frame = 0; frame < 5000 && logos->GetSequence().GetState() != TheGame::LogoDone; ++frame) {
-            down = !down;
-            TE::PushMouseButton(0, down, WindowX(960.0f), WindowY(420.0f));
-            game.RunFrame();
-        }
-        if (down) TE::PushMouseButton(0, false, WindowX(960.0f), WindowY(420.0f));
+        PlayLogos(game, *logos);
         activated = game.GetVariables()->GetVar("_activate_main_menu");
         // The pointer off the buttons, so none shows its hovered face.
         TE::PushMouseMotion(WindowX(900.0f), WindowY(420.0f));
@@ -224,6 +236,131 @@ TEST_F(ProgramTest, TheCheatPhraseOpensTheConsoleAndExitEndsTheProgram) {
     EXPECT_EQ(loader.GetExitStatus(), 0);
     EXPECT_EQ(loader.errors, "");
     ExpectUserFiles();
+}
+
+// A first start through the menu's windows, each opened and answered by
+// writing what its buttons write: the welcome window names the first
+// profile, then options, extras, credits and the guide, and the quit
+// button's request ends the program.
+class TourLoader : public TheGame::GameLoader {
+public:
+    using TheGame::GameLoader::GameLoader;
+
+    bool MainLoop() override {
+        TheGame::Game& game = *GetTheGame();
+        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
+        if (!logos) return false;
+        PlayLogos(game, *logos);
+        Frames(3);
+
+        // No profile yet: the menu asks for a name at once, proposing one.
+        EXPECT_EQ(Var("_engine_is_any_profile"), "0");
+        EXPECT_EQ(Var("_engine_track_welcome"), "track");
+        SceneTools::ScenePlayer& menu = *game.GetMainMenu()->GetScene();
+        auto* name = TheGame::GetMenuLayerControl<Kestrix::GUIEditBox>(menu, "window_welcome/controls/edit_box/text");
+        EXPECT_EQ(name->GetEditText(), L"Player");
+        name->SetText(L"Tester");
+        Frames(1);
+        Write("_engine_add_profile", "1");
+        Frames(2);
+        EXPECT_EQ(Var("_engine_track_welcome"), "");
+        GameFramework::ProfileBase* current = game.GetProfileManager()->currentProfile;
+        EXPECT_EQ(current ? current->GetDisplayName() : L"(none)", L"Tester");
+
+        Write("_engine_track_main_menu_options", "1");
+        Frames(2);
+        EXPECT_EQ(Var("_engine_track_main_menu_options"), "track");
+        Write("_engine_track_main_menu_options", "ok");
+        Frames(2);
+        EXPECT_EQ(Var("_engine_track_main_menu_options"), "");
+
+        auto* extras = dynamic_cast<TheGame::GameHandlerGameExtras*>(
+            game.GetHandlers()[GameFramework::HandlerGameExtras].get());
+        EXPECT_NE(extras, nullptr);
+        Write("_is_in_extras_window", "1");
+        Frames(2);
+        EXPECT_TRUE(game.GetMainMenu()->IsInExtrasWindow());
+        if (extras) {
+            EXPECT_EQ(extras->GetTrackCount(), 3u);
+        }
+        Write("_is_in_extras_window", "");
+        Frames(2);
+        if (extras) {
+            EXPECT_EQ(extras->GetTrackCount(), 0u);
+        }
+
+        // The roll runs on the real clock; its end is what closes it.
+        Write("_is_in_credits_wnd", "1");
+        Frames(3);
+        EXPECT_TRUE(game.GetGUI()->IsInCreditsWindow());
+        auto* credits = dynamic_cast<TheGame::GameHandlerGameCredits*>(
+            game.GetHandlers()[GameFramework::HandlerGameCredits].get());
+        EXPECT_TRUE(credits && credits->GetSequence().GetRoller());
+        Write("_need_to_close_credits", "1");
+        Frames(2);
+        EXPECT_FALSE(game.GetGUI()->IsInCreditsWindow());
+
+        auto* guide = dynamic_cast<TheGame::GameHandlerGameStrategy*>(
+            game.GetHandlers()[GameFramework::HandlerGameStrategy].get());
+        EXPECT_NE(guide, nullptr);
+        Write("_is_in_strategy_window", "1");
+        Frames(2);
+        if (guide) {
+            EXPECT_TRUE(guide->IsOpen());
+            EXPECT_GE(guide->GetChapters().size(), 2u);
+        }
+        Write("_is_in_strategy_window", "");
+        Frames(2);
+        if (guide) {
+            EXPECT_FALSE(guide->IsOpen());
+        }
+
+        Write("_engine_game_exit", "1");
+        Frames(3);
+        EXPECT_TRUE(game.GetEngine()->IsExitRequested());
+        errors = Errors();
+        return false;
+    }
+
+    std::string errors;
+
+private:
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame) GetGame()->RunFrame();
+    }
+    std::string Var(const std::string& name) const {
+        SceneTools::SceneVariableManager& variables = *GetTheGame()->GetVariables();
+        return variables.HasVar(name) ? variables.GetVar(name) : "";
+    }
+    void Write(const std::string& name, const std::string& value) { GetTheGame()->GetVariables()->SetVar(name, value); }
+};
+
+// Only looks at who is current, then leaves.
+class SecondStartLoader : public TheGame::GameLoader {
+public:
+    using TheGame::GameLoader::GameLoader;
+
+    bool MainLoop() override {
+        GameFramework::ProfileBase* current = GetGame()->GetProfileManager()->currentProfile;
+        currentName = current ? current->GetDisplayName() : L"(none)";
+        return false;
+    }
+
+    std::wstring currentName;
+};
+
+TEST_F(ProgramTest, AFirstStartThroughTheMenuWindowsAndASecondStartKeepsTheProfile) {
+    {
+        TourLoader loader({"kestrix_app"}, KestrixApp::MakeGameParts(), services);
+        EXPECT_TRUE(loader.Run());
+        EXPECT_EQ(loader.GetExitStatus(), 0);
+        EXPECT_EQ(loader.errors, "");
+    }
+    ExpectUserFiles();
+    SecondStartLoader again({"kestrix_app"}, KestrixApp::MakeGameParts(), services);
+    EXPECT_TRUE(again.Run());
+    EXPECT_EQ(again.GetExitStatus(), 0);
+    EXPECT_EQ(again.currentName, L"Tester");
 }
 
 }  // namespace
