@@ -6,29 +6,33 @@
 
 namespace TheGame {
 
+namespace {
+
+// The fields the menu's record and the profile's share by name.
+template <class From, class To>
+void CopyModes(const From& from, To& to) {
+    to.hintMode = from.hintMode;
+    to.skipMode = from.skipMode;
+    to.sparklesOnHiddenObjects = from.sparklesOnHiddenObjects;
+    to.sparklesInScenes = from.sparklesInScenes;
+    to.hiddenObjectPenalty = from.hiddenObjectPenalty;
+}
+
+}  // namespace
+
 DifficultySettings* GameProfileAccess::GetDifficulty(GameFramework::ProfileBase& profile) {
     auto* game = dynamic_cast<Profile*>(&profile);
     if (!game) return nullptr;
-    const QuestEngine::DifficultySettings& kept = game->difficulty;
-    choice.modeText = kept.mode;
-    choice.hintMode = kept.hintMode;
-    choice.skipMode = kept.skipMode;
-    choice.sparklesOnHiddenObjects = kept.sparklesOnHiddenObjects;
-    choice.sparklesInScenes = kept.sparklesInScenes;
-    choice.hiddenObjectPenalty = kept.hiddenObjectPenalty;
+    choice.modeText = game->difficulty.mode;
+    CopyModes(game->difficulty, choice);
     return &choice;
 }
 
 void GameProfileAccess::StoreDifficulty(GameFramework::ProfileBase& profile) {
     auto* game = dynamic_cast<Profile*>(&profile);
     if (!game) return;
-    QuestEngine::DifficultySettings& kept = game->difficulty;
-    kept.mode = choice.modeText;
-    kept.hintMode = choice.hintMode;
-    kept.skipMode = choice.skipMode;
-    kept.sparklesOnHiddenObjects = choice.sparklesOnHiddenObjects;
-    kept.sparklesInScenes = choice.sparklesInScenes;
-    kept.hiddenObjectPenalty = choice.hiddenObjectPenalty;
+    game->difficulty.mode = choice.modeText;
+    CopyModes(choice, game->difficulty);
     game->Save();
 }
 

@@ -61,6 +61,8 @@ int32_t WindowY(float y) { return 240 - static_cast<int32_t>(y * kScale); }
 const TestSupport::Rgb kWall = {24, 28, 64};
 const TestSupport::Rgb kButtonFace = {70, 60, 140};
 constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
+constexpr float kCreditsX = 384.0f, kCreditsY = 220.0f;
+constexpr float kSideColumnX = 736.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
 
 // The values of the game's "Loading resources times: " line.
 int LoadTimeCount() {
@@ -238,10 +240,10 @@ TEST_F(ProgramTest, TheCheatPhraseOpensTheConsoleAndExitEndsTheProgram) {
     ExpectUserFiles();
 }
 
-// A first start through the menu's windows, each opened and answered by
-// writing what its buttons write: the welcome window names the first
-// profile, then options, extras, credits and the guide, and the quit
-// button's request ends the program.
+// A first start through the menu's windows: the welcome window names the
+// first profile, then options, extras, credits and the guide open by clicks
+// on the menu's buttons and are answered by writing what their own buttons
+// write, and the quit button's request ends the program.
 class TourLoader : public TheGame::GameLoader {
 public:
     using TheGame::GameLoader::GameLoader;
@@ -267,7 +269,7 @@ public:
         GameFramework::ProfileBase* current = game.GetProfileManager()->currentProfile;
         EXPECT_EQ(current ? current->GetDisplayName() : L"(none)", L"Tester");
 
-        Write("_engine_track_main_menu_options", "1");
+        Click(kSideColumnX, kOptionsY);
         Frames(2);
         EXPECT_EQ(Var("_engine_track_main_menu_options"), "track");
         Write("_engine_track_main_menu_options", "ok");
@@ -277,7 +279,7 @@ public:
         auto* extras = dynamic_cast<TheGame::GameHandlerGameExtras*>(
             game.GetHandlers()[GameFramework::HandlerGameExtras].get());
         EXPECT_NE(extras, nullptr);
-        Write("_is_in_extras_window", "1");
+        Click(kSideColumnX, kExtrasY);
         Frames(2);
         EXPECT_TRUE(game.GetMainMenu()->IsInExtrasWindow());
         if (extras) {
@@ -289,8 +291,9 @@ public:
             EXPECT_EQ(extras->GetTrackCount(), 0u);
         }
 
+        // The credits button lies under the options window's row of buttons.
         // The roll runs on the real clock; its end is what closes it.
-        Write("_is_in_credits_wnd", "1");
+        Click(kCreditsX, kCreditsY);
         Frames(3);
         EXPECT_TRUE(game.GetGUI()->IsInCreditsWindow());
         auto* credits = dynamic_cast<TheGame::GameHandlerGameCredits*>(
@@ -303,7 +306,7 @@ public:
         auto* guide = dynamic_cast<TheGame::GameHandlerGameStrategy*>(
             game.GetHandlers()[GameFramework::HandlerGameStrategy].get());
         EXPECT_NE(guide, nullptr);
-        Write("_is_in_strategy_window", "1");
+        Click(kSideColumnX, kGuideY);
         Frames(2);
         if (guide) {
             EXPECT_TRUE(guide->IsOpen());
@@ -325,6 +328,15 @@ public:
     std::string errors;
 
 private:
+    // A click in the middle of the menu button at (x, y).
+    void Click(float x, float y) {
+        const int32_t windowX = WindowX(x + 128.0f), windowY = WindowY(y + 32.0f);
+        TE::PushMouseMotion(windowX, windowY);
+        Frames(1);
+        TE::PushMouseButton(0, true, windowX, windowY);
+        Frames(1);
+        TE::PushMouseButton(0, false, windowX, windowY);
+    }
     void Frames(int count) {
         for (int frame = 0; frame < count; ++frame) GetGame()->RunFrame();
     }
