@@ -1,8 +1,6 @@
 #pragma once
-// What the program hands the game besides the framework's services: until
-// the game's own profile class arrives, profiles of the framework alone
-// (names, modes and the list on disk, no progress), and no profile access
-// for the menu, which then leaves out progress, play time and score.
+// What the program hands the game besides the framework's services: the
+// game's profiles (with the whole hint system) and the menu's access to them.
 
 #include "game/shell/Game.h"
 

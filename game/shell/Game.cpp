@@ -1,5 +1,6 @@
 #include "game/shell/Game.h"
 
+#include "engine/core/Config.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
@@ -16,12 +17,17 @@
 #include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
 #include "game/shell/handlers/GameHandlerGameCredits.h"
+#include "game/shell/handlers/ExtrasDesktop.h"
 #include "game/shell/handlers/GameHandlerGameCursor.h"
 #include "game/shell/handlers/GameHandlerGameExit.h"
+#include "game/shell/handlers/GameHandlerGameExtras.h"
+#include "game/shell/handlers/GameHandlerGameStrategy.h"
 #include "game/shell/handlers/GameHandlerGameUI.h"
 #include "game/shell/handlers/GameHandlerLogos.h"
 #include "game/shell/handlers/GameHandlerMainMenu.h"
 #include "game/shell/handlers/GameHandlerMoreGames.h"
+#include "game/shell/handlers/GameHandlerOptions.h"
+#include "game/shell/handlers/GameHandlerProfiles.h"
 #include "game/shell/handlers/GameHandlerSounds.h"
 #include "game/shell/handlers/GameHandlerVideo.h"
 #include "gameframework/ProfileManagerBase.h"
@@ -64,15 +70,20 @@ Game::Game(const std::wstring& maker, const std::wstring& registryKey, const std
                                       gameData.get());
     mainMenu = std::make_unique<GameMainMenu>(textTool_.get(), variables.get(), soundLibrary_.get(),
                                               profileManager_.get(), gui->GetMountWindow(MountMainMenuBottom),
-                                              parts.profileAccess);
+                                              parts.profileAccess.get());
     cursor = std::make_unique<GUIGameCursor>(gameData.get(), gui->GetMountWindow(MountCursor));
     musicManager = std::make_unique<MusicManager>();
     CreateHandlers();
 }
 
 Game::~Game() {
-    // The level (which saves itself) and the handlers' windows go before
-    // what they use; the menu's windows hang in the GUI scene's.
+    // The extras' board and track sounds go first, while the menu's scene
+    // they live in is whole; then the level (which saves itself) and the
+    // handlers' windows go before what they use; the menu's windows hang in
+    // the GUI scene's.
+    const auto& handlers = GetHandlers();
+    if (handlers.size() > GameFramework::HandlerGameExtras && handlers[GameFramework::HandlerGameExtras])
+        static_cast<GameHandlerGameExtras&>(*handlers[GameFramework::HandlerGameExtras]).CloseWindows();
     DeleteGameLogicAndHandlers();
     musicManager.reset();
     cursor.reset();
@@ -130,7 +141,7 @@ void Game::CreateHandlers() {
     SetHandler(HandlerGameCursor, std::move(cursorHandler));
     SetHandler(HandlerGameExit, std::make_unique<GameHandlerGameExit>(engine_.get(), gui.get()));
     SetHandler(HandlerGameUI, std::make_unique<GameHandlerGameUI>(gui.get(), profileManager_.get(),
-                                                                  parts.profileAccess));
+                                                                  parts.profileAccess.get()));
     SetHandler(HandlerMainMenu, std::make_unique<GameHandlerMainMenu>(mainMenu.get()));
     SetHandler(HandlerLogos,
                std::make_unique<GameHandlerLogos>(mainMenu.get(), musicManager.get(), soundLibrary_.get()));
@@ -139,6 +150,23 @@ void Game::CreateHandlers() {
     SetHandler(HandlerGameCredits, std::make_unique<GameHandlerGameCredits>(gui.get(), textTool_.get()));
     SetHandler(HandlerVideo, std::make_unique<GameHandlerVideo>());
     SetHandler(HandlerMoreGames, std::make_unique<GameHandlerMoreGames>(mainMenu.get()));
+
+    GameMainMenu* menu = mainMenu.get();
+    menuView = MainMenuView{[menu] { return menu->GetScene(); }, [menu] { return menu->IsJustBuilt(); },
+                            [menu] { return menu->IsFullScreenVideoPlaying(); }};
+    Kestrix::Config* config = Kestrix::Config::Get();
+    if (!config) Kestrix::LogAbort(L"(Game::CreateHandlers): The options need the configuration");
+    SetHandler(HandlerOptions, std::make_unique<GameHandlerOptions>(menuView, variables.get(), &config->GetValues(),
+                                                                    soundLibrary_.get()));
+    SetHandler(HandlerProfiles, std::make_unique<GameHandlerProfiles>(
+                                    profileManager_.get(), static_cast<LevelManager*>(levelManager_.get()),
+                                    textTool_.get(), menuView, variables.get(), GetDeveloperSettings().profileName));
+    SetHandler(HandlerGameStrategy, std::make_unique<GameHandlerGameStrategy>(cursor.get(), gui.get()));
+    // No mahjong game yet: the extras' boards stay closed.
+    SetHandler(HandlerGameExtras, std::make_unique<GameHandlerGameExtras>(profileManager_.get(), &menuView,
+                                                                          textTool_.get(), soundLibrary_.get(),
+                                                                          variables.get(), ExtrasDesktop::System(),
+                                                                          nullptr));
 }
 
 void Game::FillEngineSettings(Kestrix::EngineSettings& settings) {

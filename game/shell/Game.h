@@ -3,6 +3,7 @@
 // front end (GUI scene, main menu, cursor, music) over the game-wide
 // variables, and its handlers in their places of the list.
 
+#include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/GameBase.h"
 
 #include <functional>
@@ -32,7 +33,8 @@ class MusicManager;
 struct GameParts {
     GameFramework::GameServices framework;
     std::function<std::unique_ptr<GameFramework::ProfileManagerBase>(const std::wstring& saveFolder)> makeProfiles;
-    MenuProfileAccess* profileAccess = nullptr;
+    // Shared by every game the loader makes from these parts.
+    std::shared_ptr<MenuProfileAccess> profileAccess;
 };
 
 class Game : public GameFramework::GameBase {
@@ -75,6 +77,8 @@ private:
     std::unique_ptr<GameMainMenu> mainMenu;
     std::unique_ptr<GUIGameCursor> cursor;
     std::unique_ptr<MusicManager> musicManager;
+    // The menu handlers' view of the main menu, whose scene comes and goes.
+    MainMenuView menuView;
 };
 
 }  // namespace TheGame

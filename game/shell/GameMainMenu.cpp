@@ -118,8 +118,8 @@ std::string GameMainMenu::GetVariable(const std::string& name) const {
 
 void GameMainMenu::ProcessDifficulty(GameFramework::ProfileBase& profile) {
     if (!profileAccess) return;
-    if (DifficultySettings* settings = profileAccess->GetDifficulty(profile))
-        ProcessDifficultyRequest(*variables, *settings);
+    DifficultySettings* settings = profileAccess->GetDifficulty(profile);
+    if (settings && ProcessDifficultyRequest(*variables, *settings)) profileAccess->StoreDifficulty(profile);
 }
 
 void GameMainMenu::ProcessProgress(GameFramework::ProfileBase& profile) {

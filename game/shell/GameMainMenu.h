@@ -53,6 +53,8 @@ public:
     virtual ~MenuProfileAccess() = default;
     // Null when the profile keeps none.
     virtual DifficultySettings* GetDifficulty(GameFramework::ProfileBase& profile) = 0;
+    // A choice was written into the record GetDifficulty gave.
+    virtual void StoreDifficulty(GameFramework::ProfileBase&) {}
     // Chapter 0 is the main chapter, 1 the bonus chapter.
     virtual ChapterSummary GetChapter(GameFramework::ProfileBase& profile, int32_t chapter) = 0;
     virtual uint32_t GetTotalScore(GameFramework::ProfileBase& profile) = 0;

@@ -7,6 +7,7 @@ import numpy as np
 from PIL import ImageDraw
 
 import audio
+import extras
 import paths
 from draw import canvas, from_pixels, jpeg_bytes, label, png_bytes, stars, tga_bytes, vertical_gradient
 from formats import tsf
@@ -243,7 +244,10 @@ MENU_BUTTON_FACES = [((70, 60, 140), (250, 240, 220)), ((100, 90, 180), (255, 25
                      ((50, 40, 100), (220, 210, 190)), ((80, 80, 88), (160, 160, 160))]
 # (layer, label, position): the buttons the menu's script answers.
 MENU_BUTTONS = [("button_more_games", "MORE GAMES", (384, 300)), ("button_credits", "CREDITS", (384, 220)),
-                ("button_quit", "QUIT", (384, 140))]
+                ("button_quit", "QUIT", (384, 140)),
+                # A column of their own, clear of the windows' controls.
+                ("button_options", "OPTIONS", (736, 300)), ("button_extras", "EXTRAS", (736, 220)),
+                ("button_guide", "GUIDE", (736, 140))]
 PROFILE_PLATE_SIZE = (256, 64)
 PROFILE_PLATE_POSITION = (32, 640)
 SCORE_TEXT_ID = "gameplay/ui/scores_text_main_menu"
@@ -310,9 +314,20 @@ def gui_scene():
     # The cursor's window last, above everything else the scene holds.
     mounts = [node(name) for name in ("window_game_logic_bottom", "window_game_logic_upper",
                                       "window_main_menu_bottom", "window_credits", "window_cursor")]
-    script = node("gui", {"file_name": paths.relative(paths.GUI_SCENE, paths.GUI_SCRIPT)})
-    return xml_bytes(node("gui_loaded", None, node("layers", None, *mounts), node("animations"), node("maps"),
-                          node("scripts", None, script)))
+    script = node("gui", {"file_name": paths.relative(paths.GUI_SCENE, paths.GUI_SCRIPT)},
+                  *window_scripts(paths.GUI_SCENE, ("extras.lua",)))
+    # The guide's window lies under the cursor's; the in-level options
+    # window comes from the windows' library.
+    layers = node("layers", {"include": "options_window"}, *mounts[:-1], extras.strategy_window(), mounts[-1])
+    return xml_bytes(node("gui_loaded", {"include": paths.relative(paths.GUI_SCENE, paths.WINDOWS_LIBRARY)}, layers,
+                          node("animations"), node("maps"), node("scripts", None, script)))
+
+
+def window_scripts(scene_path, names):
+    """The windows' script functions, run in the scene's own script state."""
+    return [node(name.split(".")[0],
+                 {"file_name": paths.relative(scene_path, paths.data_path(paths.WINDOWS_LUA, name))})
+            for name in names]
 
 
 def main_menu_scene():
@@ -322,20 +337,28 @@ def main_menu_scene():
     score = node("scores_text", {"type": "text_label", "font": "sans16", "alignment_h": "center",
                                  "alignment_v": "center", "text_color": "1 0.86 0.55 1", "text": SCORE_TEXT_ID,
                                  "position": "16 12", "size": "224 40"})
+    name = node("profile_name_text", {"type": "text_label", "font": "sans16", "alignment_h": "center",
+                                      "alignment_v": "center", "text_color": "1 1 1 1", "position": "16 36",
+                                      "size": "224 24"})
     plate = node("button_profile", {"shader": MENU_RESOURCE_GROUP + "/profile_plate",
                                     "position": numbers(*PROFILE_PLATE_POSITION),
-                                    "size": numbers(*PROFILE_PLATE_SIZE)}, score)
-    layers = node("layers", None,
+                                    "size": numbers(*PROFILE_PLATE_SIZE)}, score, name)
+    # The options and profile windows come from the windows' library, above
+    # the menu; the extras window lies below its buttons.
+    layers = node("layers", {"include": "options_window;profile_windows"},
                   node("background", {"shader": MENU_RESOURCE_GROUP + "/background", "position": "0 0",
                                       "size": numbers(*MENU_BACKGROUND_SIZE)}),
                   node("title", {"shader": MENU_RESOURCE_GROUP + "/title", "position": numbers(*MENU_TITLE_POSITION),
                                  "size": numbers(*MENU_TITLE_SIZE), "alpha": "0", "maps": "title_map"}),
+                  extras.extras_window(),
                   node("window_main_menu", None, node("controls", None, plate, *buttons)))
     animations = node("animations", None, node("title_appear", None, node("fade", {"time": "1", "alpha": "0 1"})))
     maps = node("maps", None, node("title_map", None, node("appear", {"event": "menu_appear",
                                                                        "animation": "title_appear"})))
-    script = node("main_menu", {"file_name": paths.relative(paths.MAIN_MENU_SCENE, paths.MAIN_MENU_SCRIPT)})
-    return xml_bytes(node("main_menu", None, layers, animations, maps, node("scripts", None, script)))
+    script = node("main_menu", {"file_name": paths.relative(paths.MAIN_MENU_SCENE, paths.MAIN_MENU_SCRIPT)},
+                  *window_scripts(paths.MAIN_MENU_SCENE, ("options.lua", "profiles.lua", "extras.lua")))
+    return xml_bytes(node("main_menu", {"include": paths.relative(paths.MAIN_MENU_SCENE, paths.WINDOWS_LIBRARY)},
+                          layers, animations, maps, node("scripts", None, script)))
 
 
 def menu_resources(index):
@@ -360,6 +383,7 @@ def build_menus():
     for name in paths.LATER_RESOURCES:
         files[name] = xml_bytes(node("resources"))
     files[paths.GUI_SCRIPT] = scripts.source("gui.lua")
+    files[paths.data_path(paths.WINDOWS_LUA, "extras.lua")] = scripts.source("extras.lua")
     # The menu runs precompiled; the source stays beside it.
     text = scripts.source("main_menu.lua")
     files[paths.MAIN_MENU_SCRIPT] = text

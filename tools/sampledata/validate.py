@@ -1055,10 +1055,15 @@ def check_shell(tree, table, text_ids, font_names):
 
 
 # The GUI scene's mounting windows and the menu's score label, which the
-# program looks up by path.
+# program looks up by path, and the windows its handlers serve there.
 GUI_MOUNT_LAYERS = ("window_game_logic_bottom", "window_game_logic_upper", "window_cursor",
                     "window_main_menu_bottom", "window_credits")
 MENU_SCORE_LAYER = "window_main_menu/controls/button_profile/scores_text"
+GUI_WINDOW_LAYERS = ("window_strategy/chapters_menu/button_0", "window_strategy/inner_menu/pages/text",
+                     "window_options/controls/button_0")
+MENU_WINDOW_LAYERS = tuple(path for path, _ in options.OPTIONS_LAYERS + options.PROFILE_LAYERS
+                           + [options.PROFILE_NAME_LABEL]) + (
+    "window_extras/window_music/tracks/button_track_0", "window_extras/window_game_mahjong/mahjong_layer")
 
 
 def check_menus(tree, table, text_ids, font_names, resolver):
@@ -1069,8 +1074,9 @@ def check_menus(tree, table, text_ids, font_names, resolver):
     for listed in (paths.GUI_RESOURCES,) + paths.MAIN_MENU_RESOURCES + paths.LATER_RESOURCES:
         if not tree.exists(listed):
             problems.append("%s: the game loads this resource list, but it is missing" % listed)
-    for scene, lists, wanted in ((paths.GUI_SCENE, paths.GUI_RESOURCES, GUI_MOUNT_LAYERS),
-                                 (paths.MAIN_MENU_SCENE, paths.MAIN_MENU_RESOURCES, (MENU_SCORE_LAYER,))):
+    for scene, lists, wanted in ((paths.GUI_SCENE, paths.GUI_RESOURCES, GUI_MOUNT_LAYERS + GUI_WINDOW_LAYERS),
+                                 (paths.MAIN_MENU_SCENE, paths.MAIN_MENU_RESOURCES,
+                                  (MENU_SCORE_LAYER,) + MENU_WINDOW_LAYERS)):
         try:
             check_scene(tree, table, scene, lists, text_ids, font_names, resolver)
             root, _ = resolve_scene(tree, scene, resolver)

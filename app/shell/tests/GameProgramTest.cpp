@@ -4,17 +4,25 @@
 // writes "_engine_game_exit" and the program ends with status 0, its log
 // and configuration in the user's folder. A developer with an ordinary
 // profile opens the console only after typing the cheat phrase, and "exit"
-// ends the program too.
+// ends the program too. A first start names its profile in the welcome
+// window and passes through the menu's other windows; the next start has
+// that profile current.
 
 #include "app/shell/AppParts.h"
 #include "engine/Console.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/gui/GUIEditBox.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameLoader.h"
 #include "game/shell/GameMainMenu.h"
+#include "game/shell/CreditsSequence.h"
+#include "game/shell/handlers/GameHandlerGameCredits.h"
+#include "game/shell/handlers/GameHandlerGameExtras.h"
+#include "game/shell/handlers/GameHandlerGameStrategy.h"
 #include "game/shell/handlers/GameHandlerLogos.h"
+#include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "platform/window/TestEvents.h"
 #include "scenetools/ScenePlayer.h"
@@ -53,6 +61,8 @@ int32_t WindowY(float y) { return 240 - static_cast<int32_t>(y * kScale); }
 const TestSupport::Rgb kWall = {24, 28, 64};
 const TestSupport::Rgb kButtonFace = {70, 60, 140};
 constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
+constexpr float kCreditsX = 384.0f, kCreditsY = 220.0f;
+constexpr float kSideColumnX = 736.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
 
 // The values of the game's "Loading resources times: " line.
 int LoadTimeCount() {
@@ -75,6 +85,17 @@ std::string Errors() {
     for (const auto& message : Kestrix::MessageManager::Get()->GetHistory())
         if (message->kind >= Kestrix::MessageWarning) out += Kestrix::ToNarrow(message->text) + "\n";
     return out;
+}
+
+// Clicks on the empty wall end each hold; the fades run their time.
+void PlayLogos(TheGame::Game& game, const TheGame::GameHandlerLogos& logos) {
+    bool down = false;
+    for (int frame = 0; frame < 5000 && logos.GetSequence().GetState() != TheGame::LogoDone; ++frame) {
+        down = !down;
+        TE::PushMouseButton(0, down, WindowX(960.0f), WindowY(420.0f));
+        game.RunFrame();
+    }
+    if (down) TE::PushMouseButton(0, false, WindowX(960.0f), WindowY(420.0f));
 }
 
 class ProgramTest : public ::testing::Test {
@@ -112,14 +133,7 @@ public:
         if (!logos) return false;
         logoCount = logos->GetSequence().GetLogos().size();
         firstIsPicture = logoCount > 0 && !logos->GetSequence().GetLogos()[0]->IsVideo();
-        // Clicks on the empty wall end each hold; the fades run their time.
-        bool down = false;
-        for (int frame = 0; frame < 5000 && logos->GetSequence().GetState() != TheGame::LogoDone; ++frame) {
-            down = !down;
-            TE::PushMouseButton(0, down, WindowX(960.0f), WindowY(420.0f));
-            game.RunFrame();
-        }
-        if (down) TE::PushMouseButton(0, false, WindowX(960.0f), WindowY(420.0f));
+        PlayLogos(game, *logos);
         activated = game.GetVariables()->GetVar("_activate_main_menu");
         // The pointer off the buttons, so none shows its hovered face.
         TE::PushMouseMotion(WindowX(900.0f), WindowY(420.0f));
@@ -189,9 +203,10 @@ public:
         EXPECT_TRUE(console->enabled);
 
         Press(kGraveKey);
-        // 308 units at 1000 a second, on the real clock: a slow machine's
-        // frame can take the whole slide.
-        EXPECT_TRUE(console->GetState() == Console::StateOpening || console->GetState() == Console::StateOpen);
+        // 308 units at 1000 a second, on the real clock: the key's two
+        // frames may already have taken that long on a loaded machine.
+        EXPECT_TRUE(console->GetState() == Console::StateOpening || console->GetState() == Console::StateOpen)
+            << console->GetState();
         for (int frame = 0; frame < 2000 && console->GetState() != Console::StateOpen; ++frame) game.RunFrame();
         EXPECT_EQ(console->GetState(), Console::StateOpen);
         for (const char* letter : {"e", "x", "i", "t"}) TE::PushText(letter);
@@ -223,6 +238,141 @@ TEST_F(ProgramTest, TheCheatPhraseOpensTheConsoleAndExitEndsTheProgram) {
     EXPECT_EQ(loader.GetExitStatus(), 0);
     EXPECT_EQ(loader.errors, "");
     ExpectUserFiles();
+}
+
+// A first start through the menu's windows: the welcome window names the
+// first profile, then options, extras, credits and the guide open by clicks
+// on the menu's buttons and are answered by writing what their own buttons
+// write, and the quit button's request ends the program.
+class TourLoader : public TheGame::GameLoader {
+public:
+    using TheGame::GameLoader::GameLoader;
+
+    bool MainLoop() override {
+        TheGame::Game& game = *GetTheGame();
+        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
+        if (!logos) return false;
+        PlayLogos(game, *logos);
+        Frames(3);
+
+        // No profile yet: the menu asks for a name at once, proposing one.
+        EXPECT_EQ(Var("_engine_is_any_profile"), "0");
+        EXPECT_EQ(Var("_engine_track_welcome"), "track");
+        SceneTools::ScenePlayer& menu = *game.GetMainMenu()->GetScene();
+        auto* name = TheGame::GetMenuLayerControl<Kestrix::GUIEditBox>(menu, "window_welcome/controls/edit_box/text");
+        EXPECT_EQ(name->GetEditText(), L"Player");
+        name->SetText(L"Tester");
+        Frames(1);
+        Write("_engine_add_profile", "1");
+        Frames(2);
+        EXPECT_EQ(Var("_engine_track_welcome"), "");
+        GameFramework::ProfileBase* current = game.GetProfileManager()->currentProfile;
+        EXPECT_EQ(current ? current->GetDisplayName() : L"(none)", L"Tester");
+
+        Click(kSideColumnX, kOptionsY);
+        Frames(2);
+        EXPECT_EQ(Var("_engine_track_main_menu_options"), "track");
+        Write("_engine_track_main_menu_options", "ok");
+        Frames(2);
+        EXPECT_EQ(Var("_engine_track_main_menu_options"), "");
+
+        auto* extras = dynamic_cast<TheGame::GameHandlerGameExtras*>(
+            game.GetHandlers()[GameFramework::HandlerGameExtras].get());
+        EXPECT_NE(extras, nullptr);
+        Click(kSideColumnX, kExtrasY);
+        Frames(2);
+        EXPECT_TRUE(game.GetMainMenu()->IsInExtrasWindow());
+        if (extras) {
+            EXPECT_EQ(extras->GetTrackCount(), 3u);
+        }
+        Write("_is_in_extras_window", "");
+        Frames(2);
+        if (extras) {
+            EXPECT_EQ(extras->GetTrackCount(), 0u);
+        }
+
+        // The credits button lies under the options window's row of buttons.
+        // The roll runs on the real clock; its end is what closes it.
+        Click(kCreditsX, kCreditsY);
+        Frames(3);
+        EXPECT_TRUE(game.GetGUI()->IsInCreditsWindow());
+        auto* credits = dynamic_cast<TheGame::GameHandlerGameCredits*>(
+            game.GetHandlers()[GameFramework::HandlerGameCredits].get());
+        EXPECT_TRUE(credits && credits->GetSequence().GetRoller());
+        Write("_need_to_close_credits", "1");
+        Frames(2);
+        EXPECT_FALSE(game.GetGUI()->IsInCreditsWindow());
+
+        auto* guide = dynamic_cast<TheGame::GameHandlerGameStrategy*>(
+            game.GetHandlers()[GameFramework::HandlerGameStrategy].get());
+        EXPECT_NE(guide, nullptr);
+        Click(kSideColumnX, kGuideY);
+        Frames(2);
+        if (guide) {
+            EXPECT_TRUE(guide->IsOpen());
+            EXPECT_GE(guide->GetChapters().size(), 2u);
+        }
+        Write("_is_in_strategy_window", "");
+        Frames(2);
+        if (guide) {
+            EXPECT_FALSE(guide->IsOpen());
+        }
+
+        Write("_engine_game_exit", "1");
+        Frames(3);
+        EXPECT_TRUE(game.GetEngine()->IsExitRequested());
+        errors = Errors();
+        return false;
+    }
+
+    std::string errors;
+
+private:
+    // A click in the middle of the menu button at (x, y).
+    void Click(float x, float y) {
+        const int32_t windowX = WindowX(x + 128.0f), windowY = WindowY(y + 32.0f);
+        TE::PushMouseMotion(windowX, windowY);
+        Frames(1);
+        TE::PushMouseButton(0, true, windowX, windowY);
+        Frames(1);
+        TE::PushMouseButton(0, false, windowX, windowY);
+    }
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame) GetGame()->RunFrame();
+    }
+    std::string Var(const std::string& name) const {
+        SceneTools::SceneVariableManager& variables = *GetTheGame()->GetVariables();
+        return variables.HasVar(name) ? variables.GetVar(name) : "";
+    }
+    void Write(const std::string& name, const std::string& value) { GetTheGame()->GetVariables()->SetVar(name, value); }
+};
+
+// Only looks at who is current, then leaves.
+class SecondStartLoader : public TheGame::GameLoader {
+public:
+    using TheGame::GameLoader::GameLoader;
+
+    bool MainLoop() override {
+        GameFramework::ProfileBase* current = GetGame()->GetProfileManager()->currentProfile;
+        currentName = current ? current->GetDisplayName() : L"(none)";
+        return false;
+    }
+
+    std::wstring currentName;
+};
+
+TEST_F(ProgramTest, AFirstStartThroughTheMenuWindowsAndASecondStartKeepsTheProfile) {
+    {
+        TourLoader loader({"kestrix_app"}, KestrixApp::MakeGameParts(), services);
+        EXPECT_TRUE(loader.Run());
+        EXPECT_EQ(loader.GetExitStatus(), 0);
+        EXPECT_EQ(loader.errors, "");
+    }
+    ExpectUserFiles();
+    SecondStartLoader again({"kestrix_app"}, KestrixApp::MakeGameParts(), services);
+    EXPECT_TRUE(again.Run());
+    EXPECT_EQ(again.GetExitStatus(), 0);
+    EXPECT_EQ(again.currentName, L"Tester");
 }
 
 }  // namespace

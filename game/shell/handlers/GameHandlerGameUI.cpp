@@ -17,8 +17,9 @@ void GameHandlerGameUI::Process() {
     scene->Update();
     GameFramework::ProfileBase* profile = profiles ? profiles->currentProfile : nullptr;
     if (!profile || !profileAccess) return;
-    if (DifficultySettings* settings = profileAccess->GetDifficulty(*profile))
-        ProcessDifficultyRequest(*scene->GetVariableManager(), *settings);
+    DifficultySettings* settings = profileAccess->GetDifficulty(*profile);
+    if (settings && ProcessDifficultyRequest(*scene->GetVariableManager(), *settings))
+        profileAccess->StoreDifficulty(*profile);
 }
 
 }  // namespace TheGame

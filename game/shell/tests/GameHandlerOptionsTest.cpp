@@ -94,8 +94,8 @@ public:
         video().widescreen = false;
         Build();
         handler = std::make_unique<Handler>(
-            TheGame::MainMenuView{[this] { return scene.get(); }, [this] { return justBuilt; }, {}}, &variables, &video(),
-            world.soundLibrary.get());
+            TheGame::MainMenuView{[this] { return scene.get(); }, [this] { return justBuilt; }, {}}, &variables,
+            &video(), world.soundLibrary.get());
     }
     ~GameHandlerOptionsTest() override {
         world.config.UnregisterVariable("ui_custom_cursors");

@@ -67,6 +67,18 @@ TEST(GameMainMenuTest, WithoutACurrentProfileNothingIsPublished) {
     EXPECT_EQ(shell.Var("_difficulty_level_save_state_pls"), "1");
 }
 
+TEST(GameMainMenuTest, ADifficultyChoiceIsStoredOnceForTheCurrentProfile) {
+    ShellWorld shell;
+    shell.menu->Update();
+    EXPECT_EQ(shell.access.stores, 0);
+    shell.variables.SetVar("_difficulty_level_mode", "1");
+    shell.variables.SetVar("_difficulty_level_save_state_pls", "1");
+    shell.menu->Update();
+    shell.menu->Update();
+    EXPECT_EQ(shell.access.difficulty.modeText, "1");
+    EXPECT_EQ(shell.access.stores, 1);
+}
+
 TEST(GameMainMenuTest, TheScoreFillsEveryMarkOfItsText) {
     struct Case {
         const char* text;

@@ -1,12 +1,14 @@
 // The game's profile file whole: a new profile's bytes with their checksums,
 // everything read back by a new manager, damage that makes the profile
-// corrupted and moved aside, the diary state a chapter relies on, and the
-// variables both chapters share.
+// corrupted and moved aside, the diary state a chapter relies on, the
+// variables both chapters share, and what the menu reads and keeps of it.
 
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
+#include "game/shell/DifficultySettings.h"
+#include "game/shell/GameProfileAccess.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileManager.h"
 #include "questengine/progress/Achievement.h"
@@ -255,6 +257,50 @@ TEST_F(ProfileTest, AChapterFindsHintsAndAFinishedPuzzleMarksItsQuestDone) {
     EXPECT_FALSE(chapter.GetQuestGraph().FindQuest("m")->IsDone());
     chapter.GetCompletionListener()->OnMiniGameCompleted("box");
     EXPECT_TRUE(chapter.GetQuestGraph().FindQuest("m")->IsDone());
+}
+
+TEST_F(ProfileTest, TheMenuSeesEachChapterAndItsDifficultyChoiceIsSaved) {
+    TheGame::GameProfileAccess access;
+    {
+        auto manager = Manager();
+        Profile& anna = Create(*manager, L"Anna");
+        anna.mainChapter.playTime = 3725.9f;
+        anna.mainChapter.hintSystem->GetQuestGraph().FindQuest("a")->SetDone(true);
+        anna.totalScore = 1234;
+        const TheGame::ChapterSummary main = access.GetChapter(anna, Profile::MainChapter);
+        EXPECT_TRUE(main.finalQuestDone);
+        EXPECT_FLOAT_EQ(main.playTime, 3725.9f);
+        const TheGame::ChapterSummary bonus = access.GetChapter(anna, Profile::BonusChapter);
+        EXPECT_FALSE(bonus.finalQuestDone);
+        EXPECT_EQ(bonus.progress, 0u);
+        EXPECT_EQ(access.GetTotalScore(anna), 1234u);
+        anna.totalScore = -40;
+        EXPECT_EQ(access.GetTotalScore(anna), 0u);
+
+        // The menu's record starts as the profile's: no choice yet.
+        TheGame::DifficultySettings* choice = access.GetDifficulty(anna);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->modeText, "-1");
+        EXPECT_TRUE(choice->sparklesInScenes);
+        SceneTools::SceneVariableManager variables;
+        variables.SetVar("_difficulty_level_mode", "2");
+        variables.SetVar("_difficulty_level_hint", "normal");
+        variables.SetVar("_difficulty_level_skip", "inactive");
+        variables.SetVar("_difficulty_level_hos_penatly", "on");
+        variables.SetVar("_difficulty_level_sparkles_scenes", "0");
+        variables.SetVar("_difficulty_level_save_state_pls", "1");
+        ASSERT_TRUE(TheGame::ProcessDifficultyRequest(variables, *choice));
+        access.StoreDifficulty(anna);
+    }
+    auto manager = Manager();
+    auto* read = static_cast<Profile*>(manager->FindProfile(L"anna"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->difficulty.mode, "2");
+    EXPECT_EQ(read->difficulty.hintMode, 1);
+    EXPECT_EQ(read->difficulty.skipMode, 2);
+    EXPECT_TRUE(read->difficulty.hiddenObjectPenalty);
+    EXPECT_FALSE(read->difficulty.sparklesInScenes);
+    EXPECT_TRUE(read->difficulty.sparklesOnHiddenObjects);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST(ShellHandlersTest, TheGUISceneUpdatesAndSavesTheDifficultyIntoTheProfile) {
     shell.world.BeginFrame(0.25f);
     handler.Process();
     EXPECT_GT(shell.gui->GetScene()->GetSceneTime(), before);
+    EXPECT_EQ(shell.access.stores, 0);
 
     shell.variables.SetVar("_difficulty_level_mode", "2");
     shell.variables.SetVar("_difficulty_level_hint", "normal");
@@ -90,6 +91,7 @@ TEST(ShellHandlersTest, TheGUISceneUpdatesAndSavesTheDifficultyIntoTheProfile) {
     EXPECT_EQ(shell.access.difficulty.skipMode, TheGame::DifficultyInactive);
     EXPECT_TRUE(shell.access.difficulty.hiddenObjectPenalty);
     EXPECT_EQ(shell.Var("_difficulty_level_save_state_pls"), "");
+    EXPECT_EQ(shell.access.stores, 1);
 }
 
 TEST(ShellHandlersTest, TheCursorsAreMadeInTheFirstFrame) {

@@ -56,6 +56,7 @@ public:
 
 struct FakeProfileAccess : TheGame::MenuProfileAccess {
     TheGame::DifficultySettings* GetDifficulty(GameFramework::ProfileBase&) override { return &difficulty; }
+    void StoreDifficulty(GameFramework::ProfileBase&) override { ++stores; }
     TheGame::ChapterSummary GetChapter(GameFramework::ProfileBase&, int32_t chapter) override {
         return chapters[chapter];
     }
@@ -64,6 +65,7 @@ struct FakeProfileAccess : TheGame::MenuProfileAccess {
     TheGame::DifficultySettings difficulty;
     TheGame::ChapterSummary chapters[2];
     uint32_t score = 0;
+    int stores = 0;
 };
 
 inline SceneTests::WorldOptions GameScreen() {

@@ -1,6 +1,7 @@
 -- The GUI scene's script, the front end's flow around the mounted screens:
--- it notes when the start-up logos hand over to the main menu, and closes
--- the credits window once the credits have rolled to their end.
+-- it notes when the start-up logos hand over to the main menu, closes the
+-- credits window once the credits have rolled to their end, and serves the
+-- strategy guide's window.
 
 function init(scene)
     scene:set_var("_disable_menu", "")
@@ -15,4 +16,5 @@ function update(scene)
         scene:set_var("_need_to_close_credits", "")
         scene:set_var("_is_in_credits_wnd", "")
     end
+    strategy_update(scene)
 end

@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import options  # noqa: E402
 import paths  # noqa: E402
 import shell  # noqa: E402
 import validate  # noqa: E402
@@ -98,7 +99,10 @@ class ShellFilesTest(unittest.TestCase):
 
 
 MENU_FILES, MENU_ENTRIES = shell.build_menus()
+# The menus take the options and profile windows from the windows' library.
+MENU_FILES.update(options.build_options()[0])
 MENU_TABLE = {e.name: None for e in MENU_ENTRIES}
+MENU_TEXT_IDS = dict(shell.MENU_TEXTS, **options.texts())
 
 
 @unittest.skipUnless(os.environ.get("KX_SCENERESOLVE"), "needs the scene resolver (KX_SCENERESOLVE)")
@@ -109,7 +113,7 @@ class MenuFilesTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as root:
             write_changed(self, root, MENU_FILES, changes)
             tree = validate.Tree(root)
-            validate.check_menus(tree, MENU_TABLE, dict(shell.MENU_TEXTS), {"sans16"}, os.environ["KX_SCENERESOLVE"])
+            validate.check_menus(tree, MENU_TABLE, MENU_TEXT_IDS, {"sans16", "button"}, os.environ["KX_SCENERESOLVE"])
             return tree.problems
 
     def test_generated_files_pass(self):
@@ -118,6 +122,7 @@ class MenuFilesTest(unittest.TestCase):
     def test_missing_layers_lists_and_scripts_are_reported(self):
         cases = [
             ((paths.GUI_SCENE, b"<window_cursor />", b""), "looks up layer window_cursor"),
+            ((paths.OPTIONS_WINDOW, b"<button_0 ", b"<button_9 "), "looks up layer window_options/controls/button_0"),
             ((paths.MAIN_MENU_SCENE, b"<scores_text", b"<score_text"),
              "looks up layer window_main_menu/controls/button_profile/scores_text"),
             ((paths.LATER_RESOURCES[3], b"", None), "data\\map\\resources.xml: the game loads"),

@@ -1,0 +1,60 @@
+#include "game/shell/GameProfileAccess.h"
+
+#include "game/shell/Profile.h"
+#include "questengine/hints/QuestGraph.h"
+#include "questengine/hints/QuestItem.h"
+
+namespace TheGame {
+
+namespace {
+
+// The fields the menu's record and the profile's share by name.
+template <class From, class To>
+void CopyModes(const From& from, To& to) {
+    to.hintMode = from.hintMode;
+    to.skipMode = from.skipMode;
+    to.sparklesOnHiddenObjects = from.sparklesOnHiddenObjects;
+    to.sparklesInScenes = from.sparklesInScenes;
+    to.hiddenObjectPenalty = from.hiddenObjectPenalty;
+}
+
+}  // namespace
+
+DifficultySettings* GameProfileAccess::GetDifficulty(GameFramework::ProfileBase& profile) {
+    auto* game = dynamic_cast<Profile*>(&profile);
+    if (!game) return nullptr;
+    choice.modeText = game->difficulty.mode;
+    CopyModes(game->difficulty, choice);
+    return &choice;
+}
+
+void GameProfileAccess::StoreDifficulty(GameFramework::ProfileBase& profile) {
+    auto* game = dynamic_cast<Profile*>(&profile);
+    if (!game) return;
+    game->difficulty.mode = choice.modeText;
+    CopyModes(choice, game->difficulty);
+    game->Save();
+}
+
+ChapterSummary GameProfileAccess::GetChapter(GameFramework::ProfileBase& profile, int32_t chapter) {
+    ChapterSummary summary;
+    auto* game = dynamic_cast<Profile*>(&profile);
+    if (!game) return summary;
+    QuestEngine::EditionState& edition =
+        chapter == QuestEngine::ProfileHOG::BonusChapter ? game->bonusChapter : game->mainChapter;
+    summary.playTime = edition.playTime;
+    if (edition.hintSystem) {
+        QuestEngine::QuestGraph& graph = edition.hintSystem->GetQuestGraph();
+        graph.ComputeProgress();
+        summary.finalQuestDone = graph.GetFinalQuest() && graph.GetFinalQuest()->IsDone();
+        summary.progress = graph.GetProgress() > 0 ? static_cast<uint32_t>(graph.GetProgress()) : 0u;
+    }
+    return summary;
+}
+
+uint32_t GameProfileAccess::GetTotalScore(GameFramework::ProfileBase& profile) {
+    auto* game = dynamic_cast<Profile*>(&profile);
+    return game && game->totalScore > 0 ? static_cast<uint32_t>(game->totalScore) : 0u;
+}
+
+}  // namespace TheGame
