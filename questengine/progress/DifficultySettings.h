@@ -9,6 +9,10 @@ namespace Kestrix {
 class FileBinary;
 }
 
+namespace SceneTools {
+class SceneVariableManager;
+}
+
 namespace QuestEngine {
 
 struct DifficultySettings {
@@ -18,6 +22,10 @@ struct DifficultySettings {
     bool sparklesOnHiddenObjects = false;
     bool sparklesInScenes = false;
     bool hiddenObjectPenalty = false;
+
+    // The five variables the menu and HUD scripts read: both mode texts, the
+    // penalty as "on" or "off", each sparkle flag as "1" or "0".
+    void Publish(SceneTools::SceneVariableManager& variables) const;
 
     void Write(Kestrix::FileBinary& file);
     // Raises Kestrix::FileError on a short file.
@@ -34,5 +42,9 @@ struct DifficultySettings {
         archive.Bool(sparklesOnHiddenObjects);
     }
 };
+
+// "quick", "normal", "inactive" for modes 0, 1, 2; any other mode is the
+// empty text.
+const char* DifficultyModeText(int32_t mode);
 
 }  // namespace QuestEngine
