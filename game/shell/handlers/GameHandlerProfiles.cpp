@@ -45,15 +45,6 @@ const Kestrix::Color kOtherColour{0.4f, 0.0f, 0.0f, 0.6f};
 const char* Flag(bool on) { return on ? "1" : "0"; }
 const char* Mark(bool on) { return on ? "1" : ""; }
 
-const char* DifficultyModeName(int32_t mode) {
-    switch (mode) {
-        case 0: return "quick";
-        case 1: return "normal";
-        case 2: return "inactive";
-        default: return "";
-    }
-}
-
 // Reads a request and empties it.
 std::string Take(SceneTools::SceneVariableManager& variables, const char* name) {
     std::string& value = variables.GetVarRef(name);
@@ -392,11 +383,7 @@ void GameHandlerProfiles::PublishDifficulty() {
         Set("_difficulty_level_mode", "1");
         return;
     }
-    Set("_difficulty_level_hint", DifficultyModeName(difficulty.hintMode));
-    Set("_difficulty_level_skip", DifficultyModeName(difficulty.skipMode));
-    Set("_difficulty_level_hos_penatly", difficulty.hiddenObjectPenalty ? "on" : "off");
-    Set("_difficulty_level_sparkles_scenes", Flag(difficulty.sparklesInScenes));
-    Set("_difficulty_level_sparkles_hidden_object", Flag(difficulty.sparklesOnHiddenObjects));
+    difficulty.Publish(*variables_);
 }
 
 }  // namespace TheGame
