@@ -8,6 +8,7 @@
 #include "engine/gui/GUISlider.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/handlers/GameHandlerGameLogicMenu.h"
+#include "game/shell/tests/OptionsTestWorld.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryGroup.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -24,34 +25,15 @@ namespace {
 using Handler = TheGame::GameHandlerGameLogicMenu;
 
 std::string GUIScene() {
-    std::string controls;
-    for (const char* name : {"slider_music", "slider_environment", "slider_sound", "slider_voice"})
-        controls += "<" + std::string(name) + " type='slider' size='40 8' toddler='./thumb'>"
-                    "<thumb type='button' size='4 4'/></" + name + ">";
-    for (const char* name : {"fullscreen_check_box", "widescreen_check_box", "custom_cursor_check_box"})
-        controls += "<" + std::string(name) + " type='check_box' size='4 4'/>";
-    for (const char* name : {"button_0", "button_1", "button_2"})
-        controls += "<" + std::string(name) + " type='button' size='4 4'/>";
     return "<s><layers><window_game_logic_bottom/><window_game_logic_upper/><window_main_menu_bottom/>"
-           "<window_credits/><window_cursor/><window_options><controls>" + controls +
-           "</controls></window_options></layers><animations/><maps/></s>";
-}
-
-SceneTests::WorldOptions WithSound() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    return options;
+           "<window_credits/><window_cursor/>" +
+           OptionsTests::OptionsWindow() + "</layers><animations/><maps/></s>";
 }
 
 class GameHandlerGameLogicMenuTest : public ::testing::Test {
 public:
-    GameHandlerGameLogicMenuTest() : world(WithSound()) {
-        world.config.RegisterVariable("1", "ui_custom_cursors", Kestrix::ConfigBool, true, &customCursors);
-        world.config.RegisterVariable("", "g_update_video_mode", Kestrix::ConfigCommand, false, nullptr);
+    GameHandlerGameLogicMenuTest() : world(OptionsTests::WithSound()), config(world, &customCursors) {
         world.config.SetCommandDone("g_update_video_mode", true);
-        video().mode = "1024x768x32";
-        video().fullscreen = true;
-        video().widescreen = false;
         for (const char* group : {"music", "environment", "sounds", "voices"})
             world.soundLibrary->SetGroupVolume(group, 0.5f);
         world.Write("data/ui/gui_loaded.xml", GUIScene());
@@ -62,8 +44,6 @@ public:
     ~GameHandlerGameLogicMenuTest() override {
         handler.reset();
         gui.reset();
-        world.config.UnregisterVariable("ui_custom_cursors");
-        world.config.UnregisterVariable("g_update_video_mode");
     }
 
     Kestrix::EngineVariables& video() { return world.config.GetValues(); }
@@ -83,10 +63,7 @@ public:
             box->checked = !box->checked;
         };
     }
-    float Volume(const char* group) const {
-        const GameTools::SoundLibrary& library = *world.soundLibrary;
-        return library.GetGroups()[static_cast<size_t>(library.FindGroup(group))]->volume;
-    }
+    float Volume(const char* group) const { return OptionsTests::GroupVolume(*world.soundLibrary, group); }
     Kestrix::GUISlider& SliderOf(Handler::Slider which) const { return *handler->GetSlider(which); }
     // Whether a new video mode was asked for since the last look.
     bool TakeModeRequest() {
@@ -98,6 +75,7 @@ public:
 
     SceneTests::SceneTestWorld world;
     bool customCursors = true;
+    OptionsTests::OptionsConfig config;
     SceneTools::SceneVariableManager variables;
     std::unique_ptr<TheGame::GUIGameUI> gui;
     std::unique_ptr<Handler> handler;
