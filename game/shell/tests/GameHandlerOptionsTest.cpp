@@ -9,6 +9,7 @@
 #include "engine/gui/GUISlider.h"
 #include "engine/sound/SoundManager.h"
 #include "game/shell/handlers/GameHandlerOptions.h"
+#include "game/shell/tests/OptionsTestWorld.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryGroup.h"
 #include "scenetools/ScenePlayer.h"
@@ -31,21 +32,8 @@ const char* const kPreviews[] = {"sounds/music_volume_slider", "sounds/environme
                                  "sounds/volume_slider", "sounds/voice_volume_slider"};
 const char* const kGroups[] = {"music", "environment", "sounds", "voices"};
 
-std::string Slider(const std::string& name) {
-    return "<" + name + " type='slider' size='40 8' toddler='./thumb'><thumb type='button' size='4 4'/></" + name +
-           ">";
-}
-
 std::string OptionsScene(const std::string& skip = "") {
-    std::string controls;
-    for (const char* name : {"slider_music", "slider_environment", "slider_sound", "slider_voice"})
-        if (skip != name) controls += Slider(name);
-    for (const char* name : {"fullscreen_check_box", "widescreen_check_box", "custom_cursor_check_box"})
-        if (skip != name) controls += "<" + std::string(name) + " type='check_box' size='4 4'/>";
-    for (const char* name : {"button_0", "button_1", "button_2"})
-        if (skip != name) controls += "<" + std::string(name) + " type='button' size='4 4'/>";
-    return "<s><layers><window_options><controls>" + controls +
-           "</controls></window_options></layers><animations/><maps/></s>";
+    return "<s><layers>" + OptionsTests::OptionsWindow(skip) + "</layers><animations/><maps/></s>";
 }
 
 // A quarter of a second of 16-bit mono silence at 8 kHz.
@@ -75,33 +63,17 @@ std::string ShortWave() {
     return bytes;
 }
 
-SceneTests::WorldOptions WithSound() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    return options;
-}
-
 class GameHandlerOptionsTest : public ::testing::Test {
 public:
-    GameHandlerOptionsTest() : world(WithSound()) {
+    GameHandlerOptionsTest() : world(OptionsTests::WithSound()), config(world, &customCursors) {
         const std::string wave = world.Write("data/audio/preview.wav", ShortWave());
         for (size_t i = 0; i < 4; ++i)
             world.soundLibrary->AddSound(kGroups[i], 1, kPreviews[i], wave, false, true, false);
-        world.config.RegisterVariable("1", "ui_custom_cursors", Kestrix::ConfigBool, true, &customCursors);
-        world.config.RegisterVariable("", "g_update_video_mode", Kestrix::ConfigCommand, false, nullptr);
-        video().mode = "1024x768x32";
-        video().fullscreen = true;
-        video().widescreen = false;
         Build();
         handler = std::make_unique<Handler>(
             TheGame::MainMenuView{[this] { return scene.get(); }, [this] { return justBuilt; }, {}}, &variables,
             &video(), world.soundLibrary.get());
     }
-    ~GameHandlerOptionsTest() override {
-        world.config.UnregisterVariable("ui_custom_cursors");
-        world.config.UnregisterVariable("g_update_video_mode");
-    }
-
     Kestrix::EngineVariables& video() { return world.config.GetValues(); }
     void Build(const std::string& text = OptionsScene()) {
         scene.reset();
@@ -127,10 +99,7 @@ public:
         variables.SetVar(Handler::kTrackVariable, button);
         Frame();
     }
-    float Volume(const char* group) const {
-        const GameTools::SoundLibrary& library = *world.soundLibrary;
-        return library.GetGroups()[static_cast<size_t>(library.FindGroup(group))]->volume;
-    }
+    float Volume(const char* group) const { return OptionsTests::GroupVolume(*world.soundLibrary, group); }
     void SetVolumes(float music, float environment, float sounds, float voices) {
         world.soundLibrary->SetGroupVolume("music", music);
         world.soundLibrary->SetGroupVolume("environment", environment);
@@ -143,6 +112,7 @@ public:
 
     SceneTests::SceneTestWorld world;
     bool customCursors = true;
+    OptionsTests::OptionsConfig config;
     SceneTools::SceneVariableManager variables;
     std::unique_ptr<SceneTools::ScenePlayer> scene;
     bool justBuilt = false;

@@ -1,0 +1,127 @@
+#include "game/shell/handlers/GameHandlerGameLogic.h"
+
+#include "engine/core/Controls.h"
+#include "engine/core/MessageManager.h"
+#include "game/shell/GUIGameUI.h"
+#include "game/shell/LevelManager.h"
+#include "game/shell/Profile.h"
+#include "gameframework/ProfileManagerBase.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+namespace TheGame {
+
+using GameFramework::GameLogicBase;
+
+GameHandlerGameLogic::GameHandlerGameLogic(LevelLogicFactory* factory, LevelLogicParts parts,
+                                           GameFramework::ProfileManagerBase* profiles,
+                                           SceneTools::SceneVariableManager* variables,
+                                           std::unique_ptr<GameLogicBase>* gameLogicSlot,
+                                           std::unique_ptr<GameTools::DataKeeper>* keeperSlot)
+    : factory_(factory),
+      parts_(parts),
+      profiles_(profiles),
+      variables_(variables),
+      gameLogicSlot_(gameLogicSlot),
+      keeperSlot_(keeperSlot),
+      create_(variables->GetVarRef("_engine_create_game_logic")),
+      destroy_(variables->GetVarRef("_engine_destroy_game_logic")),
+      state_(variables->GetVarRef("_engine_game_logic_state")),
+      pauseWindow_(variables->GetVarRef("_engine_pause_window_state")) {}
+
+void GameHandlerGameLogic::Process() {
+    if (create_ == "1") {
+        create_.clear();
+        Create();
+    }
+    if (created_ && !loaded_ && created_->LoadStep()) {
+        running_ = created_;
+        state_ = "game";
+        paused_ = false;
+        loaded_ = true;
+        variables_->SetVar("_engine_is_game_logic_loaded", "1");
+        variables_->SetVar("_engine_destroy_main_menu", "1");
+    }
+    if (destroy_ == "1") {
+        destroy_.clear();
+        DeleteController();
+        state_ = "loading";
+        loaded_ = false;
+        if (variables_->GetVarRef("_engine_is_main_menu") == "1") variables_->SetVar("_engine_create_main_menu", "1");
+    }
+    if (running_) {
+        running_->Update();
+        ReactToState();
+    }
+}
+
+void GameHandlerGameLogic::Create() {
+    // The old level saves itself as it goes, before the new one reads the profile.
+    DeleteController();
+    auto* profile = dynamic_cast<Profile*>(profiles_ ? profiles_->currentProfile : nullptr);
+    if (!profile) Kestrix::LogAbort(L"(GameHandlerGameLogic::Process): There is no current profile");
+    const GameFramework::LevelLocation location = profile->GetCurrentEdition().location;
+    LevelLogicParts parts = parts_;
+    parts.level = parts.levels->GetLevel(location);
+    const size_t stage = static_cast<size_t>(location.stageIndex);
+    parts.stage = stage < parts.levels->stages.size() ? parts.levels->stages[stage].get() : nullptr;
+    if (!parts.level || !parts.stage)
+        Kestrix::LogAbort(L"(GameHandlerGameLogic::Process): The level file has no level " +
+                          std::to_wstring(location.stageIndex + 1) + L"-" + std::to_wstring(location.levelIndex + 1));
+    parts.profile = profile;
+    parts.levelKeeper = keeperSlot_->get();
+    if (parts.gui) {
+        parts.bottomWindow = parts.gui->GetMountWindow(MountGameLogicBottom);
+        parts.upperWindow = parts.gui->GetMountWindow(MountGameLogicUpper);
+    }
+    std::unique_ptr<LevelLogicBase> logic = factory_->CreateLevelLogic(parts);
+    created_ = logic.get();
+    *gameLogicSlot_ = std::move(logic);
+    loaded_ = false;
+}
+
+void GameHandlerGameLogic::DeleteController() {
+    // Whatever the slot holds goes, even a level that never finished loading.
+    running_ = nullptr;
+    created_ = nullptr;
+    gameLogicSlot_->reset();
+}
+
+void GameHandlerGameLogic::ReactToState() {
+    switch (running_->GetState()) {
+        case GameLogicBase::StateFinished:
+            variables_->SetVar("_engine_game_logic_destroying_state", "start");
+            if (running_->IsGameCompleted()) {
+                variables_->SetVar("main_menu_window_state", "hide");
+                variables_->SetVar("main_menu_credits_window_state", "show");
+                variables_->SetVar("_show_congrats_window", running_->GetCongratsWindowName());
+                variables_->SetVar("_engine_is_main_menu", "1");
+            } else {
+                variables_->SetVar("_engine_recreate_game_logic", "1");
+            }
+            // It stays in the slot until the scripts destroy or replace it.
+            running_ = nullptr;
+            break;
+        case GameLogicBase::StatePauseRequested:
+            if (state_ == "game" && paused_) {
+                running_->SetState(GameLogicBase::StateRunning);
+                paused_ = false;
+            } else if (!paused_) {
+                state_ = "pause";
+                pauseWindow_ = "instant_show";
+                paused_ = true;
+            }
+            break;
+        default:
+            if (state_ == "pause") {
+                running_->SetState(GameLogicBase::StatePauseRequested);
+                paused_ = true;
+            } else if (Kestrix::Controls* controls = Kestrix::Controls::Get();
+                       controls && controls->IsPressed("ESCAPE") && !controls->IsDown("LALT") &&
+                       !controls->IsDown("RALT") && parts_.gui && parts_.gui->IsMenuButtonIn()) {
+                variables_->SetVar("_gl_is_escape_pressed", "1");
+            }
+            break;
+    }
+}
+
+}  // namespace TheGame

@@ -1,0 +1,76 @@
+#include "game/shell/handlers/GameHandlerGameLogicLoading.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/FileTextual.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "game/shell/GameLogicData.h"
+#include "game/shell/LevelManager.h"
+#include "game/shell/Profile.h"
+#include "gameframework/ProfileManagerBase.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+#include <vector>
+
+namespace TheGame {
+
+GameHandlerGameLogicLoading::GameHandlerGameLogicLoading(LevelManager* levels,
+                                                         GameFramework::ProfileManagerBase* profiles,
+                                                         std::unique_ptr<GameTools::DataKeeper>* keeperSlot,
+                                                         SceneTools::SceneVariableManager* variables)
+    : levels_(levels), profiles_(profiles), keeperSlot_(keeperSlot), state_(variables->GetVarRef(kStateVariable)) {}
+
+void GameHandlerGameLogicLoading::Process() {
+    if (state_ == "can_load") {
+        PrepareKeeper();
+        state_ = "loading";
+    }
+    if (state_ == "loading") {
+        if (keeper_) keeper_->LoadStep();
+        if (!keeper_ || keeper_->IsLoaded()) state_ = "loaded";
+    }
+}
+
+void GameHandlerGameLogicLoading::PrepareKeeper() {
+    // The old keeper goes first: its resources must not meet the new ones.
+    keeperSlot_->reset();
+    keeper_ = nullptr;
+    *keeperSlot_ = std::make_unique<GameLogicData>();
+    keeper_ = keeperSlot_->get();
+
+    auto* profile = dynamic_cast<Profile*>(profiles_ ? profiles_->currentProfile : nullptr);
+    if (!profile) Kestrix::LogAbort(L"(GameHandlerGameLogicLoading::Process): There is no current profile");
+    if (profile->firstStart) {
+        ApplyStartLocation(*profile);
+        profile->firstStart = false;
+    }
+
+    std::vector<std::string> lists;
+    levels_->GetLevelResources(profile->GetCurrentEdition().location, lists);
+    for (const std::string& list : lists) keeper_->LoadResources(list, false);
+}
+
+void GameHandlerGameLogicLoading::ApplyStartLocation(Profile& profile) {
+    Kestrix::FileManager* files = Kestrix::FileManager::Get();
+    if (profile.currentChapter != QuestEngine::ProfileHOG::MainChapter || !files ||
+        !files->Exists(kStartLocationFile))
+        return;
+    std::string place;
+    try {
+        files->OpenTextRead(kStartLocationFile)->ReadAll(place);
+    } catch (const Kestrix::FileError& error) {
+        Kestrix::LogAbort(error.GetMessage());
+    }
+    // Editors leave a final line break; it is no part of the place's name.
+    Kestrix::TrimLeft(place);
+    Kestrix::TrimRight(place);
+    if (place.empty()) return;
+    if (place.rfind("qk_", 0) == 0) {
+        profile.currentChapter = QuestEngine::ProfileHOG::BonusChapter;
+        profile.bonusUnlocked = true;
+    }
+    profile.SetCurrentLocation(levels_->FindLevelByPlace(place));
+}
+
+}  // namespace TheGame

@@ -1,0 +1,56 @@
+#pragma once
+// Prepares a level's resources behind the loading screen: on the scripts'
+// "can_load" it makes a new level keeper with the current location's
+// resource lists queued (placing a first-started profile where the
+// developer's "start_location.txt" says), then runs one loading step per
+// frame until the keeper is done.
+
+#include "gameframework/handlers/GameHandlerBase.h"
+
+#include <memory>
+#include <string>
+
+namespace GameFramework {
+class ProfileManagerBase;
+}
+namespace GameTools {
+class DataKeeper;
+}
+namespace SceneTools {
+class SceneVariableManager;
+}
+
+namespace TheGame {
+
+class LevelManager;
+class Profile;
+
+class GameHandlerGameLogicLoading : public GameFramework::GameHandlerLoadingBase {
+public:
+    static constexpr const char* kStateVariable = "_engine_loading_game_logic_data_state";
+    static constexpr const char* kStartLocationFile = "start_location.txt";
+
+    // `variables` is the game-wide manager; `keeperSlot` is the game's place
+    // of the level keeper, which owns it.
+    GameHandlerGameLogicLoading(LevelManager* levels, GameFramework::ProfileManagerBase* profiles,
+                                std::unique_ptr<GameTools::DataKeeper>* keeperSlot,
+                                SceneTools::SceneVariableManager* variables);
+
+    void Process() override;
+    std::string GetName() const override { return "GameHandlerGameLogicLoading"; }
+
+    GameTools::DataKeeper* GetKeeper() const { return keeper_; }
+
+private:
+    void PrepareKeeper();
+    // A first start in the main chapter goes to the developer's place.
+    void ApplyStartLocation(Profile& profile);
+
+    LevelManager* levels_;
+    GameFramework::ProfileManagerBase* profiles_;
+    std::unique_ptr<GameTools::DataKeeper>* keeperSlot_;
+    GameTools::DataKeeper* keeper_ = nullptr;
+    std::string& state_;
+};
+
+}  // namespace TheGame
