@@ -2,6 +2,7 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "game/minigames/alchemistritual/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
 namespace TheGame {
@@ -37,7 +38,7 @@ const Row kRows[] = {
     {"disjoint_path_the_way", nullptr},
     {"weapon_cabinet_minigame", nullptr},
     {"color_map", nullptr},
-    {"alchemist_ritual", nullptr},
+    {"alchemist_ritual", &Make<AlchemistRitual::Gameplay>},
     {"tree_trunk", nullptr},
     {"bonfire", nullptr},
     {"refueller_pump_lid", nullptr},

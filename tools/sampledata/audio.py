@@ -122,6 +122,7 @@ SOUNDS = [
     Sound(["sounds", "mahjong", "fly"], "sounds\\mahjong_fly.wav", lambda: tiles_fly([523, 659, 784, 1047])),
     Sound(["sounds", "mahjong", "fly2"], "sounds\\mahjong_fly2.wav", lambda: tiles_fly([659, 880])),
     Sound(["sounds", "mahjong", "shuffle"], "sounds\\mahjong_shuffle.wav", tiles_shuffle),
+    Sound(["sounds", "mini_games", "alchemist_ritual", "click"], "sounds\\alchemist_ritual_click.wav", dial_tick),
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),

@@ -21,6 +21,8 @@ class MiniGame:
     # Its folder below "data\mini_games" when it has shared pictures.
     resource_folder: str = ""
     soft_reset: bool = False
+    # What the description panel says; a plain "Solve the ..." when empty.
+    text: str = ""
 
     @property
     def description(self):
@@ -56,7 +58,9 @@ PLACES = [
     Place("jx_porch", "jx", playlist="jx_calm", glints=True, close_ups=[
         CloseUp("jx_porch_sub_mailbox", "open_mailbox", glints=True,
                 mini_game=MiniGame("mailbox_latch", "script_stub", {"complete_mini_game_variable": "mailbox_open"})),
-        CloseUp("jx_porch_sub_door", "open_door", glints=True, mini_game=MiniGame("moon_dial", "alchemist_ritual")),
+        CloseUp("jx_porch_sub_door", "open_door", glints=True, mini_game=MiniGame(
+            "moon_dial", "alchemist_ritual",
+            text="Push the moon with its arrows; it slides until a wall stops it. Bring it to the ringed star.")),
         CloseUp("jx_porch_sub_lamp", "open_lamp", mini_game=MiniGame(
             "lamp_case", "refueller_pump_lid", {"config_file_name": _config("lamp_case\\config.xml")})),
         CloseUp("jx_porch_sub_mosaic", "open_mosaic",
@@ -492,6 +496,6 @@ def texts():
     out.update(COMMENT_TEXTS)
     for place in PLACES:
         for mini_game in mini_games(place):
-            out[mini_game.description] = "Solve the " + mini_game.name.replace("_", " ") + "."
+            out[mini_game.description] = mini_game.text or "Solve the " + mini_game.name.replace("_", " ") + "."
     out.update(place_texts())
     return out

@@ -14,6 +14,7 @@ expected frame from the pictures and the positions written here."""
 import zlib
 
 import game
+import moon_dial
 import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
@@ -270,6 +271,8 @@ def close_up_scene(place, close_up):
         name = close_up.mini_game.name
         layers.append(node(name, {"shader": shader_name(place, name), "position": numbers(*HOST_AT),
                                   "size": numbers(*HOST_SIZE), "mini_game_name": name}))
+        if close_up.mini_game.type == moon_dial.TYPE:
+            layers += moon_dial.layers(lambda picture: shader_name(place, picture))
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*CLOSE_AT), "size": numbers(*CLOSE_SIZE)}))
@@ -460,6 +463,9 @@ def build_place(place, files, entries):
         add(close_up.name, draw_frame(close_up.name))
         if close_up.mini_game:
             add(close_up.mini_game.name, draw_prop(close_up.mini_game.name, HOST_SIZE, colour_of(close_up.name)))
+            if close_up.mini_game.type == moon_dial.TYPE:
+                for name, picture in moon_dial.pictures().items():
+                    add(name, picture)
         for prop in close_up_props(close_up):
             add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)

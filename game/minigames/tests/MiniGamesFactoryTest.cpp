@@ -1,5 +1,5 @@
-// The factory's names: "script_stub" builds the stub; every other known name
-// waits for its game; anything else, however close, is unknown.
+// The factory's names: "script_stub" builds the stub; names whose game is not
+// built yet wait for it; anything else, however close, is unknown.
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"

@@ -15,12 +15,14 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import game  # noqa: E402
 import levels  # noqa: E402
+import moon_dial  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
 import validate  # noqa: E402
 from formats import gtp  # noqa: E402
 from PIL import Image  # noqa: E402
 
+PORCH = next(p for p in game.PLACES if p.name == "jx_porch")
 FILES = dict(levels.build_levels()[0])
 FILES.update(places.build_places()[0])
 
@@ -108,6 +110,32 @@ class LevelFilesTest(unittest.TestCase):
                         self.assertEqual(host.get("mini_game_name"), close_up.mini_game.name)
                 self.assertIn("background", validate.scene_layers(tree, scene(place.name, place.name + ".xml")))
             self.assertEqual(scenes, 22)
+
+    def test_the_moon_dial_has_the_ritual_layers_and_draws_its_walls(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root)
+            layers = validate.scene_layers(validate.Tree(root), scene("jx_porch", "jx_porch_sub_door.xml"))
+        wanted = ["moon_parent", "moon_parent/glow"]
+        for n in range(1, 5):
+            arrow = "moon_parent/arrow_0%d" % n
+            wanted += [arrow, arrow + "/arrow/selection", arrow + "/glow", arrow + "/light"]
+        for path in wanted:
+            self.assertIn(path, layers)
+        board = Image.open(io.BytesIO(FILES[places.picture_texture(PORCH, "moon_board") + ".png"]))
+
+        def side(cell, direction):
+            # The board's pixel halfway across one side of a cell.
+            x, y = moon_dial.cell_centre(*cell)
+            dx, dy = [(0, 1), (1, 0), (0, -1), (-1, 0)][direction]
+            x, y = x + dx * moon_dial.STEP[0] / 2, y + dy * moon_dial.STEP[1] / 2
+            return board.getpixel((int(x - moon_dial.BOARD_AT[0]),
+                                   int(moon_dial.BOARD_AT[1] + moon_dial.BOARD_SIZE[1] - 1 - y)))[3]
+
+        # The goal is walled on its right and above; the start is open all round.
+        self.assertEqual(side(moon_dial.GOAL, 1), 255)
+        self.assertEqual(side(moon_dial.GOAL, 0), 255)
+        for direction in range(4):
+            self.assertEqual(side(moon_dial.START, direction), 0)
 
 
 def atlas_of(place):

@@ -1,0 +1,89 @@
+#include "game/minigames/alchemistritual/Gameplay.h"
+
+#include "engine/core/Controls.h"
+#include "engine/core/TimerManager.h"
+#include "engine/gui/GUIManager.h"
+#include "game/minigames/common/StateReader.h"
+#include "game/minigames/common/StateWriter.h"
+#include "gametools/SoundLibrary.h"
+
+namespace TheGame {
+namespace AlchemistRitual {
+
+namespace {
+
+const Kestrix::Point kSteps[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+
+}  // namespace
+
+const Kestrix::Point Gameplay::kStartCell(4, 4);
+const Kestrix::Point Gameplay::kGoalCell(11, 5);
+
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context)
+    : MiniGameCommon::MiniGameBase(context), moon(std::make_unique<Moon>(*hostScene)), grid(CreateWallGrid()) {
+    SetCell(kStartCell);
+}
+
+Gameplay::~Gameplay() = default;
+
+Kestrix::Vector2 Gameplay::CellPosition(const Kestrix::Point& at) {
+    return Moon::kHome + Kestrix::Vector2(float(at.x - kStartCell.x) * kStepX, float(at.y - kStartCell.y) * kStepY);
+}
+
+void Gameplay::SetCell(const Kestrix::Point& value) {
+    cell = value;
+    sides = &grid[size_t(kColumns * cell.y + cell.x)];
+    moon->SetCell(sides);
+}
+
+void Gameplay::Refresh(bool inputBlocked) {
+    if (inputBlocked) return;
+    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
+    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    moon->Update(timers ? timers->GetFrameTime() : 0.0f,
+                 gui ? gui->GetCursorPosition() : Kestrix::Vector2(-10000.0f, -10000.0f));
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    if (!controls || !controls->IsDown("MOUSE1")) return;
+    const int32_t direction = moon->PickArrow();
+    if (direction >= 0) Push(direction);
+    // Tested in the frame of the click, while the moon still slides in.
+    if (cell == kGoalCell) MiniGameCommon::MiniGameBase::Complete(false);
+}
+
+void Gameplay::Push(int32_t direction) {
+    const Kestrix::Point step = kSteps[direction];
+    Kestrix::Point at = cell;
+    bool leaves = false;
+    // The first step is not checked: the arrow is offered only when that side is open.
+    for (;;) {
+        at.x += step.x;
+        at.y += step.y;
+        if (!IsInGrid(at.x, at.y)) {
+            leaves = true;
+            break;
+        }
+        if (grid[size_t(kColumns * at.y + at.x)][size_t(direction)] == 0) break;
+    }
+    const Kestrix::Vector2 offset(float(at.x - cell.x) * kStepX, float(at.y - cell.y) * kStepY);
+    moon->StartSlide(moon->GetPosition() + offset, leaves);
+    if (sounds) sounds->Play(kClickSound);
+    SetCell(leaves ? kStartCell : at);
+}
+
+void Gameplay::Reset() {
+    SetCell(kStartCell);
+    moon->Place(Moon::kHome);
+}
+
+void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const { writer.WritePoint(cell); }
+
+bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
+    const Kestrix::Point read = reader.ReadPoint();
+    if (!reader.IsConsumed() || !IsInGrid(read.x, read.y)) return false;
+    SetCell(read);
+    moon->Place(CellPosition(read));
+    return true;
+}
+
+}  // namespace AlchemistRitual
+}  // namespace TheGame

@@ -1,0 +1,148 @@
+"""The moon dial, the alchemist's ritual of the porch door: a board with the
+walls of the ritual's eleven wall rows drawn where the moon slides, and the
+moon with its four push arrows, each with its selection area, glow and
+light. The board is drawn from the same rows the game reads its walls from,
+so what the player sees is what stops the moon."""
+
+from draw import canvas
+from PIL import ImageDraw
+from scenes.writer import node, numbers
+
+TYPE = "alchemist_ritual"
+
+COLUMNS, ROWS = 15, 10
+START, GOAL = (4, 4), (11, 5)
+STEP = (42.6, 48.3)
+HOME = (312, 238)
+MOON_SIZE = (256, 256)
+ARROW_SIZE = (32, 32)
+# Arrow centres inside the moon, by direction: up, right, down, left.
+ARROW_CENTRES = ((128, 240), (240, 128), (128, 16), (16, 128))
+
+# Row i draws the wall line at y = 10 - i: "_" below the cell of its column,
+# "|" on its left, "L" both.
+WALL_ROWS = (
+    "____",
+    "|   |   _ _",
+    "    __       |",
+    "   L  |  _    _",
+    "      |   |_   |",
+    "|_ _  _     |",
+    " |   _     L",
+    "     |  _|",
+    "",
+    "L          _|L |",
+    " L  L_         |",
+)
+
+
+def cell_centre(x, y):
+    """Where the moon's centre stands when it rests in cell (x, y)."""
+    return (HOME[0] + MOON_SIZE[0] / 2 + (x - START[0]) * STEP[0],
+            HOME[1] + MOON_SIZE[1] / 2 + (y - START[1]) * STEP[1])
+
+
+def _board_at():
+    # A power-of-two picture as wide as the screen whose top edge is the
+    # board's top edge.
+    top = cell_centre(0, ROWS - 1)[1] + STEP[1] / 2
+    return (0, int(top + 1) - BOARD_SIZE[1])
+
+
+BOARD_SIZE = (1024, 512)
+BOARD_AT = _board_at()
+
+
+def walls():
+    """The wall segments as ((x0, y0), (x1, y1)) in GUI space."""
+    out = []
+    half_x, half_y = STEP[0] / 2, STEP[1] / 2
+    for i, row in enumerate(WALL_ROWS):
+        y = ROWS - i
+        for j, c in enumerate(row):
+            if j >= COLUMNS + 1:
+                continue
+            cx, cy = cell_centre(j, y)
+            if c in "_L" and j < COLUMNS:
+                out.append(((cx - half_x, cy - half_y), (cx + half_x, cy - half_y)))
+            if c in "|L" and y < ROWS:
+                out.append(((cx - half_x, cy - half_y), (cx - half_x, cy + half_y)))
+    return out
+
+
+def draw_board():
+    picture = canvas(*BOARD_SIZE)
+    draw = ImageDraw.Draw(picture)
+
+    def at(point):
+        # The picture's top row is the board's top edge (GUI y grows upwards).
+        return (point[0] - BOARD_AT[0], BOARD_AT[1] + BOARD_SIZE[1] - 1 - point[1])
+
+    for x in range(COLUMNS):
+        for y in range(ROWS):
+            cx, cy = at(cell_centre(x, y))
+            draw.ellipse((cx - 2, cy - 2, cx + 2, cy + 2), fill=(200, 190, 150, 120))
+    gx, gy = at(cell_centre(*GOAL))
+    draw.ellipse((gx - 14, gy - 14, gx + 14, gy + 14), outline=(250, 220, 90, 255), width=3)
+    for a, b in walls():
+        draw.line((at(a), at(b)), fill=(235, 225, 190, 255), width=4)
+    return picture
+
+
+def draw_moon():
+    picture = canvas(*MOON_SIZE)
+    c = MOON_SIZE[0] // 2
+    draw = ImageDraw.Draw(picture)
+    draw.ellipse((c - 30, c - 30, c + 30, c + 30), fill=(238, 232, 200, 255), outline=(120, 110, 80, 255), width=2)
+    draw.ellipse((c - 2, c - 20, c + 34, c + 16), fill=(0, 0, 0, 0))
+    return picture
+
+
+def draw_glow(size, colour, radius):
+    picture = canvas(*size)
+    c = (size[0] // 2, size[1] // 2)
+    ImageDraw.Draw(picture).ellipse((c[0] - radius, c[1] - radius, c[0] + radius, c[1] + radius), fill=colour)
+    return picture
+
+
+def draw_arrow(direction):
+    picture = canvas(*ARROW_SIZE)
+    w, h = ARROW_SIZE
+    # Picture rows run downwards: "up" points to row 0.
+    tips = {0: [(w / 2, 3), (w - 5, h - 6), (5, h - 6)],
+            1: [(w - 3, h / 2), (6, 5), (6, h - 5)],
+            2: [(w / 2, h - 3), (5, 6), (w - 5, 6)],
+            3: [(3, h / 2), (w - 6, 5), (w - 6, h - 5)]}[direction]
+    ImageDraw.Draw(picture).polygon(tips, fill=(240, 200, 110, 255), outline=(90, 60, 20, 255))
+    return picture
+
+
+def pictures():
+    """Picture name -> picture, each named as its shader."""
+    out = {"moon_board": draw_board(), "moon": draw_moon(),
+           "moon_glow": draw_glow(MOON_SIZE, (250, 240, 180, 70), 44),
+           "moon_arrow_glow": draw_glow(ARROW_SIZE, (255, 230, 140, 110), 15),
+           "moon_arrow_light": draw_glow(ARROW_SIZE, (255, 255, 230, 200), 10),
+           "moon_arrow_selection": canvas(4, 4)}
+    for d in range(4):
+        out["moon_arrow_%d" % (d + 1)] = draw_arrow(d)
+    return out
+
+
+def layers(shader):
+    """The board and the moon's layer tree; `shader` names a picture's shader."""
+    square = {"size": numbers(*ARROW_SIZE)}
+    moon = node("moon_parent", {"shader": shader("moon"), "position": numbers(*HOME), "size": numbers(*MOON_SIZE)},
+                node("glow", {"shader": shader("moon_glow"), "position": "0 0", "size": numbers(*MOON_SIZE)}))
+    for d, (x, y) in enumerate(ARROW_CENTRES):
+        at = numbers(x - ARROW_SIZE[0] // 2, y - ARROW_SIZE[1] // 2)
+        moon.append(node("arrow_0%d" % (d + 1), dict(square, shader=shader("moon_arrow_%d" % (d + 1)), position=at),
+                         node("arrow", dict(square, position="0 0"),
+                              node("selection", dict(square, shader=shader("moon_arrow_selection"),
+                                                     position="0 0"))),
+                         node("glow", dict(square, shader=shader("moon_arrow_glow"), position="0 0", alpha="0")),
+                         node("light", dict(square, shader=shader("moon_arrow_light"), position="0 0",
+                                            alpha="0"))))
+    board = node("moon_board", {"shader": shader("moon_board"), "position": numbers(*BOARD_AT),
+                                "size": numbers(*BOARD_SIZE)})
+    return [board, moon]
