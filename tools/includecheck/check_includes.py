@@ -35,7 +35,7 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub"],
+            ["scriptstub", "militarybasedoor"],
             [""],
         ],
         "exempt": ["tests"],
