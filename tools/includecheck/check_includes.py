@@ -35,7 +35,7 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual"],
+            ["scriptstub", "alchemistritual", "militarybasedoor"],
             [""],
         ],
         "exempt": ["tests"],

@@ -19,6 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
+from puzzles import militarybasedoor
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -263,6 +264,16 @@ def place_scene(place):
     return scene_root(place, place.name, layers, animations)
 
 
+# The layers a puzzle type draws over its host, by type.
+PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers}
+
+
+def puzzle_layers(close_up):
+    """(name, position, size, picture, attributes) of the close-up's puzzle."""
+    make = PUZZLE_LAYERS.get(close_up.mini_game.type) if close_up.mini_game else None
+    return make(HOST_AT) if make else []
+
+
 def close_up_scene(place, close_up):
     layers = [node("tarquell", {"shader": "subscreens/tarquell", "position": "0 0", "size": numbers(*SCREEN)}),
               node("frame", {"shader": shader_name(place, close_up.name), "position": numbers(*FRAME_AT),
@@ -273,6 +284,9 @@ def close_up_scene(place, close_up):
                                   "size": numbers(*HOST_SIZE), "mini_game_name": name}))
         if close_up.mini_game.type == moon_dial.TYPE:
             layers += moon_dial.layers(lambda picture: shader_name(place, picture))
+    for name, at, size, _, attributes in puzzle_layers(close_up):
+        layers.append(node(name, dict({"shader": shader_name(place, name), "position": numbers(*at),
+                                       "size": numbers(*size)}, **attributes)))
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*CLOSE_AT), "size": numbers(*CLOSE_SIZE)}))
@@ -466,6 +480,8 @@ def build_place(place, files, entries):
             if close_up.mini_game.type == moon_dial.TYPE:
                 for name, picture in moon_dial.pictures().items():
                     add(name, picture)
+        for name, _, _, picture, _ in puzzle_layers(close_up):
+            add(name, picture)
         for prop in close_up_props(close_up):
             add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)
