@@ -6,7 +6,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/sound/SoundManager.h"
-#include "game/shell/DifficultySettings.h"
+#include "game/shell/DifficultyRequest.h"
 #include "game/shell/SkipMenus.h"
 #include "game/shell/VideoManager.h"
 #include "gameframework/ProfileManagerBase.h"
@@ -118,7 +118,7 @@ std::string GameMainMenu::GetVariable(const std::string& name) const {
 
 void GameMainMenu::ProcessDifficulty(GameFramework::ProfileBase& profile) {
     if (!profileAccess) return;
-    DifficultySettings* settings = profileAccess->GetDifficulty(profile);
+    QuestEngine::DifficultySettings* settings = profileAccess->GetDifficulty(profile);
     if (settings && ProcessDifficultyRequest(*variables, *settings)) profileAccess->StoreDifficulty(profile);
 }
 

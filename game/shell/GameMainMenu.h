@@ -32,9 +32,12 @@ class ProfileBase;
 class ProfileManagerBase;
 }  // namespace GameFramework
 
+namespace QuestEngine {
+struct DifficultySettings;
+}
+
 namespace TheGame {
 
-struct DifficultySettings;
 class VideoManager;
 
 // What the menu shows of one chapter of a profile.
@@ -52,7 +55,7 @@ class MenuProfileAccess {
 public:
     virtual ~MenuProfileAccess() = default;
     // Null when the profile keeps none.
-    virtual DifficultySettings* GetDifficulty(GameFramework::ProfileBase& profile) = 0;
+    virtual QuestEngine::DifficultySettings* GetDifficulty(GameFramework::ProfileBase& profile) = 0;
     // A choice was written into the record GetDifficulty gave.
     virtual void StoreDifficulty(GameFramework::ProfileBase&) {}
     // Chapter 0 is the main chapter, 1 the bonus chapter.

@@ -6,34 +6,13 @@
 
 namespace TheGame {
 
-namespace {
-
-// The fields the menu's record and the profile's share by name.
-template <class From, class To>
-void CopyModes(const From& from, To& to) {
-    to.hintMode = from.hintMode;
-    to.skipMode = from.skipMode;
-    to.sparklesOnHiddenObjects = from.sparklesOnHiddenObjects;
-    to.sparklesInScenes = from.sparklesInScenes;
-    to.hiddenObjectPenalty = from.hiddenObjectPenalty;
-}
-
-}  // namespace
-
-DifficultySettings* GameProfileAccess::GetDifficulty(GameFramework::ProfileBase& profile) {
+QuestEngine::DifficultySettings* GameProfileAccess::GetDifficulty(GameFramework::ProfileBase& profile) {
     auto* game = dynamic_cast<Profile*>(&profile);
-    if (!game) return nullptr;
-    choice.modeText = game->difficulty.mode;
-    CopyModes(game->difficulty, choice);
-    return &choice;
+    return game ? &game->difficulty : nullptr;
 }
 
 void GameProfileAccess::StoreDifficulty(GameFramework::ProfileBase& profile) {
-    auto* game = dynamic_cast<Profile*>(&profile);
-    if (!game) return;
-    game->difficulty.mode = choice.modeText;
-    CopyModes(choice, game->difficulty);
-    game->Save();
+    if (auto* game = dynamic_cast<Profile*>(&profile)) game->Save();
 }
 
 ChapterSummary GameProfileAccess::GetChapter(GameFramework::ProfileBase& profile, int32_t chapter) {

@@ -3,23 +3,18 @@
 // chapter's quest progress and play time, and the total score. A profile of
 // another class shows nothing and keeps no difficulty.
 
-#include "game/shell/DifficultySettings.h"
 #include "game/shell/GameMainMenu.h"
 
 namespace TheGame {
 
 class GameProfileAccess : public MenuProfileAccess {
 public:
-    // The menu's record filled from the profile's, taken back by StoreDifficulty.
-    DifficultySettings* GetDifficulty(GameFramework::ProfileBase& profile) override;
-    // The choice goes into the profile, which is saved at once: no level
-    // may end before the program does.
+    // The profile's own record: the menu writes its choice straight into it.
+    QuestEngine::DifficultySettings* GetDifficulty(GameFramework::ProfileBase& profile) override;
+    // The profile is saved at once: no level may end before the program does.
     void StoreDifficulty(GameFramework::ProfileBase& profile) override;
     ChapterSummary GetChapter(GameFramework::ProfileBase& profile, int32_t chapter) override;
     uint32_t GetTotalScore(GameFramework::ProfileBase& profile) override;
-
-private:
-    DifficultySettings choice;
 };
 
 }  // namespace TheGame

@@ -62,9 +62,6 @@ void Profile::Reset(int32_t mode) {
     extrasMahjongProgress = 0;
     for (const AchievementStep& step : kAchievements) achievements->AddAchievement(step.name, step.requiredCount);
     difficulty = QuestEngine::DifficultySettings();
-    difficulty.mode = "-1";
-    difficulty.sparklesOnHiddenObjects = true;
-    difficulty.sparklesInScenes = true;
     scoreState->Clear();
 }
 

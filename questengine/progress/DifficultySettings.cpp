@@ -5,13 +5,32 @@
 
 namespace QuestEngine {
 
+namespace {
+
+void ReadFlag(const std::string& value, const char* on, const char* off, bool& flag) {
+    if (value == on) {
+        flag = true;
+    } else if (value == off) {
+        flag = false;
+    }
+}
+
+}  // namespace
+
 const char* DifficultyModeText(int32_t mode) {
     switch (mode) {
-        case 0: return "quick";
-        case 1: return "normal";
-        case 2: return "inactive";
+        case DifficultyQuick: return "quick";
+        case DifficultyNormal: return "normal";
+        case DifficultyInactive: return "inactive";
         default: return "";
     }
+}
+
+int32_t DifficultyModeFromText(const std::string& text) {
+    if (text == "quick") return DifficultyQuick;
+    if (text == "normal") return DifficultyNormal;
+    if (text == "inactive") return DifficultyInactive;
+    return DifficultyUnknown;
 }
 
 void DifficultySettings::Publish(SceneTools::SceneVariableManager& variables) const {
@@ -20,6 +39,16 @@ void DifficultySettings::Publish(SceneTools::SceneVariableManager& variables) co
     variables.SetVar("_difficulty_level_hos_penatly", hiddenObjectPenalty ? "on" : "off");
     variables.SetVar("_difficulty_level_sparkles_scenes", sparklesInScenes ? "1" : "0");
     variables.SetVar("_difficulty_level_sparkles_hidden_object", sparklesOnHiddenObjects ? "1" : "0");
+}
+
+void DifficultySettings::ReadVariables(const SceneTools::SceneVariableManager& variables,
+                                       DifficultySettings& settings) {
+    settings.hintMode = DifficultyModeFromText(variables.GetVar("_difficulty_level_hint"));
+    settings.skipMode = DifficultyModeFromText(variables.GetVar("_difficulty_level_skip"));
+    ReadFlag(variables.GetVar("_difficulty_level_hos_penatly"), "on", "off", settings.hiddenObjectPenalty);
+    ReadFlag(variables.GetVar("_difficulty_level_sparkles_scenes"), "1", "0", settings.sparklesInScenes);
+    ReadFlag(variables.GetVar("_difficulty_level_sparkles_hidden_object"), "1", "0",
+             settings.sparklesOnHiddenObjects);
 }
 
 void DifficultySettings::Sync(Kestrix::FieldArchive& archive) {

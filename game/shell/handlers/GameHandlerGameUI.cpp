@@ -1,6 +1,6 @@
 #include "game/shell/handlers/GameHandlerGameUI.h"
 
-#include "game/shell/DifficultySettings.h"
+#include "game/shell/DifficultyRequest.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameMainMenu.h"
 #include "gameframework/ProfileManagerBase.h"
@@ -17,7 +17,7 @@ void GameHandlerGameUI::Process() {
     scene->Update();
     GameFramework::ProfileBase* profile = profiles ? profiles->currentProfile : nullptr;
     if (!profile || !profileAccess) return;
-    DifficultySettings* settings = profileAccess->GetDifficulty(*profile);
+    QuestEngine::DifficultySettings* settings = profileAccess->GetDifficulty(*profile);
     if (settings && ProcessDifficultyRequest(*scene->GetVariableManager(), *settings))
         profileAccess->StoreDifficulty(*profile);
 }

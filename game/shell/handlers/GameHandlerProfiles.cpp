@@ -117,13 +117,9 @@ void GameHandlerProfiles::DeveloperStart() {
         }
     }
     if (QuestEngine::ProfileHOG* profile = CurrentProfile()) {
-        QuestEngine::DifficultySettings& difficulty = profile->difficulty;
-        difficulty.mode.clear();
-        difficulty.hintMode = 0;
-        difficulty.skipMode = 0;
-        difficulty.sparklesOnHiddenObjects = true;
-        difficulty.sparklesInScenes = true;
-        difficulty.hiddenObjectPenalty = false;
+        // The default choice, made: an empty mode keeps the menu from asking.
+        profile->difficulty = QuestEngine::DifficultySettings();
+        profile->difficulty.mode.clear();
     }
 }
 

@@ -75,7 +75,7 @@ TEST(GameMainMenuTest, ADifficultyChoiceIsStoredOnceForTheCurrentProfile) {
     shell.variables.SetVar("_difficulty_level_save_state_pls", "1");
     shell.menu->Update();
     shell.menu->Update();
-    EXPECT_EQ(shell.access.difficulty.modeText, "1");
+    EXPECT_EQ(shell.access.difficulty.mode, "1");
     EXPECT_EQ(shell.access.stores, 1);
 }
 

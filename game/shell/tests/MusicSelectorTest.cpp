@@ -3,11 +3,12 @@
 // them, a level's playlist and its pause; and the difficulty choices read
 // from the menu scripts' variables.
 
-#include "game/shell/DifficultySettings.h"
+#include "game/shell/DifficultyRequest.h"
 #include "game/shell/MusicManager.h"
 #include "game/shell/MusicSelector.h"
 #include "gametools/MusicBox.h"
 #include "gametools/SoundLibrary.h"
+#include "questengine/progress/DifficultySettings.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "game/shell/tests/ShellWorld.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
@@ -135,7 +136,7 @@ TEST(DifficultySettingsTest, ModeTextsAndFlagValues) {
         int32_t mode;
     };
     const Mode modes[] = {{"quick", 0}, {"normal", 1}, {"inactive", 2}, {"fast", 3}, {"", 3}, {"Quick", 3}};
-    for (const Mode& m : modes) EXPECT_EQ(TheGame::DifficultyModeFromText(m.text), m.mode) << m.text;
+    for (const Mode& m : modes) EXPECT_EQ(QuestEngine::DifficultyModeFromText(m.text), m.mode) << m.text;
 
     // -1: the flag keeps what it had.
     struct Flags {
@@ -155,9 +156,9 @@ TEST(DifficultySettingsTest, ModeTextsAndFlagValues) {
             variables.SetVar("_difficulty_level_hos_penatly", f.penalty);
             variables.SetVar("_difficulty_level_sparkles_scenes", f.sparkles);
             variables.SetVar("_difficulty_level_sparkles_hidden_object", f.sparkles);
-            TheGame::DifficultySettings settings;
+            QuestEngine::DifficultySettings settings;
             settings.hiddenObjectPenalty = settings.sparklesInScenes = settings.sparklesOnHiddenObjects = before;
-            TheGame::DifficultySettings::ReadVariables(variables, settings);
+            QuestEngine::DifficultySettings::ReadVariables(variables, settings);
             EXPECT_EQ(settings.hintMode, 1);
             EXPECT_EQ(settings.skipMode, 2);
             EXPECT_EQ(settings.hiddenObjectPenalty, f.penaltyAfter < 0 ? before : f.penaltyAfter == 1);
@@ -169,15 +170,15 @@ TEST(DifficultySettingsTest, ModeTextsAndFlagValues) {
 
 TEST(DifficultySettingsTest, TheSaveRequestIsServedOnceWithTheModeText) {
     SceneTools::SceneVariableManager variables;
-    TheGame::DifficultySettings settings;
-    EXPECT_EQ(settings.modeText, "-1");
+    QuestEngine::DifficultySettings settings;
+    EXPECT_EQ(settings.mode, "-1");
     variables.SetVar("_difficulty_level_mode", "2");
     variables.SetVar("_difficulty_level_hint", "inactive");
     EXPECT_FALSE(TheGame::ProcessDifficultyRequest(variables, settings));
-    EXPECT_EQ(settings.modeText, "-1");
+    EXPECT_EQ(settings.mode, "-1");
     variables.SetVar("_difficulty_level_save_state_pls", "1");
     EXPECT_TRUE(TheGame::ProcessDifficultyRequest(variables, settings));
-    EXPECT_EQ(settings.modeText, "2");
+    EXPECT_EQ(settings.mode, "2");
     EXPECT_EQ(settings.hintMode, 2);
     EXPECT_EQ(settings.skipMode, 3);
     EXPECT_EQ(variables.GetVar("_difficulty_level_save_state_pls"), "");

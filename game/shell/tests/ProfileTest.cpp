@@ -7,7 +7,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
-#include "game/shell/DifficultySettings.h"
+#include "game/shell/DifficultyRequest.h"
 #include "game/shell/GameProfileAccess.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileManager.h"
@@ -17,6 +17,7 @@
 #include "questengine/hints/QuestItem.h"
 #include "questengine/minigames/MiniGameCompletionListener.h"
 #include "questengine/progress/ChapterHintSystem.h"
+#include "questengine/progress/DifficultySettings.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/TempDir.h"
@@ -278,9 +279,9 @@ TEST_F(ProfileTest, TheMenuSeesEachChapterAndItsDifficultyChoiceIsSaved) {
         EXPECT_EQ(access.GetTotalScore(anna), 0u);
 
         // The menu's record starts as the profile's: no choice yet.
-        TheGame::DifficultySettings* choice = access.GetDifficulty(anna);
+        QuestEngine::DifficultySettings* choice = access.GetDifficulty(anna);
         ASSERT_NE(choice, nullptr);
-        EXPECT_EQ(choice->modeText, "-1");
+        EXPECT_EQ(choice->mode, "-1");
         EXPECT_TRUE(choice->sparklesInScenes);
         SceneTools::SceneVariableManager variables;
         variables.SetVar("_difficulty_level_mode", "2");

@@ -86,9 +86,9 @@ TEST(ShellHandlersTest, TheGUISceneUpdatesAndSavesTheDifficultyIntoTheProfile) {
     shell.variables.SetVar("_difficulty_level_hos_penatly", "on");
     shell.variables.SetVar("_difficulty_level_save_state_pls", "1");
     handler.Process();
-    EXPECT_EQ(shell.access.difficulty.modeText, "2");
-    EXPECT_EQ(shell.access.difficulty.hintMode, TheGame::DifficultyNormal);
-    EXPECT_EQ(shell.access.difficulty.skipMode, TheGame::DifficultyInactive);
+    EXPECT_EQ(shell.access.difficulty.mode, "2");
+    EXPECT_EQ(shell.access.difficulty.hintMode, QuestEngine::DifficultyNormal);
+    EXPECT_EQ(shell.access.difficulty.skipMode, QuestEngine::DifficultyInactive);
     EXPECT_TRUE(shell.access.difficulty.hiddenObjectPenalty);
     EXPECT_EQ(shell.Var("_difficulty_level_save_state_pls"), "");
     EXPECT_EQ(shell.access.stores, 1);

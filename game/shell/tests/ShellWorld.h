@@ -7,9 +7,9 @@
 // records its switches.
 
 #include "engine/core/StringUtils.h"
-#include "game/shell/DifficultySettings.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameMainMenu.h"
+#include "questengine/progress/DifficultySettings.h"
 #include "questengine/progress/ProfileBase.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "gametools/MusicBox.h"
@@ -55,14 +55,14 @@ public:
 };
 
 struct FakeProfileAccess : TheGame::MenuProfileAccess {
-    TheGame::DifficultySettings* GetDifficulty(GameFramework::ProfileBase&) override { return &difficulty; }
+    QuestEngine::DifficultySettings* GetDifficulty(GameFramework::ProfileBase&) override { return &difficulty; }
     void StoreDifficulty(GameFramework::ProfileBase&) override { ++stores; }
     TheGame::ChapterSummary GetChapter(GameFramework::ProfileBase&, int32_t chapter) override {
         return chapters[chapter];
     }
     uint32_t GetTotalScore(GameFramework::ProfileBase&) override { return score; }
 
-    TheGame::DifficultySettings difficulty;
+    QuestEngine::DifficultySettings difficulty;
     TheGame::ChapterSummary chapters[2];
     uint32_t score = 0;
     int stores = 0;
