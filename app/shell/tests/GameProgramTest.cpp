@@ -246,13 +246,30 @@ TEST_F(ProgramTest, TheCheatPhraseOpensTheConsoleAndExitEndsTheProgram) {
     ExpectUserFiles();
 }
 
+// A loader whose main loop steps frames and writes the game-wide variables
+// as the scripts and buttons would.
+class ScriptedLoader : public TheGame::GameLoader {
+public:
+    using TheGame::GameLoader::GameLoader;
+
+protected:
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame) GetGame()->RunFrame();
+    }
+    std::string Var(const std::string& name) const {
+        SceneTools::SceneVariableManager& variables = *GetTheGame()->GetVariables();
+        return variables.HasVar(name) ? variables.GetVar(name) : "";
+    }
+    void Write(const std::string& name, const std::string& value) { GetTheGame()->GetVariables()->SetVar(name, value); }
+};
+
 // A first start through the menu's windows: the welcome window names the
 // first profile, then options, extras, credits and the guide open by clicks
 // on the menu's buttons and are answered by writing what their own buttons
 // write, and the quit button's request ends the program.
-class TourLoader : public TheGame::GameLoader {
+class TourLoader : public ScriptedLoader {
 public:
-    using TheGame::GameLoader::GameLoader;
+    using ScriptedLoader::ScriptedLoader;
 
     bool MainLoop() override {
         TheGame::Game& game = *GetTheGame();
@@ -343,23 +360,15 @@ private:
         Frames(1);
         TE::PushMouseButton(0, false, windowX, windowY);
     }
-    void Frames(int count) {
-        for (int frame = 0; frame < count; ++frame) GetGame()->RunFrame();
-    }
-    std::string Var(const std::string& name) const {
-        SceneTools::SceneVariableManager& variables = *GetTheGame()->GetVariables();
-        return variables.HasVar(name) ? variables.GetVar(name) : "";
-    }
-    void Write(const std::string& name, const std::string& value) { GetTheGame()->GetVariables()->SetVar(name, value); }
 };
 
 // Looks at who is current, then starts the main chapter as its button
 // does and plays the porch as the menu's and the level's scripts ask: the
 // loading screen's steps, the level, a close-up the place's script opens, a
 // pause, and the in-level menu's way back to the main menu.
-class SecondStartLoader : public TheGame::GameLoader {
+class SecondStartLoader : public ScriptedLoader {
 public:
-    using TheGame::GameLoader::GameLoader;
+    using ScriptedLoader::ScriptedLoader;
 
     bool MainLoop() override {
         TheGame::Game& game = *GetTheGame();
@@ -425,16 +434,6 @@ public:
     bool menuBack = false;
     bool placeSaved = false;
     std::string errors;
-
-private:
-    void Frames(int count) {
-        for (int frame = 0; frame < count; ++frame) GetGame()->RunFrame();
-    }
-    std::string Var(const std::string& name) const {
-        SceneTools::SceneVariableManager& variables = *GetTheGame()->GetVariables();
-        return variables.HasVar(name) ? variables.GetVar(name) : "";
-    }
-    void Write(const std::string& name, const std::string& value) { GetTheGame()->GetVariables()->SetVar(name, value); }
 };
 
 TEST_F(ProgramTest, AFirstStartThroughTheMenuWindowsAndASecondStartKeepsTheProfile) {
