@@ -14,10 +14,33 @@
 #include "questengine/minigames/MiniGamesManager.h"
 #include "questengine/objects/GlintManager.h"
 #include "questengine/progress/ChapterHintSystem.h"
+#include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
 
 namespace {
+
+// Completed once a script writes the variable its element names.
+class ScriptedMiniGame : public QuestEngine::MiniGameBase {
+public:
+    static constexpr const char* kVariableAttribute = "complete_mini_game_variable";
+
+    explicit ScriptedMiniGame(const QuestEngine::MiniGameContext& context) : MiniGameBase(context) {
+        const char* variable = node ? node->GetAttribute(kVariableAttribute) : nullptr;
+        if (!variable)
+            Kestrix::LogAbort(L"Mini game '" + Kestrix::ToWide(name) + L"' has no '" +
+                              Kestrix::ToWide(kVariableAttribute) + L"' in levels.xml!");
+        completeVariable_ = &variables->GetVarRef(variable);
+    }
+
+    void Refresh(bool inputBlocked) override {
+        MiniGameBase::Refresh(inputBlocked);
+        if (!IsCompleted() && !completeVariable_->empty()) Complete(false);
+    }
+
+private:
+    std::string* completeVariable_ = nullptr;
+};
 
 std::string PlaceName(const LevelLogicParts& parts) {
     if (!parts.profile || !parts.level || !parts.level->node || !parts.levelKeeper)
@@ -33,7 +56,7 @@ std::string PlaceName(const LevelLogicParts& parts) {
 
 std::unique_ptr<QuestEngine::MiniGameBase> ScriptedMiniGamesFactory::CreateMiniGame(
     const std::string&, const QuestEngine::MiniGameContext& context) {
-    return std::make_unique<QuestEngine::MiniGameBase>(context);
+    return std::make_unique<ScriptedMiniGame>(context);
 }
 
 PlaceLogic::PlaceLogic(const LevelLogicParts& parts, QuestEngine::MiniGamesFactoryBase& miniGames)

@@ -18,8 +18,8 @@ class MiniGamesManager;
 
 namespace TheGame {
 
-// Mini-games with no game of their own: each waits until a script
-// completes it.
+// Mini-games with no game of their own: each is complete once a script
+// writes the variable its element names.
 class ScriptedMiniGamesFactory : public QuestEngine::MiniGamesFactoryBase {
 public:
     std::unique_ptr<QuestEngine::MiniGameBase> CreateMiniGame(const std::string& type,

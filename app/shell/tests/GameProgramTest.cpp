@@ -31,6 +31,8 @@
 #include "platform/window/TestEvents.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
+#include "questengine/minigames/MiniGameBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/TempDir.h"
@@ -400,12 +402,18 @@ public:
         Frames(2);
         screen = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
 
+        // The mailbox's close-up hosts a puzzle its scripts complete.
+        SceneTools::SceneVariableManager& level = profile->GetCurrentVariables();
         QuestEngine::SubscreenManager& closeUps = place->GetScenes().GetSubscreens();
-        const std::string wanted = closeUps.GetSubscreens().front()->GetName();
-        profile->GetCurrentVariables().SetVar(TheGame::PlaceScenes::kOpenSubscreenVariable, wanted);
-        Frames(2);
+        level.SetVar(TheGame::PlaceScenes::kOpenSubscreenVariable, "jx_porch_sub_mailbox");
+        for (int frame = 0; frame < 16 && !place->GetMiniGames()->GetOpenMiniGame(); ++frame) Frames(1);
         const QuestEngine::Subscreen* open = closeUps.GetCurrent();
-        openedCloseUp = open && open->IsOpen() && open->GetName() == wanted;
+        openedCloseUp = open && open->IsOpen() && open->GetName() == "jx_porch_sub_mailbox";
+        const QuestEngine::MiniGameBase* puzzle = place->GetMiniGames()->GetOpenMiniGame();
+        puzzleName = puzzle ? puzzle->GetName() : "(none)";
+        level.SetVar("mailbox_open", "1");
+        Frames(2);
+        puzzleCompleted = level.GetVar("_complete_mini_game-mailbox_latch");
 
         Write("_engine_game_logic_state", "pause");
         Frames(2);
@@ -429,6 +437,8 @@ public:
     std::string placeName;
     TestSupport::Picture screen;
     bool openedCloseUp = false;
+    std::string puzzleName;
+    std::string puzzleCompleted;
     bool paused = false;
     bool levelGone = false;
     bool menuBack = false;
@@ -465,6 +475,8 @@ TEST_F(ProgramTest, AFirstStartThroughTheMenuWindowsAndASecondStartKeepsTheProfi
             << at.x << "," << at.y;
     }
     EXPECT_TRUE(again.openedCloseUp);
+    EXPECT_EQ(again.puzzleName, "mailbox_latch");
+    EXPECT_EQ(again.puzzleCompleted, "1");
     EXPECT_TRUE(again.paused);
     EXPECT_TRUE(again.levelGone);
     EXPECT_TRUE(again.menuBack);
