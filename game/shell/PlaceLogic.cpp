@@ -25,13 +25,8 @@ class ScriptedMiniGame : public QuestEngine::MiniGameBase {
 public:
     static constexpr const char* kVariableAttribute = "complete_mini_game_variable";
 
-    explicit ScriptedMiniGame(const QuestEngine::MiniGameContext& context) : MiniGameBase(context) {
-        const char* variable = node ? node->GetAttribute(kVariableAttribute) : nullptr;
-        if (!variable)
-            Kestrix::LogAbort(L"Mini game '" + Kestrix::ToWide(name) + L"' has no '" +
-                              Kestrix::ToWide(kVariableAttribute) + L"' in levels.xml!");
-        completeVariable_ = &variables->GetVarRef(variable);
-    }
+    ScriptedMiniGame(const QuestEngine::MiniGameContext& context, const std::string& variable)
+        : MiniGameBase(context), completeVariable_(&variables->GetVarRef(variable)) {}
 
     void Refresh(bool inputBlocked) override {
         MiniGameBase::Refresh(inputBlocked);
@@ -56,7 +51,9 @@ std::string PlaceName(const LevelLogicParts& parts) {
 
 std::unique_ptr<QuestEngine::MiniGameBase> ScriptedMiniGamesFactory::CreateMiniGame(
     const std::string&, const QuestEngine::MiniGameContext& context) {
-    return std::make_unique<ScriptedMiniGame>(context);
+    const char* variable = context.node ? context.node->GetAttribute(ScriptedMiniGame::kVariableAttribute) : nullptr;
+    if (!variable) return std::make_unique<QuestEngine::MiniGameBase>(context);
+    return std::make_unique<ScriptedMiniGame>(context, variable);
 }
 
 PlaceLogic::PlaceLogic(const LevelLogicParts& parts, QuestEngine::MiniGamesFactoryBase& miniGames)

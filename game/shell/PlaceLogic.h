@@ -18,8 +18,9 @@ class MiniGamesManager;
 
 namespace TheGame {
 
-// Mini-games with no game of their own: each is complete once a script
-// writes the variable its element names.
+// Mini-games with no game of their own: one whose element names a variable
+// is complete once a script writes it; any other waits for a skip or for
+// its layer to close.
 class ScriptedMiniGamesFactory : public QuestEngine::MiniGamesFactoryBase {
 public:
     std::unique_ptr<QuestEngine::MiniGameBase> CreateMiniGame(const std::string& type,

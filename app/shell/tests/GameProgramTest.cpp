@@ -7,7 +7,8 @@
 // ends the program too. A first start names its profile in the welcome
 // window and passes through the menu's other windows; the next start has
 // that profile current, starts the main chapter and plays the porch until
-// the in-level menu leads back to the main menu, the place saved.
+// the in-level menu leads back to the main menu, the place saved; entered
+// again, the porch has the close-up it was left in.
 
 #include "app/shell/AppParts.h"
 #include "engine/Console.h"
@@ -414,6 +415,10 @@ public:
         level.SetVar("mailbox_open", "1");
         Frames(2);
         puzzleCompleted = level.GetVar("_complete_mini_game-mailbox_latch");
+        // The finished puzzle's close-up closes itself; the door's is left open.
+        for (int frame = 0; frame < 16 && closeUps.GetCurrent() && closeUps.GetCurrent()->IsOpen(); ++frame) Frames(1);
+        level.SetVar(TheGame::PlaceScenes::kOpenSubscreenVariable, "jx_porch_sub_door");
+        Frames(4);
 
         Write("_engine_game_logic_state", "pause");
         Frames(2);
@@ -426,6 +431,17 @@ public:
         levelGone = game.GetGameLogicSlot()->get() == nullptr;
         menuBack = game.GetMainMenu()->GetScene() != nullptr;
         placeSaved = profile->SceneStateExists("jx_porch", QuestEngine::ProfileHOG::MainChapter);
+
+        // Entered again, the porch comes back with the close-up it was left in.
+        Write("_engine_loading_game_logic_data_state", "can_load");
+        for (int frame = 0; frame < 200 && Var("_engine_loading_game_logic_data_state") != "loaded"; ++frame)
+            Frames(1);
+        Write("_engine_create_game_logic", "1");
+        for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
+        if (auto* again = dynamic_cast<TheGame::PlaceLogic*>(game.GetGameLogicSlot()->get())) {
+            const QuestEngine::Subscreen* back = again->GetScenes().GetSubscreens().GetCurrent();
+            closeUpBack = back && back->IsOpen() ? back->GetName() : "-";
+        }
         errors = Errors();
         return false;
     }
@@ -443,6 +459,7 @@ public:
     bool levelGone = false;
     bool menuBack = false;
     bool placeSaved = false;
+    std::string closeUpBack;
     std::string errors;
 };
 
@@ -481,6 +498,7 @@ TEST_F(ProgramTest, AFirstStartThroughTheMenuWindowsAndASecondStartKeepsTheProfi
     EXPECT_TRUE(again.levelGone);
     EXPECT_TRUE(again.menuBack);
     EXPECT_TRUE(again.placeSaved);
+    EXPECT_EQ(again.closeUpBack, "jx_porch_sub_door");
     EXPECT_EQ(again.errors, "");
 }
 
