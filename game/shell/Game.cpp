@@ -16,11 +16,15 @@
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
+#include "game/shell/PlaceLogic.h"
 #include "game/shell/handlers/GameHandlerGameCredits.h"
 #include "game/shell/handlers/ExtrasDesktop.h"
 #include "game/shell/handlers/GameHandlerGameCursor.h"
 #include "game/shell/handlers/GameHandlerGameExit.h"
 #include "game/shell/handlers/GameHandlerGameExtras.h"
+#include "game/shell/handlers/GameHandlerGameLogic.h"
+#include "game/shell/handlers/GameHandlerGameLogicLoading.h"
+#include "game/shell/handlers/GameHandlerGameLogicMenu.h"
 #include "game/shell/handlers/GameHandlerGameStrategy.h"
 #include "game/shell/handlers/GameHandlerGameUI.h"
 #include "game/shell/handlers/GameHandlerLogos.h"
@@ -60,6 +64,7 @@ Game::Game(const std::wstring& maker, const std::wstring& registryKey, const std
     : GameBase(maker, registryKey, title, version, installFolder, distributor, restoreMessage,
                gameParts.framework),
       parts(std::move(gameParts)) {
+    if (!parts.levelLogic) parts.levelLogic = std::make_shared<PlaceLogicFactory>();
     Initialise();
     if (Kestrix::Window* window = Kestrix::Window::Get()) window->SetTitle(textTool_->GetText("game_title/qk_full"));
     LoadGameResources();
@@ -161,6 +166,22 @@ void Game::CreateHandlers() {
     SetHandler(HandlerProfiles, std::make_unique<GameHandlerProfiles>(
                                     profileManager_.get(), static_cast<LevelManager*>(levelManager_.get()),
                                     textTool_.get(), menuView, variables.get(), GetDeveloperSettings().profileName));
+    auto* levels = static_cast<LevelManager*>(levelManager_.get());
+    SetHandler(HandlerGameLogicLoading, std::make_unique<GameHandlerGameLogicLoading>(
+                                            levels, profileManager_.get(), &levelKeeper, variables.get()));
+    SetHandler(HandlerGameLogicMenu,
+               std::make_unique<GameHandlerGameLogicMenu>(gui.get(), &config->GetValues(), soundLibrary_.get()));
+    LevelLogicParts level;
+    level.gui = gui.get();
+    level.levels = levels;
+    level.sounds = soundLibrary_.get();
+    level.music = musicManager.get();
+    level.cursor = cursor.get();
+    level.gameData = gameData.get();
+    level.textTool = textTool_.get();
+    SetHandler(HandlerGameLogic,
+               std::make_unique<GameHandlerGameLogic>(parts.levelLogic.get(), level, profileManager_.get(),
+                                                      variables.get(), GetGameLogicSlot(), &levelKeeper));
     SetHandler(HandlerGameStrategy, std::make_unique<GameHandlerGameStrategy>(cursor.get(), gui.get()));
     // No mahjong game yet: the extras' boards stay closed.
     SetHandler(HandlerGameExtras, std::make_unique<GameHandlerGameExtras>(profileManager_.get(), &menuView,

@@ -24,6 +24,7 @@ class GUIGameCursor;
 class GUIGameUI;
 class GameData;
 class GameMainMenu;
+class LevelLogicFactory;
 class MenuProfileAccess;
 class MusicManager;
 
@@ -35,6 +36,8 @@ struct GameParts {
     std::function<std::unique_ptr<GameFramework::ProfileManagerBase>(const std::wstring& saveFolder)> makeProfiles;
     // Shared by every game the loader makes from these parts.
     std::shared_ptr<MenuProfileAccess> profileAccess;
+    // Makes the level's controller; without one the game plays bare places.
+    std::shared_ptr<LevelLogicFactory> levelLogic;
 };
 
 class Game : public GameFramework::GameBase {

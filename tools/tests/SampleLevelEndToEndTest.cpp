@@ -95,14 +95,9 @@ protected:
         miniGames = std::make_unique<MiniGamesManager>(world.keeper.get(), &listener, porch->level, factory,
                                                        world.keeper.get(), porch->variables, *porch->group,
                                                        world.soundLibrary.get(), world.textTool.get(), keeper);
-        // What the level does with every layer that hosts a puzzle.
-        for (const auto& closeUp : porch->subscreens->GetSubscreens())
-            for (const auto& layer : closeUp->GetScene()->GetLayerContainer()->GetLayers())
-                if (const char* name = layer->GetElement() ? layer->GetElement()->GetAttribute("mini_game_name")
-                                                           : nullptr)
-                    miniGames->RegisterMiniGame(nullptr, closeUp->GetScene(), name, layer.get());
+        porch->scenes->RegisterMiniGames(*miniGames);
         glints = std::make_unique<GlintManager>(*porch->group, hintSystem, world.keeper.get(), GlintTiming(),
-                                                porch->subscreens.get(), porch->level);
+                                                porch->subscreens, porch->level);
         glints->enabled = true;
     }
 
@@ -127,18 +122,7 @@ protected:
     // glints.
     void Frame() {
         world.BeginFrame(kFrameMs);
-        porch->group->Update();
-        porch->subscreens->Update(false, false);
-        const std::string open = porch->variables.GetVar("_open_subscreen");
-        if (!open.empty()) {
-            porch->subscreens->OpenSubscreen(open);
-            porch->variables.SetVar("_open_subscreen", "");
-        }
-        const std::string close = porch->variables.GetVar("_close_subscreen");
-        if (!close.empty()) {
-            porch->subscreens->CloseSubscreen(porch->subscreens->FindSubscreen(close));
-            porch->variables.SetVar("_close_subscreen", "");
-        }
+        porch->scenes->Update();
         miniGames->Update(false, false, false);
         glints->Update();
     }

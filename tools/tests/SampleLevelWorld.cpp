@@ -18,14 +18,13 @@ SampleLevelPlace::SampleLevelPlace(SampleSceneWorld& world, const std::string& n
     levels.GetLevelResources(location, lists);
     for (const std::string& list : lists)
         if (world.loadedResourceLists.insert(list).second) world.keeper->LoadResources(list, true);
-    group = std::make_unique<SceneTools::ScenePlayersGroup>(world.keeper.get(), world.textTool.get(),
-                                                            world.soundLibrary.get(), &variables, &events);
-    place = group->AddScene("data\\scenes\\" + name + "\\" + name + ".xml", world.gui->GetMiddleLayer(), nullptr,
-                            nullptr, "");
-    subscreens = std::make_unique<QuestEngine::SubscreenManager>(level->GetChild("subscreens"), "data\\scenes\\",
-                                                                 *group, world.gui->GetMiddleLayer());
-    while (!subscreens->LoadNextScene()) {
+    scenes = std::make_unique<TheGame::PlaceScenes>(world.keeper.get(), world.textTool.get(), world.soundLibrary.get(),
+                                                    variables, world.gui->GetMiddleLayer(), level, name);
+    while (!scenes->LoadStep()) {
     }
+    group = &scenes->GetGroup();
+    place = scenes->GetPlace();
+    subscreens = &scenes->GetSubscreens();
 }
 
 SampleLevelPlace::~SampleLevelPlace() = default;

@@ -1,15 +1,15 @@
 #pragma once
-// One place of the sample level file, built the way a level builds it: the
-// level's resource lists loaded into the data keeper, the place's scene and
-// every close-up's scene in one group, the close-ups managed, all over the
-// generated sample tree in the sample scene world.
+// One place of the sample level file, built the way the place controller
+// builds it: the level's resource lists loaded into the data keeper, then
+// the place's scenes, all over the generated sample tree in the sample
+// scene world.
 
 #include "SampleSceneWorld.h"
 
 #include "game/shell/LevelManager.h"
+#include "game/shell/PlaceScenes.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "scenetools/ScenePlayersGroup.h"
-#include "scenetools/layers/SceneEventManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <memory>
@@ -31,10 +31,11 @@ public:
     GameTools::XMLNode<char>* level = nullptr;
     SceneTools::SceneVariableManager ownVariables;
     SceneTools::SceneVariableManager& variables;
-    SceneTools::SceneEventManager events;
-    std::unique_ptr<SceneTools::ScenePlayersGroup> group;
+    std::unique_ptr<TheGame::PlaceScenes> scenes;
+    // Views into the scenes.
+    SceneTools::ScenePlayersGroup* group = nullptr;
     SceneTools::ScenePlayer* place = nullptr;
-    std::unique_ptr<QuestEngine::SubscreenManager> subscreens;
+    QuestEngine::SubscreenManager* subscreens = nullptr;
 };
 
 }  // namespace SampleSceneTests

@@ -6,17 +6,22 @@
 // profile opens the console only after typing the cheat phrase, and "exit"
 // ends the program too. A first start names its profile in the welcome
 // window and passes through the menu's other windows; the next start has
-// that profile current.
+// that profile current, starts the main chapter and plays the porch until
+// the in-level menu leads back to the main menu, the place saved; entered
+// again, the porch has the close-up it was left in.
 
 #include "app/shell/AppParts.h"
 #include "engine/Console.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/math/Vector2.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIEditBox.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameLoader.h"
 #include "game/shell/GameMainMenu.h"
+#include "game/shell/PlaceLogic.h"
+#include "game/shell/Profile.h"
 #include "game/shell/CreditsSequence.h"
 #include "game/shell/handlers/GameHandlerGameCredits.h"
 #include "game/shell/handlers/GameHandlerGameExtras.h"
@@ -25,6 +30,10 @@
 #include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "platform/window/TestEvents.h"
+#include "questengine/locations/Subscreen.h"
+#include "questengine/locations/SubscreenManager.h"
+#include "questengine/minigames/MiniGameBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/TempDir.h"
@@ -240,13 +249,30 @@ TEST_F(ProgramTest, TheCheatPhraseOpensTheConsoleAndExitEndsTheProgram) {
     ExpectUserFiles();
 }
 
+// A loader whose main loop steps frames and writes the game-wide variables
+// as the scripts and buttons would.
+class ScriptedLoader : public TheGame::GameLoader {
+public:
+    using TheGame::GameLoader::GameLoader;
+
+protected:
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame) GetGame()->RunFrame();
+    }
+    std::string Var(const std::string& name) const {
+        SceneTools::SceneVariableManager& variables = *GetTheGame()->GetVariables();
+        return variables.HasVar(name) ? variables.GetVar(name) : "";
+    }
+    void Write(const std::string& name, const std::string& value) { GetTheGame()->GetVariables()->SetVar(name, value); }
+};
+
 // A first start through the menu's windows: the welcome window names the
 // first profile, then options, extras, credits and the guide open by clicks
 // on the menu's buttons and are answered by writing what their own buttons
 // write, and the quit button's request ends the program.
-class TourLoader : public TheGame::GameLoader {
+class TourLoader : public ScriptedLoader {
 public:
-    using TheGame::GameLoader::GameLoader;
+    using ScriptedLoader::ScriptedLoader;
 
     bool MainLoop() override {
         TheGame::Game& game = *GetTheGame();
@@ -337,28 +363,104 @@ private:
         Frames(1);
         TE::PushMouseButton(0, false, windowX, windowY);
     }
-    void Frames(int count) {
-        for (int frame = 0; frame < count; ++frame) GetGame()->RunFrame();
-    }
-    std::string Var(const std::string& name) const {
-        SceneTools::SceneVariableManager& variables = *GetTheGame()->GetVariables();
-        return variables.HasVar(name) ? variables.GetVar(name) : "";
-    }
-    void Write(const std::string& name, const std::string& value) { GetTheGame()->GetVariables()->SetVar(name, value); }
 };
 
-// Only looks at who is current, then leaves.
-class SecondStartLoader : public TheGame::GameLoader {
+// Looks at who is current, then starts the main chapter as its button
+// does and plays the porch as the menu's and the level's scripts ask: the
+// loading screen's steps, the level, a close-up the place's script opens, a
+// pause, and the in-level menu's way back to the main menu.
+class SecondStartLoader : public ScriptedLoader {
 public:
-    using TheGame::GameLoader::GameLoader;
+    using ScriptedLoader::ScriptedLoader;
 
     bool MainLoop() override {
-        GameFramework::ProfileBase* current = GetGame()->GetProfileManager()->currentProfile;
+        TheGame::Game& game = *GetTheGame();
+        GameFramework::ProfileBase* current = game.GetProfileManager()->currentProfile;
         currentName = current ? current->GetDisplayName() : L"(none)";
+        auto* profile = dynamic_cast<TheGame::Profile*>(current);
+        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
+        if (!profile || !logos) return false;
+        PlayLogos(game, *logos);
+        Frames(3);
+
+        Write("_engine_set_start_location_jx", "1");
+        Write("_gameplay_type", "jx");
+        Frames(1);
+        chapter = profile->currentChapter;
+        location = profile->GetCurrentEdition().location;
+
+        Write("_engine_loading_game_logic_data_state", "can_load");
+        for (int frame = 0; frame < 200 && Var("_engine_loading_game_logic_data_state") != "loaded"; ++frame)
+            Frames(1);
+        loadedResources = Var("_engine_loading_game_logic_data_state") == "loaded";
+        Write("_engine_create_game_logic", "1");
+        for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
+        auto* place = dynamic_cast<TheGame::PlaceLogic*>(game.GetGameLogicSlot()->get());
+        if (!place || Var("_engine_game_logic_state") != "game") return false;
+        placeName = place->GetScenes().GetPlaceName();
+        // The pointer off the place's openers, so none shows its hovered face.
+        TE::PushMouseMotion(WindowX(1010.0f), WindowY(750.0f));
+        Frames(2);
+        screen = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
+
+        // The mailbox's close-up hosts a puzzle its scripts complete.
+        SceneTools::SceneVariableManager& level = profile->GetCurrentVariables();
+        QuestEngine::SubscreenManager& closeUps = place->GetScenes().GetSubscreens();
+        level.SetVar(TheGame::PlaceScenes::kOpenSubscreenVariable, "jx_porch_sub_mailbox");
+        for (int frame = 0; frame < 16 && !place->GetMiniGames()->GetOpenMiniGame(); ++frame) Frames(1);
+        const QuestEngine::Subscreen* open = closeUps.GetCurrent();
+        openedCloseUp = open && open->IsOpen() && open->GetName() == "jx_porch_sub_mailbox";
+        const QuestEngine::MiniGameBase* puzzle = place->GetMiniGames()->GetOpenMiniGame();
+        puzzleName = puzzle ? puzzle->GetName() : "(none)";
+        level.SetVar("mailbox_open", "1");
+        Frames(2);
+        puzzleCompleted = level.GetVar("_complete_mini_game-mailbox_latch");
+        // The finished puzzle's close-up closes itself; the door's is left open.
+        for (int frame = 0; frame < 16 && closeUps.GetCurrent() && closeUps.GetCurrent()->IsOpen(); ++frame) Frames(1);
+        level.SetVar(TheGame::PlaceScenes::kOpenSubscreenVariable, "jx_porch_sub_door");
+        Frames(4);
+
+        Write("_engine_game_logic_state", "pause");
+        Frames(2);
+        paused = place->GetState() == GameFramework::GameLogicBase::StatePauseRequested;
+
+        // The in-level menu's button back to the main menu.
+        Write("_engine_is_main_menu", "1");
+        Write("_engine_destroy_game_logic", "1");
+        Frames(3);
+        levelGone = game.GetGameLogicSlot()->get() == nullptr;
+        menuBack = game.GetMainMenu()->GetScene() != nullptr;
+        placeSaved = profile->SceneStateExists("jx_porch", QuestEngine::ProfileHOG::MainChapter);
+
+        // Entered again, the porch comes back with the close-up it was left in.
+        Write("_engine_loading_game_logic_data_state", "can_load");
+        for (int frame = 0; frame < 200 && Var("_engine_loading_game_logic_data_state") != "loaded"; ++frame)
+            Frames(1);
+        Write("_engine_create_game_logic", "1");
+        for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
+        if (auto* again = dynamic_cast<TheGame::PlaceLogic*>(game.GetGameLogicSlot()->get())) {
+            const QuestEngine::Subscreen* back = again->GetScenes().GetSubscreens().GetCurrent();
+            closeUpBack = back && back->IsOpen() ? back->GetName() : "-";
+        }
+        errors = Errors();
         return false;
     }
 
     std::wstring currentName;
+    int32_t chapter = -1;
+    GameFramework::LevelLocation location;
+    bool loadedResources = false;
+    std::string placeName;
+    TestSupport::Picture screen;
+    bool openedCloseUp = false;
+    std::string puzzleName;
+    std::string puzzleCompleted;
+    bool paused = false;
+    bool levelGone = false;
+    bool menuBack = false;
+    bool placeSaved = false;
+    std::string closeUpBack;
+    std::string errors;
 };
 
 TEST_F(ProgramTest, AFirstStartThroughTheMenuWindowsAndASecondStartKeepsTheProfile) {
@@ -373,6 +475,31 @@ TEST_F(ProgramTest, AFirstStartThroughTheMenuWindowsAndASecondStartKeepsTheProfi
     EXPECT_TRUE(again.Run());
     EXPECT_EQ(again.GetExitStatus(), 0);
     EXPECT_EQ(again.currentName, L"Tester");
+
+    EXPECT_EQ(again.chapter, QuestEngine::ProfileHOG::MainChapter);
+    EXPECT_TRUE(again.loadedResources);
+    EXPECT_EQ(again.placeName, "jx_porch");
+    // The place's background fills the window: its corners as the picture has them.
+    TestSupport::Picture background;
+    ASSERT_TRUE(TestSupport::ReadPng(std::string(KX_SAMPLE_DATA_ROOT) + "/data/scenes/jx_porch/pictures/background.png",
+                                     background));
+    ASSERT_EQ(again.screen.width, 320u);
+    for (const auto& at : {Kestrix::Vector2{40.0f, 40.0f}, Kestrix::Vector2{980.0f, 40.0f},
+                           Kestrix::Vector2{40.0f, 720.0f}, Kestrix::Vector2{980.0f, 720.0f}}) {
+        const TestSupport::Rgb expected = background.ColorAt(uint32_t(at.x), uint32_t(at.y));
+        EXPECT_TRUE(TestSupport::MatchesPixel(again.screen, uint32_t(at.x * kScale), uint32_t(at.y * kScale), expected,
+                                              12))
+            << at.x << "," << at.y;
+    }
+    EXPECT_TRUE(again.openedCloseUp);
+    EXPECT_EQ(again.puzzleName, "mailbox_latch");
+    EXPECT_EQ(again.puzzleCompleted, "1");
+    EXPECT_TRUE(again.paused);
+    EXPECT_TRUE(again.levelGone);
+    EXPECT_TRUE(again.menuBack);
+    EXPECT_TRUE(again.placeSaved);
+    EXPECT_EQ(again.closeUpBack, "jx_porch_sub_door");
+    EXPECT_EQ(again.errors, "");
 }
 
 }  // namespace
