@@ -15,18 +15,19 @@ import os
 import re
 import sys
 
-# scenetools: state-file fields and the loader, then the managers, the
+# scenetools: the particle kit with its glue (it needs nothing of the scene
+# player), state-file fields and the loader, then the managers, the
 # animations, the layers, the kinds of sub-animation (pictures, GUI controls)
-# and the effects, and the player with its scripts on top. The particle kit
-# ranks with the effects while its glue still includes the particle layer.
+# and the effects, and the player with its scripts on top.
 LAYERS = {
     "scenetools": {
         "ranks": [
+            ["pyro"],
             ["files"],
             ["managers"],
             ["animation"],
             ["layers"],
-            ["kinds", "controls", "effects", "pyro"],
+            ["kinds", "controls", "effects"],
             ["", "script"],
         ],
         "exempt": ["tests", "bench"],
