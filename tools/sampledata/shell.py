@@ -243,7 +243,7 @@ MENU_BUTTON_CELL = (256, 64)
 MENU_BUTTON_FACES = [((70, 60, 140), (250, 240, 220)), ((100, 90, 180), (255, 255, 240)),
                      ((50, 40, 100), (220, 210, 190)), ((80, 80, 88), (160, 160, 160))]
 # (layer, label, position): the buttons the menu's script answers.
-MENU_BUTTONS = [("button_more_games", "MORE GAMES", (384, 300)), ("button_credits", "CREDITS", (384, 220)),
+MENU_BUTTONS = [("button_new_game", "NEW GAME", (384, 380)), ("button_more_games", "MORE GAMES", (384, 300)), ("button_credits", "CREDITS", (384, 220)),
                 ("button_quit", "QUIT", (384, 140)),
                 # A column of their own, clear of the windows' controls.
                 ("button_options", "OPTIONS", (736, 300)), ("button_extras", "EXTRAS", (736, 220)),

@@ -1063,7 +1063,9 @@ GUI_WINDOW_LAYERS = ("window_strategy/chapters_menu/button_0", "window_strategy/
                      "window_options/controls/button_0")
 MENU_WINDOW_LAYERS = tuple(path for path, _ in options.OPTIONS_LAYERS + options.PROFILE_LAYERS
                            + [options.PROFILE_NAME_LABEL]) + (
-    "window_extras/window_music/tracks/button_track_0", "window_extras/window_game_mahjong/mahjong_layer")
+    "window_extras/window_music/tracks/button_track_0", "window_extras/window_game_mahjong/mahjong_layer",
+    # The scripts' way into a level.
+    "window_main_menu/controls/button_new_game")
 
 
 def check_menus(tree, table, text_ids, font_names, resolver):

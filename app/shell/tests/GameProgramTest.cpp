@@ -71,6 +71,7 @@ const TestSupport::Rgb kWall = {24, 28, 64};
 const TestSupport::Rgb kButtonFace = {70, 60, 140};
 constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
 constexpr float kCreditsX = 384.0f, kCreditsY = 220.0f;
+constexpr float kNewGameX = 384.0f, kNewGameY = 380.0f;
 constexpr float kSideColumnX = 736.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
 
 // The values of the game's "Loading resources times: " line.
@@ -264,6 +265,15 @@ protected:
         return variables.HasVar(name) ? variables.GetVar(name) : "";
     }
     void Write(const std::string& name, const std::string& value) { GetTheGame()->GetVariables()->SetVar(name, value); }
+    // A click in the middle of the menu button at (x, y).
+    void Click(float x, float y) {
+        const int32_t windowX = WindowX(x + 128.0f), windowY = WindowY(y + 32.0f);
+        TE::PushMouseMotion(windowX, windowY);
+        Frames(1);
+        TE::PushMouseButton(0, true, windowX, windowY);
+        Frames(1);
+        TE::PushMouseButton(0, false, windowX, windowY);
+    }
 };
 
 // A first start through the menu's windows: the welcome window names the
@@ -353,20 +363,10 @@ public:
 
     std::string errors;
 
-private:
-    // A click in the middle of the menu button at (x, y).
-    void Click(float x, float y) {
-        const int32_t windowX = WindowX(x + 128.0f), windowY = WindowY(y + 32.0f);
-        TE::PushMouseMotion(windowX, windowY);
-        Frames(1);
-        TE::PushMouseButton(0, true, windowX, windowY);
-        Frames(1);
-        TE::PushMouseButton(0, false, windowX, windowY);
-    }
 };
 
-// Looks at who is current, then starts the main chapter as its button
-// does and plays the porch as the menu's and the level's scripts ask: the
+// Looks at who is current, then starts the main chapter by a click on the
+// menu's new-game button and plays the porch as the menu's and the level's scripts ask: the
 // loading screen's steps, the level, a close-up the place's script opens, a
 // pause, and the in-level menu's way back to the main menu.
 class SecondStartLoader : public ScriptedLoader {
@@ -383,18 +383,12 @@ public:
         PlayLogos(game, *logos);
         Frames(3);
 
-        Write("_engine_set_start_location_jx", "1");
-        Write("_gameplay_type", "jx");
-        Frames(1);
+        // The menu's new-game button: the scripts restart the chapter, load its level and make it.
+        Click(kNewGameX, kNewGameY);
+        for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
         chapter = profile->currentChapter;
         location = profile->GetCurrentEdition().location;
-
-        Write("_engine_loading_game_logic_data_state", "can_load");
-        for (int frame = 0; frame < 200 && Var("_engine_loading_game_logic_data_state") != "loaded"; ++frame)
-            Frames(1);
         loadedResources = Var("_engine_loading_game_logic_data_state") == "loaded";
-        Write("_engine_create_game_logic", "1");
-        for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
         auto* place = dynamic_cast<TheGame::PlaceLogic*>(game.GetGameLogicSlot()->get());
         if (!place || Var("_engine_game_logic_state") != "game") return false;
         placeName = place->GetScenes().GetPlaceName();

@@ -1,7 +1,27 @@
 -- The GUI scene's script, the front end's flow around the mounted screens:
 -- it notes when the start-up logos hand over to the main menu, closes the
 -- credits window once the credits have rolled to their end, and serves the
--- strategy guide's window.
+-- strategy guide's window, and starts a new game when the menu asks for it.
+
+local LOADING = "_engine_loading_game_logic_data_state"
+-- A new game's steps: the chapter restarted, then its level loaded, then made.
+local starting = nil
+
+local function start_update(scene)
+    if scene:get_var("_start_new_game") == "1" then
+        scene:set_var("_start_new_game", "")
+        scene:set_var("_gameplay_type", "jx")
+        scene:set_var("_engine_set_start_location_jx", "1")
+        starting = "restart"
+    elseif starting == "restart" and scene:get_var("_engine_set_start_location_jx") == "" then
+        -- The restart was taken, so the loading reads the new place.
+        scene:set_var(LOADING, "can_load")
+        starting = "load"
+    elseif starting == "load" and scene:get_var(LOADING) == "loaded" then
+        scene:set_var("_engine_create_game_logic", "1")
+        starting = nil
+    end
+end
 
 function init(scene)
     scene:set_var("_disable_menu", "")
@@ -17,4 +37,5 @@ function update(scene)
         scene:set_var("_is_in_credits_wnd", "")
     end
     strategy_update(scene)
+    start_update(scene)
 end

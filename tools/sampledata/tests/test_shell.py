@@ -125,6 +125,8 @@ class MenuFilesTest(unittest.TestCase):
             ((paths.OPTIONS_WINDOW, b"<button_0 ", b"<button_9 "), "looks up layer window_options/controls/button_0"),
             ((paths.MAIN_MENU_SCENE, b"<scores_text", b"<score_text"),
              "looks up layer window_main_menu/controls/button_profile/scores_text"),
+            ((paths.MAIN_MENU_SCENE, b"<button_new_game ", b"<button_play "),
+             "looks up layer window_main_menu/controls/button_new_game"),
             ((paths.LATER_RESOURCES[3], b"", None), "data\\map\\resources.xml: the game loads"),
             ((paths.MAIN_MENU_RESOURCES[1], b'name="button_quit"', b'name="button_exit"'),
              "material ui/main_menu/button_quit is not in"),
