@@ -8,6 +8,7 @@ from PIL import ImageDraw
 
 import audio
 import extras
+import level_screens
 import paths
 from draw import canvas, from_pixels, jpeg_bytes, label, png_bytes, stars, tga_bytes, vertical_gradient
 from formats import tsf
@@ -316,11 +317,14 @@ def gui_scene():
                                       "window_main_menu_bottom", "window_credits", "window_cursor")]
     script = node("gui", {"file_name": paths.relative(paths.GUI_SCENE, paths.GUI_SCRIPT)},
                   *window_scripts(paths.GUI_SCENE, ("extras.lua",)))
-    # The guide's window lies under the cursor's; the in-level options
-    # window comes from the windows' library.
-    layers = node("layers", {"include": "options_window"}, *mounts[:-1], extras.strategy_window(), mounts[-1])
+    # The guide's window and the loading screen (over the level's windows)
+    # lie under the cursor's; the in-level options window comes from the
+    # windows' library.
+    layers = node("layers", {"include": "options_window"}, *mounts[:-1], extras.strategy_window(),
+                  level_screens.loading_window(), mounts[-1])
     return xml_bytes(node("gui_loaded", {"include": paths.relative(paths.GUI_SCENE, paths.WINDOWS_LIBRARY)}, layers,
-                          node("animations"), node("maps"), node("scripts", None, script)))
+                          node("animations", None, *level_screens.animations()),
+                          node("maps", None, *level_screens.maps()), node("scripts", None, script)))
 
 
 def window_scripts(scene_path, names):

@@ -29,12 +29,14 @@
 #include "game/shell/handlers/GameHandlerLogos.h"
 #include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/ProfileManagerBase.h"
+#include "gametools/Sprite2D.h"
 #include "platform/window/TestEvents.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/ScreenImage.h"
@@ -373,6 +375,12 @@ class SecondStartLoader : public ScriptedLoader {
 public:
     using ScriptedLoader::ScriptedLoader;
 
+    // The GUI scene's loading label's alpha, -1 without it.
+    static float LoadingAlpha(TheGame::Game& game) {
+        SceneTools::SceneLayer* layer = game.GetGUI()->GetScene()->GetLayer("window_loading/text");
+        return layer && layer->GetSprite() ? layer->GetSprite()->GetColor().a : -1.0f;
+    }
+
     bool MainLoop() override {
         TheGame::Game& game = *GetTheGame();
         GameFramework::ProfileBase* current = game.GetProfileManager()->currentProfile;
@@ -385,13 +393,19 @@ public:
 
         // The menu's new-game button: the scripts restart the chapter, load its level and make it.
         Click(kNewGameX, kNewGameY);
-        for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
+        for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) {
+            Frames(1);
+            loadingShown = loadingShown || LoadingAlpha(game) > 0.0f;
+        }
         chapter = profile->currentChapter;
         location = profile->GetCurrentEdition().location;
         loadedResources = Var("_engine_loading_game_logic_data_state") == "loaded";
         auto* place = dynamic_cast<TheGame::PlaceLogic*>(game.GetGameLogicSlot()->get());
         if (!place || Var("_engine_game_logic_state") != "game") return false;
         placeName = place->GetScenes().GetPlaceName();
+        // The loading screen fades once the level runs.
+        for (int frame = 0; frame < 100 && LoadingAlpha(game) != 0.0f; ++frame) Frames(1);
+        loadingHidden = LoadingAlpha(game) == 0.0f;
         // The pointer off the place's openers, so none shows its hovered face.
         TE::PushMouseMotion(WindowX(1010.0f), WindowY(750.0f));
         Frames(2);
@@ -441,6 +455,8 @@ public:
     }
 
     std::wstring currentName;
+    bool loadingShown = false;
+    bool loadingHidden = false;
     int32_t chapter = -1;
     GameFramework::LevelLocation location;
     bool loadedResources = false;
@@ -472,6 +488,8 @@ TEST_F(ProgramTest, AFirstStartThroughTheMenuWindowsAndASecondStartKeepsTheProfi
 
     EXPECT_EQ(again.chapter, QuestEngine::ProfileHOG::MainChapter);
     EXPECT_TRUE(again.loadedResources);
+    EXPECT_TRUE(again.loadingShown);
+    EXPECT_TRUE(again.loadingHidden);
     EXPECT_EQ(again.placeName, "jx_porch");
     // The place's background fills the window: its corners as the picture has them.
     TestSupport::Picture background;

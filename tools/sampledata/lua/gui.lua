@@ -4,7 +4,8 @@
 -- strategy guide's window, and starts a new game when the menu asks for it.
 
 local LOADING = "_engine_loading_game_logic_data_state"
--- A new game's steps: the chapter restarted, then its level loaded, then made.
+-- A new game's steps: the chapter restarted, its level loaded behind the
+-- loading screen, made, and shown.
 local starting = nil
 
 local function start_update(scene)
@@ -16,9 +17,13 @@ local function start_update(scene)
     elseif starting == "restart" and scene:get_var("_engine_set_start_location_jx") == "" then
         -- The restart was taken, so the loading reads the new place.
         scene:set_var(LOADING, "can_load")
+        scene:fire_event("loading_show")
         starting = "load"
     elseif starting == "load" and scene:get_var(LOADING) == "loaded" then
         scene:set_var("_engine_create_game_logic", "1")
+        starting = "create"
+    elseif starting == "create" and scene:get_var("_engine_game_logic_state") == "game" then
+        scene:fire_event("loading_hide")
         starting = nil
     end
 end
