@@ -317,11 +317,12 @@ def gui_scene():
                                       "window_main_menu_bottom", "window_credits", "window_cursor")]
     script = node("gui", {"file_name": paths.relative(paths.GUI_SCENE, paths.GUI_SCRIPT)},
                   *window_scripts(paths.GUI_SCENE, ("extras.lua",)))
-    # The guide's window and the loading screen (over the level's windows)
+    # The guide's window and the level's screens (over the level's windows)
     # lie under the cursor's; the in-level options window comes from the
     # windows' library.
     layers = node("layers", {"include": "options_window"}, *mounts[:-1], extras.strategy_window(),
-                  level_screens.loading_window(), mounts[-1])
+                  level_screens.loading_window(), level_screens.pause_window(),
+                  level_screens.game_menu_window(), mounts[-1])
     return xml_bytes(node("gui_loaded", {"include": paths.relative(paths.GUI_SCENE, paths.WINDOWS_LIBRARY)}, layers,
                           node("animations", None, *level_screens.animations()),
                           node("maps", None, *level_screens.maps()), node("scripts", None, script)))

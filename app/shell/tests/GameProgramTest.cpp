@@ -74,6 +74,7 @@ const TestSupport::Rgb kButtonFace = {70, 60, 140};
 constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
 constexpr float kCreditsX = 384.0f, kCreditsY = 220.0f;
 constexpr float kNewGameX = 384.0f, kNewGameY = 380.0f;
+constexpr float kGameMenuX = 384.0f, kGameMenuY = 300.0f;
 constexpr float kSideColumnX = 736.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
 
 // The values of the game's "Loading resources times: " line.
@@ -375,11 +376,12 @@ class SecondStartLoader : public ScriptedLoader {
 public:
     using ScriptedLoader::ScriptedLoader;
 
-    // The GUI scene's loading label's alpha, -1 without it.
-    static float LoadingAlpha(TheGame::Game& game) {
-        SceneTools::SceneLayer* layer = game.GetGUI()->GetScene()->GetLayer("window_loading/text");
+    // A GUI scene layer's alpha, -1 without it.
+    static float LayerAlpha(TheGame::Game& game, const std::string& path) {
+        SceneTools::SceneLayer* layer = game.GetGUI()->GetScene()->GetLayer(path);
         return layer && layer->GetSprite() ? layer->GetSprite()->GetColor().a : -1.0f;
     }
+    static float LoadingAlpha(TheGame::Game& game) { return LayerAlpha(game, "window_loading/text"); }
 
     bool MainLoop() override {
         TheGame::Game& game = *GetTheGame();
@@ -432,9 +434,11 @@ public:
         Frames(2);
         paused = place->GetState() == GameFramework::GameLogicBase::StatePauseRequested;
 
-        // The in-level menu's button back to the main menu.
-        Write("_engine_is_main_menu", "1");
-        Write("_engine_destroy_game_logic", "1");
+        // ESCAPE opens the in-level menu (the handler writes this); its button leads back to the main menu.
+        Write("_gl_is_escape_pressed", "1");
+        for (int frame = 0; frame < 100 && LayerAlpha(game, "window_game_menu/button_main_menu") < 1.0f; ++frame)
+            Frames(1);
+        Click(kGameMenuX, kGameMenuY);
         Frames(3);
         levelGone = game.GetGameLogicSlot()->get() == nullptr;
         menuBack = game.GetMainMenu()->GetScene() != nullptr;

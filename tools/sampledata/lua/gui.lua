@@ -33,6 +33,28 @@ function init(scene)
     scene:set_var("_main_menu_shown", "0")
 end
 
+-- The pause window the game opens and the in-level menu ESCAPE asks for.
+local function level_screens_update(scene)
+    if scene:get_var("_engine_pause_window_state") == "instant_show" then
+        scene:set_var("_engine_pause_window_state", "shown")
+        scene:fire_event("pause_show")
+    elseif scene:get_var("_engine_pause_window_state") == "shown"
+        and scene:is_button_pushed("window_pause/button_resume") then
+        scene:set_var("_engine_pause_window_state", "")
+        scene:set_var("_engine_game_logic_state", "game")
+        scene:fire_event("pause_hide")
+    end
+    if scene:get_var("_gl_is_escape_pressed") == "1" then
+        scene:set_var("_gl_is_escape_pressed", "")
+        scene:fire_event("game_menu_show")
+    end
+    if scene:is_button_pushed("window_game_menu/button_main_menu") then
+        scene:set_var("_engine_is_main_menu", "1")
+        scene:set_var("_engine_destroy_game_logic", "1")
+        scene:fire_event("game_menu_hide")
+    end
+end
+
 function update(scene)
     if scene:get_var("_activate_main_menu") == "1" and scene:get_var("_main_menu_shown") ~= "1" then
         scene:set_var("_main_menu_shown", "1")
@@ -43,4 +65,5 @@ function update(scene)
     end
     strategy_update(scene)
     start_update(scene)
+    level_screens_update(scene)
 end
