@@ -75,6 +75,7 @@ constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
 constexpr float kCreditsX = 384.0f, kCreditsY = 220.0f;
 constexpr float kNewGameX = 384.0f, kNewGameY = 380.0f;
 constexpr float kGameMenuX = 384.0f, kGameMenuY = 300.0f;
+constexpr float kContinueX = 736.0f, kContinueY = 460.0f;
 constexpr float kSideColumnX = 736.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
 
 // The values of the game's "Loading resources times: " line.
@@ -444,11 +445,9 @@ public:
         menuBack = game.GetMainMenu()->GetScene() != nullptr;
         placeSaved = profile->SceneStateExists("jx_porch", QuestEngine::ProfileHOG::MainChapter);
 
-        // Entered again, the porch comes back with the close-up it was left in.
-        Write("_engine_loading_game_logic_data_state", "can_load");
-        for (int frame = 0; frame < 200 && Var("_engine_loading_game_logic_data_state") != "loaded"; ++frame)
-            Frames(1);
-        Write("_engine_create_game_logic", "1");
+        // Entered again by the menu's continue button, the porch comes back
+        // with the close-up it was left in.
+        Click(kContinueX, kContinueY);
         for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
         if (auto* again = dynamic_cast<TheGame::PlaceLogic*>(game.GetGameLogicSlot()->get())) {
             const QuestEngine::Subscreen* back = again->GetScenes().GetSubscreens().GetCurrent();

@@ -1,11 +1,12 @@
 -- The GUI scene's script, the front end's flow around the mounted screens:
 -- it notes when the start-up logos hand over to the main menu, closes the
--- credits window once the credits have rolled to their end, and serves the
--- strategy guide's window, and starts a new game when the menu asks for it.
+-- credits window once the credits have rolled to their end, serves the
+-- strategy guide's window, starts or continues a game when the menu asks,
+-- and serves the pause window and the in-level menu.
 
 local LOADING = "_engine_loading_game_logic_data_state"
--- A new game's steps: the chapter restarted, its level loaded behind the
--- loading screen, made, and shown.
+-- A game's steps: the chapter restarted (a new game only), its level loaded
+-- behind the loading screen, made, and shown.
 local starting = nil
 
 local function start_update(scene)
@@ -13,6 +14,11 @@ local function start_update(scene)
         scene:set_var("_start_new_game", "")
         scene:set_var("_gameplay_type", "jx")
         scene:set_var("_engine_set_start_location_jx", "1")
+        starting = "restart"
+    elseif scene:get_var("_continue_game") == "1" then
+        -- The profile's own place, as it was left: nothing to restart.
+        scene:set_var("_continue_game", "")
+        scene:set_var("_gameplay_type", "jx")
         starting = "restart"
     elseif starting == "restart" and scene:get_var("_engine_set_start_location_jx") == "" then
         -- The restart was taken, so the loading reads the new place.

@@ -20,6 +20,7 @@ local requests = {
     -- The GUI scene's script takes the level's start from here: this scene
     -- goes once the level is loaded.
     {"button_new_game", "_start_new_game", "1"},
+    {"button_continue", "_continue_game", "1"},
 }
 
 function update(scene)
