@@ -8,6 +8,7 @@ from PIL import ImageDraw
 
 import audio
 import extras
+import level_screens
 import paths
 from draw import canvas, from_pixels, jpeg_bytes, label, png_bytes, stars, tga_bytes, vertical_gradient
 from formats import tsf
@@ -243,10 +244,10 @@ MENU_BUTTON_CELL = (256, 64)
 MENU_BUTTON_FACES = [((70, 60, 140), (250, 240, 220)), ((100, 90, 180), (255, 255, 240)),
                      ((50, 40, 100), (220, 210, 190)), ((80, 80, 88), (160, 160, 160))]
 # (layer, label, position): the buttons the menu's script answers.
-MENU_BUTTONS = [("button_more_games", "MORE GAMES", (384, 300)), ("button_credits", "CREDITS", (384, 220)),
+MENU_BUTTONS = [("button_new_game", "NEW GAME", (384, 380)), ("button_more_games", "MORE GAMES", (384, 300)), ("button_credits", "CREDITS", (384, 220)),
                 ("button_quit", "QUIT", (384, 140)),
                 # A column of their own, clear of the windows' controls.
-                ("button_options", "OPTIONS", (736, 300)), ("button_extras", "EXTRAS", (736, 220)),
+                ("button_continue", "CONTINUE", (736, 460)), ("button_options", "OPTIONS", (736, 300)), ("button_extras", "EXTRAS", (736, 220)),
                 ("button_guide", "GUIDE", (736, 140))]
 PROFILE_PLATE_SIZE = (256, 64)
 PROFILE_PLATE_POSITION = (32, 640)
@@ -316,11 +317,15 @@ def gui_scene():
                                       "window_main_menu_bottom", "window_credits", "window_cursor")]
     script = node("gui", {"file_name": paths.relative(paths.GUI_SCENE, paths.GUI_SCRIPT)},
                   *window_scripts(paths.GUI_SCENE, ("extras.lua",)))
-    # The guide's window lies under the cursor's; the in-level options
-    # window comes from the windows' library.
-    layers = node("layers", {"include": "options_window"}, *mounts[:-1], extras.strategy_window(), mounts[-1])
+    # The guide's window and the level's screens (over the level's windows)
+    # lie under the cursor's; the in-level options window comes from the
+    # windows' library.
+    layers = node("layers", {"include": "options_window"}, *mounts[:-1], extras.strategy_window(),
+                  level_screens.loading_window(), level_screens.pause_window(),
+                  level_screens.game_menu_window(), mounts[-1])
     return xml_bytes(node("gui_loaded", {"include": paths.relative(paths.GUI_SCENE, paths.WINDOWS_LIBRARY)}, layers,
-                          node("animations"), node("maps"), node("scripts", None, script)))
+                          node("animations", None, *level_screens.animations()),
+                          node("maps", None, *level_screens.maps()), node("scripts", None, script)))
 
 
 def window_scripts(scene_path, names):

@@ -6,6 +6,7 @@ import xml.etree.ElementTree as ET
 
 import extras
 import game
+import level_screens
 import options
 import paths
 import shell
@@ -50,6 +51,7 @@ TEXT_FILES = [
     ("windows.xml", options.texts()),
     ("menus.xml", shell.MENU_TEXTS),
     ("extras.xml", extras.TEXTS),
+    ("level_screens.xml", level_screens.TEXTS),
 ]
 
 

@@ -25,6 +25,7 @@ sys.path.insert(0, HERE)
 import options  # noqa: E402
 import extras  # noqa: E402
 import mahjong  # noqa: E402
+import level_screens  # noqa: E402
 import paths  # noqa: E402
 import texts  # noqa: E402
 
@@ -1060,10 +1061,12 @@ GUI_MOUNT_LAYERS = ("window_game_logic_bottom", "window_game_logic_upper", "wind
                     "window_main_menu_bottom", "window_credits")
 MENU_SCORE_LAYER = "window_main_menu/controls/button_profile/scores_text"
 GUI_WINDOW_LAYERS = ("window_strategy/chapters_menu/button_0", "window_strategy/inner_menu/pages/text",
-                     "window_options/controls/button_0")
+                     "window_options/controls/button_0") + level_screens.LAYERS
 MENU_WINDOW_LAYERS = tuple(path for path, _ in options.OPTIONS_LAYERS + options.PROFILE_LAYERS
                            + [options.PROFILE_NAME_LABEL]) + (
-    "window_extras/window_music/tracks/button_track_0", "window_extras/window_game_mahjong/mahjong_layer")
+    "window_extras/window_music/tracks/button_track_0", "window_extras/window_game_mahjong/mahjong_layer",
+    # The scripts' way into a level.
+    "window_main_menu/controls/button_new_game", "window_main_menu/controls/button_continue")
 
 
 def check_menus(tree, table, text_ids, font_names, resolver):

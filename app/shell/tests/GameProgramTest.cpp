@@ -29,12 +29,14 @@
 #include "game/shell/handlers/GameHandlerLogos.h"
 #include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/ProfileManagerBase.h"
+#include "gametools/Sprite2D.h"
 #include "platform/window/TestEvents.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/ScreenImage.h"
@@ -71,6 +73,9 @@ const TestSupport::Rgb kWall = {24, 28, 64};
 const TestSupport::Rgb kButtonFace = {70, 60, 140};
 constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
 constexpr float kCreditsX = 384.0f, kCreditsY = 220.0f;
+constexpr float kNewGameX = 384.0f, kNewGameY = 380.0f;
+constexpr float kGameMenuX = 384.0f, kGameMenuY = 300.0f;
+constexpr float kContinueX = 736.0f, kContinueY = 460.0f;
 constexpr float kSideColumnX = 736.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
 
 // The values of the game's "Loading resources times: " line.
@@ -264,6 +269,15 @@ protected:
         return variables.HasVar(name) ? variables.GetVar(name) : "";
     }
     void Write(const std::string& name, const std::string& value) { GetTheGame()->GetVariables()->SetVar(name, value); }
+    // A click in the middle of the menu button at (x, y).
+    void Click(float x, float y) {
+        const int32_t windowX = WindowX(x + 128.0f), windowY = WindowY(y + 32.0f);
+        TE::PushMouseMotion(windowX, windowY);
+        Frames(1);
+        TE::PushMouseButton(0, true, windowX, windowY);
+        Frames(1);
+        TE::PushMouseButton(0, false, windowX, windowY);
+    }
 };
 
 // A first start through the menu's windows: the welcome window names the
@@ -353,25 +367,22 @@ public:
 
     std::string errors;
 
-private:
-    // A click in the middle of the menu button at (x, y).
-    void Click(float x, float y) {
-        const int32_t windowX = WindowX(x + 128.0f), windowY = WindowY(y + 32.0f);
-        TE::PushMouseMotion(windowX, windowY);
-        Frames(1);
-        TE::PushMouseButton(0, true, windowX, windowY);
-        Frames(1);
-        TE::PushMouseButton(0, false, windowX, windowY);
-    }
 };
 
-// Looks at who is current, then starts the main chapter as its button
-// does and plays the porch as the menu's and the level's scripts ask: the
+// Looks at who is current, then starts the main chapter by a click on the
+// menu's new-game button and plays the porch as the menu's and the level's scripts ask: the
 // loading screen's steps, the level, a close-up the place's script opens, a
 // pause, and the in-level menu's way back to the main menu.
 class SecondStartLoader : public ScriptedLoader {
 public:
     using ScriptedLoader::ScriptedLoader;
+
+    // A GUI scene layer's alpha, -1 without it.
+    static float LayerAlpha(TheGame::Game& game, const std::string& path) {
+        SceneTools::SceneLayer* layer = game.GetGUI()->GetScene()->GetLayer(path);
+        return layer && layer->GetSprite() ? layer->GetSprite()->GetColor().a : -1.0f;
+    }
+    static float LoadingAlpha(TheGame::Game& game) { return LayerAlpha(game, "window_loading/text"); }
 
     bool MainLoop() override {
         TheGame::Game& game = *GetTheGame();
@@ -383,21 +394,21 @@ public:
         PlayLogos(game, *logos);
         Frames(3);
 
-        Write("_engine_set_start_location_jx", "1");
-        Write("_gameplay_type", "jx");
-        Frames(1);
+        // The menu's new-game button: the scripts restart the chapter, load its level and make it.
+        Click(kNewGameX, kNewGameY);
+        for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) {
+            Frames(1);
+            loadingShown = loadingShown || LoadingAlpha(game) > 0.0f;
+        }
         chapter = profile->currentChapter;
         location = profile->GetCurrentEdition().location;
-
-        Write("_engine_loading_game_logic_data_state", "can_load");
-        for (int frame = 0; frame < 200 && Var("_engine_loading_game_logic_data_state") != "loaded"; ++frame)
-            Frames(1);
         loadedResources = Var("_engine_loading_game_logic_data_state") == "loaded";
-        Write("_engine_create_game_logic", "1");
-        for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
         auto* place = dynamic_cast<TheGame::PlaceLogic*>(game.GetGameLogicSlot()->get());
         if (!place || Var("_engine_game_logic_state") != "game") return false;
         placeName = place->GetScenes().GetPlaceName();
+        // The loading screen fades once the level runs.
+        for (int frame = 0; frame < 100 && LoadingAlpha(game) != 0.0f; ++frame) Frames(1);
+        loadingHidden = LoadingAlpha(game) == 0.0f;
         // The pointer off the place's openers, so none shows its hovered face.
         TE::PushMouseMotion(WindowX(1010.0f), WindowY(750.0f));
         Frames(2);
@@ -424,19 +435,19 @@ public:
         Frames(2);
         paused = place->GetState() == GameFramework::GameLogicBase::StatePauseRequested;
 
-        // The in-level menu's button back to the main menu.
-        Write("_engine_is_main_menu", "1");
-        Write("_engine_destroy_game_logic", "1");
+        // ESCAPE opens the in-level menu (the handler writes this); its button leads back to the main menu.
+        Write("_gl_is_escape_pressed", "1");
+        for (int frame = 0; frame < 100 && LayerAlpha(game, "window_game_menu/button_main_menu") < 1.0f; ++frame)
+            Frames(1);
+        Click(kGameMenuX, kGameMenuY);
         Frames(3);
         levelGone = game.GetGameLogicSlot()->get() == nullptr;
         menuBack = game.GetMainMenu()->GetScene() != nullptr;
         placeSaved = profile->SceneStateExists("jx_porch", QuestEngine::ProfileHOG::MainChapter);
 
-        // Entered again, the porch comes back with the close-up it was left in.
-        Write("_engine_loading_game_logic_data_state", "can_load");
-        for (int frame = 0; frame < 200 && Var("_engine_loading_game_logic_data_state") != "loaded"; ++frame)
-            Frames(1);
-        Write("_engine_create_game_logic", "1");
+        // Entered again by the menu's continue button, the porch comes back
+        // with the close-up it was left in.
+        Click(kContinueX, kContinueY);
         for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
         if (auto* again = dynamic_cast<TheGame::PlaceLogic*>(game.GetGameLogicSlot()->get())) {
             const QuestEngine::Subscreen* back = again->GetScenes().GetSubscreens().GetCurrent();
@@ -447,6 +458,8 @@ public:
     }
 
     std::wstring currentName;
+    bool loadingShown = false;
+    bool loadingHidden = false;
     int32_t chapter = -1;
     GameFramework::LevelLocation location;
     bool loadedResources = false;
@@ -478,6 +491,8 @@ TEST_F(ProgramTest, AFirstStartThroughTheMenuWindowsAndASecondStartKeepsTheProfi
 
     EXPECT_EQ(again.chapter, QuestEngine::ProfileHOG::MainChapter);
     EXPECT_TRUE(again.loadedResources);
+    EXPECT_TRUE(again.loadingShown);
+    EXPECT_TRUE(again.loadingHidden);
     EXPECT_EQ(again.placeName, "jx_porch");
     // The place's background fills the window: its corners as the picture has them.
     TestSupport::Picture background;

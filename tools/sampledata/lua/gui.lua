@@ -1,11 +1,64 @@
 -- The GUI scene's script, the front end's flow around the mounted screens:
 -- it notes when the start-up logos hand over to the main menu, closes the
--- credits window once the credits have rolled to their end, and serves the
--- strategy guide's window.
+-- credits window once the credits have rolled to their end, serves the
+-- strategy guide's window, starts or continues a game when the menu asks,
+-- and serves the pause window and the in-level menu.
+
+local LOADING = "_engine_loading_game_logic_data_state"
+-- A game's steps: the chapter restarted (a new game only), its level loaded
+-- behind the loading screen, made, and shown.
+local starting = nil
+
+local function start_update(scene)
+    if scene:get_var("_start_new_game") == "1" then
+        scene:set_var("_start_new_game", "")
+        scene:set_var("_gameplay_type", "jx")
+        scene:set_var("_engine_set_start_location_jx", "1")
+        starting = "restart"
+    elseif scene:get_var("_continue_game") == "1" then
+        -- The profile's own place, as it was left: nothing to restart.
+        scene:set_var("_continue_game", "")
+        scene:set_var("_gameplay_type", "jx")
+        starting = "restart"
+    elseif starting == "restart" and scene:get_var("_engine_set_start_location_jx") == "" then
+        -- The restart was taken, so the loading reads the new place.
+        scene:set_var(LOADING, "can_load")
+        scene:fire_event("loading_show")
+        starting = "load"
+    elseif starting == "load" and scene:get_var(LOADING) == "loaded" then
+        scene:set_var("_engine_create_game_logic", "1")
+        starting = "create"
+    elseif starting == "create" and scene:get_var("_engine_game_logic_state") == "game" then
+        scene:fire_event("loading_hide")
+        starting = nil
+    end
+end
 
 function init(scene)
     scene:set_var("_disable_menu", "")
     scene:set_var("_main_menu_shown", "0")
+end
+
+-- The pause window the game opens and the in-level menu ESCAPE asks for.
+local function level_screens_update(scene)
+    if scene:get_var("_engine_pause_window_state") == "instant_show" then
+        scene:set_var("_engine_pause_window_state", "shown")
+        scene:fire_event("pause_show")
+    elseif scene:get_var("_engine_pause_window_state") == "shown"
+        and scene:is_button_pushed("window_pause/button_resume") then
+        scene:set_var("_engine_pause_window_state", "")
+        scene:set_var("_engine_game_logic_state", "game")
+        scene:fire_event("pause_hide")
+    end
+    if scene:get_var("_gl_is_escape_pressed") == "1" then
+        scene:set_var("_gl_is_escape_pressed", "")
+        scene:fire_event("game_menu_show")
+    end
+    if scene:is_button_pushed("window_game_menu/button_main_menu") then
+        scene:set_var("_engine_is_main_menu", "1")
+        scene:set_var("_engine_destroy_game_logic", "1")
+        scene:fire_event("game_menu_hide")
+    end
 end
 
 function update(scene)
@@ -17,4 +70,6 @@ function update(scene)
         scene:set_var("_is_in_credits_wnd", "")
     end
     strategy_update(scene)
+    start_update(scene)
+    level_screens_update(scene)
 end

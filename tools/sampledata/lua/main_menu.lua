@@ -17,6 +17,10 @@ local requests = {
     {"button_quit", "_engine_game_exit", "1"},
     {"button_extras", "_is_in_extras_window", "1"},
     {"button_guide", "_is_in_strategy_window", "1"},
+    -- The GUI scene's script takes the level's start from here: this scene
+    -- goes once the level is loaded.
+    {"button_new_game", "_start_new_game", "1"},
+    {"button_continue", "_continue_game", "1"},
 }
 
 function update(scene)

@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import level_screens  # noqa: E402
 import options  # noqa: E402
 import paths  # noqa: E402
 import shell  # noqa: E402
@@ -102,7 +103,7 @@ MENU_FILES, MENU_ENTRIES = shell.build_menus()
 # The menus take the options and profile windows from the windows' library.
 MENU_FILES.update(options.build_options()[0])
 MENU_TABLE = {e.name: None for e in MENU_ENTRIES}
-MENU_TEXT_IDS = dict(shell.MENU_TEXTS, **options.texts())
+MENU_TEXT_IDS = dict(shell.MENU_TEXTS, **options.texts(), **level_screens.TEXTS)
 
 
 @unittest.skipUnless(os.environ.get("KX_SCENERESOLVE"), "needs the scene resolver (KX_SCENERESOLVE)")
@@ -122,9 +123,14 @@ class MenuFilesTest(unittest.TestCase):
     def test_missing_layers_lists_and_scripts_are_reported(self):
         cases = [
             ((paths.GUI_SCENE, b"<window_cursor />", b""), "looks up layer window_cursor"),
+            ((paths.GUI_SCENE, b'<text type="text_label" font="sans16" alignment_h="center" alignment_v="center" '
+                                b'text_color="1 1 1 1" text="gameplay/ui/loading"', b'<label'),
+             "looks up layer window_loading/text"),
             ((paths.OPTIONS_WINDOW, b"<button_0 ", b"<button_9 "), "looks up layer window_options/controls/button_0"),
             ((paths.MAIN_MENU_SCENE, b"<scores_text", b"<score_text"),
              "looks up layer window_main_menu/controls/button_profile/scores_text"),
+            ((paths.MAIN_MENU_SCENE, b"<button_new_game ", b"<button_play "),
+             "looks up layer window_main_menu/controls/button_new_game"),
             ((paths.LATER_RESOURCES[3], b"", None), "data\\map\\resources.xml: the game loads"),
             ((paths.MAIN_MENU_RESOURCES[1], b'name="button_quit"', b'name="button_exit"'),
              "material ui/main_menu/button_quit is not in"),

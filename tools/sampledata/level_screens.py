@@ -1,0 +1,49 @@
+"""The GUI scene's screens around a level: the loading screen, a label
+shown while a level loads behind it and faded out once the level runs; the
+pause window with its way back into the level; the in-level menu with its
+way back to the main menu. Hidden, they let clicks through to the level."""
+
+from scenes.writer import node
+
+LOADING_TEXT_ID = "gameplay/ui/loading"
+PAUSE_TEXT_ID = "gameplay/ui/paused"
+MAIN_MENU_TEXT_ID = "gameplay/ui/main_menu"
+TEXTS = {LOADING_TEXT_ID: "Loading...", PAUSE_TEXT_ID: "Paused: click to go on", MAIN_MENU_TEXT_ID: "MAIN MENU"}
+LAYERS = ("window_loading/text", "window_pause/button_resume", "window_game_menu/button_main_menu")
+
+
+def loading_window():
+    text = node("text", {"type": "text_label", "font": "sans16", "alignment_h": "center", "alignment_v": "center",
+                         "text_color": "1 1 1 1", "text": LOADING_TEXT_ID, "position": "384 360",
+                         "size": "256 48", "alpha": "0", "maps": "loading_map"})
+    return node("window_loading", None, text)
+
+
+def labelled_button(tag, position, size, text, shown_by):
+    label = node("text", {"type": "text_label", "font": "sans16", "alignment_h": "center", "alignment_v": "center",
+                          "text_color": "1 1 1 1", "text": text, "position": "0 0", "size": "%d %d" % size})
+    return node(tag, {"type": "button", "position": "%d %d" % position, "size": "%d %d" % size, "alpha": "0",
+                      "maps": shown_by}, label)
+
+
+def pause_window():
+    return node("window_pause", None, labelled_button("button_resume", (384, 360), (256, 64), PAUSE_TEXT_ID,
+                                                      "pause_map"))
+
+
+def game_menu_window():
+    return node("window_game_menu", None, labelled_button("button_main_menu", (384, 300), (256, 64),
+                                                          MAIN_MENU_TEXT_ID, "game_menu_map"))
+
+
+def animations():
+    return [node("level_screen_appear", None, node("fade", {"time": "0.1", "alpha": "0 1"})),
+            node("level_screen_disappear", None, node("fade", {"time": "0.1", "alpha": "1 0"}))]
+
+
+def maps():
+    # The GUI scene's script fires "<name>_show" and "<name>_hide".
+    return [node(name + "_map", None,
+                 node("appear", {"event": name + "_show", "animation": "level_screen_appear"}),
+                 node("disappear", {"event": name + "_hide", "animation": "level_screen_disappear"}))
+            for name in ("loading", "pause", "game_menu")]
