@@ -6,6 +6,8 @@
 
 #include "gametools/xml/XMLNode.h"
 #include "questengine/minigames/MiniGameContext.h"
+#include "questengine/minigames/MiniGameStateKeeper.h"
+#include "questengine/minigames/MiniGamesFactoryBase.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/layers/SceneEventManager.h"
@@ -45,6 +47,24 @@ public:
     std::unique_ptr<SceneTools::ScenePlayersGroup> group;
     SceneTools::ScenePlayer* place = nullptr;
     std::unique_ptr<GameTools::XMLNode<char>> level;
+};
+
+// Makes the one game a test plays, whatever type the level file names.
+template <class Game>
+class OneGameFactory : public QuestEngine::MiniGamesFactoryBase {
+public:
+    std::unique_ptr<QuestEngine::MiniGameBase> CreateMiniGame(const std::string&,
+                                                              const QuestEngine::MiniGameContext& context) override {
+        return std::make_unique<Game>(context);
+    }
+};
+
+// A profile without a chapter: nothing is kept between openings.
+class NoChapter : public QuestEngine::MiniGameStateKeeper {
+public:
+    QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
+    void StoreMiniGameState(QuestEngine::MiniGameBase&) override {}
+    void RestoreMiniGameState(QuestEngine::MiniGameBase&) override {}
 };
 
 }  // namespace MiniGameTests

@@ -60,21 +60,6 @@ const char* const kScript =
     "end\n";
 const char* const kLevel = "<level><mini_games><ritual type='alchemist_ritual'/></mini_games></level>";
 
-class RitualOnly : public QuestEngine::MiniGamesFactoryBase {
-public:
-    std::unique_ptr<QuestEngine::MiniGameBase> CreateMiniGame(const std::string&,
-                                                              const QuestEngine::MiniGameContext& context) override {
-        return std::make_unique<Gameplay>(context);
-    }
-};
-
-class NoChapter : public QuestEngine::MiniGameStateKeeper {
-public:
-    QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
-    void StoreMiniGameState(QuestEngine::MiniGameBase&) override {}
-    void RestoreMiniGameState(QuestEngine::MiniGameBase&) override {}
-};
-
 class AlchemistRitualTest : public ::testing::Test {
 protected:
     explicit AlchemistRitualTest(const std::string& leaveOut = "") {
@@ -236,8 +221,8 @@ TEST_F(AlchemistRitualTest, BlockedInputFreezesTheSlideAndResetStopsIt) {
 }
 
 TEST_F(AlchemistRitualTest, TwelveSlidesSolveItInTheFrameOfTheLastClick) {
-    RitualOnly factory;
-    NoChapter chapter;
+    MiniGameTests::OneGameFactory<Gameplay> factory;
+    MiniGameTests::NoChapter chapter;
     QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
                                           world.scene.keeper.get(), world.variables, *world.group, nullptr,
                                           world.scene.textTool.get(), chapter);

@@ -83,22 +83,6 @@ std::vector<uint8_t> PlacesBytes(const std::array<int32_t, kChips>& places) {
     return bytes;
 }
 
-class DoorOnly : public QuestEngine::MiniGamesFactoryBase {
-public:
-    std::unique_ptr<QuestEngine::MiniGameBase> CreateMiniGame(const std::string&,
-                                                              const QuestEngine::MiniGameContext& context) override {
-        return std::make_unique<Gameplay>(context);
-    }
-};
-
-// The chips' state lives in the chapter in the real game; here nothing is kept.
-class NoChapter : public QuestEngine::MiniGameStateKeeper {
-public:
-    QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
-    void StoreMiniGameState(QuestEngine::MiniGameBase&) override {}
-    void RestoreMiniGameState(QuestEngine::MiniGameBase&) override {}
-};
-
 class MilitaryBaseDoorTest : public ::testing::Test {
 protected:
     MilitaryBaseDoorTest() : world(DoorOptions()) {
@@ -300,8 +284,8 @@ TEST_F(MilitaryBaseDoorTest, TheLastSwapWinsOnlyOnceItsFadesEnd) {
 }
 
 TEST_F(MilitaryBaseDoorTest, ASolutionWorkedOutFromTheStartTableOpensTheDoor) {
-    DoorOnly factory;
-    NoChapter chapter;
+    MiniGameTests::OneGameFactory<Gameplay> factory;
+    MiniGameTests::NoChapter chapter;
     QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
                                           world.scene.keeper.get(), world.variables, *world.group,
                                           world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);

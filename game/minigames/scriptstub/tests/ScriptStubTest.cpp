@@ -45,14 +45,6 @@ const char* const kLevel =
     "</mini_games></level>";
 const char* const kCompleted = "_complete_mini_game-lever";
 
-class StubOnly : public QuestEngine::MiniGamesFactoryBase {
-public:
-    std::unique_ptr<QuestEngine::MiniGameBase> CreateMiniGame(const std::string&,
-                                                              const QuestEngine::MiniGameContext& context) override {
-        return std::make_unique<Gameplay>(context);
-    }
-};
-
 // The profile's part over a real chapter record.
 class Chapter : public QuestEngine::MiniGameStateKeeper {
 public:
@@ -94,7 +86,7 @@ protected:
     }
 
     MiniGameTests::MiniGameWorld world;
-    StubOnly factory;
+    MiniGameTests::OneGameFactory<Gameplay> factory;
 };
 
 TEST_F(ScriptStubTest, TheVariableCompletesTheStubWhateverItsText) {
