@@ -54,9 +54,12 @@ struct Fixture {
         fs::remove_all(root);
         std::string quests;
         for (int i = 0; i < kQuests; ++i) quests += "<q" + std::to_string(i) + " type='dialog'/>";
-        for (const char* chapter : {"jx", "qk"})
+        for (const char* chapter : {"jx", "qk"}) {
             WriteText(root / "data" / "hint_system" / (std::string("quest_") + chapter + ".xml"),
                       "<c final_quest='q0'><s>" + quests + "</s></c>");
+            WriteText(root / "data" / "hint_system" / (std::string("navigation_") + chapter + ".xml"),
+                      "<n start_location='s'><s/></n>");
+        }
         WriteText(root / "data" / "levels" / "cross_gameplay_vars.xml",
                   "<vars><v name='stars_found'/><v name='telescope_fixed'/></vars>");
         files = std::make_unique<Kestrix::FileManager>(Kestrix::FromUtf8(root.string()), false);
