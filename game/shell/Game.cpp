@@ -183,11 +183,18 @@ void Game::CreateHandlers() {
                std::make_unique<GameHandlerGameLogic>(parts.levelLogic.get(), level, profileManager_.get(),
                                                       variables.get(), GetGameLogicSlot(), &levelKeeper));
     SetHandler(HandlerGameStrategy, std::make_unique<GameHandlerGameStrategy>(cursor.get(), gui.get()));
-    // No mahjong game yet: the extras' boards stay closed.
+    ExtrasMahjongFactory boards;
+    if (parts.extrasMahjong) {
+        const ExtrasMahjongServices services{gameData.get(), textTool_.get(), variables.get(), soundLibrary_.get()};
+        boards = [maker = parts.extrasMahjong, services](Kestrix::GUIWindow* window,
+                                                         GameTools::XMLNode<char>* settings) {
+            return maker(window, settings, services);
+        };
+    }
     SetHandler(HandlerGameExtras, std::make_unique<GameHandlerGameExtras>(profileManager_.get(), &menuView,
                                                                           textTool_.get(), soundLibrary_.get(),
                                                                           variables.get(), ExtrasDesktop::System(),
-                                                                          nullptr));
+                                                                          std::move(boards)));
 }
 
 void Game::FillEngineSettings(Kestrix::EngineSettings& settings) {

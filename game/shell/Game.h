@@ -3,6 +3,7 @@
 // front end (GUI scene, main menu, cursor, music) over the game-wide
 // variables, and its handlers in their places of the list.
 
+#include "game/shell/handlers/ExtrasMahjong.h"
 #include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/GameBase.h"
 
@@ -38,6 +39,8 @@ struct GameParts {
     std::shared_ptr<MenuProfileAccess> profileAccess;
     // Makes the level's controller; without one the game plays bare places.
     std::shared_ptr<LevelLogicFactory> levelLogic;
+    // Makes the extras' mahjong boards; without one they stay closed.
+    ExtrasMahjongMaker extrasMahjong;
 };
 
 class Game : public GameFramework::GameBase {

@@ -10,8 +10,18 @@ class GUIWindow;
 }
 
 namespace GameTools {
+class DataKeeper;
+class SoundLibrary;
 template <typename T>
 class XMLNode;
+}  // namespace GameTools
+
+namespace GUITools {
+class GUITextTool;
+}
+
+namespace SceneTools {
+class SceneVariableManager;
 }
 
 namespace TheGame {
@@ -30,5 +40,19 @@ public:
 // names the layout; the node is the caller's.
 using ExtrasMahjongFactory =
     std::function<std::unique_ptr<ExtrasMahjong>(Kestrix::GUIWindow* window, GameTools::XMLNode<char>* settings)>;
+
+// The game's managers a board is made with: its resources, texts, the menu's
+// variables (the board's scripts share them) and the sounds.
+struct ExtrasMahjongServices {
+    GameTools::DataKeeper* keeper = nullptr;
+    GUITools::GUITextTool* textTool = nullptr;
+    SceneTools::SceneVariableManager* variables = nullptr;
+    GameTools::SoundLibrary* sounds = nullptr;
+};
+
+// What the program hands the game to make boards with; the game binds its
+// own managers to it.
+using ExtrasMahjongMaker = std::function<std::unique_ptr<ExtrasMahjong>(
+    Kestrix::GUIWindow* window, GameTools::XMLNode<char>* settings, const ExtrasMahjongServices& services)>;
 
 }  // namespace TheGame

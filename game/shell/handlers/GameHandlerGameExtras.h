@@ -65,6 +65,7 @@ public:
     int32_t GetCurrentTrack() const;
     Kestrix::Sound* GetTrackSound(size_t index) const { return sounds.at(index); }
     bool HasMahjong() const { return mahjong != nullptr; }
+    ExtrasMahjong* GetMahjong() const { return mahjong.get(); }
 
     // "MM:SS" of a length in seconds.
     static std::wstring TrackTime(float seconds);

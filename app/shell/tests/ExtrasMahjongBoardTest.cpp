@@ -1,0 +1,116 @@
+// The extras' mahjong boards as the program makes them: the shipped boards 1
+// and 2 opened by the request the extras window writes, cleared by clicks
+// on the pairs the hints name, each counted once in the window and the
+// profile.
+
+#include "app/shell/AppParts.h"
+#include "app/shell/ExtrasMahjongBoard.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/math/Random.h"
+#include "game/shell/Profile.h"
+#include "game/shell/ProfileManager.h"
+#include "game/shell/handlers/GameHandlerGameExtras.h"
+#include "game/shell/handlers/MainMenuView.h"
+#include "gametools/DataKeeper.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/scene/SceneTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TheGame::Mahjong::Gameplay;
+
+SceneTests::WorldOptions SampleData() {
+    SceneTests::WorldOptions options;
+    options.device = SceneTests::Device::OpenGL;
+    options.width = 1024;
+    options.height = 768;
+    options.dataRoot = KX_SAMPLE_DATA_ROOT;
+    return options;
+}
+
+TEST(ExtrasMahjongBoardTest, TheShippedBoardsAreClearedByClicksAndCountOneThenTwo) {
+    SceneTests::SceneTestWorld world(SampleData());
+    if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    Kestrix::SetRandomSeed(1235);
+    world.keeper->LoadResources("data\\mahjong\\resources.xml", true);
+    SceneTools::SceneVariableManager variables;
+    std::unique_ptr<SceneTools::ScenePlayer> menu = world.OpenScene("data\\ui\\main_menu_loaded_qk.xml", &variables);
+    ASSERT_TRUE(menu);
+    // The menu's own pictures are not what this looks at.
+    world.ClearLog();
+    TheGame::MainMenuView view{[&menu] { return menu.get(); }, [] { return false; }, [] { return false; }};
+
+    TestSupport::TempDir save;
+    TheGame::ProfileManager profiles(Kestrix::FromUtf8(save.Path()));
+    profiles.LoadProfiles();
+    profiles.currentProfile = profiles.CreateProfile(L"Anna");
+    auto& profile = static_cast<TheGame::Profile&>(*profiles.currentProfile);
+
+    const TheGame::ExtrasMahjongServices services{world.keeper.get(), world.textTool.get(), &variables, nullptr};
+    const TheGame::ExtrasMahjongMaker maker = KestrixApp::MakeGameParts().extrasMahjong;
+    ASSERT_TRUE(maker);
+    TheGame::GameHandlerGameExtras extras(
+        &profiles, &view, world.textTool.get(), nullptr, &variables, TheGame::ExtrasDesktop(),
+        [&](Kestrix::GUIWindow* window, GameTools::XMLNode<char>* settings) {
+            return maker(window, settings, services);
+        });
+    variables.SetVar("_is_in_extras_window", "1");
+    auto frame = [&](float seconds) {
+        world.BeginFrame(seconds);
+        extras.Process();
+        world.Cursor(0.0f, 0.0f, false, false);
+    };
+    frame(0.1f);
+
+    const struct {
+        const char* board;
+        int tiles;
+        const char* counted;
+    } boards[] = {{"1", 24, "01"}, {"2", 36, "02"}};
+    for (const auto& b : boards) {
+        SCOPED_TRACE(b.board);
+        variables.SetVar("_extras_complete_mahjong", "");
+        variables.SetVar("_extras_start_mahjong", b.board);
+        frame(0.1f);
+        auto* board = dynamic_cast<KestrixApp::ExtrasMahjongBoard*>(extras.GetMahjong());
+        ASSERT_NE(board, nullptr);
+        Gameplay& game = board->GetGame();
+        EXPECT_TRUE(game.IsExtrasMode());
+        EXPECT_EQ(game.GetTileCount(), b.tiles);
+        int pairs = 0;
+        for (int step = 0; step < 400 && !game.IsBoardCleared(); ++step) {
+            if (game.GetPlayState() == TheGame::Mahjong::Playing && pairs < b.tiles / 2) {
+                std::vector<QuestEngine::AlternativeHintTarget> hints;
+                game.GetHintTargets(hints);
+                ASSERT_EQ(hints.size(), 2u) << "no free pair after " << pairs << " pairs";
+                for (const auto& hint : hints) {
+                    world.Cursor(hint.x + 28.0f, hint.y + 34.0f, true, true);
+                    frame(0.0f);
+                }
+                ++pairs;
+            }
+            frame(0.25f);
+        }
+        EXPECT_EQ(pairs, b.tiles / 2);
+        EXPECT_EQ(variables.GetVar("_extras_complete_mahjong"), "1");
+        EXPECT_EQ(variables.GetVar("_extras_completed_mahjong_count"), b.counted);
+        EXPECT_EQ(profile.extrasMahjongProgress, std::stoi(b.counted));
+        // The window closes the board by clearing its request.
+        variables.SetVar("_extras_start_mahjong", "");
+        frame(0.1f);
+        EXPECT_FALSE(extras.HasMahjong());
+    }
+    const std::vector<std::wstring> errors = world.Messages(Kestrix::MessageError);
+    EXPECT_TRUE(errors.empty()) << Kestrix::ToUtf8(errors.empty() ? L"" : errors.front());
+}
+
+}  // namespace
