@@ -2,6 +2,7 @@
 """Builds the sample data tree.
 
     build.py OUTPUT_FOLDER --sceneresolve PROGRAM [--stamp FILE] [--pyrowrite PROGRAM] [--variant loose|dev]
+             [--stub-puzzles]
 
 OUTPUT_FOLDER is the install root (it receives data/...). Each job's outputs
 are written again only when the job's inputs changed: the generator sources,
@@ -23,6 +24,7 @@ import console  # noqa: E402
 import draw  # noqa: E402
 import extras  # noqa: E402
 import fonts  # noqa: E402
+import game  # noqa: E402
 import hints  # noqa: E402
 import inventory  # noqa: E402
 import levels  # noqa: E402
@@ -122,7 +124,7 @@ def run_job(function, argument):
     return function(argument)
 
 
-def build(root, pyrowrite, variant="loose"):
+def build(root, pyrowrite, variant="loose", stub_puzzles=False):
     cache_path = os.path.join(root, CACHE)
     try:
         with open(cache_path) as f:
@@ -130,6 +132,9 @@ def build(root, pyrowrite, variant="loose"):
     except (FileNotFoundError, ValueError):
         cache = {}
     base = generator_digest()
+    if stub_puzzles:
+        game.stub_puzzles()
+        base += ":stub-puzzles"
     pending = {}
     fresh = {}
     for name, function, argument, inputs in jobs(pyrowrite, variant):
@@ -173,10 +178,12 @@ def main():
     parser.add_argument("--pyrowrite", help="the particle-effect writer (kx_pyrowrite); without it no effect files")
     parser.add_argument("--variant", choices=("loose", "dev"), default="loose",
                         help="dev adds the developer's files (data\\ui\\skip_menus.txt)")
+    parser.add_argument("--stub-puzzles", action="store_true",
+                        help="every puzzle played as the script stub, solved by its close-up's solve button")
     parser.add_argument("--sceneresolve", required=True, help="the engine's scene resolver (kx_sceneresolve)")
     args = parser.parse_args()
     root = os.path.abspath(args.output)
-    build(root, args.pyrowrite and os.path.abspath(args.pyrowrite), args.variant)
+    build(root, args.pyrowrite and os.path.abspath(args.pyrowrite), args.variant, args.stub_puzzles)
     problems = validate.validate(root, os.path.abspath(args.sceneresolve))
     for problem in problems:
         print("sampledata: error: " + problem, file=sys.stderr)

@@ -7,6 +7,7 @@ reads the written files back against the rules the game loads them by."""
 
 from dataclasses import dataclass, field
 
+import puzzles
 from puzzles import militarybasedoor
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
@@ -25,6 +26,11 @@ class MiniGame:
     soft_reset: bool = False
     # What the description panel says; a plain "Solve the ..." when empty.
     text: str = ""
+    # A stub standing in for a puzzle: its close-up has a "solve" button.
+    solve_button: bool = False
+    # A stub played for real: its close-up's latch opens after this many
+    # clicks.
+    latch_clicks: int = 0
 
     @property
     def description(self):
@@ -59,7 +65,8 @@ def _config(path):
 PLACES = [
     Place("jx_porch", "jx", playlist="jx_calm", glints=True, close_ups=[
         CloseUp("jx_porch_sub_mailbox", "open_mailbox", glints=True,
-                mini_game=MiniGame("mailbox_latch", "script_stub", {"complete_mini_game_variable": "mailbox_open"})),
+                mini_game=MiniGame("mailbox_latch", "script_stub", {"complete_mini_game_variable": "mailbox_open"},
+                                   latch_clicks=3)),
         CloseUp("jx_porch_sub_door", "open_door", glints=True, mini_game=MiniGame(
             "moon_dial", "alchemist_ritual",
             text="Push the moon with its arrows; it slides until a wall stops it. Bring it to the ringed star.")),
@@ -122,6 +129,28 @@ CROSS_GAMEPLAY_VARIABLES = ("stars_found", "telescope_fixed")
 # Per chapter: where a new game starts, and the scene the cheat keys jump to.
 START_PLACE = {"jx": "jx_porch", "qk": "qk_glasshouse"}
 JUMP_TO_SCENE = {"jx": "jx_dome", "qk": "qk_pond"}
+
+
+STUB_TYPE = "script_stub"
+SOLVE_LAYER = "solve"
+LATCH_LAYER = "latch"
+
+
+def stub_of(mini_game):
+    """The instance played as the script stub: the solve button sets its
+    completion variable."""
+    return MiniGame(mini_game.name, STUB_TYPE, {"complete_mini_game_variable": "solved_" + mini_game.name},
+                    text=mini_game.text, solve_button=True)
+
+
+def stub_puzzles(names=None):
+    """Plays the named puzzle instances (every one but the real stubs when
+    None) as the script stub."""
+    for place in PLACES:
+        for close_up, _ in close_ups(place):
+            played = close_up.mini_game
+            if played and played.type != STUB_TYPE and (names is None or played.name in names):
+                close_up.mini_game = stub_of(played)
 
 
 def places(chapter=None):
@@ -502,3 +531,6 @@ def texts():
             out[mini_game.description] = mini_game.text or "Solve the " + mini_game.name.replace("_", " ") + "."
     out.update(place_texts())
     return out
+
+
+stub_puzzles(puzzles.STUBBED)

@@ -90,6 +90,9 @@ DISTRIBUTOR = data_path("data", "distributor.xml")
 MORE_GAMES = "more_games.url"
 LOGOS = "logos"
 SKIP_MENUS = data_path("data", "ui", "skip_menus.txt")
+# The developer's file of items to put into the inventory; read from the
+# install root and deleted once read.
+ADD_INVENTORY_FILE = "g_add_inventory_item.txt"
 
 
 def big_logo(number):

@@ -37,6 +37,8 @@ CLOSE_AT = (FRAME_AT[0] + FRAME_SIZE[0] - CLOSE_SIZE[0] - 8, FRAME_AT[1] + FRAME
 # A small dark picture stretched over the whole screen behind a close-up.
 TARQUELL_SIZE = (16, 16)
 TARQUELL_ALPHA = 160
+# A stub's solve button, or its latch, in the middle of the host.
+STUB_BUTTON_AT = (HOST_AT[0] + (HOST_SIZE[0] - PROP_SIZE[0]) // 2, HOST_AT[1] + (HOST_SIZE[1] - PROP_SIZE[1]) // 2)
 # Props of a close-up stand in a row below its puzzle.
 CLOSE_UP_ROW = (FRAME_AT[0] + 32, FRAME_AT[1] + 24)
 
@@ -274,6 +276,17 @@ def puzzle_layers(close_up):
     return make(HOST_AT) if make else []
 
 
+def stub_button(close_up):
+    """The button a stub's player clicks: "solve", or the latch of a stub
+    played for real; none for a real puzzle."""
+    mini_game = close_up.mini_game
+    if mini_game and mini_game.solve_button:
+        return game.SOLVE_LAYER
+    if mini_game and mini_game.latch_clicks:
+        return game.LATCH_LAYER
+    return None
+
+
 def close_up_scene(place, close_up):
     layers = [node("tarquell", {"shader": "subscreens/tarquell", "position": "0 0", "size": numbers(*SCREEN)}),
               node("frame", {"shader": shader_name(place, close_up.name), "position": numbers(*FRAME_AT),
@@ -284,6 +297,10 @@ def close_up_scene(place, close_up):
                                   "size": numbers(*HOST_SIZE), "mini_game_name": name}))
         if close_up.mini_game.type == moon_dial.TYPE:
             layers += moon_dial.layers(lambda picture: shader_name(place, picture))
+    button = stub_button(close_up)
+    if button:
+        layers.append(node(button, {"type": "button", "shader": shader_name(place, button),
+                                    "position": numbers(*STUB_BUTTON_AT), "size": numbers(*PROP_SIZE)}))
     for name, at, size, _, attributes in puzzle_layers(close_up):
         layers.append(node(name, dict({"shader": shader_name(place, name), "position": numbers(*at),
                                        "size": numbers(*size)}, **attributes)))
@@ -305,11 +322,34 @@ def place_script(place):
     return text.encode()
 
 
+def stub_update(mini_game):
+    """Lines of a close-up's update that play its stub: the solve button sets
+    the completion variable; a latch does on its last click."""
+    variable = mini_game.attributes.get("complete_mini_game_variable") if mini_game else None
+    if mini_game and mini_game.solve_button:
+        return ("    if scene:is_button_pushed(\"%s\") then\n"
+                "        scene:set_var(\"%s\", \"1\")\n"
+                "    end\n" % (game.SOLVE_LAYER, variable))
+    if mini_game and mini_game.latch_clicks:
+        counter = mini_game.name + "_clicks"
+        return ("    if scene:is_button_pushed(\"%s\") then\n"
+                "        local clicks = (tonumber(scene:get_var(\"%s\")) or 0) + 1\n"
+                "        scene:set_var(\"%s\", tostring(clicks))\n"
+                "        if clicks >= %d then\n"
+                "            scene:set_var(\"%s\", \"1\")\n"
+                "        end\n"
+                "    end\n" % (game.LATCH_LAYER, counter, counter, mini_game.latch_clicks, variable))
+    return ""
+
+
 def close_up_script(close_up):
     text = "-- %s: opens the close-ups inside it and closes once its puzzle is done.\n" % close_up.name
+    update = stub_update(close_up.mini_game)
     if close_up.close_ups:
         text += "\n" + lua_table("OPENERS", [(c.opener, c.name) for c in close_up.close_ups])
-        text += "\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\nend\n"
+        update = "    open_pushed_close_ups(scene, OPENERS)\n" + update
+    if update:
+        text += "\nfunction update(scene)\n%send\n" % update
     if close_up.mini_game:
         mini_game = close_up.mini_game
         text += "\nfunction ON_MINI_GAME_COMPLETE_%s(scene)\n" % mini_game.name
@@ -480,6 +520,9 @@ def build_place(place, files, entries):
             if close_up.mini_game.type == moon_dial.TYPE:
                 for name, picture in moon_dial.pictures().items():
                     add(name, picture)
+        button = stub_button(close_up)
+        if button:
+            add(button, draw_prop(button, PROP_SIZE, colour_of(button)))
         for name, _, _, picture, _ in puzzle_layers(close_up):
             add(name, picture)
         for prop in close_up_props(close_up):

@@ -403,5 +403,6 @@ def build_menus():
 
 
 def build_dev():
-    """The developer's files: the logos and menus skipped."""
-    return {paths.SKIP_MENUS: b"skip\n"}, []
+    """The developer's files: the logos and menus skipped, and two items for
+    the bar of the first level played (an empty line between them)."""
+    return {paths.SKIP_MENUS: b"skip\n", paths.ADD_INVENTORY_FILE: b"oil_can\n\nletter\n"}, []

@@ -681,6 +681,9 @@ def check_levels(tree):
                 plain(mini_game.tag, "mini-game")
                 if not mini_game.get("type"):
                     problems.append("%s: mini-game %s has no type" % (where, mini_game.tag))
+                elif mini_game.get("type") == "script_stub" and not mini_game.get("complete_mini_game_variable"):
+                    problems.append("%s: the script stub %s names no complete_mini_game_variable"
+                                    % (where, mini_game.tag))
             if level.find("subscreens") is not None:
                 close_ups(level.find("subscreens"), scenes)
         if stage.get("start_place") is not None and stage.get("start_place") not in places:

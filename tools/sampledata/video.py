@@ -44,8 +44,35 @@ def comet_frame(index, count, size):
     return picture
 
 
+def intro_frame(index, count, size):
+    """The house at dusk; the automaton's lit eye blinks at the door."""
+    width, height = size
+    picture = from_pixels(vertical_gradient(width, height, (40, 30, 70), (120, 70, 60)))
+    stars(picture, (0, 0, width, height // 2), 40, 1)
+    d = ImageDraw.Draw(picture)
+    d.rectangle((width // 3, height // 3, 2 * width // 3, height - 1), fill=(70, 50, 40, 255))
+    d.rectangle((width // 2 - 30, height // 2, width // 2 + 30, height - 1), fill=(40, 28, 22, 255))
+    lit = (index // 4) % 2 == 0
+    d.ellipse((width // 2 + 50, height // 2 + 20, width // 2 + 66, height // 2 + 36),
+              fill=(255, 210, 80, 255) if lit else (90, 70, 40, 255))
+    label(picture, "THE STARGAZER'S HOUSE", (width // 2, height // 6), 24, (240, 230, 210, 255))
+    return picture
+
+
+def sky_comet_frame(index, count, size):
+    """The comet over the open dome, told by its label."""
+    picture = comet_frame(index, count, size)
+    width, height = size
+    label(picture, "THE COMET", (width // 2, height // 6), 24, (240, 230, 210, 255))
+    return picture
+
+
 VIDEOS = [
     Video(paths.big_logo(2) + ".ogv", (640, 480), 3.0, 15, comet_frame),
+    # The level's full-screen videos: the porch's intro (also the menu's
+    # trailer) and the comet that ends the main chapter.
+    Video(paths.data_path(paths.place_folder("jx_porch"), "intro.ogv"), (512, 256), 4.0, 15, intro_frame),
+    Video(paths.data_path(paths.place_folder("jx_dome"), "comet.ogv"), (512, 256), 4.0, 15, sky_comet_frame),
 ]
 
 

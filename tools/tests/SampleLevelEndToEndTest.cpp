@@ -219,8 +219,8 @@ TEST_F(SamplePorch, ScriptsOpenACloseUpWhosePuzzleOpensOnItsHostAndClosesItWhenD
     ASSERT_TRUE(host);
     EXPECT_EQ(factory.hostWindow, host->GetWindow());
 
-    // Faded in, the close-up shows its board, the puzzle's host on it and
-    // the close button, as their pictures and positions say.
+    // Faded in, the close-up shows its board, the puzzle's host on it with
+    // its latch, and the close button, as their pictures and positions say.
     for (int frame = 0; frame < 4; ++frame) Frame();
     world.Draw();
     const Picture actual = TestSupport::ReadBack(*world.GetDevice());
@@ -231,6 +231,7 @@ TEST_F(SamplePorch, ScriptsOpenACloseUpWhosePuzzleOpensOnItsHostAndClosesItWhenD
         const char* picture;
     } parts[] = {{"frame", "data/scenes/jx_porch/pictures/jx_porch_sub_mailbox.png"},
                  {"mailbox_latch", "data/scenes/jx_porch/pictures/mailbox_latch.png"},
+                 {"latch", "data/scenes/jx_porch/pictures/latch.png"},
                  {"close_button", "data/scenes/common/pictures/close_button.png"}};
     for (const auto& part : parts) {
         const SceneTools::SceneLayer* layer = mailbox.GetLayer(part.layer);

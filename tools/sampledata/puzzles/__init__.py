@@ -1,0 +1,25 @@
+
+
+# The puzzle instances still played as the script stub: a "solve" button over
+# the host layer sets the instance's completion variable. A puzzle's module
+# takes its row out when its type is built.
+STUBBED = frozenset({
+    "lamp_case",
+    "porch_mosaic",
+    "ring_drawer",
+    "fuse_lamps",
+    "sky_regions",
+    "chalk_stars",
+    "torn_chart",
+    "tool_cabinet",
+    "weather_seal",
+    "cable_knots",
+    "lens_path",
+    "counterweights",
+    "beetle_maze",
+    "stepping_stones",
+    "island_tokens",
+    "irrigation",
+    "pebble_baskets",
+    "stone_totems",
+})

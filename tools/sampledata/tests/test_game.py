@@ -85,6 +85,8 @@ class GameFilesTest(unittest.TestCase):
                           "applies oil_can on 'crank', which is none of its drop zones"),
             "unknown item": ([(quests_jx, 'inventory_item="lock_part_a"', 'inventory_item="lock_part_c"')],
                              "lock_part_c, which inventory.xml lacks"),
+            "stub without variable": ([(paths.LEVELS, 'complete_mini_game_variable="mailbox_open"', "")],
+                                      "the script stub mailbox_latch names no complete_mini_game_variable"),
         }
         for name, (changes, words) in cases.items():
             with self.subTest(name):

@@ -4,6 +4,7 @@ object packs read back as the engine reads them (masks that match the
 pictures they cut out, a rotated frame included), and a pack's bytes are
 laid out as the format says."""
 
+import copy
 import io
 import os
 import struct
@@ -18,9 +19,11 @@ import levels  # noqa: E402
 import moon_dial  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
+import puzzles  # noqa: E402
 import validate  # noqa: E402
 from formats import gtp  # noqa: E402
 from PIL import Image  # noqa: E402
+from xml.etree import ElementTree as ET  # noqa: E402
 
 PORCH = next(p for p in game.PLACES if p.name == "jx_porch")
 FILES = dict(levels.build_levels()[0])
@@ -80,7 +83,7 @@ class LevelFilesTest(unittest.TestCase):
             "hint without condition": ([(scene("qk_glasshouse", "qk_glasshouse_sub_stones_hints.xml"),
                                          'condition=', 'when=')], [], "has no condition"),
             "glint at a missing layer": ([(scene("jx_porch", "jx_porch_sub_mailbox_glints.xml"),
-                                           'layer="mailbox_latch"', 'layer="latch"')], [], "names the layer 'latch'"),
+                                           'layer="mailbox_latch"', 'layer="lever"')], [], "names the layer 'lever'"),
             "object switching a missing layer": ([(scene("qk_glasshouse", "items.xml"), 'layer="snail"',
                                                    'layer="slug"')], [], "names the layer 'slug'"),
             "glint of one frame": ([(places.COMMON_RESOURCES, 'frame_count="8"', 'frame_count="1"')], [],
@@ -136,6 +139,56 @@ class LevelFilesTest(unittest.TestCase):
         self.assertEqual(side(moon_dial.GOAL, 0), 255)
         for direction in range(4):
             self.assertEqual(side(moon_dial.START, direction), 0)
+
+
+class StubbedPuzzleTest(unittest.TestCase):
+    """A puzzle not built yet is played as the script stub: the level names
+    its completion variable, its close-up has a solve button, and the
+    close-up's script sets that variable when the button is pushed."""
+
+    def stub_parts(self, files, place, close_up):
+        level = next(p for p in ET.fromstring(files[paths.LEVELS]).iter("level") if p.get("place") == place.name)
+        node = level.find("mini_games").find(close_up.mini_game.name)
+        script = files[places.script_path(place, close_up.name)].decode()
+        layers = ET.fromstring(files[places.scene_path(place, close_up.name)]).find("layers")
+        return node, script, layers
+
+    def test_every_stub_is_solved_by_its_button(self):
+        cases = {"the built table": (FILES, False)}
+        saved = copy.deepcopy(game.PLACES)
+        try:
+            game.stub_puzzles()
+            every = dict(levels.build_levels()[0])
+            every.update(places.build_places()[0])
+            cases["--stub-puzzles"] = (every, True)
+        finally:
+            game.PLACES[:] = saved
+        for case, (files, all_stubbed) in cases.items():
+            stubs = 0
+            for place in game.PLACES:
+                for close_up, _ in game.close_ups(place):
+                    declared = close_up.mini_game
+                    if not declared:
+                        continue
+                    node, script, layers = self.stub_parts(files, place, close_up)
+                    with self.subTest(case=case, puzzle=declared.name):
+                        if declared.latch_clicks:
+                            self.assertEqual(node.get("complete_mini_game_variable"), "mailbox_open")
+                            self.assertIsNotNone(layers.find(game.LATCH_LAYER))
+                            self.assertIn('is_button_pushed("latch")', script)
+                            self.assertIn("clicks >= 3", script)
+                        elif all_stubbed or declared.name in puzzles.STUBBED:
+                            stubs += 1
+                            self.assertEqual(node.get("type"), "script_stub")
+                            variable = node.get("complete_mini_game_variable")
+                            self.assertEqual(variable, "solved_" + declared.name)
+                            self.assertEqual(layers.find(game.SOLVE_LAYER).get("type"), "button")
+                            self.assertIn('is_button_pushed("solve") then\n        scene:set_var("%s", "1")'
+                                          % variable, script)
+                        else:
+                            self.assertNotEqual(node.get("type"), "script_stub")
+                            self.assertIsNone(layers.find(game.SOLVE_LAYER))
+            self.assertEqual(stubs, 20 if all_stubbed else len(puzzles.STUBBED), case)
 
 
 def atlas_of(place):
