@@ -119,7 +119,7 @@ MAIN_MENU_RESOURCES = (data_path(UI, "main_menu_resources_loaded.xml"),
                        data_path(UI, "main_menu_resources_loaded_qk.xml"))
 COMMON_RESOURCES = data_path(COMMON_SCENES, "resources.xml")
 SUBSCREEN_RESOURCES = data_path(COMMON_SCENES, "resources_subscreens.xml")
-# The game-wide lists of screens still to come: the HUD, the diary, the
+# The game-wide lists of the level's screens: the HUD, the diary, the
 # artefact book and the map (mahjong's is its generator's own).
-LATER_RESOURCES = tuple(data_path("data", folder, "resources.xml")
-                        for folder in ("ingame_ui", "diary", "artefact", "map"))
+INGAME_UI_RESOURCES, DIARY_RESOURCES, ARTEFACT_RESOURCES, MAP_RESOURCES = LATER_RESOURCES = tuple(
+    data_path("data", folder, "resources.xml") for folder in ("ingame_ui", "diary", "artefact", "map"))

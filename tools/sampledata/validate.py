@@ -23,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import options  # noqa: E402
+import diary_map  # noqa: E402
 import extras  # noqa: E402
 import mahjong  # noqa: E402
 import level_screens  # noqa: E402
@@ -1092,6 +1093,29 @@ def check_menus(tree, table, text_ids, font_names, resolver):
                 layer = layer.find(name) if layer is not None else None
             if layer is None:
                 problems.append("%s: the program looks up layer %s, which is missing" % (scene, path))
+def check_diary_and_map(tree, table, text_ids, font_names, resolver):
+    """The diary and both maps over their lists; every slot of a map's slot
+    list has the two layers the map looks up, and its place a title."""
+    problems = tree.problems
+    scenes = [(diary_map.DIARY_SCENE, paths.DIARY_RESOURCES, None)]
+    scenes += [(diary_map.map_scene_path(c), paths.MAP_RESOURCES, diary_map.slot_list_path(c))
+               for c in diary_map.game.CHAPTERS]
+    for scene, lists, slots in scenes:
+        try:
+            check_scene(tree, table, scene, lists, text_ids, font_names, resolver)
+            if slots is None:
+                continue
+            layers = resolve_scene(tree, scene, resolver)[0].find("layers")
+            for slot in tree.xml(slots):
+                for name in ("opened_picture", "scene_name_label"):
+                    if layers.find("root_container/%s/slot/%s" % (slot.tag, name)) is None:
+                        problems.append("%s: slot %s has no layer %s in %s" % (slots, slot.tag, name, scene))
+                if "gameplay/map/location_titles/" + slot.get("name", "") not in text_ids:
+                    problems.append("%s: slot %s: place %r has no title" % (slots, slot.tag, slot.get("name")))
+        except (FormatError, OSError) as error:
+            problems.append(str(error))
+
+
 def check_extras(tree, text_ids):
     """The extras' pictures, tracks and boards, and the strategy guide: wide,
     plain screenshot names, 640 x 480 pictures, exactly the one missing."""
@@ -1179,6 +1203,7 @@ def validate(root, resolver):
     check_mahjong(tree, table, text_ids, set(codes_by_name), resolver)
     check_game(tree, table)
     check_menus(tree, table, text_ids, set(codes_by_name), resolver)
+    check_diary_and_map(tree, table, text_ids, set(codes_by_name), resolver)
     try:
         check_shell(tree, table, text_ids, set(codes_by_name))
     except FormatError as error:
