@@ -15,8 +15,8 @@ import game
 import models
 import paths
 from draw import canvas, label, png_bytes
-from formats import tsf
 from PIL import ImageDraw
+from places import picture_entry
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
 
@@ -210,6 +210,5 @@ def build_diary_and_map():
         for name, picture in pictures.items():
             texture = picture_path(folder, name)
             files[texture + ".png"] = png_bytes(picture)
-            bits, fmt = (32, tsf.FORMAT_RGBA) if picture.mode == "RGBA" else (24, tsf.FORMAT_RGB)
-            entries.append(tsf.Entry(texture, ".png", picture.width, picture.height, bits, fmt))
+            entries.append(picture_entry(texture, picture))
     return files, entries

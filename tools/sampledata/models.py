@@ -77,8 +77,11 @@ def item_model():
 
 
 def curve_model(points, speed):
-    """A small square whose box centre follows `points`, one a frame."""
-    return kxm.morph([centred_square(1.0, x, y) for x, y in points], kxm.QUAD_INDICES, speed)
+    """A point whose box centre follows `points`, one a frame. Its users
+    read the box only: a model's box follows its frames while it is
+    visible, and a point draws nothing."""
+    return kxm.morph([centred_square(0.0, x, y) for x, y in points], kxm.QUAD_INDICES, speed,
+                     flags=kxm.TRIANGLE_LIST | kxm.VISIBLE)
 
 
 def bar_models():

@@ -12,6 +12,7 @@ from formats.binary import Writer, tagged_file
 STATIC_MESH = 0x1
 MORPH_ANIMATED = 0x2
 TRIANGLE_LIST = 0x8
+VISIBLE = 0x40000
 HAS_SCALE_2D = 0x1000000
 
 FIRST_VERSION = 201

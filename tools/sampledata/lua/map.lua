@@ -24,7 +24,7 @@ end
 function ON_OPEN(scene)
     local enterable = scene:get_var("_engine_map_availabled_scenes")
     local quests = scene:get_var("_engine_map_active_quests")
-    local current = tonumber(scene:get_var("_engine_map_current_place"))
+    local current = tonumber((scene:get_var("_engine_map_current_place")))
     for i, key in ipairs(slots(scene)) do
         mark(scene, key, "here", i == current)
         mark(scene, key, "locked", string.sub(enterable, i, i) ~= "1")
