@@ -146,30 +146,26 @@ def additive(texture):
                         dest_blend=srf.BLEND_ONE)
 
 
-def relative_to(list_path, data_path):
-    return paths.relative(list_path, data_path)
-
-
 def ingame_ui_resources():
     inventory = node("inventory", None,
-                     *(node("model", {"name": name, "file_name": relative_to(INGAME_UI_RESOURCES, path)})
+                     *(node("model", {"name": name, "file_name": paths.relative(INGAME_UI_RESOURCES, path)})
                        for name, path in BAR_MODELS.items()),
                      node("particles", {"name": "item_fly",
-                                        "file_name": relative_to(INGAME_UI_RESOURCES, ITEM_FLY)}))
+                                        "file_name": paths.relative(INGAME_UI_RESOURCES, ITEM_FLY)}))
     ho = node("ho", None, node("particles", {"name": "particles_item_fly",
-                                             "file_name": relative_to(INGAME_UI_RESOURCES, HO_ITEM_FLY)}))
+                                             "file_name": paths.relative(INGAME_UI_RESOURCES, HO_ITEM_FLY)}))
     return xml_bytes(node("resources", None, node("gameplay", None, node("ui", None, inventory, ho))))
 
 
 def map_resources():
-    return [node("model", {"name": "scroll", "file_name": relative_to(MAP_RESOURCES, SCROLL_MODEL)}),
+    return [node("model", {"name": "scroll", "file_name": paths.relative(MAP_RESOURCES, SCROLL_MODEL)}),
             node("shader", {"name": "scroll", "texture_name": SCROLL_TEXTURE, "alpha_blend": "1"})]
 
 
 def item_model_resource():
     """The inventory's list names the item model beside the items' pictures."""
     return node("models", None, node("model", {"name": "default_animation",
-                                               "file_name": relative_to(paths.INVENTORY_RESOURCES, ITEM_MODEL)}))
+                                               "file_name": paths.relative(paths.INVENTORY_RESOURCES, ITEM_MODEL)}))
 
 
 def material_beside(path):
