@@ -90,6 +90,8 @@ DISTRIBUTOR = data_path("data", "distributor.xml")
 MORE_GAMES = "more_games.url"
 LOGOS = "logos"
 SKIP_MENUS = data_path("data", "ui", "skip_menus.txt")
+# Beside "data", where relative data paths resolve: where a new game starts.
+START_LOCATION = "start_location.txt"
 
 
 def big_logo(number):

@@ -402,5 +402,7 @@ def build_menus():
 
 
 def build_dev():
-    """The developer's files: the logos and menus skipped."""
-    return {paths.SKIP_MENUS: b"skip\n"}, []
+    """The developer's files: the logos and menus skipped, and a new game
+    of the main chapter started in the parlour (without a final line break,
+    though the game trims one)."""
+    return {paths.SKIP_MENUS: b"skip\n", paths.START_LOCATION: b"jx_parlour"}, []
