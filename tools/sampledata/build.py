@@ -21,6 +21,7 @@ sys.path.insert(0, HERE)
 
 import audio  # noqa: E402
 import console  # noqa: E402
+import diary_map  # noqa: E402
 import draw  # noqa: E402
 import extras  # noqa: E402
 import fonts  # noqa: E402
@@ -30,6 +31,7 @@ import inventory  # noqa: E402
 import levels  # noqa: E402
 import options  # noqa: E402
 import mahjong  # noqa: E402
+import models  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
 import shell  # noqa: E402
@@ -59,6 +61,9 @@ def jobs(pyrowrite, variant):
     listed.append(("hints", lambda _: hints.build_hints(), None, []))
     listed.append(("places", lambda _: places.build_places(), None, [draw.LABEL_FACE]))
     listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE]))
+    listed.append(("models", lambda _: models.build_models(), None, []))
+    listed.append(("diary and map", lambda _: diary_map.build_diary_and_map(), None,
+                   [draw.LABEL_FACE] + [os.path.join(lua, n) for n in ("diary.lua", "map.lua")]))
     listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))
     listed.append(("options", lambda _: options.build_options(), None,
                    [os.path.join(lua, name) for name in options.SCRIPT_NAMES]))

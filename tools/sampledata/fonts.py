@@ -59,6 +59,8 @@ FONT_LIST = [
     ("button", "sans16", None),
     ("credits_title", "serif32", None),
     ("credits_line", "sans24", None),
+    # The place's title on the travel map's scroll.
+    ("map_location_title", "sans24", None),
 ]
 
 

@@ -4,6 +4,7 @@
 resource list that names them as materials."""
 
 import game
+import models
 import paths
 from draw import canvas, label, png_bytes
 from formats import tsf
@@ -101,6 +102,7 @@ def resources(listed):
     root.append(inventory)
     for folder, shaders in groups.items():
         inventory.append(node(folder.split("/", 1)[1], None, *shaders))
+    inventory.append(models.item_model_resource())
     return xml_bytes(root)
 
 

@@ -90,6 +90,8 @@ DISTRIBUTOR = data_path("data", "distributor.xml")
 MORE_GAMES = "more_games.url"
 LOGOS = "logos"
 SKIP_MENUS = data_path("data", "ui", "skip_menus.txt")
+# Beside "data", where relative data paths resolve: where a new game starts.
+START_LOCATION = "start_location.txt"
 # The developer's file of items to put into the inventory; read from the
 # install root and deleted once read.
 ADD_INVENTORY_FILE = "g_add_inventory_item.txt"
@@ -122,7 +124,7 @@ MAIN_MENU_RESOURCES = (data_path(UI, "main_menu_resources_loaded.xml"),
                        data_path(UI, "main_menu_resources_loaded_qk.xml"))
 COMMON_RESOURCES = data_path(COMMON_SCENES, "resources.xml")
 SUBSCREEN_RESOURCES = data_path(COMMON_SCENES, "resources_subscreens.xml")
-# The game-wide lists of screens still to come: the HUD, the diary, the
+# The game-wide lists of the level's screens: the HUD, the diary, the
 # artefact book and the map (mahjong's is its generator's own).
-LATER_RESOURCES = tuple(data_path("data", folder, "resources.xml")
-                        for folder in ("ingame_ui", "diary", "artefact", "map"))
+INGAME_UI_RESOURCES, DIARY_RESOURCES, ARTEFACT_RESOURCES, MAP_RESOURCES = LATER_RESOURCES = tuple(
+    data_path("data", folder, "resources.xml") for folder in ("ingame_ui", "diary", "artefact", "map"))

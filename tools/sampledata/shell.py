@@ -383,10 +383,9 @@ def build_menus():
              paths.GUI_RESOURCES: xml_bytes(node("resources"))}
     for index, name in enumerate(paths.MAIN_MENU_RESOURCES):
         files[name] = menu_resources(index)
-    # Lists of the screens still to come, loaded by the game all the same
+    # The artefact book's list, loaded by the game before the book exists
     # (the places' generator writes the common and close-up lists).
-    for name in paths.LATER_RESOURCES:
-        files[name] = xml_bytes(node("resources"))
+    files[paths.ARTEFACT_RESOURCES] = xml_bytes(node("resources"))
     files[paths.GUI_SCRIPT] = scripts.source("gui.lua")
     files[paths.data_path(paths.WINDOWS_LUA, "extras.lua")] = scripts.source("extras.lua")
     # The menu runs precompiled; the source stays beside it.
@@ -403,6 +402,13 @@ def build_menus():
 
 
 def build_dev():
-    """The developer's files: the logos and menus skipped, and two items for
-    the bar of the first level played (an empty line between them)."""
-    return {paths.SKIP_MENUS: b"skip\n", paths.ADD_INVENTORY_FILE: b"oil_can\n\nletter\n"}, []
+    """The developer's files: the logos and menus skipped, a new game of the
+    main chapter started in the parlour (without a final line break, though
+    the game trims one), and two items for the bar of the first level played
+    (an empty line between them)."""
+    return {paths.SKIP_MENUS: b"skip
+", paths.START_LOCATION: b"jx_parlour",
+            paths.ADD_INVENTORY_FILE: b"oil_can
+
+letter
+"}, []

@@ -23,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import options  # noqa: E402
+import diary_map  # noqa: E402
 import extras  # noqa: E402
 import mahjong  # noqa: E402
 import level_screens  # noqa: E402
@@ -332,9 +333,10 @@ def resolve_data_path(base_file, path):
     return "\\".join(parts)
 
 
-def read_resource_list(tree, data_path, packs=None):
+def read_resource_list(tree, data_path, packs=None, files=None):
     """Material names of a resource list, each with its texture name; the
-    texture packs' names with their files go into `packs`."""
+    texture packs' names with their files go into `packs`, the models' and
+    particle systems' names with their kind and file into `files`."""
     shaders = {}
 
     def visit(element, prefix):
@@ -347,6 +349,8 @@ def read_resource_list(tree, data_path, packs=None):
             shaders[prefix + name] = element.get("texture_name", "")
         elif element.tag == "texture_pack" and packs is not None:
             packs[prefix + name] = resolve_data_path(data_path, element.get("file_name", ""))
+        elif element.tag in ("model", "particles") and files is not None:
+            files[prefix + name] = (element.tag, resolve_data_path(data_path, element.get("file_name", "")))
     visit(tree.xml(data_path), "")
     return shaders
 
@@ -1095,6 +1099,112 @@ def check_menus(tree, table, text_ids, font_names, resolver):
                 layer = layer.find(name) if layer is not None else None
             if layer is None:
                 problems.append("%s: the program looks up layer %s, which is missing" % (scene, path))
+MODEL_STATIC, MODEL_MORPH, MODEL_SKINNED, MODEL_SCALE_2D = 0x1, 0x2, 0x4, 0x1000000
+
+
+def read_model(tree, data_path):
+    """A static or morph model "KXMLF" (201 to 203): its frame count. Every
+    index names a vertex, and the file ends with the boxes."""
+    r = Reader(tree.read(data_path), data_path)
+    r.head("KXMLF", {201, 202, 203})
+    (flags,) = r.unpack("I")
+    if flags & MODEL_SKINNED:
+        raise FormatError("%s: skinned models have no check yet" % data_path)
+    frames = r.unpack("If")[0] if flags & MODEL_MORPH else 1
+    if frames == 0:
+        raise FormatError("%s: no frames" % data_path)
+    if flags & MODEL_SCALE_2D:
+        r.unpack("ff")
+    index_count, vertex_count = r.unpack("II")
+    indices = r.unpack("%d%s" % (index_count, "H" if index_count <= 65535 else "I"))
+    if any(i >= vertex_count for i in indices):
+        raise FormatError("%s: an index past the %d vertices" % (data_path, vertex_count))
+    if flags & MODEL_STATIC:
+        r.take(vertex_count * 32)
+    elif flags & MODEL_MORPH:
+        r.take(vertex_count * frames * 32)
+    r.take(24 * (frames if flags & MODEL_MORPH else 1))
+    r.end()
+    return frames
+
+
+def read_particles(tree, data_path):
+    """A particle file "KXPSF" (203 or 204): its particle count."""
+    r = Reader(tree.read(data_path), data_path)
+    version = r.head("KXPSF", {203, 204})
+    count, period = r.unpack("If")
+    r.unpack("BfBffBfB")
+    # Six keys of emission, life, life spread, direction, its spread,
+    # colour, size, speed and (204) speed spread.
+    r.unpack("%df" % (6 * (1 + 1 + 1 + 3 + 3 + 4 + 1 + 1 + (1 if version == 204 else 0))))
+    r.unpack("I6f")
+    r.end()
+    if not period > 0:
+        raise FormatError("%s: an emission period of %g" % (data_path, period))
+    return count
+
+
+# The models and particle systems the game asks the game data for by name,
+# with the frames each must have (None: any).
+ENGINE_RESOURCES = {"inventory/models/default_animation": ("model", 31),
+                    "gameplay/ui/inventory/scroll_left": ("model", None),
+                    "gameplay/ui/inventory/scroll_right": ("model", None),
+                    "gameplay/ui/inventory/slide": ("model", None),
+                    "map/scroll": ("model", 24),
+                    "gameplay/ui/inventory/item_fly": ("particles", None),
+                    "gameplay/ui/ho/particles_item_fly": ("particles", None)}
+
+
+def check_engine_resources(tree, table):
+    """The models and particle files of the game-wide lists read back, their
+    materials name known textures, and every one the game asks for is
+    there with its frames."""
+    problems = tree.problems
+    files = {}
+    for listed in (paths.INVENTORY_RESOURCES, paths.INGAME_UI_RESOURCES, paths.MAP_RESOURCES):
+        try:
+            read_resource_list(tree, listed, files=files)
+        except FormatError as error:
+            problems.append(str(error))
+    for name, (kind, data_path) in sorted(files.items()):
+        try:
+            frames = read_model(tree, data_path) if kind == "model" else read_particles(tree, data_path)
+            wanted = ENGINE_RESOURCES.get(name, (kind, None))[1]
+            if wanted is not None and frames != wanted:
+                problems.append("%s: %s has %d frames, the game wants %d" % (data_path, name, frames, wanted))
+            material = data_path.rsplit(".", 1)[0] + ".srf"
+            if tree.exists(material):
+                check_material_textures(tree, table, material, read_material(tree, material))
+        except (FormatError, OSError) as error:
+            problems.append(str(error))
+    for name, (kind, _) in sorted(ENGINE_RESOURCES.items()):
+        if files.get(name, (None,))[0] != kind:
+            problems.append("the game asks for the %s %s, which no game-wide list names" % (kind, name))
+
+
+def check_diary_and_map(tree, table, text_ids, font_names, resolver):
+    """The diary and both maps over their lists; every slot of a map's slot
+    list has the two layers the map looks up, and its place a title."""
+    problems = tree.problems
+    scenes = [(diary_map.DIARY_SCENE, paths.DIARY_RESOURCES, None)]
+    scenes += [(diary_map.map_scene_path(c), paths.MAP_RESOURCES, diary_map.slot_list_path(c))
+               for c in diary_map.game.CHAPTERS]
+    for scene, lists, slots in scenes:
+        try:
+            check_scene(tree, table, scene, lists, text_ids, font_names, resolver)
+            if slots is None:
+                continue
+            layers = resolve_scene(tree, scene, resolver)[0].find("layers")
+            for slot in tree.xml(slots):
+                for name in ("opened_picture", "scene_name_label"):
+                    if layers.find("root_container/%s/slot/%s" % (slot.tag, name)) is None:
+                        problems.append("%s: slot %s has no layer %s in %s" % (slots, slot.tag, name, scene))
+                if "gameplay/map/location_titles/" + slot.get("name", "") not in text_ids:
+                    problems.append("%s: slot %s: place %r has no title" % (slots, slot.tag, slot.get("name")))
+        except (FormatError, OSError) as error:
+            problems.append(str(error))
+
+
 def check_extras(tree, text_ids):
     """The extras' pictures, tracks and boards, and the strategy guide: wide,
     plain screenshot names, 640 x 480 pictures, exactly the one missing."""
@@ -1182,6 +1292,8 @@ def validate(root, resolver):
     check_mahjong(tree, table, text_ids, set(codes_by_name), resolver)
     check_game(tree, table)
     check_menus(tree, table, text_ids, set(codes_by_name), resolver)
+    check_diary_and_map(tree, table, text_ids, set(codes_by_name), resolver)
+    check_engine_resources(tree, table)
     try:
         check_shell(tree, table, text_ids, set(codes_by_name))
     except FormatError as error:

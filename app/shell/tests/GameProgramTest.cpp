@@ -372,7 +372,8 @@ public:
 // Looks at who is current, then starts the main chapter by a click on the
 // menu's new-game button and plays the porch as the menu's and the level's scripts ask: the
 // loading screen's steps, the level, a close-up the place's script opens, a
-// pause, and the in-level menu's way back to the main menu.
+// pause on the window's focus loss, and the in-level menu's way back to the
+// main menu.
 class SecondStartLoader : public ScriptedLoader {
 public:
     using ScriptedLoader::ScriptedLoader;
@@ -431,9 +432,19 @@ public:
         level.SetVar(TheGame::PlaceScenes::kOpenSubscreenVariable, "jx_porch_sub_door");
         Frames(4);
 
-        Write("_engine_game_logic_state", "pause");
-        Frames(2);
-        paused = place->GetState() == GameFramework::GameLogicBase::StatePauseRequested;
+        // The window loses the focus: the next frame asks the level to pause
+        // and its handler opens the pause window. The focus comes back before
+        // that frame's own pump, as a frame without it would idle until the
+        // window's next message.
+        TE::PushWindowEvent(Platform::WindowEventType::FocusLost);
+        Frames(1);
+        TE::PushWindowEvent(Platform::WindowEventType::FocusGained);
+        Frames(1);
+        paused = place->GetState() == GameFramework::GameLogicBase::StatePauseRequested &&
+                 Var("_engine_game_logic_state") == "pause";
+        for (int frame = 0; frame < 100 && LayerAlpha(game, "window_pause/button_resume") < 1.0f; ++frame) Frames(1);
+        pauseWindowShown = Var("_engine_pause_window_state") == "shown" &&
+                           LayerAlpha(game, "window_pause/button_resume") == 1.0f;
 
         // ESCAPE opens the in-level menu (the handler writes this); its button leads back to the main menu.
         Write("_gl_is_escape_pressed", "1");
@@ -469,6 +480,7 @@ public:
     std::string puzzleName;
     std::string puzzleCompleted;
     bool paused = false;
+    bool pauseWindowShown = false;
     bool levelGone = false;
     bool menuBack = false;
     bool placeSaved = false;
@@ -510,6 +522,7 @@ TEST_F(ProgramTest, AFirstStartThroughTheMenuWindowsAndASecondStartKeepsTheProfi
     EXPECT_EQ(again.puzzleName, "mailbox_latch");
     EXPECT_EQ(again.puzzleCompleted, "1");
     EXPECT_TRUE(again.paused);
+    EXPECT_TRUE(again.pauseWindowShown);
     EXPECT_TRUE(again.levelGone);
     EXPECT_TRUE(again.menuBack);
     EXPECT_TRUE(again.placeSaved);

@@ -7,6 +7,7 @@ from formats.binary import Writer, tagged_file
 VERSION = 302
 
 # Blend codes of the render system.
+BLEND_ONE = 1
 BLEND_SRC_ALPHA = 4
 BLEND_INV_SRC_ALPHA = 5
 

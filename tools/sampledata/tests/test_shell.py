@@ -10,7 +10,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import diary_map  # noqa: E402
 import level_screens  # noqa: E402
+import models  # noqa: E402
 import options  # noqa: E402
 import paths  # noqa: E402
 import shell  # noqa: E402
@@ -102,6 +104,9 @@ class ShellFilesTest(unittest.TestCase):
 MENU_FILES, MENU_ENTRIES = shell.build_menus()
 # The menus take the options and profile windows from the windows' library.
 MENU_FILES.update(options.build_options()[0])
+# The level's screens write their own game-wide lists.
+for built in (models.build_models()[0], diary_map.build_diary_and_map()[0]):
+    MENU_FILES.update({name: content for name, content in built.items() if name in paths.LATER_RESOURCES})
 MENU_TABLE = {e.name: None for e in MENU_ENTRIES}
 MENU_TEXT_IDS = dict(shell.MENU_TEXTS, **options.texts(), **level_screens.TEXTS)
 

@@ -1,15 +1,18 @@
-"""The validator's glyph-file reader refuses each kind of damage a writer
-fault would produce, and accepts what the writer makes."""
+"""The validator's readers of glyph, model and particle files refuse each
+kind of damage a writer fault would produce, and accept what the writers
+make."""
 
 import os
 import struct
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import models  # noqa: E402
 import validate  # noqa: E402
-from formats import fnt  # noqa: E402
+from formats import fnt, kxm, kxp  # noqa: E402
 
 PAGE = (64, 32)
 
@@ -65,6 +68,44 @@ class GlyphFileTest(unittest.TestCase):
         swapped = good[:pairs_at] + second + first + good[pairs_at + 16:]
         with self.assertRaises(validate.FormatError):
             self.read(swapped)
+
+
+class EngineFilesTest(unittest.TestCase):
+    """The model and particle writers' files read back through the
+    validator's own readers; damage a writer fault would make is refused."""
+
+    def read(self, name, data):
+        with tempfile.TemporaryDirectory() as root:
+            with open(os.path.join(root, name), "wb") as f:
+                f.write(data)
+            tree = validate.Tree(root)
+            return validate.read_model(tree, name) if name.endswith(".kxm") else validate.read_particles(tree, name)
+
+    def test_written_files_read_back(self):
+        self.assertEqual(self.read("m.kxm", models.item_model()), 31)
+        self.assertEqual(self.read("m.kxm", models.scroll_model()), 24)
+        self.assertEqual(self.read("m.kxm", kxm.static(kxm.quad(0, 0, 1, 1), kxm.QUAD_INDICES)), 1)
+        for version in kxp.VERSIONS:
+            self.assertEqual(self.read("p.kxp", models.sparks(version, (1.0, 1.0, 1.0))), 64)
+
+    def test_damage_is_refused(self):
+        model = kxm.morph([kxm.quad(0, 0, 1, 1)] * 2, kxm.QUAD_INDICES, 10.0)
+        sparks = models.sparks(203, (1.0, 1.0, 1.0))
+        cases = {
+            "m.kxm": {"length one short": patched(model, 0, "I", len(model) - 1),
+                      "version 204": patched(model, 9, "I", 204),
+                      "no frames": patched(model, 17, "I", 0),
+                      "an index past the vertices": patched(model, 33, "H", 4),
+                      "trailing byte": patched(model + b"\0", 0, "I", len(model) + 1)},
+            "p.kxp": {"version 202": patched(sparks, 9, "I", 202),
+                      "a period of 0": patched(sparks, 17, "f", 0.0),
+                      "203 with a speed spread": patched(sparks + b"\0" * 24, 0, "I", len(sparks) + 24)},
+        }
+        for name, damaged in cases.items():
+            for what, data in damaged.items():
+                with self.subTest(what):
+                    with self.assertRaises(validate.FormatError):
+                        self.read(name, data)
 
 
 if __name__ == "__main__":

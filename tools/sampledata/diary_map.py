@@ -1,0 +1,214 @@
+"""The level's two screens over the location. The diary
+("data\\diary\\scene.xml"): a book whose four pages lie in a scroll area,
+with a close button whose click reaches the script as
+"ON_CLICK_book___close_button". The travel map of each chapter
+("data\\map\\scene.xml", "scene_qk.xml") with its slot list
+("scenes_names.xml", "scenes_names_qk.xml"): per place a slot under
+"root_container" with the place's picture, the layer the title scroll
+hangs from, and marks that the script shows for the place the player is
+in, places that cannot be entered and places with work left.
+
+The map's scroll model and material are the models' generator's; this
+list names them."""
+
+import game
+import models
+import paths
+from draw import canvas, label, png_bytes
+from PIL import ImageDraw
+from places import picture_entry
+from scenes import scripts
+from scenes.writer import node, numbers, xml_bytes
+
+SCREEN = (1024, 768)
+
+DIARY = paths.data_path("data", "diary")
+DIARY_SCENE = paths.data_path(DIARY, "scene.xml")
+DIARY_SCRIPT = paths.data_path(DIARY, "diary.lua")
+DIARY_PICTURES = paths.data_path(DIARY, "pictures")
+# Pictures are drawn at a power of two and shown at their layer's size.
+BOOK_AT, BOOK_SIZE = (256, 128), (512, 512)
+# Within the book.
+PAGES_AT, PAGES_SIZE = (32, 48), (416, 384)
+PAGE_PICTURE_SIZE = (512, 512)
+PAGE_SIZE = (384, 384)
+PAGE_COUNT = 4
+SCROLL_BUTTON_SIZE = (32, 32)
+CLOSE_SIZE = (64, 64)
+CLOSE_AT = (BOOK_SIZE[0] - CLOSE_SIZE[0] - 16, BOOK_SIZE[1] - CLOSE_SIZE[1] - 16)
+# A power-of-two background standing on the screen's bottom edge.
+BACKGROUND_SIZE = (1024, 1024)
+
+MAP = paths.data_path("data", "map")
+MAP_SCRIPT = paths.data_path(MAP, "map.lua")
+MAP_PICTURES = paths.data_path(MAP, "pictures")
+SLOT_PICTURE_SIZE = (256, 128)
+LABEL_SIZE = (256, 32)
+MARK_SIZE = (32, 32)
+MAP_CLOSE_AT = (SCREEN[0] - CLOSE_SIZE[0] - 24, SCREEN[1] - CLOSE_SIZE[1] - 24)
+# Where each chapter's slots stand, in slot order.
+SLOT_POSITIONS = {"jx": [(96, 120), (368, 300), (640, 120), (736, 460)],
+                  "qk": [(200, 260), (600, 320)]}
+MARKS = ("here", "locked", "quest")
+
+
+def map_scene_path(chapter):
+    return paths.data_path(MAP, "scene.xml" if chapter == "jx" else "scene_%s.xml" % chapter)
+
+
+def slot_list_path(chapter):
+    return paths.data_path(MAP, "scenes_names.xml" if chapter == "jx" else "scenes_names_%s.xml" % chapter)
+
+
+def slot_key(place):
+    """"jx_porch" -> "slot_porch"."""
+    return "slot_" + place.name.split("_", 1)[1]
+
+
+def slots(chapter):
+    """(key, place name) per slot, in slot order."""
+    return [(slot_key(p), p.name) for p in game.places(chapter)]
+
+
+def picture_path(folder, name):
+    return paths.data_path(folder, name)
+
+
+# Pictures ------------------------------------------------------------------
+
+
+def draw_panel(size, fill, outline, text=None, text_size=24):
+    picture = canvas(*size)
+    ImageDraw.Draw(picture).rounded_rectangle((1, 1, size[0] - 2, size[1] - 2), radius=min(size) // 8,
+                                              fill=fill + (255,), outline=outline + (255,), width=3)
+    if text:
+        label(picture, text, (size[0] // 2, size[1] // 2), text_size, (40, 30, 20, 255))
+    return picture
+
+
+def draw_map_background(chapter):
+    picture = canvas(*BACKGROUND_SIZE, (60, 110, 150, 255))
+    draw = ImageDraw.Draw(picture)
+    top = BACKGROUND_SIZE[1] - SCREEN[1]
+    draw.ellipse((60, top + 60, SCREEN[0] - 60, BACKGROUND_SIZE[1] - 60), fill=(190, 170, 110, 255),
+                 outline=(110, 90, 50, 255), width=6)
+    label(picture, "MAP " + chapter.upper(), (SCREEN[0] // 2, top + 40), 28, (240, 230, 200, 255))
+    return picture.convert("RGB")
+
+
+def draw_mark(name):
+    picture = canvas(*MARK_SIZE)
+    draw = ImageDraw.Draw(picture)
+    colour = {"here": (230, 60, 40), "locked": (40, 40, 40), "quest": (250, 210, 40)}[name]
+    draw.ellipse((2, 2, MARK_SIZE[0] - 3, MARK_SIZE[1] - 3), fill=colour + (255,), outline=(255, 255, 255, 255),
+                 width=2)
+    label(picture, name[0].upper(), (MARK_SIZE[0] // 2, MARK_SIZE[1] // 2), 18, (255, 255, 255, 255))
+    return picture
+
+
+def diary_pictures():
+    out = {"book": draw_panel(BOOK_SIZE, (120, 70, 40), (60, 34, 20)),
+           "close_button": draw_panel(CLOSE_SIZE, (150, 40, 40), (240, 210, 160), "X", 30),
+           "scroll_button": draw_panel(SCROLL_BUTTON_SIZE, (200, 180, 140), (90, 70, 40))}
+    for n in range(1, PAGE_COUNT + 1):
+        out["page_%d" % n] = draw_panel(PAGE_PICTURE_SIZE, (244, 234, 210), (170, 150, 110), "PAGE %d" % n, 48)
+    return out
+
+
+def map_pictures():
+    out = {"close_button": draw_panel(CLOSE_SIZE, (150, 40, 40), (240, 210, 160), "X", 30)}
+    for chapter in game.CHAPTERS:
+        out["background" if chapter == "jx" else "background_" + chapter] = draw_map_background(chapter)
+    for place in game.PLACES:
+        out[place.name] = draw_panel(SLOT_PICTURE_SIZE, (150, 190, 130), (60, 80, 40),
+                                     game.LOCATION_TITLES[place.name].upper(), 20)
+    for mark in MARKS:
+        out["mark_" + mark] = draw_mark(mark)
+    return out
+
+
+# Scenes --------------------------------------------------------------------
+
+
+def picture_layer(tag, shader, position, size, **attributes):
+    return node(tag, dict({"shader": shader, "position": numbers(*position), "size": numbers(*size)}, **attributes))
+
+
+def fades():
+    """Appearing and disappearing at once or over a fifth of a second."""
+    return [node("book_appear", None, node("fade", {"time": "0.2", "alpha": "0 1"})),
+            node("book_disappear", None, node("fade", {"time": "0.2", "alpha": "1 0"})),
+            node("mark_show", None, node("fade", {"time": "0", "alpha": "1 1"})),
+            node("mark_hide", None, node("fade", {"time": "0", "alpha": "0 0"}))]
+
+
+def diary_scene():
+    bar_x = PAGES_SIZE[0] - SCROLL_BUTTON_SIZE[0]
+    bar = node("scroll_bar", None,
+               picture_layer("up", "diary/scroll_button", (bar_x, PAGES_SIZE[1] - SCROLL_BUTTON_SIZE[1]),
+                             SCROLL_BUTTON_SIZE, type="button"),
+               picture_layer("down", "diary/scroll_button", (bar_x, 0), SCROLL_BUTTON_SIZE, type="button"),
+               picture_layer("toddler", "diary/scroll_button", (bar_x, PAGES_SIZE[1] // 2), SCROLL_BUTTON_SIZE,
+                             type="button"))
+    # The first page at the top of the content, the last at its bottom.
+    height = PAGE_SIZE[1] * PAGE_COUNT
+    content = node("content", {"position": "0 0", "size": numbers(PAGE_SIZE[0], height)},
+                   *(picture_layer("page_%d" % n, "diary/page_%d" % n, (0, height - n * PAGE_SIZE[1]), PAGE_SIZE)
+                     for n in range(1, PAGE_COUNT + 1)))
+    pages = node("pages", {"type": "scroll_area", "position": numbers(*PAGES_AT), "size": numbers(*PAGES_SIZE),
+                           "scroll_bar_v": "./scroll_bar", "content_window": "./content"}, bar, content)
+    book = picture_layer("book", "diary/book", BOOK_AT, BOOK_SIZE, alpha="0")
+    book.extend([pages, picture_layer("close_button", "diary/close_button", CLOSE_AT, CLOSE_SIZE, type="button")])
+    return xml_bytes(node("diary", None, node("layers", None, book), node("animations", None, *fades()[:2]),
+                          node("maps"),
+                          node("scripts", None, node("diary", {"file_name": paths.relative(DIARY_SCENE,
+                                                                                          DIARY_SCRIPT)}))))
+
+
+def map_scene(chapter):
+    path = map_scene_path(chapter)
+    background = "map/background" if chapter == "jx" else "map/background_" + chapter
+    container = node("root_container")
+    for (key, place), at in zip(slots(chapter), SLOT_POSITIONS[chapter]):
+        # Above the picture, so that they never take its clicks.
+        marks = [picture_layer(mark, "map/mark_" + mark, (i * MARK_SIZE[0], LABEL_SIZE[1] + SLOT_PICTURE_SIZE[1]),
+                               MARK_SIZE, alpha="0")
+                 for i, mark in enumerate(MARKS)]
+        slot = node("slot", None, picture_layer("opened_picture", "map/" + place, (0, LABEL_SIZE[1]),
+                                                SLOT_PICTURE_SIZE),
+                    node("scene_name_label", {"position": "0 0", "size": numbers(*LABEL_SIZE)}), *marks)
+        container.append(node(key, {"position": numbers(*at)}, slot))
+    layers = [picture_layer("background", background, (0, 0), BACKGROUND_SIZE), container,
+              picture_layer("close_button", "map/close_button", MAP_CLOSE_AT, CLOSE_SIZE, type="button")]
+    return xml_bytes(node("map", None, node("layers", None, *layers), node("animations", None, *fades()[2:]),
+                          node("maps"),
+                          node("scripts", None, node("map", {"file_name": paths.relative(path, MAP_SCRIPT)}))))
+
+
+def slot_list(chapter):
+    return xml_bytes(node("scenes", None, *(node(key, {"name": place}) for key, place in slots(chapter))))
+
+
+def resources(group, folder, pictures, extra=()):
+    shaders = [node("shader", {"name": name, "texture_name": picture_path(folder, name),
+                               "alpha_blend": "1" if picture.mode == "RGBA" else "0"})
+               for name, picture in sorted(pictures.items())]
+    return xml_bytes(node("resources", None, node(group, None, *shaders, *extra)))
+
+
+def build_diary_and_map():
+    files = {DIARY_SCENE: diary_scene(), DIARY_SCRIPT: scripts.source("diary.lua"),
+             MAP_SCRIPT: scripts.source("map.lua")}
+    for chapter in game.CHAPTERS:
+        files[map_scene_path(chapter)] = map_scene(chapter)
+        files[slot_list_path(chapter)] = slot_list(chapter)
+    diary, travel_map = diary_pictures(), map_pictures()
+    files[paths.DIARY_RESOURCES] = resources("diary", DIARY_PICTURES, diary)
+    files[paths.MAP_RESOURCES] = resources("map", MAP_PICTURES, travel_map, models.map_resources())
+    entries = []
+    for folder, pictures in ((DIARY_PICTURES, diary), (MAP_PICTURES, travel_map)):
+        for name, picture in pictures.items():
+            texture = picture_path(folder, name)
+            files[texture + ".png"] = png_bytes(picture)
+            entries.append(picture_entry(texture, picture))
+    return files, entries

@@ -1,0 +1,147 @@
+// The generated diary and travel maps through the quest engine's Diary and
+// TravelMap: the diary's close button reaches its script as the function
+// named after its path, and the main chapter's map publishes, from the
+// chapter's own quest and navigation files, which places can be entered
+// now ("1"), could once ("2") or never yet ("0"), where the work is with
+// hints on and off, and takes a click on an enterable place only. Both
+// maps find a slot for each place with its title.
+
+#include "engine/gui/GUIWindow.h"
+#include "gametools/DataKeeper.h"
+#include "questengine/hints/HintSystem.h"
+#include "questengine/locations/Diary.h"
+#include "questengine/locations/TravelMap.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "tools/tests/SampleSceneWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace QuestEngine;
+using SampleSceneTests::SampleSceneWorld;
+
+namespace {
+
+class SampleDiaryAndMap : public ::testing::Test {
+protected:
+    SampleDiaryAndMap() {
+        world.keeper->LoadResources("data\\diary\\resources.xml", true);
+        world.keeper->LoadResources("data\\map\\resources.xml", true);
+    }
+
+    // The pointer over the point, a press there, then the button up away
+    // from everything.
+    template <class Screen>
+    void Click(Screen& screen, float x, float y) {
+        world.Cursor(x, y);
+        Frame(screen);
+        world.Cursor(x, y, true);
+        Frame(screen);
+        world.Cursor(-100.0f, -100.0f);
+        Frame(screen);
+    }
+    template <class Screen>
+    void Frame(Screen& screen) {
+        world.BeginFrame(100);
+        screen.Update(false);
+    }
+
+    std::unique_ptr<TravelMap> MakeMap(bool bonus, HintSystem* hints) {
+        return std::make_unique<TravelMap>(world.keeper.get(), nullptr, bonus, world.textTool.get(), hints,
+                                           hintsEnabled, &variables, world.gui->GetMiddleLayer());
+    }
+
+    SampleSceneWorld world{ModelTests::Device::Recording};
+    SceneTools::SceneVariableManager variables;
+    bool hintsEnabled = true;
+};
+
+// Centres of the porch's and the parlour's pictures on the main map, and of
+// the diary's close button.
+constexpr float kPorch[2] = {224.0f, 216.0f};
+constexpr float kParlour[2] = {496.0f, 396.0f};
+constexpr float kDiaryClose[2] = {720.0f, 592.0f};
+
+}  // namespace
+
+TEST_F(SampleDiaryAndMap, TheDiarysCloseButtonCallsItsPathsFunctionOnlyWhileOpen) {
+    Diary diary({"diary", "data\\diary\\scene.xml", "", ""}, world.gui->GetMiddleLayer(), world.textTool.get(),
+                world.keeper.get(), nullptr, &variables);
+    Click(diary, kDiaryClose[0], kDiaryClose[1]);
+    EXPECT_FALSE(diary.IsCloseRequested());
+    EXPECT_EQ(variables.GetVar("_diary_state-diary"), "closed");
+
+    diary.Open();
+    // The book fades in.
+    for (int i = 0; i < 3; ++i) Frame(diary);
+    EXPECT_EQ(variables.GetVar("_diary_state-diary"), "opened");
+    world.Cursor(kDiaryClose[0], kDiaryClose[1], true);
+    Frame(diary);
+    // "ON_CLICK_book___close_button" asked, and the diary took it in the same update.
+    EXPECT_TRUE(diary.IsCloseRequested()) << world.Complaints();
+    EXPECT_EQ(variables.GetVar("_diary_close-diary"), "");
+    EXPECT_EQ(world.Complaints(), "");
+}
+
+TEST_F(SampleDiaryAndMap, TheMainMapFollowsThePlayerThroughTheChapter) {
+    HintSystem hints(&variables, "data\\hint_system\\quest_jx.xml", "data\\hint_system\\navigation_jx.xml");
+    auto map = MakeMap(false, &hints);
+    ASSERT_EQ(map->GetPlaceNames(), (std::vector<std::string>{"jx_porch", "jx_parlour", "jx_loft", "jx_dome"}));
+    EXPECT_EQ(map->GetSlots()[0].title, L"The Porch");
+
+    const struct {
+        const char* name;
+        const char* place;
+        bool hints;
+        const char* enterable;
+        const char* current;
+    } steps[] = {
+        // At the start the door to the parlour is shut.
+        {"new game on the porch", "jx_porch", true, "1000", "1"},
+        // The developer's jump lands in the dome, whose ways back are open.
+        {"jumped to the dome", "jx_dome", true, "1111", "4"},
+        // Back on the porch the door is still shut: what was open is "2".
+        {"back on the porch", "jx_porch", true, "1222", "1"},
+        {"hints off", "jx_porch", false, "1222", "1"},
+    };
+    for (const auto& step : steps) {
+        hintsEnabled = step.hints;
+        variables.SetVar("_current_place", step.place);
+        map->Open();
+        EXPECT_EQ(variables.GetVar(TravelMap::kEnterable), step.enterable) << step.name;
+        EXPECT_EQ(variables.GetVar("_engine_map_availabled_scenes"), step.enterable) << step.name;
+        EXPECT_EQ(variables.GetVar("_engine_map_current_place"), step.current) << step.name;
+        const std::string active = variables.GetVar("_engine_map_active_quests");
+        ASSERT_EQ(active.size(), 4u) << step.name;
+        // The chapter's first work is on the porch; none shows without hints.
+        EXPECT_EQ(active[0], step.hints ? '1' : '0') << step.name;
+        if (!step.hints) {
+            EXPECT_EQ(active, "0000") << step.name;
+        }
+        map->Close();
+    }
+
+    // The map's script sends the player only where the door is open.
+    variables.SetVar("_current_place", "jx_porch");
+    map->Open();
+    Frame(*map);
+    Click(*map, kParlour[0], kParlour[1]);
+    EXPECT_EQ(variables.GetVar("_map_go_to_place"), "");
+    Click(*map, kPorch[0], kPorch[1]);
+    EXPECT_EQ(variables.GetVar("_map_go_to_place"), "1");
+    EXPECT_EQ(world.Complaints(), "");
+}
+
+TEST_F(SampleDiaryAndMap, TheBonusMapHasASlotForEachOfItsPlaces) {
+    HintSystem hints(&variables, "data\\hint_system\\quest_qk.xml", "data\\hint_system\\navigation_qk.xml");
+    auto map = MakeMap(true, &hints);
+    ASSERT_EQ(map->GetPlaceNames(), (std::vector<std::string>{"qk_glasshouse", "qk_pond"}));
+    EXPECT_EQ(map->GetSlots()[1].title, L"The Pond");
+    variables.SetVar("_current_place", "qk_glasshouse");
+    map->Open();
+    EXPECT_EQ(variables.GetVar(TravelMap::kEnterable), "10");
+    EXPECT_EQ(world.Complaints(), "");
+}
