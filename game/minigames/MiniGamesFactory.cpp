@@ -3,6 +3,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "game/minigames/alchemistritual/Gameplay.h"
+#include "game/minigames/bonfire/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
@@ -41,7 +42,7 @@ const Row kRows[] = {
     {"color_map", nullptr},
     {"alchemist_ritual", &Make<AlchemistRitual::Gameplay>},
     {"tree_trunk", nullptr},
-    {"bonfire", nullptr},
+    {"bonfire", &Make<Bonfire::Gameplay>},
     {"refueller_pump_lid", nullptr},
     {"treasury_minigame", nullptr},
     {"qk_puzzle_map", nullptr},

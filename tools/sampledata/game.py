@@ -7,7 +7,7 @@ reads the written files back against the rules the game loads them by."""
 
 from dataclasses import dataclass, field
 
-from puzzles import militarybasedoor
+from puzzles import bonfire, militarybasedoor
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -66,7 +66,7 @@ PLACES = [
         CloseUp("jx_porch_sub_lamp", "open_lamp", mini_game=MiniGame(
             "lamp_case", "refueller_pump_lid", {"config_file_name": _config("lamp_case\\config.xml")})),
         CloseUp("jx_porch_sub_mosaic", "open_mosaic",
-                mini_game=MiniGame("porch_mosaic", "bonfire", soft_reset=True)),
+                mini_game=MiniGame("porch_mosaic", "bonfire", soft_reset=True, text=bonfire.DESCRIPTION)),
     ]),
     Place("jx_parlour", "jx", hidden_objects=True, glints=True, tutorial_item="hourglass", close_ups=[
         CloseUp("jx_parlour_sub_drawer", "open_drawer", hints=True,

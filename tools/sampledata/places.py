@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import militarybasedoor
+from puzzles import bonfire, militarybasedoor
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -265,7 +265,7 @@ def place_scene(place):
 
 
 # The layers a puzzle type draws over its host, by type.
-PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers}
+PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, bonfire.TYPE: bonfire.layers}
 
 
 def puzzle_layers(close_up):
