@@ -4,6 +4,7 @@
 #include "engine/core/StringUtils.h"
 #include "game/minigames/alchemistritual/Gameplay.h"
 #include "game/minigames/bonfire/Gameplay.h"
+#include "game/minigames/circuitminigame/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
@@ -31,7 +32,7 @@ const Row kRows[] = {
     {"spiders_minigame", nullptr},
     {"university_hallway_ants_minigame", nullptr},
     {"lynns_room_minigame", nullptr},
-    {"second_floor_minigame", nullptr},
+    {"second_floor_minigame", &Make<CircuitMinigame::Gameplay>},
     {"lynn_barrier_minigame", nullptr},
     {"toms_office_drawer_minigame", nullptr},
     {"doors_minigame", nullptr},

@@ -36,10 +36,10 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor", "bonfire"],
+            ["scriptstub", "alchemistritual", "militarybasedoor", "bonfire", "circuitminigame"],
             [""],
         ],
-        "exempt": ["tests"],
+        "exempt": ["tests", "bench"],
     },
 }
 

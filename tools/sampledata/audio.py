@@ -127,6 +127,10 @@ SOUNDS = [
     *[Sound(["sounds", "scenes", "qk_jungle_minigame", event], "sounds\\mosaic_%s.wav" % event, make)
       for event, make in (("rotate", dial_tick), ("pickup", tile_highlight), ("drop", tile_click),
                           ("fail", lambda: envelope(tone([180], 0.15, 8), 0.003, 0.05)))],
+    # The fuse lamps (circuit).
+    *[Sound(["sounds", "mini_games", "second_floor_minigame", event], "sounds\\fuses_%s.wav" % event, make)
+      for event, make in (("lamp", tile_click), ("contour", lambda: tiles_fly([523, 659])),
+                          ("complete", chime))],
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),
