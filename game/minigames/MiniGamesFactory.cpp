@@ -5,6 +5,7 @@
 #include "game/minigames/alchemistritual/Gameplay.h"
 #include "game/minigames/bonfire/Gameplay.h"
 #include "game/minigames/circuitminigame/Gameplay.h"
+#include "game/minigames/colormap/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
@@ -40,7 +41,7 @@ const Row kRows[] = {
     {"temple_gate", nullptr},
     {"disjoint_path_the_way", nullptr},
     {"weapon_cabinet_minigame", nullptr},
-    {"color_map", nullptr},
+    {"color_map", &Make<ColorMap::Gameplay>},
     {"alchemist_ritual", &Make<AlchemistRitual::Gameplay>},
     {"tree_trunk", nullptr},
     {"bonfire", &Make<Bonfire::Gameplay>},

@@ -36,7 +36,7 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor", "bonfire", "circuitminigame"],
+            ["scriptstub", "alchemistritual", "militarybasedoor", "bonfire", "circuitminigame", "colormap"],
             [""],
         ],
         "exempt": ["tests", "bench"],

@@ -131,6 +131,10 @@ SOUNDS = [
     *[Sound(["sounds", "mini_games", "second_floor_minigame", event], "sounds\\fuses_%s.wav" % event, make)
       for event, make in (("lamp", tile_click), ("contour", lambda: tiles_fly([523, 659])),
                           ("complete", chime))],
+    # The sky regions (colour map).
+    *[Sound(["sounds", "mini_games", "boing_puzzle", event], "sounds\\regions_%s.wav" % event, make)
+      for event, make in (("button_press", tile_highlight), ("coloring", tile_click),
+                          ("coloring_fail", lambda: envelope(tone([160], 0.15, 8), 0.003, 0.05)))],
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),

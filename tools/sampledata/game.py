@@ -7,7 +7,7 @@ reads the written files back against the rules the game loads them by."""
 
 from dataclasses import dataclass, field
 
-from puzzles import bonfire, circuitminigame, militarybasedoor
+from puzzles import bonfire, circuitminigame, colormap, militarybasedoor
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -76,7 +76,8 @@ PLACES = [
         CloseUp("jx_loft_sub_fusebox", "open_fusebox",
                 mini_game=MiniGame("fuse_lamps", "second_floor_minigame", resource_folder=circuitminigame.FOLDER,
                                    text=circuitminigame.DESCRIPTION)),
-        CloseUp("jx_loft_sub_chart", "open_chart", mini_game=MiniGame("sky_regions", "color_map")),
+        CloseUp("jx_loft_sub_chart", "open_chart",
+                mini_game=MiniGame("sky_regions", "color_map", text=colormap.DESCRIPTION)),
         CloseUp("jx_loft_sub_floor", "open_floor",
                 mini_game=MiniGame("chalk_stars", "lynns_room_minigame", resource_folder="lynns_room")),
         CloseUp("jx_loft_sub_desk", "open_desk", close_ups=[

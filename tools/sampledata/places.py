@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import bonfire, circuitminigame, militarybasedoor
+from puzzles import bonfire, circuitminigame, colormap, militarybasedoor
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -266,7 +266,7 @@ def place_scene(place):
 
 # The layers a puzzle type draws over its host, by type.
 PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, bonfire.TYPE: bonfire.layers,
-                 circuitminigame.TYPE: circuitminigame.layers}
+                 circuitminigame.TYPE: circuitminigame.layers, colormap.TYPE: colormap.layers}
 # The pictures a puzzle type keeps in its resource folder (by shader name
 # within its group) and the data files it reads from there.
 PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigame.pictures,
