@@ -65,7 +65,9 @@ def draw_board():
     size = CELL * BOARD_CELLS
     picture = canvas(512, 512)
     draw = ImageDraw.Draw(picture)
-    top = 512 - size
+    # The board fills the picture's top rows; the layer stands so that they
+    # meet the placeholder's.
+    top = 0
     for row in range(BOARD_CELLS):
         for column in range(BOARD_CELLS):
             x, y = column * CELL, top + row * CELL
