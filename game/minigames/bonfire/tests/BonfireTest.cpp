@@ -7,12 +7,11 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/bonfire/Gameplay.h"
-#include "game/minigames/common/MiniGameState.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/MiniGameStream.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -66,11 +65,6 @@ std::string MosaicScene(const std::string& missing = "", bool script = true) {
     return "<place><layers>" + layers + "</layers><maps/>" + scripts + "</place>";
 }
 
-const char* const kScript =
-    "function ON_MINI_GAME_COMPLETE_mosaic(scene)\n"
-    "  local calls = scene:get_var('completions')\n"
-    "  scene:set_var('completions', tostring((tonumber(calls) or 0) + 1))\n"
-    "end\n";
 const char* const kLevel = "<level><mini_games><mosaic type='bonfire'/></mini_games></level>";
 
 SceneTests::WorldOptions MosaicOptions() {
@@ -119,7 +113,7 @@ const std::array<int32_t, 25> kSolved = {4, 4, 4, 3, 3, 4, 2, 4, 3, 1, 2, 2, 1, 
 class BonfireTest : public ::testing::Test {
 protected:
     BonfireTest() : world(MosaicOptions()) {
-        world.AddPlace(MosaicScene(), kScript);
+        world.AddPlace(MosaicScene(), MiniGameTests::MiniGameWorld::CompletionCounter("mosaic"));
         world.SetLevel(kLevel);
     }
 
@@ -154,25 +148,7 @@ protected:
         Frame(game);
         world.scene.Press("MOUSE2", false, false);
     }
-    size_t Sounds(const char* sound) const {
-        const std::vector<std::wstring> errors = world.scene.Messages(Kestrix::MessageError);
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        return size_t(std::count_if(errors.begin(), errors.end(), [&](const std::wstring& error) {
-            return error.find(text) != std::wstring::npos;
-        }));
-    }
     float Alpha(const GameTools::Sprite2D* sprite) const { return sprite->GetControl()->ownAlpha; }
-    void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        game.LoadState(state);
-    }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
     // The piece lies on the board centred on the cell, with its hit cells there.
     void ExpectOnCell(const Gameplay& game, int type, int column, int row) {
         const Piece& piece = game.GetPiece(type);
@@ -229,8 +205,8 @@ TEST_F(BonfireTest, FourTurnsBringTheMaskAndAngleBack) {
     TurnWithRightButton(*game);
     EXPECT_EQ(game->GetPiece(Z).GetMask(), first);
     EXPECT_EQ(game->GetPiece(Z).GetAngle(), 0.0f);
-    EXPECT_EQ(Sounds(Gameplay::kRotateSound), 4u);
-    EXPECT_EQ(Sounds(Gameplay::kDropSound), 0u);
+    EXPECT_EQ(world.SoundsAsked(Gameplay::kRotateSound), 4u);
+    EXPECT_EQ(world.SoundsAsked(Gameplay::kDropSound), 0u);
 }
 
 TEST_F(BonfireTest, TheFitTestColoursThePreviewAndDecidesTheDrop) {
@@ -275,7 +251,7 @@ TEST_F(BonfireTest, TheFitTestColoursThePreviewAndDecidesTheDrop) {
             EXPECT_FLOAT_EQ(colour.a, mask[size_t(i)] ? 0.4f : 0.0f) << i;
         }
         Move(*game, CellCentre(c.column, c.row), true);
-        EXPECT_EQ(Sounds(Gameplay::kFailSound), c.red.empty() ? 0u : 1u);
+        EXPECT_EQ(world.SoundsAsked(Gameplay::kFailSound), c.red.empty() ? 0u : 1u);
         EXPECT_EQ(game->GetHeld() == nullptr, c.red.empty());
         const int32_t laid = int32_t(std::count(board.occupancy.begin(), board.occupancy.end(), c.type + 1));
         EXPECT_EQ(laid, c.red.empty() ? Piece::CellCount(mask) : 0);
@@ -317,8 +293,8 @@ TEST_F(BonfireTest, APieceLiftedFromTheBoardFreesItsCellsAndGoesBackOffIt) {
     EXPECT_EQ(game->GetHeld(), &game->GetPiece(P));
     EXPECT_EQ(std::count(game->GetBoard().occupancy.begin(), game->GetBoard().occupancy.end(), P + 1), 0);
     EXPECT_EQ(std::count(game->GetBoard().occupancy.begin(), game->GetBoard().occupancy.end(), L + 1), 3);
-    EXPECT_EQ(Sounds(Gameplay::kPickupSound), 1u);
-    EXPECT_EQ(Sounds(Gameplay::kDropSound), 0u);
+    EXPECT_EQ(world.SoundsAsked(Gameplay::kPickupSound), 1u);
+    EXPECT_EQ(world.SoundsAsked(Gameplay::kDropSound), 0u);
     // Dropped beside the board and the button: back to its place, still turned.
     const Mask turned = game->GetPiece(P).GetMask();
     Move(*game, Kestrix::Vector2(150.0f, 450.0f), true);
@@ -329,24 +305,14 @@ TEST_F(BonfireTest, APieceLiftedFromTheBoardFreesItsCellsAndGoesBackOffIt) {
     EXPECT_EQ(Alpha(game->GetPiece(P).GetLookSprite(5)), 0.0f);
     EXPECT_EQ(game->GetPiece(P).GetMask(), turned);
     EXPECT_FLOAT_EQ(game->GetPiece(P).GetAngle(), -3.1415927f);
-    EXPECT_EQ(Sounds(Gameplay::kDropSound), 1u);
+    EXPECT_EQ(world.SoundsAsked(Gameplay::kDropSound), 1u);
 }
 
 TEST_F(BonfireTest, TheSolutionLaidByClicksCompletesThroughTheManager) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "mosaic", world.place->GetLayer("mosaic"));
-    auto step = [&](const Kestrix::Vector2& at, bool click) {
-        world.scene.Cursor(at.x, at.y, click, click);
-        world.Step();
-        manager.Update(false, false, false);
-        world.scene.Cursor(at.x, at.y);
-    };
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "mosaic", "mosaic");
+    auto step = [&](const Kestrix::Vector2& at, bool click) { managed.Step(at, click); };
     step(Kestrix::Vector2(620.0f, 470.0f), false);
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
     for (int frame = 0; frame < 3; ++frame) step(Kestrix::Vector2(620.0f, 470.0f), false);
     for (int type = 0; type < 6; ++type) {
@@ -406,8 +372,8 @@ TEST_F(BonfireTest, ASkipFadesThePiecesOutAndLaysTheSolution) {
 
 TEST_F(BonfireTest, TheStreamHoldsTheBoardAndEachPiece) {
     auto game = NewGame();
-    EXPECT_EQ(Saved(*game), FreshBytes());
-    EXPECT_EQ(Saved(*game).size(), 462u);
+    EXPECT_EQ(MiniGameTests::SavedStream(*game), FreshBytes());
+    EXPECT_EQ(MiniGameTests::SavedStream(*game).size(), 462u);
 
     Frames(*game, 3);
     Lift(*game, T);
@@ -416,7 +382,7 @@ TEST_F(BonfireTest, TheStreamHoldsTheBoardAndEachPiece) {
     TurnWithRightButton(*game);
     Move(*game, Kestrix::Vector2(100.0f, 450.0f));
     // Saved while "l" is held: it goes back off the board, turned.
-    const std::vector<uint8_t> mid = Saved(*game);
+    const std::vector<uint8_t> mid = MiniGameTests::SavedStream(*game);
     std::vector<uint8_t> expected;
     std::array<int32_t, 25> occupancy{};
     for (int cell : {6, 10, 11, 16}) occupancy[size_t(cell)] = T + 1;
@@ -436,9 +402,9 @@ TEST_F(BonfireTest, TheStreamHoldsTheBoardAndEachPiece) {
     EXPECT_EQ(mid, expected);
 
     auto restored = NewGame();
-    Restore(*restored, mid);
+    MiniGameTests::RestoreStream(*restored, mid);
     EXPECT_FALSE(world.scene.Logged(Kestrix::MessageError, L"refused"));
-    EXPECT_EQ(Saved(*restored), mid);
+    EXPECT_EQ(MiniGameTests::SavedStream(*restored), mid);
     EXPECT_EQ(restored->GetHeld(), nullptr);
     EXPECT_EQ(restored->GetPiece(L).GetLook(), 0);
     EXPECT_EQ(restored->GetBoard().occupancy, occupancy);
@@ -481,10 +447,10 @@ TEST_F(BonfireTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();
         auto game = NewGame();
-        Restore(*game, c.bytes);
+        MiniGameTests::RestoreStream(*game, c.bytes);
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, L"Saved state of mini game 'mosaic' refused"));
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, c.reason));
-        EXPECT_EQ(Saved(*game), good);
+        EXPECT_EQ(MiniGameTests::SavedStream(*game), good);
         EXPECT_EQ(game->GetPiece(T).GetLook(), 0);
     }
 }

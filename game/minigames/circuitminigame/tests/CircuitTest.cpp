@@ -8,11 +8,10 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/circuitminigame/Gameplay.h"
-#include "game/minigames/common/MiniGameState.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/MiniGameStream.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +35,6 @@ const char* const kField = "data/mini_games/second_floor/field.xml";
 const char* const kScene =
     "<place><layers><back size='1024 768' position='0 0'/></layers><maps/>"
     "<scripts><script file_name='place.lua'/></scripts></place>";
-const char* const kScript =
-    "function ON_MINI_GAME_COMPLETE_fuses(scene)\n"
-    "  local calls = scene:get_var('completions')\n"
-    "  scene:set_var('completions', tostring((tonumber(calls) or 0) + 1))\n"
-    "end\n";
 
 // One cell numbered 2 at (m 1, u 1), no solution: level 1 only.
 const char* const kOneCell = "<levels><l level='1'><c x='2' y='4' number='2'/></l></levels>";
@@ -80,7 +74,7 @@ protected:
         for (const char* name : {"lamp_horiz", "light_horiz", "lamp_vert", "light_vert", "red_0", "red_1", "red_2",
                                  "red_3", "red_4", "green_0"})
             world.scene.AddMaterial(std::string(Cell::kPictureFolder) + name, texture);
-        world.AddPlace(kScene, kScript);
+        world.AddPlace(kScene, MiniGameTests::MiniGameWorld::CompletionCounter("fuses"));
         world.SetLevel("<level><mini_games><fuses type='second_floor_minigame'/></mini_games></level>");
         SetField(kTwoLevels);
     }
@@ -113,24 +107,6 @@ protected:
         for (int32_t i = 0; i < LampGrid::kLamps; ++i)
             if (game.GetGrid().lamps[size_t(i)].lit) lit.push_back(i);
         return lit;
-    }
-    size_t Sounds(const char* sound) const {
-        const std::vector<std::wstring> errors = world.scene.Messages(Kestrix::MessageError);
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        return size_t(std::count_if(errors.begin(), errors.end(), [&](const std::wstring& error) {
-            return error.find(text) != std::wstring::npos;
-        }));
-    }
-    void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        game.LoadState(state);
-    }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
     }
 
     MiniGameTests::MiniGameWorld world;
@@ -181,8 +157,8 @@ TEST_F(CircuitTest, ACellShowsWhatItStillNeeds) {
     EXPECT_EQ(cell.GetPicture(), "red_0");
     Click(*game, 18);
     EXPECT_EQ(cell.GetPicture(), "green_0");
-    EXPECT_EQ(Sounds(Gameplay::kLampSound), 4u);
-    EXPECT_EQ(Sounds(Gameplay::kContourSound), 0u);
+    EXPECT_EQ(world.SoundsAsked(Gameplay::kLampSound), 4u);
+    EXPECT_EQ(world.SoundsAsked(Gameplay::kContourSound), 0u);
 
     // A cell numbered 0 is satisfied from the start.
     SetField("<levels><l level='1'><c x='1' y='1' number='0'/></l></levels>");
@@ -217,7 +193,7 @@ TEST_F(CircuitTest, AClosedContourSwitchesOffTheLampsOffIt) {
         Start(*game);
         for (int32_t lamp : c.clicks) Click(*game, lamp);
         EXPECT_EQ(LitLamps(*game), c.lit);
-        EXPECT_EQ(Sounds(Gameplay::kContourSound), c.contours);
+        EXPECT_EQ(world.SoundsAsked(Gameplay::kContourSound), c.contours);
         EXPECT_EQ(game->GetState(), 1);
     }
 }
@@ -245,21 +221,11 @@ TEST_F(CircuitTest, BothShippedLevelsAreSolvedByClickingTheirSolutions) {
     SetField(shipped);
     const LevelFile file;
     ASSERT_EQ(file.GetCount(), 2);
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "fuses", world.place->GetLayer("back"));
-    auto step = [&](const Kestrix::Vector2& at, bool click) {
-        world.scene.Cursor(at.x, at.y, click, click);
-        world.Step();
-        manager.Update(false, false, false);
-        world.scene.Cursor(at.x, at.y);
-    };
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "fuses", "back");
+    auto step = [&](const Kestrix::Vector2& at, bool click) { managed.Step(at, click); };
     const Kestrix::Vector2 away(10.0f, 10.0f);
     step(away, false);
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
     for (int32_t number = 1; number <= 2; ++number) {
         SCOPED_TRACE(number);
@@ -272,7 +238,7 @@ TEST_F(CircuitTest, BothShippedLevelsAreSolvedByClickingTheirSolutions) {
             step(LampPoint(solution[i]), true);
         }
         EXPECT_EQ(game->GetState(), 2);
-        EXPECT_EQ(Sounds(Gameplay::kCompleteSound), size_t(number));
+        EXPECT_EQ(world.SoundsAsked(Gameplay::kCompleteSound), size_t(number));
         for (const auto& cell : game->GetCells()) EXPECT_EQ(cell->GetRemaining(), 0);
     }
     for (int frame = 0; frame < 20 && !game->IsCompleted(); ++frame) step(away, false);
@@ -322,7 +288,7 @@ TEST_F(CircuitTest, TheStreamHoldsStateLevelAndLitLamps) {
     auto game = NewGame();
     std::vector<uint8_t> fresh(68, 0);
     fresh[4] = 1;
-    EXPECT_EQ(Saved(*game), fresh);
+    EXPECT_EQ(MiniGameTests::SavedStream(*game), fresh);
 
     Start(*game);
     Click(*game, 12);
@@ -332,12 +298,12 @@ TEST_F(CircuitTest, TheStreamHoldsStateLevelAndLitLamps) {
     mid[4] = 1;
     mid[8 + 12] = 1;
     mid[8 + 59] = 1;
-    EXPECT_EQ(Saved(*game), mid);
+    EXPECT_EQ(MiniGameTests::SavedStream(*game), mid);
 
     auto restored = NewGame();
-    Restore(*restored, mid);
+    MiniGameTests::RestoreStream(*restored, mid);
     EXPECT_FALSE(world.scene.Logged(Kestrix::MessageError, L"refused"));
-    EXPECT_EQ(Saved(*restored), mid);
+    EXPECT_EQ(MiniGameTests::SavedStream(*restored), mid);
     EXPECT_EQ(restored->GetCells()[0]->GetPicture(), "red_1");
     EXPECT_EQ(restored->GetCells()[0]->GetSprite()->GetControl()->ownAlpha, 1.0f);
     // Still playing: the solution's rest closes the level.
@@ -371,7 +337,7 @@ TEST_F(CircuitTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();
         auto game = NewGame();
-        Restore(*game, c.bytes);
+        MiniGameTests::RestoreStream(*game, c.bytes);
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, L"Saved state of mini game 'fuses' refused"));
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, c.reason));
         EXPECT_EQ(game->GetState(), 0);
@@ -382,7 +348,7 @@ TEST_F(CircuitTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     auto finished = NewGame();
     std::vector<uint8_t> done(68, 0);
     done[0] = 4;
-    Restore(*finished, done);
+    MiniGameTests::RestoreStream(*finished, done);
     EXPECT_EQ(finished->GetState(), 4);
     EXPECT_EQ(finished->GetLevel(), 0);
     EXPECT_TRUE(finished->GetCells().empty());

@@ -7,11 +7,10 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/colormap/Gameplay.h"
-#include "game/minigames/common/MiniGameState.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/MiniGameStream.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +61,6 @@ std::string ChartScene(const std::string& missing = "", bool script = true) {
     return "<place><layers>" + layers + "</layers><maps/>" + scripts + "</place>";
 }
 
-const char* const kScript =
-    "function ON_MINI_GAME_COMPLETE_chart(scene)\n"
-    "  local calls = scene:get_var('completions')\n"
-    "  scene:set_var('completions', tostring((tonumber(calls) or 0) + 1))\n"
-    "end\n";
 
 SceneTests::WorldOptions ChartOptions() {
     SceneTests::WorldOptions options;
@@ -86,7 +80,7 @@ std::vector<uint8_t> ColourBytes(const std::vector<int32_t>& colours) {
 class ColorMapTest : public ::testing::Test {
 protected:
     ColorMapTest() : world(ChartOptions()) {
-        world.AddPlace(ChartScene(), kScript);
+        world.AddPlace(ChartScene(), MiniGameTests::MiniGameWorld::CompletionCounter("chart"));
         world.SetLevel("<level><mini_games><chart type='color_map'/></mini_games></level>");
     }
 
@@ -111,24 +105,6 @@ protected:
         return out;
     }
     float Alpha(const GameTools::Sprite2D* sprite) const { return sprite->GetControl()->ownAlpha; }
-    size_t Sounds(const char* sound) const {
-        const std::vector<std::wstring> errors = world.scene.Messages(Kestrix::MessageError);
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        return size_t(std::count_if(errors.begin(), errors.end(), [&](const std::wstring& error) {
-            return error.find(text) != std::wstring::npos;
-        }));
-    }
-    void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        game.LoadState(state);
-    }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
 
     MiniGameTests::MiniGameWorld world;
 };
@@ -185,9 +161,9 @@ TEST_F(ColorMapTest, ClicksChooseColourAndRefuseClashes) {
         }
         for (const auto& part : c.expected) EXPECT_EQ(game->GetPart(part.first - 1).GetColour(), part.second);
         EXPECT_EQ(game->GetSelected(), c.selected);
-        EXPECT_EQ(Sounds(Gameplay::kButtonSound), c.buttons);
-        EXPECT_EQ(Sounds(Gameplay::kColouringSound), c.colourings);
-        EXPECT_EQ(Sounds(Gameplay::kFailSound), c.fails);
+        EXPECT_EQ(world.SoundsAsked(Gameplay::kButtonSound), c.buttons);
+        EXPECT_EQ(world.SoundsAsked(Gameplay::kColouringSound), c.colourings);
+        EXPECT_EQ(world.SoundsAsked(Gameplay::kFailSound), c.fails);
         EXPECT_FALSE(game->IsCompleted());
     }
 }
@@ -231,24 +207,14 @@ TEST_F(ColorMapTest, OneClickActsOnOneThing) {
     ClickAt(*game, Kestrix::Vector2(58.0f, 40.0f));
     EXPECT_EQ(game->GetPart(0).GetColour(), Yellow);
     EXPECT_EQ(game->GetPart(1).GetColour(), kNone);
-    EXPECT_EQ(Sounds(Gameplay::kColouringSound), 1u);
+    EXPECT_EQ(world.SoundsAsked(Gameplay::kColouringSound), 1u);
 }
 
 TEST_F(ColorMapTest, TheSolutionColouredByHandCompletesWithoutTheSkipVariable) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "chart", world.place->GetLayer("chart"));
-    auto step = [&](const Kestrix::Vector2& at, bool click) {
-        world.scene.Cursor(at.x, at.y, click, click);
-        world.Step();
-        manager.Update(false, false, false);
-        world.scene.Cursor(at.x, at.y);
-    };
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "chart", "chart");
+    auto step = [&](const Kestrix::Vector2& at, bool click) { managed.Step(at, click); };
     step(kNowhere, false);
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
     for (int n = 1; n <= 30; ++n) {
         EXPECT_FALSE(game->IsCompleted());
@@ -259,7 +225,7 @@ TEST_F(ColorMapTest, TheSolutionColouredByHandCompletesWithoutTheSkipVariable) {
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
     EXPECT_FALSE(game->HasOwnCursor());
-    EXPECT_EQ(Sounds(Gameplay::kFailSound), 0u);
+    EXPECT_EQ(world.SoundsAsked(Gameplay::kFailSound), 0u);
     step(kNowhere, false);
     EXPECT_EQ(world.variables.GetVar("_complete_mini_game-chart"), "1");
     EXPECT_EQ(world.variables.GetVar("completions"), "1");
@@ -287,7 +253,7 @@ TEST_F(ColorMapTest, TheStreamHoldsTheThirtyColours) {
     auto game = NewGame();
     std::vector<uint8_t> fresh;
     for (int n = 0; n < 30; ++n) fresh.insert(fresh.end(), {0x64, 0, 0, 0});
-    EXPECT_EQ(Saved(*game), fresh);
+    EXPECT_EQ(MiniGameTests::SavedStream(*game), fresh);
 
     Colour(*game, 1, Blue);
     Colour(*game, 7, Yellow);
@@ -296,14 +262,14 @@ TEST_F(ColorMapTest, TheStreamHoldsTheThirtyColours) {
     colours[0] = Blue;
     colours[6] = Yellow;
     colours[29] = Green;
-    const std::vector<uint8_t> mid = Saved(*game);
+    const std::vector<uint8_t> mid = MiniGameTests::SavedStream(*game);
     EXPECT_EQ(mid, ColourBytes(colours));
 
     auto restored = NewGame();
-    Restore(*restored, mid);
+    MiniGameTests::RestoreStream(*restored, mid);
     EXPECT_FALSE(world.scene.Logged(Kestrix::MessageError, L"refused"));
     EXPECT_EQ(Colours(*restored), colours);
-    EXPECT_EQ(Saved(*restored), mid);
+    EXPECT_EQ(MiniGameTests::SavedStream(*restored), mid);
     EXPECT_EQ(Alpha(restored->GetPart(6).GetColourSprite(Yellow)), 1.0f);
 
     // A stored clash keeps the colour restored first.
@@ -311,7 +277,7 @@ TEST_F(ColorMapTest, TheStreamHoldsTheThirtyColours) {
     clash[0] = Red;
     clash[1] = Red;
     auto clashed = NewGame();
-    Restore(*clashed, ColourBytes(clash));
+    MiniGameTests::RestoreStream(*clashed, ColourBytes(clash));
     EXPECT_EQ(clashed->GetPart(0).GetColour(), Red);
     EXPECT_EQ(clashed->GetPart(1).GetColour(), kNone);
 }
@@ -341,7 +307,7 @@ TEST_F(ColorMapTest, DamagedStreamsAreRefusedAndTheMapStaysFresh) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();
         auto game = NewGame();
-        Restore(*game, c.bytes);
+        MiniGameTests::RestoreStream(*game, c.bytes);
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, L"Saved state of mini game 'chart' refused"));
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, c.reason));
         EXPECT_EQ(Colours(*game), std::vector<int32_t>(30, kNone));
