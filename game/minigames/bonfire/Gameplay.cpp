@@ -201,9 +201,13 @@ bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
             if (cell != 0 && cell != 1) return false;
         const int32_t count = Piece::CellCount(Piece::kMasks[size_t(type)]);
         if (Piece::CellCount(record.mask) != count) return false;
-        // A piece shown on the board holds its cells there; any other holds none.
+        // A piece shown on the board holds its cells there; any other holds
+        // none, but for a closing game's pieces, whose closing look is
+        // written as the resting one.
+        const int32_t cells = cellsOf[size_t(type + 1)];
         const bool onBoard = record.look >= LookBoard && record.look <= LookHeld;
-        if (cellsOf[size_t(type + 1)] != (onBoard ? count : 0)) return false;
+        const bool closing = restoredFinished && record.look == LookRest;
+        if (cells != (onBoard ? count : 0) && !(closing && cells == count)) return false;
     }
     board.ClearPreview();
     board.occupancy = occupancy;

@@ -418,6 +418,28 @@ TEST_F(BonfireTest, TheStreamHoldsTheBoardAndEachPiece) {
     EXPECT_EQ(std::count(restored->GetBoard().occupancy.begin(), restored->GetBoard().occupancy.end(), 0), 25);
 }
 
+TEST_F(BonfireTest, AClosingGamesStreamComesBackClosing) {
+    auto game = NewGame();
+    Frames(*game, 3);
+    game->Complete(true);
+    Frames(*game, 5);
+    ASSERT_EQ(game->GetBoard().occupancy, kSolved);
+    // Saved while the closing looks fade in: they are written as resting.
+    const std::vector<uint8_t> closing = MiniGameTests::SavedStream(*game);
+    EXPECT_EQ(closing[100], 0);
+    EXPECT_EQ(closing[460], 1);
+    EXPECT_EQ(closing[461], 1);
+    auto restored = NewGame();
+    MiniGameTests::RestoreStream(*restored, closing);
+    EXPECT_FALSE(world.scene.Logged(Kestrix::MessageError, L"refused"));
+    EXPECT_TRUE(restored->IsFinished());
+    EXPECT_EQ(restored->GetBoard().occupancy, kSolved);
+    for (int frame = 0; frame < 8 && !restored->IsCompleted(); ++frame) Frame(*restored);
+    EXPECT_TRUE(restored->IsCompleted());
+    EXPECT_TRUE(restored->WasSkipped());
+    EXPECT_EQ(Alpha(restored->GetPiece(G).GetLookSprite(5)), 1.0f);
+}
+
 TEST_F(BonfireTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     const std::vector<uint8_t> good = FreshBytes();
     auto with = [&](size_t offset, int32_t value) {
