@@ -32,27 +32,25 @@ CHART_SIZE = (512, 512)
 
 
 def layout():
-    """Grid cell (column, row from the bottom) of each part: a seeded spring
-    layout snapped to the grid, the parts taken in order."""
+    """Grid cell (column, row from the bottom) of each part: cells swapped
+    two at a time, with a seeded generator, while that shortens the borders'
+    lines, so that neighbours sit close."""
     rng = np.random.default_rng(1235)
-    count = len(NEIGHBOURS)
-    points = rng.uniform(0, 1, (count, 2))
-    for _ in range(300):
-        force = np.zeros_like(points)
-        for i in range(count):
-            delta = points[i] - points
-            distance = np.maximum(np.linalg.norm(delta, axis=1), 1e-3)
-            force[i] += (delta / distance[:, None] ** 2).sum(axis=0) * 0.002
-            for j in NEIGHBOURS[i]:
-                force[i] -= (points[i] - points[j - 1]) * 0.05
-        points = np.clip(points + force, 0, 1)
-    free = {(c, r) for c in range(COLUMNS) for r in range(ROWS)}
-    cells = []
-    for x, y in points:
-        target = (x * (COLUMNS - 1), y * (ROWS - 1))
-        best = min(sorted(free), key=lambda cell: (cell[0] - target[0]) ** 2 + (cell[1] - target[1]) ** 2)
-        free.remove(best)
-        cells.append(best)
+    cells = [(c, r) for r in range(ROWS) for c in range(COLUMNS)]
+    pairs = [(i, j - 1) for i, neighbours in enumerate(NEIGHBOURS) for j in neighbours if j - 1 > i]
+
+    def cost(at):
+        return sum((at[a][0] - at[b][0]) ** 2 + (at[a][1] - at[b][1]) ** 2 for a, b in pairs)
+
+    best = cost(cells)
+    for _ in range(20000):
+        a, b = (int(v) for v in rng.integers(0, len(cells), 2))
+        cells[a], cells[b] = cells[b], cells[a]
+        trial = cost(cells)
+        if trial <= best:
+            best = trial
+        else:
+            cells[a], cells[b] = cells[b], cells[a]
     return cells
 
 
