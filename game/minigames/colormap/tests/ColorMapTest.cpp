@@ -44,13 +44,16 @@ std::string Two(int n) {
     return text;
 }
 
-std::string ChartScene(const std::string& missing = "", bool script = true) {
+// `lampOnPart` lays the red lamp over part 1.
+std::string ChartScene(const std::string& missing = "", bool script = true, bool lampOnPart = false) {
     std::string layers = "<chart size='16 16'/>";
     auto add = [&](const std::string& name, const std::string& attributes) {
         if (name != missing) layers += "<" + name + " " + attributes + "/>";
     };
     for (int c = 0; c < 4; ++c)
-        add(ColorMapLampNames[size_t(c)], "size='32 32' position='" + std::to_string(300 + 50 * c) + " 284'");
+        add(ColorMapLampNames[size_t(c)], c == 0 && lampOnPart
+                                              ? "size='32 32' position='24 24'"
+                                              : "size='32 32' position='" + std::to_string(300 + 50 * c) + " 284'");
     for (int n = 1; n <= 30; ++n) {
         const Kestrix::Vector2 at = PartAt(n);
         const std::string where = "size='40 40' position='" + std::to_string(int(at.x)) + " " + std::to_string(int(at.y)) + "'";
@@ -207,6 +210,18 @@ TEST_F(ColorMapTest, OneClickActsOnOneThing) {
     ClickAt(*game, Kestrix::Vector2(58.0f, 40.0f));
     EXPECT_EQ(game->GetPart(0).GetColour(), Yellow);
     EXPECT_EQ(game->GetPart(1).GetColour(), kNone);
+    EXPECT_EQ(world.SoundsAsked(Gameplay::kColouringSound), 1u);
+
+    // A lamp over a part takes the click; the part stays as it was.
+    auto other = world.scene.MakeScene(ChartScene("", false, true), "data/scenes/lamp_on_part/scene.xml");
+    other->Start();
+    QuestEngine::MiniGameContext context = world.Context("chart", "chart");
+    context.hostScene = other.get();
+    Gameplay lampFirst(context);
+    ClickAt(lampFirst, PartCentre(1));
+    EXPECT_EQ(lampFirst.GetSelected(), Red);
+    EXPECT_EQ(lampFirst.GetPart(0).GetColour(), kNone);
+    EXPECT_EQ(world.SoundsAsked(Gameplay::kButtonSound), 2u);
     EXPECT_EQ(world.SoundsAsked(Gameplay::kColouringSound), 1u);
 }
 
