@@ -308,6 +308,28 @@ TEST_F(BonfireTest, APieceLiftedFromTheBoardFreesItsCellsAndGoesBackOffIt) {
     EXPECT_EQ(world.SoundsAsked(Gameplay::kDropSound), 1u);
 }
 
+TEST_F(BonfireTest, ASoftResetPutsEveryPieceBackOffTheBoardFadingIn) {
+    auto game = NewGame();
+    Frames(*game, 3);
+    Lift(*game, T);
+    DropOn(*game, 1, 2);
+    Lift(*game, L);
+    TurnWithRightButton(*game);
+    game->Reset();
+    EXPECT_EQ(game->GetHeld(), nullptr);
+    EXPECT_EQ(game->GetBoard().occupancy, (std::array<int32_t, 25>{}));
+    for (int type = 0; type < 6; ++type) {
+        const Piece& piece = game->GetPiece(type);
+        EXPECT_EQ(piece.GetLook(), 0);
+        EXPECT_EQ(piece.GetMask(), Piece::kMasks[size_t(type)]);
+        EXPECT_EQ(piece.GetFade(), 1);
+        EXPECT_EQ(Alpha(piece.GetLookSprite(3)), 0.0f);
+    }
+    Frames(*game, 3);
+    EXPECT_EQ(Alpha(game->GetPiece(T).GetLookSprite(0)), 1.0f);
+    EXPECT_FALSE(game->IsFinished());
+}
+
 TEST_F(BonfireTest, TheSolutionLaidByClicksCompletesThroughTheManager) {
     MiniGameTests::ManagedGame<Gameplay> managed(world, "mosaic", "mosaic");
     auto step = [&](const Kestrix::Vector2& at, bool click) { managed.Step(at, click); };

@@ -284,6 +284,23 @@ TEST_F(CircuitTest, ASkipOnLevelTwoLightsItsSolutionOneLampEveryThirdOfASecond) 
     EXPECT_EQ(world.variables.GetVar(Gameplay::kCompleteVariable), "1");
 }
 
+TEST_F(CircuitTest, ASoftResetStartsTheCurrentLevelAgain) {
+    auto game = NewGame();
+    EXPECT_TRUE(game->IsSoftReset());
+    Start(*game);
+    for (int32_t lamp : kLevelOneLoop) Click(*game, lamp);
+    for (int frame = 0; frame < 8 && game->GetState() != 0; ++frame) Frame(*game);
+    Start(*game);
+    Click(*game, 0);
+    Click(*game, 6);
+    game->Reset();
+    EXPECT_EQ(game->GetState(), 0);
+    EXPECT_EQ(game->GetLevel(), 2);
+    EXPECT_TRUE(LitLamps(*game).empty());
+    ASSERT_EQ(game->GetCells().size(), 1u);
+    EXPECT_EQ(game->GetCells()[0]->GetPicture(), "red_4");
+}
+
 TEST_F(CircuitTest, TheStreamHoldsStateLevelAndLitLamps) {
     auto game = NewGame();
     std::vector<uint8_t> fresh(68, 0);
