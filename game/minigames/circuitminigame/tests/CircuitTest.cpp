@@ -4,6 +4,7 @@
 // clicks through the mini-games manager, the skip's lamp-by-lamp
 // presentation, the saved stream, and level files out of range.
 
+#include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -397,6 +399,13 @@ TEST_F(CircuitTest, ALevelFileOutOfRangeEndsTheGameNamingIt) {
     for (int n = 0; n < 37; ++n) crowded += "<c x='1' y='1' number='1'/>";
     SetField(crowded + "</l></levels>");
     EXPECT_EQ(TestSupport::AbortText([&] { NewGame(); }), file + L"level 1: 'c' at x 1, y 1 is a cell too many!");
+}
+
+TEST_F(CircuitTest, AnUnreadableLevelFileIsTheParsersError) {
+    SetField("<levels><l level='1'>");
+    EXPECT_THROW(NewGame(), Kestrix::Error);
+    std::remove((world.scene.engine.DataPath() + "/" + kField).c_str());
+    EXPECT_THROW(NewGame(), Kestrix::Error);
 }
 
 TEST_F(CircuitTest, AMissingBackEndsTheGame) {
