@@ -3,6 +3,9 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "game/minigames/alchemistritual/Gameplay.h"
+#include "game/minigames/bonfire/Gameplay.h"
+#include "game/minigames/circuitminigame/Gameplay.h"
+#include "game/minigames/colormap/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
@@ -30,7 +33,7 @@ const Row kRows[] = {
     {"spiders_minigame", nullptr},
     {"university_hallway_ants_minigame", nullptr},
     {"lynns_room_minigame", nullptr},
-    {"second_floor_minigame", nullptr},
+    {"second_floor_minigame", &Make<CircuitMinigame::Gameplay>},
     {"lynn_barrier_minigame", nullptr},
     {"toms_office_drawer_minigame", nullptr},
     {"doors_minigame", nullptr},
@@ -38,10 +41,10 @@ const Row kRows[] = {
     {"temple_gate", nullptr},
     {"disjoint_path_the_way", nullptr},
     {"weapon_cabinet_minigame", nullptr},
-    {"color_map", nullptr},
+    {"color_map", &Make<ColorMap::Gameplay>},
     {"alchemist_ritual", &Make<AlchemistRitual::Gameplay>},
     {"tree_trunk", nullptr},
-    {"bonfire", nullptr},
+    {"bonfire", &Make<Bonfire::Gameplay>},
     {"refueller_pump_lid", nullptr},
     {"treasury_minigame", nullptr},
     {"qk_puzzle_map", nullptr},

@@ -36,10 +36,10 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor"],
+            ["scriptstub", "alchemistritual", "militarybasedoor", "bonfire", "circuitminigame", "colormap"],
             [""],
         ],
-        "exempt": ["tests"],
+        "exempt": ["tests", "bench"],
     },
 }
 

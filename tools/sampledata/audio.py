@@ -123,6 +123,18 @@ SOUNDS = [
     Sound(["sounds", "mahjong", "fly2"], "sounds\\mahjong_fly2.wav", lambda: tiles_fly([659, 880])),
     Sound(["sounds", "mahjong", "shuffle"], "sounds\\mahjong_shuffle.wav", tiles_shuffle),
     Sound(["sounds", "mini_games", "alchemist_ritual", "click"], "sounds\\alchemist_ritual_click.wav", dial_tick),
+    # The porch mosaic (bonfire): its sounds keep the jungle puzzle's folder.
+    *[Sound(["sounds", "scenes", "qk_jungle_minigame", event], "sounds\\mosaic_%s.wav" % event, make)
+      for event, make in (("rotate", dial_tick), ("pickup", tile_highlight), ("drop", tile_click),
+                          ("fail", lambda: envelope(tone([180], 0.15, 8), 0.003, 0.05)))],
+    # The fuse lamps (circuit).
+    *[Sound(["sounds", "mini_games", "second_floor_minigame", event], "sounds\\fuses_%s.wav" % event, make)
+      for event, make in (("lamp", tile_click), ("contour", lambda: tiles_fly([523, 659])),
+                          ("complete", chime))],
+    # The sky regions (colour map).
+    *[Sound(["sounds", "mini_games", "boing_puzzle", event], "sounds\\regions_%s.wav" % event, make)
+      for event, make in (("button_press", tile_highlight), ("coloring", tile_click),
+                          ("coloring_fail", lambda: envelope(tone([160], 0.15, 8), 0.003, 0.05)))],
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),

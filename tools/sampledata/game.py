@@ -8,7 +8,7 @@ reads the written files back against the rules the game loads them by."""
 from dataclasses import dataclass, field
 
 import puzzles
-from puzzles import militarybasedoor
+from puzzles import bonfire, circuitminigame, colormap, militarybasedoor
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -73,7 +73,7 @@ PLACES = [
         CloseUp("jx_porch_sub_lamp", "open_lamp", mini_game=MiniGame(
             "lamp_case", "refueller_pump_lid", {"config_file_name": _config("lamp_case\\config.xml")})),
         CloseUp("jx_porch_sub_mosaic", "open_mosaic",
-                mini_game=MiniGame("porch_mosaic", "bonfire", soft_reset=True)),
+                mini_game=MiniGame("porch_mosaic", "bonfire", soft_reset=True, text=bonfire.DESCRIPTION)),
     ]),
     Place("jx_parlour", "jx", hidden_objects=True, glints=True, tutorial_item="hourglass", close_ups=[
         CloseUp("jx_parlour_sub_drawer", "open_drawer", hints=True,
@@ -81,8 +81,10 @@ PLACES = [
     ]),
     Place("jx_loft", "jx", playlist="jx_calm", close_ups=[
         CloseUp("jx_loft_sub_fusebox", "open_fusebox",
-                mini_game=MiniGame("fuse_lamps", "second_floor_minigame", resource_folder="second_floor")),
-        CloseUp("jx_loft_sub_chart", "open_chart", mini_game=MiniGame("sky_regions", "color_map")),
+                mini_game=MiniGame("fuse_lamps", "second_floor_minigame", resource_folder=circuitminigame.FOLDER,
+                                   text=circuitminigame.DESCRIPTION)),
+        CloseUp("jx_loft_sub_chart", "open_chart",
+                mini_game=MiniGame("sky_regions", "color_map", text=colormap.DESCRIPTION)),
         CloseUp("jx_loft_sub_floor", "open_floor",
                 mini_game=MiniGame("chalk_stars", "lynns_room_minigame", resource_folder="lynns_room")),
         CloseUp("jx_loft_sub_desk", "open_desk", close_ups=[

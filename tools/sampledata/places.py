@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import militarybasedoor
+from puzzles import bonfire, circuitminigame, colormap, militarybasedoor
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -267,7 +267,12 @@ def place_scene(place):
 
 
 # The layers a puzzle type draws over its host, by type.
-PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers}
+PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, bonfire.TYPE: bonfire.layers,
+                 circuitminigame.TYPE: circuitminigame.layers, colormap.TYPE: colormap.layers}
+# The pictures a puzzle type keeps in its resource folder (by shader name
+# within its group) and the data files it reads from there.
+PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigame.pictures,
+                                           {circuitminigame.LEVEL_FILE: circuitminigame.level_file})}
 
 
 def puzzle_layers(close_up):
@@ -486,15 +491,29 @@ def subscreen_resources():
 
 
 def mini_game_resources():
-    """An empty list per puzzle folder the level names, until the puzzle
-    brings its own pictures."""
-    out = {}
+    """A list per puzzle folder the level names, empty until the puzzle
+    brings its own pictures, with the pictures and data files it brings;
+    and the pictures' texture-table entries."""
+    out, entries = {}, []
     for place in game.PLACES:
         for mini_game in game.mini_games(place):
-            if mini_game.resource_folder:
-                out[paths.data_path(paths.MINI_GAMES, mini_game.resource_folder, "resources.xml")] = \
-                    xml_bytes(node("resources"))
-    return out
+            if not mini_game.resource_folder:
+                continue
+            folder = paths.data_path(paths.MINI_GAMES, mini_game.resource_folder)
+            resources = node("resources")
+            if mini_game.type in PUZZLE_RESOURCES:
+                group_name, pictures, data_files = PUZZLE_RESOURCES[mini_game.type]
+                group = node(group_name)
+                for name, picture in sorted(pictures().items()):
+                    texture = paths.data_path(folder, "pictures", name)
+                    group.append(node("shader", {"name": name, "texture_name": texture, "alpha_blend": "1"}))
+                    out[texture + ".png"] = png_bytes(picture)
+                    entries.append(picture_entry(texture, picture))
+                resources.append(group)
+                for file_name, make in data_files.items():
+                    out[paths.data_path(folder, file_name)] = make()
+            out[paths.data_path(folder, "resources.xml")] = xml_bytes(resources)
+    return out, entries
 
 
 # The job ----------------------------------------------------------------------
@@ -568,5 +587,7 @@ def build_places():
     files[COMMON_RESOURCES] = common_resources()
     files[SUBSCREEN_RESOURCES] = subscreen_resources()
     files[LEVEL_SCRIPT] = level_script()
-    files.update(mini_game_resources())
+    resource_files, resource_entries = mini_game_resources()
+    files.update(resource_files)
+    entries += resource_entries
     return files, entries

@@ -43,10 +43,10 @@ TEST_F(MiniGamesFactoryTest, AnyOtherTypeAbortsWithItsName) {
         {"bonfire ", L"Unknown mini game type 'bonfire '!"},
         {"puzzle2", L"Unknown mini game type 'puzzle2'!"},
         {"", L"Unknown mini game type ''!"},
-        {"bonfire", L"Mini game type 'bonfire' is not built yet!"},
         {"doors_minigame", L"Mini game type 'doors_minigame' is not built yet!"},
         // Built, and stopped by the host place's missing chips.
         {"qk_military_base", L"Parent scene for minigame 'game' not contained layer '_1'!"},
+        {"bonfire", L"Parent scene for minigame 'game' not contained layer 'cell_placeholder'!"},
     };
     for (const auto& c : cases) {
         world.scene.ClearLog();

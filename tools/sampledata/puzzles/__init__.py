@@ -5,10 +5,7 @@
 # takes its row out when its type is built.
 STUBBED = frozenset({
     "lamp_case",
-    "porch_mosaic",
     "ring_drawer",
-    "fuse_lamps",
-    "sky_regions",
     "chalk_stars",
     "torn_chart",
     "tool_cabinet",

@@ -4,16 +4,19 @@
 // place that declares the game, the level file's element of the game and the
 // context the mini-games manager would hand its constructor.
 
+#include "engine/core/math/Vector2.h"
 #include "gametools/xml/XMLNode.h"
 #include "questengine/minigames/MiniGameContext.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
 #include "questengine/minigames/MiniGamesFactoryBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/layers/SceneEventManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -39,6 +42,12 @@ public:
     QuestEngine::MiniGameContext Context(const std::string& name, const std::string& hostLayer);
     // One frame of `seconds`: the engine's begin-frame, then the scene group.
     void Step(float seconds = 0.1f);
+    // How often the sound was asked for: no sound is loaded, so the library
+    // names each one in the log.
+    size_t SoundsAsked(const std::string& sound) const;
+    // A place script that counts the named game's completion events in the
+    // scene variable "completions".
+    static std::string CompletionCounter(const std::string& game);
 
     SceneTests::SceneTestWorld scene;
     SceneTools::SceneVariableManager variables;
@@ -65,6 +74,35 @@ public:
     QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
     void StoreMiniGameState(QuestEngine::MiniGameBase&) override {}
     void RestoreMiniGameState(QuestEngine::MiniGameBase&) override {}
+};
+
+// The named game of the world's level played through the mini-games
+// manager, made by a factory that makes `Game`, on its host layer of the place.
+template <class Game>
+class ManagedGame {
+public:
+    ManagedGame(MiniGameWorld& world, const std::string& name, const std::string& hostLayer)
+        : world(world),
+          manager(world.scene.keeper.get(), nullptr, world.level.get(), factory, world.scene.keeper.get(),
+                  world.variables, *world.group, world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter) {
+        manager.RegisterMiniGame(nullptr, world.place, name, world.place->GetLayer(hostLayer));
+    }
+
+    // One frame with the cursor at `at`, MOUSE1 going down when `click`.
+    void Step(const Kestrix::Vector2& at, bool click = false) {
+        world.scene.Cursor(at.x, at.y, click, click);
+        world.Step();
+        manager.Update(false, false, false);
+        world.scene.Cursor(at.x, at.y);
+    }
+    // The open game, null until a step has opened it.
+    Game* Open() const { return dynamic_cast<Game*>(manager.GetOpenMiniGame()); }
+
+private:
+    MiniGameWorld& world;
+    OneGameFactory<Game> factory;
+    NoChapter chapter;
+    QuestEngine::MiniGamesManager manager;
 };
 
 }  // namespace MiniGameTests

@@ -1,0 +1,224 @@
+#include "game/minigames/bonfire/Gameplay.h"
+
+#include "engine/core/Controls.h"
+#include "engine/core/TimerManager.h"
+#include "engine/gui/GUIManager.h"
+#include "game/minigames/common/RequiredLayer.h"
+#include "game/minigames/common/StateReader.h"
+#include "game/minigames/common/StateWriter.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/Sprite2D.h"
+
+namespace TheGame {
+namespace Bonfire {
+
+namespace {
+
+Kestrix::Vector2 Cursor() {
+    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    return gui ? gui->GetCursorPosition() : Kestrix::Vector2(-10000.0f, -10000.0f);
+}
+
+}  // namespace
+
+const std::array<std::pair<int32_t, int32_t>, kPieceCount> Gameplay::kSolutionCells = {
+    {{3, 2}, {1, 2}, {3, 0}, {1, 0}, {4, 3}, {1, 4}}};
+
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context)
+    : MiniGameCommon::MiniGameBase(context),
+      placeholder(MiniGameCommon::RequireLayerSprite(hostScene, name, "cell_placeholder")),
+      board(placeholder),
+      button(hostScene, name) {
+    CreatePieces();
+}
+
+Gameplay::~Gameplay() = default;
+
+void Gameplay::CreatePieces() {
+    held = hovered = nullptr;
+    for (auto& piece : pieces) piece.reset();
+    for (int32_t type = 0; type < kPieceCount; ++type) {
+        pieces[size_t(type)] = std::make_unique<Piece>(type, hostScene, name, board.GetCellSize());
+        pieces[size_t(type)]->SetFade(1);
+    }
+}
+
+void Gameplay::Refresh(bool inputBlocked) {
+    if (inputBlocked) return;
+    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
+    const float dt = timers ? timers->GetFrameTime() : 0.0f;
+    if (!finished) {
+        const Kestrix::Vector2 cursor = Cursor();
+        UpdateHover();
+        if (held) held->MoveTo(cursor);
+        if (board.IsHovered())
+            board.UpdateHover(cursor);
+        else
+            board.HideAnchor();
+        HandleInput(cursor);
+        Kestrix::Controls* controls = Kestrix::Controls::Get();
+        button.Update(controls && controls->IsDown("MOUSE1"));
+    }
+    bool fading = false;
+    for (auto& piece : pieces) fading = piece->UpdateFade(dt) || fading;
+    if (!finished || fading) return;
+    if (!board.IsFull()) Solve();
+    fading = false;
+    for (auto& piece : pieces) {
+        piece->StartClosingFade();
+        fading = fading || piece->GetFade() != 0;
+    }
+    if (!fading) QuestEngine::MiniGameBase::Complete(closingSkipped);
+}
+
+void Gameplay::UpdateHover() {
+    if (held) return;
+    if (hovered) {
+        if (hovered->IsUnderCursor()) return;
+        if (hovered->GetLook() == LookRestHover) hovered->SetLook(LookRest);
+        if (hovered->GetLook() == LookBoardHover) hovered->SetLook(LookBoard);
+        hovered = nullptr;
+    }
+    for (auto& piece : pieces) {
+        const int32_t look = piece->GetLook();
+        if (piece->IsUnderCursor()) {
+            if (look != LookRest && look != LookBoard) continue;
+            piece->SetLook(look == LookRest ? LookRestHover : LookBoardHover);
+            hovered = piece.get();
+            return;
+        }
+        if (look == LookRestHover) piece->SetLook(LookRest);
+        if (look == LookBoardHover) piece->SetLook(LookBoard);
+    }
+}
+
+void Gameplay::HandleInput(const Kestrix::Vector2& cursor) {
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    if (!controls) return;
+    const bool left = controls->IsPressed("MOUSE1");
+    if (held && ((left && button.IsHovered()) || controls->IsPressed("MOUSE2"))) {
+        held->Rotate();
+        board.ShowPreview(held);
+        sounds->Play(kRotateSound);
+    }
+    if (!left) return;
+    if (!held) {
+        if (!hovered) return;
+        held = hovered;
+        held->ShowHeldLook();
+        held->MoveTo(cursor);
+        board.ShowPreview(held);
+        board.Free(held->GetType());
+        hovered = nullptr;
+        sounds->Play(kPickupSound);
+        return;
+    }
+    if (!board.IsHovered()) {
+        if (button.IsHovered()) return;
+        board.ClearPreview();
+        held->ShowRestingLook();
+        held = hovered = nullptr;
+        sounds->Play(kDropSound);
+        return;
+    }
+    if (!board.Fits()) {
+        sounds->Play(kFailSound);
+        return;
+    }
+    board.Occupy();
+    held->PlaceAt(board.CellCentre(board.GetHoverColumn(), board.GetHoverRow()));
+    held = nullptr;
+    board.ClearPreview();
+    sounds->Play(kDropSound);
+    if (board.IsFull()) Complete(false);
+}
+
+void Gameplay::Solve() {
+    Reset();
+    for (int32_t type = 0; type < kPieceCount; ++type) {
+        Piece* piece = pieces[size_t(type)].get();
+        const auto& cell = kSolutionCells[size_t(type)];
+        board.SetTarget(piece, cell.first, cell.second);
+        board.Occupy();
+        piece->PlaceAt(board.CellCentre(cell.first, cell.second));
+    }
+}
+
+void Gameplay::Complete(bool skippedByPlayer) {
+    for (auto& piece : pieces) {
+        if (skippedByPlayer)
+            piece->SetFade(-1);
+        else
+            piece->StartClosingOverShown();
+    }
+    finished = true;
+    closingSkipped = skippedByPlayer;
+}
+
+void Gameplay::Reset() {
+    board.ClearPreview();
+    board.Clear();
+    CreatePieces();
+}
+
+void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
+    for (int32_t cell : board.occupancy) writer.WriteInt(cell);
+    for (const auto& piece : pieces) {
+        const PieceRecord record = piece->Record();
+        writer.WriteInt(record.look);
+        for (int32_t cell : record.mask) writer.WriteInt(cell);
+        writer.WriteVector2(record.position);
+        writer.WriteFloat(record.angle);
+        writer.WriteVector2(record.hitArea);
+    }
+    writer.WriteBool(finished);
+    writer.WriteBool(closingSkipped);
+}
+
+bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
+    std::array<int32_t, Board::kCells> occupancy{};
+    for (int32_t& cell : occupancy) cell = reader.ReadInt();
+    std::array<PieceRecord, kPieceCount> records;
+    for (PieceRecord& record : records) {
+        record.look = reader.ReadInt();
+        for (int32_t& cell : record.mask) cell = reader.ReadInt();
+        record.position = reader.ReadVector2();
+        record.angle = reader.ReadFloat();
+        record.hitArea = reader.ReadVector2();
+    }
+    const bool restoredFinished = reader.ReadBool();
+    const bool restoredSkipped = reader.ReadBool();
+    if (!reader.IsConsumed()) return false;
+    std::array<int32_t, kPieceCount + 1> cellsOf{};
+    for (int32_t cell : occupancy) {
+        if (cell < 0 || cell > kPieceCount) return false;
+        ++cellsOf[size_t(cell)];
+    }
+    for (int32_t type = 0; type < kPieceCount; ++type) {
+        const PieceRecord& record = records[size_t(type)];
+        if (record.look < 0 || record.look >= kLookCount) return false;
+        for (int32_t cell : record.mask)
+            if (cell != 0 && cell != 1) return false;
+        const int32_t count = Piece::CellCount(Piece::kMasks[size_t(type)]);
+        if (Piece::CellCount(record.mask) != count) return false;
+        // A piece shown on the board holds its cells there; any other holds
+        // none, but for a closing game's pieces, whose closing look is
+        // written as the resting one.
+        const int32_t cells = cellsOf[size_t(type + 1)];
+        const bool onBoard = record.look >= LookBoard && record.look <= LookHeld;
+        const bool closing = restoredFinished && record.look == LookRest;
+        if (cells != (onBoard ? count : 0) && !(closing && cells == count)) return false;
+    }
+    board.ClearPreview();
+    board.occupancy = occupancy;
+    held = hovered = nullptr;
+    for (int32_t type = 0; type < kPieceCount; ++type) pieces[size_t(type)]->Restore(records[size_t(type)]);
+    finished = restoredFinished;
+    closingSkipped = restoredSkipped;
+    if (finished)
+        for (auto& piece : pieces) piece->SetFade(-1);
+    return true;
+}
+
+}  // namespace Bonfire
+}  // namespace TheGame

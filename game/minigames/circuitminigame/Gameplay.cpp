@@ -1,0 +1,219 @@
+#include "game/minigames/circuitminigame/Gameplay.h"
+
+#include "engine/core/Controls.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/TimerManager.h"
+#include "engine/gui/GUIManager.h"
+#include "game/minigames/common/StateReader.h"
+#include "game/minigames/common/StateWriter.h"
+#include "gametools/DataKeeper.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/Sprite2D.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+#include <algorithm>
+
+namespace TheGame {
+namespace CircuitMinigame {
+
+namespace {
+
+const std::string kPictures = Cell::kPictureFolder;
+
+float FrameTime() {
+    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
+    return timers ? timers->GetFrameTime() : 0.0f;
+}
+
+}  // namespace
+
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+    ownCursor = true;
+    softReset = true;
+    Kestrix::Shader* lampHoriz = levelKeeper->GetShader(kPictures + "lamp_horiz");
+    Kestrix::Shader* lightHoriz = levelKeeper->GetShader(kPictures + "light_horiz");
+    Kestrix::Shader* lampVert = levelKeeper->GetShader(kPictures + "lamp_vert");
+    Kestrix::Shader* lightVert = levelKeeper->GetShader(kPictures + "light_vert");
+    SceneTools::SceneLayer* layer = hostScene ? hostScene->GetLayer("back") : nullptr;
+    if (!layer)
+        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(name) + L"' not contained layer 'back'!");
+    // A "back" without a picture leaves the board at the top level.
+    back = layer->GetSprite();
+    for (int32_t index = 0; index < LampGrid::kLamps; ++index) {
+        const bool vertical = LampGrid::IsVertical(index);
+        grid.lamps[size_t(index)].CreateSprites(vertical ? lampVert : lampHoriz, vertical ? lightVert : lightHoriz,
+                                                LampGrid::LampPosition(index), LampGrid::LampSize(index), back);
+    }
+    LoadLevel();
+    state = StateAppear;
+}
+
+Gameplay::~Gameplay() {
+    // The cells go before the lamps that point at them.
+    for (Lamp& lamp : grid.lamps) lamp.cellA = lamp.cellB = nullptr;
+    cells.clear();
+}
+
+void Gameplay::SwitchAllOff() {
+    for (Lamp& lamp : grid.lamps) lamp.SetLit(false);
+}
+
+void Gameplay::LoadLevel() {
+    SwitchAllOff();
+    for (Lamp& lamp : grid.lamps) {
+        lamp.cellA = lamp.cellB = nullptr;
+        lamp.order = 0;
+    }
+    cells.clear();
+    if (level <= 0 || level > file.GetCount()) {
+        level = 0;
+        return;
+    }
+    const Level* current = file.Find(level);
+    if (!current) return;
+    for (const LevelCell& at : current->cells) {
+        cells.push_back(std::make_unique<Cell>(at.number, LampGrid::CellPosition(at.m, at.u), back, *levelKeeper));
+        for (int32_t index : LampGrid::CellLamps(at.m, at.u)) {
+            Lamp& lamp = grid.lamps[size_t(index)];
+            (lamp.cellA ? lamp.cellB : lamp.cellA) = cells.back().get();
+        }
+    }
+    int32_t order = 0;
+    for (int32_t index : current->solution) grid.lamps[size_t(index)].order = ++order;
+}
+
+void Gameplay::SetCellAlpha(float alpha) {
+    for (const auto& cell : cells) cell->GetSprite()->SetAlpha(std::clamp(alpha, 0.0f, 1.0f));
+}
+
+void Gameplay::Refresh(bool inputBlocked) {
+    if (inputBlocked) return;
+    const float dt = FrameTime();
+    switch (state) {
+        case StateAppear:
+            timer += dt;
+            SetCellAlpha(2.0f * timer);
+            if (timer > kFadeTime) {
+                state = StatePlay;
+                timer = 0.0f;
+            }
+            break;
+        case StatePlay: Play(); break;
+        case StateSolved:
+            timer += dt;
+            SetCellAlpha(1.0f - 2.0f * timer);
+            for (Lamp& lamp : grid.lamps) lamp.UpdateFade(dt);
+            if (timer > kFadeTime) {
+                ++level;
+                timer = 0.0f;
+                state = StateAppear;
+                LoadLevel();
+                if (level == 0) state = StateDone;
+            }
+            break;
+        case StateSkip:
+            for (Lamp& lamp : grid.lamps) lamp.UpdateFade(dt);
+            timer += dt;
+            if (timer > kSkipStepTime) {
+                ++skipStep;
+                timer = 0.0f;
+                state = StateDone;
+                for (Lamp& lamp : grid.lamps) {
+                    if (lamp.order != skipStep) continue;
+                    lamp.SetLit(true);
+                    state = StateSkip;
+                }
+            }
+            break;
+        case StateDone:
+            if (IsCompleted()) break;
+            variables->SetVar(kCompleteVariable, "1");
+            cursorName = "default";
+            ownCursor = false;
+            QuestEngine::MiniGameBase::Complete(skipped);
+            break;
+        default: break;
+    }
+}
+
+void Gameplay::Play() {
+    const float dt = FrameTime();
+    cursorName = "default";
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    bool click = controls && controls->IsPressed("MOUSE1");
+    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    const Kestrix::Vector2 cursor = gui ? gui->GetCursorPosition() : Kestrix::Vector2(-10000.0f, -10000.0f);
+    for (Lamp& lamp : grid.lamps) {
+        lamp.UpdateFade(dt);
+        if (!lamp.IsUnderCursor(cursor)) continue;
+        cursorName = "finger";
+        if (!click) continue;
+        click = false;
+        sounds->Play(kLampSound);
+        lamp.SetLit(!lamp.lit);
+        if (!lamp.lit) continue;
+        if (TestContour(*lamp.a)) {
+            state = StateSolved;
+            timer = 0.0f;
+            for (Lamp& each : grid.lamps) each.lit = false;
+        } else {
+            // The clicked lamp stays lit even when it hangs off the contour.
+            lamp.SetLit(true);
+        }
+    }
+}
+
+bool Gameplay::TestContour(Junction& start) {
+    if (!grid.FindContour(start)) return false;
+    grid.SwitchOffOutsideContour();
+    const bool solved =
+        std::all_of(cells.begin(), cells.end(), [](const auto& cell) { return cell->GetRemaining() == 0; });
+    if (sounds) sounds->Play(solved ? kCompleteSound : kContourSound);
+    return solved;
+}
+
+void Gameplay::Complete(bool skippedByPlayer) {
+    skipped = skippedByPlayer;
+    if (!skippedByPlayer) return;
+    state = StateSkip;
+    timer = 0.0f;
+    skipStep = 0;
+    SwitchAllOff();
+}
+
+void Gameplay::Reset() {
+    skipStep = 1;
+    LoadLevel();
+    state = StateAppear;
+}
+
+void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
+    writer.WriteInt(state);
+    writer.WriteInt(level);
+    for (const Lamp& lamp : grid.lamps) writer.WriteBool(lamp.lit);
+}
+
+bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
+    const int32_t restoredState = reader.ReadInt();
+    const int32_t restoredLevel = reader.ReadInt();
+    std::array<bool, LampGrid::kLamps> lit{};
+    for (bool& on : lit) on = reader.ReadBool();
+    if (!reader.IsConsumed()) return false;
+    if (restoredState < StateAppear || restoredState > StateDone) return false;
+    // Level 0 is what a game that played its last level keeps.
+    const bool finished = restoredLevel == 0 && restoredState == StateDone;
+    if (!finished && !file.Find(restoredLevel)) return false;
+    state = restoredState;
+    level = restoredLevel;
+    LoadLevel();
+    for (size_t i = 0; i < lit.size(); ++i)
+        if (lit[i]) grid.lamps[i].SetLit(true);
+    if (state != StateAppear) SetCellAlpha(1.0f);
+    return true;
+}
+
+}  // namespace CircuitMinigame
+}  // namespace TheGame

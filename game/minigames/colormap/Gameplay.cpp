@@ -1,0 +1,150 @@
+#include "game/minigames/colormap/Gameplay.h"
+
+#include "engine/core/Controls.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/TimerManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/RequiredLayer.h"
+#include "game/minigames/common/StateReader.h"
+#include "game/minigames/common/StateWriter.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/Sprite2D.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+#include <algorithm>
+
+namespace TheGame {
+namespace ColorMap {
+
+namespace {
+
+constexpr float kLampStartAlpha = 0.15f;
+constexpr float kLampLowestAlpha = 0.1f;
+constexpr float kFadeSpeed = 1.5f;
+
+}  // namespace
+
+const std::array<const char*, kColourCount> ColorMapLampNames = {"lamp_red_02", "lamp_green_02", "lamp_blue_02",
+                                                                 "lamp_yellow_02"};
+
+const std::array<std::vector<int32_t>, Gameplay::kPartCount> Gameplay::kNeighbours = {{
+    {2, 3, 4},
+    {1, 4, 15},
+    {1, 4, 5, 13},
+    {1, 2, 3, 13, 14, 15},
+    {3, 6, 7, 13, 19},
+    {5, 7},
+    {5, 6, 8, 9, 10, 11, 19, 21},
+    {7},
+    {7},
+    {7, 11, 12, 29},
+    {7, 10, 12, 19, 21, 23, 27, 29},
+    {10, 11, 29},
+    {3, 4, 5, 14, 16, 19},
+    {4, 13, 15, 16},
+    {2, 4, 14, 16, 17, 18},
+    {13, 14, 15, 17, 19, 20, 23},
+    {15, 16, 18, 23},
+    {15, 17, 22, 23},
+    {5, 7, 11, 13, 16, 20, 21, 23},
+    {16, 19, 23},
+    {7, 11, 19},
+    {18, 23, 24, 25, 26},
+    {11, 16, 17, 18, 19, 20, 22, 24, 25, 27},
+    {22, 23, 25},
+    {22, 23, 24, 26, 27, 28},
+    {22, 25},
+    {11, 23, 25, 28, 29, 30},
+    {25, 27, 30},
+    {10, 11, 12, 27, 30},
+    {27, 28, 29},
+}};
+
+const std::array<int32_t, Gameplay::kPartCount> Gameplay::kSolution = {2, 0, 0, 1, 1, 0, 3, 0, 0, 0, 1, 2, 2, 0, 2,
+                                                                       1, 0, 1, 0, 2, 2, 2, 3, 0, 1, 0, 2, 0, 3, 1};
+
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+    Kestrix::LogMessageText(L"ColorMap Minigame started");
+    ownCursor = true;
+    for (int32_t c = 0; c < kColourCount; ++c) {
+        Kestrix::GUIWindow* lamp =
+            MiniGameCommon::RequireContainerSprite(hostScene, name, ColorMapLampNames[size_t(c)])->GetControl();
+        lamp->visible = true;
+        lamp->UpdateVisibility();
+        lamp->SetAlpha(kLampStartAlpha);
+        lamps[size_t(c)] = lamp;
+    }
+    for (int32_t n = 0; n < kPartCount; ++n) parts[size_t(n)].Attach(hostScene, name, n + 1);
+    for (int32_t n = 0; n < kPartCount; ++n)
+        for (int32_t neighbour : kNeighbours[size_t(n)]) parts[size_t(n)].neighbours.push_back(&parts[size_t(neighbour - 1)]);
+}
+
+Gameplay::~Gameplay() = default;
+
+bool Gameplay::IsComplete() const {
+    return std::all_of(parts.begin(), parts.end(), [](const Part& part) { return part.HasColour(); });
+}
+
+void Gameplay::Refresh(bool inputBlocked) {
+    if (inputBlocked || skipped) return;
+    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
+    const float step = kFadeSpeed * (timers ? timers->GetFrameTime() : 0.0f);
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    bool click = controls && controls->IsPressed("MOUSE1");
+    cursorName = "default";
+    for (int32_t c = 0; c < kColourCount; ++c) {
+        Kestrix::GUIWindow* lamp = lamps[size_t(c)];
+        if (lamp->hover) {
+            cursorName = "finger";
+            if (click) {
+                sounds->Play(kButtonSound);
+                selected = selected == c ? kNoColour : c;
+                click = false;
+            }
+        }
+        if (c == selected)
+            lamp->AddAlpha(step);
+        else if (lamp->ownAlpha > kLampLowestAlpha)
+            lamp->SetAlpha(std::max(kLampLowestAlpha, lamp->ownAlpha - step));
+    }
+    for (Part& part : parts) {
+        if (click && part.GetArea()->GetControl()->hover) {
+            sounds->Play(part.SetColour(selected) ? kColouringSound : kFailSound);
+            click = false;
+            if (IsComplete()) {
+                cursorName = "default";
+                ownCursor = false;
+                QuestEngine::MiniGameBase::Complete(skipped);
+            }
+        }
+        if (part.HasColour()) part.GetColourSprite(part.GetColour())->AddAlpha(step);
+    }
+    if (click) selected = kNoColour;
+}
+
+void Gameplay::Complete(bool skippedByPlayer) {
+    ownCursor = false;
+    cursorName = "default";
+    QuestEngine::MiniGameBase::Complete(skippedByPlayer);
+    if (!skippedByPlayer) return;
+    variables->SetVar(kSkipVariable, "1");
+    for (Part& part : parts) part.Clear();
+    for (int32_t n = 0; n < kPartCount; ++n) parts[size_t(n)].SetColour(kSolution[size_t(n)]);
+}
+
+void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
+    for (const Part& part : parts) writer.WriteInt(part.GetColour());
+}
+
+bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
+    std::array<int32_t, kPartCount> colours{};
+    for (int32_t& colour : colours) colour = reader.ReadInt();
+    if (!reader.IsConsumed()) return false;
+    for (int32_t colour : colours)
+        if ((colour < 0 || colour >= kColourCount) && colour != kNoColour) return false;
+    for (int32_t n = 0; n < kPartCount; ++n) parts[size_t(n)].SetColour(colours[size_t(n)]);
+    return true;
+}
+
+}  // namespace ColorMap
+}  // namespace TheGame

@@ -1,0 +1,129 @@
+"""The fuse lamps (the circuit): the level file with two levels, each a
+closed loop of lamps whose numbered cells are counted from the loop
+itself, the lamp, light and cell pictures of the puzzle's resource folder,
+and the host scene's "back" layer, under which the game lays its lamps at
+their fixed offsets, with a plate drawn under the lamps' places."""
+
+from draw import canvas, label
+from PIL import ImageDraw
+from scenes.writer import node, xml_bytes
+
+TYPE = "second_floor_minigame"
+FOLDER = "second_floor"
+GROUP = "the_second_floor_of_the_university_sub_minigame"
+LEVEL_FILE = "field.xml"
+DESCRIPTION = ("Light lamps between the corners so that they close one loop and every numbered cell "
+               "has that many lit lamps around it.")
+# The game places everything relative to "back": the board's lamps span
+# 428..901 by 221..648 from it.
+BACK_OFFSET = (-150, -60)
+BOARD_BOX = (420, 213, 908, 656)
+PLATE_SIZE = (512, 512)
+
+# Each level's loop as lamp indices in the order the skip lights them
+# (11 per row: five horizontals, then six verticals above them).
+LOOPS = (
+    (12, 13, 19, 30, 35, 34, 28, 17),
+    (0, 1, 2, 8, 14, 20, 31, 36, 41, 46, 45, 39, 33, 27, 16, 5),
+)
+# The cells numbered in each level, (column, row from the bottom).
+NUMBERED = (
+    ((1, 1), (2, 1), (1, 2), (2, 2), (0, 4)),
+    ((0, 0), (1, 0), (2, 0), (3, 1), (1, 2), (2, 3), (0, 3)),
+)
+
+
+def cell_lamps(m, u):
+    k = 11 * u + m
+    return (k, k + 5, k + 6, k + 11)
+
+
+def lamp_element(index):
+    row, place = divmod(index, 11)
+    if place < 5:
+        return node("h", {"x": place + 1, "y": 5 - row})
+    return node("v", {"x": place - 4, "y": 5 - row})
+
+
+def is_loop(lamps):
+    """Every corner the lamps touch meets exactly two of them, and they hang together."""
+    ends = {}
+    for index in lamps:
+        row, place = divmod(index, 11)
+        a, b = ((6 * row + place, 6 * row + place + 1) if place < 5
+                else (6 * row + place - 5, 6 * (row + 1) + place - 5))
+        for junction in (a, b):
+            ends.setdefault(junction, []).append(b if junction == a else a)
+    if any(len(v) != 2 for v in ends.values()):
+        return False
+    seen, todo = set(), [next(iter(ends))]
+    while todo:
+        j = todo.pop()
+        if j not in seen:
+            seen.add(j)
+            todo.extend(ends[j])
+    return len(seen) == len(ends)
+
+
+def level_file():
+    root = node("field")
+    for number, (loop, cells) in enumerate(zip(LOOPS, NUMBERED), 1):
+        if not is_loop(loop):
+            raise ValueError("circuit level %d: the solution is not one loop" % number)
+        level = node("level_%d" % number, {"level": number})
+        for m, u in cells:
+            count = sum(1 for lamp in cell_lamps(m, u) if lamp in loop)
+            level.append(node("cell", {"x": m + 1, "y": 5 - u, "number": count}))
+        for lamp in loop:
+            level.append(lamp_element(lamp))
+        root.append(level)
+    return xml_bytes(root)
+
+
+def draw_lamp(size, lit):
+    picture = canvas(*size)
+    draw = ImageDraw.Draw(picture)
+    w, h = size
+    if lit:
+        draw.rounded_rectangle((2, 2, w - 3, h - 3), radius=min(w, h) // 2, fill=(255, 230, 120, 200))
+    else:
+        inset = 10
+        box = (inset, 12, w - inset - 1, h - 13) if w > h else (12, inset, w - 13, h - inset - 1)
+        # One flat colour: neighbouring lamps overlap where they meet.
+        draw.rectangle(box, fill=(70, 66, 60, 255))
+    return picture
+
+
+def draw_cell(text, colour):
+    picture = canvas(64, 64)
+    ImageDraw.Draw(picture).ellipse((8, 8, 55, 55), fill=colour + (255,), outline=(20, 18, 16, 255), width=2)
+    label(picture, text, (32, 32), 24, (250, 246, 236, 255))
+    return picture
+
+
+def pictures():
+    """The resource folder's pictures by shader name within the group."""
+    out = {"lamp_horiz": draw_lamp((128, 32), False), "light_horiz": draw_lamp((128, 32), True),
+           "lamp_vert": draw_lamp((32, 128), False), "light_vert": draw_lamp((32, 128), True),
+           "green_0": draw_cell("0", (60, 150, 70))}
+    for n in range(5):
+        out["red_%d" % n] = draw_cell(str(n), (170, 50, 40))
+    return out
+
+
+def draw_plate():
+    picture = canvas(*PLATE_SIZE)
+    ImageDraw.Draw(picture).rectangle((0, 0, BOARD_BOX[2] - BOARD_BOX[0], BOARD_BOX[3] - BOARD_BOX[1]),
+                                      fill=(40, 44, 52, 255), outline=(150, 130, 90, 255), width=4)
+    return picture
+
+
+def layers(host_at):
+    """(layer name, position, size, picture, extra attributes): the plate
+    under the board, then "back", an empty corner the game's lamps hang
+    from. The host's position does not move the board: its lamps sit at
+    fixed places of the screen."""
+    del host_at
+    plate_top = BACK_OFFSET[1] + BOARD_BOX[3]
+    return [("fuse_plate", (BACK_OFFSET[0] + BOARD_BOX[0], plate_top - PLATE_SIZE[1]), PLATE_SIZE, draw_plate(), {}),
+            ("back", BACK_OFFSET, (16, 16), canvas(16, 16), {})]

@@ -1,0 +1,107 @@
+"""The sky regions (the colour map): thirty regions as numbered discs on a
+6 x 5 grid, placed so that neighbours from the game's table sit close, with
+the table's borders drawn as lines between the discs on a chart beneath
+them, a disc per colour over each region, and the four colour lamps below
+the chart."""
+
+import numpy as np
+from draw import canvas, label
+from PIL import ImageDraw
+
+TYPE = "color_map"
+DESCRIPTION = ("Choose a colour on a lamp and click the regions; two regions joined by a line may not share a "
+               "colour. Colour every region.")
+# Part n's neighbours, n = 1..30, as the game holds them.
+NEIGHBOURS = (
+    (2, 3, 4), (1, 4, 15), (1, 4, 5, 13), (1, 2, 3, 13, 14, 15), (3, 6, 7, 13, 19), (5, 7),
+    (5, 6, 8, 9, 10, 11, 19, 21), (7,), (7,), (7, 11, 12, 29), (7, 10, 12, 19, 21, 23, 27, 29), (10, 11, 29),
+    (3, 4, 5, 14, 16, 19), (4, 13, 15, 16), (2, 4, 14, 16, 17, 18), (13, 14, 15, 17, 19, 20, 23),
+    (15, 16, 18, 23), (15, 17, 22, 23), (5, 7, 11, 13, 16, 20, 21, 23), (16, 19, 23), (7, 11, 19),
+    (18, 23, 24, 25, 26), (11, 16, 17, 18, 19, 20, 22, 24, 25, 27), (22, 23, 25), (22, 23, 24, 26, 27, 28),
+    (22, 25), (11, 23, 25, 28, 29, 30), (25, 27, 30), (10, 11, 12, 27, 30), (27, 28, 29),
+)
+COLOURS = (("red", (210, 60, 50)), ("green", (70, 170, 80)), ("blue", (60, 110, 210)), ("yellow", (230, 200, 60)))
+PART_SIZE = (64, 64)
+LAMP_SIZE = (64, 64)
+COLUMNS, ROWS, PITCH = 6, 5, 72
+# Offsets from the host layer's corner.
+GRID_OFFSET = (-112, -72)
+LAMPS_OFFSET = (-32, -152)
+LAMP_STEP = 96
+CHART_SIZE = (512, 512)
+
+
+def layout():
+    """Grid cell (column, row from the bottom) of each part: cells swapped
+    two at a time, with a seeded generator, while that shortens the borders'
+    lines, so that neighbours sit close."""
+    rng = np.random.default_rng(1235)
+    cells = [(c, r) for r in range(ROWS) for c in range(COLUMNS)]
+    pairs = [(i, j - 1) for i, neighbours in enumerate(NEIGHBOURS) for j in neighbours if j - 1 > i]
+
+    def cost(at):
+        return sum((at[a][0] - at[b][0]) ** 2 + (at[a][1] - at[b][1]) ** 2 for a, b in pairs)
+
+    best = cost(cells)
+    for _ in range(20000):
+        a, b = (int(v) for v in rng.integers(0, len(cells), 2))
+        cells[a], cells[b] = cells[b], cells[a]
+        trial = cost(cells)
+        if trial <= best:
+            best = trial
+        else:
+            cells[a], cells[b] = cells[b], cells[a]
+    return cells
+
+
+def part_at(host_at, cell):
+    return (host_at[0] + GRID_OFFSET[0] + PITCH * cell[0], host_at[1] + GRID_OFFSET[1] + PITCH * cell[1])
+
+
+def draw_disc(colour, number):
+    picture = canvas(*PART_SIZE)
+    ImageDraw.Draw(picture).ellipse((4, 4, PART_SIZE[0] - 5, PART_SIZE[1] - 5), fill=colour + (255,),
+                                    outline=(24, 24, 36, 255), width=2)
+    label(picture, str(number), (PART_SIZE[0] // 2, PART_SIZE[1] // 2), 20, (20, 20, 28, 255))
+    return picture
+
+
+def draw_lamp(colour):
+    picture = canvas(*LAMP_SIZE)
+    draw = ImageDraw.Draw(picture)
+    draw.ellipse((6, 6, LAMP_SIZE[0] - 7, LAMP_SIZE[1] - 7), fill=colour + (255,), outline=(250, 250, 240, 255),
+                 width=3)
+    return picture
+
+
+def draw_chart(host_at, cells, chart_at):
+    """The borders of the table as lines between the discs' centres."""
+    picture = canvas(*CHART_SIZE)
+    draw = ImageDraw.Draw(picture)
+
+    def centre(part):
+        x, y = part_at(host_at, cells[part - 1])
+        return (x + PART_SIZE[0] / 2 - chart_at[0], CHART_SIZE[1] - 1 - (y + PART_SIZE[1] / 2 - chart_at[1]))
+
+    for part, neighbours in enumerate(NEIGHBOURS, 1):
+        for other in neighbours:
+            if other > part:
+                draw.line((centre(part), centre(other)), fill=(200, 200, 230, 255), width=3)
+    return picture
+
+
+def layers(host_at):
+    """(layer name, position, size, picture, extra attributes): the chart,
+    the lamps, then each region's disc and its four colour discs (hidden)."""
+    cells = layout()
+    chart_at = (host_at[0] + GRID_OFFSET[0] - 8, host_at[1] + GRID_OFFSET[1] - 8)
+    out = [("region_borders", chart_at, CHART_SIZE, draw_chart(host_at, cells, chart_at), {})]
+    for k, (name, colour) in enumerate(COLOURS):
+        out.append(("lamp_%s_02" % name, (host_at[0] + LAMPS_OFFSET[0] + LAMP_STEP * k, host_at[1] + LAMPS_OFFSET[1]),
+                    LAMP_SIZE, draw_lamp(colour), {}))
+    for number in range(1, len(NEIGHBOURS) + 1):
+        at = part_at(host_at, cells[number - 1])
+        out.append(("part_s_%02d" % number, at, PART_SIZE, draw_disc((150, 150, 160), number), {}))
+        for name, colour in COLOURS:
+            out.append(("part_%s_%02d" % (name, number), at, PART_SIZE, draw_disc(colour, number), {"alpha": "0"}))
+    return out
