@@ -1,0 +1,143 @@
+// The sample level's puzzles, each opened in its close-up by the level's
+// own factory on the real OpenGL device and a stepped clock: one second
+// after the puzzle opens, the close-up's board is drawn as the frame
+// composed here from the generator's pictures, at the places the puzzle's
+// rules put its pieces, shows it.
+
+#include "ExpectedFrame.h"
+#include "SampleLevelWorld.h"
+
+#include "engine/gui/GUIWindow.h"
+#include "game/minigames/MiniGamesFactory.h"
+#include "game/minigames/alchemistritual/Gameplay.h"
+#include "gametools/Sprite2D.h"
+#include "questengine/minigames/MiniGameStateKeeper.h"
+#include "questengine/minigames/MiniGamesManager.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace SampleSceneTests;
+using Kestrix::Vector2;
+using TestSupport::Picture;
+
+namespace {
+
+// Frames of 1/8 s, exact in binary.
+constexpr uint32_t kFrameMs = 125;
+// Pictures drawn one texel to a pixel: only the blend's rounding differs.
+constexpr int kTolerance = 4;
+
+// Nothing is kept between openings.
+class NoChapter : public QuestEngine::MiniGameStateKeeper {
+public:
+    QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
+    void StoreMiniGameState(QuestEngine::MiniGameBase&) override {}
+    void RestoreMiniGameState(QuestEngine::MiniGameBase&) override {}
+};
+
+class SamplePuzzlePixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    }
+
+    // The place with its puzzles, the close-up opened and its puzzle played
+    // for a second.
+    template <typename Game>
+    Game* Open(const std::string& place, const std::string& closeUp) {
+        world.Cursor(1010.0f, 750.0f);
+        level = std::make_unique<SampleLevelPlace>(world, place);
+        miniGames = std::make_unique<QuestEngine::MiniGamesManager>(
+            world.keeper.get(), nullptr, level->level, factory, world.keeper.get(), level->variables, *level->group,
+            world.soundLibrary.get(), world.textTool.get(), chapter);
+        level->scenes->RegisterMiniGames(*miniGames);
+        level->variables.SetVar("_open_subscreen", closeUp);
+        for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
+        auto* game = dynamic_cast<Game*>(miniGames->GetOpenMiniGame());
+        EXPECT_TRUE(game) << closeUp;
+        for (int frame = 0; frame < 8; ++frame) Frame();
+        scene = level->Scene(closeUp);
+        return game;
+    }
+
+    void Frame() {
+        world.BeginFrame(kFrameMs);
+        level->scenes->Update();
+        miniGames->Update(false, false, false);
+    }
+
+    Picture Pictured(const std::string& name) const {
+        Picture picture;
+        const std::string file = std::string(KX_SAMPLE_DATA_ROOT) + "/data/scenes/" + folder + "/pictures/" + name + ".png";
+        EXPECT_TRUE(TestSupport::ReadPng(file, picture)) << file;
+        return picture;
+    }
+    Vector2 At(const std::string& path) const {
+        const SceneTools::SceneLayer* layer = scene->GetLayer(path);
+        EXPECT_TRUE(layer) << path;
+        return layer ? layer->GetSprite()->GetScreenPosition() : Vector2(0.0f, 0.0f);
+    }
+    void Paint(const std::string& picture, const Vector2& at, float alpha = 1.0f) {
+        frame.Paint(Pictured(picture), int(std::lround(at.x)), int(std::lround(at.y)), alpha);
+    }
+    // The close-up's board, its puzzle's host, the props the quests put on
+    // it: drawn as the scene places them.
+    void PaintBoard(const std::string& closeUp, const std::string& host) {
+        Paint(closeUp, At("frame"));
+        Paint(host, At(host));
+    }
+    void PaintCloseButton(const std::vector<std::string>& props) {
+        for (const std::string& prop : props) Paint(prop, At(prop));
+        Picture button;
+        const std::string file = std::string(KX_SAMPLE_DATA_ROOT) + "/data/scenes/common/pictures/close_button.png";
+        EXPECT_TRUE(TestSupport::ReadPng(file, button));
+        const Vector2 at = At("close_button");
+        frame.Paint(button, int(at.x), int(at.y), 1.0f);
+    }
+    // The board's rectangle of the composed frame against the screen.
+    void ExpectBoard(const std::string& label) {
+        world.Draw();
+        const Picture actual = TestSupport::ReadBack(*world.GetDevice());
+        const Vector2 at = At("frame");
+        const Vector2 size = scene->GetLayer("frame")->GetWindow()->GetSize();
+        const Picture composed = frame.ToPicture();
+        Picture expected(composed.width, composed.height);
+        for (uint32_t y = uint32_t(at.y); y < uint32_t(at.y + size.y); ++y)
+            for (uint32_t x = uint32_t(at.x); x < uint32_t(at.x + size.x); ++x) expected.Set(x, y, composed.ColorAt(x, y));
+        EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, label));
+        EXPECT_EQ(world.Complaints(), "");
+    }
+
+    SampleSceneWorld world{ModelTests::Device::OpenGL};
+    TheGame::MiniGamesFactory factory;
+    NoChapter chapter;
+    std::unique_ptr<SampleLevelPlace> level;
+    std::unique_ptr<QuestEngine::MiniGamesManager> miniGames;
+    SceneTools::ScenePlayer* scene = nullptr;
+    std::string folder;
+    ExpectedFrame frame;
+};
+
+TEST_F(SamplePuzzlePixels, TheMoonDialStartsWithTheMoonHomeAndItsArrowsFadedOut) {
+    folder = "jx_porch";
+    auto* game = Open<TheGame::AlchemistRitual::Gameplay>("jx_porch", "jx_porch_sub_door");
+    ASSERT_TRUE(game);
+    PaintBoard("jx_porch_sub_door", "moon_dial");
+    Paint("moon_board", At("moon_board"));
+    // The cursor is far from the moon: no arrow is offered.
+    const Vector2 moon = At("moon_parent") - game->GetMoon().GetPosition() +
+                         TheGame::AlchemistRitual::Gameplay::CellPosition(TheGame::AlchemistRitual::Gameplay::kStartCell);
+    Paint("moon", moon);
+    Paint("moon_glow", moon);
+    PaintCloseButton({"hinge"});
+    ExpectBoard("moon_dial_start");
+}
+
+}  // namespace
