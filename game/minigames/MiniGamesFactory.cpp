@@ -3,6 +3,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "game/minigames/alchemistritual/Gameplay.h"
+#include "game/minigames/elementsbarrier/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
@@ -31,7 +32,7 @@ const Row kRows[] = {
     {"university_hallway_ants_minigame", nullptr},
     {"lynns_room_minigame", nullptr},
     {"second_floor_minigame", nullptr},
-    {"lynn_barrier_minigame", nullptr},
+    {"lynn_barrier_minigame", &Make<ElementsBarrier::Gameplay>},
     {"toms_office_drawer_minigame", nullptr},
     {"doors_minigame", nullptr},
     {"qk_wharf_sub_puzzle_gate", nullptr},

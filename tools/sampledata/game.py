@@ -7,7 +7,7 @@ reads the written files back against the rules the game loads them by."""
 
 from dataclasses import dataclass, field
 
-from puzzles import militarybasedoor
+from puzzles import elementsbarrier, militarybasedoor
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -87,7 +87,8 @@ PLACES = [
                 mini_game=MiniGame("tool_cabinet", "weapon_cabinet_minigame", resource_folder="weapon_cabinet")),
     ]),
     Place("jx_dome", "jx", playlist="jx_calm", glints=True, close_ups=[
-        CloseUp("jx_dome_sub_seal", "open_seal", mini_game=MiniGame("weather_seal", "lynn_barrier_minigame")),
+        CloseUp("jx_dome_sub_seal", "open_seal", mini_game=MiniGame(
+            "weather_seal", elementsbarrier.TYPE, soft_reset=True, text=elementsbarrier.DESCRIPTION)),
         CloseUp("jx_dome_sub_cables", "open_cables", mini_game=MiniGame(
             "cable_knots", "treasury_minigame", children=[("config", {"config_file_name": _config("cables\\config.xml")})],
             resource_folder="cables")),

@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import militarybasedoor
+from puzzles import elementsbarrier, militarybasedoor
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -265,7 +265,11 @@ def place_scene(place):
 
 
 # The layers a puzzle type draws over its host, by type.
-PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers}
+PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, elementsbarrier.TYPE: elementsbarrier.layers}
+# Animations a puzzle's close-up plays from its script, and that script's
+# own part, by type.
+PUZZLE_ANIMATIONS = {elementsbarrier.TYPE: elementsbarrier.animations}
+PUZZLE_SCRIPTS = {elementsbarrier.TYPE: elementsbarrier.host_script}
 
 
 def puzzle_layers(close_up):
@@ -284,13 +288,21 @@ def close_up_scene(place, close_up):
                                   "size": numbers(*HOST_SIZE), "mini_game_name": name}))
         if close_up.mini_game.type == moon_dial.TYPE:
             layers += moon_dial.layers(lambda picture: shader_name(place, picture))
-    for name, at, size, _, attributes in puzzle_layers(close_up):
-        layers.append(node(name, dict({"shader": shader_name(place, name), "position": numbers(*at),
-                                       "size": numbers(*size)}, **attributes)))
+    # A path names a child of the layer listed before it; a container has no picture.
+    parents = {}
+    for path, at, size, picture, attributes in puzzle_layers(close_up):
+        parent, _, name = path.rpartition("/")
+        values = {"position": numbers(*at), "size": numbers(*size)}
+        if picture is not None:
+            values["shader"] = shader_name(place, name)
+        parents[path] = node(name, dict(values, **attributes))
+        (parents[parent].append if parent else layers.append)(parents[path])
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*CLOSE_AT), "size": numbers(*CLOSE_SIZE)}))
-    return scene_root(place, close_up.name, layers)
+    make = PUZZLE_ANIMATIONS.get(close_up.mini_game.type) if close_up.mini_game else None
+    animations = [node(name, None, node(kind, attributes)) for name, kind, attributes in (make() if make else [])]
+    return scene_root(place, close_up.name, layers, animations)
 
 
 def lua_table(name, pairs):
@@ -317,6 +329,8 @@ def close_up_script(close_up):
         if variable:
             text += "    scene:set_var(\"%s\", \"1\")\n" % variable
         text += "    scene:set_var(\"%s\", \"%s\")\nend\n" % (CLOSE_VARIABLE, close_up.name)
+        if mini_game.type in PUZZLE_SCRIPTS:
+            text += PUZZLE_SCRIPTS[mini_game.type]()
     return text.encode()
 
 
@@ -480,8 +494,9 @@ def build_place(place, files, entries):
             if close_up.mini_game.type == moon_dial.TYPE:
                 for name, picture in moon_dial.pictures().items():
                     add(name, picture)
-        for name, _, _, picture, _ in puzzle_layers(close_up):
-            add(name, picture)
+        for path, _, _, picture, _ in puzzle_layers(close_up):
+            if picture is not None:
+                add(path.rpartition("/")[2], picture)
         for prop in close_up_props(close_up):
             add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)

@@ -10,6 +10,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/MiniGamesFactory.h"
 #include "game/minigames/alchemistritual/Gameplay.h"
+#include "game/minigames/elementsbarrier/Gameplay.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
 #include "questengine/minigames/MiniGamesManager.h"
@@ -138,6 +139,34 @@ TEST_F(SamplePuzzlePixels, TheMoonDialStartsWithTheMoonHomeAndItsArrowsFadedOut)
     Paint("moon_glow", moon);
     PaintCloseButton({"hinge"});
     ExpectBoard("moon_dial_start");
+}
+
+const char* const kSegmentLayers[16] = {
+    "air_base_1/air_01_0",     "air_base_2/air_02_0",     "earth_base_3/earth_03_0", "earth_base_2/earth_02_0",
+    "air_base_4/air_04_0",     "air_base_3/air_03_0",     "earth_base_4/earth_04_0", "earth_base_1/earth_01_0",
+    "fire_base_3/fire_03_0",   "fire_base_2/fire_02_0",   "water_base_2/water_02_0", "water_base_3/water_03_0",
+    "fire_base_4/fire_04_0",   "fire_base_1/fire_01_0",   "water_base_1/water_01_0", "water_base_4/water_04_0"};
+
+TEST_F(SamplePuzzlePixels, TheWeatherSealStartsScrambledWithItsAmuletsAsleep) {
+    using namespace TheGame::ElementsBarrier;
+    folder = "jx_dome";
+    auto* game = Open<Gameplay>("jx_dome", "jx_dome_sub_seal");
+    ASSERT_TRUE(game);
+    PaintBoard("jx_dome_sub_seal", "weather_seal");
+    // Each segment on its start slot, its inner look lit where the slot asks for its element.
+    for (int32_t k = 0; k < kSlotCount; ++k) {
+        int32_t slot = 0;
+        while (StartSlots[size_t(slot)] != k) ++slot;
+        const std::string outer = kSegmentLayers[k];
+        const Vector2 base = At(outer.substr(0, outer.find('/')));
+        const Vector2 at = base + Gameplay::SlotOffset(k, slot);
+        const std::string name = outer.substr(outer.find('/') + 1);
+        Paint(name, at);
+        if (game->GetSegment(k).element == Gameplay::SlotElement(slot)) Paint(name.substr(0, name.size() - 2), at);
+    }
+    Paint("whirligig_n", At("whirligig_n"));
+    PaintCloseButton({"seal_socket"});
+    ExpectBoard("weather_seal_start");
 }
 
 }  // namespace
