@@ -3,6 +3,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "game/minigames/alchemistritual/Gameplay.h"
+#include "game/minigames/colonyofants/Gameplay.h"
 #include "game/minigames/elementsbarrier/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
@@ -29,7 +30,7 @@ const Row kRows[] = {
     {"puzzle", nullptr},
     {"script_stub", &Make<ScriptStubMiniGame::Gameplay>},
     {"spiders_minigame", nullptr},
-    {"university_hallway_ants_minigame", nullptr},
+    {"university_hallway_ants_minigame", &Make<ColonyOfAntsMinigame::Gameplay>},
     {"lynns_room_minigame", nullptr},
     {"second_floor_minigame", nullptr},
     {"lynn_barrier_minigame", &Make<ElementsBarrier::Gameplay>},

@@ -36,7 +36,7 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor", "elementsbarrier"],
+            ["scriptstub", "alchemistritual", "militarybasedoor", "elementsbarrier", "colonyofants"],
             [""],
         ],
         "exempt": ["tests"],

@@ -7,7 +7,7 @@ reads the written files back against the rules the game loads them by."""
 
 from dataclasses import dataclass, field
 
-from puzzles import elementsbarrier, militarybasedoor
+from puzzles import colonyofants, elementsbarrier, militarybasedoor
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -99,7 +99,7 @@ PLACES = [
     ]),
     Place("qk_glasshouse", "qk", playlist="qk_garden", hidden_objects=True, close_ups=[
         CloseUp("qk_glasshouse_sub_beetles", "open_beetles", hints=True, mini_game=MiniGame(
-            "beetle_maze", "university_hallway_ants_minigame", resource_folder="beetle_maze")),
+            "beetle_maze", colonyofants.TYPE, resource_folder="beetle_maze", text=colonyofants.DESCRIPTION)),
         CloseUp("qk_glasshouse_sub_stones", "open_stones", hints=True, mini_game=MiniGame(
             "stepping_stones", "qk_wharf_sub_puzzle_gate", resource_folder="qk_wharf_puzzle")),
     ]),

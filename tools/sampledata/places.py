@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import elementsbarrier, militarybasedoor
+from puzzles import colonyofants, elementsbarrier, militarybasedoor
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -265,11 +265,14 @@ def place_scene(place):
 
 
 # The layers a puzzle type draws over its host, by type.
-PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, elementsbarrier.TYPE: elementsbarrier.layers}
+PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, elementsbarrier.TYPE: elementsbarrier.layers,
+                 colonyofants.TYPE: colonyofants.layers}
 # Animations a puzzle's close-up plays from its script, and that script's
 # own part, by type.
 PUZZLE_ANIMATIONS = {elementsbarrier.TYPE: elementsbarrier.animations}
 PUZZLE_SCRIPTS = {elementsbarrier.TYPE: elementsbarrier.host_script}
+# A puzzle folder's own resource files and pictures, replacing its empty list.
+PUZZLE_RESOURCES = {colonyofants.TYPE: colonyofants.resources}
 
 
 def puzzle_layers(close_up):
@@ -541,4 +544,10 @@ def build_places():
     files[SUBSCREEN_RESOURCES] = subscreen_resources()
     files[LEVEL_SCRIPT] = level_script()
     files.update(mini_game_resources())
+    for make in PUZZLE_RESOURCES.values():
+        own, pictures = make()
+        files.update(own)
+        for texture, picture in pictures.items():
+            files[texture + ".png"] = png_bytes(picture)
+            entries.append(picture_entry(texture, picture))
     return files, entries

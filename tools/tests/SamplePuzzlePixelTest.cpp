@@ -10,6 +10,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/MiniGamesFactory.h"
 #include "game/minigames/alchemistritual/Gameplay.h"
+#include "game/minigames/colonyofants/Gameplay.h"
 #include "game/minigames/elementsbarrier/Gameplay.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +169,47 @@ TEST_F(SamplePuzzlePixels, TheWeatherSealStartsScrambledWithItsAmuletsAsleep) {
     Paint("whirligig_n", At("whirligig_n"));
     PaintCloseButton({"seal_socket"});
     ExpectBoard("weather_seal_start");
+}
+
+TEST_F(SamplePuzzlePixels, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeetle) {
+    using TheGame::ColonyOfAntsMinigame::Gameplay;
+    folder = "qk_glasshouse";
+    auto* game = Open<Gameplay>("qk_glasshouse", "qk_glasshouse_sub_beetles");
+    ASSERT_TRUE(game);
+    // The maze covers the screen's width over the fog's rows; the fog covers
+    // all of it but the circle's box round the beetle on its start cell.
+    const Vector2 ant = Gameplay::CellCentre(Gameplay::StartCell());
+    const Vector2 box = ant + Vector2(-103.0f, -121.0f);
+    Paint("maze", At("maze"));
+    const Picture fog = Pictured("fog_part_1");
+    Picture cover(740, 512);
+    for (uint32_t y = 0; y < cover.height; ++y)
+        for (uint32_t x = 0; x < cover.width; ++x) cover.Set(x, y, fog.ColorAt(0, 0));
+    const int clearFrom = int(std::floor(box.x + 2.0f + 0.5f));
+    const int clearTo = int(std::floor(box.y + 242.0f + 0.5f));
+    frame.Paint(cover, 140, 187, 1.0f, 0, 0, clearFrom - 140, 512);
+    frame.Paint(cover, clearFrom, clearTo, 1.0f, 0, 0, 880 - clearFrom, 699 - clearTo);
+    PaintCloseButton({});
+    world.Draw();
+    const Picture actual = TestSupport::ReadBack(*world.GetDevice());
+    const Picture composed = frame.ToPicture();
+    Picture expected(composed.width, composed.height);
+    for (uint32_t y = 187; y < 699; ++y)
+        for (uint32_t x = 140; x < 880; ++x) expected.Set(x, y, composed.ColorAt(x, y));
+    // The circle's box: its picture, the beetle and the arrows stand at
+    // fractions of a pixel there; points of it are checked below.
+    expected.Fill(uint32_t(box.x) - 1, 187, 880, uint32_t(box.y + 242.0f) + 2, TestSupport::kAnyColor);
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, "beetle_maze_start"));
+    auto near = [&](const Vector2& at, TestSupport::Rgb colour) {
+        const TestSupport::Rgb seen = actual.ColorAt(uint32_t(at.x), uint32_t(at.y));
+        return std::abs(seen.r - colour.r) <= 8 && std::abs(seen.g - colour.g) <= 8 && std::abs(seen.b - colour.b) <= 8;
+    };
+    // Inside the circle the maze shows; at its corner the fog; the up arrow above the beetle.
+    const Vector2 inside = ant + Vector2(-80.0f, 0.0f), corner = ant + Vector2(-80.0f, 80.0f);
+    EXPECT_TRUE(near(inside, composed.ColorAt(uint32_t(inside.x), uint32_t(inside.y))));
+    EXPECT_TRUE(near(corner, fog.ColorAt(0, 0)));
+    EXPECT_TRUE(near(ant + Vector2(0.0f, 56.0f), TestSupport::Rgb{220, 200, 120}));
+    EXPECT_EQ(world.Complaints(), "");
 }
 
 }  // namespace
