@@ -13,10 +13,10 @@
 #include "game/minigames/colonyofants/Gameplay.h"
 #include "game/minigames/elementsbarrier/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGameStateKeeper.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/Picture.h"
+#include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +36,6 @@ namespace {
 constexpr uint32_t kFrameMs = 125;
 // Pictures drawn one texel to a pixel: only the blend's rounding differs.
 constexpr int kTolerance = 4;
-
-// Nothing is kept between openings.
-class NoChapter : public QuestEngine::MiniGameStateKeeper {
-public:
-    QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
-    void StoreMiniGameState(QuestEngine::MiniGameBase&) override {}
-    void RestoreMiniGameState(QuestEngine::MiniGameBase&) override {}
-};
 
 class SamplePuzzlePixels : public ::testing::Test {
 protected:
@@ -120,7 +112,8 @@ protected:
 
     SampleSceneWorld world{ModelTests::Device::OpenGL};
     TheGame::MiniGamesFactory factory;
-    NoChapter chapter;
+    // Nothing is kept between openings.
+    MiniGameTests::NoChapter chapter;
     std::unique_ptr<SampleLevelPlace> level;
     std::unique_ptr<QuestEngine::MiniGamesManager> miniGames;
     SceneTools::ScenePlayer* scene = nullptr;

@@ -1,8 +1,9 @@
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
 #include "gametools/xml/XMLParser.h"
 #include "scenetools/layers/SceneLayer.h"
-
 
 namespace MiniGameTests {
 
@@ -53,6 +54,22 @@ QuestEngine::MiniGameContext MiniGameWorld::Context(const std::string& name, con
 void MiniGameWorld::Step(float seconds) {
     scene.BeginFrame(seconds);
     group->Update();
+}
+
+size_t MiniGameWorld::SoundRequests(const std::string& sound) const {
+    const std::wstring text = Kestrix::FromUtf8("Can't find sound '" + sound + "'");
+    size_t count = 0;
+    for (const std::wstring& error : scene.Messages(Kestrix::MessageError))
+        if (error.find(text) != std::wstring::npos) ++count;
+    return count;
+}
+
+std::string CompletionCounter(const std::string& game) {
+    return "function ON_MINI_GAME_COMPLETE_" + game +
+           "(scene)\n"
+           "  local heard = scene:get_var('heard')\n"
+           "  scene:set_var('heard', tostring((tonumber(heard) or 0) + 1))\n"
+           "end\n";
 }
 
 }  // namespace MiniGameTests

@@ -4,6 +4,7 @@
 // place that declares the game, the level file's element of the game and the
 // context the mini-games manager would hand its constructor.
 
+#include "engine/core/MessageManager.h"
 #include "gametools/xml/XMLNode.h"
 #include "questengine/minigames/MiniGameContext.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
@@ -14,8 +15,11 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace MiniGameTests {
 
@@ -39,6 +43,9 @@ public:
     QuestEngine::MiniGameContext Context(const std::string& name, const std::string& hostLayer);
     // One frame of `seconds`: the engine's begin-frame, then the scene group.
     void Step(float seconds = 0.1f);
+    // How often a sound was asked for: no sound is loaded, so the library
+    // names each request in an error.
+    size_t SoundRequests(const std::string& sound) const;
 
     SceneTests::SceneTestWorld scene;
     SceneTools::SceneVariableManager variables;
@@ -48,6 +55,30 @@ public:
     SceneTools::ScenePlayer* place = nullptr;
     std::unique_ptr<GameTools::XMLNode<char>> level;
 };
+
+// A place script that counts the named game's completion events in the
+// variable "heard".
+std::string CompletionCounter(const std::string& game);
+
+// The stream a game saves into a fresh state of its own kind.
+template <class State, class Game>
+std::vector<uint8_t> SavedStream(const Game& game) {
+    State state;
+    game.SaveState(state);
+    return state.bytes;
+}
+
+// Gives the game `bytes` as its saved stream; false when it refused them
+// (a refusal is logged as an error).
+template <class State, class Game>
+bool LoadStream(MiniGameWorld& world, Game& game, const std::vector<uint8_t>& bytes) {
+    State state;
+    state.bytes = bytes;
+    state.holdsState = true;
+    const size_t errors = world.scene.Count(Kestrix::MessageError);
+    game.LoadState(state);
+    return world.scene.Count(Kestrix::MessageError) == errors;
+}
 
 // Makes the one game a test plays, whatever type the level file names.
 template <class Game>

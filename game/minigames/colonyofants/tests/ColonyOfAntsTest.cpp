@@ -34,6 +34,7 @@ using TheGame::ColonyOfAntsMinigame::Gameplay;
 
 namespace {
 
+using State = TheGame::MiniGameCommon::MiniGameState;
 constexpr const char* kName = "maze";
 const char* const kKeys[5] = {"", "RIGHTARROW", "UPARROW", "LEFTARROW", "DOWNARROW"};
 // Left, right, up, down: where each arrow's frame stands in the pack.
@@ -48,11 +49,7 @@ std::string MazeScene(const std::string& missing = "") {
     return "<place><layers>" + layers + "</layers><maps/><scripts><script file_name='place.lua'/></scripts></place>";
 }
 
-const char* const kScript =
-    "function ON_MINI_GAME_COMPLETE_maze(scene)\n"
-    "  local heard = scene:get_var('heard')\n"
-    "  scene:set_var('heard', tostring((tonumber(heard) or 0) + 1))\n"
-    "end\n";
+const std::string kScript = MiniGameTests::CompletionCounter("maze");
 const char* const kLevel = "<level><mini_games><maze type='university_hallway_ants_minigame'/></mini_games></level>";
 
 SceneTests::WorldOptions Screen() {
@@ -170,25 +167,10 @@ protected:
         world.scene.Press(kKeys[direction], false, false);
         for (int frame = 0; frame < 100 && game.IsMoving(); ++frame) Frame(game);
     }
-    size_t Sounds(const char* sound) const {
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        size_t count = 0;
-        for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError))
-            if (error.find(text) != std::wstring::npos) ++count;
-        return count;
-    }
-    static std::vector<uint8_t> Saved(const Gameplay& game) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
+    size_t Sounds(const char* sound) const { return world.SoundRequests(sound); }
+    static std::vector<uint8_t> Saved(const Gameplay& game) { return MiniGameTests::SavedStream<State>(game); }
     bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        const size_t errors = world.scene.Count(Kestrix::MessageError);
-        game.LoadState(state);
-        return world.scene.Count(Kestrix::MessageError) == errors;
+        return MiniGameTests::LoadStream<State>(world, game, bytes);
     }
     static void ExpectStanding(const Gameplay& game, const Point& cell) {
         EXPECT_EQ(game.GetCell().x, cell.x);

@@ -33,6 +33,7 @@ using TheGame::ElementsBarrier::StartSlots;
 namespace {
 
 using Slots = std::array<int32_t, 16>;
+using State = TheGame::MiniGameCommon::MiniGameState;
 constexpr int kBeside = -1;
 constexpr int kAir = 2;
 constexpr int kFire = 0;
@@ -79,11 +80,7 @@ std::string BarrierScene(const std::string& missing = "") {
     return "<place><layers>" + layers + "</layers><maps/><scripts><script file_name='place.lua'/></scripts></place>";
 }
 
-const char* const kScript =
-    "function ON_MINI_GAME_COMPLETE_seal(scene)\n"
-    "  local heard = scene:get_var('heard')\n"
-    "  scene:set_var('heard', tostring((tonumber(heard) or 0) + 1))\n"
-    "end\n";
+const std::string kScript = MiniGameTests::CompletionCounter("seal");
 const char* const kLevel = "<level><mini_games><seal type='lynn_barrier_minigame'/></mini_games></level>";
 
 SceneTests::WorldOptions WithSounds() {
@@ -149,26 +146,10 @@ protected:
     void Settle(Gameplay& game) {
         for (int frame = 0; frame < 10 && game.GetState() == Gameplay::Turning; ++frame) Frame(game);
     }
-    // No sound is loaded, so the library names each one asked for in the log.
-    size_t Sounds(const char* sound) const {
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        size_t count = 0;
-        for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError))
-            if (error.find(text) != std::wstring::npos) ++count;
-        return count;
-    }
-    static std::vector<uint8_t> Bytes(const Gameplay& game) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
+    size_t Sounds(const char* sound) const { return world.SoundRequests(sound); }
+    static std::vector<uint8_t> Bytes(const Gameplay& game) { return MiniGameTests::SavedStream<State>(game); }
     bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        const size_t errors = world.scene.Count(Kestrix::MessageError);
-        game.LoadState(state);
-        return world.scene.Count(Kestrix::MessageError) == errors;
+        return MiniGameTests::LoadStream<State>(world, game, bytes);
     }
     // The scene as drawn again: every segment home, nothing lit, the amulets out.
     void Redraw() {
