@@ -8,10 +8,13 @@
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/VertexBuffer.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/colonyofants/Gameplay.h"
 #include "game/minigames/common/MiniGameState.h"
 #include "gametools/DataKeeper.h"
+#include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/TexturePack.h"
 #include "questengine/minigames/MiniGamesManager.h"
@@ -376,6 +379,46 @@ TEST_F(ColonyOfAntsTest, ASkipWalksTheStoredRouteFromTheStartOntoTheGoal) {
     EXPECT_FLOAT_EQ(game->GetStayingSprite()->GetControl()->ownAlpha, 1.0f);
     EXPECT_FLOAT_EQ(game->GetWalkingSprite()->GetControl()->ownAlpha, 0.0f);
     EXPECT_EQ(Sounds(Gameplay::kWalkingSound), size_t(Gameplay::kRouteLength));
+}
+
+// Half a second of silence, 16-bit mono.
+std::string Wave() {
+    const uint32_t samples = 11025;
+    TestSupport::ByteWriter w;
+    w.Raw("RIFF").U32(36 + 2 * samples).Raw("WAVE").Raw("fmt ").U32(16).U16(1).U16(1).U32(22050).U32(44100);
+    w.U16(2).U16(16).Raw("data").U32(2 * samples).Zeros(2 * samples);
+    return w.data;
+}
+
+TEST_F(ColonyOfAntsTest, TheWalkingLoopPlaysWhileTheAntWalksAndStopsWhenItStands) {
+    GameTools::SoundLibrary& sounds = *world.scene.soundLibrary;
+    sounds.AddSound("sounds", 1, Gameplay::kWalkingSound, world.scene.Write("data/ants/walk.wav", Wave()), true, false,
+                    false);
+    auto game = Game();
+    auto frame = [&] {
+        Frame(*game);
+        sounds.Update();
+        world.scene.engine.Sounds()->Update(true);
+    };
+    // Up two cells: 0.6 s of walking, longer than the loop's half second.
+    world.scene.Press("UPARROW");
+    frame();
+    world.scene.Press("UPARROW", false, false);
+    for (int f = 0; f < 5; ++f) {
+        frame();
+        EXPECT_TRUE(game->IsMoving());
+        EXPECT_EQ(sounds.GetState(Gameplay::kWalkingSound), Kestrix::SoundPlaying) << f;
+    }
+    for (int f = 0; f < 4; ++f) frame();
+    ExpectStanding(*game, {14, 2});
+    EXPECT_EQ(sounds.GetState(Gameplay::kWalkingSound), Kestrix::SoundStopped);
+    // A press that only turns the ant: the loop does not run on.
+    world.scene.Press("RIGHTARROW");
+    frame();
+    world.scene.Press("RIGHTARROW", false, false);
+    for (int f = 0; f < 4; ++f) frame();
+    ExpectStanding(*game, {14, 2});
+    EXPECT_EQ(sounds.GetState(Gameplay::kWalkingSound), Kestrix::SoundStopped);
 }
 
 TEST_F(ColonyOfAntsTest, TheStreamRestoresTheAntStandingOnItsCell) {
