@@ -2,7 +2,8 @@
 // own factory on the real OpenGL device and a stepped clock: one second
 // after the puzzle opens, the close-up's board is drawn as the frame
 // composed here from the generator's pictures, at the places the puzzle's
-// rules put its pieces, shows it.
+// rules put its pieces, shows it; and the close-up's script wakes the
+// weather seal's amulets once the tokens are in.
 
 #include "ExpectedFrame.h"
 #include "SampleLevelWorld.h"
@@ -37,7 +38,7 @@ constexpr uint32_t kFrameMs = 125;
 // Pictures drawn one texel to a pixel: only the blend's rounding differs.
 constexpr int kTolerance = 4;
 
-class SamplePuzzlePixels : public ::testing::Test {
+class SamplePuzzles : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
@@ -121,7 +122,7 @@ protected:
     ExpectedFrame frame;
 };
 
-TEST_F(SamplePuzzlePixels, TheMoonDialStartsWithTheMoonHomeAndItsArrowsFadedOut) {
+TEST_F(SamplePuzzles, TheMoonDialStartsWithTheMoonHomeAndItsArrowsFadedOut) {
     folder = "jx_porch";
     auto* game = Open<TheGame::AlchemistRitual::Gameplay>("jx_porch", "jx_porch_sub_door");
     ASSERT_TRUE(game);
@@ -136,13 +137,29 @@ TEST_F(SamplePuzzlePixels, TheMoonDialStartsWithTheMoonHomeAndItsArrowsFadedOut)
     ExpectBoard("moon_dial_start");
 }
 
+TEST_F(SamplePuzzles, TheSealsScriptWakesTheAmuletsOnceTheTokensAreIn) {
+    using namespace TheGame::ElementsBarrier;
+    folder = "jx_dome";
+    auto* game = Open<Gameplay>("jx_dome", "jx_dome_sub_seal");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->GetState(), Gameplay::Waiting);
+    EXPECT_FALSE(game->IsSkipAllowed());
+    // What the level sets when the tokens are used on the socket.
+    level->variables.SetVar("_use-weather_tokens-seal_socket", "check_0");
+    for (int frame = 0; frame < 8 && game->GetState() == Gameplay::Waiting; ++frame) Frame();
+    EXPECT_EQ(game->GetState(), Gameplay::Playing);
+    EXPECT_TRUE(game->IsSkipAllowed());
+    for (int b = 0; b < 4; ++b) EXPECT_TRUE(game->GetButton(b).IsShown()) << b;
+    EXPECT_EQ(world.Complaints(), "");
+}
+
 const char* const kSegmentLayers[16] = {
     "air_base_1/air_01_0",     "air_base_2/air_02_0",     "earth_base_3/earth_03_0", "earth_base_2/earth_02_0",
     "air_base_4/air_04_0",     "air_base_3/air_03_0",     "earth_base_4/earth_04_0", "earth_base_1/earth_01_0",
     "fire_base_3/fire_03_0",   "fire_base_2/fire_02_0",   "water_base_2/water_02_0", "water_base_3/water_03_0",
     "fire_base_4/fire_04_0",   "fire_base_1/fire_01_0",   "water_base_1/water_01_0", "water_base_4/water_04_0"};
 
-TEST_F(SamplePuzzlePixels, TheWeatherSealStartsScrambledWithItsAmuletsAsleep) {
+TEST_F(SamplePuzzles, TheWeatherSealStartsScrambledWithItsAmuletsAsleep) {
     using namespace TheGame::ElementsBarrier;
     folder = "jx_dome";
     auto* game = Open<Gameplay>("jx_dome", "jx_dome_sub_seal");
@@ -164,7 +181,7 @@ TEST_F(SamplePuzzlePixels, TheWeatherSealStartsScrambledWithItsAmuletsAsleep) {
     ExpectBoard("weather_seal_start");
 }
 
-TEST_F(SamplePuzzlePixels, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeetle) {
+TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeetle) {
     using TheGame::ColonyOfAntsMinigame::Gameplay;
     folder = "qk_glasshouse";
     auto* game = Open<Gameplay>("qk_glasshouse", "qk_glasshouse_sub_beetles");
