@@ -6,6 +6,8 @@
 #include "game/minigames/bonfire/Gameplay.h"
 #include "game/minigames/circuitminigame/Gameplay.h"
 #include "game/minigames/colormap/Gameplay.h"
+#include "game/minigames/colonyofants/Gameplay.h"
+#include "game/minigames/elementsbarrier/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
@@ -31,10 +33,10 @@ const Row kRows[] = {
     {"puzzle", nullptr},
     {"script_stub", &Make<ScriptStubMiniGame::Gameplay>},
     {"spiders_minigame", nullptr},
-    {"university_hallway_ants_minigame", nullptr},
+    {"university_hallway_ants_minigame", &Make<ColonyOfAntsMinigame::Gameplay>},
     {"lynns_room_minigame", nullptr},
     {"second_floor_minigame", &Make<CircuitMinigame::Gameplay>},
-    {"lynn_barrier_minigame", nullptr},
+    {"lynn_barrier_minigame", &Make<ElementsBarrier::Gameplay>},
     {"toms_office_drawer_minigame", nullptr},
     {"doors_minigame", nullptr},
     {"qk_wharf_sub_puzzle_gate", nullptr},

@@ -36,7 +36,8 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor", "bonfire", "circuitminigame", "colormap"],
+            ["scriptstub", "alchemistritual", "militarybasedoor", "bonfire", "circuitminigame", "colormap",
+             "elementsbarrier", "colonyofants"],
             [""],
         ],
         "exempt": ["tests", "bench"],

@@ -85,6 +85,21 @@ def dial_tick():
     return tone([2200], 0.03, 120) + 0.2 * rng.uniform(-1, 1, n) * np.exp(-np.arange(n) / 40)
 
 
+def stone_grind():
+    """A short rough scrape: a block of the seal turning."""
+    rng = np.random.default_rng(107)
+    n = int(0.4 * RATE)
+    noise = np.convolve(rng.normal(0, 1, n), np.ones(25) / 25, mode="same")
+    return envelope(noise * (0.5 + 0.5 * tone([9], 0.4, 0)), 0.02, 0.1)
+
+
+def beetle_patter():
+    """Quick soft taps, a whole number of them, so the loop meets itself."""
+    step = envelope(tone([3100], 0.012, 200), 0.001, 0.005)
+    gap = np.zeros(int(0.05 * RATE) - len(step))
+    return np.tile(np.concatenate([step, gap]), 6)
+
+
 def chords(progression, beat):
     """Slow organ chords, one per beat, for the music tracks."""
     parts = [envelope(tone(chord, beat), 0.15, 0.3) for chord in progression]
@@ -135,6 +150,13 @@ SOUNDS = [
     *[Sound(["sounds", "mini_games", "boing_puzzle", event], "sounds\\regions_%s.wav" % event, make)
       for event, make in (("button_press", tile_highlight), ("coloring", tile_click),
                           ("coloring_fail", lambda: envelope(tone([160], 0.15, 8), 0.003, 0.05)))],
+    Sound(["sounds", "mini_games", "lynn_barrier_minigame", "rotate"], "sounds\\weather_seal_rotate.wav", stone_grind),
+    Sound(["sounds", "mini_games", "lynn_barrier_minigame", "element_complete"], "sounds\\weather_seal_element.wav",
+          chime),
+    Sound(["sounds", "mini_games", "university_hallway_ants_minigame", "arrow_click"], "sounds\\beetle_arrow.wav",
+          tile_highlight),
+    Sound(["sounds", "mini_games", "university_hallway_ants_minigame", "walking_loop"], "sounds\\beetle_walk.wav",
+          beetle_patter, loop=True),
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),

@@ -8,7 +8,7 @@ reads the written files back against the rules the game loads them by."""
 from dataclasses import dataclass, field
 
 import puzzles
-from puzzles import bonfire, circuitminigame, colormap, militarybasedoor
+from puzzles import bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, militarybasedoor
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -96,7 +96,8 @@ PLACES = [
                 mini_game=MiniGame("tool_cabinet", "weapon_cabinet_minigame", resource_folder="weapon_cabinet")),
     ]),
     Place("jx_dome", "jx", playlist="jx_calm", glints=True, close_ups=[
-        CloseUp("jx_dome_sub_seal", "open_seal", mini_game=MiniGame("weather_seal", "lynn_barrier_minigame")),
+        CloseUp("jx_dome_sub_seal", "open_seal", mini_game=MiniGame(
+            "weather_seal", elementsbarrier.TYPE, soft_reset=True, text=elementsbarrier.DESCRIPTION)),
         CloseUp("jx_dome_sub_cables", "open_cables", mini_game=MiniGame(
             "cable_knots", "treasury_minigame", children=[("config", {"config_file_name": _config("cables\\config.xml")})],
             resource_folder="cables")),
@@ -107,7 +108,7 @@ PLACES = [
     ]),
     Place("qk_glasshouse", "qk", playlist="qk_garden", hidden_objects=True, close_ups=[
         CloseUp("qk_glasshouse_sub_beetles", "open_beetles", hints=True, mini_game=MiniGame(
-            "beetle_maze", "university_hallway_ants_minigame", resource_folder="beetle_maze")),
+            "beetle_maze", colonyofants.TYPE, resource_folder="beetle_maze", text=colonyofants.DESCRIPTION)),
         CloseUp("qk_glasshouse_sub_stones", "open_stones", hints=True, mini_game=MiniGame(
             "stepping_stones", "qk_wharf_sub_puzzle_gate", resource_folder="qk_wharf_puzzle")),
     ]),

@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import bonfire, circuitminigame, colormap, militarybasedoor
+from puzzles import bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, militarybasedoor
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -268,11 +268,18 @@ def place_scene(place):
 
 # The layers a puzzle type draws over its host, by type.
 PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, bonfire.TYPE: bonfire.layers,
-                 circuitminigame.TYPE: circuitminigame.layers, colormap.TYPE: colormap.layers}
+                 circuitminigame.TYPE: circuitminigame.layers, colormap.TYPE: colormap.layers,
+                 elementsbarrier.TYPE: elementsbarrier.layers, colonyofants.TYPE: colonyofants.layers}
 # The pictures a puzzle type keeps in its resource folder (by shader name
 # within its group) and the data files it reads from there.
 PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigame.pictures,
                                            {circuitminigame.LEVEL_FILE: circuitminigame.level_file})}
+# Animations a puzzle's close-up plays from its script, and that script's
+# own part, by type.
+PUZZLE_ANIMATIONS = {elementsbarrier.TYPE: elementsbarrier.animations}
+PUZZLE_SCRIPTS = {elementsbarrier.TYPE: elementsbarrier.host_script}
+# A puzzle folder's own resource files and pictures, replacing its empty list.
+PUZZLE_FOLDER_FILES = {colonyofants.TYPE: colonyofants.resources}
 
 
 def puzzle_layers(close_up):
@@ -306,13 +313,21 @@ def close_up_scene(place, close_up):
     if button:
         layers.append(node(button, {"type": "button", "shader": shader_name(place, button),
                                     "position": numbers(*STUB_BUTTON_AT), "size": numbers(*PROP_SIZE)}))
-    for name, at, size, _, attributes in puzzle_layers(close_up):
-        layers.append(node(name, dict({"shader": shader_name(place, name), "position": numbers(*at),
-                                       "size": numbers(*size)}, **attributes)))
+    # A path names a child of the layer listed before it; a container has no picture.
+    parents = {}
+    for path, at, size, picture, attributes in puzzle_layers(close_up):
+        parent, _, name = path.rpartition("/")
+        values = {"position": numbers(*at), "size": numbers(*size)}
+        if picture is not None:
+            values["shader"] = shader_name(place, name)
+        parents[path] = node(name, dict(values, **attributes))
+        (parents[parent].append if parent else layers.append)(parents[path])
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*CLOSE_AT), "size": numbers(*CLOSE_SIZE)}))
-    return scene_root(place, close_up.name, layers)
+    make = PUZZLE_ANIMATIONS.get(close_up.mini_game.type) if close_up.mini_game else None
+    animations = [node(name, None, node(kind, attributes)) for name, kind, attributes in (make() if make else [])]
+    return scene_root(place, close_up.name, layers, animations)
 
 
 def lua_table(name, pairs):
@@ -362,6 +377,8 @@ def close_up_script(close_up):
         if variable:
             text += "    scene:set_var(\"%s\", \"1\")\n" % variable
         text += "    scene:set_var(\"%s\", \"%s\")\nend\n" % (CLOSE_VARIABLE, close_up.name)
+        if mini_game.type in PUZZLE_SCRIPTS:
+            text += PUZZLE_SCRIPTS[mini_game.type]()
     return text.encode()
 
 
@@ -542,8 +559,9 @@ def build_place(place, files, entries):
         button = stub_button(close_up)
         if button:
             add(button, draw_prop(button, PROP_SIZE, colour_of(button)))
-        for name, _, _, picture, _ in puzzle_layers(close_up):
-            add(name, picture)
+        for path, _, _, picture, _ in puzzle_layers(close_up):
+            if picture is not None:
+                add(path.rpartition("/")[2], picture)
         for prop in close_up_props(close_up):
             add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)
@@ -590,4 +608,10 @@ def build_places():
     resource_files, resource_entries = mini_game_resources()
     files.update(resource_files)
     entries += resource_entries
+    for make in PUZZLE_FOLDER_FILES.values():
+        own, pictures = make()
+        files.update(own)
+        for texture, picture in pictures.items():
+            files[texture + ".png"] = png_bytes(picture)
+            entries.append(picture_entry(texture, picture))
     return files, entries

@@ -47,6 +47,8 @@ TEST_F(MiniGamesFactoryTest, AnyOtherTypeAbortsWithItsName) {
         // Built, and stopped by the host place's missing chips.
         {"qk_military_base", L"Parent scene for minigame 'game' not contained layer '_1'!"},
         {"bonfire", L"Parent scene for minigame 'game' not contained layer 'cell_placeholder'!"},
+        {"lynn_barrier_minigame", L"Parent scene for minigame 'game' not contained layer 'amul_fire_n'!"},
+        {"university_hallway_ants_minigame", L"Parent scene for minigame 'game' not contained layer 'fog_layer'!"},
     };
     for (const auto& c : cases) {
         world.scene.ClearLog();

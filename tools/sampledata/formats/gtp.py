@@ -1,7 +1,8 @@
 """Texture packs "GFTPF": named layers, each a run of frames cut out of the
 textures of one material (the pack's name with ".srf"), with an optional
 one-bit hit mask per frame. Written in the richest layout, 103 (frame rates,
-masks and frames stored a quarter turn in the atlas)."""
+masks and frames stored a quarter turn in the atlas), or in 102, the same
+without turned frames."""
 
 from dataclasses import dataclass, field
 
@@ -54,7 +55,10 @@ def mask_bits(rows):
     return bytes(bits)
 
 
-def write(pack):
+def write(pack, version=VERSION):
+    """The pack in `version` 102 or 103; 102 has no turned frames."""
+    if version not in (102, 103):
+        raise ValueError("packs are written as version 102 or 103, not %d" % version)
     if not pack.layers:
         raise ValueError("a pack needs a layer")
     names = [layer.name for layer in pack.layers]
@@ -68,10 +72,14 @@ def write(pack):
             if width * height > len(f.mask) * 8:
                 raise ValueError("layer %s: a %dx%d mask in %d bytes" % (layer.name, width, height, len(f.mask)))
             w.i32(f.texture_index).f32(f.u_min).f32(f.v_min).f32(f.u_max).f32(f.v_max)
-            w.u8(1 if f.rotated else 0).f32(f.offset[0]).f32(f.offset[1])
+            if f.rotated and version < 103:
+                raise ValueError("layer %s: version %d keeps no turned frames" % (layer.name, version))
+            if version >= 103:
+                w.u8(1 if f.rotated else 0)
+            w.f32(f.offset[0]).f32(f.offset[1])
             # The reader takes the sizes of a rotated frame as the atlas has
             # them and turns them upright itself.
             if f.rotated:
                 width, height = height, width
             w.i32(width).i32(height).u32(len(f.mask)).raw(f.mask)
-    return tagged_file("GFTPF", VERSION, w.bytes())
+    return tagged_file("GFTPF", version, w.bytes())

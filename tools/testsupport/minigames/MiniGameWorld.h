@@ -5,6 +5,7 @@
 // context the mini-games manager would hand its constructor.
 
 #include "engine/core/math/Vector2.h"
+#include "engine/core/MessageManager.h"
 #include "gametools/xml/XMLNode.h"
 #include "questengine/minigames/MiniGameContext.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
@@ -17,8 +18,10 @@
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace MiniGameTests {
 
@@ -57,6 +60,26 @@ public:
     SceneTools::ScenePlayer* place = nullptr;
     std::unique_ptr<GameTools::XMLNode<char>> level;
 };
+
+// The stream a game saves into a fresh state of its own kind.
+template <class State, class Game>
+std::vector<uint8_t> SavedStream(const Game& game) {
+    State state;
+    game.SaveState(state);
+    return state.bytes;
+}
+
+// Gives the game `bytes` as its saved stream; false when it refused them
+// (a refusal is logged as an error).
+template <class State, class Game>
+bool LoadStream(MiniGameWorld& world, Game& game, const std::vector<uint8_t>& bytes) {
+    State state;
+    state.bytes = bytes;
+    state.holdsState = true;
+    const size_t errors = world.scene.Count(Kestrix::MessageError);
+    game.LoadState(state);
+    return world.scene.Count(Kestrix::MessageError) == errors;
+}
 
 // Makes the one game a test plays, whatever type the level file names.
 template <class Game>

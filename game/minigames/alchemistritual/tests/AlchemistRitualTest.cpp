@@ -53,11 +53,7 @@ std::string Place(const std::string& leaveOut = "") {
            "<scripts><script file_name='place.lua'/></scripts></place>";
 }
 
-const char* const kScript =
-    "function ON_MINI_GAME_COMPLETE_ritual(scene)\n"
-    "  local heard = scene:get_var('heard')\n"
-    "  scene:set_var('heard', tostring((tonumber(heard) or 0) + 1))\n"
-    "end\n";
+const std::string kScript = MiniGameTests::MiniGameWorld::CompletionCounter("ritual");
 const char* const kLevel = "<level><mini_games><ritual type='alchemist_ritual'/></mini_games></level>";
 
 class AlchemistRitualTest : public ::testing::Test {
@@ -89,18 +85,11 @@ protected:
         for (int frame = 0; frame < 4; ++frame) Frame(game);
     }
     static std::vector<uint8_t> Bytes(const Gameplay& game) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
+        return MiniGameTests::SavedStream<TheGame::MiniGameCommon::MiniGameState>(game);
     }
     // False when the stream was refused (the base logs the refusal).
     bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        const size_t errors = world.scene.Count(Kestrix::MessageError);
-        game.LoadState(state);
-        return world.scene.Count(Kestrix::MessageError) == errors;
+        return MiniGameTests::LoadStream<TheGame::MiniGameCommon::MiniGameState>(world, game, bytes);
     }
     static void ExpectAt(const Gameplay& game, const Point& cell, const Vector2& position) {
         EXPECT_EQ(game.GetCell().x, cell.x);
@@ -263,7 +252,7 @@ TEST_F(AlchemistRitualTest, TwelveSlidesSolveItInTheFrameOfTheLastClick) {
     }
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
-    EXPECT_EQ(world.variables.GetVar("heard"), "1");
+    EXPECT_EQ(world.variables.GetVar("completions"), "1");
     EXPECT_EQ(world.variables.GetVar("_complete_mini_game-ritual"), "1");
     for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError)) ADD_FAILURE() << Kestrix::ToNarrow(error);
 }
@@ -276,7 +265,7 @@ TEST_F(AlchemistRitualTest, ASkipLeavesTheBoardAsItIs) {
     EXPECT_TRUE(game->WasSkipped());
     for (int frame = 0; frame < 3; ++frame) Frame(*game);
     ExpectAt(*game, {4, 7}, Gameplay::CellPosition({4, 7}));
-    EXPECT_EQ(world.variables.GetVar("heard"), "1");
+    EXPECT_EQ(world.variables.GetVar("completions"), "1");
 }
 
 TEST_F(AlchemistRitualTest, TheStreamIsTheCellAndRestoresTheMoonThere) {

@@ -122,14 +122,7 @@ protected:
         Frame(game);
         Point(game, chip, false);
     }
-    // No sound is loaded, so the library names each one asked for in the log.
-    size_t Sounds(const char* sound) const {
-        const std::vector<std::wstring> errors = world.scene.Messages(Kestrix::MessageError);
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        return static_cast<size_t>(std::count_if(errors.begin(), errors.end(), [&](const std::wstring& error) {
-            return error.find(text) != std::wstring::npos;
-        }));
-    }
+    size_t Sounds(const char* sound) const { return world.SoundsAsked(sound); }
     std::array<int32_t, kChips> Places(const Gameplay& game) const {
         std::array<int32_t, kChips> places{};
         for (int32_t i = 0; i < kChips; ++i) places[i] = game.GetChips()[i].place;
@@ -146,15 +139,10 @@ protected:
         }
     }
     void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        game.LoadState(state);
+        MiniGameTests::LoadStream<TheGame::MiniGameCommon::MiniGameState>(world, game, bytes);
     }
     std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
+        return MiniGameTests::SavedStream<TheGame::MiniGameCommon::MiniGameState>(game);
     }
 
     MiniGameTests::MiniGameWorld world;

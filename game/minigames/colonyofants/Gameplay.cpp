@@ -1,0 +1,461 @@
+#include "game/minigames/colonyofants/Gameplay.h"
+
+#include "engine/core/Controls.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/TimerManager.h"
+#include "engine/graphics/AnimationControl.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/StateReader.h"
+#include "game/minigames/common/StateWriter.h"
+#include "gametools/DataKeeper.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/Sprite2D.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace TheGame {
+namespace ColonyOfAntsMinigame {
+
+namespace {
+
+// The maze as stored, top row first; PrepareMaze turns it so that text row
+// ty is y = ty.
+char gMaze[Gameplay::kTextRows][Gameplay::kTextColumns + 1] = {
+    "     +     +       +         ",
+    " +++ +++ + +++++++ +++++++ + ",
+    " +     + +  .....+   +   + + ",
+    " + +++ + +++.+++.+ + +++ + + ",
+    " +...+ +   +.+...+ +   +   + ",
+    " +.+.+ +++ +.+.+++++ + + +++ ",
+    " +.+.....+ +.+.....+ + + +...",
+    " +.+++++.+++.+ +++.+ +++++.+.",
+    " +.+    .....+ + +.........+.",
+    "++.+ +++++++++ + +++++++++ +.",
+    " +.+       +   +       +   +.",
+    " +.+++++++ +++++ +++++++ +++.",
+    "  .....+   +   +     +   +  .",
+    " +++++.+++++ +++++ + + +++ +.",
+    " +***+.....+     + +   + + +.",
+    "++*+*+++++.+++ + +++ + + + +.",
+    "++****.....  + +     +     +@",
+};
+bool gMazePrepared = false;
+Kestrix::Point gStartCell(0, 0);
+// The cells the route's marks pass, the start first.
+std::vector<Kestrix::Point> gRoute;
+
+constexpr float kFadeRate = 5.0f;
+constexpr float kFogLeft = 140.0f, kFogBottom = 181.0f, kFogRight = 880.0f, kFogTop = 710.0f;
+constexpr float kFogHiddenAlpha = 0.0001f;
+const Kestrix::Vector2 kAntOffset(-30.0f, -66.0f);
+const Kestrix::Vector2 kCircleOffset(-103.0f, -121.0f);
+const Kestrix::Vector2 kArrowsOffset(-588.0f, -450.0f);
+// Left, right, up, down.
+const Kestrix::Vector2 kArrowOffsets[4] = {{-5.0f, 17.0f}, {5.0f, 17.0f}, {0.0f, 17.0f}, {0.0f, 28.0f}};
+const char* const kArrowNames[4] = {"left", "right", "up", "down"};
+const char* const kFogParts[4] = {"fog_part_1", "fog_part_2", "fog_part_3", "fog_part_4"};
+const char* const kPack = "university_hallway_ants_minigame/items1";
+
+Kestrix::Point Offset(int32_t direction) {
+    switch (direction) {
+        case Gameplay::Right: return {1, 0};
+        case Gameplay::Up: return {0, 1};
+        case Gameplay::Left: return {-1, 0};
+        default: return {0, -1};
+    }
+}
+
+float FrameTime() {
+    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
+    return timers ? timers->GetFrameTime() : 0.0f;
+}
+
+bool Held(Kestrix::Controls* controls, const char* name) { return controls && controls->IsDown(name); }
+
+void StepAlpha(GameTools::Sprite2D* sprite, float delta) {
+    sprite->SetAlpha(std::clamp(sprite->GetControl()->ownAlpha + delta, 0.0f, 1.0f));
+}
+
+}  // namespace
+
+const std::array<int32_t, Gameplay::kRouteLength> Gameplay::kSkipRoute = {
+    2, 2, 2, 2, 2, 3, 4, 3, 3, 3, 3, 2, 3, 3, 2, 1, 2, 3, 3, 4, 4, 4,
+    3, 3, 2, 3, 3, 2, 3, 4, 4, 4, 4, 1, 1, 4, 1, 1, 4, 3, 3, 3};
+
+void Gameplay::PrepareMaze() {
+    for (int32_t r = 0; r < kTextRows / 2; ++r)
+        std::swap_ranges(gMaze[r], gMaze[r] + kTextColumns, gMaze[kTextRows - 1 - r]);
+    for (int32_t ty = 0; ty < kTextRows; ++ty)
+        for (int32_t tx = 0; tx < kTextColumns; ++tx)
+            if (gMaze[ty][tx] == '@') gStartCell = Kestrix::Point(tx / 2, ty / 2);
+}
+
+void Gameplay::TraceRoute(int32_t tx, int32_t ty) {
+    gRoute.assign(1, Kestrix::Point(tx / 2, ty / 2));
+    for (;;) {
+        bool stepped = false;
+        for (int32_t d = Right; d <= Down && !stepped; ++d) {
+            const Kestrix::Point step = Offset(d);
+            const int32_t x = tx + step.x, y = ty + step.y;
+            if (MazeAt(x, y) != '.') continue;
+            gMaze[y][x] = ' ';
+            tx = x;
+            ty = y;
+            if (tx % 2 == 0 && ty % 2 == 0) gRoute.emplace_back(tx / 2, ty / 2);
+            stepped = true;
+        }
+        if (!stepped) return;
+    }
+}
+
+char Gameplay::MazeAt(int32_t tx, int32_t ty) {
+    if (tx < 0 || tx >= kTextColumns || ty < 0 || ty >= kTextRows) return '+';
+    return gMaze[ty][tx];
+}
+
+bool Gameplay::IsOpen(int32_t tx, int32_t ty) {
+    const char c = MazeAt(tx, ty);
+    return c == ' ' || c == '*' || c == '.' || c == '@';
+}
+
+Kestrix::Point Gameplay::StartCell() { return gStartCell; }
+
+Kestrix::Vector2 Gameplay::CellCentre(const Kestrix::Point& at) {
+    const float x = (118.0f + 48.2f * float(at.x)) + 24.1f;
+    const float y = (191.0f + 56.0f * float(at.y)) + 28.0f;
+    return Kestrix::Vector2(x, y);
+}
+
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+    Kestrix::LogMessageText(L"Colony Of Ants Minigame");
+    SetHasOwnCursor(true);
+    SetSkipAllowed(true);
+    arrowsShown = true;
+    facing = Up;
+    if (!gMazePrepared) {
+        gMazePrepared = true;
+        PrepareMaze();
+        TraceRoute(2 * gStartCell.x, 2 * gStartCell.y);
+    }
+    cell = gStartCell;
+    auto window = [&](const std::string& path) {
+        SceneTools::SceneLayer* layer = hostScene->GetLayer(path);
+        GameTools::Sprite2D* sprite = layer ? layer->GetSprite() : nullptr;
+        if (!sprite || !sprite->GetControl())
+            Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(name) + L"' not contained layer '" +
+                              Kestrix::ToWide(path) + L"'!");
+        return sprite;
+    };
+    Kestrix::GUIWindow* fog = window("fog_layer")->GetControl();
+    Kestrix::GUIWindow* arrows = window("arrows_layer")->GetControl();
+    Kestrix::GUIWindow* highlight = window("highlight_layer")->GetControl();
+    if (!levelKeeper) Kestrix::LogAbort(L"ColonyOfAntsMinigame: no level data keeper");
+    auto ant = [&](const char* shader) {
+        auto sprite = std::make_unique<GameTools::Sprite2D>(Kestrix::Vector2(1.0f, 1.0f), levelKeeper->GetShader(shader),
+                                                            position, Kestrix::Vector2(128.0f, 128.0f));
+        sprite->GetControl()->SetParent(highlight);
+        if (Kestrix::AnimationControl* frames = sprite->GetFrameAnimation()) {
+            frames->speed = 24.0f;
+            frames->loop = true;
+            frames->playing = true;
+        }
+        return sprite;
+    };
+    staying = ant("university_hallway_ants_minigame/staying");
+    walking = ant("university_hallway_ants_minigame/walking");
+    walking->GetControl()->RotateTexture(false);
+    staying->GetControl()->RotateTexture(false);
+    GameTools::TexturePack* pack = levelKeeper->GetTexturePack(kPack);
+    circle = std::make_unique<GameTools::Sprite2D>(pack, "empty_circle");
+    circle->GetControl()->SetParent(fog);
+    for (size_t i = 0; i < fogParts.size(); ++i) fogParts[i] = window(kFogParts[i]);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const std::string arrow = kArrowNames[i];
+        buttons[i] = std::make_unique<ArrowButton>(
+            arrows, std::make_unique<GameTools::Sprite2D>(pack, arrow + "_0"),
+            std::make_unique<GameTools::Sprite2D>(pack, arrow + "_pressed"),
+            std::make_unique<GameTools::Sprite2D>(pack, arrow + "_over"), Kestrix::Vector2(0.0f, 0.0f));
+    }
+    ResetAnt();
+    UpdateAnt(0.0f);
+    UpdateFog();
+    state = Playing;
+}
+
+Gameplay::~Gameplay() {
+    if (sounds) sounds->Stop(kWalkingSound, false, 0.5f);
+    walking.reset();
+    staying.reset();
+    circle.reset();
+    for (size_t i = buttons.size(); i-- > 0;) buttons[i].reset();
+}
+
+void Gameplay::ResetAnt() {
+    moving = false;
+    elapsed = 0.0f;
+    position = target = CellCentre(cell);
+    velocity = Kestrix::Vector2(0.0f, 0.0f);
+}
+
+void Gameplay::StartMove(int32_t cells) {
+    target = CellCentre(cell);
+    duration = float(cells) * kCellTime;
+    velocity = (target - position) * (1.0f / duration);
+    moving = true;
+    elapsed = 0.0f;
+}
+
+void Gameplay::TurnSprites(int32_t direction) {
+    const bool back = direction < facing;
+    for (int32_t turn = std::abs(direction - facing); turn > 0; --turn) {
+        walking->GetControl()->RotateTexture(back);
+        staying->GetControl()->RotateTexture(back);
+    }
+    facing = direction;
+}
+
+bool Gameplay::Slide(int32_t direction) {
+    const Kestrix::Point step = Offset(direction);
+    const bool across = direction == Right || direction == Left;
+    int32_t steps = 0;
+    for (;;) {
+        const int32_t tx = 2 * cell.x, ty = 2 * cell.y;
+        if (!IsOpen(tx + step.x, ty + step.y)) break;
+        // The ant halts at every junction it reaches.
+        const bool sideOpen = across ? IsOpen(tx, ty + 1) || IsOpen(tx, ty - 1) : IsOpen(tx - 1, ty) || IsOpen(tx + 1, ty);
+        if (steps > 0 && sideOpen) break;
+        cell.x += step.x;
+        cell.y += step.y;
+        ++steps;
+    }
+    if (steps > 0) StartMove(steps);
+    TurnSprites(direction);
+    return MazeAt(2 * cell.x, 2 * cell.y) == '*';
+}
+
+void Gameplay::Step(int32_t direction) {
+    const Kestrix::Point step = Offset(direction);
+    if (IsOpen(2 * cell.x + step.x, 2 * cell.y + step.y)) {
+        cell.x += step.x;
+        cell.y += step.y;
+        StartMove(1);
+    }
+    TurnSprites(direction);
+}
+
+void Gameplay::UpdateAnt(float dt) {
+    position += velocity * dt;
+    elapsed += dt;
+    if (elapsed >= duration) {
+        moving = false;
+        position = target;
+    }
+    walking->SetPosition(position + kAntOffset);
+    staying->SetPosition(position + kAntOffset);
+    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->SetPosition(position + kArrowOffsets[i] + kArrowsOffset);
+}
+
+void Gameplay::UpdateFog() {
+    const Kestrix::Vector2 c = position + kCircleOffset;
+    circle->SetPosition(c);
+    const float left = std::max(c.x + 2.0f, kFogLeft);
+    const float bottom = std::max(c.y + 2.0f, kFogBottom);
+    const float right = std::min(c.x + 206.0f, kFogRight);
+    const float top = std::min(c.y + 242.0f, kFogTop);
+    SetFogPart(0, {kFogLeft, kFogBottom}, {left, kFogTop});
+    SetFogPart(1, {left, kFogBottom}, {right, bottom});
+    SetFogPart(2, {left, top}, {right, kFogTop});
+    SetFogPart(3, {right, kFogBottom}, {kFogRight, kFogTop});
+}
+
+void Gameplay::SetFogPart(size_t i, const Kestrix::Vector2& low, const Kestrix::Vector2& high) {
+    Kestrix::GUIWindow* window = fogParts[i]->GetControl();
+    const Kestrix::Vector2 size = high - low;
+    if (size.x != 0.0f && size.y != 0.0f) {
+        window->SetSize(size);
+        window->SetPosition(low);
+        window->ownAlpha = 1.0f;
+    } else {
+        window->ownAlpha = kFogHiddenAlpha;
+    }
+    window->UpdateAlpha();
+}
+
+void Gameplay::PlayWalking() {
+    if (sounds) sounds->Play(kWalkingSound, false, 0.2f);
+    walkingSound = true;
+}
+
+void Gameplay::HandleInput(float dt) {
+    if (moving) {
+        UpdateAnt(dt);
+        UpdateFog();
+        return;
+    }
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    const bool mouse = Held(controls, "MOUSE1");
+    bool hovered[4], pressed[4];
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        hovered[i] = buttons[i]->GetState() == ArrowButton::Hover;
+        pressed[i] = (buttons[i]->IsOver(0) || buttons[i]->IsOver(1) || buttons[i]->IsOver(2)) && mouse;
+    }
+    int32_t direction = 0;
+    if (pressed[2] || Held(controls, "UPARROW"))
+        direction = Up;
+    else if (pressed[3] || Held(controls, "DOWNARROW"))
+        direction = Down;
+    else if (pressed[0] || Held(controls, "LEFTARROW"))
+        direction = Left;
+    else if (pressed[1] || Held(controls, "RIGHTARROW"))
+        direction = Right;
+    const bool anyPressed = pressed[0] || pressed[1] || pressed[2] || pressed[3];
+    if (direction && anyPressed && sounds) sounds->Play(kArrowSound, false, 0.2f);
+    cursorName = hovered[0] || hovered[1] || hovered[2] || hovered[3] ? "finger" : "default";
+    if (!direction) return;
+    if (Slide(direction)) {
+        Complete(false);
+        HideArrows();
+    }
+    PlayWalking();
+}
+
+void Gameplay::WalkSkipRoute(float dt) {
+    if (moving) {
+        UpdateAnt(dt);
+        UpdateFog();
+        return;
+    }
+    Step(kSkipRoute[size_t(routeIndex)]);
+    PlayWalking();
+    if (++routeIndex == kRouteLength) {
+        if (variables) variables->SetVar(kSkippedVariable, "1");
+        state = SkipWalkDone;
+    }
+}
+
+void Gameplay::Refresh(bool inputBlocked) {
+    if (inputBlocked) return;
+    const float dt = FrameTime();
+    for (const auto& button : buttons) button->Update();
+    switch (state) {
+        case Playing:
+            HandleInput(dt);
+            break;
+        case SkipWalk:
+            WalkSkipRoute(dt);
+            break;
+        case Finished:
+            if (!IsCompleted()) {
+                cursorName = "default";
+                SetHasOwnCursor(false);
+                QuestEngine::MiniGameBase::Complete(skipped);
+            }
+            UpdateAnt(dt);
+            UpdateFog();
+            break;
+        case SkipWalkDone:
+            // The last step of the route is walked to its end: the ant stands on the goal.
+            if (moving) {
+                UpdateAnt(dt);
+                UpdateFog();
+            }
+            break;
+        default:
+            break;
+    }
+    StepAlpha(walking.get(), (moving ? kFadeRate : -kFadeRate) * dt);
+    StepAlpha(staying.get(), (moving ? -kFadeRate : kFadeRate) * dt);
+    // The walk's loop ends with the walk.
+    if (walkingSound && !moving) {
+        if (sounds) sounds->Stop(kWalkingSound, true, 0.2f);
+        walkingSound = false;
+    }
+}
+
+void Gameplay::Complete(bool skippedByPlayer) {
+    Kestrix::LogMessageText(std::wstring(L"ColonyOfAntsMinigame received Gameplay::Complete(") +
+                                (skippedByPlayer ? L"1" : L"0") + L")",
+                            Kestrix::MessageHighlight);
+    SetSkipAllowed(false);
+    skipped = skippedByPlayer;
+    if (skippedByPlayer) {
+        HideArrows();
+        state = SkipWalk;
+        routeIndex = 0;
+        cell = gRoute.empty() ? gStartCell : gRoute.front();
+        ResetAnt();
+    } else {
+        state = Finished;
+    }
+    Kestrix::LogMessageText(L"ColonyOfAntsMinigame: Calling MiniGameBase::Complete", Kestrix::MessageHighlight);
+    QuestEngine::MiniGameBase::Complete(skippedByPlayer);
+}
+
+void Gameplay::HideArrows() {
+    if (!arrowsShown) return;
+    arrowsShown = false;
+    for (const auto& button : buttons) button->Hide();
+}
+
+void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
+    writer.WritePoint(cell);
+    writer.WriteInt(state);
+    writer.WriteBool(moving);
+    writer.WriteBool(arrowsShown);
+    writer.WriteFloat(elapsed);
+    writer.WriteFloat(duration);
+    writer.WriteVector2(position);
+    writer.WriteVector2(target);
+    writer.WriteVector2(velocity);
+    writer.WriteInt(routeIndex);
+    writer.WriteInt(facing);
+}
+
+bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
+    const Kestrix::Point readCell = reader.ReadPoint();
+    const int32_t readState = reader.ReadInt();
+    const bool readMoving = reader.ReadBool();
+    const bool readArrows = reader.ReadBool();
+    const float readElapsed = reader.ReadFloat();
+    const float readDuration = reader.ReadFloat();
+    const Kestrix::Vector2 readPosition = reader.ReadVector2();
+    const Kestrix::Vector2 readTarget = reader.ReadVector2();
+    const Kestrix::Vector2 readVelocity = reader.ReadVector2();
+    const int32_t readRoute = reader.ReadInt();
+    const int32_t readFacing = reader.ReadInt();
+    if (!reader.IsConsumed()) return false;
+    if (readState < Playing || readState > SkipWalkDone || readFacing < Right || readFacing > Down) return false;
+    if (readRoute < 0 || readRoute > kRouteLength) return false;
+    const bool onBoard = readCell.x >= 0 && readCell.x < 15 && readCell.y >= 0 && readCell.y < 9;
+    if (!onBoard || !IsOpen(2 * readCell.x, 2 * readCell.y)) return false;
+    cell = readCell;
+    state = readState;
+    moving = readMoving;
+    arrowsShown = readArrows;
+    elapsed = readElapsed;
+    duration = readDuration;
+    position = readPosition;
+    target = readTarget;
+    velocity = readVelocity;
+    routeIndex = readRoute;
+    // The sprites face as a new game's do; later turns count from the facing.
+    TurnSprites(readFacing);
+    // A move under way is dropped: the saved cell is already its destination.
+    ResetAnt();
+    UpdateAnt(0.0f);
+    UpdateFog();
+    if (state == Finished || !arrowsShown) {
+        arrowsShown = true;
+        HideArrows();
+    }
+    return true;
+}
+
+}  // namespace ColonyOfAntsMinigame
+}  // namespace TheGame

@@ -1,0 +1,171 @@
+"""The beetle maze, the ant colony of the glasshouse: the maze drawn from
+the rows the game reads (walls where the text has "+", the goal's cells
+marked), the four fog parts that cover all but a circle round the beetle,
+the containers the game hangs its own sprites under, the beetle's two
+looks as 24 frame-per-second sequences, and the pack "items1" (version 102)
+with the clear circle and the twelve arrow looks. The arrows' frames stand
+where, moved by the game's fixed offsets, they surround the beetle."""
+
+import paths
+from draw import canvas
+from formats import gtp, srf
+from PIL import ImageDraw
+from scenes.writer import node, numbers, xml_bytes
+
+TYPE = "university_hallway_ants_minigame"
+FOLDER = paths.data_path(paths.MINI_GAMES, "beetle_maze")
+GROUP = "university_hallway_ants_minigame"
+DESCRIPTION = ("Steer the beetle with the arrows or the arrow keys; it runs until a wall or a side path stops it. "
+               "Find the way to the seed tray through the dark.")
+
+# Stored top row first, as the game keeps them.
+MAZE_ROWS = (
+    "     +     +       +         ",
+    " +++ +++ + +++++++ +++++++ + ",
+    " +     + +  .....+   +   + + ",
+    " + +++ + +++.+++.+ + +++ + + ",
+    " +...+ +   +.+...+ +   +   + ",
+    " +.+.+ +++ +.+.+++++ + + +++ ",
+    " +.+.....+ +.+.....+ + + +...",
+    " +.+++++.+++.+ +++.+ +++++.+.",
+    " +.+    .....+ + +.........+.",
+    "++.+ +++++++++ + +++++++++ +.",
+    " +.+       +   +       +   +.",
+    " +.+++++++ +++++ +++++++ +++.",
+    "  .....+   +   +     +   +  .",
+    " +++++.+++++ +++++ + + +++ +.",
+    " +***+.....+     + +   + + +.",
+    "++*+*+++++.+++ + +++ + + + +.",
+    "++****.....  + +     +     +@",
+)
+CELL = (48.2, 56.0)
+MAZE_AT = (118.0, 191.0)
+MAZE_PICTURE_AT = (0, 187)
+MAZE_PICTURE_SIZE = (1024, 512)
+FOG_SIZE = (16, 16)
+FOG_COLOUR = (14, 18, 12, 255)
+CIRCLE_SIZE = (206, 242)
+ARROW_SIZE = (32, 32)
+ATLAS_SIZE = (512, 256)
+ANT_SIZE = (128, 128)
+ANT_FRAMES = 4
+ANT_RATE = 24
+# Left, right, up, down: each frame's place, so that the game's offsets put
+# it beside the beetle.
+ARROWS = (("left", (527, 417)), ("right", (617, 417)), ("up", (572, 473)), ("down", (572, 350)))
+LOOKS = ("_0", "_pressed", "_over")
+PACK = "items1"
+
+
+def text_rect(tx, ty):
+    """GUI rectangle (x0, y0, x1, y1) of a text position: a cell's inside at
+    even positions, the wall strip between two cells at odd ones."""
+    def span(t, start, size):
+        if t % 2 == 0:
+            lo = start + size * (t // 2)
+            return lo + 5, lo + size - 5
+        edge = start + size * ((t + 1) // 2)
+        return edge - 5, edge + 5
+    x0, x1 = span(tx, MAZE_AT[0], CELL[0])
+    y0, y1 = span(ty, MAZE_AT[1], CELL[1])
+    return x0, y0, x1, y1
+
+
+def draw_maze():
+    picture = canvas(*MAZE_PICTURE_SIZE, (46, 60, 40, 255))
+    draw = ImageDraw.Draw(picture)
+    rows = list(reversed(MAZE_ROWS))  # text row ty is y = ty, as the game turns them
+
+    def at(x, y):
+        return x - MAZE_PICTURE_AT[0], MAZE_PICTURE_AT[1] + MAZE_PICTURE_SIZE[1] - y
+
+    for ty, row in enumerate(rows):
+        for tx, c in enumerate(row):
+            x0, y0, x1, y1 = text_rect(tx, ty)
+            colour = {"+": (120, 96, 62), "*": (210, 190, 90)}.get(c, (70, 88, 58))
+            (l, b), (r, t) = at(x0, y0), at(x1, y1)
+            draw.rectangle((l, t, r, b), fill=colour + (255,))
+    return picture
+
+
+def draw_beetle(frame, walking):
+    """Facing right; the game turns it a quarter to face up."""
+    picture = canvas(*ANT_SIZE)
+    draw = ImageDraw.Draw(picture)
+    c = ANT_SIZE[0] // 2
+    swing = (frame % 2) * 6 - 3 if walking else 0
+    for dx in (-10, 0, 10):
+        draw.line((c + dx, c - 18 - swing, c + dx, c + 18 + swing), fill=(30, 20, 10, 255), width=3)
+    draw.ellipse((c - 22, c - 12, c + 14, c + 12), fill=(90, 50, 25, 255), outline=(20, 12, 6, 255), width=2)
+    draw.ellipse((c + 10, c - 8, c + 26, c + 8), fill=(60, 34, 18, 255))
+    return picture
+
+
+def draw_strip(walking):
+    strip = canvas(ANT_SIZE[0] * ANT_FRAMES, ANT_SIZE[1])
+    for i in range(ANT_FRAMES):
+        strip.paste(draw_beetle(i, walking), (i * ANT_SIZE[0], 0))
+    return strip
+
+
+def draw_arrow(direction, look):
+    picture = canvas(*ARROW_SIZE)
+    w, h = ARROW_SIZE
+    tips = {"up": [(w / 2, 3), (w - 5, h - 6), (5, h - 6)], "right": [(w - 3, h / 2), (6, 5), (6, h - 5)],
+            "down": [(w / 2, h - 3), (5, 6), (w - 5, 6)], "left": [(3, h / 2), (w - 6, 5), (w - 6, h - 5)]}[direction]
+    fill = {"_0": (220, 200, 120), "_pressed": (150, 130, 70), "_over": (255, 240, 170)}[look]
+    ImageDraw.Draw(picture).polygon(tips, fill=fill + (255,), outline=(40, 30, 10, 255))
+    return picture
+
+
+def draw_atlas():
+    """The circle at the atlas' lower left, the arrows in columns from x 256,
+    a look a row; with the pack's frames over it (v up from the bottom)."""
+    atlas = canvas(*ATLAS_SIZE)
+    width, height = ATLAS_SIZE
+    circle = canvas(*CIRCLE_SIZE, FOG_COLOUR)
+    ImageDraw.Draw(circle).ellipse((8, 8, CIRCLE_SIZE[0] - 8, CIRCLE_SIZE[1] - 8), fill=(0, 0, 0, 0))
+    atlas.paste(circle, (0, height - CIRCLE_SIZE[1]))
+    layers = [gtp.Layer("empty_circle", [gtp.Frame(0.0, 0.0, CIRCLE_SIZE[0] / width, CIRCLE_SIZE[1] / height)])]
+    for a, (direction, offset) in enumerate(ARROWS):
+        for l, look in enumerate(LOOKS):
+            x, y = 256 + ARROW_SIZE[0] * a, ARROW_SIZE[1] * l  # y from the bottom
+            atlas.paste(draw_arrow(direction, look), (x, height - y - ARROW_SIZE[1]))
+            layers.append(gtp.Layer(direction + look, [gtp.Frame(
+                x / width, y / height, (x + ARROW_SIZE[0]) / width, (y + ARROW_SIZE[1]) / height, offset=offset)]))
+    return atlas, gtp.Pack(layers)
+
+
+def texture(name):
+    return paths.data_path(FOLDER, "pictures", name)
+
+
+def resources():
+    """(files, pictures): the puzzle folder's resource list, pack and
+    material; the pictures by texture name."""
+    atlas, pack = draw_atlas()
+    pictures = {texture("items1"): atlas, texture("staying"): draw_strip(False),
+                texture("walking"): draw_strip(True)}
+    group = node(GROUP)
+    for look in ("staying", "walking"):
+        group.append(node("shader", {"name": look, "texture_name": texture(look), "alpha_blend": "1",
+                                     "frame_count": str(ANT_FRAMES), "net_size": numbers(ANT_FRAMES, 1)}))
+    group.append(node("texture_pack", {"name": PACK, "file_name": PACK + ".gtp"}))
+    files = {paths.data_path(FOLDER, "resources.xml"): xml_bytes(node("resources", None, group)),
+             paths.data_path(FOLDER, PACK + ".gtp"): gtp.write(pack, 102),
+             paths.data_path(FOLDER, PACK + ".srf"): srf.write(srf.alpha_blended(srf.Layer(texture("items1"))))}
+    return files, pictures
+
+
+def layers(host_at):
+    """(layer path, position, size, picture or None for a container, extra
+    attributes) in drawing order: the maze, the fog parts, then the
+    containers of the circle, the beetle and the arrows."""
+    del host_at  # the maze has its own place on the close-up
+    out = [("maze", MAZE_PICTURE_AT, MAZE_PICTURE_SIZE, draw_maze(), {})]
+    fog = canvas(*FOG_SIZE, FOG_COLOUR)
+    for n in range(1, 5):
+        out.append(("fog_part_%d" % n, (0, 0), FOG_SIZE, fog, {}))
+    for name in ("fog_layer", "highlight_layer", "arrows_layer"):
+        out.append((name, (0, 0), (1, 1), None, {}))
+    return out

@@ -1,0 +1,225 @@
+// The sample level's puzzles, each opened in its close-up by the level's
+// own factory on the real OpenGL device and a stepped clock: one second
+// after the puzzle opens, the close-up's board is drawn as the frame
+// composed here from the generator's pictures, at the places the puzzle's
+// rules put its pieces, shows it; and the close-up's script wakes the
+// weather seal's amulets once the tokens are in.
+
+#include "ExpectedFrame.h"
+#include "SampleLevelWorld.h"
+
+#include "engine/gui/GUIWindow.h"
+#include "game/minigames/MiniGamesFactory.h"
+#include "game/minigames/alchemistritual/Gameplay.h"
+#include "game/minigames/colonyofants/Gameplay.h"
+#include "game/minigames/elementsbarrier/Gameplay.h"
+#include "gametools/Sprite2D.h"
+#include "questengine/minigames/MiniGamesManager.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/Picture.h"
+#include "tools/testsupport/minigames/MiniGameWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace SampleSceneTests;
+using Kestrix::Vector2;
+using TestSupport::Picture;
+
+namespace {
+
+// Frames of 1/8 s, exact in binary.
+constexpr uint32_t kFrameMs = 125;
+// Pictures drawn one texel to a pixel: only the blend's rounding differs.
+constexpr int kTolerance = 4;
+
+class SamplePuzzles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    }
+
+    // The place with its puzzles, the close-up opened and its puzzle played
+    // for a second.
+    template <typename Game>
+    Game* Open(const std::string& place, const std::string& closeUp) {
+        world.Cursor(1010.0f, 750.0f);
+        level = std::make_unique<SampleLevelPlace>(world, place);
+        miniGames = std::make_unique<QuestEngine::MiniGamesManager>(
+            world.keeper.get(), nullptr, level->level, factory, world.keeper.get(), level->variables, *level->group,
+            world.soundLibrary.get(), world.textTool.get(), chapter);
+        level->scenes->RegisterMiniGames(*miniGames);
+        level->variables.SetVar("_open_subscreen", closeUp);
+        for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
+        auto* game = dynamic_cast<Game*>(miniGames->GetOpenMiniGame());
+        EXPECT_TRUE(game) << closeUp;
+        for (int frame = 0; frame < 8; ++frame) Frame();
+        scene = level->Scene(closeUp);
+        return game;
+    }
+
+    void Frame() {
+        world.BeginFrame(kFrameMs);
+        level->scenes->Update();
+        miniGames->Update(false, false, false);
+    }
+
+    Picture Pictured(const std::string& name) const {
+        Picture picture;
+        const std::string file = std::string(KX_SAMPLE_DATA_ROOT) + "/data/scenes/" + folder + "/pictures/" + name + ".png";
+        EXPECT_TRUE(TestSupport::ReadPng(file, picture)) << file;
+        return picture;
+    }
+    Vector2 At(const std::string& path) const {
+        const SceneTools::SceneLayer* layer = scene->GetLayer(path);
+        EXPECT_TRUE(layer) << path;
+        return layer ? layer->GetSprite()->GetScreenPosition() : Vector2(0.0f, 0.0f);
+    }
+    void Paint(const std::string& picture, const Vector2& at, float alpha = 1.0f) {
+        frame.Paint(Pictured(picture), int(std::lround(at.x)), int(std::lround(at.y)), alpha);
+    }
+    // The close-up's board, its puzzle's host, the props the quests put on
+    // it: drawn as the scene places them.
+    void PaintBoard(const std::string& closeUp, const std::string& host) {
+        Paint(closeUp, At("frame"));
+        Paint(host, At(host));
+    }
+    void PaintCloseButton(const std::vector<std::string>& props) {
+        for (const std::string& prop : props) Paint(prop, At(prop));
+        Picture button;
+        const std::string file = std::string(KX_SAMPLE_DATA_ROOT) + "/data/scenes/common/pictures/close_button.png";
+        EXPECT_TRUE(TestSupport::ReadPng(file, button));
+        const Vector2 at = At("close_button");
+        frame.Paint(button, int(at.x), int(at.y), 1.0f);
+    }
+    // The board's rectangle of the composed frame against the screen.
+    void ExpectBoard(const std::string& label) {
+        world.Draw();
+        const Picture actual = TestSupport::ReadBack(*world.GetDevice());
+        const Vector2 at = At("frame");
+        const Vector2 size = scene->GetLayer("frame")->GetWindow()->GetSize();
+        const Picture composed = frame.ToPicture();
+        Picture expected(composed.width, composed.height);
+        for (uint32_t y = uint32_t(at.y); y < uint32_t(at.y + size.y); ++y)
+            for (uint32_t x = uint32_t(at.x); x < uint32_t(at.x + size.x); ++x) expected.Set(x, y, composed.ColorAt(x, y));
+        EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, label));
+        EXPECT_EQ(world.Complaints(), "");
+    }
+
+    SampleSceneWorld world{ModelTests::Device::OpenGL};
+    TheGame::MiniGamesFactory factory;
+    // Nothing is kept between openings.
+    MiniGameTests::NoChapter chapter;
+    std::unique_ptr<SampleLevelPlace> level;
+    std::unique_ptr<QuestEngine::MiniGamesManager> miniGames;
+    SceneTools::ScenePlayer* scene = nullptr;
+    std::string folder;
+    ExpectedFrame frame;
+};
+
+TEST_F(SamplePuzzles, TheMoonDialStartsWithTheMoonHomeAndItsArrowsFadedOut) {
+    folder = "jx_porch";
+    auto* game = Open<TheGame::AlchemistRitual::Gameplay>("jx_porch", "jx_porch_sub_door");
+    ASSERT_TRUE(game);
+    PaintBoard("jx_porch_sub_door", "moon_dial");
+    Paint("moon_board", At("moon_board"));
+    // The cursor is far from the moon: no arrow is offered.
+    const Vector2 moon = At("moon_parent") - game->GetMoon().GetPosition() +
+                         TheGame::AlchemistRitual::Gameplay::CellPosition(TheGame::AlchemistRitual::Gameplay::kStartCell);
+    Paint("moon", moon);
+    Paint("moon_glow", moon);
+    PaintCloseButton({"hinge"});
+    ExpectBoard("moon_dial_start");
+}
+
+TEST_F(SamplePuzzles, TheSealsScriptWakesTheAmuletsOnceTheTokensAreIn) {
+    using namespace TheGame::ElementsBarrier;
+    folder = "jx_dome";
+    auto* game = Open<Gameplay>("jx_dome", "jx_dome_sub_seal");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->GetState(), Gameplay::Waiting);
+    EXPECT_FALSE(game->IsSkipAllowed());
+    // What the level sets when the tokens are used on the socket.
+    level->variables.SetVar("_use-weather_tokens-seal_socket", "check_0");
+    for (int frame = 0; frame < 8 && game->GetState() == Gameplay::Waiting; ++frame) Frame();
+    EXPECT_EQ(game->GetState(), Gameplay::Playing);
+    EXPECT_TRUE(game->IsSkipAllowed());
+    for (int b = 0; b < 4; ++b) EXPECT_TRUE(game->GetButton(b).IsShown()) << b;
+    EXPECT_EQ(world.Complaints(), "");
+}
+
+const char* const kSegmentLayers[16] = {
+    "air_base_1/air_01_0",     "air_base_2/air_02_0",     "earth_base_3/earth_03_0", "earth_base_2/earth_02_0",
+    "air_base_4/air_04_0",     "air_base_3/air_03_0",     "earth_base_4/earth_04_0", "earth_base_1/earth_01_0",
+    "fire_base_3/fire_03_0",   "fire_base_2/fire_02_0",   "water_base_2/water_02_0", "water_base_3/water_03_0",
+    "fire_base_4/fire_04_0",   "fire_base_1/fire_01_0",   "water_base_1/water_01_0", "water_base_4/water_04_0"};
+
+TEST_F(SamplePuzzles, TheWeatherSealStartsScrambledWithItsAmuletsAsleep) {
+    using namespace TheGame::ElementsBarrier;
+    folder = "jx_dome";
+    auto* game = Open<Gameplay>("jx_dome", "jx_dome_sub_seal");
+    ASSERT_TRUE(game);
+    PaintBoard("jx_dome_sub_seal", "weather_seal");
+    // Each segment on its start slot, its inner look lit where the slot asks for its element.
+    for (int32_t k = 0; k < kSlotCount; ++k) {
+        int32_t slot = 0;
+        while (StartSlots[size_t(slot)] != k) ++slot;
+        const std::string outer = kSegmentLayers[k];
+        const Vector2 base = At(outer.substr(0, outer.find('/')));
+        const Vector2 at = base + Gameplay::SlotOffset(k, slot);
+        const std::string name = outer.substr(outer.find('/') + 1);
+        Paint(name, at);
+        if (game->GetSegment(k).element == Gameplay::SlotElement(slot)) Paint(name.substr(0, name.size() - 2), at);
+    }
+    Paint("whirligig_n", At("whirligig_n"));
+    PaintCloseButton({"seal_socket"});
+    ExpectBoard("weather_seal_start");
+}
+
+TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeetle) {
+    using TheGame::ColonyOfAntsMinigame::Gameplay;
+    folder = "qk_glasshouse";
+    auto* game = Open<Gameplay>("qk_glasshouse", "qk_glasshouse_sub_beetles");
+    ASSERT_TRUE(game);
+    // The maze covers the screen's width over the fog's rows; the fog covers
+    // all of it but the circle's box round the beetle on its start cell.
+    const Vector2 ant = Gameplay::CellCentre(Gameplay::StartCell());
+    const Vector2 box = ant + Vector2(-103.0f, -121.0f);
+    Paint("maze", At("maze"));
+    const Picture fog = Pictured("fog_part_1");
+    Picture cover(740, 512);
+    for (uint32_t y = 0; y < cover.height; ++y)
+        for (uint32_t x = 0; x < cover.width; ++x) cover.Set(x, y, fog.ColorAt(0, 0));
+    const int clearFrom = int(std::floor(box.x + 2.0f + 0.5f));
+    const int clearTo = int(std::floor(box.y + 242.0f + 0.5f));
+    frame.Paint(cover, 140, 187, 1.0f, 0, 0, clearFrom - 140, 512);
+    frame.Paint(cover, clearFrom, clearTo, 1.0f, 0, 0, 880 - clearFrom, 699 - clearTo);
+    PaintCloseButton({});
+    world.Draw();
+    const Picture actual = TestSupport::ReadBack(*world.GetDevice());
+    const Picture composed = frame.ToPicture();
+    Picture expected(composed.width, composed.height);
+    for (uint32_t y = 187; y < 699; ++y)
+        for (uint32_t x = 140; x < 880; ++x) expected.Set(x, y, composed.ColorAt(x, y));
+    // The circle's box: its picture, the beetle and the arrows stand at
+    // fractions of a pixel there; points of it are checked below.
+    expected.Fill(uint32_t(box.x) - 1, 187, 880, uint32_t(box.y + 242.0f) + 2, TestSupport::kAnyColor);
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, "beetle_maze_start"));
+    auto near = [&](const Vector2& at, TestSupport::Rgb colour) {
+        const TestSupport::Rgb seen = actual.ColorAt(uint32_t(at.x), uint32_t(at.y));
+        return std::abs(seen.r - colour.r) <= 8 && std::abs(seen.g - colour.g) <= 8 && std::abs(seen.b - colour.b) <= 8;
+    };
+    // Inside the circle the maze shows; at its corner the fog; the up arrow above the beetle.
+    const Vector2 inside = ant + Vector2(-80.0f, 0.0f), corner = ant + Vector2(-80.0f, 80.0f);
+    EXPECT_TRUE(near(inside, composed.ColorAt(uint32_t(inside.x), uint32_t(inside.y))));
+    EXPECT_TRUE(near(corner, fog.ColorAt(0, 0)));
+    EXPECT_TRUE(near(ant + Vector2(0.0f, 56.0f), TestSupport::Rgb{220, 200, 120}));
+    EXPECT_EQ(world.Complaints(), "");
+}
+
+}  // namespace
