@@ -59,6 +59,14 @@ FONT_LIST = [
     ("button", "sans16", None),
     ("credits_title", "serif32", None),
     ("credits_line", "sans24", None),
+    # The level's heads-up display: its scene, the object list, the comment
+    # strip and the mini-game description.
+    ("hud_text", "sans16", None),
+    ("items_list_title", "sans16", None),
+    ("ho_item_title", "sans24", None),
+    ("comment_box", "sans16", None),
+    ("mini_game_description", "sans16", None),
+    ("mini_game_description_title", "sans24", None),
 ]
 
 

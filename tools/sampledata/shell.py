@@ -8,6 +8,7 @@ from PIL import ImageDraw
 
 import audio
 import extras
+import hud
 import level_screens
 import paths
 from draw import canvas, from_pixels, jpeg_bytes, label, png_bytes, stars, tga_bytes, vertical_gradient
@@ -386,7 +387,8 @@ def build_menus():
     # Lists of the screens still to come, loaded by the game all the same
     # (the places' generator writes the common and close-up lists).
     for name in paths.LATER_RESOURCES:
-        files[name] = xml_bytes(node("resources"))
+        if name != hud.HUD_RESOURCES:
+            files[name] = xml_bytes(node("resources"))
     files[paths.GUI_SCRIPT] = scripts.source("gui.lua")
     files[paths.data_path(paths.WINDOWS_LUA, "extras.lua")] = scripts.source("extras.lua")
     # The menu runs precompiled; the source stays beside it.

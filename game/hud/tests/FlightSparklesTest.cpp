@@ -153,11 +153,11 @@ TEST_F(FlightTest, WithoutATitleItFliesToThePanelOrTheScreenCentre) {
 class SparklesTest : public ::testing::Test {
 protected:
     SparklesTest() {
-        std::ifstream effect(std::string(KX_SAMPLE_DATA_ROOT) + "/data/scenes/common/particles/sparkle.pyro",
+        std::ifstream effect(std::string(KX_SAMPLE_DATA_ROOT) + "/data/scenes/common/particles/sparks.pyro",
                              std::ios::binary);
-        hud.world.Write("data/scenes/common/particles/sparkle.pyro",
+        hud.world.Write("data/scenes/common/particles/sparks.pyro",
                         std::string(std::istreambuf_iterator<char>(effect), std::istreambuf_iterator<char>()));
-        scene = hud.world.MakeScene("<p><layers><o sparkles='1' effect_file='sparkle.pyro' size='40 40'/>"
+        scene = hud.world.MakeScene("<p><layers><o sparkles='1' effect_file='sparks.pyro' size='40 40'/>"
                                     "<q effect='sparkles' size='40 40'/><r size='4 4'/></layers>"
                                     "<animations/><maps/></p>",
                                     "data/scenes/p/p.xml", &hud.variables);
