@@ -288,10 +288,10 @@ def layers():
                           node("records", text_label("gameplay/ui/hud_diary_records", (60, 0), (36, 20),
                                                      maps="diary_map")))),
                 node("map_button", picture(g("map_button"), (96, 8), type="button")))
-    hint = node("hint_button_parent", {"position": "0 0", "maps": "mode_map"},
+    hint = node("hint_button_parent", {"position": "0 0", "maps": "hint_mode_map"},
                 node("hint_button", picture(g("hint_button"), (0, 0), type="button")),
                 node("hint_charge", picture(g("charge"), (0, 0), maps="charge_map")))
-    skip = node("skip_button_parent", {"position": "0 0", "alpha": "0", "maps": "mode_map"},
+    skip = node("skip_button_parent", {"position": "0 0", "alpha": "0", "maps": "skip_mode_map"},
                 node("skip_button", picture(g("skip_button"), (0, 0), type="button")))
     right = node("right_part_parent", picture(g("right_part"), (834, 0)),
                  node("hint_skip_button_parent", {"position": "80 40"}, hint, skip),
@@ -307,7 +307,8 @@ def layers():
         for i in range(BONUS_COUNT)])
     plate = node("bonus_plate", picture(g("plate"), (352, 560), alpha="0", maps="plate_map"),
                  node("plate_icon", picture(g("plate_icon"), (12, 12))),
-                 node("plate_text", text_label("gameplay/ui/bonus_plate", (68, 16), (240, 40), maps="plate_map")))
+                 node("plate_text", text_label("gameplay/ui/bonus_plate", (68, 16), (240, 40),
+                                               maps="plate_text_map")))
     toast = node("achievement_toast", picture(g("achievement_toast"), (352, 680), alpha="0", maps="toast_map"),
                  node("toast_text", text_label("gameplay/ui/achievement_new", (16, 12), (288, 40))))
     dialog = node("dialog_parent", None,
@@ -339,14 +340,17 @@ def maps():
         return node(name, {"event": event, "animation": animation})
     return node("maps", None,
                 node("bonus_map", None, bind("show", "show_bonus", "show_bonus_rise")),
-                node("mode_map", None, bind("hint", "hint_mode", "appear"), bind("skip", "skip_mode", "disappear")),
+                node("hint_mode_map", None, bind("hint", "hint_mode", "appear"),
+                     bind("skip", "skip_mode", "disappear")),
+                node("skip_mode_map", None, bind("hint", "hint_mode", "disappear"),
+                     bind("skip", "skip_mode", "appear")),
                 node("charge_map", None, bind("used", "hint_used", "hint_charge"),
                      bind("cheat", "_cheat_recharge_hint", "hint_recharged")),
                 node("mahjong_map", None, bind("show", "mahjong_show", "appear")),
                 node("score_map", None, bind("refresh", "score_changed", "refresh_text")),
                 node("diary_map", None, bind("refresh", "records_changed", "refresh_records")),
-                node("plate_map", None, bind("show", "plate_show", "appear"), bind("text", "plate_show", "refresh_plate"),
-                     bind("hide", "plate_hide", "disappear")),
+                node("plate_map", None, bind("show", "plate_show", "appear"), bind("hide", "plate_hide", "disappear")),
+                node("plate_text_map", None, bind("text", "plate_show", "refresh_plate")),
                 node("toast_map", None, bind("show", "toast_show", "appear"), bind("hide", "toast_hide", "disappear")))
 
 

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,34 @@ inline const std::string& PenaltyClip() {
     }();
     return bytes;
 }
+
+// The user's desktop moved into a folder of the test's own: the desktop is
+// the one the user's folder list names.
+class ScopedDesktop {
+public:
+    ScopedDesktop() {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        hadOld = old != nullptr;
+        if (old) saved = old;
+        config.Write("user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desktop.Path() + "\"\n");
+        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    }
+    ~ScopedDesktop() {
+        if (hadOld)
+            setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+    ScopedDesktop(const ScopedDesktop&) = delete;
+    ScopedDesktop& operator=(const ScopedDesktop&) = delete;
+
+    TestSupport::TempDir desktop;
+
+private:
+    TestSupport::TempDir config;
+    std::string saved;
+    bool hadOld = false;
+};
 
 class HudWorld {
 public:

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -130,21 +129,6 @@ TEST_F(UITest, ItemListOnlyWithGroupsAndMarkedOnceWhenFirstShown) {
 
 class DesktopNoteTest : public UITest {
 protected:
-    // The desktop is the one the user's folder list names.
-    DesktopNoteTest() {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        if (old) saved = old;
-        hadOld = old != nullptr;
-        config.Write("user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desktop.Path() + "\"\n");
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    }
-    ~DesktopNoteTest() override {
-        if (hadOld)
-            setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
-
     void RequestNote(const std::string& fileName) {
         hud.Texts("<solyanka><filename t=\"" + fileName + "\"/><data t=\"Stargazer \xC3\xA9t\xC3\xA9\"/></solyanka>");
         std::unique_ptr<UI> ui = MakeUI();
@@ -163,10 +147,8 @@ protected:
         return count;
     }
 
-    TestSupport::TempDir desktop;
-    TestSupport::TempDir config;
-    std::string saved;
-    bool hadOld = false;
+    HudTests::ScopedDesktop scoped;
+    const TestSupport::TempDir& desktop = scoped.desktop;
 };
 
 TEST_F(DesktopNoteTest, WritesUtf8WithByteOrderMark) {
