@@ -207,22 +207,23 @@ GAME_PICTURES = [
 
 # The HUD scene's own pictures.
 SCENE_GROUP = "gameplay/ui/hud"
+# Shown at the size they are drawn, one texel a pixel.
 SCENE_PICTURES = [
-    Picture(SCENE_GROUP + "/left_part", (155, 165), panel("JOURNAL")),
-    Picture(SCENE_GROUP + "/right_part", (190, 210), panel("HINTS")),
-    Picture(SCENE_GROUP + "/diary_button", (96, 96), button("DIARY"), frames=4),
-    Picture(SCENE_GROUP + "/map_button", (48, 48), button("MAP"), frames=4),
-    Picture(SCENE_GROUP + "/hint_button", (96, 96), button("HINT"), frames=4),
-    Picture(SCENE_GROUP + "/skip_button", (96, 96), button("SKIP"), frames=4),
-    Picture(SCENE_GROUP + "/charge", (96, 96), charge, frames=8),
-    Picture(SCENE_GROUP + "/artefact_button", (48, 48), button("STARS"), frames=4),
-    Picture(SCENE_GROUP + "/mahjong_button", (64, 40), button("TILES"), frames=4),
+    Picture(SCENE_GROUP + "/left_part", (128, 128), panel("JOURNAL")),
+    Picture(SCENE_GROUP + "/right_part", (128, 256), panel("HINTS")),
+    Picture(SCENE_GROUP + "/diary_button", (64, 64), button("DIARY"), frames=4),
+    Picture(SCENE_GROUP + "/map_button", (32, 32), button("MAP"), frames=4),
+    Picture(SCENE_GROUP + "/hint_button", (64, 64), button("HINT"), frames=4),
+    Picture(SCENE_GROUP + "/skip_button", (64, 64), button("SKIP"), frames=4),
+    Picture(SCENE_GROUP + "/charge", (64, 64), charge, frames=8),
+    Picture(SCENE_GROUP + "/artefact_button", (32, 32), button("STARS"), frames=4),
+    Picture(SCENE_GROUP + "/mahjong_button", (64, 32), button("TILES"), frames=4),
     Picture(SCENE_GROUP + "/note_button", (32, 32), button("N"), frames=4),
-    Picture(SCENE_GROUP + "/dialog_next", (48, 48), button(">"), frames=4),
-    Picture(SCENE_GROUP + "/plate", (320, 72), strip((70, 50, 110), (36, 26, 60))),
-    Picture(SCENE_GROUP + "/plate_icon", (48, 48), star_icon),
-    Picture(SCENE_GROUP + "/achievement_toast", (320, 64), strip((40, 80, 60), (20, 40, 30))),
-    Picture(SCENE_GROUP + "/dialog_back", (640, 128), strip((30, 26, 50), (12, 10, 24))),
+    Picture(SCENE_GROUP + "/dialog_next", (32, 32), button(">"), frames=4),
+    Picture(SCENE_GROUP + "/plate", (256, 64), strip((70, 50, 110), (36, 26, 60))),
+    Picture(SCENE_GROUP + "/plate_icon", (32, 32), star_icon),
+    Picture(SCENE_GROUP + "/achievement_toast", (256, 64), strip((40, 80, 60), (20, 40, 30))),
+    Picture(SCENE_GROUP + "/dialog_back", (512, 128), strip((30, 26, 50), (12, 10, 24))),
 ]
 
 # Texts ----------------------------------------------------------------------
@@ -281,42 +282,48 @@ def g(name):
     return SCENE_GROUP + "/" + name
 
 
+# Where the HUD's parts rest: above the object list's paper and below the
+# comment strip, so that nothing of the HUD lies over another widget.
+LEFT_PART_AT = (0, 130)
+RIGHT_PART_AT = (896, 130)
+
+
 def layers():
-    left = node("left_part_parent", picture(g("left_part"), (0, 0)),
-                node("diary_ui_parent", {"position": "12 56"},
+    left = node("left_part_parent", picture(g("left_part"), LEFT_PART_AT),
+                node("diary_ui_parent", {"position": "8 40"},
                      node("book_selection", picture(g("diary_button"), (0, 0), type="button"),
-                          node("records", text_label("gameplay/ui/hud_diary_records", (60, 0), (36, 20),
+                          node("records", text_label("gameplay/ui/hud_diary_records", (40, 0), (24, 16),
                                                      maps="diary_map")))),
-                node("map_button", picture(g("map_button"), (96, 8), type="button")))
+                node("map_button", picture(g("map_button"), (88, 8), type="button")))
     hint = node("hint_button_parent", {"position": "0 0", "maps": "hint_mode_map"},
                 node("hint_button", picture(g("hint_button"), (0, 0), type="button")),
                 node("hint_charge", picture(g("charge"), (0, 0), maps="charge_map")))
     skip = node("skip_button_parent", {"position": "0 0", "alpha": "0", "maps": "skip_mode_map"},
                 node("skip_button", picture(g("skip_button"), (0, 0), type="button")))
-    right = node("right_part_parent", picture(g("right_part"), (834, 0)),
-                 node("hint_skip_button_parent", {"position": "80 40"}, hint, skip),
-                 node("artefact_parrent", {"position": "12 140"},
+    right = node("right_part_parent", picture(g("right_part"), RIGHT_PART_AT),
+                 node("hint_skip_button_parent", {"position": "32 100"}, hint, skip),
+                 node("artefact_parrent", {"position": "8 200"},
                       node("artefact", picture(g("artefact_button"), (0, 0), type="button"))),
-                 node("mahjong_button", picture(g("mahjong_button"), (10, 80), type="button", alpha="0",
+                 node("mahjong_button", picture(g("mahjong_button"), (56, 200), type="button", alpha="0",
                                                 maps="mahjong_map")),
-                 node("note_button", picture(g("note_button"), (20, 20), type="button")),
-                 node("score_text", text_label("gameplay/ui/hud_score", (70, 176), (110, 24), maps="score_map")))
+                 node("note_button", picture(g("note_button"), (8, 8), type="button")),
+                 node("score_text", text_label("gameplay/ui/hud_score", (8, 170), (112, 24), maps="score_map")))
     bonuses = node("bonus_container", None, *[
         node("bonus_%d" % i, None, node("points", text_label("'+0'", (0, 0), (120, 32), alpha="0",
                                                               maps="bonus_map")))
         for i in range(BONUS_COUNT)])
-    plate = node("bonus_plate", picture(g("plate"), (352, 560), alpha="0", maps="plate_map"),
-                 node("plate_icon", picture(g("plate_icon"), (12, 12))),
-                 node("plate_text", text_label("gameplay/ui/bonus_plate", (68, 16), (240, 40),
+    plate = node("bonus_plate", picture(g("plate"), (384, 560), alpha="0", maps="plate_map"),
+                 node("plate_icon", picture(g("plate_icon"), (12, 16))),
+                 node("plate_text", text_label("gameplay/ui/bonus_plate", (52, 12), (196, 40),
                                                maps="plate_text_map")))
-    toast = node("achievement_toast", picture(g("achievement_toast"), (352, 680), alpha="0", maps="toast_map"),
-                 node("toast_text", text_label("gameplay/ui/achievement_new", (16, 12), (288, 40))))
+    toast = node("achievement_toast", picture(g("achievement_toast"), (384, 620), alpha="0", maps="toast_map"),
+                 node("toast_text", text_label("gameplay/ui/achievement_new", (16, 12), (224, 40))))
     dialog = node("dialog_parent", None,
-                  node("dialog_text_parent", picture(g("dialog_back"), (192, 220)),
-                       node("dialog_text_area", text_label("'...'", (24, 16), (528, 96), font="sans16",
+                  node("dialog_text_parent", picture(g("dialog_back"), (256, 220)),
+                       node("dialog_text_area", text_label("'...'", (16, 16), (416, 96), font="sans16",
                                                            alignment_h="left", alignment_v="top",
                                                            multilined="1")),
-                       node("dialog_next", picture(g("dialog_next"), (572, 16), type="button"))))
+                       node("dialog_next", picture(g("dialog_next"), (464, 16), type="button"))))
     return node("layers", None, left, right, bonuses, plate, toast, dialog)
 
 
