@@ -282,32 +282,41 @@ def g(name):
     return SCENE_GROUP + "/" + name
 
 
-# Where the HUD's parts rest: above the object list's paper and below the
-# comment strip, so that nothing of the HUD lies over another widget.
+# Where the HUD's pictures stand: above the object list's paper and below
+# the comment strip, so that nothing of the HUD lies over another widget.
+# The two part layers themselves rest at (0, 0), where the HUD slides them
+# back to, and hold everything at its place on the screen.
 LEFT_PART_AT = (0, 130)
 RIGHT_PART_AT = (896, 130)
 
 
+def at(base, offset):
+    return base[0] + offset[0], base[1] + offset[1]
+
+
 def layers():
-    left = node("left_part_parent", picture(g("left_part"), LEFT_PART_AT),
-                node("diary_ui_parent", {"position": "8 40"},
+    left = node("left_part_parent", {"position": "0 0"},
+                node("left_panel", picture(g("left_part"), LEFT_PART_AT)),
+                node("diary_ui_parent", {"position": numbers(*at(LEFT_PART_AT, (8, 40)))},
                      node("book_selection", picture(g("diary_button"), (0, 0), type="button"),
                           node("records", text_label("gameplay/ui/hud_diary_records", (40, 0), (24, 16),
                                                      maps="diary_map")))),
-                node("map_button", picture(g("map_button"), (88, 8), type="button")))
+                node("map_button", picture(g("map_button"), at(LEFT_PART_AT, (88, 8)), type="button")))
     hint = node("hint_button_parent", {"position": "0 0", "maps": "hint_mode_map"},
                 node("hint_button", picture(g("hint_button"), (0, 0), type="button")),
                 node("hint_charge", picture(g("charge"), (0, 0), maps="charge_map")))
     skip = node("skip_button_parent", {"position": "0 0", "alpha": "0", "maps": "skip_mode_map"},
                 node("skip_button", picture(g("skip_button"), (0, 0), type="button")))
-    right = node("right_part_parent", picture(g("right_part"), RIGHT_PART_AT),
-                 node("hint_skip_button_parent", {"position": "32 100"}, hint, skip),
-                 node("artefact_parrent", {"position": "8 200"},
+    right = node("right_part_parent", {"position": "0 0"},
+                 node("right_panel", picture(g("right_part"), RIGHT_PART_AT)),
+                 node("hint_skip_button_parent", {"position": numbers(*at(RIGHT_PART_AT, (32, 100)))}, hint, skip),
+                 node("artefact_parrent", {"position": numbers(*at(RIGHT_PART_AT, (8, 200)))},
                       node("artefact", picture(g("artefact_button"), (0, 0), type="button"))),
-                 node("mahjong_button", picture(g("mahjong_button"), (56, 200), type="button", alpha="0",
-                                                maps="mahjong_map")),
-                 node("note_button", picture(g("note_button"), (8, 8), type="button")),
-                 node("score_text", text_label("gameplay/ui/hud_score", (8, 170), (112, 24), maps="score_map")))
+                 node("mahjong_button", picture(g("mahjong_button"), at(RIGHT_PART_AT, (56, 200)), type="button",
+                                                alpha="0", maps="mahjong_map")),
+                 node("note_button", picture(g("note_button"), at(RIGHT_PART_AT, (8, 8)), type="button")),
+                 node("score_text", text_label("gameplay/ui/hud_score", at(RIGHT_PART_AT, (8, 170)), (112, 24),
+                                               maps="score_map")))
     bonuses = node("bonus_container", None, *[
         node("bonus_%d" % i, None, node("points", text_label("'+0'", (0, 0), (120, 32), alpha="0",
                                                               maps="bonus_map")))
