@@ -6,15 +6,12 @@
 // runes are left out of that comparison, and each rune is found instead by
 // the dot at its centre, where the ring's geometry puts it.
 
-#include "engine/graphics/TextureInfoBox.h"
 #include "game/hud/CommentBox.h"
 #include "game/hud/Dialog.h"
 #include "game/hud/UI.h"
-#include "game/hud/tests/HudWorld.h"
-#include "guitools/GUIFontTool.h"
+#include "game/hud/tests/SampleHudWorld.h"
 #include "questengine/objects/GroupManager.h"
 #include "tools/testsupport/Picture.h"
-#include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -93,39 +90,18 @@ private:
     std::vector<bool> compared;
 };
 
-SceneTests::WorldOptions SampleScreen() {
-    SceneTests::WorldOptions options = HudTests::Screen(SceneTests::Device::OpenGL);
-    options.dataRoot = KX_SAMPLE_DATA_ROOT;
-    return options;
-}
-
 class HudPixelTest : public ::testing::Test {
 protected:
-    HudPixelTest() : world(SampleScreen()), textureTableGlobal(&textureTable) {
-        fonts = std::make_unique<GUITools::GUIFontTool>();
-        world.soundLibrary->Load();
-        world.keeper->LoadResources("data\\ingame_ui\\resources.xml", true);
-        upper.reset(world.gui->CreateEmptyWindow(nullptr));
-    }
-    ~HudPixelTest() override {
-        world.keeper.reset();
-        fonts.reset();
-    }
-
-    SceneTests::SceneTestWorld world;
-    Kestrix::TextureInfoBox textureTable;
-    TestSupport::ScopedGlobal<Kestrix::TextureInfoBox> textureTableGlobal;
-    std::unique_ptr<GUITools::GUIFontTool> fonts;
-    SceneTools::SceneVariableManager variables;
-    Kestrix::GUIWindowHandle upper;
+    HudTests::SampleHudWorld sample{SceneTests::Device::OpenGL};
+    SceneTests::SceneTestWorld& world = sample.world;
 };
 
 TEST_F(HudPixelTest, ParlourHudWithListCommentAndRunesMatchesItsPictures) {
     QuestEngine::GroupManager groups("data\\scenes\\jx_parlour\\items.xml", world.textTool.get(), "jx_parlour");
     TheGame::UI ui(world.keeper.get(), world.textTool.get(), world.keeper.get(), world.soundLibrary.get(), &groups,
-                   upper.get(), &variables);
+                   sample.upper.get(), &sample.variables);
     // The level makes its dialog over the HUD scene, which hides the dialog's layers.
-    TheGame::Dialog dialog(world.textTool.get(), &variables, world.keeper.get(), ui.GetScene());
+    TheGame::Dialog dialog(world.textTool.get(), &sample.variables, world.keeper.get(), ui.GetScene());
     ui.GetCommentBox()->Show(L"The stars will wait for a steady hand.", 3.0f, true);
     ui.ShowHintRunes(kRingCentre, 100.0f, ui.GetRunesParent());
     world.Cursor(1020.0f, 760.0f);

@@ -4,15 +4,12 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/TextureInfoBox.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/UI.h"
-#include "game/hud/tests/HudWorld.h"
+#include "game/hud/tests/SampleHudWorld.h"
 #include "gametools/Sprite2D.h"
-#include "guitools/GUIFontTool.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
-#include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +20,13 @@ namespace {
 
 using Kestrix::Vector2;
 
-SceneTests::WorldOptions SampleScreen() {
-    SceneTests::WorldOptions options = HudTests::Screen();
-    options.dataRoot = KX_SAMPLE_DATA_ROOT;
-    return options;
-}
-
 class SampleHudTest : public ::testing::Test {
 protected:
-    SampleHudTest() : world(SampleScreen()), textureTableGlobal(&textureTable) {
-        fonts = std::make_unique<GUITools::GUIFontTool>();
-        world.soundLibrary->Load();
-        world.keeper->LoadResources("data\\ingame_ui\\resources.xml", true);
-        upper.reset(world.gui->CreateEmptyWindow(nullptr));
-        world.ClearLog();
+    SampleHudTest() {
         ui = std::make_unique<TheGame::UI>(world.keeper.get(), world.textTool.get(), world.keeper.get(),
                                            world.soundLibrary.get(), nullptr, upper.get(), &variables);
     }
-    ~SampleHudTest() override {
-        ui.reset();
-        world.keeper.reset();
-        fonts.reset();
-    }
+    ~SampleHudTest() override { ui.reset(); }
 
     std::string Complaints() const {
         std::string out;
@@ -76,12 +58,10 @@ protected:
     }
     std::string Var(const std::string& name) const { return variables.HasVar(name) ? variables.GetVar(name) : ""; }
 
-    SceneTests::SceneTestWorld world;
-    Kestrix::TextureInfoBox textureTable;
-    TestSupport::ScopedGlobal<Kestrix::TextureInfoBox> textureTableGlobal;
-    std::unique_ptr<GUITools::GUIFontTool> fonts;
-    SceneTools::SceneVariableManager variables;
-    Kestrix::GUIWindowHandle upper;
+    HudTests::SampleHudWorld sample{SceneTests::Device::Recording};
+    SceneTests::SceneTestWorld& world = sample.world;
+    SceneTools::SceneVariableManager& variables = sample.variables;
+    Kestrix::GUIWindowHandle& upper = sample.upper;
     std::unique_ptr<TheGame::UI> ui;
 };
 
