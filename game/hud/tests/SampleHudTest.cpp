@@ -106,4 +106,15 @@ TEST_F(SampleHudTest, ButtonsBecomeTheLevelsRequests) {
     EXPECT_EQ(Var("_save_borsh_on_desktop"), "");
 }
 
+TEST_F(SampleHudTest, HintButtonCountsOnlyWhileTheButtonsAreActive) {
+    Frames(2);
+    for (bool active : {true, false}) {
+        ui->SetButtonsActive(active);
+        Click(TheGame::UI::kHintButton, true);
+        EXPECT_EQ(ui->IsHintButtonPushed(), active);
+        // Hidden behind the hint button in hint mode, the skip button takes no click.
+        EXPECT_FALSE(ui->IsSkipButtonPushed());
+    }
+}
+
 }  // namespace
