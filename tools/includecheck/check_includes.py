@@ -32,6 +32,17 @@ LAYERS = {
         ],
         "exempt": ["tests", "bench"],
     },
+    # The game: the mini-games and mahjong over the quest engine, the shell,
+    # the level's heads-up display, the level controller on top.
+    "game": {
+        "ranks": [
+            ["minigames", "mahjong"],
+            ["shell"],
+            ["hud"],
+            ["logic"],
+        ],
+        "exempt": [],
+    },
     # The mini-games: their shared base, each game, the factory at the root.
     "game/minigames": {
         "ranks": [

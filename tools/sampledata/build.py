@@ -27,6 +27,7 @@ import extras  # noqa: E402
 import fonts  # noqa: E402
 import game  # noqa: E402
 import hints  # noqa: E402
+import hud  # noqa: E402
 import inventory  # noqa: E402
 import levels  # noqa: E402
 import options  # noqa: E402
@@ -72,6 +73,7 @@ def jobs(pyrowrite, variant):
     if variant == "dev":
         listed.append(("dev", lambda _: shell.build_dev(), None, []))
     listed.append(("videos", lambda _: video.build_videos(), None, [draw.LABEL_FACE]))
+    listed.append(("hud", lambda _: hud.build_hud(), None, [draw.LABEL_FACE, os.path.join(lua, "ui.lua")]))
     listed.append(("extras", lambda _: extras.build_extras(), None, [draw.LABEL_FACE]))
     if pyrowrite:
         # The writer is an input: a new build of it writes the files again.

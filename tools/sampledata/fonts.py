@@ -61,6 +61,14 @@ FONT_LIST = [
     ("credits_line", "sans24", None),
     # The place's title on the travel map's scroll.
     ("map_location_title", "sans24", None),
+    # The level's heads-up display: its scene, the object list, the comment
+    # strip and the mini-game description.
+    ("hud_text", "sans16", None),
+    ("items_list_title", "sans16", None),
+    ("ho_item_title", "sans24", None),
+    ("comment_box", "sans16", None),
+    ("mini_game_description", "sans16", None),
+    ("mini_game_description_title", "sans24", None),
 ]
 
 

@@ -146,7 +146,9 @@ def additive(texture):
                         dest_blend=srf.BLEND_ONE)
 
 
-def ingame_ui_resources():
+def ingame_ui_groups():
+    """The bar's models and the item-fly sparks, as groups of the level's
+    game-wide list (the HUD's generator writes the list)."""
     inventory = node("inventory", None,
                      *(node("model", {"name": name, "file_name": paths.relative(INGAME_UI_RESOURCES, path)})
                        for name, path in BAR_MODELS.items()),
@@ -154,7 +156,7 @@ def ingame_ui_resources():
                                         "file_name": paths.relative(INGAME_UI_RESOURCES, ITEM_FLY)}))
     ho = node("ho", None, node("particles", {"name": "particles_item_fly",
                                              "file_name": paths.relative(INGAME_UI_RESOURCES, HO_ITEM_FLY)}))
-    return xml_bytes(node("resources", None, node("gameplay", None, node("ui", None, inventory, ho))))
+    return node("resources", None, node("gameplay", None, node("ui", None, inventory, ho)))
 
 
 def map_resources():
@@ -175,8 +177,7 @@ def material_beside(path):
 def build_models():
     files = {ITEM_MODEL: item_model(), SCROLL_MODEL: scroll_model(),
              material_beside(SCROLL_MODEL): srf.write(srf.alpha_blended(srf.Layer(SCROLL_TEXTURE))),
-             ITEM_FLY: sparks(203, (1.0, 0.85, 0.4)), HO_ITEM_FLY: sparks(204, (0.6, 0.85, 1.0)),
-             INGAME_UI_RESOURCES: ingame_ui_resources()}
+             ITEM_FLY: sparks(203, (1.0, 0.85, 0.4)), HO_ITEM_FLY: sparks(204, (0.6, 0.85, 1.0))}
     for name, model in bar_models().items():
         files[BAR_MODELS[name]] = model
     for particles in (ITEM_FLY, HO_ITEM_FLY):

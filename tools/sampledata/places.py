@@ -250,13 +250,22 @@ def scene_root(place, scene, layers, animations=()):
                           script_section(place, scene)))
 
 
+# Objects that sparkle while the player's difficulty asks for it: the level's
+# effects factory makes a sparkle for every layer with the attribute.
+SPARKLING_OBJECTS = {"jx_parlour": ("spoon", "globe", "shell", "feather")}
+SPARKLE_EFFECT = "sparks.pyro"
+
+
 def place_scene(place):
     layers = [node("background", {"shader": shader_name(place, "background"), "position": "0 0",
                                   "size": numbers(*BACKGROUND_SIZE)})]
     layers += [layer_node(place, p) for p in place_props(place)]
     for obj in game.hidden_objects(place.name):
         # The object pack places each object by its frame's offset.
-        layers.append(node(obj.name, {"texture_pack": shader_name(place, PACK_NAME), "texture_name": obj.name}))
+        attributes = {"texture_pack": shader_name(place, PACK_NAME), "texture_name": obj.name}
+        if obj.name in SPARKLING_OBJECTS.get(place.name, ()):
+            attributes.update(sparkles="1", effect_file=SPARKLE_EFFECT)
+        layers.append(node(obj.name, attributes))
     animations = []
     if game.hidden_objects(place.name):
         # The hidden-object level plays these on an object as it flies off

@@ -6,6 +6,7 @@ import xml.etree.ElementTree as ET
 
 import extras
 import game
+import hud
 import level_screens
 import options
 import paths
@@ -52,6 +53,7 @@ TEXT_FILES = [
     ("menus.xml", shell.MENU_TEXTS),
     ("extras.xml", extras.TEXTS),
     ("level_screens.xml", level_screens.TEXTS),
+    ("hud.xml", hud.TEXTS),
 ]
 
 

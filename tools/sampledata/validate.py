@@ -25,6 +25,7 @@ sys.path.insert(0, HERE)
 import options  # noqa: E402
 import diary_map  # noqa: E402
 import extras  # noqa: E402
+import hud  # noqa: E402
 import mahjong  # noqa: E402
 import level_screens  # noqa: E402
 import paths  # noqa: E402
@@ -481,7 +482,7 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
         for name in filter(None, layer.get("maps", "").split("|")):
             if name not in maps:
                 problems.append("%s: map %s is not in the maps" % (where, name))
-        if layer.get("effect") == "pyro":
+        if layer.get("effect") == "pyro" or layer.get("sparkles") is not None:
             effect = paths.data_path(paths.PARTICLES, layer.get("effect_file", ""))
             if not layer.get("effect_file") or not tree.exists(effect):
                 problems.append("%s: effect file %s is missing" % (where, effect))
@@ -1205,6 +1206,48 @@ def check_diary_and_map(tree, table, text_ids, font_names, resolver):
             problems.append(str(error))
 
 
+def check_hud(tree, table, text_ids, font_names, resolver):
+    """The HUD scene over its list and the layers the level looks up in it,
+    the widgets' materials, the score files, the penalty's videos with their
+    indexes and the texts the widgets read."""
+    problems = tree.problems
+    try:
+        check_scene(tree, table, hud.HUD_SCENE, hud.HUD_RESOURCES, text_ids, font_names, resolver)
+        root, _ = resolve_scene(tree, hud.HUD_SCENE, resolver)
+    except (FormatError, OSError) as error:
+        problems.append(str(error))
+        return
+    for path in hud.PROGRAM_LAYERS:
+        layer = root.find("layers")
+        for name in path.split("/"):
+            layer = layer.find(name) if layer is not None else None
+        if layer is None:
+            problems.append("%s: the level looks up layer %s, which is missing" % (hud.HUD_SCENE, path))
+    shaders = read_resource_list(tree, hud.HUD_RESOURCES)
+    for p in hud.GAME_PICTURES:
+        if p.shader not in shaders:
+            problems.append("%s: the level's widgets draw %s, which is not listed" % (hud.HUD_RESOURCES, p.shader))
+    for item in tree.xml(hud.SCORE_FILE):
+        if not item.get("name") or not (item.get("points") or "").isdigit():
+            problems.append("%s: %s needs a name and its points" % (hud.SCORE_FILE, item.tag))
+    for setting in tree.xml(hud.SCORE_SETTINGS).iter("popup_displacement"):
+        if setting.get("value") is None:
+            problems.append("%s: popup_displacement needs its value" % hud.SCORE_SETTINGS)
+    for clip in (hud.PENALTY_VIDEO, hud.PENALTY_ALPHA_VIDEO):
+        index = clip[:-len(".ogv")] + ".vkf"
+        if not tree.exists(clip) or not tree.exists(index):
+            problems.append("%s or its index is missing" % clip)
+        else:
+            check_key_frame_index(tree, clip, index)
+    for text_id in (hud.ITEMS_LIST_TEXT, hud.POPUP_TEXT, hud.DESCRIPTION_TITLE, "solyanka/data"):
+        if text_id not in text_ids:
+            problems.append("the HUD's text %s is in no texts file" % text_id)
+    if not is_plain(text_ids.get("solyanka/filename", "")):
+        problems.append("solyanka/filename must be a plain file name")
+    if not any(i.startswith("gameplay/comments/rapid_clicks/") for i in text_ids):
+        problems.append("gameplay/comments/rapid_clicks has no comment")
+
+
 def check_extras(tree, text_ids):
     """The extras' pictures, tracks and boards, and the strategy guide: wide,
     plain screenshot names, 640 x 480 pictures, exactly the one missing."""
@@ -1294,6 +1337,7 @@ def validate(root, resolver):
     check_menus(tree, table, text_ids, set(codes_by_name), resolver)
     check_diary_and_map(tree, table, text_ids, set(codes_by_name), resolver)
     check_engine_resources(tree, table)
+    check_hud(tree, table, text_ids, set(codes_by_name), resolver)
     try:
         check_shell(tree, table, text_ids, set(codes_by_name))
     except FormatError as error:

@@ -11,6 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import diary_map  # noqa: E402
+import hud  # noqa: E402
 import level_screens  # noqa: E402
 import models  # noqa: E402
 import options  # noqa: E402
@@ -107,6 +108,8 @@ MENU_FILES.update(options.build_options()[0])
 # The level's screens write their own game-wide lists.
 for built in (models.build_models()[0], diary_map.build_diary_and_map()[0]):
     MENU_FILES.update({name: content for name, content in built.items() if name in paths.LATER_RESOURCES})
+# The HUD's list is the HUD's generator's.
+MENU_FILES[hud.HUD_RESOURCES] = hud.resources()
 MENU_TABLE = {e.name: None for e in MENU_ENTRIES}
 MENU_TEXT_IDS = dict(shell.MENU_TEXTS, **options.texts(), **level_screens.TEXTS)
 

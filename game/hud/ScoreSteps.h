@@ -1,0 +1,44 @@
+#pragma once
+// The level's two score steps, run every frame from the HUD step: bonuses
+// that scripts award pop up and count at once; score changes are applied;
+// plates join the queue and the HUD scene is handed the next one when it has
+// finished showing the last. The steps take the pieces they work on, so the
+// level controller hands in its own.
+
+#include <cstdint>
+
+namespace SceneTools {
+class ScenePlayer;
+class SceneVariableManager;
+}  // namespace SceneTools
+
+namespace TheGame {
+
+class PopupItemsManager;
+class ProfileScoreState;
+class ScoreManager;
+class ScorePopupQueue;
+
+struct ScoreStepContext {
+    // The chapter's variables, which the scripts write their requests into.
+    SceneTools::SceneVariableManager* variables = nullptr;
+    ScoreManager* scores = nullptr;
+    ScorePopupQueue* queue = nullptr;
+    PopupItemsManager* popups = nullptr;
+    SceneTools::ScenePlayer* hudScene = nullptr;
+    // Where "_add_bonus_layer_N" names its layer; null when no scene is shown.
+    SceneTools::ScenePlayer* currentScene = nullptr;
+    // The profile's total.
+    int32_t* totalScore = nullptr;
+};
+
+// The five bonus requests, then "TOTAL_SCORE".
+void UpdateScorePopups(const ScoreStepContext& context);
+// A score change, the five plate requests, the next plate, "TOTAL_SCORE".
+void ProcessScore(const ScoreStepContext& context);
+
+// The waiting plates and both awarded sets into and out of the profile.
+void SaveScoreState(const ScoreManager& scores, const ScorePopupQueue& queue, ProfileScoreState& state);
+void RestoreScoreState(ScoreManager& scores, ScorePopupQueue& queue, const ProfileScoreState& state);
+
+}  // namespace TheGame

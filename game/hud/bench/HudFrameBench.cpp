@@ -1,0 +1,284 @@
+// One frame of the level's heads-up display over the generated data: the
+// HUD scene with the parlour's object list (twelve titles), three found
+// objects in flight with their particle trails, a ring of hint runes and
+// five bonus numbers rising, updated by the HUD's widgets and drawn through
+// the GUI, the draw lists and the render system on the OpenGL device;
+// against a minimal raw OpenGL loop drawing the same quads (every shown
+// window's picture, every glyph, every live trail particle) with one texture
+// page per material of the engine's frame. The HUD is first brought to mid
+// motion (the objects on their way, the ring closing, the numbers half
+// faded); timed frames then step the clock by a tenth of a millisecond, so
+// every frame does the same work. Both sides' frame time and main-thread
+// processor time are printed with their ratios.
+
+#include "RawHudQuads.h"
+
+#include "engine/Engine.h"
+#include "engine/core/TimerManager.h"
+#include "engine/core/math/Matrix4.h"
+#include "engine/graphics/Model.h"
+#include "engine/graphics/ModelManager.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/RenderSystem_D3D8.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUITextLabel.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/hud/GroupsDisplayList.h"
+#include "game/hud/HiddenObjectFlight.h"
+#include "game/hud/PopupItemsManager.h"
+#include "game/hud/UI.h"
+#include "gametools/DataKeeper.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/SpriteManager.h"
+#include "gametools/Sprite2D.h"
+#include "guitools/GUIFontTool.h"
+#include "guitools/GUITextTool.h"
+#include "questengine/objects/GroupManager.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "tools/benchsupport/BenchEngine.h"
+#include "tools/benchsupport/BenchRatio.h"
+#include "tools/testsupport/ScopedGlobal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Kestrix;
+
+namespace {
+
+constexpr uint32_t kWidth = 1024;
+constexpr uint32_t kHeight = 768;
+constexpr int kWarmFrames = 30;
+constexpr double kMinSeconds = 1.0;
+constexpr float kSetUpStep = 0.05f;
+constexpr int kSetUpFrames = 22;
+constexpr float kTimedStep = 0.0001f;
+constexpr float kParticleSide = 16.0f;
+
+const char* const kEngineName = "EngineHud";
+const char* const kRawName = "RawOpenGL";
+const char* const kPlace = "data\\scenes\\jx_parlour\\jx_parlour.xml";
+const char* const kItems = "data\\scenes\\jx_parlour\\items.xml";
+const char* const kLists[] = {"data\\ingame_ui\\resources.xml", "data\\scenes\\common\\resources.xml",
+                              "data\\scenes\\common\\resources_subscreens.xml",
+                              "data\\scenes\\jx_parlour\\resources.xml"};
+const char* const kFlying[] = {"spoon", "teacup", "globe"};
+
+// The HUD of the parlour in the whole engine over the generated data.
+class HudScene {
+public:
+    HudScene() {
+        engine = TestSupport::StartBenchEngine(L"HUD bench", KX_SAMPLE_DATA_ROOT,
+                                               std::string(KX_SAMPLE_DATA_ROOT) + "/.bench", kWidth, kHeight);
+        gui = GUIManager::Get();
+        auto* device = dynamic_cast<RenderSystem_D3D8*>(RenderSystem::Get());
+        if (!gui || !device || !device->GetDevice()) return;
+        sprites = std::make_unique<GameTools::SpriteManager>();
+        spritesGlobal.emplace(sprites.get());
+        fonts = std::make_unique<GUITools::GUIFontTool>();
+        texts = std::make_unique<GUITools::GUITextTool>();
+        sounds = std::make_unique<GameTools::SoundLibrary>(1.0f, 1.0f, 1.0f, 1.0f);
+        sounds->Load();
+        keeper = std::make_unique<GameTools::DataKeeper>();
+        for (const char* list : kLists) keeper->LoadResources(list, true);
+        upper = gui->CreateEmptyWindow(nullptr);
+        groups = std::make_unique<QuestEngine::GroupManager>(kItems, texts.get(), "jx_parlour");
+        ui = std::make_unique<TheGame::UI>(keeper.get(), texts.get(), keeper.get(), sounds.get(), groups.get(), upper,
+                                           &variables);
+        place = std::make_unique<SceneTools::ScenePlayer>(&variables, kPlace, keeper.get(), nullptr, texts.get(),
+                                                          sounds.get(), nullptr, nullptr, false, nullptr);
+        place->Start();
+        place->Update();
+        // Only the HUD is drawn; the flying objects leave the place's tree.
+        place->GetRootWindow()->visible = false;
+        place->GetRootWindow()->UpdateVisibility();
+        for (const char* name : kFlying) {
+            QuestEngine::Group* group = groups->FindGroupOfItem(name);
+            flights.push_back(std::make_unique<TheGame::HiddenObjectFlight>(
+                sounds.get(), place.get(), keeper.get(), group, ui->GetItemList()->FindTitle(group),
+                place->GetLayer(name), upper, ui->GetItemList()));
+        }
+        ui->ShowHintRunes(Vector2(512.0f, 420.0f), 100.0f, ui->GetRunesParent());
+        for (int32_t i = 0; i < TheGame::PopupItemsManager::kLayerCount; ++i)
+            ui->GetPopups()->ShowPopupLayer(*ui->GetScene(), Vector2(200.0f + 120.0f * float(i), 300.0f), 10 * (i + 1));
+        for (int i = 0; i < kSetUpFrames; ++i) Frame(kSetUpStep);
+        ready = true;
+    }
+
+    ~HudScene() {
+        flights.clear();
+        place.reset();
+        ui.reset();
+        groups.reset();
+        if (gui && upper) gui->DeleteWindow(upper);
+        keeper.reset();
+        sounds.reset();
+        texts.reset();
+        fonts.reset();
+        spritesGlobal.reset();
+        sprites.reset();
+        engine.reset();
+    }
+
+    bool IsReady() const { return ready; }
+
+    void Frame(float step = kTimedStep) {
+        engine->BeginFrame();
+        TimerManager::Get()->frameTime = step;
+        sprites->Update();
+        ui->Update(false, false, false);
+        for (const auto& flight : flights) flight->Update();
+        engine->Update();
+        gui->PrepareRender();
+        ModelManager::Get()->BuildDrawLists();
+        ModelManager::Get()->Render();
+        RenderSystem::Get()->SwapBuffers();
+        BenchSupport::FinishCurrentContext();
+    }
+
+    double DrawCalls() const { return static_cast<RenderSystem_D3D8*>(RenderSystem::Get())->GetDrawCalls(); }
+
+    // The quads this frame draws, one page per material.
+    std::vector<BenchSupport::RawQuad> Quads(size_t& pages) const {
+        std::map<const void*, size_t> materials;
+        auto page = [&materials](const void* material) {
+            return materials.emplace(material, materials.size()).first->second;
+        };
+        std::vector<BenchSupport::RawQuad> quads;
+        auto rectangle = [&quads](const Vector2& at, const Vector2& size, float alpha, size_t index) {
+            BenchSupport::RawQuad q;
+            const float xs[4] = {at.x, at.x + size.x, at.x, at.x + size.x};
+            const float ys[4] = {at.y, at.y, at.y + size.y, at.y + size.y};
+            for (int k = 0; k < 4; ++k) {
+                q.corners[k][0] = xs[k];
+                q.corners[k][1] = ys[k];
+            }
+            q.alpha = alpha;
+            q.page = index;
+            quads.push_back(q);
+        };
+        for (int kind = 0; kind < GUIManager::ListCount; ++kind) {
+            for (GUIWindow* window : gui->GetList(GUIManager::ListKind(kind))) {
+                if (!window->effectiveVisible || window->GetEffectiveAlpha() < GUIWindow::AlphaTolerance) continue;
+                if (auto* label = dynamic_cast<GUITextLabel*>(window)) {
+                    const Vector2 at = label->GetAbsolutePosition();
+                    for (const auto& c : label->GetCharacters())
+                        if (c->glyph)
+                            rectangle(at + Vector2(c->x, c->y), Vector2(c->width, c->height),
+                                      label->GetEffectiveAlpha(), page(c->glyphModel));
+                    continue;
+                }
+                Model* model = window->GetModel();
+                if (!model) continue;
+                if (window->customTransform) {
+                    BenchSupport::RawQuad q;
+                    const float unit[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+                    for (int k = 0; k < 4; ++k) {
+                        const Vector3 p = Matrix4::TransformPoint(window->customMatrix, Vector3(unit[k][0], unit[k][1], 0));
+                        q.corners[k][0] = p.x;
+                        q.corners[k][1] = p.y;
+                    }
+                    q.alpha = window->GetEffectiveAlpha();
+                    q.page = page(model->shader);
+                    quads.push_back(q);
+                } else {
+                    rectangle(window->GetAbsolutePosition(), window->GetSize(), window->GetEffectiveAlpha(),
+                              page(model->shader));
+                }
+            }
+        }
+        for (const auto& flight : flights) {
+            const ParticleSystem* trail = flight->GetTrail();
+            for (uint32_t i = 0; i < trail->GetLiveCount(); ++i)
+                rectangle(Vector2(trail->emitterPosition.x, trail->emitterPosition.y), Vector2(kParticleSide, kParticleSide),
+                          0.5f, page(trail));
+        }
+        pages = materials.size();
+        return quads;
+    }
+
+private:
+    std::unique_ptr<Engine> engine;
+    GUIManager* gui = nullptr;
+    std::unique_ptr<GameTools::SpriteManager> sprites;
+    std::optional<TestSupport::ScopedGlobal<GameTools::SpriteManager>> spritesGlobal;
+    std::unique_ptr<GUITools::GUIFontTool> fonts;
+    std::unique_ptr<GUITools::GUITextTool> texts;
+    std::unique_ptr<GameTools::SoundLibrary> sounds;
+    std::unique_ptr<GameTools::DataKeeper> keeper;
+    SceneTools::SceneVariableManager variables;
+    GUIWindow* upper = nullptr;
+    std::unique_ptr<QuestEngine::GroupManager> groups;
+    std::unique_ptr<TheGame::UI> ui;
+    std::unique_ptr<SceneTools::ScenePlayer> place;
+    std::vector<std::unique_ptr<TheGame::HiddenObjectFlight>> flights;
+    bool ready = false;
+};
+
+// The raw side draws what the engine's frame draws; counted once.
+std::vector<BenchSupport::RawQuad> gQuads;
+size_t gPages = 0;
+
+void EngineHud(benchmark::State& state) {
+    HudScene scene;
+    if (!scene.IsReady()) {
+        state.SkipWithError("the engine could not start over the sample data");
+        return;
+    }
+    for (int i = 0; i < kWarmFrames; ++i) scene.Frame();
+    if (gQuads.empty()) gQuads = scene.Quads(gPages);
+    for (auto _ : state) scene.Frame();
+    state.counters["draws"] = scene.DrawCalls();
+    state.counters["quads"] = double(gQuads.size());
+}
+
+void RawOpenGL(benchmark::State& state) {
+    if (gQuads.empty()) {
+        state.SkipWithError("the engine's frame was not counted yet");
+        return;
+    }
+    BenchSupport::RawHudQuads raw(kWidth, kHeight, gPages);
+    if (!raw.IsReady()) {
+        state.SkipWithError(raw.Error().c_str());
+        return;
+    }
+    for (int i = 0; i < kWarmFrames; ++i) raw.DrawFrame(gQuads);
+    for (auto _ : state) raw.DrawFrame(gQuads);
+    state.counters["quads"] = double(gQuads.size());
+}
+
+BENCHMARK(EngineHud)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
+BENCHMARK(RawOpenGL)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The engine's side counts the frame's quads for the raw side first.
+    {
+        HudScene scene;
+        if (!scene.IsReady()) {
+            std::fprintf(stderr, "the engine could not start over the sample data\n");
+            return 1;
+        }
+        scene.Frame();
+        gQuads = scene.Quads(gPages);
+    }
+    TestSupport::BenchTimes e, r;
+    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, e, r)) return 1;
+    std::printf("\nOne HUD frame (12 titles, 3 flights with trails, a rune ring, 5 bonus numbers): %zu quads, %zu "
+                "materials;\nper frame (median of %zu and %zu repetitions):\n",
+                gQuads.size(), gPages, e.repetitions, r.repetitions);
+    std::printf("                                        frame time   main-thread CPU\n");
+    std::printf("  engine (HUD widgets, GUI, draw lists): %8.3f ms   %8.3f ms\n", e.real, e.cpu);
+    std::printf("  raw OpenGL loop:                       %8.3f ms   %8.3f ms\n", r.real, r.cpu);
+    std::printf("  ratio engine / raw:                    %8.2f      %8.2f\n", e.real / r.real, e.cpu / r.cpu);
+    return 0;
+}

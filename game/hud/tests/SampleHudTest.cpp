@@ -1,0 +1,120 @@
+// The generated HUD scene under the HUD: it loads without a complaint over
+// its resource list, and its script answers the level's variables and turns
+// its buttons into the level's requests.
+
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/hud/UI.h"
+#include "game/hud/tests/SampleHudWorld.h"
+#include "gametools/Sprite2D.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using Kestrix::Vector2;
+
+class SampleHudTest : public ::testing::Test {
+protected:
+    SampleHudTest() {
+        ui = std::make_unique<TheGame::UI>(world.keeper.get(), world.textTool.get(), world.keeper.get(),
+                                           world.soundLibrary.get(), nullptr, upper.get(), &variables);
+    }
+    ~SampleHudTest() override { ui.reset(); }
+
+    std::string Complaints() const {
+        std::string out;
+        for (int32_t kind : {Kestrix::MessageWarning, Kestrix::MessageError})
+            for (const std::wstring& message : world.Messages(kind)) out += Kestrix::ToNarrow(message) + "\n";
+        return out;
+    }
+    void Frames(int count, float seconds = 0.1f) {
+        for (int i = 0; i < count; ++i) {
+            world.BeginFrame(seconds);
+            ui->Update(false, false, false);
+            world.Cursor(0.0f, 0.0f);
+        }
+    }
+    // A click in the middle of a layer of the HUD scene: the button goes
+    // down in one frame and up in the next, when the scene sees the click.
+    void Click(const std::string& path, bool hudFrames) {
+        Kestrix::GUIWindow* window = ui->GetScene()->GetLayer(path)->GetWindow();
+        const Vector2 at = window->GetAbsolutePosition() + window->GetSize() * 0.5f;
+        for (bool down : {true, false}) {
+            world.Cursor(at.x, at.y, down, down);
+            world.BeginFrame(0.1f);
+            if (hudFrames)
+                ui->Update(false, false, false);
+            else
+                ui->GetScene()->Update();
+        }
+        world.Cursor(0.0f, 0.0f);
+    }
+    std::string Var(const std::string& name) const { return variables.HasVar(name) ? variables.GetVar(name) : ""; }
+
+    HudTests::SampleHudWorld sample{SceneTests::Device::Recording};
+    SceneTests::SceneTestWorld& world = sample.world;
+    SceneTools::SceneVariableManager& variables = sample.variables;
+    Kestrix::GUIWindowHandle& upper = sample.upper;
+    std::unique_ptr<TheGame::UI> ui;
+};
+
+TEST_F(SampleHudTest, LoadsQuietlyAndFollowsTheLevelsVariables) {
+    Frames(3);
+    EXPECT_EQ(Complaints(), "");
+
+    // Skip mode swaps the buttons; a hint used starts the charge.
+    ui->SetHintSkipMode(TheGame::UI::ModeSkip);
+    ui->SetHintUsed(30.0f);
+    Frames(5);
+    EXPECT_EQ(Var("_change_hint_button_mode"), "");
+    EXPECT_EQ(Var("_hint_used"), "");
+    EXPECT_EQ(Var("_hint_state"), "charging");
+    const std::string buttons = "right_part_parent/hint_skip_button_parent/";
+    EXPECT_GT(ui->GetScene()->GetLayer(buttons + "skip_button_parent")->GetSprite()->GetColor().a, 0.99f);
+    EXPECT_LT(ui->GetScene()->GetLayer(buttons + "hint_button_parent")->GetSprite()->GetColor().a, 0.01f);
+
+    // A plate shows for a while, then the script asks for the next one.
+    variables.SetVar("_bonus_plate_name", "parlour_cleared");
+    Frames(5);
+    EXPECT_EQ(Var("_bonus_plate_name"), "parlour_cleared");
+    EXPECT_GT(ui->GetScene()->GetLayer("bonus_plate")->GetSprite()->GetColor().a, 0.9f);
+    Frames(25);
+    EXPECT_EQ(Var("_bonus_plate_name"), "");
+    EXPECT_EQ(Complaints(), "");
+}
+
+TEST_F(SampleHudTest, ButtonsBecomeTheLevelsRequests) {
+    HudTests::ScopedDesktop scoped;
+    Frames(2);
+    // The map's request is cleared by the HUD at the start of the next
+    // frame and the dialog's at the dialog's, after the level has read them.
+    Click("left_part_parent/map_button", false);
+    EXPECT_EQ(Var("_click_on_map"), "1");
+    Click("dialog_parent/dialog_text_parent/dialog_next", false);
+    EXPECT_EQ(Var("_show_next_dialog_phrase"), "1");
+
+    // The note button writes the note to the desktop.
+    Click("right_part_parent/note_button", true);
+    EXPECT_EQ(scoped.desktop.Read("stargazers_note.txt"), "\xEF\xBB\xBFThe comet returns tonight. Open the dome.");
+    EXPECT_EQ(Var("_save_borsh_on_desktop"), "");
+}
+
+TEST_F(SampleHudTest, HintButtonCountsOnlyWhileTheButtonsAreActive) {
+    Frames(2);
+    for (bool active : {true, false}) {
+        ui->SetButtonsActive(active);
+        Click(TheGame::UI::kHintButton, true);
+        EXPECT_EQ(ui->IsHintButtonPushed(), active);
+        // Hidden behind the hint button in hint mode, the skip button takes no click.
+        EXPECT_FALSE(ui->IsSkipButtonPushed());
+    }
+}
+
+}  // namespace

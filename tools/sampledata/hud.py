@@ -1,0 +1,472 @@
+"""The heads-up display of a level: the HUD scene "data\\ingame_ui\\ui.xml"
+with its script (the diary, map, hint and skip, artefact, mahjong and note
+buttons, the five bonus numbers, the plate pop-up, the achievement toast and
+the dialog's layers), the "gameplay/ui/..." pictures the level's widgets
+draw (hint arrows and runes, the object list's paper and cross-outs, the
+comment strip, the mini-game description strip), the rapid-click penalty's
+colour and alpha videos with their key-frame indexes, the score files and
+the HUD's texts."""
+
+import math
+
+from PIL import ImageDraw
+
+import models
+import paths
+import video
+from draw import canvas, label, png_bytes, vertical_gradient, from_pixels
+from formats import tsf
+from scenes import scripts
+from scenes.writer import node, numbers, xml_bytes
+
+INGAME_UI = paths.data_path("data", "ingame_ui")
+HUD_SCENE = paths.data_path(INGAME_UI, "ui.xml")
+HUD_SCRIPT = paths.data_path(INGAME_UI, "ui.lua")
+HUD_RESOURCES = paths.data_path(INGAME_UI, "resources.xml")
+HUD_PICTURES = paths.data_path(INGAME_UI, "pictures")
+PENALTY_VIDEO = paths.data_path(INGAME_UI, "video", "rapid_click_penalty.ogv")
+PENALTY_ALPHA_VIDEO = paths.data_path(INGAME_UI, "video", "rapid_click_penalty_alpha.ogv")
+SCORE_FILE = paths.data_path("data", "score_system", "score.xml")
+SCORE_SETTINGS = paths.data_path("data", "score_system", "score_settings.xml")
+
+BRASS = (181, 142, 72)
+INK = (40, 30, 20)
+BUTTON_FACES = [((60, 50, 90), (235, 225, 200)), ((90, 75, 130), (255, 240, 200)),
+                ((40, 34, 60), (200, 190, 160)), ((70, 70, 70), (140, 140, 140))]
+
+
+def power_of_two(n):
+    return 1 << (max(1, n) - 1).bit_length()
+
+
+class Picture:
+    """One HUD picture: its material name, the size it is shown at (one
+    frame's), how many frames stand side by side in its atlas and how one
+    cell is drawn. Cells are drawn at the next power of two, as textures
+    must be, and shown stretched to the size."""
+
+    def __init__(self, shader, size, draw, frames=1):
+        self.shader, self.size, self.draw_cells, self.frames = shader, size, draw, frames
+
+    @property
+    def cell(self):
+        return power_of_two(self.size[0]), power_of_two(self.size[1])
+
+    def draw(self):
+        return self.draw_cells(self.cell)
+
+    @property
+    def texture(self):
+        return paths.data_path(HUD_PICTURES, self.shader.replace("/", "_"))
+
+
+# Pictures ------------------------------------------------------------------
+
+
+def arrow(direction, colour=(255, 220, 90)):
+    """A fat arrow filling its picture, pointing along `direction` (x, y in
+    picture rows, y down)."""
+
+    def drawn(size):
+        width, height = size
+        picture = canvas(width, height)
+        d = ImageDraw.Draw(picture)
+        cx, cy = width / 2, height / 2
+        dx, dy = direction
+        length = math.hypot(dx, dy)
+        ux, uy = dx / length, dy / length
+        px, py = -uy, ux
+        reach = min(width, height) / 2 - 4 if abs(ux) > 0.01 and abs(uy) > 0.01 else (
+            (width if abs(ux) > abs(uy) else height) / 2 - 4)
+        shaft = min(width, height) / 6
+        head = min(width, height) / 2.6
+        tip = (cx + ux * reach, cy + uy * reach)
+        base = (cx - ux * reach, cy - uy * reach)
+        neck = (tip[0] - ux * head * 1.4, tip[1] - uy * head * 1.4)
+        points = [(base[0] + px * shaft, base[1] + py * shaft), (neck[0] + px * shaft, neck[1] + py * shaft),
+                  (neck[0] + px * head, neck[1] + py * head), tip,
+                  (neck[0] - px * head, neck[1] - py * head), (neck[0] - px * shaft, neck[1] - py * shaft),
+                  (base[0] - px * shaft, base[1] - py * shaft)]
+        d.polygon(points, fill=colour + (255,), outline=INK + (255,))
+        return picture
+    return drawn
+
+
+def runes(cell):
+    """Eight rune faces side by side: a brass ring with a turning stroke."""
+    side = cell[0]
+    picture = canvas(side * 8, side)
+    d = ImageDraw.Draw(picture)
+    for i in range(8):
+        x = i * side
+        d.ellipse((x + 6, 6, x + side - 7, side - 7), outline=BRASS + (255,), width=4)
+        angle = i * math.pi / 4
+        cx, cy = x + side / 2, side / 2
+        d.line((cx - 18 * math.cos(angle), cy - 18 * math.sin(angle), cx + 18 * math.cos(angle),
+                cy + 18 * math.sin(angle)), fill=(255, 240, 180, 255), width=5)
+        d.ellipse((cx - 5, cy - 5, cx + 5, cy + 5), fill=(255, 240, 180, 255))
+    return picture
+
+
+def strip(top, bottom, edge=BRASS):
+    def drawn(size):
+        width, height = size
+        picture = from_pixels(vertical_gradient(width, height, top, bottom))
+        d = ImageDraw.Draw(picture)
+        d.rectangle((0, 0, width - 1, height - 1), outline=edge + (255,), width=3)
+        return picture
+    return drawn
+
+
+def paper(cell):
+    width, height = cell
+    picture = from_pixels(vertical_gradient(width, height, (236, 222, 186), (214, 196, 150)))
+    d = ImageDraw.Draw(picture)
+    d.rectangle((120, 2, 920, height - 3), outline=(150, 120, 70, 255), width=3)
+    return picture
+
+
+def cross_out(variant):
+    """Eight frames of a stroke drawn across a title, from nothing to whole;
+    each variant slants its own way."""
+    def drawn(cell):
+        width, height = cell
+        picture = canvas(width * 8, height)
+        d = ImageDraw.Draw(picture)
+        slant = (-8, 0, 8)[variant]
+        for i in range(8):
+            x = i * width
+            reach = 8 + (width - 16) * (i + 1) / 8
+            d.line((x + 8, height / 2 + slant, x + reach, height / 2 - slant * (2 * reach / width - 1)),
+                   fill=(255, 255, 255, 255), width=4)
+        return picture
+    return drawn
+
+
+def button(text):
+    """A 4-frame atlas: normal, hovered, pushed and disabled faces."""
+    def drawn(size):
+        width, height = size
+        picture = canvas(width * 4, height)
+        d = ImageDraw.Draw(picture)
+        for i, (face, ink) in enumerate(BUTTON_FACES):
+            x = i * width
+            d.rounded_rectangle((x + 2, 2, x + width - 3, height - 3), radius=min(width, height) // 5,
+                                fill=face + (255,), outline=BRASS + (255,), width=3)
+            label(picture, text, (x + width // 2, height // 2), max(9, min(18, height // 4)), ink + (255,))
+        return picture
+    return drawn
+
+
+def charge(cell):
+    """Eight frames of a ring filling up around the hint button."""
+    side = cell[0]
+    picture = canvas(side * 8, side)
+    d = ImageDraw.Draw(picture)
+    for i in range(8):
+        x = i * side
+        d.arc((x + 4, 4, x + side - 5, side - 5), -90, -90 + 360 * (i + 1) / 8, fill=(120, 220, 255, 255),
+              width=6)
+    return picture
+
+
+def panel(text):
+    def drawn(size):
+        width, height = size
+        picture = canvas(width, height)
+        ImageDraw.Draw(picture).rounded_rectangle((1, 1, width - 2, height - 2), radius=18, fill=(30, 26, 50, 220),
+                                                  outline=BRASS + (255,), width=3)
+        label(picture, text, (width // 2, height - 14), 12, BRASS + (255,))
+        return picture
+    return drawn
+
+
+def star_icon(cell):
+    picture = canvas(*cell)
+    c, r = cell[0] / 2, cell[0] / 2 - 2
+    points = [(c + r * math.cos(math.pi / 2 + k * math.pi / 5) * (1 if k % 2 == 0 else 0.45),
+               c - r * math.sin(math.pi / 2 + k * math.pi / 5) * (1 if k % 2 == 0 else 0.45)) for k in range(10)]
+    ImageDraw.Draw(picture).polygon(points, fill=(255, 220, 90, 255), outline=INK + (255,))
+    return picture
+
+
+GAME_PICTURES = [
+    Picture("gameplay/ui/hint/arrow_left", (128, 64), arrow((-1, 0))),
+    Picture("gameplay/ui/hint/arrow_left_up", (128, 128), arrow((-1, -1))),
+    Picture("gameplay/ui/hint/arrow_right_down", (128, 128), arrow((1, 1))),
+    Picture("gameplay/ui/hint/arrow_back", (96, 192), arrow((0, 1), (150, 200, 255))),
+    Picture("gameplay/ui/hint/arrow_forward", (48, 96), arrow((0, -1), (150, 255, 170))),
+    Picture("gameplay/ui/hint/arrow_up", (48, 192), arrow((0, -1))),
+    Picture("gameplay/ui/hint/arrow_down", (48, 192), arrow((0, 1))),
+    Picture("gameplay/ui/hint/hint_runes", (64, 64), runes, frames=8),
+    Picture("gameplay/ui/ho/paper_background", (1024, 128), paper),
+] + [Picture("gameplay/ui/ho/cross_out_%d" % i, (128, 32), cross_out(i), frames=8) for i in range(3)] + [
+    Picture("gameplay/ui/comment_box", (1024, 64), strip((50, 40, 80), (20, 16, 36))),
+    Picture("gameplay/ui/mini_game_description_back", (1024, 128),
+            strip((236, 222, 186), (200, 180, 130))),
+]
+
+# The HUD scene's own pictures.
+SCENE_GROUP = "gameplay/ui/hud"
+# Shown at the size they are drawn, one texel a pixel.
+SCENE_PICTURES = [
+    Picture(SCENE_GROUP + "/left_part", (128, 128), panel("JOURNAL")),
+    Picture(SCENE_GROUP + "/right_part", (128, 256), panel("HINTS")),
+    Picture(SCENE_GROUP + "/diary_button", (64, 64), button("DIARY"), frames=4),
+    Picture(SCENE_GROUP + "/map_button", (32, 32), button("MAP"), frames=4),
+    Picture(SCENE_GROUP + "/hint_button", (64, 64), button("HINT"), frames=4),
+    Picture(SCENE_GROUP + "/skip_button", (64, 64), button("SKIP"), frames=4),
+    Picture(SCENE_GROUP + "/charge", (64, 64), charge, frames=8),
+    Picture(SCENE_GROUP + "/artefact_button", (32, 32), button("STARS"), frames=4),
+    Picture(SCENE_GROUP + "/mahjong_button", (64, 32), button("TILES"), frames=4),
+    Picture(SCENE_GROUP + "/note_button", (32, 32), button("N"), frames=4),
+    Picture(SCENE_GROUP + "/dialog_next", (32, 32), button(">"), frames=4),
+    Picture(SCENE_GROUP + "/plate", (256, 64), strip((70, 50, 110), (36, 26, 60))),
+    Picture(SCENE_GROUP + "/plate_icon", (32, 32), star_icon),
+    Picture(SCENE_GROUP + "/achievement_toast", (256, 64), strip((40, 80, 60), (20, 40, 30))),
+    Picture(SCENE_GROUP + "/dialog_back", (512, 128), strip((30, 26, 50), (12, 10, 24))),
+]
+
+# Texts ----------------------------------------------------------------------
+
+ITEMS_LIST_TEXT = "gameplay/ui/items_list"
+POPUP_TEXT = "gameplay/ui/popup_item_text"
+DESCRIPTION_TITLE = "gameplay/ui/mini_game_description_title"
+TEXTS = {
+    ITEMS_LIST_TEXT: "Still to find: %ITEMS% of %COUNT%",
+    POPUP_TEXT: "+#SCORE#",
+    DESCRIPTION_TITLE: "How to play",
+    "gameplay/ui/hud_score": "#TOTAL_SCORE#",
+    "gameplay/ui/hud_diary_records": "#_diary_record_count#",
+    "gameplay/ui/bonus_plate": "#_bonus_plate_name#: +#_bonus_plate_score#",
+    "gameplay/ui/achievement_new": "A new achievement!",
+    "gameplay/dialogs/orrin_greeting/p1": "Welcome, traveller. The house has waited long for a visitor.",
+    "gameplay/dialogs/orrin_greeting/p2": "The comet returns tonight, and the dome is still shut.",
+    "gameplay/dialogs/orrin_greeting/p3": "Find what the astronomer left behind, and we may yet see it.",
+    "gameplay/dialogs/orrin_letter/p1": "Her seal! She wrote this the night before she left.",
+    "gameplay/dialogs/orrin_letter/p2": "It says the lens lies where the hours are kept.",
+    "solyanka/filename": "stargazers_note.txt",
+    "solyanka/data": "The comet returns tonight. Open the dome.",
+}
+
+# Scene ----------------------------------------------------------------------
+
+BONUS_COUNT = 5
+BONUS_LAYERS = tuple("bonus_container/bonus_%d/points" % i for i in range(BONUS_COUNT))
+HINT_BUTTON = "right_part_parent/hint_skip_button_parent/hint_button_parent/hint_button"
+SKIP_BUTTON = "right_part_parent/hint_skip_button_parent/skip_button_parent/skip_button"
+DIARY_BUTTON = "left_part_parent/diary_ui_parent/book_selection"
+ARTEFACT_BUTTON = "right_part_parent/artefact_parrent/artefact"
+# Every layer the game looks up in the HUD scene.
+PROGRAM_LAYERS = ("left_part_parent", "right_part_parent", HINT_BUTTON, SKIP_BUTTON, DIARY_BUTTON,
+                  ARTEFACT_BUTTON) + BONUS_LAYERS + ("dialog_parent/dialog_text_parent",
+                                                     "dialog_parent/dialog_text_parent/dialog_text_area")
+
+
+def picture(p, position, **more):
+    attributes = {"shader": p if isinstance(p, str) else p.shader, "position": numbers(*position)}
+    shader = next(x for x in SCENE_PICTURES if x.shader == attributes["shader"])
+    attributes["size"] = numbers(*shader.size)
+    attributes.update(more)
+    return attributes
+
+
+def text_label(text, position, size, **more):
+    attributes = {"type": "text_label", "font": "hud_text", "alignment_h": "center", "alignment_v": "center",
+                  "text_color": "1 0.93 0.75 1", "text": text, "position": numbers(*position),
+                  "size": numbers(*size)}
+    attributes.update(more)
+    return attributes
+
+
+def g(name):
+    return SCENE_GROUP + "/" + name
+
+
+# Where the HUD's pictures stand: above the object list's paper and below
+# the comment strip, so that nothing of the HUD lies over another widget.
+# The two part layers themselves rest at (0, 0), where the HUD slides them
+# back to, and hold everything at its place on the screen.
+LEFT_PART_AT = (0, 130)
+RIGHT_PART_AT = (896, 130)
+
+
+def at(base, offset):
+    return base[0] + offset[0], base[1] + offset[1]
+
+
+def layers():
+    left = node("left_part_parent", {"position": "0 0"},
+                node("left_panel", picture(g("left_part"), LEFT_PART_AT)),
+                node("diary_ui_parent", {"position": numbers(*at(LEFT_PART_AT, (8, 40)))},
+                     node("book_selection", picture(g("diary_button"), (0, 0), type="button"),
+                          node("records", text_label("gameplay/ui/hud_diary_records", (40, 0), (24, 16),
+                                                     maps="diary_map")))),
+                node("map_button", picture(g("map_button"), at(LEFT_PART_AT, (88, 8)), type="button")))
+    hint = node("hint_button_parent", {"position": "0 0", "maps": "hint_mode_map"},
+                node("hint_button", picture(g("hint_button"), (0, 0), type="button")),
+                node("hint_charge", picture(g("charge"), (0, 0), maps="charge_map")))
+    skip = node("skip_button_parent", {"position": "0 0", "alpha": "0", "maps": "skip_mode_map"},
+                node("skip_button", picture(g("skip_button"), (0, 0), type="button")))
+    right = node("right_part_parent", {"position": "0 0"},
+                 node("right_panel", picture(g("right_part"), RIGHT_PART_AT)),
+                 node("hint_skip_button_parent", {"position": numbers(*at(RIGHT_PART_AT, (32, 100)))}, hint, skip),
+                 node("artefact_parrent", {"position": numbers(*at(RIGHT_PART_AT, (8, 200)))},
+                      node("artefact", picture(g("artefact_button"), (0, 0), type="button"))),
+                 node("mahjong_button", picture(g("mahjong_button"), at(RIGHT_PART_AT, (56, 200)), type="button",
+                                                alpha="0", maps="mahjong_map")),
+                 node("note_button", picture(g("note_button"), at(RIGHT_PART_AT, (8, 8)), type="button")),
+                 node("score_text", text_label("gameplay/ui/hud_score", at(RIGHT_PART_AT, (8, 170)), (112, 24),
+                                               maps="score_map")))
+    bonuses = node("bonus_container", None, *[
+        node("bonus_%d" % i, None, node("points", text_label("'+0'", (0, 0), (120, 32), alpha="0",
+                                                              maps="bonus_map")))
+        for i in range(BONUS_COUNT)])
+    plate = node("bonus_plate", picture(g("plate"), (384, 560), alpha="0", maps="plate_map"),
+                 node("plate_icon", picture(g("plate_icon"), (12, 16))),
+                 node("plate_text", text_label("gameplay/ui/bonus_plate", (52, 12), (196, 40),
+                                               maps="plate_text_map")))
+    toast = node("achievement_toast", picture(g("achievement_toast"), (384, 620), alpha="0", maps="toast_map"),
+                 node("toast_text", text_label("gameplay/ui/achievement_new", (16, 12), (224, 40))))
+    dialog = node("dialog_parent", None,
+                  node("dialog_text_parent", picture(g("dialog_back"), (256, 220)),
+                       node("dialog_text_area", text_label("'...'", (16, 16), (416, 96), font="sans16",
+                                                           alignment_h="left", alignment_v="top",
+                                                           multilined="1")),
+                       node("dialog_next", picture(g("dialog_next"), (464, 16), type="button"))))
+    return node("layers", None, left, right, bonuses, plate, toast, dialog)
+
+
+def animations():
+    def fade(name, time, alpha):
+        return node(name, None, node("fade", {"time": time, "alpha": alpha}))
+    return node("animations", None,
+                fade("show_bonus_rise", "1.5", "1 0"),
+                fade("appear", "0.3", "0 1"),
+                fade("disappear", "0.3", "1 0"),
+                # The ring fills over the normal hint's recharge and stays full.
+                node("hint_charge", None, node("shader", {"frames": "0 7", "speed": "0.27", "loop": "0"})),
+                node("hint_recharged", None, node("shader", {"to_frame": "7", "speed": "100"})),
+                node("refresh_text", None, node("text_label", {"text": "gameplay/ui/hud_score"})),
+                node("refresh_records", None, node("text_label", {"text": "gameplay/ui/hud_diary_records"})),
+                node("refresh_plate", None, node("text_label", {"text": "gameplay/ui/bonus_plate"})))
+
+
+def maps():
+    def bind(name, event, animation):
+        return node(name, {"event": event, "animation": animation})
+    return node("maps", None,
+                node("bonus_map", None, bind("show", "show_bonus", "show_bonus_rise")),
+                node("hint_mode_map", None, bind("hint", "hint_mode", "appear"),
+                     bind("skip", "skip_mode", "disappear")),
+                node("skip_mode_map", None, bind("hint", "hint_mode", "disappear"),
+                     bind("skip", "skip_mode", "appear")),
+                node("charge_map", None, bind("used", "hint_used", "hint_charge"),
+                     bind("cheat", "_cheat_recharge_hint", "hint_recharged")),
+                node("mahjong_map", None, bind("show", "mahjong_show", "appear")),
+                node("score_map", None, bind("refresh", "score_changed", "refresh_text")),
+                node("diary_map", None, bind("refresh", "records_changed", "refresh_records")),
+                node("plate_map", None, bind("show", "plate_show", "appear"), bind("hide", "plate_hide", "disappear")),
+                node("plate_text_map", None, bind("text", "plate_show", "refresh_plate")),
+                node("toast_map", None, bind("show", "toast_show", "appear"), bind("hide", "toast_hide", "disappear")))
+
+
+def hud_scene():
+    script = node("ui", {"file_name": paths.relative(HUD_SCENE, HUD_SCRIPT)})
+    return xml_bytes(node("ui", None, layers(), animations(), maps(), node("scripts", None, script)))
+
+
+def resources():
+    def group(pictures):
+        root = node("resources")
+        for p in pictures:
+            parent = root
+            for part in p.shader.split("/")[:-1]:
+                found = next((c for c in parent if c.tag == part), None)
+                if found is None:
+                    found = node(part)
+                    parent.append(found)
+                parent = found
+            attributes = {"name": p.shader.split("/")[-1], "texture_name": p.texture, "alpha_blend": "1"}
+            if p.frames > 1:
+                attributes.update(frame_count=str(p.frames), net_size=numbers(p.frames, 1))
+            parent.append(node("shader", attributes))
+        return root
+    root = group(GAME_PICTURES + SCENE_PICTURES)
+    merge_groups(root, models.ingame_ui_groups())
+    return xml_bytes(root)
+
+
+def merge_groups(into, other):
+    """Adds a resource list's entries to another, a group of one name (an
+    element without attributes) joined with the group it meets."""
+    for child in other:
+        same = next((c for c in into if c.tag == child.tag and not c.attrib), None) if not child.attrib else None
+        if same is not None:
+            merge_groups(same, child)
+        else:
+            into.append(child)
+
+
+# Score ----------------------------------------------------------------------
+
+BONUSES = [("ho_item", 10), ("mini_game", 100), ("hint_saved", 25)]
+PLATES = [("parlour_cleared", 300, "star"), ("telescope_fixed", 1000, "star"), ("night_flower", 1500, "star")]
+
+
+def score_files():
+    items = [node("bonus", {"name": name, "points": str(points)}) for name, points in BONUSES]
+    items += [node("plate", {"name": name, "points": str(points), "icon_name": icon, "add_score": "1"})
+              for name, points, icon in PLATES]
+    return {SCORE_FILE: xml_bytes(node("score", None, *items)),
+            SCORE_SETTINGS: xml_bytes(node("settings", None, node("popup_displacement", {"value": "0 40"})))}
+
+
+# Penalty video ---------------------------------------------------------------
+
+PENALTY_SIZE = (256, 192)
+PENALTY_SECONDS = 1.6
+PENALTY_FPS = 10
+
+
+def penalty_frame(index, count, size):
+    """A red warning that shakes."""
+    width, height = size
+    picture = from_pixels(vertical_gradient(width, height, (160, 20, 20), (90, 10, 10)))
+    shake = (-6, 6, -3, 3)[index % 4]
+    label(picture, "TOO FAST!", (width // 2 + shake, height // 2), 36, (255, 240, 200, 255))
+    return picture
+
+
+def penalty_alpha(index, count, size):
+    """The mask: an oval that grows and fades away."""
+    width, height = size
+    picture = canvas(width, height, (0, 0, 0, 255)).convert("RGB")
+    t = index / max(1, count - 1)
+    grey = int(255 * (1.0 - t * t))
+    rx, ry = width * (0.3 + 0.2 * t), height * (0.3 + 0.2 * t)
+    ImageDraw.Draw(picture).ellipse((width / 2 - rx, height / 2 - ry, width / 2 + rx, height / 2 + ry),
+                                    fill=(grey, grey, grey))
+    return picture
+
+
+def penalty_videos():
+    files = {}
+    for name, frame in ((PENALTY_VIDEO, penalty_frame), (PENALTY_ALPHA_VIDEO, penalty_alpha)):
+        clip = video.Video(name, PENALTY_SIZE, PENALTY_SECONDS, PENALTY_FPS, frame)
+        data = video.encode(clip)
+        files[name] = data
+        files[name[:-len(".ogv")] + ".vkf"] = video.vkf_bytes(video.key_frames(data, clip.fps))
+    return files
+
+
+def build_hud():
+    files = {HUD_SCENE: hud_scene(), HUD_SCRIPT: scripts.source("ui.lua"), HUD_RESOURCES: resources()}
+    files.update(score_files())
+    files.update(penalty_videos())
+    entries = []
+    for p in GAME_PICTURES + SCENE_PICTURES:
+        drawn = p.draw()
+        files[p.texture + ".png"] = png_bytes(drawn)
+        entries.append(tsf.Entry(p.texture, ".png", drawn.width, drawn.height, 32, tsf.FORMAT_RGBA))
+    return files, entries
