@@ -41,6 +41,17 @@ LAYERS = {
         ],
         "exempt": ["tests"],
     },
+    # The game: the puzzles lowest, the shell, the inventory bar, then the
+    # level's logic over them all.
+    "game": {
+        "ranks": [
+            ["minigames", "mahjong"],
+            ["shell"],
+            ["inventory"],
+            ["logic"],
+        ],
+        "exempt": [],
+    },
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c", ".inl")
