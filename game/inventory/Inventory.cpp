@@ -327,7 +327,9 @@ void Inventory::LoadState(const QuestEngine::InventoryStateList& record) {
             continue;
         }
         InventoryItemManager& item = *AddItem(entry.itemName)->GetItem();
-        item.GetInfo().SetRemainingDropZones(entry.unusedDropZones);
+        // An item without drop zones would count as used up, and the next
+        // save would lose it.
+        if (!item.GetInfo().GetDropZones().empty()) item.GetInfo().SetRemainingDropZones(entry.unusedDropZones);
         item.count = uint32_t(entry.count);
         item.GetIcon().SetCount(item.count);
         item.Hide();

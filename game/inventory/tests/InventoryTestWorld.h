@@ -44,7 +44,7 @@ const char* const kBarScene =
 
 const char* const kBarScript =
     "local function count(scene, name)\n"
-    "  scene:set_var(name, tostring((tonumber(scene:get_var(name)) or 0) + 1))\n"
+    "  scene:set_var(name, tostring((tonumber((scene:get_var(name))) or 0) + 1))\n"
     "end\n"
     "function ON_OPEN_GIVE_ITEM_POPUP(scene) count(scene, 'opened') end\n"
     "function ON_CLOSE_GIVE_ITEM_POPUP(scene) count(scene, 'closed') end\n";
