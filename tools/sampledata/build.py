@@ -25,6 +25,7 @@ import extras  # noqa: E402
 import fonts  # noqa: E402
 import hints  # noqa: E402
 import inventory  # noqa: E402
+import inventory_bar  # noqa: E402
 import levels  # noqa: E402
 import options  # noqa: E402
 import mahjong  # noqa: E402
@@ -57,6 +58,8 @@ def jobs(pyrowrite, variant):
     listed.append(("hints", lambda _: hints.build_hints(), None, []))
     listed.append(("places", lambda _: places.build_places(), None, [draw.LABEL_FACE]))
     listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE]))
+    listed.append(("inventory bar", lambda _: inventory_bar.build_inventory_bar(), None,
+                   [draw.LABEL_FACE, os.path.join(lua, "inventory.lua")]))
     listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))
     listed.append(("options", lambda _: options.build_options(), None,
                    [os.path.join(lua, name) for name in options.SCRIPT_NAMES]))

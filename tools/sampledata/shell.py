@@ -384,9 +384,11 @@ def build_menus():
     for index, name in enumerate(paths.MAIN_MENU_RESOURCES):
         files[name] = menu_resources(index)
     # Lists of the screens still to come, loaded by the game all the same
-    # (the places' generator writes the common and close-up lists).
+    # (the places' generator writes the common and close-up lists, the
+    # inventory bar's the in-game UI's).
     for name in paths.LATER_RESOURCES:
-        files[name] = xml_bytes(node("resources"))
+        if name != paths.INGAME_UI_RESOURCES:
+            files[name] = xml_bytes(node("resources"))
     files[paths.GUI_SCRIPT] = scripts.source("gui.lua")
     files[paths.data_path(paths.WINDOWS_LUA, "extras.lua")] = scripts.source("extras.lua")
     # The menu runs precompiled; the source stays beside it.
