@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import inventory_bar  # noqa: E402
 import level_screens  # noqa: E402
 import options  # noqa: E402
 import paths  # noqa: E402
@@ -102,6 +103,8 @@ class ShellFilesTest(unittest.TestCase):
 MENU_FILES, MENU_ENTRIES = shell.build_menus()
 # The menus take the options and profile windows from the windows' library.
 MENU_FILES.update(options.build_options()[0])
+# The in-game UI's resource list comes with the inventory bar.
+MENU_FILES[paths.INGAME_UI_RESOURCES] = inventory_bar.build_inventory_bar()[0][paths.INGAME_UI_RESOURCES]
 MENU_TABLE = {e.name: None for e in MENU_ENTRIES}
 MENU_TEXT_IDS = dict(shell.MENU_TEXTS, **options.texts(), **level_screens.TEXTS)
 
