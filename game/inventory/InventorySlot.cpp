@@ -43,6 +43,15 @@ void Show(Kestrix::GUIWindow* window, bool shown) {
     window->UpdateVisibility();
 }
 
+// The sprite's window under the slot's, hidden until the slot shows it.
+void MountHidden(GameTools::Sprite2D& sprite, Kestrix::GUIWindow* slot, int32_t depth) {
+    Kestrix::GUIWindow* control = sprite.GetControl();
+    if (!control) return;
+    control->SetParent(slot);
+    control->SetDepth(depth);
+    Show(control, false);
+}
+
 }  // namespace
 
 InventorySlot::InventorySlot(Kestrix::GUIWindow* container, const Vector2& slotSize, GameTools::DataKeeper* keeper)
@@ -57,11 +66,7 @@ InventorySlot::InventorySlot(Kestrix::GUIWindow* container, const Vector2& slotS
 
     flash = std::make_unique<GameTools::Sprite2D>(Vector2(1.0f, 1.0f), keeper->GetShader(kFlashShader),
                                                   kFlashPosition, kFlashSize);
-    if (Kestrix::GUIWindow* control = flash->GetControl()) {
-        control->SetParent(window.get());
-        control->SetDepth(kFlashDepth);
-        Show(control, false);
-    }
+    MountHidden(*flash, window.get(), kFlashDepth);
     if (Kestrix::AnimationControl* frames = flash->GetFrameAnimation()) {
         frames->loop = false;
         frames->speed = kFlashSpeed;
@@ -74,11 +79,7 @@ InventorySlot::InventorySlot(Kestrix::GUIWindow* container, const Vector2& slotS
     Kestrix::Shader* scrollShader = keeper->GetShader(kScroll);
     if (!scrollShader) Kestrix::LogAbort(L"No map/shader. see InventorySlot");
     nameScroll = std::make_unique<GameTools::Sprite2D>(Vector2(0.0f, 0.0f), keeper->GetModel(kScroll), scrollShader);
-    if (Kestrix::GUIWindow* control = nameScroll->GetControl()) {
-        control->SetParent(window.get());
-        control->SetDepth(kScrollDepth);
-        Show(control, false);
-    }
+    MountHidden(*nameScroll, window.get(), kScrollDepth);
     if (Kestrix::AnimationControl* model = nameScroll->GetModelAnimation()) {
         model->loop = true;
         model->speed = kScrollSpeed;

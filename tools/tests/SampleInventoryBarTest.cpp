@@ -8,8 +8,6 @@
 
 #include "SampleSceneWorld.h"
 
-#include "engine/core/math/BoundingBox.h"
-#include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/ParticleSystemManager.h"
 #include "engine/gui/GUIManager.h"
@@ -29,6 +27,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/ScopedGlobal.h"
+#include "tools/testsupport/engine/MovingBoxModel.h"
 
 #include <gtest/gtest.h>
 
@@ -43,29 +42,15 @@ namespace {
 
 constexpr uint32_t kFrameMs = 100;
 
-Kestrix::Model* MovingBoxModel(uint32_t frames, const Vector2& from, const Vector2& to) {
-    auto* model = new Kestrix::Model();
-    model->flags = Kestrix::Model::MorphAnimated;
-    model->animationControl = std::make_unique<Kestrix::AnimationControl>(frames);
-    for (uint32_t i = 0; i < frames; ++i) {
-        const float t = frames > 1 ? float(i) / float(frames - 1) : 0.0f;
-        const Vector2 c = from * (1.0f - t) + to * t;
-        Kestrix::BoundingBox box;
-        Kestrix::BoundingBox::Set(box, Kestrix::Vector3(c.x - 1, c.y - 1, 0), Kestrix::Vector3(c.x + 1, c.y + 1, 0));
-        model->frameBoxes.push_back(box);
-    }
-    return model;
-}
-
 class SampleInventoryBar {
 public:
     explicit SampleInventoryBar(ModelTests::Device device) : world(device), particlesGlobal(&particles) {
         world.keeper->LoadResources("data\\ingame_ui\\resources.xml", true);
         world.keeper->LoadResources("data\\inventory\\resources.xml", true);
-        world.keeper->AddModel("gameplay/ui/inventory/scroll_left", MovingBoxModel(11, {0, 0}, {-511, 0}));
-        world.keeper->AddModel("gameplay/ui/inventory/scroll_right", MovingBoxModel(11, {0, 0}, {511, 0}));
-        world.keeper->AddModel("gameplay/ui/inventory/slide", MovingBoxModel(5, {0, -60}, {0, 0}));
-        world.keeper->AddModel("map/scroll", MovingBoxModel(24, {0, 0}, {0, 0}));
+        world.keeper->AddModel("gameplay/ui/inventory/scroll_left", TestSupport::MovingBoxModel(11, {0, 0}, {-511, 0}));
+        world.keeper->AddModel("gameplay/ui/inventory/scroll_right", TestSupport::MovingBoxModel(11, {0, 0}, {511, 0}));
+        world.keeper->AddModel("gameplay/ui/inventory/slide", TestSupport::MovingBoxModel(5, {0, -60}, {0, 0}));
+        world.keeper->AddModel("map/scroll", TestSupport::MovingBoxModel(24, {0, 0}, {0, 0}));
         world.keeper->AddParticleSystem(QuestEngine::InventoryFlyingItem::kParticles, new Kestrix::ParticleSystem());
         GameTools::XMLNode<char>* root = nullptr;
         GameTools::XMLParser().ParseFile("data\\inventory\\inventory.xml", root);

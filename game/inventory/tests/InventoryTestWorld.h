@@ -6,7 +6,6 @@
 // closings, the texts, and an inventory description.
 
 #include "engine/core/Controls.h"
-#include "engine/core/math/BoundingBox.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/ParticleSystemManager.h"
@@ -14,6 +13,7 @@
 #include "questengine/inventory/InventoryFlyingItem.h"
 #include "questengine/inventory/InventoryItemInfo.h"
 #include "tools/testsupport/ScopedGlobal.h"
+#include "tools/testsupport/engine/MovingBoxModel.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <memory>
@@ -65,33 +65,17 @@ const char* const kItems =
     "<a shader='a'/><b shader='b'/><c shader='c'/><d shader='d'/><e shader='e'/><f shader='f'/><g shader='g'/>"
     "<h shader='h'/></inventory>";
 
-// A morph model of `frames` frames whose box centre moves in a line.
-inline Kestrix::Model* MovingBoxModel(uint32_t frames, const Kestrix::Vector2& from, const Kestrix::Vector2& to) {
-    auto* model = new Kestrix::Model();
-    model->flags = Kestrix::Model::MorphAnimated;
-    model->animationControl = std::make_unique<Kestrix::AnimationControl>(frames);
-    for (uint32_t i = 0; i < frames; ++i) {
-        const float t = frames > 1 ? float(i) / float(frames - 1) : 0.0f;
-        const Kestrix::Vector2 c = from * (1.0f - t) + to * t;
-        Kestrix::BoundingBox box;
-        Kestrix::BoundingBox::Set(box, Kestrix::Vector3(c.x - 1.0f, c.y - 1.0f, 0.0f),
-                                  Kestrix::Vector3(c.x + 1.0f, c.y + 1.0f, 0.0f));
-        model->frameBoxes.push_back(box);
-    }
-    return model;
-}
-
 struct InventoryWorld {
     InventoryWorld() : world(Options()), particlesGlobal(&particles) {
         auto* itemModel = new Kestrix::Model();
         itemModel->flags = Kestrix::Model::MorphAnimated;
         itemModel->animationControl = std::make_unique<Kestrix::AnimationControl>(31);
         world.keeper->AddModel(QuestEngine::InventoryItemInfo::kDefaultModel, itemModel);
-        world.keeper->AddModel("map/scroll", MovingBoxModel(24, {0, 0}, {0, 0}));
+        world.keeper->AddModel("map/scroll", TestSupport::MovingBoxModel(24, {0, 0}, {0, 0}));
         // A page is 7 x 73 = 511 units; the bar rises 60 units.
-        world.keeper->AddModel("gameplay/ui/inventory/scroll_left", MovingBoxModel(11, {0, 0}, {-511, 0}));
-        world.keeper->AddModel("gameplay/ui/inventory/scroll_right", MovingBoxModel(11, {0, 0}, {511, 0}));
-        world.keeper->AddModel("gameplay/ui/inventory/slide", MovingBoxModel(5, {0, -60}, {0, 0}));
+        world.keeper->AddModel("gameplay/ui/inventory/scroll_left", TestSupport::MovingBoxModel(11, {0, 0}, {-511, 0}));
+        world.keeper->AddModel("gameplay/ui/inventory/scroll_right", TestSupport::MovingBoxModel(11, {0, 0}, {511, 0}));
+        world.keeper->AddModel("gameplay/ui/inventory/slide", TestSupport::MovingBoxModel(5, {0, -60}, {0, 0}));
         auto* sparks = new Kestrix::ParticleSystem();
         for (float& key : sparks->emissionKeys) key = 0.0f;
         world.keeper->AddParticleSystem(QuestEngine::InventoryFlyingItem::kParticles, sparks);
