@@ -1,8 +1,9 @@
 // The inventory bar on a stepped clock of quarter seconds: pages as items
 // and pieces arrive, the partial item's comment, picking and putting back,
-// the raise rules, the view after a removal, the slots hidden near the
-// edges, the saved record (its bytes through the atomic writer, its round
-// trip, and the restored pages), the pop-up's cycle, the level's bar-flag
+// the name on a hovered slot, the scroll buttons, the raise rules, the view
+// after a removal, the slots hidden near the edges, the saved record (its
+// bytes through the atomic writer, its round trip, and the restored pages),
+// the pop-up's cycle, the outcomes of a used item, the level's bar-flag
 // rules and the scene's missing layers.
 
 #include "game/inventory/tests/InventoryTestWorld.h"
@@ -11,6 +12,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
@@ -146,6 +148,47 @@ TEST_F(InventoryBarTest, NoPickWhilePickingIsNotAllowed) {
     ClickSlot(0);
     EXPECT_EQ(Item(0).state, InventoryItemManager::InBar);
     EXPECT_EQ(bar->GetCursorName(), "");
+}
+
+TEST_F(InventoryBarTest, HoveredSlotShowsTheItemsName) {
+    Collect("lamp");
+    Raise();
+    const Vector2 at = SlotMiddle(0);
+    bed.world.Cursor(at.x, at.y);
+    Frame();
+    EXPECT_EQ(bar->GetHoveredName(), L"Lamp");
+    EXPECT_EQ(bar->GetCursorName(), Inventory::kFinger);
+    EXPECT_TRUE(bar->GetSlot(0)->GetNameLabel()->visible);
+    EXPECT_EQ(bar->GetSlot(0)->GetNameLabel()->GetText(), L"Lamp");
+    bed.world.Cursor(at.x + 200, at.y);
+    Frame();
+    EXPECT_TRUE(bar->GetHoveredName().empty());
+    EXPECT_FALSE(bar->GetSlot(0)->GetNameLabel()->visible);
+}
+
+TEST_F(InventoryBarTest, ScrollButtonMovesAPageAlongTheModelsCurve) {
+    AddItems(kPages);
+    Raise();
+    ASSERT_EQ(bar->GetPage(), 1);
+    EXPECT_TRUE(bar->GetScrollLeftButton()->enabled);
+    EXPECT_FALSE(bar->GetScrollRightButton()->enabled);
+    Kestrix::GUIWindow* button = bar->GetScrollLeftButton();
+    const Vector2 at = button->GetAbsolutePosition() + button->GetSize() * 0.5f;
+    bed.world.Cursor(at.x, at.y, true, true);
+    Frame();
+    bed.world.Cursor(at.x, at.y);
+    Frame();
+    EXPECT_EQ(bar->GetPage(), 0);
+    // The content follows the scroll-right model's box from page 1's place:
+    // a quarter second into its half second it is half a page along.
+    Frame();
+    EXPECT_FLOAT_EQ(bar->GetScrollPosition(), 40.0f - 511.0f + 255.5f);
+    EXPECT_FALSE(bar->GetSlotContainer()->enabled);
+    Frames(2);
+    EXPECT_FLOAT_EQ(bar->GetScrollPosition(), 40.0f);
+    EXPECT_TRUE(bar->GetSlotContainer()->enabled);
+    EXPECT_FALSE(bar->GetScrollLeftButton()->enabled);
+    EXPECT_TRUE(bar->GetScrollRightButton()->enabled);
 }
 
 struct RaiseCase {
