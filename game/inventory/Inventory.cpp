@@ -14,8 +14,6 @@
 #include "game/inventory/InventorySlot.h"
 #include "game/inventory/QuadraticBezier.h"
 #include "gametools/DataKeeper.h"
-#include "gametools/Sprite2D.h"
-#include "gametools/Sprite2DDescription.h"
 #include "gametools/xml/XMLNode.h"
 #include "guitools/GUITextTool.h"
 #include "questengine/inventory/InventoryFlyingItem.h"
