@@ -33,12 +33,13 @@ LAYERS = {
         "exempt": ["tests", "bench"],
     },
     # The game: the mini-games and mahjong over the quest engine, the shell,
-    # the level's heads-up display, the level controller on top.
+    # the level's heads-up display and inventory bar, the level controller
+    # on top.
     "game": {
         "ranks": [
             ["minigames", "mahjong"],
             ["shell"],
-            ["hud"],
+            ["hud", "inventory"],
             ["logic"],
         ],
         "exempt": [],

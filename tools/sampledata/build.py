@@ -29,6 +29,7 @@ import game  # noqa: E402
 import hints  # noqa: E402
 import hud  # noqa: E402
 import inventory  # noqa: E402
+import inventory_bar  # noqa: E402
 import levels  # noqa: E402
 import options  # noqa: E402
 import mahjong  # noqa: E402
@@ -65,6 +66,8 @@ def jobs(pyrowrite, variant):
     listed.append(("models", lambda _: models.build_models(), None, []))
     listed.append(("diary and map", lambda _: diary_map.build_diary_and_map(), None,
                    [draw.LABEL_FACE] + [os.path.join(lua, n) for n in ("diary.lua", "map.lua")]))
+    listed.append(("inventory bar", lambda _: inventory_bar.build_inventory_bar(), None,
+                   [draw.LABEL_FACE, os.path.join(lua, "inventory.lua")]))
     listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))
     listed.append(("options", lambda _: options.build_options(), None,
                    [os.path.join(lua, name) for name in options.SCRIPT_NAMES]))

@@ -529,6 +529,7 @@ def texts():
         for part in i.parts:
             out["gameplay/inventory_items/" + part] = ITEM_TEXTS[part]
     out.update(COMMENT_TEXTS)
+    out["gameplay/ui/give_item_window/you_got_a"] = "You got: %ITEM_NAME%"
     for place in PLACES:
         for mini_game in mini_games(place):
             out[mini_game.description] = mini_game.text or "Solve the " + mini_game.name.replace("_", " ") + "."

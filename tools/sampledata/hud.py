@@ -11,6 +11,7 @@ import math
 
 from PIL import ImageDraw
 
+import inventory_bar
 import models
 import paths
 import video
@@ -394,6 +395,7 @@ def resources():
         return root
     root = group(GAME_PICTURES + SCENE_PICTURES)
     merge_groups(root, models.ingame_ui_groups())
+    merge_groups(root, inventory_bar.resource_groups())
     return xml_bytes(root)
 
 

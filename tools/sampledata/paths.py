@@ -64,6 +64,11 @@ INVENTORY_FILE = data_path(INVENTORY, "inventory.xml")
 INVENTORY_RESOURCES = data_path(INVENTORY, "resources.xml")
 INVENTORY_PICTURES = data_path(INVENTORY, "pictures")
 MINI_GAMES = data_path("data", "mini_games")
+INGAME_UI = data_path("data", "ingame_ui")
+INGAME_UI_RESOURCES = data_path(INGAME_UI, "resources.xml")
+INGAME_UI_PICTURES = data_path(INGAME_UI, "pictures")
+INVENTORY_BAR_SCENE = data_path(INGAME_UI, "inventory.xml")
+INVENTORY_BAR_SCRIPT = data_path(INGAME_UI, "inventory.lua")
 
 
 def quest_file(chapter):

@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import diary_map  # noqa: E402
 import hud  # noqa: E402
+import inventory_bar  # noqa: E402
 import level_screens  # noqa: E402
 import models  # noqa: E402
 import options  # noqa: E402

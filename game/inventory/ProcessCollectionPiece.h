@@ -1,0 +1,39 @@
+#pragma once
+// The level's frame step for collection pieces: a scene script names a
+// piece's layer, the step flies it to the counter, one piece at a time, and
+// reports its index to the HUD's scripts when it has arrived.
+
+#include <memory>
+
+namespace GameTools {
+class DataKeeper;
+}
+
+namespace SceneTools {
+class ScenePlayer;
+class SceneVariableManager;
+}  // namespace SceneTools
+
+namespace TheGame {
+
+class CollectionPieceFlight;
+
+// What the step uses of the level: none of it is owned.
+struct CollectionPieceServices {
+    GameTools::DataKeeper* gameData = nullptr;
+    SceneTools::SceneVariableManager* variables = nullptr;
+    // The scene the player sees now.
+    SceneTools::ScenePlayer* scene = nullptr;
+};
+
+constexpr const char* kCollectPieceLayerVariable = "_collect_collection_piece_layer_name";
+constexpr const char* kCollectPieceIndexVariable = "_collect_collection_piece_index";
+constexpr const char* kNewPieceFoundVariable = "_collection_new_piece_found";
+
+// `flight` is the level's one flight, made and deleted here. A requested
+// layer the scene lacks aborts.
+void ProcessCollectionPiece(std::unique_ptr<CollectionPieceFlight>& flight, const CollectionPieceServices& services);
+// At the level's end a piece still on its way lands at once.
+void LandCollectionPiece(std::unique_ptr<CollectionPieceFlight>& flight);
+
+}  // namespace TheGame
