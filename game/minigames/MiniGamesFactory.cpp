@@ -3,6 +3,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "game/minigames/alchemistritual/Gameplay.h"
+#include "game/minigames/galleyminigame/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
@@ -44,7 +45,7 @@ const Row kRows[] = {
     {"bonfire", nullptr},
     {"refueller_pump_lid", nullptr},
     {"treasury_minigame", nullptr},
-    {"qk_puzzle_map", nullptr},
+    {"qk_puzzle_map", &Make<GalleyMinigame::Gameplay>},
     {"qk_military_base", &Make<MilitaryBaseDoor::Gameplay>},
 };
 

@@ -123,6 +123,8 @@ SOUNDS = [
     Sound(["sounds", "mahjong", "fly2"], "sounds\\mahjong_fly2.wav", lambda: tiles_fly([659, 880])),
     Sound(["sounds", "mahjong", "shuffle"], "sounds\\mahjong_shuffle.wav", tiles_shuffle),
     Sound(["sounds", "mini_games", "alchemist_ritual", "click"], "sounds\\alchemist_ritual_click.wav", dial_tick),
+    Sound(["sounds", "mini_games", "galley_minigame", "select_chip"], "sounds\\galley_select_chip.wav", tile_click),
+    Sound(["sounds", "mini_games", "galley_minigame", "move_loop"], "sounds\\galley_move_loop.ogg", sea_wind, loop=True),
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),

@@ -7,7 +7,7 @@ reads the written files back against the rules the game loads them by."""
 
 from dataclasses import dataclass, field
 
-from puzzles import militarybasedoor
+from puzzles import galley, militarybasedoor
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -104,7 +104,8 @@ PLACES = [
     ]),
     Place("qk_pond", "qk", playlist="qk_garden", glints=True, close_ups=[
         CloseUp("qk_pond_sub_map", "open_map",
-                mini_game=MiniGame("island_tokens", "qk_puzzle_map", resource_folder="newlywed_minigame")),
+                mini_game=MiniGame("island_tokens", "qk_puzzle_map", resource_folder="newlywed_minigame",
+                                   text=galley.DESCRIPTION)),
         CloseUp("qk_pond_sub_pipes", "open_pipes",
                 mini_game=MiniGame("irrigation", "disjoint_path_the_way", resource_folder="wires_minigame")),
         CloseUp("qk_pond_sub_sluice", "open_sluice", mini_game=MiniGame(

@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import militarybasedoor
+from puzzles import galley, militarybasedoor
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -265,7 +265,9 @@ def place_scene(place):
 
 
 # The layers a puzzle type draws over its host, by type.
-PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers}
+PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, "qk_puzzle_map": galley.layers}
+# The files a puzzle type keeps in its own folder, and their texture entries.
+PUZZLE_FILES = {"qk_puzzle_map": galley.files}
 
 
 def puzzle_layers(close_up):
@@ -284,9 +286,12 @@ def close_up_scene(place, close_up):
                                   "size": numbers(*HOST_SIZE), "mini_game_name": name}))
         if close_up.mini_game.type == moon_dial.TYPE:
             layers += moon_dial.layers(lambda picture: shader_name(place, picture))
-    for name, at, size, _, attributes in puzzle_layers(close_up):
-        layers.append(node(name, dict({"shader": shader_name(place, name), "position": numbers(*at),
-                                       "size": numbers(*size)}, **attributes)))
+    for name, at, size, picture, attributes in puzzle_layers(close_up):
+        parent, _, leaf = name.rpartition("/")
+        shader = {"shader": shader_name(place, name)} if picture else {}
+        element = node(leaf, dict(shader, position=numbers(*at), size=numbers(*size), **attributes))
+        # A child follows its parent.
+        (next(e for e in reversed(layers) if e.tag == parent) if parent else layers).append(element)
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*CLOSE_AT), "size": numbers(*CLOSE_SIZE)}))
@@ -481,7 +486,8 @@ def build_place(place, files, entries):
                 for name, picture in moon_dial.pictures().items():
                     add(name, picture)
         for name, _, _, picture, _ in puzzle_layers(close_up):
-            add(name, picture)
+            if picture:
+                add(name, picture)
         for prop in close_up_props(close_up):
             add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)
@@ -526,4 +532,8 @@ def build_places():
     files[SUBSCREEN_RESOURCES] = subscreen_resources()
     files[LEVEL_SCRIPT] = level_script()
     files.update(mini_game_resources())
+    for make in PUZZLE_FILES.values():
+        more, more_entries = make()
+        files.update(more)
+        entries += more_entries
     return files, entries

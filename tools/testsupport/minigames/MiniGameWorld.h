@@ -4,6 +4,7 @@
 // place that declares the game, the level file's element of the game and the
 // context the mini-games manager would hand its constructor.
 
+#include "gametools/TexturePack.h"
 #include "gametools/xml/XMLNode.h"
 #include "questengine/minigames/MiniGameContext.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
@@ -12,10 +13,12 @@
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/layers/SceneEventManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/Picture.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace MiniGameTests {
 
@@ -39,6 +42,11 @@ public:
     QuestEngine::MiniGameContext Context(const std::string& name, const std::string& hostLayer);
     // One frame of `seconds`: the engine's begin-frame, then the scene group.
     void Step(float seconds = 0.1f);
+    // A texture pack written into the data folder and registered in the
+    // keeper under `name`: each layer one frame showing the whole picture at
+    // offset 0, 0, without a hit mask.
+    GameTools::TexturePack* AddTexturePack(const std::string& name, const std::vector<std::string>& layers,
+                                           const TestSupport::Picture& picture);
 
     SceneTests::SceneTestWorld scene;
     SceneTools::SceneVariableManager variables;
