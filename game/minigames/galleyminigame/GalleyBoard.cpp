@@ -108,9 +108,14 @@ void GalleyBoard::Load(const std::string& fileName) {
             if (id >= n) BoardAbort(fileName, "a path names point " + std::to_string(id) + " of " + std::to_string(n));
         for (size_t k = 1; k < path.size(); ++k) Join(int32_t(path[k - 1]), int32_t(path[k]));
     }
-    for (size_t a = 0; a < n; ++a)
-        for (size_t b = a + 1; b < n; ++b)
-            if (adjacency[a * n + b]) edges.emplace_back(int32_t(a), int32_t(b));
+    neighbours.assign(n, {});
+    for (size_t a = 0; a < n; ++a) {
+        for (size_t b = 0; b < n; ++b) {
+            if (!adjacency[a * n + b]) continue;
+            neighbours[a].push_back(int32_t(b));
+            if (a < b) edges.emplace_back(int32_t(a), int32_t(b));
+        }
+    }
 }
 
 void GalleyBoard::Join(int32_t a, int32_t b) {
@@ -179,22 +184,24 @@ std::vector<int32_t> GalleyBoard::FindRoute(int32_t from, int32_t to, const std:
 
 bool GalleyBoard::Search(int32_t to, const std::vector<bool>* avoid, std::vector<int32_t>& visited,
                          std::vector<int32_t>& parent) const {
-    const size_t n = points.size();
-    std::vector<bool> seen(n, false);
+    std::vector<bool> seen(points.size(), false);
     for (int32_t v : visited) seen[size_t(v)] = true;
+    // A level's new points can only come from the level before: every other
+    // neighbour of an older point was reached already or is avoided. The
+    // first level of a search continued through blocked points starts from
+    // them all.
+    std::vector<int32_t> scan = visited;
     std::vector<int32_t> frontier;
     for (;;) {
         frontier.clear();
         bool reached = false;
-        for (int32_t v : visited) {
-            const size_t row = size_t(v) * n;
-            for (size_t u = 0; u < n; ++u) {
-                if (!adjacency[row + u] || seen[u]) continue;
-                if (avoid && (*avoid)[u]) continue;
-                seen[u] = true;
-                parent[u] = v;
-                frontier.push_back(int32_t(u));
-                reached = reached || int32_t(u) == to;
+        for (int32_t v : scan) {
+            for (int32_t u : neighbours[size_t(v)]) {
+                if (seen[size_t(u)] || (avoid && (*avoid)[size_t(u)])) continue;
+                seen[size_t(u)] = true;
+                parent[size_t(u)] = v;
+                frontier.push_back(u);
+                reached = reached || u == to;
             }
         }
         if (reached) return true;
@@ -203,6 +210,7 @@ bool GalleyBoard::Search(int32_t to, const std::vector<bool>* avoid, std::vector
         const size_t old = visited.size();
         visited.insert(visited.end(), frontier.begin(), frontier.end());
         std::inplace_merge(visited.begin(), visited.begin() + std::ptrdiff_t(old), visited.end());
+        scan.swap(frontier);
     }
 }
 

@@ -62,6 +62,8 @@ private:
 
     std::vector<GalleyPoint> points;
     std::vector<bool> adjacency;
+    // Each point's neighbours in ascending order.
+    std::vector<std::vector<int32_t>> neighbours;
     std::vector<std::pair<int32_t, int32_t>> edges;
 };
 
