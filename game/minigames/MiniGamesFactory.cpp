@@ -5,6 +5,7 @@
 #include "game/minigames/alchemistritual/Gameplay.h"
 #include "game/minigames/galleyminigame/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
+#include "game/minigames/portalemitter/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
 namespace TheGame {
@@ -37,7 +38,7 @@ const Row kRows[] = {
     {"doors_minigame", nullptr},
     {"qk_wharf_sub_puzzle_gate", nullptr},
     {"temple_gate", nullptr},
-    {"disjoint_path_the_way", nullptr},
+    {"disjoint_path_the_way", &Make<PortalEmitter::Gameplay>},
     {"weapon_cabinet_minigame", nullptr},
     {"color_map", nullptr},
     {"alchemist_ritual", &Make<AlchemistRitual::Gameplay>},

@@ -36,7 +36,8 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor", "galleyminigame"],
+            ["scriptstub", "alchemistritual", "militarybasedoor", "galleyminigame",
+             "portalemitter"],
             [""],
         ],
         "exempt": ["tests"],

@@ -124,6 +124,8 @@ SOUNDS = [
     Sound(["sounds", "mahjong", "shuffle"], "sounds\\mahjong_shuffle.wav", tiles_shuffle),
     Sound(["sounds", "mini_games", "alchemist_ritual", "click"], "sounds\\alchemist_ritual_click.wav", dial_tick),
     Sound(["sounds", "mini_games", "galley_minigame", "select_chip"], "sounds\\galley_select_chip.wav", tile_click),
+    Sound(["sounds", "mini_games", "vostri_village_steel_case_mg", "take"], "sounds\\portal_take.wav", tile_click),
+    Sound(["sounds", "mini_games", "vostri_village_steel_case_mg", "draw"], "sounds\\portal_draw.wav", dial_tick),
     Sound(["sounds", "mini_games", "galley_minigame", "move_loop"], "sounds\\galley_move_loop.ogg", sea_wind, loop=True),
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),

@@ -7,7 +7,7 @@ reads the written files back against the rules the game loads them by."""
 
 from dataclasses import dataclass, field
 
-from puzzles import galley, militarybasedoor
+from puzzles import galley, militarybasedoor, portalemitter
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -107,7 +107,8 @@ PLACES = [
                 mini_game=MiniGame("island_tokens", "qk_puzzle_map", resource_folder="newlywed_minigame",
                                    text=galley.DESCRIPTION)),
         CloseUp("qk_pond_sub_pipes", "open_pipes",
-                mini_game=MiniGame("irrigation", "disjoint_path_the_way", resource_folder="wires_minigame")),
+                mini_game=MiniGame("irrigation", "disjoint_path_the_way", resource_folder="wires_minigame",
+                                   text=portalemitter.DESCRIPTION)),
         CloseUp("qk_pond_sub_sluice", "open_sluice", mini_game=MiniGame(
             "sluice_door", "qk_military_base", text=militarybasedoor.DESCRIPTION)),
         CloseUp("qk_pond_sub_baskets", "open_baskets",

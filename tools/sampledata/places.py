@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import galley, militarybasedoor
+from puzzles import galley, militarybasedoor, portalemitter
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -265,9 +265,12 @@ def place_scene(place):
 
 
 # The layers a puzzle type draws over its host, by type.
-PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, "qk_puzzle_map": galley.layers}
+PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, "qk_puzzle_map": galley.layers,
+                 "disjoint_path_the_way": portalemitter.layers}
 # The files a puzzle type keeps in its own folder, and their texture entries.
-PUZZLE_FILES = {"qk_puzzle_map": galley.files}
+PUZZLE_FILES = {"qk_puzzle_map": galley.files, "disjoint_path_the_way": portalemitter.files}
+# Where a puzzle whose pieces are placed from its host's corner has its host.
+PUZZLE_HOSTS = {"disjoint_path_the_way": (portalemitter.HOST_AT, portalemitter.HOST_SIZE)}
 
 
 def puzzle_layers(close_up):
@@ -282,8 +285,9 @@ def close_up_scene(place, close_up):
                              "size": numbers(*FRAME_SIZE)})]
     if close_up.mini_game:
         name = close_up.mini_game.name
-        layers.append(node(name, {"shader": shader_name(place, name), "position": numbers(*HOST_AT),
-                                  "size": numbers(*HOST_SIZE), "mini_game_name": name}))
+        host_at, host_size = PUZZLE_HOSTS.get(close_up.mini_game.type, (HOST_AT, HOST_SIZE))
+        layers.append(node(name, {"shader": shader_name(place, name), "position": numbers(*host_at),
+                                  "size": numbers(*host_size), "mini_game_name": name}))
         if close_up.mini_game.type == moon_dial.TYPE:
             layers += moon_dial.layers(lambda picture: shader_name(place, picture))
     for name, at, size, picture, attributes in puzzle_layers(close_up):
