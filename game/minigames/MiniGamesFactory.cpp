@@ -5,6 +5,7 @@
 #include "game/minigames/alchemistritual/Gameplay.h"
 #include "game/minigames/galleyminigame/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
+#include "game/minigames/platformswitcher/Gameplay.h"
 #include "game/minigames/portalemitter/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
@@ -36,7 +37,7 @@ const Row kRows[] = {
     {"lynn_barrier_minigame", nullptr},
     {"toms_office_drawer_minigame", nullptr},
     {"doors_minigame", nullptr},
-    {"qk_wharf_sub_puzzle_gate", nullptr},
+    {"qk_wharf_sub_puzzle_gate", &Make<PlatformSwitcher::Gameplay>},
     {"temple_gate", nullptr},
     {"disjoint_path_the_way", &Make<PortalEmitter::Gameplay>},
     {"weapon_cabinet_minigame", nullptr},

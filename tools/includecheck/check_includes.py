@@ -37,7 +37,7 @@ LAYERS = {
         "ranks": [
             ["common"],
             ["scriptstub", "alchemistritual", "militarybasedoor", "galleyminigame",
-             "portalemitter"],
+             "portalemitter", "platformswitcher"],
             [""],
         ],
         "exempt": ["tests"],

@@ -7,7 +7,7 @@ reads the written files back against the rules the game loads them by."""
 
 from dataclasses import dataclass, field
 
-from puzzles import galley, militarybasedoor, portalemitter
+from puzzles import galley, militarybasedoor, platformswitcher, portalemitter
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -100,7 +100,8 @@ PLACES = [
         CloseUp("qk_glasshouse_sub_beetles", "open_beetles", hints=True, mini_game=MiniGame(
             "beetle_maze", "university_hallway_ants_minigame", resource_folder="beetle_maze")),
         CloseUp("qk_glasshouse_sub_stones", "open_stones", hints=True, mini_game=MiniGame(
-            "stepping_stones", "qk_wharf_sub_puzzle_gate", resource_folder="qk_wharf_puzzle")),
+            "stepping_stones", "qk_wharf_sub_puzzle_gate", resource_folder="qk_wharf_puzzle",
+            text=platformswitcher.DESCRIPTION)),
     ]),
     Place("qk_pond", "qk", playlist="qk_garden", glints=True, close_ups=[
         CloseUp("qk_pond_sub_map", "open_map",

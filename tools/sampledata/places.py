@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import galley, militarybasedoor, portalemitter
+from puzzles import galley, militarybasedoor, platformswitcher, portalemitter
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -266,9 +266,10 @@ def place_scene(place):
 
 # The layers a puzzle type draws over its host, by type.
 PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, "qk_puzzle_map": galley.layers,
-                 "disjoint_path_the_way": portalemitter.layers}
+                 "disjoint_path_the_way": portalemitter.layers, "qk_wharf_sub_puzzle_gate": platformswitcher.layers}
 # The files a puzzle type keeps in its own folder, and their texture entries.
-PUZZLE_FILES = {"qk_puzzle_map": galley.files, "disjoint_path_the_way": portalemitter.files}
+PUZZLE_FILES = {"qk_puzzle_map": galley.files, "disjoint_path_the_way": portalemitter.files,
+                "qk_wharf_sub_puzzle_gate": platformswitcher.files}
 # Where a puzzle whose pieces are placed from its host's corner has its host.
 PUZZLE_HOSTS = {"disjoint_path_the_way": (portalemitter.HOST_AT, portalemitter.HOST_SIZE)}
 
