@@ -291,10 +291,18 @@ def close_up_scene(place, close_up):
                                   "size": numbers(*host_size), "mini_game_name": name}))
         if close_up.mini_game.type == moon_dial.TYPE:
             layers += moon_dial.layers(lambda picture: shader_name(place, picture))
+    host_index = next((i for i, e in enumerate(layers) if e.get("mini_game_name")), len(layers))
     for name, at, size, picture, attributes in puzzle_layers(close_up):
+        attributes = dict(attributes)
+        # Drawn below the host, and so below the pieces the game hangs on it.
+        under_host = attributes.pop("under_host", False)
         parent, _, leaf = name.rpartition("/")
         shader = {"shader": shader_name(place, name)} if picture else {}
         element = node(leaf, dict(shader, position=numbers(*at), size=numbers(*size), **attributes))
+        if under_host:
+            layers.insert(host_index, element)
+            host_index += 1
+            continue
         # A child follows its parent.
         (next(e for e in reversed(layers) if e.tag == parent) if parent else layers).append(element)
     layers += [layer_node(place, p) for p in close_up_props(close_up)]

@@ -141,5 +141,6 @@ def _grid():
 
 
 def layers(host_at):
-    """(layer name, position, size, picture, extra attributes): the grid."""
-    return [("pipe_grid", (0, -256), (1024, 1024), _grid(), {})]
+    """(layer name, position, size, picture, extra attributes): the grid,
+    under the host that carries the pieces."""
+    return [("pipe_grid", (0, -256), (1024, 1024), _grid(), {"under_host": True})]

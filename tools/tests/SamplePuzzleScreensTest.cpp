@@ -1,0 +1,218 @@
+// The start screens of the island tokens, the irrigation pipes and the
+// stepping stones: each close-up opened from its place of the sample level
+// by its opener, its puzzle made by the game's own factory, and one second
+// later the frame drawn on the real OpenGL device against a frame composed
+// from the generator's pictures at the places the board files give. Pictures
+// the game shows at another size than they are drawn (the pipes' sluices,
+// the stones) are probed at their middles instead.
+
+#include "ExpectedFrame.h"
+#include "SampleLevelWorld.h"
+
+#include "engine/gui/GUIWindow.h"
+#include "game/minigames/MiniGamesFactory.h"
+#include "game/minigames/galleyminigame/Gameplay.h"
+#include "game/minigames/platformswitcher/Gameplay.h"
+#include "game/minigames/portalemitter/Gameplay.h"
+#include "gametools/Sprite2D.h"
+#include "questengine/minigames/MiniGamesManager.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/Picture.h"
+#include "tools/testsupport/quest/RecordingMiniGames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+using namespace SampleSceneTests;
+using Kestrix::Vector2;
+using TestSupport::Picture;
+
+namespace {
+
+Picture SamplePicture(const std::string& path) {
+    Picture picture;
+    const std::string file = std::string(KX_SAMPLE_DATA_ROOT) + "/" + path;
+    EXPECT_TRUE(TestSupport::ReadPng(file, picture)) << file;
+    return picture;
+}
+
+constexpr uint32_t kFrameMs = 125;
+constexpr int kTolerance = 4;
+
+class SamplePuzzleScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        world.Cursor(1010.0f, 750.0f);
+    }
+
+    // The place built, its opener pushed, the puzzle open, then one second.
+    QuestEngine::MiniGameBase* Open(const std::string& placeName, const std::string& opener) {
+        place = std::make_unique<SampleLevelPlace>(world, placeName);
+        miniGames = std::make_unique<QuestEngine::MiniGamesManager>(
+            world.keeper.get(), nullptr, place->level, factory, world.keeper.get(), place->variables, *place->group,
+            world.soundLibrary.get(), world.textTool.get(), profile);
+        place->scenes->RegisterMiniGames(*miniGames);
+        Frame();
+        SceneTools::SceneLayer* button = place->place->GetLayer(opener);
+        EXPECT_TRUE(button) << opener;
+        if (!button) return nullptr;
+        const Vector2 at = button->GetSprite()->GetScreenPosition() + button->GetWindow()->GetSize() * 0.5f;
+        world.Cursor(at.x, at.y, true);
+        Frame();
+        world.Cursor(at.x, at.y);
+        Frame();
+        world.Cursor(1010.0f, 750.0f);
+        for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
+        QuestEngine::MiniGameBase* game = miniGames->GetOpenMiniGame();
+        EXPECT_TRUE(game);
+        for (int frame = 0; frame < 8; ++frame) Frame();
+        return game;
+    }
+
+    void Frame() {
+        world.BeginFrame(kFrameMs);
+        place->scenes->Update();
+        miniGames->Update(false, false, false);
+    }
+
+    // The close-up's layers painted as the scene places them.
+    void PaintLayers(ExpectedFrame& frame, const std::string& closeUp, const std::string& placeName,
+                     std::initializer_list<const char*> layers) {
+        SceneTools::ScenePlayer& scene = *place->Scene(closeUp);
+        for (const char* name : layers) {
+            const SceneTools::SceneLayer* layer = scene.GetLayer(name);
+            ASSERT_TRUE(layer) << name;
+            const Vector2 at = layer->GetSprite()->GetScreenPosition();
+            // The board is drawn under the close-up's name.
+            const std::string picture = std::string(name) == "frame" ? closeUp : name;
+            const std::string folder = picture == "close_button" ? "common" : placeName;
+            frame.Paint(SamplePicture("data/scenes/" + folder + "/pictures/" + picture + ".png"), int(at.x),
+                        int(at.y), 1.0f);
+        }
+    }
+
+    // The frame's rectangle of the composed picture; the dimmed place
+    // around it is not compared.
+    Picture FrameRegion(const ExpectedFrame& frame, const std::string& closeUp) {
+        const SceneTools::SceneLayer& board = *place->Scene(closeUp)->GetLayer("frame");
+        const Vector2 at = board.GetSprite()->GetScreenPosition();
+        const Vector2 size = board.GetWindow()->GetSize();
+        const Picture composed = frame.ToPicture();
+        Picture expected(composed.width, composed.height);
+        for (uint32_t y = uint32_t(at.y); y < uint32_t(at.y + size.y); ++y)
+            for (uint32_t x = uint32_t(at.x); x < uint32_t(at.x + size.x); ++x) expected.Set(x, y, composed.ColorAt(x, y));
+        return expected;
+    }
+
+    Picture Drawn() {
+        world.Draw();
+        return TestSupport::ReadBack(*world.GetDevice());
+    }
+
+    SampleSceneWorld world{ModelTests::Device::OpenGL};
+    std::unique_ptr<SampleLevelPlace> place;
+    QuestTests::Journal journal;
+    QuestTests::RecordingMiniGameProfile profile{journal};
+    TheGame::MiniGamesFactory factory;
+    std::unique_ptr<QuestEngine::MiniGamesManager> miniGames;
+};
+
+TEST_F(SamplePuzzleScreens, TheIslandTokensStandOnTheirStartPoints) {
+    auto* game = dynamic_cast<TheGame::GalleyMinigame::Gameplay*>(Open("qk_pond", "open_map"));
+    ASSERT_TRUE(game);
+    const Picture actual = Drawn();
+    ExpectedFrame frame;
+    PaintLayers(frame, "qk_pond_sub_map", "qk_pond", {"frame", "island_tokens", "map_lines"});
+    const Vector2 chipPlace =
+        place->Scene("qk_pond_sub_map")->GetLayer("chip_place")->GetWindow()->GetAbsolutePosition();
+    for (const auto& row : TheGame::GalleyMinigame::Gameplay::kChipTable) {
+        const Vector2 at = chipPlace + game->GetBoard().GetPosition(row.start);
+        frame.Paint(SamplePicture(std::string("data/mini_games/newlywed_minigame/pictures/") + row.name + ".png"),
+                    int(at.x), int(at.y), 1.0f);
+    }
+    PaintLayers(frame, "qk_pond_sub_map", "qk_pond", {"close_button"});
+    EXPECT_TRUE(TestSupport::MatchesPicture(FrameRegion(frame, "qk_pond_sub_map"), actual, kTolerance, 0, "map"));
+}
+
+// The middle of a picture, the colour a probe of the scaled picture sees.
+TestSupport::Rgb Middle(const std::string& path) {
+    const Picture picture = SamplePicture(path);
+    return picture.ColorAt(picture.width / 2, picture.height / 2);
+}
+
+TEST_F(SamplePuzzleScreens, TheIrrigationSluicesStandOnTheGrid) {
+    auto* game = dynamic_cast<TheGame::PortalEmitter::Gameplay*>(Open("qk_pond", "open_pipes"));
+    ASSERT_TRUE(game);
+    const Picture actual = Drawn();
+    ExpectedFrame frame;
+    PaintLayers(frame, "qk_pond_sub_pipes", "qk_pond", {"frame", "pipe_grid", "close_button"});
+    Picture expected = FrameRegion(frame, "qk_pond_sub_pipes");
+    const Vector2 host = place->Scene("qk_pond_sub_pipes")->GetLayer("irrigation")->GetWindow()->GetAbsolutePosition();
+    const char* const suffixes = "rgbepst";
+    int sluices = 0;
+    for (int i = 0; i < 100; ++i) {
+        const TheGame::PortalEmitter::PortalCell& cell = game->GetCell(i);
+        if (!cell.IsConnector()) continue;
+        ++sluices;
+        // 95 x 104 from a 128 x 128 picture: compared at its middle only.
+        const int x = int(host.x) + 225 + 55 * (i % 10), y = int(host.y) + 103 + 64 * (i / 10);
+        expected.Fill(uint32_t(std::max(x, 0)), uint32_t(std::max(y, 0)), uint32_t(std::min(x + 95, 1024)),
+                      uint32_t(std::min(y + 104, 768)), TestSupport::kAnyColor);
+        const std::string socket =
+            std::string("data/mini_games/wires_minigame/pictures/socket1") + suffixes[cell.colour - 1] + ".png";
+        EXPECT_TRUE(TestSupport::MatchesPixel(actual, uint32_t(x + 47), uint32_t(y + 52), Middle(socket), kTolerance))
+            << "cell " << i;
+    }
+    EXPECT_EQ(sluices, 14);
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, "pipes"));
+}
+
+TEST_F(SamplePuzzleScreens, TheSteppingStonesShowTheStartStoneLit) {
+    auto* game = dynamic_cast<TheGame::PlatformSwitcher::Gameplay*>(Open("qk_glasshouse", "open_stones"));
+    ASSERT_TRUE(game);
+    const Picture actual = Drawn();
+    ExpectedFrame frame;
+    PaintLayers(frame, "qk_glasshouse_sub_stones", "qk_glasshouse", {"frame", "stepping_stones", "close_button"});
+    Picture expected = FrameRegion(frame, "qk_glasshouse_sub_stones");
+    // The board (352 x 352 from a 512 x 512 picture), the stones (46 x 46
+    // from 64 x 64) and the counters' texts are probed, not compared.
+    SceneTools::ScenePlayer& scene = *place->Scene("qk_glasshouse_sub_stones");
+    for (const char* name : {"mini_game", "number_red", "number_green", "number_blue"}) {
+        const SceneTools::SceneLayer* layer = scene.GetLayer(name);
+        ASSERT_TRUE(layer) << name;
+        const Vector2 at = layer->GetWindow()->GetAbsolutePosition();
+        const Vector2 size = layer->GetWindow()->GetSize();
+        expected.Fill(uint32_t(at.x), uint32_t(at.y), uint32_t(at.x + size.x), uint32_t(at.y + size.y),
+                      TestSupport::kAnyColor);
+    }
+    for (int i = 0; i < TheGame::PlatformSwitcher::Gameplay::kCells; ++i) {
+        const GameTools::Sprite2D* stone = game->CellAt(i).GetNormal();
+        if (!stone) continue;
+        const Vector2 at = stone->GetControl()->GetAbsolutePosition();
+        expected.Fill(uint32_t(at.x), uint32_t(at.y), uint32_t(at.x + 46.0f), uint32_t(at.y + 46.0f),
+                      TestSupport::kAnyColor);
+    }
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, "stones"));
+    const char* const words[] = {"", "red", "green", "blue"};
+    int stones = 0;
+    for (int i = 0; i < TheGame::PlatformSwitcher::Gameplay::kCells; ++i) {
+        const TheGame::PlatformSwitcher::Cell& cell = game->CellAt(i);
+        if (!cell.colour) continue;
+        ++stones;
+        const Vector2 middle = cell.GetNormal()->GetControl()->GetAbsolutePosition() + Vector2(23.0f, 23.0f);
+        // Only the start stone is on the route, lit.
+        const std::string look = i == 24 ? "_p" : "_n";
+        EXPECT_TRUE(TestSupport::MatchesPixel(
+            actual, uint32_t(middle.x), uint32_t(middle.y),
+            Middle(std::string("data/mini_games/qk_wharf_puzzle/pictures/") + words[cell.colour] + look + ".png"),
+            kTolerance))
+            << "stone " << i;
+    }
+    EXPECT_EQ(stones, 53);
+}
+
+}  // namespace
