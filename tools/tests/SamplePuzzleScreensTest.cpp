@@ -32,11 +32,11 @@ using TestSupport::Picture;
 
 namespace {
 
-Picture SamplePicture(const std::string& path) {
-    Picture picture;
-    const std::string file = std::string(KX_SAMPLE_DATA_ROOT) + "/" + path;
-    EXPECT_TRUE(TestSupport::ReadPng(file, picture)) << file;
-    return picture;
+// A rectangle of the screen left out of the comparison (probed instead).
+void Skip(Picture& expected, const Vector2& at, const Vector2& size) {
+    const float x0 = std::max(at.x, 0.0f), y0 = std::max(at.y, 0.0f);
+    const float x1 = std::min(at.x + size.x, float(expected.width)), y1 = std::min(at.y + size.y, float(expected.height));
+    expected.Fill(uint32_t(x0), uint32_t(y0), uint32_t(x1), uint32_t(y1), TestSupport::kAnyColor);
 }
 
 constexpr uint32_t kFrameMs = 125;
@@ -160,8 +160,7 @@ TEST_F(SamplePuzzleScreens, TheIrrigationSluicesStandOnTheGrid) {
         ++sluices;
         // 95 x 104 from a 128 x 128 picture: compared at its middle only.
         const int x = int(host.x) + 225 + 55 * (i % 10), y = int(host.y) + 103 + 64 * (i / 10);
-        expected.Fill(uint32_t(std::max(x, 0)), uint32_t(std::max(y, 0)), uint32_t(std::min(x + 95, 1024)),
-                      uint32_t(std::min(y + 104, 768)), TestSupport::kAnyColor);
+        Skip(expected, Vector2(float(x), float(y)), Vector2(95.0f, 104.0f));
         const std::string socket =
             std::string("data/mini_games/wires_minigame/pictures/socket1") + suffixes[cell.colour - 1] + ".png";
         EXPECT_TRUE(TestSupport::MatchesPixel(actual, uint32_t(x + 47), uint32_t(y + 52), Middle(socket), kTolerance))
@@ -184,17 +183,12 @@ TEST_F(SamplePuzzleScreens, TheSteppingStonesShowTheStartStoneLit) {
     for (const char* name : {"mini_game", "number_red", "number_green", "number_blue"}) {
         const SceneTools::SceneLayer* layer = scene.GetLayer(name);
         ASSERT_TRUE(layer) << name;
-        const Vector2 at = layer->GetWindow()->GetAbsolutePosition();
-        const Vector2 size = layer->GetWindow()->GetSize();
-        expected.Fill(uint32_t(at.x), uint32_t(at.y), uint32_t(at.x + size.x), uint32_t(at.y + size.y),
-                      TestSupport::kAnyColor);
+        Skip(expected, layer->GetWindow()->GetAbsolutePosition(), layer->GetWindow()->GetSize());
     }
     for (int i = 0; i < TheGame::PlatformSwitcher::Gameplay::kCells; ++i) {
         const GameTools::Sprite2D* stone = game->CellAt(i).GetNormal();
         if (!stone) continue;
-        const Vector2 at = stone->GetControl()->GetAbsolutePosition();
-        expected.Fill(uint32_t(at.x), uint32_t(at.y), uint32_t(at.x + 46.0f), uint32_t(at.y + 46.0f),
-                      TestSupport::kAnyColor);
+        Skip(expected, stone->GetControl()->GetAbsolutePosition(), stone->GetControl()->GetSize());
     }
     EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, "stones"));
     const char* const words[] = {"", "red", "green", "blue"};

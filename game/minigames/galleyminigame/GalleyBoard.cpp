@@ -1,10 +1,9 @@
 #include "game/minigames/galleyminigame/GalleyBoard.h"
 
-#include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "game/minigames/common/DataFile.h"
 #include "gametools/xml/XMLNode.h"
-#include "gametools/xml/XMLParser.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,14 +66,7 @@ float Length(const Vector2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 }  // namespace
 
 void GalleyBoard::Load(const std::string& fileName) {
-    GameTools::XMLNode<char>* parsed = nullptr;
-    try {
-        GameTools::XMLParser().ParseFile(fileName, parsed);
-    } catch (const Kestrix::Error& error) {
-        Kestrix::LogAbort(error.GetMessage());
-    }
-    std::unique_ptr<GameTools::XMLNode<char>> root(parsed);
-    if (!root) BoardAbort(fileName, "the file is empty");
+    const std::unique_ptr<GameTools::XMLNode<char>> root = MiniGameCommon::ReadDataFile(fileName);
     points.clear();
     edges.clear();
     std::vector<std::vector<uint32_t>> paths;

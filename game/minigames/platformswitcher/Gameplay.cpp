@@ -1,25 +1,22 @@
 #include "game/minigames/platformswitcher/Gameplay.h"
 
 #include "engine/core/Controls.h"
-#include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/DataFile.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/xml/XMLNode.h"
-#include "gametools/xml/XMLParser.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cwchar>
 
 namespace TheGame {
@@ -51,14 +48,6 @@ bool IsNone(const Point& at) { return at.x == 0 && at.y == 0; }
 [[noreturn]] void ConfigAbort(const std::string& fault) {
     Kestrix::LogAbort(Kestrix::ToWide(std::string("Platform switcher configuration '") + Gameplay::kConfigFile +
                                       "': " + fault));
-}
-
-// A whole unsigned decimal number, or -1.
-int64_t Unsigned(const char* text) {
-    if (!text || !std::isdigit(static_cast<unsigned char>(*text))) return -1;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    return *end || value > 0x7FFFFFFFull ? -1 : int64_t(value);
 }
 
 Vector2 Position(const GameTools::Sprite2D* sprite) { return sprite ? sprite->GetPosition() : Vector2(0.0f, 0.0f); }
@@ -111,20 +100,13 @@ Vector2 Gameplay::CellPosition(int32_t index, float height) {
 }
 
 void Gameplay::ReadConfiguration(std::string& field) {
-    GameTools::XMLNode<char>* parsed = nullptr;
-    try {
-        GameTools::XMLParser().ParseFile(kConfigFile, parsed);
-    } catch (const Kestrix::Error& error) {
-        Kestrix::LogAbort(error.GetMessage());
-    }
-    std::unique_ptr<GameTools::XMLNode<char>> root(parsed);
-    if (!root) ConfigAbort("the file is empty");
+    const std::unique_ptr<GameTools::XMLNode<char>> root = MiniGameCommon::ReadDataFile(kConfigFile);
     const char* text = root->GetAttribute("field");
     field = text ? text : "";
     if (field.size() != size_t(kCells))
         ConfigAbort("the field has " + std::to_string(field.size()) + " characters, not 56");
     for (size_t c = 0; c < startCounts.size(); ++c) {
-        const int64_t count = Unsigned(root->GetAttribute(kColourWords[c]));
+        const int64_t count = MiniGameCommon::UnsignedNumber(root->GetAttribute(kColourWords[c]));
         if (count < 0) ConfigAbort(std::string("there is no count '") + kColourWords[c] + "'");
         startCounts[c] = int32_t(count);
     }

@@ -1,23 +1,20 @@
 #include "game/minigames/portalemitter/Gameplay.h"
 
 #include "engine/core/Controls.h"
-#include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/math/Color.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/DataFile.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/xml/XMLNode.h"
-#include "gametools/xml/XMLParser.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
-#include <cctype>
-#include <cstdlib>
 #include <cstring>
 
 namespace TheGame {
@@ -70,26 +67,6 @@ int32_t EntryIndex(int32_t entry) { return entry == 1 ? 0 : entry == -1 ? 1 : en
     Kestrix::LogAbort(Kestrix::ToWide(std::string("Portal emitter ") + what + " '" + file + "': " + fault));
 }
 
-std::unique_ptr<GameTools::XMLNode<char>> ParseOrAbort(const std::string& file) {
-    GameTools::XMLNode<char>* parsed = nullptr;
-    try {
-        GameTools::XMLParser().ParseFile(file, parsed);
-    } catch (const Kestrix::Error& error) {
-        Kestrix::LogAbort(error.GetMessage());
-    }
-    std::unique_ptr<GameTools::XMLNode<char>> root(parsed);
-    if (!root) FileAbort("file", file, "the file is empty");
-    return root;
-}
-
-// A whole unsigned decimal number, or -1.
-int64_t Unsigned(const char* text) {
-    if (!text || !std::isdigit(static_cast<unsigned char>(*text))) return -1;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    return *end || value > 0x7FFFFFFFull ? -1 : int64_t(value);
-}
-
 }  // namespace
 
 Gameplay::Gameplay(const QuestEngine::MiniGameContext& context)
@@ -111,19 +88,19 @@ std::unique_ptr<GameTools::Sprite2D> Gameplay::MakeSprite(const std::string& sha
 }
 
 void Gameplay::LoadLevel() {
-    const std::unique_ptr<GameTools::XMLNode<char>> root = ParseOrAbort(kLevelFile);
+    const std::unique_ptr<GameTools::XMLNode<char>> root = MiniGameCommon::ReadDataFile(kLevelFile);
     GameTools::XMLNode<char>* chosen = nullptr;
     for (size_t i = 0; i < root->children.size() && !chosen; ++i)
-        if (Unsigned(root->GetChildAt(i)->GetAttribute("level")) == kLevel) chosen = root->GetChildAt(i);
+        if (MiniGameCommon::UnsignedNumber(root->GetChildAt(i)->GetAttribute("level")) == kLevel) chosen = root->GetChildAt(i);
     if (!chosen) FileAbort("level", kLevelFile, "there is no level 2");
-    if (const char* text = chosen->GetAttribute("min")) minimum = int32_t(Unsigned(text));
-    if (const char* text = chosen->GetAttribute("max")) maximum = int32_t(Unsigned(text));
+    if (const char* text = chosen->GetAttribute("min")) minimum = int32_t(MiniGameCommon::UnsignedNumber(text));
+    if (const char* text = chosen->GetAttribute("max")) maximum = int32_t(MiniGameCommon::UnsignedNumber(text));
     int32_t perColour[kColours] = {};
     for (size_t i = 0; i < chosen->children.size(); ++i) {
         GameTools::XMLNode<char>* connector = chosen->GetChildAt(i);
-        const int64_t x = Unsigned(connector->GetAttribute("x"));
-        const int64_t y = Unsigned(connector->GetAttribute("y"));
-        const int64_t colour = Unsigned(connector->GetAttribute("color_id"));
+        const int64_t x = MiniGameCommon::UnsignedNumber(connector->GetAttribute("x"));
+        const int64_t y = MiniGameCommon::UnsignedNumber(connector->GetAttribute("y"));
+        const int64_t colour = MiniGameCommon::UnsignedNumber(connector->GetAttribute("color_id"));
         const char* type = connector->GetAttribute("connector");
         const std::string which = "connector " + std::to_string(i);
         if (x < 0 || x >= kSide || y < 0 || y >= kSide) FileAbort("level", kLevelFile, which + " lies off the grid");
@@ -385,7 +362,7 @@ void Gameplay::Complete(bool skippedByPlayer) {
 }
 
 void Gameplay::ReadSkipLayout() {
-    const std::unique_ptr<GameTools::XMLNode<char>> root = ParseOrAbort(kSkipLayoutFile);
+    const std::unique_ptr<GameTools::XMLNode<char>> root = MiniGameCommon::ReadDataFile(kSkipLayoutFile);
     GameTools::XMLNode<char>* field = root->GetChild("field");
     const char* data = field ? field->GetAttribute("data") : nullptr;
     if (!data) FileAbort("layout", kSkipLayoutFile, "there is no 'field' with 'data'");

@@ -8,9 +8,10 @@ drawn from the same points the game reads."""
 import math
 
 import paths
-from draw import canvas, label, png_bytes
-from formats import gtp, srf, tsf
+from draw import canvas, label
+from formats import gtp, srf
 from PIL import ImageDraw
+from puzzles.art import picture_files
 from scenes.writer import node, xml_bytes
 
 FOLDER = paths.data_path(paths.MINI_GAMES, "newlywed_minigame")
@@ -149,10 +150,8 @@ def packs():
     return out
 
 
-def resources():
-    art = node("newlywed_minigame")
-    for name in chip_pictures():
-        art.append(node("shader", {"name": name, "texture_name": paths.data_path(PICTURES, name), "alpha_blend": "1"}))
+def resources(shaders):
+    art = node("newlywed_minigame", None, *shaders)
     art.append(node("texture_pack", {"name": "selections", "file_name": "selections.gtp"}))
     galley = node("galley_minigame", None,
                   node("texture_pack", {"name": "paths", "file_name": "paths.gtp"}),
@@ -162,19 +161,16 @@ def resources():
 
 def files():
     """The game folder's files and the texture entries of its pictures."""
-    out = {BOARD: board(), paths.data_path(FOLDER, "resources.xml"): resources()}
-    entries = []
-
-    def picture_file(texture, picture):
-        out[texture + ".png"] = png_bytes(picture)
-        entries.append(tsf.Entry(texture, ".png", picture.width, picture.height, 32, tsf.FORMAT_RGBA))
-    for name, picture in chip_pictures().items():
-        picture_file(paths.data_path(PICTURES, name), picture)
+    out, entries, shaders = picture_files(PICTURES, chip_pictures())
+    out[BOARD] = board()
+    out[paths.data_path(FOLDER, "resources.xml")] = resources(shaders)
     for name, layers, picture in packs():
-        texture = paths.data_path(PICTURES, name)
         out[paths.data_path(FOLDER, name + ".gtp")], out[paths.data_path(FOLDER, name + ".srf")] = \
-            _pack(layers, texture)
-        picture_file(texture, picture)
+            _pack(layers, paths.data_path(PICTURES, name))
+        # The pack's atlas is no shader of its own.
+        more, more_entries, _ = picture_files(PICTURES, {name: picture})
+        out.update(more)
+        entries += more_entries
     return out, entries
 
 

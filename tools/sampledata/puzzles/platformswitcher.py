@@ -6,9 +6,9 @@ written from it, and the generator checks every step of it is a neighbour
 on the staggered grid the game reads."""
 
 import paths
-from draw import canvas, png_bytes
-from formats import tsf
+from draw import canvas
 from PIL import ImageDraw
+from puzzles.art import picture_files
 from scenes.writer import node, xml_bytes
 
 FOLDER = paths.data_path(paths.MINI_GAMES, "qk_wharf_puzzle")
@@ -80,19 +80,10 @@ def pictures():
 
 
 def files():
-    out = {CONFIG: config()}
-    group = node(GROUP)
-    entries = []
-    for name, picture in pictures().items():
-        texture = paths.data_path(PICTURES, name)
-        out[texture + ".png"] = png_bytes(picture)
-        entries.append(tsf.Entry(texture, ".png", picture.width, picture.height, 32, tsf.FORMAT_RGBA))
-        attributes = {"name": name, "texture_name": texture, "alpha_blend": "1"}
-        if name == "line":
-            # The strip's texture repeats along it.
-            attributes["border_clamp"] = "0"
-        group.append(node("shader", attributes))
-    out[paths.data_path(FOLDER, "resources.xml")] = xml_bytes(node("resources", None, group))
+    # The strip's texture repeats along it.
+    out, entries, shaders = picture_files(PICTURES, pictures(), {"line": {"border_clamp": "0"}})
+    out[CONFIG] = config()
+    out[paths.data_path(FOLDER, "resources.xml")] = xml_bytes(node("resources", None, node(GROUP, None, *shaders)))
     return out, entries
 
 

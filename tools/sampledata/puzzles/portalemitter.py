@@ -7,9 +7,9 @@ where the game lays its pieces: cell (x, y) 55 x 64 at (245 + 55 x,
 123 + 64 y) over a host at the screen's corner."""
 
 import paths
-from draw import canvas, png_bytes
-from formats import tsf
+from draw import canvas
 from PIL import ImageDraw
+from puzzles.art import picture_files
 from scenes.writer import node, xml_bytes
 
 LEVEL_FILE = paths.data_path(paths.MINI_GAMES, "wires_minigame", "config.xml")
@@ -114,15 +114,10 @@ def pictures():
 
 
 def files():
-    out = {LEVEL_FILE: level_file(), LAYOUT_FILE: layout_file()}
-    group = node(GROUP)
-    entries = []
-    for name, picture in pictures().items():
-        texture = paths.data_path(PICTURES, name)
-        out[texture + ".png"] = png_bytes(picture)
-        entries.append(tsf.Entry(texture, ".png", picture.width, picture.height, 32, tsf.FORMAT_RGBA))
-        group.append(node("shader", {"name": name, "texture_name": texture, "alpha_blend": "1"}))
-    out[paths.data_path(FOLDER, "resources.xml")] = xml_bytes(node("resources", None, group))
+    out, entries, shaders = picture_files(PICTURES, pictures())
+    out[LEVEL_FILE] = level_file()
+    out[LAYOUT_FILE] = layout_file()
+    out[paths.data_path(FOLDER, "resources.xml")] = xml_bytes(node("resources", None, node(GROUP, None, *shaders)))
     return out, entries
 
 

@@ -1,5 +1,7 @@
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "gametools/xml/XMLParser.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -55,6 +57,29 @@ QuestEngine::MiniGameContext MiniGameWorld::Context(const std::string& name, con
 void MiniGameWorld::Step(float seconds) {
     scene.BeginFrame(seconds);
     group->Update();
+}
+
+SceneTests::WorldOptions FullScreenOptions() {
+    SceneTests::WorldOptions options;
+    options.sound = true;
+    options.width = 1024;
+    options.height = 768;
+    return options;
+}
+
+std::string CountingScript(const std::string& game) {
+    return "function ON_MINI_GAME_COMPLETE_" + game + "(scene)\n"
+           "  local heard = scene:get_var('heard')\n"
+           "  scene:set_var('heard', tostring((tonumber(heard) or 0) + 1))\n"
+           "end\n";
+}
+
+size_t MiniGameWorld::SoundsAsked(const std::string& sound) const {
+    const std::wstring text = Kestrix::FromUtf8("Can't find sound '" + sound + "'");
+    size_t count = 0;
+    for (const std::wstring& error : scene.Messages(Kestrix::MessageError))
+        count += error.find(text) != std::wstring::npos ? 1 : 0;
+    return count;
 }
 
 GameTools::TexturePack* MiniGameWorld::AddTexturePack(const std::string& name, const std::vector<std::string>& layers,

@@ -9,6 +9,7 @@
 #include "questengine/minigames/MiniGameContext.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
 #include "questengine/minigames/MiniGamesFactoryBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/layers/SceneEventManager.h"
@@ -42,6 +43,9 @@ public:
     QuestEngine::MiniGameContext Context(const std::string& name, const std::string& hostLayer);
     // One frame of `seconds`: the engine's begin-frame, then the scene group.
     void Step(float seconds = 0.1f);
+    // How often the game asked for the sound: no sound is loaded, so the
+    // library names each one asked for in an error.
+    size_t SoundsAsked(const std::string& sound) const;
     // A texture pack written into the data folder and registered in the
     // keeper under `name`: each layer one frame showing the whole picture at
     // offset 0, 0, without a hit mask.
@@ -56,6 +60,11 @@ public:
     SceneTools::ScenePlayer* place = nullptr;
     std::unique_ptr<GameTools::XMLNode<char>> level;
 };
+
+// A game's world on the whole 1024 x 768 screen, with sound.
+SceneTests::WorldOptions FullScreenOptions();
+// A place script counting the named game's completions in the variable "heard".
+std::string CountingScript(const std::string& game);
 
 // Makes the one game a test plays, whatever type the level file names.
 template <class Game>
@@ -73,6 +82,39 @@ public:
     QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
     void StoreMiniGameState(QuestEngine::MiniGameBase&) override {}
     void RestoreMiniGameState(QuestEngine::MiniGameBase&) override {}
+};
+
+// The one game of a world played as the level plays it: a mini-games
+// manager over the world's place with the game registered on its host
+// layer, opened by the first step.
+template <class Game>
+class ManagedGame {
+public:
+    ManagedGame(MiniGameWorld& world, const std::string& name, const std::string& hostLayer)
+        : world(world),
+          manager(world.scene.keeper.get(), nullptr, world.level.get(), factory, world.scene.keeper.get(),
+                  world.variables, *world.group, world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter) {
+        manager.RegisterMiniGame(nullptr, world.place, name, world.place->GetLayer(hostLayer));
+        Step();
+    }
+
+    // One frame of the world, then the manager's update.
+    void Step(float seconds = 0.1f) {
+        world.Step(seconds);
+        manager.Update(false, false, false);
+    }
+    // One step with MOUSE1 going down at `at`.
+    void Click(const Kestrix::Vector2& at) {
+        world.scene.Cursor(at.x, at.y, true, true);
+        Step();
+        world.scene.Cursor(at.x, at.y);
+    }
+    Game* Get() const { return dynamic_cast<Game*>(manager.GetOpenMiniGame()); }
+
+    MiniGameWorld& world;
+    OneGameFactory<Game> factory;
+    NoChapter chapter;
+    QuestEngine::MiniGamesManager manager;
 };
 
 }  // namespace MiniGameTests

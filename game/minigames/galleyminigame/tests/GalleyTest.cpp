@@ -11,7 +11,6 @@
 #include "game/minigames/galleyminigame/GalleyState.h"
 #include "game/minigames/galleyminigame/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/ByteWriter.h"
@@ -99,20 +98,7 @@ std::string PlaceText(const std::string& missing = "", bool script = true) {
     return "<place><layers>" + layers + "</layers><maps/>" + scripts + "</place>";
 }
 
-const char* const kScript =
-    "function ON_MINI_GAME_COMPLETE_island_tokens(scene)\n"
-    "  local heard = scene:get_var('heard')\n"
-    "  scene:set_var('heard', tostring((tonumber(heard) or 0) + 1))\n"
-    "end\n";
 const char* const kLevel = "<level><mini_games><island_tokens type='qk_puzzle_map'/></mini_games></level>";
-
-SceneTests::WorldOptions Options() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
 
 TestSupport::Picture Square(uint32_t side) {
     TestSupport::Picture picture(side, side);
@@ -122,9 +108,9 @@ TestSupport::Picture Square(uint32_t side) {
 
 class GalleyTest : public ::testing::Test {
 protected:
-    GalleyTest() : world(Options()) {
+    GalleyTest() : world(MiniGameTests::FullScreenOptions()) {
         world.scene.Write("data/mini_games/newlywed_minigame/galley.xml", BoardText());
-        world.AddPlace(PlaceText(), kScript);
+        world.AddPlace(PlaceText(), MiniGameTests::CountingScript("island_tokens"));
         world.SetLevel(kLevel);
         const std::string chip = world.scene.WritePicture("data/art/chip.png", Square(32));
         for (const auto& row : Gameplay::kChipTable)
@@ -158,13 +144,6 @@ protected:
         ClickAt(game, ChipAt(game, chip));
         ClickAt(game, PointClick(point));
         for (int frame = 0; frame < 200 && game.GetMode() == Gameplay::Moving; ++frame) Frame(game);
-    }
-    size_t Sounds(const char* sound) const {
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        size_t count = 0;
-        for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError))
-            count += error.find(text) != std::wstring::npos;
-        return count;
     }
     static void ExpectOn(const Gameplay& game, int chip, int point) {
         const GalleyChip& c = game.GetChips()[size_t(chip)];
@@ -350,25 +329,12 @@ TEST_F(GalleyTest, AChipStopsShortOfAnotherAndGoesBackToItsPointBeforeItsNextRou
 }
 
 TEST_F(GalleyTest, ClicksDriveTheFiveChipsHomeAndTheQuestEngineHearsTheWin) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "island_tokens", world.place->GetLayer("map"));
-    auto step = [&] {
-        world.Step();
-        manager.Update(false, false, false);
-    };
-    step();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "island_tokens", "map");
+    auto step = [&] { managed.Step(); };
+    Gameplay* game = managed.Get();
     ASSERT_NE(game, nullptr);
     world.scene.ClearLog();
-    auto click = [&](const Vector2& at) {
-        world.scene.Cursor(at.x, at.y, true, true);
-        step();
-        world.scene.Cursor(at.x, at.y);
-    };
+    auto click = [&](const Vector2& at) { managed.Click(at); };
     // The hut parks on the free siding, then each chip takes the place just left.
     const struct {
         int chip;
@@ -387,7 +353,7 @@ TEST_F(GalleyTest, ClicksDriveTheFiveChipsHomeAndTheQuestEngineHearsTheWin) {
     }
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
-    EXPECT_EQ(Sounds(Gameplay::kSelectSound), 6u);
+    EXPECT_EQ(world.SoundsAsked(Gameplay::kSelectSound), 6u);
     for (const GalleyChip& chip : game->GetChips()) EXPECT_TRUE(chip.home->GetControl()->visible);
     step();
     EXPECT_EQ(world.variables.GetVar("_complete_mini_game-island_tokens"), "1");

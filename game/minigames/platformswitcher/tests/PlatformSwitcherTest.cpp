@@ -7,14 +7,13 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/platformswitcher/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -65,27 +64,14 @@ std::string PlaceText(const std::string& missing = "", bool script = true) {
     return "<place><layers>" + layers + "</layers><maps/>" + scripts + "</place>";
 }
 
-const char* const kScript =
-    "function ON_MINI_GAME_COMPLETE_stepping_stones(scene)\n"
-    "  local heard = scene:get_var('heard')\n"
-    "  scene:set_var('heard', tostring((tonumber(heard) or 0) + 1))\n"
-    "end\n";
 const char* const kLevel =
     "<level><mini_games><stepping_stones type='qk_wharf_sub_puzzle_gate'/></mini_games></level>";
 
-SceneTests::WorldOptions Options() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
-
 class PlatformSwitcherTest : public ::testing::Test {
 protected:
-    PlatformSwitcherTest() : world(Options()) {
+    PlatformSwitcherTest() : world(MiniGameTests::FullScreenOptions()) {
         world.scene.Write("data/mini_games/qk_wharf_puzzle/cfg.xml", Config());
-        world.AddPlace(PlaceText(), kScript);
+        world.AddPlace(PlaceText(), MiniGameTests::CountingScript("stepping_stones"));
         world.SetLevel(kLevel);
         TestSupport::Picture picture(16, 16);
         picture.Fill(0, 0, 16, 16, {120, 120, 120});
@@ -120,32 +106,15 @@ protected:
             world.place->GetLayer(std::string("number_") + colour)->GetWindow());
         return label ? label->GetText() : L"?";
     }
-    size_t Sounds(const char* sound) const {
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        size_t count = 0;
-        for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError))
-            count += error.find(text) != std::wstring::npos;
-        return count;
-    }
+    size_t Sounds(const char* sound) const { return world.SoundsAsked(sound); }
     static std::vector<Point> Route(Gameplay& game) {
         std::vector<Point> on;
         for (int i = 0; i < Gameplay::kCells; ++i)
             if (game.CellAt(i).IsOnRoute()) on.emplace_back(i % 8, i / 8);
         return on;
     }
-    static std::vector<uint8_t> Bytes(const Gameplay& game) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
-    bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        world.scene.ClearLog();
-        game.LoadState(state);
-        return !world.scene.Logged(Kestrix::MessageError, L"refused");
-    }
+    static std::vector<uint8_t> Bytes(const Gameplay& game) { return MiniGameTests::SavedStream(game); }
+    bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) { return MiniGameTests::RestoreStream(world, game, bytes); }
 
     MiniGameTests::MiniGameWorld world;
 };
@@ -230,26 +199,14 @@ TEST_F(PlatformSwitcherTest, ReachingTheEndWithUnitsLeftWipesTheRoute) {
 }
 
 TEST_F(PlatformSwitcherTest, TheSolutionClickedWinsAndTheLightsFadeIn) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "stepping_stones", world.place->GetLayer("mini_game"));
-    auto step = [&] {
-        world.Step();
-        manager.Update(false, false, false);
-    };
-    step();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "stepping_stones", "mini_game");
+    auto step = [&] { managed.Step(); };
+    Gameplay* game = managed.Get();
     ASSERT_NE(game, nullptr);
     world.scene.ClearLog();
     const std::string path = kPath;
     for (size_t at = 0; at < path.size(); at += 4) {
-        const Vector2 p = CellAt(*game, {path[at] - '0', path[at + 2] - '0'});
-        world.scene.Cursor(p.x, p.y, true, true);
-        step();
-        world.scene.Cursor(p.x, p.y);
+        managed.Click(CellAt(*game, {path[at] - '0', path[at + 2] - '0'}));
     }
     EXPECT_EQ(game->GetState(), Gameplay::Finished);
     EXPECT_EQ(Sounds(Gameplay::kCompleteSound), 1u);

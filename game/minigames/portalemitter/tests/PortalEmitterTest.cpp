@@ -7,14 +7,13 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/portalemitter/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -84,29 +83,16 @@ std::string FieldText(const std::vector<std::pair<int, int>>& cells) {
     return "<skip><field data='" + data + "'/></skip>";
 }
 
-const char* const kScript =
-    "function ON_MINI_GAME_COMPLETE_irrigation(scene)\n"
-    "  local heard = scene:get_var('heard')\n"
-    "  scene:set_var('heard', tostring((tonumber(heard) or 0) + 1))\n"
-    "end\n";
 const char* const kLevel = "<level><mini_games><irrigation type='disjoint_path_the_way'/></mini_games></level>";
-
-SceneTests::WorldOptions Options() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
 
 class PortalEmitterTest : public ::testing::Test {
 protected:
-    PortalEmitterTest() : world(Options()) {
+    PortalEmitterTest() : world(MiniGameTests::FullScreenOptions()) {
         world.scene.Write("data/mini_games/wires_minigame/config.xml", ConfigText());
         world.scene.Write("data/mini_games/portal_emitter/field.xml", FieldText(SolvedKinds()));
         world.AddPlace("<place><layers><pipes size='8 8' position='30 20'/></layers><maps/>"
                        "<scripts><script file_name='place.lua'/></scripts></place>",
-                       kScript);
+                       MiniGameTests::CountingScript("irrigation"));
         world.SetLevel(kLevel);
     }
 
@@ -134,31 +120,14 @@ protected:
         Over(game, path.back());
     }
     static int Kind(const Gameplay& game, const Cell& c) { return game.GetCell(Index(c)).kind; }
-    size_t Sounds(const char* sound) const {
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        size_t count = 0;
-        for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError))
-            count += error.find(text) != std::wstring::npos;
-        return count;
-    }
+    size_t Sounds(const char* sound) const { return world.SoundsAsked(sound); }
     static std::vector<std::pair<int, int>> Board(const Gameplay& game) {
         std::vector<std::pair<int, int>> cells;
         for (int i = 0; i < 100; ++i) cells.emplace_back(game.GetCell(i).colour, game.GetCell(i).kind);
         return cells;
     }
-    static std::vector<uint8_t> Bytes(const Gameplay& game) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
-    bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        world.scene.ClearLog();
-        game.LoadState(state);
-        return !world.scene.Logged(Kestrix::MessageError, L"refused");
-    }
+    static std::vector<uint8_t> Bytes(const Gameplay& game) { return MiniGameTests::SavedStream(game); }
+    bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) { return MiniGameTests::RestoreStream(world, game, bytes); }
 
     MiniGameTests::MiniGameWorld world;
 };
@@ -319,18 +288,9 @@ TEST_F(PortalEmitterTest, AStepFromARowsEndToTheNextRowsStartExtendsNothing) {
 }
 
 TEST_F(PortalEmitterTest, DragsAlongTheSkipLayoutsPathsSolveTheLevelForTheQuestEngine) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "irrigation", world.place->GetLayer("pipes"));
-    auto step = [&] {
-        world.Step();
-        manager.Update(false, false, false);
-    };
-    step();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "irrigation", "pipes");
+    auto step = [&] { managed.Step(); };
+    Gameplay* game = managed.Get();
     ASSERT_NE(game, nullptr);
     auto over = [&](const Cell& c, bool press) {
         At(55.0f * float(c.x) + 27.0f, 64.0f * float(c.y) + 32.0f, press);
