@@ -4,7 +4,8 @@
 // later the frame drawn on the real OpenGL device against a frame composed
 // from the generator's pictures at the places the board files give. Pictures
 // the game shows at another size than they are drawn (the pipes' sluices,
-// the stones) are probed at their middles instead.
+// the stones) are probed at their middles instead. The shipped map and
+// stones are then played to their wins by clicks.
 
 #include "ExpectedFrame.h"
 #include "SampleLevelWorld.h"
@@ -15,6 +16,8 @@
 #include "game/minigames/platformswitcher/Gameplay.h"
 #include "game/minigames/portalemitter/Gameplay.h"
 #include "gametools/Sprite2D.h"
+#include "gametools/xml/XMLNode.h"
+#include "questengine/RequiredDataFile.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/Picture.h"
@@ -78,6 +81,13 @@ protected:
         place->scenes->Update();
         miniGames->Update(false, false, false);
     }
+    // MOUSE1 goes down at `at` for a frame, then up.
+    void Click(const Vector2& at) {
+        world.Cursor(at.x, at.y, true);
+        Frame();
+        world.Cursor(at.x, at.y);
+        Frame();
+    }
 
     // The close-up's layers painted as the scene places them.
     void PaintLayers(ExpectedFrame& frame, const std::string& closeUp, const std::string& placeName,
@@ -136,6 +146,30 @@ TEST_F(SamplePuzzleScreens, TheIslandTokensStandOnTheirStartPoints) {
     }
     PaintLayers(frame, "qk_pond_sub_map", "qk_pond", {"close_button"});
     EXPECT_TRUE(TestSupport::MatchesPicture(FrameRegion(frame, "qk_pond_sub_map"), actual, kTolerance, 0, "map"));
+
+    // The shipped board is solvable: the hut parks on the free siding, then
+    // each token takes the place just left.
+    const struct {
+        int chip;
+        int point;
+    } moves[] = {{3, 8}, {2, 46}, {1, 15}, {4, 30}, {0, 1}, {3, 20}};
+    const std::string done = "_complete_mini_game-island_tokens";
+    for (const auto& move : moves) {
+        ASSERT_EQ(miniGames->GetOpenMiniGame(), game);
+        const Kestrix::GUIWindow* circle = game->GetChips()[size_t(move.chip)].clickCircle->GetControl();
+        Click(circle->GetAbsolutePosition() + circle->GetSize() * 0.5f);
+        Click(chipPlace + game->GetBoard().GetPosition(move.point) + Vector2(20.0f, 20.0f));
+        // The win closes the close-up, and the puzzle with it.
+        for (int frame = 0; frame < 100 && place->variables.GetVar(done) != "1" &&
+                            game->GetMode() == TheGame::GalleyMinigame::Gameplay::Moving;
+             ++frame)
+            Frame();
+        if (place->variables.GetVar(done) != "1") {
+            EXPECT_EQ(game->GetChips()[size_t(move.chip)].current, move.point) << "chip " << move.chip;
+        }
+    }
+    for (int frame = 0; frame < 4 && place->variables.GetVar(done) != "1"; ++frame) Frame();
+    EXPECT_EQ(place->variables.GetVar(done), "1");
 }
 
 // The middle of a picture, the colour a probe of the scaled picture sees.
@@ -207,6 +241,22 @@ TEST_F(SamplePuzzleScreens, TheSteppingStonesShowTheStartStoneLit) {
             << "stone " << i;
     }
     EXPECT_EQ(stones, 53);
+
+    // The shipped path, clicked stone by stone, wins.
+    std::unique_ptr<GameTools::XMLNode<char>> config = QuestEngine::ParseRequiredDataFile(
+        TheGame::PlatformSwitcher::Gameplay::kConfigFile);
+    ASSERT_TRUE(config);
+    const std::string path = config->GetAttribute("path");
+    for (size_t at = 0; at + 2 < path.size(); at += 4) {
+        const TheGame::PlatformSwitcher::Cell* stone = game->GetCell(path[at] - '0', path[at + 2] - '0');
+        ASSERT_TRUE(stone && stone->GetNormal());
+        Click(stone->GetNormal()->GetControl()->GetAbsolutePosition() + Vector2(23.0f, 23.0f));
+    }
+    EXPECT_EQ(game->GetState(), TheGame::PlatformSwitcher::Gameplay::Finished);
+    // The win closes the close-up, and the puzzle with it.
+    for (int frame = 0; frame < 4 && place->variables.GetVar("_complete_mini_game-stepping_stones") != "1"; ++frame)
+        Frame();
+    EXPECT_EQ(place->variables.GetVar("_complete_mini_game-stepping_stones"), "1");
 }
 
 }  // namespace
