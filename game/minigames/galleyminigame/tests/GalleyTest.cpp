@@ -191,6 +191,32 @@ TEST_F(GalleyTest, ANewGameStandsOnItsStartPointsAndAllowsSkipOnlyOnceRefreshed)
     EXPECT_EQ(world.scene.Count(Kestrix::MessageError), 0u);
 }
 
+TEST_F(GalleyTest, TheCursorPointsAtChipsTheMapWhileAChipIsSelectedAndTheWayBack) {
+    auto game = Game();
+    const Vector2 chip = ChipAt(*game, Beach);
+    // The test's click mask covers the 64 x 64 square at the screen's corner.
+    const struct {
+        const char* label;
+        Vector2 at;
+        bool selected;
+        const char* cursor;
+    } cases[] = {
+        {"a chip", chip, false, "finger"},
+        {"the map, nothing selected", {30.0f, 30.0f}, false, "default"},
+        {"the map, a chip selected", {30.0f, 30.0f}, true, "finger"},
+        {"beside the map, a chip selected", {300.0f, 300.0f}, true, "default"},
+        {"the way back", {950.0f, 720.0f}, true, "arrow_back"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto fresh = Game();
+        if (c.selected) ClickAt(*fresh, ChipAt(*fresh, Hut));
+        world.scene.Cursor(c.at.x, c.at.y);
+        Frame(*fresh);
+        EXPECT_EQ(fresh->GetCursorName(), c.cursor);
+    }
+}
+
 TEST_F(GalleyTest, TheBoardFileIsReadOnceEveryPointIsKnown) {
     // Paths before the points join the same points as paths after them.
     world.scene.Write("data/first.xml", BoardText(true));
