@@ -8,7 +8,10 @@
 #include "game/minigames/colormap/Gameplay.h"
 #include "game/minigames/colonyofants/Gameplay.h"
 #include "game/minigames/elementsbarrier/Gameplay.h"
+#include "game/minigames/galleyminigame/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
+#include "game/minigames/platformswitcher/Gameplay.h"
+#include "game/minigames/portalemitter/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
 namespace TheGame {
@@ -39,9 +42,9 @@ const Row kRows[] = {
     {"lynn_barrier_minigame", &Make<ElementsBarrier::Gameplay>},
     {"toms_office_drawer_minigame", nullptr},
     {"doors_minigame", nullptr},
-    {"qk_wharf_sub_puzzle_gate", nullptr},
+    {"qk_wharf_sub_puzzle_gate", &Make<PlatformSwitcher::Gameplay>},
     {"temple_gate", nullptr},
-    {"disjoint_path_the_way", nullptr},
+    {"disjoint_path_the_way", &Make<PortalEmitter::Gameplay>},
     {"weapon_cabinet_minigame", nullptr},
     {"color_map", &Make<ColorMap::Gameplay>},
     {"alchemist_ritual", &Make<AlchemistRitual::Gameplay>},
@@ -49,7 +52,7 @@ const Row kRows[] = {
     {"bonfire", &Make<Bonfire::Gameplay>},
     {"refueller_pump_lid", nullptr},
     {"treasury_minigame", nullptr},
-    {"qk_puzzle_map", nullptr},
+    {"qk_puzzle_map", &Make<GalleyMinigame::Gameplay>},
     {"qk_military_base", &Make<MilitaryBaseDoor::Gameplay>},
 };
 

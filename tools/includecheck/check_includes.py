@@ -49,7 +49,7 @@ LAYERS = {
         "ranks": [
             ["common"],
             ["scriptstub", "alchemistritual", "militarybasedoor", "bonfire", "circuitminigame", "colormap",
-             "elementsbarrier", "colonyofants"],
+             "elementsbarrier", "colonyofants", "galleyminigame", "portalemitter", "platformswitcher"],
             [""],
         ],
         "exempt": ["tests", "bench"],

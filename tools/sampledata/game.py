@@ -8,7 +8,8 @@ reads the written files back against the rules the game loads them by."""
 from dataclasses import dataclass, field
 
 import puzzles
-from puzzles import bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, militarybasedoor
+from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, militarybasedoor,
+                     platformswitcher, portalemitter)
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -110,13 +111,16 @@ PLACES = [
         CloseUp("qk_glasshouse_sub_beetles", "open_beetles", hints=True, mini_game=MiniGame(
             "beetle_maze", colonyofants.TYPE, resource_folder="beetle_maze", text=colonyofants.DESCRIPTION)),
         CloseUp("qk_glasshouse_sub_stones", "open_stones", hints=True, mini_game=MiniGame(
-            "stepping_stones", "qk_wharf_sub_puzzle_gate", resource_folder="qk_wharf_puzzle")),
+            "stepping_stones", "qk_wharf_sub_puzzle_gate", resource_folder="qk_wharf_puzzle",
+            text=platformswitcher.DESCRIPTION)),
     ]),
     Place("qk_pond", "qk", playlist="qk_garden", glints=True, close_ups=[
         CloseUp("qk_pond_sub_map", "open_map",
-                mini_game=MiniGame("island_tokens", "qk_puzzle_map", resource_folder="newlywed_minigame")),
+                mini_game=MiniGame("island_tokens", "qk_puzzle_map", resource_folder="newlywed_minigame",
+                                   text=galley.DESCRIPTION)),
         CloseUp("qk_pond_sub_pipes", "open_pipes",
-                mini_game=MiniGame("irrigation", "disjoint_path_the_way", resource_folder="wires_minigame")),
+                mini_game=MiniGame("irrigation", "disjoint_path_the_way", resource_folder="wires_minigame",
+                                   text=portalemitter.DESCRIPTION)),
         CloseUp("qk_pond_sub_sluice", "open_sluice", mini_game=MiniGame(
             "sluice_door", "qk_military_base", text=militarybasedoor.DESCRIPTION)),
         CloseUp("qk_pond_sub_baskets", "open_baskets",

@@ -19,7 +19,8 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, militarybasedoor
+from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, militarybasedoor,
+                     platformswitcher, portalemitter)
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -278,7 +279,9 @@ def place_scene(place):
 # The layers a puzzle type draws over its host, by type.
 PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, bonfire.TYPE: bonfire.layers,
                  circuitminigame.TYPE: circuitminigame.layers, colormap.TYPE: colormap.layers,
-                 elementsbarrier.TYPE: elementsbarrier.layers, colonyofants.TYPE: colonyofants.layers}
+                 elementsbarrier.TYPE: elementsbarrier.layers, colonyofants.TYPE: colonyofants.layers,
+                 "qk_puzzle_map": galley.layers, "disjoint_path_the_way": portalemitter.layers,
+                 "qk_wharf_sub_puzzle_gate": platformswitcher.layers}
 # The pictures a puzzle type keeps in its resource folder (by shader name
 # within its group) and the data files it reads from there.
 PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigame.pictures,
@@ -289,6 +292,11 @@ PUZZLE_ANIMATIONS = {elementsbarrier.TYPE: elementsbarrier.animations}
 PUZZLE_SCRIPTS = {elementsbarrier.TYPE: elementsbarrier.host_script}
 # A puzzle folder's own resource files and pictures, replacing its empty list.
 PUZZLE_FOLDER_FILES = {colonyofants.TYPE: colonyofants.resources}
+# The files a puzzle type keeps in its own folder, and their texture entries.
+PUZZLE_FILES = {"qk_puzzle_map": galley.files, "disjoint_path_the_way": portalemitter.files,
+                "qk_wharf_sub_puzzle_gate": platformswitcher.files}
+# Where a puzzle whose pieces are placed from its host's corner has its host.
+PUZZLE_HOSTS = {"disjoint_path_the_way": (portalemitter.HOST_AT, portalemitter.HOST_SIZE)}
 
 
 def puzzle_layers(close_up):
@@ -314,23 +322,33 @@ def close_up_scene(place, close_up):
                              "size": numbers(*FRAME_SIZE)})]
     if close_up.mini_game:
         name = close_up.mini_game.name
-        layers.append(node(name, {"shader": shader_name(place, name), "position": numbers(*HOST_AT),
-                                  "size": numbers(*HOST_SIZE), "mini_game_name": name}))
+        host_at, host_size = PUZZLE_HOSTS.get(close_up.mini_game.type, (HOST_AT, HOST_SIZE))
+        layers.append(node(name, {"shader": shader_name(place, name), "position": numbers(*host_at),
+                                  "size": numbers(*host_size), "mini_game_name": name}))
         if close_up.mini_game.type == moon_dial.TYPE:
             layers += moon_dial.layers(lambda picture: shader_name(place, picture))
     button = stub_button(close_up)
     if button:
         layers.append(node(button, {"type": "button", "shader": shader_name(place, button),
                                     "position": numbers(*STUB_BUTTON_AT), "size": numbers(*PROP_SIZE)}))
-    # A path names a child of the layer listed before it; a container has no picture.
+    # A path names a child of the layer listed before it; a container has no
+    # picture; a layer marked "under_host" is drawn below the host, and so
+    # below the pieces the game hangs on it.
+    host_index = next((i for i, e in enumerate(layers) if e.get("mini_game_name")), len(layers))
     parents = {}
     for path, at, size, picture, attributes in puzzle_layers(close_up):
+        attributes = dict(attributes)
+        under_host = attributes.pop("under_host", False)
         parent, _, name = path.rpartition("/")
         values = {"position": numbers(*at), "size": numbers(*size)}
         if picture is not None:
             values["shader"] = shader_name(place, name)
         parents[path] = node(name, dict(values, **attributes))
-        (parents[parent].append if parent else layers.append)(parents[path])
+        if under_host:
+            layers.insert(host_index, parents[path])
+            host_index += 1
+        else:
+            (parents[parent].append if parent else layers.append)(parents[path])
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*CLOSE_AT), "size": numbers(*CLOSE_SIZE)}))
@@ -623,4 +641,8 @@ def build_places():
         for texture, picture in pictures.items():
             files[texture + ".png"] = png_bytes(picture)
             entries.append(picture_entry(texture, picture))
+    for make in PUZZLE_FILES.values():
+        more, more_entries = make()
+        files.update(more)
+        entries += more_entries
     return files, entries

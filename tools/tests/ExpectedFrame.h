@@ -7,12 +7,23 @@
 
 #include "tools/testsupport/Picture.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace SampleSceneTests {
+
+// A picture of the generated tree, by its path below the data root.
+inline TestSupport::Picture SamplePicture(const std::string& path) {
+    TestSupport::Picture picture;
+    const std::string file = std::string(KX_SAMPLE_DATA_ROOT) + "/" + path;
+    EXPECT_TRUE(TestSupport::ReadPng(file, picture)) << file;
+    return picture;
+}
 
 class ExpectedFrame {
 public:

@@ -63,13 +63,6 @@ public:
     Kestrix::GUIWindow* hostWindow = nullptr;
 };
 
-Picture SamplePicture(const std::string& path) {
-    Picture picture;
-    const std::string file = std::string(KX_SAMPLE_DATA_ROOT) + "/" + path;
-    EXPECT_TRUE(TestSupport::ReadPng(file, picture)) << file;
-    return picture;
-}
-
 // Frames of 1/8 s, exact in binary.
 constexpr uint32_t kFrameMs = 125;
 // Colours match but for the blend's rounding.

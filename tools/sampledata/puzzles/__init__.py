@@ -12,9 +12,6 @@ STUBBED = frozenset({
     "cable_knots",
     "lens_path",
     "counterweights",
-    "stepping_stones",
-    "island_tokens",
-    "irrigation",
     "pebble_baskets",
     "stone_totems",
 })

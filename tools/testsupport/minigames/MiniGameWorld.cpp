@@ -2,8 +2,10 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/ShaderDescriptor.h"
 #include "gametools/xml/XMLParser.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/ByteWriter.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/math/Vector2.h"
 #include "engine/core/MessageManager.h"
+#include "gametools/TexturePack.h"
 #include "gametools/xml/XMLNode.h"
 #include "questengine/minigames/MiniGameContext.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
@@ -15,6 +16,7 @@
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/layers/SceneEventManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/Picture.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <cstddef>
@@ -51,6 +53,11 @@ public:
     // A place script that counts the named game's completion events in the
     // scene variable "completions".
     static std::string CompletionCounter(const std::string& game);
+    // A texture pack written into the data folder and registered in the
+    // keeper under `name`: each layer one frame showing the whole picture at
+    // offset 0, 0, without a hit mask.
+    GameTools::TexturePack* AddTexturePack(const std::string& name, const std::vector<std::string>& layers,
+                                           const TestSupport::Picture& picture);
 
     SceneTests::SceneTestWorld scene;
     SceneTools::SceneVariableManager variables;
@@ -122,6 +129,39 @@ public:
     Game* Open() const { return dynamic_cast<Game*>(manager.GetOpenMiniGame()); }
 
 private:
+    MiniGameWorld& world;
+    OneGameFactory<Game> factory;
+    NoChapter chapter;
+    QuestEngine::MiniGamesManager manager;
+};
+
+// The one game of a world played as the level plays it, opened at once: a
+// mini-games manager over the world's place with the game registered on its
+// host layer and a first step taken.
+template <class Game>
+class OpenedGame {
+public:
+    OpenedGame(MiniGameWorld& world, const std::string& name, const std::string& hostLayer)
+        : world(world),
+          manager(world.scene.keeper.get(), nullptr, world.level.get(), factory, world.scene.keeper.get(),
+                  world.variables, *world.group, world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter) {
+        manager.RegisterMiniGame(nullptr, world.place, name, world.place->GetLayer(hostLayer));
+        Step();
+    }
+
+    // One frame of the world, then the manager's update.
+    void Step(float seconds = 0.1f) {
+        world.Step(seconds);
+        manager.Update(false, false, false);
+    }
+    // One step with MOUSE1 going down at `at`.
+    void Click(const Kestrix::Vector2& at) {
+        world.scene.Cursor(at.x, at.y, true, true);
+        Step();
+        world.scene.Cursor(at.x, at.y);
+    }
+    Game* Get() const { return dynamic_cast<Game*>(manager.GetOpenMiniGame()); }
+
     MiniGameWorld& world;
     OneGameFactory<Game> factory;
     NoChapter chapter;

@@ -1,0 +1,141 @@
+"""The irrigation pipes, the portal emitter of the pond: seven pairs of
+coloured sluices on a 10 x 10 grid, to be joined by pipes that do not
+cross. The level file holds the sluices, the skip layout the pipes of the
+solution, both written from the same seven paths, so the stored solution
+joins exactly the sluices the player sees. The grid is drawn on the close-up
+where the game lays its pieces: cell (x, y) 55 x 64 at (245 + 55 x,
+123 + 64 y) over a host at the screen's corner."""
+
+import paths
+from draw import canvas
+from PIL import ImageDraw
+from puzzles.art import picture_files
+from scenes.writer import node, xml_bytes
+
+LEVEL_FILE = paths.data_path(paths.MINI_GAMES, "wires_minigame", "config.xml")
+LAYOUT_FILE = paths.data_path(paths.MINI_GAMES, "portal_emitter", "field.xml")
+FOLDER = paths.data_path(paths.MINI_GAMES, "wires_minigame")
+PICTURES = paths.data_path(FOLDER, "pictures")
+GROUP = "the_second_floor_of_the_university"
+DESCRIPTION = "Join each pair of sluices of one colour with a pipe; pipes may not cross."
+HOST_AT, HOST_SIZE = (0, 0), (16, 16)
+SIDE = 10
+ORIGIN, CELL = (245, 123), (55, 64)
+SUFFIXES = "rgbepst"
+TINTS = ((250, 31, 74), (153, 255, 48), (0, 148, 230), (255, 252, 80), (0, 224, 255), (0, 255, 128), (224, 51, 240))
+
+# colour -> cells from one sluice to the other
+PATHS = {
+    1: [(0, 0), (0, 1), (0, 2), (0, 3), (1, 3), (2, 3)],
+    2: [(1, 0), (2, 0), (3, 0), (4, 0), (4, 1), (4, 2)],
+    3: [(9, 0), (9, 1), (9, 2), (8, 2), (7, 2), (7, 3), (7, 4)],
+    4: [(2, 5), (3, 5), (4, 5), (5, 5), (5, 6), (5, 7), (5, 8), (6, 8)],
+    5: [(9, 9), (9, 8), (9, 7), (9, 6), (8, 6)],
+    6: [(0, 9), (1, 9), (2, 9), (2, 8), (2, 7)],
+    7: [(6, 3), (6, 4), (5, 4), (4, 4), (3, 4)],
+}
+
+# The start sluice by the first step, the far sluice by the last, and the
+# pieces between by (entry, exit) step; steps are cell-number differences.
+START = {1: 5, -1: 6, 10: 4, -10: 3}
+END = {1: 6, -1: 5, 10: 3, -10: 4}
+PIECES = {(1, 1): 8, (-1, -1): 8, (10, 10): 7, (-10, -10): 7, (10, 1): 12, (-10, 1): 10, (10, -1): 11,
+          (-10, -1): 9, (1, 10): 9, (-1, 10): 10, (1, -10): 11, (-1, -10): 12}
+
+
+def _index(cell):
+    return SIDE * cell[1] + cell[0]
+
+
+def solved_cells():
+    """(colour, kind) per cell in cell-number order."""
+    cells = [(0, 0)] * (SIDE * SIDE)
+    for colour, path in PATHS.items():
+        for i, cell in enumerate(path):
+            entry = _index(cell) - _index(path[i - 1]) if i else 0
+            exit_ = _index(path[i + 1]) - _index(cell) if i + 1 < len(path) else 0
+            kind = START[exit_] if not i else END[entry] if not exit_ else PIECES[(entry, exit_)]
+            cells[_index(cell)] = (colour, kind)
+    return cells
+
+
+def level_file():
+    level = node("level", {"level": "2", "min": "0", "max": str(SIDE - 1)})
+    for colour, path in PATHS.items():
+        for end, connector in ((path[0], "1"), (path[-1], "2")):
+            level.append(node("connector", {"x": str(end[0]), "y": str(end[1]), "color_id": str(colour),
+                                            "connector": connector}))
+    # Levels 0 and 1 belong to other places of the game; this one plays level 2.
+    other = node("level", {"level": "1", "min": "2", "max": "7"},
+                 node("connector", {"x": "2", "y": "2", "color_id": "1", "connector": "1"}),
+                 node("connector", {"x": "7", "y": "7", "color_id": "1", "connector": "2"}))
+    return xml_bytes(node("levels", None, other, level))
+
+
+def layout_file():
+    data = "".join("%d%s" % (colour, chr(ord("0") + kind)) for colour, kind in solved_cells())
+    assert len(data) == 2 * SIDE * SIDE
+    return xml_bytes(node("portal_emitter", None, node("field", {"data": data})))
+
+
+def _direct():
+    picture = canvas(64, 64)
+    ImageDraw.Draw(picture).rectangle((22, 0, 41, 63), fill=(235, 235, 235, 255))
+    return picture
+
+
+def _corner():
+    """Joins the picture's bottom and left edges (the unturned corner)."""
+    picture = canvas(64, 64)
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle((22, 22, 41, 63), fill=(235, 235, 235, 255))
+    draw.rectangle((0, 22, 41, 41), fill=(235, 235, 235, 255))
+    return picture
+
+
+def _socket(colour):
+    picture = canvas(128, 128)
+    ImageDraw.Draw(picture).ellipse((30, 30, 97, 97), fill=colour + (255,), outline=(40, 40, 40, 255), width=4)
+    return picture
+
+
+def _active(colour):
+    picture = canvas(128, 128)
+    ImageDraw.Draw(picture).ellipse((14, 14, 113, 113), outline=colour + (255,), width=8)
+    return picture
+
+
+def pictures():
+    out = {"direct": _direct(), "corner": _corner()}
+    for suffix, tint in zip(SUFFIXES, TINTS):
+        out["socket1" + suffix] = _socket(tint)
+        out["active_" + suffix] = _active(tint)
+    return out
+
+
+def files():
+    out, entries, shaders = picture_files(PICTURES, pictures())
+    out[LEVEL_FILE] = level_file()
+    out[LAYOUT_FILE] = layout_file()
+    out[paths.data_path(FOLDER, "resources.xml")] = xml_bytes(node("resources", None, node(GROUP, None, *shaders)))
+    return out, entries
+
+
+def _grid():
+    """The 10 x 10 cells on a 1024 x 1024 picture shown at (0, -256), so its
+    bottom row is the screen's."""
+    picture = canvas(1024, 1024)
+    draw = ImageDraw.Draw(picture)
+    for y in range(SIDE):
+        for x in range(SIDE):
+            left = ORIGIN[0] + CELL[0] * x
+            bottom = 1023 - (ORIGIN[1] + 256 + CELL[1] * y)
+            draw.rectangle((left + 2, bottom - CELL[1] + 3, left + CELL[0] - 3, bottom - 2), fill=(60, 70, 60, 255),
+                           outline=(110, 130, 110, 255), width=2)
+    return picture
+
+
+def layers(host_at):
+    """(layer name, position, size, picture, extra attributes): the grid,
+    under the host that carries the pieces."""
+    return [("pipe_grid", (0, -256), (1024, 1024), _grid(), {"under_host": True})]
