@@ -77,4 +77,37 @@ std::string MiniGameWorld::CompletionCounter(const std::string& game) {
            "end\n";
 }
 
+SceneTests::WorldOptions FullScreenOptions() {
+    SceneTests::WorldOptions options;
+    options.sound = true;
+    options.width = 1024;
+    options.height = 768;
+    return options;
+}
+
+GameTools::TexturePack* MiniGameWorld::AddTexturePack(const std::string& name, const std::vector<std::string>& layers,
+                                                      const TestSupport::Picture& picture) {
+    const std::string base = "data/packs/" + name;
+    std::string texture = scene.WritePicture(base + ".png", picture);
+    texture.erase(texture.rfind('.'));
+    // A plain blended material over the one texture.
+    TestSupport::ByteWriter material;
+    material.U32(0).Raw("KXSRF").U32(Kestrix::ShaderDescriptor::FileVersion);
+    material.Bool(false).Bool(true).U32(4).U32(5).U32(1);
+    material.Bool(false).U32(0).U32(1).U32(1).U16(1).F32(0.0f).U32(0);
+    material.U8(static_cast<uint32_t>(texture.size())).Raw(texture);
+    material.PatchU32(0, static_cast<uint32_t>(material.Size()));
+    scene.Write(base + ".srf", material.data);
+    TestSupport::ByteWriter pack;
+    pack.U32(0).Raw("GFTPF").I32(101).U32(static_cast<uint32_t>(layers.size()));
+    for (const std::string& layer : layers) {
+        pack.Short(layer).U32(1);
+        pack.I32(0).F32(0.0f).F32(0.0f).F32(1.0f).F32(1.0f).F32(0.0f).F32(0.0f);
+    }
+    pack.PatchU32(0, static_cast<uint32_t>(pack.Size()));
+    auto* made = new GameTools::TexturePack(scene.Write(base + ".gftpf", pack.data), false);
+    scene.keeper->AddTexturePack(name, made);
+    return made;
+}
+
 }  // namespace MiniGameTests

@@ -88,6 +88,9 @@ bool LoadStream(MiniGameWorld& world, Game& game, const std::vector<uint8_t>& by
     return world.scene.Count(Kestrix::MessageError) == errors;
 }
 
+// A game's world on the whole 1024 x 768 screen, with sound.
+SceneTests::WorldOptions FullScreenOptions();
+
 // Makes the one game a test plays, whatever type the level file names.
 template <class Game>
 class OneGameFactory : public QuestEngine::MiniGamesFactoryBase {
