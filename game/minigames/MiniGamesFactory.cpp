@@ -4,6 +4,7 @@
 #include "engine/core/StringUtils.h"
 #include "game/minigames/alchemistritual/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
+#include "game/minigames/runesonthefloorminigame/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
 namespace TheGame {
@@ -29,7 +30,7 @@ const Row kRows[] = {
     {"script_stub", &Make<ScriptStubMiniGame::Gameplay>},
     {"spiders_minigame", nullptr},
     {"university_hallway_ants_minigame", nullptr},
-    {"lynns_room_minigame", nullptr},
+    {"lynns_room_minigame", &Make<RunesOnTheFloorMinigame::Gameplay>},
     {"second_floor_minigame", nullptr},
     {"lynn_barrier_minigame", nullptr},
     {"toms_office_drawer_minigame", nullptr},

@@ -85,6 +85,22 @@ def dial_tick():
     return tone([2200], 0.03, 120) + 0.2 * rng.uniform(-1, 1, n) * np.exp(-np.arange(n) / 40)
 
 
+def chalk_scrape():
+    """Chalk dragged across boards: a short band of rough noise."""
+    rng = np.random.default_rng(17)
+    n = int(0.18 * RATE)
+    noise = np.convolve(rng.uniform(-1, 1, n), np.ones(6) / 6, mode="same")
+    return envelope(noise * (0.6 + 0.4 * np.sin(2 * np.pi * 30 * np.arange(n) / RATE)), 0.01, 0.05)
+
+
+def rag_wipe():
+    """A soft cloth wipe: smooth noise swelling and fading."""
+    rng = np.random.default_rng(19)
+    n = int(0.25 * RATE)
+    noise = np.convolve(rng.normal(0, 1, n), np.ones(30) / 30, mode="same")
+    return envelope(noise, 0.08, 0.12)
+
+
 def chords(progression, beat):
     """Slow organ chords, one per beat, for the music tracks."""
     parts = [envelope(tone(chord, beat), 0.15, 0.3) for chord in progression]
@@ -123,6 +139,9 @@ SOUNDS = [
     Sound(["sounds", "mahjong", "fly2"], "sounds\\mahjong_fly2.wav", lambda: tiles_fly([659, 880])),
     Sound(["sounds", "mahjong", "shuffle"], "sounds\\mahjong_shuffle.wav", tiles_shuffle),
     Sound(["sounds", "mini_games", "alchemist_ritual", "click"], "sounds\\alchemist_ritual_click.wav", dial_tick),
+    *(Sound(["sounds", "mini_games", "lynns_room_minigame", event], "sounds\\lynns_room_%s.wav" % event, make)
+      for event, make in (("select", dial_tick), ("draw_line", chalk_scrape), ("erase_line", rag_wipe),
+                          ("complite_line", chime), ("complite_game", lambda: tiles_fly([523, 659, 784, 1047])))),
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),

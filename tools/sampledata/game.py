@@ -7,7 +7,7 @@ reads the written files back against the rules the game loads them by."""
 
 from dataclasses import dataclass, field
 
-from puzzles import militarybasedoor
+from puzzles import militarybasedoor, runesonthefloorminigame
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -77,7 +77,8 @@ PLACES = [
                 mini_game=MiniGame("fuse_lamps", "second_floor_minigame", resource_folder="second_floor")),
         CloseUp("jx_loft_sub_chart", "open_chart", mini_game=MiniGame("sky_regions", "color_map")),
         CloseUp("jx_loft_sub_floor", "open_floor",
-                mini_game=MiniGame("chalk_stars", "lynns_room_minigame", resource_folder="lynns_room")),
+                mini_game=MiniGame("chalk_stars", "lynns_room_minigame", resource_folder="lynns_room",
+                                   text=runesonthefloorminigame.DESCRIPTION)),
         CloseUp("jx_loft_sub_desk", "open_desk", close_ups=[
             CloseUp("jx_loft_sub_desk_chart", "open_desk_chart", mini_game=MiniGame(
                 "torn_chart", "puzzle", children=[("config", {"layout_file_name": _config("star_chart\\layout.xml")})],

@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import militarybasedoor
+from puzzles import militarybasedoor, runesonthefloorminigame
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -265,7 +265,14 @@ def place_scene(place):
 
 
 # The layers a puzzle type draws over its host, by type.
-PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers}
+PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, "lynns_room_minigame": runesonthefloorminigame.layers}
+# The fixed-name shaders a puzzle type looks up, by type: the module's group
+# name and its (shader, picture, attributes).
+PUZZLE_RESOURCES = {"lynns_room_minigame": runesonthefloorminigame}
+
+
+def picture_name(layer_path):
+    return layer_path.replace("/", "_")
 
 
 def puzzle_layers(close_up):
@@ -284,9 +291,14 @@ def close_up_scene(place, close_up):
                                   "size": numbers(*HOST_SIZE), "mini_game_name": name}))
         if close_up.mini_game.type == moon_dial.TYPE:
             layers += moon_dial.layers(lambda picture: shader_name(place, picture))
-    for name, at, size, _, attributes in puzzle_layers(close_up):
-        layers.append(node(name, dict({"shader": shader_name(place, name), "position": numbers(*at),
-                                       "size": numbers(*size)}, **attributes)))
+    nodes = {}
+    for name, at, size, picture, attributes in puzzle_layers(close_up):
+        # A path nests the layer in the one named before it; a layer without
+        # a picture is a bare window.
+        parent, _, leaf = name.rpartition("/")
+        shader = {"shader": shader_name(place, picture_name(name))} if picture else {}
+        nodes[name] = node(leaf, dict(shader, position=numbers(*at), size=numbers(*size), **attributes))
+        (nodes[parent] if parent else layers).append(nodes[name])
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*CLOSE_AT), "size": numbers(*CLOSE_SIZE)}))
@@ -445,15 +457,27 @@ def subscreen_resources():
         node("shader", {"name": "tarquell", "texture_name": TARQUELL_TEXTURE, "alpha_blend": "1"}))))
 
 
-def mini_game_resources():
-    """An empty list per puzzle folder the level names, until the puzzle
-    brings its own pictures."""
+def mini_game_resources(entries):
+    """A list per puzzle folder the level names: the shaders of the puzzle's
+    fixed names with their pictures beside it, or empty."""
     out = {}
     for place in game.PLACES:
         for mini_game in game.mini_games(place):
-            if mini_game.resource_folder:
-                out[paths.data_path(paths.MINI_GAMES, mini_game.resource_folder, "resources.xml")] = \
-                    xml_bytes(node("resources"))
+            if not mini_game.resource_folder:
+                continue
+            folder = paths.data_path(paths.MINI_GAMES, mini_game.resource_folder)
+            root = node("resources")
+            module = PUZZLE_RESOURCES.get(mini_game.type)
+            if module:
+                group = node(module.RESOURCE_GROUP)
+                for name, picture, attributes in module.resources():
+                    texture = paths.data_path(folder, "pictures", name)
+                    out[texture + ".png"] = png_bytes(picture)
+                    entries.append(picture_entry(texture, picture))
+                    group.append(node("shader", dict({"name": name, "texture_name": texture, "alpha_blend": "1"},
+                                                     **attributes)))
+                root.append(group)
+            out[paths.data_path(folder, "resources.xml")] = xml_bytes(root)
     return out
 
 
@@ -481,7 +505,8 @@ def build_place(place, files, entries):
                 for name, picture in moon_dial.pictures().items():
                     add(name, picture)
         for name, _, _, picture, _ in puzzle_layers(close_up):
-            add(name, picture)
+            if picture:
+                add(picture_name(name), picture)
         for prop in close_up_props(close_up):
             add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)
@@ -525,5 +550,5 @@ def build_places():
     files[COMMON_RESOURCES] = common_resources()
     files[SUBSCREEN_RESOURCES] = subscreen_resources()
     files[LEVEL_SCRIPT] = level_script()
-    files.update(mini_game_resources())
+    files.update(mini_game_resources(entries))
     return files, entries

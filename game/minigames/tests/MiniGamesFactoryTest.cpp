@@ -47,6 +47,7 @@ TEST_F(MiniGamesFactoryTest, AnyOtherTypeAbortsWithItsName) {
         {"doors_minigame", L"Mini game type 'doors_minigame' is not built yet!"},
         // Built, and stopped by the host place's missing chips.
         {"qk_military_base", L"Parent scene for minigame 'game' not contained layer '_1'!"},
+        {"lynns_room_minigame", L"Parent scene for minigame 'game' not contained layer 'parent_lines'!"},
     };
     for (const auto& c : cases) {
         world.scene.ClearLog();

@@ -1,0 +1,123 @@
+// The sample puzzles' close-ups opened in their places of the sample level,
+// the puzzles made by the game's own factory, drawn on the real OpenGL
+// device one second after they open: each board's rectangle matches a frame
+// composed from the generator's pictures at the places the scene files give
+// them.
+
+#include "ExpectedFrame.h"
+#include "SampleLevelWorld.h"
+
+#include "engine/gui/GUIWindow.h"
+#include "game/minigames/MiniGamesFactory.h"
+#include "gametools/Sprite2D.h"
+#include "gametools/xml/XMLNode.h"
+#include "questengine/locations/Subscreen.h"
+#include "questengine/minigames/MiniGamesManager.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/Picture.h"
+#include "tools/testsupport/quest/RecordingMiniGames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace SampleSceneTests;
+using Kestrix::Vector2;
+using TestSupport::Picture;
+
+namespace {
+
+constexpr uint32_t kFrameMs = 125;
+// Texels drawn one to one: colours match but for the blend's rounding.
+constexpr int kTolerance = 4;
+
+// The picture a layer's shader shows, as the generator names it.
+std::string PictureOf(const SceneTools::SceneLayer& layer) {
+    const char* shader = layer.GetElement() ? layer.GetElement()->GetAttribute("shader") : nullptr;
+    if (!shader) return "";
+    const std::string name = shader;
+    const size_t slash = name.find('/');
+    const std::string group = name.substr(0, slash), picture = name.substr(slash + 1);
+    return "data/scenes/" + (group == "subscreens" ? std::string("common") : group) + "/pictures/" + picture + ".png";
+}
+
+class SamplePuzzleScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        world.Cursor(1010.0f, 750.0f);
+    }
+
+    // The place's close-up opened, and its puzzle played for a second after it opens.
+    QuestEngine::MiniGameBase* Open(const std::string& placeName, const std::string& closeUp) {
+        place = std::make_unique<SampleLevelPlace>(world, placeName);
+        miniGames = std::make_unique<QuestEngine::MiniGamesManager>(
+            world.keeper.get(), &listener, place->level, factory, world.keeper.get(), place->variables, *place->group,
+            world.soundLibrary.get(), world.textTool.get(), profile);
+        place->scenes->RegisterMiniGames(*miniGames);
+        place->subscreens->OpenSubscreen(closeUp);
+        for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
+        for (int frame = 0; frame < 8; ++frame) Frame();
+        return miniGames->GetOpenMiniGame();
+    }
+    void Frame() {
+        world.BeginFrame(kFrameMs);
+        place->scenes->Update();
+        miniGames->Update(false, false, false);
+    }
+
+    // Every shown layer of the close-up with a picture, in drawing order,
+    // where `moved` does not place it elsewhere; only the board's frame is
+    // compared.
+    ::testing::AssertionResult MatchesLayers(const std::string& closeUp,
+                                             const std::map<std::string, Vector2>& moved = {}) {
+        world.Draw();
+        const Picture actual = TestSupport::ReadBack(*world.GetDevice());
+        SceneTools::ScenePlayer* scene = place->Scene(closeUp);
+        if (!scene) return ::testing::AssertionFailure() << "no scene " << closeUp;
+        ExpectedFrame frame;
+        for (const auto& layer : scene->GetLayerContainer()->GetLayers()) {
+            const std::string picture = PictureOf(*layer);
+            const Kestrix::GUIWindow* window = layer->GetWindow();
+            if (picture.empty() || !window || !window->effectiveVisible) continue;
+            const auto at = moved.find(layer->GetPath());
+            const Vector2 position = at != moved.end() ? at->second : layer->GetSprite()->GetScreenPosition();
+            Picture shown;
+            if (!TestSupport::ReadPng(std::string(KX_SAMPLE_DATA_ROOT) + "/" + picture, shown))
+                return ::testing::AssertionFailure() << "no picture " << picture;
+            frame.Paint(shown, int(std::lround(position.x)), int(std::lround(position.y)),
+                        window->GetEffectiveAlpha());
+        }
+        const SceneTools::SceneLayer* board = scene->GetLayer("frame");
+        const Vector2 from = board->GetSprite()->GetScreenPosition();
+        const Vector2 size = board->GetWindow()->GetSize();
+        const Picture composed = frame.ToPicture();
+        Picture expected(composed.width, composed.height);
+        for (uint32_t y = uint32_t(from.y); y < uint32_t(from.y + size.y); ++y)
+            for (uint32_t x = uint32_t(from.x); x < uint32_t(from.x + size.x); ++x)
+                expected.Set(x, y, composed.ColorAt(x, y));
+        return TestSupport::MatchesPicture(expected, actual, kTolerance, 0, closeUp);
+    }
+
+    SampleSceneWorld world{ModelTests::Device::OpenGL};
+    std::unique_ptr<SampleLevelPlace> place;
+    QuestTests::Journal journal;
+    QuestTests::RecordingMiniGameListener listener{journal};
+    QuestTests::RecordingMiniGameProfile profile{journal, nullptr};
+    TheGame::MiniGamesFactory factory;
+    std::unique_ptr<QuestEngine::MiniGamesManager> miniGames;
+};
+
+}  // namespace
+
+TEST_F(SamplePuzzleScreens, TheChalkFloorShowsItsDotsChalksAndRagAndNoToolYet) {
+    QuestEngine::MiniGameBase* game = Open("jx_loft", "jx_loft_sub_floor");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->GetName(), "chalk_stars");
+    EXPECT_TRUE(MatchesLayers("jx_loft_sub_floor"));
+    EXPECT_EQ(world.Complaints(), "");
+}
