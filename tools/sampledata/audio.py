@@ -93,6 +93,11 @@ def chalk_scrape():
     return envelope(noise * (0.6 + 0.4 * np.sin(2 * np.pi * 30 * np.arange(n) / RATE)), 0.01, 0.05)
 
 
+def chip_slide():
+    """Two metal chips trading places: a falling then a rising knock."""
+    return np.concatenate([envelope(tone([660], 0.07, 30), 0.002, 0.02), envelope(tone([880], 0.09, 25), 0.002, 0.03)])
+
+
 def rag_wipe():
     """A soft cloth wipe: smooth noise swelling and fading."""
     rng = np.random.default_rng(19)
@@ -142,6 +147,10 @@ SOUNDS = [
     *(Sound(["sounds", "mini_games", "lynns_room_minigame", event], "sounds\\lynns_room_%s.wav" % event, make)
       for event, make in (("select", dial_tick), ("draw_line", chalk_scrape), ("erase_line", rag_wipe),
                           ("complite_line", chime), ("complite_game", lambda: tiles_fly([523, 659, 784, 1047])))),
+    Sound(["sounds", "mini_games", "qk_military_base_door", "select"], "sounds\\military_base_door_select.wav",
+          dial_tick),
+    Sound(["sounds", "mini_games", "qk_military_base_door", "move"], "sounds\\military_base_door_move.wav",
+          chip_slide),
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),

@@ -2,13 +2,15 @@
 // the puzzles made by the game's own factory, drawn on the real OpenGL
 // device one second after they open: each board's rectangle matches a frame
 // composed from the generator's pictures at the places the scene files give
-// them.
+// them (and, for the door, its chips on the places of the start table).
 
 #include "ExpectedFrame.h"
 #include "SampleLevelWorld.h"
 
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/MiniGamesFactory.h"
+#include "game/minigames/militarybasedoor/Gameplay.h"
+#include "game/minigames/runesonthefloorminigame/Gameplay.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/xml/XMLNode.h"
 #include "questengine/locations/Subscreen.h"
@@ -63,6 +65,17 @@ protected:
         for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
         for (int frame = 0; frame < 8; ++frame) Frame();
         return miniGames->GetOpenMiniGame();
+    }
+    // The pointer on the middle of a layer of the close-up, and a click there.
+    void Click(const std::string& closeUp, const std::string& layer) {
+        const SceneTools::SceneLayer* clicked = place->Scene(closeUp)->GetLayer(layer);
+        ASSERT_TRUE(clicked) << layer;
+        const Vector2 at = clicked->GetSprite()->GetScreenPosition() + clicked->GetWindow()->GetSize() * 0.5f;
+        world.Cursor(at.x, at.y);
+        Frame();
+        world.Cursor(at.x, at.y, true);
+        Frame();
+        world.Cursor(at.x, at.y);
     }
     void Frame() {
         world.BeginFrame(kFrameMs);
@@ -119,5 +132,40 @@ TEST_F(SamplePuzzleScreens, TheChalkFloorShowsItsDotsChalksAndRagAndNoToolYet) {
     ASSERT_TRUE(game);
     EXPECT_EQ(game->GetName(), "chalk_stars");
     EXPECT_TRUE(MatchesLayers("jx_loft_sub_floor"));
+    // A chalk and a line: their sounds are in the sample's list, or the
+    // library would complain.
+    Click("jx_loft_sub_floor", "chalk_red");
+    Click("jx_loft_sub_floor", "parent_dots/d_01");
+    Click("jx_loft_sub_floor", "parent_dots/d_16");
+    auto* runes = dynamic_cast<TheGame::RunesOnTheFloorMinigame::Gameplay*>(game);
+    ASSERT_TRUE(runes);
+    EXPECT_EQ(runes->GetRib(1, 16)->colour, TheGame::RunesOnTheFloorMinigame::Gameplay::Red);
+    EXPECT_EQ(world.Complaints(), "");
+}
+
+TEST_F(SamplePuzzleScreens, TheSluiceDoorShowsItsChipsOnTheStartTable) {
+    QuestEngine::MiniGameBase* game = Open("qk_pond", "qk_pond_sub_sluice");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->GetName(), "sluice_door");
+    // Chip n lies on the place the start table gives it, as the scene file
+    // places that place's holder.
+    SceneTools::ScenePlayer* scene = place->Scene("qk_pond_sub_sluice");
+    ASSERT_TRUE(scene);
+    std::map<std::string, Vector2> chips;
+    const auto& start = TheGame::MilitaryBaseDoor::Gameplay::MilitaryBaseDoorStartTable;
+    for (int32_t n = 1; n <= 16; ++n) {
+        const std::string holder = "_" + std::to_string(start[size_t(n - 1)] + 1) + "_placeholder";
+        const Vector2 at = scene->GetLayer(holder)->GetSprite()->GetScreenPosition();
+        chips["_" + std::to_string(n)] = at;
+        chips["_" + std::to_string(n) + "_induced"] = at;
+    }
+    EXPECT_TRUE(MatchesLayers("qk_pond_sub_sluice", chips));
+    // A chip selected, then swapped: both sounds are in the sample's list.
+    Click("qk_pond_sub_sluice", "_5");
+    auto* door = dynamic_cast<TheGame::MilitaryBaseDoor::Gameplay*>(game);
+    ASSERT_TRUE(door);
+    EXPECT_TRUE(door->GetSelected());
+    Click("qk_pond_sub_sluice", "_9");
+    EXPECT_TRUE(door->IsSwapping());
     EXPECT_EQ(world.Complaints(), "");
 }
