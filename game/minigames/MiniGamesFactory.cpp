@@ -4,6 +4,7 @@
 #include "engine/core/StringUtils.h"
 #include "game/minigames/alchemistritual/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
+#include "game/minigames/puzzleminigame/Gameplay.h"
 #include "game/minigames/runesonthefloorminigame/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
@@ -26,7 +27,7 @@ struct Row {
 
 // "doors_minigame" plays the spiders' game too.
 const Row kRows[] = {
-    {"puzzle", nullptr},
+    {"puzzle", &Make<PuzzleMiniGame::Gameplay>},
     {"script_stub", &Make<ScriptStubMiniGame::Gameplay>},
     {"spiders_minigame", nullptr},
     {"university_hallway_ants_minigame", nullptr},

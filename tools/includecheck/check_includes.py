@@ -36,7 +36,7 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor", "runesonthefloorminigame"],
+            ["scriptstub", "alchemistritual", "militarybasedoor", "runesonthefloorminigame", "puzzleminigame"],
             [""],
         ],
         "exempt": ["tests"],

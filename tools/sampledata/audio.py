@@ -151,6 +151,9 @@ SOUNDS = [
           dial_tick),
     Sound(["sounds", "mini_games", "qk_military_base_door", "move"], "sounds\\military_base_door_move.wav",
           chip_slide),
+    *(Sound(["sounds", "mini_games", "puzzle", event], "sounds\\puzzle_%s.wav" % event, make)
+      for event, make in (("pick_piece", tile_click), ("put_piece", lambda: tile_click() * 0.6),
+                          ("place_piece", lambda: tiles_fly([784, 1047])))),
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),

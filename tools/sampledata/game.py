@@ -7,7 +7,7 @@ reads the written files back against the rules the game loads them by."""
 
 from dataclasses import dataclass, field
 
-from puzzles import militarybasedoor, runesonthefloorminigame
+from puzzles import militarybasedoor, puzzleminigame, runesonthefloorminigame
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -82,7 +82,7 @@ PLACES = [
         CloseUp("jx_loft_sub_desk", "open_desk", close_ups=[
             CloseUp("jx_loft_sub_desk_chart", "open_desk_chart", mini_game=MiniGame(
                 "torn_chart", "puzzle", children=[("config", {"layout_file_name": _config("star_chart\\layout.xml")})],
-                resource_folder="star_chart")),
+                resource_folder="star_chart", text=puzzleminigame.DESCRIPTION)),
         ]),
         CloseUp("jx_loft_sub_cabinet", "open_cabinet",
                 mini_game=MiniGame("tool_cabinet", "weapon_cabinet_minigame", resource_folder="weapon_cabinet")),

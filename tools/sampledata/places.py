@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import militarybasedoor, runesonthefloorminigame
+from puzzles import militarybasedoor, puzzleminigame, runesonthefloorminigame
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -266,9 +266,10 @@ def place_scene(place):
 
 # The layers a puzzle type draws over its host, by type.
 PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, "lynns_room_minigame": runesonthefloorminigame.layers}
-# The fixed-name shaders a puzzle type looks up, by type: the module's group
-# name and its (shader, picture, attributes).
-PUZZLE_RESOURCES = {"lynns_room_minigame": runesonthefloorminigame}
+# The puzzle types whose modules fill their folder below "data\mini_games"
+# (folder_files) or add to their close-up's script (script).
+PUZZLE_RESOURCES = {"lynns_room_minigame": runesonthefloorminigame, "puzzle": puzzleminigame}
+PUZZLE_SCRIPTS = {"puzzle": puzzleminigame.script}
 
 
 def picture_name(layer_path):
@@ -329,6 +330,7 @@ def close_up_script(close_up):
         if variable:
             text += "    scene:set_var(\"%s\", \"1\")\n" % variable
         text += "    scene:set_var(\"%s\", \"%s\")\nend\n" % (CLOSE_VARIABLE, close_up.name)
+        text += PUZZLE_SCRIPTS.get(mini_game.type, lambda _: "")(close_up)
     return text.encode()
 
 
@@ -469,14 +471,12 @@ def mini_game_resources(entries):
             root = node("resources")
             module = PUZZLE_RESOURCES.get(mini_game.type)
             if module:
-                group = node(module.RESOURCE_GROUP)
-                for name, picture, attributes in module.resources():
-                    texture = paths.data_path(folder, "pictures", name)
+                group, files, pictures = module.folder_files(folder)
+                root.append(group)
+                out.update(files)
+                for texture, picture in pictures:
                     out[texture + ".png"] = png_bytes(picture)
                     entries.append(picture_entry(texture, picture))
-                    group.append(node("shader", dict({"name": name, "texture_name": texture, "alpha_blend": "1"},
-                                                     **attributes)))
-                root.append(group)
             out[paths.data_path(folder, "resources.xml")] = xml_bytes(root)
     return out
 

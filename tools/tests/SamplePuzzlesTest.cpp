@@ -2,17 +2,22 @@
 // the puzzles made by the game's own factory, drawn on the real OpenGL
 // device one second after they open: each board's rectangle matches a frame
 // composed from the generator's pictures at the places the scene files give
-// them (and, for the door, its chips on the places of the start table).
+// them (for the door, its chips on the places of the start table; for the
+// torn chart, its pieces where the layout file lays them).
 
 #include "ExpectedFrame.h"
 #include "SampleLevelWorld.h"
 
+#include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/MiniGamesFactory.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
+#include "game/minigames/puzzleminigame/Gameplay.h"
 #include "game/minigames/runesonthefloorminigame/Gameplay.h"
 #include "gametools/Sprite2D.h"
+#include "gametools/TexturePack.h"
 #include "gametools/xml/XMLNode.h"
+#include "gametools/xml/XMLParser.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -84,15 +89,11 @@ protected:
     }
 
     // Every shown layer of the close-up with a picture, in drawing order,
-    // where `moved` does not place it elsewhere; only the board's frame is
-    // compared.
-    ::testing::AssertionResult MatchesLayers(const std::string& closeUp,
-                                             const std::map<std::string, Vector2>& moved = {}) {
-        world.Draw();
-        const Picture actual = TestSupport::ReadBack(*world.GetDevice());
-        SceneTools::ScenePlayer* scene = place->Scene(closeUp);
-        if (!scene) return ::testing::AssertionFailure() << "no scene " << closeUp;
+    // where `moved` does not place it elsewhere.
+    ExpectedFrame Layers(const std::string& closeUp, const std::map<std::string, Vector2>& moved = {}) {
         ExpectedFrame frame;
+        SceneTools::ScenePlayer* scene = place->Scene(closeUp);
+        if (!scene) return frame;
         for (const auto& layer : scene->GetLayerContainer()->GetLayers()) {
             const std::string picture = PictureOf(*layer);
             const Kestrix::GUIWindow* window = layer->GetWindow();
@@ -100,12 +101,15 @@ protected:
             const auto at = moved.find(layer->GetPath());
             const Vector2 position = at != moved.end() ? at->second : layer->GetSprite()->GetScreenPosition();
             Picture shown;
-            if (!TestSupport::ReadPng(std::string(KX_SAMPLE_DATA_ROOT) + "/" + picture, shown))
-                return ::testing::AssertionFailure() << "no picture " << picture;
+            EXPECT_TRUE(TestSupport::ReadPng(std::string(KX_SAMPLE_DATA_ROOT) + "/" + picture, shown)) << picture;
             frame.Paint(shown, int(std::lround(position.x)), int(std::lround(position.y)),
                         window->GetEffectiveAlpha());
         }
-        const SceneTools::SceneLayer* board = scene->GetLayer("frame");
+        return frame;
+    }
+    // Only the rectangle of the close-up's board is compared.
+    Picture Board(const std::string& closeUp, const ExpectedFrame& frame) {
+        const SceneTools::SceneLayer* board = place->Scene(closeUp)->GetLayer("frame");
         const Vector2 from = board->GetSprite()->GetScreenPosition();
         const Vector2 size = board->GetWindow()->GetSize();
         const Picture composed = frame.ToPicture();
@@ -113,7 +117,13 @@ protected:
         for (uint32_t y = uint32_t(from.y); y < uint32_t(from.y + size.y); ++y)
             for (uint32_t x = uint32_t(from.x); x < uint32_t(from.x + size.x); ++x)
                 expected.Set(x, y, composed.ColorAt(x, y));
-        return TestSupport::MatchesPicture(expected, actual, kTolerance, 0, closeUp);
+        return expected;
+    }
+    ::testing::AssertionResult MatchesLayers(const std::string& closeUp,
+                                             const std::map<std::string, Vector2>& moved = {}) {
+        world.Draw();
+        const Picture actual = TestSupport::ReadBack(*world.GetDevice());
+        return TestSupport::MatchesPicture(Board(closeUp, Layers(closeUp, moved)), actual, kTolerance, 0, closeUp);
     }
 
     SampleSceneWorld world{ModelTests::Device::OpenGL};
@@ -167,5 +177,44 @@ TEST_F(SamplePuzzleScreens, TheSluiceDoorShowsItsChipsOnTheStartTable) {
     EXPECT_TRUE(door->GetSelected());
     Click("qk_pond_sub_sluice", "_9");
     EXPECT_TRUE(door->IsSwapping());
+    EXPECT_EQ(world.Complaints(), "");
+}
+
+TEST_F(SamplePuzzleScreens, TheTornChartShowsItsPiecesWhereTheLayoutLaysThem) {
+    QuestEngine::MiniGameBase* game = Open("jx_loft", "jx_loft_sub_desk_chart");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->GetName(), "torn_chart");
+    auto* chart = dynamic_cast<TheGame::PuzzleMiniGame::Gameplay*>(game);
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->GetLayoutFile(), "data\\mini_games\\star_chart\\layout.xml");
+    // Each piece's part of the pack's picture at its place in the layout
+    // file, over the close-up's layers.
+    world.Draw();
+    const Picture actual = TestSupport::ReadBack(*world.GetDevice());
+    GameTools::XMLNode<char>* root = nullptr;
+    GameTools::XMLParser().ParseFile(chart->GetLayoutFile(), root);
+    std::unique_ptr<GameTools::XMLNode<char>> layout(root);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->children.size(), 21u);
+    Picture atlas;
+    ASSERT_TRUE(TestSupport::ReadPng(std::string(KX_SAMPLE_DATA_ROOT) + "/data/mini_games/star_chart/pictures/pieces.png",
+                                     atlas));
+    const GameTools::TexturePack* pack = world.keeper->GetTexturePack("puzzle/layers");
+    ASSERT_TRUE(pack);
+    ExpectedFrame frame = Layers("jx_loft_sub_desk_chart");
+    const Vector2 board = chart->GetBoard()->GetAbsolutePosition();
+    for (size_t k = 0; k < 21; ++k) {
+        float at[2] = {0.0f, 0.0f};
+        Kestrix::ParseFloats(layout->GetChildAt(k)->GetAttribute("value"), at, 2);
+        const GameTools::TexturePack::Frame& cell = *pack->GetLayer("piece" + std::to_string(k + 1))->frames[0];
+        const int x0 = int(std::lround(cell.u_min * atlas.width)), y0 = int(std::lround(cell.v_min * atlas.height));
+        const int w = int(std::lround((cell.u_max - cell.u_min) * atlas.width));
+        const int h = int(std::lround((cell.v_max - cell.v_min) * atlas.height));
+        frame.Paint(atlas, int(board.x + at[0]), int(board.y + at[1]), 1.0f, x0, y0, w, h);
+    }
+    EXPECT_TRUE(TestSupport::MatchesPicture(Board("jx_loft_sub_desk_chart", frame), actual, kTolerance, 0,
+                                            "jx_loft_sub_desk_chart"));
+    // Dormant until the desk's frame takes the chart pieces.
+    EXPECT_FALSE(game->IsSkipAllowed());
     EXPECT_EQ(world.Complaints(), "");
 }

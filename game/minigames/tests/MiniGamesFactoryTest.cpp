@@ -48,6 +48,7 @@ TEST_F(MiniGamesFactoryTest, AnyOtherTypeAbortsWithItsName) {
         // Built, and stopped by the host place's missing chips.
         {"qk_military_base", L"Parent scene for minigame 'game' not contained layer '_1'!"},
         {"lynns_room_minigame", L"Parent scene for minigame 'game' not contained layer 'parent_lines'!"},
+        {"puzzle", L"PuzzleMiniGame: mini game 'game' has no \"config\" with a \"layout_file_name\"!"},
     };
     for (const auto& c : cases) {
         world.scene.ClearLog();

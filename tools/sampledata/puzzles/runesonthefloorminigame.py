@@ -5,8 +5,10 @@ the three chalks, the rag and the two zones that change the cursor. The
 floor is drawn from the game's own rib and rune tables, so every faint
 line is one the player can chalk."""
 
+import paths
 from draw import canvas, label
 from PIL import ImageDraw
+from scenes.writer import node
 
 TYPE = "lynns_room_minigame"
 RESOURCE_GROUP = "lynns_room_minigame"
@@ -154,13 +156,19 @@ def draw_tool(kind):
     return picture
 
 
-def resources():
-    """(shader name in the group, picture, extra shader attributes)."""
-    out = []
+def folder_files(folder):
+    """The resource group of the puzzle's folder (the fixed-name shaders),
+    its other files (none), and its pictures as (texture, picture)."""
+    shaders = []
     for name, colour in CHALK_COLOURS.items():
         for bright in (False, True):
-            out.append(("line_%s%s" % (name, "2" if bright else ""), draw_line(colour, bright),
-                        {"border_clamp": "0"}))
+            shaders.append(("line_%s%s" % (name, "2" if bright else ""), draw_line(colour, bright),
+                            {"border_clamp": "0"}))
     for kind in ("chalk", "chalk_light", "eraser"):
-        out.append((kind, draw_tool(kind), {}))
-    return out
+        shaders.append((kind, draw_tool(kind), {}))
+    group, pictures = node(RESOURCE_GROUP), []
+    for name, picture, attributes in shaders:
+        texture = paths.data_path(folder, "pictures", name)
+        pictures.append((texture, picture))
+        group.append(node("shader", dict({"name": name, "texture_name": texture, "alpha_blend": "1"}, **attributes)))
+    return group, {}, pictures
