@@ -1,8 +1,12 @@
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
 #include "gametools/xml/XMLParser.h"
 #include "scenetools/layers/SceneLayer.h"
 
+#include <algorithm>
+#include <vector>
 
 namespace MiniGameTests {
 
@@ -48,6 +52,21 @@ QuestEngine::MiniGameContext MiniGameWorld::Context(const std::string& name, con
     context.hostWindow = layer ? layer->GetWindow() : nullptr;
     context.clickAreaWindow = context.hostWindow;
     return context;
+}
+
+size_t MiniGameWorld::SoundsAskedFor(const std::string& sound) const {
+    const std::vector<std::wstring> errors = scene.Messages(Kestrix::MessageError);
+    const std::wstring text = Kestrix::FromUtf8("Can't find sound '" + sound + "'");
+    return size_t(std::count_if(errors.begin(), errors.end(),
+                                [&](const std::wstring& error) { return error.find(text) != std::wstring::npos; }));
+}
+
+std::string CompletionCounter(const std::string& game) {
+    return "function ON_MINI_GAME_COMPLETE_" + game +
+           "(scene)\n"
+           "  local calls = scene:get_var('completions')\n"
+           "  scene:set_var('completions', tostring((tonumber(calls) or 0) + 1))\n"
+           "end\n";
 }
 
 void MiniGameWorld::Step(float seconds) {

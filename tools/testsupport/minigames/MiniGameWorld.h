@@ -8,12 +8,14 @@
 #include "questengine/minigames/MiniGameContext.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
 #include "questengine/minigames/MiniGamesFactoryBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/layers/SceneEventManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -39,6 +41,19 @@ public:
     QuestEngine::MiniGameContext Context(const std::string& name, const std::string& hostLayer);
     // One frame of `seconds`: the engine's begin-frame, then the scene group.
     void Step(float seconds = 0.1f);
+    // The pointer rests at (x, y) for one `frame`, then MOUSE1 goes down
+    // there in the next; it is up again afterwards.
+    template <class Frame>
+    void Click(float x, float y, Frame&& frame) {
+        scene.Cursor(x, y);
+        frame();
+        scene.Cursor(x, y, true, true);
+        frame();
+        scene.Cursor(x, y);
+    }
+    // How often a sound was asked for: the world loads none, so the library
+    // names each one in an error.
+    size_t SoundsAskedFor(const std::string& sound) const;
 
     SceneTests::SceneTestWorld scene;
     SceneTools::SceneVariableManager variables;
@@ -48,6 +63,9 @@ public:
     SceneTools::ScenePlayer* place = nullptr;
     std::unique_ptr<GameTools::XMLNode<char>> level;
 };
+
+// A place script counting the completions of the named game in "completions".
+std::string CompletionCounter(const std::string& game);
 
 // Makes the one game a test plays, whatever type the level file names.
 template <class Game>
@@ -65,6 +83,35 @@ public:
     QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
     void StoreMiniGameState(QuestEngine::MiniGameBase&) override {}
     void RestoreMiniGameState(QuestEngine::MiniGameBase&) override {}
+};
+
+// The level's mini-games manager over the world, making only `Game`, with the
+// named game registered on a layer of the place as its host.
+template <class Game>
+class ManagedGame {
+public:
+    ManagedGame(MiniGameWorld& world, const std::string& name, const std::string& hostLayer)
+        : world(world),
+          manager(world.scene.keeper.get(), nullptr, world.level.get(), factory, world.scene.keeper.get(),
+                  world.variables, *world.group, world.scene.soundLibrary.get(), world.scene.textTool.get(),
+                  chapter) {
+        manager.RegisterMiniGame(nullptr, world.place, name, world.place->GetLayer(hostLayer));
+    }
+    // A frame of the scenes, then the manager.
+    void Step() {
+        world.Step();
+        manager.Update(false, false, false);
+    }
+    void Click(float x, float y) {
+        world.Click(x, y, [this] { Step(); });
+    }
+    // The game the manager opened, or null.
+    Game* Open() const { return dynamic_cast<Game*>(manager.GetOpenMiniGame()); }
+
+    MiniGameWorld& world;
+    OneGameFactory<Game> factory;
+    NoChapter chapter;
+    QuestEngine::MiniGamesManager manager;
 };
 
 }  // namespace MiniGameTests

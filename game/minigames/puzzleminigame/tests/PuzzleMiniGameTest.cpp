@@ -11,7 +11,6 @@
 #include "game/minigames/puzzleminigame/Gameplay.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/TexturePack.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
@@ -53,12 +52,6 @@ std::string LayoutText(uint32_t children, bool valueless = false) {
     return text + "</layout>";
 }
 
-const char* const kScript =
-    "function ON_MINI_GAME_COMPLETE_chart(scene)\n"
-    "  local calls = scene:get_var('completions')\n"
-    "  scene:set_var('completions', tostring((tonumber(calls) or 0) + 1))\n"
-    "end\n";
-
 SceneTests::WorldOptions ChartOptions() {
     SceneTests::WorldOptions options;
     options.sound = true;
@@ -93,7 +86,7 @@ protected:
                                            new GameTools::TexturePack(world.scene.DataName("data/pics/pieces.gftpf"), false));
         world.AddPlace("<place><layers><board size='400 300' position='100 40'/></layers><maps/>"
                        "<scripts><script file_name='place.lua'/></scripts></place>",
-                       kScript);
+                       MiniGameTests::CompletionCounter("chart"));
         SetLevel(LayoutText(kPieces));
     }
 
@@ -118,11 +111,7 @@ protected:
         return game.GetPieces()[n - 1]->sprite->GetScreenPosition() + Vector2(kPieceSide / 2.0f, kPieceSide / 2.0f);
     }
     void Click(Gameplay& game, const Vector2& at, float seconds = 0.1f) {
-        world.scene.Cursor(at.x, at.y);
-        Frame(game, seconds);
-        world.scene.Cursor(at.x, at.y, true, true);
-        Frame(game, seconds);
-        world.scene.Cursor(at.x, at.y);
+        world.Click(at.x, at.y, [&] { Frame(game, seconds); });
     }
     // Picks piece n at its middle and puts it down so that its corner lies `shift` from home.
     void Carry(Gameplay& game, uint32_t n, const Vector2& shift) {
@@ -133,12 +122,7 @@ protected:
     void Settle(Gameplay& game, int frames = 10) {
         for (int frame = 0; frame < frames; ++frame) Frame(game);
     }
-    size_t Sounds(const char* sound) const {
-        const std::vector<std::wstring> errors = world.scene.Messages(Kestrix::MessageError);
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        return size_t(std::count_if(errors.begin(), errors.end(),
-                                    [&](const std::wstring& e) { return e.find(text) != std::wstring::npos; }));
-    }
+    size_t Sounds(const char* sound) const { return world.SoundsAskedFor(sound); }
     static std::vector<uint8_t> Saved(const Gameplay& game) {
         TheGame::MiniGameCommon::MiniGameState state;
         game.SaveState(state);
@@ -364,27 +348,13 @@ TEST_F(PuzzleMiniGameTest, ASkipFliesTheLoosePiecesHomeFromWhereTheyLieOneAfterA
 }
 
 TEST_F(PuzzleMiniGameTest, ASolutionPlayedThroughTheManagerCompletesTheChart) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
     world.variables.SetVar(Gameplay::kActivationVariable, "1");
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "chart", world.place->GetLayer("board"));
-    auto step = [&] {
-        world.Step();
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "chart", "board");
+    auto step = [&] { managed.Step(); };
     step();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
-    auto click = [&](const Vector2& at) {
-        world.scene.Cursor(at.x, at.y);
-        step();
-        world.scene.Cursor(at.x, at.y, true, true);
-        step();
-        world.scene.Cursor(at.x, at.y);
-    };
+    auto click = [&](const Vector2& at) { managed.Click(at.x, at.y); };
     for (uint32_t n = 1; n <= kPieces; ++n) {
         click(On(*game, n));
         click(kBoardAt + Home(n) + Vector2(kPieceSide / 2.0f + 5.0f, kPieceSide / 2.0f));

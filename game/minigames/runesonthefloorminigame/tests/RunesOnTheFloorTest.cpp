@@ -9,7 +9,6 @@
 #include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/runesonthefloorminigame/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/Picture.h"
@@ -84,11 +83,6 @@ std::string FloorScene(const std::string& missing = "") {
     return "<place><layers>" + layers + "</layers><maps/><scripts><script file_name='place.lua'/></scripts></place>";
 }
 
-const char* const kScript =
-    "function ON_MINI_GAME_COMPLETE_chalk(scene)\n"
-    "  local calls = scene:get_var('completions')\n"
-    "  scene:set_var('completions', tostring((tonumber(calls) or 0) + 1))\n"
-    "end\n";
 const char* const kLevel = "<level><mini_games><chalk type='lynns_room_minigame'/></mini_games></level>";
 
 SceneTests::WorldOptions FloorOptions() {
@@ -142,7 +136,7 @@ protected:
         for (const char* name : {"line_red", "line_green", "line_blue", "line_red2", "line_green2", "line_blue2",
                                  "chalk", "chalk_light", "eraser"})
             world.scene.AddMaterial(std::string("lynns_room_minigame/") + name, texture);
-        world.AddPlace(FloorScene(), kScript);
+        world.AddPlace(FloorScene(), MiniGameTests::CompletionCounter("chalk"));
         world.SetLevel(kLevel);
     }
 
@@ -159,11 +153,7 @@ protected:
     static Vector2 Dot(uint32_t n) { return kDots.at(n) + kFloorAt; }
     // A frame with the pointer resting at `at`, then one with MOUSE1 going down there.
     void Click(Gameplay& game, const Vector2& at) {
-        world.scene.Cursor(at.x, at.y);
-        Frame(game);
-        world.scene.Cursor(at.x, at.y, true, true);
-        Frame(game);
-        world.scene.Cursor(at.x, at.y);
+        world.Click(at.x, at.y, [&] { Frame(game); });
     }
     void ClickDots(Gameplay& game, std::initializer_list<uint32_t> dots) {
         for (uint32_t n : dots) Click(game, Dot(n));
@@ -173,12 +163,7 @@ protected:
     void Land(Gameplay& game) {
         for (int frame = 0; frame < 20 && game.GetState() == Gameplay::ChalkFlyingBack; ++frame) Frame(game);
     }
-    size_t Sounds(const char* sound) const {
-        const std::vector<std::wstring> errors = world.scene.Messages(Kestrix::MessageError);
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        return size_t(std::count_if(errors.begin(), errors.end(),
-                                     [&](const std::wstring& e) { return e.find(text) != std::wstring::npos; }));
-    }
+    size_t Sounds(const char* sound) const { return world.SoundsAskedFor(sound); }
     static std::array<int32_t, 32> Colours(const Gameplay& game) {
         std::array<int32_t, 32> colours{};
         for (size_t i = 0; i < 32; ++i) colours[i] = game.GetRibs()[i]->colour;
@@ -355,26 +340,12 @@ TEST_F(RunesOnTheFloorTest, TheEraserAndTheRagWipeRibsAndRunesComeUndone) {
 }
 
 TEST_F(RunesOnTheFloorTest, TheThreeSolutionsDrawnByClicksWinThroughTheManager) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(),
-                                          factory, world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "chalk", world.place->GetLayer("floor"));
-    auto step = [&] {
-        world.Step();
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "chalk", "floor");
+    auto step = [&] { managed.Step(); };
     step();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
-    auto click = [&](const Vector2& at) {
-        world.scene.Cursor(at.x, at.y);
-        step();
-        world.scene.Cursor(at.x, at.y, true, true);
-        step();
-        world.scene.Cursor(at.x, at.y);
-    };
+    auto click = [&](const Vector2& at) { managed.Click(at.x, at.y); };
     for (uint32_t s = 0; s < 3; ++s) {
         const int32_t colour = game->GetRunes()[s == 0 ? 0 : s == 1 ? 1 : 2].colour;
         click(kChalkAt[colour] + Vector2(24, 12));
@@ -541,7 +512,7 @@ TEST_F(RunesOnTheFloorTest, AMissingLayerEndsTheGameNamingIt) {
         SCOPED_TRACE(missing);
         std::string folder = missing;
         std::replace(folder.begin(), folder.end(), '/', '_');
-        world.scene.Write("data/scenes/" + folder + "/place.lua", kScript);
+        world.scene.Write("data/scenes/" + folder + "/place.lua", MiniGameTests::CompletionCounter("chalk"));
         auto scene = world.scene.MakeScene(FloorScene(missing), "data/scenes/" + folder + "/scene.xml");
         scene->Start();
         QuestEngine::MiniGameContext context = world.Context("chalk", "floor");
