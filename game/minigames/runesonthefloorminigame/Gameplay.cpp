@@ -398,22 +398,8 @@ void Gameplay::StartStroke(Node* dot) {
 
 bool Gameplay::CheckRune(uint32_t k, bool silent) {
     Rune& rune = runes[k];
-    for (auto& node : nodes) node->ribCursor = 0;
-    Node* goal = nodes[uint32_t(rune.dotB)].get();
-    path.assign(1, nodes[uint32_t(rune.dotA)].get());
-    bool success = false;
-    while (!path.empty() && !success) {
-        Node* top = path.back();
-        Node* next = top->NextNeighbour(rune.colour);
-        // The rib just come along leads back; the search does not turn round on it.
-        if (path.size() >= 2 && next == path[path.size() - 2]) next = top->NextNeighbour(rune.colour);
-        if (!next) {
-            path.pop_back();
-        } else {
-            path.push_back(next);
-            success = next == goal;
-        }
-    }
+    const bool success =
+        FindChain(nodes, nodes[uint32_t(rune.dotA)].get(), nodes[uint32_t(rune.dotB)].get(), rune.colour, path);
     if (!success) {
         rune.done = false;
         return false;

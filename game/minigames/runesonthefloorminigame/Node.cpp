@@ -37,5 +37,23 @@ Kestrix::Vector2 Node::GetCentre() const {
     return window->GetAbsolutePosition() + window->GetSize() * 0.5f;
 }
 
+bool FindChain(const std::vector<std::unique_ptr<Node>>& nodes, Node* from, const Node* to, int32_t colour,
+               std::vector<Node*>& path) {
+    for (const auto& node : nodes) node->ribCursor = 0;
+    path.assign(1, from);
+    while (!path.empty()) {
+        Node* top = path.back();
+        Node* next = top->NextNeighbour(colour);
+        if (path.size() >= 2 && next == path[path.size() - 2]) next = top->NextNeighbour(colour);
+        if (!next) {
+            path.pop_back();
+            continue;
+        }
+        path.push_back(next);
+        if (next == to) return true;
+    }
+    return false;
+}
+
 }  // namespace RunesOnTheFloorMinigame
 }  // namespace TheGame

@@ -6,6 +6,7 @@
 #include "engine/core/math/Vector2.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace GameTools {
@@ -37,6 +38,13 @@ public:
     GameTools::Sprite2D* sprite = nullptr;
     uint32_t ribCursor = 0;
 };
+
+// The rune check's search: a walk from `from` along ribs of `colour`, each
+// dot going on from its rib cursor (all reset first) and never straight back
+// the way it came, until `to`. True when it got there, the chain then in
+// `path`.
+bool FindChain(const std::vector<std::unique_ptr<Node>>& nodes, Node* from, const Node* to, int32_t colour,
+               std::vector<Node*>& path);
 
 }  // namespace RunesOnTheFloorMinigame
 }  // namespace TheGame
