@@ -202,6 +202,17 @@ TEST_F(PuzzleMiniGameTest, APieceCarriedOffTheBoardGlidesBackToWhereItWasPicked)
     for (int frame = 0; frame < 4; ++frame) Frame(*game, 0.05f);
     EXPECT_EQ(piece.state, Piece::Idle);
     ExpectAt(piece, Loose(2));
+
+    // Gliding back, it can be caught again.
+    Click(*game, On(*game, 2));
+    Click(*game, Vector2(508.0f, 20.0f), 0.05f);
+    Frame(*game, 0.05f);
+    ASSERT_EQ(piece.state, Piece::Returning);
+    const Vector2 gliding = On(*game, 2);
+    world.scene.Cursor(gliding.x, gliding.y, true, true);
+    Frame(*game, 0.05f);
+    EXPECT_EQ(game->GetHeld(), &piece);
+    EXPECT_EQ(piece.state, Piece::Held);
 }
 
 TEST_F(PuzzleMiniGameTest, TheUpperOfTwoPiecesIsPickedAndThoseAboveItStepDown) {

@@ -339,6 +339,38 @@ TEST_F(RunesOnTheFloorTest, TheEraserAndTheRagWipeRibsAndRunesComeUndone) {
     EXPECT_TRUE(game->GetRunes()[0].done);
 }
 
+TEST_F(RunesOnTheFloorTest, OverTheZonesTheToolsHideFromTheNextFrameAndTheCursorChanges) {
+    const struct {
+        Vector2 zone;
+        const char* cursor;
+    } cases[] = {{kGoBackAt, "arrow_back"}, {kBookAt, "loupe"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cursor);
+        auto game = NewGame();
+        PickChalk(*game, kRed);
+        const Vector2 floor = Dot(19) + Vector2(0, 60);
+        world.scene.Cursor(floor.x, floor.y);
+        Frame(*game);
+        ASSERT_TRUE(game->GetChalk().GetControl()->visible);
+        world.scene.Cursor(c.zone.x + 24, c.zone.y + 20);
+        Frame(*game);
+        EXPECT_EQ(game->GetCursorName(), c.cursor);
+        EXPECT_TRUE(game->IsCursorVisible());
+        EXPECT_TRUE(game->GetChalk().GetControl()->visible);
+        Frame(*game);
+        EXPECT_FALSE(game->GetChalk().GetControl()->visible);
+        EXPECT_EQ(game->GetCursorName(), c.cursor);
+        EXPECT_TRUE(game->IsCursorVisible());
+        // Back on the floor the chalk is in hand again.
+        world.scene.Cursor(floor.x, floor.y);
+        Frame(*game);
+        Frame(*game);
+        EXPECT_EQ(game->GetCursorName(), "default");
+        EXPECT_TRUE(game->GetChalk().GetControl()->visible);
+        EXPECT_FALSE(game->IsCursorVisible());
+    }
+}
+
 TEST_F(RunesOnTheFloorTest, TheThreeSolutionsDrawnByClicksWinThroughTheManager) {
     MiniGameTests::ManagedGame<Gameplay> managed(world, "chalk", "floor");
     auto step = [&] { managed.Step(); };
