@@ -147,6 +147,23 @@ TEST_F(SamplePuzzleScreens, TheChalkFloorShowsItsDotsChalksAndRagAndNoToolYet) {
     Click("jx_loft_sub_floor", "chalk_red");
     Click("jx_loft_sub_floor", "parent_dots/d_01");
     Click("jx_loft_sub_floor", "parent_dots/d_16");
+    // The chalk in hand is drawn over the floor, under the pointer.
+    const Vector2 pointer(600.0f, 300.0f);
+    world.Cursor(pointer.x, pointer.y);
+    Frame();
+    world.Draw();
+    const Picture inHand = TestSupport::ReadBack(*world.GetDevice());
+    const Vector2 chalkAt = pointer - Vector2(3.0f, 45.0f);
+    Picture chalk;
+    ASSERT_TRUE(TestSupport::ReadPng(std::string(KX_SAMPLE_DATA_ROOT) + "/data/mini_games/lynns_room/pictures/chalk.png",
+                                     chalk));
+    // An opaque texel of the chalk's picture, tinted red.
+    const uint32_t x = 32, y = 32;
+    ASSERT_EQ(chalk.At(x, y)[3], 255);
+    EXPECT_TRUE(TestSupport::MatchesPixel(inHand, uint32_t(chalkAt.x) + x, uint32_t(chalkAt.y) + y,
+                                          {chalk.At(x, y)[0] * 231 / 255, chalk.At(x, y)[1] * 128 / 255,
+                                           chalk.At(x, y)[2] * 102 / 255},
+                                          kTolerance));
     auto* runes = dynamic_cast<TheGame::RunesOnTheFloorMinigame::Gameplay*>(game);
     ASSERT_TRUE(runes);
     EXPECT_EQ(runes->GetRib(1, 16)->colour, TheGame::RunesOnTheFloorMinigame::Gameplay::Red);

@@ -49,6 +49,7 @@ const Vector2 kChalkOffset(3.0f, 45.0f);
 const Vector2 kEraserOffset(6.0f, 53.0f);
 const Vector2 kStrokeOffset(-4.0f, -44.0f);
 const Vector2 kToolSize(64.0f, 64.0f);
+constexpr int32_t kToolDepth = 10000;
 
 std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -121,7 +122,11 @@ GameTools::Sprite2D* Gameplay::Layer(const std::string& path) const {
 std::unique_ptr<GameTools::Sprite2D> Gameplay::MakeSprite(const char* shader) const {
     auto sprite = std::make_unique<GameTools::Sprite2D>(Vector2(1.0f, 1.0f), levelKeeper->GetShader(shader),
                                                         Vector2(0.0f, 0.0f), kToolSize);
-    if (Kestrix::GUIWindow* window = sprite->GetControl()) window->SetParent(hostScene->GetRootWindow());
+    if (Kestrix::GUIWindow* window = sprite->GetControl()) {
+        window->SetParent(hostScene->GetRootWindow());
+        // In hand, a tool is drawn over every layer of the floor.
+        window->SetDepth(kToolDepth);
+    }
     Show(sprite.get(), false);
     return sprite;
 }
