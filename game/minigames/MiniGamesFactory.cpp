@@ -12,6 +12,8 @@
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/platformswitcher/Gameplay.h"
 #include "game/minigames/portalemitter/Gameplay.h"
+#include "game/minigames/puzzleminigame/Gameplay.h"
+#include "game/minigames/runesonthefloorminigame/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
 namespace TheGame {
@@ -33,11 +35,11 @@ struct Row {
 
 // "doors_minigame" plays the spiders' game too.
 const Row kRows[] = {
-    {"puzzle", nullptr},
+    {"puzzle", &Make<PuzzleMiniGame::Gameplay>},
     {"script_stub", &Make<ScriptStubMiniGame::Gameplay>},
     {"spiders_minigame", nullptr},
     {"university_hallway_ants_minigame", &Make<ColonyOfAntsMinigame::Gameplay>},
-    {"lynns_room_minigame", nullptr},
+    {"lynns_room_minigame", &Make<RunesOnTheFloorMinigame::Gameplay>},
     {"second_floor_minigame", &Make<CircuitMinigame::Gameplay>},
     {"lynn_barrier_minigame", &Make<ElementsBarrier::Gameplay>},
     {"toms_office_drawer_minigame", nullptr},

@@ -2,7 +2,7 @@
 // back, frame masks hit-tested, movement files read and refused.
 
 #include "LayerElement.h"
-#include "PackFile.h"
+#include "tools/testsupport/gametools/PackFile.h"
 #include "tools/testsupport/gametools/VideoClip.h"
 
 #include "engine/core/Error.h"
@@ -278,18 +278,6 @@ TEST_F(Sprite2DTest, MovementFilesMoveAndResizeEachFrame) {
     EXPECT_EQ(sprite.GetPosition().y, 0.0f);
 }
 
-// A plain material file over one texture named from the data root, no
-// filtering, blended.
-std::string MaterialFile(const std::string& texture) {
-    TestSupport::ByteWriter w;
-    w.U32(0).Raw("KXSRF").U32(Kestrix::ShaderDescriptor::FileVersion);
-    w.Bool(false).Bool(true).U32(4).U32(5).U32(1);
-    w.Bool(false).U32(0).U32(1).U32(1).U16(1).F32(0.0f).U32(0);
-    w.U8(static_cast<uint32_t>(texture.size())).Raw(texture);
-    w.PatchU32(0, static_cast<uint32_t>(w.Size()));
-    return w.data;
-}
-
 // Black, with the rectangles given (less their one-pixel rims, where texel
 // edges fall) in their colours; the rims are not compared.
 Picture Boxes(std::initializer_list<std::pair<std::array<uint32_t, 4>, Rgb>> boxes) {
@@ -306,7 +294,7 @@ TEST_F(Sprite2DTest, PackFramesShowTheirPartOfTheAtlasAtTheirOffsets) {
     // Large enough that the half-texel shift of texel centres stays within
     // the rims the pictures leave out.
     AddQuarterTexture("t\\atlas", 16);
-    data.Write("walk.srf", MaterialFile("t\\atlas"));
+    data.Write("walk.srf", PackTests::MaterialBytes("t\\atlas"));
     PackTests::FrameData red, blue, turned;
     red.u1 = red.v1 = 0.5f;
     red.x = 8, red.y = 16;

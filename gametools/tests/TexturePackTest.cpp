@@ -1,6 +1,6 @@
 #include "gametools/TexturePack.h"
 
-#include "PackFile.h"
+#include "tools/testsupport/gametools/PackFile.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"

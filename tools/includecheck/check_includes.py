@@ -49,7 +49,8 @@ LAYERS = {
         "ranks": [
             ["common"],
             ["scriptstub", "alchemistritual", "militarybasedoor", "bonfire", "circuitminigame", "colormap",
-             "elementsbarrier", "colonyofants", "galleyminigame", "portalemitter", "platformswitcher"],
+             "elementsbarrier", "colonyofants", "galleyminigame", "portalemitter", "platformswitcher",
+             "runesonthefloorminigame", "puzzleminigame"],
             [""],
         ],
         "exempt": ["tests", "bench"],

@@ -100,6 +100,27 @@ def beetle_patter():
     return np.tile(np.concatenate([step, gap]), 6)
 
 
+def chalk_scrape():
+    """Chalk dragged across boards: a short band of rough noise."""
+    rng = np.random.default_rng(17)
+    n = int(0.18 * RATE)
+    noise = np.convolve(rng.uniform(-1, 1, n), np.ones(6) / 6, mode="same")
+    return envelope(noise * (0.6 + 0.4 * np.sin(2 * np.pi * 30 * np.arange(n) / RATE)), 0.01, 0.05)
+
+
+def chip_slide():
+    """Two metal chips trading places: a falling then a rising knock."""
+    return np.concatenate([envelope(tone([660], 0.07, 30), 0.002, 0.02), envelope(tone([880], 0.09, 25), 0.002, 0.03)])
+
+
+def rag_wipe():
+    """A soft cloth wipe: smooth noise swelling and fading."""
+    rng = np.random.default_rng(19)
+    n = int(0.25 * RATE)
+    noise = np.convolve(rng.normal(0, 1, n), np.ones(30) / 30, mode="same")
+    return envelope(noise, 0.08, 0.12)
+
+
 def chords(progression, beat):
     """Slow organ chords, one per beat, for the music tracks."""
     parts = [envelope(tone(chord, beat), 0.15, 0.3) for chord in progression]
@@ -165,6 +186,16 @@ SOUNDS = [
     Sound(["sounds", "mini_games", "qk_wharf_puzzle", "complete"], "sounds\\wharf_complete.wav", chime),
     Sound(["sounds", "mini_games", "qk_wharf_puzzle", "reset_line"], "sounds\\wharf_reset_line.wav", tiles_shuffle),
     Sound(["sounds", "mini_games", "galley_minigame", "move_loop"], "sounds\\galley_move_loop.ogg", sea_wind, loop=True),
+    *(Sound(["sounds", "mini_games", "lynns_room_minigame", event], "sounds\\lynns_room_%s.wav" % event, make)
+      for event, make in (("select", dial_tick), ("draw_line", chalk_scrape), ("erase_line", rag_wipe),
+                          ("complite_line", chime), ("complite_game", lambda: tiles_fly([523, 659, 784, 1047])))),
+    Sound(["sounds", "mini_games", "qk_military_base_door", "select"], "sounds\\military_base_door_select.wav",
+          dial_tick),
+    Sound(["sounds", "mini_games", "qk_military_base_door", "move"], "sounds\\military_base_door_move.wav",
+          chip_slide),
+    *(Sound(["sounds", "mini_games", "puzzle", event], "sounds\\puzzle_%s.wav" % event, make)
+      for event, make in (("pick_piece", tile_click), ("put_piece", lambda: tile_click() * 0.6),
+                          ("place_piece", lambda: tiles_fly([784, 1047])))),
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
     Sound(["sounds", "inventory", "pick_item"], "sounds\\inventory_pick_item.wav", tile_click),
     Sound(["sounds", "inventory", "put_item"], "sounds\\inventory_put_item.wav", dial_tick),

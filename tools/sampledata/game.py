@@ -9,7 +9,7 @@ from dataclasses import dataclass, field
 
 import puzzles
 from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, militarybasedoor,
-                     platformswitcher, portalemitter)
+                     platformswitcher, portalemitter, puzzleminigame, runesonthefloorminigame)
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -87,11 +87,12 @@ PLACES = [
         CloseUp("jx_loft_sub_chart", "open_chart",
                 mini_game=MiniGame("sky_regions", "color_map", text=colormap.DESCRIPTION)),
         CloseUp("jx_loft_sub_floor", "open_floor",
-                mini_game=MiniGame("chalk_stars", "lynns_room_minigame", resource_folder="lynns_room")),
+                mini_game=MiniGame("chalk_stars", "lynns_room_minigame", resource_folder="lynns_room",
+                                   text=runesonthefloorminigame.DESCRIPTION)),
         CloseUp("jx_loft_sub_desk", "open_desk", close_ups=[
             CloseUp("jx_loft_sub_desk_chart", "open_desk_chart", mini_game=MiniGame(
                 "torn_chart", "puzzle", children=[("config", {"layout_file_name": _config("star_chart\\layout.xml")})],
-                resource_folder="star_chart")),
+                resource_folder="star_chart", text=puzzleminigame.DESCRIPTION)),
         ]),
         CloseUp("jx_loft_sub_cabinet", "open_cabinet",
                 mini_game=MiniGame("tool_cabinet", "weapon_cabinet_minigame", resource_folder="weapon_cabinet")),

@@ -20,7 +20,7 @@ from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
 from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, militarybasedoor,
-                     platformswitcher, portalemitter)
+                     platformswitcher, portalemitter, puzzleminigame, runesonthefloorminigame)
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -281,7 +281,8 @@ PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, bonfire.TYPE: bonf
                  circuitminigame.TYPE: circuitminigame.layers, colormap.TYPE: colormap.layers,
                  elementsbarrier.TYPE: elementsbarrier.layers, colonyofants.TYPE: colonyofants.layers,
                  "qk_puzzle_map": galley.layers, "disjoint_path_the_way": portalemitter.layers,
-                 "qk_wharf_sub_puzzle_gate": platformswitcher.layers}
+                 "qk_wharf_sub_puzzle_gate": platformswitcher.layers,
+                 runesonthefloorminigame.TYPE: runesonthefloorminigame.layers}
 # The pictures a puzzle type keeps in its resource folder (by shader name
 # within its group) and the data files it reads from there.
 PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigame.pictures,
@@ -289,7 +290,7 @@ PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigam
 # Animations a puzzle's close-up plays from its script, and that script's
 # own part, by type.
 PUZZLE_ANIMATIONS = {elementsbarrier.TYPE: elementsbarrier.animations}
-PUZZLE_SCRIPTS = {elementsbarrier.TYPE: elementsbarrier.host_script}
+PUZZLE_SCRIPTS = {elementsbarrier.TYPE: elementsbarrier.host_script, "puzzle": puzzleminigame.script}
 # A puzzle folder's own resource files and pictures, replacing its empty list.
 PUZZLE_FOLDER_FILES = {colonyofants.TYPE: colonyofants.resources}
 # The files a puzzle type keeps in its own folder, and their texture entries.
@@ -297,6 +298,8 @@ PUZZLE_FILES = {"qk_puzzle_map": galley.files, "disjoint_path_the_way": portalem
                 "qk_wharf_sub_puzzle_gate": platformswitcher.files}
 # Where a puzzle whose pieces are placed from its host's corner has its host.
 PUZZLE_HOSTS = {"disjoint_path_the_way": (portalemitter.HOST_AT, portalemitter.HOST_SIZE)}
+# The puzzle types whose modules fill their folder below "data\mini_games".
+PUZZLE_MODULES = {runesonthefloorminigame.TYPE: runesonthefloorminigame, "puzzle": puzzleminigame}
 
 
 def puzzle_layers(close_up):
@@ -404,8 +407,9 @@ def close_up_script(close_up):
         if variable:
             text += "    scene:set_var(\"%s\", \"1\")\n" % variable
         text += "    scene:set_var(\"%s\", \"%s\")\nend\n" % (CLOSE_VARIABLE, close_up.name)
-        if mini_game.type in PUZZLE_SCRIPTS:
-            text += PUZZLE_SCRIPTS[mini_game.type]()
+        script = PUZZLE_SCRIPTS.get(mini_game.type)
+        if script:
+            text += script(close_up)
     return text.encode()
 
 
@@ -556,6 +560,13 @@ def mini_game_resources():
                 resources.append(group)
                 for file_name, make in data_files.items():
                     out[paths.data_path(folder, file_name)] = make()
+            elif mini_game.type in PUZZLE_MODULES:
+                group, own, pictures = PUZZLE_MODULES[mini_game.type].folder_files(folder)
+                resources.append(group)
+                out.update(own)
+                for texture, picture in pictures:
+                    out[texture + ".png"] = png_bytes(picture)
+                    entries.append(picture_entry(texture, picture))
             out[paths.data_path(folder, "resources.xml")] = xml_bytes(resources)
     return out, entries
 

@@ -1,34 +1,25 @@
 #include "game/minigames/militarybasedoor/Gameplay.h"
 
 #include "engine/core/Controls.h"
-#include "engine/core/MessageManager.h"
-#include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/SceneSprites.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
-#include "scenetools/ScenePlayer.h"
-#include "scenetools/layers/SceneLayer.h"
 
 #include <algorithm>
 
 namespace TheGame {
 namespace MilitaryBaseDoor {
 
+using MiniGameCommon::AddWindowAlpha;
+using MiniGameCommon::WindowAlpha;
+
 namespace {
 
 std::string ChipLayer(int32_t index) { return "_" + std::to_string(index + 1); }
-
-// The window's alpha is what the scene restores and shows, so fades start from it.
-float Alpha(const GameTools::Sprite2D* sprite) { return sprite->GetControl()->ownAlpha; }
-
-float AddAlpha(GameTools::Sprite2D* sprite, float delta) {
-    const float alpha = std::clamp(Alpha(sprite) + delta, 0.0f, 1.0f);
-    sprite->SetAlpha(alpha);
-    return alpha;
-}
 
 }  // namespace
 
@@ -44,12 +35,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
 }
 
 GameTools::Sprite2D* Gameplay::LayerSprite(const std::string& path) const {
-    SceneTools::SceneLayer* layer = hostScene ? hostScene->GetLayer(path) : nullptr;
-    GameTools::Sprite2D* sprite = layer ? layer->GetSprite() : nullptr;
-    if (!sprite || !sprite->GetControl())
-        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(name) + L"' not contained layer '" +
-                          Kestrix::ToWide(path) + L"'!");
-    return sprite;
+    return MiniGameCommon::LayerSprite(hostScene, name, path);
 }
 
 void Gameplay::SetStartArrangement() {
@@ -122,7 +108,7 @@ void Gameplay::UpdateAnimations() {
 
 void Gameplay::UpdateGlow(float step) {
     if (hoverChanged) {
-        if (AddAlpha(glow, -step) > 0.0f) return;
+        if (AddWindowAlpha(glow, -step) > 0.0f) return;
         if (hovered) {
             const Kestrix::Vector2 glowSize = glow->GetControl()->GetSize();
             const Kestrix::Vector2 chipSize = hovered->sprite->GetControl()->GetSize();
@@ -130,25 +116,25 @@ void Gameplay::UpdateGlow(float step) {
         }
         hoverChanged = false;
     } else if (hovered) {
-        AddAlpha(glow, step);
+        AddWindowAlpha(glow, step);
     }
 }
 
 void Gameplay::UpdateSwap(float step) {
     if (!IsSwapping()) return;
     if (swapFadingOut) {
-        AddAlpha(swapFirst->sprite, -step);
-        AddAlpha(swapSecond->sprite, -step);
-        if (Alpha(swapFirst->sprite) > 0.0f) return;
+        AddWindowAlpha(swapFirst->sprite, -step);
+        AddWindowAlpha(swapSecond->sprite, -step);
+        if (WindowAlpha(swapFirst->sprite) > 0.0f) return;
         swapFadingOut = false;
         const Kestrix::Vector2 first = swapFirst->GetPosition();
         swapFirst->MoveTo(swapSecond->GetPosition());
         swapSecond->MoveTo(first);
         return;
     }
-    AddAlpha(swapFirst->sprite, step);
-    AddAlpha(swapSecond->sprite, step);
-    if (Alpha(swapFirst->sprite) < 1.0f) return;
+    AddWindowAlpha(swapFirst->sprite, step);
+    AddWindowAlpha(swapSecond->sprite, step);
+    if (WindowAlpha(swapFirst->sprite) < 1.0f) return;
     swapFirst = swapSecond = nullptr;
     if (IsCompleted()) return;
     for (const MilitaryBaseDoorChip& chip : chips)
@@ -160,8 +146,8 @@ void Gameplay::UpdatePlacement(float step) {
     // A reset or a skip during a swap would move the swapped chips twice, so
     // the chips are laid out once the swap's fades have ended.
     if (placementFade == 0 || IsSwapping()) return;
-    for (MilitaryBaseDoorChip& chip : chips) AddAlpha(chip.sprite, static_cast<float>(placementFade) * step);
-    const float alpha = Alpha(chips.front().sprite);
+    for (MilitaryBaseDoorChip& chip : chips) AddWindowAlpha(chip.sprite, static_cast<float>(placementFade) * step);
+    const float alpha = WindowAlpha(chips.front().sprite);
     if (alpha <= 0.0f) {
         for (MilitaryBaseDoorChip& chip : chips) chip.MoveTo(places[chip.place]);
         placementFade = 1;
@@ -173,7 +159,7 @@ void Gameplay::UpdatePlacement(float step) {
 void Gameplay::UpdateSelections(float step) {
     for (MilitaryBaseDoorChip& chip : chips) {
         if (chip.selectionFade == 0) continue;
-        const float alpha = AddAlpha(chip.selection, static_cast<float>(chip.selectionFade) * step);
+        const float alpha = AddWindowAlpha(chip.selection, static_cast<float>(chip.selectionFade) * step);
         if (alpha <= 0.0f || alpha >= 1.0f) chip.selectionFade = 0;
     }
 }

@@ -49,6 +49,8 @@ TEST_F(MiniGamesFactoryTest, AnyOtherTypeAbortsWithItsName) {
         {"bonfire", L"Parent scene for minigame 'game' not contained layer 'cell_placeholder'!"},
         {"lynn_barrier_minigame", L"Parent scene for minigame 'game' not contained layer 'amul_fire_n'!"},
         {"university_hallway_ants_minigame", L"Parent scene for minigame 'game' not contained layer 'fog_layer'!"},
+        {"lynns_room_minigame", L"Parent scene for minigame 'game' not contained layer 'parent_lines'!"},
+        {"puzzle", L"PuzzleMiniGame: mini game 'game' has no \"config\" with a \"layout_file_name\"!"},
     };
     for (const auto& c : cases) {
         world.scene.ClearLog();

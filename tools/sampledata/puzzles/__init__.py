@@ -6,8 +6,6 @@
 STUBBED = frozenset({
     "lamp_case",
     "ring_drawer",
-    "chalk_stars",
-    "torn_chart",
     "tool_cabinet",
     "cable_knots",
     "lens_path",

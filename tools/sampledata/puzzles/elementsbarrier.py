@@ -130,7 +130,7 @@ def animations():
     return [("%s" % WAKE_ANIMATION, "fade", {"time": "%g" % WAKE_TIME, "alpha": "0 1"})]
 
 
-def host_script():
+def host_script(close_up):
     """Wakes the amulets once the tokens are in the socket."""
     plays = "".join("        scene:play_animation_on_layer(\"%s\", \"%s_n\")\n" % (WAKE_ANIMATION, name)
                     for name in AMULET_ELEMENTS)

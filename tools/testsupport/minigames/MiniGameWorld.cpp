@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+#include <vector>
 
 namespace MiniGameTests {
 

@@ -50,6 +50,16 @@ public:
     // How often the sound was asked for: no sound is loaded, so the library
     // names each one in the log.
     size_t SoundsAsked(const std::string& sound) const;
+    // The pointer rests at (x, y) for one `frame`, then MOUSE1 goes down
+    // there in the next; it is up again afterwards.
+    template <class Frame>
+    void Click(float x, float y, Frame&& frame) {
+        scene.Cursor(x, y);
+        frame();
+        scene.Cursor(x, y, true, true);
+        frame();
+        scene.Cursor(x, y);
+    }
     // A place script that counts the named game's completion events in the
     // scene variable "completions".
     static std::string CompletionCounter(const std::string& game);
@@ -127,6 +137,15 @@ public:
         world.Step();
         manager.Update(false, false, false);
         world.scene.Cursor(at.x, at.y);
+    }
+    // A frame of the scenes, then the manager.
+    void Step() {
+        world.Step();
+        manager.Update(false, false, false);
+    }
+    // A frame hovering (x, y), then one clicking there.
+    void Click(float x, float y) {
+        world.Click(x, y, [this] { Step(); });
     }
     // The open game, null until a step has opened it.
     Game* Open() const { return dynamic_cast<Game*>(manager.GetOpenMiniGame()); }

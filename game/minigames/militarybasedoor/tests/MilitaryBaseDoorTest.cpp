@@ -9,9 +9,6 @@
 #include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGameStateKeeper.h"
-#include "questengine/minigames/MiniGamesFactoryBase.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
@@ -61,11 +58,6 @@ std::string DoorScene(const std::string& missing = "", float shift = 0.0f, bool 
     return "<place><layers>" + layers + "</layers><maps/>" + scripts + "</place>";
 }
 
-const char* const kScript =
-    "function ON_MINI_GAME_COMPLETE_sluice(scene)\n"
-    "  local calls = scene:get_var('completions')\n"
-    "  scene:set_var('completions', tostring((tonumber(calls) or 0) + 1))\n"
-    "end\n";
 const char* const kLevel = "<level><mini_games><sluice type='qk_military_base'/></mini_games></level>";
 
 SceneTests::WorldOptions DoorOptions() {
@@ -86,7 +78,7 @@ std::vector<uint8_t> PlacesBytes(const std::array<int32_t, kChips>& places) {
 class MilitaryBaseDoorTest : public ::testing::Test {
 protected:
     MilitaryBaseDoorTest() : world(DoorOptions()) {
-        world.AddPlace(DoorScene(), kScript);
+        world.AddPlace(DoorScene(), MiniGameTests::MiniGameWorld::CompletionCounter("sluice"));
         world.SetLevel(kLevel);
     }
 
@@ -272,18 +264,10 @@ TEST_F(MilitaryBaseDoorTest, TheLastSwapWinsOnlyOnceItsFadesEnd) {
 }
 
 TEST_F(MilitaryBaseDoorTest, ASolutionWorkedOutFromTheStartTableOpensTheDoor) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "sluice", world.place->GetLayer("door"));
-    auto step = [&] {
-        world.Step();
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "sluice", "door");
+    auto step = [&] { managed.Step(); };
     step();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
 
     // Bring chip p home by swapping it with whichever chip lies on place p.

@@ -1,7 +1,8 @@
 #pragma once
-// Texture-pack files ("GFTPF") written from frame lists, for the pack and
-// sprite tests.
+// Texture-pack files ("GFTPF") written from frame lists, and the plain
+// material a pack is drawn with, for the tests of packs and what uses them.
 
+#include "engine/graphics/ShaderDescriptor.h"
 #include "tools/testsupport/ByteWriter.h"
 
 #include <cstdint>
@@ -40,6 +41,18 @@ inline std::string PackBytes(int32_t version, const std::vector<LayerData>& laye
             if (version >= 102) w.I32(f.maskWidth).I32(f.maskHeight).U32(static_cast<uint32_t>(f.mask.size())).Raw(f.mask);
         }
     }
+    w.PatchU32(0, static_cast<uint32_t>(w.Size()));
+    return w.data;
+}
+
+// A plain material file over one texture named from the data root, no
+// filtering, blended.
+inline std::string MaterialBytes(const std::string& texture) {
+    TestSupport::ByteWriter w;
+    w.U32(0).Raw("KXSRF").U32(Kestrix::ShaderDescriptor::FileVersion);
+    w.Bool(false).Bool(true).U32(4).U32(5).U32(1);
+    w.Bool(false).U32(0).U32(1).U32(1).U16(1).F32(0.0f).U32(0);
+    w.U8(static_cast<uint32_t>(texture.size())).Raw(texture);
     w.PatchU32(0, static_cast<uint32_t>(w.Size()));
     return w.data;
 }

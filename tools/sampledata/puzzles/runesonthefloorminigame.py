@@ -1,0 +1,174 @@
+"""The chalk stars of the loft floor: twenty chalk dots on a dark floor
+with the 32 ribs the game allows drawn faintly between them, three runes
+painted over two dots each (a bright copy and a glow the game fades in),
+the three chalks, the rag and the two zones that change the cursor. The
+floor is drawn from the game's own rib and rune tables, so every faint
+line is one the player can chalk."""
+
+import paths
+from draw import canvas, label
+from PIL import ImageDraw
+from scenes.writer import node
+
+TYPE = "lynns_room_minigame"
+RESOURCE_GROUP = "lynns_room_minigame"
+DESCRIPTION = ("Take a chalk and join the two dots under each rune with lines of its colour; "
+               "the rag wipes a line away.")
+
+# The game's rib table, pairs of dot numbers in rib order.
+RIBS = ((1, 16), (1, 5), (10, 5), (10, 16), (2, 5), (2, 3), (5, 6), (6, 11), (6, 3), (6, 12), (9, 12),
+        (3, 9), (3, 4), (4, 7), (9, 7), (7, 13), (12, 13), (13, 14), (7, 8), (8, 14), (15, 14), (18, 14),
+        (15, 12), (15, 11), (11, 10), (11, 17), (16, 17), (16, 20), (19, 20), (19, 18), (19, 15), (19, 17))
+# Dot centres on the floor (GUI units, y up): the outer ring and eight inner
+# dots, each well away from every rib it is not on.
+DOTS = {1: (240, 340), 5: (350, 319), 2: (431, 260), 3: (460, 180), 4: (431, 100), 7: (350, 41),
+        8: (240, 20), 14: (130, 41), 18: (49, 100), 19: (20, 180), 20: (49, 260), 16: (130, 319),
+        10: (230, 280), 6: (350, 230), 9: (370, 130), 13: (250, 90), 12: (290, 160), 15: (150, 140),
+        17: (120, 230), 11: (210, 200)}
+SCALE = 0.7
+# (picture, dot) pairs by rune: red, blue, green, with their tints.
+RUNES = (((5, 1), (2, 8), (231, 128, 102)), ((6, 2), (3, 18), (95, 155, 219)), ((4, 20), (1, 4), (47, 177, 139)))
+CHALK_COLOURS = {"red": (231, 128, 102), "green": (47, 177, 139), "blue": (95, 155, 219)}
+
+FLOOR_SIZE = (512, 256)
+DOT_SIZE = (16, 16)
+RUNE_SIZE = (32, 32)
+SELECTION_SIZE = (40, 40)
+CHALK_SIZE = (64, 16)
+RAG_SIZE = (64, 64)
+ZONE_SIZE = (64, 32)
+FLOOR_COLOUR = (58, 50, 44)
+
+
+def floor_at(host_at):
+    """The floor fills the close-up's frame across, over its puzzle host."""
+    return (host_at[0] - 128, host_at[1])
+
+
+def dot_centre(dot):
+    """A dot's centre on the floor picture, from the floor's bottom-left corner."""
+    x, y = DOTS[dot]
+    return (24 + SCALE * x, 4 + SCALE * y)
+
+
+def _on_picture(point, height):
+    return (point[0], height - 1 - point[1])
+
+
+def draw_floor():
+    picture = canvas(*FLOOR_SIZE, FLOOR_COLOUR + (255,))
+    draw = ImageDraw.Draw(picture)
+    for a, b in RIBS:
+        draw.line((_on_picture(dot_centre(a), FLOOR_SIZE[1]), _on_picture(dot_centre(b), FLOOR_SIZE[1])),
+                  fill=(92, 84, 76, 255), width=2)
+    for (pa, da), (pb, db), colour in RUNES:
+        for picture_number, dot in ((pa, da), (pb, db)):
+            label(picture, "%d" % picture_number,
+                  _on_picture((dot_centre(dot)[0] + 18, dot_centre(dot)[1]), FLOOR_SIZE[1]), 12,
+                  tuple(c // 2 for c in colour) + (255,))
+    return picture
+
+
+def draw_dot():
+    picture = canvas(*DOT_SIZE)
+    ImageDraw.Draw(picture).ellipse((2, 2, DOT_SIZE[0] - 3, DOT_SIZE[1] - 3), fill=(236, 232, 220, 255))
+    return picture
+
+
+def draw_rune(number, colour, glow):
+    picture = canvas(*RUNE_SIZE)
+    draw = ImageDraw.Draw(picture)
+    if glow:
+        draw.ellipse((1, 1, RUNE_SIZE[0] - 2, RUNE_SIZE[1] - 2), outline=colour + (255,), width=3)
+    else:
+        label(picture, "%d" % number, (RUNE_SIZE[0] // 2, RUNE_SIZE[1] // 2), 20, colour + (255,))
+    return picture
+
+
+def draw_chalk(colour):
+    picture = canvas(*CHALK_SIZE)
+    ImageDraw.Draw(picture).rounded_rectangle((2, 3, CHALK_SIZE[0] - 3, CHALK_SIZE[1] - 4), radius=4,
+                                              fill=colour + (255,), outline=(30, 24, 18, 255))
+    return picture
+
+
+def draw_rag():
+    picture = canvas(*RAG_SIZE)
+    ImageDraw.Draw(picture).polygon(((6, 14), (56, 4), (60, 50), (10, 58)), fill=(170, 160, 140, 255),
+                                    outline=(80, 70, 60, 255))
+    label(picture, "RAG", (RAG_SIZE[0] // 2, RAG_SIZE[1] // 2), 14, (60, 50, 40, 255))
+    return picture
+
+
+def layers(host_at):
+    """(layer name, position, size, picture, extra attributes) in drawing
+    order; a nested layer's name is its path and its position is in its
+    parent; a layer without picture is a bare window."""
+    fx, fy = floor_at(host_at)
+    out = [("chalk_floor", (fx, fy), FLOOR_SIZE, draw_floor(), {}),
+           ("parent_lines", (fx, fy), FLOOR_SIZE, None, {}),
+           ("parent_dots", (fx, fy), FLOOR_SIZE, None, {})]
+    dot = draw_dot()
+    for n in range(1, 21):
+        cx, cy = dot_centre(n)
+        out.append(("parent_dots/d_%02d" % n, (round(cx) - DOT_SIZE[0] // 2, round(cy) - DOT_SIZE[1] // 2), DOT_SIZE,
+                    dot, {}))
+    for (pa, da), (pb, db), colour in RUNES:
+        for number, at in ((pa, da), (pb, db)):
+            cx, cy = dot_centre(at)
+            cx, cy = round(cx) + fx, round(cy) + fy
+            out.append(("rune_selection_%02d" % number, (cx - SELECTION_SIZE[0] // 2, cy - SELECTION_SIZE[1] // 2),
+                        SELECTION_SIZE, None, {}))
+            corner = (cx - RUNE_SIZE[0] // 2, cy - RUNE_SIZE[1] // 2)
+            out.append(("rune_%02d" % number, corner, RUNE_SIZE, draw_rune(number, colour, False), {"alpha": "0"}))
+            out.append(("rglow_%02d" % number, corner, RUNE_SIZE, draw_rune(number, colour, True), {"alpha": "0"}))
+    # Along the frame's top edge, clear of the close button in its corner.
+    for i, name in enumerate(("red", "green", "blue")):
+        out.append(("chalk_" + name, (fx + 96 + 80 * i, fy + FLOOR_SIZE[1] + 24), CHALK_SIZE,
+                    draw_chalk(CHALK_COLOURS[name]), {}))
+    out.append(("tryapka", (fx + 8, fy + FLOOR_SIZE[1] + 8), RAG_SIZE, draw_rag(), {}))
+    out.append(("active_zone_go_back", (fx, fy - ZONE_SIZE[1]), ZONE_SIZE, None, {}))
+    out.append(("active_zone_sub_book", (fx + FLOOR_SIZE[0] - ZONE_SIZE[0], fy - ZONE_SIZE[1]), ZONE_SIZE, None, {}))
+    return out
+
+
+def draw_line(colour, bright):
+    """A chalk stroke along the lower half of a strip texture; the game maps
+    v 0.5 .. 1 across the strip and repeats u along it."""
+    picture = canvas(512, 16)
+    shade = tuple(min(255, c + 60) for c in colour) if bright else colour
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle((0, 1, 511, 6), fill=shade + (255,))
+    for x in range(0, 512, 16):
+        draw.point((x, 3), fill=(255, 255, 255, 255))
+    return picture
+
+
+def draw_tool(kind):
+    picture = canvas(64, 64)
+    draw = ImageDraw.Draw(picture)
+    if kind == "chalk":
+        draw.polygon(((4, 60), (12, 60), (60, 12), (52, 4)), fill=(250, 250, 250, 255), outline=(60, 60, 60, 255))
+    elif kind == "chalk_light":
+        draw.ellipse((0, 40, 24, 64), fill=(255, 255, 255, 110))
+    else:
+        draw.rounded_rectangle((6, 18, 58, 50), radius=8, fill=(200, 190, 170, 255), outline=(80, 70, 60, 255))
+    return picture
+
+
+def folder_files(folder):
+    """The resource group of the puzzle's folder (the fixed-name shaders),
+    its other files (none), and its pictures as (texture, picture)."""
+    shaders = []
+    for name, colour in CHALK_COLOURS.items():
+        for bright in (False, True):
+            shaders.append(("line_%s%s" % (name, "2" if bright else ""), draw_line(colour, bright),
+                            {"border_clamp": "0"}))
+    for kind in ("chalk", "chalk_light", "eraser"):
+        shaders.append((kind, draw_tool(kind), {}))
+    group, pictures = node(RESOURCE_GROUP), []
+    for name, picture, attributes in shaders:
+        texture = paths.data_path(folder, "pictures", name)
+        pictures.append((texture, picture))
+        group.append(node("shader", dict({"name": name, "texture_name": texture, "alpha_blend": "1"}, **attributes)))
+    return group, {}, pictures
