@@ -1,5 +1,6 @@
 #include "app/shell/AppParts.h"
 
+#include "game/logic/GameLogicFactory.h"
 #include "game/shell/GameProfileAccess.h"
 #include "game/shell/ProfileManager.h"
 
@@ -12,6 +13,7 @@ TheGame::GameParts MakeGameParts(GameFramework::GameServices services) {
         return std::make_unique<TheGame::ProfileManager>(saveFolder);
     };
     parts.profileAccess = std::make_shared<TheGame::GameProfileAccess>();
+    parts.levelLogic = std::make_shared<TheGame::GameLogicFactory>();
     return parts;
 }
 
