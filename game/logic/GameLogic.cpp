@@ -386,20 +386,20 @@ void GameLogic::LoadLastStep() {
 }
 
 void GameLogic::CreateDiary() {
-    diary = std::make_unique<QuestEngine::Diary>(
-        QuestEngine::DiaryConfig{"diary", "data\\diary\\scene.xml", "sounds/ui/book_open", "sounds/ui/book_close"},
-        layerWindows[BooksWindow].get(), parts_.textTool, parts_.gameData, parts_.sounds, variables);
-    ProfileSceneStore store(*parts_.profile);
-    diary->LoadState(store);
+    diary = CreateBook({"diary", "data\\diary\\scene.xml", "sounds/ui/book_open", "sounds/ui/book_close"});
 }
 
 void GameLogic::CreateArtefactBook() {
-    artefactBook = std::make_unique<QuestEngine::Diary>(
-        QuestEngine::DiaryConfig{"artefact", "data\\artefact\\scene.xml", "sounds/ui/artefact_open",
-                                 "sounds/ui/artefact_close"},
-        layerWindows[BooksWindow].get(), parts_.textTool, parts_.gameData, parts_.sounds, variables);
+    artefactBook = CreateBook(
+        {"artefact", "data\\artefact\\scene.xml", "sounds/ui/artefact_open", "sounds/ui/artefact_close"});
+}
+
+std::unique_ptr<QuestEngine::Diary> GameLogic::CreateBook(const QuestEngine::DiaryConfig& config) {
+    auto book = std::make_unique<QuestEngine::Diary>(config, layerWindows[BooksWindow].get(), parts_.textTool,
+                                                     parts_.gameData, parts_.sounds, variables);
     ProfileSceneStore store(*parts_.profile);
-    artefactBook->LoadState(store);
+    book->LoadState(store);
+    return book;
 }
 
 void GameLogic::CreateTravelMap() {

@@ -28,6 +28,7 @@ class Sprite2D;
 namespace QuestEngine {
 class CommentManager;
 class Diary;
+struct DiaryConfig;
 class DropZone;
 class GlintManager;
 class GroupManager;
@@ -142,6 +143,7 @@ private:
     void CreateVariables();
     void CreateDiary();
     void CreateArtefactBook();
+    std::unique_ptr<QuestEngine::Diary> CreateBook(const QuestEngine::DiaryConfig& config);
     void CreateTravelMap();
     void RestartLoadTimer();
     bool IsLoadSliceOver();

@@ -41,17 +41,9 @@ struct LevelText {
     std::string miniGames;
 };
 
-inline SceneTests::WorldOptions GameScreen() {
-    SceneTests::WorldOptions options;
-    options.width = 1024;
-    options.height = 768;
-    options.sound = true;
-    return options;
-}
-
 class GameLogicWorld {
 public:
-    GameLogicWorld() : world(GameScreen()) {
+    GameLogicWorld() : world(SceneTests::GameScreen()) {
         for (const char* chapter : {"jx", "qk"}) {
             world.Write(std::string("data/hint_system/quest_") + chapter + ".xml", "<q final_quest='f'><s/></q>");
             world.Write(std::string("data/hint_system/navigation_") + chapter + ".xml",
