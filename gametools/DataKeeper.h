@@ -113,6 +113,8 @@ public:
     bool IsLoaded() const { return step >= extraSteps + FirstExtraStep; }
     float GetSliceBudget() const { return sliceBudget; }
     void SetSliceBudget(float seconds) { sliceBudget = seconds; }
+    // Time slicing: steps go on within one call while the budget lasts.
+    bool GetContinueSteps() const { return continueSteps; }
     size_t GetQueueLength() const { return queue.size(); }
     // Requests of the queue handled so far in the current step.
     uint32_t GetPosition() const { return position; }

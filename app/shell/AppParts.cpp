@@ -1,6 +1,7 @@
 #include "app/shell/AppParts.h"
 
 #include "app/shell/ExtrasMahjongBoard.h"
+#include "game/logic/GameLogicFactory.h"
 #include "game/shell/GameProfileAccess.h"
 #include "game/shell/ProfileManager.h"
 
@@ -14,6 +15,7 @@ TheGame::GameParts MakeGameParts(GameFramework::GameServices services) {
     };
     parts.profileAccess = std::make_shared<TheGame::GameProfileAccess>();
     parts.extrasMahjong = MakeExtrasMahjongBoards();
+    parts.levelLogic = std::make_shared<TheGame::GameLogicFactory>();
     return parts;
 }
 

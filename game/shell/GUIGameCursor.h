@@ -56,6 +56,8 @@ public:
     // Its users move it and give it its text; the cursor only carries it along.
     Kestrix::GUITextLabel* GetLabel() const { return label; }
     std::wstring labelText;
+    // While the cursor shakes (a refused action), a left click does nothing.
+    bool shaking = false;
 
 private:
     void CreateCursorControl(const std::string& name);

@@ -16,7 +16,6 @@
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
-#include "game/shell/PlaceLogic.h"
 #include "game/shell/handlers/GameHandlerGameCredits.h"
 #include "game/shell/handlers/ExtrasDesktop.h"
 #include "game/shell/handlers/GameHandlerGameCursor.h"
@@ -64,7 +63,6 @@ Game::Game(const std::wstring& maker, const std::wstring& registryKey, const std
     : GameBase(maker, registryKey, title, version, installFolder, distributor, restoreMessage,
                gameParts.framework),
       parts(std::move(gameParts)) {
-    if (!parts.levelLogic) parts.levelLogic = std::make_shared<PlaceLogicFactory>();
     Initialise();
     if (Kestrix::Window* window = Kestrix::Window::Get()) window->SetTitle(textTool_->GetText("game_title/qk_full"));
     LoadGameResources();

@@ -37,7 +37,7 @@ struct GameParts {
     std::function<std::unique_ptr<GameFramework::ProfileManagerBase>(const std::wstring& saveFolder)> makeProfiles;
     // Shared by every game the loader makes from these parts.
     std::shared_ptr<MenuProfileAccess> profileAccess;
-    // Makes the level's controller; without one the game plays bare places.
+    // Makes the level's controller; a level asked for without one ends the game.
     std::shared_ptr<LevelLogicFactory> levelLogic;
     // Makes the extras' mahjong boards; without one they stay closed.
     ExtrasMahjongMaker extrasMahjong;

@@ -215,6 +215,9 @@ PLAYLISTS = [
     ("main_menu_playlist", "loop", None, ["music/menu_theme", 2.0, "music/comet_night"]),
     ("game_playlist_default", "shuffle", 3.0, ["music/comet_night", "music/menu_theme"]),
     ("credits_playlist", "once", None, ["music/comet_night"]),
+    # The places' own, named by their levels.
+    ("jx_calm", "loop", 2.0, ["music/comet_night"]),
+    ("qk_garden", "loop", 2.0, ["music/menu_theme"]),
 ]
 
 

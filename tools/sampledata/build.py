@@ -20,6 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import audio  # noqa: E402
+import books  # noqa: E402
 import console  # noqa: E402
 import diary_map  # noqa: E402
 import draw  # noqa: E402
@@ -58,6 +59,7 @@ def jobs(pyrowrite, variant):
     listed.append(("scene:gallery", lambda _: gallery.build_gallery(), None,
                    [draw.LABEL_FACE, os.path.join(lua, "gallery.lua")]))
     listed.append(("levels", lambda _: levels.build_levels(), None, []))
+    listed.append(("books", lambda _: books.build_books(), None, []))
     listed.append(("mahjong", lambda _: mahjong.build_mahjong(), None,
                    [draw.LABEL_FACE, os.path.join(lua, "mahjong.lua")]))
     listed.append(("hints", lambda _: hints.build_hints(), None, []))

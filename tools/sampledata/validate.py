@@ -868,7 +868,7 @@ def check_level_files(tree):
     button and dimmer; host layers name a puzzle of their level; a
     hidden-object place has a hints file for every scene, and its hints,
     glints and items files name layers of their scenes; a place with glints
-    has the glint's material."""
+    has the glint's material; a place's playlist is one of the playlists."""
     problems = tree.problems
     for level in tree.xml(paths.LEVELS).iter("level"):
         place = level.get("place")
@@ -879,6 +879,11 @@ def check_level_files(tree):
                                 % (paths.LEVELS, place, entry.get("file_name")))
         if any(e.get("glints_file") for e in level.iter()):
             check_glint_material(tree, place, [e.get("file_name") for e in (lists if lists is not None else [])])
+        # The level's music is looked up by name as it starts.
+        if level.get("playlist") and tree.exists(paths.PLAYLISTS) and level.get("playlist") not in {
+                p.get("name") for p in tree.xml(paths.PLAYLISTS)}:
+            problems.append("%s: place %s plays the playlist %s, which %s does not name"
+                            % (paths.LEVELS, place, level.get("playlist"), paths.PLAYLISTS))
         games = level.find("mini_games")
         game_names = {g.tag for g in (games if games is not None else [])}
         hidden_objects = level.get("items_file") is not None

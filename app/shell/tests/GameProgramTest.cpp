@@ -17,10 +17,10 @@
 #include "engine/core/math/Vector2.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIEditBox.h"
+#include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameLoader.h"
 #include "game/shell/GameMainMenu.h"
-#include "game/shell/PlaceLogic.h"
 #include "game/shell/Profile.h"
 #include "game/shell/CreditsSequence.h"
 #include "game/shell/handlers/GameHandlerGameCredits.h"
@@ -404,9 +404,9 @@ public:
         chapter = profile->currentChapter;
         location = profile->GetCurrentEdition().location;
         loadedResources = Var("_engine_loading_game_logic_data_state") == "loaded";
-        auto* place = dynamic_cast<TheGame::PlaceLogic*>(game.GetGameLogicSlot()->get());
+        auto* place = dynamic_cast<TheGame::GameLogic*>(game.GetGameLogicSlot()->get());
         if (!place || Var("_engine_game_logic_state") != "game") return false;
-        placeName = place->GetScenes().GetPlaceName();
+        placeName = place->GetPlaceName();
         // The loading screen fades once the level runs.
         for (int frame = 0; frame < 100 && LoadingAlpha(game) != 0.0f; ++frame) Frames(1);
         loadingHidden = LoadingAlpha(game) == 0.0f;
@@ -417,19 +417,19 @@ public:
 
         // The mailbox's close-up hosts a puzzle its scripts complete.
         SceneTools::SceneVariableManager& level = profile->GetCurrentVariables();
-        QuestEngine::SubscreenManager& closeUps = place->GetScenes().GetSubscreens();
-        level.SetVar(TheGame::PlaceScenes::kOpenSubscreenVariable, "jx_porch_sub_mailbox");
-        for (int frame = 0; frame < 16 && !place->GetMiniGames()->GetOpenMiniGame(); ++frame) Frames(1);
+        QuestEngine::SubscreenManager& closeUps = *place->GetSubscreens();
+        level.SetVar("_open_subscreen", "jx_porch_sub_mailbox");
+        for (int frame = 0; frame < 16 && !place->GetMiniGames().GetOpenMiniGame(); ++frame) Frames(1);
         const QuestEngine::Subscreen* open = closeUps.GetCurrent();
         openedCloseUp = open && open->IsOpen() && open->GetName() == "jx_porch_sub_mailbox";
-        const QuestEngine::MiniGameBase* puzzle = place->GetMiniGames()->GetOpenMiniGame();
+        const QuestEngine::MiniGameBase* puzzle = place->GetMiniGames().GetOpenMiniGame();
         puzzleName = puzzle ? puzzle->GetName() : "(none)";
         level.SetVar("mailbox_open", "1");
         Frames(2);
         puzzleCompleted = level.GetVar("_complete_mini_game-mailbox_latch");
         // The finished puzzle's close-up closes itself; the door's is left open.
         for (int frame = 0; frame < 16 && closeUps.GetCurrent() && closeUps.GetCurrent()->IsOpen(); ++frame) Frames(1);
-        level.SetVar(TheGame::PlaceScenes::kOpenSubscreenVariable, "jx_porch_sub_door");
+        level.SetVar("_open_subscreen", "jx_porch_sub_door");
         Frames(4);
 
         // The window loses the focus: the next frame asks the level to pause
@@ -460,8 +460,8 @@ public:
         // with the close-up it was left in.
         Click(kContinueX, kContinueY);
         for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
-        if (auto* again = dynamic_cast<TheGame::PlaceLogic*>(game.GetGameLogicSlot()->get())) {
-            const QuestEngine::Subscreen* back = again->GetScenes().GetSubscreens().GetCurrent();
+        if (auto* again = dynamic_cast<TheGame::GameLogic*>(game.GetGameLogicSlot()->get())) {
+            const QuestEngine::Subscreen* back = again->GetSubscreens()->GetCurrent();
             closeUpBack = back && back->IsOpen() ? back->GetName() : "-";
         }
         errors = Errors();

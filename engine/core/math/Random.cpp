@@ -18,9 +18,10 @@ uint32_t RandomNext()
 
 int32_t RandomInt(int32_t n)
 {
-    const uint32_t r = RandomNext();
-    // A zero count would divide by zero; the draw still happens.
+    // A zero count would divide by zero; it draws nothing, so the shared
+    // sequence of the other callers stays as it was.
     if (n == 0) return 0;
+    const uint32_t r = RandomNext();
     return static_cast<int32_t>(r % static_cast<uint32_t>(n));
 }
 

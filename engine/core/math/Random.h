@@ -16,7 +16,7 @@ uint32_t GetRandomSeed();
 // Advances the state and returns the drawn value, 0..32767.
 uint32_t RandomNext();
 
-// r mod n; n of 0 gives 0.
+// r mod n; n of 0 gives 0 without drawing.
 int32_t RandomInt(int32_t n);
 // 0..1 inclusive.
 float RandomUnit();

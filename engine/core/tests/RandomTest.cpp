@@ -59,9 +59,11 @@ TEST(Random, DegenerateRangesStillAdvance)
     for (int i = 0; i < 5; ++i) RandomIntRange(0, 0);
     EXPECT_EQ(GetRandomSeed(), afterFive);
 
-    // Counts that would divide by zero give the lower bound instead of a crash.
+    // Counts that would divide by zero give the lower bound instead of a
+    // crash; a count of 0 draws nothing, an empty range still draws.
     SetRandomSeed(1235);
     EXPECT_EQ(RandomInt(0), 0);
+    EXPECT_EQ(GetRandomSeed(), 1235u);
     EXPECT_EQ(RandomIntRange(7, 6), 7);
-    EXPECT_EQ(GetRandomSeed(), 1278684285u);
+    EXPECT_EQ(GetRandomSeed(), 3069592598u);
 }

@@ -77,14 +77,6 @@ public:
     RecordingLogic* last = nullptr;
 };
 
-SceneTests::WorldOptions GameScreen() {
-    SceneTests::WorldOptions options;
-    options.width = 1024;
-    options.height = 768;
-    options.sound = true;
-    return options;
-}
-
 std::string Level(const std::string& tag, const std::string& place, const std::string& resources = "") {
     std::string list;
     if (!resources.empty()) list = "<resources><list file_name='" + resources + "'/></resources>";
@@ -94,7 +86,7 @@ std::string Level(const std::string& tag, const std::string& place, const std::s
 
 class LevelHandlersTest : public ::testing::Test {
 public:
-    LevelHandlersTest() : world(GameScreen()) {
+    LevelHandlersTest() : world(SceneTests::GameScreen()) {
         for (const char* chapter : {"jx", "qk"}) {
             world.Write(std::string("data/hint_system/quest_") + chapter + ".xml",
                         "<c final_quest='a'><s><a type='dialog'/></s></c>");

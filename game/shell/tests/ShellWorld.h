@@ -68,20 +68,12 @@ struct FakeProfileAccess : TheGame::MenuProfileAccess {
     int stores = 0;
 };
 
-inline SceneTests::WorldOptions GameScreen() {
-    SceneTests::WorldOptions options;
-    options.width = 1024;
-    options.height = 768;
-    options.sound = true;
-    return options;
-}
-
 class ShellWorld {
 public:
     // The menu's scene: the score label unless left out, and a script when given.
     explicit ShellWorld(bool scoreLayer = true, const std::string& menuScript = "", const std::string& scoreText =
                                                                                         "Score: #TOTAL_SCORE#")
-        : world(GameScreen()), profiles(Kestrix::FromUtf8(world.configDir.Path())) {
+        : world(SceneTests::GameScreen()), profiles(Kestrix::FromUtf8(world.configDir.Path())) {
         world.Write("data/texts/texts.xml",
                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<texts language=\"english\">"
                     "<input_letters letters=\"abcdefghijklmnopqrstuvwxyz0123456789 \"/><gameplay><ui>"

@@ -12,6 +12,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import audio  # noqa: E402
 import game  # noqa: E402
 import hints  # noqa: E402
 import inventory  # noqa: E402
@@ -30,6 +31,7 @@ def generated():
     listed = inventory.pictures()
     files[paths.INVENTORY_FILE] = inventory.inventory_file()
     files[paths.INVENTORY_RESOURCES] = inventory.resources(listed)
+    files[paths.PLAYLISTS] = audio.playlists_xml()
     return files, {p.texture: None for p in listed}
 
 
@@ -87,6 +89,8 @@ class GameFilesTest(unittest.TestCase):
                              "lock_part_c, which inventory.xml lacks"),
             "stub without variable": ([(paths.LEVELS, 'complete_mini_game_variable="mailbox_open"', "")],
                                       "the script stub mailbox_latch names no complete_mini_game_variable"),
+            "playlist": ([(paths.LEVELS, 'playlist="qk_garden"', 'playlist="qk_meadow"')],
+                         "plays the playlist qk_meadow, which"),
         }
         for name, (changes, words) in cases.items():
             with self.subTest(name):

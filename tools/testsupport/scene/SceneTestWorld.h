@@ -45,6 +45,15 @@ struct WorldOptions {
     std::string dataRoot{};
 };
 
+// The game's 1024 x 768 screen, with sound.
+inline WorldOptions GameScreen() {
+    WorldOptions options;
+    options.width = 1024;
+    options.height = 768;
+    options.sound = true;
+    return options;
+}
+
 // A window of a chosen mode, without a native window.
 using FakeWindow = GUITests::FakeWindow;
 

@@ -1,0 +1,131 @@
+#include "game/logic/StandInParts.h"
+
+#include "game/logic/GameLogic.h"
+#include "game/minigames/MiniGamesFactory.h"
+#include "questengine/locations/Diary.h"
+#include "questengine/locations/Subscreen.h"
+#include "questengine/locations/SubscreenManager.h"
+#include "questengine/locations/TravelMap.h"
+#include "questengine/minigames/MiniGameBase.h"
+#include "questengine/objects/GlintManager.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/effects/SceneEffectsFactoryBase.h"
+#include "scenetools/layers/SceneLayerContainer.h"
+
+#include <algorithm>
+
+namespace TheGame {
+
+namespace {
+
+// Hands the calls on to a factory that stays the caller's.
+class BorrowedMiniGamesFactory : public QuestEngine::MiniGamesFactoryBase {
+public:
+    explicit BorrowedMiniGamesFactory(QuestEngine::MiniGamesFactoryBase& factory) : factory_(factory) {}
+    std::unique_ptr<QuestEngine::MiniGameBase> CreateMiniGame(const std::string& type,
+                                                              const QuestEngine::MiniGameContext& context) override {
+        return factory_.CreateMiniGame(type, context);
+    }
+
+private:
+    QuestEngine::MiniGamesFactoryBase& factory_;
+};
+
+class NoHintArrows : public HintArrowsManagerBase {};
+
+bool Contains(const std::vector<SceneTools::SceneLayer*>& layers, const SceneTools::SceneLayer* layer) {
+    return std::find(layers.begin(), layers.end(), layer) != layers.end();
+}
+
+}  // namespace
+
+void StandInSteps::UpdateCurrentScene(GameLogic& logic) {
+    Note("UpdateCurrentScene");
+    const QuestEngine::Subscreen* open = logic.GetSubscreens() ? logic.GetSubscreens()->GetCurrent() : nullptr;
+    logic.currentScene = open && open->IsOpen() ? open->GetScene() : logic.GetLocationScene();
+}
+
+void StandInSteps::ClassifyHoveredLayer(GameLogic& logic) {
+    Note("ClassifyHoveredLayer");
+    const SceneTools::SceneLayer* top =
+        logic.currentScene ? logic.currentScene->GetLayerContainer()->GetFirstHovered() : nullptr;
+    logic.hovered.alwaysAllowClicks = top && Contains(logic.GetAlwaysAllowClicksLayers(), top);
+    logic.hovered.doNotDiscardItem = top && Contains(logic.GetDoNotDiscardLayers(), top);
+    logic.hovered.noRapidClicks = top && Contains(logic.GetNoRapidClicksLayers(), top);
+}
+
+void StandInSteps::CloseSubscreen(GameLogic& logic) {
+    Note("CloseSubscreen");
+    QuestEngine::SubscreenManager* subscreens = logic.GetSubscreens();
+    GameLogicVariableManager& variables = logic.GetLogicVariables();
+    if (variables.IsSet(VarOpenSubscreen)) {
+        const std::string name = variables[VarOpenSubscreen];
+        variables.ClearSlot(VarOpenSubscreen);
+        subscreens->OpenSubscreen(name);
+    }
+    if (variables.IsSet(VarCloseSubscreen)) {
+        const std::string name = variables[VarCloseSubscreen];
+        variables.ClearSlot(VarCloseSubscreen);
+        subscreens->CloseSubscreen(subscreens->FindSubscreen(name));
+    }
+}
+
+void StandInSteps::UpdateHud(GameLogic& logic) {
+    Note("UpdateHud");
+    logic.diaryOpen = logic.GetDiary() && logic.GetDiary()->IsOpen();
+    logic.mapOpen = logic.IsMapOpen();
+}
+
+void StandInSteps::UpdateGlints(GameLogic& logic) {
+    Note("UpdateGlints");
+    if (QuestEngine::GlintManager* glints = logic.GetGlints()) {
+        glints->enabled = logic.GetDifficulty().sceneSparkles;
+        glints->Update();
+    }
+}
+
+std::unique_ptr<SceneTools::SceneEffectsFactoryBase> StandInLevelParts::CreateEffectsFactory(GameLogic& logic) {
+    return std::make_unique<SceneTools::SceneEffectsFactoryBase>(logic.GetParts().levelKeeper, &logic.GetVariables());
+}
+
+std::unique_ptr<QuestEngine::MiniGamesFactoryBase> StandInLevelParts::CreateMiniGamesFactory(GameLogic&) {
+    if (miniGames_) return std::make_unique<BorrowedMiniGamesFactory>(*miniGames_);
+    return std::make_unique<MiniGamesFactory>();
+}
+
+std::unique_ptr<ScoreManagerBase> StandInLevelParts::CreateScoreManager(GameLogic&) {
+    return std::make_unique<StandInScore>();
+}
+
+std::unique_ptr<ScorePopupQueueBase> StandInLevelParts::CreateScorePopupQueue(GameLogic&) {
+    return std::make_unique<StandInScore>();
+}
+
+std::unique_ptr<InventoryBarBase> StandInLevelParts::CreateInventory(GameLogic&) {
+    auto made = std::make_unique<StandInInventory>();
+    made->items = inventoryItems;
+    inventory = made.get();
+    return made;
+}
+
+std::unique_ptr<UIBase> StandInLevelParts::CreateUI(GameLogic&) {
+    auto made = std::make_unique<StandInUI>();
+    ui = made.get();
+    return made;
+}
+
+std::unique_ptr<DialogBase> StandInLevelParts::CreateDialog(GameLogic&) {
+    auto made = std::make_unique<StandInDialog>();
+    dialog = made.get();
+    return made;
+}
+
+std::unique_ptr<HintArrowsManagerBase> StandInLevelParts::CreateHintArrowsManager(GameLogic&) {
+    return std::make_unique<NoHintArrows>();
+}
+
+std::unique_ptr<GameLogicStepsBase> StandInLevelParts::CreateSteps(GameLogic&) {
+    return std::make_unique<StandInSteps>(log_);
+}
+
+}  // namespace TheGame

@@ -1,0 +1,148 @@
+#pragma once
+// The level's pieces as plain records until their own classes arrive: each
+// answers what a test or the level sets in its fields and writes down what
+// it was asked. The frame steps keep the little the level needs to be
+// played meanwhile: the scene that takes clicks, the close-ups opened and
+// closed on request, the glints and the books' flags.
+
+#include "game/logic/LevelParts.h"
+#include "questengine/inventory/InventoryState.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace TheGame {
+
+class StandInUI : public UIBase {
+public:
+    bool IsBusy() const override { return busy; }
+    bool IsPenaltyPlaying() const override { return penaltyPlaying; }
+    void ShowObjectList(bool show) override { objectListShown = show; }
+    void SetSkipRechargeTime(float seconds) override { skipRechargeTime = seconds; }
+    void HidePopupItems() override {}
+    SceneTools::ScenePlayer* GetScene() const override { return scene; }
+
+    bool busy = false;
+    bool penaltyPlaying = false;
+    bool objectListShown = false;
+    float skipRechargeTime = -1.0f;
+    SceneTools::ScenePlayer* scene = nullptr;
+};
+
+class StandInInventory : public InventoryBarBase {
+public:
+    bool IsDraggingItem() const override { return dragging; }
+    std::string GetActiveItemName() const override { return activeItem; }
+    bool IsItemInUseAnimation() const override { return inUseAnimation; }
+    bool AreItemsFlying() const override { return itemsFlying; }
+    bool IsUnderCursor() const override { return underCursor; }
+    bool IsGiveItemPopUpOpen() const override { return popUpOpen; }
+    bool IsInventoryItem(const std::string& name) const override { return items.count(name) != 0; }
+    void Show(bool show) override { shown = show; }
+    void RestoreEntries(const QuestEngine::InventoryStateList& list) override { entries = list; }
+    void WriteEntries(QuestEngine::InventoryStateList& list) const override { list = entries; }
+
+    bool dragging = false;
+    std::string activeItem;
+    bool inUseAnimation = false;
+    bool itemsFlying = false;
+    bool underCursor = false;
+    bool popUpOpen = false;
+    bool shown = false;
+    std::set<std::string> items;
+    QuestEngine::InventoryStateList entries;
+};
+
+class StandInDialog : public DialogBase {
+public:
+    bool IsActive() const override { return active; }
+    void Start(const std::string& name, bool, int32_t position) override {
+        active = true;
+        started = name + "@" + std::to_string(position);
+    }
+    void SaveState(QuestEngine::DialogSaveState&) const override {}
+
+    bool active = false;
+    std::string started;
+};
+
+class StandInScore : public ScoreManagerBase, public ScorePopupQueueBase {
+public:
+    void Restore(const ProfileScoreState&) override { ++restored; }
+    void Save(ProfileScoreState&) const override {}
+    int restored = 0;
+};
+
+class StandInSteps : public GameLogicStepsBase {
+public:
+    // `log`, when given, receives the name of every step in the order run.
+    explicit StandInSteps(std::vector<std::string>* log) : log_(log) {}
+
+    void ProcessAddInventoryFile(GameLogic&) override { Note("ProcessAddInventoryFile"); }
+    void ProcessMainMenuInit(GameLogic&) override { Note("ProcessMainMenuInit"); }
+    void ProcessDialogs(GameLogic&) override { Note("ProcessDialogs"); }
+    void ProcessFullScreenVideo(GameLogic&) override { Note("ProcessFullScreenVideo"); }
+    void UpdateMenuButton(GameLogic&) override { Note("UpdateMenuButton"); }
+    void ProcessRapidClicks(GameLogic&) override { Note("ProcessRapidClicks"); }
+    void UpdateCurrentScene(GameLogic& logic) override;
+    void ClassifyHoveredLayer(GameLogic& logic) override;
+    void UpdateCursor(GameLogic&, bool) override { Note("UpdateCursor"); }
+    void HandleClick(GameLogic&) override { Note("HandleClick"); }
+    void UpdateCameraAnimation(GameLogic&) override { Note("UpdateCameraAnimation"); }
+    void CloseSubscreen(GameLogic& logic) override;
+    void UpdateHintAndSkip(GameLogic&) override { Note("UpdateHintAndSkip"); }
+    void HandleRightClick(GameLogic&) override { Note("HandleRightClick"); }
+    void UpdateHoAlternative(GameLogic&) override { Note("UpdateHoAlternative"); }
+    void UpdateHud(GameLogic& logic) override;
+    void ProcessGiveItemPopUp(GameLogic&) override { Note("ProcessGiveItemPopUp"); }
+    void ProcessHiddenObjects(GameLogic&) override { Note("ProcessHiddenObjects"); }
+    void ProcessComments(GameLogic&) override { Note("ProcessComments"); }
+    void UpdateGlints(GameLogic& logic) override;
+    void UpdateHiddenObjectFlights(GameLogic&) override { Note("UpdateHiddenObjectFlights"); }
+    void CollectItemByName(GameLogic&, const std::string& name) override { Note("CollectItemByName " + name); }
+    void ReceiveAchievement(GameLogic&) override { Note("ReceiveAchievement"); }
+    void GoToPlace(GameLogic&, const std::string& place) override { Note("GoToPlace " + place); }
+    void UpdateNewAchievementsState(GameLogic&) override { Note("UpdateNewAchievementsState"); }
+    void HandleCheatKeys(GameLogic&) override { Note("HandleCheatKeys"); }
+    void DeleteHiddenObjectFlights(GameLogic&) override {}
+    void LandCollectionPiece(GameLogic&) override {}
+
+private:
+    void Note(const std::string& step) {
+        if (log_) log_->push_back(step);
+    }
+    std::vector<std::string>* log_;
+};
+
+// Makes stand-ins for every piece and remembers the last of each it made,
+// so a test can set what they answer.
+class StandInLevelParts : public LevelPartsFactory {
+public:
+    // `log`, when given, is handed to the frame steps.
+    explicit StandInLevelParts(std::vector<std::string>* log = nullptr,
+                               QuestEngine::MiniGamesFactoryBase* miniGames = nullptr)
+        : log_(log), miniGames_(miniGames) {}
+
+    std::unique_ptr<SceneTools::SceneEffectsFactoryBase> CreateEffectsFactory(GameLogic& logic) override;
+    std::unique_ptr<QuestEngine::MiniGamesFactoryBase> CreateMiniGamesFactory(GameLogic& logic) override;
+    std::unique_ptr<ScoreManagerBase> CreateScoreManager(GameLogic& logic) override;
+    std::unique_ptr<ScorePopupQueueBase> CreateScorePopupQueue(GameLogic& logic) override;
+    std::unique_ptr<InventoryBarBase> CreateInventory(GameLogic& logic) override;
+    std::unique_ptr<UIBase> CreateUI(GameLogic& logic) override;
+    std::unique_ptr<DialogBase> CreateDialog(GameLogic& logic) override;
+    std::unique_ptr<HintArrowsManagerBase> CreateHintArrowsManager(GameLogic& logic) override;
+    std::unique_ptr<GameLogicStepsBase> CreateSteps(GameLogic& logic) override;
+
+    // What the next inventory knows as items.
+    std::set<std::string> inventoryItems;
+    StandInUI* ui = nullptr;
+    StandInInventory* inventory = nullptr;
+    StandInDialog* dialog = nullptr;
+
+private:
+    std::vector<std::string>* log_;
+    QuestEngine::MiniGamesFactoryBase* miniGames_;
+};
+
+}  // namespace TheGame
