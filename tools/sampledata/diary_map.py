@@ -178,9 +178,11 @@ def map_scene(chapter):
                                                 SLOT_PICTURE_SIZE),
                     node("scene_name_label", {"position": "0 0", "size": numbers(*LABEL_SIZE)}), *marks)
         container.append(node(key, {"position": numbers(*at)}, slot))
-    layers = [picture_layer("background", background, (0, 0), BACKGROUND_SIZE), container,
-              picture_layer("close_button", "map/close_button", MAP_CLOSE_AT, CLOSE_SIZE, type="button")]
-    return xml_bytes(node("map", None, node("layers", None, *layers), node("animations", None, *fades()[2:]),
+    # Hidden until the map opens; its script fades the three in and out.
+    container.set("alpha", "0")
+    layers = [picture_layer("background", background, (0, 0), BACKGROUND_SIZE, alpha="0"), container,
+              picture_layer("close_button", "map/close_button", MAP_CLOSE_AT, CLOSE_SIZE, type="button", alpha="0")]
+    return xml_bytes(node("map", None, node("layers", None, *layers), node("animations", None, *fades()),
                           node("maps"),
                           node("scripts", None, node("map", {"file_name": paths.relative(path, MAP_SCRIPT)}))))
 

@@ -21,7 +21,18 @@ local function mark(scene, key, name, shown)
     scene:play_animation_on_layer(shown and "mark_show" or "mark_hide", "root_container/" .. key .. "/slot/" .. name)
 end
 
+local SHOWN = {"background", "root_container", "close_button"}
+
+function ON_CLOSE(scene)
+    for _, layer in ipairs(SHOWN) do
+        scene:play_animation_on_layer("book_disappear", layer)
+    end
+end
+
 function ON_OPEN(scene)
+    for _, layer in ipairs(SHOWN) do
+        scene:play_animation_on_layer("book_appear", layer)
+    end
     local enterable = scene:get_var("_engine_map_availabled_scenes")
     local quests = scene:get_var("_engine_map_active_quests")
     local current = tonumber((scene:get_var("_engine_map_current_place")))
