@@ -4,6 +4,7 @@
 #include "engine/core/StringUtils.h"
 #include "game/minigames/alchemistritual/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
+#include "game/minigames/refuellerpumplid/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 
 namespace TheGame {
@@ -42,7 +43,7 @@ const Row kRows[] = {
     {"alchemist_ritual", &Make<AlchemistRitual::Gameplay>},
     {"tree_trunk", nullptr},
     {"bonfire", nullptr},
-    {"refueller_pump_lid", nullptr},
+    {"refueller_pump_lid", &Make<RefuellerPumpLid::Gameplay>},
     {"treasury_minigame", nullptr},
     {"qk_puzzle_map", nullptr},
     {"qk_military_base", &Make<MilitaryBaseDoor::Gameplay>},

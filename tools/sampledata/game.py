@@ -8,6 +8,7 @@ reads the written files back against the rules the game loads them by."""
 from dataclasses import dataclass, field
 
 from puzzles import militarybasedoor
+from puzzles import refuellerpumplid
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -64,7 +65,8 @@ PLACES = [
             "moon_dial", "alchemist_ritual",
             text="Push the moon with its arrows; it slides until a wall stops it. Bring it to the ringed star.")),
         CloseUp("jx_porch_sub_lamp", "open_lamp", mini_game=MiniGame(
-            "lamp_case", "refueller_pump_lid", {"config_file_name": _config("lamp_case\\config.xml")})),
+            "lamp_case", refuellerpumplid.TYPE, {"config_file_name": refuellerpumplid.CONFIG},
+            text=refuellerpumplid.DESCRIPTION)),
         CloseUp("jx_porch_sub_mosaic", "open_mosaic",
                 mini_game=MiniGame("porch_mosaic", "bonfire", soft_reset=True)),
     ]),

@@ -20,6 +20,7 @@ from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
 from puzzles import militarybasedoor
+from puzzles import refuellerpumplid
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -266,6 +267,9 @@ def place_scene(place):
 
 # The layers a puzzle type draws over its host, by type.
 PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers}
+PUZZLE_LAYERS[refuellerpumplid.TYPE] = refuellerpumplid.layers
+# The data files a puzzle type reads, by type.
+PUZZLE_FILES = {refuellerpumplid.TYPE: refuellerpumplid.files}
 
 
 def puzzle_layers(close_up):
@@ -482,6 +486,8 @@ def build_place(place, files, entries):
                     add(name, picture)
         for name, _, _, picture, _ in puzzle_layers(close_up):
             add(name, picture)
+        if close_up.mini_game and close_up.mini_game.type in PUZZLE_FILES:
+            files.update(PUZZLE_FILES[close_up.mini_game.type](HOST_AT))
         for prop in close_up_props(close_up):
             add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)

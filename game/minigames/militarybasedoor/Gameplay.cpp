@@ -43,15 +43,6 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
     SetStartArrangement();
 }
 
-GameTools::Sprite2D* Gameplay::LayerSprite(const std::string& path) const {
-    SceneTools::SceneLayer* layer = hostScene ? hostScene->GetLayer(path) : nullptr;
-    GameTools::Sprite2D* sprite = layer ? layer->GetSprite() : nullptr;
-    if (!sprite || !sprite->GetControl())
-        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(name) + L"' not contained layer '" +
-                          Kestrix::ToWide(path) + L"'!");
-    return sprite;
-}
-
 void Gameplay::SetStartArrangement() {
     for (MilitaryBaseDoorChip& chip : chips) chip.place = MilitaryBaseDoorStartTable[chip.number];
     placementFade = -1;

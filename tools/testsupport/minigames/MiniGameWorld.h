@@ -14,6 +14,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,9 @@ public:
     QuestEngine::MiniGameContext Context(const std::string& name, const std::string& hostLayer);
     // One frame of `seconds`: the engine's begin-frame, then the scene group.
     void Step(float seconds = 0.1f);
+    // How often the sound was asked for since the log was last cleared: no
+    // sound is loaded, so the library names each one in the log.
+    size_t SoundRequests(const std::string& sound) const;
 
     SceneTests::SceneTestWorld scene;
     SceneTools::SceneVariableManager variables;

@@ -122,14 +122,6 @@ protected:
         Frame(game);
         Point(game, chip, false);
     }
-    // No sound is loaded, so the library names each one asked for in the log.
-    size_t Sounds(const char* sound) const {
-        const std::vector<std::wstring> errors = world.scene.Messages(Kestrix::MessageError);
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        return static_cast<size_t>(std::count_if(errors.begin(), errors.end(), [&](const std::wstring& error) {
-            return error.find(text) != std::wstring::npos;
-        }));
-    }
     std::array<int32_t, kChips> Places(const Gameplay& game) const {
         std::array<int32_t, kChips> places{};
         for (int32_t i = 0; i < kChips; ++i) places[i] = game.GetChips()[i].place;
@@ -205,8 +197,8 @@ TEST_F(MilitaryBaseDoorTest, ClicksSelectDeselectAndSwap) {
         world.scene.ClearLog();
         for (int32_t chip : c.clicks) Click(*game, chip);
         EXPECT_EQ(game->GetSelected(), c.selected < 0 ? nullptr : &game->GetChips()[c.selected]);
-        EXPECT_EQ(Sounds(Gameplay::kSelectSound), c.selects);
-        EXPECT_EQ(Sounds(Gameplay::kMoveSound), c.moves);
+        EXPECT_EQ(world.SoundRequests(Gameplay::kSelectSound), c.selects);
+        EXPECT_EQ(world.SoundRequests(Gameplay::kMoveSound), c.moves);
         EXPECT_EQ(game->IsSwapping(), c.swapping);
         std::array<int32_t, kChips> expected = kStart;
         for (const auto& pair : c.exchanged) std::swap(expected[pair.first], expected[pair.second]);
