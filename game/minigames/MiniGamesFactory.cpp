@@ -6,6 +6,7 @@
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/refuellerpumplid/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
+#include "game/minigames/spiders/Gameplay.h"
 
 namespace TheGame {
 
@@ -28,13 +29,13 @@ struct Row {
 const Row kRows[] = {
     {"puzzle", nullptr},
     {"script_stub", &Make<ScriptStubMiniGame::Gameplay>},
-    {"spiders_minigame", nullptr},
+    {"spiders_minigame", &Make<Spiders::Gameplay>},
     {"university_hallway_ants_minigame", nullptr},
     {"lynns_room_minigame", nullptr},
     {"second_floor_minigame", nullptr},
     {"lynn_barrier_minigame", nullptr},
     {"toms_office_drawer_minigame", nullptr},
-    {"doors_minigame", nullptr},
+    {"doors_minigame", &Make<Spiders::Gameplay>},
     {"qk_wharf_sub_puzzle_gate", nullptr},
     {"temple_gate", nullptr},
     {"disjoint_path_the_way", nullptr},

@@ -36,7 +36,7 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor", "refuellerpumplid"],
+            ["scriptstub", "alchemistritual", "militarybasedoor", "refuellerpumplid", "spiders"],
             [""],
         ],
         "exempt": ["tests"],

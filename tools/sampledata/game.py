@@ -9,6 +9,7 @@ from dataclasses import dataclass, field
 
 from puzzles import militarybasedoor
 from puzzles import refuellerpumplid
+from puzzles import spiders
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -96,7 +97,8 @@ PLACES = [
         CloseUp("jx_dome_sub_lenses", "open_lenses", mini_game=MiniGame(
             "lens_path", "tree_trunk", {"config": _config("hex_lenses\\config.xml")})),
         CloseUp("jx_dome_sub_weights", "open_weights",
-                mini_game=MiniGame("counterweights", "spiders_minigame", resource_folder="rocks")),
+                mini_game=MiniGame("counterweights", "spiders_minigame", resource_folder=spiders.FOLDER,
+                                   text=spiders.DESCRIPTION)),
     ]),
     Place("qk_glasshouse", "qk", playlist="qk_garden", hidden_objects=True, close_ups=[
         CloseUp("qk_glasshouse_sub_beetles", "open_beetles", hints=True, mini_game=MiniGame(
@@ -112,7 +114,8 @@ PLACES = [
         CloseUp("qk_pond_sub_sluice", "open_sluice", mini_game=MiniGame(
             "sluice_door", "qk_military_base", text=militarybasedoor.DESCRIPTION)),
         CloseUp("qk_pond_sub_baskets", "open_baskets",
-                mini_game=MiniGame("pebble_baskets", "doors_minigame", resource_folder="rocks")),
+                mini_game=MiniGame("pebble_baskets", "doors_minigame", resource_folder=spiders.FOLDER,
+                                   text=spiders.DESCRIPTION)),
         CloseUp("qk_pond_sub_totems", "open_totems", mini_game=MiniGame("stone_totems", "temple_gate")),
     ]),
 ]

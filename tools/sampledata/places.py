@@ -21,6 +21,7 @@ from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
 from puzzles import militarybasedoor
 from puzzles import refuellerpumplid
+from puzzles import spiders
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -270,6 +271,10 @@ PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers}
 PUZZLE_LAYERS[refuellerpumplid.TYPE] = refuellerpumplid.layers
 # The data files a puzzle type reads, by type.
 PUZZLE_FILES = {refuellerpumplid.TYPE: refuellerpumplid.files}
+# Puzzles whose layers are element trees (models, nested layers), by type.
+PUZZLE_NODES = {type_name: spiders.layers for type_name in spiders.TYPES}
+# Lists, models and pictures that puzzles share, below "data\mini_games".
+PUZZLE_RESOURCES = [spiders.resources]
 
 
 def puzzle_layers(close_up):
@@ -288,6 +293,8 @@ def close_up_scene(place, close_up):
                                   "size": numbers(*HOST_SIZE), "mini_game_name": name}))
         if close_up.mini_game.type == moon_dial.TYPE:
             layers += moon_dial.layers(lambda picture: shader_name(place, picture))
+        if close_up.mini_game.type in PUZZLE_NODES:
+            layers += PUZZLE_NODES[close_up.mini_game.type](HOST_AT)
     for name, at, size, _, attributes in puzzle_layers(close_up):
         layers.append(node(name, dict({"shader": shader_name(place, name), "position": numbers(*at),
                                        "size": numbers(*size)}, **attributes)))
@@ -532,4 +539,8 @@ def build_places():
     files[SUBSCREEN_RESOURCES] = subscreen_resources()
     files[LEVEL_SCRIPT] = level_script()
     files.update(mini_game_resources())
+    for make in PUZZLE_RESOURCES:
+        shared, shared_entries = make()
+        files.update(shared)
+        entries += shared_entries
     return files, entries

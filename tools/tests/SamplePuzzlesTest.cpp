@@ -6,8 +6,12 @@
 #include "ExpectedFrame.h"
 #include "SampleLevelWorld.h"
 
+#include "engine/core/math/BoundingBox.h"
+#include "engine/graphics/AnimationControl.h"
+#include "engine/graphics/Model.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/MiniGamesFactory.h"
+#include "game/minigames/spiders/Gameplay.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -29,8 +34,10 @@ namespace {
 
 // Frames of 1/8 s, exact in binary.
 constexpr uint32_t kFrameMs = 125;
-// Colours match but for the blend's rounding.
-constexpr int kTolerance = 4;
+// Colours match but for the blend's rounding, which leaves the spiders'
+// half-transparent ring outlines up to 5 levels off (measured on Mesa's
+// software rasteriser).
+constexpr int kTolerance = 6;
 
 struct PuzzleCase {
     const char* place;
@@ -70,20 +77,26 @@ protected:
     // The close-up's frame as its layers' pictures show it where and as
     // visible as the scene and the game put them; the dimmed place around
     // it is not compared.
-    Picture Expected(SceneTools::ScenePlayer& closeUp) {
+    Picture Expected(SceneTools::ScenePlayer& closeUp, const QuestEngine::MiniGameBase& game) {
         ExpectedFrame frame;
+        // Boxes whose turned pictures this frame cannot compose.
+        std::vector<Kestrix::BoundingBox> skipped;
         for (const auto& layer : closeUp.GetLayerContainer()->GetLayers()) {
             const GameTools::Sprite2D* sprite = layer->GetSprite();
             if (layer->GetName() == "tarquell" || !sprite || !sprite->GetControl()) continue;
             const Kestrix::GUIWindow* window = sprite->GetControl();
             if (!window->effectiveVisible || window->GetEffectiveAlpha() <= 0.0f) continue;
+            if (const Kestrix::Model* model = window->GetModel(); model && (model->flags & Kestrix::Model::MorphAnimated)) {
+                PaintModelLayer(frame, *sprite, *model, game, skipped);
+                continue;
+            }
+            // A bare window only holds its children.
+            if (!window->GetModel()) continue;
             const std::string folder =
                 layer->GetName() == "close_button" ? "common" : std::string(GetParam().place);
-            // The frame's picture is named after the close-up.
-            const std::string picture = layer->GetName() == "frame" ? std::string(GetParam().closeUp) : layer->GetName();
             const Vector2 at = sprite->GetScreenPosition();
-            frame.Paint(SamplePicture("data/scenes/" + folder + "/pictures/" + picture + ".png"),
-                        int(at.x), int(at.y), window->GetEffectiveAlpha());
+            frame.Paint(SamplePicture(PicturePath(folder, layer->GetName())), int(at.x), int(at.y),
+                        window->GetEffectiveAlpha());
         }
         const SceneTools::SceneLayer& board = *closeUp.GetLayer("frame");
         const Vector2 boardAt = board.GetSprite()->GetScreenPosition();
@@ -93,7 +106,44 @@ protected:
         for (uint32_t y = uint32_t(boardAt.y); y < uint32_t(boardAt.y + boardSize.y); ++y)
             for (uint32_t x = uint32_t(boardAt.x); x < uint32_t(boardAt.x + boardSize.x); ++x)
                 expected.Set(x, y, composed.ColorAt(x, y));
+        for (const Kestrix::BoundingBox& box : skipped)
+            expected.Fill(uint32_t(std::floor(box.worldMin.x)) - 1, uint32_t(std::floor(box.worldMin.y)) - 1,
+                          uint32_t(std::ceil(box.worldMax.x)) + 1, uint32_t(std::ceil(box.worldMax.y)) + 1,
+                          TestSupport::kAnyColor);
         return expected;
+    }
+
+    // A layer's picture is named after it, but for the frame's, named after
+    // the close-up, and the spiders' zones, which share their folder's.
+    std::string PicturePath(const std::string& folder, const std::string& layer) const {
+        if (layer == "frame") return "data/scenes/" + folder + "/pictures/" + GetParam().closeUp + ".png";
+        if (layer == "selection_center") return "data/mini_games/rocks/body.png";
+        if (layer.rfind("selection_", 0) == 0) return "data/mini_games/rocks/basket_ring.png";
+        if (layer.rfind("active_zone_tong_", 0) == 0) return "data/mini_games/rocks/zone.png";
+        return "data/scenes/" + folder + "/pictures/" + layer + ".png";
+    }
+
+    // A rock slot's model shows its rock's frame of the two-frame picture
+    // over the model's box of the moment; an arm's bar is turned, so its
+    // box is left out.
+    void PaintModelLayer(ExpectedFrame& frame, const GameTools::Sprite2D& sprite, const Kestrix::Model& model,
+                         const QuestEngine::MiniGameBase& game, std::vector<Kestrix::BoundingBox>& skipped) {
+        const auto* spiders = dynamic_cast<const TheGame::Spiders::Gameplay*>(&game);
+        ASSERT_TRUE(spiders);
+        for (const auto& basket : spiders->GetBaskets())
+            for (const auto& slot : basket->slots) {
+                if (slot->sprite != &sprite) continue;
+                const char* colours[] = {"silver", "gold", "bronze"};
+                const Picture rock = SamplePicture(std::string("data/mini_games/rocks/rock_") +
+                                                   colours[TheGame::Spiders::Gameplay::RockColour(slot->rock)] + ".png");
+                const int cell = int(rock.height);
+                const int shown = int(sprite.GetFrameAnimation()->position);
+                frame.Paint(rock, int(std::lround(model.boundingBox.worldMin.x)),
+                            int(std::lround(model.boundingBox.worldMin.y)), sprite.GetControl()->GetEffectiveAlpha(),
+                            shown * cell, 0, cell, cell);
+                return;
+            }
+        skipped.push_back(model.boundingBox);
     }
 
     SampleSceneWorld world{ModelTests::Device::OpenGL};
@@ -115,12 +165,14 @@ TEST_P(SamplePuzzle, OneSecondAfterItOpensItsBoardShowsItsPictures) {
     const Picture actual = TestSupport::ReadBack(*world.GetDevice());
     SceneTools::ScenePlayer* closeUp = place->Scene(GetParam().closeUp);
     ASSERT_TRUE(closeUp);
-    EXPECT_TRUE(TestSupport::MatchesPicture(Expected(*closeUp), actual, kTolerance, 0, GetParam().puzzle));
+    EXPECT_TRUE(TestSupport::MatchesPicture(Expected(*closeUp, *game), actual, kTolerance, 0, GetParam().puzzle));
     EXPECT_EQ(world.Complaints(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, SamplePuzzle,
-                         ::testing::Values(PuzzleCase{"jx_porch", "jx_porch_sub_lamp", "lamp_case"}),
+                         ::testing::Values(PuzzleCase{"jx_porch", "jx_porch_sub_lamp", "lamp_case"},
+                                           PuzzleCase{"jx_dome", "jx_dome_sub_weights", "counterweights"},
+                                           PuzzleCase{"qk_pond", "qk_pond_sub_baskets", "pebble_baskets"}),
                          [](const ::testing::TestParamInfo<PuzzleCase>& info) { return std::string(info.param.puzzle); });
 
 }  // namespace

@@ -44,9 +44,12 @@ TEST_F(MiniGamesFactoryTest, AnyOtherTypeAbortsWithItsName) {
         {"puzzle2", L"Unknown mini game type 'puzzle2'!"},
         {"", L"Unknown mini game type ''!"},
         {"bonfire", L"Mini game type 'bonfire' is not built yet!"},
-        {"doors_minigame", L"Mini game type 'doors_minigame' is not built yet!"},
-        // Built, and stopped by the host place's missing chips.
+        // Built, and stopped by the host place's missing pictures; the
+        // spiders' game under both its names.
         {"qk_military_base", L"Parent scene for minigame 'game' not contained layer '_1'!"},
+        {"refueller_pump_lid", L"Parent scene for minigame 'game' not contained layer 'button_03'!"},
+        {"spiders_minigame", L"Parent scene for minigame 'game' not contained layer 'right/rock_1'!"},
+        {"doors_minigame", L"Parent scene for minigame 'game' not contained layer 'right/rock_1'!"},
     };
     for (const auto& c : cases) {
         world.scene.ClearLog();
