@@ -7,6 +7,7 @@
 #include "game/minigames/refuellerpumplid/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 #include "game/minigames/spiders/Gameplay.h"
+#include "game/minigames/templegate/Gameplay.h"
 
 namespace TheGame {
 
@@ -37,7 +38,7 @@ const Row kRows[] = {
     {"toms_office_drawer_minigame", nullptr},
     {"doors_minigame", &Make<Spiders::Gameplay>},
     {"qk_wharf_sub_puzzle_gate", nullptr},
-    {"temple_gate", nullptr},
+    {"temple_gate", &Make<TempleGate::Gameplay>},
     {"disjoint_path_the_way", nullptr},
     {"weapon_cabinet_minigame", nullptr},
     {"color_map", nullptr},

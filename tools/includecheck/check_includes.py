@@ -36,7 +36,7 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor", "refuellerpumplid", "spiders"],
+            ["scriptstub", "alchemistritual", "militarybasedoor", "refuellerpumplid", "spiders", "templegate"],
             [""],
         ],
         "exempt": ["tests"],

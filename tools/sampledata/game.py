@@ -10,6 +10,7 @@ from dataclasses import dataclass, field
 from puzzles import militarybasedoor
 from puzzles import refuellerpumplid
 from puzzles import spiders
+from puzzles import templegate
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -116,7 +117,8 @@ PLACES = [
         CloseUp("qk_pond_sub_baskets", "open_baskets",
                 mini_game=MiniGame("pebble_baskets", "doors_minigame", resource_folder=spiders.FOLDER,
                                    text=spiders.DESCRIPTION)),
-        CloseUp("qk_pond_sub_totems", "open_totems", mini_game=MiniGame("stone_totems", "temple_gate")),
+        CloseUp("qk_pond_sub_totems", "open_totems", mini_game=MiniGame(
+            "stone_totems", templegate.TYPE, resource_folder=templegate.FOLDER, text=templegate.DESCRIPTION)),
     ]),
 ]
 

@@ -22,6 +22,7 @@ from PIL import Image, ImageDraw
 from puzzles import militarybasedoor
 from puzzles import refuellerpumplid
 from puzzles import spiders
+from puzzles import templegate
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -273,8 +274,9 @@ PUZZLE_LAYERS[refuellerpumplid.TYPE] = refuellerpumplid.layers
 PUZZLE_FILES = {refuellerpumplid.TYPE: refuellerpumplid.files}
 # Puzzles whose layers are element trees (models, nested layers), by type.
 PUZZLE_NODES = {type_name: spiders.layers for type_name in spiders.TYPES}
+PUZZLE_NODES[templegate.TYPE] = templegate.layers
 # Lists, models and pictures that puzzles share, below "data\mini_games".
-PUZZLE_RESOURCES = [spiders.resources]
+PUZZLE_RESOURCES = [spiders.resources, lambda: templegate.resources(HOST_AT)]
 
 
 def puzzle_layers(close_up):

@@ -87,7 +87,7 @@ protected:
             const Kestrix::GUIWindow* window = sprite->GetControl();
             if (!window->effectiveVisible || window->GetEffectiveAlpha() <= 0.0f) continue;
             if (const Kestrix::Model* model = window->GetModel(); model && (model->flags & Kestrix::Model::MorphAnimated)) {
-                PaintModelLayer(frame, *sprite, *model, game, skipped);
+                PaintModelLayer(frame, *layer, *model, game, skipped);
                 continue;
             }
             // A bare window only holds its children.
@@ -120,14 +120,23 @@ protected:
         if (layer == "selection_center") return "data/mini_games/rocks/body.png";
         if (layer.rfind("selection_", 0) == 0) return "data/mini_games/rocks/basket_ring.png";
         if (layer.rfind("active_zone_tong_", 0) == 0) return "data/mini_games/rocks/zone.png";
+        if (layer == "temple_board") return "data/mini_games/temple_gate/board.png";
+        if (layer.rfind("glow_", 0) == 0) return "data/mini_games/temple_gate/glow.png";
         return "data/scenes/" + folder + "/pictures/" + layer + ".png";
     }
 
-    // A rock slot's model shows its rock's frame of the two-frame picture
-    // over the model's box of the moment; an arm's bar is turned, so its
-    // box is left out.
-    void PaintModelLayer(ExpectedFrame& frame, const GameTools::Sprite2D& sprite, const Kestrix::Model& model,
+    // A model shows its picture over its box of the moment: a totem its
+    // look's, a rock slot its rock's frame of the two-frame picture; an
+    // arm's bar is turned, so its box is left out.
+    void PaintModelLayer(ExpectedFrame& frame, const SceneTools::SceneLayer& layer, const Kestrix::Model& model,
                          const QuestEngine::MiniGameBase& game, std::vector<Kestrix::BoundingBox>& skipped) {
+        const GameTools::Sprite2D& sprite = *layer.GetSprite();
+        if (layer.GetName().rfind("totem", 0) == 0) {
+            frame.Paint(SamplePicture("data/mini_games/temple_gate/" + layer.GetName() + ".png"),
+                        int(std::lround(model.boundingBox.worldMin.x)), int(std::lround(model.boundingBox.worldMin.y)),
+                        sprite.GetControl()->GetEffectiveAlpha());
+            return;
+        }
         const auto* spiders = dynamic_cast<const TheGame::Spiders::Gameplay*>(&game);
         ASSERT_TRUE(spiders);
         for (const auto& basket : spiders->GetBaskets())
@@ -172,7 +181,8 @@ TEST_P(SamplePuzzle, OneSecondAfterItOpensItsBoardShowsItsPictures) {
 INSTANTIATE_TEST_SUITE_P(Puzzles, SamplePuzzle,
                          ::testing::Values(PuzzleCase{"jx_porch", "jx_porch_sub_lamp", "lamp_case"},
                                            PuzzleCase{"jx_dome", "jx_dome_sub_weights", "counterweights"},
-                                           PuzzleCase{"qk_pond", "qk_pond_sub_baskets", "pebble_baskets"}),
+                                           PuzzleCase{"qk_pond", "qk_pond_sub_baskets", "pebble_baskets"},
+                                           PuzzleCase{"qk_pond", "qk_pond_sub_totems", "stone_totems"}),
                          [](const ::testing::TestParamInfo<PuzzleCase>& info) { return std::string(info.param.puzzle); });
 
 }  // namespace
