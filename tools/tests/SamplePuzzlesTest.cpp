@@ -86,7 +86,8 @@ protected:
             if (layer->GetName() == "tarquell" || !sprite || !sprite->GetControl()) continue;
             const Kestrix::GUIWindow* window = sprite->GetControl();
             if (!window->effectiveVisible || window->GetEffectiveAlpha() <= 0.0f) continue;
-            if (const Kestrix::Model* model = window->GetModel(); model && (model->flags & Kestrix::Model::MorphAnimated)) {
+            const Kestrix::Model* model = window->GetModel();
+            if (model && (model->flags & Kestrix::Model::MorphAnimated)) {
                 PaintModelLayer(frame, *layer, *model, game, skipped);
                 continue;
             }
@@ -143,8 +144,8 @@ protected:
             for (const auto& slot : basket->slots) {
                 if (slot->sprite != &sprite) continue;
                 const char* colours[] = {"silver", "gold", "bronze"};
-                const Picture rock = SamplePicture(std::string("data/mini_games/rocks/rock_") +
-                                                   colours[TheGame::Spiders::Gameplay::RockColour(slot->rock)] + ".png");
+                const int32_t colour = TheGame::Spiders::Gameplay::RockColour(slot->rock);
+                const Picture rock = SamplePicture(std::string("data/mini_games/rocks/rock_") + colours[colour] + ".png");
                 const int cell = int(rock.height);
                 const int shown = int(sprite.GetFrameAnimation()->position);
                 frame.Paint(rock, int(std::lround(model.boundingBox.worldMin.x)),
@@ -183,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, SamplePuzzle,
                                            PuzzleCase{"jx_dome", "jx_dome_sub_weights", "counterweights"},
                                            PuzzleCase{"qk_pond", "qk_pond_sub_baskets", "pebble_baskets"},
                                            PuzzleCase{"qk_pond", "qk_pond_sub_totems", "stone_totems"}),
-                         [](const ::testing::TestParamInfo<PuzzleCase>& info) { return std::string(info.param.puzzle); });
+                         [](const ::testing::TestParamInfo<PuzzleCase>& info) {
+                             return std::string(info.param.puzzle);
+                         });
 
 }  // namespace

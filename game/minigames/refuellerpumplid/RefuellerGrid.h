@@ -28,7 +28,9 @@ public:
     static Kestrix::Vector2 CellToScreen(const Kestrix::Point& cell);
     static Kestrix::Point Next(const Kestrix::Point& cell, int32_t direction);
 
-    bool IsOpen(const Kestrix::Point& cell, int32_t direction) const { return flags[Index(cell)][size_t(direction)] != 0; }
+    bool IsOpen(const Kestrix::Point& cell, int32_t direction) const {
+        return flags[Index(cell)][size_t(direction)] != 0;
+    }
     void SetWall(const Kestrix::Point& cell, int32_t direction) { flags[Index(cell)][size_t(direction)] = 0; }
 
 private:

@@ -325,7 +325,8 @@ bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
         if (basket.armState == SpiderArm::kCarrying && (basket.carried < 0 || ++seen[size_t(basket.carried)] > 1))
             return false;
         for (const auto& [slotState, rock] : basket.slots) {
-            if (slotState < RockSlot::kShowing || slotState > RockSlot::kHeld || rock < 0 || rock >= kRocks) return false;
+            if (slotState < RockSlot::kShowing || slotState > RockSlot::kHeld || rock < 0 || rock >= kRocks)
+                return false;
             if (slotState != RockSlot::kEmpty && ++seen[size_t(rock)] > 1) return false;
         }
     }

@@ -191,8 +191,8 @@ void Gameplay::Refresh(bool inputBlocked) {
     for (const auto& totem : totems) totem->ApplyLook();
     UpdateHighlights();
     for (const auto& place : places) {
-        const float alpha = place->glow->GetControl()->ownAlpha + (place->highlighted ? 1.0f : -1.0f) * kGlowSpeed * frameTime;
-        place->glow->SetAlpha(std::clamp(alpha, 0.0f, 1.0f));
+        const float step = (place->highlighted ? 1.0f : -1.0f) * kGlowSpeed * frameTime;
+        place->glow->SetAlpha(std::clamp(place->glow->GetControl()->ownAlpha + step, 0.0f, 1.0f));
     }
 }
 

@@ -6,7 +6,6 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
@@ -15,6 +14,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +27,9 @@
 
 using TheGame::MilitaryBaseDoor::Gameplay;
 using TheGame::MilitaryBaseDoor::MilitaryBaseDoorChip;
+
+using MiniGameTests::RestoreStream;
+using MiniGameTests::SavedStream;
 
 namespace {
 
@@ -136,17 +139,6 @@ protected:
             EXPECT_FLOAT_EQ(chip.selection->GetPosition().x, game.GetPlaces()[chip.place].x);
             EXPECT_FLOAT_EQ(chip.sprite->GetControl()->ownAlpha, 1.0f);
         }
-    }
-    void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        game.LoadState(state);
-    }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
     }
 
     MiniGameTests::MiniGameWorld world;
@@ -261,7 +253,7 @@ TEST_F(MilitaryBaseDoorTest, TheLastSwapWinsOnlyOnceItsFadesEnd) {
     std::array<int32_t, kChips> nearlySolved{};
     for (int32_t i = 0; i < kChips; ++i) nearlySolved[i] = i;
     std::swap(nearlySolved[6], nearlySolved[12]);
-    Restore(*game, PlacesBytes(nearlySolved));
+    RestoreStream(*game, PlacesBytes(nearlySolved));
     Settle(*game);
     Click(*game, 6);
     Click(*game, 12);
@@ -278,9 +270,8 @@ TEST_F(MilitaryBaseDoorTest, TheLastSwapWinsOnlyOnceItsFadesEnd) {
 TEST_F(MilitaryBaseDoorTest, ASolutionWorkedOutFromTheStartTableOpensTheDoor) {
     MiniGameTests::OneGameFactory<Gameplay> factory;
     MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
+    auto owned = world.MakeManager(factory, chapter);
+    QuestEngine::MiniGamesManager& manager = *owned;
     manager.RegisterMiniGame(nullptr, world.place, "sluice", world.place->GetLayer("door"));
     auto step = [&] {
         world.Step();
@@ -392,7 +383,7 @@ TEST_F(MilitaryBaseDoorTest, ASkipFadesEveryChipHome) {
 
 TEST_F(MilitaryBaseDoorTest, TheStreamHoldsEachChipsPlace) {
     auto game = NewGame();
-    const std::vector<uint8_t> fresh = Saved(*game);
+    const std::vector<uint8_t> fresh = SavedStream(*game);
     EXPECT_EQ(fresh, (std::vector<uint8_t>{11, 0, 0, 0, 13, 0, 0, 0, 3, 0, 0, 0, 7,  0, 0, 0, 2,  0, 0, 0, 0, 0, 0,
                                           0,  8, 0, 0, 0, 6,  0, 0, 0, 15, 0, 0, 0, 10, 0, 0, 0, 5,  0, 0, 0, 14, 0,
                                           0,  0, 4, 0, 0, 0, 9, 0, 0, 0, 12, 0, 0, 0, 1,  0, 0, 0}));
@@ -400,16 +391,16 @@ TEST_F(MilitaryBaseDoorTest, TheStreamHoldsEachChipsPlace) {
     Click(*game, 1);
     Click(*game, 8);
     // Saved mid-swap: chip 1 on 15, chip 8 on 13.
-    const std::vector<uint8_t> mid = Saved(*game);
+    const std::vector<uint8_t> mid = SavedStream(*game);
     std::array<int32_t, kChips> expected = kStart;
     std::swap(expected[1], expected[8]);
     EXPECT_EQ(mid, PlacesBytes(expected));
     EXPECT_EQ(std::vector<uint8_t>(mid.begin() + 4, mid.begin() + 8), (std::vector<uint8_t>{15, 0, 0, 0}));
 
     auto restored = NewGame();
-    Restore(*restored, mid);
+    RestoreStream(*restored, mid);
     EXPECT_EQ(Places(*restored), expected);
-    EXPECT_EQ(Saved(*restored), mid);
+    EXPECT_EQ(SavedStream(*restored), mid);
     Settle(*restored);
     ExpectLaidOut(*restored);
     EXPECT_FALSE(restored->IsCompleted());
@@ -441,7 +432,7 @@ TEST_F(MilitaryBaseDoorTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();
         auto game = NewGame();
-        Restore(*game, c.bytes);
+        RestoreStream(*game, c.bytes);
         EXPECT_EQ(Places(*game), kStart);
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, L"Saved state of mini game 'sluice' refused"));
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, c.reason));

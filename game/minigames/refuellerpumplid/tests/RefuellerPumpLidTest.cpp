@@ -6,13 +6,13 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/refuellerpumplid/Gameplay.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,12 @@ using Kestrix::Point;
 using TheGame::RefuellerPumpLid::Gameplay;
 using TheGame::RefuellerPumpLid::RefuellerChip;
 using TheGame::RefuellerPumpLid::RefuellerGrid;
+
+using MiniGameTests::CutShort;
+using MiniGameTests::Int32Bytes;
+using MiniGameTests::RestoreStream;
+using MiniGameTests::SavedStream;
+using MiniGameTests::WithTrailingByte;
 
 namespace {
 
@@ -132,7 +138,8 @@ protected:
     }
     // A game on a scene of its own that lacks one layer.
     void GameWithout(const std::string& missing) {
-        auto scene = world.scene.MakeScene(LampScene(kSceneChips, missing, false), "data/scenes/" + missing + "/scene.xml");
+        auto scene =
+            world.scene.MakeScene(LampScene(kSceneChips, missing, false), "data/scenes/" + missing + "/scene.xml");
         scene->Start();
         QuestEngine::MiniGameContext context = world.Context("lamp", "lamp");
         context.hostScene = scene.get();
@@ -173,27 +180,9 @@ protected:
             EXPECT_FLOAT_EQ(chip->finishSprite->GetControl()->ownAlpha, chip->cell == chip->finish ? 1.0f : 0.0f);
         }
     }
-    void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        game.LoadState(state);
-    }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
 
     MiniGameTests::MiniGameWorld world;
 };
-
-std::vector<uint8_t> Ints(const std::vector<int32_t>& values) {
-    std::vector<uint8_t> bytes;
-    for (int32_t value : values)
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(uint32_t(value) >> shift));
-    return bytes;
-}
 
 TEST_F(RefuellerPumpLidTest, ATiltSlidesEveryChipAsFarAsWallsChipsAndFinishesLetIt) {
     const struct {
@@ -280,9 +269,8 @@ TEST_F(RefuellerPumpLidTest, UpRightDownSolvesTheThreeChipsThroughTheManager) {
     Board(Config(kThree, kThreeWalls));
     MiniGameTests::OneGameFactory<Gameplay> factory;
     MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
+    auto owned = world.MakeManager(factory, chapter);
+    QuestEngine::MiniGamesManager& manager = *owned;
     manager.RegisterMiniGame(nullptr, world.place, "lamp", world.place->GetLayer("lamp"));
     auto step = [&] {
         world.Step();
@@ -356,18 +344,18 @@ TEST_F(RefuellerPumpLidTest, ASoftResetPutsTheChipsBackEvenWhenTheElementDoesNot
 
 TEST_F(RefuellerPumpLidTest, TheStreamHoldsTheStateTheReplayAndEachChipsCell) {
     auto game = Game(kThree, kThreeWalls);
-    const std::vector<uint8_t> fresh = Saved(*game);
+    const std::vector<uint8_t> fresh = SavedStream(*game);
     EXPECT_EQ(fresh.size(), 36u);
-    EXPECT_EQ(fresh, Ints({5, 0, 3, 0, 0, 0, 2, 4, 4}));
+    EXPECT_EQ(fresh, Int32Bytes({5, 0, 3, 0, 0, 0, 2, 4, 4}));
     Press(*game, kUp);
     Frame(*game);
     // Mid-slide: sliding up, each chip one cell on.
-    const std::vector<uint8_t> mid = Saved(*game);
-    EXPECT_EQ(mid, Ints({0, 0, 3, 0, 1, 0, 3, 4, 5}));
+    const std::vector<uint8_t> mid = SavedStream(*game);
+    EXPECT_EQ(mid, Int32Bytes({0, 0, 3, 0, 1, 0, 3, 4, 5}));
 
     auto restored = NewGame();
-    Restore(*restored, mid);
-    EXPECT_EQ(Saved(*restored), mid);
+    RestoreStream(*restored, mid);
+    EXPECT_EQ(SavedStream(*restored), mid);
     ExpectPlaced(*restored);
     // The slide resumes and ends where the original's does.
     Settle(*restored);
@@ -381,7 +369,7 @@ TEST_F(RefuellerPumpLidTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     auto with = [&](size_t index, int32_t value) {
         std::vector<int32_t> values = good;
         values[index] = value;
-        return Ints(values);
+        return Int32Bytes(values);
     };
     const struct {
         const char* label;
@@ -389,21 +377,21 @@ TEST_F(RefuellerPumpLidTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         const wchar_t* reason;
     } cases[] = {
         {"empty", {}, L"it ends early"},
-        {"one byte short", [&] { auto b = Ints(good); b.pop_back(); return b; }(), L"it ends early"},
-        {"a trailing byte", [&] { auto b = Ints(good); b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
-        {"two chips for three", Ints({5, 0, 2, 1, 1, 2, 2}), L"refused"},
-        {"a huge count", Ints({5, 0, 0x7fffffff}), L"rejects a value"},
+        {"one byte short", CutShort(Int32Bytes(good)), L"it ends early"},
+        {"a trailing byte", WithTrailingByte(Int32Bytes(good)), L"leaves 1 of its bytes unread"},
+        {"two chips for three", Int32Bytes({5, 0, 2, 1, 1, 2, 2}), L"refused"},
+        {"a huge count", Int32Bytes({5, 0, 0x7fffffff}), L"rejects a value"},
         {"state 4", with(0, 4), L"rejects a value"},
         {"state -1", with(0, -1), L"rejects a value"},
         {"column 9", with(7, 9), L"rejects a value"},
         {"row -1", with(4, -1), L"rejects a value"},
-        {"two chips on one cell", Ints({5, 0, 3, 1, 1, 1, 1, 3, 3}), L"rejects a value"},
+        {"two chips on one cell", Int32Bytes({5, 0, 3, 1, 1, 1, 1, 3, 3}), L"rejects a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = Game(kThree, kThreeWalls);
         world.scene.ClearLog();
-        Restore(*game, c.bytes);
+        RestoreStream(*game, c.bytes);
         EXPECT_EQ(Cells(*game), (std::vector<Point>{{0, 0}, {0, 2}, {4, 4}}));
         EXPECT_EQ(game->GetState(), Gameplay::kIdle);
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, L"Saved state of mini game 'lamp' refused"));

@@ -9,7 +9,6 @@
 #include "engine/graphics/Model.h"
 #include "engine/graphics/ShaderManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/spiders/Gameplay.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
@@ -17,6 +16,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,12 @@
 #include <vector>
 
 using namespace TheGame::Spiders;
+
+using MiniGameTests::CutShort;
+using MiniGameTests::Int32Bytes;
+using MiniGameTests::RestoreStream;
+using MiniGameTests::SavedStream;
+using MiniGameTests::WithTrailingByte;
 
 namespace {
 
@@ -81,8 +87,8 @@ protected:
         for (const char* shader : RockShaderTable) {
             Kestrix::ShaderDescriptor descriptor;
             descriptor.AddFrameSequenceLayer("t\\rock0", 2, 0.0f, false, true);
-            world.scene.keeper->AddShader(shader,
-                                          world.scene.shaders->GetShader(descriptor, Kestrix::ShaderPrivate, true, true));
+            Kestrix::Shader* material = world.scene.shaders->GetShader(descriptor, Kestrix::ShaderPrivate, true, true);
+            world.scene.keeper->AddShader(shader, material);
         }
         world.AddPlace(SpidersScene());
         world.SetLevel("<level><mini_games><rocks type='doors_minigame'/></mini_games></level>");
@@ -140,31 +146,14 @@ protected:
     }
     std::vector<int32_t> Carried(const Gameplay& game) const {
         std::vector<int32_t> carried;
-        for (const auto& arm : game.GetArms()) carried.push_back(arm->state == SpiderArm::kCarrying ? arm->carriedRock : -1);
+        for (const auto& arm : game.GetArms())
+            carried.push_back(arm->state == SpiderArm::kCarrying ? arm->carriedRock : -1);
         return carried;
-    }
-    void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        game.LoadState(state);
-    }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
     }
 
     MiniGameTests::MiniGameWorld world;
     float frameSeconds = 0.1f;
 };
-
-std::vector<uint8_t> Ints(const std::vector<int32_t>& values) {
-    std::vector<uint8_t> bytes;
-    for (int32_t value : values)
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(uint32_t(value) >> shift));
-    return bytes;
-}
 
 // The fresh board's stream: the spider, then per basket its arm, its
 // rotation and its slots' (state, rock).
@@ -290,9 +279,8 @@ TEST_F(SpidersTest, OneClickOverOverlappingZonesActsOnce) {
 TEST_F(SpidersTest, FiveRoundsOfTakeTurnPutSolveItThroughTheManager) {
     MiniGameTests::OneGameFactory<Gameplay> factory;
     MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
+    auto owned = world.MakeManager(factory, chapter);
+    QuestEngine::MiniGamesManager& manager = *owned;
     manager.RegisterMiniGame(nullptr, world.place, "rocks", world.place->GetLayer("right"));
     Gameplay* game = nullptr;
     auto step = [&] {
@@ -329,7 +317,7 @@ TEST_F(SpidersTest, FiveRoundsOfTakeTurnPutSolveItThroughTheManager) {
 
 TEST_F(SpidersTest, NoWinWhileAnArmHoldsARock) {
     auto game = NewGame();
-    Restore(*game, Ints(SolvedValues(true)));
+    RestoreStream(*game, Int32Bytes(SolvedValues(true)));
     ASSERT_FALSE(world.scene.Logged(Kestrix::MessageError, L"refused"));
     Frame(*game);
     Frame(*game);
@@ -368,9 +356,9 @@ TEST_F(SpidersTest, ASkipFadesTheRocksOutAndBackInTheirSolutionSlots) {
 
 TEST_F(SpidersTest, TheStreamHoldsRotationsArmsAndSlots) {
     auto game = NewGame();
-    const std::vector<uint8_t> fresh = Saved(*game);
+    const std::vector<uint8_t> fresh = SavedStream(*game);
     EXPECT_EQ(fresh.size(), 160u);
-    EXPECT_EQ(fresh, Ints(FreshValues()));
+    EXPECT_EQ(fresh, Int32Bytes(FreshValues()));
     // Mid-game, saved during the bottom basket's turn: the right arm holds rock 9.
     Click(*game, kTongs + kRight);
     Settle(*game);
@@ -381,13 +369,13 @@ TEST_F(SpidersTest, TheStreamHoldsRotationsArmsAndSlots) {
     expected[2] = 9;   // rock 9
     expected[4] = 1;   // the right front slot is empty
     expected[16] = 1;  // the bottom basket turned once
-    const std::vector<uint8_t> mid = Saved(*game);
-    EXPECT_EQ(mid, Ints(expected));
+    const std::vector<uint8_t> mid = SavedStream(*game);
+    EXPECT_EQ(mid, Int32Bytes(expected));
 
     auto restored = NewGame();
-    Restore(*restored, mid);
+    RestoreStream(*restored, mid);
     EXPECT_EQ(restored->GetState(), GS_WAIT);
-    EXPECT_EQ(Saved(*restored), mid);
+    EXPECT_EQ(SavedStream(*restored), mid);
     EXPECT_EQ(Carried(*restored), (std::vector<int32_t>{9, -1, -1}));
     EXPECT_EQ(restored->GetBaskets()[kBottom]->slots[0]->position, 1);
     EXPECT_EQ(restored->GetBaskets()[kBottom]->slots[0]->sprite->GetModelAnimation()->position, 5.0f);
@@ -399,7 +387,7 @@ TEST_F(SpidersTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     auto with = [&](std::vector<std::pair<size_t, int32_t>> changes) {
         std::vector<int32_t> values = good;
         for (const auto& [index, value] : changes) values[index] = value;
-        return Ints(values);
+        return Int32Bytes(values);
     };
     const struct {
         const char* label;
@@ -407,8 +395,8 @@ TEST_F(SpidersTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         const wchar_t* reason;
     } cases[] = {
         {"empty", {}, L"it ends early"},
-        {"one byte short", [&] { auto b = Ints(good); b.pop_back(); return b; }(), L"it ends early"},
-        {"a trailing byte", [&] { auto b = Ints(good); b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+        {"one byte short", CutShort(Int32Bytes(good)), L"it ends early"},
+        {"a trailing byte", WithTrailingByte(Int32Bytes(good)), L"leaves 1 of its bytes unread"},
         {"spider rotation 3", with({{0, 3}}), L"rejects a value"},
         {"basket rotation 5", with({{3, 5}}), L"rejects a value"},
         {"basket rotation -1", with({{3, -1}}), L"rejects a value"},
@@ -424,8 +412,8 @@ TEST_F(SpidersTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         SCOPED_TRACE(c.label);
         auto game = NewGame();
         world.scene.ClearLog();
-        Restore(*game, c.bytes);
-        EXPECT_EQ(Saved(*game), Ints(good));
+        RestoreStream(*game, c.bytes);
+        EXPECT_EQ(SavedStream(*game), Int32Bytes(good));
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, L"Saved state of mini game 'rocks' refused"));
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, c.reason));
     }

@@ -8,7 +8,6 @@
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/Model.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/templegate/Gameplay.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
@@ -16,6 +15,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,12 @@
 #include <vector>
 
 using namespace TheGame::TempleGate;
+
+using MiniGameTests::CutShort;
+using MiniGameTests::Int32Bytes;
+using MiniGameTests::RestoreStream;
+using MiniGameTests::SavedStream;
+using MiniGameTests::WithTrailingByte;
 
 namespace {
 
@@ -52,13 +58,6 @@ std::string TempleScene(const std::string& missing = "") {
         add(std::string("active_zone_position_") + TempleNodeTable[size_t(k)].name, at);
     }
     return "<place><layers>" + layers + "</layers><maps/></place>";
-}
-
-std::vector<uint8_t> Ints(const std::vector<int32_t>& values) {
-    std::vector<uint8_t> bytes;
-    for (int32_t value : values)
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(uint32_t(value) >> shift));
-    return bytes;
 }
 
 class TempleGateTest : public ::testing::Test {
@@ -114,17 +113,6 @@ protected:
         std::vector<int32_t> out;
         for (int32_t k = 0; k < Gameplay::kPlaces; ++k) out.push_back(game.TotemAt(k));
         return out;
-    }
-    void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        game.LoadState(state);
-    }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
     }
     // Every real totem's four layers stand at the rest frame of its place.
     void ExpectAtRest(const Gameplay& game) {
@@ -209,7 +197,7 @@ TEST_F(TempleGateTest, AMoveBesideAnEnemyIsRepelledToItsOldPlaceStillSelected) {
     auto game = NewGame();
     // An "r" totem waits on place 5, beside place 3.
     const std::vector<int32_t> before = {0, 1, 2, 6, 6, 3, 6, 6, 6, 6, 6, 4, 5};
-    Restore(*game, Ints(before));
+    RestoreStream(*game, Int32Bytes(before));
     Click(*game, 0);
     world.scene.ClearLog();
     Click(*game, 3);
@@ -230,9 +218,8 @@ TEST_F(TempleGateTest, AMoveBesideAnEnemyIsRepelledToItsOldPlaceStillSelected) {
 TEST_F(TempleGateTest, AScriptedSolutionOpensTheGateThroughTheManager) {
     MiniGameTests::OneGameFactory<Gameplay> factory;
     MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
+    auto owned = world.MakeManager(factory, chapter);
+    QuestEngine::MiniGamesManager& manager = *owned;
     manager.RegisterMiniGame(nullptr, world.place, "gate", world.place->GetLayer("gate"));
     Gameplay* game = nullptr;
     auto step = [&] {
@@ -273,7 +260,7 @@ TEST_F(TempleGateTest, AScriptedSolutionOpensTheGateThroughTheManager) {
 
 TEST_F(TempleGateTest, AnyRTotemOnTheTopPlacesWins) {
     auto game = NewGame();
-    Restore(*game, Ints({6, 3, 4, 5, 6, 6, 6, 6, 6, 6, 0, 1, 2}));
+    RestoreStream(*game, Int32Bytes({6, 3, 4, 5, 6, 6, 6, 6, 6, 6, 0, 1, 2}));
     Click(*game, 3);
     Click(*game, 0);
     Settle(*game);
@@ -311,18 +298,18 @@ TEST_F(TempleGateTest, ASkipShowsTheSolutionAndSetsItsVariableAfterOneSecond) {
 
 TEST_F(TempleGateTest, TheStreamHoldsTheTotemOfEachPlace) {
     auto game = NewGame();
-    const std::vector<uint8_t> fresh = Saved(*game);
+    const std::vector<uint8_t> fresh = SavedStream(*game);
     EXPECT_EQ(fresh.size(), 52u);
-    EXPECT_EQ(fresh, Ints(kStart));
+    EXPECT_EQ(fresh, Int32Bytes(kStart));
     Click(*game, 1);
     Click(*game, 4);
     Settle(*game);
     const std::vector<int32_t> mid = {0, 6, 2, 6, 1, 6, 6, 6, 6, 6, 3, 4, 5};
-    EXPECT_EQ(Saved(*game), Ints(mid));
+    EXPECT_EQ(SavedStream(*game), Int32Bytes(mid));
     auto restored = NewGame();
-    Restore(*restored, Ints(mid));
+    RestoreStream(*restored, Int32Bytes(mid));
     EXPECT_EQ(Totems(*restored), mid);
-    EXPECT_EQ(Saved(*restored), Ints(mid));
+    EXPECT_EQ(SavedStream(*restored), Int32Bytes(mid));
     EXPECT_EQ(restored->GetSelected(), -1);
     Frame(*restored);
     ExpectAtRest(*restored);
@@ -333,7 +320,7 @@ TEST_F(TempleGateTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     auto with = [](size_t index, int32_t value) {
         std::vector<int32_t> values = kStart;
         values[index] = value;
-        return Ints(values);
+        return Int32Bytes(values);
     };
     const struct {
         const char* label;
@@ -341,8 +328,8 @@ TEST_F(TempleGateTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         const wchar_t* reason;
     } cases[] = {
         {"empty", {}, L"it ends early"},
-        {"one byte short", [] { auto b = Ints(kStart); b.pop_back(); return b; }(), L"it ends early"},
-        {"a trailing byte", [] { auto b = Ints(kStart); b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+        {"one byte short", CutShort(Int32Bytes(kStart)), L"it ends early"},
+        {"a trailing byte", WithTrailingByte(Int32Bytes(kStart)), L"leaves 1 of its bytes unread"},
         {"totem 7", with(3, 7), L"rejects a value"},
         {"totem -1", with(3, -1), L"rejects a value"},
         {"a totem twice", with(3, 2), L"rejects a value"},
@@ -352,7 +339,7 @@ TEST_F(TempleGateTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         SCOPED_TRACE(c.label);
         auto game = NewGame();
         world.scene.ClearLog();
-        Restore(*game, c.bytes);
+        RestoreStream(*game, c.bytes);
         EXPECT_EQ(Totems(*game), kStart);
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, L"Saved state of mini game 'gate' refused"));
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, c.reason));

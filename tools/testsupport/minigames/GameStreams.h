@@ -1,0 +1,24 @@
+#pragma once
+// A puzzle's saved stream in the tests: what SaveState writes, a stream
+// handed to LoadState as if read from the chapter folder, and streams laid
+// out by hand as little-endian int32 fields.
+
+#include <cstdint>
+#include <vector>
+
+namespace TheGame {
+namespace MiniGameCommon {
+class MiniGameBase;
+}
+}  // namespace TheGame
+
+namespace MiniGameTests {
+
+std::vector<uint8_t> SavedStream(const TheGame::MiniGameCommon::MiniGameBase& game);
+void RestoreStream(TheGame::MiniGameCommon::MiniGameBase& game, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> Int32Bytes(const std::vector<int32_t>& values);
+// The stream one byte short, and with one byte more.
+std::vector<uint8_t> CutShort(std::vector<uint8_t> bytes);
+std::vector<uint8_t> WithTrailingByte(std::vector<uint8_t> bytes);
+
+}  // namespace MiniGameTests
