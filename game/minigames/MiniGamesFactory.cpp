@@ -14,7 +14,10 @@
 #include "game/minigames/portalemitter/Gameplay.h"
 #include "game/minigames/puzzleminigame/Gameplay.h"
 #include "game/minigames/runesonthefloorminigame/Gameplay.h"
+#include "game/minigames/refuellerpumplid/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
+#include "game/minigames/spiders/Gameplay.h"
+#include "game/minigames/templegate/Gameplay.h"
 
 namespace TheGame {
 
@@ -37,22 +40,22 @@ struct Row {
 const Row kRows[] = {
     {"puzzle", &Make<PuzzleMiniGame::Gameplay>},
     {"script_stub", &Make<ScriptStubMiniGame::Gameplay>},
-    {"spiders_minigame", nullptr},
+    {"spiders_minigame", &Make<Spiders::Gameplay>},
     {"university_hallway_ants_minigame", &Make<ColonyOfAntsMinigame::Gameplay>},
     {"lynns_room_minigame", &Make<RunesOnTheFloorMinigame::Gameplay>},
     {"second_floor_minigame", &Make<CircuitMinigame::Gameplay>},
     {"lynn_barrier_minigame", &Make<ElementsBarrier::Gameplay>},
     {"toms_office_drawer_minigame", nullptr},
-    {"doors_minigame", nullptr},
+    {"doors_minigame", &Make<Spiders::Gameplay>},
     {"qk_wharf_sub_puzzle_gate", &Make<PlatformSwitcher::Gameplay>},
-    {"temple_gate", nullptr},
+    {"temple_gate", &Make<TempleGate::Gameplay>},
     {"disjoint_path_the_way", &Make<PortalEmitter::Gameplay>},
     {"weapon_cabinet_minigame", nullptr},
     {"color_map", &Make<ColorMap::Gameplay>},
     {"alchemist_ritual", &Make<AlchemistRitual::Gameplay>},
     {"tree_trunk", nullptr},
     {"bonfire", &Make<Bonfire::Gameplay>},
-    {"refueller_pump_lid", nullptr},
+    {"refueller_pump_lid", &Make<RefuellerPumpLid::Gameplay>},
     {"treasury_minigame", nullptr},
     {"qk_puzzle_map", &Make<GalleyMinigame::Gameplay>},
     {"qk_military_base", &Make<MilitaryBaseDoor::Gameplay>},

@@ -50,7 +50,7 @@ LAYERS = {
             ["common"],
             ["scriptstub", "alchemistritual", "militarybasedoor", "bonfire", "circuitminigame", "colormap",
              "elementsbarrier", "colonyofants", "galleyminigame", "portalemitter", "platformswitcher",
-             "runesonthefloorminigame", "puzzleminigame"],
+             "runesonthefloorminigame", "puzzleminigame", "refuellerpumplid", "spiders", "templegate"],
             [""],
         ],
         "exempt": ["tests", "bench"],

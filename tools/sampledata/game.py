@@ -9,7 +9,8 @@ from dataclasses import dataclass, field
 
 import puzzles
 from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, militarybasedoor,
-                     platformswitcher, portalemitter, puzzleminigame, runesonthefloorminigame)
+                     platformswitcher, portalemitter, puzzleminigame, refuellerpumplid, runesonthefloorminigame, spiders,
+                     templegate)
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -72,7 +73,8 @@ PLACES = [
             "moon_dial", "alchemist_ritual",
             text="Push the moon with its arrows; it slides until a wall stops it. Bring it to the ringed star.")),
         CloseUp("jx_porch_sub_lamp", "open_lamp", mini_game=MiniGame(
-            "lamp_case", "refueller_pump_lid", {"config_file_name": _config("lamp_case\\config.xml")})),
+            "lamp_case", refuellerpumplid.TYPE, {"config_file_name": refuellerpumplid.CONFIG},
+            text=refuellerpumplid.DESCRIPTION)),
         CloseUp("jx_porch_sub_mosaic", "open_mosaic",
                 mini_game=MiniGame("porch_mosaic", "bonfire", soft_reset=True, text=bonfire.DESCRIPTION)),
     ]),
@@ -106,7 +108,8 @@ PLACES = [
         CloseUp("jx_dome_sub_lenses", "open_lenses", mini_game=MiniGame(
             "lens_path", "tree_trunk", {"config": _config("hex_lenses\\config.xml")})),
         CloseUp("jx_dome_sub_weights", "open_weights",
-                mini_game=MiniGame("counterweights", "spiders_minigame", resource_folder="rocks")),
+                mini_game=MiniGame("counterweights", "spiders_minigame", resource_folder=spiders.FOLDER,
+                                   text=spiders.DESCRIPTION)),
     ]),
     Place("qk_glasshouse", "qk", playlist="qk_garden", hidden_objects=True, close_ups=[
         CloseUp("qk_glasshouse_sub_beetles", "open_beetles", hints=True, mini_game=MiniGame(
@@ -125,8 +128,10 @@ PLACES = [
         CloseUp("qk_pond_sub_sluice", "open_sluice", mini_game=MiniGame(
             "sluice_door", "qk_military_base", text=militarybasedoor.DESCRIPTION)),
         CloseUp("qk_pond_sub_baskets", "open_baskets",
-                mini_game=MiniGame("pebble_baskets", "doors_minigame", resource_folder="rocks")),
-        CloseUp("qk_pond_sub_totems", "open_totems", mini_game=MiniGame("stone_totems", "temple_gate")),
+                mini_game=MiniGame("pebble_baskets", "doors_minigame", resource_folder=spiders.FOLDER,
+                                   text=spiders.DESCRIPTION)),
+        CloseUp("qk_pond_sub_totems", "open_totems", mini_game=MiniGame(
+            "stone_totems", templegate.TYPE, resource_folder=templegate.FOLDER, text=templegate.DESCRIPTION)),
     ]),
 ]
 

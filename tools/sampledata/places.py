@@ -20,7 +20,8 @@ from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
 from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, militarybasedoor,
-                     platformswitcher, portalemitter, puzzleminigame, runesonthefloorminigame)
+                     platformswitcher, portalemitter, puzzleminigame, refuellerpumplid, runesonthefloorminigame, spiders,
+                     templegate)
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -282,7 +283,8 @@ PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, bonfire.TYPE: bonf
                  elementsbarrier.TYPE: elementsbarrier.layers, colonyofants.TYPE: colonyofants.layers,
                  "qk_puzzle_map": galley.layers, "disjoint_path_the_way": portalemitter.layers,
                  "qk_wharf_sub_puzzle_gate": platformswitcher.layers,
-                 runesonthefloorminigame.TYPE: runesonthefloorminigame.layers}
+                 runesonthefloorminigame.TYPE: runesonthefloorminigame.layers,
+                 refuellerpumplid.TYPE: refuellerpumplid.layers}
 # The pictures a puzzle type keeps in its resource folder (by shader name
 # within its group) and the data files it reads from there.
 PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigame.pictures,
@@ -300,6 +302,13 @@ PUZZLE_FILES = {"qk_puzzle_map": galley.files, "disjoint_path_the_way": portalem
 PUZZLE_HOSTS = {"disjoint_path_the_way": (portalemitter.HOST_AT, portalemitter.HOST_SIZE)}
 # The puzzle types whose modules fill their folder below "data\mini_games".
 PUZZLE_MODULES = {runesonthefloorminigame.TYPE: runesonthefloorminigame, "puzzle": puzzleminigame}
+# The data files a puzzle type reads from its host's place, by type.
+PUZZLE_DATA_FILES = {refuellerpumplid.TYPE: refuellerpumplid.files}
+# Puzzles whose layers are element trees (models, nested layers), by type.
+PUZZLE_NODES = {type_name: spiders.layers for type_name in spiders.TYPES}
+PUZZLE_NODES[templegate.TYPE] = templegate.layers
+# Lists, models and pictures that puzzles share, below "data\mini_games".
+PUZZLE_SHARED_RESOURCES = [spiders.resources, lambda: templegate.resources(HOST_AT)]
 
 
 def puzzle_layers(close_up):
@@ -330,6 +339,8 @@ def close_up_scene(place, close_up):
                                   "size": numbers(*host_size), "mini_game_name": name}))
         if close_up.mini_game.type == moon_dial.TYPE:
             layers += moon_dial.layers(lambda picture: shader_name(place, picture))
+        if close_up.mini_game.type in PUZZLE_NODES:
+            layers += PUZZLE_NODES[close_up.mini_game.type](HOST_AT)
     button = stub_button(close_up)
     if button:
         layers.append(node(button, {"type": "button", "shader": shader_name(place, button),
@@ -600,6 +611,8 @@ def build_place(place, files, entries):
         for path, _, _, picture, _ in puzzle_layers(close_up):
             if picture is not None:
                 add(path.rpartition("/")[2], picture)
+        if close_up.mini_game and close_up.mini_game.type in PUZZLE_DATA_FILES:
+            files.update(PUZZLE_DATA_FILES[close_up.mini_game.type](HOST_AT))
         for prop in close_up_props(close_up):
             add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)
@@ -656,4 +669,8 @@ def build_places():
         more, more_entries = make()
         files.update(more)
         entries += more_entries
+    for make in PUZZLE_SHARED_RESOURCES:
+        shared, shared_entries = make()
+        files.update(shared)
+        entries += shared_entries
     return files, entries

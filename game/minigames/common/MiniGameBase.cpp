@@ -5,6 +5,9 @@
 #include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
+#include "gametools/Sprite2D.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
 
 #include <type_traits>
 
@@ -57,6 +60,15 @@ void MiniGameBase::LoadState(const QuestEngine::MiniGameStateBase& state) {
     else if (reader.BytesLeft())
         reason = L"the game leaves " + std::to_wstring(reader.BytesLeft()) + L" of its bytes unread";
     Kestrix::LogError(L"Saved state of mini game '" + Kestrix::ToWide(name) + L"' refused: " + reason);
+}
+
+GameTools::Sprite2D* MiniGameBase::LayerSprite(const std::string& path) const {
+    SceneTools::SceneLayer* layer = hostScene ? hostScene->GetLayer(path) : nullptr;
+    GameTools::Sprite2D* sprite = layer ? layer->GetSprite() : nullptr;
+    if (!sprite || !sprite->GetControl())
+        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(name) + L"' not contained layer '" +
+                          Kestrix::ToWide(path) + L"'!");
+    return sprite;
 }
 
 }  // namespace MiniGameCommon

@@ -7,6 +7,11 @@
 #include "questengine/minigames/MiniGameBase.h"
 
 #include <memory>
+#include <string>
+
+namespace GameTools {
+class Sprite2D;
+}
 
 namespace TheGame {
 namespace MiniGameCommon {
@@ -33,6 +38,11 @@ public:
     // and applies it only when reader.IsConsumed() holds and every value is
     // one the game accepts; false refuses the stream.
     virtual bool Deserialize(StateReader& reader) = 0;
+
+protected:
+    // The sprite of a layer of the host scene; a scene without it ends the
+    // game naming the layer.
+    GameTools::Sprite2D* LayerSprite(const std::string& path) const;
 };
 
 }  // namespace MiniGameCommon

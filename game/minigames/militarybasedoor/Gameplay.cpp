@@ -34,10 +34,6 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
     SetStartArrangement();
 }
 
-GameTools::Sprite2D* Gameplay::LayerSprite(const std::string& path) const {
-    return MiniGameCommon::LayerSprite(hostScene, name, path);
-}
-
 void Gameplay::SetStartArrangement() {
     for (MilitaryBaseDoorChip& chip : chips) chip.place = MilitaryBaseDoorStartTable[chip.number];
     placementFade = -1;

@@ -57,7 +57,6 @@ private:
     void UpdateSwap(float step);
     void UpdatePlacement(float step);
     void UpdateSelections(float step);
-    GameTools::Sprite2D* LayerSprite(const std::string& path) const;
 
     std::vector<MilitaryBaseDoorChip> chips;
     // Each game reads its own scene's places, so a later scene never sees stale ones.

@@ -43,7 +43,7 @@ TEST_F(MiniGamesFactoryTest, AnyOtherTypeAbortsWithItsName) {
         {"bonfire ", L"Unknown mini game type 'bonfire '!"},
         {"puzzle2", L"Unknown mini game type 'puzzle2'!"},
         {"", L"Unknown mini game type ''!"},
-        {"doors_minigame", L"Mini game type 'doors_minigame' is not built yet!"},
+        {"toms_office_drawer_minigame", L"Mini game type 'toms_office_drawer_minigame' is not built yet!"},
         // Built, and stopped by the host place's missing chips.
         {"qk_military_base", L"Parent scene for minigame 'game' not contained layer '_1'!"},
         {"bonfire", L"Parent scene for minigame 'game' not contained layer 'cell_placeholder'!"},
@@ -51,6 +51,9 @@ TEST_F(MiniGamesFactoryTest, AnyOtherTypeAbortsWithItsName) {
         {"university_hallway_ants_minigame", L"Parent scene for minigame 'game' not contained layer 'fog_layer'!"},
         {"lynns_room_minigame", L"Parent scene for minigame 'game' not contained layer 'parent_lines'!"},
         {"puzzle", L"PuzzleMiniGame: mini game 'game' has no \"config\" with a \"layout_file_name\"!"},
+        {"refueller_pump_lid", L"Parent scene for minigame 'game' not contained layer 'button_03'!"},
+        {"spiders_minigame", L"Parent scene for minigame 'game' not contained layer 'right/rock_1'!"},
+        {"doors_minigame", L"Parent scene for minigame 'game' not contained layer 'right/rock_1'!"},
     };
     for (const auto& c : cases) {
         world.scene.ClearLog();

@@ -4,12 +4,8 @@
 # the host layer sets the instance's completion variable. A puzzle's module
 # takes its row out when its type is built.
 STUBBED = frozenset({
-    "lamp_case",
     "ring_drawer",
     "tool_cabinet",
     "cable_knots",
     "lens_path",
-    "counterweights",
-    "pebble_baskets",
-    "stone_totems",
 })

@@ -1,33 +1,31 @@
 #pragma once
-// A game on the common base and its byte stream: the stream it saves, and a
-// stream handed to it as its restored state, as the chapter would.
-
-#include "engine/core/MessageManager.h"
-#include "game/minigames/common/MiniGameBase.h"
-#include "game/minigames/common/MiniGameState.h"
-#include "tools/testsupport/minigames/MiniGameWorld.h"
+// A puzzle's saved stream in the tests: what SaveState writes, a stream
+// handed to LoadState as if read from the chapter folder (the chapter's
+// refusal seen in the log), and streams laid out by hand as little-endian
+// int32 fields.
 
 #include <cstdint>
 #include <vector>
 
+namespace TheGame {
+namespace MiniGameCommon {
+class MiniGameBase;
+}
+}  // namespace TheGame
+
 namespace MiniGameTests {
 
-inline std::vector<uint8_t> SavedStream(const TheGame::MiniGameCommon::MiniGameBase& game) {
-    TheGame::MiniGameCommon::MiniGameState state;
-    game.SaveState(state);
-    return state.bytes;
-}
+class MiniGameWorld;
 
+std::vector<uint8_t> SavedStream(const TheGame::MiniGameCommon::MiniGameBase& game);
+void RestoreStream(TheGame::MiniGameCommon::MiniGameBase& game, const std::vector<uint8_t>& bytes);
 // False when the game refused the stream (the base logs the refusal); the
-// log is cleared first.
-inline bool RestoreStream(MiniGameWorld& world, TheGame::MiniGameCommon::MiniGameBase& game,
-                          const std::vector<uint8_t>& bytes) {
-    TheGame::MiniGameCommon::MiniGameState state;
-    state.bytes = bytes;
-    state.holdsState = true;
-    world.scene.ClearLog();
-    game.LoadState(state);
-    return !world.scene.Logged(Kestrix::MessageError, L"refused");
-}
+// world's log is cleared first.
+bool RestoreStream(MiniGameWorld& world, TheGame::MiniGameCommon::MiniGameBase& game,
+                   const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> Int32Bytes(const std::vector<int32_t>& values);
+// The stream one byte short, and with one byte more.
+std::vector<uint8_t> CutShort(std::vector<uint8_t> bytes);
+std::vector<uint8_t> WithTrailingByte(std::vector<uint8_t> bytes);
 
 }  // namespace MiniGameTests

@@ -58,6 +58,13 @@ QuestEngine::MiniGameContext MiniGameWorld::Context(const std::string& name, con
     return context;
 }
 
+std::unique_ptr<QuestEngine::MiniGamesManager> MiniGameWorld::MakeManager(QuestEngine::MiniGamesFactoryBase& factory,
+                                                                          QuestEngine::MiniGameStateKeeper& chapter) {
+    return std::make_unique<QuestEngine::MiniGamesManager>(scene.keeper.get(), nullptr, level.get(), factory,
+                                                           scene.keeper.get(), variables, *group,
+                                                           scene.soundLibrary.get(), scene.textTool.get(), chapter);
+}
+
 void MiniGameWorld::Step(float seconds) {
     scene.BeginFrame(seconds);
     group->Update();

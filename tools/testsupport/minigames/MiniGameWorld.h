@@ -45,6 +45,9 @@ public:
     // What the manager hands the named game: the host layer's window as host
     // and click area (absolute path in the place).
     QuestEngine::MiniGameContext Context(const std::string& name, const std::string& hostLayer);
+    // The level's mini-games manager over this world, without a listener.
+    std::unique_ptr<QuestEngine::MiniGamesManager> MakeManager(QuestEngine::MiniGamesFactoryBase& factory,
+                                                               QuestEngine::MiniGameStateKeeper& chapter);
     // One frame of `seconds`: the engine's begin-frame, then the scene group.
     void Step(float seconds = 0.1f);
     // How often the sound was asked for: no sound is loaded, so the library

@@ -12,7 +12,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
-#include "tools/testsupport/minigames/MiniGameStream.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>

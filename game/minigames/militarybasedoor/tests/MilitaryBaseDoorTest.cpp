@@ -12,6 +12,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@
 
 using TheGame::MilitaryBaseDoor::Gameplay;
 using TheGame::MilitaryBaseDoor::MilitaryBaseDoorChip;
+
+using MiniGameTests::RestoreStream;
+using MiniGameTests::SavedStream;
 
 namespace {
 
@@ -185,8 +189,8 @@ TEST_F(MilitaryBaseDoorTest, ClicksSelectDeselectAndSwap) {
         world.scene.ClearLog();
         for (int32_t chip : c.clicks) Click(*game, chip);
         EXPECT_EQ(game->GetSelected(), c.selected < 0 ? nullptr : &game->GetChips()[c.selected]);
-        EXPECT_EQ(Sounds(Gameplay::kSelectSound), c.selects);
-        EXPECT_EQ(Sounds(Gameplay::kMoveSound), c.moves);
+        EXPECT_EQ(world.SoundsAsked(Gameplay::kSelectSound), c.selects);
+        EXPECT_EQ(world.SoundsAsked(Gameplay::kMoveSound), c.moves);
         EXPECT_EQ(game->IsSwapping(), c.swapping);
         std::array<int32_t, kChips> expected = kStart;
         for (const auto& pair : c.exchanged) std::swap(expected[pair.first], expected[pair.second]);
@@ -249,7 +253,7 @@ TEST_F(MilitaryBaseDoorTest, TheLastSwapWinsOnlyOnceItsFadesEnd) {
     std::array<int32_t, kChips> nearlySolved{};
     for (int32_t i = 0; i < kChips; ++i) nearlySolved[i] = i;
     std::swap(nearlySolved[6], nearlySolved[12]);
-    Restore(*game, PlacesBytes(nearlySolved));
+    RestoreStream(*game, PlacesBytes(nearlySolved));
     Settle(*game);
     Click(*game, 6);
     Click(*game, 12);
@@ -372,7 +376,7 @@ TEST_F(MilitaryBaseDoorTest, ASkipFadesEveryChipHome) {
 
 TEST_F(MilitaryBaseDoorTest, TheStreamHoldsEachChipsPlace) {
     auto game = NewGame();
-    const std::vector<uint8_t> fresh = Saved(*game);
+    const std::vector<uint8_t> fresh = SavedStream(*game);
     EXPECT_EQ(fresh, (std::vector<uint8_t>{11, 0, 0, 0, 13, 0, 0, 0, 3, 0, 0, 0, 7,  0, 0, 0, 2,  0, 0, 0, 0, 0, 0,
                                           0,  8, 0, 0, 0, 6,  0, 0, 0, 15, 0, 0, 0, 10, 0, 0, 0, 5,  0, 0, 0, 14, 0,
                                           0,  0, 4, 0, 0, 0, 9, 0, 0, 0, 12, 0, 0, 0, 1,  0, 0, 0}));
@@ -380,16 +384,16 @@ TEST_F(MilitaryBaseDoorTest, TheStreamHoldsEachChipsPlace) {
     Click(*game, 1);
     Click(*game, 8);
     // Saved mid-swap: chip 1 on 15, chip 8 on 13.
-    const std::vector<uint8_t> mid = Saved(*game);
+    const std::vector<uint8_t> mid = SavedStream(*game);
     std::array<int32_t, kChips> expected = kStart;
     std::swap(expected[1], expected[8]);
     EXPECT_EQ(mid, PlacesBytes(expected));
     EXPECT_EQ(std::vector<uint8_t>(mid.begin() + 4, mid.begin() + 8), (std::vector<uint8_t>{15, 0, 0, 0}));
 
     auto restored = NewGame();
-    Restore(*restored, mid);
+    RestoreStream(*restored, mid);
     EXPECT_EQ(Places(*restored), expected);
-    EXPECT_EQ(Saved(*restored), mid);
+    EXPECT_EQ(SavedStream(*restored), mid);
     Settle(*restored);
     ExpectLaidOut(*restored);
     EXPECT_FALSE(restored->IsCompleted());
@@ -421,7 +425,7 @@ TEST_F(MilitaryBaseDoorTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();
         auto game = NewGame();
-        Restore(*game, c.bytes);
+        RestoreStream(*game, c.bytes);
         EXPECT_EQ(Places(*game), kStart);
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, L"Saved state of mini game 'sluice' refused"));
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, c.reason));
