@@ -22,6 +22,7 @@
 #include "game/shell/ProfileManager.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SpriteManager.h"
+#include "gametools/Sprite2D.h"
 #include "gametools/xml/XMLNode.h"
 #include "guitools/GUIFontTool.h"
 #include "guitools/GUITextTool.h"
@@ -61,6 +62,7 @@ public:
         gui = Kestrix::GUIManager::Get();
         if (!gui || !Kestrix::ShaderManager::Get()) return;
         sprites = std::make_unique<GameTools::SpriteManager>();
+        GameTools::SpriteManager::Set(sprites.get());
         fonts = std::make_unique<GUITools::GUIFontTool>();
         texts = std::make_unique<GUITools::GUITextTool>();
         sounds = std::make_unique<GameTools::SoundLibrary>(1.0f, 1.0f, 1.0f, 1.0f);
@@ -91,6 +93,7 @@ public:
         sounds.reset();
         texts.reset();
         fonts.reset();
+        GameTools::SpriteManager::Set(nullptr);
         sprites.reset();
         engine.reset();
     }

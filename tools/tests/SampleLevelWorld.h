@@ -1,5 +1,5 @@
 #pragma once
-// One place of the sample level file, built the way the place controller
+// One place of the sample level file, its scenes built the way a level
 // builds it: the level's resource lists loaded into the data keeper, then
 // the place's scenes, all over the generated sample tree in the sample
 // scene world.

@@ -45,24 +45,41 @@ std::string Bytes(const std::wstring& path) {
 
 }  // namespace
 
+namespace {
+
+// Level data that loads without time slicing.
+class UnslicedData : public TheGame::GameLogicData {
+public:
+    UnslicedData() { SetContinueSteps(false); }
+};
+
+}  // namespace
+
 TEST(GameLogicLoadingTest, CallsNeededForEachBudgetAndNumberOfCloseUps) {
     // The first call does steps 0 to 7 when time is left, the close-ups one a
     // call; counters 8, 9 and 10 cost a call each. With the budget always
-    // over every call does one step.
+    // over, or without time slicing, every call does one step.
     const struct {
         int32_t subscreens;
         float budget;
+        bool sliced;
         int32_t calls;
-    } cases[] = {{0, 1.0e9f, 4}, {1, 1.0e9f, 4}, {5, 1.0e9f, 8},
-                 {0, -1.0f, 11}, {1, -1.0f, 11}, {5, -1.0f, 15}};
+    } cases[] = {{0, 1.0e9f, true, 4},  {1, 1.0e9f, true, 4},  {5, 1.0e9f, true, 8},
+                 {0, -1.0f, true, 11},  {1, -1.0f, true, 11},  {5, -1.0f, true, 15},
+                 {0, 1.0e9f, false, 11}, {5, 1.0e9f, false, 15}};
     for (const auto& c : cases) {
         GameLogicWorld world;
         LevelText text;
         text.subscreens = c.subscreens;
         world.WriteLevel(text);
+        if (!c.sliced) {
+            world.levelData = std::make_unique<UnslicedData>();
+            while (!world.levelData->IsLoaded()) world.levelData->LoadStep();
+        }
         world.levelData->SetSliceBudget(c.budget);
         auto logic = world.Make();
-        EXPECT_EQ(GameLogicWorld::Load(*logic), c.calls) << c.subscreens << " close-ups, budget " << c.budget;
+        EXPECT_EQ(GameLogicWorld::Load(*logic), c.calls)
+            << c.subscreens << " close-ups, budget " << c.budget << (c.sliced ? "" : ", not sliced");
         EXPECT_TRUE(logic->IsLoaded());
         EXPECT_EQ(logic->GetLoadingCounter(), GameLogic::kLoadingDone);
         EXPECT_TRUE(logic->LoadStep());
