@@ -5,6 +5,7 @@
 #include "game/minigames/alchemistritual/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
+#include "game/minigames/treasury/Gameplay.h"
 
 namespace TheGame {
 
@@ -43,7 +44,7 @@ const Row kRows[] = {
     {"tree_trunk", nullptr},
     {"bonfire", nullptr},
     {"refueller_pump_lid", nullptr},
-    {"treasury_minigame", nullptr},
+    {"treasury_minigame", &Make<TreasuryMinigame::Gameplay>},
     {"qk_puzzle_map", nullptr},
     {"qk_military_base", &Make<MilitaryBaseDoor::Gameplay>},
 };

@@ -36,7 +36,7 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor"],
+            ["scriptstub", "alchemistritual", "militarybasedoor", "treasury"],
             [""],
         ],
         "exempt": ["tests"],

@@ -8,7 +8,7 @@ reads the written files back against the rules the game loads them by."""
 from dataclasses import dataclass, field
 
 import puzzles
-from puzzles import militarybasedoor
+from puzzles import militarybasedoor, treasury
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -97,7 +97,7 @@ PLACES = [
         CloseUp("jx_dome_sub_seal", "open_seal", mini_game=MiniGame("weather_seal", "lynn_barrier_minigame")),
         CloseUp("jx_dome_sub_cables", "open_cables", mini_game=MiniGame(
             "cable_knots", "treasury_minigame", children=[("config", {"config_file_name": _config("cables\\config.xml")})],
-            resource_folder="cables")),
+            resource_folder="cables", text=treasury.DESCRIPTION)),
         CloseUp("jx_dome_sub_lenses", "open_lenses", mini_game=MiniGame(
             "lens_path", "tree_trunk", {"config": _config("hex_lenses\\config.xml")})),
         CloseUp("jx_dome_sub_weights", "open_weights",

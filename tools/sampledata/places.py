@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import militarybasedoor
+from puzzles import militarybasedoor, treasury
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -267,7 +267,14 @@ def place_scene(place):
 
 
 # The layers a puzzle type draws over its host, by type.
-PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers}
+PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, treasury.TYPE: treasury.layers}
+# The data files and shared pictures of the puzzles that bring their own, by type.
+PUZZLE_FILES = {treasury.TYPE: treasury.files}
+
+
+def picture_name(layer_path):
+    """A puzzle layer's picture and shader name: its path, flattened."""
+    return layer_path.replace("/", "_")
 
 
 def puzzle_layers(close_up):
@@ -301,9 +308,12 @@ def close_up_scene(place, close_up):
     if button:
         layers.append(node(button, {"type": "button", "shader": shader_name(place, button),
                                     "position": numbers(*STUB_BUTTON_AT), "size": numbers(*PROP_SIZE)}))
+    nested = {}
     for name, at, size, _, attributes in puzzle_layers(close_up):
-        layers.append(node(name, dict({"shader": shader_name(place, name), "position": numbers(*at),
-                                       "size": numbers(*size)}, **attributes)))
+        parent, _, own = name.rpartition("/")
+        nested[name] = node(own, dict({"shader": shader_name(place, picture_name(name)), "position": numbers(*at),
+                                       "size": numbers(*size)}, **attributes))
+        (nested[parent].append if parent else layers.append)(nested[name])
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*CLOSE_AT), "size": numbers(*CLOSE_SIZE)}))
@@ -524,7 +534,7 @@ def build_place(place, files, entries):
         if button:
             add(button, draw_prop(button, PROP_SIZE, colour_of(button)))
         for name, _, _, picture, _ in puzzle_layers(close_up):
-            add(name, picture)
+            add(picture_name(name), picture)
         for prop in close_up_props(close_up):
             add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)
@@ -569,4 +579,11 @@ def build_places():
     files[SUBSCREEN_RESOURCES] = subscreen_resources()
     files[LEVEL_SCRIPT] = level_script()
     files.update(mini_game_resources())
+    for mini_game in {m.type: m for place in game.PLACES for m in game.mini_games(place)}.values():
+        if mini_game.type in PUZZLE_FILES:
+            data, pictures = PUZZLE_FILES[mini_game.type]()
+            files.update(data)
+            for texture, picture in pictures.items():
+                files[texture + ".png"] = png_bytes(picture)
+                entries.append(picture_entry(texture, picture))
     return files, entries

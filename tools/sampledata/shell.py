@@ -406,9 +406,5 @@ def build_dev():
     main chapter started in the parlour (without a final line break, though
     the game trims one), and two items for the bar of the first level played
     (an empty line between them)."""
-    return {paths.SKIP_MENUS: b"skip
-", paths.START_LOCATION: b"jx_parlour",
-            paths.ADD_INVENTORY_FILE: b"oil_can
-
-letter
-"}, []
+    return {paths.SKIP_MENUS: b"skip\n", paths.START_LOCATION: b"jx_parlour",
+            paths.ADD_INVENTORY_FILE: b"oil_can\n\nletter\n"}, []
