@@ -6,6 +6,7 @@
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
 #include "game/minigames/treasury/Gameplay.h"
+#include "game/minigames/treetrunk/Gameplay.h"
 
 namespace TheGame {
 
@@ -41,7 +42,7 @@ const Row kRows[] = {
     {"weapon_cabinet_minigame", nullptr},
     {"color_map", nullptr},
     {"alchemist_ritual", &Make<AlchemistRitual::Gameplay>},
-    {"tree_trunk", nullptr},
+    {"tree_trunk", &Make<TreeTrunk::Gameplay>},
     {"bonfire", nullptr},
     {"refueller_pump_lid", nullptr},
     {"treasury_minigame", &Make<TreasuryMinigame::Gameplay>},

@@ -36,7 +36,7 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor", "treasury"],
+            ["scriptstub", "alchemistritual", "militarybasedoor", "treasury", "treetrunk"],
             [""],
         ],
         "exempt": ["tests"],

@@ -8,7 +8,7 @@ reads the written files back against the rules the game loads them by."""
 from dataclasses import dataclass, field
 
 import puzzles
-from puzzles import militarybasedoor, treasury
+from puzzles import militarybasedoor, treasury, treetrunk
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -31,6 +31,8 @@ class MiniGame:
     # A stub played for real: its close-up's latch opens after this many
     # clicks.
     latch_clicks: int = 0
+    # Set by the close-up's script so the puzzle takes clicks.
+    can_start_variable: str = ""
 
     @property
     def description(self):
@@ -99,7 +101,8 @@ PLACES = [
             "cable_knots", "treasury_minigame", children=[("config", {"config_file_name": _config("cables\\config.xml")})],
             resource_folder="cables", text=treasury.DESCRIPTION)),
         CloseUp("jx_dome_sub_lenses", "open_lenses", mini_game=MiniGame(
-            "lens_path", "tree_trunk", {"config": _config("hex_lenses\\config.xml")})),
+            "lens_path", "tree_trunk", {"config": _config("hex_lenses\\config.xml")}, text=treetrunk.DESCRIPTION,
+            can_start_variable="tree_trunk_minigame_can_start")),
         CloseUp("jx_dome_sub_weights", "open_weights",
                 mini_game=MiniGame("counterweights", "spiders_minigame", resource_folder="rocks")),
     ]),

@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import militarybasedoor, treasury
+from puzzles import militarybasedoor, treasury, treetrunk
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -267,9 +267,10 @@ def place_scene(place):
 
 
 # The layers a puzzle type draws over its host, by type.
-PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, treasury.TYPE: treasury.layers}
+PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, treasury.TYPE: treasury.layers,
+                 treetrunk.TYPE: treetrunk.layers}
 # The data files and shared pictures of the puzzles that bring their own, by type.
-PUZZLE_FILES = {treasury.TYPE: treasury.files}
+PUZZLE_FILES = {treasury.TYPE: treasury.files, treetrunk.TYPE: treetrunk.files}
 
 
 def picture_name(layer_path):
@@ -309,10 +310,11 @@ def close_up_scene(place, close_up):
         layers.append(node(button, {"type": "button", "shader": shader_name(place, button),
                                     "position": numbers(*STUB_BUTTON_AT), "size": numbers(*PROP_SIZE)}))
     nested = {}
-    for name, at, size, _, attributes in puzzle_layers(close_up):
+    for name, at, size, picture, attributes in puzzle_layers(close_up):
         parent, _, own = name.rpartition("/")
-        nested[name] = node(own, dict({"shader": shader_name(place, picture_name(name)), "position": numbers(*at),
-                                       "size": numbers(*size)}, **attributes))
+        # A layer without a picture is a bare window: a container or a click zone.
+        shader = {"shader": shader_name(place, picture_name(name))} if picture else {}
+        nested[name] = node(own, dict(shader, position=numbers(*at), size=numbers(*size), **attributes))
         (nested[parent].append if parent else layers.append)(nested[name])
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
@@ -336,6 +338,8 @@ def stub_update(mini_game):
     """Lines of a close-up's update that play its stub: the solve button sets
     the completion variable; a latch does on its last click."""
     variable = mini_game.attributes.get("complete_mini_game_variable") if mini_game else None
+    if mini_game and mini_game.can_start_variable:
+        return "    scene:set_var(\"%s\", \"1\")\n" % mini_game.can_start_variable
     if mini_game and mini_game.solve_button:
         return ("    if scene:is_button_pushed(\"%s\") then\n"
                 "        scene:set_var(\"%s\", \"1\")\n"
@@ -534,7 +538,8 @@ def build_place(place, files, entries):
         if button:
             add(button, draw_prop(button, PROP_SIZE, colour_of(button)))
         for name, _, _, picture, _ in puzzle_layers(close_up):
-            add(picture_name(name), picture)
+            if picture:
+                add(picture_name(name), picture)
         for prop in close_up_props(close_up):
             add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)

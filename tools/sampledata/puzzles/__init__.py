@@ -13,7 +13,6 @@ STUBBED = frozenset({
     "torn_chart",
     "tool_cabinet",
     "weather_seal",
-    "lens_path",
     "counterweights",
     "beetle_maze",
     "stepping_stones",
