@@ -7,6 +7,7 @@
 #include "game/minigames/scriptstub/Gameplay.h"
 #include "game/minigames/treasury/Gameplay.h"
 #include "game/minigames/treetrunk/Gameplay.h"
+#include "game/minigames/weaponcabinet/Gameplay.h"
 
 namespace TheGame {
 
@@ -39,7 +40,7 @@ const Row kRows[] = {
     {"qk_wharf_sub_puzzle_gate", nullptr},
     {"temple_gate", nullptr},
     {"disjoint_path_the_way", nullptr},
-    {"weapon_cabinet_minigame", nullptr},
+    {"weapon_cabinet_minigame", &Make<WeaponCabinet::Gameplay>},
     {"color_map", nullptr},
     {"alchemist_ritual", &Make<AlchemistRitual::Gameplay>},
     {"tree_trunk", &Make<TreeTrunk::Gameplay>},

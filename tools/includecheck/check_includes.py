@@ -36,10 +36,11 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor", "treasury", "treetrunk"],
+            ["scriptstub", "alchemistritual", "militarybasedoor", "treasury", "treetrunk",
+             "weaponcabinet"],
             [""],
         ],
-        "exempt": ["tests"],
+        "exempt": ["tests", "bench"],
     },
 }
 

@@ -8,7 +8,7 @@ reads the written files back against the rules the game loads them by."""
 from dataclasses import dataclass, field
 
 import puzzles
-from puzzles import militarybasedoor, treasury, treetrunk
+from puzzles import militarybasedoor, treasury, treetrunk, weaponcabinet
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -93,7 +93,9 @@ PLACES = [
                 resource_folder="star_chart")),
         ]),
         CloseUp("jx_loft_sub_cabinet", "open_cabinet",
-                mini_game=MiniGame("tool_cabinet", "weapon_cabinet_minigame", resource_folder="weapon_cabinet")),
+                mini_game=MiniGame("tool_cabinet", "weapon_cabinet_minigame", resource_folder="weapon_cabinet",
+                                   text=weaponcabinet.DESCRIPTION,
+                                   can_start_variable="weapon_cabinet_minigame_can_start")),
     ]),
     Place("jx_dome", "jx", playlist="jx_calm", glints=True, close_ups=[
         CloseUp("jx_dome_sub_seal", "open_seal", mini_game=MiniGame("weather_seal", "lynn_barrier_minigame")),

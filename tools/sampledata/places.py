@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import militarybasedoor, treasury, treetrunk
+from puzzles import militarybasedoor, treasury, treetrunk, weaponcabinet
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -268,9 +268,10 @@ def place_scene(place):
 
 # The layers a puzzle type draws over its host, by type.
 PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, treasury.TYPE: treasury.layers,
-                 treetrunk.TYPE: treetrunk.layers}
+                 treetrunk.TYPE: treetrunk.layers, weaponcabinet.TYPE: weaponcabinet.layers}
 # The data files and shared pictures of the puzzles that bring their own, by type.
-PUZZLE_FILES = {treasury.TYPE: treasury.files, treetrunk.TYPE: treetrunk.files}
+PUZZLE_FILES = {treasury.TYPE: treasury.files, treetrunk.TYPE: treetrunk.files,
+                weaponcabinet.TYPE: weaponcabinet.files}
 
 
 def picture_name(layer_path):

@@ -11,7 +11,6 @@ STUBBED = frozenset({
     "sky_regions",
     "chalk_stars",
     "torn_chart",
-    "tool_cabinet",
     "weather_seal",
     "counterweights",
     "beetle_maze",
