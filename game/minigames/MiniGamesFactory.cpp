@@ -5,6 +5,7 @@
 #include "game/minigames/alchemistritual/Gameplay.h"
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "game/minigames/scriptstub/Gameplay.h"
+#include "game/minigames/subdrawer/Gameplay.h"
 #include "game/minigames/treasury/Gameplay.h"
 #include "game/minigames/treetrunk/Gameplay.h"
 #include "game/minigames/weaponcabinet/Gameplay.h"
@@ -35,7 +36,7 @@ const Row kRows[] = {
     {"lynns_room_minigame", nullptr},
     {"second_floor_minigame", nullptr},
     {"lynn_barrier_minigame", nullptr},
-    {"toms_office_drawer_minigame", nullptr},
+    {"toms_office_drawer_minigame", &Make<SubDrawer::Gameplay>},
     {"doors_minigame", nullptr},
     {"qk_wharf_sub_puzzle_gate", nullptr},
     {"temple_gate", nullptr},

@@ -36,7 +36,7 @@ LAYERS = {
     "game/minigames": {
         "ranks": [
             ["common"],
-            ["scriptstub", "alchemistritual", "militarybasedoor", "treasury", "treetrunk",
+            ["scriptstub", "alchemistritual", "militarybasedoor", "treasury", "treetrunk", "subdrawer",
              "weaponcabinet"],
             [""],
         ],

@@ -8,7 +8,7 @@ reads the written files back against the rules the game loads them by."""
 from dataclasses import dataclass, field
 
 import puzzles
-from puzzles import militarybasedoor, treasury, treetrunk, weaponcabinet
+from puzzles import militarybasedoor, subdrawer, treasury, treetrunk, weaponcabinet
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -79,7 +79,8 @@ PLACES = [
     ]),
     Place("jx_parlour", "jx", hidden_objects=True, glints=True, tutorial_item="hourglass", close_ups=[
         CloseUp("jx_parlour_sub_drawer", "open_drawer", hints=True,
-                mini_game=MiniGame("ring_drawer", "toms_office_drawer_minigame")),
+                mini_game=MiniGame("ring_drawer", "toms_office_drawer_minigame", resource_folder="ring_drawer",
+                                   text=subdrawer.DESCRIPTION)),
     ]),
     Place("jx_loft", "jx", playlist="jx_calm", close_ups=[
         CloseUp("jx_loft_sub_fusebox", "open_fusebox",

@@ -19,7 +19,7 @@ import paths
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
-from puzzles import militarybasedoor, treasury, treetrunk, weaponcabinet
+from puzzles import militarybasedoor, subdrawer, treasury, treetrunk, weaponcabinet
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -268,10 +268,11 @@ def place_scene(place):
 
 # The layers a puzzle type draws over its host, by type.
 PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, treasury.TYPE: treasury.layers,
-                 treetrunk.TYPE: treetrunk.layers, weaponcabinet.TYPE: weaponcabinet.layers}
+                 treetrunk.TYPE: treetrunk.layers, weaponcabinet.TYPE: weaponcabinet.layers,
+                 subdrawer.TYPE: subdrawer.layers}
 # The data files and shared pictures of the puzzles that bring their own, by type.
 PUZZLE_FILES = {treasury.TYPE: treasury.files, treetrunk.TYPE: treetrunk.files,
-                weaponcabinet.TYPE: weaponcabinet.files}
+                weaponcabinet.TYPE: weaponcabinet.files, subdrawer.TYPE: subdrawer.files}
 
 
 def picture_name(layer_path):
@@ -313,7 +314,8 @@ def close_up_scene(place, close_up):
     nested = {}
     for name, at, size, picture, attributes in puzzle_layers(close_up):
         parent, _, own = name.rpartition("/")
-        # A layer without a picture is a bare window: a container or a click zone.
+        # A layer without a picture of the place is a bare window (a container
+        # or a click zone) or shows a material its attributes name.
         shader = {"shader": shader_name(place, picture_name(name))} if picture else {}
         nested[name] = node(own, dict(shader, position=numbers(*at), size=numbers(*size), **attributes))
         (nested[parent].append if parent else layers.append)(nested[name])

@@ -6,7 +6,6 @@
 STUBBED = frozenset({
     "lamp_case",
     "porch_mosaic",
-    "ring_drawer",
     "fuse_lamps",
     "sky_regions",
     "chalk_stars",
