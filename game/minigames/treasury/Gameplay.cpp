@@ -1,18 +1,16 @@
 #include "game/minigames/treasury/Gameplay.h"
 
 #include "engine/core/Controls.h"
-#include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
-#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/ConfigFile.h"
 #include "game/minigames/treasury/TreasuryState.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/xml/XMLNode.h"
-#include "gametools/xml/XMLParser.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 
@@ -112,26 +110,13 @@ GameTools::Sprite2D* Gameplay::LayerSprite(const std::string& path) const {
 
 void Gameplay::ReadConfig() {
     GameTools::XMLNode<char>* config = node ? node->GetChild("config") : nullptr;
-    const char* fileName = config ? config->GetAttribute("config_file_name") : nullptr;
-    if (!fileName)
-        Kestrix::LogAbort(L"Mini game '" + Kestrix::ToWide(name) + L"' names no config file ('config_file_name')");
-    const std::string path = fileName;
-    auto fail = [&](const std::string& what) {
-        Kestrix::LogAbort(L"Config file '" + Kestrix::ShownPath(path) + L"' of mini game '" + Kestrix::ToWide(name) +
-                          L"': " + Kestrix::ToWide(what));
-    };
-    GameTools::XMLNode<char>* parsed = nullptr;
-    try {
-        GameTools::XMLParser().ParseFile(path, parsed);
-    } catch (const Kestrix::FileError& error) {
-        Kestrix::LogAbort(error.GetMessage());
-    }
-    std::unique_ptr<GameTools::XMLNode<char>> root(parsed);
-    if (!root) fail("it holds no element");
+    const MiniGameCommon::ConfigFile file(name, config ? config->GetAttribute("config_file_name") : nullptr,
+                                          "config_file_name");
+    GameTools::XMLNode<char>* root = &file.Root();
     int32_t capsNumber = 0;
     int32_t linksNumber = 0;
-    if (!ReadCount(root.get(), "caps_number", capsNumber)) fail("'caps_number' is no count");
-    if (!ReadCount(root.get(), "links_number", linksNumber)) fail("'links_number' is no count");
+    if (!ReadCount(root, "caps_number", capsNumber)) file.Fail("'caps_number' is no count");
+    if (!ReadCount(root, "links_number", linksNumber)) file.Fail("'links_number' is no count");
     capCount = static_cast<uint32_t>(capsNumber);
     chainCount = static_cast<uint32_t>(linksNumber);
     for (int32_t i = 0; i < capsNumber; ++i) {
@@ -140,7 +125,7 @@ void Gameplay::ReadConfig() {
         int32_t start[2] = {0, 0};
         int32_t solution[2] = {0, 0};
         if (!ReadPair(element, "position", start) || !ReadPair(element, "final", solution))
-            fail("'" + child + "' needs 'position' and 'final', two integers each");
+            file.Fail("'" + child + "' needs 'position' and 'final', two integers each");
         const std::string layer = "cap_holder/star_" + std::to_string(i + 1);
         auto cap = std::make_unique<Item>();
         cap->sprite = LayerSprite(layer);
@@ -161,10 +146,10 @@ void Gameplay::ReadConfig() {
         const std::string child = "link" + std::to_string(i);
         int32_t ends[2] = {0, 0};
         if (!ReadPair(root->GetChild(child.c_str()), "caps", ends))
-            fail("'" + child + "' needs 'caps', two cap indices");
+            file.Fail("'" + child + "' needs 'caps', two cap indices");
         // A chain from a cap to itself could never be untangled or drawn.
         if (ends[0] < 0 || ends[1] < 0 || ends[0] >= capsNumber || ends[1] >= capsNumber || ends[0] == ends[1])
-            fail("'" + child + "' joins caps " + std::to_string(ends[0]) + " and " + std::to_string(ends[1]) +
+            file.Fail("'" + child + "' joins caps " + std::to_string(ends[0]) + " and " + std::to_string(ends[1]) +
                  "; two different caps below " + std::to_string(capsNumber) + " are needed");
         chains.push_back(std::make_unique<Link>(*levelKeeper, *caps[ends[0]], *caps[ends[1]], board->GetControl()));
     }

@@ -1,15 +1,13 @@
 #include "game/minigames/treetrunk/Gameplay.h"
 
-#include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
-#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
+#include "game/minigames/common/ConfigFile.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/xml/XMLNode.h"
-#include "gametools/xml/XMLParser.h"
 #include "scenetools/ScenePlayer.h"
 
 #include <array>
@@ -47,59 +45,46 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
 }
 
 void Gameplay::ReadConfig() {
-    const char* fileName = node ? node->GetAttribute("config") : nullptr;
-    if (!fileName) Kestrix::LogAbort(L"Mini game '" + Kestrix::ToWide(name) + L"' names no config file ('config')");
-    const std::string path = fileName;
-    auto fail = [&](const std::string& what) {
-        Kestrix::LogAbort(L"Config file '" + Kestrix::ShownPath(path) + L"' of mini game '" + Kestrix::ToWide(name) +
-                          L"': " + Kestrix::ToWide(what));
-    };
-    GameTools::XMLNode<char>* parsed = nullptr;
-    try {
-        GameTools::XMLParser().ParseFile(path, parsed);
-    } catch (const Kestrix::FileError& error) {
-        Kestrix::LogAbort(error.GetMessage());
-    }
-    std::unique_ptr<GameTools::XMLNode<char>> root(parsed);
-    if (!root) fail("it holds no element");
+    const MiniGameCommon::ConfigFile file(name, node ? node->GetAttribute("config") : nullptr, "config");
+    GameTools::XMLNode<char>* root = &file.Root();
     GameTools::XMLNode<char>* cellList = root->GetChild("cells");
     GameTools::XMLNode<char>* map = root->GetChild("map");
     GameTools::XMLNode<char>* startNode = root->GetChild("start");
     GameTools::XMLNode<char>* finishNode = root->GetChild("finish");
-    if (!cellList || !map || !startNode || !finishNode) fail("'cells', 'map', 'start' and 'finish' are needed");
+    if (!cellList || !map || !startNode || !finishNode) file.Fail("'cells', 'map', 'start' and 'finish' are needed");
     const size_t cellCount = cellList->children.size();
     if (cellCount == 0 || cellCount > size_t(kMaxCells))
-        fail(std::to_string(cellCount) + " cells; 1 to " + std::to_string(kMaxCells) + " are needed");
+        file.Fail(std::to_string(cellCount) + " cells; 1 to " + std::to_string(kMaxCells) + " are needed");
     const int32_t n = static_cast<int32_t>(cellCount);
     std::vector<int32_t> numbers;
     for (size_t i = 0; i < cellCount; ++i) {
         GameTools::XMLNode<char>* element = cellList->GetChildAt(i);
         const std::string what = "cell '" + std::string(element->name) + "'";
         if (!ReadNumbers(element->GetAttribute("side"), 0, kSides - 1, numbers) || numbers.size() != 1)
-            fail(what + " needs a 'side' from 0 to 5");
+            file.Fail(what + " needs a 'side' from 0 to 5");
         const int32_t side = numbers[0];
-        if (element->children.size() < size_t(kSides)) fail(what + " needs six lines");
+        if (element->children.size() < size_t(kSides)) file.Fail(what + " needs six lines");
         std::array<std::array<int32_t, 2>, kSides> ends{};
         for (int32_t k = 0; k < kSides; ++k) {
             if (!ReadNumbers(element->GetChildAt(size_t(k))->GetText(), 1, kPoints, numbers) || numbers.size() != 2)
-                fail(what + ": line " + std::to_string(k + 1) + " needs two points from 1 to 12");
+                file.Fail(what + ": line " + std::to_string(k + 1) + " needs two points from 1 to 12");
             ends[k] = {numbers[0] - 1, numbers[1] - 1};
         }
         cells.push_back(std::make_unique<Cell>(*hostScene, name, element->name, side, ends));
     }
-    if (map->children.size() > cellCount) fail("the map has more rows than there are cells");
+    if (map->children.size() > cellCount) file.Fail("the map has more rows than there are cells");
     for (size_t i = 0; i < map->children.size(); ++i) {
         if (!ReadNumbers(map->GetChildAt(i)->GetText(), 0, n, numbers) || numbers.size() != size_t(kSides))
-            fail("map row " + std::to_string(i + 1) + " needs six cell numbers from 0 to " + std::to_string(n));
+            file.Fail("map row " + std::to_string(i + 1) + " needs six cell numbers from 0 to " + std::to_string(n));
         for (int32_t side = 0; side < kSides; ++side)
             cells[i]->neighbours[side] = numbers[side] > 0 ? cells[numbers[side] - 1].get() : nullptr;
     }
     for (auto [element, endpoint] : {std::pair{startNode, &start}, std::pair{finishNode, &finish}}) {
         const std::string what = "'" + std::string(element->name) + "'";
         if (!ReadNumbers(element->GetAttribute("cell"), 1, n, numbers) || numbers.size() != 1)
-            fail(what + " needs a 'cell' from 1 to " + std::to_string(n));
+            file.Fail(what + " needs a 'cell' from 1 to " + std::to_string(n));
         endpoint->cell = cells[numbers[0] - 1].get();
-        if (!ReadNumbers(element->GetText(), 1, kPoints, numbers)) fail(what + " needs points from 1 to 12");
+        if (!ReadNumbers(element->GetText(), 1, kPoints, numbers)) file.Fail(what + " needs points from 1 to 12");
         for (int32_t point : numbers) endpoint->points.push_back(point - 1);
     }
 }

@@ -1,7 +1,12 @@
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
 #include "gametools/xml/XMLParser.h"
 #include "scenetools/layers/SceneLayer.h"
+
+#include <algorithm>
+#include <vector>
 
 
 namespace MiniGameTests {
@@ -53,6 +58,14 @@ QuestEngine::MiniGameContext MiniGameWorld::Context(const std::string& name, con
 void MiniGameWorld::Step(float seconds) {
     scene.BeginFrame(seconds);
     group->Update();
+}
+
+size_t MiniGameWorld::SoundsAsked(const std::string& sound) const {
+    const std::vector<std::wstring> errors = scene.Messages(Kestrix::MessageError);
+    const std::wstring text = Kestrix::FromUtf8("Can't find sound '" + sound + "'");
+    return static_cast<size_t>(std::count_if(errors.begin(), errors.end(), [&](const std::wstring& error) {
+        return error.find(text) != std::wstring::npos;
+    }));
 }
 
 }  // namespace MiniGameTests

@@ -8,12 +8,15 @@
 #include "questengine/minigames/MiniGameContext.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
 #include "questengine/minigames/MiniGamesFactoryBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/layers/SceneEventManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +42,9 @@ public:
     QuestEngine::MiniGameContext Context(const std::string& name, const std::string& hostLayer);
     // One frame of `seconds`: the engine's begin-frame, then the scene group.
     void Step(float seconds = 0.1f);
+    // How often a sound was asked for: no sound is loaded, so the library
+    // names each one in an error.
+    size_t SoundsAsked(const std::string& sound) const;
 
     SceneTests::SceneTestWorld scene;
     SceneTools::SceneVariableManager variables;
@@ -65,6 +71,35 @@ public:
     QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
     void StoreMiniGameState(QuestEngine::MiniGameBase&) override {}
     void RestoreMiniGameState(QuestEngine::MiniGameBase&) override {}
+};
+
+// The mini-games manager over the world with one game registered on the
+// place's host layer, as a level runs it.
+template <class Game>
+class ManagedGame {
+public:
+    ManagedGame(MiniGameWorld& world, const std::string& name, const std::string& hostLayer)
+        : world(world),
+          manager(world.scene.keeper.get(), nullptr, world.level.get(), factory, world.scene.keeper.get(),
+                  world.variables, *world.group, world.scene.soundLibrary.get(), world.scene.textTool.get(),
+                  chapter) {
+        manager.RegisterMiniGame(nullptr, world.place, name, world.place->GetLayer(hostLayer));
+    }
+
+    // One frame of the level: the world's, what the test adds, then the manager's update.
+    void Step(float seconds) {
+        world.Step(seconds);
+        if (afterWorldStep) afterWorldStep();
+        manager.Update(false, false, false);
+    }
+    // The game the manager opened, or null.
+    Game* Open() const { return dynamic_cast<Game*>(manager.GetOpenMiniGame()); }
+
+    MiniGameWorld& world;
+    OneGameFactory<Game> factory;
+    NoChapter chapter;
+    QuestEngine::MiniGamesManager manager;
+    std::function<void()> afterWorldStep;
 };
 
 }  // namespace MiniGameTests

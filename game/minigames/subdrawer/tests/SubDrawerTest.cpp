@@ -13,7 +13,6 @@
 #include "game/minigames/subdrawer/Gameplay.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/Picture.h"
@@ -130,13 +129,7 @@ protected:
     void Settle(Gameplay& game) {
         for (int frame = 0; frame < 8 && game.GetDrawerState() == Gameplay::DrawerTurning; ++frame) Frame(game);
     }
-    size_t Sounds(const char* sound) const {
-        const std::vector<std::wstring> errors = world.scene.Messages(Kestrix::MessageError);
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        return static_cast<size_t>(std::count_if(errors.begin(), errors.end(), [&](const std::wstring& error) {
-            return error.find(text) != std::wstring::npos;
-        }));
-    }
+    size_t Sounds(const char* sound) const { return world.SoundsAsked(sound); }
     void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) {
         TheGame::MiniGameCommon::MiniGameState state;
         state.bytes = bytes;
@@ -205,18 +198,11 @@ TEST_F(SubDrawerTest, APictureOnTheRingPlaysItsSegmentOfTheTrack) {
 }
 
 TEST_F(SubDrawerTest, NineTurnsSolveItThroughTheManager) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "ring_drawer", world.place->GetLayer("drawer"));
-    auto step = [&] {
-        Step();
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> level(world, "ring_drawer", "drawer");
+    level.afterWorldStep = [this] { world.scene.shaders->Update(); };
+    auto step = [&] { level.Step(kFrame); };
     step();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    Gameplay* game = level.Open();
     ASSERT_NE(game, nullptr);
     for (int button : {3, 1, 3, 5, 3, 2, 5, 3, 2}) {
         EXPECT_FALSE(game->IsCompleted());

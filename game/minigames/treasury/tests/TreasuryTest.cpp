@@ -9,10 +9,10 @@
 #include "game/minigames/treasury/TreasuryState.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/Wave.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
@@ -89,31 +89,6 @@ SceneTests::WorldOptions TreasuryOptions() {
     return options;
 }
 
-// A short silent wave, so a looping sound keeps playing while a test looks.
-std::string Wave() {
-    const uint32_t samples = 2000;
-    std::string bytes = "RIFF";
-    auto u32 = [&bytes](uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes += char((v >> (8 * i)) & 0xFF);
-    };
-    auto u16 = [&bytes](uint16_t v) {
-        bytes += char(v & 0xFF);
-        bytes += char(v >> 8);
-    };
-    u32(36 + samples * 2);
-    bytes += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(16000);
-    u16(2);
-    u16(16);
-    bytes += "data";
-    u32(samples * 2);
-    return bytes + std::string(samples * 2, '\0');
-}
-
 std::string Count(uint32_t n) { return std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)}; }
 
 // Little-endian float32 patterns of the coordinates the tests use.
@@ -135,7 +110,7 @@ protected:
         world.scene.Write(kConfigFile, Config());
         world.AddPlace(CablesScene(), kScript);
         world.SetLevel(kLevel);
-        const std::string wave = world.scene.Write("data/audio/loop.wav", Wave());
+        const std::string wave = world.scene.Write("data/audio/loop.wav", TestSupport::ShortWave());
         world.scene.soundLibrary->AddSound("sounds", 1, Gameplay::kChainMoveSound, wave, true, true, false);
     }
 
@@ -397,18 +372,10 @@ TEST_F(TreasuryTest, ASkipGlidesTheCapsToTheSolutionInHalfASecondThenLightsThem)
 }
 
 TEST_F(TreasuryTest, ScriptedDragsSolveItThroughTheManager) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "cable_knots", world.place->GetLayer("cables"));
-    auto step = [&] {
-        world.Step(kFrame);
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> level(world, "cable_knots", "cables");
+    auto step = [&] { level.Step(kFrame); };
     step();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    Gameplay* game = level.Open();
     ASSERT_NE(game, nullptr);
     step();
     const struct {

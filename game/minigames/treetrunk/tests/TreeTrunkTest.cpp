@@ -9,7 +9,6 @@
 #include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/treetrunk/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
@@ -135,13 +134,7 @@ protected:
         for (const auto& cell : game.GetCells()) counts.push_back(cell->turnCount);
         return counts;
     }
-    size_t Sounds(const char* sound) const {
-        const std::vector<std::wstring> errors = world.scene.Messages(Kestrix::MessageError);
-        const std::wstring text = Kestrix::FromUtf8(std::string("Can't find sound '") + sound + "'");
-        return static_cast<size_t>(std::count_if(errors.begin(), errors.end(), [&](const std::wstring& error) {
-            return error.find(text) != std::wstring::npos;
-        }));
-    }
+    size_t Sounds(const char* sound) const { return world.SoundsAsked(sound); }
     void Restore(Gameplay& game, const std::vector<int32_t>& counts) {
         TheGame::MiniGameCommon::MiniGameState state;
         state.bytes = CountBytes(counts);
@@ -265,18 +258,10 @@ TEST_F(TreeTrunkTest, TheBoardIsSolvedOnlyWhenEveryChipCarriesLight) {
 }
 
 TEST_F(TreeTrunkTest, FiveClicksOnOneChipAndOneOnAnotherSolveItThroughTheManager) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "lens_path", world.place->GetLayer("lenses"));
-    auto step = [&] {
-        world.Step(kFrame);
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> level(world, "lens_path", "lenses");
+    auto step = [&] { level.Step(kFrame); };
     step();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    Gameplay* game = level.Open();
     ASSERT_NE(game, nullptr);
     CanStart();
     step();

@@ -8,7 +8,6 @@
 #include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/weaponcabinet/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
@@ -294,18 +293,10 @@ TEST_F(WeaponCabinetTest, ASkipLaysTheChipsHomeAtOnceAndLightsThemOneByOne) {
 }
 
 TEST_F(WeaponCabinetTest, EightSlidesSolveItThroughTheManager) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "tool_cabinet", world.place->GetLayer("cabinet"));
-    auto step = [&] {
-        world.Step(kFrame);
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> level(world, "tool_cabinet", "cabinet");
+    auto step = [&] { level.Step(kFrame); };
     step();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    Gameplay* game = level.Open();
     ASSERT_NE(game, nullptr);
     for (const char* variable :
          {Gameplay::kLockPartVariable, Gameplay::kLockPart2Variable, Gameplay::kCanStartVariable})
