@@ -307,4 +307,59 @@ TEST_F(SubDrawerTest, AMissingLayerEndsTheGameNamingIt) {
     }
 }
 
+// The start screen one second after opening, on the real device: the
+// buttons and the seven pictures, each shown at its own spot here; no place
+// is right, so no final or glow layer shows.
+TEST(SubDrawerPixelTest, TheStartScreenAfterOneSecondIsTheButtonsAndThePictures) {
+    SceneTests::WorldOptions options = DrawerOptions();
+    options.device = SceneTests::Device::OpenGL;
+    MiniGameTests::MiniGameWorld world(options);
+    if (!world.scene.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    auto material = [&](const std::string& name, TestSupport::Rgb colour) {
+        TestSupport::Picture picture(32, 32);
+        picture.Fill(0, 0, 32, 32, colour);
+        world.scene.AddMaterial(name, world.scene.WritePicture("data/drawer/" + name + ".png", picture));
+    };
+    const TestSupport::Rgb button{220, 200, 120};
+    const TestSupport::Rgb ring{255, 255, 255};
+    material("button", button);
+    material("ring", ring);
+    std::string layers = "<drawer size='8 8'/><pics position='0 0' size='1 1'>";
+    for (int k = 0; k < 7; ++k) {
+        const std::string name = std::string(kPlaceTable[k].picture).substr(5);
+        material(name, TestSupport::Rgb{30 * k, 200 - 20 * k, 40 + 30 * k});
+        layers += "<" + name + " shader='" + name + "' position='" + std::to_string(40 + 60 * k) + " 120' size='32 32'/>";
+    }
+    layers += "</pics>";
+    for (const auto& row : kPlaceTable) {
+        layers += "<" + std::string(row.final) + " shader='ring' position='300 200' size='32 32' alpha='0'/>";
+        layers += "<" + std::string(row.glow) + " shader='ring' position='300 200' size='32 32' alpha='0'/>";
+    }
+    for (int n = 1; n <= 6; ++n) {
+        const Kestrix::Vector2 at = ButtonAt(n);
+        layers += "<button_0" + std::to_string(n) + " shader='button' position='" + std::to_string(int(at.x)) + " " +
+                  std::to_string(int(at.y)) + "' size='60 30'/>";
+    }
+    world.AddPlace("<place><layers>" + layers + "</layers><maps/></place>");
+    world.SetLevel(kLevel);
+    Gameplay game(world.Context("ring_drawer", "drawer"));
+    for (int frame = 0; frame < 8; ++frame) {
+        world.Step(kFrame);
+        game.Refresh(false);
+    }
+    world.scene.Draw();
+    const TestSupport::Picture actual = TestSupport::ReadBack(*world.scene.GetDevice());
+
+    TestSupport::Picture expected(512, 256);
+    for (int n = 1; n <= 6; ++n) {
+        const Kestrix::Vector2 at = ButtonAt(n);
+        expected.Fill(uint32_t(at.x), uint32_t(at.y), uint32_t(at.x) + 60, uint32_t(at.y) + 30, button);
+    }
+    for (int k = 0; k < 7; ++k)
+        expected.Fill(uint32_t(40 + 60 * k), 120, uint32_t(72 + 60 * k), 152,
+                      TestSupport::Rgb{30 * k, 200 - 20 * k, 40 + 30 * k});
+    // Flat colours drawn over whole texels: only rounding differs.
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, 2, 0, "sub_drawer_start"));
+}
+
 }  // namespace

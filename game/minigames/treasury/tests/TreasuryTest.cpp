@@ -11,6 +11,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/Picture.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/Wave.h"
 #include "tools/testsupport/engine/AbortText.h"
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -496,6 +499,78 @@ TEST_F(TreasuryTest, AMissingLayerOrABadConfigEndsTheGameNamingIt) {
         EXPECT_NE(text.find(c.text), std::wstring::npos) << Kestrix::ToNarrow(text);
         EXPECT_NE(text.find(L"config.xml"), std::wstring::npos) << Kestrix::ToNarrow(text);
     }
+}
+
+// The start screen one second after opening, on the real device: the board,
+// the chains of a square of four caps (none crossing, so the plain strips)
+// and the caps. Where a cap and a strip overlap either may be in front.
+TEST(TreasuryPixelTest, TheStartScreenAfterOneSecondIsTheBoardTheChainsAndTheCaps) {
+    SceneTests::WorldOptions options = TreasuryOptions();
+    options.device = SceneTests::Device::OpenGL;
+    MiniGameTests::MiniGameWorld world(options);
+    if (!world.scene.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    using TestSupport::Rgb;
+    const Rgb board{40, 46, 70}, cap{232, 196, 80}, line{170, 160, 150}, glow{255, 90, 60};
+    auto material = [&](const std::string& name, Rgb colour) {
+        TestSupport::Picture picture(16, 16);
+        picture.Fill(0, 0, 16, 16, colour);
+        std::string file = name;
+        std::replace(file.begin(), file.end(), '/', '_');
+        world.scene.AddMaterial(name, world.scene.WritePicture("data/cables/" + file + ".png", picture));
+    };
+    material("board", board);
+    material("cap", cap);
+    material(TheGame::TreasuryMinigame::Link::kStripShader, line);
+    material(TheGame::TreasuryMinigame::Link::kGlowShader, glow);
+    const std::vector<Vector2> corners = {{50, 50}, {250, 50}, {250, 250}, {50, 250}};
+    std::string config = "<cables caps_number='4' links_number='4'>";
+    std::string caps;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        config += "<cap" + std::to_string(i) + " position='" + Pair(corners[i]) + "' final='" + Pair(corners[i]) + "'/>";
+        config += "<link" + std::to_string(i) + " caps='" + std::to_string(i) + " " + std::to_string((i + 1) % 4) + "'/>";
+        caps += "<star_" + std::to_string(i + 1) + " shader='cap' size='32 32'><select size='32 32' position='0 0'/>"
+                "<highlight size='32 32' position='0 0'/></star_" + std::to_string(i + 1) + ">";
+    }
+    world.scene.Write(kConfigFile, config + "</cables>");
+    world.AddPlace("<place><layers><cables size='8 8'/><cap_holder shader='board' size='400 560' position='" +
+                   Pair(kBoardAt) + "'>" + caps + "</cap_holder><active_zone_go_back size='40 40' position='900 700'/>"
+                   "</layers><maps/></place>");
+    world.SetLevel(kLevel);
+    world.scene.Cursor(1000.0f, 10.0f);
+    Gameplay game(world.Context("cable_knots", "cables"));
+    for (int frame = 0; frame < 8; ++frame) {
+        world.Step(kFrame);
+        game.Refresh(false);
+    }
+    world.scene.Draw();
+    const TestSupport::Picture actual = TestSupport::ReadBack(*world.scene.GetDevice());
+
+    TestSupport::Picture expected(1024, 768);
+    auto fill = [&](float x0, float y0, float x1, float y1, Rgb colour) {
+        expected.Fill(uint32_t(x0), uint32_t(y0), uint32_t(x1), uint32_t(y1), colour);
+    };
+    fill(kBoardAt.x, kBoardAt.y, kBoardAt.x + 400, kBoardAt.y + 560, board);
+    // Each strip 16 thick from centre to centre, its edges left to the rasteriser.
+    std::vector<std::array<float, 4>> strips;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Vector2 a = kBoardAt + corners[i] + Vector2(16, 16);
+        const Vector2 b = kBoardAt + corners[(i + 1) % 4] + Vector2(16, 16);
+        const bool across = a.y == b.y;
+        strips.push_back({std::min(a.x, b.x) - (across ? 0 : 8), std::min(a.y, b.y) - (across ? 8 : 0),
+                          std::max(a.x, b.x) + (across ? 0 : 8), std::max(a.y, b.y) + (across ? 8 : 0)});
+    }
+    for (const auto& r : strips) fill(r[0] - 1, r[1] - 1, r[2] + 1, r[3] + 1, TestSupport::kAnyColor);
+    for (const auto& r : strips) fill(r[0] + 1, r[1] + 1, r[2] - 1, r[3] - 1, line);
+    for (const Vector2& at : corners) {
+        const Vector2 c = kBoardAt + at;
+        fill(c.x, c.y, c.x + 32, c.y + 32, cap);
+        for (const auto& r : strips) {
+            const float x0 = std::max(c.x, r[0] - 1), y0 = std::max(c.y, r[1] - 1);
+            const float x1 = std::min(c.x + 32, r[2] + 1), y1 = std::min(c.y + 32, r[3] + 1);
+            if (x0 < x1 && y0 < y1) fill(x0, y0, x1, y1, TestSupport::kAnyColor);
+        }
+    }
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, 2, 0, "treasury_start"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
@@ -410,6 +411,69 @@ TEST_F(TreeTrunkTest, ABadConfigOrAMissingLayerEndsTheGameNamingIt) {
         EXPECT_EQ(TestSupport::AbortText([&] { GameOn(TrunkScene(missing, false)); }),
                   L"Parent scene for minigame 'lens_path' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
     }
+}
+
+// The start screen one second after the start variable, on the real device,
+// every chip at rest unturned: the chips' pictures and the lit lines faded in
+// (a's first two, b's and c's first); the others stay dark.
+TEST(TreeTrunkPixelTest, TheStartScreenAfterOneSecondIsTheChipsAndTheirLitLines) {
+    SceneTests::WorldOptions options = TrunkOptions();
+    options.device = SceneTests::Device::OpenGL;
+    MiniGameTests::MiniGameWorld world(options);
+    if (!world.scene.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    using TestSupport::Rgb;
+    const Rgb chip{70, 96, 120}, lit{255, 236, 140};
+    auto material = [&](const std::string& name, const TestSupport::Picture& picture) {
+        world.scene.AddMaterial(name, world.scene.WritePicture("data/lenses/" + name + ".png", picture));
+    };
+    TestSupport::Picture base(64, 64);
+    base.Fill(0, 0, 64, 64, chip);
+    material("base", base);
+    // Line k lights the columns 8k to 8k + 5 of its chip.
+    for (int k = 1; k <= 6; ++k) {
+        TestSupport::Picture line(64, 64);
+        for (uint32_t y = 0; y < 64; ++y)
+            for (uint32_t x = 0; x < 64; ++x) line.At(x, y)[3] = 0;
+        for (uint32_t y = 0; y < 64; ++y)
+            for (uint32_t x = uint32_t(8 * k); x < uint32_t(8 * k + 6); ++x) {
+                line.Set(x, y, lit);
+                line.At(x, y)[3] = 255;
+            }
+        material("line_" + std::to_string(k), line);
+    }
+    std::string config = Config("0");
+    config.replace(config.find("<c side='5'>"), 12, "<c side='0'>");
+    world.scene.Write(kConfigFile, config);
+    std::string scene = TrunkScene("", false);
+    for (size_t at = scene.find("<base "); at != std::string::npos; at = scene.find("<base ", at + 1))
+        scene.insert(at + 6, "shader='base' ");
+    for (int k = 1; k <= 6; ++k) {
+        const std::string tag = "<line_" + std::to_string(k) + " ";
+        for (size_t at = scene.find(tag); at != std::string::npos; at = scene.find(tag, at + 1))
+            scene.insert(at + tag.size(), "shader='line_" + std::to_string(k) + "' ");
+    }
+    world.AddPlace(scene);
+    world.SetLevel(kLevel);
+    world.scene.Cursor(500.0f, 250.0f);
+    Gameplay game(world.Context("lens_path", "lenses"));
+    world.place->SetVar(Gameplay::kCanStartVariable, "1");
+    for (int frame = 0; frame < 8; ++frame) {
+        world.Step(kFrame);
+        game.Refresh(false);
+    }
+    world.scene.Draw();
+    const TestSupport::Picture actual = TestSupport::ReadBack(*world.scene.GetDevice());
+
+    TestSupport::Picture expected(512, 256);
+    const std::vector<std::vector<int>> litLines = {{1, 2}, {1}, {1}};
+    for (uint32_t i = 0; i < 3; ++i) {
+        const uint32_t x = 100 + 100 * i;
+        expected.Fill(x, 100, x + 64, 164, chip);
+        for (int k : litLines[i]) expected.Fill(x + uint32_t(8 * k), 100, x + uint32_t(8 * k + 6), 164, lit);
+        // The turn's two stretches are not exact reciprocals: the right edge is left to the rasteriser.
+        expected.Fill(x + 63, 99, x + 65, 165, TestSupport::kAnyColor);
+    }
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, 2, 0, "tree_trunk_start"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
@@ -37,14 +38,16 @@ std::string At(const Kestrix::Vector2& v) {
     return std::to_string(int(v.x)) + " " + std::to_string(int(v.y));
 }
 
-std::string PuzzleScene(const std::string& missing = "") {
+// With `pictures` the sockets and the chips show the materials "slot" and "chip_<n>".
+std::string PuzzleScene(const std::string& missing = "", bool pictures = false) {
     std::string layers;
     auto add = [&](const std::string& path, const std::string& tag, const std::string& attributes) {
         if (path != missing) layers += "<" + tag + " " + attributes + "/>";
     };
     for (int n = 1; n <= 7; ++n) {
         const std::string at = "position='" + At(SlotAt(n)) + "' size='60 60'";
-        add("slot_parent_" + std::to_string(n), "slot_parent_" + std::to_string(n), at);
+        add("slot_parent_" + std::to_string(n), "slot_parent_" + std::to_string(n),
+            at + (pictures ? " shader='slot'" : ""));
         // The click zone on top: the topmost layer under the cursor takes the hover.
         add("slot_glow_" + std::to_string(n), "slot_glow_" + std::to_string(n), at + " alpha='0'");
         add("slot_selection_" + std::to_string(n), "slot_selection_" + std::to_string(n), at);
@@ -53,7 +56,8 @@ std::string PuzzleScene(const std::string& missing = "") {
         const std::string chip = "chip_" + std::to_string(n);
         // Chips 1 and 2 are hidden until the lock parts are used.
         layers += "<" + chip + " position='0 0' size='1 1'" + (n <= 2 ? " alpha='0'" : "") + ">";
-        add(chip + "/chip_image", "chip_image", "position='0 0' size='60 60'");
+        add(chip + "/chip_image", "chip_image",
+            "position='0 0' size='60 60'" + (pictures ? " shader='chip_" + std::to_string(n) + "'" : std::string()));
         add(chip + "/glow_image", "glow_image", "position='-5 -5' size='70 70' alpha='0'");
         add(chip + "/light_image", "light_image", "position='-2 -2' size='64 64' alpha='0'");
         add(chip + "/selection", "selection", "position='0 0' size='40 40'");
@@ -415,6 +419,45 @@ TEST_F(WeaponCabinetTest, AMissingLayerEndsTheGameNamingIt) {
                   L"Parent scene for minigame 'tool_cabinet' not contained layer '" + Kestrix::ToWide(missing) +
                       L"'!");
     }
+}
+
+// The start screen one second after opening, on the real device: the sockets,
+// then the chips on their start sockets, chips 1 and 2 hidden until the lock
+// parts are used.
+TEST(WeaponCabinetPixelTest, TheStartScreenAfterOneSecondIsTheSocketsAndTheShownChips) {
+    SceneTests::WorldOptions options = CabinetOptions();
+    options.device = SceneTests::Device::OpenGL;
+    MiniGameTests::MiniGameWorld world(options);
+    if (!world.scene.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    const TestSupport::Rgb socket{40, 40, 46};
+    const TestSupport::Rgb chips[5] = {{200, 60, 60}, {60, 200, 60}, {60, 60, 200}, {200, 200, 60}, {200, 60, 200}};
+    auto material = [&](const std::string& name, TestSupport::Rgb colour) {
+        TestSupport::Picture picture(64, 64);
+        picture.Fill(0, 0, 64, 64, colour);
+        world.scene.AddMaterial(name, world.scene.WritePicture("data/cabinet/" + name + ".png", picture));
+    };
+    material("slot", socket);
+    for (int n = 1; n <= 5; ++n) material("chip_" + std::to_string(n), chips[n - 1]);
+    world.scene.Write(kPuzzleFile, PuzzleScene("", true));
+    world.AddPlace(HostScene(), kScript);
+    world.SetLevel(kLevel);
+    Gameplay game(world.Context("tool_cabinet", "cabinet"));
+    world.variables.SetVar(Gameplay::kCanStartVariable, "1");
+    for (int frame = 0; frame < 8; ++frame) {
+        world.Step(kFrame);
+        game.Refresh(false);
+    }
+    world.scene.Draw();
+    const TestSupport::Picture actual = TestSupport::ReadBack(*world.scene.GetDevice());
+
+    TestSupport::Picture expected(1024, 768);
+    auto paint = [&](const Kestrix::Vector2& at, TestSupport::Rgb colour) {
+        expected.Fill(uint32_t(at.x), uint32_t(at.y), uint32_t(at.x) + 60, uint32_t(at.y) + 60, colour);
+    };
+    for (int n = 1; n <= 7; ++n) paint(SlotAt(n), socket);
+    for (int chip = 3; chip <= 5; ++chip) paint(SlotAt(Gameplay::kStartSlots[chip - 1] + 1), chips[chip - 1]);
+    // Flat colours drawn over whole texels: only rounding differs.
+    EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, 2, 0, "weapon_cabinet_start"));
 }
 
 }  // namespace
