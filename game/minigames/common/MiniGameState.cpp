@@ -66,7 +66,8 @@ bool LoadFlagsAndRecord(QuestEngine::MiniGameStateBase& state, const std::wstrin
     QuestEngine::MiniGameStateBase flags;
     try {
         if (!flags.ReadFlags(folder))
-            throw Kestrix::FileError(L"'" + Kestrix::ShownPath(folder + L"\\" + QuestEngine::MiniGameStateBase::kFileName) +
+            throw Kestrix::FileError(L"'" +
+                                     Kestrix::ShownPath(folder + L"\\" + QuestEngine::MiniGameStateBase::kFileName) +
                                      L"' is missing or damaged");
         const Kestrix::FileManager* files = Kestrix::FileManager::Get();
         if (!files) throw Kestrix::FileError(L"Failed to open '" + Kestrix::ShownPath(path) + L"' file");

@@ -328,7 +328,8 @@ TEST(SubDrawerPixelTest, TheStartScreenAfterOneSecondIsTheButtonsAndThePictures)
     for (int k = 0; k < 7; ++k) {
         const std::string name = std::string(kPlaceTable[k].picture).substr(5);
         material(name, TestSupport::Rgb{30 * k, 200 - 20 * k, 40 + 30 * k});
-        layers += "<" + name + " shader='" + name + "' position='" + std::to_string(40 + 60 * k) + " 120' size='32 32'/>";
+        layers += "<" + name + " shader='" + name + "' position='" + std::to_string(40 + 60 * k) +
+                  " 120' size='32 32'/>";
     }
     layers += "</pics>";
     for (const auto& row : kPlaceTable) {

@@ -526,8 +526,9 @@ TEST(TreasuryPixelTest, TheStartScreenAfterOneSecondIsTheBoardTheChainsAndTheCap
     std::string config = "<cables caps_number='4' links_number='4'>";
     std::string caps;
     for (size_t i = 0; i < corners.size(); ++i) {
-        config += "<cap" + std::to_string(i) + " position='" + Pair(corners[i]) + "' final='" + Pair(corners[i]) + "'/>";
-        config += "<link" + std::to_string(i) + " caps='" + std::to_string(i) + " " + std::to_string((i + 1) % 4) + "'/>";
+        const std::string n = std::to_string(i);
+        config += "<cap" + n + " position='" + Pair(corners[i]) + "' final='" + Pair(corners[i]) + "'/>";
+        config += "<link" + n + " caps='" + n + " " + std::to_string((i + 1) % 4) + "'/>";
         caps += "<star_" + std::to_string(i + 1) + " shader='cap' size='32 32'><select size='32 32' position='0 0'/>"
                 "<highlight size='32 32' position='0 0'/></star_" + std::to_string(i + 1) + ">";
     }
