@@ -18,6 +18,10 @@
 #include "game/minigames/scriptstub/Gameplay.h"
 #include "game/minigames/spiders/Gameplay.h"
 #include "game/minigames/templegate/Gameplay.h"
+#include "game/minigames/subdrawer/Gameplay.h"
+#include "game/minigames/treasury/Gameplay.h"
+#include "game/minigames/treetrunk/Gameplay.h"
+#include "game/minigames/weaponcabinet/Gameplay.h"
 
 namespace TheGame {
 
@@ -32,7 +36,6 @@ std::unique_ptr<QuestEngine::MiniGameBase> Make(const QuestEngine::MiniGameConte
 
 struct Row {
     const char* type;
-    // Null while the game is not built.
     Maker make;
 };
 
@@ -45,18 +48,18 @@ const Row kRows[] = {
     {"lynns_room_minigame", &Make<RunesOnTheFloorMinigame::Gameplay>},
     {"second_floor_minigame", &Make<CircuitMinigame::Gameplay>},
     {"lynn_barrier_minigame", &Make<ElementsBarrier::Gameplay>},
-    {"toms_office_drawer_minigame", nullptr},
+    {"toms_office_drawer_minigame", &Make<SubDrawer::Gameplay>},
     {"doors_minigame", &Make<Spiders::Gameplay>},
     {"qk_wharf_sub_puzzle_gate", &Make<PlatformSwitcher::Gameplay>},
     {"temple_gate", &Make<TempleGate::Gameplay>},
     {"disjoint_path_the_way", &Make<PortalEmitter::Gameplay>},
-    {"weapon_cabinet_minigame", nullptr},
+    {"weapon_cabinet_minigame", &Make<WeaponCabinet::Gameplay>},
     {"color_map", &Make<ColorMap::Gameplay>},
     {"alchemist_ritual", &Make<AlchemistRitual::Gameplay>},
-    {"tree_trunk", nullptr},
+    {"tree_trunk", &Make<TreeTrunk::Gameplay>},
     {"bonfire", &Make<Bonfire::Gameplay>},
     {"refueller_pump_lid", &Make<RefuellerPumpLid::Gameplay>},
-    {"treasury_minigame", nullptr},
+    {"treasury_minigame", &Make<TreasuryMinigame::Gameplay>},
     {"qk_puzzle_map", &Make<GalleyMinigame::Gameplay>},
     {"qk_military_base", &Make<MilitaryBaseDoor::Gameplay>},
 };
@@ -66,9 +69,7 @@ const Row kRows[] = {
 std::unique_ptr<QuestEngine::MiniGameBase> MiniGamesFactory::CreateMiniGame(
     const std::string& type, const QuestEngine::MiniGameContext& context) {
     for (const Row& row : kRows) {
-        if (type != row.type) continue;
-        if (!row.make) Kestrix::LogAbort(L"Mini game type '" + Kestrix::ToWide(type) + L"' is not built yet!");
-        return row.make(context);
+        if (type == row.type) return row.make(context);
     }
     Kestrix::LogAbort(L"Unknown mini game type '" + Kestrix::ToWide(type) + L"'!");
 }

@@ -10,7 +10,7 @@ from dataclasses import dataclass, field
 import puzzles
 from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, militarybasedoor,
                      platformswitcher, portalemitter, puzzleminigame, refuellerpumplid, runesonthefloorminigame, spiders,
-                     templegate)
+                     templegate, subdrawer, treasury, treetrunk, weaponcabinet)
 
 CHAPTERS = ("jx", "qk")  # stage 0 is the main chapter, stage 1 the bonus
 
@@ -33,6 +33,8 @@ class MiniGame:
     # A stub played for real: its close-up's latch opens after this many
     # clicks.
     latch_clicks: int = 0
+    # Set by the close-up's script so the puzzle takes clicks.
+    can_start_variable: str = ""
 
     @property
     def description(self):
@@ -80,7 +82,8 @@ PLACES = [
     ]),
     Place("jx_parlour", "jx", hidden_objects=True, glints=True, tutorial_item="hourglass", close_ups=[
         CloseUp("jx_parlour_sub_drawer", "open_drawer", hints=True,
-                mini_game=MiniGame("ring_drawer", "toms_office_drawer_minigame")),
+                mini_game=MiniGame("ring_drawer", "toms_office_drawer_minigame", resource_folder="ring_drawer",
+                                   text=subdrawer.DESCRIPTION)),
     ]),
     Place("jx_loft", "jx", playlist="jx_calm", close_ups=[
         CloseUp("jx_loft_sub_fusebox", "open_fusebox",
@@ -97,16 +100,19 @@ PLACES = [
                 resource_folder="star_chart", text=puzzleminigame.DESCRIPTION)),
         ]),
         CloseUp("jx_loft_sub_cabinet", "open_cabinet",
-                mini_game=MiniGame("tool_cabinet", "weapon_cabinet_minigame", resource_folder="weapon_cabinet")),
+                mini_game=MiniGame("tool_cabinet", "weapon_cabinet_minigame", resource_folder="weapon_cabinet",
+                                   text=weaponcabinet.DESCRIPTION,
+                                   can_start_variable="weapon_cabinet_minigame_can_start")),
     ]),
     Place("jx_dome", "jx", playlist="jx_calm", glints=True, close_ups=[
         CloseUp("jx_dome_sub_seal", "open_seal", mini_game=MiniGame(
             "weather_seal", elementsbarrier.TYPE, soft_reset=True, text=elementsbarrier.DESCRIPTION)),
         CloseUp("jx_dome_sub_cables", "open_cables", mini_game=MiniGame(
             "cable_knots", "treasury_minigame", children=[("config", {"config_file_name": _config("cables\\config.xml")})],
-            resource_folder="cables")),
+            resource_folder="cables", text=treasury.DESCRIPTION)),
         CloseUp("jx_dome_sub_lenses", "open_lenses", mini_game=MiniGame(
-            "lens_path", "tree_trunk", {"config": _config("hex_lenses\\config.xml")})),
+            "lens_path", "tree_trunk", {"config": _config("hex_lenses\\config.xml")}, text=treetrunk.DESCRIPTION,
+            can_start_variable="tree_trunk_minigame_can_start")),
         CloseUp("jx_dome_sub_weights", "open_weights",
                 mini_game=MiniGame("counterweights", "spiders_minigame", resource_folder=spiders.FOLDER,
                                    text=spiders.DESCRIPTION)),

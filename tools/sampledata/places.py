@@ -21,7 +21,7 @@ from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
 from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, militarybasedoor,
                      platformswitcher, portalemitter, puzzleminigame, refuellerpumplid, runesonthefloorminigame, spiders,
-                     templegate)
+                     subdrawer, templegate, treasury, treetrunk, weaponcabinet)
 from scenes import common
 from scenes.writer import node, numbers, xml_bytes
 
@@ -284,7 +284,9 @@ PUZZLE_LAYERS = {"qk_military_base": militarybasedoor.layers, bonfire.TYPE: bonf
                  "qk_puzzle_map": galley.layers, "disjoint_path_the_way": portalemitter.layers,
                  "qk_wharf_sub_puzzle_gate": platformswitcher.layers,
                  runesonthefloorminigame.TYPE: runesonthefloorminigame.layers,
-                 refuellerpumplid.TYPE: refuellerpumplid.layers}
+                 refuellerpumplid.TYPE: refuellerpumplid.layers, treasury.TYPE: treasury.layers,
+                 treetrunk.TYPE: treetrunk.layers, weaponcabinet.TYPE: weaponcabinet.layers,
+                 subdrawer.TYPE: subdrawer.layers}
 # The pictures a puzzle type keeps in its resource folder (by shader name
 # within its group) and the data files it reads from there.
 PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigame.pictures,
@@ -309,6 +311,16 @@ PUZZLE_NODES = {type_name: spiders.layers for type_name in spiders.TYPES}
 PUZZLE_NODES[templegate.TYPE] = templegate.layers
 # Lists, models and pictures that puzzles share, below "data\mini_games".
 PUZZLE_SHARED_RESOURCES = [spiders.resources, lambda: templegate.resources(HOST_AT)]
+# The data files and shared pictures of the puzzles that bring their own, by type.
+PUZZLE_OWN_FILES = {treasury.TYPE: treasury.files, treetrunk.TYPE: treetrunk.files,
+                    weaponcabinet.TYPE: weaponcabinet.files, subdrawer.TYPE: subdrawer.files}
+
+
+def picture_name(layer_path):
+    """A puzzle layer's picture and shader name: its path, flattened, so
+    that children of the same name under different parents keep their own
+    pictures."""
+    return layer_path.replace("/", "_")
 
 
 def puzzle_layers(close_up):
@@ -356,7 +368,7 @@ def close_up_scene(place, close_up):
         parent, _, name = path.rpartition("/")
         values = {"position": numbers(*at), "size": numbers(*size)}
         if picture is not None:
-            values["shader"] = shader_name(place, name)
+            values["shader"] = shader_name(place, picture_name(path))
         parents[path] = node(name, dict(values, **attributes))
         if under_host:
             layers.insert(host_index, parents[path])
@@ -387,6 +399,8 @@ def stub_update(mini_game):
     """Lines of a close-up's update that play its stub: the solve button sets
     the completion variable; a latch does on its last click."""
     variable = mini_game.attributes.get("complete_mini_game_variable") if mini_game else None
+    if mini_game and mini_game.can_start_variable:
+        return "    scene:set_var(\"%s\", \"1\")\n" % mini_game.can_start_variable
     if mini_game and mini_game.solve_button:
         return ("    if scene:is_button_pushed(\"%s\") then\n"
                 "        scene:set_var(\"%s\", \"1\")\n"
@@ -610,7 +624,7 @@ def build_place(place, files, entries):
             add(button, draw_prop(button, PROP_SIZE, colour_of(button)))
         for path, _, _, picture, _ in puzzle_layers(close_up):
             if picture is not None:
-                add(path.rpartition("/")[2], picture)
+                add(picture_name(path), picture)
         if close_up.mini_game and close_up.mini_game.type in PUZZLE_DATA_FILES:
             files.update(PUZZLE_DATA_FILES[close_up.mini_game.type](HOST_AT))
         for prop in close_up_props(close_up):
@@ -673,4 +687,11 @@ def build_places():
         shared, shared_entries = make()
         files.update(shared)
         entries += shared_entries
+    for mini_game in {m.type: m for place in game.PLACES for m in game.mini_games(place)}.values():
+        if mini_game.type in PUZZLE_OWN_FILES:
+            data, pictures = PUZZLE_OWN_FILES[mini_game.type]()
+            files.update(data)
+            for texture, picture in pictures.items():
+                files[texture + ".png"] = png_bytes(picture)
+                entries.append(picture_entry(texture, picture))
     return files, entries

@@ -521,6 +521,14 @@ def check_particles(tree):
             tree.problems.append("%s: not an effect file of a version the reader takes" % data_path)
 
 
+# Puzzle scenes the game loads from a fixed path: their folder's resource
+# lists and scenes.
+PUZZLE_SCENE_FOLDERS = {
+    "cargo_hold_sub_weapon_cabinet": ([paths.data_path(paths.MINI_GAMES, "weapon_cabinet", "resources.xml")],
+                                      ["weapon_cabinet_minigame"]),
+}
+
+
 def check_scenes(tree, table, text_ids, font_names, resolver):
     """Every scene folder but the shared one holds its scene, named after the
     folder, and the resource list of its materials."""
@@ -534,7 +542,8 @@ def check_scenes(tree, table, text_ids, font_names, resolver):
             continue
         base = paths.data_path(paths.SCENES, folder)
         # A place's scenes are built over every resource list of its level.
-        lists, scenes = levels.get(folder, ([paths.data_path(base, "resources.xml")], [folder]))
+        lists, scenes = levels.get(folder, PUZZLE_SCENE_FOLDERS.get(
+            folder, ([paths.data_path(base, "resources.xml")], [folder])))
         for scene in scenes:
             try:
                 check_scene(tree, table, paths.data_path(base, scene + ".xml"), lists, text_ids, font_names, resolver)

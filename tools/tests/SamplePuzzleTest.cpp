@@ -172,9 +172,13 @@ TEST_F(SamplePuzzles, TheWeatherSealStartsScrambledWithItsAmuletsAsleep) {
         const std::string outer = kSegmentLayers[k];
         const Vector2 base = At(outer.substr(0, outer.find('/')));
         const Vector2 at = base + Gameplay::SlotOffset(k, slot);
-        const std::string name = outer.substr(outer.find('/') + 1);
-        Paint(name, at);
-        if (game->GetSegment(k).element == Gameplay::SlotElement(slot)) Paint(name.substr(0, name.size() - 2), at);
+        // A nested layer's picture is named after its path, "/" made "_".
+        std::string flat = outer;
+        flat[flat.find('/')] = '_';
+        const std::string look = outer.substr(outer.find('/') + 1);
+        Paint(flat, at);
+        if (game->GetSegment(k).element == Gameplay::SlotElement(slot))
+            Paint(flat + "_" + look.substr(0, look.size() - 2), at);
     }
     Paint("whirligig_n", At("whirligig_n"));
     PaintCloseButton({"seal_socket"});

@@ -6,8 +6,13 @@
 #include "questengine/minigames/MiniGameStateBase.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace Kestrix {
+class FileBinary;
+}
 
 namespace TheGame {
 namespace MiniGameCommon {
@@ -30,6 +35,17 @@ public:
     // Filled by the game, or read whole from its folder.
     bool holdsState = false;
 };
+
+// For states that keep a file of their own beside the flags: the flags
+// ("base_info.mgs"), then the record `write` makes at `path`, each through the
+// atomic writer; a failure is logged and leaves the old files whole.
+void SaveFlagsAndRecord(QuestEngine::MiniGameStateBase& state, const std::wstring& folder, const std::wstring& path,
+                        const std::function<void(Kestrix::FileBinary&)>& write);
+// The flags and the record at `path` (read from the disk by `read`, which
+// raises FileError for a damaged one) whole, or neither: false, logged, and
+// the state's flags untouched.
+bool LoadFlagsAndRecord(QuestEngine::MiniGameStateBase& state, const std::wstring& folder, const std::wstring& path,
+                        const std::function<void(Kestrix::FileBinary&)>& read);
 
 }  // namespace MiniGameCommon
 }  // namespace TheGame

@@ -43,7 +43,6 @@ TEST_F(MiniGamesFactoryTest, AnyOtherTypeAbortsWithItsName) {
         {"bonfire ", L"Unknown mini game type 'bonfire '!"},
         {"puzzle2", L"Unknown mini game type 'puzzle2'!"},
         {"", L"Unknown mini game type ''!"},
-        {"toms_office_drawer_minigame", L"Mini game type 'toms_office_drawer_minigame' is not built yet!"},
         // Built, and stopped by the host place's missing chips.
         {"qk_military_base", L"Parent scene for minigame 'game' not contained layer '_1'!"},
         {"bonfire", L"Parent scene for minigame 'game' not contained layer 'cell_placeholder'!"},

@@ -14,6 +14,7 @@
 #include "gametools/SoundLibraryGroup.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/Wave.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -36,37 +37,10 @@ std::string OptionsScene(const std::string& skip = "") {
     return "<s><layers>" + OptionsTests::OptionsWindow(skip) + "</layers><animations/><maps/></s>";
 }
 
-// A quarter of a second of 16-bit mono silence at 8 kHz.
-std::string ShortWave() {
-    const uint32_t samples = 2000;
-    std::string bytes;
-    auto u32 = [&bytes](uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes += char((v >> (8 * i)) & 0xFF);
-    };
-    auto u16 = [&bytes](uint16_t v) {
-        bytes += char(v & 0xFF);
-        bytes += char(v >> 8);
-    };
-    bytes += "RIFF";
-    u32(36 + samples * 2);
-    bytes += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(16000);
-    u16(2);
-    u16(16);
-    bytes += "data";
-    u32(samples * 2);
-    bytes += std::string(samples * 2, '\0');
-    return bytes;
-}
-
 class GameHandlerOptionsTest : public ::testing::Test {
 public:
     GameHandlerOptionsTest() : world(OptionsTests::WithSound()), config(world, &customCursors) {
-        const std::string wave = world.Write("data/audio/preview.wav", ShortWave());
+        const std::string wave = world.Write("data/audio/preview.wav", TestSupport::ShortWave());
         for (size_t i = 0; i < 4; ++i)
             world.soundLibrary->AddSound(kGroups[i], 1, kPreviews[i], wave, false, true, false);
         Build();

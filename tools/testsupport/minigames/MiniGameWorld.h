@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,8 +143,12 @@ public:
         world.scene.Cursor(at.x, at.y);
     }
     // A frame of the scenes, then the manager.
-    void Step() {
-        world.Step();
+    void Step() { Step(0.1f); }
+    // One frame of the level: the world's, what the test adds, then the
+    // manager's update.
+    void Step(float seconds) {
+        world.Step(seconds);
+        if (afterWorldStep) afterWorldStep();
         manager.Update(false, false, false);
     }
     // A frame hovering (x, y), then one clicking there.
@@ -153,10 +158,10 @@ public:
     // The open game, null until a step has opened it.
     Game* Open() const { return dynamic_cast<Game*>(manager.GetOpenMiniGame()); }
 
-private:
     MiniGameWorld& world;
     OneGameFactory<Game> factory;
     NoChapter chapter;
+    std::function<void()> afterWorldStep;
     QuestEngine::MiniGamesManager manager;
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+// The treasury's saved state: the quest engine's three flags
+// ("base_info.mgs") and every cap's position in "treasury_minigame.mgs",
+// a 32-bit little-endian count and two floats a cap.
+
+#include "engine/core/math/Vector2.h"
+#include "questengine/minigames/MiniGameStateBase.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TheGame {
+namespace TreasuryMinigame {
+
+class TreasuryState : public QuestEngine::MiniGameStateBase {
+public:
+    static constexpr const wchar_t* kFileName = L"treasury_minigame.mgs";
+    // No board comes near this; a larger count is a damaged file.
+    static constexpr uint32_t kMaxPositions = 4096;
+
+    // Both files through the atomic writer; a failure is logged and leaves
+    // the old files whole. A state that holds nothing writes nothing.
+    void Save(const std::wstring& folder) override;
+    // Both files whole from the disk or nothing: a missing or damaged file
+    // is logged and leaves the state holding nothing.
+    void Load(const std::wstring& folder) override;
+
+    std::vector<Kestrix::Vector2> positions;
+    bool holdsState = false;
+};
+
+}  // namespace TreasuryMinigame
+}  // namespace TheGame

@@ -1,0 +1,140 @@
+"""The ring drawer of the parlour: seven numbered pictures on seven places
+joined into three rings of three (places 0-1-2, 2-3-4 and 3-5-6). A ring's
+two buttons turn it a step either way. Each picture is a 93-frame sequence
+material whose movement file carries it along the ring tracks: frames 0 to
+30 round ring 0, 31 to 61 round ring 1, 62 to 92 round ring 2, a place every
+ten frames, so the frame ranges the game plays move a picture from one
+place to the next."""
+
+import math
+
+import paths
+from draw import canvas, label
+from formats.binary import Writer, tagged_file
+from PIL import ImageDraw
+from scenes.writer import node, numbers, xml_bytes
+
+TYPE = "toms_office_drawer_minigame"
+FOLDER = "ring_drawer"
+GROUP = "sub_drawer"
+DESCRIPTION = "Turn the three rings with their buttons until every picture sits on its own place."
+
+FRAMES = 93
+SIZE = (64, 64)
+TEXTURE = (128, 128)
+RADIUS = 80.0
+PICTURE_LAYERS = ["pic_00", "pic_01", "pic_02", "pic_22", "pic_10", "pic_20", "pic_21"]
+PLACE_NAMES = ["00", "01", "02", "22", "10", "20", "21"]
+START = [6, 5, 4, 0, 2, 1, 3]
+COLOURS = [(220, 80, 70), (240, 170, 60), (230, 220, 80), (90, 190, 90), (70, 170, 220), (110, 100, 220),
+           (200, 90, 200)]
+
+
+def _polar(centre, angle, r=RADIUS):
+    a = math.radians(angle)
+    return (centre[0] + r * math.cos(a), centre[1] + r * math.sin(a))
+
+
+C1 = (512.0, 384.0)
+C2 = _polar(C1, 150, 2 * RADIUS)
+C0 = _polar(C1, 30, 2 * RADIUS)
+# Ring centre and, per place of the ring in table order, its angle there.
+RINGS = [(C0, {3: 210, 5: 90, 6: -30}), (C1, {2: 150, 3: 30, 4: -90}), (C2, {0: 90, 1: 210, 2: -30})]
+# Keyframes of each ring's track: its first frame and the places every ten frames on.
+TRACKS = [(0, [6, 3, 5, 6]), (31, [3, 4, 2, 3]), (62, [2, 0, 1, 2])]
+BUTTONS = [("button_02", "button_01"), ("button_03", "button_04"), ("button_06", "button_05")]
+
+
+def place_centre(place):
+    for centre, angles in RINGS:
+        if place in angles:
+            return _polar(centre, angles[place])
+    raise KeyError(place)
+
+
+def corner(place):
+    cx, cy = place_centre(place)
+    return (int(round(cx - SIZE[0] / 2)), int(round(cy - SIZE[1] / 2)))
+
+
+def frame_corners():
+    """The picture's lower-left corner in every frame, along the arcs."""
+    out = [None] * FRAMES
+    for ring, (first, places) in enumerate(TRACKS):
+        centre, angles = RINGS[ring]
+        for step in range(3):
+            a, b = angles[places[step]], angles[places[step + 1]]
+            turn = (b - a + 180) % 360 - 180
+            for f in range(10 if step < 2 else 11):
+                x, y = _polar(centre, a + turn * f / 10)
+                out[first + 10 * step + f] = (x - SIZE[0] / 2, y - SIZE[1] / 2)
+    return out
+
+
+def movement_file():
+    """Every frame's corner and size, after the common head."""
+    corners = frame_corners()
+    body = Writer().u32(FRAMES)
+    for x, y in corners:
+        body.f32(x).f32(y)
+    body.u32(FRAMES)
+    for _ in corners:
+        body.f32(SIZE[0]).f32(SIZE[1])
+    return tagged_file("KXMVF", 100, body.bytes())
+
+
+def draw_picture(number):
+    """A frame texture: the picture one texel in from the top-left corner."""
+    picture = canvas(*TEXTURE)
+    draw = ImageDraw.Draw(picture)
+    draw.ellipse((3, 3, SIZE[0] - 2, SIZE[1] - 2), fill=COLOURS[number] + (255,), outline=(40, 30, 20, 255), width=2)
+    label(picture, str(number + 1), (1 + SIZE[0] // 2, 1 + SIZE[1] // 2), 24, (30, 20, 10, 255))
+    return picture
+
+
+def draw_ring(colour, width):
+    picture = canvas(*SIZE)
+    ImageDraw.Draw(picture).ellipse((2, 2, SIZE[0] - 3, SIZE[1] - 3), outline=colour + (255,), width=width)
+    return picture
+
+
+def draw_button(direction):
+    picture = canvas(32, 32)
+    tips = [(4, 16), (28, 4), (28, 28)] if direction else [(28, 16), (4, 4), (4, 28)]
+    ImageDraw.Draw(picture).polygon(tips, fill=(230, 200, 120, 255), outline=(60, 40, 10, 255))
+    return picture
+
+
+def layers(host_at):
+    """(layer path, position, size, picture or None, attributes); the pictures
+    come from the puzzle's own materials, named in their attributes."""
+    out = [("pics", (0, 0), (1, 1), None, {})]
+    for k, name in enumerate(PICTURE_LAYERS):
+        # Shown where the start arrangement puts it; the movement file places it.
+        out.append(("pics/" + name, (0, 0), SIZE, None,
+                    {"shader": GROUP + "/" + name, "movement_file": name + ".kmv"}))
+    for k, name in enumerate(PLACE_NAMES):
+        out.append(("final_" + name, corner(k), SIZE, draw_ring((255, 240, 170), 4), {"alpha": "0"}))
+        out.append(("glow_" + name, corner(k), SIZE, draw_ring((140, 220, 255), 8), {"alpha": "0"}))
+    for ring, (forward, backward) in enumerate(BUTTONS):
+        cx, cy = RINGS[ring][0]
+        out.append((forward, (int(cx) + 2, int(cy) - 16), (28, 32), draw_button(0), {}))
+        out.append((backward, (int(cx) - 30, int(cy) - 16), (28, 32), draw_button(1), {}))
+    return out
+
+
+def files():
+    """(data files by path, pictures by texture path) of the puzzle's folder."""
+    folder = paths.data_path(paths.MINI_GAMES, FOLDER, "pictures")
+    group = node(GROUP)
+    pictures, data = {}, {}
+    movement = movement_file()
+    for k, name in enumerate(PICTURE_LAYERS):
+        picture = draw_picture(k)
+        for f in range(FRAMES):
+            pictures[paths.data_path(folder, "%s_%02d" % (name, f))] = picture
+        group.append(node("shader", {"name": name, "texture_name": paths.data_path(folder, name + "_00"),
+                                     "alpha_blend": "1", "frame_count": str(FRAMES), "animation_speed": "30"}))
+        data[paths.data_path(folder, name + ".kmv")] = movement
+    data[paths.data_path(paths.MINI_GAMES, FOLDER, "resources.xml")] = xml_bytes(node("resources", None, group))
+    return data, pictures

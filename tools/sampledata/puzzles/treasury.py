@@ -1,0 +1,142 @@
+"""The cable knots of the dome: six star caps on a board joined by seven
+chains that cross at the start. The player drags the caps until no two
+chains cross; the stored solution, which a skip glides to, is a crossing-free
+layout of the same chains. The chains are strips the game draws with the two
+line shaders, whose texture repeats along the strip."""
+
+import math
+
+import paths
+from draw import canvas, label
+from PIL import ImageDraw
+from scenes.writer import node, numbers, xml_bytes
+
+TYPE = "treasury_minigame"
+FOLDER = "cables"
+DESCRIPTION = "Drag the star caps until no two cables cross."
+
+BOARD_AT = (256, 128)
+BOARD_SIZE = (512, 512)
+CAP_SIZE = (32, 32)
+GO_BACK_AT = (BOARD_AT[0] + 8, BOARD_AT[1] + 8)
+GO_BACK_SIZE = (64, 32)
+LINE_SIZE = (64, 16)
+
+# Cap positions on the board (lower-left corners, GUI y upwards): the start,
+# and the solution a skip glides to.
+START = [(60, 60), (300, 60), (300, 300), (60, 300), (180, 440), (180, 180)]
+FINAL = [(60, 60), (300, 60), (60, 300), (300, 300), (180, 440), (180, 180)]
+LINKS = [(0, 2), (1, 3), (0, 1), (2, 4), (3, 4), (0, 5), (1, 5)]
+
+
+def _cross(u, v):
+    return u[0] * v[1] - u[1] * v[0]
+
+
+def _sub(a, b):
+    return (a[0] - b[0], a[1] - b[1])
+
+
+def chains_cross(p, q, at):
+    """The game's rule: chains sharing a cap never cross; touching does."""
+    if set(p) & set(q):
+        return False
+    p1, p2, q1, q2 = at[p[0]], at[p[1]], at[q[0]], at[q[1]]
+    d, e = _sub(p2, p1), _sub(q2, q1)
+    return (_cross(d, _sub(q1, p1)) * _cross(d, _sub(q2, p1)) <= 0
+            and _cross(e, _sub(p1, q1)) * _cross(e, _sub(p2, q1)) <= 0)
+
+
+def crossings(at):
+    return [(p, q) for i, p in enumerate(LINKS) for q in LINKS[i + 1:] if chains_cross(p, q, at)]
+
+
+def config():
+    root = node("cables", {"caps_number": str(len(START)), "links_number": str(len(LINKS))})
+    for i, (start, final) in enumerate(zip(START, FINAL)):
+        root.append(node("cap%d" % i, {"position": numbers(*start), "final": numbers(*final)}))
+    for i, (a, b) in enumerate(LINKS):
+        root.append(node("link%d" % i, {"caps": numbers(a, b)}))
+    return xml_bytes(root)
+
+
+def draw_board():
+    picture = canvas(*BOARD_SIZE, (40, 46, 70, 255))
+    draw = ImageDraw.Draw(picture)
+    for x in range(16, BOARD_SIZE[0], 32):
+        for y in range(16, BOARD_SIZE[1], 32):
+            draw.point((x, y), fill=(90, 100, 140, 255))
+    return picture
+
+
+def draw_star(number):
+    picture = canvas(*CAP_SIZE)
+    c = CAP_SIZE[0] / 2
+    points = []
+    for k in range(10):
+        r = 15 if k % 2 == 0 else 7
+        a = math.pi / 2 + k * math.pi / 5
+        points.append((c + r * math.cos(a), c - r * math.sin(a)))
+    ImageDraw.Draw(picture).polygon(points, fill=(232, 196, 80, 255), outline=(90, 60, 20, 255))
+    label(picture, str(number), (int(c), int(c) + 1), 10, (60, 40, 10, 255))
+    return picture
+
+
+def draw_ring(colour, width):
+    picture = canvas(*CAP_SIZE)
+    ImageDraw.Draw(picture).ellipse((1, 1, CAP_SIZE[0] - 2, CAP_SIZE[1] - 2), outline=colour + (255,), width=width)
+    return picture
+
+
+def draw_line(colour):
+    picture = canvas(*LINE_SIZE)
+    draw = ImageDraw.Draw(picture)
+    # Chain links one after another; the texture repeats along the strip.
+    for x in range(0, LINE_SIZE[0], 16):
+        draw.ellipse((x + 1, 4, x + 15, 11), outline=colour + (255,), width=2)
+    return picture
+
+
+def draw_go_back():
+    picture = canvas(*GO_BACK_SIZE, (30, 30, 30, 160))
+    label(picture, "BACK", (GO_BACK_SIZE[0] // 2, GO_BACK_SIZE[1] // 2), 12, (220, 220, 220, 255))
+    return picture
+
+
+def layers(host_at):
+    """(layer path, position in its parent, size, picture, attributes) in
+    drawing order; a path with "/" is a child of the layer before it."""
+    out = [("cap_holder", BOARD_AT, BOARD_SIZE, draw_board(), {})]
+    for i, at in enumerate(START):
+        star = "cap_holder/star_%d" % (i + 1)
+        out.append((star, at, CAP_SIZE, draw_star(i + 1), {}))
+        out.append((star + "/select", (0, 0), CAP_SIZE, draw_ring((120, 220, 255), 3), {"alpha": "0"}))
+        out.append((star + "/highlight", (0, 0), CAP_SIZE, draw_ring((255, 250, 200), 2), {"alpha": "0"}))
+    out.append(("active_zone_go_back", GO_BACK_AT, GO_BACK_SIZE, draw_go_back(), {}))
+    return out
+
+
+def line_pictures():
+    """Shader name in the "treasury_minigame" group -> picture."""
+    return {"line": draw_line((170, 160, 150)), "line_glow": draw_line((255, 90, 60))}
+
+
+def resources(texture):
+    """The puzzle folder's resource list; `texture` names a line picture's texture."""
+    group = node(TYPE)
+    for name in sorted(line_pictures()):
+        group.append(node("shader", {"name": name, "texture_name": texture(name), "alpha_blend": "1",
+                                     "border_clamp": "0"}))
+    return xml_bytes(node("resources", None, group))
+
+
+def files():
+    """(data files by path, pictures by texture path) of the puzzle's folder."""
+    folder = paths.data_path(paths.MINI_GAMES, FOLDER)
+
+    def texture(name):
+        return paths.data_path(folder, "pictures", name)
+
+    pictures = {texture(name): picture for name, picture in line_pictures().items()}
+    return ({paths.data_path(folder, "resources.xml"): resources(texture),
+             paths.data_path(folder, "config.xml"): config()}, pictures)

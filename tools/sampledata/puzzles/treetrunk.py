@@ -1,0 +1,222 @@
+"""The hex lenses of the dome: seven hexagonal chips, a centre and a ring
+round it, each showing six lines between the twelve points of its rim.
+Turned home (every chip at count 0, where a skip also leaves them) the
+lines carry the light from the top of the first ring chip round the ring
+into the centre; the chips start turned away. The chips are drawn squeezed
+across by the factor the game's turn undoes, so a chip at rest looks the
+same after any number of sixths."""
+
+import math
+
+import paths
+from draw import canvas
+from PIL import ImageDraw
+from scenes.writer import node, xml_bytes
+
+TYPE = "tree_trunk"
+FOLDER = "hex_lenses"
+DESCRIPTION = "Turn the lenses until the light runs through all seven of them into the centre."
+
+SIZE = (128, 128)
+RADIUS = 58.0
+SQUEEZE = 0.8533
+CENTRE_AT = (448, 320)
+# Distance between neighbouring centres (twice the apothem), before the squeeze.
+STEP = 2 * RADIUS * math.cos(math.radians(30))
+# Cell 1 is the centre; cell k + 2 lies across the centre's side k.
+CELLS = 7
+START_SIDES = [1, 2, 4, 1, 5, 3, 2]
+START_CELL, START_POINTS = 2, [1]
+
+
+def side_normal(k):
+    """The outward direction of side k, in degrees: side 0 up, then clockwise."""
+    return 90 - 60 * k
+
+
+def partner(q):
+    across = (q // 2 + 3) % 6
+    return 2 * across + 1 if q % 2 == 0 else 2 * across
+
+
+def neighbours():
+    """Per cell (1..7), the cell across each side, 0 for none."""
+    rows = [[k + 2 for k in range(6)]]
+    for k in range(6):
+        row = [0] * 6
+        row[(k + 3) % 6] = 1
+        row[(k + 2) % 6] = (k + 1) % 6 + 2
+        row[(k + 4) % 6] = (k + 5) % 6 + 2
+        rows.append(row)
+    return rows
+
+
+def _lines():
+    """The six lines of every chip, as own points 0..11, and the finish point."""
+    path = [2, 3, 4, 5, 6, 7, 1]
+    rows = neighbours()
+    lines = {c: [] for c in range(1, CELLS + 1)}
+    entry = START_POINTS[0] - 1
+    for i, cell in enumerate(path):
+        if i + 1 < len(path):
+            out_side = rows[cell - 1].index(path[i + 1])
+            leave = 2 * out_side
+        else:
+            # The centre ends the light on its own lower side.
+            leave = 2 * 3 + 1
+        lines[cell].append((entry, leave))
+        entry = partner(leave)
+    finish = lines[1][0][1]
+    for cell, own in lines.items():
+        used = {p for line in own for p in line}
+        free = [p for p in range(12) if p not in used]
+        # Short arcs between free neighbouring points fill the chip.
+        while len(own) < 6:
+            a, b = free[(len(own) * 2) % len(free)], free[(len(own) * 2 + 1) % len(free)]
+            own.append((a, b))
+    return lines, finish
+
+
+LINES, FINISH_POINT = _lines()
+
+
+def lit_cells(sides):
+    """The cells the light reaches with the chips at `sides`, and whether the
+    finish is reached, as the game works it out."""
+    rows = neighbours()
+    lit = {c: set() for c in range(1, CELLS + 1)}
+    work = [(START_CELL, p - 1) for p in START_POINTS]
+    while work:
+        cell, board = work.pop()
+        own = (board - 2 * sides[cell - 1]) % 12
+        for i, (a, b) in enumerate(LINES[cell]):
+            if i in lit[cell] or own not in (a, b):
+                continue
+            lit[cell].add(i)
+            leave = ((b if a == own else a) + 2 * sides[cell - 1]) % 12
+            nxt = rows[cell - 1][leave // 2]
+            if nxt:
+                work.append((nxt, partner(leave)))
+    finish_own = (FINISH_POINT - 2 * sides[0]) % 12
+    reached = any(finish_own in LINES[1][i] for i in lit[1])
+    return {c for c in lit if lit[c]}, reached
+
+
+def solved(sides):
+    cells, reached = lit_cells(sides)
+    return reached and len(cells) == CELLS
+
+
+def clicks():
+    """Clicks per cell that turn the start home."""
+    return [(6 - s) % 6 for s in START_SIDES]
+
+
+def centre_of(cell):
+    if cell == 1:
+        return CENTRE_AT
+    a = math.radians(side_normal(cell - 2))
+    return (CENTRE_AT[0] + SQUEEZE * STEP * math.cos(a), CENTRE_AT[1] + STEP * math.sin(a))
+
+
+def cell_at(cell):
+    cx, cy = centre_of(cell)
+    return (int(round(cx - SIZE[0] / 2)), int(round(cy - SIZE[1] / 2)))
+
+
+def rim_point(p):
+    """Own point p on the rim, in picture coordinates (y down)."""
+    k = p // 2
+    start = math.radians(side_normal(k) + 30)
+    end = math.radians(side_normal(k) - 30)
+    t = 1 / 3 if p % 2 == 0 else 2 / 3
+    x = (1 - t) * math.cos(start) + t * math.cos(end)
+    y = (1 - t) * math.sin(start) + t * math.sin(end)
+    c = SIZE[0] / 2
+    return (c + SQUEEZE * RADIUS * x, c - RADIUS * y)
+
+
+def hexagon():
+    c = SIZE[0] / 2
+    return [(c + SQUEEZE * RADIUS * math.cos(math.radians(60 * i)), c - RADIUS * math.sin(math.radians(60 * i)))
+            for i in range(6)]
+
+
+def curve(a, b):
+    """A line from rim point a to rim point b, bent through the middle."""
+    pa, pb, c = rim_point(a), rim_point(b), (SIZE[0] / 2, SIZE[1] / 2)
+    out = []
+    for i in range(17):
+        t = i / 16
+        out.append(((1 - t) ** 2 * pa[0] + 2 * t * (1 - t) * c[0] + t * t * pb[0],
+                    (1 - t) ** 2 * pa[1] + 2 * t * (1 - t) * c[1] + t * t * pb[1]))
+    return out
+
+
+def draw_base(cell):
+    picture = canvas(*SIZE)
+    draw = ImageDraw.Draw(picture)
+    draw.polygon(hexagon(), fill=(70, 96, 120, 255), outline=(30, 40, 50, 255))
+    for a, b in LINES[cell]:
+        draw.line(curve(a, b), fill=(30, 40, 60, 255), width=3)
+    return picture
+
+
+def draw_line(a, b):
+    picture = canvas(*SIZE)
+    ImageDraw.Draw(picture).line(curve(a, b), fill=(255, 236, 140, 255), width=3)
+    return picture
+
+
+def draw_glow(colour, alpha):
+    picture = canvas(*SIZE)
+    ImageDraw.Draw(picture).polygon(hexagon(), outline=colour + (alpha,), width=4)
+    return picture
+
+
+def prefix(cell):
+    return "lens_%d" % cell
+
+
+def config():
+    cells = node("cells")
+    for cell in range(1, CELLS + 1):
+        element = node(prefix(cell), {"side": str(START_SIDES[cell - 1])})
+        for k, (a, b) in enumerate(LINES[cell]):
+            line = node("line_%d" % (k + 1))
+            line.text = "%d %d" % (a + 1, b + 1)
+            element.append(line)
+        cells.append(element)
+    rows = node("map")
+    for row in neighbours():
+        r = node("row")
+        r.text = " ".join(str(n) for n in row)
+        rows.append(r)
+    start = node("start", {"cell": str(START_CELL)})
+    start.text = " ".join(str(p) for p in START_POINTS)
+    finish = node("finish", {"cell": "1"})
+    finish.text = str(FINISH_POINT + 1)
+    return xml_bytes(node("lenses", None, cells, rows, start, finish))
+
+
+def layers(host_at):
+    """(layer path, position in its parent, size, picture or None, attributes)."""
+    out = []
+    glow, lite = draw_glow((140, 220, 255), 255), draw_glow((255, 255, 220), 255)
+    for cell in range(1, CELLS + 1):
+        p, at = prefix(cell), cell_at(cell)
+        out.append((p, (0, 0), (1, 1), None, {}))
+        out.append((p + "/base", at, SIZE, draw_base(cell), {}))
+        out.append((p + "/glow", at, SIZE, glow, {"alpha": "0"}))
+        out.append((p + "/lite", at, SIZE, lite, {"alpha": "0"}))
+        out.append((p + "/lines", (0, 0), (1, 1), None, {}))
+        for k, (a, b) in enumerate(LINES[cell]):
+            out.append((p + "/lines/line_%d" % (k + 1), at, SIZE, draw_line(a, b), {"alpha": "0"}))
+        out.append((p + "/selection", (at[0] + 24, at[1] + 24), (80, 80), None, {}))
+    return out
+
+
+def files():
+    """(data files by path, pictures by texture path) of the puzzle's folder."""
+    folder = paths.data_path(paths.MINI_GAMES, FOLDER)
+    return {paths.data_path(folder, "config.xml"): config()}, {}
