@@ -158,6 +158,9 @@ SOUNDS = [
     Sound(["sounds", "mini_games", "university_hallway_ants_minigame", "walking_loop"], "sounds\\beetle_walk.wav",
           beetle_patter, loop=True),
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
+    # The porch: its bell, and the doors one leaves a place by.
+    Sound(["sounds", "scenes", "bell"], "sounds\\porch_bell.wav", chime),
+    Sound(["sounds", "scenes", "door"], "sounds\\door.wav", stone_grind),
     Sound(["sounds", "inventory", "pick_item"], "sounds\\inventory_pick_item.wav", tile_click),
     Sound(["sounds", "inventory", "put_item"], "sounds\\inventory_put_item.wav", dial_tick),
     Sound(["sounds", "inventory", "show_give_item_pop_up"], "sounds\\inventory_show_pop_up.wav", chime),
