@@ -360,8 +360,9 @@ def place_script(place):
             "-- items its puzzles give on to the game and plays its part of the walk-through.\n\n" % place.name)
     text += lua_table("OPENERS", [(c.opener, c.name) for c in place.close_ups])
     script = walkthrough.of(place.name)
-    text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n    pass_on_gifts(scene)\n%send\n"
-             % script.update)
+    puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
+    text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n    pass_on_gifts(scene)\n"
+             "    count_unskipped(scene, {%s})\n%send\n" % (puzzles, script.update))
     return (text + script.functions).encode()
 
 
@@ -399,8 +400,7 @@ def close_up_script(close_up):
         variable = mini_game.attributes.get("complete_mini_game_variable")
         if variable:
             text += "    scene:set_var(\"%s\", \"1\")\n" % variable
-        text += "    scene:set_var(\"%s_done\", \"1\")\n    count_unskipped(scene, \"%s\")\n%s" % (
-            mini_game.name, mini_game.name, walkthrough.of(close_up.name).solved)
+        text += "    scene:set_var(\"%s_done\", \"1\")\n%s" % (mini_game.name, walkthrough.of(close_up.name).solved)
         text += "    scene:set_var(\"%s\", \"%s\")\nend\n" % (CLOSE_VARIABLE, close_up.name)
         if mini_game.type in PUZZLE_SCRIPTS:
             text += PUZZLE_SCRIPTS[mini_game.type]()

@@ -170,6 +170,7 @@ SCENES = {
         layers={"ladder_down": {"go_to_sound": DOOR_SOUND}, "telescope": {"cheat_highlight": "1"}},
         update=DOME_UPDATE,
         functions=star(4)
+        + function("ON_CLICK_telescope", sets(("_show_comment", "jx_dome/telescope")))
         + function("ON_USE_weather_tokens_ON_seal_socket", sets(("tokens_inserted", "1")))
         + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1")))
         + function("ON_USE_lens_ON_telescope_mount", sets(("lens_mounted", "1")) + "    lenses_ready(scene)\n")
@@ -211,6 +212,7 @@ TEXTS = {
     "gameplay/comments/scenes/jx_porch/porch_window": "The lamp inside has not been lit for years.",
     "gameplay/comments/scenes/jx_porch/bell/c1": "The bell rings out over the water.",
     "gameplay/comments/scenes/jx_porch/bell/c2": "Nobody comes; only Orrin turns his head.",
+    "gameplay/comments/scenes/jx_dome/telescope": "Odile's comet-finder, waiting for the sky.",
 }
 
 # The level's shared helpers, appended to its script.
@@ -287,10 +289,18 @@ function collect_star(scene, n)
     end
 end
 
--- A puzzle finished without a skip counts towards the no-skip achievement.
-function count_unskipped(scene, name)
-    if scene:get_var("_complete_mini_game-" .. name) == "1" then
-        request_achievement(scene, "05", name)
+-- Each puzzle finished without a skip counts once towards the no-skip
+-- achievement. The game marks such a finish only after the puzzle's own
+-- function has run, and serves one request a frame, so the place looks for
+-- the marks every frame.
+function count_unskipped(scene, names)
+    for _, name in ipairs(names) do
+        local counted = name .. "_unskipped_counted"
+        if scene:get_var("_achievment_05") == "" and scene:get_var(counted) ~= "1"
+            and scene:get_var("_complete_mini_game-" .. name) == "1" then
+            scene:set_var(counted, "1")
+            request_achievement(scene, "05", name)
+        end
     end
 end
 

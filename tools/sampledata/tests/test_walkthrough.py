@@ -18,6 +18,7 @@ import inventory  # noqa: E402
 import levels  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
+from scenes import scripts  # noqa: E402
 import texts  # noqa: E402
 import validate  # noqa: E402
 import walkthrough  # noqa: E402
@@ -90,6 +91,8 @@ class ScriptReferencesTest(unittest.TestCase):
                                              '"_remove_item", "watering_jug"')], [], "an item inventory.xml lacks"),
             "dialog without phrases": ([(PORCH, '"orrin_letter"', '"orrin_farewell"')], [],
                                        "a dialog without phrases"),
+            "comment without text": ([(DOME, '"jx_dome/telescope"', '"jx_dome/mirror"')], [],
+                                     "a comment without text"),
             "random comment without texts": ([(PORCH, '"jx_porch/bell"', '"jx_porch/gong"')], [],
                                              "a comment list without texts"),
             "comment layer without text": ([(scene_file("jx_porch", "jx_porch"), 'comment="porch_window"',
@@ -127,8 +130,11 @@ local vars = {}
 scene = {}
 function scene:get_var(name) return vars[name] or "" end
 function scene:set_var(name, value) vars[name] = value end
-function scene:is_button_pushed(name) return false end
 function scene:play_sound_in_group(name, group) vars["played"] = name .. " " .. group end
+function scene:fire_event(name) vars["fired"] = (vars["fired"] or "") .. name .. ";" end
+-- The buttons a step pushes, for that step's frame.
+pushed = {}
+function scene:is_button_pushed(name) return pushed[name] == true end
 function dump()
     local names = {}
     for name in pairs(vars) do names[#names + 1] = name end
@@ -140,9 +146,11 @@ end
 
 
 def run_lua(sources, steps):
-    """The variables after each step, as dictionaries."""
-    program = FAKE_SCENE + "".join(FILES[s].decode() + "\n" for s in sources)
-    program += "".join(step + "\ndump()\n" for step in steps)
+    """The variables after each step, as dictionaries; a source is a data
+    path the generators wrote, or bytes."""
+    program = FAKE_SCENE + "".join((FILES.get(s, s) if isinstance(s, str) else s).decode() + "\n"
+                                   for s in sources)
+    program += "".join(step + "\ndump()\npushed = {}\n" for step in steps)
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "play.lua")
         with open(path, "w") as f:
@@ -183,6 +191,19 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual(states[2]["_collect_item"], "token_earth")
         self.assertEqual(states[3]["_collect_item"], "")
         self.assertEqual(states[3]["gifts_waiting"], "")
+
+    def test_puzzles_finished_without_a_skip_count_once_each(self):
+        states = run_lua([places.LEVEL_SCRIPT, PORCH], [
+            "scene:set_var('_complete_mini_game-lamp_case', '1') scene:set_var('_complete_mini_game-moon_dial', '1')"
+            " update(scene)",
+            "update(scene)",
+            "scene:set_var('_achievment_05', '') update(scene)",
+            "scene:set_var('_achievment_05', '') update(scene)"])
+        self.assertEqual((states[0]["_achievment_05"], states[0]["_achievment_05_id"]), ("1", "moon_dial"))
+        # One request a frame: the second waits until the first is served.
+        self.assertEqual(states[1]["_achievment_05_id"], "moon_dial")
+        self.assertEqual((states[2]["_achievment_05"], states[2]["_achievment_05_id"]), ("1", "lamp_case"))
+        self.assertEqual(states[3]["_achievment_05"], "")
 
     def test_the_fifth_star_earns_the_collection_and_a_star_counts_once(self):
         steps = ["collect_star(scene, 1)", "collect_star(scene, 1)"]
@@ -227,6 +248,25 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 self.assertNotIn("_game_is_over", states[1])
                 self.assertEqual(states[2]["_game_is_over"], "1")
                 self.assertEqual(states[3]["_game_is_over"], "check")
+
+    def test_a_finished_chapter_is_congratulated_then_rolls_the_final_credits_back_to_the_menu(self):
+        gui = [scripts.source("extras.lua"), scripts.source("gui.lua")]
+        for chapter in ("jx", "qk"):
+            with self.subTest(chapter):
+                states = run_lua(gui, [
+                    "scene:set_var('main_menu_credits_window_state', 'show')"
+                    " scene:set_var('_show_congrats_window', '%s') update(scene)" % chapter,
+                    "update(scene)",
+                    "pushed['window_congrats/button_%s'] = true update(scene)" % chapter,
+                    "pushed['window_credits_close/button_close'] = true update(scene)"])
+                self.assertEqual(states[0]["fired"], "congrats_%s_show;" % chapter)
+                self.assertNotIn("_is_in_credits_wnd", states[1])
+                self.assertEqual(states[2]["_is_in_credits_wnd"], "final")
+                self.assertTrue(states[2]["fired"].endswith("congrats_%s_hide;credits_close_show;" % chapter))
+                self.assertNotIn("_engine_destroy_game_logic", states[2])
+                self.assertEqual(states[3]["_is_in_credits_wnd"], "")
+                self.assertEqual((states[3]["_engine_is_main_menu"], states[3]["_engine_destroy_game_logic"]),
+                                 ("1", "1"))
 
 
 if __name__ == "__main__":
