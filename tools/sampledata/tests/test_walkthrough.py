@@ -12,29 +12,22 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-import hints  # noqa: E402
 import hud  # noqa: E402
-import inventory  # noqa: E402
-import levels  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
 from scenes import scripts  # noqa: E402
 import texts  # noqa: E402
 import validate  # noqa: E402
 import walkthrough  # noqa: E402
+import written  # noqa: E402
 
 
 def generated():
-    files = {}
-    for build in (levels.build_levels, hints.build_hints, places.build_places):
-        files.update(build()[0])
-    listed = inventory.pictures()
-    files[paths.INVENTORY_FILE] = inventory.inventory_file()
-    files[paths.INVENTORY_RESOURCES] = inventory.resources(listed)
+    files, table = written.game_files()
     files.update(hud.score_files())
     # The videos are encoded elsewhere; the checks only look for the files.
     files[walkthrough.INTRO_VIDEO] = files[walkthrough.COMET_VIDEO] = b"OggS"
-    return files, {p.texture: None for p in listed}
+    return files, table
 
 
 FILES, TABLE = generated()
@@ -54,18 +47,7 @@ PORCH, LOFT, DOME = script("jx_porch", "jx_porch"), script("jx_loft", "jx_loft")
 class ScriptReferencesTest(unittest.TestCase):
     def problems(self, changes=(), removed=()):
         with tempfile.TemporaryDirectory() as root:
-            for data_path, content in FILES.items():
-                if data_path in removed:
-                    continue
-                for changed, old, new in changes:
-                    if changed == data_path:
-                        text = content.decode()
-                        self.assertIn(old, text)
-                        content = text.replace(old, new, 1).encode()
-                target = os.path.join(root, paths.disk_path(data_path))
-                os.makedirs(os.path.dirname(target), exist_ok=True)
-                with open(target, "wb") as f:
-                    f.write(content)
+            written.write_tree(root, FILES, changes, removed)
             tree = validate.Tree(root)
             items = validate.check_inventory(tree, TABLE)
             validate.check_place_scripts(tree, items, texts.all_texts())
