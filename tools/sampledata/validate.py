@@ -969,10 +969,11 @@ def check_place_scripts(tree, items, text_ids):
     given items, drop zones and the "ON_USE_" functions the game calls on
     the place's own scripts, clicked layers, finished puzzles, comment and dialog texts,
     places gone to, close-ups opened, plates, achievements, videos and
-    collection pieces."""
+    collection pieces; and the dialogs and clicked layers quests wait for."""
     problems = tree.problems
     levels = list(tree.xml(paths.LEVELS).iter("level"))
     all_places = {level.get("place") for level in levels}
+    layers_of = {}
     plates = {e.get("name") for e in tree.xml(SCORE_FILE)} if tree.exists(SCORE_FILE) else set()
 
     def has_text(text_id):
@@ -1021,7 +1022,7 @@ def check_place_scripts(tree, items, text_ids):
             scene_path = paths.data_path(folder, element.get("scene_file", ""))
             if not tree.exists(scene_path):
                 continue
-            layers = scene_layers(tree, scene_path)
+            layers = layers_of[name] = scene_layers(tree, scene_path)
             for path, layer in layers.items():
                 picked = layer.get("inventory_item")
                 if picked is not None and picked not in items:
@@ -1064,6 +1065,17 @@ def check_place_scripts(tree, items, text_ids):
             elif place not in {scene for scene, _ in where}:
                 problems.append("%s: %s is not in the scripts of %s, which the game calls it on"
                                 % (sorted(where)[0][1], function, place))
+    # A dialog quest is done when its dialog ends, a click quest when its
+    # layer is clicked: neither could be done without them.
+    for chapter in CHAPTER_FOLDERS:
+        for scene in tree.xml(paths.quest_file(chapter)):
+            for quest in scene:
+                if quest.get("type") == "dialog" and not has_list("gameplay/dialogs/%s" % quest.get("dialog")):
+                    problems.append("%s: quest %s waits for the dialog %r, which has no phrases"
+                                    % (paths.quest_file(chapter), quest.tag, quest.get("dialog")))
+                if quest.get("type") == "click" and quest.get("click_layer") not in layers_of.get(scene.tag, {}):
+                    problems.append("%s: quest %s waits for a click on %r, which %s lacks"
+                                    % (paths.quest_file(chapter), quest.tag, quest.get("click_layer"), scene.tag))
 
 
 # Fonts the front end's code asks for by name: the cursor's label, the credits.
