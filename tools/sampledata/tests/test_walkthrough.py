@@ -12,6 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import game  # noqa: E402
 import hud  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
@@ -149,6 +150,19 @@ def run_lua(sources, steps):
 
 
 class WalkThroughScriptsTest(unittest.TestCase):
+    def test_every_scene_part_lands_where_it_is_run(self):
+        # A misspelt scene would silently lose its part of the walk-through.
+        places_by_name = {p.name: p for p in game.PLACES}
+        puzzles = {c.name for p in game.PLACES for c, _ in game.close_ups(p) if c.mini_game}
+        for name, part in walkthrough.SCENES.items():
+            with self.subTest(name):
+                if name in places_by_name:
+                    self.assertEqual(part.solved, "")
+                else:
+                    self.assertIn(name, puzzles)
+                    # A close-up's script runs only its puzzle's end.
+                    self.assertEqual((part.update, part.functions), ("", ""))
+
     def test_the_porch_plays_the_intro_once_then_starts_the_greeting(self):
         states = run_lua([places.LEVEL_SCRIPT, PORCH], [
             "update(scene)",
