@@ -5,6 +5,7 @@ variables, make the requests the walk-through needs in the order the game
 serves them."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -162,6 +163,15 @@ class WalkThroughScriptsTest(unittest.TestCase):
                     self.assertIn(name, puzzles)
                     # A close-up's script runs only its puzzle's end.
                     self.assertEqual((part.update, part.functions), ("", ""))
+
+    def test_what_the_chapters_end_waits_for_is_set_by_some_script(self):
+        # A name set nowhere would keep the final video or the bloom away.
+        set_somewhere = set()
+        for data_path, content in FILES.items():
+            if data_path.endswith(".lua"):
+                set_somewhere.update(re.findall(r'set_var\("([^"]+)", "1"\)', content.decode()))
+        waited = set(walkthrough.TELESCOPE_PARTS) | {n + "_done" for n in walkthrough.POND_PUZZLES}
+        self.assertEqual(waited - set_somewhere, set())
 
     def test_the_porch_plays_the_intro_once_then_starts_the_greeting(self):
         states = run_lua([places.LEVEL_SCRIPT, PORCH], [
