@@ -218,6 +218,9 @@ SOUNDS = [
     Sound(["sounds", "mini_games", "weapon_cabinet", "click"], "sounds\\weapon_cabinet_click.wav", tile_click),
     Sound(["sounds", "mini_games", "weapon_cabinet", "moving"], "sounds\\weapon_cabinet_moving.wav", tiles_shuffle),
     Sound(["sounds", "gallery", "chime"], "sounds\\gallery_chime.wav", chime),
+    # The porch: its bell, and the doors one leaves a place by.
+    Sound(["sounds", "scenes", "bell"], "sounds\\porch_bell.wav", chime),
+    Sound(["sounds", "scenes", "door"], "sounds\\door.wav", stone_grind),
     Sound(["sounds", "inventory", "pick_item"], "sounds\\inventory_pick_item.wav", tile_click),
     Sound(["sounds", "inventory", "put_item"], "sounds\\inventory_put_item.wav", dial_tick),
     Sound(["sounds", "inventory", "show_give_item_pop_up"], "sounds\\inventory_show_pop_up.wav", chime),

@@ -251,7 +251,10 @@ ITEMS = [
     Item("eyepiece", "EYEPIECE", (90, 90, 110), [DropZone("eyepiece_slot")], icon_speed=12.0, big_speed=8.0),
     Item("moon_seeds", "SEEDS", (220, 220, 160), [DropZone("flower_bed", condition="pond_ready='1'")]),
     Item("sluice_wheel", "WHEEL", (120, 90, 60), [DropZone("sluice_axle")], offset_point=(8, -4)),
-    Item("watering_can", "CAN", (90, 160, 110), [DropZone("flower_bed")], sound="sounds/inventory/put_item"),
+    # Watered only once the seeds are in: the can is kept after its use,
+    # and a can used on a bare bed would be lost for good.
+    Item("watering_can", "CAN", (90, 160, 110), [DropZone("flower_bed", condition="seeds_planted='1'")],
+         sound="sounds/inventory/put_item"),
 ]
 
 ITEM_TEXTS = {

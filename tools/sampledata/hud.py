@@ -413,7 +413,8 @@ def merge_groups(into, other):
 # Score ----------------------------------------------------------------------
 
 BONUSES = [("ho_item", 10), ("mini_game", 100), ("hint_saved", 25)]
-PLATES = [("parlour_cleared", 300, "star"), ("telescope_fixed", 1000, "star"), ("night_flower", 1500, "star")]
+PLATES = [("parlour_cleared", 300, "star"), ("telescope_fixed", 1000, "star"), ("night_flower", 1500, "star"),
+          ("puzzle_solved", 500, "star"), ("star_found", 250, "star")]
 
 
 def score_files():

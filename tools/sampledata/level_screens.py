@@ -1,15 +1,25 @@
 """The GUI scene's screens around a level: the loading screen, a label
 shown while a level loads behind it and faded out once the level runs; the
 pause window with its way back into the level; the in-level menu with its
-way back to the main menu. Hidden, they let clicks through to the level."""
+way back to the main menu; at a chapter's end its congratulation, and the
+final credits' way back to the main menu. Hidden, they let clicks through
+to the level."""
 
 from scenes.writer import node
 
 LOADING_TEXT_ID = "gameplay/ui/loading"
 PAUSE_TEXT_ID = "gameplay/ui/paused"
 MAIN_MENU_TEXT_ID = "gameplay/ui/main_menu"
-TEXTS = {LOADING_TEXT_ID: "Loading...", PAUSE_TEXT_ID: "Paused: click to go on", MAIN_MENU_TEXT_ID: "MAIN MENU"}
-LAYERS = ("window_loading/text", "window_pause/button_resume", "window_game_menu/button_main_menu")
+CONGRATS_TEXT_IDS = {"jx": "gameplay/ui/congrats_jx", "qk": "gameplay/ui/congrats_qk"}
+CREDITS_CLOSE_TEXT_ID = "gameplay/ui/credits_close"
+TEXTS = {LOADING_TEXT_ID: "Loading...", PAUSE_TEXT_ID: "Paused: click to go on", MAIN_MENU_TEXT_ID: "MAIN MENU",
+         CONGRATS_TEXT_IDS["jx"]: "The comet is seen! Click for the credits.",
+         CONGRATS_TEXT_IDS["qk"]: "The night flower blooms! Click for the credits.",
+         CREDITS_CLOSE_TEXT_ID: "Back to the menu"}
+CONGRATS_LAYERS = tuple("window_congrats/button_" + chapter for chapter in CONGRATS_TEXT_IDS)
+CREDITS_CLOSE_LAYER = "window_credits_close/button_close"
+LAYERS = ("window_loading/text", "window_pause/button_resume", "window_game_menu/button_main_menu") \
+    + CONGRATS_LAYERS + (CREDITS_CLOSE_LAYER,)
 
 
 def loading_window():
@@ -36,6 +46,19 @@ def game_menu_window():
                                                           MAIN_MENU_TEXT_ID, "game_menu_map"))
 
 
+def congrats_window():
+    """One congratulation per chapter, shown by the chapter that ended."""
+    return node("window_congrats", None, *(labelled_button("button_" + chapter, (256, 340), (512, 88), text,
+                                                           "congrats_%s_map" % chapter)
+                                           for chapter, text in CONGRATS_TEXT_IDS.items()))
+
+
+def credits_close_window():
+    # Beside the credits' roll, which never ends by itself after a game.
+    return node("window_credits_close", None, labelled_button("button_close", (800, 40), (192, 48),
+                                                              CREDITS_CLOSE_TEXT_ID, "credits_close_map"))
+
+
 def animations():
     return [node("level_screen_appear", None, node("fade", {"time": "0.1", "alpha": "0 1"})),
             node("level_screen_disappear", None, node("fade", {"time": "0.1", "alpha": "1 0"}))]
@@ -46,4 +69,4 @@ def maps():
     return [node(name + "_map", None,
                  node("appear", {"event": name + "_show", "animation": "level_screen_appear"}),
                  node("disappear", {"event": name + "_hide", "animation": "level_screen_disappear"}))
-            for name in ("loading", "pause", "game_menu")]
+            for name in ("loading", "pause", "game_menu", "congrats_jx", "congrats_qk", "credits_close")]

@@ -16,6 +16,7 @@ import zlib
 import game
 import moon_dial
 import paths
+import walkthrough
 from draw import canvas, label, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
@@ -126,13 +127,23 @@ def place_props(place):
     named = [(p.layer, {"go_to": p.target}) for p in game.PLACE_PASSAGES[place.chapter] if p.source == place.name]
     named += [(c.opener, {"type": "button"}) for c in place.close_ups]
     named += [(n, a) for n, a in quest_layers(place.name).items() if n not in objects]
+    named = with_script_layers(place.name, named)
     positions = row_positions(len(named), (48, 40))
     return [Prop(name, at, **attributes) for (name, attributes), at in zip(named, positions)]
+
+
+def with_script_layers(scene, named):
+    """The layers named for a scene with the attributes and the further
+    layers its script asks for."""
+    wanted = walkthrough.of(scene).layers
+    named = [(n, dict(a, **wanted.get(n, {}))) for n, a in named]
+    return named + walkthrough.extra_layers(scene, {n for n, _ in named})
 
 
 def close_up_props(close_up):
     named = [(c.opener, {"type": "button"}) for c in close_up.close_ups]
     named += list(quest_layers(close_up.name).items())
+    named = with_script_layers(close_up.name, named)
     positions = row_positions(len(named), CLOSE_UP_ROW, step=(144, 80), columns=3)
     return [Prop(name, at, **attributes) for (name, attributes), at in zip(named, positions)]
 
@@ -389,10 +400,14 @@ def lua_table(name, pairs):
 
 
 def place_script(place):
-    text = "-- %s: opens its close-ups when their openers are pushed.\n\n" % place.name
+    text = ("-- %s: opens its close-ups when their openers are pushed, passes the\n"
+            "-- items its puzzles give on to the game and plays its part of the walk-through.\n\n" % place.name)
     text += lua_table("OPENERS", [(c.opener, c.name) for c in place.close_ups])
-    text += "\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\nend\n"
-    return text.encode()
+    script = walkthrough.of(place.name)
+    puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
+    text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n    pass_on_gifts(scene)\n"
+             "    count_unskipped(scene, {%s})\n%send\n" % (puzzles, script.update))
+    return (text + script.functions).encode()
 
 
 def stub_update(mini_game):
@@ -431,6 +446,7 @@ def close_up_script(close_up):
         variable = mini_game.attributes.get("complete_mini_game_variable")
         if variable:
             text += "    scene:set_var(\"%s\", \"1\")\n" % variable
+        text += "    scene:set_var(\"%s_done\", \"1\")\n%s" % (mini_game.name, walkthrough.of(close_up.name).solved)
         text += "    scene:set_var(\"%s\", \"%s\")\nend\n" % (CLOSE_VARIABLE, close_up.name)
         script = PUZZLE_SCRIPTS.get(mini_game.type)
         if script:
@@ -447,7 +463,7 @@ def level_script():
             "            scene:set_var(\"%s\", close_up)\n"
             "        end\n"
             "    end\n"
-            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE)).encode()
+            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE) + walkthrough.LEVEL_HELPERS).encode()
 
 
 # Hidden objects, hints and glints ------------------------------------------

@@ -322,7 +322,8 @@ def gui_scene():
     # windows' library.
     layers = node("layers", {"include": "options_window"}, *mounts[:-1], extras.strategy_window(),
                   level_screens.loading_window(), level_screens.pause_window(),
-                  level_screens.game_menu_window(), mounts[-1])
+                  level_screens.game_menu_window(), level_screens.congrats_window(),
+                  level_screens.credits_close_window(), mounts[-1])
     return xml_bytes(node("gui_loaded", {"include": paths.relative(paths.GUI_SCENE, paths.WINDOWS_LIBRARY)}, layers,
                           node("animations", None, *level_screens.animations()),
                           node("maps", None, *level_screens.maps()), node("scripts", None, script)))

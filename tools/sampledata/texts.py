@@ -11,6 +11,7 @@ import level_screens
 import options
 import paths
 import shell
+import walkthrough
 
 # The program takes a language only from the names it knows, and sets the
 # locale that name stands for.
@@ -43,7 +44,7 @@ TEXT_FILES = [
         "places/night_flower": "The Night Flower",
     }),
     # Item names, comments and puzzle descriptions, from the game's tables.
-    ("game.xml", game.texts()),
+    ("game.xml", dict(game.texts(), **walkthrough.TEXTS)),
     ("scenes.xml", {
         # "#comets#" is filled from the scene variable of that name.
         "gallery/caption": "Comets over the house: #comets#",

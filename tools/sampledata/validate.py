@@ -930,8 +930,9 @@ def check_level_files(tree):
                     problems.append("%s: the close-up has no button close_button" % scene_path)
 
 
-def check_game(tree, table):
-    """The level file, each chapter's hint files, and the inventory they name."""
+def check_game(tree, table, text_ids=None):
+    """The level file, each chapter's hint files, and the inventory they name;
+    with the texts, the places' scripts and the layers they read."""
     try:
         items = check_inventory(tree, table)
         chapters = check_levels(tree)
@@ -939,8 +940,156 @@ def check_game(tree, table):
         for chapter in CHAPTER_FOLDERS:
             quests = check_quests(tree, chapter, items)
             check_navigation(tree, chapter, quests, chapters.get(chapter, ([], []))[1])
+        if text_ids is not None:
+            check_place_scripts(tree, items, text_ids)
     except FormatError as error:
         tree.problems.append(str(error))
+
+
+SCORE_FILE = paths.data_path("data", "score_system", "score.xml")
+# The achievements a script may ask for by "_achievment_<id>"; 04 answers
+# only "_morphing_object_collected", and 10 comes by itself.
+ACHIEVEMENT_REQUESTS = ("01", "02", "03", "05", "06", "07", "08", "09")
+SCRIPT_FUNCTION = re.compile(r"^function\s+(ON_(?:CLICK|USE|MINI_GAME_COMPLETE|MINI_GAME_KILL)_\w+)\s*\(", re.M)
+LUA_TEXT = r'"((?:[^"\\]|\\.)*)"'
+SET_VAR = re.compile(r"set_var\(%s,\s*%s\)" % (LUA_TEXT, LUA_TEXT))
+# The level script's helpers that make requests: give_item(scene, item),
+# award_plate(scene, plate, id), request_achievement(scene, id, step),
+# collect_star(scene, n) for the layer "star_<n>".
+HELPER_CALL = re.compile(r"\b(give_item|award_plate|request_achievement|collect_star)\(scene,\s*(?:%s|(\d+))"
+                         % LUA_TEXT)
+
+
+def lua_text(text):
+    return re.sub(r"\\(.)", r"\1", text)
+
+
+def scene_scripts(tree, scene_path):
+    """The texts of the scripts a scene file names, nested ones included."""
+    section = tree.xml(scene_path).find("scripts")
+    out = []
+    for entry in section.iter() if section is not None else []:
+        if entry is not section and entry.get("file_name"):
+            named = resolve_data_path(scene_path, entry.get("file_name"))
+            if not tree.exists(named):
+                tree.problems.append("%s names the script %s, which is missing" % (scene_path, named))
+            else:
+                out.append((named, tree.read(named).decode("utf-8-sig")))
+    return out
+
+
+def check_place_scripts(tree, items, text_ids):
+    """What the places' scenes and scripts name resolves: picked-up and
+    given items, drop zones and the "ON_USE_" functions the game calls on
+    the place's own scripts, clicked layers, finished puzzles, comment and dialog texts,
+    places gone to, close-ups opened, plates, achievements, videos and
+    collection pieces; and the dialogs and clicked layers quests wait for."""
+    problems = tree.problems
+    levels = list(tree.xml(paths.LEVELS).iter("level"))
+    all_places = {level.get("place") for level in levels}
+    layers_of = {}
+    plates = {e.get("name") for e in tree.xml(SCORE_FILE)} if tree.exists(SCORE_FILE) else set()
+
+    def has_text(text_id):
+        return text_id in text_ids
+
+    def has_list(prefix):
+        return any(t.startswith(prefix + "/") for t in text_ids)
+
+    for level in levels:
+        place = level.get("place")
+        subscreens = level.find("subscreens")
+        close_ups = [c for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
+        scenes = [(place, level)] + [(c.tag, c) for c in close_ups]
+        zones, uses = set(), {}
+        games = level.find("mini_games")
+        puzzles = {g.tag for g in (games if games is not None else [])}
+
+        def check_request(script, scene, layers, variable, value):
+            if not value:
+                return
+            wrong = None
+            if variable in ("_collect_item", "_remove_item") and value not in items:
+                wrong = "an item inventory.xml lacks"
+            elif variable in ("_start_dialog", "_start_dialog_modal") and not has_list("gameplay/dialogs/" + value):
+                wrong = "a dialog without phrases"
+            elif variable == "_show_comment" and not has_text("gameplay/comments/scenes/" + value):
+                wrong = "a comment without text"
+            elif variable == "_show_random_comment" and not has_list("gameplay/comments/scenes/" + value):
+                wrong = "a comment list without texts"
+            elif variable == "_go_to_place" and value not in all_places:
+                wrong = "no place"
+            elif variable in ("_open_subscreen", "_close_subscreen") and value not in {c.tag for c in close_ups}:
+                wrong = "no close-up of " + place
+            elif re.fullmatch(r"_add_(plate_)?bonus_\d", variable) and value not in plates:
+                wrong = "nothing %s has" % SCORE_FILE
+            elif re.fullmatch(r"_achievment_\d+", variable) and variable[len("_achievment_"):] not in ACHIEVEMENT_REQUESTS:
+                wrong = "an achievement no request serves"
+            elif variable == "_full_screen_video_file_name" and not tree.exists(value):
+                wrong = "a missing video"
+            elif variable == "_collect_collection_piece_layer_name" and value not in layers:
+                wrong = "no layer of " + scene
+            if wrong:
+                problems.append("%s: %s = %r names %s" % (script, variable, value, wrong))
+        for name, element in scenes:
+            folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
+            scene_path = paths.data_path(folder, element.get("scene_file", ""))
+            if not tree.exists(scene_path):
+                continue
+            layers = layers_of[name] = scene_layers(tree, scene_path)
+            for path, layer in layers.items():
+                picked = layer.get("inventory_item")
+                if picked is not None and picked not in items:
+                    problems.append("%s: layer %s picks up %r, which inventory.xml lacks" % (scene_path, path, picked))
+                comment = layer.get("comment")
+                if comment and not has_text("gameplay/comments/scenes/%s/%s" % (place, comment)):
+                    problems.append("%s: layer %s comments with %r, which has no text" % (scene_path, path, comment))
+                if layer.get("go_to") is not None and layer.get("go_to") not in all_places:
+                    problems.append("%s: layer %s goes to %r, which is no place" % (scene_path, path, layer.get("go_to")))
+                for item in filter(None, (layer.get("accepts_items") or "").split("|")):
+                    if item not in items or path.rpartition("/")[2] not in items[item]:
+                        problems.append("%s: drop zone %s takes %r, whose item has no such drop zone"
+                                        % (scene_path, path, item))
+                    zones.add("ON_USE_%s_ON_%s" % (item, path.rpartition("/")[2]))
+            for script, text in scene_scripts(tree, scene_path):
+                for function in SCRIPT_FUNCTION.findall(text):
+                    if function.startswith("ON_USE_"):
+                        uses.setdefault(function, set()).add((name, script))
+                    elif function.startswith("ON_MINI_GAME_"):
+                        if function.split("_", 4)[4] not in puzzles:
+                            problems.append("%s: %s names no puzzle of %s" % (script, function, place))
+                    elif function[len("ON_CLICK_"):].replace("___", "/") not in layers:
+                        problems.append("%s: %s clicks no layer of %s" % (script, function, name))
+                for variable, value in SET_VAR.findall(text):
+                    check_request(script, name, layers, lua_text(variable), lua_text(value))
+                for helper, value, number in HELPER_CALL.findall(text):
+                    value = lua_text(value)
+                    if helper == "give_item" and value not in items:
+                        problems.append("%s: gives %r, which inventory.xml lacks" % (script, value))
+                    elif helper == "award_plate" and value not in plates:
+                        problems.append("%s: awards %r, which %s lacks" % (script, value, SCORE_FILE))
+                    elif helper == "request_achievement" and value not in ACHIEVEMENT_REQUESTS:
+                        problems.append("%s: asks for achievement %r, which no request serves" % (script, value))
+                    elif helper == "collect_star" and "star_" + number not in layers:
+                        problems.append("%s: collects the star star_%s, which %s lacks" % (script, number, name))
+
+        for function, where in sorted(uses.items()):
+            if function not in zones:
+                problems.append("%s: %s uses an item on no drop zone of %s" % (sorted(where)[0][1], function, place))
+            elif place not in {scene for scene, _ in where}:
+                problems.append("%s: %s is not in the scripts of %s, which the game calls it on"
+                                % (sorted(where)[0][1], function, place))
+    # A dialog quest is done when its dialog ends, a click quest when its
+    # layer is clicked: neither could be done without them.
+    for chapter in CHAPTER_FOLDERS:
+        for scene in tree.xml(paths.quest_file(chapter)):
+            for quest in scene:
+                if quest.get("type") == "dialog" and not has_list("gameplay/dialogs/%s" % quest.get("dialog")):
+                    problems.append("%s: quest %s waits for the dialog %r, which has no phrases"
+                                    % (paths.quest_file(chapter), quest.tag, quest.get("dialog")))
+                if quest.get("type") == "click" and quest.get("click_layer") not in layers_of.get(scene.tag, {}):
+                    problems.append("%s: quest %s waits for a click on %r, which %s lacks"
+                                    % (paths.quest_file(chapter), quest.tag, quest.get("click_layer"), scene.tag))
 
 
 # Fonts the front end's code asks for by name: the cursor's label, the credits.
@@ -1347,7 +1496,7 @@ def validate(root, resolver):
     check_particles(tree)
     check_windows(tree, table, text_ids, set(codes_by_name), resolver)
     check_mahjong(tree, table, text_ids, set(codes_by_name), resolver)
-    check_game(tree, table)
+    check_game(tree, table, text_ids)
     check_menus(tree, table, text_ids, set(codes_by_name), resolver)
     check_diary_and_map(tree, table, text_ids, set(codes_by_name), resolver)
     check_engine_resources(tree, table)

@@ -2,7 +2,8 @@
 -- it notes when the start-up logos hand over to the main menu, closes the
 -- credits window once the credits have rolled to their end, serves the
 -- strategy guide's window, starts or continues a game when the menu asks,
--- and serves the pause window and the in-level menu.
+-- serves the pause window and the in-level menu, and leads a finished
+-- chapter through its congratulation and the final credits.
 
 local LOADING = "_engine_loading_game_logic_data_state"
 -- A game's steps: the chapter restarted (a new game only), its level loaded
@@ -61,6 +62,33 @@ local function level_screens_update(scene)
     end
 end
 
+-- A chapter's end: the level handler asks for the credits; first the
+-- chapter's congratulation, then the final credits, whose roll never ends
+-- by itself, so their close button leads back to the main menu.
+local ending = nil
+
+local function ending_update(scene)
+    if scene:get_var("main_menu_credits_window_state") == "show" then
+        scene:set_var("main_menu_credits_window_state", "shown")
+        ending = scene:get_var("_show_congrats_window")
+        if ending ~= "qk" then
+            ending = "jx"
+        end
+        scene:fire_event("congrats_" .. ending .. "_show")
+    elseif ending and ending ~= "credits" and scene:is_button_pushed("window_congrats/button_" .. ending) then
+        scene:fire_event("congrats_" .. ending .. "_hide")
+        scene:set_var("_is_in_credits_wnd", "final")
+        scene:fire_event("credits_close_show")
+        ending = "credits"
+    elseif ending == "credits" and scene:is_button_pushed("window_credits_close/button_close") then
+        scene:fire_event("credits_close_hide")
+        scene:set_var("_is_in_credits_wnd", "")
+        scene:set_var("_engine_is_main_menu", "1")
+        scene:set_var("_engine_destroy_game_logic", "1")
+        ending = nil
+    end
+end
+
 function update(scene)
     if scene:get_var("_activate_main_menu") == "1" and scene:get_var("_main_menu_shown") ~= "1" then
         scene:set_var("_main_menu_shown", "1")
@@ -72,4 +100,5 @@ function update(scene)
     strategy_update(scene)
     start_update(scene)
     level_screens_update(scene)
+    ending_update(scene)
 end

@@ -12,45 +12,20 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-import audio  # noqa: E402
 import game  # noqa: E402
-import hints  # noqa: E402
-import inventory  # noqa: E402
-import levels  # noqa: E402
 import paths  # noqa: E402
-import places  # noqa: E402
 import validate  # noqa: E402
+import written  # noqa: E402
 
 
-def generated():
-    files = {}
-    # The places' scenes and the files beside them, which the level names.
-    for build in (levels.build_levels, hints.build_hints, places.build_places):
-        files.update(build()[0])
-    # The pictures are not drawn here; the table only needs their names.
-    listed = inventory.pictures()
-    files[paths.INVENTORY_FILE] = inventory.inventory_file()
-    files[paths.INVENTORY_RESOURCES] = inventory.resources(listed)
-    files[paths.PLAYLISTS] = audio.playlists_xml()
-    return files, {p.texture: None for p in listed}
-
-
-FILES, TABLE = generated()
+FILES, TABLE = written.game_files()
 
 
 class GameFilesTest(unittest.TestCase):
     def check(self, changes=()):
         """The problems of the generated files after (file, old, new) replacements."""
         with tempfile.TemporaryDirectory() as root:
-            for data_path, content in FILES.items():
-                for changed, old, new in changes:
-                    if changed == data_path:
-                        text = content.decode()
-                        self.assertIn(old, text)
-                        content = text.replace(old, new, 1).encode()
-                os.makedirs(os.path.dirname(os.path.join(root, paths.disk_path(data_path))), exist_ok=True)
-                with open(os.path.join(root, paths.disk_path(data_path)), "wb") as f:
-                    f.write(content)
+            written.write_tree(root, FILES, changes)
             tree = validate.Tree(root)
             validate.check_game(tree, TABLE)
             return tree.problems

@@ -21,6 +21,7 @@ import paths  # noqa: E402
 import places  # noqa: E402
 import puzzles  # noqa: E402
 import validate  # noqa: E402
+import written  # noqa: E402
 from formats import gtp  # noqa: E402
 from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
@@ -31,19 +32,7 @@ FILES.update(places.build_places()[0])
 
 
 def write_tree(root, changes=(), removed=()):
-    for data_path, content in FILES.items():
-        if data_path in removed:
-            continue
-        for changed, old, new in changes:
-            if changed == data_path:
-                text = content.decode()
-                if old not in text:
-                    raise AssertionError("%r is not in %s" % (old, data_path))
-                content = text.replace(old, new, 1).encode()
-        target = os.path.join(root, paths.disk_path(data_path))
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "wb") as f:
-            f.write(content)
+    written.write_tree(root, FILES, changes, removed)
 
 
 def scene(place, name):

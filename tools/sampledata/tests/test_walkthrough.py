@@ -1,0 +1,283 @@
+"""The places' scripts along the walk-through: what the generator writes
+passes the validator's script checks and each kind of broken reference is
+reported; and the scripts, run in Lua against a scene that only keeps
+variables, make the requests the walk-through needs in the order the game
+serves them."""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import game  # noqa: E402
+import hud  # noqa: E402
+import paths  # noqa: E402
+import places  # noqa: E402
+from scenes import scripts  # noqa: E402
+import texts  # noqa: E402
+import validate  # noqa: E402
+import walkthrough  # noqa: E402
+import written  # noqa: E402
+
+
+def generated():
+    files, table = written.game_files()
+    files.update(hud.score_files())
+    # The videos are encoded elsewhere; the checks only look for the files.
+    files[walkthrough.INTRO_VIDEO] = files[walkthrough.COMET_VIDEO] = b"OggS"
+    return files, table
+
+
+FILES, TABLE = generated()
+
+
+def script(place, scene):
+    return paths.data_path(paths.place_folder(place), scene + ".lua")
+
+
+def scene_file(place, scene):
+    return paths.data_path(paths.place_folder(place), scene + ".xml")
+
+
+PORCH, LOFT, DOME = script("jx_porch", "jx_porch"), script("jx_loft", "jx_loft"), script("jx_dome", "jx_dome")
+
+
+class ScriptReferencesTest(unittest.TestCase):
+    def problems(self, changes=(), removed=()):
+        with tempfile.TemporaryDirectory() as root:
+            written.write_tree(root, FILES, changes, removed)
+            tree = validate.Tree(root)
+            items = validate.check_inventory(tree, TABLE)
+            validate.check_place_scripts(tree, items, texts.all_texts())
+            return tree.problems
+
+    def test_generated_files_pass(self):
+        self.assertEqual(self.problems(), [])
+
+    def test_broken_references_are_reported(self):
+        door = script("jx_porch", "jx_porch_sub_door")
+        cases = {
+            "use on no drop zone": ([(PORCH, "ON_USE_oil_can_ON_hinge", "ON_USE_oil_can_ON_hing")], [],
+                                    "ON_USE_oil_can_ON_hing uses an item on no drop zone of jx_porch"),
+            "use only in the close-up's script": (
+                [(PORCH, "function ON_USE_oil_can_ON_hinge(", "function hinge_oiled("),
+                 (door, "function ON_MINI_GAME_COMPLETE_moon_dial(",
+                  "function ON_USE_oil_can_ON_hinge(scene)\nend\n\nfunction ON_MINI_GAME_COMPLETE_moon_dial(")], [],
+                "ON_USE_oil_can_ON_hinge is not in the scripts of jx_porch"),
+            "click on no layer": ([(PORCH, "ON_CLICK_bell", "ON_CLICK_bells")], [], "ON_CLICK_bells clicks no layer"),
+            "gift not in the inventory": ([(script("jx_porch", "jx_porch_sub_mailbox"), 'give_item(scene, "letter")',
+                                            'give_item(scene, "lettre")')], [], "gives 'lettre'"),
+            "item taken that is no item": ([(script("qk_pond", "qk_pond"), '"_remove_item", "watering_can"',
+                                             '"_remove_item", "watering_jug"')], [], "an item inventory.xml lacks"),
+            "dialog without phrases": ([(PORCH, '"orrin_letter"', '"orrin_farewell"')], [],
+                                       "a dialog without phrases"),
+            "comment without text": ([(DOME, '"jx_dome/telescope"', '"jx_dome/mirror"')], [],
+                                     "a comment without text"),
+            "dialog quest without phrases": ([(paths.quest_file("jx"), 'dialog="orrin_greeting"',
+                                               'dialog="orrin_welcome"')], [], "quest talk_orrin waits for the dialog"),
+            "click quest on no layer": ([(paths.quest_file("jx"), 'click_layer="bell"', 'click_layer="gong"')], [],
+                                        "quest ring_bell waits for a click on 'gong'"),
+            "random comment without texts": ([(PORCH, '"jx_porch/bell"', '"jx_porch/gong"')], [],
+                                             "a comment list without texts"),
+            "comment layer without text": ([(scene_file("jx_porch", "jx_porch"), 'comment="porch_window"',
+                                             'comment="porch_door"')], [], "comments with 'porch_door'"),
+            "go to no place": ([(scene_file("jx_porch", "jx_porch"), 'go_to="jx_parlour"', 'go_to="jx_kitchen"')],
+                               [], "goes to 'jx_kitchen'"),
+            "pick-up of no item": ([(scene_file("jx_porch", "jx_porch"), 'inventory_item="oil_can"',
+                                     'inventory_item="oil_jar"')], [], "picks up 'oil_jar'"),
+            "zone the item does not list": ([(scene_file("jx_porch", "jx_porch"), 'accepts_items="letter"',
+                                              'accepts_items="lens"')], [], "drop zone orrin takes 'lens'"),
+            "plate not in the score file": ([(script("jx_porch", "jx_porch_sub_door"), '"puzzle_solved"',
+                                              '"puzzle_done"')], [], "awards 'puzzle_done'"),
+            "achievement no request serves": ([(script("jx_porch", "jx_porch_sub_door"),
+                                                'request_achievement(scene, "01"', 'request_achievement(scene, "04"')],
+                                              [], "asks for achievement '04'"),
+            "missing video": ((), [walkthrough.INTRO_VIDEO], "names a missing video"),
+            "star without its layer": ([(LOFT, "collect_star(scene, 3)", "collect_star(scene, 7)")], [],
+                                       "collects the star star_7"),
+            "finished puzzle of another place": ([(script("jx_porch", "jx_porch_sub_lamp"),
+                                                   "ON_MINI_GAME_COMPLETE_lamp_case", "ON_MINI_GAME_COMPLETE_lens_path")],
+                                                 [], "ON_MINI_GAME_COMPLETE_lens_path names no puzzle of jx_porch"),
+            "close-up of another place": ([(script("jx_porch", "jx_porch_sub_lamp"), '"jx_porch_sub_lamp")',
+                                            '"jx_loft_sub_desk")')], [], "names no close-up of jx_porch"),
+        }
+        for name, (changes, removed, expected) in cases.items():
+            with self.subTest(name):
+                found = self.problems(changes, removed)
+                self.assertTrue(any(expected in p for p in found), found)
+
+
+# A scene that keeps variables and nothing else; each step is Lua run after
+# the scripts are loaded, and the variables are printed at the end.
+FAKE_SCENE = """
+local vars = {}
+scene = {}
+function scene:get_var(name) return vars[name] or "" end
+function scene:set_var(name, value) vars[name] = value end
+function scene:play_sound_in_group(name, group) vars["played"] = name .. " " .. group end
+function scene:fire_event(name) vars["fired"] = (vars["fired"] or "") .. name .. ";" end
+-- The buttons a step pushes, for that step's frame.
+pushed = {}
+function scene:is_button_pushed(name) return pushed[name] == true end
+function dump()
+    local names = {}
+    for name in pairs(vars) do names[#names + 1] = name end
+    table.sort(names)
+    for _, name in ipairs(names) do io.write(name, "=", vars[name], "\\n") end
+    io.write("--\\n")
+end
+"""
+
+
+def run_lua(sources, steps):
+    """The variables after each step, as dictionaries; a source is a data
+    path the generators wrote, or bytes."""
+    program = FAKE_SCENE + "".join((FILES.get(s, s) if isinstance(s, str) else s).decode() + "\n"
+                                   for s in sources)
+    program += "".join(step + "\ndump()\npushed = {}\n" for step in steps)
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "play.lua")
+        with open(path, "w") as f:
+            f.write(program)
+        out = subprocess.run(["lua5.1", path], capture_output=True, text=True, check=True).stdout
+    states = []
+    for block in out.split("--\n")[:-1]:
+        states.append(dict(line.split("=", 1) for line in block.splitlines()))
+    return states
+
+
+class WalkThroughScriptsTest(unittest.TestCase):
+    def test_every_scene_part_lands_where_it_is_run(self):
+        # A misspelt scene would silently lose its part of the walk-through.
+        places_by_name = {p.name: p for p in game.PLACES}
+        puzzles = {c.name for p in game.PLACES for c, _ in game.close_ups(p) if c.mini_game}
+        for name, part in walkthrough.SCENES.items():
+            with self.subTest(name):
+                if name in places_by_name:
+                    self.assertEqual(part.solved, "")
+                else:
+                    self.assertIn(name, puzzles)
+                    # A close-up's script runs only its puzzle's end.
+                    self.assertEqual((part.update, part.functions), ("", ""))
+
+    def test_what_the_chapters_end_waits_for_is_set_by_some_script(self):
+        # A name set nowhere would keep the final video or the bloom away.
+        set_somewhere = set()
+        for data_path, content in FILES.items():
+            if data_path.endswith(".lua"):
+                set_somewhere.update(re.findall(r'set_var\("([^"]+)", "1"\)', content.decode()))
+        waited = set(walkthrough.TELESCOPE_PARTS) | {n + "_done" for n in walkthrough.POND_PUZZLES}
+        self.assertEqual(waited - set_somewhere, set())
+
+    def test_the_porch_plays_the_intro_once_then_starts_the_greeting(self):
+        states = run_lua([places.LEVEL_SCRIPT, PORCH], [
+            "update(scene)",
+            "scene:set_var('_fullscreen_video_state', 'playing') update(scene)",
+            "scene:set_var('_fullscreen_video_state', 'stopped') update(scene)",
+            "scene:set_var('_start_dialog_modal', '') update(scene)"])
+        self.assertEqual(states[0]["_full_screen_video_file_name"], walkthrough.INTRO_VIDEO)
+        self.assertEqual(states[0]["_fullscreen_video_state"], "start fade")
+        self.assertNotIn("_start_dialog_modal", states[1])
+        self.assertEqual(states[2]["_start_dialog_modal"], "orrin_greeting")
+        # Served and over: neither the video nor the greeting comes again.
+        self.assertEqual(states[3]["_start_dialog_modal"], "")
+        self.assertEqual(states[3]["_fullscreen_video_state"], "stopped")
+
+    def test_gifts_are_handed_one_a_frame_and_only_once(self):
+        cabinet = script("jx_loft", "jx_loft_sub_cabinet")
+        states = run_lua([places.LEVEL_SCRIPT, cabinet, LOFT], [
+            "ON_MINI_GAME_COMPLETE_tool_cabinet(scene) update(scene)",
+            "update(scene)",
+            "scene:set_var('_collect_item', '') update(scene)",
+            "scene:set_var('_collect_item', '') ON_MINI_GAME_COMPLETE_tool_cabinet(scene) update(scene)"])
+        self.assertEqual(states[0]["_collect_item"], "eyepiece")
+        self.assertEqual(states[0]["_close_subscreen"], "jx_loft_sub_cabinet")
+        self.assertEqual(states[0]["tool_cabinet_done"], "1")
+        self.assertEqual(states[1]["_collect_item"], "eyepiece")
+        self.assertEqual(states[2]["_collect_item"], "token_earth")
+        self.assertEqual(states[3]["_collect_item"], "")
+        self.assertEqual(states[3]["gifts_waiting"], "")
+
+    def test_puzzles_finished_without_a_skip_count_once_each(self):
+        states = run_lua([places.LEVEL_SCRIPT, PORCH], [
+            "scene:set_var('_complete_mini_game-lamp_case', '1') scene:set_var('_complete_mini_game-moon_dial', '1')"
+            " update(scene)",
+            "update(scene)",
+            "scene:set_var('_achievment_05', '') update(scene)",
+            "scene:set_var('_achievment_05', '') update(scene)"])
+        self.assertEqual((states[0]["_achievment_05"], states[0]["_achievment_05_id"]), ("1", "moon_dial"))
+        # One request a frame: the second waits until the first is served.
+        self.assertEqual(states[1]["_achievment_05_id"], "moon_dial")
+        self.assertEqual((states[2]["_achievment_05"], states[2]["_achievment_05_id"]), ("1", "lamp_case"))
+        self.assertEqual(states[3]["_achievment_05"], "")
+
+    def test_the_fifth_star_earns_the_collection_and_a_star_counts_once(self):
+        steps = ["collect_star(scene, 1)", "collect_star(scene, 1)"]
+        steps += ["scene:set_var('_add_plate_bonus_0', '') collect_star(scene, %d)" % n for n in (2, 3, 4, 5)]
+        states = run_lua([places.LEVEL_SCRIPT], steps)
+        self.assertEqual(states[0]["_collect_collection_piece_layer_name"], "star_1")
+        self.assertEqual(states[0]["_add_plate_bonus_0"], "star_found")
+        # A second click on the same star while its plate still waits: no
+        # second count, no second plate.
+        self.assertEqual(states[1]["stars_found"], "1")
+        self.assertNotIn("_add_plate_bonus_1", states[1])
+        self.assertNotIn("_achievment_03", states[4])
+        self.assertEqual(states[5]["stars_found"], "5")
+        self.assertEqual(states[5]["_collect_collection_piece_index"], "5")
+        self.assertEqual((states[5]["_achievment_03"], states[5]["_achievment_03_id"]), ("1", "stars"))
+
+    def test_each_chapter_ends_once_after_its_final_quest(self):
+        dome_ready = " ".join("scene:set_var('%s', '1')" % v for v in walkthrough.TELESCOPE_PARTS)
+        pond_ready = " ".join("scene:set_var('%s_done', '1')" % v for v in walkthrough.POND_PUZZLES)
+        cases = {
+            "jx": (DOME, [dome_ready + " update(scene)",
+                          "scene:set_var('_fullscreen_video_state', 'stopped') update(scene)"],
+                   "comet_seen", "06"),
+            "qk": (script("qk_pond", "qk_pond"),
+                   [pond_ready + " update(scene)", "ON_USE_watering_can_ON_flower_bed(scene) update(scene)"],
+                   "bloom", "08"),
+        }
+        for chapter, (source, steps, final, number) in cases.items():
+            with self.subTest(chapter):
+                states = run_lua([places.LEVEL_SCRIPT, source], steps + [
+                    "update(scene)", "scene:set_var('_game_is_over', 'check') update(scene)"])
+                if chapter == "jx":
+                    self.assertEqual(states[0]["_full_screen_video_file_name"], walkthrough.COMET_VIDEO)
+                    self.assertNotIn(final, states[0])
+                else:
+                    self.assertEqual(states[0]["pond_ready"], "1")
+                    self.assertEqual(states[1]["_drop_item_after_use"], "1")
+                    self.assertEqual(states[1]["_remove_item"], "watering_can")
+                self.assertEqual(states[1][final], "1")
+                self.assertEqual(states[1]["_achievment_" + number], "1")
+                # The final quest is seen done a frame before the level ends.
+                self.assertNotIn("_game_is_over", states[1])
+                self.assertEqual(states[2]["_game_is_over"], "1")
+                self.assertEqual(states[3]["_game_is_over"], "check")
+
+    def test_a_finished_chapter_is_congratulated_then_rolls_the_final_credits_back_to_the_menu(self):
+        gui = [scripts.source("extras.lua"), scripts.source("gui.lua")]
+        for chapter in ("jx", "qk"):
+            with self.subTest(chapter):
+                states = run_lua(gui, [
+                    "scene:set_var('main_menu_credits_window_state', 'show')"
+                    " scene:set_var('_show_congrats_window', '%s') update(scene)" % chapter,
+                    "update(scene)",
+                    "pushed['window_congrats/button_%s'] = true update(scene)" % chapter,
+                    "pushed['window_credits_close/button_close'] = true update(scene)"])
+                self.assertEqual(states[0]["fired"], "congrats_%s_show;" % chapter)
+                self.assertNotIn("_is_in_credits_wnd", states[1])
+                self.assertEqual(states[2]["_is_in_credits_wnd"], "final")
+                self.assertTrue(states[2]["fired"].endswith("congrats_%s_hide;credits_close_show;" % chapter))
+                self.assertNotIn("_engine_destroy_game_logic", states[2])
+                self.assertEqual(states[3]["_is_in_credits_wnd"], "")
+                self.assertEqual((states[3]["_engine_is_main_menu"], states[3]["_engine_destroy_game_logic"]),
+                                 ("1", "1"))
+
+
+if __name__ == "__main__":
+    unittest.main()

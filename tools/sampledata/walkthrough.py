@@ -1,0 +1,314 @@
+"""What the places' scripts do along the walk-through, scene by scene: the
+layers a scene needs beyond its quests' (comments, leave sounds, layers
+that take no rapid clicks or keep the item in hand), the lines each
+place's script runs every frame, and the functions the game calls on a
+scene's scripts: clicks ("ON_CLICK_<layer>"), item uses
+("ON_USE_<item>_ON_<zone>", always in the place's own script, which is
+where the game calls them) and finished puzzles. The requests go through
+the game-logic variables; the shared helpers of the level's script below
+keep them in one place."""
+
+from dataclasses import dataclass, field
+
+import paths
+
+DOOR_SOUND = "sounds/scenes/door"
+BELL_SOUND = "sounds/scenes/bell"
+# The sound group the porch's bell rings in (the environment's).
+BELL_GROUP = 2
+INTRO_VIDEO = paths.data_path(paths.place_folder("jx_porch"), "intro.ogv")
+COMET_VIDEO = paths.data_path(paths.place_folder("jx_dome"), "comet.ogv")
+STAR_COUNT = 5
+
+
+def lua_string(text):
+    return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+def sets(*pairs, indent=1):
+    pad = "    " * indent
+    return "".join("%sscene:set_var(%s, %s)\n" % (pad, lua_string(k), lua_string(v)) for k, v in pairs)
+
+
+def function(name, body):
+    return "\nfunction %s(scene)\n%send\n" % (name, body)
+
+
+def gives(*items):
+    return "".join("    give_item(scene, %s)\n" % lua_string(i) for i in items)
+
+
+def achievement(number, step):
+    return "    request_achievement(scene, %s, %s)\n" % (lua_string(number), lua_string(step))
+
+
+def plate(name, award):
+    return "    award_plate(scene, %s, %s)\n" % (lua_string(name), lua_string(award))
+
+
+@dataclass
+class SceneScript:
+    # Layer name -> attributes added to (or making) the layer.
+    layers: dict = field(default_factory=dict)
+    # Lines of the place's update (places only).
+    update: str = ""
+    functions: str = ""
+    # Lines run when the scene's puzzle is finished, after it is marked done.
+    solved: str = ""
+
+
+def star(n):
+    return function("ON_CLICK_star_%d" % n, "    collect_star(scene, %d)\n" % n)
+
+
+# The porch: the intro video on the first visit, then Orrin's greeting;
+# after the greeting the game marks the dialog quest done.
+PORCH_UPDATE = """\
+    if scene:get_var("porch_intro_seen") ~= "1" then
+        scene:set_var("porch_intro_seen", "1")
+        scene:set_var("_full_screen_video_file_name", %s)
+        scene:set_var("_fullscreen_video_state", "start fade")
+    elseif scene:get_var("orrin_greeting_started") ~= "1"
+        and scene:get_var("_fullscreen_video_state") == "stopped" then
+        scene:set_var("orrin_greeting_started", "1")
+        scene:set_var("_start_dialog_modal", "orrin_greeting")
+    end
+""" % lua_string(INTRO_VIDEO)
+
+# The parlour: its search done, the place's plate; the morphing candle
+# found, the morphing achievement's step.
+PARLOUR_UPDATE = """\
+    if scene:get_var("_hidden_completed-jx_parlour") == "1" and scene:get_var("parlour_plate") ~= "1" then
+        scene:set_var("parlour_plate", "1")
+        award_plate(scene, "parlour_cleared", "parlour_cleared")
+    end
+    if scene:get_var("_collected-jx_parlour-candle") == "1" and scene:get_var("candle_counted") ~= "1" then
+        scene:set_var("candle_counted", "1")
+        scene:set_var("_achievment_04_id", "jx_parlour_candle")
+        scene:set_var("_morphing_object_collected", "1")
+    end
+"""
+
+# The dome: the comet video once the telescope is whole and its lenses
+# aligned; when it has played the chapter's final quest is done, and the
+# next frame ends the game (the quest is seen done before the level goes).
+TELESCOPE_PARTS = ("winch_oiled", "lens_mounted", "eyepiece_mounted", "chart_placed", "cable_knots_done",
+                   "counterweights_done", "lens_path_done")
+DOME_UPDATE = """\
+    if scene:get_var("comet_seen") == "1" then
+        end_chapter(scene, "comet_game_over")
+    elseif scene:get_var("comet_started") == "1" then
+        if scene:get_var("_fullscreen_video_state") == "stopped" then
+            scene:set_var("comet_seen", "1")
+            request_achievement(scene, "06", "jx")
+            award_plate(scene, "telescope_fixed", "telescope_fixed")
+        end
+    elseif all_set(scene, {%s}) then
+        scene:set_var("comet_started", "1")
+        scene:set_var("telescope_fixed", "1")
+        scene:set_var("_full_screen_video_file_name", %s)
+        scene:set_var("_fullscreen_video_state", "start fade")
+    end
+""" % (", ".join(lua_string(p) for p in TELESCOPE_PARTS), lua_string(COMET_VIDEO))
+
+# The pond: ready once its five puzzles are done; the flower blooms once
+# watered, the can having gone back to the bar after its use, and is then
+# taken away.
+POND_PUZZLES = ("island_tokens", "irrigation", "sluice_door", "pebble_baskets", "stone_totems")
+POND_UPDATE = """\
+    if scene:get_var("pond_ready") ~= "1" and all_set(scene, {%s}) then
+        scene:set_var("pond_ready", "1")
+    end
+    if scene:get_var("bloom") == "1" then
+        end_chapter(scene, "bloom_game_over")
+    elseif scene:get_var("bed_watered") == "1" then
+        scene:set_var("_remove_item", "watering_can")
+        scene:set_var("bloom", "1")
+        request_achievement(scene, "08", "qk")
+        award_plate(scene, "night_flower", "night_flower")
+    end
+""" % ", ".join(lua_string(n + "_done") for n in POND_PUZZLES)
+
+SCENES = {
+    "jx_porch": SceneScript(
+        layers={"door_to_parlour": {"go_to_sound": DOOR_SOUND}, "porch_window": {"comment": "porch_window"}},
+        update=PORCH_UPDATE,
+        functions=function("ON_CLICK_bell", "    scene:play_sound_in_group(%s, %d)\n" % (lua_string(BELL_SOUND),
+                                                                                      BELL_GROUP)
+                           + sets(("_show_random_comment", "jx_porch/bell")))
+        + star(1)
+        + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("_diary_record_count", "1")))
+        + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1")))),
+    "jx_porch_sub_mailbox": SceneScript(solved=gives("letter")),
+    "jx_porch_sub_door": SceneScript(solved=sets(("door_open", "1")) + achievement("01", "moon_dial")
+                                     + plate("puzzle_solved", "moon_dial")),
+    "jx_porch_sub_lamp": SceneScript(solved=gives("token_air")),
+    "jx_porch_sub_mosaic": SceneScript(solved=gives("token_fire")),
+    "jx_parlour": SceneScript(
+        layers={"stairs_up": {"go_to_sound": DOOR_SOUND}, "door_to_porch": {"no_rapid_clicks": "1"},
+                "star_2": {"no_rapid_clicks": "1"}},
+        update=PARLOUR_UPDATE, functions=star(2)),
+    "jx_parlour_sub_drawer": SceneScript(solved=gives("token_water")),
+    "jx_loft": SceneScript(
+        layers={"ladder_up": {"go_to_sound": DOOR_SOUND}},
+        functions=star(3)
+        + function("ON_USE_chart_pieces_ON_desk_frame", sets(("activate_horse_puzzle", "1")))
+        + function("ON_USE_lock_part_a_ON_cabinet_lock_a", sets(
+            ("used_lock_part_inv_in_cargo_hold_sub_weapon_cabinet", "1")) + "    cabinet_ready(scene)\n")
+        + function("ON_USE_lock_part_b_ON_cabinet_lock_b", sets(
+            ("used_lock_part_2_inv_in_cargo_hold_sub_weapon_cabinet", "1")) + "    cabinet_ready(scene)\n")
+        + "\nfunction cabinet_ready(scene)\n"
+          "    if all_set(scene, {\"used_lock_part_inv_in_cargo_hold_sub_weapon_cabinet\",\n"
+          "                       \"used_lock_part_2_inv_in_cargo_hold_sub_weapon_cabinet\"}) then\n"
+        + sets(("weapon_cabinet_minigame_can_start", "1"), indent=2) + "    end\nend\n"),
+    "jx_loft_sub_fusebox": SceneScript(solved=sets(("loft_lit", "1"))),
+    "jx_loft_sub_chart": SceneScript(solved=gives("chart_pieces")),
+    "jx_loft_sub_floor": SceneScript(solved=gives("lock_part_b")),
+    "jx_loft_sub_desk_chart": SceneScript(solved=gives("star_chart")),
+    "jx_loft_sub_cabinet": SceneScript(solved=gives("eyepiece", "token_earth")),
+    "jx_dome": SceneScript(
+        layers={"ladder_down": {"go_to_sound": DOOR_SOUND}, "telescope": {"cheat_highlight": "1"}},
+        update=DOME_UPDATE,
+        functions=star(4)
+        + function("ON_CLICK_telescope", sets(("_show_comment", "jx_dome/telescope")))
+        + function("ON_USE_weather_tokens_ON_seal_socket", sets(("tokens_inserted", "1")))
+        + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1")))
+        + function("ON_USE_lens_ON_telescope_mount", sets(("lens_mounted", "1")) + "    lenses_ready(scene)\n")
+        + function("ON_USE_eyepiece_ON_eyepiece_slot", sets(("eyepiece_mounted", "1")) + "    lenses_ready(scene)\n")
+        + function("ON_USE_star_chart_ON_chart_table", sets(("chart_placed", "1")))
+        + "\nfunction lenses_ready(scene)\n"
+          "    if all_set(scene, {\"lens_mounted\", \"eyepiece_mounted\"}) then\n"
+        + sets(("tree_trunk_minigame_can_start", "1"), indent=2) + "    end\nend\n"),
+    "jx_dome_sub_seal": SceneScript(solved=sets(("seal_open", "1"))),
+    "qk_glasshouse": SceneScript(
+        # The bar takes no pick-ups in a hidden-object place: the can's
+        # script hands it over.
+        layers={"watering_can": {"no_rapid_clicks": "1"}, "star_5": {"no_rapid_clicks": "1"},
+                "path_to_pond": {"go_to_sound": DOOR_SOUND}},
+        functions=star(5) + function("ON_CLICK_watering_can", gives("watering_can"))),
+    "qk_glasshouse_sub_beetles": SceneScript(solved=gives("sluice_wheel")),
+    "qk_glasshouse_sub_stones": SceneScript(solved=sets(("path_open", "1"))),
+    "qk_pond": SceneScript(
+        layers={"flower_bed": {"do_not_discard_item": "1"}},
+        update=POND_UPDATE,
+        functions=function("ON_USE_sluice_wheel_ON_sluice_axle", sets(("sluice_wheel_fitted", "1")))
+        + function("ON_USE_moon_seeds_ON_flower_bed", sets(("seeds_planted", "1")))
+        + function("ON_USE_watering_can_ON_flower_bed", sets(("_drop_item_after_use", "1"), ("bed_watered", "1")))),
+}
+
+
+def of(scene):
+    return SCENES.get(scene, SceneScript())
+
+
+def extra_layers(scene, known):
+    """(name, attributes) of the layers the scene's script needs that its
+    quests did not make; attributes for known layers are merged by the
+    caller."""
+    return [(name, dict(attributes)) for name, attributes in of(scene).layers.items() if name not in known]
+
+
+TEXTS = {
+    "gameplay/comments/scenes/jx_porch/porch_window": "The lamp inside has not been lit for years.",
+    "gameplay/comments/scenes/jx_porch/bell/c1": "The bell rings out over the water.",
+    "gameplay/comments/scenes/jx_porch/bell/c2": "Nobody comes; only Orrin turns his head.",
+    "gameplay/comments/scenes/jx_dome/telescope": "Odile's comet-finder, waiting for the sky.",
+}
+
+# The level's shared helpers, appended to its script.
+LEVEL_HELPERS = """
+-- True when every named variable reads "1".
+function all_set(scene, names)
+    for _, name in ipairs(names) do
+        if scene:get_var(name) ~= "1" then
+            return false
+        end
+    end
+    return true
+end
+
+-- An item handed to the player. The game serves one give request a frame,
+-- so they wait in a list the place's script passes on one by one.
+function give_item(scene, name)
+    local given = "given_" .. name
+    if scene:get_var(given) == "1" then
+        return
+    end
+    scene:set_var(given, "1")
+    local waiting = scene:get_var("gifts_waiting")
+    if waiting == "" then
+        scene:set_var("gifts_waiting", name)
+    else
+        scene:set_var("gifts_waiting", waiting .. "|" .. name)
+    end
+end
+
+function pass_on_gifts(scene)
+    local waiting = scene:get_var("gifts_waiting")
+    if waiting == "" or scene:get_var("_collect_item") ~= "" then
+        return
+    end
+    local first, rest = string.match(waiting, "^([^|]*)|?(.*)$")
+    scene:set_var("_collect_item", first)
+    scene:set_var("_collect_position", "512 384")
+    scene:set_var("gifts_waiting", rest)
+end
+
+function request_achievement(scene, number, step)
+    scene:set_var("_achievment_" .. number .. "_id", step)
+    scene:set_var("_achievment_" .. number, "1")
+end
+
+-- A plate in the first free request; its id keeps a replay from paying twice.
+function award_plate(scene, name, id)
+    for n = 0, 4 do
+        local request = "_add_plate_bonus_" .. n
+        if scene:get_var(request) == "" then
+            scene:set_var(request, name)
+            scene:set_var(request .. "_id", id)
+            return
+        end
+    end
+end
+
+-- A star of the collection flies to its counter once; the fifth earns the
+-- collection's achievement.
+function collect_star(scene, n)
+    local found = "star_" .. n .. "_found"
+    if scene:get_var(found) == "1" then
+        return
+    end
+    scene:set_var(found, "1")
+    scene:set_var("_collect_collection_piece_layer_name", "star_" .. n)
+    scene:set_var("_collect_collection_piece_index", tostring(n))
+    local count = (tonumber(scene:get_var("stars_found")) or 0) + 1
+    scene:set_var("stars_found", tostring(count))
+    award_plate(scene, "star_found", "star_" .. n)
+    if count >= %d then
+        request_achievement(scene, "03", "stars")
+    end
+end
+
+-- Each puzzle finished without a skip counts once towards the no-skip
+-- achievement. The game marks such a finish only after the puzzle's own
+-- function has run, and serves one request a frame, so the place looks for
+-- the marks every frame.
+function count_unskipped(scene, names)
+    for _, name in ipairs(names) do
+        local counted = name .. "_unskipped_counted"
+        if scene:get_var("_achievment_05") == "" and scene:get_var(counted) ~= "1"
+            and scene:get_var("_complete_mini_game-" .. name) == "1" then
+            scene:set_var(counted, "1")
+            request_achievement(scene, "05", name)
+        end
+    end
+end
+
+-- The chapter's end, asked for once.
+function end_chapter(scene, flag)
+    if scene:get_var(flag) ~= "1" then
+        scene:set_var(flag, "1")
+        scene:set_var("_game_is_over", "1")
+    end
+end
+""" % STAR_COUNT
