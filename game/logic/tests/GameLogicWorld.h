@@ -38,6 +38,8 @@ struct LevelText {
     // With an items file of two groups ("cup" and "key" on the wall's layers).
     bool hiddenObjects = false;
     std::string attributes;
+    // The elements of the place scene's "animations".
+    std::string animations;
     // A script for the place scene, "hall.lua".
     std::string script;
     // The elements of the level's "mini_games".
@@ -82,7 +84,9 @@ public:
         const std::string folder = "data/scenes/" + text.place + "/";
         const std::string scripts = text.script.empty() ? "" : "<scripts><s file_name='" + text.place + ".lua'/></scripts>";
         if (!text.script.empty()) world.Write(folder + text.place + ".lua", text.script);
-        world.Write(folder + text.place + ".xml", "<scene><layers>" + text.layers + "</layers><maps/>" + scripts + "</scene>");
+        const std::string animations = text.animations.empty() ? "" : "<animations>" + text.animations + "</animations>";
+        world.Write(folder + text.place + ".xml",
+                    "<scene><layers>" + text.layers + "</layers>" + animations + "<maps/>" + scripts + "</scene>");
         std::string subscreens;
         for (int32_t i = text.subscreens - 1; i >= 0; --i) {
             const std::string name = text.place + "_sub_" + std::to_string(i);
