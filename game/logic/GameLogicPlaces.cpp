@@ -139,25 +139,15 @@ void GameLogic::UpdateHoAlternative() {
     GameLogicVariableManager& vars = *logicVariables;
     if (hoAlternative) {
         if (hoAlternative->HasFoundItem()) {
-            QuestEngine::Group* group = nullptr;
-            if (groupManager->singleGroupMode) {
-                group = groupManager->GetFirstOpenGroup();
-                if (group) {
-                    for (const auto& object : group->GetItems()) {
-                        if (object->found) continue;
-                        CollectForAlternative(*object);
-                        object->found = true;
-                        break;
-                    }
-                }
-            } else {
-                group = ui->PickRandomOpenGroup();
-                if (group) {
-                    for (const auto& object : group->GetItems()) {
-                        if (object->found) continue;
-                        CollectForAlternative(*object);
-                        object->found = true;
-                    }
+            // One object of the first open group, or every object of a random one.
+            const bool single = groupManager->singleGroupMode;
+            QuestEngine::Group* group = single ? groupManager->GetFirstOpenGroup() : ui->PickRandomOpenGroup();
+            if (group) {
+                for (const auto& object : group->GetItems()) {
+                    if (object->found) continue;
+                    CollectForAlternative(*object);
+                    object->found = true;
+                    if (single) break;
                 }
             }
             float x = 0.0f;

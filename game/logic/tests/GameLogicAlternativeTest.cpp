@@ -6,7 +6,6 @@
 #include "engine/graphics/ShaderManager.h"
 #include "game/logic/tests/GameLogicWorld.h"
 #include "game/mahjong/MahjongGameplay.h"
-#include "gametools/TexturePack.h"
 #include "questengine/minigames/HoAlternativeMinigame.h"
 #include "questengine/objects/GlintManager.h"
 #include "questengine/objects/Group.h"
@@ -14,6 +13,7 @@
 #include "questengine/objects/Item.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/Picture.h"
+#include "tools/testsupport/gametools/MaskedPack.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +44,7 @@ protected:
         for (const char* name : {"lock", "locked", "selection", "shadow", "bang"}) AddMaterial(std::string("mahjong/") + name, 0);
         for (int face = 0; face < 20; ++face) AddMaterial("mahjong/block" + std::to_string(face), 255);
         Kestrix::Shader* mask = AddMaterial("mahjong/mask", 0);
-        auto pack = std::make_unique<GameTools::TexturePack>(mask);
-        GameTools::TexturePack::Frame& frame = *pack->GetLayers().at("default")->frames.at(0);
-        frame.mask_width = 64;
-        frame.mask_height = 128;
-        frame.mask.assign(64 * 128 / 8, 0);
-        for (uint32_t bit = 0; bit < 64 * 128; ++bit)
-            if (bit % 64 < 56 && bit / 64 < 68) frame.mask[bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
-        world.gameData.AddTexturePack("mahjong/layers", pack.release());
+        world.gameData.AddTexturePack("mahjong/layers", GametoolsTests::MaskedPack(mask, 64, 128, 56, 68).release());
         world.world.Write("data/mahjong/mahjong_background.xml",
                           "<mahjong><layers><mahjong_base position='100 20'/>"
                           "<background><right_button><shuffle_button type='button' position='1000 700' size='10 10'/>"
