@@ -1,5 +1,5 @@
-// Achievements, the game's end, the menu button and the developers' keys
-// and file on a loaded level.
+// Achievements, the game's end, the menu button, the camera's playing
+// report and the developers' keys and file on a loaded level.
 
 #include "engine/Console.h"
 #include "engine/core/FileManager.h"
@@ -13,8 +13,10 @@
 #include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
 #include "scenetools/ScenePlayer.h"
+#include "scenetools/animation/SceneCameraAnimation.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ScopedGlobal.h"
+#include "tools/testsupport/engine/MovingBoxModel.h"
 #include "tools/testsupport/gui/FontFiles.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,28 @@ TEST_F(GameLogicEndTest, TheMenuButtonIsOutWhileAVideoPlaysAndBackTheFrameAfter)
     EXPECT_EQ(gui.GetScene()->GetVar("main_menu_init_on_startup"), "1");
     EXPECT_EQ(gui.GetScene()->GetVar("_activate_main_menu"), "1");
     logic.reset();
+}
+
+TEST_F(GameLogicEndTest, TheCameraReportsPlayingInTheFrameOfItsCommand) {
+    world.levelData->AddModel("pan", TestSupport::MovingBoxModel(10, {0.0f, 0.0f}, {10.0f, 0.0f}));
+    Load();
+    SetVar("_scene_animation", "pan");
+    Frame();
+    struct Case {
+        const char* command;
+        const char* playing;
+    };
+    const Case cases[] = {{"loop", "playing"}, {"stop", ""}, {"start", "playing"}, {"pause", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        SetVar("_scene_animation_state", c.command);
+        Frame();
+        EXPECT_EQ(Var("_scene_animation_state"), "");
+        EXPECT_EQ(Var("_scene_animation_playing"), c.playing);
+    }
+    SetVar("_scene_animation_speed", "abc");
+    Frame();
+    EXPECT_EQ(logic->GetCameraAnimation().speed, 0.0f);
 }
 
 TEST_F(GameLogicEndTest, DeveloperKeysNeedCheatModeAndSpaceCollectsEveryObject) {
