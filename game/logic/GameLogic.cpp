@@ -496,7 +496,7 @@ void GameLogic::Update() {
     Kestrix::Controls* controls = Kestrix::Controls::Get();
     const bool mousePressed = controls && controls->IsPressed("MOUSE1");
 
-    steps->ProcessAddInventoryFile(*this);
+    ProcessAddInventoryFile();
     paused = state_ != StateRunning;
 
     QuestEngine::AchievementManager& achievements = profile.GetAchievements();
@@ -523,7 +523,7 @@ void GameLogic::Update() {
         clickSpent = true;
     }
 
-    steps->ProcessMainMenuInit(*this);
+    ProcessMainMenuInit();
     difficulty.Build(profile.difficulty);
     profile.difficulty.Publish(*variables);
 
@@ -535,10 +535,10 @@ void GameLogic::Update() {
 
     steps->ProcessDialogs(*this);
     steps->ProcessFullScreenVideo(*this);
-    steps->UpdateMenuButton(*this);
+    UpdateMenuButton();
     steps->ProcessRapidClicks(*this);
 
-    steps->UpdateCurrentScene(*this);
+    UpdateCurrentScene();
     steps->ClassifyHoveredLayer(*this);
     UpdateScenePermission(clickSpent);
     steps->UpdateCursor(*this, paused);
@@ -561,11 +561,11 @@ void GameLogic::Update() {
     sceneGroup->SetPaused(paused);
     sceneGroup->Update();
 
-    steps->UpdateCameraAnimation(*this);
-    steps->CloseSubscreen(*this);
+    UpdateCameraAnimation();
+    CloseSubscreen();
     if (!paused) steps->UpdateHintAndSkip(*this);
     steps->HandleRightClick(*this);
-    steps->UpdateHoAlternative(*this);
+    UpdateHoAlternative();
     steps->UpdateHud(*this);
 
     diary->Update(paused);
@@ -577,7 +577,7 @@ void GameLogic::Update() {
     steps->ProcessGiveItemPopUp(*this);
     steps->ProcessHiddenObjects(*this);
     steps->ProcessComments(*this);
-    steps->UpdateGlints(*this);
+    UpdateGlints();
     steps->UpdateHiddenObjectFlights(*this);
     if (groupManager && locationScene) groupManager->UpdateLayerStates(*locationScene);
 
@@ -586,15 +586,15 @@ void GameLogic::Update() {
         vars.ClearSlot(VarCollectHoItem);
         steps->CollectItemByName(*this, name);
     }
-    steps->ReceiveAchievement(*this);
+    ReceiveAchievement();
     if (vars.IsSet(VarSceneStartup)) vars.ClearSlot(VarSceneStartup);
     if (vars.IsSet(VarGoToPlace)) {
         const std::string place = vars[VarGoToPlace];
         vars.ClearSlot(VarGoToPlace);
-        steps->GoToPlace(*this, place);
+        GoToPlace(place);
     }
-    steps->UpdateNewAchievementsState(*this);
-    steps->HandleCheatKeys(*this);
+    UpdateNewAchievementsState();
+    HandleCheatKeys();
 }
 
 void GameLogic::UpdateScenePermission(bool clickSpent) {

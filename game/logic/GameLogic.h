@@ -27,6 +27,7 @@ class Sprite2D;
 }
 namespace QuestEngine {
 class CommentManager;
+class Item;
 class Diary;
 struct DiaryConfig;
 class DropZone;
@@ -123,6 +124,30 @@ public:
     bool IsMapOpen() const;
     bool IsHoAlternativeOpen() const { return hoAlternative != nullptr; }
     bool IsVolumeLowered() const { return volumeLowered; }
+    QuestEngine::HoAlternativeMinigame* GetHoAlternative() const { return hoAlternative.get(); }
+
+    // Places, close-ups, glints and the mahjong alternative.
+    void UpdateCurrentScene();
+    void CloseSubscreen();
+    void GoToPlace(const std::string& place);
+    void UpdateTravelMap();
+    void UpdateGlints();
+    void UpdateHoAlternative();
+    void CollectForAlternative(const QuestEngine::Item& object);
+    // The first scene of the level holding the object's layer.
+    bool FindLayerScene(const QuestEngine::Item& object, SceneTools::ScenePlayer*& scene,
+                        SceneTools::SceneLayer*& layer) const;
+    void MarkCollected(const std::string& layerPath, const std::string& sceneName);
+    std::string GetSceneName(const SceneTools::ScenePlayer* scene) const;
+    // Achievements, the camera animation, the menu button and the game end.
+    void ReceiveAchievement();
+    void UpdateNewAchievementsState();
+    void UpdateCameraAnimation();
+    void UpdateMenuButton();
+    void ProcessMainMenuInit();
+    // Developer keys (cheat mode only) and the developer file.
+    void HandleCheatKeys();
+    void ProcessAddInventoryFile();
 
     // The frame steps' state.
     SceneTools::ScenePlayer* currentScene = nullptr;
@@ -137,6 +162,10 @@ public:
     std::string cursorName = "default";
     std::string musicName = kDefaultMusic;
     std::string goToText;
+    // A close-up asked for by a click, opened by the next CloseSubscreen.
+    std::string pendingSubscreen;
+    std::string currentSceneName;
+    bool highlightsShown = false;
 
 private:
     void CreateLayerWindows();

@@ -10,12 +10,14 @@
 #include <string>
 
 namespace QuestEngine {
+class Group;
 class InventoryStateList;
 class MiniGamesFactoryBase;
 struct DialogSaveState;
 }  // namespace QuestEngine
 namespace SceneTools {
 class SceneEffectsFactoryBase;
+class SceneLayer;
 class ScenePlayer;
 }  // namespace SceneTools
 
@@ -37,6 +39,15 @@ public:
     virtual void HidePopupItems() = 0;
     // The scene whose state the profile keeps; null when there is none.
     virtual SceneTools::ScenePlayer* GetScene() const = 0;
+    virtual bool IsHintButtonPushed() const = 0;
+    // The list of group titles, shown only in a place with hidden objects.
+    virtual bool HasGroupList() const = 0;
+    // A shown group that still has objects to find, drawn with the shared
+    // generator; null when none.
+    virtual QuestEngine::Group* PickRandomOpenGroup() const = 0;
+    // False when the group has no shown title; otherwise the title starts its
+    // highlight and (x, y) is the centre of its label.
+    virtual bool HighlightGroupTitle(const QuestEngine::Group* group, float& x, float& y) = 0;
 };
 
 // The inventory bar (`TheGame::Inventory`).
@@ -54,6 +65,7 @@ public:
     virtual bool IsGiveItemPopUpOpen() const = 0;
     // The inventory description knows the name as an item or a part.
     virtual bool IsInventoryItem(const std::string& name) const = 0;
+    virtual void AddItem(const std::string& name) = 0;
     virtual void Show(bool show) = 0;
     virtual void RestoreEntries(const QuestEngine::InventoryStateList& entries) = 0;
     virtual void WriteEntries(QuestEngine::InventoryStateList& entries) const = 0;
@@ -94,36 +106,24 @@ public:
 class GameLogicStepsBase {
 public:
     virtual ~GameLogicStepsBase() = default;
-    virtual void ProcessAddInventoryFile(GameLogic& logic) = 0;
-    virtual void ProcessMainMenuInit(GameLogic& logic) = 0;
     virtual void ProcessDialogs(GameLogic& logic) = 0;
     virtual void ProcessFullScreenVideo(GameLogic& logic) = 0;
-    virtual void UpdateMenuButton(GameLogic& logic) = 0;
     virtual void ProcessRapidClicks(GameLogic& logic) = 0;
-    // Sets the scene that takes the clicks.
-    virtual void UpdateCurrentScene(GameLogic& logic) = 0;
     // Sets the hovered-layer flags for the current scene.
     virtual void ClassifyHoveredLayer(GameLogic& logic) = 0;
     virtual void UpdateCursor(GameLogic& logic, bool paused) = 0;
     virtual void HandleClick(GameLogic& logic) = 0;
-    virtual void UpdateCameraAnimation(GameLogic& logic) = 0;
-    // The sub-screen requests, opening as well as closing.
-    virtual void CloseSubscreen(GameLogic& logic) = 0;
     virtual void UpdateHintAndSkip(GameLogic& logic) = 0;
     virtual void HandleRightClick(GameLogic& logic) = 0;
-    virtual void UpdateHoAlternative(GameLogic& logic) = 0;
     virtual void UpdateHud(GameLogic& logic) = 0;
     virtual void ProcessGiveItemPopUp(GameLogic& logic) = 0;
     virtual void ProcessHiddenObjects(GameLogic& logic) = 0;
     virtual void ProcessComments(GameLogic& logic) = 0;
-    virtual void UpdateGlints(GameLogic& logic) = 0;
     virtual void UpdateHiddenObjectFlights(GameLogic& logic) = 0;
     virtual void CollectItemByName(GameLogic& logic, const std::string& name) = 0;
-    virtual void ReceiveAchievement(GameLogic& logic) = 0;
-    // Finishes the level with state 2 on its way to the place.
-    virtual void GoToPlace(GameLogic& logic, const std::string& place) = 0;
-    virtual void UpdateNewAchievementsState(GameLogic& logic) = 0;
-    virtual void HandleCheatKeys(GameLogic& logic) = 0;
+    // Sends a found object's layer flying to its group's titles in the list.
+    virtual void StartHiddenObjectFlights(GameLogic& logic, SceneTools::ScenePlayer& scene,
+                                          SceneTools::SceneLayer& layer) = 0;
     // Teardown: the flights still in the air go; a collection piece on its
     // way lands.
     virtual void DeleteHiddenObjectFlights(GameLogic& logic) = 0;

@@ -3,11 +3,8 @@
 #include "game/logic/GameLogic.h"
 #include "game/minigames/MiniGamesFactory.h"
 #include "questengine/locations/Diary.h"
-#include "questengine/locations/Subscreen.h"
-#include "questengine/locations/SubscreenManager.h"
 #include "questengine/locations/TravelMap.h"
 #include "questengine/minigames/MiniGameBase.h"
-#include "questengine/objects/GlintManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/effects/SceneEffectsFactoryBase.h"
 #include "scenetools/layers/SceneLayerContainer.h"
@@ -39,12 +36,6 @@ bool Contains(const std::vector<SceneTools::SceneLayer*>& layers, const SceneToo
 
 }  // namespace
 
-void StandInSteps::UpdateCurrentScene(GameLogic& logic) {
-    Note("UpdateCurrentScene");
-    const QuestEngine::Subscreen* open = logic.GetSubscreens() ? logic.GetSubscreens()->GetCurrent() : nullptr;
-    logic.currentScene = open && open->IsOpen() ? open->GetScene() : logic.GetLocationScene();
-}
-
 void StandInSteps::ClassifyHoveredLayer(GameLogic& logic) {
     Note("ClassifyHoveredLayer");
     const SceneTools::SceneLayer* top =
@@ -54,34 +45,11 @@ void StandInSteps::ClassifyHoveredLayer(GameLogic& logic) {
     logic.hovered.noRapidClicks = top && Contains(logic.GetNoRapidClicksLayers(), top);
 }
 
-void StandInSteps::CloseSubscreen(GameLogic& logic) {
-    Note("CloseSubscreen");
-    QuestEngine::SubscreenManager* subscreens = logic.GetSubscreens();
-    GameLogicVariableManager& variables = logic.GetLogicVariables();
-    if (variables.IsSet(VarOpenSubscreen)) {
-        const std::string name = variables[VarOpenSubscreen];
-        variables.ClearSlot(VarOpenSubscreen);
-        subscreens->OpenSubscreen(name);
-    }
-    if (variables.IsSet(VarCloseSubscreen)) {
-        const std::string name = variables[VarCloseSubscreen];
-        variables.ClearSlot(VarCloseSubscreen);
-        subscreens->CloseSubscreen(subscreens->FindSubscreen(name));
-    }
-}
-
 void StandInSteps::UpdateHud(GameLogic& logic) {
     Note("UpdateHud");
+    logic.UpdateTravelMap();
     logic.diaryOpen = logic.GetDiary() && logic.GetDiary()->IsOpen();
     logic.mapOpen = logic.IsMapOpen();
-}
-
-void StandInSteps::UpdateGlints(GameLogic& logic) {
-    Note("UpdateGlints");
-    if (QuestEngine::GlintManager* glints = logic.GetGlints()) {
-        glints->enabled = logic.GetDifficulty().sceneSparkles;
-        glints->Update();
-    }
 }
 
 std::unique_ptr<SceneTools::SceneEffectsFactoryBase> StandInLevelParts::CreateEffectsFactory(GameLogic& logic) {

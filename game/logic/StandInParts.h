@@ -2,8 +2,7 @@
 // The level's pieces as plain records until their own classes arrive: each
 // answers what a test or the level sets in its fields and writes down what
 // it was asked. The frame steps keep the little the level needs to be
-// played meanwhile: the scene that takes clicks, the close-ups opened and
-// closed on request, the glints and the books' flags.
+// played meanwhile: the books' flags.
 
 #include "game/logic/LevelParts.h"
 #include "questengine/inventory/InventoryState.h"
@@ -22,12 +21,29 @@ public:
     void SetSkipRechargeTime(float seconds) override { skipRechargeTime = seconds; }
     void HidePopupItems() override {}
     SceneTools::ScenePlayer* GetScene() const override { return scene; }
+    bool IsHintButtonPushed() const override { return hintPushed; }
+    bool HasGroupList() const override { return groupList; }
+    QuestEngine::Group* PickRandomOpenGroup() const override { return randomGroup; }
+    bool HighlightGroupTitle(const QuestEngine::Group* group, float& x, float& y) override {
+        highlighted.push_back(group);
+        x = titleX;
+        y = titleY;
+        return titled;
+    }
 
     bool busy = false;
     bool penaltyPlaying = false;
     bool objectListShown = false;
     float skipRechargeTime = -1.0f;
     SceneTools::ScenePlayer* scene = nullptr;
+    bool hintPushed = false;
+    bool groupList = false;
+    // What the list answers: the group it picks, whether that has a title and where.
+    QuestEngine::Group* randomGroup = nullptr;
+    bool titled = true;
+    float titleX = 0.0f;
+    float titleY = 0.0f;
+    std::vector<const QuestEngine::Group*> highlighted;
 };
 
 class StandInInventory : public InventoryBarBase {
@@ -39,6 +55,7 @@ public:
     bool IsUnderCursor() const override { return underCursor; }
     bool IsGiveItemPopUpOpen() const override { return popUpOpen; }
     bool IsInventoryItem(const std::string& name) const override { return items.count(name) != 0; }
+    void AddItem(const std::string& name) override { added.push_back(name); }
     void Show(bool show) override { shown = show; }
     void RestoreEntries(const QuestEngine::InventoryStateList& list) override { entries = list; }
     void WriteEntries(QuestEngine::InventoryStateList& list) const override { list = entries; }
@@ -51,6 +68,7 @@ public:
     bool popUpOpen = false;
     bool shown = false;
     std::set<std::string> items;
+    std::vector<std::string> added;
     QuestEngine::InventoryStateList entries;
 };
 
@@ -79,34 +97,27 @@ public:
     // `log`, when given, receives the name of every step in the order run.
     explicit StandInSteps(std::vector<std::string>* log) : log_(log) {}
 
-    void ProcessAddInventoryFile(GameLogic&) override { Note("ProcessAddInventoryFile"); }
-    void ProcessMainMenuInit(GameLogic&) override { Note("ProcessMainMenuInit"); }
     void ProcessDialogs(GameLogic&) override { Note("ProcessDialogs"); }
     void ProcessFullScreenVideo(GameLogic&) override { Note("ProcessFullScreenVideo"); }
-    void UpdateMenuButton(GameLogic&) override { Note("UpdateMenuButton"); }
     void ProcessRapidClicks(GameLogic&) override { Note("ProcessRapidClicks"); }
-    void UpdateCurrentScene(GameLogic& logic) override;
     void ClassifyHoveredLayer(GameLogic& logic) override;
     void UpdateCursor(GameLogic&, bool) override { Note("UpdateCursor"); }
     void HandleClick(GameLogic&) override { Note("HandleClick"); }
-    void UpdateCameraAnimation(GameLogic&) override { Note("UpdateCameraAnimation"); }
-    void CloseSubscreen(GameLogic& logic) override;
     void UpdateHintAndSkip(GameLogic&) override { Note("UpdateHintAndSkip"); }
     void HandleRightClick(GameLogic&) override { Note("HandleRightClick"); }
-    void UpdateHoAlternative(GameLogic&) override { Note("UpdateHoAlternative"); }
     void UpdateHud(GameLogic& logic) override;
     void ProcessGiveItemPopUp(GameLogic&) override { Note("ProcessGiveItemPopUp"); }
     void ProcessHiddenObjects(GameLogic&) override { Note("ProcessHiddenObjects"); }
     void ProcessComments(GameLogic&) override { Note("ProcessComments"); }
-    void UpdateGlints(GameLogic& logic) override;
     void UpdateHiddenObjectFlights(GameLogic&) override { Note("UpdateHiddenObjectFlights"); }
     void CollectItemByName(GameLogic&, const std::string& name) override { Note("CollectItemByName " + name); }
-    void ReceiveAchievement(GameLogic&) override { Note("ReceiveAchievement"); }
-    void GoToPlace(GameLogic&, const std::string& place) override { Note("GoToPlace " + place); }
-    void UpdateNewAchievementsState(GameLogic&) override { Note("UpdateNewAchievementsState"); }
-    void HandleCheatKeys(GameLogic&) override { Note("HandleCheatKeys"); }
+    void StartHiddenObjectFlights(GameLogic&, SceneTools::ScenePlayer&, SceneTools::SceneLayer&) override {
+        ++flights;
+    }
     void DeleteHiddenObjectFlights(GameLogic&) override {}
     void LandCollectionPiece(GameLogic&) override {}
+
+    int flights = 0;
 
 private:
     void Note(const std::string& step) {

@@ -54,8 +54,11 @@ public:
     // Frames per second given to the control by the commands that (re)start it.
     float speed = 10.0f;
 
-private:
+    // Updates the model and, when it is animated, gives its first node's
+    // matrix to the camera (used unless it is the identity).
     void ApplyModelToCamera();
+
+private:
 
     GameTools::DataKeeper* dataKeeper = nullptr;
     Kestrix::Camera* camera = nullptr;

@@ -38,7 +38,7 @@ protected:
         text.layers = kLayers;
         text.script =
             "function update(scene)\n"
-            "  if scene:get_var('leave') == '1' then scene:set_var('_go_to_place', 'attic') end\n"
+            "  if scene:get_var('leave') == '1' then scene:set_var('_go_to_place', 'hall') end\n"
             "  scene:set_var('startup_seen', scene:get_var('startup_seen') .. scene:get_var('_scene_startup') .. ';')\n"
             "end\n";
         world.WriteLevel(text);
@@ -170,7 +170,7 @@ TEST_F(GameLogicUpdateTest, RequestsWrittenDuringTheSceneUpdateAreServedInTheSam
 
     world.Variables().SetVar("leave", "1");
     const auto steps = Frame(false);
-    EXPECT_TRUE(Ran(steps, "GoToPlace attic"));
+    EXPECT_EQ(logic->GetState(), GameLogic::StateFinished);
     EXPECT_EQ(world.Variables().GetVar("_go_to_place"), "");
 
     world.Variables().SetVar("leave", "");

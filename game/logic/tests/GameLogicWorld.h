@@ -14,6 +14,7 @@
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameLogicData.h"
+#include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
 #include "game/shell/Profile.h"
 #include "gameframework/LevelRecords.h"
@@ -32,9 +33,13 @@ struct LevelText {
     // Layers of the place scene, inside its "layers".
     std::string layers = "<wall size='1024 768'/>";
     int32_t subscreens = 0;
+    // Each close-up after the first opens from the one before it.
+    bool nested = false;
     // With an items file of two groups ("cup" and "key" on the wall's layers).
     bool hiddenObjects = false;
     std::string attributes;
+    // The elements of the place scene's "animations".
+    std::string animations;
     // A script for the place scene, "hall.lua".
     std::string script;
     // The elements of the level's "mini_games".
@@ -79,12 +84,15 @@ public:
         const std::string folder = "data/scenes/" + text.place + "/";
         const std::string scripts = text.script.empty() ? "" : "<scripts><s file_name='" + text.place + ".lua'/></scripts>";
         if (!text.script.empty()) world.Write(folder + text.place + ".lua", text.script);
-        world.Write(folder + text.place + ".xml", "<scene><layers>" + text.layers + "</layers><maps/>" + scripts + "</scene>");
+        const std::string animations = text.animations.empty() ? "" : "<animations>" + text.animations + "</animations>";
+        world.Write(folder + text.place + ".xml",
+                    "<scene><layers>" + text.layers + "</layers>" + animations + "<maps/>" + scripts + "</scene>");
         std::string subscreens;
-        for (int32_t i = 0; i < text.subscreens; ++i) {
+        for (int32_t i = text.subscreens - 1; i >= 0; --i) {
             const std::string name = text.place + "_sub_" + std::to_string(i);
             world.Write(folder + name + ".xml", "<scene><layers><tarquell size='1024 768'/><lid size='100 100'/><close_button type='button' size='10 10'/></layers><maps/></scene>");
-            subscreens += "<" + name + " scene_folder='" + text.place + "' scene_file='" + name + ".xml'/>";
+            const std::string open = "<" + name + " scene_folder='" + text.place + "' scene_file='" + name + ".xml'";
+            subscreens = text.nested ? open + ">" + subscreens + "</" + name + ">" : open + "/>" + subscreens;
         }
         std::string attributes = text.attributes;
         if (text.hiddenObjects) {
@@ -100,6 +108,8 @@ public:
         GameTools::XMLNode<char>* root = nullptr;
         GameTools::XMLParser().ParseFile(world.Write("data/levels/levels.xml", levels), root);
         level.reset(root);
+        levelManager = std::make_unique<TheGame::LevelManager>();
+        levelManager->Load();
         stageRecord.node = level->GetChildAt(0);
         levelRecord.node = stageRecord.node->GetChildAt(0);
     }
@@ -108,6 +118,7 @@ public:
         TheGame::LevelLogicParts parts;
         parts.level = &levelRecord;
         parts.stage = &stageRecord;
+        parts.levels = levelManager.get();
         parts.sounds = world.soundLibrary.get();
         parts.music = &music;
         parts.profile = profile.get();
@@ -152,6 +163,7 @@ public:
     Kestrix::GUIWindowHandle bottom;
     Kestrix::GUIWindowHandle upper;
     std::unique_ptr<GameTools::XMLNode<char>> level;
+    std::unique_ptr<TheGame::LevelManager> levelManager;
     GameFramework::StageRecord stageRecord;
     GameFramework::LevelRecord levelRecord;
     TheGame::GUIGameCursor* cursor = nullptr;

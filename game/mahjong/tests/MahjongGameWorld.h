@@ -8,8 +8,8 @@
 #include "game/mahjong/MahjongGameplay.h"
 #include "game/mahjong/tests/MahjongTestBoards.h"
 #include "gametools/Sprite2D.h"
-#include "gametools/TexturePack.h"
 #include "gametools/xml/XMLNode.h"
+#include "tools/testsupport/gametools/MaskedPack.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <memory>
@@ -62,14 +62,7 @@ public:
         // The mask marks the tile's top face, 56 x 68 of the 64 x 128 picture,
         // so that neighbours' masks do not overlap.
         Kestrix::Shader* mask = world.AddMaterial("mahjong/mask", Picture("mask", 64, 128, {255, 255, 255}, 0));
-        auto pack = std::make_unique<GameTools::TexturePack>(mask);
-        GameTools::TexturePack::Frame& frame = *pack->GetLayers().at("default")->frames.at(0);
-        frame.mask_width = 64;
-        frame.mask_height = 128;
-        frame.mask.assign(64 * 128 / 8, 0);
-        for (uint32_t bit = 0; bit < 64 * 128; ++bit)
-            if (bit % 64 < 56 && bit / 64 < 68) frame.mask[bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
-        world.keeper->AddTexturePack("mahjong/layers", pack.release());
+        world.keeper->AddTexturePack("mahjong/layers", GametoolsTests::MaskedPack(mask, 64, 128, 56, 68).release());
         world.Write("data/mahjong/mahjong_background.xml", BackgroundText());
     }
 

@@ -1,0 +1,112 @@
+// The level's frame steps for achievements, the animated camera, the
+// in-level menu button and the end of the game.
+
+#include "game/logic/GameLogic.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/graphics/AnimationControl.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/shell/GUIGameUI.h"
+#include "game/shell/Profile.h"
+#include "questengine/progress/AchievementManager.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/ScenePlayersGroup.h"
+#include "scenetools/animation/SceneCameraAnimation.h"
+#include "scenetools/layers/SceneLayerContainer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+#include <cstdlib>
+
+namespace TheGame {
+
+namespace {
+
+// The achievements served by their own request variable, in this order;
+// 04 answers only the collected morphing object.
+constexpr const char* kRequestedAchievements[] = {"01", "02", "03", "05", "06", "07", "08", "09"};
+
+}  // namespace
+
+void GameLogic::ReceiveAchievement() {
+    QuestEngine::AchievementManager& achievements = parts_.profile->GetAchievements();
+    for (const char* id : kRequestedAchievements) {
+        const std::string request = std::string("_achievment_") + id;
+        if (variables->GetVar(request).empty()) continue;
+        const std::string name = std::string("achievment_") + id;
+        if (!achievements.Find(name))
+            Kestrix::LogAbort(L"ReceiveAchievement: Cannot find achievement '" + Kestrix::FromUtf8(name) + L"'");
+        // One appended step per new text, empty text too, whatever the
+        // required count: a repeated request never grows the saved list.
+        achievements.SetProgress(name, variables->GetVar(request + "_id"));
+        variables->SetVar(request, "");
+    }
+    GameLogicVariableManager& vars = *logicVariables;
+    if (vars.IsSet(VarMorphingObjectCollected)) {
+        achievements.SetProgress("achievment_04", variables->GetVar("_achievment_04_id"));
+        vars.ClearSlot(VarMorphingObjectCollected);
+        UpdateNewAchievementsState();
+    }
+}
+
+void GameLogic::UpdateNewAchievementsState() {
+    variables->SetVar("_new_achievements_state", parts_.profile->GetAchievements().GetStateString());
+}
+
+void GameLogic::UpdateCameraAnimation() {
+    GameLogicVariableManager& vars = *logicVariables;
+    SceneTools::SceneCameraAnimation& animation = *cameraAnimation;
+    if (vars.IsSet(VarSceneAnimation)) {
+        animation.SetModel(vars[VarSceneAnimation]);
+        vars.ClearSlot(VarSceneAnimation);
+    }
+    if (vars.IsSet(VarSceneAnimationState)) {
+        animation.ApplyCommand(vars[VarSceneAnimationState]);
+        vars.ClearSlot(VarSceneAnimationState);
+    }
+    Kestrix::AnimationControl* control = animation.GetAnimationControl();
+    if (vars.IsSet(VarSceneAnimationSpeed)) {
+        const float speed = static_cast<float>(std::atof(vars[VarSceneAnimationSpeed].c_str()));
+        if (speed != animation.speed) {
+            animation.speed = speed;
+            if (control) control->speed = speed;
+        }
+        vars.ClearSlot(VarSceneAnimationSpeed);
+    }
+    const std::string& command = animation.GetLastCommand();
+    const bool playing = control ? control->playing : command == "start" || command == "loop";
+    vars[VarSceneAnimationPlaying] = playing ? "playing" : "";
+    if (paused) return;
+    if (control) control->finished = !playing;
+    animation.ApplyModelToCamera();
+    if (playing)
+        for (const auto& player : sceneGroup->GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
+}
+
+void GameLogic::UpdateMenuButton() {
+    GUIGameUI* gui = parts_.gui;
+    if (!gui) return;
+    GameLogicVariableManager& vars = *logicVariables;
+    const bool out = !parts_.upperWindow->effectiveVisible || dialog->IsActive() ||
+                     vars[VarFullscreenVideoState] == "playing" || vars.IsSet(VarHideUi);
+    if (out == gui->IsMenuButtonIn()) gui->SetMenuButtonOut(out);
+}
+
+void GameLogic::ProcessMainMenuInit() {
+    GameLogicVariableManager& vars = *logicVariables;
+    if (vars[VarGameIsOver] != "1") return;
+    Profile& profile = *parts_.profile;
+    SetState(StateFinished);
+    gameOver = true;
+    congratsWindowName = profile.currentChapter == QuestEngine::ProfileHOG::BonusChapter ? "qk" : "jx";
+    vars[VarGameIsOver] = "check";
+    if (parts_.gui && parts_.gui->GetScene()) {
+        parts_.gui->GetScene()->SetVar("main_menu_init_on_startup", "1");
+        parts_.gui->GetScene()->SetVar("_activate_main_menu", "1");
+    }
+    profile.GetCurrentEdition().completed = true;
+    profile.bonusUnlocked = true;
+}
+
+}  // namespace TheGame

@@ -1,0 +1,109 @@
+// The developers' shortcuts: the keys, served only while the console is
+// enabled (cheat mode), and the file of inventory items, served always.
+
+#include "game/logic/GameLogic.h"
+
+#include "engine/Console.h"
+#include "engine/core/Controls.h"
+#include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/FileTextual.h"
+#include "engine/core/StringUtils.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/shell/LevelManager.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/Sprite2D.h"
+#include "questengine/objects/Group.h"
+#include "questengine/objects/GroupManager.h"
+#include "questengine/objects/Item.h"
+#include "questengine/objects/RapidClickManager.h"
+#include "scenetools/layers/SceneLayer.h"
+
+namespace TheGame {
+
+namespace {
+
+constexpr const char* kDeveloperFile = "g_add_inventory_item.txt";
+constexpr const char* kFoundSound = "sounds/ho_good_click";
+constexpr const char* kJumpKeys[] = {"F5", "F6", "F7"};
+
+}  // namespace
+
+void GameLogic::HandleCheatKeys() {
+    const Kestrix::Console* console = Kestrix::Console::Get();
+    if (!console || !console->enabled) return;
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+
+    if (!goToText.empty()) {
+        const std::string place = goToText;
+        goToText.clear();
+        if (parts_.levels && parts_.levels->HasPlace(place))
+            GoToPlace(place);
+        else
+            Kestrix::LogError(L"Cannot find location '" + Kestrix::FromUtf8(place) + L"'!");
+    }
+    if (!controls) return;
+
+    if (controls->IsPressed("F11"))
+        parts_.upperWindow->visible = !parts_.upperWindow->effectiveVisible;
+
+    const bool collectAll =
+        (controls->IsDown("LCTRL") && ui->IsHintButtonPushed()) || controls->IsPressed("SPACE");
+    if (collectAll && groupManager) {
+        for (const auto& group : groupManager->GetGroups()) {
+            for (const auto& object : group->GetItems()) {
+                if (object->found) continue;
+                object->found = true;
+                SceneTools::ScenePlayer* scene = nullptr;
+                SceneTools::SceneLayer* layer = nullptr;
+                const bool held = FindLayerScene(*object, scene, layer);
+                if (held) steps->StartHiddenObjectFlights(*this, *scene, *layer);
+                if (rapidClicks) rapidClicks->clickTimes.clear();
+                if (parts_.sounds) parts_.sounds->Play(kFoundSound);
+                MarkCollected(object->layerFullName, held ? GetSceneName(scene) : placeName);
+            }
+        }
+    }
+
+    if (controls->IsPressed("TAB")) {
+        highlightsShown = !highlightsShown;
+        for (const auto& sprite : highlightSprites)
+            if (sprite->GetControl()) sprite->GetControl()->visible = highlightsShown;
+    }
+
+    if (controls->IsDown("LCTRL") || controls->IsDown("RCTRL")) {
+        for (int32_t stage = 0; stage < 3; ++stage) {
+            if (!controls->IsPressed(kJumpKeys[stage]) || !parts_.levels) continue;
+            if (const auto place = parts_.levels->GetJumpToScene(stage)) GoToPlace(*place);
+        }
+    }
+}
+
+void GameLogic::ProcessAddInventoryFile() {
+    Kestrix::FileManager* files = Kestrix::FileManager::Get();
+    if (!files) return;
+    // Only a regular file on the disk is served: a copy in a pack could
+    // never be deleted and would add its items again every frame.
+    const std::wstring path = files->GetRoot() + L"\\" + Kestrix::FromUtf8(kDeveloperFile);
+    if (!Kestrix::IsFile(path)) return;
+    try {
+        std::unique_ptr<Kestrix::FileTextual> file = files->OpenTextRead(kDeveloperFile);
+        std::string line;
+        while (file && file->ReadLine(line)) {
+            if (!line.empty()) {
+                if (inventory->IsInventoryItem(line))
+                    inventory->AddItem(line);
+                else
+                    Kestrix::LogError(L"(GameLogic::ProcessAddInventoryFile): There is no inventory item '" +
+                                      Kestrix::FromUtf8(line) + L"'");
+            }
+            line.clear();
+        }
+    } catch (const Kestrix::Error& error) {
+        Kestrix::LogError(L"(GameLogic::ProcessAddInventoryFile): " + error.GetMessage());
+    }
+    files->Delete(path);
+}
+
+}  // namespace TheGame

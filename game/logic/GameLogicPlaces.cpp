@@ -1,0 +1,210 @@
+// The level's frame steps for places and close-ups: which scene takes the
+// clicks, close-ups opened and closed on request, the travel map, the
+// glints, the mahjong game played in place of the search, and leaving for
+// another place.
+
+#include "game/logic/GameLogic.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "game/mahjong/MahjongGameplay.h"
+#include "game/shell/GameData.h"
+#include "game/shell/LevelManager.h"
+#include "game/shell/Profile.h"
+#include "gametools/SoundLibrary.h"
+#include "questengine/locations/Diary.h"
+#include "questengine/locations/Subscreen.h"
+#include "questengine/locations/SubscreenManager.h"
+#include "questengine/locations/TravelMap.h"
+#include "questengine/minigames/HoAlternativeMinigame.h"
+#include "questengine/objects/GlintManager.h"
+#include "questengine/objects/Group.h"
+#include "questengine/objects/GroupManager.h"
+#include "questengine/objects/Item.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/ScenePlayersGroup.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+namespace TheGame {
+
+namespace {
+
+constexpr const char* kAlternativeCollectAnimation = "collect_item_ho_1";
+// The layer window of depth 0, the alternative's parent.
+constexpr size_t kAlternativeWindow = 5;
+
+void SetClicks(SceneTools::ScenePlayer* scene, bool accepts) {
+    if (scene) scene->GetLayerContainer()->SetAcceptsInput(accepts);
+}
+
+}  // namespace
+
+void GameLogic::UpdateCurrentScene() {
+    currentScene = locationScene;
+    const QuestEngine::Subscreen* open = subscreens ? subscreens->GetCurrent() : nullptr;
+    if (open) {
+        currentScene = open->GetScene();
+        SetClicks(locationScene, false);
+        if (const QuestEngine::Subscreen* parent = open->GetParent()) SetClicks(parent->GetScene(), false);
+        currentSceneName = open->GetName();
+    } else {
+        SetClicks(locationScene, true);
+        currentSceneName = placeName;
+    }
+    (*logicVariables)[VarCurrentScene] = currentSceneName;
+}
+
+void GameLogic::CloseSubscreen() {
+    GameLogicVariableManager& vars = *logicVariables;
+    // A click's close-up wins over a script's request in the same frame.
+    if (!pendingSubscreen.empty()) {
+        const std::string name = pendingSubscreen;
+        pendingSubscreen.clear();
+        vars.ClearSlot(VarOpenSubscreen);
+        subscreens->OpenSubscreen(name);
+    } else if (vars.IsSet(VarOpenSubscreen)) {
+        const std::string name = vars[VarOpenSubscreen];
+        vars.ClearSlot(VarOpenSubscreen);
+        subscreens->OpenSubscreen(name);
+    }
+    if (vars.IsSet(VarCloseSubscreen)) {
+        const std::string name = vars[VarCloseSubscreen];
+        QuestEngine::Subscreen* subscreen = subscreens->FindSubscreen(name);
+        if (!subscreen)
+            Kestrix::LogAbort(L"CloseSubscreen: Cannot find subscreen '" + Kestrix::FromUtf8(name) + L"'!");
+        subscreens->CloseSubscreen(subscreen);
+        vars.ClearSlot(VarCloseSubscreen);
+    }
+}
+
+void GameLogic::GoToPlace(const std::string& place) {
+    if (!parts_.levels) Kestrix::LogAbort(L"(GameLogic::GoToPlace): The level has no level manager");
+    subscreens->CloseAll();
+    parts_.profile->SetCurrentLocation(parts_.levels->FindLevelByPlace(place));
+    SetState(StateFinished);
+    gameOver = false;
+    GameLogicVariableManager& vars = *logicVariables;
+    if (vars.IsSet(VarPlayLeaveSceneSound) && parts_.sounds) parts_.sounds->Play(vars[VarPlayLeaveSceneSound]);
+    vars.ClearSlot(VarHoAlternativeMinigameActive);
+}
+
+void GameLogic::UpdateTravelMap() {
+    const std::string clickOnMap = variables->GetVar("_click_on_map");
+    if (travelMap->IsOpen()) {
+        if (travelMap->IsClosePressed() || !clickOnMap.empty() || diary->IsOpen()) travelMap->Close();
+    } else if (!clickOnMap.empty() && !logicVariables->IsSet(VarLockScene)) {
+        travelMap->Open();
+    }
+    const std::string request = variables->GetVar("_map_go_to_place");
+    if (!request.empty()) {
+        // Only a plain decimal number from 1 to the map's count names an entry.
+        const std::vector<std::string>& places = travelMap->GetPlaceNames();
+        size_t index = 0;
+        bool valid = request.size() <= 4 && request.find_first_not_of("0123456789") == std::string::npos;
+        if (valid) index = static_cast<size_t>(std::stoul(request));
+        valid = valid && index >= 1 && index <= places.size() && !places[index - 1].empty();
+        if (!valid) {
+            Kestrix::LogError(L"(GameLogic::UpdateTravelMap): The map has no place number '" +
+                              Kestrix::FromUtf8(request) + L"'");
+        } else {
+            subscreens->CloseAll();
+            GoToPlace(places[index - 1]);
+        }
+        variables->SetVar("_map_go_to_place", "");
+    }
+    mapOpen = travelMap->IsOpen();
+}
+
+void GameLogic::UpdateGlints() {
+    if (!glints) return;
+    GameLogicVariableManager& vars = *logicVariables;
+    if (vars.IsSet(VarShowGlint)) {
+        glints->ToggleGlint(vars[VarShowGlint], true);
+        vars.ClearSlot(VarShowGlint);
+    }
+    if (vars.IsSet(VarHideGlint)) {
+        glints->ToggleGlint(vars[VarHideGlint], false);
+        vars.ClearSlot(VarHideGlint);
+    }
+    glints->enabled = difficulty.sceneSparkles && !vars.IsSet(VarHideGlints) && !hoAlternative;
+    glints->Update();
+}
+
+void GameLogic::UpdateHoAlternative() {
+    if (hoAlternative) hoAlternative->Refresh(paused || IsBookOpen() || IsMapOpen());
+    if (!ui->HasGroupList() || !groupManager) return;
+    GameLogicVariableManager& vars = *logicVariables;
+    if (hoAlternative) {
+        if (hoAlternative->HasFoundItem()) {
+            // One object of the first open group, or every object of a random one.
+            const bool single = groupManager->singleGroupMode;
+            QuestEngine::Group* group = single ? groupManager->GetFirstOpenGroup() : ui->PickRandomOpenGroup();
+            if (group) {
+                for (const auto& object : group->GetItems()) {
+                    if (object->found) continue;
+                    CollectForAlternative(*object);
+                    object->found = true;
+                    if (single) break;
+                }
+            }
+            float x = 0.0f;
+            float y = 0.0f;
+            if (group && !ui->HighlightGroupTitle(group, x, y)) x = y = 0.0f;
+            hoAlternative->FlyFoundItemTo(x, y);
+            if (groupManager->CountOpenGroups() == 0) hoAlternative->OnAllItemsFound();
+        }
+        if (!paused && hoAlternative->IsFinished()) {
+            parts_.profile->GetCurrentEdition().SaveHoAlternativeState(*hoAlternative, placeName);
+            hoAlternative.reset();
+            vars.ClearSlot(VarHoAlternativeMinigameActive);
+        }
+        return;
+    }
+    if (!vars.IsSet(VarHoAlternativeMinigameActive) || paused) return;
+    hoAlternative = std::make_unique<Mahjong::Gameplay>(GetLayerWindow(kAlternativeWindow), parts_.gameData,
+                                                        parts_.textTool, variables, parts_.sounds,
+                                                        parts_.level->node);
+    parts_.profile->GetCurrentEdition().LoadHoAlternativeState(placeName, *hoAlternative);
+    int32_t count = 0;
+    if (groupManager->singleGroupMode) {
+        if (const QuestEngine::Group* first = groupManager->GetFirstOpenGroup()) count = first->CountUnfound();
+    } else {
+        count = groupManager->CountOpenGroups();
+    }
+    hoAlternative->SetItemCount(count);
+}
+
+void GameLogic::CollectForAlternative(const QuestEngine::Item& object) {
+    SceneTools::ScenePlayer* scene = nullptr;
+    SceneTools::SceneLayer* layer = nullptr;
+    if (!FindLayerScene(object, scene, layer)) return;
+    scene->PlayAnimationOnLayer(kAlternativeCollectAnimation, object.layerFullName);
+    MarkCollected(object.layerFullName, GetSceneName(scene));
+}
+
+bool GameLogic::FindLayerScene(const QuestEngine::Item& object, SceneTools::ScenePlayer*& scene,
+                               SceneTools::SceneLayer*& layer) const {
+    for (const auto& player : sceneGroup->GetPlayers()) {
+        if (SceneTools::SceneLayer* found = player->GetLayerContainer()->FindLayer("", object.layerFullName)) {
+            scene = player.get();
+            layer = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameLogic::MarkCollected(const std::string& layerPath, const std::string& sceneName) {
+    const std::string name = "_collected-" + sceneName + "-" + layerPath;
+    if (variables->GetVar(name).empty()) variables->SetVar(name, "1");
+}
+
+std::string GameLogic::GetSceneName(const SceneTools::ScenePlayer* scene) const {
+    const std::string name = subscreens ? subscreens->GetSubscreenNameOfScene(scene) : std::string();
+    return name.empty() ? placeName : name;
+}
+
+}  // namespace TheGame
