@@ -75,9 +75,18 @@ PORCH_UPDATE = """\
     end
 """ % lua_string(INTRO_VIDEO)
 
-# The parlour: its search done, the place's plate; the morphing candle
-# found, the morphing achievement's step.
+# The parlour: its search done, the place's plate, and the mahjong
+# achievement when the board was played; the morphing candle found, the
+# morphing achievement's step.
 PARLOUR_UPDATE = """\
+    if scene:get_var("_ho_alternative_minigame_active") == "1" then
+        scene:set_var("parlour_mahjong_played", "1")
+    end
+    if scene:get_var("_hidden_completed-jx_parlour") == "1" and scene:get_var("parlour_mahjong_played") == "1"
+        and scene:get_var("parlour_mahjong_counted") ~= "1" then
+        scene:set_var("parlour_mahjong_counted", "1")
+        request_achievement(scene, "09", "jx_parlour")
+    end
     if scene:get_var("_hidden_completed-jx_parlour") == "1" and scene:get_var("parlour_plate") ~= "1" then
         scene:set_var("parlour_plate", "1")
         award_plate(scene, "parlour_cleared", "parlour_cleared")
