@@ -75,14 +75,6 @@ constexpr int32_t kHighlightDepth = 300;
 
 // Depths of the six layer windows, in the order they are made.
 constexpr int32_t kLayerDepths[] = {500, 500, 600, 10000, 200, 0};
-enum LayerWindow : size_t {
-    BooksWindow = 0,
-    HintArrowsWindow = 1,
-    VideoWindow = 2,
-    TopRunesWindow = 3,
-    MapWindow = 4,
-    AlternativeWindow = 5
-};
 
 // A flag attribute counts when present and its integer value is not 0.
 bool FlagAttribute(GameTools::XMLNode<char>* element, const char* name) {

@@ -66,6 +66,16 @@ public:
     static constexpr float kLoweredVolume = 0.3f;
     static constexpr float kVolumeFadeSeconds = 1.0f;
 
+    // The six layer windows over the scenes, in the order they are made.
+    enum LayerWindow : size_t {
+        BooksWindow = 0,
+        HintArrowsWindow = 1,
+        VideoWindow = 2,
+        TopRunesWindow = 3,
+        MapWindow = 4,
+        AlternativeWindow = 5
+    };
+
     // Whether the topmost hovered layer of the current scene is in the lists
     // SetupScene built; set by the frame steps every frame.
     struct HoveredLayerFlags {
@@ -94,6 +104,8 @@ public:
     bool IsPaused() const { return paused; }
     bool IsHiddenObjectPlace() const { return hiddenObjectPlace; }
     bool AreGroupsCompletedAtLoad() const { return groupsCompletedAtLoad; }
+    // The hidden-object scene's completion is handled once.
+    void SetGroupsCompleted() { groupsCompletedAtLoad = true; }
     int32_t GetLoadingCounter() const { return loadingCounter; }
     SceneTools::SceneVariableManager& GetVariables() const { return *variables; }
     GameLogicVariableManager& GetLogicVariables() const { return *logicVariables; }
@@ -107,6 +119,12 @@ public:
     QuestEngine::Diary* GetDiary() const { return diary.get(); }
     QuestEngine::Diary* GetArtefactBook() const { return artefactBook.get(); }
     QuestEngine::TravelMap* GetTravelMap() const { return travelMap.get(); }
+    QuestEngine::HintSystem* GetHintSystem() const { return hintSystem; }
+    ScoreManagerBase* GetScoreManager() const { return scoreManager.get(); }
+    ScorePopupQueueBase* GetScorePopups() const { return scorePopups.get(); }
+    HintArrowsManagerBase* GetHintArrows() const { return hintArrows.get(); }
+    QuestEngine::CommentManager* GetComments() const { return comments.get(); }
+    QuestEngine::RapidClickManager* GetRapidClicks() const { return rapidClicks.get(); }
     UIBase* GetUI() const { return ui.get(); }
     InventoryBarBase* GetInventory() const { return inventory.get(); }
     DialogBase* GetDialog() const { return dialog.get(); }
@@ -135,7 +153,7 @@ public:
     void UpdateHoAlternative();
     void CollectForAlternative(const QuestEngine::Item& object);
     // The first scene of the level holding the object's layer.
-    bool FindLayerScene(const QuestEngine::Item& object, SceneTools::ScenePlayer*& scene,
+    bool FindLayerScene(const std::string& layerPath, SceneTools::ScenePlayer*& scene,
                         SceneTools::SceneLayer*& layer) const;
     void MarkCollected(const std::string& layerPath, const std::string& sceneName);
     std::string GetSceneName(const SceneTools::ScenePlayer* scene) const;

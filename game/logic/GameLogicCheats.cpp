@@ -57,7 +57,7 @@ void GameLogic::HandleCheatKeys() {
                 object->found = true;
                 SceneTools::ScenePlayer* scene = nullptr;
                 SceneTools::SceneLayer* layer = nullptr;
-                const bool held = FindLayerScene(*object, scene, layer);
+                const bool held = FindLayerScene(object->layerFullName, scene, layer);
                 if (held) steps->StartHiddenObjectFlights(*this, *scene, *layer);
                 if (rapidClicks) rapidClicks->clickTimes.clear();
                 if (parts_.sounds) parts_.sounds->Play(kFoundSound);
@@ -93,7 +93,7 @@ void GameLogic::ProcessAddInventoryFile() {
         while (file && file->ReadLine(line)) {
             if (!line.empty()) {
                 if (inventory->IsInventoryItem(line))
-                    inventory->AddItem(line);
+                    inventory->PutItem(line);
                 else
                     Kestrix::LogError(L"(GameLogic::ProcessAddInventoryFile): There is no inventory item '" +
                                       Kestrix::FromUtf8(line) + L"'");

@@ -180,15 +180,15 @@ void GameLogic::UpdateHoAlternative() {
 void GameLogic::CollectForAlternative(const QuestEngine::Item& object) {
     SceneTools::ScenePlayer* scene = nullptr;
     SceneTools::SceneLayer* layer = nullptr;
-    if (!FindLayerScene(object, scene, layer)) return;
+    if (!FindLayerScene(object.layerFullName, scene, layer)) return;
     scene->PlayAnimationOnLayer(kAlternativeCollectAnimation, object.layerFullName);
     MarkCollected(object.layerFullName, GetSceneName(scene));
 }
 
-bool GameLogic::FindLayerScene(const QuestEngine::Item& object, SceneTools::ScenePlayer*& scene,
+bool GameLogic::FindLayerScene(const std::string& layerPath, SceneTools::ScenePlayer*& scene,
                                SceneTools::SceneLayer*& layer) const {
     for (const auto& player : sceneGroup->GetPlayers()) {
-        if (SceneTools::SceneLayer* found = player->GetLayerContainer()->FindLayer("", object.layerFullName)) {
+        if (SceneTools::SceneLayer* found = player->GetLayerContainer()->FindLayer("", layerPath)) {
             scene = player.get();
             layer = found;
             return true;

@@ -65,7 +65,7 @@ public:
     virtual bool IsGiveItemPopUpOpen() const = 0;
     // The inventory description knows the name as an item or a part.
     virtual bool IsInventoryItem(const std::string& name) const = 0;
-    virtual void AddItem(const std::string& name) = 0;
+    virtual void PutItem(const std::string& name) = 0;
     virtual void Show(bool show) = 0;
     virtual void RestoreEntries(const QuestEngine::InventoryStateList& entries) = 0;
     virtual void WriteEntries(QuestEngine::InventoryStateList& entries) const = 0;

@@ -55,7 +55,7 @@ public:
     bool IsUnderCursor() const override { return underCursor; }
     bool IsGiveItemPopUpOpen() const override { return popUpOpen; }
     bool IsInventoryItem(const std::string& name) const override { return items.count(name) != 0; }
-    void AddItem(const std::string& name) override { added.push_back(name); }
+    void PutItem(const std::string& name) override { added.push_back(name); }
     void Show(bool show) override { shown = show; }
     void RestoreEntries(const QuestEngine::InventoryStateList& list) override { entries = list; }
     void WriteEntries(QuestEngine::InventoryStateList& list) const override { list = entries; }

@@ -108,6 +108,11 @@ void VideoManager::ProcessVariables(SceneTools::SceneVariableManager& variables)
     }
 }
 
+void VideoManager::StopShowing(bool fade) {
+    fadingIn = false;
+    if (!fade && player) player->GetWindow()->SetAlpha(0.0f);
+}
+
 bool VideoManager::CoversScreen() const {
     return player && player->GetWindow()->ownAlpha >= 1.0f - Kestrix::GUIWindow::AlphaTolerance;
 }

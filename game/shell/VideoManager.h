@@ -54,6 +54,9 @@ public:
     // The owner's step each frame: serves the request in the variables,
     // updates the fade and answers the end of a video.
     void ProcessVariables(SceneTools::SceneVariableManager& variables);
+    // The video is no longer asked to show: it fades out at the fade speed,
+    // or without `fade` its window is gone at once.
+    void StopShowing(bool fade);
     // Whether a fully faded-in video hides the owner's scene.
     bool CoversScreen() const;
 

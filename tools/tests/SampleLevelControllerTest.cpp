@@ -8,6 +8,8 @@
 
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindowHandle.h"
+#include "game/hud/UI.h"
+#include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicFactory.h"
 #include "game/shell/GameData.h"
@@ -127,6 +129,13 @@ TEST_F(SampleLevelController, EachPlacePlaysAHundredFramesAndComesBackAsItWasLef
         ASSERT_NE(level, nullptr) << place;
         EXPECT_TRUE(level->IsLoaded()) << place;
         EXPECT_EQ(level->GetPlaceName(), place);
+        // The real HUD and bar, with their scenes read from the sample data.
+        const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetUI());
+        ASSERT_NE(hud, nullptr) << place;
+        EXPECT_NE(hud->GetScene(), nullptr) << place;
+        const auto* bar = dynamic_cast<const TheGame::Inventory*>(level->GetInventory());
+        ASSERT_NE(bar, nullptr) << place;
+        EXPECT_NE(bar->GetScene(), nullptr) << place;
         for (int frame = 0; frame < 100; ++frame) Frame();
         EXPECT_EQ(level->GetState(), GameFramework::GameLogicBase::StateRunning) << place;
         // Each scene left with a mark of its own.

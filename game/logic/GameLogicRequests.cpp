@@ -1,0 +1,186 @@
+#include "game/logic/GameLogicSteps.h"
+
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/hud/CommentBox.h"
+#include "game/hud/Dialog.h"
+#include "game/hud/UI.h"
+#include "game/inventory/Inventory.h"
+#include "game/logic/GameLogic.h"
+#include "game/shell/VideoManager.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/VideoPlayer.h"
+#include "guitools/GUITextTool.h"
+#include "questengine/hints/DialogQuest.h"
+#include "questengine/hints/HintSystem.h"
+#include "questengine/hints/QuestGraph.h"
+#include "questengine/objects/CommentManager.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/ScenePlayersGroup.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+#include <cstdlib>
+
+namespace TheGame {
+
+namespace {
+
+constexpr float kDialogVolume = 0.75f;
+constexpr float kDialogFadeSeconds = 0.5f;
+constexpr float kCommentSeconds = 3.0f;
+constexpr float kVideoHeight = 528.0f;
+constexpr float kVideoTop = 160.0f;
+
+void FadeDialogVolumes(GameLogic& logic, float music, float sounds) {
+    GameTools::SoundLibrary* library = logic.GetParts().sounds;
+    if (!library) return;
+    library->FadeGroupVolume("music", music, kDialogFadeSeconds);
+    library->FadeGroupVolume("sounds", sounds, kDialogFadeSeconds);
+}
+
+bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+// A script-chosen media name stays under the data root.
+bool IsDataRelativePath(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return false;
+    return name.find("..") == std::string::npos;
+}
+
+float NumberOr(const std::string& text, float fallback) {
+    return text.empty() ? fallback : static_cast<float>(std::atof(text.c_str()));
+}
+
+}  // namespace
+
+void GameLogicSteps::ProcessDialogs(GameLogic& logic) {
+    auto* dialog = dynamic_cast<Dialog*>(logic.GetDialog());
+    if (!dialog) return;
+    if (!dialogStateTaken) {
+        dialogRunning = logic.dialogActiveAtLoad;
+        dialogStateTaken = true;
+    }
+    GameLogicVariableManager& vars = logic.GetLogicVariables();
+    if (dialogRunning) {
+        if (vars.IsSet(VarStopDialog)) {
+            dialog->Stop();
+            vars.ClearSlot(VarStopDialog);
+            vars.ClearSlot(VarStartDialog);
+            vars.ClearSlot(VarStartDialogModal);
+        }
+        if (!dialog->IsActive()) {
+            QuestEngine::HintSystem* hints = logic.GetHintSystem();
+            if (QuestEngine::QuestGraph* graph = hints ? hints->GetQuestGraph() : nullptr) {
+                if (QuestEngine::DialogQuest* quest = graph->FindDialogQuest(dialog->GetListName())) {
+                    quest->SetDone(true);
+                    graph->ComputeProgress();
+                }
+            }
+            vars.ClearSlot(VarStartDialog);
+            vars.ClearSlot(VarStartDialogModal);
+            // Under an open book or the map the music stays at the book's level.
+            const bool lowered = logic.IsBookOpen() || logic.IsMapOpen();
+            FadeDialogVolumes(logic, lowered ? GameLogic::kLoweredVolume : 1.0f, 1.0f);
+            dialogRunning = false;
+            Kestrix::LogMessageText(L"Stopping dialog " + Kestrix::ToWide(dialog->GetListName()));
+        }
+    } else if (!dialog->IsActive()) {
+        const bool plain = vars.IsSet(VarStartDialog);
+        if (plain || vars.IsSet(VarStartDialogModal)) {
+            const std::string name = plain ? vars[VarStartDialog] : vars[VarStartDialogModal];
+            dialog->Start(name, !plain);
+            FadeDialogVolumes(logic, kDialogVolume, kDialogVolume);
+            dialogRunning = true;
+            Kestrix::LogMessageText((plain ? L"Starting dialog " : L"Starting modal dialog ") + Kestrix::ToWide(name));
+        }
+    }
+    if (!logic.IsPaused()) dialog->Update();
+}
+
+void GameLogicSteps::ProcessComments(GameLogic& logic) {
+    CommentBox* box = Hud(logic).GetCommentBox();
+    GameLogicVariableManager& vars = logic.GetLogicVariables();
+    GUITools::GUITextTool* texts = logic.GetParts().textTool;
+    if (vars.IsSet(VarShowComment)) {
+        if (box && texts) box->Show(texts->GetText("gameplay/comments/scenes/" + vars[VarShowComment]), kCommentSeconds, true);
+        vars.ClearSlot(VarShowComment);
+    }
+    if (vars.IsSet(VarShowRandomComment)) {
+        QuestEngine::CommentManager* comments = logic.GetComments();
+        if (box && comments)
+            box->Show(comments->GetRandomComment("gameplay/comments/scenes/" + vars[VarShowRandomComment]),
+                      kCommentSeconds, true);
+        vars.ClearSlot(VarShowRandomComment);
+    }
+    Inventory& bar = Bar(logic);
+    if (!bar.pendingComment.empty()) {
+        if (box) box->Show(bar.pendingComment, kCommentSeconds, true);
+        bar.pendingComment.clear();
+    }
+}
+
+void GameLogicSteps::ProcessGiveItemPopUp(GameLogic& logic) {
+    Inventory& bar = Bar(logic);
+    GameLogicVariableManager& vars = logic.GetLogicVariables();
+    if (vars.IsSet(VarCollectItem)) {
+        const std::string name = vars[VarCollectItem];
+        if (!bar.FindItemNode(name)) Kestrix::LogAbort(L"Cannot find item '" + Kestrix::ToWide(name) + L"'");
+        bar.CollectItem(name);
+        bar.ShowGiveItemPopUp();
+        if (logic.GetParts().sounds) logic.GetParts().sounds->Play("sounds/show_give_item_pop_up");
+        MarkCollected(logic, name, logic.GetPlaceName());
+        if (logic.GetHintSystem()) logic.GetHintSystem()->OnItemCollected(name);
+        vars.ClearSlot(VarCollectPosition);
+        vars.ClearSlot(VarCollectItem);
+    }
+    if (vars.IsSet(VarRemoveItem)) {
+        const std::string name = vars[VarRemoveItem];
+        if (bar.FindItemNode(name)) bar.RemoveItem(name);
+        vars.ClearSlot(VarRemoveItem);
+    }
+}
+
+void GameLogicSteps::ProcessFullScreenVideo(GameLogic& logic) {
+    VideoManager& videos = logic.GetVideoManager();
+    SceneTools::SceneVariableManager& variables = logic.GetVariables();
+    std::string& state = logic.GetLogicVariables()[VarFullscreenVideoState];
+    const bool paused = logic.IsPaused();
+    if (Contains(state, "start")) {
+        const std::string file = variables.GetVarRef("_full_screen_video_file_name");
+        const std::string sound = variables.GetVarRef("_full_screen_video_sound_name");
+        if (!IsDataRelativePath(file) || (!sound.empty() && !IsDataRelativePath(sound))) {
+            Kestrix::LogError(L"(GameLogic::ProcessFullScreenVideo): The video '" + Kestrix::ToWide(file) +
+                              L"' or its sound '" + Kestrix::ToWide(sound) +
+                              L"' is not a path under the data folder; not played");
+            state.clear();
+        } else {
+            VideoOptions options;
+            options.fade = Contains(state, "fade");
+            options.loop = Contains(state, "loop");
+            options.size = NumberOr(variables.GetVarRef("_full_screen_video_size"), kVideoHeight);
+            options.position = NumberOr(variables.GetVarRef("_full_screen_video_position"), kVideoTop);
+            videos.Play(file, sound, options);
+            state = "playing";
+        }
+    } else if (Contains(state, "stop") && state != "stopped") {
+        videos.StopShowing(Contains(state, "fade"));
+        state = "stopped";
+    }
+    GameTools::VideoPlayer* player = videos.GetPlayer();
+    if (player) {
+        player->SetPaused(paused);
+        if (!paused) videos.UpdateFade();
+    }
+    Kestrix::GUIWindow* window = player ? player->GetWindow() : nullptr;
+    const bool scenesVisible = !window || window->ownAlpha < 0.9999f;
+    for (const auto& scene : logic.GetSceneGroup().GetPlayers()) {
+        if (Kestrix::GUIWindow* root = scene->GetRootWindow()) {
+            if (root->visible == scenesVisible) continue;
+            root->visible = scenesVisible;
+            root->UpdateVisibility();
+        }
+    }
+    if ((!player || player->GetPlayState() != GameTools::VideoPlayPlaying)) state = "stopped";
+}
+
+}  // namespace TheGame

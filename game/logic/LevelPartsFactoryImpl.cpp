@@ -1,0 +1,108 @@
+#include "game/logic/LevelPartsFactoryImpl.h"
+
+#include "game/hud/GroupTitle.h"
+#include "game/hud/GroupsDisplayList.h"
+
+#include "game/hud/EffectsFactory.h"
+#include "game/hud/PopupItemsManager.h"
+#include "game/hud/RapidClickPenalty.h"
+#include "game/inventory/GiveItemPopUpWindow.h"
+#include "game/inventory/InventorySlot.h"
+#include "game/logic/GameLogic.h"
+#include "game/logic/GameLogicSteps.h"
+#include "game/minigames/MiniGamesFactory.h"
+#include "game/shell/GameData.h"
+#include "game/shell/ProfileScoreState.h"
+#include "questengine/inventory/InventoryItemManager.h"
+#include "questengine/progress/ChapterRecords.h"
+
+namespace TheGame {
+
+QuestEngine::Group* LevelUI::PickRandomOpenGroup() const {
+    return GetItemList() ? GetItemList()->PickRandomOpenGroup() : nullptr;
+}
+
+bool LevelUI::HighlightGroupTitle(const QuestEngine::Group* group, float& x, float& y) {
+    GroupTitle* title = GetItemList() ? GetItemList()->FindTitle(group) : nullptr;
+    if (!title) return false;
+    title->StartPulse();
+    const Kestrix::Vector2 centre = title->GetCentre();
+    x = centre.x;
+    y = centre.y;
+    return true;
+}
+
+bool LevelUI::IsPenaltyPlaying() const { return GetPenalty() && GetPenalty()->IsPlaying(); }
+
+void LevelUI::HidePopupItems() {
+    if (GetPopups()) GetPopups()->HideAll();
+}
+
+std::string LevelInventory::GetActiveItemName() const {
+    const InventorySlot* slot = GetActiveSlot();
+    return slot && slot->GetItem() ? slot->GetItem()->GetInfo().GetName() : std::string();
+}
+
+bool LevelInventory::IsGiveItemPopUpOpen() const { return GetPopUp() && GetPopUp()->IsOpen(); }
+
+void LevelDialog::Start(const std::string& name, bool modal, int32_t position) {
+    QuestEngine::DialogSaveState record;
+    record.active = true;
+    record.modal = modal;
+    record.name = name;
+    record.position = position;
+    RestoreState(record);
+}
+
+void LevelScoreManager::Restore(const ProfileScoreState& state) { awardedBonusIds = state.bookkeepingNames; }
+
+void LevelScoreManager::Save(ProfileScoreState& state) const { state.bookkeepingNames = awardedBonusIds; }
+
+std::unique_ptr<SceneTools::SceneEffectsFactoryBase> LevelPartsFactoryImpl::CreateEffectsFactory(GameLogic& logic) {
+    return std::make_unique<EffectsFactory>(logic.GetParts().levelKeeper, &logic.GetVariables(),
+                                            &logic.GetDifficulty().hiddenObjectSparkles);
+}
+
+std::unique_ptr<QuestEngine::MiniGamesFactoryBase> LevelPartsFactoryImpl::CreateMiniGamesFactory(GameLogic&) {
+    return std::make_unique<MiniGamesFactory>();
+}
+
+std::unique_ptr<ScoreManagerBase> LevelPartsFactoryImpl::CreateScoreManager(GameLogic&) {
+    return std::make_unique<LevelScoreManager>();
+}
+
+std::unique_ptr<ScorePopupQueueBase> LevelPartsFactoryImpl::CreateScorePopupQueue(GameLogic&) {
+    return std::make_unique<LevelScorePopupQueue>();
+}
+
+std::unique_ptr<InventoryBarBase> LevelPartsFactoryImpl::CreateInventory(GameLogic& logic) {
+    const LevelLogicParts& parts = logic.GetParts();
+    return std::make_unique<LevelInventory>(logic.GetHintSystem(), parts.sounds,
+                                            parts.gameData ? parts.gameData->GetInventoryDescription() : nullptr,
+                                            parts.gameData, &logic.GetVariables(), parts.textTool,
+                                            parts.upperWindow);
+}
+
+std::unique_ptr<UIBase> LevelPartsFactoryImpl::CreateUI(GameLogic& logic) {
+    const LevelLogicParts& parts = logic.GetParts();
+    return std::make_unique<LevelUI>(parts.levelKeeper, parts.textTool, parts.gameData, parts.sounds,
+                                     logic.GetGroups(), parts.upperWindow, &logic.GetVariables());
+}
+
+std::unique_ptr<DialogBase> LevelPartsFactoryImpl::CreateDialog(GameLogic& logic) {
+    const LevelLogicParts& parts = logic.GetParts();
+    const UI* ui = dynamic_cast<const UI*>(logic.GetUI());
+    return std::make_unique<LevelDialog>(parts.textTool, &logic.GetVariables(), parts.gameData,
+                                         ui ? ui->GetScene() : nullptr);
+}
+
+std::unique_ptr<HintArrowsManagerBase> LevelPartsFactoryImpl::CreateHintArrowsManager(GameLogic& logic) {
+    return std::make_unique<LevelHintArrows>(logic.GetParts().levelKeeper,
+                                             logic.GetLayerWindow(GameLogic::HintArrowsWindow));
+}
+
+std::unique_ptr<GameLogicStepsBase> LevelPartsFactoryImpl::CreateSteps(GameLogic&) {
+    return std::make_unique<GameLogicSteps>();
+}
+
+}  // namespace TheGame
