@@ -52,13 +52,7 @@ const char* const kTwoLevels =
     "</levels>";
 const std::vector<int32_t> kLevelOneLoop = {12, 13, 19, 30, 35, 34, 28, 17};
 
-SceneTests::WorldOptions CircuitOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
+SceneTests::WorldOptions CircuitOptions() { return SceneTests::GameScreen(); }
 
 std::string ShippedField() {
     std::ifstream file(std::string(KX_SAMPLE_DATA_ROOT) + "/" + kField, std::ios::binary);
@@ -345,8 +339,8 @@ TEST_F(CircuitTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         const wchar_t* reason;
     } cases[] = {
         {"empty", {}, L"it ends early"},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), L"it ends early"},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+        {"one byte short", MiniGameTests::CutShort(good), L"it ends early"},
+        {"a trailing byte", MiniGameTests::WithTrailingByte(good), L"leaves 1 of its bytes unread"},
         {"state 5", with(0, 5), L"rejects a value"},
         {"state -1", [&] { auto b = with(0, 0xff); b[1] = b[2] = b[3] = 0xff; return b; }(), L"rejects a value"},
         {"level 3, not in the file", with(4, 3), L"rejects a value"},
@@ -409,12 +403,8 @@ TEST_F(CircuitTest, AnUnreadableLevelFileIsTheParsersError) {
 }
 
 TEST_F(CircuitTest, AMissingBackEndsTheGame) {
-    auto other = world.scene.MakeScene("<place><layers><front size='8 8'/></layers><maps/></place>",
-                                       "data/scenes/other/scene.xml");
-    other->Start();
-    QuestEngine::MiniGameContext context = world.Context("fuses", "back");
-    context.hostScene = other.get();
-    EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(context); }),
+    const std::string text = "<place><layers><front size='8 8'/></layers><maps/></place>";
+    EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, text, "data/scenes/other/scene.xml", "fuses", "back"),
               L"Parent scene for minigame 'fuses' not contained layer 'back'!");
 }
 

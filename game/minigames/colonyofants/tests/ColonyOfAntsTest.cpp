@@ -22,6 +22,7 @@
 #include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -55,13 +56,7 @@ std::string MazeScene(const std::string& missing = "") {
 const std::string kScript = MiniGameTests::MiniGameWorld::CompletionCounter("maze");
 const char* const kLevel = "<level><mini_games><maze type='university_hallway_ants_minigame'/></mini_games></level>";
 
-SceneTests::WorldOptions Screen() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
+SceneTests::WorldOptions Screen() { return SceneTests::GameScreen(); }
 
 // The arrows' pack, version 102: the circle and twelve 32 x 32 arrows cut
 // from one 512 x 256 atlas, with its material.
@@ -491,8 +486,8 @@ TEST_F(ColonyOfAntsTest, DamagedStreamsAreRefusedAndTheAntStaysOnTheStart) {
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"empty", {}},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }()},
+        {"one byte short", MiniGameTests::CutShort(good)},
+        {"a trailing byte", MiniGameTests::WithTrailingByte(good)},
         {"state 4", with([](Fields& f) { f.state = 4; })},
         {"state -1", with([](Fields& f) { f.state = -1; })},
         {"facing 0", with([](Fields& f) { f.facing = 0; })},
@@ -537,7 +532,7 @@ TEST_F(ColonyOfAntsTest, AMissingLayerEndsTheGameNamingIt) {
         other.AddPlace(MazeScene(missing), kScript);
         other.SetLevel(kLevel);
         EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(other.Context(kName, "maze")); }),
-                  L"Parent scene for minigame 'maze' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+                  MiniGameTests::MissingLayerText("maze", missing));
     }
 }
 

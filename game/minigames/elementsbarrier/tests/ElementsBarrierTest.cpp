@@ -13,6 +13,7 @@
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -482,8 +483,8 @@ TEST_F(ElementsBarrierTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"empty", {}},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }()},
+        {"one byte short", MiniGameTests::CutShort(good)},
+        {"a trailing byte", MiniGameTests::WithTrailingByte(good)},
         {"state 3", Stream(3, 0.0f, 0, 0.0f, Identity())},
         {"state 6", Stream(6, 0.0f, 0, 0.0f, Identity())},
         {"state -1", Stream(-1, 0.0f, 0, 0.0f, Identity())},
@@ -514,7 +515,7 @@ TEST_F(ElementsBarrierTest, AMissingLayerEndsTheGameNamingIt) {
         other.AddPlace(BarrierScene(missing), kScript);
         other.SetLevel(kLevel);
         EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(other.Context("seal", "seal")); }),
-                  L"Parent scene for minigame 'seal' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+                  MiniGameTests::MissingLayerText("seal", missing));
     }
 }
 

@@ -69,7 +69,7 @@ const char* const kLevel =
 
 class PlatformSwitcherTest : public ::testing::Test {
 protected:
-    PlatformSwitcherTest() : world(MiniGameTests::FullScreenOptions()) {
+    PlatformSwitcherTest() : world(SceneTests::GameScreen()) {
         world.scene.Write("data/mini_games/qk_wharf_puzzle/cfg.xml", Config());
         world.AddPlace(PlaceText(), MiniGameTests::MiniGameWorld::CompletionCounter("stepping_stones"));
         world.SetLevel(kLevel);
@@ -199,14 +199,15 @@ TEST_F(PlatformSwitcherTest, ReachingTheEndWithUnitsLeftWipesTheRoute) {
 }
 
 TEST_F(PlatformSwitcherTest, TheSolutionClickedWinsAndTheLightsFadeIn) {
-    MiniGameTests::OpenedGame<Gameplay> managed(world, "stepping_stones", "mini_game");
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "stepping_stones", "mini_game");
+    managed.Step();
     auto step = [&] { managed.Step(); };
-    Gameplay* game = managed.Get();
+    Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
     world.scene.ClearLog();
     const std::string path = kPath;
     for (size_t at = 0; at < path.size(); at += 4) {
-        managed.Click(CellAt(*game, {path[at] - '0', path[at + 2] - '0'}));
+        managed.Step(CellAt(*game, {path[at] - '0', path[at + 2] - '0'}), true);
     }
     EXPECT_EQ(game->GetState(), Gameplay::Finished);
     EXPECT_EQ(Sounds(Gameplay::kCompleteSound), 1u);
@@ -325,8 +326,8 @@ TEST_F(PlatformSwitcherTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"empty", {}},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }()},
+        {"one byte short", MiniGameTests::CutShort(good)},
+        {"a trailing byte", MiniGameTests::WithTrailingByte(good)},
         {"zeroed", std::vector<uint8_t>(good.size(), 0)},
         {"state 2", with(0, 2)},
         {"head off the grid", with(1, 8)},
@@ -370,13 +371,10 @@ TEST_F(PlatformSwitcherTest, AFaultyConfigurationOrAMissingLayerEndsTheGameNamin
     world.scene.Write("data/mini_games/qk_wharf_puzzle/cfg.xml", Config());
     for (const char* missing : {"mini_game", "back", "number_blue"}) {
         SCOPED_TRACE(missing);
-        auto scene = world.scene.MakeScene(PlaceText(missing, false), std::string("data/scenes/") + missing + "/s.xml");
-        scene->Start();
-        QuestEngine::MiniGameContext context = world.Context("stepping_stones", "mini_game");
-        context.hostScene = scene.get();
-        EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(context); }),
-                  L"Parent scene for minigame 'stepping_stones' not contained layer '" + Kestrix::ToWide(missing) +
-                      L"'!");
+        const std::string file = std::string("data/scenes/") + missing + "/s.xml";
+        const std::string text = PlaceText(missing, false);
+        EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, text, file, "stepping_stones", "mini_game"),
+                  MiniGameTests::MissingLayerText("stepping_stones", missing));
     }
 }
 

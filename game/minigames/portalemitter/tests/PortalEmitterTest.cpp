@@ -87,7 +87,7 @@ const char* const kLevel = "<level><mini_games><irrigation type='disjoint_path_t
 
 class PortalEmitterTest : public ::testing::Test {
 protected:
-    PortalEmitterTest() : world(MiniGameTests::FullScreenOptions()) {
+    PortalEmitterTest() : world(SceneTests::GameScreen()) {
         world.scene.Write("data/mini_games/wires_minigame/config.xml", ConfigText());
         world.scene.Write("data/mini_games/portal_emitter/field.xml", FieldText(SolvedKinds()));
         world.AddPlace("<place><layers><pipes size='8 8' position='30 20'/></layers><maps/>"
@@ -288,9 +288,10 @@ TEST_F(PortalEmitterTest, AStepFromARowsEndToTheNextRowsStartExtendsNothing) {
 }
 
 TEST_F(PortalEmitterTest, DragsAlongTheSkipLayoutsPathsSolveTheLevelForTheQuestEngine) {
-    MiniGameTests::OpenedGame<Gameplay> managed(world, "irrigation", "pipes");
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "irrigation", "pipes");
+    managed.Step();
     auto step = [&] { managed.Step(); };
-    Gameplay* game = managed.Get();
+    Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
     auto over = [&](const Cell& c, bool press) {
         At(55.0f * float(c.x) + 27.0f, 64.0f * float(c.y) + 32.0f, press);
@@ -376,8 +377,8 @@ TEST_F(PortalEmitterTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"empty", {}},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }()},
+        {"one byte short", MiniGameTests::CutShort(good)},
+        {"a trailing byte", MiniGameTests::WithTrailingByte(good)},
         {"drawing", with(0, 1)},
         {"connected, waiting", with(0, 3)},
         {"state 5", with(0, 5)},

@@ -52,13 +52,7 @@ std::string LayoutText(uint32_t children, bool valueless = false) {
     return text + "</layout>";
 }
 
-SceneTests::WorldOptions ChartOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 512;
-    options.height = 384;
-    return options;
-}
+SceneTests::WorldOptions ChartOptions() { return MiniGameTests::WithSound(512, 384); }
 
 std::vector<uint8_t> Ints(std::initializer_list<int32_t> values) {
     std::vector<uint8_t> bytes;

@@ -8,7 +8,6 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/refuellerpumplid/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
@@ -114,13 +113,7 @@ class RefuellerPumpLidTest : public ::testing::Test {
 protected:
     RefuellerPumpLidTest() : world(Options()) { world.AddPlace(LampScene(kSceneChips), kScript); }
 
-    static SceneTests::WorldOptions Options() {
-        SceneTests::WorldOptions options;
-        options.sound = true;
-        options.width = 256;
-        options.height = 192;
-        return options;
-    }
+    static SceneTests::WorldOptions Options() { return MiniGameTests::WithSound(256, 192); }
 
     // The file and the level for a board; the level names the file unless
     // `attributes` replace that.
@@ -267,17 +260,10 @@ TEST_F(RefuellerPumpLidTest, HoverFadesTheSelectPictureAndAClickFlashesTheUsePic
 
 TEST_F(RefuellerPumpLidTest, UpRightDownSolvesTheThreeChipsThroughTheManager) {
     Board(Config(kThree, kThreeWalls));
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    auto owned = world.MakeManager(factory, chapter);
-    QuestEngine::MiniGamesManager& manager = *owned;
-    manager.RegisterMiniGame(nullptr, world.place, "lamp", world.place->GetLayer("lamp"));
-    auto step = [&] {
-        world.Step();
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> level(world, "lamp", "lamp");
+    auto step = [&] { level.Step(); };
     step();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    auto* game = level.Open();
     ASSERT_NE(game, nullptr);
     for (int32_t direction : kThreeSolution) {
         EXPECT_FALSE(game->IsCompleted());

@@ -12,7 +12,6 @@
 #include "game/minigames/spiders/Gameplay.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
@@ -94,13 +93,7 @@ protected:
         world.SetLevel("<level><mini_games><rocks type='doors_minigame'/></mini_games></level>");
     }
 
-    static SceneTests::WorldOptions Options() {
-        SceneTests::WorldOptions options;
-        options.sound = true;
-        options.width = 256;
-        options.height = 192;
-        return options;
-    }
+    static SceneTests::WorldOptions Options() { return MiniGameTests::WithSound(256, 192); }
     void AddModel(const std::string& name, uint32_t frames) {
         auto* model = new Kestrix::Model();
         model->flags = Kestrix::Model::MorphAnimated;
@@ -277,19 +270,14 @@ TEST_F(SpidersTest, OneClickOverOverlappingZonesActsOnce) {
 }
 
 TEST_F(SpidersTest, FiveRoundsOfTakeTurnPutSolveItThroughTheManager) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    auto owned = world.MakeManager(factory, chapter);
-    QuestEngine::MiniGamesManager& manager = *owned;
-    manager.RegisterMiniGame(nullptr, world.place, "rocks", world.place->GetLayer("right"));
+    MiniGameTests::ManagedGame<Gameplay> level(world, "rocks", "right");
     Gameplay* game = nullptr;
-    auto step = [&] {
-        world.Step();
+    level.afterWorldStep = [&] {
         if (game) StepModels(*game, 0.1f);
-        manager.Update(false, false, false);
     };
+    auto step = [&] { level.Step(); };
     step();
-    game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    game = level.Open();
     ASSERT_NE(game, nullptr);
     auto click = [&](int32_t zone) {
         Point(zone, true);
@@ -422,13 +410,9 @@ TEST_F(SpidersTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
 TEST_F(SpidersTest, AMissingLayerEndsTheGameNamingIt) {
     for (const char* missing : {"left/rock_4", "selection_center", "active_zone_tong_bottom", "rock_tongs_2"}) {
         SCOPED_TRACE(missing);
-        auto scene = world.scene.MakeScene(SpidersScene(missing), std::string("data/scenes/m") + std::to_string(
-                                                                      std::string(missing).size()) + "/scene.xml");
-        scene->Start();
-        QuestEngine::MiniGameContext context = world.Context("rocks", "right");
-        context.hostScene = scene.get();
-        EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(context); }),
-                  L"Parent scene for minigame 'rocks' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+        const std::string file = "data/scenes/m" + std::to_string(std::string(missing).size()) + "/scene.xml";
+        EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, SpidersScene(missing), file, "rocks", "right"),
+                  MiniGameTests::MissingLayerText("rocks", missing));
     }
 }
 

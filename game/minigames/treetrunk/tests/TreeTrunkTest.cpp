@@ -13,6 +13,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -78,13 +79,7 @@ const char* const kScript =
 const char* const kLevel = "<level><mini_games><lens_path type='tree_trunk' "
                            "config='data\\mini_games\\hex_lenses\\config.xml'/></mini_games></level>";
 
-SceneTests::WorldOptions TrunkOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 512;
-    options.height = 256;
-    return options;
-}
+SceneTests::WorldOptions TrunkOptions() { return MiniGameTests::WithSound(512, 256); }
 
 std::vector<uint8_t> CountBytes(const std::vector<int32_t>& counts) {
     std::vector<uint8_t> bytes;
@@ -358,8 +353,8 @@ TEST_F(TreeTrunkTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         const wchar_t* reason;
     } cases[] = {
         {"empty", {}, L"it ends early"},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), L"it ends early"},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+        {"one byte short", MiniGameTests::CutShort(good), L"it ends early"},
+        {"a trailing byte", MiniGameTests::WithTrailingByte(good), L"leaves 1 of its bytes unread"},
         {"count 6", CountBytes({0, 6, 0}), L"rejects a value"},
         {"count -1", CountBytes({-1, 0, 0}), L"rejects a value"},
     };
@@ -409,7 +404,7 @@ TEST_F(TreeTrunkTest, ABadConfigOrAMissingLayerEndsTheGameNamingIt) {
     for (const char* missing : {"a/base", "b/selection", "c/lines/line_6"}) {
         SCOPED_TRACE(missing);
         EXPECT_EQ(TestSupport::AbortText([&] { GameOn(TrunkScene(missing, false)); }),
-                  L"Parent scene for minigame 'lens_path' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+                  MiniGameTests::MissingLayerText("lens_path", missing));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -80,13 +81,7 @@ std::string HostScene(bool withHost = true) {
            "</layers><maps/><scripts><script file_name='place.lua'/></scripts></place>";
 }
 
-SceneTests::WorldOptions CabinetOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
+SceneTests::WorldOptions CabinetOptions() { return SceneTests::GameScreen(); }
 
 std::vector<uint8_t> Stream(int32_t count, const std::vector<int32_t>& slots, float lighting) {
     std::vector<uint8_t> bytes;
@@ -392,8 +387,8 @@ TEST_F(WeaponCabinetTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         std::vector<uint8_t> bytes;
         const wchar_t* reason;
     } cases[] = {
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), L"it ends early"},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+        {"one byte short", MiniGameTests::CutShort(good), L"it ends early"},
+        {"a trailing byte", MiniGameTests::WithTrailingByte(good), L"leaves 1 of its bytes unread"},
         {"four chips", Stream(4, {0, 1, 2, 3, 4}, 0.0f), L"rejects a value"},
         {"slot 7", Stream(5, {0, 1, 2, 3, 7}, 0.0f), L"rejects a value"},
         {"slot -1", Stream(5, {-1, 1, 2, 3, 4}, 0.0f), L"rejects a value"},
@@ -416,8 +411,7 @@ TEST_F(WeaponCabinetTest, AMissingLayerEndsTheGameNamingIt) {
         SCOPED_TRACE(missing);
         world.scene.Write(kPuzzleFile, PuzzleScene(missing));
         EXPECT_EQ(TestSupport::AbortText([&] { NewGame(); }),
-                  L"Parent scene for minigame 'tool_cabinet' not contained layer '" + Kestrix::ToWide(missing) +
-                      L"'!");
+                  MiniGameTests::MissingLayerText("tool_cabinet", missing));
     }
 }
 
