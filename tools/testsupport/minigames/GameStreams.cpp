@@ -44,4 +44,14 @@ std::vector<uint8_t> WithTrailingByte(std::vector<uint8_t> bytes) {
     return bytes;
 }
 
+std::vector<DamagedStream> FramingDamage(const std::vector<uint8_t>& good, std::vector<DamagedStream> more) {
+    std::vector<DamagedStream> cases = {
+        {"empty", {}, L"it ends early"},
+        {"one byte short", CutShort(good), L"it ends early"},
+        {"a trailing byte", WithTrailingByte(good), L"leaves 1 of its bytes unread"},
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+}
+
 }  // namespace MiniGameTests

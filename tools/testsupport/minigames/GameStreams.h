@@ -5,6 +5,7 @@
 // int32 fields.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace TheGame {
@@ -27,5 +28,15 @@ std::vector<uint8_t> Int32Bytes(const std::vector<int32_t>& values);
 // The stream one byte short, and with one byte more.
 std::vector<uint8_t> CutShort(std::vector<uint8_t> bytes);
 std::vector<uint8_t> WithTrailingByte(std::vector<uint8_t> bytes);
+
+// A stream the game must refuse, and words its logged refusal holds.
+struct DamagedStream {
+    std::string label;
+    std::vector<uint8_t> bytes;
+    std::wstring reason;
+};
+// The damage any stream can take (nothing at all, `good` one byte short and
+// with one byte more), then the game's own cases.
+std::vector<DamagedStream> FramingDamage(const std::vector<uint8_t>& good, std::vector<DamagedStream> more);
 
 }  // namespace MiniGameTests

@@ -464,14 +464,7 @@ TEST_F(BonfireTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         return bytes;
     };
     const size_t tRecord = 100 + 60;
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", MiniGameTests::CutShort(good), L"it ends early"},
-        {"a trailing byte", MiniGameTests::WithTrailingByte(good), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"occupancy 7", with(0, 7), L"rejects a value"},
         {"occupancy -1", with(4, -1), L"rejects a value"},
         {"look 7", with(tRecord, 7), L"rejects a value"},
@@ -480,7 +473,7 @@ TEST_F(BonfireTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         {"a mask with a cell too many", with(tRecord + 4, 1), L"rejects a value"},
         {"cells of a piece resting off the board", with(0, T + 1), L"rejects a value"},
         {"a piece on the board without its cells", with(tRecord, 3), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();

@@ -333,19 +333,12 @@ TEST_F(CircuitTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         bytes[offset] = value;
         return bytes;
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", MiniGameTests::CutShort(good), L"it ends early"},
-        {"a trailing byte", MiniGameTests::WithTrailingByte(good), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"state 5", with(0, 5), L"rejects a value"},
         {"state -1", [&] { auto b = with(0, 0xff); b[1] = b[2] = b[3] = 0xff; return b; }(), L"rejects a value"},
         {"level 3, not in the file", with(4, 3), L"rejects a value"},
         {"level 0 while playing", with(4, 0), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();

@@ -299,19 +299,12 @@ TEST_F(ColorMapTest, DamagedStreamsAreRefusedAndTheMapStaysFresh) {
         return ColourBytes(colours);
     };
     const std::vector<uint8_t> bytes = ColourBytes(good);
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", MiniGameTests::CutShort(bytes), L"it ends early"},
-        {"a trailing byte", MiniGameTests::WithTrailingByte(bytes), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(bytes, {
         {"colour 4", with(3, 4), L"rejects a value"},
         {"colour 5, the fresh selection", with(0, 5), L"rejects a value"},
         {"colour -1", with(29, -1), L"rejects a value"},
         {"colour 101", with(12, 101), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();

@@ -403,18 +403,11 @@ TEST_F(MilitaryBaseDoorTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         places[chip] = place;
         return PlacesBytes(places);
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", MiniGameTests::CutShort(good), L"it ends early"},
-        {"a trailing byte", MiniGameTests::WithTrailingByte(good), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"place 16", with(15, 16), L"rejects a value"},
         {"place -1", with(0, -1), L"rejects a value"},
         {"two chips on place 3", with(7, 3), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();

@@ -357,14 +357,7 @@ TEST_F(RefuellerPumpLidTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         values[index] = value;
         return Int32Bytes(values);
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", CutShort(Int32Bytes(good)), L"it ends early"},
-        {"a trailing byte", WithTrailingByte(Int32Bytes(good)), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(Int32Bytes(good), {
         {"two chips for three", Int32Bytes({5, 0, 2, 1, 1, 2, 2}), L"refused"},
         {"a huge count", Int32Bytes({5, 0, 0x7fffffff}), L"rejects a value"},
         {"state 4", with(0, 4), L"rejects a value"},
@@ -372,7 +365,7 @@ TEST_F(RefuellerPumpLidTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         {"column 9", with(7, 9), L"rejects a value"},
         {"row -1", with(4, -1), L"rejects a value"},
         {"two chips on one cell", Int32Bytes({5, 0, 3, 1, 1, 1, 1, 3, 3}), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = Game(kThree, kThreeWalls);

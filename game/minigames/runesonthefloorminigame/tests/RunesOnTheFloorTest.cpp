@@ -502,14 +502,7 @@ TEST_F(RunesOnTheFloorTest, DamagedStreamsAreRefusedAndTheFloorStaysFresh) {
         c[rib] = colour;
         return Stream(0, c, 0, Gameplay::kNoRune);
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", MiniGameTests::CutShort(good), L"it ends early"},
-        {"a trailing byte", MiniGameTests::WithTrailingByte(good), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"a count of 31", [&] {
              auto b = Stream(0, colours, 0, Gameplay::kNoRune, 31);
              b.erase(b.begin() + 8 + 31 * 4, b.begin() + 8 + 32 * 4);
@@ -520,7 +513,7 @@ TEST_F(RunesOnTheFloorTest, DamagedStreamsAreRefusedAndTheFloorStaysFresh) {
         {"state 1", Stream(1, colours, 0, Gameplay::kNoRune), L"rejects a value"},
         {"selected colour 4", Stream(2, colours, 4, 0), L"rejects a value"},
         {"selected rune 3", Stream(2, colours, 1, 3), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = NewGame();

@@ -377,14 +377,7 @@ TEST_F(SpidersTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         for (const auto& [index, value] : changes) values[index] = value;
         return Int32Bytes(values);
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", CutShort(Int32Bytes(good)), L"it ends early"},
-        {"a trailing byte", WithTrailingByte(Int32Bytes(good)), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(Int32Bytes(good), {
         {"spider rotation 3", with({{0, 3}}), L"rejects a value"},
         {"basket rotation 5", with({{3, 5}}), L"rejects a value"},
         {"basket rotation -1", with({{3, -1}}), L"rejects a value"},
@@ -395,7 +388,7 @@ TEST_F(SpidersTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         {"a rock in two slots", with({{5, 8}}), L"rejects a value"},
         {"an empty slot whose rock no arm holds", with({{4, 1}}), L"rejects a value"},
         {"a rock both carried and in its slot", with({{1, 3}, {2, 9}}), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = NewGame();

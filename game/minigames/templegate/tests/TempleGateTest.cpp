@@ -310,19 +310,12 @@ TEST_F(TempleGateTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         values[index] = value;
         return Int32Bytes(values);
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", CutShort(Int32Bytes(kStart)), L"it ends early"},
-        {"a trailing byte", WithTrailingByte(Int32Bytes(kStart)), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(Int32Bytes(kStart), {
         {"totem 7", with(3, 7), L"rejects a value"},
         {"totem -1", with(3, -1), L"rejects a value"},
         {"a totem twice", with(3, 2), L"rejects a value"},
         {"a totem lost", with(12, 6), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = NewGame();

@@ -347,17 +347,10 @@ TEST_F(TreeTrunkTest, TheStreamIsEachChipsTurnCount) {
 
 TEST_F(TreeTrunkTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     const std::vector<uint8_t> good = CountBytes({1, 2, 3});
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", MiniGameTests::CutShort(good), L"it ends early"},
-        {"a trailing byte", MiniGameTests::WithTrailingByte(good), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"count 6", CountBytes({0, 6, 0}), L"rejects a value"},
         {"count -1", CountBytes({-1, 0, 0}), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();
