@@ -3,6 +3,7 @@
 #include "engine/core/MessageManager.h"
 #include "game/minigames/common/MiniGameBase.h"
 #include "game/minigames/common/MiniGameState.h"
+#include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 namespace MiniGameTests {
@@ -31,6 +32,11 @@ std::vector<uint8_t> Int32Bytes(const std::vector<int32_t>& values) {
     std::vector<uint8_t> bytes;
     for (int32_t value : values)
         for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(uint32_t(value) >> shift));
+    return bytes;
+}
+
+std::vector<uint8_t> WithInt32(std::vector<uint8_t> bytes, size_t at, int32_t value) {
+    TestSupport::PatchLittleEndian(bytes, at, uint32_t(value));
     return bytes;
 }
 

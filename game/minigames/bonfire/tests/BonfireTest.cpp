@@ -459,9 +459,7 @@ TEST_F(BonfireTest, AClosingGamesStreamComesBackClosing) {
 TEST_F(BonfireTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     const std::vector<uint8_t> good = FreshBytes();
     auto with = [&](size_t offset, int32_t value) {
-        std::vector<uint8_t> bytes = good;
-        for (int shift = 0; shift < 32; shift += 8) bytes[offset + size_t(shift / 8)] = uint8_t(uint32_t(value) >> shift);
-        return bytes;
+        return MiniGameTests::WithInt32(good, offset, value);
     };
     const size_t tRecord = 100 + 60;
     const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {

@@ -481,13 +481,7 @@ TEST_F(ColonyOfAntsTest, DamagedStreamsAreRefusedAndTheAntStaysOnTheStart) {
         change(f);
         return Stream(f);
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"empty", {}},
-        {"one byte short", MiniGameTests::CutShort(good)},
-        {"a trailing byte", MiniGameTests::WithTrailingByte(good)},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"state 4", with([](Fields& f) { f.state = 4; })},
         {"state -1", with([](Fields& f) { f.state = -1; })},
         {"facing 0", with([](Fields& f) { f.facing = 0; })},
@@ -497,7 +491,7 @@ TEST_F(ColonyOfAntsTest, DamagedStreamsAreRefusedAndTheAntStaysOnTheStart) {
         {"cell beyond the grid", with([](Fields& f) { f.cell = {15, 0}; })},
         {"cell below the grid", with([](Fields& f) { f.cell = {3, -1}; })},
         {"a walled cell", with([](Fields& f) { f.cell = {0, 0}; })},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = Game();

@@ -478,13 +478,7 @@ TEST_F(ElementsBarrierTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         return Stream(1, 0.0f, 0, 0.0f, slots);
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"empty", {}},
-        {"one byte short", MiniGameTests::CutShort(good)},
-        {"a trailing byte", MiniGameTests::WithTrailingByte(good)},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"state 3", Stream(3, 0.0f, 0, 0.0f, Identity())},
         {"state 6", Stream(6, 0.0f, 0, 0.0f, Identity())},
         {"state -1", Stream(-1, 0.0f, 0, 0.0f, Identity())},
@@ -495,7 +489,7 @@ TEST_F(ElementsBarrierTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         {"segment 16", withSlot(15, 16)},
         {"segment -1", withSlot(0, -1)},
         {"a segment twice", withSlot(3, 4)},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = Game();

@@ -316,18 +316,10 @@ TEST_F(PlatformSwitcherTest, TheStreamHoldsTheRouteAndItsStrips) {
 TEST_F(PlatformSwitcherTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     const std::vector<uint8_t> good = Stream(1, {0, 3}, 0, 2, 3, 2, {{24, {0, 3}}}, {});
     auto with = [&](size_t field, int32_t value) {
-        std::vector<uint8_t> bytes = good;
-        TestSupport::PatchLittleEndian(bytes, 4 * field, uint32_t(value));
-        return bytes;
+        return MiniGameTests::WithInt32(good, 4 * field, value);
     };
     // Fields: 0 state, 1 and 2 head, 3 replay, 4..6 counters, 7 + 2 i predecessors, 119 the count.
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"empty", {}},
-        {"one byte short", MiniGameTests::CutShort(good)},
-        {"a trailing byte", MiniGameTests::WithTrailingByte(good)},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"zeroed", std::vector<uint8_t>(good.size(), 0)},
         {"state 2", with(0, 2)},
         {"head off the grid", with(1, 8)},
@@ -338,7 +330,7 @@ TEST_F(PlatformSwitcherTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         {"a predecessor off the grid", with(7 + 2 * 30, 9)},
         {"a segment count beyond the bytes", with(119, 1000)},
         {"one segment missing", with(119, 1)},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = Game();

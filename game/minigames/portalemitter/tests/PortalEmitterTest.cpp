@@ -367,18 +367,10 @@ TEST_F(PortalEmitterTest, TheStreamHoldsTheBoardAndAPathBeingDrawnIsLeftOut) {
 TEST_F(PortalEmitterTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     const std::vector<uint8_t> good = Stream(0, 0, FreshKinds());
     auto with = [&](size_t field, int32_t value) {
-        std::vector<uint8_t> bytes = good;
-        TestSupport::PatchLittleEndian(bytes, 4 * field, uint32_t(value));
-        return bytes;
+        return MiniGameTests::WithInt32(good, 4 * field, value);
     };
     // Fields 0..5 the header, then kind and colour of cell i at 6 + 2i and 7 + 2i.
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"empty", {}},
-        {"one byte short", MiniGameTests::CutShort(good)},
-        {"a trailing byte", MiniGameTests::WithTrailingByte(good)},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"drawing", with(0, 1)},
         {"connected, waiting", with(0, 3)},
         {"state 5", with(0, 5)},
@@ -396,7 +388,7 @@ TEST_F(PortalEmitterTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
              TestSupport::PatchLittleEndian(b, 4 * 7, 0u);
              return b;
          }()},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = Game();
