@@ -11,7 +11,6 @@
 #include "gametools/Sprite2D.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
 #include "questengine/minigames/MiniGamesFactoryBase.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
@@ -210,18 +209,10 @@ TEST_F(AlchemistRitualTest, BlockedInputFreezesTheSlideAndResetStopsIt) {
 }
 
 TEST_F(AlchemistRitualTest, TwelveSlidesSolveItInTheFrameOfTheLastClick) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group, nullptr,
-                                          world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "ritual", world.place->GetLayer("ritual"));
-    auto frame = [&] {
-        world.Step();
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> level(world, "ritual", "ritual");
+    auto frame = [&] { level.Step(); };
     frame();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    auto* game = level.Open();
     ASSERT_NE(game, nullptr);
 
     const struct {

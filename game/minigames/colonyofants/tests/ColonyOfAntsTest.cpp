@@ -17,7 +17,6 @@
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/TexturePack.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/Picture.h"
@@ -302,18 +301,10 @@ TEST_F(ColonyOfAntsTest, TheFogLeavesNoGapLeftOfTheCircleNearTheMazesLeftEdge) {
 }
 
 TEST_F(ColonyOfAntsTest, TheStoredRoutePressedAsArrowKeysWinsThroughTheQuestEngine) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, kName, world.place->GetLayer("maze"));
-    auto frame = [&] {
-        world.Step(0.1f);
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> level(world, kName, "maze");
+    auto frame = [&] { level.Step(); };
     frame();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    auto* game = level.Open();
     ASSERT_NE(game, nullptr);
     // The route's runs of one direction, each walked by as many slides as its junctions take.
     size_t presses = 0;

@@ -10,7 +10,6 @@
 #include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/elementsbarrier/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
@@ -368,18 +367,10 @@ TEST_F(ElementsBarrierTest, ASearchedSequenceOfTurnsSolvesItThroughTheQuestEngin
     ASSERT_GE(turns.size(), 15u);
     ASSERT_LE(turns.size(), 25u);
 
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "seal", world.place->GetLayer("seal"));
-    auto frame = [&] {
-        world.Step(0.1f);
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> level(world, "seal", "seal");
+    auto frame = [&] { level.Step(); };
     frame();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    auto* game = level.Open();
     ASSERT_NE(game, nullptr);
     InsertAmulets();
     frame();
