@@ -92,6 +92,13 @@ SceneTests::WorldOptions WithSound(uint32_t width, uint32_t height) {
     return options;
 }
 
+void MiniGameWorld::AddSolidMaterial(const std::string& name, const std::string& file, uint32_t size,
+                                     TestSupport::Rgb colour) {
+    TestSupport::Picture picture(size, size);
+    picture.Fill(0, 0, size, size, colour);
+    scene.AddMaterial(name, scene.WritePicture(file, picture));
+}
+
 GameTools::TexturePack* MiniGameWorld::AddTexturePack(const std::string& name, const std::vector<std::string>& layers,
                                                       const TestSupport::Picture& picture) {
     const std::string base = "data/packs/" + name;

@@ -65,6 +65,9 @@ public:
     // A place script that counts the named game's completion events in the
     // scene variable "completions".
     static std::string CompletionCounter(const std::string& game);
+    // A material `name` over a `size` x `size` picture of one colour,
+    // written at `file`.
+    void AddSolidMaterial(const std::string& name, const std::string& file, uint32_t size, TestSupport::Rgb colour);
     // A texture pack written into the data folder and registered in the
     // keeper under `name`: each layer one frame showing the whole picture at
     // offset 0, 0, without a hit mask.

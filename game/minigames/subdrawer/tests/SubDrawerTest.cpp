@@ -309,9 +309,7 @@ TEST(SubDrawerPixelTest, TheStartScreenAfterOneSecondIsTheButtonsAndThePictures)
     MiniGameTests::MiniGameWorld world(options);
     if (!world.scene.GetDevice()) GTEST_SKIP() << "no OpenGL device";
     auto material = [&](const std::string& name, TestSupport::Rgb colour) {
-        TestSupport::Picture picture(32, 32);
-        picture.Fill(0, 0, 32, 32, colour);
-        world.scene.AddMaterial(name, world.scene.WritePicture("data/drawer/" + name + ".png", picture));
+        world.AddSolidMaterial(name, "data/drawer/" + name + ".png", 32, colour);
     };
     const TestSupport::Rgb button{220, 200, 120};
     const TestSupport::Rgb ring{255, 255, 255};

@@ -506,11 +506,9 @@ TEST(TreasuryPixelTest, TheStartScreenAfterOneSecondIsTheBoardTheChainsAndTheCap
     using TestSupport::Rgb;
     const Rgb board{40, 46, 70}, cap{232, 196, 80}, line{170, 160, 150}, glow{255, 90, 60};
     auto material = [&](const std::string& name, Rgb colour) {
-        TestSupport::Picture picture(16, 16);
-        picture.Fill(0, 0, 16, 16, colour);
         std::string file = name;
         std::replace(file.begin(), file.end(), '/', '_');
-        world.scene.AddMaterial(name, world.scene.WritePicture("data/cables/" + file + ".png", picture));
+        world.AddSolidMaterial(name, "data/cables/" + file + ".png", 16, colour);
     };
     material("board", board);
     material("cap", cap);

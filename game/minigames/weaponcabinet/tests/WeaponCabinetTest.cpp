@@ -426,9 +426,7 @@ TEST(WeaponCabinetPixelTest, TheStartScreenAfterOneSecondIsTheSocketsAndTheShown
     const TestSupport::Rgb socket{40, 40, 46};
     const TestSupport::Rgb chips[5] = {{200, 60, 60}, {60, 200, 60}, {60, 60, 200}, {200, 200, 60}, {200, 60, 200}};
     auto material = [&](const std::string& name, TestSupport::Rgb colour) {
-        TestSupport::Picture picture(64, 64);
-        picture.Fill(0, 0, 64, 64, colour);
-        world.scene.AddMaterial(name, world.scene.WritePicture("data/cabinet/" + name + ".png", picture));
+        world.AddSolidMaterial(name, "data/cabinet/" + name + ".png", 64, colour);
     };
     material("slot", socket);
     for (int n = 1; n <= 5; ++n) material("chip_" + std::to_string(n), chips[n - 1]);
