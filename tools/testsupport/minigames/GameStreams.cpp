@@ -28,6 +28,12 @@ bool RestoreStream(MiniGameWorld& world, TheGame::MiniGameCommon::MiniGameBase& 
     return !world.scene.Logged(Kestrix::MessageError, L"refused");
 }
 
+bool LoadStream(MiniGameWorld& world, TheGame::MiniGameCommon::MiniGameBase& game, const std::vector<uint8_t>& bytes) {
+    const size_t errors = world.scene.Count(Kestrix::MessageError);
+    RestoreStream(game, bytes);
+    return world.scene.Count(Kestrix::MessageError) == errors;
+}
+
 std::vector<uint8_t> Int32Bytes(const std::vector<int32_t>& values) {
     std::vector<uint8_t> bytes;
     for (int32_t value : values)

@@ -26,6 +26,8 @@ void RestoreStream(TheGame::MiniGameCommon::MiniGameBase& game, const std::vecto
 // world's log is cleared first.
 bool RestoreStream(MiniGameWorld& world, TheGame::MiniGameCommon::MiniGameBase& game,
                    const std::vector<uint8_t>& bytes);
+// False when the game logged any error taking the stream; the log is kept.
+bool LoadStream(MiniGameWorld& world, TheGame::MiniGameCommon::MiniGameBase& game, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> Int32Bytes(const std::vector<int32_t>& values);
 // The stream with the int32 at byte `at` set to `value`.
 std::vector<uint8_t> WithInt32(std::vector<uint8_t> bytes, size_t at, int32_t value);

@@ -83,26 +83,6 @@ public:
     std::unique_ptr<GameTools::XMLNode<char>> level;
 };
 
-// The stream a game saves into a fresh state of its own kind.
-template <class State, class Game>
-std::vector<uint8_t> SavedStream(const Game& game) {
-    State state;
-    game.SaveState(state);
-    return state.bytes;
-}
-
-// Gives the game `bytes` as its saved stream; false when it refused them
-// (a refusal is logged as an error).
-template <class State, class Game>
-bool LoadStream(MiniGameWorld& world, Game& game, const std::vector<uint8_t>& bytes) {
-    State state;
-    state.bytes = bytes;
-    state.holdsState = true;
-    const size_t errors = world.scene.Count(Kestrix::MessageError);
-    game.LoadState(state);
-    return world.scene.Count(Kestrix::MessageError) == errors;
-}
-
 // The abort a `Game` named `name` ends in when made over the scene
 // `sceneText` (written at `file`, started) on its host layer instead of over
 // the world's place.

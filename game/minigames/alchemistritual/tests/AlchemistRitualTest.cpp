@@ -13,6 +13,7 @@
 #include "questengine/minigames/MiniGamesFactoryBase.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -84,11 +85,11 @@ protected:
         for (int frame = 0; frame < 4; ++frame) Frame(game);
     }
     static std::vector<uint8_t> Bytes(const Gameplay& game) {
-        return MiniGameTests::SavedStream<TheGame::MiniGameCommon::MiniGameState>(game);
+        return MiniGameTests::SavedStream(game);
     }
     // False when the stream was refused (the base logs the refusal).
     bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        return MiniGameTests::LoadStream<TheGame::MiniGameCommon::MiniGameState>(world, game, bytes);
+        return MiniGameTests::LoadStream(world, game, bytes);
     }
     static void ExpectAt(const Gameplay& game, const Point& cell, const Vector2& position) {
         EXPECT_EQ(game.GetCell().x, cell.x);

@@ -165,9 +165,9 @@ protected:
         for (int frame = 0; frame < 100 && game.IsMoving(); ++frame) Frame(game);
     }
     size_t Sounds(const char* sound) const { return world.SoundsAsked(sound); }
-    static std::vector<uint8_t> Saved(const Gameplay& game) { return MiniGameTests::SavedStream<State>(game); }
+    static std::vector<uint8_t> Saved(const Gameplay& game) { return MiniGameTests::SavedStream(game); }
     bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        return MiniGameTests::LoadStream<State>(world, game, bytes);
+        return MiniGameTests::LoadStream(world, game, bytes);
     }
     static void ExpectStanding(const Gameplay& game, const Point& cell) {
         EXPECT_EQ(game.GetCell().x, cell.x);

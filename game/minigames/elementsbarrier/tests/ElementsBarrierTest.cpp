@@ -147,9 +147,9 @@ protected:
         for (int frame = 0; frame < 10 && game.GetState() == Gameplay::Turning; ++frame) Frame(game);
     }
     size_t Sounds(const char* sound) const { return world.SoundsAsked(sound); }
-    static std::vector<uint8_t> Bytes(const Gameplay& game) { return MiniGameTests::SavedStream<State>(game); }
+    static std::vector<uint8_t> Bytes(const Gameplay& game) { return MiniGameTests::SavedStream(game); }
     bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        return MiniGameTests::LoadStream<State>(world, game, bytes);
+        return MiniGameTests::LoadStream(world, game, bytes);
     }
     // The scene as drawn again: every segment home, nothing lit, the amulets out.
     void Redraw() {

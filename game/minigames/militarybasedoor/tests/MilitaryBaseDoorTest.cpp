@@ -129,10 +129,10 @@ protected:
         }
     }
     void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        MiniGameTests::LoadStream<TheGame::MiniGameCommon::MiniGameState>(world, game, bytes);
+        MiniGameTests::LoadStream(world, game, bytes);
     }
     std::vector<uint8_t> Saved(const Gameplay& game) const {
-        return MiniGameTests::SavedStream<TheGame::MiniGameCommon::MiniGameState>(game);
+        return MiniGameTests::SavedStream(game);
     }
 
     MiniGameTests::MiniGameWorld world;

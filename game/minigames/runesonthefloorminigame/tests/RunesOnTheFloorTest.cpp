@@ -180,11 +180,7 @@ protected:
         game.LoadState(state);
         return refusals() == before;
     }
-    static std::vector<uint8_t> Saved(const Gameplay& game) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
+    static std::vector<uint8_t> Saved(const Gameplay& game) { return MiniGameTests::SavedStream(game); }
 
     MiniGameTests::MiniGameWorld world;
 };

@@ -132,11 +132,7 @@ protected:
         state.skipAllowed = true;
         game.LoadState(state);
     }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
+    std::vector<uint8_t> Saved(const Gameplay& game) const { return MiniGameTests::SavedStream(game); }
     float Alpha(const char* layer) const { return world.place->GetLayer(layer)->GetSprite()->GetControl()->ownAlpha; }
 
     MiniGameTests::MiniGameWorld world;

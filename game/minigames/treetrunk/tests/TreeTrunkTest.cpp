@@ -138,11 +138,7 @@ protected:
         state.skipAllowed = true;
         game.LoadState(state);
     }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
+    std::vector<uint8_t> Saved(const Gameplay& game) const { return MiniGameTests::SavedStream(game); }
     static std::vector<bool> Lit(const Cell& cell) {
         std::vector<bool> lit;
         for (const auto& line : cell.lines) lit.push_back(line.lit);
@@ -337,10 +333,7 @@ TEST_F(TreeTrunkTest, TheStreamIsEachChipsTurnCount) {
     EXPECT_FLOAT_EQ(restored->GetCells()[0]->angle, 120.0f);
     EXPECT_FALSE(restored->GetCells()[0]->turning);
     auto again = NewGame();
-    TheGame::MiniGameCommon::MiniGameState state;
-    state.holdsState = true;
-    state.bytes = mid;
-    again->LoadState(state);
+    MiniGameTests::RestoreStream(*again, mid);
     EXPECT_EQ(Saved(*again), mid);
     EXPECT_FALSE(world.scene.Logged(Kestrix::MessageError, L"refused"));
 }
@@ -355,10 +348,7 @@ TEST_F(TreeTrunkTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();
         auto game = NewGame();
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.holdsState = true;
-        state.bytes = c.bytes;
-        game->LoadState(state);
+        MiniGameTests::RestoreStream(*game, c.bytes);
         EXPECT_EQ(Counts(*game), (std::vector<int32_t>{0, 1, 5}));
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, L"Saved state of mini game 'lens_path' refused"));
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, c.reason));

@@ -147,11 +147,7 @@ protected:
         state.skipAllowed = skipAllowed;
         game.LoadState(state);
     }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
+    std::vector<uint8_t> Saved(const Gameplay& game) const { return MiniGameTests::SavedStream(game); }
     GameTools::Sprite2D* PuzzleLayer(const Gameplay& game, const std::string& path) const {
         return game.GetPuzzleScene()->GetLayerContainer()->FindLayer("", path)->GetSprite();
     }
