@@ -3,6 +3,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/RequiredLayer.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -19,12 +20,7 @@ namespace {
 constexpr float kSlideEnd = 0.9999f;
 
 GameTools::Sprite2D* Layer(SceneTools::ScenePlayer& scene, const std::string& path) {
-    SceneTools::SceneLayer* layer = scene.GetLayer(path);
-    GameTools::Sprite2D* sprite = layer ? layer->GetSprite() : nullptr;
-    if (!sprite || !sprite->GetControl())
-        Kestrix::LogAbort(L"Parent scene for minigame 'AlchemistRitual' not contained layer '" +
-                          Kestrix::ToWide(path) + L"'!");
-    return sprite;
+    return MiniGameCommon::RequireLayerSprite(&scene, "AlchemistRitual", path);
 }
 
 }  // namespace

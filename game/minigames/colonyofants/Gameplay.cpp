@@ -6,6 +6,7 @@
 #include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/SceneSprites.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
 #include "gametools/DataKeeper.h"
@@ -78,10 +79,6 @@ float FrameTime() {
 
 bool Held(Kestrix::Controls* controls, const char* name) { return controls && controls->IsDown(name); }
 
-void StepAlpha(GameTools::Sprite2D* sprite, float delta) {
-    sprite->SetAlpha(std::clamp(sprite->GetControl()->ownAlpha + delta, 0.0f, 1.0f));
-}
-
 }  // namespace
 
 const std::array<int32_t, Gameplay::kRouteLength> Gameplay::kSkipRoute = {
@@ -144,17 +141,9 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
         TraceRoute(2 * gStartCell.x, 2 * gStartCell.y);
     }
     cell = gStartCell;
-    auto window = [&](const std::string& path) {
-        SceneTools::SceneLayer* layer = hostScene->GetLayer(path);
-        GameTools::Sprite2D* sprite = layer ? layer->GetSprite() : nullptr;
-        if (!sprite || !sprite->GetControl())
-            Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(name) + L"' not contained layer '" +
-                              Kestrix::ToWide(path) + L"'!");
-        return sprite;
-    };
-    Kestrix::GUIWindow* fog = window("fog_layer")->GetControl();
-    Kestrix::GUIWindow* arrows = window("arrows_layer")->GetControl();
-    Kestrix::GUIWindow* highlight = window("highlight_layer")->GetControl();
+    Kestrix::GUIWindow* fog = LayerSprite("fog_layer")->GetControl();
+    Kestrix::GUIWindow* arrows = LayerSprite("arrows_layer")->GetControl();
+    Kestrix::GUIWindow* highlight = LayerSprite("highlight_layer")->GetControl();
     if (!levelKeeper) Kestrix::LogAbort(L"ColonyOfAntsMinigame: no level data keeper");
     auto ant = [&](const char* shader) {
         auto sprite = std::make_unique<GameTools::Sprite2D>(Kestrix::Vector2(1.0f, 1.0f), levelKeeper->GetShader(shader),
@@ -174,7 +163,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
     GameTools::TexturePack* pack = levelKeeper->GetTexturePack(kPack);
     circle = std::make_unique<GameTools::Sprite2D>(pack, "empty_circle");
     circle->GetControl()->SetParent(fog);
-    for (size_t i = 0; i < fogParts.size(); ++i) fogParts[i] = window(kFogParts[i]);
+    for (size_t i = 0; i < fogParts.size(); ++i) fogParts[i] = LayerSprite(kFogParts[i]);
     for (size_t i = 0; i < buttons.size(); ++i) {
         const std::string arrow = kArrowNames[i];
         buttons[i] = std::make_unique<ArrowButton>(
@@ -369,8 +358,8 @@ void Gameplay::Refresh(bool inputBlocked) {
         default:
             break;
     }
-    StepAlpha(walking.get(), (moving ? kFadeRate : -kFadeRate) * dt);
-    StepAlpha(staying.get(), (moving ? -kFadeRate : kFadeRate) * dt);
+    MiniGameCommon::AddWindowAlpha(walking.get(), (moving ? kFadeRate : -kFadeRate) * dt);
+    MiniGameCommon::AddWindowAlpha(staying.get(), (moving ? -kFadeRate : kFadeRate) * dt);
     // The walk's loop ends with the walk.
     if (walkingSound && !moving) {
         if (sounds) sounds->Stop(kWalkingSound, true, 0.2f);

@@ -3,11 +3,9 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "game/minigames/common/MiniGameState.h"
+#include "game/minigames/common/RequiredLayer.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
-#include "gametools/Sprite2D.h"
-#include "scenetools/ScenePlayer.h"
-#include "scenetools/layers/SceneLayer.h"
 
 #include <type_traits>
 
@@ -63,12 +61,7 @@ void MiniGameBase::LoadState(const QuestEngine::MiniGameStateBase& state) {
 }
 
 GameTools::Sprite2D* MiniGameBase::LayerSprite(const std::string& path) const {
-    SceneTools::SceneLayer* layer = hostScene ? hostScene->GetLayer(path) : nullptr;
-    GameTools::Sprite2D* sprite = layer ? layer->GetSprite() : nullptr;
-    if (!sprite || !sprite->GetControl())
-        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(name) + L"' not contained layer '" +
-                          Kestrix::ToWide(path) + L"'!");
-    return sprite;
+    return RequireLayerSprite(hostScene, name, path);
 }
 
 }  // namespace MiniGameCommon

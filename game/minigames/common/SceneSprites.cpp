@@ -1,26 +1,12 @@
 #include "game/minigames/common/SceneSprites.h"
 
-#include "engine/core/MessageManager.h"
-#include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/Sprite2D.h"
-#include "scenetools/ScenePlayer.h"
-#include "scenetools/layers/SceneLayer.h"
 
 #include <algorithm>
 
 namespace TheGame {
 namespace MiniGameCommon {
-
-GameTools::Sprite2D* LayerSprite(const SceneTools::ScenePlayer* scene, const std::string& game,
-                                 const std::string& path) {
-    SceneTools::SceneLayer* layer = scene ? scene->GetLayer(path) : nullptr;
-    GameTools::Sprite2D* sprite = layer ? layer->GetSprite() : nullptr;
-    if (!sprite || !sprite->GetControl())
-        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(game) + L"' not contained layer '" +
-                          Kestrix::ToWide(path) + L"'!");
-    return sprite;
-}
 
 float WindowAlpha(const GameTools::Sprite2D* sprite) { return sprite->GetControl()->ownAlpha; }
 

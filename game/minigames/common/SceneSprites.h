@@ -1,26 +1,14 @@
 #pragma once
-// What the puzzles do with the sprites of their scenes' layers: look them up
-// (a missing layer ends the game, naming it), fade them through the alpha
-// the scene restores and shows, show or hide them and ask whether the
-// pointer is over them.
-
-#include <string>
+// What the puzzles do with the sprites of their scenes' layers: fade them
+// through the alpha the scene restores and shows, show or hide them and ask
+// whether the pointer is over them.
 
 namespace GameTools {
 class Sprite2D;
 }
 
-namespace SceneTools {
-class ScenePlayer;
-}
-
 namespace TheGame {
 namespace MiniGameCommon {
-
-// The sprite of the layer at the absolute `path` of `scene`; a layer that is
-// not there, or has no window, aborts naming the game and the layer.
-GameTools::Sprite2D* LayerSprite(const SceneTools::ScenePlayer* scene, const std::string& game,
-                                 const std::string& path);
 
 // The window's own alpha: what the scene restores and shows.
 float WindowAlpha(const GameTools::Sprite2D* sprite);

@@ -38,11 +38,6 @@ private:
     int block = 0;
 };
 
-// The sprite of a layer of the game's scene; aborts naming the path when it is missing.
-GameTools::Sprite2D* RequireLayer(SceneTools::ScenePlayer& scene, const std::string& path, const std::string& game);
-// Moves the window's alpha (what the scene restores and shows) by `delta`, within 0..1.
-void StepAlpha(GameTools::Sprite2D* sprite, float delta);
-float AlphaOf(const GameTools::Sprite2D* sprite);
 
 }  // namespace ElementsBarrier
 }  // namespace TheGame

@@ -3,6 +3,7 @@
 #include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
+#include "game/minigames/common/SceneSprites.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
@@ -92,14 +93,14 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
     bool home = true;
     for (int32_t k = 0; k < kSlotCount; ++k) {
         Segment& segment = segments[size_t(k)];
-        segment.outer = RequireLayer(*hostScene, kSegmentRows[k].outer, name);
-        segment.inner = RequireLayer(*hostScene, InnerPath(kSegmentRows[k].outer), name);
+        segment.outer = LayerSprite(kSegmentRows[k].outer);
+        segment.inner = LayerSprite(InnerPath(kSegmentRows[k].outer));
         segment.element = kSegmentRows[k].element;
         segment.index = k;
         const Kestrix::Vector2 at = segment.outer->GetPosition();
         if (at.x * at.x + at.y * at.y >= 1.0f) home = false;
     }
-    for (size_t g = 0; g < glows.size(); ++g) glows[g] = RequireLayer(*hostScene, ElementsBarrierGlowNames[g], name);
+    for (size_t g = 0; g < glows.size(); ++g) glows[g] = LayerSprite(ElementsBarrierGlowNames[g]);
     // A scene shown as drawn gets the start arrangement; one restored from
     // its saved state already shows where the segments lie.
     if (home) PlaceAtStart();
@@ -115,7 +116,7 @@ void Gameplay::PlaceAtStart() {
 void Gameplay::StepInner(int32_t slot, float dt) {
     const Segment& segment = segments[size_t(slots[size_t(slot)])];
     const bool glowing = segment.element == SlotElement(slot) || state == Skipping;
-    StepAlpha(segment.inner, glowing ? kFadeRate * dt : -kFadeRate * dt);
+    MiniGameCommon::AddWindowAlpha(segment.inner, glowing ? kFadeRate * dt : -kFadeRate * dt);
 }
 
 void Gameplay::Refresh(bool inputBlocked) {

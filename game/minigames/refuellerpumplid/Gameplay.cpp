@@ -5,6 +5,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/SceneSprites.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
@@ -40,11 +41,6 @@ Kestrix::Point ReadCell(GameTools::XMLNodeNarrow* node, const char* attribute) {
     int32_t values[2] = {0, 0};
     Kestrix::ParseInts(Text(node, attribute), values, 2);
     return Kestrix::Point(values[0], values[1]);
-}
-
-// The window's alpha is what the scene restores and shows, so fades start from it.
-void FadeAlpha(GameTools::Sprite2D* sprite, float delta) {
-    sprite->SetAlpha(std::clamp(sprite->GetControl()->ownAlpha + delta, 0.0f, 1.0f));
 }
 
 }  // namespace
@@ -200,8 +196,8 @@ void Gameplay::Step() {
 void Gameplay::FadeButtons() {
     const float step = kButtonFade * Kestrix::TimerManager::Get()->GetFrameTime();
     for (const Button& button : buttons) {
-        FadeAlpha(button.select, button.button->GetControl()->hover ? step : -step);
-        FadeAlpha(button.use, -step);
+        MiniGameCommon::AddWindowAlpha(button.select, button.button->GetControl()->hover ? step : -step);
+        MiniGameCommon::AddWindowAlpha(button.use, -step);
     }
 }
 

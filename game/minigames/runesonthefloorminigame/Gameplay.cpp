@@ -72,7 +72,7 @@ const std::array<std::array<uint32_t, 8>, Gameplay::kRuneCount> Gameplay::kSolut
 
 Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
     if (!levelKeeper) Kestrix::LogAbort(L"RunesOnTheFloorMinigame: there is no level data keeper");
-    linesWindow = Layer("parent_lines")->GetControl();
+    linesWindow = LayerSprite("parent_lines")->GetControl();
     rubberBand = std::make_unique<ChalkLine>(*levelKeeper, linesWindow, Blue);
     SetHasOwnCursor(true);
     SetSkipAllowed(true);
@@ -80,9 +80,9 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
     chalk = MakeSprite("lynns_room_minigame/chalk");
     chalkLight = MakeSprite("lynns_room_minigame/chalk_light");
     eraser = MakeSprite("lynns_room_minigame/eraser");
-    rag = Layer("tryapka");
-    goBackZone = Layer("active_zone_go_back");
-    bookZone = Layer("active_zone_sub_book");
+    rag = LayerSprite("tryapka");
+    goBackZone = LayerSprite("active_zone_go_back");
+    bookZone = LayerSprite("active_zone_sub_book");
     SetChalkColour(None);
     for (uint32_t k = 0; k < kRuneCount; ++k) {
         const RuneRow& row = kRuneRows[k];
@@ -92,13 +92,13 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
         rune.dotA = row.dotA;
         rune.pictureB = row.pictureB;
         rune.dotB = row.dotB;
-        rune.chalk = Layer(row.chalk);
-        rune.selectionA = Layer("rune_selection_" + TwoDigits(row.pictureA));
-        rune.selectionB = Layer("rune_selection_" + TwoDigits(row.pictureB));
+        rune.chalk = LayerSprite(row.chalk);
+        rune.selectionA = LayerSprite("rune_selection_" + TwoDigits(row.pictureA));
+        rune.selectionB = LayerSprite("rune_selection_" + TwoDigits(row.pictureB));
         int32_t side = 0;
         for (int32_t picture : {row.pictureA, row.pictureB}) {
-            rune.pictures[side] = Layer("rune_" + TwoDigits(picture));
-            rune.glows[side] = Layer("rglow_" + TwoDigits(picture));
+            rune.pictures[side] = LayerSprite("rune_" + TwoDigits(picture));
+            rune.glows[side] = LayerSprite("rglow_" + TwoDigits(picture));
             ++side;
         }
     }
@@ -113,10 +113,6 @@ Gameplay::~Gameplay() {
     // The lines hang under the scene's window; they go before the game's
     // own sprites, as the game made them.
     for (auto& rib : ribs) rib->line.reset();
-}
-
-GameTools::Sprite2D* Gameplay::Layer(const std::string& path) const {
-    return MiniGameCommon::LayerSprite(hostScene, name, path);
 }
 
 std::unique_ptr<GameTools::Sprite2D> Gameplay::MakeSprite(const char* shader) const {
@@ -134,7 +130,7 @@ std::unique_ptr<GameTools::Sprite2D> Gameplay::MakeSprite(const char* shader) co
 void Gameplay::BuildGraph() {
     nodes.push_back(std::make_unique<Node>(0, nullptr));
     for (uint32_t n = 1; n <= kDotCount; ++n)
-        nodes.push_back(std::make_unique<Node>(n, Layer("parent_dots/d_" + TwoDigits(int32_t(n)))));
+        nodes.push_back(std::make_unique<Node>(n, LayerSprite("parent_dots/d_" + TwoDigits(int32_t(n)))));
     for (const auto& rib : kRibs) AddRib(rib[0], rib[1]);
 }
 

@@ -92,7 +92,6 @@ private:
     void BuildGraph();
     void AddRib(uint32_t first, uint32_t second);
     std::unique_ptr<GameTools::Sprite2D> MakeSprite(const char* shader) const;
-    GameTools::Sprite2D* Layer(const std::string& path) const;
 
     void StepEmptyHanded(const Kestrix::Vector2& pointer, bool& clicked);
     void StepChalkInHand(const Kestrix::Vector2& pointer, bool& clicked);

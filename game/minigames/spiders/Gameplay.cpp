@@ -5,6 +5,7 @@
 #include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/SceneSprites.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
 #include "gametools/DataKeeper.h"
@@ -61,7 +62,6 @@ void SetTextureFrame(GameTools::Sprite2D* sprite, float frame) {
     }
 }
 
-float Alpha(const GameTools::Sprite2D* sprite) { return sprite->GetControl()->ownAlpha; }
 
 }  // namespace
 
@@ -183,7 +183,8 @@ void Gameplay::Refresh(bool inputBlocked) {
         case GS_SKIP_FADEIN: {
             bool shown = false;
             for (const auto& basket : baskets)
-                for (const auto& slot : basket->slots) shown = shown || Alpha(slot->sprite) > 0.9999f;
+                for (const auto& slot : basket->slots)
+                    shown = shown || MiniGameCommon::WindowAlpha(slot->sprite) > 0.9999f;
             if (shown) {
                 variables->SetVar(kStateVariable, "skip_done");
                 SetState(GS_SKIP_COMPLETE);

@@ -41,15 +41,6 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
     for (int32_t ring = 0; ring < kRings; ++ring) StartAnimation(ring, false);
 }
 
-GameTools::Sprite2D* Gameplay::LayerSprite(const std::string& path) const {
-    SceneTools::SceneLayer* layer = hostScene ? hostScene->GetLayer(path) : nullptr;
-    GameTools::Sprite2D* sprite = layer ? layer->GetSprite() : nullptr;
-    if (!sprite || !sprite->GetControl())
-        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(name) + L"' not contained layer '" +
-                          Kestrix::ToWide(path) + L"'!");
-    return sprite;
-}
-
 bool Gameplay::IsSolved() const {
     for (int32_t k = 0; k < kPlaces; ++k)
         if (arrangement[k] != k) return false;

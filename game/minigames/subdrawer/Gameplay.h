@@ -82,7 +82,6 @@ public:
     bool IsSolved() const;
 
 private:
-    GameTools::Sprite2D* LayerSprite(const std::string& path) const;
     // The frame ranges of the ring's three pictures for its direction; plays them with `start`.
     void StartAnimation(int32_t ring, bool start);
     bool IsAnimationFinished(int32_t ring) const;

@@ -4,6 +4,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/SceneSprites.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
@@ -192,7 +193,7 @@ void Gameplay::Refresh(bool inputBlocked) {
     UpdateHighlights();
     for (const auto& place : places) {
         const float step = (place->highlighted ? 1.0f : -1.0f) * kGlowSpeed * frameTime;
-        place->glow->SetAlpha(std::clamp(place->glow->GetControl()->ownAlpha + step, 0.0f, 1.0f));
+        MiniGameCommon::AddWindowAlpha(place->glow, step);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/ConfigFile.h"
+#include "game/minigames/common/RequiredLayer.h"
 #include "game/minigames/treasury/TreasuryState.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
@@ -101,11 +102,7 @@ SceneTools::SceneLayer* Gameplay::Layer(const std::string& path) const {
 }
 
 GameTools::Sprite2D* Gameplay::LayerSprite(const std::string& path) const {
-    GameTools::Sprite2D* sprite = Layer(path)->GetSprite();
-    if (!sprite || !sprite->GetControl())
-        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(name) + L"' not contained layer '" +
-                          Kestrix::ToWide(path) + L"'!");
-    return sprite;
+    return MiniGameCommon::RequireLayerSprite(hostScene, name, path);
 }
 
 void Gameplay::ReadConfig() {

@@ -5,6 +5,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Matrix4.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/RequiredLayer.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -47,14 +48,9 @@ void SetTransformMode(GameTools::Sprite2D* sprite) {
 Cell::Cell(const SceneTools::ScenePlayer& scene, const std::string& gameName, const std::string& cellPrefix,
            int32_t startCount, const std::array<std::array<int32_t, 2>, kSides>& lineEnds)
     : prefix(cellPrefix), startTurnCount(startCount), turnCount(startCount) {
-    auto sprite = [&](const std::string& path, SceneTools::SceneLayer* layer) {
-        GameTools::Sprite2D* found = layer ? layer->GetSprite() : nullptr;
-        if (!found || !found->GetControl())
-            Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(gameName) +
-                              L"' not contained layer '" + Kestrix::ToWide(path) + L"'!");
-        return found;
+    auto layer = [&](const std::string& suffix) {
+        return MiniGameCommon::RequireLayerSprite(&scene, gameName, prefix + suffix);
     };
-    auto layer = [&](const std::string& suffix) { return sprite(prefix + suffix, scene.GetLayer(prefix + suffix)); };
     base = layer("/base");
     glow = layer("/glow");
     lite = layer("/lite");
@@ -62,7 +58,7 @@ Cell::Cell(const SceneTools::ScenePlayer& scene, const std::string& gameName, co
     for (GameTools::Sprite2D* turning : {base, glow, lite}) SetTransformMode(turning);
     for (int32_t k = 0; k < kSides; ++k) {
         const std::string path = prefix + "/lines/line_" + std::to_string(k + 1);
-        lines[k].sprite = sprite(path, scene.GetLayerContainer()->FindLayer("", path));
+        lines[k].sprite = MiniGameCommon::RequireContainerSprite(&scene, gameName, path);
         SetTransformMode(lines[k].sprite);
         lines[k].from = lineEnds[k][0];
         lines[k].to = lineEnds[k][1];

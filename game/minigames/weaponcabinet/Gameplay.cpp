@@ -5,13 +5,14 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/minigames/common/RequiredLayer.h"
+#include "game/minigames/common/SceneSprites.h"
 #include "game/minigames/common/StateReader.h"
 #include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
-#include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <algorithm>
@@ -39,7 +40,6 @@ float FrameTime() {
 
 bool Over(const GameTools::Sprite2D* sprite) { return sprite->GetControl()->hover; }
 
-float Alpha(const GameTools::Sprite2D* sprite) { return sprite->GetControl()->ownAlpha; }
 
 void RaiseDepth(GameTools::Sprite2D* sprite, int32_t by) {
     Kestrix::GUIWindow* window = sprite->GetControl();
@@ -81,7 +81,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
         chip.slot = &slots[i];
         chip.glowOffset = chip.chip->GetPosition() - chip.glow->GetPosition();
         chip.lightOffset = chip.chip->GetPosition() - chip.light->GetPosition();
-        chip.visibleAlpha = Alpha(chip.chip);
+        chip.visibleAlpha = MiniGameCommon::WindowAlpha(chip.chip);
     }
     Arrange(kStartSlots);
 }
@@ -89,12 +89,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
 Gameplay::~Gameplay() = default;
 
 GameTools::Sprite2D* Gameplay::LayerSprite(const std::string& path) const {
-    SceneTools::SceneLayer* layer = puzzle->GetLayerContainer()->FindLayer("", path);
-    GameTools::Sprite2D* sprite = layer ? layer->GetSprite() : nullptr;
-    if (!sprite || !sprite->GetControl())
-        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(name) + L"' not contained layer '" +
-                          Kestrix::ToWide(path) + L"'!");
-    return sprite;
+    return MiniGameCommon::RequireContainerSprite(puzzle.get(), name, path);
 }
 
 void Gameplay::Arrange(const std::array<int32_t, kChipCount>& slotOfChip) {
@@ -261,7 +256,7 @@ void Gameplay::UpdateChip(Chip& chip, float frameTime) {
     chip.glow->AddAlpha(Over(chip.selection) || chip.selected ? fade : -fade);
     chip.light->AddAlpha(chip.inPlace ? fade : -fade);
     // Towards the alpha the chip is shown with, from either side.
-    const float alpha = Alpha(chip.chip);
+    const float alpha = MiniGameCommon::WindowAlpha(chip.chip);
     if (std::fabs(alpha - chip.visibleAlpha) > 0.0001f) {
         const float step = std::min(fade, std::fabs(chip.visibleAlpha - alpha));
         chip.chip->SetAlpha(alpha + (chip.visibleAlpha > alpha ? step : -step));

@@ -58,13 +58,6 @@ QuestEngine::MiniGameContext MiniGameWorld::Context(const std::string& name, con
     return context;
 }
 
-std::unique_ptr<QuestEngine::MiniGamesManager> MiniGameWorld::MakeManager(QuestEngine::MiniGamesFactoryBase& factory,
-                                                                          QuestEngine::MiniGameStateKeeper& chapter) {
-    return std::make_unique<QuestEngine::MiniGamesManager>(scene.keeper.get(), nullptr, level.get(), factory,
-                                                           scene.keeper.get(), variables, *group,
-                                                           scene.soundLibrary.get(), scene.textTool.get(), chapter);
-}
-
 void MiniGameWorld::Step(float seconds) {
     scene.BeginFrame(seconds);
     group->Update();
@@ -86,12 +79,24 @@ std::string MiniGameWorld::CompletionCounter(const std::string& game) {
            "end\n";
 }
 
-SceneTests::WorldOptions FullScreenOptions() {
+std::wstring MissingLayerText(const std::string& game, const std::string& path) {
+    return L"Parent scene for minigame '" + Kestrix::ToWide(game) + L"' not contained layer '" + Kestrix::ToWide(path) +
+           L"'!";
+}
+
+SceneTests::WorldOptions WithSound(uint32_t width, uint32_t height) {
     SceneTests::WorldOptions options;
     options.sound = true;
-    options.width = 1024;
-    options.height = 768;
+    options.width = width;
+    options.height = height;
     return options;
+}
+
+void MiniGameWorld::AddSolidMaterial(const std::string& name, const std::string& file, uint32_t size,
+                                     TestSupport::Rgb colour) {
+    TestSupport::Picture picture(size, size);
+    picture.Fill(0, 0, size, size, colour);
+    scene.AddMaterial(name, scene.WritePicture(file, picture));
 }
 
 GameTools::TexturePack* MiniGameWorld::AddTexturePack(const std::string& name, const std::vector<std::string>& layers,

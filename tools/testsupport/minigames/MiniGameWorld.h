@@ -17,6 +17,7 @@
 #include "scenetools/layers/SceneEventManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/Picture.h"
+#include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <cstddef>
@@ -46,9 +47,6 @@ public:
     // What the manager hands the named game: the host layer's window as host
     // and click area (absolute path in the place).
     QuestEngine::MiniGameContext Context(const std::string& name, const std::string& hostLayer);
-    // The level's mini-games manager over this world, without a listener.
-    std::unique_ptr<QuestEngine::MiniGamesManager> MakeManager(QuestEngine::MiniGamesFactoryBase& factory,
-                                                               QuestEngine::MiniGameStateKeeper& chapter);
     // One frame of `seconds`: the engine's begin-frame, then the scene group.
     void Step(float seconds = 0.1f);
     // How often the sound was asked for: no sound is loaded, so the library
@@ -67,6 +65,9 @@ public:
     // A place script that counts the named game's completion events in the
     // scene variable "completions".
     static std::string CompletionCounter(const std::string& game);
+    // A material `name` over a `size` x `size` picture of one colour,
+    // written at `file`.
+    void AddSolidMaterial(const std::string& name, const std::string& file, uint32_t size, TestSupport::Rgb colour);
     // A texture pack written into the data folder and registered in the
     // keeper under `name`: each layer one frame showing the whole picture at
     // offset 0, 0, without a hit mask.
@@ -82,28 +83,24 @@ public:
     std::unique_ptr<GameTools::XMLNode<char>> level;
 };
 
-// The stream a game saves into a fresh state of its own kind.
-template <class State, class Game>
-std::vector<uint8_t> SavedStream(const Game& game) {
-    State state;
-    game.SaveState(state);
-    return state.bytes;
+// The abort a `Game` named `name` ends in when made over the scene
+// `sceneText` (written at `file`, started) on its host layer instead of over
+// the world's place.
+template <class Game>
+std::wstring AbortOverScene(MiniGameWorld& world, const std::string& sceneText, const std::string& file,
+                            const std::string& name, const std::string& hostLayer) {
+    auto scene = world.scene.MakeScene(sceneText, file);
+    scene->Start();
+    QuestEngine::MiniGameContext context = world.Context(name, hostLayer);
+    context.hostScene = scene.get();
+    return TestSupport::AbortText([&] { Game game(context); });
 }
 
-// Gives the game `bytes` as its saved stream; false when it refused them
-// (a refusal is logged as an error).
-template <class State, class Game>
-bool LoadStream(MiniGameWorld& world, Game& game, const std::vector<uint8_t>& bytes) {
-    State state;
-    state.bytes = bytes;
-    state.holdsState = true;
-    const size_t errors = world.scene.Count(Kestrix::MessageError);
-    game.LoadState(state);
-    return world.scene.Count(Kestrix::MessageError) == errors;
-}
+// The abort of the game `game` whose scene lacks the layer at `path`.
+std::wstring MissingLayerText(const std::string& game, const std::string& path);
 
-// A game's world on the whole 1024 x 768 screen, with sound.
-SceneTests::WorldOptions FullScreenOptions();
+// A game's world on a screen of `width` x `height`, with sound.
+SceneTests::WorldOptions WithSound(uint32_t width, uint32_t height);
 
 // Makes the one game a test plays, whatever type the level file names.
 template <class Game>
@@ -162,39 +159,6 @@ public:
     OneGameFactory<Game> factory;
     NoChapter chapter;
     std::function<void()> afterWorldStep;
-    QuestEngine::MiniGamesManager manager;
-};
-
-// The one game of a world played as the level plays it, opened at once: a
-// mini-games manager over the world's place with the game registered on its
-// host layer and a first step taken.
-template <class Game>
-class OpenedGame {
-public:
-    OpenedGame(MiniGameWorld& world, const std::string& name, const std::string& hostLayer)
-        : world(world),
-          manager(world.scene.keeper.get(), nullptr, world.level.get(), factory, world.scene.keeper.get(),
-                  world.variables, *world.group, world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter) {
-        manager.RegisterMiniGame(nullptr, world.place, name, world.place->GetLayer(hostLayer));
-        Step();
-    }
-
-    // One frame of the world, then the manager's update.
-    void Step(float seconds = 0.1f) {
-        world.Step(seconds);
-        manager.Update(false, false, false);
-    }
-    // One step with MOUSE1 going down at `at`.
-    void Click(const Kestrix::Vector2& at) {
-        world.scene.Cursor(at.x, at.y, true, true);
-        Step();
-        world.scene.Cursor(at.x, at.y);
-    }
-    Game* Get() const { return dynamic_cast<Game*>(manager.GetOpenMiniGame()); }
-
-    MiniGameWorld& world;
-    OneGameFactory<Game> factory;
-    NoChapter chapter;
     QuestEngine::MiniGamesManager manager;
 };
 

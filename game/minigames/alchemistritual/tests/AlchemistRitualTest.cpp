@@ -11,9 +11,9 @@
 #include "gametools/Sprite2D.h"
 #include "questengine/minigames/MiniGameStateKeeper.h"
 #include "questengine/minigames/MiniGamesFactoryBase.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -85,11 +85,11 @@ protected:
         for (int frame = 0; frame < 4; ++frame) Frame(game);
     }
     static std::vector<uint8_t> Bytes(const Gameplay& game) {
-        return MiniGameTests::SavedStream<TheGame::MiniGameCommon::MiniGameState>(game);
+        return MiniGameTests::SavedStream(game);
     }
     // False when the stream was refused (the base logs the refusal).
     bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        return MiniGameTests::LoadStream<TheGame::MiniGameCommon::MiniGameState>(world, game, bytes);
+        return MiniGameTests::LoadStream(world, game, bytes);
     }
     static void ExpectAt(const Gameplay& game, const Point& cell, const Vector2& position) {
         EXPECT_EQ(game.GetCell().x, cell.x);
@@ -210,18 +210,10 @@ TEST_F(AlchemistRitualTest, BlockedInputFreezesTheSlideAndResetStopsIt) {
 }
 
 TEST_F(AlchemistRitualTest, TwelveSlidesSolveItInTheFrameOfTheLastClick) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group, nullptr,
-                                          world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "ritual", world.place->GetLayer("ritual"));
-    auto frame = [&] {
-        world.Step();
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> level(world, "ritual", "ritual");
+    auto frame = [&] { level.Step(); };
     frame();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    auto* game = level.Open();
     ASSERT_NE(game, nullptr);
 
     const struct {

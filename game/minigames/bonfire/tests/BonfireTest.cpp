@@ -67,13 +67,7 @@ std::string MosaicScene(const std::string& missing = "", bool script = true) {
 
 const char* const kLevel = "<level><mini_games><mosaic type='bonfire'/></mini_games></level>";
 
-SceneTests::WorldOptions MosaicOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 640;
-    options.height = 480;
-    return options;
-}
+SceneTests::WorldOptions MosaicOptions() { return MiniGameTests::WithSound(640, 480); }
 
 Kestrix::Vector2 CellCentre(int column, int row) {
     return Kestrix::Vector2(kBoardX + kCell * float(column) + 32.0f, kBoardY + kCell * float(4 - row) + 32.0f);
@@ -465,19 +459,10 @@ TEST_F(BonfireTest, AClosingGamesStreamComesBackClosing) {
 TEST_F(BonfireTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     const std::vector<uint8_t> good = FreshBytes();
     auto with = [&](size_t offset, int32_t value) {
-        std::vector<uint8_t> bytes = good;
-        for (int shift = 0; shift < 32; shift += 8) bytes[offset + size_t(shift / 8)] = uint8_t(uint32_t(value) >> shift);
-        return bytes;
+        return MiniGameTests::WithInt32(good, offset, value);
     };
     const size_t tRecord = 100 + 60;
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), L"it ends early"},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"occupancy 7", with(0, 7), L"rejects a value"},
         {"occupancy -1", with(4, -1), L"rejects a value"},
         {"look 7", with(tRecord, 7), L"rejects a value"},
@@ -486,7 +471,7 @@ TEST_F(BonfireTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         {"a mask with a cell too many", with(tRecord + 4, 1), L"rejects a value"},
         {"cells of a piece resting off the board", with(0, T + 1), L"rejects a value"},
         {"a piece on the board without its cells", with(tRecord, 3), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();
@@ -502,12 +487,9 @@ TEST_F(BonfireTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
 TEST_F(BonfireTest, AMissingLayerEndsTheGameNamingIt) {
     for (const char* missing : {"cell_placeholder", "button_02", "g_shadow", "t_on_03", "z_01"}) {
         SCOPED_TRACE(missing);
-        auto other = world.scene.MakeScene(MosaicScene(missing, false), std::string("data/scenes/") + missing + "/scene.xml");
-        other->Start();
-        QuestEngine::MiniGameContext context = world.Context("mosaic", "mosaic");
-        context.hostScene = other.get();
-        EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(context); }),
-                  L"Parent scene for minigame 'mosaic' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+        const std::string file = std::string("data/scenes/") + missing + "/scene.xml";
+        EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, MosaicScene(missing, false), file, "mosaic", "mosaic"),
+                  MiniGameTests::MissingLayerText("mosaic", missing));
     }
 }
 

@@ -52,13 +52,7 @@ const char* const kTwoLevels =
     "</levels>";
 const std::vector<int32_t> kLevelOneLoop = {12, 13, 19, 30, 35, 34, 28, 17};
 
-SceneTests::WorldOptions CircuitOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
+SceneTests::WorldOptions CircuitOptions() { return SceneTests::GameScreen(); }
 
 std::string ShippedField() {
     std::ifstream file(std::string(KX_SAMPLE_DATA_ROOT) + "/" + kField, std::ios::binary);
@@ -339,19 +333,12 @@ TEST_F(CircuitTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         bytes[offset] = value;
         return bytes;
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), L"it ends early"},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"state 5", with(0, 5), L"rejects a value"},
         {"state -1", [&] { auto b = with(0, 0xff); b[1] = b[2] = b[3] = 0xff; return b; }(), L"rejects a value"},
         {"level 3, not in the file", with(4, 3), L"rejects a value"},
         {"level 0 while playing", with(4, 0), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();
@@ -409,12 +396,8 @@ TEST_F(CircuitTest, AnUnreadableLevelFileIsTheParsersError) {
 }
 
 TEST_F(CircuitTest, AMissingBackEndsTheGame) {
-    auto other = world.scene.MakeScene("<place><layers><front size='8 8'/></layers><maps/></place>",
-                                       "data/scenes/other/scene.xml");
-    other->Start();
-    QuestEngine::MiniGameContext context = world.Context("fuses", "back");
-    context.hostScene = other.get();
-    EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(context); }),
+    const std::string text = "<place><layers><front size='8 8'/></layers><maps/></place>";
+    EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, text, "data/scenes/other/scene.xml", "fuses", "back"),
               L"Parent scene for minigame 'fuses' not contained layer 'back'!");
 }
 

@@ -17,11 +17,11 @@
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/TexturePack.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -55,13 +55,7 @@ std::string MazeScene(const std::string& missing = "") {
 const std::string kScript = MiniGameTests::MiniGameWorld::CompletionCounter("maze");
 const char* const kLevel = "<level><mini_games><maze type='university_hallway_ants_minigame'/></mini_games></level>";
 
-SceneTests::WorldOptions Screen() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
+SceneTests::WorldOptions Screen() { return SceneTests::GameScreen(); }
 
 // The arrows' pack, version 102: the circle and twelve 32 x 32 arrows cut
 // from one 512 x 256 atlas, with its material.
@@ -171,9 +165,9 @@ protected:
         for (int frame = 0; frame < 100 && game.IsMoving(); ++frame) Frame(game);
     }
     size_t Sounds(const char* sound) const { return world.SoundsAsked(sound); }
-    static std::vector<uint8_t> Saved(const Gameplay& game) { return MiniGameTests::SavedStream<State>(game); }
+    static std::vector<uint8_t> Saved(const Gameplay& game) { return MiniGameTests::SavedStream(game); }
     bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        return MiniGameTests::LoadStream<State>(world, game, bytes);
+        return MiniGameTests::LoadStream(world, game, bytes);
     }
     static void ExpectStanding(const Gameplay& game, const Point& cell) {
         EXPECT_EQ(game.GetCell().x, cell.x);
@@ -307,18 +301,10 @@ TEST_F(ColonyOfAntsTest, TheFogLeavesNoGapLeftOfTheCircleNearTheMazesLeftEdge) {
 }
 
 TEST_F(ColonyOfAntsTest, TheStoredRoutePressedAsArrowKeysWinsThroughTheQuestEngine) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, kName, world.place->GetLayer("maze"));
-    auto frame = [&] {
-        world.Step(0.1f);
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> level(world, kName, "maze");
+    auto frame = [&] { level.Step(); };
     frame();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    auto* game = level.Open();
     ASSERT_NE(game, nullptr);
     // The route's runs of one direction, each walked by as many slides as its junctions take.
     size_t presses = 0;
@@ -486,13 +472,7 @@ TEST_F(ColonyOfAntsTest, DamagedStreamsAreRefusedAndTheAntStaysOnTheStart) {
         change(f);
         return Stream(f);
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"empty", {}},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }()},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"state 4", with([](Fields& f) { f.state = 4; })},
         {"state -1", with([](Fields& f) { f.state = -1; })},
         {"facing 0", with([](Fields& f) { f.facing = 0; })},
@@ -502,7 +482,7 @@ TEST_F(ColonyOfAntsTest, DamagedStreamsAreRefusedAndTheAntStaysOnTheStart) {
         {"cell beyond the grid", with([](Fields& f) { f.cell = {15, 0}; })},
         {"cell below the grid", with([](Fields& f) { f.cell = {3, -1}; })},
         {"a walled cell", with([](Fields& f) { f.cell = {0, 0}; })},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = Game();
@@ -537,7 +517,7 @@ TEST_F(ColonyOfAntsTest, AMissingLayerEndsTheGameNamingIt) {
         other.AddPlace(MazeScene(missing), kScript);
         other.SetLevel(kLevel);
         EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(other.Context(kName, "maze")); }),
-                  L"Parent scene for minigame 'maze' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+                  MiniGameTests::MissingLayerText("maze", missing));
     }
 }
 

@@ -65,13 +65,7 @@ std::string ChartScene(const std::string& missing = "", bool script = true, bool
 }
 
 
-SceneTests::WorldOptions ChartOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 512;
-    options.height = 384;
-    return options;
-}
+SceneTests::WorldOptions ChartOptions() { return MiniGameTests::WithSound(512, 384); }
 
 std::vector<uint8_t> ColourBytes(const std::vector<int32_t>& colours) {
     std::vector<uint8_t> bytes;
@@ -305,19 +299,12 @@ TEST_F(ColorMapTest, DamagedStreamsAreRefusedAndTheMapStaysFresh) {
         return ColourBytes(colours);
     };
     const std::vector<uint8_t> bytes = ColourBytes(good);
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), L"it ends early"},
-        {"a trailing byte", [&] { auto b = bytes; b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(bytes, {
         {"colour 4", with(3, 4), L"rejects a value"},
         {"colour 5, the fresh selection", with(0, 5), L"rejects a value"},
         {"colour -1", with(29, -1), L"rejects a value"},
         {"colour 101", with(12, 101), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();
@@ -332,12 +319,9 @@ TEST_F(ColorMapTest, DamagedStreamsAreRefusedAndTheMapStaysFresh) {
 TEST_F(ColorMapTest, AMissingLayerEndsTheGameNamingIt) {
     for (const char* missing : {"lamp_blue_02", "part_s_01", "part_yellow_30", "part_green_15"}) {
         SCOPED_TRACE(missing);
-        auto other = world.scene.MakeScene(ChartScene(missing, false), std::string("data/scenes/") + missing + "/scene.xml");
-        other->Start();
-        QuestEngine::MiniGameContext context = world.Context("chart", "chart");
-        context.hostScene = other.get();
-        EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(context); }),
-                  L"Parent scene for minigame 'chart' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+        const std::string file = std::string("data/scenes/") + missing + "/scene.xml";
+        EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, ChartScene(missing, false), file, "chart", "chart"),
+                  MiniGameTests::MissingLayerText("chart", missing));
     }
 }
 

@@ -10,9 +10,9 @@
 #include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/elementsbarrier/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -147,9 +147,9 @@ protected:
         for (int frame = 0; frame < 10 && game.GetState() == Gameplay::Turning; ++frame) Frame(game);
     }
     size_t Sounds(const char* sound) const { return world.SoundsAsked(sound); }
-    static std::vector<uint8_t> Bytes(const Gameplay& game) { return MiniGameTests::SavedStream<State>(game); }
+    static std::vector<uint8_t> Bytes(const Gameplay& game) { return MiniGameTests::SavedStream(game); }
     bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        return MiniGameTests::LoadStream<State>(world, game, bytes);
+        return MiniGameTests::LoadStream(world, game, bytes);
     }
     // The scene as drawn again: every segment home, nothing lit, the amulets out.
     void Redraw() {
@@ -367,18 +367,10 @@ TEST_F(ElementsBarrierTest, ASearchedSequenceOfTurnsSolvesItThroughTheQuestEngin
     ASSERT_GE(turns.size(), 15u);
     ASSERT_LE(turns.size(), 25u);
 
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    QuestEngine::MiniGamesManager manager(world.scene.keeper.get(), nullptr, world.level.get(), factory,
-                                          world.scene.keeper.get(), world.variables, *world.group,
-                                          world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
-    manager.RegisterMiniGame(nullptr, world.place, "seal", world.place->GetLayer("seal"));
-    auto frame = [&] {
-        world.Step(0.1f);
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> level(world, "seal", "seal");
+    auto frame = [&] { level.Step(); };
     frame();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    auto* game = level.Open();
     ASSERT_NE(game, nullptr);
     InsertAmulets();
     frame();
@@ -477,13 +469,7 @@ TEST_F(ElementsBarrierTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         return Stream(1, 0.0f, 0, 0.0f, slots);
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"empty", {}},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }()},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"state 3", Stream(3, 0.0f, 0, 0.0f, Identity())},
         {"state 6", Stream(6, 0.0f, 0, 0.0f, Identity())},
         {"state -1", Stream(-1, 0.0f, 0, 0.0f, Identity())},
@@ -494,7 +480,7 @@ TEST_F(ElementsBarrierTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         {"segment 16", withSlot(15, 16)},
         {"segment -1", withSlot(0, -1)},
         {"a segment twice", withSlot(3, 4)},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = Game();
@@ -514,7 +500,7 @@ TEST_F(ElementsBarrierTest, AMissingLayerEndsTheGameNamingIt) {
         other.AddPlace(BarrierScene(missing), kScript);
         other.SetLevel(kLevel);
         EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(other.Context("seal", "seal")); }),
-                  L"Parent scene for minigame 'seal' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+                  MiniGameTests::MissingLayerText("seal", missing));
     }
 }
 

@@ -108,7 +108,7 @@ TestSupport::Picture Square(uint32_t side) {
 
 class GalleyTest : public ::testing::Test {
 protected:
-    GalleyTest() : world(MiniGameTests::FullScreenOptions()) {
+    GalleyTest() : world(SceneTests::GameScreen()) {
         world.scene.Write("data/mini_games/newlywed_minigame/galley.xml", BoardText());
         world.AddPlace(PlaceText(), MiniGameTests::MiniGameWorld::CompletionCounter("island_tokens"));
         world.SetLevel(kLevel);
@@ -355,12 +355,13 @@ TEST_F(GalleyTest, AChipStopsShortOfAnotherAndGoesBackToItsPointBeforeItsNextRou
 }
 
 TEST_F(GalleyTest, ClicksDriveTheFiveChipsHomeAndTheQuestEngineHearsTheWin) {
-    MiniGameTests::OpenedGame<Gameplay> managed(world, "island_tokens", "map");
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "island_tokens", "map");
+    managed.Step();
     auto step = [&] { managed.Step(); };
-    Gameplay* game = managed.Get();
+    Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
     world.scene.ClearLog();
-    auto click = [&](const Vector2& at) { managed.Click(at); };
+    auto click = [&](const Vector2& at) { managed.Step(at, true); };
     // The hut parks on the free siding, then each chip takes the place just left.
     const struct {
         int chip;
@@ -527,12 +528,10 @@ TEST_F(GalleyTest, ADamagedStateIsRefusedAndTheChipsStartFresh) {
 TEST_F(GalleyTest, AMissingLayerEndsTheGameNamingIt) {
     for (const char* missing : {"chip_place", "active_zone_go_back", "reset_button/selection"}) {
         SCOPED_TRACE(missing);
-        auto scene = world.scene.MakeScene(PlaceText(missing, false), std::string("data/scenes/") + missing[0] + "/s.xml");
-        scene->Start();
-        QuestEngine::MiniGameContext context = world.Context("island_tokens", "map");
-        context.hostScene = scene.get();
-        EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(context); }),
-                  L"Parent scene for minigame 'island_tokens' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+        const std::string file = std::string("data/scenes/") + missing[0] + "/s.xml";
+        const std::string text = PlaceText(missing, false);
+        EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, text, file, "island_tokens", "map"),
+                  MiniGameTests::MissingLayerText("island_tokens", missing));
     }
 }
 

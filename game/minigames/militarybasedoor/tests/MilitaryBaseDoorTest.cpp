@@ -64,13 +64,7 @@ std::string DoorScene(const std::string& missing = "", float shift = 0.0f, bool 
 
 const char* const kLevel = "<level><mini_games><sluice type='qk_military_base'/></mini_games></level>";
 
-SceneTests::WorldOptions DoorOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 256;
-    options.height = 192;
-    return options;
-}
+SceneTests::WorldOptions DoorOptions() { return MiniGameTests::WithSound(256, 192); }
 
 std::vector<uint8_t> PlacesBytes(const std::array<int32_t, kChips>& places) {
     std::vector<uint8_t> bytes;
@@ -135,10 +129,10 @@ protected:
         }
     }
     void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        MiniGameTests::LoadStream<TheGame::MiniGameCommon::MiniGameState>(world, game, bytes);
+        MiniGameTests::LoadStream(world, game, bytes);
     }
     std::vector<uint8_t> Saved(const Gameplay& game) const {
-        return MiniGameTests::SavedStream<TheGame::MiniGameCommon::MiniGameState>(game);
+        return MiniGameTests::SavedStream(game);
     }
 
     MiniGameTests::MiniGameWorld world;
@@ -409,18 +403,11 @@ TEST_F(MilitaryBaseDoorTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         places[chip] = place;
         return PlacesBytes(places);
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), L"it ends early"},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"place 16", with(15, 16), L"rejects a value"},
         {"place -1", with(0, -1), L"rejects a value"},
         {"two chips on place 3", with(7, 3), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();
@@ -438,7 +425,7 @@ TEST_F(MilitaryBaseDoorTest, AMissingLayerEndsTheGameNamingIt) {
     for (const char* missing : {"_7", "_16_induced", "_1_placeholder", "pressed_glow"}) {
         SCOPED_TRACE(missing);
         EXPECT_EQ(TestSupport::AbortText([&] { GameOn(DoorScene(missing, 0.0f, false), missing); }),
-                  L"Parent scene for minigame 'sluice' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+                  MiniGameTests::MissingLayerText("sluice", missing));
     }
 }
 

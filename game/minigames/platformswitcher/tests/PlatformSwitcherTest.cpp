@@ -69,7 +69,7 @@ const char* const kLevel =
 
 class PlatformSwitcherTest : public ::testing::Test {
 protected:
-    PlatformSwitcherTest() : world(MiniGameTests::FullScreenOptions()) {
+    PlatformSwitcherTest() : world(SceneTests::GameScreen()) {
         world.scene.Write("data/mini_games/qk_wharf_puzzle/cfg.xml", Config());
         world.AddPlace(PlaceText(), MiniGameTests::MiniGameWorld::CompletionCounter("stepping_stones"));
         world.SetLevel(kLevel);
@@ -199,14 +199,15 @@ TEST_F(PlatformSwitcherTest, ReachingTheEndWithUnitsLeftWipesTheRoute) {
 }
 
 TEST_F(PlatformSwitcherTest, TheSolutionClickedWinsAndTheLightsFadeIn) {
-    MiniGameTests::OpenedGame<Gameplay> managed(world, "stepping_stones", "mini_game");
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "stepping_stones", "mini_game");
+    managed.Step();
     auto step = [&] { managed.Step(); };
-    Gameplay* game = managed.Get();
+    Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
     world.scene.ClearLog();
     const std::string path = kPath;
     for (size_t at = 0; at < path.size(); at += 4) {
-        managed.Click(CellAt(*game, {path[at] - '0', path[at + 2] - '0'}));
+        managed.Step(CellAt(*game, {path[at] - '0', path[at + 2] - '0'}), true);
     }
     EXPECT_EQ(game->GetState(), Gameplay::Finished);
     EXPECT_EQ(Sounds(Gameplay::kCompleteSound), 1u);
@@ -315,18 +316,10 @@ TEST_F(PlatformSwitcherTest, TheStreamHoldsTheRouteAndItsStrips) {
 TEST_F(PlatformSwitcherTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     const std::vector<uint8_t> good = Stream(1, {0, 3}, 0, 2, 3, 2, {{24, {0, 3}}}, {});
     auto with = [&](size_t field, int32_t value) {
-        std::vector<uint8_t> bytes = good;
-        TestSupport::PatchLittleEndian(bytes, 4 * field, uint32_t(value));
-        return bytes;
+        return MiniGameTests::WithInt32(good, 4 * field, value);
     };
     // Fields: 0 state, 1 and 2 head, 3 replay, 4..6 counters, 7 + 2 i predecessors, 119 the count.
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"empty", {}},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }()},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"zeroed", std::vector<uint8_t>(good.size(), 0)},
         {"state 2", with(0, 2)},
         {"head off the grid", with(1, 8)},
@@ -337,7 +330,7 @@ TEST_F(PlatformSwitcherTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         {"a predecessor off the grid", with(7 + 2 * 30, 9)},
         {"a segment count beyond the bytes", with(119, 1000)},
         {"one segment missing", with(119, 1)},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = Game();
@@ -370,13 +363,10 @@ TEST_F(PlatformSwitcherTest, AFaultyConfigurationOrAMissingLayerEndsTheGameNamin
     world.scene.Write("data/mini_games/qk_wharf_puzzle/cfg.xml", Config());
     for (const char* missing : {"mini_game", "back", "number_blue"}) {
         SCOPED_TRACE(missing);
-        auto scene = world.scene.MakeScene(PlaceText(missing, false), std::string("data/scenes/") + missing + "/s.xml");
-        scene->Start();
-        QuestEngine::MiniGameContext context = world.Context("stepping_stones", "mini_game");
-        context.hostScene = scene.get();
-        EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(context); }),
-                  L"Parent scene for minigame 'stepping_stones' not contained layer '" + Kestrix::ToWide(missing) +
-                      L"'!");
+        const std::string file = std::string("data/scenes/") + missing + "/s.xml";
+        const std::string text = PlaceText(missing, false);
+        EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, text, file, "stepping_stones", "mini_game"),
+                  MiniGameTests::MissingLayerText("stepping_stones", missing));
     }
 }
 

@@ -87,7 +87,7 @@ const char* const kLevel = "<level><mini_games><irrigation type='disjoint_path_t
 
 class PortalEmitterTest : public ::testing::Test {
 protected:
-    PortalEmitterTest() : world(MiniGameTests::FullScreenOptions()) {
+    PortalEmitterTest() : world(SceneTests::GameScreen()) {
         world.scene.Write("data/mini_games/wires_minigame/config.xml", ConfigText());
         world.scene.Write("data/mini_games/portal_emitter/field.xml", FieldText(SolvedKinds()));
         world.AddPlace("<place><layers><pipes size='8 8' position='30 20'/></layers><maps/>"
@@ -288,9 +288,10 @@ TEST_F(PortalEmitterTest, AStepFromARowsEndToTheNextRowsStartExtendsNothing) {
 }
 
 TEST_F(PortalEmitterTest, DragsAlongTheSkipLayoutsPathsSolveTheLevelForTheQuestEngine) {
-    MiniGameTests::OpenedGame<Gameplay> managed(world, "irrigation", "pipes");
+    MiniGameTests::ManagedGame<Gameplay> managed(world, "irrigation", "pipes");
+    managed.Step();
     auto step = [&] { managed.Step(); };
-    Gameplay* game = managed.Get();
+    Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
     auto over = [&](const Cell& c, bool press) {
         At(55.0f * float(c.x) + 27.0f, 64.0f * float(c.y) + 32.0f, press);
@@ -366,18 +367,10 @@ TEST_F(PortalEmitterTest, TheStreamHoldsTheBoardAndAPathBeingDrawnIsLeftOut) {
 TEST_F(PortalEmitterTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     const std::vector<uint8_t> good = Stream(0, 0, FreshKinds());
     auto with = [&](size_t field, int32_t value) {
-        std::vector<uint8_t> bytes = good;
-        TestSupport::PatchLittleEndian(bytes, 4 * field, uint32_t(value));
-        return bytes;
+        return MiniGameTests::WithInt32(good, 4 * field, value);
     };
     // Fields 0..5 the header, then kind and colour of cell i at 6 + 2i and 7 + 2i.
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"empty", {}},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }()},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"drawing", with(0, 1)},
         {"connected, waiting", with(0, 3)},
         {"state 5", with(0, 5)},
@@ -395,7 +388,7 @@ TEST_F(PortalEmitterTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
              TestSupport::PatchLittleEndian(b, 4 * 7, 0u);
              return b;
          }()},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = Game();

@@ -15,6 +15,7 @@
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/gametools/PackFile.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -52,13 +53,7 @@ std::string LayoutText(uint32_t children, bool valueless = false) {
     return text + "</layout>";
 }
 
-SceneTests::WorldOptions ChartOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 512;
-    options.height = 384;
-    return options;
-}
+SceneTests::WorldOptions ChartOptions() { return MiniGameTests::WithSound(512, 384); }
 
 std::vector<uint8_t> Ints(std::initializer_list<int32_t> values) {
     std::vector<uint8_t> bytes;
@@ -123,17 +118,8 @@ protected:
         for (int frame = 0; frame < frames; ++frame) Frame(game);
     }
     size_t Sounds(const char* sound) const { return world.SoundsAsked(sound); }
-    static std::vector<uint8_t> Saved(const Gameplay& game) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
-    void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.bytes = bytes;
-        state.holdsState = true;
-        game.LoadState(state);
-    }
+    static std::vector<uint8_t> Saved(const Gameplay& game) { return MiniGameTests::SavedStream(game); }
+    void Restore(Gameplay& game, const std::vector<uint8_t>& bytes) { MiniGameTests::RestoreStream(game, bytes); }
     static void ExpectAt(const PuzzlePiece& piece, const Vector2& at) {
         EXPECT_NEAR(piece.sprite->GetPosition().x, at.x, 1e-3) << piece.name;
         EXPECT_NEAR(piece.sprite->GetPosition().y, at.y, 1e-3) << piece.name;

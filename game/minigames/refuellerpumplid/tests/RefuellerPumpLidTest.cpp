@@ -8,7 +8,6 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/refuellerpumplid/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
@@ -114,13 +113,7 @@ class RefuellerPumpLidTest : public ::testing::Test {
 protected:
     RefuellerPumpLidTest() : world(Options()) { world.AddPlace(LampScene(kSceneChips), kScript); }
 
-    static SceneTests::WorldOptions Options() {
-        SceneTests::WorldOptions options;
-        options.sound = true;
-        options.width = 256;
-        options.height = 192;
-        return options;
-    }
+    static SceneTests::WorldOptions Options() { return MiniGameTests::WithSound(256, 192); }
 
     // The file and the level for a board; the level names the file unless
     // `attributes` replace that.
@@ -267,17 +260,10 @@ TEST_F(RefuellerPumpLidTest, HoverFadesTheSelectPictureAndAClickFlashesTheUsePic
 
 TEST_F(RefuellerPumpLidTest, UpRightDownSolvesTheThreeChipsThroughTheManager) {
     Board(Config(kThree, kThreeWalls));
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    auto owned = world.MakeManager(factory, chapter);
-    QuestEngine::MiniGamesManager& manager = *owned;
-    manager.RegisterMiniGame(nullptr, world.place, "lamp", world.place->GetLayer("lamp"));
-    auto step = [&] {
-        world.Step();
-        manager.Update(false, false, false);
-    };
+    MiniGameTests::ManagedGame<Gameplay> level(world, "lamp", "lamp");
+    auto step = [&] { level.Step(); };
     step();
-    auto* game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    auto* game = level.Open();
     ASSERT_NE(game, nullptr);
     for (int32_t direction : kThreeSolution) {
         EXPECT_FALSE(game->IsCompleted());
@@ -371,14 +357,7 @@ TEST_F(RefuellerPumpLidTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         values[index] = value;
         return Int32Bytes(values);
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", CutShort(Int32Bytes(good)), L"it ends early"},
-        {"a trailing byte", WithTrailingByte(Int32Bytes(good)), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(Int32Bytes(good), {
         {"two chips for three", Int32Bytes({5, 0, 2, 1, 1, 2, 2}), L"refused"},
         {"a huge count", Int32Bytes({5, 0, 0x7fffffff}), L"rejects a value"},
         {"state 4", with(0, 4), L"rejects a value"},
@@ -386,7 +365,7 @@ TEST_F(RefuellerPumpLidTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         {"column 9", with(7, 9), L"rejects a value"},
         {"row -1", with(4, -1), L"rejects a value"},
         {"two chips on one cell", Int32Bytes({5, 0, 3, 1, 1, 1, 1, 3, 3}), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = Game(kThree, kThreeWalls);

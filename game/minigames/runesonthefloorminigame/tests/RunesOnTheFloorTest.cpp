@@ -13,6 +13,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -85,13 +86,7 @@ std::string FloorScene(const std::string& missing = "") {
 
 const char* const kLevel = "<level><mini_games><chalk type='lynns_room_minigame'/></mini_games></level>";
 
-SceneTests::WorldOptions FloorOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 660;
-    options.height = 400;
-    return options;
-}
+SceneTests::WorldOptions FloorOptions() { return MiniGameTests::WithSound(660, 400); }
 
 // The stream: state, 32 rib colours, selected colour, selected rune.
 std::vector<uint8_t> Stream(int32_t state, const std::array<int32_t, 32>& colours, int32_t colour, int32_t rune,
@@ -185,11 +180,7 @@ protected:
         game.LoadState(state);
         return refusals() == before;
     }
-    static std::vector<uint8_t> Saved(const Gameplay& game) {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
+    static std::vector<uint8_t> Saved(const Gameplay& game) { return MiniGameTests::SavedStream(game); }
 
     MiniGameTests::MiniGameWorld world;
 };
@@ -507,14 +498,7 @@ TEST_F(RunesOnTheFloorTest, DamagedStreamsAreRefusedAndTheFloorStaysFresh) {
         c[rib] = colour;
         return Stream(0, c, 0, Gameplay::kNoRune);
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), L"it ends early"},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"a count of 31", [&] {
              auto b = Stream(0, colours, 0, Gameplay::kNoRune, 31);
              b.erase(b.begin() + 8 + 31 * 4, b.begin() + 8 + 32 * 4);
@@ -525,7 +509,7 @@ TEST_F(RunesOnTheFloorTest, DamagedStreamsAreRefusedAndTheFloorStaysFresh) {
         {"state 1", Stream(1, colours, 0, Gameplay::kNoRune), L"rejects a value"},
         {"selected colour 4", Stream(2, colours, 4, 0), L"rejects a value"},
         {"selected rune 3", Stream(2, colours, 1, 3), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = NewGame();
@@ -545,12 +529,9 @@ TEST_F(RunesOnTheFloorTest, AMissingLayerEndsTheGameNamingIt) {
         std::string folder = missing;
         std::replace(folder.begin(), folder.end(), '/', '_');
         world.scene.Write("data/scenes/" + folder + "/place.lua", MiniGameTests::MiniGameWorld::CompletionCounter("chalk"));
-        auto scene = world.scene.MakeScene(FloorScene(missing), "data/scenes/" + folder + "/scene.xml");
-        scene->Start();
-        QuestEngine::MiniGameContext context = world.Context("chalk", "floor");
-        context.hostScene = scene.get();
-        EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(context); }),
-                  L"Parent scene for minigame 'chalk' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+        const std::string file = "data/scenes/" + folder + "/scene.xml";
+        EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, FloorScene(missing), file, "chalk", "floor"),
+                  MiniGameTests::MissingLayerText("chalk", missing));
     }
 }
 

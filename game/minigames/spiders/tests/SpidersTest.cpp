@@ -12,7 +12,6 @@
 #include "game/minigames/spiders/Gameplay.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
@@ -94,13 +93,7 @@ protected:
         world.SetLevel("<level><mini_games><rocks type='doors_minigame'/></mini_games></level>");
     }
 
-    static SceneTests::WorldOptions Options() {
-        SceneTests::WorldOptions options;
-        options.sound = true;
-        options.width = 256;
-        options.height = 192;
-        return options;
-    }
+    static SceneTests::WorldOptions Options() { return MiniGameTests::WithSound(256, 192); }
     void AddModel(const std::string& name, uint32_t frames) {
         auto* model = new Kestrix::Model();
         model->flags = Kestrix::Model::MorphAnimated;
@@ -277,19 +270,14 @@ TEST_F(SpidersTest, OneClickOverOverlappingZonesActsOnce) {
 }
 
 TEST_F(SpidersTest, FiveRoundsOfTakeTurnPutSolveItThroughTheManager) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    auto owned = world.MakeManager(factory, chapter);
-    QuestEngine::MiniGamesManager& manager = *owned;
-    manager.RegisterMiniGame(nullptr, world.place, "rocks", world.place->GetLayer("right"));
+    MiniGameTests::ManagedGame<Gameplay> level(world, "rocks", "right");
     Gameplay* game = nullptr;
-    auto step = [&] {
-        world.Step();
+    level.afterWorldStep = [&] {
         if (game) StepModels(*game, 0.1f);
-        manager.Update(false, false, false);
     };
+    auto step = [&] { level.Step(); };
     step();
-    game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    game = level.Open();
     ASSERT_NE(game, nullptr);
     auto click = [&](int32_t zone) {
         Point(zone, true);
@@ -389,14 +377,7 @@ TEST_F(SpidersTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         for (const auto& [index, value] : changes) values[index] = value;
         return Int32Bytes(values);
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", CutShort(Int32Bytes(good)), L"it ends early"},
-        {"a trailing byte", WithTrailingByte(Int32Bytes(good)), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(Int32Bytes(good), {
         {"spider rotation 3", with({{0, 3}}), L"rejects a value"},
         {"basket rotation 5", with({{3, 5}}), L"rejects a value"},
         {"basket rotation -1", with({{3, -1}}), L"rejects a value"},
@@ -407,7 +388,7 @@ TEST_F(SpidersTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         {"a rock in two slots", with({{5, 8}}), L"rejects a value"},
         {"an empty slot whose rock no arm holds", with({{4, 1}}), L"rejects a value"},
         {"a rock both carried and in its slot", with({{1, 3}, {2, 9}}), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = NewGame();
@@ -422,13 +403,9 @@ TEST_F(SpidersTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
 TEST_F(SpidersTest, AMissingLayerEndsTheGameNamingIt) {
     for (const char* missing : {"left/rock_4", "selection_center", "active_zone_tong_bottom", "rock_tongs_2"}) {
         SCOPED_TRACE(missing);
-        auto scene = world.scene.MakeScene(SpidersScene(missing), std::string("data/scenes/m") + std::to_string(
-                                                                      std::string(missing).size()) + "/scene.xml");
-        scene->Start();
-        QuestEngine::MiniGameContext context = world.Context("rocks", "right");
-        context.hostScene = scene.get();
-        EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(context); }),
-                  L"Parent scene for minigame 'rocks' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+        const std::string file = "data/scenes/m" + std::to_string(std::string(missing).size()) + "/scene.xml";
+        EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, SpidersScene(missing), file, "rocks", "right"),
+                  MiniGameTests::MissingLayerText("rocks", missing));
     }
 }
 

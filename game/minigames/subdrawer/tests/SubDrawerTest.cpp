@@ -17,6 +17,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -73,13 +74,7 @@ const char* const kScript =
 const char* const kLevel =
     "<level><mini_games><ring_drawer type='toms_office_drawer_minigame'/></mini_games></level>";
 
-SceneTests::WorldOptions DrawerOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 512;
-    options.height = 256;
-    return options;
-}
+SceneTests::WorldOptions DrawerOptions() { return MiniGameTests::WithSound(512, 256); }
 
 std::vector<uint8_t> Bytes(const Arrangement& arrangement) {
     std::vector<uint8_t> bytes;
@@ -137,11 +132,7 @@ protected:
         state.skipAllowed = true;
         game.LoadState(state);
     }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
+    std::vector<uint8_t> Saved(const Gameplay& game) const { return MiniGameTests::SavedStream(game); }
     float Alpha(const char* layer) const { return world.place->GetLayer(layer)->GetSprite()->GetControl()->ownAlpha; }
 
     MiniGameTests::MiniGameWorld world;
@@ -278,8 +269,8 @@ TEST_F(SubDrawerTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         std::vector<uint8_t> bytes;
         const wchar_t* reason;
     } cases[] = {
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), L"it ends early"},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+        {"one byte short", MiniGameTests::CutShort(good), L"it ends early"},
+        {"a trailing byte", MiniGameTests::WithTrailingByte(good), L"leaves 1 of its bytes unread"},
         {"picture 7", Bytes({0, 1, 2, 3, 4, 5, 7}), L"rejects a value"},
         {"picture -1", Bytes({-1, 1, 2, 3, 4, 5, 6}), L"rejects a value"},
         {"picture 2 twice", Bytes({0, 1, 2, 2, 4, 5, 6}), L"rejects a value"},
@@ -298,12 +289,10 @@ TEST_F(SubDrawerTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
 TEST_F(SubDrawerTest, AMissingLayerEndsTheGameNamingIt) {
     for (const char* missing : {"pics/pic_21", "final_10", "glow_02", "button_05"}) {
         SCOPED_TRACE(missing);
-        auto scene = world.scene.MakeScene(DrawerScene(missing, false), "data/scenes/other/scene.xml");
-        scene->Start();
-        QuestEngine::MiniGameContext context = world.Context("ring_drawer", "drawer");
-        context.hostScene = scene.get();
-        EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(context); }),
-                  L"Parent scene for minigame 'ring_drawer' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+        const std::string file = "data/scenes/other/scene.xml";
+        const std::string text = DrawerScene(missing, false);
+        EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, text, file, "ring_drawer", "drawer"),
+                  MiniGameTests::MissingLayerText("ring_drawer", missing));
     }
 }
 
@@ -316,9 +305,7 @@ TEST(SubDrawerPixelTest, TheStartScreenAfterOneSecondIsTheButtonsAndThePictures)
     MiniGameTests::MiniGameWorld world(options);
     if (!world.scene.GetDevice()) GTEST_SKIP() << "no OpenGL device";
     auto material = [&](const std::string& name, TestSupport::Rgb colour) {
-        TestSupport::Picture picture(32, 32);
-        picture.Fill(0, 0, 32, 32, colour);
-        world.scene.AddMaterial(name, world.scene.WritePicture("data/drawer/" + name + ".png", picture));
+        world.AddSolidMaterial(name, "data/drawer/" + name + ".png", 32, colour);
     };
     const TestSupport::Rgb button{220, 200, 120};
     const TestSupport::Rgb ring{255, 255, 255};

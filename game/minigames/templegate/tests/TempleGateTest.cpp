@@ -11,7 +11,6 @@
 #include "game/minigames/templegate/Gameplay.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
-#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/engine/AbortText.h"
@@ -73,13 +72,7 @@ protected:
         world.SetLevel("<level><mini_games><gate type='temple_gate'/></mini_games></level>");
     }
 
-    static SceneTests::WorldOptions Options() {
-        SceneTests::WorldOptions options;
-        options.sound = true;
-        options.width = 256;
-        options.height = 192;
-        return options;
-    }
+    static SceneTests::WorldOptions Options() { return MiniGameTests::WithSound(256, 192); }
 
     std::unique_ptr<Gameplay> NewGame() { return std::make_unique<Gameplay>(world.Context("gate", "gate")); }
     // The renderer advances the totems' walks as it draws; the test steps them with the clock.
@@ -216,19 +209,14 @@ TEST_F(TempleGateTest, AMoveBesideAnEnemyIsRepelledToItsOldPlaceStillSelected) {
 }
 
 TEST_F(TempleGateTest, AScriptedSolutionOpensTheGateThroughTheManager) {
-    MiniGameTests::OneGameFactory<Gameplay> factory;
-    MiniGameTests::NoChapter chapter;
-    auto owned = world.MakeManager(factory, chapter);
-    QuestEngine::MiniGamesManager& manager = *owned;
-    manager.RegisterMiniGame(nullptr, world.place, "gate", world.place->GetLayer("gate"));
+    MiniGameTests::ManagedGame<Gameplay> level(world, "gate", "gate");
     Gameplay* game = nullptr;
-    auto step = [&] {
-        world.Step();
+    level.afterWorldStep = [&] {
         if (game) StepModels(*game, 0.1f);
-        manager.Update(false, false, false);
     };
+    auto step = [&] { level.Step(); };
     step();
-    game = dynamic_cast<Gameplay*>(manager.GetOpenMiniGame());
+    game = level.Open();
     ASSERT_NE(game, nullptr);
     auto click = [&](int32_t place) {
         Point(place, true);
@@ -322,19 +310,12 @@ TEST_F(TempleGateTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         values[index] = value;
         return Int32Bytes(values);
     };
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", CutShort(Int32Bytes(kStart)), L"it ends early"},
-        {"a trailing byte", WithTrailingByte(Int32Bytes(kStart)), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(Int32Bytes(kStart), {
         {"totem 7", with(3, 7), L"rejects a value"},
         {"totem -1", with(3, -1), L"rejects a value"},
         {"a totem twice", with(3, 2), L"rejects a value"},
         {"a totem lost", with(12, 6), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto game = NewGame();
@@ -349,12 +330,9 @@ TEST_F(TempleGateTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
 TEST_F(TempleGateTest, AMissingLayerEndsTheGameNamingIt) {
     for (const char* missing : {"totemr_2_03", "active_zone_position_4_2", "glow_5_3"}) {
         SCOPED_TRACE(missing);
-        auto scene = world.scene.MakeScene(TempleScene(missing), std::string("data/scenes/") + missing + "/scene.xml");
-        scene->Start();
-        QuestEngine::MiniGameContext context = world.Context("gate", "gate");
-        context.hostScene = scene.get();
-        EXPECT_EQ(TestSupport::AbortText([&] { Gameplay game(context); }),
-                  L"Parent scene for minigame 'gate' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+        const std::string file = std::string("data/scenes/") + missing + "/scene.xml";
+        EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, TempleScene(missing), file, "gate", "gate"),
+                  MiniGameTests::MissingLayerText("gate", missing));
     }
 }
 

@@ -84,13 +84,7 @@ const char* const kLevel =
     "<level><mini_games><cable_knots type='treasury_minigame'>"
     "<config config_file_name='data\\mini_games\\cables\\config.xml'/></cable_knots></mini_games></level>";
 
-SceneTests::WorldOptions TreasuryOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
+SceneTests::WorldOptions TreasuryOptions() { return SceneTests::GameScreen(); }
 
 std::string Count(uint32_t n) { return std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)}; }
 
@@ -478,7 +472,7 @@ TEST_F(TreasuryTest, AMissingLayerOrABadConfigEndsTheGameNamingIt) {
                                      ? "cap_holder/" + std::string(missing)
                                      : missing;
         EXPECT_EQ(TestSupport::AbortText([&] { GameOn(CablesScene(missing, false)); }),
-                  L"Parent scene for minigame 'cable_knots' not contained layer '" + Kestrix::ToWide(path) + L"'!");
+                  MiniGameTests::MissingLayerText("cable_knots", path));
     }
     const struct {
         const char* label;
@@ -512,11 +506,9 @@ TEST(TreasuryPixelTest, TheStartScreenAfterOneSecondIsTheBoardTheChainsAndTheCap
     using TestSupport::Rgb;
     const Rgb board{40, 46, 70}, cap{232, 196, 80}, line{170, 160, 150}, glow{255, 90, 60};
     auto material = [&](const std::string& name, Rgb colour) {
-        TestSupport::Picture picture(16, 16);
-        picture.Fill(0, 0, 16, 16, colour);
         std::string file = name;
         std::replace(file.begin(), file.end(), '/', '_');
-        world.scene.AddMaterial(name, world.scene.WritePicture("data/cables/" + file + ".png", picture));
+        world.AddSolidMaterial(name, "data/cables/" + file + ".png", 16, colour);
     };
     material("board", board);
     material("cap", cap);

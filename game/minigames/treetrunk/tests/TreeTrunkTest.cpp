@@ -13,6 +13,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -78,13 +79,7 @@ const char* const kScript =
 const char* const kLevel = "<level><mini_games><lens_path type='tree_trunk' "
                            "config='data\\mini_games\\hex_lenses\\config.xml'/></mini_games></level>";
 
-SceneTests::WorldOptions TrunkOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 512;
-    options.height = 256;
-    return options;
-}
+SceneTests::WorldOptions TrunkOptions() { return MiniGameTests::WithSound(512, 256); }
 
 std::vector<uint8_t> CountBytes(const std::vector<int32_t>& counts) {
     std::vector<uint8_t> bytes;
@@ -143,11 +138,7 @@ protected:
         state.skipAllowed = true;
         game.LoadState(state);
     }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
+    std::vector<uint8_t> Saved(const Gameplay& game) const { return MiniGameTests::SavedStream(game); }
     static std::vector<bool> Lit(const Cell& cell) {
         std::vector<bool> lit;
         for (const auto& line : cell.lines) lit.push_back(line.lit);
@@ -342,35 +333,22 @@ TEST_F(TreeTrunkTest, TheStreamIsEachChipsTurnCount) {
     EXPECT_FLOAT_EQ(restored->GetCells()[0]->angle, 120.0f);
     EXPECT_FALSE(restored->GetCells()[0]->turning);
     auto again = NewGame();
-    TheGame::MiniGameCommon::MiniGameState state;
-    state.holdsState = true;
-    state.bytes = mid;
-    again->LoadState(state);
+    MiniGameTests::RestoreStream(*again, mid);
     EXPECT_EQ(Saved(*again), mid);
     EXPECT_FALSE(world.scene.Logged(Kestrix::MessageError, L"refused"));
 }
 
 TEST_F(TreeTrunkTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     const std::vector<uint8_t> good = CountBytes({1, 2, 3});
-    const struct {
-        const char* label;
-        std::vector<uint8_t> bytes;
-        const wchar_t* reason;
-    } cases[] = {
-        {"empty", {}, L"it ends early"},
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), L"it ends early"},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+    const std::vector<MiniGameTests::DamagedStream> cases = MiniGameTests::FramingDamage(good, {
         {"count 6", CountBytes({0, 6, 0}), L"rejects a value"},
         {"count -1", CountBytes({-1, 0, 0}), L"rejects a value"},
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         world.scene.ClearLog();
         auto game = NewGame();
-        TheGame::MiniGameCommon::MiniGameState state;
-        state.holdsState = true;
-        state.bytes = c.bytes;
-        game->LoadState(state);
+        MiniGameTests::RestoreStream(*game, c.bytes);
         EXPECT_EQ(Counts(*game), (std::vector<int32_t>{0, 1, 5}));
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, L"Saved state of mini game 'lens_path' refused"));
         EXPECT_TRUE(world.scene.Logged(Kestrix::MessageError, c.reason));
@@ -409,7 +387,7 @@ TEST_F(TreeTrunkTest, ABadConfigOrAMissingLayerEndsTheGameNamingIt) {
     for (const char* missing : {"a/base", "b/selection", "c/lines/line_6"}) {
         SCOPED_TRACE(missing);
         EXPECT_EQ(TestSupport::AbortText([&] { GameOn(TrunkScene(missing, false)); }),
-                  L"Parent scene for minigame 'lens_path' not contained layer '" + Kestrix::ToWide(missing) + L"'!");
+                  MiniGameTests::MissingLayerText("lens_path", missing));
     }
 }
 

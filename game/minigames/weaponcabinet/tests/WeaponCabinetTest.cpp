@@ -13,6 +13,7 @@
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -80,13 +81,7 @@ std::string HostScene(bool withHost = true) {
            "</layers><maps/><scripts><script file_name='place.lua'/></scripts></place>";
 }
 
-SceneTests::WorldOptions CabinetOptions() {
-    SceneTests::WorldOptions options;
-    options.sound = true;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
+SceneTests::WorldOptions CabinetOptions() { return SceneTests::GameScreen(); }
 
 std::vector<uint8_t> Stream(int32_t count, const std::vector<int32_t>& slots, float lighting) {
     std::vector<uint8_t> bytes;
@@ -152,11 +147,7 @@ protected:
         state.skipAllowed = skipAllowed;
         game.LoadState(state);
     }
-    std::vector<uint8_t> Saved(const Gameplay& game) const {
-        TheGame::MiniGameCommon::MiniGameState state;
-        game.SaveState(state);
-        return state.bytes;
-    }
+    std::vector<uint8_t> Saved(const Gameplay& game) const { return MiniGameTests::SavedStream(game); }
     GameTools::Sprite2D* PuzzleLayer(const Gameplay& game, const std::string& path) const {
         return game.GetPuzzleScene()->GetLayerContainer()->FindLayer("", path)->GetSprite();
     }
@@ -392,8 +383,8 @@ TEST_F(WeaponCabinetTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
         std::vector<uint8_t> bytes;
         const wchar_t* reason;
     } cases[] = {
-        {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1), L"it ends early"},
-        {"a trailing byte", [&] { auto b = good; b.push_back(0); return b; }(), L"leaves 1 of its bytes unread"},
+        {"one byte short", MiniGameTests::CutShort(good), L"it ends early"},
+        {"a trailing byte", MiniGameTests::WithTrailingByte(good), L"leaves 1 of its bytes unread"},
         {"four chips", Stream(4, {0, 1, 2, 3, 4}, 0.0f), L"rejects a value"},
         {"slot 7", Stream(5, {0, 1, 2, 3, 7}, 0.0f), L"rejects a value"},
         {"slot -1", Stream(5, {-1, 1, 2, 3, 4}, 0.0f), L"rejects a value"},
@@ -416,8 +407,7 @@ TEST_F(WeaponCabinetTest, AMissingLayerEndsTheGameNamingIt) {
         SCOPED_TRACE(missing);
         world.scene.Write(kPuzzleFile, PuzzleScene(missing));
         EXPECT_EQ(TestSupport::AbortText([&] { NewGame(); }),
-                  L"Parent scene for minigame 'tool_cabinet' not contained layer '" + Kestrix::ToWide(missing) +
-                      L"'!");
+                  MiniGameTests::MissingLayerText("tool_cabinet", missing));
     }
 }
 
@@ -432,9 +422,7 @@ TEST(WeaponCabinetPixelTest, TheStartScreenAfterOneSecondIsTheSocketsAndTheShown
     const TestSupport::Rgb socket{40, 40, 46};
     const TestSupport::Rgb chips[5] = {{200, 60, 60}, {60, 200, 60}, {60, 60, 200}, {200, 200, 60}, {200, 60, 200}};
     auto material = [&](const std::string& name, TestSupport::Rgb colour) {
-        TestSupport::Picture picture(64, 64);
-        picture.Fill(0, 0, 64, 64, colour);
-        world.scene.AddMaterial(name, world.scene.WritePicture("data/cabinet/" + name + ".png", picture));
+        world.AddSolidMaterial(name, "data/cabinet/" + name + ".png", 64, colour);
     };
     material("slot", socket);
     for (int n = 1; n <= 5; ++n) material("chip_" + std::to_string(n), chips[n - 1]);
