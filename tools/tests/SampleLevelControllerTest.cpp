@@ -2,7 +2,8 @@
 // level handlers, headless on a stepped clock: its resources loaded, the
 // controller made and loaded a slice a frame, a hundred frames played, the
 // level destroyed, which saves it; entered again, the place and each of its
-// close-ups have the state they were left with.
+// close-ups have the state they were left with. The hidden-object places
+// searched as mahjong.
 
 #include "SampleSceneWorld.h"
 
@@ -21,6 +22,11 @@
 #include "game/shell/handlers/GameHandlerGameLogicLoading.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/locations/Subscreen.h"
+#include "questengine/minigames/HoAlternativeMinigame.h"
+#include "questengine/objects/Group.h"
+#include "questengine/objects/GroupManager.h"
+#include "questengine/progress/Achievement.h"
+#include "questengine/progress/AchievementManager.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -33,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace SampleSceneTests;
 
@@ -154,6 +161,70 @@ TEST_F(SampleLevelController, EachPlacePlaysAHundredFramesAndComesBackAsItWasLef
         ASSERT_NE(level, nullptr) << place;
         for (const auto& [scene, layer] : FirstLayers(*level))
             EXPECT_FLOAT_EQ(layer->GetSprite()->GetColor().a, marks[scene]) << place << " " << scene;
+        Leave();
+    }
+}
+
+// The hidden-object places searched as mahjong: the HUD's button writes the
+// request, clicks on the pairs the hints name clear the board, and each found
+// report collects a whole group in the parlour until every object is found,
+// one object in the glasshouse's single-group search; the parlour's script
+// then asks for the mahjong achievement.
+TEST_F(SampleLevelController, TheHiddenObjectPlacesSearchedAsMahjong) {
+    // The game loads the board's pictures and packs at its start.
+    gameData.LoadResources("data\\mahjong\\resources.xml", true);
+    const struct {
+        const char* place;
+        bool oneObjectAReport;
+    } cases[] = {{"jx_parlour", false}, {"qk_glasshouse", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        TheGame::GameLogic* level = Enter(c.place);
+        ASSERT_NE(level, nullptr);
+        SceneTools::SceneVariableManager& chapter = level->GetVariables();
+        auto found = [&] {
+            size_t count = 0;
+            for (const auto& group : level->GetGroups()->GetGroups())
+                for (const auto& object : group->GetItems()) count += object->found ? 1 : 0;
+            return count;
+        };
+        size_t objects = 0;
+        for (const auto& group : level->GetGroups()->GetGroups()) objects += group->GetItems().size();
+        chapter.SetVar("_ho_alternative_minigame_active", "1");
+        Frame();
+        ASSERT_NE(level->GetHoAlternative(), nullptr);
+
+        std::vector<size_t> reports;
+        for (int step = 0; step < 600 && level->GetHoAlternative(); ++step) {
+            const size_t before = found();
+            std::vector<QuestEngine::AlternativeHintTarget> targets;
+            level->GetHoAlternative()->GetHintTargets(targets);
+            for (size_t t = 0; t < targets.size() && targets.size() == 2; ++t) {
+                world.Cursor(targets[t].x + 28.0f, targets[t].y + 34.0f, true);
+                Frame();
+                world.Cursor(0.0f, 0.0f);
+            }
+            for (int frame = 0; frame < 6; ++frame) Frame();
+            if (found() != before) reports.push_back(found() - before);
+        }
+        EXPECT_EQ(level->GetHoAlternative(), nullptr);
+        EXPECT_EQ(chapter.GetVar("_ho_alternative_minigame_active"), "");
+        ASSERT_FALSE(reports.empty());
+        if (c.oneObjectAReport) {
+            // The board pays out the first open group's objects, one a report.
+            EXPECT_EQ(reports, std::vector<size_t>(found(), 1u));
+        } else {
+            // Whole groups a report, until every object is found.
+            EXPECT_EQ(found(), objects);
+            EXPECT_LT(reports.size(), objects);
+            EXPECT_EQ(chapter.GetVar("_hidden_completed-jx_parlour"), "1");
+        }
+        for (int frame = 0; frame < 4; ++frame) Frame();
+        // The parlour's board asks for the achievement once; the glasshouse's does not.
+        const QuestEngine::Achievement* mahjong = profile->GetAchievements().Find("achievment_09");
+        ASSERT_NE(mahjong, nullptr);
+        EXPECT_TRUE(mahjong->received);
+        EXPECT_EQ(mahjong->steps.size(), 1u);
         Leave();
     }
 }
