@@ -62,7 +62,7 @@ std::unique_ptr<InventoryBarBase> LevelPartsFactoryImpl::CreateInventory(GameLog
     const LevelLogicParts& parts = logic.GetParts();
     return std::make_unique<LevelInventory>(logic.GetHintSystem(), parts.sounds,
                                             parts.gameData ? parts.gameData->GetInventoryDescription() : nullptr,
-                                            parts.levelKeeper, &logic.GetVariables(), parts.textTool,
+                                            parts.gameData, &logic.GetVariables(), parts.textTool,
                                             parts.upperWindow);
 }
 

@@ -20,13 +20,20 @@
 #include "game/shell/handlers/GameHandlerGameLogic.h"
 #include "game/shell/handlers/GameHandlerGameLogicLoading.h"
 #include "gametools/Sprite2D.h"
+#include "game/hud/GroupsDisplayList.h"
+#include "engine/gui/GUIWindow.h"
+#include "questengine/objects/Group.h"
+#include "questengine/objects/GroupManager.h"
+#include "questengine/objects/Item.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
+#include "engine/graphics/ParticleSystemManager.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +50,15 @@ protected:
     SampleLevelController()
         : world(ModelTests::Device::Recording), profiles(Kestrix::FromUtf8(saves.Path())) {
         levels.Load();
+        // The bar's and the map's resources and the inventory description,
+        // as the game reads them at start.
+        for (const char* list : {"data\\inventory\\resources.xml", "data\\ingame_ui\\resources.xml",
+                                 "data\\map\\resources.xml"})
+            gameData.LoadResources(list, true);
+        gameData.PreparePending();
+        gameData.LoadPending(-1, 0.0f);
+        gameData.LoadExtra(-1);
+        gameData.MarkLoaded();
         profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(L"tester"));
         profiles.currentProfile = profile;
         bottom.reset(world.gui->CreateEmptyWindow(nullptr));
@@ -105,6 +121,9 @@ protected:
     }
 
     SampleSceneWorld world;
+    // The flights of found objects leave trails.
+    Kestrix::ParticleSystemManager particles;
+    TestSupport::ScopedGlobal<Kestrix::ParticleSystemManager> particlesGlobal{&particles};
     TestSupport::TempDir saves;
     TheGame::ProfileManager profiles;
     TheGame::Profile* profile = nullptr;
@@ -156,4 +175,95 @@ TEST_F(SampleLevelController, EachPlacePlaysAHundredFramesAndComesBackAsItWasLef
             EXPECT_FLOAT_EQ(layer->GetSprite()->GetColor().a, marks[scene]) << place << " " << scene;
         Leave();
     }
+}
+
+namespace {
+
+// A point of a layer's window, at the given shares of its width and height.
+Kestrix::Vector2 Spot(const SceneTools::SceneLayer& layer, const Kestrix::Vector2& share) {
+    const Kestrix::GUIWindow* window = layer.GetWindow();
+    const Kestrix::Vector2 size = window->GetSize();
+    return window->GetAbsolutePosition() + Kestrix::Vector2(size.x * share.x, size.y * share.y);
+}
+
+}  // namespace
+
+TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorchHandsOverItsReward) {
+    TheGame::GameLogic* level = Enter("jx_parlour");
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->IsHiddenObjectPlace());
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    QuestEngine::GroupManager& groups = *level->GetGroups();
+    const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetUI());
+    ASSERT_NE(hud, nullptr);
+    int clicks = 0;
+    int requests = 0;
+    // Only objects of listed groups count; the rest wait for their group's title.
+    for (int round = 0; round < 20 && groups.CountOpenGroups() > 0; ++round) {
+        for (const auto& group : groups.GetGroups()) {
+            if (!hud->GetItemList()->FindTitle(group.get())) continue;
+            for (const auto& item : group->GetItems()) {
+                if (item->found) continue;
+                SceneTools::SceneLayer* layer = level->GetLocationScene()->GetLayer(item->name);
+                ASSERT_NE(layer, nullptr) << item->name;
+                // A point of the object the HUD's panels leave free: the
+                // middle, else nearer an edge.
+                Kestrix::Vector2 at;
+                bool free = false;
+                for (int spot = 0; spot < 26 && !free; ++spot) {
+                    at = Spot(*layer, spot == 0 ? Kestrix::Vector2{0.5f, 0.5f}
+                                                : Kestrix::Vector2{0.1f + 0.2f * float((spot - 1) % 5),
+                                                                   0.1f + 0.2f * float((spot - 1) / 5)});
+                    world.Cursor(at.x, at.y);
+                    Frame();
+                    free = level->GetLocationScene()->GetLayerContainer()->GetFirstHovered() == layer &&
+                           !hud->GetScene()->GetLayerContainer()->IsAnyHovered();
+                }
+                if (!free) {
+                    // The sample's shell lies wholly under the HUD's right
+                    // panel: a script asks for it instead.
+                    EXPECT_EQ(item->name, "shell");
+                    profile->GetCurrentVariables().SetVar("_collect_ho_item", item->name);
+                    Frame();
+                    ++requests;
+                    EXPECT_TRUE(item->found) << item->name;
+                    EXPECT_EQ(profile->GetCurrentVariables().GetVar("_collect_ho_item"), "");
+                    for (int frame = 0; frame < 60; ++frame) Frame();
+                    continue;
+                }
+                world.Cursor(at.x, at.y, true);
+                Frame();
+                world.Cursor(at.x, at.y);
+                ++clicks;
+                EXPECT_TRUE(item->found) << item->name << " at " << at.x << "," << at.y;
+                // The flight lands and the list settles before the next click.
+                for (int frame = 0; frame < 60; ++frame) Frame();
+            }
+        }
+        for (int frame = 0; frame < 40; ++frame) Frame();
+    }
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    EXPECT_EQ(groups.CountOpenGroups(), 0);
+    EXPECT_EQ(clicks + requests, 16);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(chapter.GetVar("_hidden_completed-jx_parlour"), "1");
+    EXPECT_EQ(chapter.GetVar("_all_items_collected_on-jx_parlour"), "1");
+    const std::string reward = level->GetRewardItemName();
+    EXPECT_FALSE(reward.empty());
+    EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), reward);
+    EXPECT_EQ(chapter.GetVar("_achievement_no_hint_on_ho_name"), "jx_parlour");
+    Leave();
+
+    level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    Frame();
+    const auto* bar = dynamic_cast<const TheGame::Inventory*>(level->GetInventory());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->FindSlot(reward), nullptr);
+    EXPECT_TRUE(level->GetInventory()->IsGiveItemPopUpOpen());
+    EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), "");
+    EXPECT_EQ(chapter.GetVar("_achievment_02"), "1");
+    EXPECT_EQ(chapter.GetVar("_achievment_02_id"), "jx_parlour");
+    EXPECT_EQ(chapter.GetVar("_no_hint_on_ho-jx_parlour"), "1");
+    Leave();
 }
