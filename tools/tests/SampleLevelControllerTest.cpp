@@ -8,7 +8,11 @@
 
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindowHandle.h"
+#include "game/hud/Dialog.h"
 #include "game/hud/UI.h"
+#include "game/shell/VideoManager.h"
+#include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicFactory.h"
@@ -265,5 +269,76 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorch
     EXPECT_EQ(chapter.GetVar("_achievment_02"), "1");
     EXPECT_EQ(chapter.GetVar("_achievment_02_id"), "jx_parlour");
     EXPECT_EQ(chapter.GetVar("_no_hint_on_ho-jx_parlour"), "1");
+    Leave();
+}
+
+TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndCleared) {
+    TheGame::GameLogic* level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 10; ++frame) Frame();
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    const auto* dialog = dynamic_cast<const TheGame::Dialog*>(level->GetDialog());
+    ASSERT_NE(dialog, nullptr);
+
+    // Both start requests in one frame: the plain one wins.
+    chapter.SetVar("_start_dialog", "orrin_greeting");
+    chapter.SetVar("_start_dialog_modal", "orrin_letter");
+    Frame();
+    EXPECT_TRUE(dialog->IsActive());
+    EXPECT_EQ(dialog->GetListName(), "orrin_greeting");
+    EXPECT_FALSE(dialog->AreClicksDisabled());
+    chapter.SetVar("_stop_dialog", "1");
+    for (int frame = 0; frame < 40 && dialog->IsActive(); ++frame) Frame();
+    Frame();
+    EXPECT_FALSE(dialog->IsActive());
+    for (const char* request : {"_stop_dialog", "_start_dialog", "_start_dialog_modal"})
+        EXPECT_EQ(chapter.GetVar(request), "") << request;
+    // A stop without a dialog waits for the next one.
+    chapter.SetVar("_stop_dialog", "1");
+    Frame();
+    EXPECT_EQ(chapter.GetVar("_stop_dialog"), "1");
+    chapter.SetVar("_start_dialog_modal", "orrin_letter");
+    Frame();
+    EXPECT_TRUE(dialog->AreClicksDisabled());
+    Frame();
+    EXPECT_EQ(chapter.GetVar("_stop_dialog"), "");
+
+    // Video states without a video to play.
+    const struct {
+        const char* state;
+        const char* file;
+        const char* next;
+    } videos[] = {
+        {"stop", "", "stopped"},
+        {"stop fade", "", "stopped"},
+        {"stopped", "", "stopped"},
+        {"foo", "", "stopped"},
+        // A name leaving the data folder is refused: nothing plays.
+        {"start", "..\\..\\secret.ogv", "stopped"},
+        {"start fade loop", "/tmp/secret.ogv", "stopped"},
+    };
+    for (const auto& c : videos) {
+        chapter.SetVar("_full_screen_video_file_name", c.file);
+        chapter.SetVar("_fullscreen_video_state", c.state);
+        world.BeginFrame(50);
+        level->Update();
+        EXPECT_EQ(chapter.GetVar("_fullscreen_video_state"), c.next) << c.state << " " << c.file;
+        EXPECT_EQ(level->GetVideoManager().GetPlayer(), nullptr) << c.state;
+    }
+    size_t refused = 0;
+    for (const std::wstring& message : world.Messages(Kestrix::MessageError))
+        if (message.find(L"secret.ogv' or its sound") != std::wstring::npos) ++refused;
+    EXPECT_EQ(refused, 2u);
+
+    // An item the inventory description lacks ends the game.
+    chapter.SetVar("_collect_item", "unicorn");
+    world.BeginFrame(50);
+    try {
+        level->Update();
+        ADD_FAILURE() << "no abort";
+    } catch (const Kestrix::Error& error) {
+        EXPECT_NE(error.GetMessage().find(L"Cannot find item 'unicorn'"), std::wstring::npos);
+    }
+    chapter.SetVar("_collect_item", "");
     Leave();
 }
