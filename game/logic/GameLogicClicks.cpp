@@ -291,6 +291,8 @@ void GameLogicSteps::UpdateCursor(GameLogic& logic, bool paused) {
     } else {
         shown = !hideCursor;
     }
+    // A scene without a cursor of its own shows the default one.
+    if (name.empty()) name = "default";
     logic.cursorName = name;
     if (GUIGameCursor* cursor = logic.GetParts().cursor) {
         cursor->SetCursor(name);

@@ -342,3 +342,35 @@ TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndC
     chapter.SetVar("_collect_item", "");
     Leave();
 }
+
+TEST_F(SampleLevelController, AWrongClickInTheParlourIsMarkedOnlyInsideTheScreenAndAlwaysHeard) {
+    TheGame::GameLogic* level = Enter("jx_parlour");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    const auto badClicks = [&] {
+        size_t count = 0;
+        for (int32_t kind = Kestrix::MessagePlain; kind <= Kestrix::MessageError; ++kind)
+            for (const std::wstring& message : world.Messages(kind))
+                if (message.find(L"ho_bad_click") != std::wstring::npos) ++count;
+        return count;
+    };
+    const struct {
+        float x, y;
+        bool marked;
+    } cases[] = {{512, 700, true}, {1024, 768, true}, {1025, 700, false}, {-3, 5, false}};
+    for (const auto& c : cases) {
+        chapter.SetVar("_missclicked_on-jx_parlour", "");
+        const size_t heard = badClicks();
+        world.Cursor(c.x, c.y);
+        Frame();
+        world.Cursor(c.x, c.y, true);
+        Frame();
+        world.Cursor(c.x, c.y);
+        EXPECT_EQ(chapter.GetVar("_missclicked_on-jx_parlour"), c.marked ? "1" : "") << c.x << "," << c.y;
+        EXPECT_EQ(badClicks(), heard + 1) << c.x << "," << c.y;
+        // Apart, so that no penalty starts.
+        for (int frame = 0; frame < 40; ++frame) Frame();
+    }
+    Leave();
+}
