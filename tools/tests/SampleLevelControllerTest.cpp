@@ -49,6 +49,13 @@ using namespace SampleSceneTests;
 
 namespace {
 
+// A point of a layer's window, at the given shares of its width and height.
+Kestrix::Vector2 Spot(const SceneTools::SceneLayer& layer, const Kestrix::Vector2& share) {
+    const Kestrix::GUIWindow* window = layer.GetWindow();
+    const Kestrix::Vector2 size = window->GetSize();
+    return window->GetAbsolutePosition() + Kestrix::Vector2(size.x * share.x, size.y * share.y);
+}
+
 class SampleLevelController : public ::testing::Test {
 protected:
     SampleLevelController()
@@ -103,6 +110,27 @@ protected:
         variables.SetVar("_engine_create_game_logic", "1");
         for (int frame = 0; frame < 100 && variables.GetVar("_engine_game_logic_state") != "game"; ++frame) Frame();
         return dynamic_cast<TheGame::GameLogic*>(logic.get());
+    }
+    // Hovers points of the layer until it is the topmost hovered layer of the
+    // place with the HUD left alone; false when none is.
+    bool FreeSpot(const TheGame::GameLogic& level, SceneTools::SceneLayer& layer, Kestrix::Vector2& at) {
+        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetUI());
+        for (int spot = 0; spot < 26; ++spot) {
+            at = Spot(layer, spot == 0 ? Kestrix::Vector2{0.5f, 0.5f}
+                                       : Kestrix::Vector2{0.1f + 0.2f * float((spot - 1) % 5),
+                                                          0.1f + 0.2f * float((spot - 1) / 5)});
+            world.Cursor(at.x, at.y);
+            Frame();
+            if (level.GetLocationScene()->GetLayerContainer()->GetFirstHovered() == &layer &&
+                !hud->GetScene()->GetLayerContainer()->IsAnyHovered())
+                return true;
+        }
+        return false;
+    }
+    void ClickAt(const Kestrix::Vector2& at) {
+        world.Cursor(at.x, at.y, true);
+        Frame();
+        world.Cursor(at.x, at.y);
     }
     void Leave() {
         variables.SetVar("_engine_destroy_game_logic", "1");
@@ -183,12 +211,6 @@ TEST_F(SampleLevelController, EachPlacePlaysAHundredFramesAndComesBackAsItWasLef
 
 namespace {
 
-// A point of a layer's window, at the given shares of its width and height.
-Kestrix::Vector2 Spot(const SceneTools::SceneLayer& layer, const Kestrix::Vector2& share) {
-    const Kestrix::GUIWindow* window = layer.GetWindow();
-    const Kestrix::Vector2 size = window->GetSize();
-    return window->GetAbsolutePosition() + Kestrix::Vector2(size.x * share.x, size.y * share.y);
-}
 
 }  // namespace
 
@@ -210,19 +232,8 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorch
                 if (item->found) continue;
                 SceneTools::SceneLayer* layer = level->GetLocationScene()->GetLayer(item->name);
                 ASSERT_NE(layer, nullptr) << item->name;
-                // A point of the object the HUD's panels leave free: the
-                // middle, else nearer an edge.
                 Kestrix::Vector2 at;
-                bool free = false;
-                for (int spot = 0; spot < 26 && !free; ++spot) {
-                    at = Spot(*layer, spot == 0 ? Kestrix::Vector2{0.5f, 0.5f}
-                                                : Kestrix::Vector2{0.1f + 0.2f * float((spot - 1) % 5),
-                                                                   0.1f + 0.2f * float((spot - 1) / 5)});
-                    world.Cursor(at.x, at.y);
-                    Frame();
-                    free = level->GetLocationScene()->GetLayerContainer()->GetFirstHovered() == layer &&
-                           !hud->GetScene()->GetLayerContainer()->IsAnyHovered();
-                }
+                const bool free = FreeSpot(*level, *layer, at);
                 if (!free) {
                     // The sample's shell lies wholly under the HUD's right
                     // panel: a script asks for it instead.
@@ -235,9 +246,7 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorch
                     for (int frame = 0; frame < 60; ++frame) Frame();
                     continue;
                 }
-                world.Cursor(at.x, at.y, true);
-                Frame();
-                world.Cursor(at.x, at.y);
+                ClickAt(at);
                 ++clicks;
                 EXPECT_TRUE(item->found) << item->name << " at " << at.x << "," << at.y;
                 // The flight lands and the list settles before the next click.
@@ -364,13 +373,36 @@ TEST_F(SampleLevelController, AWrongClickInTheParlourIsMarkedOnlyInsideTheScreen
         const size_t heard = badClicks();
         world.Cursor(c.x, c.y);
         Frame();
-        world.Cursor(c.x, c.y, true);
-        Frame();
-        world.Cursor(c.x, c.y);
+        ClickAt({c.x, c.y});
         EXPECT_EQ(chapter.GetVar("_missclicked_on-jx_parlour"), c.marked ? "1" : "") << c.x << "," << c.y;
         EXPECT_EQ(badClicks(), heard + 1) << c.x << "," << c.y;
         // Apart, so that no penalty starts.
         for (int frame = 0; frame < 40; ++frame) Frame();
     }
+    Leave();
+}
+
+TEST_F(SampleLevelController, TheOilCanOnThePorchIsPickedUpByAClickAndStaysTaken) {
+    TheGame::GameLogic* level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    SceneTools::SceneLayer* can = level->GetLocationScene()->GetLayer("oil_can");
+    ASSERT_NE(can, nullptr);
+    Kestrix::Vector2 at;
+    ASSERT_TRUE(FreeSpot(*level, *can, at));
+    ClickAt(at);
+    const auto* bar = dynamic_cast<const TheGame::Inventory*>(level->GetInventory());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->FindSlot("oil_can"), nullptr);
+    EXPECT_TRUE(level->GetInventory()->IsGiveItemPopUpOpen());
+    EXPECT_FALSE(can->GetWindow()->visible);
+    EXPECT_EQ(profile->GetCurrentVariables().GetVar("_collected-jx_porch-oil_can"), "1");
+    Leave();
+
+    // Entered again, the can is not there to be taken twice.
+    level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    can = level->GetLocationScene()->GetLayer("oil_can");
+    EXPECT_FALSE(can->GetWindow()->visible);
     Leave();
 }
