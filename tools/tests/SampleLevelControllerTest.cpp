@@ -8,7 +8,9 @@
 
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindowHandle.h"
+#include "game/hud/CommentBox.h"
 #include "game/hud/Dialog.h"
+#include "questengine/inventory/InventorySlotBase.h"
 #include "game/hud/UI.h"
 #include "game/shell/VideoManager.h"
 #include "engine/core/Error.h"
@@ -404,5 +406,53 @@ TEST_F(SampleLevelController, TheOilCanOnThePorchIsPickedUpByAClickAndStaysTaken
     ASSERT_NE(level, nullptr);
     can = level->GetLocationScene()->GetLayer("oil_can");
     EXPECT_FALSE(can->GetWindow()->visible);
+    Leave();
+}
+
+TEST_F(SampleLevelController, TheOilCanTakenFromTheBarGoesBackOnARightClick) {
+    TheGame::GameLogic* level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    SceneTools::SceneLayer* can = level->GetLocationScene()->GetLayer("oil_can");
+    Kestrix::Vector2 at;
+    ASSERT_TRUE(FreeSpot(*level, *can, at));
+    ClickAt(at);
+    auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
+    for (int frame = 0; frame < 100 && level->GetInventory()->IsGiveItemPopUpOpen(); ++frame) Frame();
+    if (level->GetInventory()->IsGiveItemPopUpOpen()) {
+        SceneTools::SceneLayer* close = bar->GetScene()->GetLayer("give_item_pop_up/window/background/close_button");
+        ClickAt(Spot(*close, {0.5f, 0.5f}));
+        for (int frame = 0; frame < 60; ++frame) Frame();
+    }
+    ASSERT_FALSE(level->GetInventory()->IsGiveItemPopUpOpen());
+    for (int frame = 0; frame < 60 && bar->AreItemsFlying(); ++frame) Frame();
+
+    // The bar rises under the mouse; a click on the can's slot takes it.
+    const auto take = [&] {
+        world.Cursor(300.0f, 10.0f);
+        for (int frame = 0; frame < 30; ++frame) Frame();
+        const Kestrix::GUIWindow* slot = bar->FindSlot("oil_can")->GetWindow();
+        const Kestrix::Vector2 middle = slot->GetAbsolutePosition() + slot->GetSize() * 0.5f;
+        world.Cursor(middle.x, middle.y);
+        Frame();
+        ClickAt(middle);
+        // The bar takes the press in its next frame.
+        Frame();
+        return level->GetInventory()->IsDraggingItem();
+    };
+    ASSERT_TRUE(take());
+    EXPECT_EQ(level->GetInventory()->GetActiveItemName(), "oil_can");
+
+    // Held over the place it stays in hand; a right click alone sends it back.
+    world.Cursor(500.0f, 400.0f);
+    for (int frame = 0; frame < 20; ++frame) Frame();
+    EXPECT_TRUE(level->GetInventory()->IsDraggingItem());
+    world.Press("MOUSE2", true, true);
+    Frame();
+    world.Press("MOUSE2", false, false);
+    world.Cursor(500.0f, 400.0f);
+    for (int frame = 0; frame < 60 && level->GetInventory()->IsDraggingItem(); ++frame) Frame();
+    EXPECT_FALSE(level->GetInventory()->IsDraggingItem());
+    EXPECT_NE(bar->FindSlot("oil_can"), nullptr);
     Leave();
 }
