@@ -9,6 +9,7 @@
 #include "game/hud/CommentBox.h"
 #include "game/hud/HintArrowsManager.h"
 #include "game/hud/MiniGameDescription.h"
+#include "game/hud/RapidClickPenalty.h"
 #include "game/hud/ScoreManager.h"
 #include "game/hud/ScorePopupQueue.h"
 #include "game/hud/ScoreSteps.h"
@@ -291,6 +292,8 @@ void GameLogicSteps::UpdateCursor(GameLogic& logic, bool paused) {
     } else {
         shown = !hideCursor;
     }
+    // A scene without a cursor of its own shows the default one.
+    if (name.empty()) name = "default";
     logic.cursorName = name;
     if (GUIGameCursor* cursor = logic.GetParts().cursor) {
         cursor->SetCursor(name);
@@ -300,6 +303,20 @@ void GameLogicSteps::UpdateCursor(GameLogic& logic, bool paused) {
     SceneTools::SceneVariableManager& variables = logic.GetVariables();
     variables.SetVar("_cursor_x", std::to_string(static_cast<int32_t>(at.x)));
     variables.SetVar("_cursor_y", std::to_string(static_cast<int32_t>(at.y)));
+}
+
+void GameLogicSteps::ProcessRapidClicks(GameLogic& logic) {
+    UI& hud = Hud(logic);
+    RapidClickContext context;
+    context.manager = logic.GetRapidClicks();
+    context.paused = logic.IsPaused();
+    context.blocked = Bar(logic).GetActiveSlot() || logic.GetInventory()->IsGiveItemPopUpOpen() ||
+                      IsDiaryOpen(logic) || IsArtefactOpen(logic) || logic.IsHoAlternativeOpen();
+    context.penaltyEnabled = logic.GetDifficulty().rapidClickPenalty;
+    context.textTool = logic.GetParts().textTool;
+    context.comments = hud.GetCommentBox();
+    context.penalty = hud.GetPenalty();
+    TheGame::ProcessRapidClicks(context);
 }
 
 void GameLogicSteps::UpdateHud(GameLogic& logic) {

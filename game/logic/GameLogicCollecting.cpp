@@ -100,8 +100,10 @@ void GameLogicSteps::CollectItemByName(GameLogic& logic, const std::string& name
     item->found = true;
     GroupsDisplayList* list = Hud(logic).GetItemList();
     GroupTitle* title = list ? list->FindTitle(group) : nullptr;
+    // An items file without layer paths names each object after its layer.
+    const std::string path = item->layerFullName.empty() ? item->name : item->layerFullName;
     SceneTools::SceneLayer* layer = nullptr;
-    SceneTools::ScenePlayer* scene = FindLayerScene(logic, item->layerFullName, layer);
+    SceneTools::ScenePlayer* scene = FindLayerScene(logic, path, layer);
     if (layer) {
         const LevelLogicParts& parts = logic.GetParts();
         flights.push_back(std::make_unique<HiddenObjectFlight>(parts.sounds, scene, parts.gameData, group, title,
@@ -109,7 +111,7 @@ void GameLogicSteps::CollectItemByName(GameLogic& logic, const std::string& name
     }
     ResetRapidClicks(logic);
     PlaySound(logic, kGoodClickSound);
-    MarkCollected(logic, item->layerFullName, scene ? GetSceneName(logic, scene) : logic.GetPlaceName());
+    MarkCollected(logic, path, scene ? GetSceneName(logic, scene) : logic.GetPlaceName());
 }
 
 void GameLogicSteps::UpdateHiddenObjectFlights(GameLogic&) {

@@ -37,6 +37,7 @@ public:
     void ProcessGiveItemPopUp(GameLogic& logic) override;
     void ProcessHiddenObjects(GameLogic& logic) override;
     void ProcessComments(GameLogic& logic) override;
+    void ProcessRapidClicks(GameLogic& logic) override;
     void UpdateHiddenObjectFlights(GameLogic& logic) override;
     void CollectItemByName(GameLogic& logic, const std::string& name) override;
     void DeleteHiddenObjectFlights(GameLogic& logic) override;

@@ -2,13 +2,20 @@
 // level handlers, headless on a stepped clock: its resources loaded, the
 // controller made and loaded a slice a frame, a hundred frames played, the
 // level destroyed, which saves it; entered again, the place and each of its
-// close-ups have the state they were left with. The hidden-object places
-// searched as mahjong.
+// close-ups have the state they were left with.
 
 #include "SampleSceneWorld.h"
 
+#include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/ParticleSystemManager.h"
+#include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowHandle.h"
+#include "game/hud/CommentBox.h"
+#include "game/hud/Dialog.h"
+#include "game/hud/GroupsDisplayList.h"
+#include "game/hud/RapidClickPenalty.h"
 #include "game/hud/UI.h"
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
@@ -18,20 +25,24 @@
 #include "game/shell/MusicManager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/VideoManager.h"
 #include "game/shell/handlers/GameHandlerGameLogic.h"
 #include "game/shell/handlers/GameHandlerGameLogicLoading.h"
 #include "gametools/Sprite2D.h"
+#include "questengine/inventory/InventorySlotBase.h"
 #include "questengine/locations/Subscreen.h"
+#include "questengine/locations/SubscreenManager.h"
 #include "questengine/minigames/HoAlternativeMinigame.h"
 #include "questengine/objects/Group.h"
 #include "questengine/objects/GroupManager.h"
+#include "questengine/objects/Item.h"
 #include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
-#include "questengine/locations/SubscreenManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -45,11 +56,27 @@ using namespace SampleSceneTests;
 
 namespace {
 
+// A point of a layer's window, at the given shares of its width and height.
+Kestrix::Vector2 Spot(const SceneTools::SceneLayer& layer, const Kestrix::Vector2& share) {
+    const Kestrix::GUIWindow* window = layer.GetWindow();
+    const Kestrix::Vector2 size = window->GetSize();
+    return window->GetAbsolutePosition() + Kestrix::Vector2(size.x * share.x, size.y * share.y);
+}
+
 class SampleLevelController : public ::testing::Test {
 protected:
     SampleLevelController()
         : world(ModelTests::Device::Recording), profiles(Kestrix::FromUtf8(saves.Path())) {
         levels.Load();
+        // The bar's and the map's resources and the inventory description,
+        // as the game reads them at start.
+        for (const char* list : {"data\\inventory\\resources.xml", "data\\ingame_ui\\resources.xml",
+                                 "data\\map\\resources.xml"})
+            gameData.LoadResources(list, true);
+        gameData.PreparePending();
+        gameData.LoadPending(-1, 0.0f);
+        gameData.LoadExtra(-1);
+        gameData.MarkLoaded();
         profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(L"tester"));
         profiles.currentProfile = profile;
         bottom.reset(world.gui->CreateEmptyWindow(nullptr));
@@ -91,6 +118,34 @@ protected:
         for (int frame = 0; frame < 100 && variables.GetVar("_engine_game_logic_state") != "game"; ++frame) Frame();
         return dynamic_cast<TheGame::GameLogic*>(logic.get());
     }
+    // The porch's first visit plays the intro and Orrin's greeting; tests of
+    // other things enter it as already welcomed.
+    void SkipPorchWelcome() {
+        SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+        chapter.SetVar("porch_intro_seen", "1");
+        chapter.SetVar("orrin_greeting_started", "1");
+    }
+    // Hovers points of the layer until it is the topmost hovered layer of the
+    // place with the HUD left alone; false when none is.
+    bool FreeSpot(const TheGame::GameLogic& level, SceneTools::SceneLayer& layer, Kestrix::Vector2& at) {
+        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetUI());
+        for (int spot = 0; spot < 26; ++spot) {
+            at = Spot(layer, spot == 0 ? Kestrix::Vector2{0.5f, 0.5f}
+                                       : Kestrix::Vector2{0.1f + 0.2f * float((spot - 1) % 5),
+                                                          0.1f + 0.2f * float((spot - 1) / 5)});
+            world.Cursor(at.x, at.y);
+            Frame();
+            if (level.GetLocationScene()->GetLayerContainer()->GetFirstHovered() == &layer &&
+                !hud->GetScene()->GetLayerContainer()->IsAnyHovered())
+                return true;
+        }
+        return false;
+    }
+    void ClickAt(const Kestrix::Vector2& at) {
+        world.Cursor(at.x, at.y, true);
+        Frame();
+        world.Cursor(at.x, at.y);
+    }
     void Leave() {
         variables.SetVar("_engine_destroy_game_logic", "1");
         Frame();
@@ -112,6 +167,9 @@ protected:
     }
 
     SampleSceneWorld world;
+    // The flights of found objects leave trails.
+    Kestrix::ParticleSystemManager particles;
+    TestSupport::ScopedGlobal<Kestrix::ParticleSystemManager> particlesGlobal{&particles};
     TestSupport::TempDir saves;
     TheGame::ProfileManager profiles;
     TheGame::Profile* profile = nullptr;
@@ -163,6 +221,252 @@ TEST_F(SampleLevelController, EachPlacePlaysAHundredFramesAndComesBackAsItWasLef
             EXPECT_FLOAT_EQ(layer->GetSprite()->GetColor().a, marks[scene]) << place << " " << scene;
         Leave();
     }
+}
+
+TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorchHandsOverItsReward) {
+    TheGame::GameLogic* level = Enter("jx_parlour");
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->IsHiddenObjectPlace());
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    QuestEngine::GroupManager& groups = *level->GetGroups();
+    const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetUI());
+    ASSERT_NE(hud, nullptr);
+    int clicks = 0;
+    int requests = 0;
+    // Only objects of listed groups count; the rest wait for their group's title.
+    for (int round = 0; round < 20 && groups.CountOpenGroups() > 0; ++round) {
+        for (const auto& group : groups.GetGroups()) {
+            if (!hud->GetItemList()->FindTitle(group.get())) continue;
+            for (const auto& item : group->GetItems()) {
+                if (item->found) continue;
+                SceneTools::SceneLayer* layer = level->GetLocationScene()->GetLayer(item->name);
+                ASSERT_NE(layer, nullptr) << item->name;
+                Kestrix::Vector2 at;
+                const bool free = FreeSpot(*level, *layer, at);
+                if (!free) {
+                    // The sample's shell lies wholly under the HUD's right
+                    // panel: a script asks for it instead.
+                    EXPECT_EQ(item->name, "shell");
+                    profile->GetCurrentVariables().SetVar("_collect_ho_item", item->name);
+                    Frame();
+                    ++requests;
+                    EXPECT_TRUE(item->found) << item->name;
+                    EXPECT_EQ(profile->GetCurrentVariables().GetVar("_collect_ho_item"), "");
+                    for (int frame = 0; frame < 60; ++frame) Frame();
+                    continue;
+                }
+                ClickAt(at);
+                ++clicks;
+                EXPECT_TRUE(item->found) << item->name << " at " << at.x << "," << at.y;
+                // The flight lands and the list settles before the next click.
+                for (int frame = 0; frame < 60; ++frame) Frame();
+            }
+        }
+        for (int frame = 0; frame < 40; ++frame) Frame();
+    }
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    EXPECT_EQ(groups.CountOpenGroups(), 0);
+    EXPECT_EQ(clicks + requests, 16);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(chapter.GetVar("_hidden_completed-jx_parlour"), "1");
+    EXPECT_EQ(chapter.GetVar("_all_items_collected_on-jx_parlour"), "1");
+    const std::string reward = level->GetRewardItemName();
+    EXPECT_FALSE(reward.empty());
+    EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), reward);
+    EXPECT_EQ(chapter.GetVar("_achievement_no_hint_on_ho_name"), "jx_parlour");
+    Leave();
+
+    level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    Frame();
+    const auto* bar = dynamic_cast<const TheGame::Inventory*>(level->GetInventory());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->FindSlot(reward), nullptr);
+    EXPECT_TRUE(level->GetInventory()->IsGiveItemPopUpOpen());
+    EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), "");
+    // The no-hint achievement asked for and received with the place as its step.
+    const QuestEngine::Achievement* noHint = profile->GetAchievements().Find("achievment_02");
+    ASSERT_NE(noHint, nullptr);
+    EXPECT_EQ(noHint->steps, std::vector<std::string>{"jx_parlour"});
+    EXPECT_EQ(chapter.GetVar("_no_hint_on_ho-jx_parlour"), "1");
+    Leave();
+}
+
+TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndCleared) {
+    SkipPorchWelcome();
+    TheGame::GameLogic* level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 10; ++frame) Frame();
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    const auto* dialog = dynamic_cast<const TheGame::Dialog*>(level->GetDialog());
+    ASSERT_NE(dialog, nullptr);
+
+    // Both start requests in one frame: the plain one wins.
+    chapter.SetVar("_start_dialog", "orrin_greeting");
+    chapter.SetVar("_start_dialog_modal", "orrin_letter");
+    Frame();
+    EXPECT_TRUE(dialog->IsActive());
+    EXPECT_EQ(dialog->GetListName(), "orrin_greeting");
+    EXPECT_FALSE(dialog->AreClicksDisabled());
+    chapter.SetVar("_stop_dialog", "1");
+    for (int frame = 0; frame < 40 && dialog->IsActive(); ++frame) Frame();
+    Frame();
+    EXPECT_FALSE(dialog->IsActive());
+    for (const char* request : {"_stop_dialog", "_start_dialog", "_start_dialog_modal"})
+        EXPECT_EQ(chapter.GetVar(request), "") << request;
+    // A stop without a dialog waits for the next one.
+    chapter.SetVar("_stop_dialog", "1");
+    Frame();
+    EXPECT_EQ(chapter.GetVar("_stop_dialog"), "1");
+    chapter.SetVar("_start_dialog_modal", "orrin_letter");
+    Frame();
+    EXPECT_TRUE(dialog->AreClicksDisabled());
+    Frame();
+    EXPECT_EQ(chapter.GetVar("_stop_dialog"), "");
+
+    // Video states without a video to play.
+    const struct {
+        const char* state;
+        const char* file;
+        const char* next;
+    } videos[] = {
+        {"stop", "", "stopped"},
+        {"stop fade", "", "stopped"},
+        {"stopped", "", "stopped"},
+        {"foo", "", "stopped"},
+        // A name leaving the data folder is refused: nothing plays.
+        {"start", "..\\..\\secret.ogv", "stopped"},
+        {"start fade loop", "/tmp/secret.ogv", "stopped"},
+    };
+    for (const auto& c : videos) {
+        chapter.SetVar("_full_screen_video_file_name", c.file);
+        chapter.SetVar("_fullscreen_video_state", c.state);
+        world.BeginFrame(50);
+        level->Update();
+        EXPECT_EQ(chapter.GetVar("_fullscreen_video_state"), c.next) << c.state << " " << c.file;
+        EXPECT_EQ(level->GetVideoManager().GetPlayer(), nullptr) << c.state;
+    }
+    size_t refused = 0;
+    for (const std::wstring& message : world.Messages(Kestrix::MessageError))
+        if (message.find(L"secret.ogv' or its sound") != std::wstring::npos) ++refused;
+    EXPECT_EQ(refused, 2u);
+
+    // An item the inventory description lacks ends the game.
+    chapter.SetVar("_collect_item", "unicorn");
+    world.BeginFrame(50);
+    try {
+        level->Update();
+        ADD_FAILURE() << "no abort";
+    } catch (const Kestrix::Error& error) {
+        EXPECT_NE(error.GetMessage().find(L"Cannot find item 'unicorn'"), std::wstring::npos);
+    }
+    chapter.SetVar("_collect_item", "");
+    Leave();
+}
+
+TEST_F(SampleLevelController, AWrongClickInTheParlourIsMarkedOnlyInsideTheScreenAndAlwaysHeard) {
+    TheGame::GameLogic* level = Enter("jx_parlour");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    const auto badClicks = [&] {
+        size_t count = 0;
+        for (int32_t kind = Kestrix::MessagePlain; kind <= Kestrix::MessageError; ++kind)
+            for (const std::wstring& message : world.Messages(kind))
+                if (message.find(L"ho_bad_click") != std::wstring::npos) ++count;
+        return count;
+    };
+    const struct {
+        float x, y;
+        bool marked;
+    } cases[] = {{512, 700, true}, {1024, 768, true}, {1025, 700, false}, {-3, 5, false}};
+    for (const auto& c : cases) {
+        chapter.SetVar("_missclicked_on-jx_parlour", "");
+        const size_t heard = badClicks();
+        world.Cursor(c.x, c.y);
+        Frame();
+        ClickAt({c.x, c.y});
+        EXPECT_EQ(chapter.GetVar("_missclicked_on-jx_parlour"), c.marked ? "1" : "") << c.x << "," << c.y;
+        EXPECT_EQ(badClicks(), heard + 1) << c.x << "," << c.y;
+        // Apart, so that no penalty starts.
+        for (int frame = 0; frame < 40; ++frame) Frame();
+    }
+    Leave();
+}
+
+TEST_F(SampleLevelController, TheOilCanOnThePorchIsPickedUpByAClickAndStaysTaken) {
+    SkipPorchWelcome();
+    TheGame::GameLogic* level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    SceneTools::SceneLayer* can = level->GetLocationScene()->GetLayer("oil_can");
+    ASSERT_NE(can, nullptr);
+    Kestrix::Vector2 at;
+    ASSERT_TRUE(FreeSpot(*level, *can, at));
+    ClickAt(at);
+    const auto* bar = dynamic_cast<const TheGame::Inventory*>(level->GetInventory());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->FindSlot("oil_can"), nullptr);
+    EXPECT_TRUE(level->GetInventory()->IsGiveItemPopUpOpen());
+    EXPECT_FALSE(can->GetWindow()->visible);
+    EXPECT_EQ(profile->GetCurrentVariables().GetVar("_collected-jx_porch-oil_can"), "1");
+    Leave();
+
+    // Entered again, the can is not there to be taken twice.
+    level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    can = level->GetLocationScene()->GetLayer("oil_can");
+    EXPECT_FALSE(can->GetWindow()->visible);
+    Leave();
+}
+
+TEST_F(SampleLevelController, TheOilCanTakenFromTheBarGoesBackOnARightClick) {
+    SkipPorchWelcome();
+    TheGame::GameLogic* level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    SceneTools::SceneLayer* can = level->GetLocationScene()->GetLayer("oil_can");
+    Kestrix::Vector2 at;
+    ASSERT_TRUE(FreeSpot(*level, *can, at));
+    ClickAt(at);
+    auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
+    for (int frame = 0; frame < 100 && level->GetInventory()->IsGiveItemPopUpOpen(); ++frame) Frame();
+    if (level->GetInventory()->IsGiveItemPopUpOpen()) {
+        SceneTools::SceneLayer* close = bar->GetScene()->GetLayer("give_item_pop_up/window/background/close_button");
+        ClickAt(Spot(*close, {0.5f, 0.5f}));
+        for (int frame = 0; frame < 60; ++frame) Frame();
+    }
+    ASSERT_FALSE(level->GetInventory()->IsGiveItemPopUpOpen());
+    for (int frame = 0; frame < 60 && bar->AreItemsFlying(); ++frame) Frame();
+
+    // The bar rises under the mouse; a click on the can's slot takes it.
+    const auto take = [&] {
+        world.Cursor(300.0f, 10.0f);
+        for (int frame = 0; frame < 30; ++frame) Frame();
+        const Kestrix::GUIWindow* slot = bar->FindSlot("oil_can")->GetWindow();
+        const Kestrix::Vector2 middle = slot->GetAbsolutePosition() + slot->GetSize() * 0.5f;
+        world.Cursor(middle.x, middle.y);
+        Frame();
+        ClickAt(middle);
+        // The bar takes the press in its next frame.
+        Frame();
+        return level->GetInventory()->IsDraggingItem();
+    };
+    ASSERT_TRUE(take());
+    EXPECT_EQ(level->GetInventory()->GetActiveItemName(), "oil_can");
+
+    // Held over the place it stays in hand; a right click alone sends it back.
+    world.Cursor(500.0f, 400.0f);
+    for (int frame = 0; frame < 20; ++frame) Frame();
+    EXPECT_TRUE(level->GetInventory()->IsDraggingItem());
+    world.Press("MOUSE2", true, true);
+    Frame();
+    world.Press("MOUSE2", false, false);
+    world.Cursor(500.0f, 400.0f);
+    for (int frame = 0; frame < 60 && level->GetInventory()->IsDraggingItem(); ++frame) Frame();
+    EXPECT_FALSE(level->GetInventory()->IsDraggingItem());
+    EXPECT_NE(bar->FindSlot("oil_can"), nullptr);
+    Leave();
 }
 
 // The hidden-object places searched as mahjong: the HUD's button writes the
@@ -227,4 +531,28 @@ TEST_F(SampleLevelController, TheHiddenObjectPlacesSearchedAsMahjong) {
         EXPECT_EQ(mahjong->steps.size(), 1u);
         Leave();
     }
+}
+
+// Blind clicking in the parlour: five wrong clicks 0.4 s apart do not start
+// the penalty video; five a quarter of a second apart do.
+TEST_F(SampleLevelController, FastWrongClicksInTheParlourStartThePenalty) {
+    profile->difficulty.hiddenObjectPenalty = true;
+    TheGame::GameLogic* level = Enter("jx_parlour");
+    ASSERT_NE(level, nullptr);
+    auto* hud = dynamic_cast<TheGame::UI*>(level->GetUI());
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->GetPenalty(), nullptr);
+    auto clicks = [&](int framesApart) {
+        for (int click = 0; click < 5; ++click) {
+            world.Cursor(300.0f, 500.0f, true);
+            Frame();
+            world.Cursor(300.0f, 500.0f);
+            for (int frame = 1; frame < framesApart; ++frame) Frame();
+        }
+    };
+    clicks(8);
+    EXPECT_FALSE(hud->GetPenalty()->IsPlaying());
+    clicks(5);
+    EXPECT_TRUE(hud->GetPenalty()->IsPlaying());
+    Leave();
 }
