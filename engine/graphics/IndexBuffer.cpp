@@ -1,12 +1,15 @@
 #include "engine/graphics/IndexBuffer.h"
 
+#include "engine/graphics/VertexBuffer.h"
+
 #include <cstring>
 
 namespace Kestrix {
 
 IndexBuffer::IndexBuffer(uint32_t usageFlag, uint32_t indexCount)
     : usage(usageFlag), is32Bit(indexCount > 65535 ? 1u : 0u), indexSize(indexCount > 65535 ? 4u : 2u),
-      capacity(indexCount), count(indexCount), data(static_cast<size_t>(indexCount) * indexSize, 0) {}
+      capacity(indexCount), count(indexCount), data(static_cast<size_t>(indexCount) * indexSize, 0),
+      serial(NextBufferSerial()) {}
 
 IndexBuffer::~IndexBuffer() = default;
 
@@ -18,6 +21,7 @@ void IndexBuffer::CopyFrom(const IndexBuffer& source) {
     first = source.first;
     data = source.data;
     rangeDirty = true;
+    ++revision;
 }
 
 uint8_t* IndexBuffer::Lock(uint32_t lockedFirst, uint32_t lockedCount) {
@@ -25,16 +29,21 @@ uint8_t* IndexBuffer::Lock(uint32_t lockedFirst, uint32_t lockedCount) {
         return nullptr;
     locked = true;
     rangeDirty = true;
+    ++revision;
     lockFirst = lockedFirst;
     lockCount = lockedCount;
     return data.data() + static_cast<size_t>(lockedFirst) * indexSize;
 }
 
-void IndexBuffer::Unlock() { locked = false; }
+void IndexBuffer::Unlock() {
+    locked = false;
+    ++revision;
+}
 
 void IndexBuffer::SetCount(uint32_t newCount) {
     count = newCount < capacity ? newCount : capacity;
     rangeDirty = true;
+    ++revision;
 }
 
 uint32_t IndexBuffer::GetIndex(uint32_t i) const {

@@ -33,14 +33,24 @@ public:
     // At most the capacity.
     void SetCount(uint32_t newCount);
     uint32_t GetFirst() const { return first; }
-    void SetFirst(uint32_t newFirst) { first = newFirst; }
+    void SetFirst(uint32_t newFirst) {
+        first = newFirst;
+        ++revision;
+    }
     const uint8_t* GetData() const { return data.data(); }
-    uint8_t* GetData() { return data.data(); }
+    uint8_t* GetData() {
+        ++revision;
+        return data.data();
+    }
     uint32_t GetIndex(uint32_t i) const;
     bool IsLocked() const { return locked; }
     bool IsRangeDirty() const { return rangeDirty; }
     uint32_t GetMinIndex() const { return minIndex; }
     uint32_t GetVertexSpan() const { return vertexSpan; }
+    // Which buffer this is (never reused) and how often its indices, count
+    // or first index changed: the same pair means the same primitives.
+    uint64_t GetSerial() const { return serial; }
+    uint64_t GetRevision() const { return revision; }
 
 protected:
     // Copies usage, layout, count, first and every index of `source`.
@@ -59,6 +69,8 @@ protected:
     bool rangeDirty = true;
     uint32_t minIndex = 0;
     uint32_t vertexSpan = 0;
+    uint64_t serial;
+    uint64_t revision = 0;
 };
 
 }  // namespace Kestrix

@@ -6,6 +6,7 @@
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/ModelMaterial.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/Shader.h"
 #include "engine/graphics/VertexBuffer.h"
 
 #include <algorithm>
@@ -18,6 +19,35 @@ namespace Kestrix {
 namespace {
 
 float SortKey(const Model* model) { return model->depth + model->depthBias; }
+
+// The per-frame walks visit every model and the objects it points to, all
+// spread over the heap; asking for the next ones early lets their memory
+// arrive while the current model is being handled.
+constexpr size_t kPrefetchAhead = 4;
+
+void Prefetch(const void* object, size_t bytes) {
+    const char* p = static_cast<const char*>(object);
+    for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(p + offset);
+}
+
+// What drawing a model reads besides the model: its buffers, material and
+// the material's first layer.
+void PrefetchDrawn(const Model* model) {
+    if (model->indexBuffer) Prefetch(model->indexBuffer.get(), sizeof(IndexBuffer));
+    if (model->vertexBuffer) Prefetch(model->vertexBuffer.get(), sizeof(VertexBuffer));
+    if (const Shader* shader = model->shader) {
+        Prefetch(shader, sizeof(Shader));
+        if (!shader->layerStates.empty()) Prefetch(shader->layerStates.data(), sizeof(void*));
+        if (!shader->layers.empty()) Prefetch(shader->layers.data(), sizeof(void*));
+    }
+}
+
+// The first layer's state and description, once the material itself is near.
+void PrefetchFirstLayer(const Shader* shader) {
+    if (!shader) return;
+    if (!shader->layerStates.empty()) Prefetch(shader->layerStates[0].get(), sizeof(ShaderLayerState));
+    if (!shader->layers.empty()) Prefetch(shader->layers[0].get(), sizeof(ShaderLayer));
+}
 
 bool DeviceUsable() {
     RenderSystem* rs = RenderSystem::Get();
@@ -146,7 +176,11 @@ void ModelManager::BuildDrawLists() {
     firstList.reserve(all.size());
     secondList.reserve(all.size());
 
-    for (Model* model : all) {
+    for (size_t i = 0; i < all.size(); ++i) {
+        Model* model = all[i];
+        if (i + kPrefetchAhead < all.size()) Prefetch(all[i + kPrefetchAhead], sizeof(Model));
+        if (i + 1 < all.size() && all[i + 1]->indexBuffer)
+            Prefetch(all[i + 1]->indexBuffer.get(), sizeof(IndexBuffer));
         Model::Update(model, true);
         if (!(model->flags & Model::Visible)) continue;
         visiblePrimitives += model->primitiveCount;
@@ -191,8 +225,16 @@ void ModelManager::Render() {
         // The lists hold models of one material next to each other where
         // their depths allow; those reach the device as one draw.
         rs->BeginDrawBatch();
-        for (Model* model : firstList) Model::Render(model);
-        for (Model* model : secondList) Model::Render(model);
+        for (const std::vector<Model*>* list : {&firstList, &secondList}) {
+            const size_t count = list->size();
+            Model* const* drawn = list->data();
+            for (size_t i = 0; i < count; ++i) {
+                if (i + kPrefetchAhead < count) Prefetch(drawn[i + kPrefetchAhead], sizeof(Model));
+                if (i + 2 < count) PrefetchDrawn(drawn[i + 2]);
+                if (i + 1 < count) PrefetchFirstLayer(drawn[i + 1]->shader);
+                Model::Render(drawn[i]);
+            }
+        }
         rs->EndDrawBatch();
     }
     rs->EndScene();

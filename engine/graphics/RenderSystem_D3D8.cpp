@@ -26,6 +26,9 @@ namespace Kestrix {
 
 namespace {
 
+// The most vertices a draw may have to be held for merging.
+constexpr uint32_t kMergedSpanLimit = 4096;
+
 // Each channel truncated to 0..255, packed A8R8G8B8.
 uint32_t PackColor(const Color& c) {
     auto channel = [](float v) -> uint32_t {
@@ -292,6 +295,8 @@ void RenderSystem_D3D8::ResetDevice(uint32_t flags) {
             window->SetMode(static_cast<int32_t>(mode->width), static_cast<int32_t>(mode->height),
                             settings && settings->fullscreen, settings && settings->widescreen, false);
         FillPresentParameters(allowFullscreen);
+        // A reset device keeps none of its copies of earlier batches.
+        keptBatches.clear();
         if (CheckD3DResult(L"RenderSystem_D3D8::ResetDevice", device && device->Reset(presentParameters)))
             InitStates();
         else
@@ -320,6 +325,9 @@ void RenderSystem_D3D8::BeginScene() {
         return;
     FlushDraws();
     drawCalls = 0;
+    // The merged batches are numbered anew every frame, so that a frame
+    // drawn like the last one meets its batches under the same numbers.
+    batchNumber = 0;
     if (clearFlags != 0) {
         bool ok = device->Clear((clearFlags & ClearColorTarget) != 0, (clearFlags & ClearDepth) != 0, stencilPresent,
                                 PackColor(clearColor), 1.0f, 0);
@@ -362,12 +370,16 @@ void RenderSystem_D3D8::DrawIndexedPrimitive(uint32_t strip, IndexBuffer* indice
         LogError(L"RenderSystem_D3D8::DrawIndexedPrimitive: the draw runs past its buffers");
         return;
     }
-    const uint8_t* indexData = indices->GetData() + static_cast<size_t>(indices->GetFirst()) * indices->GetIndexSize();
+    const IndexBuffer& readIndices = *indices;
+    const uint8_t* indexData =
+        readIndices.GetData() + static_cast<size_t>(indices->GetFirst()) * indices->GetIndexSize();
     // Unlit draws under an affine world matrix can be merged: their vertices
     // move to world space here, and without lighting nothing else about a
     // vertex depends on the matrix.
     const bool affine = world[12] == 0.0f && world[13] == 0.0f && world[14] == 0.0f && world[15] == 1.0f;
-    if (batching && !lighting && affine) {
+    // A draw of thousands of vertices (a particle effect) is worth a call of
+    // its own: holding it would only copy all of it once more.
+    if (batching && !lighting && affine && indices->GetVertexSpan() <= kMergedSpanLimit) {
         HoldDraw(strip, *indices, *vertices, primitiveCount, indexData);
         return;
     }
@@ -377,7 +389,8 @@ void RenderSystem_D3D8::DrawIndexedPrimitive(uint32_t strip, IndexBuffer* indice
     bool ok = device->DrawIndexedPrimitiveUP(
         strip ? Platform::PrimitiveType::TriangleStrip : Platform::PrimitiveType::TriangleList, indices->GetMinIndex(),
         indices->GetVertexSpan(), primitiveCount, indexData,
-        indices->Is32Bit() ? Platform::IndexFormat::Index32 : Platform::IndexFormat::Index16, vertices->GetData(),
+        indices->Is32Bit() ? Platform::IndexFormat::Index32 : Platform::IndexFormat::Index16,
+        static_cast<const VertexBuffer*>(vertices)->GetData(),
         vertices->GetStride());
     CheckD3DResult(L"RenderSystem_D3D8::DrawIndexedPrimitive", ok);
 }
@@ -389,21 +402,47 @@ void RenderSystem_D3D8::EndDrawBatch() {
     batching = false;
 }
 
+bool RenderSystem_D3D8::DrawKey::operator==(const DrawKey& other) const {
+    return vertexSerial == other.vertexSerial && vertexRevision == other.vertexRevision &&
+           indexSerial == other.indexSerial && indexRevision == other.indexRevision &&
+           primitives == other.primitives && strip == other.strip &&
+           std::memcmp(world.m, other.world.m, sizeof(world.m)) == 0;
+}
+
 void RenderSystem_D3D8::HoldDraw(uint32_t strip, const IndexBuffer& indices, const VertexBuffer& vertices,
                                  uint32_t primitiveCount, const uint8_t* indexData) {
     const uint32_t stride = vertices.GetStride();
     if (held.count > 0 && held.stride != stride)
         FlushDraws();
+    DrawKey key;
+    key.vertexSerial = vertices.GetSerial();
+    key.vertexRevision = vertices.GetRevision();
+    key.indexSerial = indices.GetSerial();
+    key.indexRevision = indices.GetRevision();
+    key.primitives = primitiveCount;
+    key.strip = strip != 0;
+    key.world = world;
     const uint32_t indexCount = strip ? primitiveCount + 2 : primitiveCount * 3;
     const uint32_t minIndex = indices.GetMinIndex(), span = indices.GetVertexSpan();
     const bool index32 = indices.Is32Bit();
     if (held.count > 0) {
+        if (held.reusing) {
+            const KeptBatch& kept = keptBatches[batchNumber];
+            if (held.count < kept.keys.size() && kept.keys[held.count] == key) {
+                held.keys.push_back(key);
+                held.merged = true;
+                ++held.count;
+                return;
+            }
+            TakeKeptPrefix();
+        }
         if (!held.merged) {
             held.merged = MergeDraw(held.vertices.data(), held.indices.data(), held.index32, held.strip,
                                     held.primitives, held.minIndex, held.span, held.world);
         }
         if (held.merged &&
             MergeDraw(vertices.GetData(), indexData, index32, strip != 0, primitiveCount, minIndex, span, world)) {
+            held.keys.push_back(key);
             ++held.count;
             return;
         }
@@ -422,6 +461,31 @@ void RenderSystem_D3D8::HoldDraw(uint32_t strip, const IndexBuffer& indices, con
     held.vertices.assign(vertices.GetData(),
                          vertices.GetData() + static_cast<size_t>(minIndex + span) * stride);
     held.count = 1;
+    held.keys.assign(1, key);
+    held.vertexEnds.clear();
+    held.indexEnds.clear();
+    held.reusing = batchNumber < keptBatches.size() && keptBatches[batchNumber].merged &&
+                   keptBatches[batchNumber].keys.front() == key;
+}
+
+void RenderSystem_D3D8::TakeKeptPrefix() {
+    held.reusing = false;
+    // A lone first draw has nothing merged yet.
+    if (!held.merged)
+        return;
+    const KeptBatch& kept = keptBatches[batchNumber];
+    const size_t last = held.count - 1;
+    held.mergedVertexBytes = kept.vertexEnds[last];
+    held.mergedIndexCount = kept.indexEnds[last];
+    held.mergedVertexCount = static_cast<uint32_t>(held.mergedVertexBytes / held.stride);
+    if (held.mergedVertices.size() < held.mergedVertexBytes)
+        held.mergedVertices.resize(held.mergedVertexBytes);
+    if (held.mergedIndices.size() < held.mergedIndexCount)
+        held.mergedIndices.resize(held.mergedIndexCount);
+    std::memcpy(held.mergedVertices.data(), kept.vertices.data(), held.mergedVertexBytes);
+    std::memcpy(held.mergedIndices.data(), kept.indices.data(), held.mergedIndexCount * sizeof(uint32_t));
+    held.vertexEnds.assign(kept.vertexEnds.begin(), kept.vertexEnds.begin() + static_cast<std::ptrdiff_t>(held.count));
+    held.indexEnds.assign(kept.indexEnds.begin(), kept.indexEnds.begin() + static_cast<std::ptrdiff_t>(held.count));
 }
 
 bool RenderSystem_D3D8::MergeDraw(const uint8_t* vertexData, const uint8_t* indexData, bool index32, bool strip,
@@ -489,6 +553,8 @@ bool RenderSystem_D3D8::MergeDraw(const uint8_t* vertexData, const uint8_t* inde
         std::memcpy(vertex, moved, sizeof(moved));
     }
     held.mergedVertexCount += span;
+    held.vertexEnds.push_back(held.mergedVertexBytes);
+    held.indexEnds.push_back(held.mergedIndexCount);
     return true;
 }
 
@@ -505,16 +571,44 @@ void RenderSystem_D3D8::FlushDraws() {
             held.index32 ? Platform::IndexFormat::Index32 : Platform::IndexFormat::Index16, held.vertices.data(),
             held.stride);
         ++drawCalls;
-    } else if (held.mergedIndexCount > 0) {
-        SendWorldMatrix(Matrix4::Identity());
-        ok = device->DrawIndexedPrimitiveUP(
-            Platform::PrimitiveType::TriangleList, 0, held.mergedVertexCount,
-            static_cast<uint32_t>(held.mergedIndexCount / 3), held.mergedIndices.data(),
-            Platform::IndexFormat::Index32, held.mergedVertices.data(), held.stride);
-        ++drawCalls;
+    } else {
+        if (keptBatches.size() <= batchNumber)
+            keptBatches.resize(batchNumber + 1);
+        KeptBatch& kept = keptBatches[batchNumber];
+        bool changed = true;
+        if (held.reusing) {
+            // The kept batch's first draws came again; the draws it had past
+            // them are dropped from it.
+            changed = held.count != kept.keys.size();
+            kept.keys.resize(held.count);
+            kept.vertexEnds.resize(held.count);
+            kept.indexEnds.resize(held.count);
+        } else {
+            kept.merged = true;
+            kept.keys.swap(held.keys);
+            kept.vertexEnds.swap(held.vertexEnds);
+            kept.indexEnds.swap(held.indexEnds);
+            kept.vertices.swap(held.mergedVertices);
+            kept.indices.swap(held.mergedIndices);
+        }
+        const size_t indexCount = kept.indexEnds.back();
+        if (indexCount > 0) {
+            SendWorldMatrix(Matrix4::Identity());
+            ok = device->DrawKeptIndexed(static_cast<uint32_t>(batchNumber), changed,
+                                         Platform::PrimitiveType::TriangleList, 0,
+                                         static_cast<uint32_t>(kept.vertexEnds.back() / held.stride),
+                                         static_cast<uint32_t>(indexCount / 3), kept.indices.data(),
+                                         Platform::IndexFormat::Index32, kept.vertices.data(), held.stride);
+            ++drawCalls;
+        }
+        // A draw that failed may have left the device's copy half made.
+        if (!ok)
+            kept.merged = false;
+        ++batchNumber;
     }
     held.count = 0;
     held.merged = false;
+    held.reusing = false;
     held.mergedVertexBytes = 0;
     held.mergedIndexCount = 0;
     held.mergedVertexCount = 0;

@@ -110,6 +110,9 @@ private:
     void SendWorldMatrix(const Matrix4& matrix, bool always = false);
     // Sends the held draws, merged into one when there are several.
     void FlushDraws();
+    // Turns held draws that so far repeat the kept batch into merged data
+    // of their own, so that a draw that differs can join them.
+    void TakeKeptPrefix();
     void HoldDraw(uint32_t strip, const IndexBuffer& indices, const VertexBuffer& vertices, uint32_t primitiveCount,
                   const uint8_t* indexData);
     // Adds a draw's vertices, moved to world space by `matrix`, and its
@@ -128,9 +131,41 @@ private:
     // (sent alone it goes out unchanged, under its own world matrix); a
     // second one that may join turns the held draws into one triangle list
     // in world space, sent under an identity world matrix.
+    // What a held draw puts into a merged batch: the same key, in the same
+    // place of the batch, gives the same vertices and triangles.
+    struct DrawKey {
+        uint64_t vertexSerial = 0;
+        uint64_t vertexRevision = 0;
+        uint64_t indexSerial = 0;
+        uint64_t indexRevision = 0;
+        uint32_t primitives = 0;
+        bool strip = false;
+        Matrix4 world;
+        bool operator==(const DrawKey& other) const;
+    };
+
+    // A merged batch as it was last sent, kept while the same draws come
+    // again in the same order, so that still sprites are not merged and
+    // uploaded again every frame. The ends say how far the merged data
+    // reaches after each draw.
+    struct KeptBatch {
+        bool merged = false;
+        std::vector<DrawKey> keys;
+        std::vector<size_t> vertexEnds;
+        std::vector<size_t> indexEnds;
+        std::vector<uint8_t> vertices;
+        std::vector<uint32_t> indices;
+    };
+
     struct HeldDraws {
         uint32_t count = 0;
         bool merged = false;
+        // The draws so far are the kept batch's first ones; their merged data
+        // is the kept batch's, and nothing is merged here.
+        bool reusing = false;
+        std::vector<DrawKey> keys;
+        std::vector<size_t> vertexEnds;
+        std::vector<size_t> indexEnds;
         uint32_t stride = 0;
         // The first draw as it came.
         bool strip = false;
@@ -152,6 +187,10 @@ private:
     };
     HeldDraws held;
     bool batching = false;
+    // One kept batch a merged draw of the frame, in order; the device keeps
+    // its own copy of each under the same number.
+    std::vector<KeptBatch> keptBatches;
+    size_t batchNumber = 0;
     // The world matrix the device holds, when known.
     Matrix4 deviceWorld;
     bool deviceWorldKnown = false;

@@ -18,6 +18,9 @@ Shader::Shader(const ShaderDescriptor& descriptor, ShaderTexturesManager* manage
         state->animation->speed = layer->speed;
         layerStates.push_back(std::move(state));
     }
+    still = std::all_of(layerStates.begin(), layerStates.end(), [](const std::unique_ptr<ShaderLayerState>& state) {
+        return state->animation->frameCount <= 1;
+    });
 }
 
 Shader::~Shader() {
@@ -73,6 +76,8 @@ void Shader::Apply() {
     const uint32_t count = uint32_t(std::min(layerStates.size(), layers.size()));
     for (uint32_t stage = 0; stage < count && stage < units; ++stage) {
         ShaderLayerState& state = *layerStates[stage];
+        if (pickFrameOnApply)
+            state.textureIndex = layers[stage]->kind == LayerFrameSequence ? state.animation->currentFrame : 0;
         if (state.textures == nullptr || !state.textures->PrepareFrame(stage, state.textureIndex, filter)) continue;
         renderSystem->SetTextureAddressU(stage, layers[stage]->wrap);
         renderSystem->SetTextureAddressV(stage, layers[stage]->wrap);

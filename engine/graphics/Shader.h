@@ -41,6 +41,11 @@ public:
     ShaderTexturesManager* texturesManager = nullptr;
     std::vector<std::unique_ptr<ShaderLayerState>> layerStates;
     bool noUpdate = false;
+    // Every layer's clock has a single frame, so Update never moves it.
+    bool still = false;
+    // Set by the manager for a still shader it does not walk every frame:
+    // Apply picks each layer's texture as Update would have.
+    bool pickFrameOnApply = false;
 };
 
 }  // namespace Kestrix

@@ -28,6 +28,7 @@ ShaderManager::~ShaderManager() {
     for (auto& entry : keyMap) delete entry.second;
     keyMap.clear();
     updateList.clear();
+    movingList.clear();
     texturesManager.reset();
     textureManager.reset();
 }
@@ -66,7 +67,7 @@ Shader* ShaderManager::GetShader(const ShaderDescriptor& descriptor, uint32_t mo
     if (mode == ShaderSharedStatic)
         shader->noUpdate = true;
     else
-        updateList.push_back(shader);
+        AddToUpdateList(shader);
     return shader;
 }
 
@@ -96,16 +97,26 @@ Shader* ShaderManager::CloneShader(const Shader* source) {
     }
     if (!shader->layers.empty()) {
         keyMap.emplace(MakeShaderKey(*shader), shader);
-        updateList.push_back(shader);
+        AddToUpdateList(shader);
     }
     return shader;
 }
 
+void ShaderManager::AddToUpdateList(Shader* shader) {
+    updateList.push_back(shader);
+    if (shader->still)
+        shader->pickFrameOnApply = true;
+    else
+        movingList.push_back(shader);
+}
+
 void ShaderManager::RemoveFromUpdateList(Shader* shader) {
-    auto it = std::find(updateList.begin(), updateList.end(), shader);
-    if (it == updateList.end()) return;
-    *it = updateList.back();
-    updateList.pop_back();
+    for (std::vector<Shader*>* list : {&updateList, &movingList}) {
+        auto it = std::find(list->begin(), list->end(), shader);
+        if (it == list->end()) continue;
+        *it = list->back();
+        list->pop_back();
+    }
 }
 
 void ShaderManager::ReleaseShader(Shader* shader) {
@@ -127,7 +138,7 @@ void ShaderManager::ReleaseShader(Shader* shader) {
 }
 
 void ShaderManager::Update() {
-    for (Shader* shader : updateList) shader->Update();
+    for (Shader* shader : movingList) shader->Update();
     textureManager->Update();
 }
 

@@ -49,11 +49,15 @@ public:
 private:
     Shader* MakeShader(const ShaderDescriptor& descriptor, const Shader* sharing, bool loadNow, bool noTextures);
     void RemoveFromUpdateList(Shader* shader);
+    void AddToUpdateList(Shader* shader);
 
     std::unique_ptr<TextureManager> textureManager;
     std::unique_ptr<ShaderTexturesManager> texturesManager;
     std::multimap<std::string, Shader*> keyMap;
     std::vector<Shader*> updateList;
+    // The shaders of the update list whose clocks move; the still ones pick
+    // their frame when applied, so a frame need not visit them.
+    std::vector<Shader*> movingList;
     Shader* badTexture = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/graphics/VertexBuffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace Kestrix {
@@ -19,9 +20,14 @@ const uint32_t kWhite = 0xFFFFFFFFu;
 
 }  // namespace
 
+uint64_t NextBufferSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 VertexBuffer::VertexBuffer(uint32_t usageFlag, uint32_t withColor, uint32_t vertexCount)
     : usage(usageFlag), hasColor(withColor ? 1u : 0u), stride(withColor ? 36 : 32), count(vertexCount),
-      data(static_cast<size_t>(vertexCount) * (withColor ? 36 : 32), 0) {
+      data(static_cast<size_t>(vertexCount) * (withColor ? 36 : 32), 0), serial(NextBufferSerial()) {
     if (hasColor)
         for (uint32_t i = 0; i < count; ++i)
             std::memcpy(&data[static_cast<size_t>(i) * stride + ColorOffset], &kWhite, 4);
@@ -33,12 +39,16 @@ uint8_t* VertexBuffer::Lock(uint32_t first, uint32_t lockedCount) {
     if (first > count || lockedCount > count - first)
         return nullptr;
     locked = true;
+    ++revision;
     lockFirst = first;
     lockCount = lockedCount;
     return data.data() + static_cast<size_t>(first) * stride;
 }
 
-void VertexBuffer::Unlock() { locked = false; }
+void VertexBuffer::Unlock() {
+    locked = false;
+    ++revision;
+}
 
 void VertexBuffer::DwordToColor(Color& color, uint32_t packed) const {
     const float k = 1.0f / 255.0f;
@@ -59,6 +69,7 @@ uint32_t VertexBuffer::SetDwordAlpha(uint32_t packed, float alpha) const {
 
 void VertexBuffer::ConvertFrom(const VertexBuffer& source) {
     uint32_t n = std::min(count, source.count);
+    ++revision;
     if (source.hasColor == hasColor) {
         std::memcpy(data.data(), source.data.data(), static_cast<size_t>(n) * stride);
         return;

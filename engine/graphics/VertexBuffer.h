@@ -10,6 +10,9 @@
 
 namespace Kestrix {
 
+// A serial for a new vertex or index buffer, never given twice in a run.
+uint64_t NextBufferSerial();
+
 class VertexBuffer {
 public:
     VertexBuffer(uint32_t usage, uint32_t hasColor, uint32_t count);
@@ -40,7 +43,10 @@ public:
     uint16_t GetStride() const { return stride; }
     uint32_t GetCount() const { return count; }
     const uint8_t* GetData() const { return data.data(); }
-    uint8_t* GetData() { return data.data(); }
+    uint8_t* GetData() {
+        ++revision;
+        return data.data();
+    }
     bool IsLocked() const { return locked; }
     uint32_t GetLockFirst() const { return lockFirst; }
     uint32_t GetLockCount() const { return lockCount; }
@@ -49,6 +55,11 @@ public:
     static constexpr uint32_t NormalOffset = 12;
     static constexpr uint32_t ColorOffset = 24;
     uint32_t TexCoordOffset() const { return hasColor ? 28u : 24u; }
+
+    // Which buffer this is (never reused) and how often its vertices were
+    // opened for writing: the same pair means the same vertices.
+    uint64_t GetSerial() const { return serial; }
+    uint64_t GetRevision() const { return revision; }
 
 protected:
     uint32_t usage;
@@ -59,6 +70,8 @@ protected:
     bool locked = false;
     uint32_t lockFirst = 0;
     uint32_t lockCount = 0;
+    uint64_t serial;
+    uint64_t revision = 0;
 };
 
 }  // namespace Kestrix

@@ -200,6 +200,17 @@ public:
     virtual bool DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
                                         uint32_t primitiveCount, const void* indices, IndexFormat indexFormat,
                                         const void* vertices, uint32_t stride) = 0;
+    // The same draw from copies the device may keep under `slot`: unless
+    // `changed`, the indices and vertices are those the slot drew last time,
+    // and a device that kept them need not read them again.
+    virtual bool DrawKeptIndexed(uint32_t slot, bool changed, PrimitiveType type, uint32_t minIndex,
+                                 uint32_t vertexCount, uint32_t primitiveCount, const void* indices,
+                                 IndexFormat indexFormat, const void* vertices, uint32_t stride) {
+        (void)slot;
+        (void)changed;
+        return DrawIndexedPrimitiveUP(type, minIndex, vertexCount, primitiveCount, indices, indexFormat, vertices,
+                                      stride);
+    }
 
     // levels 0 means a full chain.
     virtual std::unique_ptr<GraphicsTexture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels,

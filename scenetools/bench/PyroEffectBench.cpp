@@ -13,6 +13,7 @@
 #include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIManager.h"
 #include "gametools/Sprite2D.h"
+#include "gametools/SpriteManager.h"
 #include "scenetools/effects/Pyro.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -24,6 +25,7 @@
 #include "tools/pyrowriter/PyroEffectWriter.h"
 #include "tools/benchsupport/BenchEngine.h"
 #include "tools/benchsupport/BenchRatio.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,9 @@ public:
         engine = TestSupport::StartBenchEngine(L"Particle bench", root.string(), (root / "config").string(), kWidth,
                                                kHeight);
         if (!GUIManager::Get() || !RenderSystem::Get()) return;
+        // The layer's sprite is made through the sprite manager.
+        sprites = std::make_unique<GameTools::SpriteManager>();
+        spritesGlobal.emplace(sprites.get());
 
         element = std::make_unique<GameTools::XMLNode<char>>("fx", nullptr);
         element->AddAttribute("effect", "pyro");
@@ -129,6 +135,8 @@ public:
         effect.reset();
         layer.reset();
         element.reset();
+        spritesGlobal.reset();
+        sprites.reset();
         engine.reset();
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
@@ -158,6 +166,8 @@ public:
 private:
     std::filesystem::path root;
     std::unique_ptr<Engine> engine;
+    std::unique_ptr<GameTools::SpriteManager> sprites;
+    std::optional<TestSupport::ScopedGlobal<GameTools::SpriteManager>> spritesGlobal;
     SceneTools::SceneVariableManager variables;
     std::unique_ptr<GameTools::XMLNode<char>> element;
     std::unique_ptr<SceneTools::SceneLayer> layer;

@@ -1,15 +1,20 @@
 // Draw lists of sprites sent as merged draws: what reaches the device in a
 // frame of many sprites of one material, where merging must stop so that the
-// order on screen stays, how a sprite's layer is sampled, and the picture
-// against drawing model by model and across a reset.
+// order on screen stays, how a sprite's layer is sampled, the picture
+// against drawing model by model and across a reset, and a change to one
+// sprite of a batch kept from the last frame.
 
 #include "tools/testsupport/engine/ModelTestWorld.h"
 
+#include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/ShaderDescriptor.h"
+#include "engine/graphics/VertexBuffer.h"
 #include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -178,6 +183,59 @@ TEST_F(DrawBatchPixelTest, AResetBetweenFramesDrawsTheSecondFrameAlike) {
     ASSERT_TRUE(world->renderSystem->IsUsable());
     world->Frame();
     EXPECT_TRUE(TestSupport::SamePicture(before, Read()));
+}
+
+// A frame drawn like the last one reuses its merged batch; whatever changed
+// about one sprite must show in the very next frame all the same.
+TEST_F(DrawBatchPixelTest, AChangeToOneSpriteOfAKeptBatchShowsInTheNextFrame) {
+    struct Case {
+        const char* change;
+        std::function<void(World&, std::vector<Model*>&)> apply;
+    };
+    auto moveBy = [](Model* model, float x, float y) {
+        Matrix4 move;
+        move[3] = x;
+        move[7] = y;
+        model->ApplyTransform(move);
+    };
+    const ShaderDescriptor blended = Material(true);
+    const Case cases[] = {
+        {"moved", [&](World&, std::vector<Model*>& s) { moveBy(s[2], 5.0f, 3.0f); }},
+        {"new colour", [](World&, std::vector<Model*>& s) {
+             s[2]->GetActiveVertexBuffer()->SetColor(Color(0.0f, 0.0f, 1.0f, 0.75f));
+         }},
+        {"vertex written through its data", [](World&, std::vector<Model*>& s) {
+             const uint32_t color = 0xFF00FFFFu;
+             std::memcpy(s[3]->GetActiveVertexBuffer()->GetData() + VertexBuffer::ColorOffset, &color, 4);
+         }},
+        {"hidden", [](World&, std::vector<Model*>& s) { s[2]->ClearFlags(Model::Visible); }},
+        {"last one hidden", [](World&, std::vector<Model*>& s) { s.back()->ClearFlags(Model::Visible); }},
+        {"new order", [](World&, std::vector<Model*>& s) { std::swap(s[1]->depth, s[4]->depth); }},
+        {"one triangle fewer", [](World&, std::vector<Model*>& s) { s[3]->GetIndexBuffer()->SetCount(3); }},
+        {"one sprite more", [&](World& w, std::vector<Model*>& s) {
+             s.push_back(Sprite(w, blended, camera, 40.0f, 20.0f, 30.0f, 0xC0FF00FFu, 2.5f));
+         }},
+        {"one sprite more on top", [&](World& w, std::vector<Model*>& s) {
+             s.push_back(Sprite(w, blended, camera, 30.0f, 10.0f, 30.0f, 0xC000FFFFu, 10.0f));
+         }},
+    };
+    const uint32_t colors[3] = {0xA0FF0000u, 0xC000FF00u, 0x80FFFF00u};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        world.reset();
+        SetUp();
+        std::vector<Model*> sprites;
+        for (uint32_t i = 0; i < 6; ++i)
+            sprites.push_back(Sprite(*world, blended, camera, float(i) * 11.0f + 2.0f, float(i % 3) * 13.0f + 4.0f,
+                                     28.0f, colors[i % 3], float(i)));
+        for (int frame = 0; frame < 3; ++frame) world->Frame();
+        const TestSupport::Picture before = Read();
+        c.apply(*world, sprites);
+        world->Frame();
+        const TestSupport::Picture after = Read();
+        EXPECT_TRUE(before.rgba != after.rgba) << "the change shows nowhere";
+        EXPECT_TRUE(TestSupport::SamePicture(DrawOneByOne(), after));
+    }
 }
 
 }  // namespace

@@ -100,3 +100,19 @@ TEST_F(ShaderApplyTest, StagesBeyondTheLayersAreEmptied) {
     EXPECT_EQ(world.renderSystem->GetTexture(0), nullptr);
     for (Shader* s : {both, single, blank}) shaders.ReleaseShader(s);
 }
+
+// A shared layer of a single frame is not visited every frame; it still shows
+// its only frame whatever index an owner left in it.
+TEST_F(ShaderApplyTest, AStillSharedLayerShowsItsOnlyFrame) {
+    AddPicture("t\\still", 16, 16);
+    ShaderDescriptor descriptor;
+    descriptor.AddLayer("t\\still", false, true);
+    Shader* shader = shaders.GetShader(descriptor, ShaderShared, true, false);
+    shader->layerStates[0]->textureIndex = 3;
+    shaders.Update();
+    shader->Apply();
+    ASSERT_NE(world.renderSystem->GetTexture(0), nullptr);
+    EXPECT_EQ(world.renderSystem->GetTexture(0)->name, "t\\still");
+    EXPECT_EQ(shader->layerStates[0]->textureIndex, 0u);
+    shaders.ReleaseShader(shader);
+}

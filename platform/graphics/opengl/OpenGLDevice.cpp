@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -34,6 +35,9 @@ using CompressedTexImage2DProc = void(APIENTRY*)(GLenum, GLint, GLenum, GLsizei,
                                                  const void*);
 using DrawRangeElementsProc = void(APIENTRY*)(GLenum, GLuint, GLuint, GLsizei, GLenum, const void*);
 using GetInternalformativProc = void(APIENTRY*)(GLenum, GLenum, GLenum, GLsizei, GLint*);
+using GenBuffersProc = void(APIENTRY*)(GLsizei, GLuint*);
+using BindBufferProc = void(APIENTRY*)(GLenum, GLuint);
+using BufferDataProc = void(APIENTRY*)(GLenum, std::ptrdiff_t, const void*, GLenum);
 
 // Entry points past OpenGL 1.1 come through the context's loader.
 struct GLProcs {
@@ -41,6 +45,10 @@ struct GLProcs {
     ActiveTextureProc clientActiveTexture = nullptr;
     CompressedTexImage2DProc compressedTexImage2D = nullptr;
     DrawRangeElementsProc drawRangeElements = nullptr;
+    // OpenGL 1.5; without them kept draws go out from client memory.
+    GenBuffersProc genBuffers = nullptr;
+    BindBufferProc bindBuffer = nullptr;
+    BufferDataProc bufferData = nullptr;
 };
 GLProcs gl;
 
@@ -314,6 +322,9 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     gl.compressedTexImage2D =
         reinterpret_cast<CompressedTexImage2DProc>(SDL_GL_GetProcAddress("glCompressedTexImage2D"));
     gl.drawRangeElements = reinterpret_cast<DrawRangeElementsProc>(SDL_GL_GetProcAddress("glDrawRangeElements"));
+    gl.genBuffers = reinterpret_cast<GenBuffersProc>(SDL_GL_GetProcAddress("glGenBuffers"));
+    gl.bindBuffer = reinterpret_cast<BindBufferProc>(SDL_GL_GetProcAddress("glBindBuffer"));
+    gl.bufferData = reinterpret_cast<BufferDataProc>(SDL_GL_GetProcAddress("glBufferData"));
     if (!gl.activeTexture || !gl.clientActiveTexture || !gl.compressedTexImage2D || !gl.drawRangeElements) {
         lastError_ = "CreateDevice: OpenGL 1.3 is not available";
         return false;
@@ -942,29 +953,71 @@ bool OpenGLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
         lastError_ = "DrawIndexedPrimitiveUP: nothing to draw";
         return false;
     }
+    DrawElements(type, minIndex, vertexCount, primitiveCount, reinterpret_cast<uintptr_t>(indices), indexFormat,
+                 reinterpret_cast<uintptr_t>(vertices), stride);
+    return CheckGL("DrawIndexedPrimitiveUP");
+}
+
+bool OpenGLDevice::DrawKeptIndexed(uint32_t slot, bool changed, PrimitiveType type, uint32_t minIndex,
+                                   uint32_t vertexCount, uint32_t primitiveCount, const void* indices,
+                                   IndexFormat indexFormat, const void* vertices, uint32_t stride) {
+    if (!gl.genBuffers || !gl.bindBuffer || !gl.bufferData || !indices || !vertices || primitiveCount == 0 ||
+        vertexCount == 0)
+        return DrawIndexedPrimitiveUP(type, minIndex, vertexCount, primitiveCount, indices, indexFormat, vertices,
+                                      stride);
+    if (keptDraws_.size() <= slot)
+        keptDraws_.resize(static_cast<size_t>(slot) + 1);
+    KeptDraw& kept = keptDraws_[slot];
+    if (kept.vertexBuffer == 0) {
+        gl.genBuffers(1, &kept.vertexBuffer);
+        gl.genBuffers(1, &kept.indexBuffer);
+    }
+    const size_t indexCount = type == PrimitiveType::TriangleStrip ? static_cast<size_t>(primitiveCount) + 2
+                                                                    : static_cast<size_t>(primitiveCount) * 3;
+    const size_t indexBytes = indexCount * (indexFormat == IndexFormat::Index32 ? 4 : 2);
+    const size_t vertexBytes = (static_cast<size_t>(minIndex) + vertexCount) * stride;
+    gl.bindBuffer(GL_ARRAY_BUFFER, kept.vertexBuffer);
+    gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, kept.indexBuffer);
+    if (changed || !kept.filled || kept.vertexBytes != vertexBytes || kept.indexBytes != indexBytes) {
+        gl.bufferData(GL_ARRAY_BUFFER, static_cast<std::ptrdiff_t>(vertexBytes), vertices, GL_DYNAMIC_DRAW);
+        gl.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<std::ptrdiff_t>(indexBytes), indices, GL_DYNAMIC_DRAW);
+        kept.vertexBytes = vertexBytes;
+        kept.indexBytes = indexBytes;
+    }
+    DrawElements(type, minIndex, vertexCount, primitiveCount, 0, indexFormat, 0, stride);
+    // Every other draw reads client memory.
+    gl.bindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    kept.filled = CheckGL("DrawKeptIndexed");
+    return kept.filled;
+}
+
+void OpenGLDevice::DrawElements(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount, uint32_t primitiveCount,
+                                uintptr_t indices, IndexFormat indexFormat, uintptr_t vertices, uint32_t stride) {
     bool hasColor = vertexFormat_ == VertexFormat::PositionNormalColorTex;
     ApplyMatrices();
     ApplyLights();
     ApplyLightingColor(hasColor);
     ApplyStages();
 
-    const uint8_t* base = static_cast<const uint8_t*>(vertices);
+    auto at = [vertices](uintptr_t offset) { return reinterpret_cast<const void*>(vertices + offset); };
     GLsizei glStride = static_cast<GLsizei>(stride);
     EnableClientArray(GL_VERTEX_ARRAY, true);
-    glVertexPointer(3, GL_FLOAT, glStride, base);
+    glVertexPointer(3, GL_FLOAT, glStride, at(0));
     // Only lighting reads normals; unlit draws leave them unfetched.
     const bool lit = renderStates_[static_cast<size_t>(RenderState::Lighting)] != 0;
     EnableClientArray(GL_NORMAL_ARRAY, lit);
     if (lit)
-        glNormalPointer(GL_FLOAT, glStride, base + 12);
-    const uint8_t* uv = base + (hasColor ? 28 : 24);
+        glNormalPointer(GL_FLOAT, glStride, at(12));
+    const void* uv = at(hasColor ? 28 : 24);
     EnableClientArray(GL_COLOR_ARRAY, hasColor);
     if (hasColor) {
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, base + 24);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, at(24));
     } else {
         // A vertex without colour counts as opaque white.
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
+
     // Every stage in use reads coordinate set 0; the other units read no
     // array, so none of them can reach memory of an earlier draw.
     for (uint32_t i = 0; i < sentUnits_.size(); ++i) {
@@ -988,8 +1041,8 @@ bool OpenGLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
     // The range given spares the driver a pass over the indices to find it.
     gl.drawRangeElements(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, minIndex,
                          minIndex + vertexCount - 1, count,
-                         indexFormat == IndexFormat::Index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices);
-    return CheckGL("DrawIndexedPrimitiveUP");
+                         indexFormat == IndexFormat::Index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                         reinterpret_cast<const void*>(indices));
 }
 
 std::unique_ptr<GraphicsTexture> OpenGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,

@@ -65,6 +65,9 @@ public:
     bool DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
                                 uint32_t primitiveCount, const void* indices, IndexFormat indexFormat,
                                 const void* vertices, uint32_t stride) override;
+    bool DrawKeptIndexed(uint32_t slot, bool changed, PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
+                         uint32_t primitiveCount, const void* indices, IndexFormat indexFormat, const void* vertices,
+                         uint32_t stride) override;
     std::unique_ptr<GraphicsTexture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
                                                    GraphicsFormat format) override;
     bool ReadBackBuffer(uint32_t& width, uint32_t& height, std::vector<uint8_t>& pixels) override;
@@ -114,6 +117,20 @@ private:
     void SelectClientUnit(uint32_t unit);
     void EnableUnit(uint32_t unit, bool enable);
     void EnableClientArray(uint32_t array, bool enable);
+    // Points the arrays at vertices and draws: `vertices` and `indices` are
+    // addresses in client memory, or offsets into the bound buffers.
+    void DrawElements(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount, uint32_t primitiveCount,
+                      uintptr_t indices, IndexFormat indexFormat, uintptr_t vertices, uint32_t stride);
+
+    // A slot's copies of a kept draw, in buffers of the context.
+    struct KeptDraw {
+        uint32_t vertexBuffer = 0;
+        uint32_t indexBuffer = 0;
+        size_t vertexBytes = 0;
+        size_t indexBytes = 0;
+        bool filled = false;
+    };
+    std::vector<KeptDraw> keptDraws_;
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
