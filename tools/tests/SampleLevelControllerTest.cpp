@@ -28,10 +28,12 @@
 #include "game/shell/VideoManager.h"
 #include "game/shell/handlers/GameHandlerGameLogic.h"
 #include "game/shell/handlers/GameHandlerGameLogicLoading.h"
+#include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/inventory/InventorySlotBase.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
+#include "questengine/locations/TravelMap.h"
 #include "questengine/minigames/HoAlternativeMinigame.h"
 #include "questengine/objects/Group.h"
 #include "questengine/objects/GroupManager.h"
@@ -141,6 +143,15 @@ protected:
         }
         return false;
     }
+    // The middle of the layer's window when the HUD is not over it there;
+    // the layer itself need not take the mouse.
+    bool OffTheHud(const TheGame::GameLogic& level, SceneTools::SceneLayer& layer, Kestrix::Vector2& at) {
+        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetUI());
+        at = Spot(layer, {0.5f, 0.5f});
+        world.Cursor(at.x, at.y);
+        Frame();
+        return !hud->GetScene()->GetLayerContainer()->IsAnyHovered();
+    }
     void ClickAt(const Kestrix::Vector2& at) {
         world.Cursor(at.x, at.y, true);
         Frame();
@@ -149,6 +160,44 @@ protected:
     void Leave() {
         variables.SetVar("_engine_destroy_game_logic", "1");
         Frame();
+    }
+    // Every "ho_bad_click" the sounds have been asked for so far.
+    size_t BadClicks() {
+        size_t count = 0;
+        for (int32_t kind = Kestrix::MessagePlain; kind <= Kestrix::MessageError; ++kind)
+            for (const std::wstring& message : world.Messages(kind))
+                if (message.find(L"ho_bad_click") != std::wstring::npos) ++count;
+        return count;
+    }
+    // The porch's oil can picked up, its pop-up closed and the bar settled.
+    TheGame::Inventory* PickUpOilCan(TheGame::GameLogic& level) {
+        SceneTools::SceneLayer* can = level.GetLocationScene()->GetLayer("oil_can");
+        Kestrix::Vector2 at;
+        if (!can || !FreeSpot(level, *can, at)) return nullptr;
+        ClickAt(at);
+        auto* bar = dynamic_cast<TheGame::Inventory*>(level.GetInventory());
+        for (int frame = 0; frame < 100 && level.GetInventory()->IsGiveItemPopUpOpen(); ++frame) Frame();
+        if (level.GetInventory()->IsGiveItemPopUpOpen()) {
+            SceneTools::SceneLayer* close = bar->GetScene()->GetLayer("give_item_pop_up/window/background/close_button");
+            ClickAt(Spot(*close, {0.5f, 0.5f}));
+            for (int frame = 0; frame < 60; ++frame) Frame();
+        }
+        if (level.GetInventory()->IsGiveItemPopUpOpen()) return nullptr;
+        for (int frame = 0; frame < 60 && bar->AreItemsFlying(); ++frame) Frame();
+        return bar;
+    }
+    // The bar rises under the mouse; a click on the item's slot takes it.
+    bool TakeFromBar(TheGame::GameLogic& level, TheGame::Inventory& bar, const std::string& item) {
+        world.Cursor(300.0f, 10.0f);
+        for (int frame = 0; frame < 30; ++frame) Frame();
+        const Kestrix::GUIWindow* slot = bar.FindSlot(item)->GetWindow();
+        const Kestrix::Vector2 middle = slot->GetAbsolutePosition() + slot->GetSize() * 0.5f;
+        world.Cursor(middle.x, middle.y);
+        Frame();
+        ClickAt(middle);
+        // The bar takes the press in its next frame.
+        Frame();
+        return level.GetInventory()->IsDraggingItem();
     }
 
     // The first layer with a sprite of each scene of the level, by scene name.
@@ -364,32 +413,109 @@ TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndC
     Leave();
 }
 
+// A dialog lowers the music and the sounds; its end brings them back, the
+// music only to the book's level while the map is open.
+TEST_F(SampleLevelController, ADialogLowersTheGroupVolumesAndItsEndRestoresThem) {
+    SkipPorchWelcome();
+    TheGame::GameLogic* level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 10; ++frame) Frame();
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    const auto* dialog = dynamic_cast<const TheGame::Dialog*>(level->GetDialog());
+    ASSERT_NE(dialog, nullptr);
+    const auto target = [&](const std::string& name) {
+        for (const GameTools::SoundLibraryGroup* group : world.soundLibrary->GetGroups())
+            if (group->name == name) return group->fadeTarget;
+        ADD_FAILURE() << "no group " << name;
+        return -1.0f;
+    };
+    // The open map holds the music at the book's level, a dialog or not.
+    const struct {
+        bool mapOpen;
+        float musicDuring;
+        float musicAfter;
+    } cases[] = {{false, 0.75f, 1.0f}, {true, TheGame::GameLogic::kLoweredVolume, TheGame::GameLogic::kLoweredVolume}};
+    for (const auto& c : cases) {
+        if (c.mapOpen) level->GetTravelMap()->Open();
+        chapter.SetVar("_start_dialog", "orrin_greeting");
+        Frame();
+        ASSERT_TRUE(dialog->IsActive());
+        EXPECT_FLOAT_EQ(target("music"), c.musicDuring) << c.mapOpen;
+        EXPECT_FLOAT_EQ(target("sounds"), 0.75f) << c.mapOpen;
+        chapter.SetVar("_stop_dialog", "1");
+        for (int frame = 0; frame < 40 && dialog->IsActive(); ++frame) Frame();
+        Frame();
+        ASSERT_FALSE(dialog->IsActive());
+        EXPECT_FLOAT_EQ(target("music"), c.musicAfter) << c.mapOpen;
+        EXPECT_FLOAT_EQ(target("sounds"), 1.0f) << c.mapOpen;
+    }
+    Leave();
+}
+
 TEST_F(SampleLevelController, AWrongClickInTheParlourIsMarkedOnlyInsideTheScreenAndAlwaysHeard) {
     TheGame::GameLogic* level = Enter("jx_parlour");
     ASSERT_NE(level, nullptr);
     for (int frame = 0; frame < 60; ++frame) Frame();
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
-    const auto badClicks = [&] {
-        size_t count = 0;
-        for (int32_t kind = Kestrix::MessagePlain; kind <= Kestrix::MessageError; ++kind)
-            for (const std::wstring& message : world.Messages(kind))
-                if (message.find(L"ho_bad_click") != std::wstring::npos) ++count;
-        return count;
-    };
     const struct {
         float x, y;
         bool marked;
     } cases[] = {{512, 700, true}, {1024, 768, true}, {1025, 700, false}, {-3, 5, false}};
     for (const auto& c : cases) {
         chapter.SetVar("_missclicked_on-jx_parlour", "");
-        const size_t heard = badClicks();
+        const size_t heard = BadClicks();
         world.Cursor(c.x, c.y);
         Frame();
         ClickAt({c.x, c.y});
         EXPECT_EQ(chapter.GetVar("_missclicked_on-jx_parlour"), c.marked ? "1" : "") << c.x << "," << c.y;
-        EXPECT_EQ(badClicks(), heard + 1) << c.x << "," << c.y;
+        EXPECT_EQ(BadClicks(), heard + 1) << c.x << "," << c.y;
         // Apart, so that no penalty starts.
         for (int frame = 0; frame < 40; ++frame) Frame();
+    }
+    Leave();
+}
+
+// A click on an object counts only while its group's title is on the list;
+// before that it is a wrong click like one beside the objects.
+TEST_F(SampleLevelController, AnObjectOfAGroupNotOnTheListIsAWrongClick) {
+    TheGame::GameLogic* level = Enter("jx_parlour");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetUI());
+    ASSERT_NE(hud, nullptr);
+    QuestEngine::Item* unlisted = nullptr;
+    QuestEngine::Item* listed = nullptr;
+    Kestrix::Vector2 unlistedAt;
+    Kestrix::Vector2 listedAt;
+    for (const auto& group : level->GetGroups()->GetGroups()) {
+        const bool onList = hud->GetItemList()->FindTitle(group.get()) != nullptr;
+        QuestEngine::Item*& pick = onList ? listed : unlisted;
+        Kestrix::Vector2& at = onList ? listedAt : unlistedAt;
+        for (const auto& item : group->GetItems()) {
+            SceneTools::SceneLayer* layer =
+                level->GetLocationScene()->GetLayer(item->layerFullName.empty() ? item->name : item->layerFullName);
+            if (pick || !layer) continue;
+            if (onList ? FreeSpot(*level, *layer, at) : OffTheHud(*level, *layer, at)) pick = item.get();
+        }
+    }
+    ASSERT_NE(unlisted, nullptr) << level->GetGroups()->GetGroups().size() << " " << hud->GetItemList()->GetShown().size();
+    ASSERT_NE(listed, nullptr);
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    const struct {
+        QuestEngine::Item* item;
+        Kestrix::Vector2 at;
+        bool found;
+    } cases[] = {{unlisted, unlistedAt, false}, {listed, listedAt, true}};
+    for (const auto& c : cases) {
+        chapter.SetVar("_missclicked_on-jx_parlour", "");
+        const size_t heard = BadClicks();
+        world.Cursor(c.at.x, c.at.y);
+        Frame();
+        ClickAt(c.at);
+        EXPECT_EQ(c.item->found, c.found) << c.item->name;
+        EXPECT_EQ(chapter.GetVar("_missclicked_on-jx_parlour"), c.found ? "" : "1") << c.item->name;
+        EXPECT_EQ(BadClicks(), heard + (c.found ? 0 : 1)) << c.item->name;
+        for (int frame = 0; frame < 60; ++frame) Frame();
     }
     Leave();
 }
@@ -425,34 +551,9 @@ TEST_F(SampleLevelController, TheOilCanTakenFromTheBarGoesBackOnARightClick) {
     TheGame::GameLogic* level = Enter("jx_porch");
     ASSERT_NE(level, nullptr);
     for (int frame = 0; frame < 30; ++frame) Frame();
-    SceneTools::SceneLayer* can = level->GetLocationScene()->GetLayer("oil_can");
-    Kestrix::Vector2 at;
-    ASSERT_TRUE(FreeSpot(*level, *can, at));
-    ClickAt(at);
-    auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
-    for (int frame = 0; frame < 100 && level->GetInventory()->IsGiveItemPopUpOpen(); ++frame) Frame();
-    if (level->GetInventory()->IsGiveItemPopUpOpen()) {
-        SceneTools::SceneLayer* close = bar->GetScene()->GetLayer("give_item_pop_up/window/background/close_button");
-        ClickAt(Spot(*close, {0.5f, 0.5f}));
-        for (int frame = 0; frame < 60; ++frame) Frame();
-    }
-    ASSERT_FALSE(level->GetInventory()->IsGiveItemPopUpOpen());
-    for (int frame = 0; frame < 60 && bar->AreItemsFlying(); ++frame) Frame();
-
-    // The bar rises under the mouse; a click on the can's slot takes it.
-    const auto take = [&] {
-        world.Cursor(300.0f, 10.0f);
-        for (int frame = 0; frame < 30; ++frame) Frame();
-        const Kestrix::GUIWindow* slot = bar->FindSlot("oil_can")->GetWindow();
-        const Kestrix::Vector2 middle = slot->GetAbsolutePosition() + slot->GetSize() * 0.5f;
-        world.Cursor(middle.x, middle.y);
-        Frame();
-        ClickAt(middle);
-        // The bar takes the press in its next frame.
-        Frame();
-        return level->GetInventory()->IsDraggingItem();
-    };
-    ASSERT_TRUE(take());
+    TheGame::Inventory* bar = PickUpOilCan(*level);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
     EXPECT_EQ(level->GetInventory()->GetActiveItemName(), "oil_can");
 
     // Held over the place it stays in hand; a right click alone sends it back.
