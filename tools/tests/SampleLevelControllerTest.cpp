@@ -127,6 +127,13 @@ protected:
         chapter.SetVar("porch_intro_seen", "1");
         chapter.SetVar("orrin_greeting_started", "1");
     }
+    // The porch entered as already welcomed, its first frames played.
+    TheGame::GameLogic* EnterWelcomedPorch() {
+        SkipPorchWelcome();
+        TheGame::GameLogic* level = Enter("jx_porch");
+        for (int frame = 0; level && frame < 10; ++frame) Frame();
+        return level;
+    }
     // Hovers points of the layer until it is the topmost hovered layer of the
     // place with the HUD left alone; false when none is.
     bool FreeSpot(const TheGame::GameLogic& level, SceneTools::SceneLayer& layer, Kestrix::Vector2& at) {
@@ -342,10 +349,8 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorch
 }
 
 TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndCleared) {
-    SkipPorchWelcome();
-    TheGame::GameLogic* level = Enter("jx_porch");
+    TheGame::GameLogic* level = EnterWelcomedPorch();
     ASSERT_NE(level, nullptr);
-    for (int frame = 0; frame < 10; ++frame) Frame();
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
     const auto* dialog = dynamic_cast<const TheGame::Dialog*>(level->GetDialog());
     ASSERT_NE(dialog, nullptr);
@@ -416,10 +421,8 @@ TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndC
 // A dialog lowers the music and the sounds; its end brings them back, the
 // music only to the book's level while the map is open.
 TEST_F(SampleLevelController, ADialogLowersTheGroupVolumesAndItsEndRestoresThem) {
-    SkipPorchWelcome();
-    TheGame::GameLogic* level = Enter("jx_porch");
+    TheGame::GameLogic* level = EnterWelcomedPorch();
     ASSERT_NE(level, nullptr);
-    for (int frame = 0; frame < 10; ++frame) Frame();
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
     const auto* dialog = dynamic_cast<const TheGame::Dialog*>(level->GetDialog());
     ASSERT_NE(dialog, nullptr);
