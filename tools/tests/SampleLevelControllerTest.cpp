@@ -346,6 +346,16 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorch
     EXPECT_EQ(noHint->steps, std::vector<std::string>{"jx_parlour"});
     EXPECT_EQ(chapter.GetVar("_no_hint_on_ho-jx_parlour"), "1");
     Leave();
+
+    // The finished parlour entered again completes nothing twice: no new
+    // reward, no second achievement step.
+    level = Enter("jx_parlour");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    EXPECT_EQ(level->GetGroups()->CountOpenGroups(), 0);
+    EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), "");
+    EXPECT_EQ(noHint->steps, std::vector<std::string>{"jx_parlour"});
+    Leave();
 }
 
 TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndCleared) {
