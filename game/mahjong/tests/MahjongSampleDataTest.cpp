@@ -15,17 +15,8 @@ namespace TheGame {
 namespace Mahjong {
 namespace {
 
-SceneTests::WorldOptions SampleData() {
-    SceneTests::WorldOptions options;
-    options.device = SceneTests::Device::OpenGL;
-    options.width = 1024;
-    options.height = 768;
-    options.dataRoot = KX_SAMPLE_DATA_ROOT;
-    return options;
-}
-
 TEST(MahjongSampleDataTest, TheShippedBoardsOpenOnTheirBackgroundWithoutAnError) {
-    SceneTests::SceneTestWorld world(SampleData());
+    SceneTests::SceneTestWorld world(SceneTests::SampleDataScreen(KX_SAMPLE_DATA_ROOT));
     if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
     Kestrix::SetRandomSeed(1235);
     world.keeper->LoadResources("data\\mahjong\\resources.xml", true);

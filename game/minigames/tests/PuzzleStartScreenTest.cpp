@@ -41,16 +41,6 @@ constexpr uint32_t kCloseButton[4] = {696, 568, 760, 632};
 // Texels are drawn one to one; the blend rounds differently on the device.
 constexpr int kTolerance = 4;
 
-SceneTests::WorldOptions DeviceOptions() {
-    SceneTests::WorldOptions options;
-    options.device = SceneTests::Device::OpenGL;
-    options.sound = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.dataRoot = KX_SAMPLE_DATA_ROOT;
-    return options;
-}
-
 Picture Png(const std::string& path) {
     Picture picture;
     EXPECT_TRUE(TestSupport::ReadPng(kData + "/" + path + ".png", picture)) << path;
@@ -151,7 +141,7 @@ protected:
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
     }
 
-    MiniGameTests::MiniGameWorld world{DeviceOptions()};
+    MiniGameTests::MiniGameWorld world{SceneTests::SampleDataScreen(KX_SAMPLE_DATA_ROOT, SceneTests::Device::OpenGL, true)};
     Kestrix::TextureInfoBox textureTable;
     TestSupport::ScopedGlobal<Kestrix::TextureInfoBox> textureTableGlobal{&textureTable};
     TheGame::MiniGamesFactory factory;

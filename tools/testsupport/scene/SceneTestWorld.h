@@ -54,6 +54,19 @@ inline WorldOptions GameScreen() {
     return options;
 }
 
+// The game's 1024 x 768 screen on the device, over the shipped data under
+// `dataRoot`.
+inline WorldOptions SampleDataScreen(const std::string& dataRoot, Device device = Device::OpenGL,
+                                     bool sound = false) {
+    WorldOptions options;
+    options.device = device;
+    options.width = 1024;
+    options.height = 768;
+    options.sound = sound;
+    options.dataRoot = dataRoot;
+    return options;
+}
+
 // A window of a chosen mode, without a native window.
 using FakeWindow = GUITests::FakeWindow;
 
