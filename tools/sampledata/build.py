@@ -165,14 +165,14 @@ def build(root, pyrowrite, variant="loose", stub_puzzles=False):
         for name, (key, function, argument) in pending.items():
             files, entries = futures[name].result() if name in futures else function(argument)
             written = [p for p, content in sorted(files.items()) if write_if_changed(root, p, content)]
-            remove_outputs(root, set(cache.get(name, {"outputs": []})["outputs"]) - set(files))
             fresh[name] = {"key": key, "outputs": sorted(files),
                            "textures": [vars(e) for e in entries]}
             print("sampledata: %s (%d files written)" % (name, len(written)))
 
-    # Outputs of jobs that no longer exist go with them.
-    for name in set(cache) - set(fresh):
-        remove_outputs(root, cache[name]["outputs"])
+    # What the last build wrote and no job writes now goes; a file one job
+    # gave up and another took over stays.
+    written_now = {p for job in fresh.values() for p in job["outputs"]}
+    remove_outputs(root, {p for job in cache.values() for p in job["outputs"]} - written_now)
 
     extras.make_folders(root)
     entries = [tsf.Entry(**e) for job in fresh.values() for e in job["textures"]]
