@@ -124,4 +124,20 @@ GameTools::TexturePack* MiniGameWorld::AddTexturePack(const std::string& name, c
     return made;
 }
 
+void WorldPuzzleInput::Button(const Kestrix::Vector2& at, bool down, int button) {
+    pointer = at;
+    const size_t which = button == 1 ? 1 : 0;
+    pressed[which] = down && !held[which];
+    held[which] = down;
+}
+
+void WorldPuzzleInput::Frames(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        world.scene.Cursor(pointer.x, pointer.y, held[0], pressed[0]);
+        world.scene.Press("MOUSE2", held[1], pressed[1]);
+        pressed[0] = pressed[1] = false;
+        step();
+    }
+}
+
 }  // namespace MiniGameTests

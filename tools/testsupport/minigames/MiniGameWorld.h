@@ -18,6 +18,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/minigames/PuzzleSolver.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <cstddef>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace MiniGameTests {
@@ -160,6 +162,24 @@ public:
     NoChapter chapter;
     std::function<void()> afterWorldStep;
     QuestEngine::MiniGamesManager manager;
+};
+
+// Puzzle input over a mini-game world: each frame puts the world's pointer
+// and buttons where the input left them, then `step` runs the frame (a
+// managed game's `Step()`).
+class WorldPuzzleInput : public PuzzleInput {
+public:
+    WorldPuzzleInput(MiniGameWorld& world, std::function<void()> step) : world(world), step(std::move(step)) {}
+    void Move(const Kestrix::Vector2& at) override { pointer = at; }
+    void Button(const Kestrix::Vector2& at, bool down, int button = 0) override;
+    void Frames(int count) override;
+
+private:
+    MiniGameWorld& world;
+    std::function<void()> step;
+    Kestrix::Vector2 pointer{0.0f, 0.0f};
+    bool held[2] = {false, false};
+    bool pressed[2] = {false, false};
 };
 
 }  // namespace MiniGameTests

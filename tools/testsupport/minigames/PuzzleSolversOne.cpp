@@ -1,0 +1,7 @@
+#include "tools/testsupport/minigames/PuzzleSolver.h"
+
+namespace MiniGameTests {
+
+void AddPuzzleSolversOne(PuzzleSolverTable&) {}
+
+}  // namespace MiniGameTests

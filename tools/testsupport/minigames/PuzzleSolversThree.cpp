@@ -1,0 +1,7 @@
+#include "tools/testsupport/minigames/PuzzleSolver.h"
+
+namespace MiniGameTests {
+
+void AddPuzzleSolversThree(PuzzleSolverTable&) {}
+
+}  // namespace MiniGameTests
