@@ -1,7 +1,11 @@
 #include "tools/testsupport/minigames/PuzzleSolver.h"
+#include "tools/testsupport/minigames/solvers/SolversOne.h"
 
 namespace MiniGameTests {
 
-void AddPuzzleSolversOne(PuzzleSolverTable&) {}
+void AddPuzzleSolversOne(PuzzleSolverTable& table) {
+    table["alchemist_ritual"] = SolveAlchemistRitual;
+    table["bonfire"] = SolveBonfire;
+}
 
 }  // namespace MiniGameTests
