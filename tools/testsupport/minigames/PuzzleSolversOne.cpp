@@ -6,6 +6,8 @@ namespace MiniGameTests {
 void AddPuzzleSolversOne(PuzzleSolverTable& table) {
     table["alchemist_ritual"] = SolveAlchemistRitual;
     table["bonfire"] = SolveBonfire;
+    table["second_floor_minigame"] = SolveCircuit;
+    table["color_map"] = SolveColorMap;
 }
 
 }  // namespace MiniGameTests

@@ -365,6 +365,7 @@ TEST(BonfireSolverTest, TheSolutionLaidByClicksCompletesThroughTheManager) {
     level.Step();
     EXPECT_EQ(world.variables.GetVar("_complete_mini_game-porch_mosaic"), "1");
     EXPECT_EQ(world.variables.GetVar("porch_mosaic_done"), "1");
+    for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError)) ADD_FAILURE() << Kestrix::ToNarrow(error);
 }
 
 TEST_F(BonfireTest, ASkipFadesThePiecesOutAndLaysTheSolution) {
