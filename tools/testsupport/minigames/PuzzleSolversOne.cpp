@@ -8,6 +8,7 @@ void AddPuzzleSolversOne(PuzzleSolverTable& table) {
     table["bonfire"] = SolveBonfire;
     table["second_floor_minigame"] = SolveCircuit;
     table["color_map"] = SolveColorMap;
+    table["lynn_barrier_minigame"] = SolveElementsBarrier;
 }
 
 }  // namespace MiniGameTests
