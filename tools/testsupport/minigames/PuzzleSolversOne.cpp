@@ -9,6 +9,7 @@ void AddPuzzleSolversOne(PuzzleSolverTable& table) {
     table["second_floor_minigame"] = SolveCircuit;
     table["color_map"] = SolveColorMap;
     table["lynn_barrier_minigame"] = SolveElementsBarrier;
+    table["university_hallway_ants_minigame"] = SolveColonyOfAnts;
 }
 
 }  // namespace MiniGameTests
