@@ -102,17 +102,13 @@ struct Instance {
     const char* ready;
 };
 
-class SampleInstance {
-public:
-    explicit SampleInstance(const Instance& instance)
-        : world(MiniGameTests::SampleWorldOptions(KX_SAMPLE_DATA_ROOT)), instance(instance) {
-        opened = MiniGameTests::OpenSampleCloseUp(world, instance.closeUp);
-        if (instance.ready) world.variables.SetVar(instance.ready, "1");
+// The instance's puzzle opened on its close-up, ready to be played.
+template <class Game>
+struct OpenInstance : MiniGameTests::SampleGame<Game> {
+    explicit OpenInstance(const Instance& instance)
+        : MiniGameTests::SampleGame<Game>(instance.closeUp, KX_SAMPLE_DATA_ROOT) {
+        if (instance.ready) this->world.variables.SetVar(instance.ready, "1");
     }
-
-    MiniGameWorld world;
-    const Instance& instance;
-    bool opened = false;
 };
 
 // Frames of the whole solution, then the solver cut short at a third and at
@@ -123,23 +119,19 @@ void SolveFromHalfway(const Instance& instance) {
     SCOPED_TRACE(instance.closeUp.game);
     int whole = 0;
     {
-        SampleInstance sample(instance);
-        ASSERT_TRUE(sample.opened);
-        ManagedGame<Game> level(sample.world, instance.closeUp.game, instance.closeUp.game);
-        level.Step();
-        const auto run = MiniGameTests::PlaySolver<Game>(level, instance.type);
+        OpenInstance<Game> sample(instance);
+        ASSERT_NE(sample.Open(), nullptr);
+        const auto run = MiniGameTests::PlaySolver<Game>(*sample.level, instance.type);
         ASSERT_TRUE(run.solved);
         whole = run.frames;
     }
     for (const bool restart : {false, true}) {
         SCOPED_TRACE(restart ? "restarted from its stream" : "played on");
-        SampleInstance sample(instance);
-        ASSERT_TRUE(sample.opened);
-        const std::string name = instance.closeUp.game;
-        ManagedGame<Game> level(sample.world, name, name);
-        level.Step();
-        Game* game = level.Open();
+        OpenInstance<Game> sample(instance);
+        Game* game = sample.Open();
         ASSERT_NE(game, nullptr);
+        ManagedGame<Game>& level = *sample.level;
+        const std::string name = instance.closeUp.game;
         MiniGameTests::WorldPuzzleInput input(sample.world, [&] { level.Step(); });
         CutShortInput cut(input, restart ? 2 * whole / 3 : whole / 3);
         EXPECT_FALSE((*MiniGameTests::FindPuzzleSolver(instance.type))(cut, *game));
@@ -162,14 +154,11 @@ void SolveFromHalfway(const Instance& instance) {
     }
     if (!kCanBePlayedWrong<Game>) return;
     SCOPED_TRACE("played wrong");
-    SampleInstance sample(instance);
-    ASSERT_TRUE(sample.opened);
-    ManagedGame<Game> level(sample.world, instance.closeUp.game, instance.closeUp.game);
-    level.Step();
-    ASSERT_NE(level.Open(), nullptr);
-    MiniGameTests::WorldPuzzleInput input(sample.world, [&] { level.Step(); });
-    PlayWrong(sample.world, input, *level.Open());
-    EXPECT_TRUE(MiniGameTests::PlaySolver<Game>(level, instance.type).solved);
+    OpenInstance<Game> sample(instance);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::WorldPuzzleInput input(sample.world, [&] { sample.level->Step(); });
+    PlayWrong(sample.world, input, *sample.Open());
+    EXPECT_TRUE(MiniGameTests::PlaySolver<Game>(*sample.level, instance.type).solved);
 }
 
 TEST(PuzzleSolversOneTest, EachSolverFinishesAPuzzleLeftHalfDone) {

@@ -6,6 +6,7 @@
 
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
+#include <memory>
 #include <string>
 
 namespace MiniGameTests {
@@ -24,5 +25,22 @@ SceneTests::WorldOptions SampleWorldOptions(const std::string& dataRoot);
 // (started) and takes the place's level element from "data\levels\levels.xml";
 // false (with a test failure) when the level or the host layer is missing.
 bool OpenSampleCloseUp(MiniGameWorld& world, const SampleCloseUp& closeUp);
+
+// The puzzle on its sample close-up as a managed game of `Game`, opened by
+// a first frame; null when the close-up could not be opened.
+template <class Game>
+class SampleGame {
+public:
+    SampleGame(const SampleCloseUp& closeUp, const std::string& dataRoot) : world(SampleWorldOptions(dataRoot)) {
+        if (!OpenSampleCloseUp(world, closeUp)) return;
+        level = std::make_unique<ManagedGame<Game>>(world, closeUp.game, closeUp.game);
+        level->Step();
+    }
+
+    Game* Open() const { return level ? level->Open() : nullptr; }
+
+    MiniGameWorld world;
+    std::unique_ptr<ManagedGame<Game>> level;
+};
 
 }  // namespace MiniGameTests

@@ -215,11 +215,10 @@ TEST_F(AlchemistRitualTest, BlockedInputFreezesTheSlideAndResetStopsIt) {
 // The solver on the porch door's moon dial of the sample data, whose
 // close-up hears the completion event.
 TEST(AlchemistRitualSolverTest, TwelveSlidesSolveItInTheFrameOfTheLastClick) {
-    MiniGameTests::MiniGameWorld world(MiniGameTests::SampleWorldOptions(KX_SAMPLE_DATA_ROOT));
-    ASSERT_TRUE(MiniGameTests::OpenSampleCloseUp(world, {"jx_porch", "jx_porch_sub_door", "moon_dial"}));
-    MiniGameTests::ManagedGame<Gameplay> level(world, "moon_dial", "moon_dial");
-    level.Step();
-    ASSERT_NE(level.Open(), nullptr);
+    MiniGameTests::SampleGame<Gameplay> sample({"jx_porch", "jx_porch_sub_door", "moon_dial"}, KX_SAMPLE_DATA_ROOT);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::MiniGameWorld& world = sample.world;
+    MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;
     std::vector<Point> stops;
     bool slidingAtTheWin = false;
     const auto run = MiniGameTests::PlaySolver<Gameplay>(level, "alchemist_ritual", [&](Gameplay& game) {

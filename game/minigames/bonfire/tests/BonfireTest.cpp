@@ -330,11 +330,11 @@ TEST_F(BonfireTest, ASoftResetPutsEveryPieceBackOffTheBoardFadingIn) {
 // The solver lays the stored solution on the porch mosaic of the sample
 // data, whose close-up hears the completion event.
 TEST(BonfireSolverTest, TheSolutionLaidByClicksCompletesThroughTheManager) {
-    MiniGameTests::MiniGameWorld world(MiniGameTests::SampleWorldOptions(KX_SAMPLE_DATA_ROOT));
-    ASSERT_TRUE(MiniGameTests::OpenSampleCloseUp(world, {"jx_porch", "jx_porch_sub_mosaic", "porch_mosaic"}));
-    MiniGameTests::ManagedGame<Gameplay> level(world, "porch_mosaic", "porch_mosaic");
-    level.Step();
-    ASSERT_NE(level.Open(), nullptr);
+    const MiniGameTests::SampleCloseUp closeUp{"jx_porch", "jx_porch_sub_mosaic", "porch_mosaic"};
+    MiniGameTests::SampleGame<Gameplay> sample(closeUp, KX_SAMPLE_DATA_ROOT);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::MiniGameWorld& world = sample.world;
+    MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;
     // The frame the board fills: the closing look fades in over the look shown.
     int finishedAt = -1, completedAt = -1, frame = 0;
     const auto run = MiniGameTests::PlaySolver<Gameplay>(level, "bonfire", [&](Gameplay& game) {

@@ -207,11 +207,10 @@ TEST_F(CircuitTest, AClickWhereTwoHitAreasMeetActsOnTheSmallerIndex) {
 // The solver on the loft's fuse box of the sample data, whose close-up
 // hears the completion event.
 TEST(CircuitSolverTest, BothShippedLevelsAreSolvedByClickingTheirSolutions) {
-    MiniGameTests::MiniGameWorld world(MiniGameTests::SampleWorldOptions(KX_SAMPLE_DATA_ROOT));
-    ASSERT_TRUE(MiniGameTests::OpenSampleCloseUp(world, {"jx_loft", "jx_loft_sub_fusebox", "fuse_lamps"}));
-    MiniGameTests::ManagedGame<Gameplay> level(world, "fuse_lamps", "fuse_lamps");
-    level.Step();
-    ASSERT_NE(level.Open(), nullptr);
+    MiniGameTests::SampleGame<Gameplay> sample({"jx_loft", "jx_loft_sub_fusebox", "fuse_lamps"}, KX_SAMPLE_DATA_ROOT);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::MiniGameWorld& world = sample.world;
+    MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;
     ASSERT_EQ(LevelFile().GetCount(), 2);
     // Each level's solution closes its contour with every cell satisfied.
     std::vector<int32_t> solved;

@@ -346,12 +346,11 @@ TEST_F(ColonyOfAntsTest, TheStoredRoutePressedAsArrowKeysWinsThroughTheQuestEngi
 // glasshouse's beetle maze of the sample data, whose close-up hears the
 // completion event.
 TEST(ColonyOfAntsSolverTest, SlidesPressedOnTheArrowsWinThroughTheQuestEngine) {
-    MiniGameTests::MiniGameWorld world(MiniGameTests::SampleWorldOptions(KX_SAMPLE_DATA_ROOT));
-    ASSERT_TRUE(
-        MiniGameTests::OpenSampleCloseUp(world, {"qk_glasshouse", "qk_glasshouse_sub_beetles", "beetle_maze"}));
-    MiniGameTests::ManagedGame<Gameplay> level(world, "beetle_maze", "beetle_maze");
-    level.Step();
-    ASSERT_NE(level.Open(), nullptr);
+    const MiniGameTests::SampleCloseUp closeUp{"qk_glasshouse", "qk_glasshouse_sub_beetles", "beetle_maze"};
+    MiniGameTests::SampleGame<Gameplay> sample(closeUp, KX_SAMPLE_DATA_ROOT);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::MiniGameWorld& world = sample.world;
+    MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;
     const auto run = MiniGameTests::PlaySolver<Gameplay>(level, "university_hallway_ants_minigame");
     ASSERT_TRUE(run.solved);
     Gameplay* game = level.Open();

@@ -225,11 +225,10 @@ TEST_F(ColorMapTest, OneClickActsOnOneThing) {
 // The solver on the loft's sky chart of the sample data, whose close-up
 // hears the completion event.
 TEST(ColorMapSolverTest, TheSolutionColouredByHandCompletesWithoutTheSkipVariable) {
-    MiniGameTests::MiniGameWorld world(MiniGameTests::SampleWorldOptions(KX_SAMPLE_DATA_ROOT));
-    ASSERT_TRUE(MiniGameTests::OpenSampleCloseUp(world, {"jx_loft", "jx_loft_sub_chart", "sky_regions"}));
-    MiniGameTests::ManagedGame<Gameplay> level(world, "sky_regions", "sky_regions");
-    level.Step();
-    ASSERT_NE(level.Open(), nullptr);
+    MiniGameTests::SampleGame<Gameplay> sample({"jx_loft", "jx_loft_sub_chart", "sky_regions"}, KX_SAMPLE_DATA_ROOT);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::MiniGameWorld& world = sample.world;
+    MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;
     const auto run = MiniGameTests::PlaySolver<Gameplay>(level, "color_map");
     ASSERT_TRUE(run.solved);
     Gameplay* game = level.Open();

@@ -298,11 +298,11 @@ TEST_F(ElementsBarrierTest, AResetDuringATurnStartsOverAndTheNextTurnLandsExactl
 // The solver on the dome's weather seal of the sample data, whose close-up
 // wakes the amulets once the tokens are in and hears the completion event.
 TEST(ElementsBarrierSolverTest, ASearchedSequenceOfTurnsSolvesItThroughTheQuestEngine) {
-    MiniGameTests::MiniGameWorld world(MiniGameTests::SampleWorldOptions(KX_SAMPLE_DATA_ROOT));
-    ASSERT_TRUE(MiniGameTests::OpenSampleCloseUp(world, {"jx_dome", "jx_dome_sub_seal", "weather_seal"}));
+    MiniGameTests::SampleGame<Gameplay> sample({"jx_dome", "jx_dome_sub_seal", "weather_seal"}, KX_SAMPLE_DATA_ROOT);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::MiniGameWorld& world = sample.world;
+    MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;
     world.variables.SetVar("_use-weather_tokens-seal_socket", "1");
-    MiniGameTests::ManagedGame<Gameplay> level(world, "weather_seal", "weather_seal");
-    level.Step();
     Gameplay* game = level.Open();
     ASSERT_NE(game, nullptr);
     std::array<int32_t, 5> blocks{};
