@@ -1,6 +1,7 @@
 // The ritual's board played frame by frame on a place with the moon's
 // layers: where each push stops, the slide off the board, the arrows'
-// reach, the twelve-slide win through the quest engine, a skip, reset,
+// reach, the twelve-slide win played by the solver through the quest engine
+// (on the sample data's moon dial too), a skip, reset,
 // blocked input, the saved cell and the streams it refuses.
 
 #include "engine/core/MessageManager.h"
@@ -15,6 +16,8 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/minigames/SolverRun.h"
 
 #include <gtest/gtest.h>
 
@@ -209,43 +212,30 @@ TEST_F(AlchemistRitualTest, BlockedInputFreezesTheSlideAndResetStopsIt) {
     ExpectAt(*game, Gameplay::kStartCell, Moon::kHome);
 }
 
-TEST_F(AlchemistRitualTest, TwelveSlidesSolveItInTheFrameOfTheLastClick) {
-    MiniGameTests::ManagedGame<Gameplay> level(world, "ritual", "ritual");
-    auto frame = [&] { level.Step(); };
-    frame();
-    auto* game = level.Open();
+// The solver on the porch door's moon dial of the sample data, whose
+// close-up hears the completion event.
+TEST(AlchemistRitualSolverTest, TwelveSlidesSolveItInTheFrameOfTheLastClick) {
+    MiniGameTests::SampleGame<Gameplay> sample({"jx_porch", "jx_porch_sub_door", "moon_dial"}, KX_SAMPLE_DATA_ROOT);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::MiniGameWorld& world = sample.world;
+    MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;
+    std::vector<Point> stops;
+    bool slidingAtTheWin = false;
+    const auto run = MiniGameTests::PlaySolver<Gameplay>(level, "alchemist_ritual", [&](Gameplay& game) {
+        if (!stops.empty() && stops.back() == game.GetCell()) return;
+        stops.push_back(game.GetCell());
+        if (game.IsCompleted()) slidingAtTheWin = game.GetMoon().IsSliding();
+    });
+    ASSERT_TRUE(run.solved);
+    const std::vector<Point> expected = {{4, 4},  {4, 7}, {3, 7}, {3, 9}, {0, 9}, {0, 1}, {11, 1},
+                                         {11, 3}, {9, 3}, {9, 6}, {6, 6}, {6, 5}, {11, 5}};
+    EXPECT_EQ(stops, expected);
+    EXPECT_TRUE(slidingAtTheWin);
+    Gameplay* game = level.Open();
     ASSERT_NE(game, nullptr);
-
-    const struct {
-        int direction;
-        Point stop;
-    } slides[] = {
-        {0, {4, 7}}, {3, {3, 7}}, {0, {3, 9}}, {3, {0, 9}},  {2, {0, 1}}, {1, {11, 1}},
-        {0, {11, 3}}, {3, {9, 3}}, {0, {9, 6}}, {3, {6, 6}}, {2, {6, 5}}, {1, {11, 5}},
-    };
-    for (const auto& slide : slides) {
-        SCOPED_TRACE(std::to_string(slide.stop.x) + "," + std::to_string(slide.stop.y));
-        EXPECT_FALSE(game->IsCompleted());
-        const Vector2 at = ArrowAt(*game, slide.direction);
-        world.scene.Cursor(at.x, at.y);
-        frame();
-        frame();
-        world.scene.Cursor(at.x, at.y, true, true);
-        frame();
-        EXPECT_EQ(game->GetCell().x, slide.stop.x);
-        EXPECT_EQ(game->GetCell().y, slide.stop.y);
-        world.scene.Cursor(at.x, at.y);
-        if (slide.stop == Gameplay::kGoalCell) {
-            EXPECT_TRUE(game->GetMoon().IsSliding());
-            EXPECT_TRUE(game->IsCompleted());
-        }
-        for (int f = 0; f < 4; ++f) frame();
-        ExpectAt(*game, slide.stop, Gameplay::CellPosition(slide.stop));
-    }
-    EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
-    EXPECT_EQ(world.variables.GetVar("completions"), "1");
-    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-ritual"), "1");
+    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-moon_dial"), "1");
+    EXPECT_EQ(world.variables.GetVar("moon_dial_done"), "1");
     for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError)) ADD_FAILURE() << Kestrix::ToNarrow(error);
 }
 

@@ -1,7 +1,8 @@
 // The bonfire played frame by frame on a small scene: the fit test under a
-// held piece, turning, lifting and dropping by clicks, the Part's solution
-// laid by clicks through the mini-games manager, the skip's presentation,
-// the saved stream and the streams it refuses.
+// held piece, turning, lifting and dropping by clicks, the skip's
+// presentation, the saved stream and the streams it refuses; and the
+// solution laid by the solver through the mini-games manager on the sample
+// data's mosaic.
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -13,6 +14,8 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/minigames/SolverRun.h"
 
 #include <gtest/gtest.h>
 
@@ -324,39 +327,45 @@ TEST_F(BonfireTest, ASoftResetPutsEveryPieceBackOffTheBoardFadingIn) {
     EXPECT_FALSE(game->IsFinished());
 }
 
-TEST_F(BonfireTest, TheSolutionLaidByClicksCompletesThroughTheManager) {
-    MiniGameTests::ManagedGame<Gameplay> managed(world, "mosaic", "mosaic");
-    auto step = [&](const Kestrix::Vector2& at, bool click) { managed.Step(at, click); };
-    step(Kestrix::Vector2(620.0f, 470.0f), false);
-    Gameplay* game = managed.Open();
+// The solver lays the stored solution on the porch mosaic of the sample
+// data, whose close-up hears the completion event.
+TEST(BonfireSolverTest, TheSolutionLaidByClicksCompletesThroughTheManager) {
+    const MiniGameTests::SampleCloseUp closeUp{"jx_porch", "jx_porch_sub_mosaic", "porch_mosaic"};
+    MiniGameTests::SampleGame<Gameplay> sample(closeUp, KX_SAMPLE_DATA_ROOT);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::MiniGameWorld& world = sample.world;
+    MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;
+    // The frame the board fills: the closing look fades in over the look shown.
+    int finishedAt = -1, completedAt = -1, frame = 0;
+    const auto run = MiniGameTests::PlaySolver<Gameplay>(level, "bonfire", [&](Gameplay& game) {
+        ++frame;
+        if (game.IsFinished() && finishedAt < 0) {
+            finishedAt = frame;
+            EXPECT_EQ(game.GetBoard().occupancy, kSolved);
+            const Piece& z = game.GetPiece(Z);
+            EXPECT_EQ(z.GetLook(), 5);
+            EXPECT_EQ(z.GetLookSprite(5)->GetControl()->GetDepth(), 50);
+            EXPECT_NEAR(z.GetLookSprite(5)->GetControl()->ownAlpha, 0.4f, 1e-5f);
+            EXPECT_EQ(z.GetLookSprite(4)->GetControl()->ownAlpha + z.GetLookSprite(3)->GetControl()->ownAlpha, 1.0f);
+            EXPECT_FALSE(game.IsCompleted());
+        }
+        if (game.IsCompleted() && completedAt < 0) completedAt = frame;
+    });
+    ASSERT_TRUE(run.solved);
+    EXPECT_EQ(completedAt - finishedAt, 2);
+    Gameplay* game = level.Open();
     ASSERT_NE(game, nullptr);
-    for (int frame = 0; frame < 3; ++frame) step(Kestrix::Vector2(620.0f, 470.0f), false);
     for (int type = 0; type < 6; ++type) {
-        EXPECT_FALSE(game->IsFinished());
         const auto cell = Gameplay::kSolutionCells[size_t(type)];
-        step(RestCentre(type), false);
-        step(RestCentre(type), true);
-        step(CellCentre(cell.first, cell.second), false);
-        step(CellCentre(cell.first, cell.second), true);
-        ExpectOnCell(*game, type, cell.first, cell.second);
+        const Kestrix::Vector2 centre = game->GetBoard().CellCentre(cell.first, cell.second);
+        EXPECT_EQ(game->GetPiece(type).GetPosition().x, centre.x);
+        EXPECT_EQ(game->GetPiece(type).GetPosition().y, centre.y);
     }
-    EXPECT_EQ(game->GetBoard().occupancy, kSolved);
-    EXPECT_TRUE(game->IsFinished());
-    EXPECT_FALSE(game->IsCompleted());
-    // The closing look fades in over the look shown, then the quest engine hears of it.
-    const Piece& z = game->GetPiece(Z);
-    EXPECT_EQ(z.GetLook(), 5);
-    EXPECT_EQ(z.GetLookSprite(5)->GetControl()->GetDepth(), 50);
-    EXPECT_NEAR(Alpha(z.GetLookSprite(5)), 0.4f, 1e-5f);
-    EXPECT_EQ(Alpha(z.GetLookSprite(4)) + Alpha(z.GetLookSprite(3)), 1.0f);
-    step(Kestrix::Vector2(620.0f, 470.0f), false);
-    EXPECT_FALSE(game->IsCompleted());
-    step(Kestrix::Vector2(620.0f, 470.0f), false);
-    EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
-    step(Kestrix::Vector2(620.0f, 470.0f), false);
-    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-mosaic"), "1");
-    EXPECT_EQ(world.variables.GetVar("completions"), "1");
+    level.Step();
+    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-porch_mosaic"), "1");
+    EXPECT_EQ(world.variables.GetVar("porch_mosaic_done"), "1");
+    for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError)) ADD_FAILURE() << Kestrix::ToNarrow(error);
 }
 
 TEST_F(BonfireTest, ASkipFadesThePiecesOutAndLaysTheSolution) {

@@ -1,7 +1,7 @@
 // The circuit on a scene with its "back" layer and the level file written by
 // the test: the cells' pictures as lamps go on and off, contours and what
-// they switch off, overlapping hit areas, both shipped levels solved by
-// clicks through the mini-games manager, the skip's lamp-by-lamp
+// they switch off, overlapping hit areas, both shipped levels solved by the
+// solver through the mini-games manager on the sample data's fuse box, the skip's lamp-by-lamp
 // presentation, the saved stream, and level files out of range.
 
 #include "engine/core/Error.h"
@@ -14,14 +14,14 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/minigames/SolverRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,13 +53,6 @@ const char* const kTwoLevels =
 const std::vector<int32_t> kLevelOneLoop = {12, 13, 19, 30, 35, 34, 28, 17};
 
 SceneTests::WorldOptions CircuitOptions() { return SceneTests::GameScreen(); }
-
-std::string ShippedField() {
-    std::ifstream file(std::string(KX_SAMPLE_DATA_ROOT) + "/" + kField, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class CircuitTest : public ::testing::Test {
 protected:
@@ -211,42 +204,34 @@ TEST_F(CircuitTest, AClickWhereTwoHitAreasMeetActsOnTheSmallerIndex) {
     EXPECT_FALSE(game->GetGrid().lamps[5].IsUnderCursor(Kestrix::Vector2(433.0f, 260.0f)));
 }
 
-TEST_F(CircuitTest, BothShippedLevelsAreSolvedByClickingTheirSolutions) {
-    const std::string shipped = ShippedField();
-    ASSERT_FALSE(shipped.empty()) << "build the sample data first";
-    SetField(shipped);
-    const LevelFile file;
-    ASSERT_EQ(file.GetCount(), 2);
-    MiniGameTests::ManagedGame<Gameplay> managed(world, "fuses", "back");
-    auto step = [&](const Kestrix::Vector2& at, bool click) { managed.Step(at, click); };
-    const Kestrix::Vector2 away(10.0f, 10.0f);
-    step(away, false);
-    Gameplay* game = managed.Open();
+// The solver on the loft's fuse box of the sample data, whose close-up
+// hears the completion event.
+TEST(CircuitSolverTest, BothShippedLevelsAreSolvedByClickingTheirSolutions) {
+    MiniGameTests::SampleGame<Gameplay> sample({"jx_loft", "jx_loft_sub_fusebox", "fuse_lamps"}, KX_SAMPLE_DATA_ROOT);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::MiniGameWorld& world = sample.world;
+    MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;
+    ASSERT_EQ(LevelFile().GetCount(), 2);
+    // Each level's solution closes its contour with every cell satisfied.
+    std::vector<int32_t> solved;
+    const auto run = MiniGameTests::PlaySolver<Gameplay>(level, "second_floor_minigame", [&](Gameplay& game) {
+        if (game.GetState() != 2 || (!solved.empty() && solved.back() == game.GetLevel())) return;
+        solved.push_back(game.GetLevel());
+        for (const auto& cell : game.GetCells()) EXPECT_EQ(cell->GetRemaining(), 0);
+    });
+    ASSERT_TRUE(run.solved);
+    EXPECT_EQ(solved, (std::vector<int32_t>{1, 2}));
+    Gameplay* game = level.Open();
     ASSERT_NE(game, nullptr);
-    for (int32_t number = 1; number <= 2; ++number) {
-        SCOPED_TRACE(number);
-        for (int frame = 0; frame < 20 && game->GetState() != 1; ++frame) step(away, false);
-        ASSERT_EQ(game->GetState(), 1);
-        ASSERT_EQ(game->GetLevel(), number);
-        const std::vector<int32_t>& solution = file.Find(number)->solution;
-        for (size_t i = 0; i < solution.size(); ++i) {
-            EXPECT_EQ(game->GetState(), 1);
-            step(LampPoint(solution[i]), true);
-        }
-        EXPECT_EQ(game->GetState(), 2);
-        EXPECT_EQ(world.SoundsAsked(Gameplay::kCompleteSound), size_t(number));
-        for (const auto& cell : game->GetCells()) EXPECT_EQ(cell->GetRemaining(), 0);
-    }
-    for (int frame = 0; frame < 20 && !game->IsCompleted(); ++frame) step(away, false);
     EXPECT_EQ(game->GetLevel(), 0);
     EXPECT_EQ(game->GetState(), 4);
-    EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
     EXPECT_FALSE(game->HasOwnCursor());
-    step(away, false);
+    level.Step();
     EXPECT_EQ(world.variables.GetVar(Gameplay::kCompleteVariable), "1");
-    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-fuses"), "1");
-    EXPECT_EQ(world.variables.GetVar("completions"), "1");
+    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-fuse_lamps"), "1");
+    EXPECT_EQ(world.variables.GetVar("fuse_lamps_done"), "1");
+    for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError)) ADD_FAILURE() << Kestrix::ToNarrow(error);
 }
 
 TEST_F(CircuitTest, ASkipOnLevelTwoLightsItsSolutionOneLampEveryThirdOfASecond) {

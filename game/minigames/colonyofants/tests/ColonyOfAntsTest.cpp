@@ -2,7 +2,8 @@
 // arrows' texture pack: where the ant starts and how its slides stop, the
 // arrows and keys, the fog round it, the stored route walked as key presses
 // to the win through the quest engine, the skip's walk, the saved stream and
-// the streams it refuses, and the maze prepared once per run.
+// the streams it refuses, and the maze prepared once per run; and the
+// solver's slides pressed on the arrows of the sample data's beetle maze.
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -23,6 +24,8 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/minigames/SolverRun.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +146,17 @@ std::vector<float> Corners(const Kestrix::GUIWindow* window) {
     return out;
 }
 
+void ExpectStanding(const Gameplay& game, const Point& cell) {
+    EXPECT_EQ(game.GetCell().x, cell.x);
+    EXPECT_EQ(game.GetCell().y, cell.y);
+    EXPECT_FALSE(game.IsMoving());
+    const Vector2 centre = Gameplay::CellCentre(cell);
+    EXPECT_FLOAT_EQ(game.GetPosition().x, centre.x);
+    EXPECT_FLOAT_EQ(game.GetPosition().y, centre.y);
+    EXPECT_FLOAT_EQ(game.GetStayingSprite()->GetPosition().x, centre.x - 30.0f);
+    EXPECT_FLOAT_EQ(game.GetStayingSprite()->GetPosition().y, centre.y - 66.0f);
+}
+
 class ColonyOfAntsTest : public ::testing::Test {
 protected:
     ColonyOfAntsTest() : world(Screen()) {
@@ -168,16 +182,6 @@ protected:
     static std::vector<uint8_t> Saved(const Gameplay& game) { return MiniGameTests::SavedStream(game); }
     bool Load(Gameplay& game, const std::vector<uint8_t>& bytes) {
         return MiniGameTests::LoadStream(world, game, bytes);
-    }
-    static void ExpectStanding(const Gameplay& game, const Point& cell) {
-        EXPECT_EQ(game.GetCell().x, cell.x);
-        EXPECT_EQ(game.GetCell().y, cell.y);
-        EXPECT_FALSE(game.IsMoving());
-        const Vector2 centre = Gameplay::CellCentre(cell);
-        EXPECT_FLOAT_EQ(game.GetPosition().x, centre.x);
-        EXPECT_FLOAT_EQ(game.GetPosition().y, centre.y);
-        EXPECT_FLOAT_EQ(game.GetStayingSprite()->GetPosition().x, centre.x - 30.0f);
-        EXPECT_FLOAT_EQ(game.GetStayingSprite()->GetPosition().y, centre.y - 66.0f);
     }
     // Every fog part shown keeps off the clear circle round the ant.
     static void ExpectCircleClear(const Gameplay& game) {
@@ -336,6 +340,30 @@ TEST_F(ColonyOfAntsTest, TheStoredRoutePressedAsArrowKeysWinsThroughTheQuestEngi
     EXPECT_EQ(world.variables.GetVar("completions"), "1");
     EXPECT_EQ(world.variables.GetVar("_complete_mini_game-maze"), "1");
     EXPECT_EQ(world.variables.GetVar(Gameplay::kSkippedVariable), "");
+}
+
+// The solver presses the arrows that travel with the ant on the
+// glasshouse's beetle maze of the sample data, whose close-up hears the
+// completion event.
+TEST(ColonyOfAntsSolverTest, SlidesPressedOnTheArrowsWinThroughTheQuestEngine) {
+    const MiniGameTests::SampleCloseUp closeUp{"qk_glasshouse", "qk_glasshouse_sub_beetles", "beetle_maze"};
+    MiniGameTests::SampleGame<Gameplay> sample(closeUp, KX_SAMPLE_DATA_ROOT);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::MiniGameWorld& world = sample.world;
+    MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;
+    const auto run = MiniGameTests::PlaySolver<Gameplay>(level, "university_hallway_ants_minigame");
+    ASSERT_TRUE(run.solved);
+    Gameplay* game = level.Open();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->WasSkipped());
+    EXPECT_EQ(game->GetState(), Gameplay::Finished);
+    EXPECT_FALSE(game->AreArrowsShown());
+    ExpectStanding(*game, {2, 0});
+    level.Step();
+    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-beetle_maze"), "1");
+    EXPECT_EQ(world.variables.GetVar("beetle_maze_done"), "1");
+    EXPECT_EQ(world.variables.GetVar(Gameplay::kSkippedVariable), "");
+    for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError)) ADD_FAILURE() << Kestrix::ToNarrow(error);
 }
 
 TEST_F(ColonyOfAntsTest, ASkipWalksTheStoredRouteFromTheStartOntoTheGoal) {

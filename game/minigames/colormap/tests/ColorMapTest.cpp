@@ -1,7 +1,8 @@
 // The colour map on a scene of thirty small regions in rows and the four
 // lamps: choosing and dropping a colour, colouring, refusals that make the
 // clashing neighbours blink, one click acting on one thing, the solution
-// coloured by hand and through a skip, and the saved colours.
+// coloured by the solver on the sample data's sky chart and through a skip,
+// and the saved colours.
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -12,6 +13,8 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/minigames/SolverRun.h"
 
 #include <gtest/gtest.h>
 
@@ -219,26 +222,26 @@ TEST_F(ColorMapTest, OneClickActsOnOneThing) {
     EXPECT_EQ(world.SoundsAsked(Gameplay::kColouringSound), 1u);
 }
 
-TEST_F(ColorMapTest, TheSolutionColouredByHandCompletesWithoutTheSkipVariable) {
-    MiniGameTests::ManagedGame<Gameplay> managed(world, "chart", "chart");
-    auto step = [&](const Kestrix::Vector2& at, bool click) { managed.Step(at, click); };
-    step(kNowhere, false);
-    Gameplay* game = managed.Open();
+// The solver on the loft's sky chart of the sample data, whose close-up
+// hears the completion event.
+TEST(ColorMapSolverTest, TheSolutionColouredByHandCompletesWithoutTheSkipVariable) {
+    MiniGameTests::SampleGame<Gameplay> sample({"jx_loft", "jx_loft_sub_chart", "sky_regions"}, KX_SAMPLE_DATA_ROOT);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::MiniGameWorld& world = sample.world;
+    MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;
+    const auto run = MiniGameTests::PlaySolver<Gameplay>(level, "color_map");
+    ASSERT_TRUE(run.solved);
+    Gameplay* game = level.Open();
     ASSERT_NE(game, nullptr);
-    for (int n = 1; n <= 30; ++n) {
-        EXPECT_FALSE(game->IsCompleted());
-        const int colour = Gameplay::kSolution[size_t(n - 1)];
-        if (game->GetSelected() != colour) step(LampCentre(colour), true);
-        step(PartCentre(n), true);
-    }
-    EXPECT_TRUE(game->IsCompleted());
+    for (int n = 0; n < Gameplay::kPartCount; ++n) EXPECT_EQ(game->GetPart(n).GetColour(), Gameplay::kSolution[size_t(n)]);
     EXPECT_FALSE(game->WasSkipped());
     EXPECT_FALSE(game->HasOwnCursor());
-    EXPECT_EQ(world.SoundsAsked(Gameplay::kFailSound), 0u);
-    step(kNowhere, false);
-    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-chart"), "1");
-    EXPECT_EQ(world.variables.GetVar("completions"), "1");
+    level.Step();
+    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-sky_regions"), "1");
+    EXPECT_EQ(world.variables.GetVar("sky_regions_done"), "1");
     EXPECT_EQ(world.variables.GetVar(Gameplay::kSkipVariable), "");
+    // A refused region would have stopped the solver; nothing went wrong on the way.
+    for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError)) ADD_FAILURE() << Kestrix::ToNarrow(error);
 }
 
 TEST_F(ColorMapTest, ASkipShowsTheWholeSolutionAndSetsItsVariable) {

@@ -1,8 +1,8 @@
 // The barrier played frame by frame on a scene with its layers: nothing
-// before the amulets, the clicks and what they turn, glows and sounds, a
-// solution found by a search over the element layouts and played through
-// the mini-games manager, the skip's slide home, reset, the saved stream
-// and the streams it refuses.
+// before the amulets, the clicks and what they turn, glows and sounds, the
+// skip's slide home, reset, the saved stream and the streams it refuses;
+// and a solution found by the solver's search over the element layouts,
+// played through the mini-games manager on the sample data's weather seal.
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -14,6 +14,9 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/minigames/SolverRun.h"
+#include "tools/testsupport/minigames/solvers/SolversOne.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 using Kestrix::Vector2;
@@ -293,106 +295,39 @@ TEST_F(ElementsBarrierTest, AResetDuringATurnStartsOverAndTheNextTurnLandsExactl
     ExpectLaidOut(*game, {12, 2, 0, 10, 4, 6, 3, 14, 5, 13, 7, 15, 1, 11, 9, 8});
 }
 
-// Element layouts as two bits a slot; a turn moves the elements as the game
-// moves its segments.
-using Layout = uint32_t;
-
-Layout LayoutOf(const Slots& slots) {
-    Layout layout = 0;
-    for (int32_t s = 0; s < 16; ++s) {
-        const int32_t k = slots[size_t(s)];
-        // Segment k's element is the element of its home slot.
-        layout |= Layout(Gameplay::SlotElement(k)) << (2 * s);
-    }
-    return layout;
-}
-
-Layout TurnLayout(Layout layout, int32_t block, bool back) {
-    auto get = [&](int32_t s) { return (layout >> (2 * s)) & 3u; };
-    auto set = [&](Layout& l, int32_t s, uint32_t v) { l = (l & ~(3u << (2 * s))) | (v << (2 * s)); };
-    const int32_t b = block;
-    Layout out = layout;
-    if (!back) {
-        set(out, b, get(b + 1));
-        set(out, b + 1, get(b + 5));
-        set(out, b + 5, get(b + 4));
-        set(out, b + 4, get(b));
-    } else {
-        set(out, b + 1, get(b));
-        set(out, b + 5, get(b + 1));
-        set(out, b + 4, get(b + 5));
-        set(out, b, get(b + 4));
-    }
-    return out;
-}
-
-// Button presses from `from` to the one solved layout, shortest, searched
-// from both ends at once.
-std::vector<int> SearchTurns(Layout from, Layout goal) {
-    const int32_t blocks[5] = {8, 10, 0, 2, 5};
-    struct Step {
-        Layout previous;
-        int button;
-    };
-    std::unordered_map<Layout, Step> forward{{from, {from, -1}}}, backward{{goal, {goal, -1}}};
-    std::vector<Layout> forwardFront{from}, backwardFront{goal};
-    auto path = [&](Layout meet) {
-        std::vector<int> out;
-        for (Layout at = meet; forward.at(at).button >= 0; at = forward.at(at).previous)
-            out.insert(out.begin(), forward.at(at).button);
-        for (Layout at = meet; backward.at(at).button >= 0; at = backward.at(at).previous)
-            out.push_back(backward.at(at).button);
-        return out;
-    };
-    for (int depth = 0; depth < 40; ++depth) {
-        const bool ahead = forwardFront.size() <= backwardFront.size();
-        auto& front = ahead ? forwardFront : backwardFront;
-        auto& seen = ahead ? forward : backward;
-        const auto& other = ahead ? backward : forward;
-        std::vector<Layout> next;
-        for (Layout at : front)
-            for (int button = 0; button < 5; ++button) {
-                const Layout to = TurnLayout(at, blocks[button], !ahead);
-                if (!seen.emplace(to, Step{at, button}).second) continue;
-                if (other.count(to)) return path(to);
-                next.push_back(to);
-            }
-        front.swap(next);
-    }
-    return {};
-}
-
-TEST_F(ElementsBarrierTest, ASearchedSequenceOfTurnsSolvesItThroughTheQuestEngine) {
-    const std::vector<int> turns = SearchTurns(LayoutOf(StartSlots), LayoutOf(Identity()));
-    ASSERT_GE(turns.size(), 15u);
-    ASSERT_LE(turns.size(), 25u);
-
-    MiniGameTests::ManagedGame<Gameplay> level(world, "seal", "seal");
-    auto frame = [&] { level.Step(); };
-    frame();
-    auto* game = level.Open();
+// The solver on the dome's weather seal of the sample data, whose close-up
+// wakes the amulets once the tokens are in and hears the completion event.
+TEST(ElementsBarrierSolverTest, ASearchedSequenceOfTurnsSolvesItThroughTheQuestEngine) {
+    MiniGameTests::SampleGame<Gameplay> sample({"jx_dome", "jx_dome_sub_seal", "weather_seal"}, KX_SAMPLE_DATA_ROOT);
+    ASSERT_NE(sample.Open(), nullptr);
+    MiniGameTests::MiniGameWorld& world = sample.world;
+    MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;
+    world.variables.SetVar("_use-weather_tokens-seal_socket", "1");
+    Gameplay* game = level.Open();
     ASSERT_NE(game, nullptr);
-    InsertAmulets();
-    frame();
-    ASSERT_EQ(game->GetState(), Gameplay::Playing);
-    for (int button : turns) {
-        EXPECT_FALSE(game->IsCompleted());
-        const Vector2 at = ButtonCentre(button);
-        world.scene.Cursor(at.x, at.y, true, true);
-        frame();
-        world.scene.Cursor(at.x, at.y);
-        for (int f = 0; f < 6; ++f) frame();
-    }
-    // The frame after the last turn reports the win.
-    frame();
-    EXPECT_TRUE(game->IsCompleted());
+    std::array<int32_t, 5> blocks{};
+    for (int b = 0; b < 5; ++b) blocks[size_t(b)] = game->GetButton(b).GetBlock();
+    const size_t searched = MiniGameTests::ElementsBarrierTurns(StartSlots, blocks).size();
+    EXPECT_GE(searched, 15u);
+    EXPECT_LE(searched, 25u);
+    size_t turns = 0;
+    int32_t last = game->GetState();
+    const auto run = MiniGameTests::PlaySolver<Gameplay>(level, "lynn_barrier_minigame", [&](Gameplay& played) {
+        if (played.GetState() == Gameplay::Turning && last != Gameplay::Turning) ++turns;
+        last = played.GetState();
+    });
+    ASSERT_TRUE(run.solved);
+    EXPECT_EQ(turns, searched);
     EXPECT_FALSE(game->WasSkipped());
-    EXPECT_EQ(LayoutOf(game->GetSlots()), LayoutOf(Identity()));
-    EXPECT_EQ(Alpha("whirligig_3"), 1.0f);
+    for (int32_t s = 0; s < 16; ++s)
+        EXPECT_EQ(Gameplay::SlotElement(game->GetSlots()[size_t(s)]), Gameplay::SlotElement(s)) << "slot " << s;
+    EXPECT_EQ(world.place->GetLayer("whirligig_3")->GetSprite()->GetControl()->ownAlpha, 1.0f);
     EXPECT_FALSE(game->HasOwnCursor());
     EXPECT_EQ(game->GetCursorName(), "default");
-    EXPECT_EQ(world.variables.GetVar("completions"), "1");
-    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-seal"), "1");
+    level.Step();
+    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-weather_seal"), "1");
+    EXPECT_EQ(world.variables.GetVar("weather_seal_done"), "1");
+    for (const std::wstring& error : world.scene.Messages(Kestrix::MessageError)) ADD_FAILURE() << Kestrix::ToNarrow(error);
 }
 
 TEST_F(ElementsBarrierTest, ASkipSlidesEverySegmentHomeEvenFromATurn) {
