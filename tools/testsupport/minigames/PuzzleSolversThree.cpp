@@ -1,4 +1,5 @@
 #include "tools/testsupport/minigames/PuzzleSolver.h"
+#include "tools/testsupport/minigames/solvers/SolversThree.h"
 
 namespace MiniGameTests {
 

@@ -1,0 +1,62 @@
+#include "tools/testsupport/minigames/SampleCloseUp.h"
+
+#include "engine/graphics/ShaderManager.h"
+#include "engine/gui/GUIManager.h"
+#include "gametools/DataKeeper.h"
+#include "gametools/xml/XMLParser.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace MiniGameTests {
+
+SceneTests::WorldOptions SampleWorld(const std::string& dataRoot) {
+    return SceneTests::SampleDataScreen(dataRoot, SceneTests::Device::Recording, true);
+}
+
+void DrawFrame(MiniGameWorld& world) {
+    world.scene.shaders->Update();
+    world.scene.gui->PrepareRender();
+    world.scene.graphics.Frame();
+}
+
+SceneTools::ScenePlayer* OpenSampleCloseUp(MiniGameWorld& world, const std::string& place, const std::string& closeUp) {
+    GameTools::XMLNode<char>* parsed = nullptr;
+    GameTools::XMLParser().ParseFile("data\\levels\\levels.xml", parsed);
+    const std::unique_ptr<GameTools::XMLNode<char>> levels(parsed);
+    GameTools::XMLNode<char>* found = nullptr;
+    GameTools::XMLNode<char>* stageOfFound = nullptr;
+    for (size_t s = 0; levels && s < levels->children.size() && !found; ++s) {
+        GameTools::XMLNode<char>* stage = levels->GetChildAt(s);
+        for (size_t l = 0; l < stage->children.size() && !found; ++l) {
+            GameTools::XMLNode<char>* level = stage->GetChildAt(l);
+            const char* name = level->GetAttribute("place");
+            if (name && place == name) {
+                found = level;
+                stageOfFound = stage;
+            }
+        }
+    }
+    if (!found) {
+        ADD_FAILURE() << "the sample level file has no level of " << place;
+        return nullptr;
+    }
+    // The world keeps the level alone; the rest of the file goes.
+    stageOfFound->RemoveChild(found);
+    world.level.reset(found);
+    if (GameTools::XMLNode<char>* lists = found->GetChild("resources"))
+        for (size_t i = 0; i < lists->children.size(); ++i)
+            if (const char* file = lists->GetChildAt(i)->GetAttribute("file_name"))
+                world.scene.keeper->LoadResources(file, true);
+    world.place = world.group->AddScene("data\\scenes\\" + place + "\\" + closeUp + ".xml",
+                                        world.scene.gui->GetMiddleLayer(), nullptr, nullptr, closeUp);
+    if (!world.place) {
+        ADD_FAILURE() << "the close-up " << closeUp << " of " << place << " cannot be played";
+        return nullptr;
+    }
+    world.place->Start();
+    return world.place;
+}
+
+}  // namespace MiniGameTests

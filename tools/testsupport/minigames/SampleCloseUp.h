@@ -1,0 +1,64 @@
+#pragma once
+// A puzzle's close-up from the shipped sample data in a mini-game world, as
+// the level opens it: the level of its place becomes the world's level (so
+// the manager finds the puzzle's element), every resource list that level
+// names is loaded, and the close-up's scene plays as the world's place.
+
+#include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/PuzzleSolver.h"
+
+#include <memory>
+#include <string>
+
+namespace MiniGameTests {
+
+// The shipped data under `dataRoot` on the game's 1024 x 768 screen, with
+// sound, drawn by the recording device.
+SceneTests::WorldOptions SampleWorld(const std::string& dataRoot);
+
+// Opens "data\scenes\<place>\<closeUp>.xml" as the world's place; null
+// (with a test failure) when the level file has no level of that place or
+// the scene cannot be played.
+SceneTools::ScenePlayer* OpenSampleCloseUp(MiniGameWorld& world, const std::string& place, const std::string& closeUp);
+
+// One frame drawn as the game draws it, once: the materials' animations,
+// the windows, then the models, whose animations move as they are drawn.
+void DrawFrame(MiniGameWorld& world);
+
+// The puzzle `name` of a shipped close-up opened by the mini-games manager
+// on its host layer (the layer of its name), made as a `Game`, every frame
+// drawn.
+template <class Game>
+class SamplePuzzle {
+public:
+    SamplePuzzle(const std::string& dataRoot, const std::string& place, const std::string& closeUp,
+                 const std::string& name)
+        : world(SampleWorld(dataRoot)) {
+        if (!OpenSampleCloseUp(world, place, closeUp)) return;
+        level = std::make_unique<ManagedGame<Game>>(world, name, name);
+        level->afterWorldStep = [this] { DrawFrame(world); };
+        level->Step();
+    }
+
+    // The open game, null when the close-up could not be opened.
+    Game* Open() const { return level ? level->Open() : nullptr; }
+    void Step() { level->Step(); }
+    // Plays the solver of the factory type name on the open game; whether
+    // it reported completion. `frames` counts the frames it took.
+    bool Solve(const std::string& type) {
+        const PuzzleSolver* solver = FindPuzzleSolver(type);
+        Game* game = Open();
+        if (!solver || !game) return false;
+        WorldPuzzleInput input(world, [this] {
+            level->Step();
+            ++frames;
+        });
+        return (*solver)(input, *game);
+    }
+
+    MiniGameWorld world;
+    std::unique_ptr<ManagedGame<Game>> level;
+    int frames = 0;
+};
+
+}  // namespace MiniGameTests

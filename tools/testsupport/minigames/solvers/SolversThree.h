@@ -1,0 +1,35 @@
+#pragma once
+// The solvers of the third group of puzzles, each playing its game's open
+// board to the end by pointer alone, and what they share: how long a wait
+// may run, a click at a point that may not exist, the wait for completion.
+
+#include "questengine/minigames/MiniGameBase.h"
+#include "tools/testsupport/minigames/PuzzleSolver.h"
+
+#include <optional>
+
+namespace MiniGameTests {
+
+// The longest wait for one animation, turn or slide: a minute at thirty frames a second.
+constexpr int kSolverWaitFrames = 1800;
+
+// Clicks at the point; false when there is none to click.
+inline bool ClickAt(PuzzleInput& input, const std::optional<Kestrix::Vector2>& at) {
+    if (!at) return false;
+    input.Click(*at);
+    return true;
+}
+
+inline bool AwaitCompletion(PuzzleInput& input, const QuestEngine::MiniGameBase& game) {
+    return input.FramesUntil([&] { return game.IsCompleted(); }, kSolverWaitFrames);
+}
+
+bool SolveRefuellerPumpLid(PuzzleInput& input, QuestEngine::MiniGameBase& game);
+bool SolveSpiders(PuzzleInput& input, QuestEngine::MiniGameBase& game);
+bool SolveTempleGate(PuzzleInput& input, QuestEngine::MiniGameBase& game);
+bool SolveTreasury(PuzzleInput& input, QuestEngine::MiniGameBase& game);
+bool SolveSubDrawer(PuzzleInput& input, QuestEngine::MiniGameBase& game);
+bool SolveTreeTrunk(PuzzleInput& input, QuestEngine::MiniGameBase& game);
+bool SolveWeaponCabinet(PuzzleInput& input, QuestEngine::MiniGameBase& game);
+
+}  // namespace MiniGameTests
