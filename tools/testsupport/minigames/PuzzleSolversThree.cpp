@@ -3,6 +3,8 @@
 
 namespace MiniGameTests {
 
-void AddPuzzleSolversThree(PuzzleSolverTable&) {}
+void AddPuzzleSolversThree(PuzzleSolverTable& table) {
+    table["refueller_pump_lid"] = SolveRefuellerPumpLid;
+}
 
 }  // namespace MiniGameTests
