@@ -5,6 +5,9 @@ namespace MiniGameTests {
 
 void AddPuzzleSolversThree(PuzzleSolverTable& table) {
     table["refueller_pump_lid"] = SolveRefuellerPumpLid;
+    // One game under two type names.
+    table["spiders_minigame"] = SolveSpiders;
+    table["doors_minigame"] = SolveSpiders;
 }
 
 }  // namespace MiniGameTests
