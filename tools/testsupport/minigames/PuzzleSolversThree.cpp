@@ -8,6 +8,7 @@ void AddPuzzleSolversThree(PuzzleSolverTable& table) {
     // One game under two type names.
     table["spiders_minigame"] = SolveSpiders;
     table["doors_minigame"] = SolveSpiders;
+    table["temple_gate"] = SolveTempleGate;
 }
 
 }  // namespace MiniGameTests
