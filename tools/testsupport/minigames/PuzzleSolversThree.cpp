@@ -9,6 +9,7 @@ void AddPuzzleSolversThree(PuzzleSolverTable& table) {
     table["spiders_minigame"] = SolveSpiders;
     table["doors_minigame"] = SolveSpiders;
     table["temple_gate"] = SolveTempleGate;
+    table["treasury_minigame"] = SolveTreasury;
 }
 
 }  // namespace MiniGameTests
