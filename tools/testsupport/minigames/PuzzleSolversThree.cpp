@@ -10,6 +10,7 @@ void AddPuzzleSolversThree(PuzzleSolverTable& table) {
     table["doors_minigame"] = SolveSpiders;
     table["temple_gate"] = SolveTempleGate;
     table["treasury_minigame"] = SolveTreasury;
+    table["toms_office_drawer_minigame"] = SolveSubDrawer;
 }
 
 }  // namespace MiniGameTests

@@ -1,0 +1,101 @@
+// The ring drawer: a breadth-first search over the arrangements the six
+// buttons reach from the present one (5040 at most), each turn clicked on
+// its button and waited out.
+
+#include "game/minigames/subdrawer/Gameplay.h"
+#include "gametools/Sprite2D.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/SolversThree.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <vector>
+
+namespace MiniGameTests {
+
+namespace {
+
+using TheGame::SubDrawer::Gameplay;
+using TheGame::SubDrawer::kPlaces;
+using TheGame::SubDrawer::kRings;
+using TheGame::SubDrawer::kRingTable;
+
+using Arrangement = std::array<int32_t, kPlaces>;
+
+struct Turn {
+    int32_t ring;
+    int32_t direction;
+};
+
+// As the game turns a ring: direction 0 carries each picture one place on.
+Arrangement Turned(Arrangement arrangement, const Turn& turn) {
+    const auto& p = kRingTable[size_t(turn.ring)].places;
+    const Arrangement was = arrangement;
+    for (int32_t i = 0; i < 3; ++i)
+        arrangement[size_t(p[size_t(turn.direction == 0 ? (i + 1) % 3 : (i + 2) % 3)])] = was[size_t(p[size_t(i)])];
+    return arrangement;
+}
+
+bool Solved(const Arrangement& arrangement) {
+    for (int32_t k = 0; k < kPlaces; ++k)
+        if (arrangement[size_t(k)] != k) return false;
+    return true;
+}
+
+std::vector<Turn> Plan(const Arrangement& start, bool& found) {
+    std::map<Arrangement, std::pair<Arrangement, Turn>> came;
+    std::deque<Arrangement> open{start};
+    came.emplace(start, std::make_pair(start, Turn{-1, 0}));
+    found = false;
+    while (!open.empty() && !found) {
+        const Arrangement at = open.front();
+        open.pop_front();
+        found = Solved(at);
+        for (int32_t ring = 0; ring < kRings && !found; ++ring)
+            for (int32_t direction = 0; direction < 2; ++direction) {
+                const Arrangement next = Turned(at, {ring, direction});
+                if (came.count(next)) continue;
+                came.emplace(next, std::make_pair(at, Turn{ring, direction}));
+                open.push_back(next);
+            }
+    }
+    std::vector<Turn> turns;
+    if (!found) return turns;
+    Arrangement solved{};
+    for (int32_t k = 0; k < kPlaces; ++k) solved[size_t(k)] = k;
+    for (Arrangement at = solved; came.at(at).second.ring >= 0; at = came.at(at).first) turns.push_back(came.at(at).second);
+    std::reverse(turns.begin(), turns.end());
+    return turns;
+}
+
+// A point on the button that no other button takes: each is read by its own hover.
+std::optional<Kestrix::Vector2> ButtonPoint(const SceneTools::ScenePlayer& scene, const std::string& button) {
+    std::vector<const GameTools::Sprite2D*> others;
+    for (const auto& ring : kRingTable)
+        for (const char* other : ring.buttons)
+            if (other != button) others.push_back(scene.GetLayer(other)->GetSprite());
+    const SceneTools::SceneLayer* layer = scene.GetLayer(button);
+    return PointOn(*layer->GetSprite(), others);
+}
+
+}  // namespace
+
+bool SolveSubDrawer(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    auto* game = dynamic_cast<Gameplay*>(&base);
+    if (!game || !game->GetHostScene()) return false;
+    auto idle = [game] { return game->GetDrawerState() == Gameplay::DrawerIdle; };
+    if (!input.FramesUntil(idle, kSolverWaitFrames)) return false;
+    bool found = false;
+    for (const Turn& turn : Plan(game->GetArrangement(), found)) {
+        const Arrangement expected = Turned(game->GetArrangement(), turn);
+        const char* button = kRingTable[size_t(turn.ring)].buttons[size_t(turn.direction)];
+        if (!ClickAt(input, ButtonPoint(*game->GetHostScene(), button))) return false;
+        if (!input.FramesUntil(idle, kSolverWaitFrames) || game->GetArrangement() != expected) return false;
+    }
+    return found && AwaitCompletion(input, *game);
+}
+
+}  // namespace MiniGameTests
