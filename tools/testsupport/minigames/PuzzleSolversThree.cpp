@@ -11,6 +11,7 @@ void AddPuzzleSolversThree(PuzzleSolverTable& table) {
     table["temple_gate"] = SolveTempleGate;
     table["treasury_minigame"] = SolveTreasury;
     table["toms_office_drawer_minigame"] = SolveSubDrawer;
+    table["tree_trunk"] = SolveTreeTrunk;
 }
 
 }  // namespace MiniGameTests
