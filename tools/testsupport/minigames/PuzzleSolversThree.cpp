@@ -12,6 +12,7 @@ void AddPuzzleSolversThree(PuzzleSolverTable& table) {
     table["treasury_minigame"] = SolveTreasury;
     table["toms_office_drawer_minigame"] = SolveSubDrawer;
     table["tree_trunk"] = SolveTreeTrunk;
+    table["weapon_cabinet_minigame"] = SolveWeaponCabinet;
 }
 
 }  // namespace MiniGameTests

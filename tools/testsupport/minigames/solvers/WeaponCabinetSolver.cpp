@@ -1,0 +1,109 @@
+// The weapon cabinet: a breadth-first search over the chips' slots (2520
+// arrangements) by single-groove slides into free slots; each slide selects
+// its chip when it is not selected, clicks the slot and waits for rest.
+
+#include "game/minigames/weaponcabinet/Gameplay.h"
+#include "gametools/Sprite2D.h"
+#include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/SolversThree.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <map>
+#include <vector>
+
+namespace MiniGameTests {
+
+namespace {
+
+using TheGame::WeaponCabinet::Chip;
+using TheGame::WeaponCabinet::Gameplay;
+using TheGame::WeaponCabinet::Slot;
+
+constexpr int32_t kChips = Gameplay::kChipCount;
+constexpr int32_t kSlots = Gameplay::kSlotCount;
+
+using SlotOfChip = std::array<int32_t, kChips>;
+
+struct Slide {
+    int32_t chip;
+    int32_t slot;
+};
+
+bool Free(const SlotOfChip& at, int32_t slot) { return std::find(at.begin(), at.end(), slot) == at.end(); }
+
+bool Home(const SlotOfChip& at) {
+    for (int32_t c = 0; c < kChips; ++c)
+        if (at[size_t(c)] != c) return false;
+    return true;
+}
+
+std::vector<Slide> Plan(const Gameplay& game, const SlotOfChip& start, bool& found) {
+    std::map<SlotOfChip, std::pair<SlotOfChip, Slide>> came;
+    std::deque<SlotOfChip> open{start};
+    came.emplace(start, std::make_pair(start, Slide{-1, -1}));
+    found = false;
+    SlotOfChip end{};
+    while (!open.empty()) {
+        const SlotOfChip at = open.front();
+        open.pop_front();
+        if (Home(at)) {
+            found = true;
+            end = at;
+            break;
+        }
+        for (int32_t c = 0; c < kChips; ++c)
+            for (int32_t slot : game.GetSlots()[size_t(at[size_t(c)])].neighbours) {
+                if (!Free(at, slot)) continue;
+                SlotOfChip next = at;
+                next[size_t(c)] = slot;
+                if (came.count(next)) continue;
+                came.emplace(next, std::make_pair(at, Slide{c, slot}));
+                open.push_back(next);
+            }
+    }
+    std::vector<Slide> slides;
+    if (!found) return slides;
+    for (SlotOfChip at = end; came.at(at).second.chip >= 0; at = came.at(at).first) slides.push_back(came.at(at).second);
+    std::reverse(slides.begin(), slides.end());
+    return slides;
+}
+
+// A point on `target` that no other chip's selection and no other free
+// slot's takes (the game reads no taken slot), so one click selects one chip
+// or picks one slot.
+std::optional<Kestrix::Vector2> PointOnly(const Gameplay& game, const GameTools::Sprite2D* target) {
+    std::vector<const GameTools::Sprite2D*> others;
+    for (const Chip& chip : game.GetChips())
+        if (chip.selection != target) others.push_back(chip.selection);
+    for (const Slot& slot : game.GetSlots())
+        if (slot.free && slot.selection != target) others.push_back(slot.selection);
+    return PointOn(*target, others);
+}
+
+}  // namespace
+
+bool SolveWeaponCabinet(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    auto* game = dynamic_cast<Gameplay*>(&base);
+    if (!game) return false;
+    // The close-up's script lets the lock start; the chips then fade in.
+    auto resting = [game] { return game->GetState() == Gameplay::WaitingForInput || game->IsCompleted(); };
+    if (!input.FramesUntil(resting, kSolverWaitFrames)) return false;
+    SlotOfChip start{};
+    for (const Chip& chip : game->GetChips()) start[size_t(chip.index)] = chip.slot ? chip.slot->index : 0;
+    bool found = false;
+    for (const Slide& slide : Plan(*game, start, found)) {
+        const Chip& chip = game->GetChips()[size_t(slide.chip)];
+        if (game->GetSelected() != &chip) {
+            if (!ClickAt(input, PointOnly(*game, chip.selection))) return false;
+            if (!input.FramesUntil(resting, kSolverWaitFrames) || game->GetSelected() != &chip) return false;
+        }
+        if (!ClickAt(input, PointOnly(*game, game->GetSlots()[size_t(slide.slot)].selection))) return false;
+        if (!input.FramesUntil(resting, kSolverWaitFrames)) return false;
+        if (!chip.slot || chip.slot->index != slide.slot) return false;
+    }
+    return found && AwaitCompletion(input, *game);
+}
+
+}  // namespace MiniGameTests
