@@ -174,11 +174,12 @@ bool SolveSpiders(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game || !game->GetHostScene()) return false;
     const SceneTools::ScenePlayer& scene = *game->GetHostScene();
-    auto waiting = [game] { return game->GetState() == TheGame::Spiders::GS_WAIT; };
+    // The win leaves the waiting state for good.
+    auto waiting = [game] { return game->GetState() == TheGame::Spiders::GS_WAIT || game->IsCompleted(); };
     // Each click moves a rock nearer home or clears the way; a few hundred are plenty.
     for (int click = 0; click < 600; ++click) {
-        if (!input.FramesUntil(waiting, kSolverWaitFrames)) return game->IsCompleted();
-        if (game->IsWon()) return AwaitCompletion(input, *game);
+        if (!input.FramesUntil(waiting, kSolverWaitFrames)) return false;
+        if (game->IsCompleted() || game->IsWon()) return AwaitCompletion(input, *game);
         Move move{};
         if (!Next(Read(*game), move)) return false;
         const std::string zone = move.action == Action::TurnSpider ? std::string(Gameplay::kCentre)
