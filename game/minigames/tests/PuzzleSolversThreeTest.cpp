@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -89,8 +88,9 @@ public:
         Step();
     }
 
+    // A frame at the game's rate, drawn as the game draws it.
     void Step() {
-        world.Step();
+        world.Step(1.0f / 30.0f);
         MiniGameTests::DrawFrame(world);
         manager->Update(false, false, false);
         ++frames;
@@ -134,7 +134,8 @@ TEST_P(PuzzleSolversThree, SolveTheShippedPuzzleFromTheStart) {
     EXPECT_FALSE(game->WasSkipped());
     level.Step();
     EXPECT_EQ(level.world.variables.GetVar(std::string("_complete_mini_game-") + instance.game), "1");
-    std::cout << instance.game << " solved in " << (level.frames - before) << " frames\n";
+    // How long the playthrough spends on it, in the test's report.
+    RecordProperty("frames", level.frames - before);
 }
 
 TEST_P(PuzzleSolversThree, SolveTheShippedPuzzleRestoredPartWay) {
