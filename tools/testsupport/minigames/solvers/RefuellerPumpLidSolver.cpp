@@ -5,11 +5,11 @@
 #include "game/minigames/refuellerpumplid/Gameplay.h"
 #include "scenetools/ScenePlayer.h"
 #include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/ShortestMoves.h"
 #include "tools/testsupport/minigames/solvers/SolversThree.h"
 
 #include <algorithm>
-#include <deque>
-#include <map>
+#include <optional>
 #include <vector>
 
 namespace MiniGameTests {
@@ -58,40 +58,23 @@ bool Done(const Gameplay& game, const Cells& cells) {
     return true;
 }
 
-// The tilts of a shortest solution; empty when solved or unsolvable (`found` tells).
-std::vector<int32_t> Plan(const Gameplay& game, bool& found) {
-    Cells start;
-    for (const auto& chip : game.GetChips()) start.push_back(chip->cell);
-    auto less = [](const Cells& a, const Cells& b) {
+struct CellsLess {
+    bool operator()(const Cells& a, const Cells& b) const {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](const Point& p, const Point& q) {
             return p.x != q.x ? p.x < q.x : p.y < q.y;
         });
-    };
-    std::map<Cells, std::pair<Cells, int32_t>, decltype(less)> came(less);
-    std::deque<Cells> open{start};
-    came.emplace(start, std::make_pair(start, -1));
-    found = false;
-    Cells end;
-    while (!open.empty()) {
-        const Cells cells = open.front();
-        open.pop_front();
-        if (Done(game, cells)) {
-            found = true;
-            end = cells;
-            break;
-        }
-        for (int32_t d = 0; d < 4; ++d) {
-            Cells next = Tilt(game, cells, d);
-            if (came.count(next)) continue;
-            came.emplace(next, std::make_pair(cells, d));
-            open.push_back(std::move(next));
-        }
     }
-    std::vector<int32_t> tilts;
-    if (!found) return tilts;
-    for (Cells at = end; came.at(at).second >= 0; at = came.at(at).first) tilts.push_back(came.at(at).second);
-    std::reverse(tilts.begin(), tilts.end());
-    return tilts;
+};
+
+// The tilts of a shortest solution from the chips' present cells.
+std::optional<std::vector<int32_t>> Plan(const Gameplay& game) {
+    Cells start;
+    for (const auto& chip : game.GetChips()) start.push_back(chip->cell);
+    return ShortestMoves<Cells, int32_t, CellsLess>(
+        start, [&](const Cells& cells) { return Done(game, cells); },
+        [&](const Cells& cells, const auto& add) {
+            for (int32_t d = 0; d < 4; ++d) add(d, Tilt(game, cells, d));
+        });
 }
 
 }  // namespace
@@ -105,8 +88,9 @@ bool SolveRefuellerPumpLid(PuzzleInput& input, QuestEngine::MiniGameBase& base) 
                             [](const auto& chip) { return chip->moving; });
     };
     if (!input.FramesUntil(idle, kSolverWaitFrames)) return false;
-    bool found = false;
-    for (int32_t d : Plan(*game, found)) {
+    const std::optional<std::vector<int32_t>> tilts = Plan(*game);
+    if (!tilts) return false;
+    for (int32_t d : *tilts) {
         const std::string button = std::string("button_") + TheGame::RefuellerPumpLid::RefuellerButtonNumbers[size_t(d)];
         const std::optional<Kestrix::Vector2> at = PointOnLayer(*game->GetHostScene(), button);
         if (!at) return false;
@@ -119,7 +103,7 @@ bool SolveRefuellerPumpLid(PuzzleInput& input, QuestEngine::MiniGameBase& base) 
         if (game->GetState() != d) return false;
         if (!input.FramesUntil(idle, kSolverWaitFrames)) return false;
     }
-    return found && AwaitCompletion(input, *game);
+    return AwaitCompletion(input, *game);
 }
 
 }  // namespace MiniGameTests

@@ -7,11 +7,12 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/ShortestMoves.h"
 #include "tools/testsupport/minigames/solvers/SolversThree.h"
 
-#include <algorithm>
-#include <deque>
-#include <map>
+#include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace MiniGameTests {
@@ -45,30 +46,12 @@ bool Solved(const Arrangement& arrangement) {
     return true;
 }
 
-std::vector<Turn> Plan(const Arrangement& start, bool& found) {
-    std::map<Arrangement, std::pair<Arrangement, Turn>> came;
-    std::deque<Arrangement> open{start};
-    came.emplace(start, std::make_pair(start, Turn{-1, 0}));
-    found = false;
-    while (!open.empty() && !found) {
-        const Arrangement at = open.front();
-        open.pop_front();
-        found = Solved(at);
-        for (int32_t ring = 0; ring < kRings && !found; ++ring)
-            for (int32_t direction = 0; direction < 2; ++direction) {
-                const Arrangement next = Turned(at, {ring, direction});
-                if (came.count(next)) continue;
-                came.emplace(next, std::make_pair(at, Turn{ring, direction}));
-                open.push_back(next);
-            }
-    }
-    std::vector<Turn> turns;
-    if (!found) return turns;
-    Arrangement solved{};
-    for (int32_t k = 0; k < kPlaces; ++k) solved[size_t(k)] = k;
-    for (Arrangement at = solved; came.at(at).second.ring >= 0; at = came.at(at).first) turns.push_back(came.at(at).second);
-    std::reverse(turns.begin(), turns.end());
-    return turns;
+std::optional<std::vector<Turn>> Plan(const Arrangement& start) {
+    return ShortestMoves<Arrangement, Turn>(start, Solved, [](const Arrangement& at, const auto& add) {
+        for (int32_t ring = 0; ring < kRings; ++ring)
+            for (int32_t direction = 0; direction < 2; ++direction)
+                add(Turn{ring, direction}, Turned(at, {ring, direction}));
+    });
 }
 
 // A point on the button that no other button takes: each is read by its own hover.
@@ -88,14 +71,15 @@ bool SolveSubDrawer(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
     if (!game || !game->GetHostScene()) return false;
     auto idle = [game] { return game->GetDrawerState() == Gameplay::DrawerIdle; };
     if (!input.FramesUntil(idle, kSolverWaitFrames)) return false;
-    bool found = false;
-    for (const Turn& turn : Plan(game->GetArrangement(), found)) {
+    const std::optional<std::vector<Turn>> turns = Plan(game->GetArrangement());
+    if (!turns) return false;
+    for (const Turn& turn : *turns) {
         const Arrangement expected = Turned(game->GetArrangement(), turn);
         const char* button = kRingTable[size_t(turn.ring)].buttons[size_t(turn.direction)];
         if (!ClickAt(input, ButtonPoint(*game->GetHostScene(), button))) return false;
         if (!input.FramesUntil(idle, kSolverWaitFrames) || game->GetArrangement() != expected) return false;
     }
-    return found && AwaitCompletion(input, *game);
+    return AwaitCompletion(input, *game);
 }
 
 }  // namespace MiniGameTests

@@ -8,12 +8,12 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/ShortestMoves.h"
 #include "tools/testsupport/minigames/solvers/SolversThree.h"
 
 #include <algorithm>
 #include <array>
-#include <deque>
-#include <map>
+#include <optional>
 #include <vector>
 
 namespace MiniGameTests {
@@ -47,37 +47,18 @@ struct Step {
     int32_t to;
 };
 
-// The moves of a shortest solution from `start`; `found` false when there is none.
-std::vector<Step> Plan(const Sides& start, bool& found) {
-    std::map<Sides, std::pair<Sides, Step>> came;
-    std::deque<Sides> open{start};
-    came.emplace(start, std::make_pair(start, Step{-1, -1}));
-    found = false;
-    Sides end{};
-    while (!open.empty()) {
-        const Sides sides = open.front();
-        open.pop_front();
-        if (Won(sides)) {
-            found = true;
-            end = sides;
-            break;
-        }
+// The moves of a shortest solution from `start`.
+std::optional<std::vector<Step>> Plan(const Sides& start) {
+    return ShortestMoves<Sides, Step>(start, Won, [](const Sides& sides, const auto& add) {
         for (const auto& edge : TempleEdgeTable)
             for (const auto& [from, to] : {std::pair{edge.a, edge.b}, std::pair{edge.b, edge.a}}) {
                 if (sides[size_t(from)] == kEmptySide || sides[size_t(to)] != kEmptySide) continue;
                 Sides next = sides;
                 next[size_t(to)] = sides[size_t(from)];
                 next[size_t(from)] = kEmptySide;
-                if (Repelled(next, to) || came.count(next)) continue;
-                came.emplace(next, std::make_pair(sides, Step{from, to}));
-                open.push_back(next);
+                if (!Repelled(next, to)) add(Step{from, to}, next);
             }
-    }
-    std::vector<Step> steps;
-    if (!found) return steps;
-    for (Sides at = end; came.at(at).second.from >= 0; at = came.at(at).first) steps.push_back(came.at(at).second);
-    std::reverse(steps.begin(), steps.end());
-    return steps;
+    });
 }
 
 // A point on the place's zone that no other zone takes: the game answers
@@ -98,14 +79,15 @@ bool SolveTempleGate(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
     if (!input.FramesUntil(playing, kSolverWaitFrames)) return false;
     Sides sides{};
     for (int32_t k = 0; k < kPlaces; ++k) sides[size_t(k)] = game->GetPlaces()[size_t(k)]->totem->row.side;
-    bool found = false;
-    for (const Step& step : Plan(sides, found)) {
+    const std::optional<std::vector<Step>> steps = Plan(sides);
+    if (!steps) return false;
+    for (const Step& step : *steps) {
         if (game->GetSelected() != step.from && !ClickAt(input, ZonePoint(*game, step.from))) return false;
         if (game->GetSelected() != step.from || !ClickAt(input, ZonePoint(*game, step.to))) return false;
         if (!input.FramesUntil(playing, kSolverWaitFrames)) return false;
         if (game->TotemAt(step.to) == Gameplay::kEmpty) return false;
     }
-    return found && AwaitCompletion(input, *game);
+    return AwaitCompletion(input, *game);
 }
 
 }  // namespace MiniGameTests

@@ -5,12 +5,12 @@
 #include "game/minigames/weaponcabinet/Gameplay.h"
 #include "gametools/Sprite2D.h"
 #include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/ShortestMoves.h"
 #include "tools/testsupport/minigames/solvers/SolversThree.h"
 
 #include <algorithm>
 #include <array>
-#include <deque>
-#include <map>
+#include <optional>
 #include <vector>
 
 namespace MiniGameTests {
@@ -39,35 +39,16 @@ bool Home(const SlotOfChip& at) {
     return true;
 }
 
-std::vector<Slide> Plan(const Gameplay& game, const SlotOfChip& start, bool& found) {
-    std::map<SlotOfChip, std::pair<SlotOfChip, Slide>> came;
-    std::deque<SlotOfChip> open{start};
-    came.emplace(start, std::make_pair(start, Slide{-1, -1}));
-    found = false;
-    SlotOfChip end{};
-    while (!open.empty()) {
-        const SlotOfChip at = open.front();
-        open.pop_front();
-        if (Home(at)) {
-            found = true;
-            end = at;
-            break;
-        }
+std::optional<std::vector<Slide>> Plan(const Gameplay& game, const SlotOfChip& start) {
+    return ShortestMoves<SlotOfChip, Slide>(start, Home, [&](const SlotOfChip& at, const auto& add) {
         for (int32_t c = 0; c < kChips; ++c)
             for (int32_t slot : game.GetSlots()[size_t(at[size_t(c)])].neighbours) {
                 if (!Free(at, slot)) continue;
                 SlotOfChip next = at;
                 next[size_t(c)] = slot;
-                if (came.count(next)) continue;
-                came.emplace(next, std::make_pair(at, Slide{c, slot}));
-                open.push_back(next);
+                add(Slide{c, slot}, next);
             }
-    }
-    std::vector<Slide> slides;
-    if (!found) return slides;
-    for (SlotOfChip at = end; came.at(at).second.chip >= 0; at = came.at(at).first) slides.push_back(came.at(at).second);
-    std::reverse(slides.begin(), slides.end());
-    return slides;
+    });
 }
 
 // A point on `target` that no other chip's selection and no other free
@@ -92,8 +73,9 @@ bool SolveWeaponCabinet(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
     if (!input.FramesUntil(resting, kSolverWaitFrames)) return false;
     SlotOfChip start{};
     for (const Chip& chip : game->GetChips()) start[size_t(chip.index)] = chip.slot ? chip.slot->index : 0;
-    bool found = false;
-    for (const Slide& slide : Plan(*game, start, found)) {
+    const std::optional<std::vector<Slide>> slides = Plan(*game, start);
+    if (!slides) return false;
+    for (const Slide& slide : *slides) {
         const Chip& chip = game->GetChips()[size_t(slide.chip)];
         if (game->GetSelected() != &chip) {
             if (!ClickAt(input, PointOnly(*game, chip.selection))) return false;
@@ -103,7 +85,7 @@ bool SolveWeaponCabinet(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
         if (!input.FramesUntil(resting, kSolverWaitFrames)) return false;
         if (!chip.slot || chip.slot->index != slide.slot) return false;
     }
-    return found && AwaitCompletion(input, *game);
+    return AwaitCompletion(input, *game);
 }
 
 }  // namespace MiniGameTests
