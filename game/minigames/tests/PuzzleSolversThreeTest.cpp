@@ -1,7 +1,8 @@
 // The third group's solvers on the shipped close-ups, through the real
-// factory and the mini-games manager: each plays its puzzle from the start
-// to completion, and again after a first run was cut off part way, its board
-// saved, and the puzzle opened anew from that saved state, as the
+// factory and the mini-games manager at the game's frame rate: each plays
+// its puzzle from the start to completion, its first clicks lost while the
+// level holds input back, and again after a first run was cut off part way,
+// its board saved, and the puzzle opened anew from that saved state, as the
 // playthrough's save and restart leaves it.
 
 #include "game/minigames/MiniGamesFactory.h"
@@ -92,7 +93,7 @@ public:
     void Step() {
         world.Step(1.0f / 30.0f);
         MiniGameTests::DrawFrame(world);
-        manager->Update(false, false, false);
+        manager->Update(frames < heldUntil, false, false);
         ++frames;
     }
     QuestEngine::MiniGameBase* Open() const { return manager ? manager->GetOpenMiniGame() : nullptr; }
@@ -102,6 +103,8 @@ public:
     SavedChapter chapter;
     std::unique_ptr<QuestEngine::MiniGamesManager> manager;
     int frames = 0;
+    // The level holds the puzzle's input back until this frame, as a fade does.
+    int heldUntil = 0;
 };
 
 // World input that gives up at a press past its allowance.
@@ -127,6 +130,8 @@ TEST_P(PuzzleSolversThree, SolveTheShippedPuzzleFromTheStart) {
     SampleLevel level(instance, nullptr);
     QuestEngine::MiniGameBase* game = level.Open();
     ASSERT_NE(game, nullptr);
+    // The first half second's clicks are lost and must be made again.
+    level.heldUntil = level.frames + 15;
     MiniGameTests::WorldPuzzleInput input(level.world, [&level] { level.Step(); });
     const int before = level.frames;
     EXPECT_TRUE((*solver)(input, *game));

@@ -92,16 +92,14 @@ bool SolveRefuellerPumpLid(PuzzleInput& input, QuestEngine::MiniGameBase& base) 
     if (!tilts) return false;
     for (int32_t d : *tilts) {
         const std::string button = std::string("button_") + TheGame::RefuellerPumpLid::RefuellerButtonNumbers[size_t(d)];
-        const std::optional<Kestrix::Vector2> at = PointOnLayer(*game->GetHostScene(), button);
-        if (!at) return false;
-        input.Move(*at);
-        input.Frames(1);
-        input.Button(*at, true);
-        input.Frames(1);
-        input.Button(*at, false);
-        // The tilt starts in the frame the button went down.
-        if (game->GetState() != d) return false;
-        if (!input.FramesUntil(idle, kSolverWaitFrames)) return false;
+        Cells before;
+        for (const auto& chip : game->GetChips()) before.push_back(chip->cell);
+        const bool tilted = ClickUntil(input, PointOnLayer(*game->GetHostScene(), button), [&] {
+            Cells now;
+            for (const auto& chip : game->GetChips()) now.push_back(chip->cell);
+            return game->GetState() != Gameplay::kIdle || now != before;
+        });
+        if (!tilted || !input.FramesUntil(idle, kSolverWaitFrames)) return false;
     }
     return AwaitCompletion(input, *game);
 }

@@ -6,6 +6,7 @@
 #include "questengine/minigames/MiniGameBase.h"
 #include "tools/testsupport/minigames/PuzzleSolver.h"
 
+#include <functional>
 #include <optional>
 
 namespace MiniGameTests {
@@ -18,6 +19,17 @@ inline bool ClickAt(PuzzleInput& input, const std::optional<Kestrix::Vector2>& a
     if (!at) return false;
     input.Click(*at);
     return true;
+}
+
+// A click in a frame whose input the level holds back (a fade, an item's
+// flight) is lost: clicks at the point until `took` holds after one, for
+// some seconds at most; false when it never does or there is no point.
+inline bool ClickUntil(PuzzleInput& input, const std::optional<Kestrix::Vector2>& at, const std::function<bool()>& took) {
+    for (int tries = 0; at && tries < kSolverWaitFrames / 6; ++tries) {
+        input.Click(*at);
+        if (took()) return true;
+    }
+    return false;
 }
 
 inline bool AwaitCompletion(PuzzleInput& input, const QuestEngine::MiniGameBase& game) {

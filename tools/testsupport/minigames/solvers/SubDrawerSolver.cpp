@@ -76,8 +76,9 @@ bool SolveSubDrawer(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
     for (const Turn& turn : *turns) {
         const Arrangement expected = Turned(game->GetArrangement(), turn);
         const char* button = kRingTable[size_t(turn.ring)].buttons[size_t(turn.direction)];
-        if (!ClickAt(input, ButtonPoint(*game->GetHostScene(), button))) return false;
-        if (!input.FramesUntil(idle, kSolverWaitFrames) || game->GetArrangement() != expected) return false;
+        const bool turned = ClickUntil(input, ButtonPoint(*game->GetHostScene(), button),
+                                       [&] { return !idle() || game->GetArrangement() == expected; });
+        if (!turned || !input.FramesUntil(idle, kSolverWaitFrames) || game->GetArrangement() != expected) return false;
     }
     return AwaitCompletion(input, *game);
 }

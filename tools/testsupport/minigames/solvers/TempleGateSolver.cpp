@@ -82,9 +82,14 @@ bool SolveTempleGate(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
     const std::optional<std::vector<Step>> steps = Plan(sides);
     if (!steps) return false;
     for (const Step& step : *steps) {
-        if (game->GetSelected() != step.from && !ClickAt(input, ZonePoint(*game, step.from))) return false;
-        if (game->GetSelected() != step.from || !ClickAt(input, ZonePoint(*game, step.to))) return false;
-        if (!input.FramesUntil(playing, kSolverWaitFrames)) return false;
+        const bool selected = game->GetSelected() == step.from ||
+                              ClickUntil(input, ZonePoint(*game, step.from),
+                                         [&] { return game->GetSelected() == step.from; });
+        if (!selected) return false;
+        const bool moved = ClickUntil(input, ZonePoint(*game, step.to), [&] {
+            return game->GetState() != Gameplay::Play || game->TotemAt(step.to) != Gameplay::kEmpty;
+        });
+        if (!moved || !input.FramesUntil(playing, kSolverWaitFrames)) return false;
         if (game->TotemAt(step.to) == Gameplay::kEmpty) return false;
     }
     return AwaitCompletion(input, *game);

@@ -44,7 +44,10 @@ bool SolveTreeTrunk(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
         for (int32_t click = 0; click < kSides && cell->turnCount != 0; ++click) {
             if (!input.FramesUntil(resting, kSolverWaitFrames)) return false;
             if (game->IsCompleted()) return true;
-            if (cell->locked || !ClickAt(input, ChipPoint(*game, *cell))) return false;
+            const int32_t before = cell->turnCount;
+            if (cell->locked ||
+                !ClickUntil(input, ChipPoint(*game, *cell), [&] { return cell->turnCount != before; }))
+                return false;
         }
         if (cell->turnCount != 0) return false;
     }

@@ -77,13 +77,13 @@ bool SolveWeaponCabinet(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
     if (!slides) return false;
     for (const Slide& slide : *slides) {
         const Chip& chip = game->GetChips()[size_t(slide.chip)];
-        if (game->GetSelected() != &chip) {
-            if (!ClickAt(input, PointOnly(*game, chip.selection))) return false;
-            if (!input.FramesUntil(resting, kSolverWaitFrames) || game->GetSelected() != &chip) return false;
-        }
-        if (!ClickAt(input, PointOnly(*game, game->GetSlots()[size_t(slide.slot)].selection))) return false;
-        if (!input.FramesUntil(resting, kSolverWaitFrames)) return false;
-        if (!chip.slot || chip.slot->index != slide.slot) return false;
+        const bool selected = game->GetSelected() == &chip ||
+                              ClickUntil(input, PointOnly(*game, chip.selection),
+                                         [&] { return game->GetSelected() == &chip; });
+        if (!selected || !input.FramesUntil(resting, kSolverWaitFrames)) return false;
+        const bool slid = ClickUntil(input, PointOnly(*game, game->GetSlots()[size_t(slide.slot)].selection),
+                                     [&] { return chip.slot && chip.slot->index == slide.slot; });
+        if (!slid || !input.FramesUntil(resting, kSolverWaitFrames)) return false;
     }
     return AwaitCompletion(input, *game);
 }
