@@ -58,6 +58,12 @@ bool Done(const Gameplay& game, const Cells& cells) {
     return true;
 }
 
+Cells Present(const Gameplay& game) {
+    Cells cells;
+    for (const auto& chip : game.GetChips()) cells.push_back(chip->cell);
+    return cells;
+}
+
 struct CellsLess {
     bool operator()(const Cells& a, const Cells& b) const {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](const Point& p, const Point& q) {
@@ -68,10 +74,8 @@ struct CellsLess {
 
 // The tilts of a shortest solution from the chips' present cells.
 std::optional<std::vector<int32_t>> Plan(const Gameplay& game) {
-    Cells start;
-    for (const auto& chip : game.GetChips()) start.push_back(chip->cell);
     return ShortestMoves<Cells, int32_t, CellsLess>(
-        start, [&](const Cells& cells) { return Done(game, cells); },
+        Present(game), [&](const Cells& cells) { return Done(game, cells); },
         [&](const Cells& cells, const auto& add) {
             for (int32_t d = 0; d < 4; ++d) add(d, Tilt(game, cells, d));
         });
@@ -92,12 +96,9 @@ bool SolveRefuellerPumpLid(PuzzleInput& input, QuestEngine::MiniGameBase& base) 
     if (!tilts) return false;
     for (int32_t d : *tilts) {
         const std::string button = std::string("button_") + TheGame::RefuellerPumpLid::RefuellerButtonNumbers[size_t(d)];
-        Cells before;
-        for (const auto& chip : game->GetChips()) before.push_back(chip->cell);
+        const Cells before = Present(*game);
         const bool tilted = ClickUntil(input, PointOnLayer(*game->GetHostScene(), button), [&] {
-            Cells now;
-            for (const auto& chip : game->GetChips()) now.push_back(chip->cell);
-            return game->GetState() != Gameplay::kIdle || now != before;
+            return game->GetState() != Gameplay::kIdle || Present(*game) != before;
         });
         if (!tilted || !input.FramesUntil(idle, kSolverWaitFrames)) return false;
     }
