@@ -1,67 +1,64 @@
 #include "tools/testsupport/minigames/SampleCloseUp.h"
 
+#include "engine/graphics/ShaderManager.h"
+#include "engine/gui/GUIManager.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/xml/XMLParser.h"
-#include "scenetools/ScenePlayer.h"
-#include "scenetools/layers/SceneLayer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 namespace MiniGameTests {
 
-namespace {
-
-using Node = GameTools::XMLNode<char>;
-
-Node* FindLevel(Node* node, const std::string& place) {
-    if (std::strcmp(node->name, "level") == 0) {
-        const char* at = node->GetAttribute("place");
-        if (at && place == at) return node;
-    }
-    for (size_t i = 0; i < node->children.size(); ++i)
-        if (Node* found = FindLevel(node->GetChildAt(i), place)) return found;
-    return nullptr;
-}
-
-}  // namespace
-
-SceneTests::WorldOptions SampleWorldOptions(const std::string& dataRoot) {
+SceneTests::WorldOptions SampleWorld(const std::string& dataRoot) {
     return SceneTests::SampleDataScreen(dataRoot, SceneTests::Device::Recording, true);
 }
 
-bool OpenSampleCloseUp(MiniGameWorld& world, const SampleCloseUp& closeUp) {
-    Node* root = nullptr;
-    GameTools::XMLParser().ParseFile("data\\levels\\levels.xml", root);
-    std::unique_ptr<Node> levels(root);
-    Node* level = levels ? FindLevel(levels.get(), closeUp.place) : nullptr;
-    if (!level) {
-        ADD_FAILURE() << "no level of " << closeUp.place << " in the sample data";
-        return false;
+void DrawFrame(MiniGameWorld& world) {
+    world.scene.shaders->Update();
+    world.scene.gui->PrepareRender();
+    world.scene.graphics.Frame();
+}
+
+SceneTools::ScenePlayer* OpenSampleCloseUp(MiniGameWorld& world, const std::string& place, const std::string& closeUp) {
+    GameTools::XMLNode<char>* parsed = nullptr;
+    GameTools::XMLParser().ParseFile("data\\levels\\levels.xml", parsed);
+    const std::unique_ptr<GameTools::XMLNode<char>> levels(parsed);
+    GameTools::XMLNode<char>* found = nullptr;
+    GameTools::XMLNode<char>* stageOfFound = nullptr;
+    for (size_t s = 0; levels && s < levels->children.size() && !found; ++s) {
+        GameTools::XMLNode<char>* stage = levels->GetChildAt(s);
+        for (size_t l = 0; l < stage->children.size() && !found; ++l) {
+            GameTools::XMLNode<char>* level = stage->GetChildAt(l);
+            const char* name = level->GetAttribute("place");
+            if (name && place == name) {
+                found = level;
+                stageOfFound = stage;
+            }
+        }
     }
-    Node::RemoveChild(level->parent, level);
-    world.level.reset(level);
-    // The game's sound list, which the puzzles' sounds are named in.
+    if (!found) {
+        ADD_FAILURE() << "the sample level file has no level of " << place;
+        return nullptr;
+    }
+    // The world keeps the level alone; the rest of the file goes.
+    stageOfFound->RemoveChild(found);
+    world.level.reset(found);
     if (world.scene.soundLibrary) world.scene.soundLibrary->Load();
-    if (Node* lists = level->GetChild("resources"))
+    if (GameTools::XMLNode<char>* lists = found->GetChild("resources"))
         for (size_t i = 0; i < lists->children.size(); ++i)
-            if (const char* list = lists->GetChildAt(i)->GetAttribute("file_name"))
-                world.scene.keeper->LoadResources(list, true);
-    world.place = world.group->AddScene("data\\scenes\\" + closeUp.place + "\\" + closeUp.closeUp + ".xml",
-                                        world.scene.gui->GetMiddleLayer(), nullptr, nullptr, closeUp.closeUp);
+            if (const char* file = lists->GetChildAt(i)->GetAttribute("file_name"))
+                world.scene.keeper->LoadResources(file, true);
+    world.place = world.group->AddScene("data\\scenes\\" + place + "\\" + closeUp + ".xml",
+                                        world.scene.gui->GetMiddleLayer(), nullptr, nullptr, closeUp);
     if (!world.place) {
-        ADD_FAILURE() << "no scene " << closeUp.closeUp;
-        return false;
+        ADD_FAILURE() << "the close-up " << closeUp << " of " << place << " cannot be played";
+        return nullptr;
     }
     world.place->Start();
-    if (!world.place->GetLayer(closeUp.game) || !world.GameNode(closeUp.game)) {
-        ADD_FAILURE() << closeUp.closeUp << " does not host " << closeUp.game;
-        return false;
-    }
-    return true;
+    return world.place;
 }
 
 }  // namespace MiniGameTests

@@ -1,46 +1,84 @@
 #pragma once
-// A puzzle of the shipped sample data on its own close-up: the close-up's
-// scene opened as the world's place over the resource lists its level
-// loads, and that level's element as the world's level, so a managed game
-// opens the puzzle on its host layer as the whole game does.
+// A puzzle's close-up from the shipped sample data in a mini-game world, as
+// the level opens it: the level of its place becomes the world's level (so
+// the manager finds the puzzle's element), every resource list that level
+// names is loaded, and the close-up's scene plays as the world's place.
 
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/PuzzleSolver.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 namespace MiniGameTests {
 
+// The shipped data under `dataRoot` on the game's 1024 x 768 screen, with
+// sound, drawn by the recording device.
+SceneTests::WorldOptions SampleWorld(const std::string& dataRoot);
+
+// Loads the game's sound list (the puzzles' sounds are named in it) and
+// opens "data\scenes\<place>\<closeUp>.xml" as the world's place; null
+// (with a test failure) when the level file has no level of that place or
+// the scene cannot be played.
+SceneTools::ScenePlayer* OpenSampleCloseUp(MiniGameWorld& world, const std::string& place, const std::string& closeUp);
+
+// One frame drawn as the game draws it, once: the materials' animations,
+// the windows, then the models, whose animations move as they are drawn.
+void DrawFrame(MiniGameWorld& world);
+
+// The puzzle `name` of a shipped close-up opened by the mini-games manager
+// on its host layer (the layer of its name), made as a `Game`, every frame
+// drawn.
+template <class Game>
+class SamplePuzzle {
+public:
+    SamplePuzzle(const std::string& dataRoot, const std::string& place, const std::string& closeUp,
+                 const std::string& name)
+        : world(SampleWorld(dataRoot)) {
+        if (!OpenSampleCloseUp(world, place, closeUp)) return;
+        if (!world.place->GetLayer(name) || !world.GameNode(name)) {
+            ADD_FAILURE() << closeUp << " does not host " << name;
+            return;
+        }
+        level = std::make_unique<ManagedGame<Game>>(world, name, name);
+        level->afterWorldStep = [this] { DrawFrame(world); };
+        level->Step();
+    }
+
+    // The open game, null when the close-up could not be opened.
+    Game* Open() const { return level ? level->Open() : nullptr; }
+    void Step() { level->Step(); }
+    // Plays the solver of the factory type name on the open game; whether
+    // it reported completion. `frames` counts the frames it took.
+    bool Solve(const std::string& type) {
+        const PuzzleSolver* solver = FindPuzzleSolver(type);
+        Game* game = Open();
+        if (!solver || !game) return false;
+        WorldPuzzleInput input(world, [this] {
+            level->Step();
+            ++frames;
+        });
+        return (*solver)(input, *game);
+    }
+
+    MiniGameWorld world;
+    std::unique_ptr<ManagedGame<Game>> level;
+    int frames = 0;
+};
+
+// A sample close-up by its three names.
 struct SampleCloseUp {
     std::string place;    // the place folder, "jx_porch"
     std::string closeUp;  // its close-up's scene, "jx_porch_sub_door"
     std::string game;     // the puzzle's name in the level, also its host layer
 };
 
-// The world over the sample data under `dataRoot`, on the game's screen
-// with sound and the recording device.
-SceneTests::WorldOptions SampleWorldOptions(const std::string& dataRoot);
-
-// Loads the game's sound list and the level's resource lists, adds the close-up's scene as the place
-// (started) and takes the place's level element from "data\levels\levels.xml";
-// false (with a test failure) when the level or the host layer is missing.
-bool OpenSampleCloseUp(MiniGameWorld& world, const SampleCloseUp& closeUp);
-
-// The puzzle on its sample close-up as a managed game of `Game`, opened by
-// a first frame; null when the close-up could not be opened.
 template <class Game>
-class SampleGame {
-public:
-    SampleGame(const SampleCloseUp& closeUp, const std::string& dataRoot) : world(SampleWorldOptions(dataRoot)) {
-        if (!OpenSampleCloseUp(world, closeUp)) return;
-        level = std::make_unique<ManagedGame<Game>>(world, closeUp.game, closeUp.game);
-        level->Step();
-    }
-
-    Game* Open() const { return level ? level->Open() : nullptr; }
-
-    MiniGameWorld world;
-    std::unique_ptr<ManagedGame<Game>> level;
+struct SampleGame : SamplePuzzle<Game> {
+    SampleGame(const SampleCloseUp& at, const std::string& dataRoot)
+        : SamplePuzzle<Game>(dataRoot, at.place, at.closeUp, at.game) {}
 };
 
 }  // namespace MiniGameTests

@@ -13,6 +13,7 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
 
 #include <gtest/gtest.h>
 
@@ -258,28 +259,19 @@ TEST_F(RefuellerPumpLidTest, HoverFadesTheSelectPictureAndAClickFlashesTheUsePic
     EXPECT_FLOAT_EQ(use->GetControl()->ownAlpha, 0.0f);
 }
 
-TEST_F(RefuellerPumpLidTest, UpRightDownSolvesTheThreeChipsThroughTheManager) {
-    Board(Config(kThree, kThreeWalls));
-    MiniGameTests::ManagedGame<Gameplay> level(world, "lamp", "lamp");
-    auto step = [&] { level.Step(); };
-    step();
-    auto* game = level.Open();
+// The shipped lamp case solved by its solver's clicks on the buttons.
+TEST(RefuellerPumpLidSampleTest, TheSolverBringsEveryChipHomeThroughTheManager) {
+    MiniGameTests::SamplePuzzle<Gameplay> puzzle(KX_SAMPLE_DATA_ROOT, "jx_porch", "jx_porch_sub_lamp", "lamp_case");
+    Gameplay* game = puzzle.Open();
     ASSERT_NE(game, nullptr);
-    for (int32_t direction : kThreeSolution) {
-        EXPECT_FALSE(game->IsCompleted());
-        PointAtButton(direction, true);
-        step();
-        world.scene.Cursor(240.0f, 180.0f, false, false);
-        for (int frame = 0; frame < 100 && game->GetState() != Gameplay::kIdle; ++frame) step();
-    }
-    EXPECT_EQ(Cells(*game), (std::vector<Point>{{8, 0}, {8, 8}, {4, 6}}));
-    // Completion is tested on the next idle frame.
-    step();
+    ASSERT_FALSE(game->AllOnFinish());
+    EXPECT_TRUE(puzzle.Solve("refueller_pump_lid"));
+    EXPECT_TRUE(game->AllOnFinish());
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
-    step();
-    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-lamp"), "1");
-    EXPECT_EQ(world.variables.GetVar("completions"), "1");
+    puzzle.Step();
+    EXPECT_EQ(puzzle.world.variables.GetVar("_complete_mini_game-lamp_case"), "1");
+    EXPECT_EQ(puzzle.world.variables.GetVar("lamp_case_done"), "1");
 }
 
 TEST_F(RefuellerPumpLidTest, ASkipReplaysTheStoredTiltsFromTheStartAtTenMovesASecond) {

@@ -17,6 +17,7 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
 
 #include <gtest/gtest.h>
 
@@ -269,38 +270,23 @@ TEST_F(SpidersTest, OneClickOverOverlappingZonesActsOnce) {
     EXPECT_EQ(world.SoundsAsked(Gameplay::kRotateSound), 1u);
 }
 
-TEST_F(SpidersTest, FiveRoundsOfTakeTurnPutSolveItThroughTheManager) {
-    MiniGameTests::ManagedGame<Gameplay> level(world, "rocks", "right");
-    Gameplay* game = nullptr;
-    level.afterWorldStep = [&] {
-        if (game) StepModels(*game, 0.1f);
-    };
-    auto step = [&] { level.Step(); };
-    step();
-    game = level.Open();
+// The shipped counterweights solved by its solver's clicks on the zones.
+TEST(SpidersSampleTest, TheSolverSortsTheShippedRocksThroughTheManager) {
+    MiniGameTests::SamplePuzzle<Gameplay> puzzle(KX_SAMPLE_DATA_ROOT, "jx_dome", "jx_dome_sub_weights",
+                                                 "counterweights");
+    Gameplay* game = puzzle.Open();
     ASSERT_NE(game, nullptr);
-    auto click = [&](int32_t zone) {
-        Point(zone, true);
-        step();
-        world.scene.Cursor(250.0f, 190.0f, false, false);
-        for (int frame = 0; frame < 20 && game->GetState() != GS_WAIT; ++frame) step();
-    };
-    // Each arm takes the wrong rock facing it; one spider turn brings it to
-    // the basket of its colour.
-    for (int round = 0; round < 5; ++round) {
-        for (int32_t b : {kRight, kBottom, kLeft}) click(kTongs + b);
-        click(0);
-        for (int32_t b : {kRight, kBottom, kLeft}) click(kTongs + b);
-        if (round < 4)
-            for (int32_t b : {kRight, kBottom, kLeft}) click(1 + b);
-    }
+    ASSERT_FALSE(game->IsWon());
+    EXPECT_TRUE(puzzle.Solve("spiders_minigame"));
     EXPECT_EQ(game->GetState(), GS_COMPLETED);
+    EXPECT_TRUE(game->IsWon());
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
     EXPECT_FALSE(game->IsSkipAllowed());
-    EXPECT_EQ(world.variables.GetVar(Gameplay::kStateVariable), "game_completed");
-    step();
-    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-rocks"), "1");
+    EXPECT_EQ(puzzle.world.variables.GetVar(Gameplay::kStateVariable), "game_completed");
+    puzzle.Step();
+    EXPECT_EQ(puzzle.world.variables.GetVar("_complete_mini_game-counterweights"), "1");
+    EXPECT_EQ(puzzle.world.variables.GetVar("counterweights_done"), "1");
 }
 
 TEST_F(SpidersTest, NoWinWhileAnArmHoldsARock) {

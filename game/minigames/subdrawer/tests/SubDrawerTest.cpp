@@ -19,6 +19,7 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
 
 #include <gtest/gtest.h>
 
@@ -188,32 +189,21 @@ TEST_F(SubDrawerTest, APictureOnTheRingPlaysItsSegmentOfTheTrack) {
     EXPECT_EQ(Sounds(Gameplay::kRotateSound), 1u);
 }
 
-TEST_F(SubDrawerTest, NineTurnsSolveItThroughTheManager) {
-    MiniGameTests::ManagedGame<Gameplay> level(world, "ring_drawer", "drawer");
-    level.afterWorldStep = [this] { world.scene.shaders->Update(); };
-    auto step = [&] { level.Step(kFrame); };
-    step();
-    Gameplay* game = level.Open();
+// The shipped ring drawer solved by its solver's clicks on the buttons.
+TEST(SubDrawerSampleTest, TheSolverOpensTheShippedDrawerThroughTheManager) {
+    MiniGameTests::SamplePuzzle<Gameplay> puzzle(KX_SAMPLE_DATA_ROOT, "jx_parlour", "jx_parlour_sub_drawer",
+                                                 "ring_drawer");
+    Gameplay* game = puzzle.Open();
     ASSERT_NE(game, nullptr);
-    for (int button : {3, 1, 3, 5, 3, 2, 5, 3, 2}) {
-        EXPECT_FALSE(game->IsCompleted());
-        Press(button);
-        step();
-        Release();
-        for (int frame = 0; frame < 3; ++frame) step();
-        EXPECT_EQ(game->GetDrawerState(), Gameplay::DrawerIdle);
-    }
+    ASSERT_FALSE(game->IsSolved());
+    EXPECT_TRUE(puzzle.Solve("toms_office_drawer_minigame"));
     EXPECT_TRUE(game->IsSolved());
-    EXPECT_FALSE(game->IsCompleted());
-    // The first idle frame after the last turn completes it.
-    step();
+    EXPECT_EQ(game->GetDrawerState(), Gameplay::DrawerIdle);
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
-    step();
-    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-ring_drawer"), "1");
-    EXPECT_EQ(world.variables.GetVar("completions"), "1");
-    // The right places' final and glow layers fade in at 2 a second.
-    EXPECT_NEAR(Alpha("final_21"), 2.0f * 2.0f * kFrame, 1e-4f);
+    puzzle.Step();
+    EXPECT_EQ(puzzle.world.variables.GetVar("_complete_mini_game-ring_drawer"), "1");
+    EXPECT_EQ(puzzle.world.variables.GetVar("ring_drawer_done"), "1");
 }
 
 TEST_F(SubDrawerTest, ASkipFadesThePicturesOutThenShowsTheSolution) {

@@ -16,6 +16,7 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
 
 #include <gtest/gtest.h>
 
@@ -208,42 +209,20 @@ TEST_F(TempleGateTest, AMoveBesideAnEnemyIsRepelledToItsOldPlaceStillSelected) {
     ExpectAtRest(*game);
 }
 
-TEST_F(TempleGateTest, AScriptedSolutionOpensTheGateThroughTheManager) {
-    MiniGameTests::ManagedGame<Gameplay> level(world, "gate", "gate");
-    Gameplay* game = nullptr;
-    level.afterWorldStep = [&] {
-        if (game) StepModels(*game, 0.1f);
-    };
-    auto step = [&] { level.Step(); };
-    step();
-    game = level.Open();
+// The shipped stone totems solved by its solver's clicks on the places.
+TEST(TempleGateSampleTest, TheSolverOpensTheShippedGateThroughTheManager) {
+    MiniGameTests::SamplePuzzle<Gameplay> puzzle(KX_SAMPLE_DATA_ROOT, "qk_pond", "qk_pond_sub_totems", "stone_totems");
+    Gameplay* game = puzzle.Open();
     ASSERT_NE(game, nullptr);
-    auto click = [&](int32_t place) {
-        Point(place, true);
-        step();
-        Point(kOutside, false);
-        for (int frame = 0; frame < 10 && game->GetState() != Gameplay::Play; ++frame) step();
-    };
-    // Found by a breadth-first search over the rules: 29 moves, none repelled.
-    const std::vector<std::pair<int32_t, int32_t>> moves = {
-        {0, 3}, {1, 4}, {11, 8}, {12, 9}, {9, 11}, {3, 6}, {4, 7}, {2, 4},  {8, 5},  {11, 8},
-        {6, 9}, {9, 12}, {7, 9}, {4, 7}, {5, 3}, {3, 0}, {8, 5}, {5, 3},  {3, 1},  {10, 8},
-        {8, 5}, {5, 3}, {9, 11}, {7, 9}, {3, 4}, {4, 2}, {11, 8}, {8, 10}, {9, 11}};
-    for (const auto& [from, to] : moves) {
-        EXPECT_FALSE(game->IsCompleted());
-        if (game->GetSelected() != from) click(from);
-        click(to);
-        ASSERT_EQ(game->TotemAt(from), Gameplay::kEmpty);
-        ASSERT_NE(game->TotemAt(to), Gameplay::kEmpty);
-    }
-    step();
+    EXPECT_TRUE(puzzle.Solve("temple_gate"));
     EXPECT_EQ(game->GetState(), Gameplay::Won);
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
     EXPECT_FALSE(game->HasOwnCursor());
     for (const auto& place : game->GetPlaces()) EXPECT_FALSE(place->zone->GetSprite()->GetControl()->enabled);
-    step();
-    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-gate"), "1");
+    puzzle.Step();
+    EXPECT_EQ(puzzle.world.variables.GetVar("_complete_mini_game-stone_totems"), "1");
+    EXPECT_EQ(puzzle.world.variables.GetVar("stone_totems_done"), "1");
 }
 
 TEST_F(TempleGateTest, AnyRTotemOnTheTopPlacesWins) {

@@ -16,6 +16,7 @@
 #include "tools/testsupport/Wave.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
 
 #include <gtest/gtest.h>
 
@@ -368,33 +369,24 @@ TEST_F(TreasuryTest, ASkipGlidesTheCapsToTheSolutionInHalfASecondThenLightsThem)
     for (const auto& chain : game->GetChains()) EXPECT_FALSE(chain->IsCrossing());
 }
 
-TEST_F(TreasuryTest, ScriptedDragsSolveItThroughTheManager) {
-    MiniGameTests::ManagedGame<Gameplay> level(world, "cable_knots", "cables");
-    auto step = [&] { level.Step(kFrame); };
-    step();
-    Gameplay* game = level.Open();
+// The shipped cable knots solved by its solver's drags, the win completing
+// after its glow.
+TEST(TreasurySampleTest, TheSolversDragsUntangleTheShippedCablesThroughTheManager) {
+    MiniGameTests::SamplePuzzle<Gameplay> puzzle(KX_SAMPLE_DATA_ROOT, "jx_dome", "jx_dome_sub_cables", "cable_knots");
+    Gameplay* game = puzzle.Open();
     ASSERT_NE(game, nullptr);
-    step();
-    const struct {
-        int cap;
-        Vector2 to;
-    } drags[] = {{3, {330, 250}}};
-    for (const auto& drag : drags) {
-        Cursor(OnBoard(CentreOf(game->GetCaps()[drag.cap]->position)), true, true);
-        step();
-        Cursor(OnBoard(CentreOf(drag.to)), true);
-        step();
-        Cursor(OnBoard(CentreOf(drag.to)), false);
-        step();
-        for (int frame = 0; frame < 3 && game->GetState() == Gameplay::Settling; ++frame) step();
-    }
+    // The chains are marked at the game's first frame.
+    puzzle.Step();
+    ASSERT_TRUE(std::any_of(game->GetChains().begin(), game->GetChains().end(),
+                            [](const auto& chain) { return chain->IsCrossing(); }));
+    EXPECT_TRUE(puzzle.Solve("treasury_minigame"));
     EXPECT_EQ(game->GetState(), Gameplay::Won);
-    for (int frame = 0; frame < 9; ++frame) step();
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
-    step();
-    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-cable_knots"), "1");
-    EXPECT_EQ(world.variables.GetVar("completions"), "1");
+    for (const auto& chain : game->GetChains()) EXPECT_FALSE(chain->IsCrossing());
+    puzzle.Step();
+    EXPECT_EQ(puzzle.world.variables.GetVar("_complete_mini_game-cable_knots"), "1");
+    EXPECT_EQ(puzzle.world.variables.GetVar("cable_knots_done"), "1");
 }
 
 TEST_F(TreasuryTest, TheStateFileHoldsEveryCapsPositionAndTheFlagsBeside) {

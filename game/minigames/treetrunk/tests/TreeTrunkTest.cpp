@@ -15,6 +15,7 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
 
 #include <gtest/gtest.h>
 
@@ -249,26 +250,20 @@ TEST_F(TreeTrunkTest, TheBoardIsSolvedOnlyWhenEveryChipCarriesLight) {
     }
 }
 
-TEST_F(TreeTrunkTest, FiveClicksOnOneChipAndOneOnAnotherSolveItThroughTheManager) {
-    MiniGameTests::ManagedGame<Gameplay> level(world, "lens_path", "lenses");
-    auto step = [&] { level.Step(kFrame); };
-    step();
-    Gameplay* game = level.Open();
+// The shipped lens path solved by its solver's clicks on the chips, once
+// the close-up's script has let it start.
+TEST(TreeTrunkSampleTest, TheSolverLightsTheShippedLensPathThroughTheManager) {
+    MiniGameTests::SamplePuzzle<Gameplay> puzzle(KX_SAMPLE_DATA_ROOT, "jx_dome", "jx_dome_sub_lenses", "lens_path");
+    Gameplay* game = puzzle.Open();
     ASSERT_NE(game, nullptr);
-    CanStart();
-    step();
-    for (int cell : {1, 1, 1, 1, 1, 2}) {
-        EXPECT_FALSE(game->IsCompleted());
-        world.scene.Cursor(132.0f + 100.0f * float(cell), 132.0f, true, true);
-        step();
-        world.scene.Cursor(20.0f, 20.0f, false, false);
-        for (int frame = 0; frame < 3; ++frame) step();
-    }
+    ASSERT_FALSE(game->IsCompleted());
+    EXPECT_TRUE(puzzle.Solve("tree_trunk"));
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
-    step();
-    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-lens_path"), "1");
-    EXPECT_EQ(world.variables.GetVar("completions"), "1");
+    for (const auto& cell : game->GetCells()) EXPECT_TRUE(cell->HasLitLine()) << cell->prefix;
+    puzzle.Step();
+    EXPECT_EQ(puzzle.world.variables.GetVar("_complete_mini_game-lens_path"), "1");
+    EXPECT_EQ(puzzle.world.variables.GetVar("lens_path_done"), "1");
     EXPECT_FALSE(game->IsSkipAllowed());
 }
 

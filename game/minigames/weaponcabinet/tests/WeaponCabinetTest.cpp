@@ -15,6 +15,7 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/minigames/SampleCloseUp.h"
 
 #include <gtest/gtest.h>
 
@@ -287,36 +288,21 @@ TEST_F(WeaponCabinetTest, ASkipLaysTheChipsHomeAtOnceAndLightsThemOneByOne) {
     EXPECT_GT(game->GetChips()[1].light->GetControl()->ownAlpha, 0.0f);
 }
 
-TEST_F(WeaponCabinetTest, EightSlidesSolveItThroughTheManager) {
-    MiniGameTests::ManagedGame<Gameplay> level(world, "tool_cabinet", "cabinet");
-    auto step = [&] { level.Step(kFrame); };
-    step();
-    Gameplay* game = level.Open();
+// The shipped tool cabinet, both lock parts in, solved by its solver's
+// clicks on the chips and the slots.
+TEST(WeaponCabinetSampleTest, TheSolverOpensTheShippedCabinetThroughTheManager) {
+    MiniGameTests::SamplePuzzle<Gameplay> puzzle(KX_SAMPLE_DATA_ROOT, "jx_loft", "jx_loft_sub_cabinet", "tool_cabinet");
+    Gameplay* game = puzzle.Open();
     ASSERT_NE(game, nullptr);
-    for (const char* variable :
-         {Gameplay::kLockPartVariable, Gameplay::kLockPart2Variable, Gameplay::kCanStartVariable})
-        world.variables.SetVar(variable, "1");
-    auto click = [&](const Kestrix::Vector2& at) {
-        world.scene.Cursor(at.x, at.y, true, true);
-        step();
-        world.scene.Cursor(5.0f, 700.0f, false, false);
-        for (int frame = 0; frame < 8; ++frame) step();
-    };
-    // Chip, then slot (1-based): 1 aside, 5 round through 1 to 7, 2 to 4 home, 5 home, 1 home.
-    const std::pair<int, int> slides[] = {{1, 6}, {5, 1}, {5, 7}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {1, 1}};
-    for (int frame = 0; frame < 3; ++frame) step();
-    for (const auto& slide : slides) {
-        EXPECT_FALSE(game->IsCompleted());
-        const Kestrix::GUIWindow* zone = game->GetChips()[slide.first - 1].selection->GetControl();
-        click(zone->GetAbsolutePosition() + Kestrix::Vector2(20.0f, 20.0f));
-        click(SlotAt(slide.second) + Kestrix::Vector2(30.0f, 30.0f));
-    }
-    EXPECT_EQ(Slots(*game), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    for (const char* variable : {Gameplay::kLockPartVariable, Gameplay::kLockPart2Variable})
+        puzzle.world.variables.SetVar(variable, "1");
+    EXPECT_TRUE(puzzle.Solve("weapon_cabinet_minigame"));
+    for (const auto& chip : game->GetChips()) EXPECT_EQ(chip.slot->index, chip.index);
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
-    step();
-    EXPECT_EQ(world.variables.GetVar("_complete_mini_game-tool_cabinet"), "1");
-    EXPECT_EQ(world.variables.GetVar("completions"), "1");
+    puzzle.Step();
+    EXPECT_EQ(puzzle.world.variables.GetVar("_complete_mini_game-tool_cabinet"), "1");
+    EXPECT_EQ(puzzle.world.variables.GetVar("tool_cabinet_done"), "1");
 }
 
 TEST_F(WeaponCabinetTest, AResetWhileWaitingLaysTheStartAgain) {
