@@ -13,6 +13,7 @@
 
 #include "LevelBenchWorld.h"
 
+#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/UI.h"
@@ -87,6 +88,8 @@ public:
         if (!world.BuildLevel()) return;
         TheGame::GameLogic& level = *world.Level();
         highlights = level.GetHighlightSprites().size();
+        for (int kind = 0; kind < Kestrix::GUIManager::ListCount; ++kind)
+            windows += Kestrix::GUIManager::Get()->GetList(Kestrix::GUIManager::ListKind(kind)).size();
         dropZones = level.GetDropZones().size();
         SceneTools::SceneLayerContainer& layers = *level.GetLocationScene()->GetLayerContainer();
         QuestEngine::GroupManager* groups = level.GetGroups();
@@ -215,6 +218,7 @@ public:
     size_t rawNext = 0;
     size_t highlights = 0;
     size_t dropZones = 0;
+    size_t windows = 0;
     bool ready = false;
 };
 
@@ -280,8 +284,9 @@ int main(int argc, char** argv) {
     std::printf("\nThe parlour (%zu masked objects, %zu of them listed and clicked in turn; %zu drop zones, "
                 "%zu highlights), per click:\n",
                 world.objects.size(), world.clicks.size(), world.dropZones, world.highlights);
-    std::printf("  level controller (hover pass, hovered list, click steps): %.2f us, processor %.2f us\n",
-                engine.real, engine.cpu);
+    std::printf("  level controller (hover pass over %zu GUI windows, hovered list, click steps): %.2f us, "
+                "processor %.2f us\n",
+                world.windows, engine.real, engine.cpu);
     std::printf("  raw loop of the same mask tests: %.1f ns, processor %.1f ns\n", raw.real * 1000.0,
                 raw.cpu * 1000.0);
     std::printf("  ratio controller / raw loop: %.0f (processor %.0f)\n", engine.real / raw.real,
