@@ -34,11 +34,11 @@ std::unique_ptr<TheGame::GameLogicStepsBase> ViewedLevelParts::CreateSteps(TheGa
     return made;
 }
 
-LevelBenchWorld::LevelBenchWorld(const std::string& placeName)
-    : place(placeName), configFolder(std::string(KX_SAMPLE_DATA_ROOT) + "/.bench") {
+LevelBenchWorld::LevelBenchWorld(const std::string& placeName, const LevelBenchSetup& chosen)
+    : place(placeName), setup(chosen), configFolder(std::string(KX_SAMPLE_DATA_ROOT) + "/.bench") {
     // Installed before the engine, so every timer starts on it; the timers'
     // frame step waits until the clock has moved, which it does only here.
-    machineClock = Kestrix::SetMillisecondClock([this](bool) { return nowMs; });
+    if (setup.steppedClock) machineClock = Kestrix::SetMillisecondClock([this](bool) { return nowMs; });
     engine = TestSupport::StartBenchEngine(L"Level bench", KX_SAMPLE_DATA_ROOT, configFolder, kWidth, kHeight);
     gui = Kestrix::GUIManager::Get();
     if (!gui || !Kestrix::ShaderManager::Get()) return;
@@ -47,17 +47,19 @@ LevelBenchWorld::LevelBenchWorld(const std::string& placeName)
     fonts = std::make_unique<GUITools::GUIFontTool>();
     texts = std::make_unique<GUITools::GUITextTool>();
     sounds = std::make_unique<GameTools::SoundLibrary>(1.0f, 1.0f, 1.0f, 1.0f);
-    sounds->Load();
-    // The bar's, the HUD's and the map's pictures and the item descriptions,
-    // as the game reads them at start.
     gameData = std::make_unique<TheGame::GameData>();
-    for (const char* list : {"data\\inventory\\resources.xml", "data\\ingame_ui\\resources.xml",
-                             "data\\map\\resources.xml"})
-        gameData->LoadResources(list, true);
-    gameData->PreparePending();
-    gameData->LoadPending(-1, 0.0f);
-    gameData->LoadExtra(-1);
-    gameData->MarkLoaded();
+    if (setup.gamePieces) {
+        sounds->Load();
+        // The bar's, the HUD's and the map's pictures and the item
+        // descriptions, as the game reads them at start.
+        for (const char* list : {"data\\inventory\\resources.xml", "data\\ingame_ui\\resources.xml",
+                                 "data\\map\\resources.xml"})
+            gameData->LoadResources(list, true);
+        gameData->PreparePending();
+        gameData->LoadPending(-1, 0.0f);
+        gameData->LoadExtra(-1);
+        gameData->MarkLoaded();
+    }
     levels.Load();
     location = levels.FindLevelByPlace(place);
     levelRecord = levels.GetLevel(location);
@@ -86,7 +88,7 @@ LevelBenchWorld::~LevelBenchWorld() {
     GameTools::SpriteManager::Set(nullptr);
     sprites.reset();
     engine.reset();
-    Kestrix::SetMillisecondClock(machineClock);
+    if (setup.steppedClock) Kestrix::SetMillisecondClock(machineClock);
 }
 
 TheGame::LevelLogicParts LevelBenchWorld::Parts() {
@@ -110,9 +112,7 @@ void LevelBenchWorld::DropLevel() {
     parts.steps = nullptr;
 }
 
-bool LevelBenchWorld::BuildLevel() {
-    if (!ready) return false;
-    DropLevel();
+void LevelBenchWorld::NewProfile() {
     profiles.reset();
     const std::string folder = configFolder + "/profiles";
     std::filesystem::remove_all(folder);
@@ -121,6 +121,12 @@ bool LevelBenchWorld::BuildLevel() {
     profiles->currentProfile = profile;
     profile->currentChapter = location.stageIndex;
     profile->GetCurrentEdition().location = location;
+}
+
+bool LevelBenchWorld::BuildLevel() {
+    if (!ready) return false;
+    DropLevel();
+    NewProfile();
     level = std::make_unique<TheGame::GameLogic>(Parts(), parts);
     bool loaded = false;
     for (int call = 0; call < kMostLoadingCalls && !loaded; ++call) loaded = level->LoadStep();

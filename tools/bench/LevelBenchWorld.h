@@ -1,10 +1,11 @@
 #pragma once
-// A place of the sample data run by the level controller with the game's own
-// pieces (the HUD, the bar, the dialog box, the hint arrows, the score and
-// the frame steps) in the whole engine, headless, on a clock the benchmark
-// steps. The game-wide resources the bar, the HUD and the map read and the
-// level's resource lists are loaded once; every level is built over a fresh
-// profile, so one built again starts as new.
+// A place of the sample data for the level controller in the whole engine,
+// headless: the level file read and the place's resource lists loaded once,
+// the game's services, and a fresh profile whenever asked, so a level built
+// again starts as new. Set up for the game's own pieces (the HUD, the bar,
+// the dialog box, the hint arrows, the score and the frame steps), it also
+// loads the game-wide resources the bar, the HUD and the map read and the
+// sounds, and runs on a clock the benchmark steps.
 
 #include "engine/Engine.h"
 #include "engine/core/Timer.h"
@@ -32,7 +33,8 @@ class GUITextTool;
 }  // namespace GUITools
 namespace Kestrix {
 class GUIManager;
-}
+class GUIWindow;
+}  // namespace Kestrix
 namespace TheGame {
 class GameLogic;
 class Profile;
@@ -49,18 +51,32 @@ public:
     TheGame::GameLogicStepsBase* steps = nullptr;
 };
 
+struct LevelBenchSetup {
+    // The bar's, the HUD's and the map's resources and the sounds, which the
+    // game's own pieces use; the stand-ins need none of them.
+    bool gamePieces = true;
+    // Off, the loading step's quarter-second slices follow the machine's
+    // clock as in the game.
+    bool steppedClock = true;
+};
+
 class LevelBenchWorld {
 public:
     static constexpr uint32_t kWidth = 1024;
     static constexpr uint32_t kHeight = 768;
 
-    explicit LevelBenchWorld(const std::string& place);
+    explicit LevelBenchWorld(const std::string& place, const LevelBenchSetup& setup = LevelBenchSetup());
     ~LevelBenchWorld();
 
     // The engine started and the place found in the level file.
     bool IsReady() const { return ready; }
-    // The level torn down (which saves it) and built again from nothing;
-    // false when it did not finish loading.
+    // A fresh profile in an emptied profiles folder, made current at the
+    // place.
+    void NewProfile();
+    // What a level controller of the place is made with.
+    TheGame::LevelLogicParts Parts();
+    // The level torn down (which saves it) and built again with the game's
+    // pieces over a fresh profile; false when it did not finish loading.
     bool BuildLevel();
     void DropLevel();
 
@@ -77,11 +93,15 @@ public:
     TheGame::GameLogic* Level() const { return level.get(); }
     TheGame::GameLogicStepsBase& Steps() const { return *parts.steps; }
     GameTools::SpriteManager& Sprites() const { return *sprites; }
+    GameFramework::LevelRecord* GetLevelRecord() const { return levelRecord; }
+    TheGame::GameLogicData& LevelKeeper() const { return *levelData; }
+    GUITools::GUITextTool* TextTool() const { return texts.get(); }
+    GameTools::SoundLibrary* Sounds() const { return sounds.get(); }
+    Kestrix::GUIWindow* BottomWindow() const { return bottom.get(); }
 
 private:
-    TheGame::LevelLogicParts Parts();
-
     std::string place;
+    LevelBenchSetup setup;
     std::string configFolder;
     uint32_t nowMs = 1000;
     Kestrix::MillisecondClock machineClock;
