@@ -7,31 +7,17 @@
 // decodes a picture. Both times, their ratio and the longest call of the
 // loading step are printed.
 
-#include "engine/Engine.h"
-#include "engine/core/StringUtils.h"
-#include "engine/graphics/ShaderManager.h"
-#include "engine/gui/GUIManager.h"
-#include "engine/gui/GUIWindowHandle.h"
+#include "LevelBenchWorld.h"
+
 #include "game/logic/GameLogic.h"
 #include "game/logic/StandInParts.h"
-#include "game/shell/GameData.h"
 #include "game/shell/GameLogicData.h"
-#include "game/shell/LevelManager.h"
-#include "game/shell/MusicManager.h"
-#include "game/shell/Profile.h"
-#include "game/shell/ProfileManager.h"
-#include "gametools/SoundLibrary.h"
-#include "gametools/SpriteManager.h"
-#include "gametools/Sprite2D.h"
 #include "gametools/xml/XMLNode.h"
-#include "guitools/GUIFontTool.h"
-#include "guitools/GUITextTool.h"
 #include "platform/system/System.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/layers/SceneEventManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
-#include "tools/benchsupport/BenchEngine.h"
 #include "tools/benchsupport/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -39,82 +25,35 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr uint32_t kWidth = 1024;
-constexpr uint32_t kHeight = 768;
 constexpr int kWarmLoads = 2;
 const char* const kPlace = "jx_loft";
 const char* const kEngineName = "GameLogicLoadLoft";
 const char* const kRawName = "ScenePlayerBuildLoft";
 
-// The engine, the game's services and the loft's level, its resources loaded.
-class LoftWorld {
+// The engine, the game's services and the loft's level, its resources
+// loaded, over the machine's clock as in the game.
+class LoftWorld : public LevelBench::LevelBenchWorld {
 public:
-    LoftWorld() {
-        const std::string bench = std::string(KX_SAMPLE_DATA_ROOT) + "/.bench";
-        engine = TestSupport::StartBenchEngine(L"Loft bench", KX_SAMPLE_DATA_ROOT, bench, kWidth, kHeight);
-        gui = Kestrix::GUIManager::Get();
-        if (!gui || !Kestrix::ShaderManager::Get()) return;
-        sprites = std::make_unique<GameTools::SpriteManager>();
-        GameTools::SpriteManager::Set(sprites.get());
-        fonts = std::make_unique<GUITools::GUIFontTool>();
-        texts = std::make_unique<GUITools::GUITextTool>();
-        sounds = std::make_unique<GameTools::SoundLibrary>(1.0f, 1.0f, 1.0f, 1.0f);
-        gameData = std::make_unique<TheGame::GameData>();
-        levels.Load();
-        const GameFramework::LevelLocation location = levels.FindLevelByPlace(kPlace);
-        level = levels.levels[size_t(location.stageIndex)][size_t(location.levelIndex)].get();
-        stage = levels.stages[size_t(location.stageIndex)].get();
-        levelData = std::make_unique<TheGame::GameLogicData>();
-        std::vector<std::string> lists;
-        levels.GetLevelResources(location, lists);
-        for (const std::string& list : lists) levelData->LoadResources(list, false);
-        while (!levelData->IsLoaded()) levelData->LoadStep();
-        std::filesystem::remove_all(bench + "/profiles");
-        profiles = std::make_unique<TheGame::ProfileManager>(Kestrix::FromUtf8(bench + "/profiles"));
-        profile = static_cast<TheGame::Profile*>(profiles->CreateProfile(L"bench"));
-        profiles->currentProfile = profile;
-        bottom.reset(gui->CreateEmptyWindow(nullptr));
-        upper.reset(gui->CreateEmptyWindow(nullptr));
-        CloseUps(level->node->GetChild("subscreens"));
-    }
-    ~LoftWorld() {
-        upper.reset();
-        bottom.reset();
-        profiles.reset();
-        levelData.reset();
-        gameData.reset();
-        sounds.reset();
-        texts.reset();
-        fonts.reset();
-        GameTools::SpriteManager::Set(nullptr);
-        sprites.reset();
-        engine.reset();
+    LoftWorld() : LevelBenchWorld(kPlace, Setup()) {
+        if (!LevelBenchWorld::IsReady()) return;
+        NewProfile();
+        CloseUps(GetLevelRecord()->node->GetChild("subscreens"));
     }
 
-    bool IsReady() const { return level != nullptr && !closeUps.empty(); }
-
-    TheGame::LevelLogicParts Parts() {
-        TheGame::LevelLogicParts parts;
-        parts.level = level;
-        parts.stage = stage;
-        parts.levels = &levels;
-        parts.sounds = sounds.get();
-        parts.music = &music;
-        parts.profile = profile;
-        parts.gameData = gameData.get();
-        parts.levelKeeper = levelData.get();
-        parts.textTool = texts.get();
-        parts.bottomWindow = bottom.get();
-        parts.upperWindow = upper.get();
-        return parts;
+    static LevelBench::LevelBenchSetup Setup() {
+        LevelBench::LevelBenchSetup setup;
+        setup.gamePieces = false;
+        setup.steppedClock = false;
+        return setup;
     }
+
+    bool IsReady() const { return LevelBenchWorld::IsReady() && !closeUps.empty(); }
 
     // The scene files of the close-ups, nested ones included.
     void CloseUps(GameTools::XMLNode<char>* parent) {
@@ -126,22 +65,6 @@ public:
         }
     }
 
-    std::unique_ptr<Kestrix::Engine> engine;
-    Kestrix::GUIManager* gui = nullptr;
-    std::unique_ptr<GameTools::SpriteManager> sprites;
-    std::unique_ptr<GUITools::GUIFontTool> fonts;
-    std::unique_ptr<GUITools::GUITextTool> texts;
-    std::unique_ptr<GameTools::SoundLibrary> sounds;
-    std::unique_ptr<TheGame::GameData> gameData;
-    TheGame::LevelManager levels;
-    GameFramework::LevelRecord* level = nullptr;
-    GameFramework::StageRecord* stage = nullptr;
-    std::unique_ptr<TheGame::GameLogicData> levelData;
-    std::unique_ptr<TheGame::ProfileManager> profiles;
-    TheGame::Profile* profile = nullptr;
-    TheGame::MusicManager music;
-    Kestrix::GUIWindowHandle bottom;
-    Kestrix::GUIWindowHandle upper;
     std::vector<std::string> closeUps;
 };
 
@@ -180,11 +103,11 @@ bool RawLoad(benchmark::State* state) {
     LoftWorld& world = World();
     SceneTools::SceneVariableManager variables;
     SceneTools::SceneEventManager events;
-    auto group = std::make_unique<SceneTools::ScenePlayersGroup>(world.levelData.get(), world.texts.get(),
-                                                                 world.sounds.get(), &variables, &events);
+    auto group = std::make_unique<SceneTools::ScenePlayersGroup>(&world.LevelKeeper(), world.TextTool(),
+                                                                 world.Sounds(), &variables, &events);
     SceneTools::ScenePlayer* place =
         group->AddScene(std::string(TheGame::GameLogic::kScenesFolder) + kPlace + "\\" + kPlace + ".xml",
-                        world.bottom.get(), nullptr, nullptr, kPlace);
+                        world.BottomWindow(), nullptr, nullptr, kPlace);
     place->Start();
     for (const std::string& closeUp : world.closeUps)
         group->AddScene(closeUp, place->GetRootWindow(), nullptr, nullptr, "")->Start();

@@ -1,0 +1,157 @@
+#include "LevelBenchWorld.h"
+
+#include "engine/core/StringUtils.h"
+#include "engine/core/Timer.h"
+#include "engine/core/TimerManager.h"
+#include "engine/graphics/ShaderManager.h"
+#include "engine/gui/GUIManager.h"
+#include "game/logic/GameLogic.h"
+#include "game/shell/Profile.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/Sprite2D.h"
+#include "gametools/SpriteManager.h"
+#include "guitools/GUIFontTool.h"
+#include "guitools/GUITextTool.h"
+#include "tools/benchsupport/BenchEngine.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace LevelBench {
+
+namespace {
+
+constexpr int kMostLoadingCalls = 1000;
+// The HUD's and the bar's first motions, and the place's first scripts.
+constexpr int kSettlingFrames = 30;
+constexpr uint32_t kSettlingFrameMs = 33;
+
+}  // namespace
+
+std::unique_ptr<TheGame::GameLogicStepsBase> ViewedLevelParts::CreateSteps(TheGame::GameLogic& logic) {
+    std::unique_ptr<TheGame::GameLogicStepsBase> made = LevelPartsFactoryImpl::CreateSteps(logic);
+    steps = made.get();
+    return made;
+}
+
+LevelBenchWorld::LevelBenchWorld(const std::string& placeName, const LevelBenchSetup& chosen)
+    : place(placeName), setup(chosen), configFolder(std::string(KX_SAMPLE_DATA_ROOT) + "/.bench") {
+    // Installed before the engine, so every timer starts on it; the timers'
+    // frame step waits until the clock has moved, which it does only here.
+    if (setup.steppedClock) machineClock = Kestrix::SetMillisecondClock([this](bool) { return nowMs; });
+    engine = TestSupport::StartBenchEngine(L"Level bench", KX_SAMPLE_DATA_ROOT, configFolder, kWidth, kHeight);
+    gui = Kestrix::GUIManager::Get();
+    if (!gui || !Kestrix::ShaderManager::Get()) return;
+    sprites = std::make_unique<GameTools::SpriteManager>();
+    GameTools::SpriteManager::Set(sprites.get());
+    fonts = std::make_unique<GUITools::GUIFontTool>();
+    texts = std::make_unique<GUITools::GUITextTool>();
+    sounds = std::make_unique<GameTools::SoundLibrary>(1.0f, 1.0f, 1.0f, 1.0f);
+    gameData = std::make_unique<TheGame::GameData>();
+    if (setup.gamePieces) {
+        sounds->Load();
+        // The bar's, the HUD's and the map's pictures and the item
+        // descriptions, as the game reads them at start.
+        for (const char* list : {"data\\inventory\\resources.xml", "data\\ingame_ui\\resources.xml",
+                                 "data\\map\\resources.xml"})
+            gameData->LoadResources(list, true);
+        gameData->PreparePending();
+        gameData->LoadPending(-1, 0.0f);
+        gameData->LoadExtra(-1);
+        gameData->MarkLoaded();
+    }
+    levels.Load();
+    location = levels.FindLevelByPlace(place);
+    levelRecord = levels.GetLevel(location);
+    if (!levelRecord) return;
+    stage = levels.stages[size_t(location.stageIndex)].get();
+    levelData = std::make_unique<TheGame::GameLogicData>();
+    std::vector<std::string> lists;
+    levels.GetLevelResources(location, lists);
+    for (const std::string& list : lists) levelData->LoadResources(list, false);
+    while (!levelData->IsLoaded()) levelData->LoadStep();
+    bottom.reset(gui->CreateEmptyWindow(nullptr));
+    upper.reset(gui->CreateEmptyWindow(nullptr));
+    ready = true;
+}
+
+LevelBenchWorld::~LevelBenchWorld() {
+    DropLevel();
+    upper.reset();
+    bottom.reset();
+    profiles.reset();
+    levelData.reset();
+    gameData.reset();
+    sounds.reset();
+    texts.reset();
+    fonts.reset();
+    GameTools::SpriteManager::Set(nullptr);
+    sprites.reset();
+    engine.reset();
+    if (setup.steppedClock) Kestrix::SetMillisecondClock(machineClock);
+}
+
+TheGame::LevelLogicParts LevelBenchWorld::Parts() {
+    TheGame::LevelLogicParts made;
+    made.level = levelRecord;
+    made.stage = stage;
+    made.levels = &levels;
+    made.sounds = sounds.get();
+    made.music = &music;
+    made.profile = profile;
+    made.gameData = gameData.get();
+    made.levelKeeper = levelData.get();
+    made.textTool = texts.get();
+    made.bottomWindow = bottom.get();
+    made.upperWindow = upper.get();
+    return made;
+}
+
+void LevelBenchWorld::DropLevel() {
+    level.reset();
+    parts.steps = nullptr;
+}
+
+void LevelBenchWorld::NewProfile() {
+    profiles.reset();
+    const std::string folder = configFolder + "/profiles";
+    std::filesystem::remove_all(folder);
+    profiles = std::make_unique<TheGame::ProfileManager>(Kestrix::FromUtf8(folder));
+    profile = static_cast<TheGame::Profile*>(profiles->CreateProfile(L"bench"));
+    profiles->currentProfile = profile;
+    profile->currentChapter = location.stageIndex;
+    profile->GetCurrentEdition().location = location;
+}
+
+bool LevelBenchWorld::BuildLevel() {
+    if (!ready) return false;
+    DropLevel();
+    NewProfile();
+    level = std::make_unique<TheGame::GameLogic>(Parts(), parts);
+    bool loaded = false;
+    for (int call = 0; call < kMostLoadingCalls && !loaded; ++call) loaded = level->LoadStep();
+    for (int frame = 0; loaded && frame < kSettlingFrames; ++frame) Frame(kSettlingFrameMs);
+    return loaded && parts.steps != nullptr;
+}
+
+void LevelBenchWorld::Tick(uint32_t milliseconds) {
+    nowMs += milliseconds;
+    Kestrix::TimerManager::Get()->Update();
+}
+
+void LevelBenchWorld::HoverPass() {
+    gui->Update();
+    sprites->Update();
+}
+
+void LevelBenchWorld::Frame(uint32_t milliseconds) {
+    nowMs += milliseconds;
+    engine->BeginFrame();
+    sprites->Update();
+    if (level) level->Update();
+    engine->Update();
+}
+
+void LevelBenchWorld::PutCursor(const Kestrix::Vector2& point) { gui->SetCursorPosition(point); }
+
+}  // namespace LevelBench

@@ -1,0 +1,130 @@
+#pragma once
+// A place of the sample data for the level controller in the whole engine,
+// headless: the level file read and the place's resource lists loaded once,
+// the game's services, and a fresh profile whenever asked, so a level built
+// again starts as new. Set up for the game's own pieces (the HUD, the bar,
+// the dialog box, the hint arrows, the score and the frame steps), it also
+// loads the game-wide resources the bar, the HUD and the map read and the
+// sounds, and runs on a clock the benchmark steps.
+
+#include "engine/Engine.h"
+#include "engine/core/Timer.h"
+#include "engine/core/math/Vector2.h"
+#include "engine/gui/GUIWindowHandle.h"
+#include "game/logic/LevelPartsFactoryImpl.h"
+#include "game/shell/GameData.h"
+#include "game/shell/GameLogicData.h"
+#include "game/shell/LevelLogic.h"
+#include "game/shell/LevelManager.h"
+#include "game/shell/MusicManager.h"
+#include "game/shell/ProfileManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace GameTools {
+class SoundLibrary;
+class SpriteManager;
+}  // namespace GameTools
+namespace GUITools {
+class GUIFontTool;
+class GUITextTool;
+}  // namespace GUITools
+namespace Kestrix {
+class GUIManager;
+class GUIWindow;
+}  // namespace Kestrix
+namespace TheGame {
+class GameLogic;
+class Profile;
+}  // namespace TheGame
+
+namespace LevelBench {
+
+// The game's pieces, keeping a view of the frame steps it made so a
+// benchmark can run one step alone.
+class ViewedLevelParts : public TheGame::LevelPartsFactoryImpl {
+public:
+    std::unique_ptr<TheGame::GameLogicStepsBase> CreateSteps(TheGame::GameLogic& logic) override;
+
+    TheGame::GameLogicStepsBase* steps = nullptr;
+};
+
+struct LevelBenchSetup {
+    // The bar's, the HUD's and the map's resources and the sounds, which the
+    // game's own pieces use; the stand-ins need none of them.
+    bool gamePieces = true;
+    // Off, the loading step's quarter-second slices follow the machine's
+    // clock as in the game.
+    bool steppedClock = true;
+};
+
+class LevelBenchWorld {
+public:
+    static constexpr uint32_t kWidth = 1024;
+    static constexpr uint32_t kHeight = 768;
+
+    explicit LevelBenchWorld(const std::string& place, const LevelBenchSetup& setup = LevelBenchSetup());
+    ~LevelBenchWorld();
+
+    // The engine started and the place found in the level file.
+    bool IsReady() const { return ready; }
+    // A fresh profile in an emptied profiles folder, made current at the
+    // place.
+    void NewProfile();
+    // What a level controller of the place is made with.
+    TheGame::LevelLogicParts Parts();
+    // The level torn down (which saves it) and built again with the game's
+    // pieces over a fresh profile; false when it did not finish loading.
+    bool BuildLevel();
+    void DropLevel();
+
+    // Moves the stepped clock on and starts a frame on it: the timers' step.
+    void Tick(uint32_t milliseconds);
+    // The input half of the game loop's frame: the GUI's hover pass over
+    // every window and the sprites' masks at the cursor.
+    void HoverPass();
+    // A whole frame of the game loop but its drawing.
+    void Frame(uint32_t milliseconds);
+    // The cursor in GUI units, y down from the top.
+    void PutCursor(const Kestrix::Vector2& point);
+
+    TheGame::GameLogic* Level() const { return level.get(); }
+    TheGame::GameLogicStepsBase& Steps() const { return *parts.steps; }
+    GameTools::SpriteManager& Sprites() const { return *sprites; }
+    GameFramework::LevelRecord* GetLevelRecord() const { return levelRecord; }
+    TheGame::GameLogicData& LevelKeeper() const { return *levelData; }
+    GUITools::GUITextTool* TextTool() const { return texts.get(); }
+    GameTools::SoundLibrary* Sounds() const { return sounds.get(); }
+    Kestrix::GUIWindow* BottomWindow() const { return bottom.get(); }
+
+private:
+    std::string place;
+    LevelBenchSetup setup;
+    std::string configFolder;
+    uint32_t nowMs = 1000;
+    Kestrix::MillisecondClock machineClock;
+    std::unique_ptr<Kestrix::Engine> engine;
+    Kestrix::GUIManager* gui = nullptr;
+    std::unique_ptr<GameTools::SpriteManager> sprites;
+    std::unique_ptr<GUITools::GUIFontTool> fonts;
+    std::unique_ptr<GUITools::GUITextTool> texts;
+    std::unique_ptr<GameTools::SoundLibrary> sounds;
+    std::unique_ptr<TheGame::GameData> gameData;
+    TheGame::LevelManager levels;
+    GameFramework::LevelLocation location;
+    GameFramework::LevelRecord* levelRecord = nullptr;
+    GameFramework::StageRecord* stage = nullptr;
+    std::unique_ptr<TheGame::GameLogicData> levelData;
+    std::unique_ptr<TheGame::ProfileManager> profiles;
+    TheGame::Profile* profile = nullptr;
+    TheGame::MusicManager music;
+    Kestrix::GUIWindowHandle bottom;
+    Kestrix::GUIWindowHandle upper;
+    ViewedLevelParts parts;
+    std::unique_ptr<TheGame::GameLogic> level;
+    bool ready = false;
+};
+
+}  // namespace LevelBench
