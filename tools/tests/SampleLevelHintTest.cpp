@@ -86,6 +86,13 @@ protected:
         Frame();
         return Hud(level).GetHintSkipMode() == TheGame::UI::ModeHint;
     }
+    // The search's mahjong board asked for from the HUD, dealt and ready.
+    TheGame::Mahjong::Gameplay* StartMahjong(TheGame::GameLogic& level) {
+        Chapter().SetVar("_ho_alternative_minigame_active", "1");
+        for (int frame = 0; frame < 60; ++frame) Frame();
+        auto* board = dynamic_cast<TheGame::Mahjong::Gameplay*>(level.GetHoAlternative());
+        return board && board->GetPlayState() == TheGame::Mahjong::Playing ? board : nullptr;
+    }
     size_t Errors() { return world.Messages(Kestrix::MessageError).size(); }
 
     // The developer console, which only cheat mode makes.
@@ -128,6 +135,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         const char* comment;
         std::function<void(TheGame::GameLogic&)> check;
     };
+    std::vector<QuestEngine::AlternativeHintTarget> pair;
     const auto openMailbox = [this](TheGame::GameLogic& level) {
         OpenCloseUp(level, "jx_porch_sub_mailbox");
         const QuestEngine::MiniGameBase* game = level.GetMiniGames().GetOpenMiniGame();
@@ -211,14 +219,51 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              EXPECT_TRUE(Hud(level).GetHintRunes().empty());
              EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "");
          }},
+        // Only the objects of groups off the list are still to find.
+        {"a search with nothing listed left to find", "jx_parlour",
+         [this](TheGame::GameLogic& level) {
+             const TheGame::GroupsDisplayList& list = *Hud(level).GetItemList();
+             for (const auto& group : level.GetGroups()->GetGroups())
+                 if (list.FindTitle(group.get()))
+                     for (const auto& object : group->GetItems())
+                         Chapter().SetVar("_collected-jx_parlour-" + object->name, "1");
+             return true;
+         },
+         Button, false, false, nullptr,
+         [this](TheGame::GameLogic& level) {
+             EXPECT_TRUE(Hud(level).GetHintRunes().empty());
+             EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "");
+         }},
+        // The pair the board names is drawn with the shared generator: the
+        // test asks for it first at the same seed. The push comes by the
+        // developer's key, in the frame the seed was set.
+        {"a mahjong board's free pair", "jx_parlour",
+         [this, &pair](TheGame::GameLogic& level) {
+             profile->difficulty.sparklesOnHiddenObjects = false;
+             profile->difficulty.sparklesInScenes = false;
+             TheGame::Mahjong::Gameplay* board = StartMahjong(level);
+             if (!board) return false;
+             Kestrix::SetRandomSeed(1235);
+             board->GetHintTargets(pair);
+             Kestrix::SetRandomSeed(1235);
+             return pair.size() == 2;
+         },
+         DeveloperKey, false, true, nullptr,
+         [this, &pair](TheGame::GameLogic& level) {
+             const auto& runes = Hud(level).GetHintRunes();
+             ASSERT_EQ(runes.size(), 2u);
+             for (size_t i = 0; i < 2; ++i)
+                 ExpectRunes(*runes[i], Vector2(pair[i].x + pair[i].width / 2, pair[i].y + pair[i].height / 2),
+                             std::sqrt(pair[i].width * pair[i].width + pair[i].height * pair[i].height) / 2,
+                             level.GetLayerWindow(TheGame::GameLogic::TopRunesWindow), "a tile of the pair");
+             EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "1");
+         }},
         // The board re-deals in the frame after it finds no pair, so the push
         // must come in the very frame: the developer's key gives it.
         {"a mahjong board without a free pair", "jx_parlour",
          [this](TheGame::GameLogic& level) {
-             Chapter().SetVar("_ho_alternative_minigame_active", "1");
-             for (int frame = 0; frame < 60; ++frame) Frame();
-             auto* board = dynamic_cast<TheGame::Mahjong::Gameplay*>(level.GetHoAlternative());
-             if (!board || board->GetPlayState() != TheGame::Mahjong::Playing) return false;
+             TheGame::Mahjong::Gameplay* board = StartMahjong(level);
+             if (!board) return false;
              // Faces traded between tiles until no two free tiles match; each
              // face keeps its count, so the board can still be dealt again.
              board->UpdateBlocking();
