@@ -120,6 +120,8 @@ public:
     QuestEngine::Diary* GetArtefactBook() const { return artefactBook.get(); }
     QuestEngine::TravelMap* GetTravelMap() const { return travelMap.get(); }
     QuestEngine::HintSystem* GetHintSystem() const { return hintSystem; }
+    // Only a place with hidden objects has one.
+    const QuestEngine::HiddenObjectsHintManager* GetHiddenObjectsHints() const { return hiddenObjectsHints.get(); }
     ScoreManagerBase* GetScoreManager() const { return scoreManager.get(); }
     ScorePopupQueueBase* GetScorePopups() const { return scorePopups.get(); }
     HintArrowsManagerBase* GetHintArrows() const { return hintArrows.get(); }

@@ -78,7 +78,21 @@ bool IsArtefactOpen(GameLogic& logic) { return logic.GetArtefactBook() && logic.
 
 bool IsDiaryOpen(GameLogic& logic) { return logic.GetDiary() && logic.GetDiary()->IsOpen(); }
 
+bool Contains(const std::vector<SceneTools::SceneLayer*>& layers, const SceneTools::SceneLayer* layer) {
+    return std::find(layers.begin(), layers.end(), layer) != layers.end();
+}
+
 }  // namespace
+
+void GameLogicSteps::SetHoveredFlags(GameLogic& logic) {
+    const SceneTools::SceneLayer* top =
+        logic.currentScene ? logic.currentScene->GetLayerContainer()->GetFirstHovered() : nullptr;
+    logic.hovered.alwaysAllowClicks = top && Contains(logic.GetAlwaysAllowClicksLayers(), top);
+    logic.hovered.doNotDiscardItem = top && Contains(logic.GetDoNotDiscardLayers(), top);
+    logic.hovered.noRapidClicks = top && Contains(logic.GetNoRapidClicksLayers(), top);
+}
+
+void GameLogicSteps::ClassifyHoveredLayer(GameLogic& logic) { SetHoveredFlags(logic); }
 
 void GameLogicSteps::HandleClick(GameLogic& logic) {
     SceneTools::ScenePlayer* scene = logic.currentScene;

@@ -41,7 +41,7 @@ void PlaySound(GameLogic& logic, const char* name) {
 
 }  // namespace
 
-GameLogicSteps::GameLogicSteps() : StandInSteps(nullptr) {}
+GameLogicSteps::GameLogicSteps() = default;
 
 GameLogicSteps::~GameLogicSteps() = default;
 
@@ -72,16 +72,26 @@ SceneTools::ScenePlayer* GameLogicSteps::FindLayerScene(GameLogic& logic, const 
     return logic.FindLayerScene(layerPath, scene, layer) ? scene : nullptr;
 }
 
-void GameLogicSteps::CollectHiddenObject(GameLogic& logic, SceneTools::SceneLayer* layer,
-                                         SceneTools::ScenePlayer* scene) {
+bool GameLogicSteps::AddFlight(GameLogic& logic, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& layer) {
     QuestEngine::GroupManager* groups = logic.GetGroups();
-    QuestEngine::Group* group = groups ? groups->FindGroupOfItem(layer->GetName()) : nullptr;
+    QuestEngine::Group* group = groups ? groups->FindGroupOfItem(layer.GetName()) : nullptr;
     GroupsDisplayList* list = Hud(logic).GetItemList();
     GroupTitle* title = group && list ? list->FindTitle(group) : nullptr;
-    if (!title) return;
+    if (!title) return false;
     const LevelLogicParts& parts = logic.GetParts();
-    flights.push_back(std::make_unique<HiddenObjectFlight>(parts.sounds, scene, parts.gameData, group, title, layer,
+    flights.push_back(std::make_unique<HiddenObjectFlight>(parts.sounds, &scene, parts.gameData, group, title, &layer,
                                                            parts.bottomWindow, list));
+    return true;
+}
+
+void GameLogicSteps::StartHiddenObjectFlights(GameLogic& logic, SceneTools::ScenePlayer& scene,
+                                              SceneTools::SceneLayer& layer) {
+    AddFlight(logic, scene, layer);
+}
+
+void GameLogicSteps::CollectHiddenObject(GameLogic& logic, SceneTools::SceneLayer* layer,
+                                         SceneTools::ScenePlayer* scene) {
+    if (!AddFlight(logic, *scene, *layer)) return;
     ResetRapidClicks(logic);
     MarkCollected(logic, layer->GetPath(), GetSceneName(logic, scene));
     PlaySound(logic, kGoodClickSound);

@@ -1,11 +1,12 @@
 #pragma once
-// The level's frame steps over the real HUD and bar: the HUD's controls, the
-// bar's frame flags and the item in hand, scene clicks, collecting hidden
-// objects and the scripts' requests for dialogs, comments, items and video.
-// The steps of places, sub-screens, glints, achievements and developer keys
-// are still the plain ones of the base.
+// The level's frame steps over the real HUD and bar: the hovered layer's
+// flags, the HUD's controls, the hint and skip button, the bar's frame flags
+// and the item in hand, scene clicks, collecting hidden objects and the
+// scripts' requests for dialogs, comments, items and video. Places,
+// sub-screens, glints, achievements and developer keys are the controller's
+// own steps.
 
-#include "game/logic/StandInParts.h"
+#include "game/logic/LevelParts.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ class HiddenObjectFlight;
 class Inventory;
 class UI;
 
-class GameLogicSteps : public StandInSteps {
+class GameLogicSteps : public GameLogicStepsBase {
 public:
     GameLogicSteps();
     ~GameLogicSteps() override;
@@ -38,11 +39,17 @@ public:
     void ProcessHiddenObjects(GameLogic& logic) override;
     void ProcessComments(GameLogic& logic) override;
     void ProcessRapidClicks(GameLogic& logic) override;
+    void ClassifyHoveredLayer(GameLogic& logic) override;
+    void UpdateHintAndSkip(GameLogic& logic) override;
+    void StartHiddenObjectFlights(GameLogic& logic, SceneTools::ScenePlayer& scene,
+                                  SceneTools::SceneLayer& layer) override;
     void UpdateHiddenObjectFlights(GameLogic& logic) override;
     void CollectItemByName(GameLogic& logic, const std::string& name) override;
     void DeleteHiddenObjectFlights(GameLogic& logic) override;
     void LandCollectionPiece(GameLogic& logic) override;
 
+    // The hovered-layer flags of the current scene's topmost hovered layer.
+    static void SetHoveredFlags(GameLogic& logic);
     // A found hidden object's layer leaves the scene and flies to its title.
     void CollectHiddenObject(GameLogic& logic, SceneTools::SceneLayer* layer, SceneTools::ScenePlayer* scene);
     // "_collected-<scene>-<path>" := "1" unless a value is already there.
@@ -63,6 +70,9 @@ private:
     void HandleItemClick(GameLogic& logic, Inventory& bar);
     void UpdateDiaryButton(GameLogic& logic);
     void UpdateArtefactButton(GameLogic& logic);
+    // A flight of the layer to its group's title in the list; false when the
+    // list does not show the group.
+    bool AddFlight(GameLogic& logic, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& layer);
 
     std::unique_ptr<CollectionPieceFlight> collectionPiece;
     std::vector<std::unique_ptr<HiddenObjectFlight>> flights;

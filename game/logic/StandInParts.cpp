@@ -1,15 +1,12 @@
 #include "game/logic/StandInParts.h"
 
 #include "game/logic/GameLogic.h"
+#include "game/logic/GameLogicSteps.h"
 #include "game/minigames/MiniGamesFactory.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/TravelMap.h"
 #include "questengine/minigames/MiniGameBase.h"
-#include "scenetools/ScenePlayer.h"
 #include "scenetools/effects/SceneEffectsFactoryBase.h"
-#include "scenetools/layers/SceneLayerContainer.h"
-
-#include <algorithm>
 
 namespace TheGame {
 
@@ -30,19 +27,11 @@ private:
 
 class NoHintArrows : public HintArrowsManagerBase {};
 
-bool Contains(const std::vector<SceneTools::SceneLayer*>& layers, const SceneTools::SceneLayer* layer) {
-    return std::find(layers.begin(), layers.end(), layer) != layers.end();
-}
-
 }  // namespace
 
 void StandInSteps::ClassifyHoveredLayer(GameLogic& logic) {
     Note("ClassifyHoveredLayer");
-    const SceneTools::SceneLayer* top =
-        logic.currentScene ? logic.currentScene->GetLayerContainer()->GetFirstHovered() : nullptr;
-    logic.hovered.alwaysAllowClicks = top && Contains(logic.GetAlwaysAllowClicksLayers(), top);
-    logic.hovered.doNotDiscardItem = top && Contains(logic.GetDoNotDiscardLayers(), top);
-    logic.hovered.noRapidClicks = top && Contains(logic.GetNoRapidClicksLayers(), top);
+    GameLogicSteps::SetHoveredFlags(logic);
 }
 
 void StandInSteps::UpdateHud(GameLogic& logic) {

@@ -241,6 +241,8 @@ TEXTS = {
     "gameplay/ui/hud_diary_records": "#_diary_record_count#",
     "gameplay/ui/bonus_plate": "#_bonus_plate_name#: +#_bonus_plate_score#",
     "gameplay/ui/achievement_new": "A new achievement!",
+    "gameplay/ui/hint_unavailable": "No hints are given in this mode.",
+    "gameplay/ui/skip_unavailable": "Puzzles cannot be skipped in this mode.",
     "gameplay/dialogs/orrin_greeting/p1": "Welcome, traveller. The house has waited long for a visitor.",
     "gameplay/dialogs/orrin_greeting/p2": "The comet returns tonight, and the dome is still shut.",
     "gameplay/dialogs/orrin_greeting/p3": "Find what the astronomer left behind, and we may yet see it.",

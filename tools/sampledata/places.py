@@ -515,7 +515,8 @@ def items_file(place):
     if place.name == "qk_glasshouse":
         root.set("single_group_mode", "1")
     for obj in objects:
-        root.append(node(obj.name, {"group": obj.group}, node("layer", {"layer": obj.name})))
+        root.append(node(obj.name, {"group": obj.group, "layer_full_name": obj.name},
+                         node("layer", {"layer": obj.name})))
     return xml_bytes(root)
 
 

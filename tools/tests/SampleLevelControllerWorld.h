@@ -165,6 +165,11 @@ protected:
         Kestrix::Vector2 at;
         if (!can || !FreeSpot(level, *can, at)) return nullptr;
         ClickAt(at);
+        return CloseGiveItemPopUp(level) ? dynamic_cast<TheGame::Inventory*>(level.GetInventory()) : nullptr;
+    }
+    // The give-item pop-up closed, by its close button when it stays, and
+    // the item's copies landed in the bar; false when it stayed open.
+    bool CloseGiveItemPopUp(TheGame::GameLogic& level) {
         auto* bar = dynamic_cast<TheGame::Inventory*>(level.GetInventory());
         for (int frame = 0; frame < 100 && level.GetInventory()->IsGiveItemPopUpOpen(); ++frame) Frame();
         if (level.GetInventory()->IsGiveItemPopUpOpen()) {
@@ -172,9 +177,9 @@ protected:
             ClickAt(Spot(*close, {0.5f, 0.5f}));
             for (int frame = 0; frame < 60; ++frame) Frame();
         }
-        if (level.GetInventory()->IsGiveItemPopUpOpen()) return nullptr;
+        if (level.GetInventory()->IsGiveItemPopUpOpen()) return false;
         for (int frame = 0; frame < 60 && bar->AreItemsFlying(); ++frame) Frame();
-        return bar;
+        return true;
     }
     // The bar rises under the mouse; a click on the item's slot takes it.
     bool TakeFromBar(TheGame::GameLogic& level, TheGame::Inventory& bar, const std::string& item) {

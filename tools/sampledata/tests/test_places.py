@@ -79,7 +79,7 @@ class LevelFilesTest(unittest.TestCase):
                                    "gameplay/glint has a single frame"),
             "no glint material": ([(places.COMMON_RESOURCES, 'name="glint"', 'name="sparkle"')], [],
                                   "place jx_porch has glints, but no resource list of it has gameplay/glint"),
-            "object in no group": ([(scene("jx_parlour", "items.xml"), '<key group="key">', "<key>")], [],
+            "object in no group": ([(scene("jx_parlour", "items.xml"), '<key group="key" ', "<key ")], [],
                                    "object key is in no group"),
         }
         for name, (changes, removed, expected) in cases.items():

@@ -1,0 +1,203 @@
+// The HUD's one button: the skip of an open puzzle that allows it, else a
+// hint - where a listed object lies, the mahjong's next pair, or the next
+// thing the chapter's hint system wants done.
+
+#include "game/logic/GameLogicSteps.h"
+
+#include "engine/Console.h"
+#include "engine/core/Controls.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/math/Random.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/hud/CommentBox.h"
+#include "game/hud/GroupsDisplayList.h"
+#include "game/hud/HintArrowsManager.h"
+#include "game/hud/UI.h"
+#include "game/inventory/Inventory.h"
+#include "game/logic/GameLogic.h"
+#include "gametools/Sprite2D.h"
+#include "gametools/xml/XMLNode.h"
+#include "guitools/GUITextTool.h"
+#include "questengine/hints/HiddenObjectsHintManager.h"
+#include "questengine/hints/HintResult.h"
+#include "questengine/hints/HintSystem.h"
+#include "questengine/locations/SubscreenManager.h"
+#include "questengine/minigames/HoAlternativeMinigame.h"
+#include "questengine/minigames/MiniGameBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
+#include "questengine/objects/GroupManager.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace TheGame {
+
+namespace {
+
+constexpr float kUnavailableSeconds = 3.0f;
+constexpr float kBackArrowDrop = 50.0f;
+constexpr float kBackRunesLift = 400.0f;
+constexpr float kBackRunesRadius = 650.0f;
+constexpr float kLayerRadiusMargin = 8.0f;
+constexpr float kSlotRunesRadius = 30.0f;
+constexpr float kSlotRunesY = 45.0f;
+
+using Kestrix::Vector2;
+
+float Length(const Vector2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+void ShowUnavailable(GameLogic& logic, UI& hud, const char* textId) {
+    GUITools::GUITextTool* texts = logic.GetParts().textTool;
+    if (CommentBox* box = hud.GetCommentBox(); box && texts) box->Show(texts->GetText(textId), kUnavailableSeconds, true);
+}
+
+void MarkHiddenObjectHintUsed(GameLogic& logic, UI& hud) {
+    hud.SetHintUsed(logic.GetDifficulty().hintRechargeTimeHiddenObject);
+    logic.GetVariables().SetVar("_hint_used_on-" + logic.GetPlaceName(), "1");
+}
+
+// An entry points at something the player can still act on: a listed
+// group's object, or a live layer of the place that is no object at all.
+bool EntryQualifies(GameLogic& logic, UI& hud, const QuestEngine::HintTarget& entry) {
+    QuestEngine::GroupManager* groups = logic.GetGroups();
+    if (groups && groups->FindItem(entry.name)) {
+        const QuestEngine::Group* group = groups->FindGroupOfItem(entry.name);
+        return group && hud.GetItemList() && hud.GetItemList()->FindTitle(group);
+    }
+    SceneTools::ScenePlayer* place = logic.GetLocationScene();
+    const SceneTools::SceneLayer* layer = place ? place->GetLayer(entry.name) : nullptr;
+    if (!layer) return false;
+    Kestrix::GUIWindow* window = !layer->GetExternalSelection().empty() && layer->GetSelectionWindow()
+                                     ? layer->GetSelectionWindow()
+                                     : layer->GetWindow();
+    return window && window->effectiveEnabled;
+}
+
+void ShowAlternativeHint(GameLogic& logic, UI& hud, QuestEngine::HoAlternativeMinigame& alternative) {
+    std::vector<QuestEngine::AlternativeHintTarget> targets;
+    alternative.GetHintTargets(targets);
+    for (const QuestEngine::AlternativeHintTarget& target : targets)
+        hud.ShowHintRunes(Vector2(target.x + target.width / 2.0f, target.y + target.height / 2.0f),
+                          Length(Vector2(target.width, target.height)) / 2.0f,
+                          logic.GetLayerWindow(GameLogic::TopRunesWindow));
+    // A board without a free pair still spends the push.
+    MarkHiddenObjectHintUsed(logic, hud);
+}
+
+void ShowHiddenObjectHint(GameLogic& logic, UI& hud) {
+    if (logic.AreGroupsCompletedAtLoad()) return;
+    if (QuestEngine::HoAlternativeMinigame* alternative = logic.GetHoAlternative())
+        return ShowAlternativeHint(logic, hud, *alternative);
+    const QuestEngine::HiddenObjectsHintManager* manager = logic.GetHiddenObjectsHints();
+    if (!manager || !logic.currentScene) return;
+    std::vector<const QuestEngine::HintRecord*> hints;
+    manager->SelectAvaliableHints(logic.currentSceneName, hints);
+    for (size_t i = 1; i < hints.size(); ++i)
+        std::swap(hints[i], hints[size_t(Kestrix::RandomInt(static_cast<int32_t>(i + 1)))]);
+    const QuestEngine::HintRecord* chosen = nullptr;
+    for (const QuestEngine::HintRecord* hint : hints)
+        for (const QuestEngine::HintTarget& entry : hint->targets)
+            if (EntryQualifies(logic, hud, entry)) {
+                chosen = hint;
+                break;
+            }
+    // Nothing left to point at: the button keeps its charge.
+    if (!chosen) return;
+    for (const QuestEngine::HintTarget& entry : chosen->targets)
+        hud.ShowHintRunes(entry.position, entry.radius, logic.currentScene->GetRootWindow());
+    MarkHiddenObjectHintUsed(logic, hud);
+}
+
+void ShowQuestHint(GameLogic& logic, UI& hud, Inventory& bar) {
+    QuestEngine::HintSystem* hints = logic.GetHintSystem();
+    SceneTools::ScenePlayer* scene = logic.currentScene;
+    if (!hints || !scene) return;
+    QuestEngine::HintResult result;
+    hints->FindHint(logic.currentSceneName, result);
+    logic.GetVariables().SetVar("_hint_used_on_quest_scene", "1");
+    if (result.highlight_layer.empty()) return;
+
+    SceneTools::SceneLayer* layer = scene->GetLayer(result.highlight_layer);
+    // A layer without a picture has no place on screen to circle.
+    Kestrix::GUIWindow* window = layer ? layer->GetWindow() : nullptr;
+    if (!window) {
+        Kestrix::LogError(L"Cannot find layer '" + Kestrix::FromUtf8(result.highlight_layer) + L"' to highlight!");
+        return;
+    }
+    const Vector2 half = window->GetSize() * 0.5f;
+    Vector2 centre = layer->GetSprite()->GetScreenPosition() + half;
+    float radius = Length(half) + kLayerRadiusMargin;
+
+    GameTools::XMLNode<char>* element = layer->GetElement();
+    const char* cursor = element ? element->GetAttribute("cursor") : nullptr;
+    auto* arrows = dynamic_cast<HintArrowsManager*>(logic.GetHintArrows());
+    if (cursor) {
+        const std::string kind = cursor;
+        if (kind == "arrow_back") {
+            // The way back lies below the screen: the arrow points down
+            // there and the runes circle the whole view.
+            if (arrows) arrows->ShowArrow(kind, centre + Vector2(0.0f, kBackArrowDrop));
+            centre = centre - Vector2(0.0f, kBackRunesLift);
+            radius = kBackRunesRadius;
+        } else if (GameTools::Sprite2D* arrow = arrows ? arrows->ShowArrow(kind, centre) : nullptr) {
+            if (const Kestrix::GUIWindow* arrowWindow = arrow->GetControl())
+                radius = Length(arrowWindow->GetSize() * 0.5f);
+        }
+    }
+
+    const QuestEngine::SubscreenManager* subscreens = logic.GetSubscreens();
+    Kestrix::GUIWindow* parent = subscreens && subscreens->GetCurrent()
+                                     ? scene->GetRootWindow()
+                                     : logic.GetLayerWindow(GameLogic::HintArrowsWindow);
+    if (result.waste_hint) {
+        hud.SetHintUsed(logic.GetDifficulty().hintRechargeTimeOther);
+        hud.ShowHintRunes(centre, radius, parent);
+    } else if (hud.GetHintRunes().empty()) {
+        // A free pointer on the way is not stacked over one still turning.
+        hud.ShowHintRunes(centre, radius, parent);
+    }
+
+    if (result.highlight_inventory_item.empty()) return;
+    bar.ScrollToItem(result.highlight_inventory_item);
+    bar.SetRaised(true, Inventory::kHintLoweringDelay);
+    Vector2 slot = bar.GetSlotCentre(result.highlight_inventory_item);
+    slot.y = kSlotRunesY;
+    hud.ShowHintRunes(slot, kSlotRunesRadius, logic.GetLayerWindow(GameLogic::HintArrowsWindow));
+}
+
+}  // namespace
+
+void GameLogicSteps::UpdateHintAndSkip(GameLogic& logic) {
+    UI& hud = Hud(logic);
+    const Kestrix::Console* console = Kestrix::Console::Get();
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    const bool developerKey = console && console->enabled && controls && controls->IsPressed("F2");
+    const DifficultyParameters& difficulty = logic.GetDifficulty();
+
+    QuestEngine::MiniGameBase* game = logic.GetMiniGames().GetOpenMiniGame();
+    if (game && !game->IsCompleted() && game->IsSkipAllowed()) {
+        // The button is the skip button while such a puzzle is open.
+        if (!hud.IsSkipButtonPushed() && !developerKey) return;
+        if (!difficulty.skipEnabled) return ShowUnavailable(logic, hud, "gameplay/ui/skip_unavailable");
+        const std::string name = game->GetName();
+        logic.GetVariables().SetVar(QuestEngine::MiniGamesManager::kSkippedVariable, "1");
+        game->Complete(true);
+        hud.SetSkipUsed();
+        if (QuestEngine::HintSystem* hints = logic.GetHintSystem()) hints->OnMiniGameCompleted(name);
+        return;
+    }
+
+    if (!hud.IsHintButtonPushed() && !developerKey) return;
+    if (!difficulty.hintEnabled) return ShowUnavailable(logic, hud, "gameplay/ui/hint_unavailable");
+    if (logic.IsHiddenObjectPlace())
+        ShowHiddenObjectHint(logic, hud);
+    else
+        ShowQuestHint(logic, hud, Bar(logic));
+}
+
+}  // namespace TheGame

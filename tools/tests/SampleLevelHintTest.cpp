@@ -1,0 +1,441 @@
+// The HUD's hint and skip button in the sample level, pushed as a player
+// pushes it (or with the developer's F2), over the real HUD, bar, hint
+// arrows, hint system, puzzles and mahjong board: what each push shows,
+// whether it spends the button's charge, and what it leaves alone.
+
+#include "SampleLevelControllerWorld.h"
+
+#include "engine/Console.h"
+#include "engine/core/math/Random.h"
+#include "game/hud/CommentBox.h"
+#include "game/hud/GroupsDisplayList.h"
+#include "game/hud/HintArrowsManager.h"
+#include "game/hud/HintRunes.h"
+#include "game/logic/GameLogicVariableManager.h"
+#include "game/mahjong/MahjongGameplay.h"
+#include "engine/gui/GUITextLabel.h"
+#include "questengine/hints/HiddenObjectsHintManager.h"
+#include "questengine/hints/HintSystem.h"
+#include "questengine/hints/QuestGraph.h"
+#include "questengine/hints/QuestItem.h"
+#include "questengine/minigames/MiniGameBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
+#include "questengine/objects/GroupManager.h"
+#include "questengine/progress/DifficultySettings.h"
+#include "tools/testsupport/ScopedGlobal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace SampleSceneTests;
+
+namespace {
+
+using Kestrix::Vector2;
+
+// The hint data the validator keeps whole, broken on purpose: a quest's
+// layer is reached through the quest class's own member.
+struct QuestLayer : QuestEngine::QuestItem {
+    static std::string QuestEngine::QuestItem::*Member() { return &QuestLayer::highlightLayer; }
+};
+
+class SampleLevelHint : public SampleLevelController {
+protected:
+    SampleLevelHint() {
+        // The mahjong board's pictures, loaded at the game's start.
+        gameData.LoadResources("data\\mahjong\\resources.xml", true);
+    }
+
+    TheGame::UI& Hud(const TheGame::GameLogic& level) { return *dynamic_cast<TheGame::UI*>(level.GetUI()); }
+    TheGame::Inventory& Bar(const TheGame::GameLogic& level) {
+        return *dynamic_cast<TheGame::Inventory*>(level.GetInventory());
+    }
+    SceneTools::SceneVariableManager& Chapter() { return profile->GetCurrentVariables(); }
+
+    // A click on the HUD's button; it counts when the button is let go.
+    void PushButton(const TheGame::GameLogic& level, const char* path = TheGame::UI::kHintButton) {
+        const Vector2 at = Spot(*Hud(level).GetScene()->GetLayer(path), {0.5f, 0.5f});
+        world.Cursor(at.x, at.y);
+        Frame();
+        ClickAt(at);
+        Frame();
+    }
+    // The developer's key, pressed for one frame; only cheat mode has it.
+    void PressF2() {
+        world.Press("F2");
+        Frame();
+        world.Press("F2", false, false);
+    }
+    // The close-up opened as a click on its opener opens it, its fade played.
+    void OpenCloseUp(TheGame::GameLogic& level, const std::string& name) {
+        level.GetLogicVariables()[TheGame::VarOpenSubscreen] = name;
+        for (int frame = 0; frame < 20; ++frame) Frame();
+    }
+    // The door close-up's puzzle made one without a skip, so that its
+    // button is the hint button.
+    bool KeepMoonDial(TheGame::GameLogic& level) {
+        QuestEngine::MiniGameBase* game = level.GetMiniGames().GetOpenMiniGame();
+        if (!game || game->GetName() != "moon_dial") return false;
+        game->SetSkipAllowed(false);
+        Frame();
+        return Hud(level).GetHintSkipMode() == TheGame::UI::ModeHint;
+    }
+    // The search's mahjong board asked for from the HUD, dealt and ready.
+    TheGame::Mahjong::Gameplay* StartMahjong(TheGame::GameLogic& level) {
+        Chapter().SetVar("_ho_alternative_minigame_active", "1");
+        for (int frame = 0; frame < 60; ++frame) Frame();
+        auto* board = dynamic_cast<TheGame::Mahjong::Gameplay*>(level.GetHoAlternative());
+        return board && board->GetPlayState() == TheGame::Mahjong::Playing ? board : nullptr;
+    }
+    size_t Errors() { return world.Messages(Kestrix::MessageError).size(); }
+
+    // The developer console, which only cheat mode makes.
+    Kestrix::Console console{"data\\console\\console", "console", L"Test", 0.95f, 308.0f, 1000.0f};
+    TestSupport::ScopedGlobal<Kestrix::Console> consoleGlobal{&console};
+};
+
+// The runes' ring as it was asked for; the ring never closes below 80.
+void ExpectRunes(const TheGame::HintRunes& runes, const Vector2& centre, float radius,
+                 const Kestrix::GUIWindow* parent, const std::string& what) {
+    EXPECT_NEAR(runes.GetCentre().x, centre.x, 0.01f) << what;
+    EXPECT_NEAR(runes.GetCentre().y, centre.y, 0.01f) << what;
+    EXPECT_NEAR(runes.GetTargetRadius(), std::max(radius, TheGame::HintRunes::kMinimumRadius), 0.01f) << what;
+    EXPECT_EQ(runes.GetContainer()->GetParent(), parent) << what;
+}
+
+Vector2 LayerCentre(const SceneTools::SceneLayer& layer) {
+    return layer.GetSprite()->GetScreenPosition() + layer.GetWindow()->GetSize() * 0.5f;
+}
+
+float LayerRadius(const SceneTools::SceneLayer& layer) {
+    const Vector2 half = layer.GetWindow()->GetSize() * 0.5f;
+    return std::sqrt(half.x * half.x + half.y * half.y) + 8.0f;
+}
+
+}  // namespace
+
+TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsTheChargeOnlyForAHint) {
+    enum Push { Button, Skip, DeveloperKey };
+    struct Case {
+        const char* name;
+        const char* place;
+        // Brings the level to the push; false when it could not.
+        std::function<bool(TheGame::GameLogic&)> arrange;
+        Push push;
+        // The push asked the chapter's hint system; the button's ring started
+        // recharging; the comment box's text, or none.
+        bool asked;
+        bool recharged;
+        const char* comment;
+        std::function<void(TheGame::GameLogic&)> check;
+    };
+    std::vector<QuestEngine::AlternativeHintTarget> pair;
+    const auto openMailbox = [this](TheGame::GameLogic& level) {
+        OpenCloseUp(level, "jx_porch_sub_mailbox");
+        const QuestEngine::MiniGameBase* game = level.GetMiniGames().GetOpenMiniGame();
+        return game && game->GetName() == "mailbox_latch" && game->IsSkipAllowed() &&
+               Hud(level).GetHintSkipMode() == TheGame::UI::ModeSkip;
+    };
+    // The door close-up before the oil can is taken: nothing to do there,
+    // so the hint points the way out, a pointer that does not spend the charge.
+    const auto doorCloseUp = [this](TheGame::GameLogic& level) {
+        OpenCloseUp(level, "jx_porch_sub_door");
+        return level.currentSceneName == "jx_porch_sub_door" && KeepMoonDial(level);
+    };
+    // The oil can taken and the bar unlocked (a new player's bar is locked
+    // up), so that only the mouse and the hint raise it.
+    const auto doorWithOilCan = [this](TheGame::GameLogic& level) {
+        if (!PickUpOilCan(level)) return false;
+        world.Cursor(300.0f, 10.0f);
+        for (int frame = 0; frame < 30; ++frame) Frame();
+        const Vector2 lock =
+            Spot(*Bar(level).GetScene()->GetLayer("inventory/slots_parent/slots_slide_parent/lock"), {0.5f, 0.5f});
+        ClickAt(lock);
+        Frame();
+        world.Cursor(512.0f, 400.0f);
+        for (int frame = 0; frame < 60; ++frame) Frame();
+        OpenCloseUp(level, "jx_porch_sub_door");
+        return !Bar(level).IsLocked() && !Bar(level).IsRaised() && level.currentSceneName == "jx_porch_sub_door" &&
+               KeepMoonDial(level);
+    };
+    const std::vector<Case> cases = {
+        {"hints switched off", "jx_porch",
+         [this](TheGame::GameLogic&) {
+             profile->difficulty.hintMode = QuestEngine::DifficultyInactive;
+             return true;
+         },
+         Button, false, false, "No hints are given in this mode.",
+         [this](TheGame::GameLogic& level) {
+             // Three seconds, and the box's own reading time for the letters.
+             const TheGame::CommentBox& box = *Hud(level).GetCommentBox();
+             EXPECT_GT(box.GetTimeLeft(), 2.9f);
+             EXPECT_TRUE(box.IsClosable());
+             EXPECT_TRUE(Hud(level).GetHintRunes().empty());
+         }},
+        {"a skip over the hint while a puzzle that allows it is open", "jx_porch", openMailbox, Skip, false, true,
+         nullptr,
+         [this](TheGame::GameLogic& level) {
+             EXPECT_TRUE(Hud(level).GetHintRunes().empty());
+             EXPECT_EQ(Chapter().GetVar("_complete_mini_game-mailbox_latch"), "");
+             const QuestEngine::QuestItem* quest =
+                 level.GetHintSystem()->GetQuestGraph()->FindQuest("open_mailbox");
+             ASSERT_NE(quest, nullptr);
+             EXPECT_TRUE(quest->IsDone());
+             // Skipped, the puzzle is done and the same button hints again,
+             // once the letter the close-up hands over has reached the bar.
+             for (int frame = 0; frame < 40; ++frame) Frame();
+             ASSERT_TRUE(CloseGiveItemPopUp(level));
+             const QuestEngine::MiniGameBase* game = level.GetMiniGames().GetOpenMiniGame();
+             EXPECT_TRUE(!game || (game->IsCompleted() && game->WasSkipped()));
+             EXPECT_EQ(Hud(level).GetHintSkipMode(), TheGame::UI::ModeHint);
+             PushButton(level);
+             EXPECT_EQ(Chapter().GetVar("_hint_used_on_quest_scene"), "1");
+         }},
+        {"skips switched off", "jx_porch",
+         [this, openMailbox](TheGame::GameLogic& level) {
+             profile->difficulty.skipMode = QuestEngine::DifficultyInactive;
+             return openMailbox(level);
+         },
+         Skip, false, false, "Puzzles cannot be skipped in this mode.",
+         [](TheGame::GameLogic& level) {
+             const QuestEngine::MiniGameBase* game = level.GetMiniGames().GetOpenMiniGame();
+             ASSERT_NE(game, nullptr);
+             EXPECT_FALSE(game->IsCompleted());
+             EXPECT_FALSE(level.GetHintSystem()->GetQuestGraph()->FindQuest("open_mailbox")->IsDone());
+         }},
+        {"a finished search", "jx_parlour",
+         [](TheGame::GameLogic& level) {
+             level.SetGroupsCompleted();
+             return true;
+         },
+         Button, false, false, nullptr,
+         [this](TheGame::GameLogic& level) {
+             EXPECT_TRUE(Hud(level).GetHintRunes().empty());
+             EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "");
+         }},
+        // Only the objects of groups off the list are still to find.
+        {"a search with nothing listed left to find", "jx_parlour",
+         [this](TheGame::GameLogic& level) {
+             const TheGame::GroupsDisplayList& list = *Hud(level).GetItemList();
+             for (const auto& group : level.GetGroups()->GetGroups())
+                 if (list.FindTitle(group.get()))
+                     for (const auto& object : group->GetItems())
+                         Chapter().SetVar("_collected-jx_parlour-" + object->name, "1");
+             return true;
+         },
+         Button, false, false, nullptr,
+         [this](TheGame::GameLogic& level) {
+             EXPECT_TRUE(Hud(level).GetHintRunes().empty());
+             EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "");
+         }},
+        // The pair the board names is drawn with the shared generator: the
+        // test asks for it first at the same seed. The push comes by the
+        // developer's key, in the frame the seed was set.
+        {"a mahjong board's free pair", "jx_parlour",
+         [this, &pair](TheGame::GameLogic& level) {
+             profile->difficulty.sparklesOnHiddenObjects = false;
+             profile->difficulty.sparklesInScenes = false;
+             TheGame::Mahjong::Gameplay* board = StartMahjong(level);
+             if (!board) return false;
+             Kestrix::SetRandomSeed(1235);
+             board->GetHintTargets(pair);
+             Kestrix::SetRandomSeed(1235);
+             return pair.size() == 2;
+         },
+         DeveloperKey, false, true, nullptr,
+         [this, &pair](TheGame::GameLogic& level) {
+             const auto& runes = Hud(level).GetHintRunes();
+             ASSERT_EQ(runes.size(), 2u);
+             for (size_t i = 0; i < 2; ++i)
+                 ExpectRunes(*runes[i], Vector2(pair[i].x + pair[i].width / 2, pair[i].y + pair[i].height / 2),
+                             std::sqrt(pair[i].width * pair[i].width + pair[i].height * pair[i].height) / 2,
+                             level.GetLayerWindow(TheGame::GameLogic::TopRunesWindow), "a tile of the pair");
+             EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "1");
+         }},
+        // The board re-deals in the frame after it finds no pair, so the push
+        // must come in the very frame: the developer's key gives it.
+        {"a mahjong board without a free pair", "jx_parlour",
+         [this](TheGame::GameLogic& level) {
+             TheGame::Mahjong::Gameplay* board = StartMahjong(level);
+             if (!board) return false;
+             // Faces traded between tiles until no two free tiles match; each
+             // face keeps its count, so the board can still be dealt again.
+             board->UpdateBlocking();
+             std::vector<TheGame::Mahjong::Tile*> free, covered;
+             for (const auto& layer : board->GetLayers())
+                 for (const auto& tile : layer->tiles) (tile->IsFree() ? free : covered).push_back(tile.get());
+             std::vector<int32_t> faces;
+             for (TheGame::Mahjong::Tile* tile : free) {
+                 auto taken = [&](int32_t face) { return std::count(faces.begin(), faces.end(), face) != 0; };
+                 for (size_t i = 0; i < covered.size() && taken(tile->type); ++i)
+                     if (!taken(covered[i]->type)) std::swap(tile->type, covered[i]->type);
+                 faces.push_back(tile->type);
+             }
+             std::vector<QuestEngine::AlternativeHintTarget> targets;
+             board->GetHintTargets(targets);
+             return targets.empty();
+         },
+         DeveloperKey, false, true, nullptr,
+         [this](TheGame::GameLogic& level) {
+             EXPECT_TRUE(Hud(level).GetHintRunes().empty());
+             EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "1");
+         }},
+        {"a pointer on the way that spends nothing", "jx_porch", doorCloseUp, Button, true, false, nullptr,
+         [this](TheGame::GameLogic& level) {
+             const SceneTools::SceneLayer& close = *level.currentScene->GetLayer("close_button");
+             ASSERT_EQ(Hud(level).GetHintRunes().size(), 1u);
+             ExpectRunes(*Hud(level).GetHintRunes()[0], LayerCentre(close), LayerRadius(close),
+                         level.currentScene->GetRootWindow(), "inside the close-up");
+             // No second ring while the first still turns; once it has gone,
+             // the next push shows one again.
+             PushButton(level);
+             EXPECT_EQ(Hud(level).GetHintRunes().size(), 1u);
+             for (int frame = 0; frame < 110 && !Hud(level).GetHintRunes().empty(); ++frame) Frame();
+             ASSERT_TRUE(Hud(level).GetHintRunes().empty());
+             PushButton(level);
+             EXPECT_EQ(Hud(level).GetHintRunes().size(), 1u);
+             EXPECT_NE(Chapter().GetVar("_hint_state"), "charging");
+         }},
+        {"a layer that leads back", "jx_porch",
+         [doorCloseUp](TheGame::GameLogic& level) {
+             if (!doorCloseUp(level)) return false;
+             level.currentScene->GetLayer("close_button")->GetElement()->SetAttribute("cursor", "arrow_back", true);
+             return true;
+         },
+         Button, true, false, nullptr,
+         [this](TheGame::GameLogic& level) {
+             const Vector2 centre = LayerCentre(*level.currentScene->GetLayer("close_button"));
+             const auto& arrows = *dynamic_cast<const TheGame::HintArrowsManager*>(level.GetHintArrows());
+             ASSERT_NE(arrows.GetCurrent(), nullptr);
+             EXPECT_EQ(arrows.GetCurrent(), arrows.FindArrow("arrow_back"));
+             const Vector2 arrowCentre = arrows.GetCurrent()->GetScreenPosition() +
+                                         arrows.GetCurrent()->GetControl()->GetSize() * 0.5f;
+             EXPECT_NEAR(arrowCentre.x, centre.x, 0.01f);
+             EXPECT_NEAR(arrowCentre.y, centre.y + 50.0f, 0.01f);
+             ASSERT_EQ(Hud(level).GetHintRunes().size(), 1u);
+             ExpectRunes(*Hud(level).GetHintRunes()[0], centre - Vector2(0.0f, 400.0f), 650.0f,
+                         level.currentScene->GetRootWindow(), "around the view");
+         }},
+        {"a layer to use an item on", "jx_porch", doorWithOilCan, Button, true, true, nullptr,
+         [this](TheGame::GameLogic& level) {
+             TheGame::Inventory& bar = Bar(level);
+             const auto& runes = Hud(level).GetHintRunes();
+             ASSERT_EQ(runes.size(), 2u);
+             const SceneTools::SceneLayer& hinge = *level.currentScene->GetLayer("hinge");
+             ExpectRunes(*runes[0], LayerCentre(hinge), LayerRadius(hinge), level.currentScene->GetRootWindow(),
+                         "the hinge");
+             ExpectRunes(*runes[1], Vector2(bar.GetSlotCentre("oil_can").x, 45.0f), 30.0f,
+                         level.GetLayerWindow(TheGame::GameLogic::HintArrowsWindow), "the oil can's slot");
+             EXPECT_EQ(bar.GetPage(), 0);
+             EXPECT_TRUE(bar.IsRaised());
+             EXPECT_FLOAT_EQ(bar.GetLoweringDelay(), 3.0f);
+             // The mouse away from the bar, it stays up three seconds.
+             world.Cursor(512.0f, 400.0f);
+             for (int frame = 0; frame < 56; ++frame) Frame();
+             EXPECT_TRUE(bar.IsRaised());
+             for (int frame = 0; frame < 10; ++frame) Frame();
+             EXPECT_FALSE(bar.IsRaised());
+         }},
+        {"a hint layer the scene lacks", "jx_porch",
+         [this, doorWithOilCan](TheGame::GameLogic& level) {
+             QuestEngine::QuestItem* quest = level.GetHintSystem()->GetQuestGraph()->FindQuest("oil_hinge");
+             if (!quest) return false;
+             quest->*QuestLayer::Member() = "no_such_layer";
+             return doorWithOilCan(level);
+         },
+         Button, true, false, nullptr,
+         [this](TheGame::GameLogic& level) {
+             EXPECT_TRUE(Hud(level).GetHintRunes().empty());
+             // Nothing else of the hint happens, the item's either.
+             EXPECT_FALSE(Bar(level).IsRaised());
+             const std::vector<std::wstring> errors = world.Messages(Kestrix::MessageError);
+             EXPECT_NE(std::find_if(errors.begin(), errors.end(),
+                                    [](const std::wstring& error) {
+                                        return error.find(L"Cannot find layer 'no_such_layer' to highlight!") !=
+                                               std::wstring::npos;
+                                    }),
+                       errors.end());
+         }},
+    };
+
+    int player = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case from a new player's start, the chapter and its hints fresh.
+        profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(L"tester" + std::to_wstring(++player)));
+        ASSERT_NE(profile, nullptr);
+        profiles.currentProfile = profile;
+        if (std::string(c.place) == "jx_porch") SkipPorchWelcome();
+        TheGame::GameLogic* level = Enter(c.place);
+        ASSERT_NE(level, nullptr);
+        for (int frame = 0; frame < 30; ++frame) Frame();
+        ASSERT_TRUE(c.arrange(*level));
+        Chapter().SetVar("_hint_used_on_quest_scene", "");
+        Chapter().SetVar("_hint_state", "");
+        const size_t errors = Errors();
+        switch (c.push) {
+        case Button: PushButton(*level); break;
+        case Skip: PushButton(*level, TheGame::UI::kSkipButton); break;
+        case DeveloperKey: PressF2(); break;
+        }
+        if (std::string(c.name) != "a hint layer the scene lacks") {
+            EXPECT_EQ(Errors(), errors) << Kestrix::ToUtf8(world.Messages(Kestrix::MessageError).back());
+        }
+        Frame();
+        EXPECT_EQ(Chapter().GetVar("_hint_used_on_quest_scene"), c.asked ? "1" : "");
+        EXPECT_EQ(Chapter().GetVar("_hint_state") == "charging", c.recharged);
+        const TheGame::CommentBox& box = *Hud(*level).GetCommentBox();
+        EXPECT_EQ(box.GetLabel()->GetText(), c.comment ? Kestrix::FromUtf8(c.comment) : std::wstring());
+        c.check(*level);
+        Leave();
+        ASSERT_EQ(logic.get(), nullptr);
+    }
+}
+
+// The search's hints are shuffled with the engine's generator, seeded by
+// the test; the last one that points at a listed object is shown.
+TEST_F(SampleLevelHint, TheSearchShowsTheLastListedObjectsHintOfTheSeededShuffle) {
+    profile->difficulty.sparklesOnHiddenObjects = false;
+    profile->difficulty.sparklesInScenes = false;
+    TheGame::GameLogic* level = Enter("jx_parlour");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    // Nothing else in the parlour's frame draws from the generator, so the
+    // shuffle is the first draw of the push's frame.
+    Kestrix::SetRandomSeed(1235);
+    Frame();
+    ASSERT_EQ(Kestrix::GetRandomSeed(), 1235u);
+
+    std::vector<const QuestEngine::HintRecord*> hints;
+    level->GetHiddenObjectsHints()->SelectAvaliableHints("jx_parlour", hints);
+    ASSERT_GE(hints.size(), 4u);
+    uint32_t state = 1235;
+    for (size_t i = 1; i < hints.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        std::swap(hints[i], hints[((state >> 16) & 0x7FFFu) % uint32_t(i + 1)]);
+    }
+    const QuestEngine::GroupManager& groups = *level->GetGroups();
+    const TheGame::GroupsDisplayList& list = *Hud(*level).GetItemList();
+    const QuestEngine::HintRecord* expected = nullptr;
+    for (const QuestEngine::HintRecord* hint : hints)
+        for (const QuestEngine::HintTarget& target : hint->targets)
+            if (groups.FindItem(target.name) && list.FindTitle(groups.FindGroupOfItem(target.name)))
+                expected = hint;
+    ASSERT_NE(expected, nullptr);
+
+    Kestrix::SetRandomSeed(1235);
+    PressF2();
+    const auto& runes = Hud(*level).GetHintRunes();
+    ASSERT_EQ(runes.size(), expected->targets.size());
+    for (size_t i = 0; i < runes.size(); ++i)
+        ExpectRunes(*runes[i], expected->targets[i].position, expected->targets[i].radius,
+                    level->currentScene->GetRootWindow(), expected->targets[i].name);
+    EXPECT_EQ(profile->GetCurrentVariables().GetVar("_hint_used_on-jx_parlour"), "1");
+    Leave();
+}
