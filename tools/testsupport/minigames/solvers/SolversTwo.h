@@ -1,0 +1,13 @@
+#pragma once
+// The solvers of the second group of puzzles, each under its factory type
+// name in the table (see PuzzleSolversTwo.cpp).
+
+#include "tools/testsupport/minigames/PuzzleSolver.h"
+
+namespace MiniGameTests {
+
+// A puzzle's frames run at least this long for one motion to end: generous,
+// for a frame of 1/30 s in the whole game.
+constexpr int kMotionFrames = 3000;
+
+}  // namespace MiniGameTests
