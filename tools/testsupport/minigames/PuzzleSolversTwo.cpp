@@ -4,7 +4,8 @@
 
 namespace MiniGameTests {
 
-void AddPuzzleSolversTwo(PuzzleSolverTable&) {
+void AddPuzzleSolversTwo(PuzzleSolverTable& table) {
+    table["qk_puzzle_map"] = SolveGalley;
 }
 
 }  // namespace MiniGameTests

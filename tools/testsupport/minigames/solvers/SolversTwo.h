@@ -10,4 +10,6 @@ namespace MiniGameTests {
 // for a frame of 1/30 s in the whole game.
 constexpr int kMotionFrames = 3000;
 
+bool SolveGalley(PuzzleInput& input, QuestEngine::MiniGameBase& game);
+
 }  // namespace MiniGameTests
