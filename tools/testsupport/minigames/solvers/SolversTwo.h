@@ -11,5 +11,6 @@ namespace MiniGameTests {
 constexpr int kMotionFrames = 3000;
 
 bool SolveGalley(PuzzleInput& input, QuestEngine::MiniGameBase& game);
+bool SolveMilitaryBaseDoor(PuzzleInput& input, QuestEngine::MiniGameBase& game);
 
 }  // namespace MiniGameTests
