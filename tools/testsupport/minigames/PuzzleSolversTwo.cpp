@@ -7,6 +7,7 @@ namespace MiniGameTests {
 void AddPuzzleSolversTwo(PuzzleSolverTable& table) {
     table["qk_puzzle_map"] = SolveGalley;
     table["qk_military_base"] = SolveMilitaryBaseDoor;
+    table["puzzle"] = SolveJigsaw;
 }
 
 }  // namespace MiniGameTests

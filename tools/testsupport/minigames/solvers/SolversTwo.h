@@ -12,5 +12,6 @@ constexpr int kMotionFrames = 3000;
 
 bool SolveGalley(PuzzleInput& input, QuestEngine::MiniGameBase& game);
 bool SolveMilitaryBaseDoor(PuzzleInput& input, QuestEngine::MiniGameBase& game);
+bool SolveJigsaw(PuzzleInput& input, QuestEngine::MiniGameBase& game);
 
 }  // namespace MiniGameTests
