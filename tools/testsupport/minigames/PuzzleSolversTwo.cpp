@@ -6,6 +6,7 @@ namespace MiniGameTests {
 
 void AddPuzzleSolversTwo(PuzzleSolverTable& table) {
     table["qk_puzzle_map"] = SolveGalley;
+    table["disjoint_path_the_way"] = SolvePortalEmitter;
     table["qk_wharf_sub_puzzle_gate"] = SolvePlatformSwitcher;
     table["qk_military_base"] = SolveMilitaryBaseDoor;
     table["puzzle"] = SolveJigsaw;

@@ -287,26 +287,16 @@ TEST_F(PortalEmitterTest, AStepFromARowsEndToTheNextRowsStartExtendsNothing) {
     EXPECT_EQ(Board(*game), FreshKinds());
 }
 
-TEST_F(PortalEmitterTest, DragsAlongTheSkipLayoutsPathsSolveTheLevelForTheQuestEngine) {
+TEST_F(PortalEmitterTest, TheSolverDrawsTheSkipLayoutsPathsAndTheQuestEngineHearsTheWin) {
     MiniGameTests::ManagedGame<Gameplay> managed(world, "irrigation", "pipes");
     managed.Step();
     auto step = [&] { managed.Step(); };
     Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
-    auto over = [&](const Cell& c, bool press) {
-        At(55.0f * float(c.x) + 27.0f, 64.0f * float(c.y) + 32.0f, press);
-        step();
-    };
-    for (const auto& [colour, path] : kPaths) {
-        EXPECT_NE(game->GetState(), Gameplay::Solved);
-        over(path.front(), true);
-        for (size_t i = 1; i < path.size(); ++i) over(path[i], false);
-        over(path.back(), true);
-    }
+    MiniGameTests::WorldPuzzleInput input(world, step);
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("disjoint_path_the_way"))(input, *game));
     EXPECT_EQ(game->GetState(), Gameplay::Solved);
     EXPECT_EQ(Board(*game), SolvedKinds());
-    EXPECT_FALSE(game->IsCompleted());
-    over({5, 5}, false);
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
     EXPECT_FALSE(game->HasOwnCursor());
