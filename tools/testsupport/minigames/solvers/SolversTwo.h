@@ -13,6 +13,7 @@ constexpr int kMotionFrames = 3000;
 bool SolveGalley(PuzzleInput& input, QuestEngine::MiniGameBase& game);
 bool SolvePortalEmitter(PuzzleInput& input, QuestEngine::MiniGameBase& game);
 bool SolvePlatformSwitcher(PuzzleInput& input, QuestEngine::MiniGameBase& game);
+bool SolveRunesOnTheFloor(PuzzleInput& input, QuestEngine::MiniGameBase& game);
 bool SolveMilitaryBaseDoor(PuzzleInput& input, QuestEngine::MiniGameBase& game);
 bool SolveJigsaw(PuzzleInput& input, QuestEngine::MiniGameBase& game);
 
