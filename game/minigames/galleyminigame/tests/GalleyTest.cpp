@@ -425,7 +425,7 @@ std::string RecordBytes(const std::vector<GalleyChipRecord>& records, uint32_t c
     return w.data;
 }
 
-TEST_F(GalleyTest, TheFileHoldsFiveRecordsAndAChipStoppedMidLegComesBackThere) {
+TEST_F(GalleyTest, TheFileHoldsFiveRecordsAndAChipStoppedMidLegComesBackThereForTheSolverToGoOn) {
     auto game = Game();
     auto state = game->CreateState();
     game->SaveState(*state);
@@ -461,6 +461,9 @@ TEST_F(GalleyTest, TheFileHoldsFiveRecordsAndAChipStoppedMidLegComesBackThere) {
     ClickAt(*back, PointClick(Ring(6)));
     EXPECT_TRUE(back->IsReturning());
     EXPECT_FALSE(world.scene.Logged(Kestrix::MessageError, L"refused"));
+    // The solver takes the board on from there, the beach still on its way back.
+    MiniGameTests::WorldPuzzleInput input(world, [&] { Frame(*back); });
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("qk_puzzle_map"))(input, *back));
 }
 
 TEST_F(GalleyTest, ADamagedStateIsRefusedAndTheChipsStartFresh) {

@@ -462,6 +462,12 @@ TEST_F(RunesOnTheFloorTest, TheStreamHoldsStateRibsAndSelection) {
     // The stroke goes on from the next dot clicked.
     ClickDots(*restored, {10, 11, 15, 14, 8});
     EXPECT_TRUE(restored->GetRunes()[0].done);
+    // The solver takes such a floor on: the chalk put down, the stray blue rib wiped.
+    auto solved = NewGame();
+    ASSERT_TRUE(Restore(*solved, mid));
+    MiniGameTests::WorldPuzzleInput input(world, [&] { Frame(*solved); });
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("lynns_room_minigame"))(input, *solved));
+    EXPECT_EQ(solved->GetRib(2, 5)->colour, Gameplay::None);
 
     // Saved during the skip's replay: the replay starts again, silently restored.
     auto skipped = NewGame();
