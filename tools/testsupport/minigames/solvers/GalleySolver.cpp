@@ -27,7 +27,10 @@ using TheGame::GalleyMinigame::GalleyChip;
 using TheGame::GalleyMinigame::Gameplay;
 
 constexpr int32_t kChips = Gameplay::kChipCount;
-constexpr size_t kSearchLimit = 300000;
+// Boards searched with moves to the ends of sidings and the goals, and with
+// moves to every point, whose boards cost far more each.
+constexpr size_t kEndsSearchLimit = 300000;
+constexpr size_t kEverySearchLimit = 3000;
 // The game looks for the point nearest the pointer this far up and left of it.
 const Vector2 kCursorOffset(20.0f, 20.0f);
 constexpr float kProgressEpsilon = 0.0001f;
@@ -65,7 +68,8 @@ public:
         std::unordered_map<uint64_t, std::pair<uint64_t, Move>> cameFrom;
         std::deque<Places> open{start};
         cameFrom[Key(start)] = {Key(start), {-1, -1}};
-        while (!open.empty() && cameFrom.size() < kSearchLimit) {
+        const size_t limit = everyPoint ? kEverySearchLimit : kEndsSearchLimit;
+        while (!open.empty() && cameFrom.size() < limit) {
             const Places here = open.front();
             open.pop_front();
             if (here == goals) return Unwind(cameFrom, Key(start), Key(here));
@@ -94,7 +98,7 @@ public:
         Vector2 from = board.GetPosition(places[size_t(chip)]);
         for (int32_t next : route) {
             const Vector2 to = board.GetPosition(next);
-            const int samples = std::max(1, int(Distance(from, to) / 2.0f));
+            const int samples = std::max(1, int(Distance(from, to) / 4.0f));
             for (int s = 1; s <= samples; ++s) {
                 const Vector2 at = from + (to - from) * (float(s) / float(samples));
                 for (const Vector2& other : others)
@@ -155,7 +159,9 @@ public:
             if (moves.empty() && start == goals) moves = ShuffleOff(planner, start);
             if (moves.empty()) return false;
             for (const Move& move : moves)
-                if (!Drive(move.chip, move.point)) break;
+                if (!Drive(move.chip, move.point) || Between(move.chip) ||
+                    game.GetChips()[size_t(move.chip)].current != move.point)
+                    break;
         }
         return game.IsCompleted() && !game.WasSkipped();
     }
