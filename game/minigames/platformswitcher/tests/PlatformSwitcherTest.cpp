@@ -173,6 +173,11 @@ TEST_F(PlatformSwitcherTest, OnlyTheHeadStepsBackAndASpentColourIsNotEntered) {
     EXPECT_FALSE(game->GetCell(1, 2)->IsOnRoute());
     EXPECT_EQ(Route(*game), (std::vector<Point>{{0, 3}, {1, 3}}));
     EXPECT_EQ(Sounds(Gameplay::kClickSound), 3u);
+    // Off the stored path again, the solver steps back by the head and wins.
+    Click(*game, {1, 2});
+    MiniGameTests::WorldPuzzleInput input(world, [&] { Frame(*game); });
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("qk_wharf_sub_puzzle_gate"))(input, *game));
+    EXPECT_EQ(Route(*game).size(), 8u);
 }
 
 TEST_F(PlatformSwitcherTest, ReachingTheEndWithUnitsLeftWipesTheRoute) {

@@ -242,6 +242,16 @@ TEST_F(PortalEmitterTest, CrossingAPathErasesItAndOtherConnectorsStopOrDropTheDr
     EXPECT_EQ(game->GetState(), Gameplay::Idle);
     EXPECT_EQ(Board(*game), FreshKinds());
     EXPECT_EQ(game->GetHighlight(0), nullptr);
+
+    // Green drawn the long way round across red's row: the solver's red
+    // path erases it, and green is drawn again its own way.
+    auto detour = Game();
+    Drag(*detour, {{0, 2}, {1, 2}, {1, 1}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}});
+    ASSERT_EQ(detour->GetCell(Index({1, 0})).colour, 2);
+    ASSERT_EQ(Kind(*detour, {2, 5}), 3);
+    MiniGameTests::WorldPuzzleInput input(world, [&] { Frame(*detour); });
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("disjoint_path_the_way"))(input, *detour));
+    EXPECT_EQ(Board(*detour), SolvedKinds());
 }
 
 TEST_F(PortalEmitterTest, ReachingTheOtherConnectorWaitsForAPressAndLeavingItReopensIt) {
