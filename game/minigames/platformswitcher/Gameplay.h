@@ -61,6 +61,8 @@ public:
     const std::vector<std::unique_ptr<RouteLine>>& GetSegments() const { return segments; }
     const GameTools::Sprite2D* GetFlyingHighlight() const { return flying.get(); }
     int32_t GetReplayPosition() const { return replayPosition; }
+    // The stored solution the skip replays: "x,y;" per cell after the start.
+    const std::string& GetPath() const { return path; }
     // The cell's position in the board window.
     static Kestrix::Vector2 CellPosition(int32_t index, float boardHeight);
 

@@ -166,6 +166,10 @@ void Gameplay::ClearColour(int32_t colour) {
     drawing = 0;
 }
 
+Vector2 Gameplay::GetCellCentre(int32_t cell) const {
+    return hostWindow->GetAbsolutePosition() + CellCorner(cell % kSide, cell / kSide) + kCellSize * 0.5f;
+}
+
 bool Gameplay::IsSolved() const {
     for (const PortalCell& cell : cells)
         if (cell.IsOpenConnector()) return false;

@@ -59,6 +59,8 @@ public:
     int32_t GetMax() const { return maximum; }
     // The cell under the cursor in the last refresh, -1 off the grid.
     int32_t GetCursorCell() const { return cursorCell; }
+    // The middle of the cell on the screen.
+    Kestrix::Vector2 GetCellCentre(int32_t cell) const;
     const GameTools::Sprite2D* GetHighlight(int32_t slot) const { return highlights[size_t(slot)].get(); }
     size_t GetConnectorSpriteCount() const { return connectorSprites.size(); }
 

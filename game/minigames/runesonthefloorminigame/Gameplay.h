@@ -85,6 +85,8 @@ public:
     const GameTools::Sprite2D& GetChalk() const { return *chalk; }
     const GameTools::Sprite2D& GetChalkLight() const { return *chalkLight; }
     const GameTools::Sprite2D& GetEraser() const { return *eraser; }
+    // The rag where it lies on the floor (the scene's layer).
+    const GameTools::Sprite2D* GetRag() const { return rag; }
     // Red, blue, green.
     const std::array<SolutionStroke, kRuneCount>& GetStrokes() const { return strokes; }
 

@@ -5,6 +5,9 @@
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/xml/XMLParser.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,58 @@ SceneTools::ScenePlayer* OpenSampleCloseUp(MiniGameWorld& world, const std::stri
     }
     world.place->Start();
     return world.place;
+}
+
+std::string HostLayerPath(const MiniGameWorld& world, const std::string& game) {
+    if (world.place)
+        for (const auto& layer : world.place->GetLayerContainer()->GetLayers()) {
+            GameTools::XMLNode<char>* element = layer->GetElement();
+            const char* named = element ? element->GetAttribute("mini_game_name") : nullptr;
+            if (named && game == named) return layer->GetPath();
+        }
+    ADD_FAILURE() << "no layer of the close-up hosts " << game;
+    return "";
+}
+
+FactoryPuzzle::FactoryPuzzle(const std::string& dataRoot, const std::string& place, const std::string& closeUp,
+                             const std::string& name)
+    : world(SampleWorld(dataRoot)),
+      name(name),
+      host(OpenSampleCloseUp(world, place, closeUp) ? HostLayerPath(world, name) : std::string()),
+      input(world, [this] {
+          ++frames;
+          Step();
+      }) {
+    if (host.empty()) return;
+    manager = std::make_unique<QuestEngine::MiniGamesManager>(
+        world.scene.keeper.get(), nullptr, world.level.get(), factory, world.scene.keeper.get(), world.variables,
+        *world.group, world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
+    manager->RegisterMiniGame(nullptr, world.place, name, world.place->GetLayer(host));
+}
+
+FactoryPuzzle::~FactoryPuzzle() = default;
+
+void FactoryPuzzle::Step() {
+    world.Step();
+    if (manager) manager->Update(false, false, false);
+}
+
+QuestEngine::MiniGameBase* FactoryPuzzle::Open() {
+    if (!manager) return nullptr;
+    if (!manager->GetOpenMiniGame()) Step();
+    return manager->GetOpenMiniGame();
+}
+
+std::string FactoryPuzzle::Type() const {
+    GameTools::XMLNode<char>* node = world.GameNode(name);
+    const char* type = node ? node->GetAttribute("type") : nullptr;
+    return type ? type : "";
+}
+
+bool FactoryPuzzle::Solve(PuzzleInput* through) {
+    const PuzzleSolver* solver = FindPuzzleSolver(Type());
+    QuestEngine::MiniGameBase* game = Open();
+    return solver && game && (*solver)(through ? *through : input, *game);
 }
 
 }  // namespace MiniGameTests

@@ -4,6 +4,8 @@
 // the manager finds the puzzle's element), every resource list that level
 // names is loaded, and the close-up's scene plays as the world's place.
 
+#include "game/minigames/MiniGamesFactory.h"
+#include "questengine/minigames/MiniGamesManager.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/PuzzleSolver.h"
 
@@ -23,6 +25,10 @@ SceneTests::WorldOptions SampleWorld(const std::string& dataRoot);
 // (with a test failure) when the level file has no level of that place or
 // the scene cannot be played.
 SceneTools::ScenePlayer* OpenSampleCloseUp(MiniGameWorld& world, const std::string& place, const std::string& closeUp);
+
+// The path of the open close-up's layer that names `game` as its mini-game,
+// the host layer a manager is given; "" (with a test failure) when none.
+std::string HostLayerPath(const MiniGameWorld& world, const std::string& game);
 
 // One frame drawn as the game draws it, once: the materials' animations,
 // the windows, then the models, whose animations move as they are drawn.
@@ -79,6 +85,38 @@ template <class Game>
 struct SampleGame : SamplePuzzle<Game> {
     SampleGame(const SampleCloseUp& at, const std::string& dataRoot)
         : SamplePuzzle<Game>(dataRoot, at.place, at.closeUp, at.game) {}
+};
+
+// The shipped close-up's puzzle made by the game's own factory, as the
+// level types it, with a solver's input over it that counts the frames it
+// plays.
+class FactoryPuzzle {
+public:
+    FactoryPuzzle(const std::string& dataRoot, const std::string& place, const std::string& closeUp,
+                  const std::string& name);
+    ~FactoryPuzzle();
+    FactoryPuzzle(const FactoryPuzzle&) = delete;
+    FactoryPuzzle& operator=(const FactoryPuzzle&) = delete;
+
+    // A frame of the scenes, then the manager.
+    void Step();
+    // The open game, after a first frame when none is open yet; null when it
+    // did not open.
+    QuestEngine::MiniGameBase* Open();
+    // The factory type the level gives the puzzle.
+    std::string Type() const;
+    // The solver of that type played on the open game through `through`
+    // (the puzzle's own input unless given).
+    bool Solve(PuzzleInput* through = nullptr);
+
+    MiniGameWorld world;
+    std::string name;
+    std::string host;
+    TheGame::MiniGamesFactory factory;
+    NoChapter chapter;
+    std::unique_ptr<QuestEngine::MiniGamesManager> manager;
+    WorldPuzzleInput input;
+    int frames = 0;
 };
 
 }  // namespace MiniGameTests

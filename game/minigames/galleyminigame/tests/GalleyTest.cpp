@@ -354,30 +354,17 @@ TEST_F(GalleyTest, AChipStopsShortOfAnotherAndGoesBackToItsPointBeforeItsNextRou
     ExpectOn(*game, Base, Ring(2));
 }
 
-TEST_F(GalleyTest, ClicksDriveTheFiveChipsHomeAndTheQuestEngineHearsTheWin) {
+TEST_F(GalleyTest, TheSolverDrivesTheFiveChipsHomeAndTheQuestEngineHearsTheWin) {
     MiniGameTests::ManagedGame<Gameplay> managed(world, "island_tokens", "map");
     managed.Step();
     auto step = [&] { managed.Step(); };
     Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
     world.scene.ClearLog();
-    auto click = [&](const Vector2& at) { managed.Step(at, true); };
-    // The hut parks on the free siding, then each chip takes the place just left.
-    const struct {
-        int chip;
-        int point;
-    } moves[] = {{Hut, 8}, {Volcano, 46}, {Aircraft, 15}, {Beach, 30}, {Base, 1}, {Hut, 20}};
-    for (const auto& move : moves) {
-        SCOPED_TRACE("chip " + std::to_string(move.chip) + " to " + std::to_string(move.point));
-        EXPECT_FALSE(game->IsCompleted());
-        click(ChipAt(*game, move.chip));
-        EXPECT_EQ(game->GetSelected(), move.chip);
-        EXPECT_EQ(game->GetCursorName(), "finger");
-        click(PointClick(move.point));
-        EXPECT_EQ(game->GetRoute().back(), move.point);
-        for (int frame = 0; frame < 200 && game->GetMode() == Gameplay::Moving; ++frame) step();
-        ExpectOn(*game, move.chip, move.point);
-    }
+    // The hut parks on the free siding, then each chip takes the place just
+    // left: six moves, each selected by a click on the chip.
+    MiniGameTests::WorldPuzzleInput input(world, step);
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("qk_puzzle_map"))(input, *game));
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
     EXPECT_EQ(world.SoundsAsked(Gameplay::kSelectSound), 6u);
@@ -438,7 +425,7 @@ std::string RecordBytes(const std::vector<GalleyChipRecord>& records, uint32_t c
     return w.data;
 }
 
-TEST_F(GalleyTest, TheFileHoldsFiveRecordsAndAChipStoppedMidLegComesBackThere) {
+TEST_F(GalleyTest, TheFileHoldsFiveRecordsAndAChipStoppedMidLegComesBackThereForTheSolverToGoOn) {
     auto game = Game();
     auto state = game->CreateState();
     game->SaveState(*state);
@@ -474,6 +461,9 @@ TEST_F(GalleyTest, TheFileHoldsFiveRecordsAndAChipStoppedMidLegComesBackThere) {
     ClickAt(*back, PointClick(Ring(6)));
     EXPECT_TRUE(back->IsReturning());
     EXPECT_FALSE(world.scene.Logged(Kestrix::MessageError, L"refused"));
+    // The solver takes the board on from there, the beach still on its way back.
+    MiniGameTests::WorldPuzzleInput input(world, [&] { Frame(*back); });
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("qk_puzzle_map"))(input, *back));
 }
 
 TEST_F(GalleyTest, ADamagedStateIsRefusedAndTheChipsStartFresh) {

@@ -261,34 +261,16 @@ TEST_F(MilitaryBaseDoorTest, TheLastSwapWinsOnlyOnceItsFadesEnd) {
     ExpectLaidOut(*game);
 }
 
-TEST_F(MilitaryBaseDoorTest, ASolutionWorkedOutFromTheStartTableOpensTheDoor) {
+TEST_F(MilitaryBaseDoorTest, TheSolverSwapsEachChipHomeFromTheStartTableAndOpensTheDoor) {
     MiniGameTests::ManagedGame<Gameplay> managed(world, "sluice", "door");
     auto step = [&] { managed.Step(); };
     step();
     Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
-
-    // Bring chip p home by swapping it with whichever chip lies on place p.
-    std::array<int32_t, kChips> places = kStart;
-    std::vector<std::pair<int32_t, int32_t>> swaps;
-    for (int32_t p = 0; p < kChips; ++p) {
-        if (places[p] == p) continue;
-        const int32_t other = static_cast<int32_t>(std::find(places.begin(), places.end(), p) - places.begin());
-        swaps.emplace_back(p, other);
-        std::swap(places[p], places[other]);
-    }
-    // The start table is one cycle through all sixteen places.
-    ASSERT_EQ(swaps.size(), 15u);
-    for (int frame = 0; frame < 5; ++frame) step();
-    for (const auto& swap : swaps) {
-        EXPECT_FALSE(game->IsCompleted());
-        for (int32_t chip : {swap.first, swap.second}) {
-            Point(*game, chip, true);
-            step();
-            Point(*game, chip, false);
-        }
-        for (int frame = 0; frame < 4; ++frame) step();
-    }
+    MiniGameTests::WorldPuzzleInput input(world, step);
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("qk_military_base"))(input, *game));
+    // The start table is one cycle through all sixteen places: fifteen swaps.
+    EXPECT_EQ(Sounds(Gameplay::kMoveSound), 15u);
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
     step();

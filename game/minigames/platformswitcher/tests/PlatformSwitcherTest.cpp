@@ -173,6 +173,11 @@ TEST_F(PlatformSwitcherTest, OnlyTheHeadStepsBackAndASpentColourIsNotEntered) {
     EXPECT_FALSE(game->GetCell(1, 2)->IsOnRoute());
     EXPECT_EQ(Route(*game), (std::vector<Point>{{0, 3}, {1, 3}}));
     EXPECT_EQ(Sounds(Gameplay::kClickSound), 3u);
+    // Off the stored path again, the solver steps back by the head and wins.
+    Click(*game, {1, 2});
+    MiniGameTests::WorldPuzzleInput input(world, [&] { Frame(*game); });
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("qk_wharf_sub_puzzle_gate"))(input, *game));
+    EXPECT_EQ(Route(*game).size(), 8u);
 }
 
 TEST_F(PlatformSwitcherTest, ReachingTheEndWithUnitsLeftWipesTheRoute) {
@@ -198,23 +203,19 @@ TEST_F(PlatformSwitcherTest, ReachingTheEndWithUnitsLeftWipesTheRoute) {
     EXPECT_FLOAT_EQ(game->GetCell(7, 3)->GetNormal()->GetColor().a, 1.0f);
 }
 
-TEST_F(PlatformSwitcherTest, TheSolutionClickedWinsAndTheLightsFadeIn) {
+TEST_F(PlatformSwitcherTest, TheSolverClicksTheStoredPathToAWinAndTheLightsFadeIn) {
     MiniGameTests::ManagedGame<Gameplay> managed(world, "stepping_stones", "mini_game");
     managed.Step();
     auto step = [&] { managed.Step(); };
     Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
     world.scene.ClearLog();
-    const std::string path = kPath;
-    for (size_t at = 0; at < path.size(); at += 4) {
-        managed.Step(CellAt(*game, {path[at] - '0', path[at + 2] - '0'}), true);
-    }
+    MiniGameTests::WorldPuzzleInput input(world, step);
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("qk_wharf_sub_puzzle_gate"))(input, *game));
     EXPECT_EQ(game->GetState(), Gameplay::Finished);
     EXPECT_EQ(Sounds(Gameplay::kCompleteSound), 1u);
     EXPECT_EQ(Sounds(Gameplay::kZeroSound), 3u);
-    EXPECT_FALSE(game->IsCompleted());
     EXPECT_EQ(game->GetSegments().size(), 7u);
-    step();
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
     step();

@@ -242,6 +242,16 @@ TEST_F(PortalEmitterTest, CrossingAPathErasesItAndOtherConnectorsStopOrDropTheDr
     EXPECT_EQ(game->GetState(), Gameplay::Idle);
     EXPECT_EQ(Board(*game), FreshKinds());
     EXPECT_EQ(game->GetHighlight(0), nullptr);
+
+    // Green drawn the long way round across red's row: the solver's red
+    // path erases it, and green is drawn again its own way.
+    auto detour = Game();
+    Drag(*detour, {{0, 2}, {1, 2}, {1, 1}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}});
+    ASSERT_EQ(detour->GetCell(Index({1, 0})).colour, 2);
+    ASSERT_EQ(Kind(*detour, {2, 5}), 3);
+    MiniGameTests::WorldPuzzleInput input(world, [&] { Frame(*detour); });
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("disjoint_path_the_way"))(input, *detour));
+    EXPECT_EQ(Board(*detour), SolvedKinds());
 }
 
 TEST_F(PortalEmitterTest, ReachingTheOtherConnectorWaitsForAPressAndLeavingItReopensIt) {
@@ -287,26 +297,16 @@ TEST_F(PortalEmitterTest, AStepFromARowsEndToTheNextRowsStartExtendsNothing) {
     EXPECT_EQ(Board(*game), FreshKinds());
 }
 
-TEST_F(PortalEmitterTest, DragsAlongTheSkipLayoutsPathsSolveTheLevelForTheQuestEngine) {
+TEST_F(PortalEmitterTest, TheSolverDrawsTheSkipLayoutsPathsAndTheQuestEngineHearsTheWin) {
     MiniGameTests::ManagedGame<Gameplay> managed(world, "irrigation", "pipes");
     managed.Step();
     auto step = [&] { managed.Step(); };
     Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
-    auto over = [&](const Cell& c, bool press) {
-        At(55.0f * float(c.x) + 27.0f, 64.0f * float(c.y) + 32.0f, press);
-        step();
-    };
-    for (const auto& [colour, path] : kPaths) {
-        EXPECT_NE(game->GetState(), Gameplay::Solved);
-        over(path.front(), true);
-        for (size_t i = 1; i < path.size(); ++i) over(path[i], false);
-        over(path.back(), true);
-    }
+    MiniGameTests::WorldPuzzleInput input(world, step);
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("disjoint_path_the_way"))(input, *game));
     EXPECT_EQ(game->GetState(), Gameplay::Solved);
     EXPECT_EQ(Board(*game), SolvedKinds());
-    EXPECT_FALSE(game->IsCompleted());
-    over({5, 5}, false);
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
     EXPECT_FALSE(game->HasOwnCursor());

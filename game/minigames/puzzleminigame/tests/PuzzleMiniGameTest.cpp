@@ -344,19 +344,16 @@ TEST_F(PuzzleMiniGameTest, ASkipFliesTheLoosePiecesHomeFromWhereTheyLieOneAfterA
     for (const auto& l : loose) EXPECT_EQ(game->GetPieces()[l.n - 1]->state, Piece::Placed) << l.n;
 }
 
-TEST_F(PuzzleMiniGameTest, ASolutionPlayedThroughTheManagerCompletesTheChart) {
+TEST_F(PuzzleMiniGameTest, TheSolverPlayedThroughTheManagerCompletesTheChart) {
     world.variables.SetVar(Gameplay::kActivationVariable, "1");
     MiniGameTests::ManagedGame<Gameplay> managed(world, "chart", "board");
     auto step = [&] { managed.Step(); };
     step();
     Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
-    auto click = [&](const Vector2& at) { managed.Click(at.x, at.y); };
-    for (uint32_t n = 1; n <= kPieces; ++n) {
-        click(On(*game, n));
-        click(kBoardAt + Home(n) + Vector2(kPieceSide / 2.0f + 5.0f, kPieceSide / 2.0f));
-    }
-    for (int frame = 0; frame < 6; ++frame) step();
+    MiniGameTests::WorldPuzzleInput input(world, step);
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("puzzle"))(input, *game));
+    for (const auto& piece : game->GetPieces()) EXPECT_EQ(piece->state, Piece::Placed) << piece->index;
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
     step();

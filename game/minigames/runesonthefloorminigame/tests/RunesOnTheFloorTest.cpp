@@ -362,30 +362,20 @@ TEST_F(RunesOnTheFloorTest, OverTheZonesTheToolsHideFromTheNextFrameAndTheCursor
     }
 }
 
-TEST_F(RunesOnTheFloorTest, TheThreeSolutionsDrawnByClicksWinThroughTheManager) {
+TEST_F(RunesOnTheFloorTest, TheSolverDrawsTheThreeSolutionsByClicksAndWinsThroughTheManager) {
     MiniGameTests::ManagedGame<Gameplay> managed(world, "chalk", "floor");
     auto step = [&] { managed.Step(); };
     step();
     Gameplay* game = managed.Open();
     ASSERT_NE(game, nullptr);
-    auto click = [&](const Vector2& at) { managed.Click(at.x, at.y); };
-    for (uint32_t s = 0; s < 3; ++s) {
-        const int32_t colour = game->GetRunes()[s == 0 ? 0 : s == 1 ? 1 : 2].colour;
-        click(kChalkAt[colour] + Vector2(24, 12));
-        ASSERT_EQ(game->GetState(), Gameplay::ChalkInHand);
-        for (size_t i = 0; i < 7; ++i) click(Dot(Gameplay::kSolutions[s][i]));
-        if (s < 2) {
-            // The rune done, its chalk flies home by itself.
-            EXPECT_EQ(game->GetState(), Gameplay::ChalkFlyingBack);
-            for (int frame = 0; frame < 20 && game->GetState() != Gameplay::EmptyHanded; ++frame) step();
-        }
-    }
+    // Each rune's chalk is picked up and its chain's dots clicked; the chalk
+    // of a finished rune flies home by itself.
+    MiniGameTests::WorldPuzzleInput input(world, step);
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("lynns_room_minigame"))(input, *game));
     EXPECT_EQ(game->GetState(), Gameplay::SolvedByPlayer);
     EXPECT_EQ(Done(*game), (std::array<bool, 3>{true, true, true}));
     EXPECT_EQ(Sounds(Gameplay::kGameSound), 1u);
     EXPECT_EQ(Sounds(Gameplay::kRuneSound), 3u);
-    EXPECT_FALSE(game->IsCompleted());
-    step();
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
     EXPECT_TRUE(world.scene.Logged(Kestrix::MessageHighlight, L"Lynn's room minigame Complete(0)"));
@@ -472,6 +462,12 @@ TEST_F(RunesOnTheFloorTest, TheStreamHoldsStateRibsAndSelection) {
     // The stroke goes on from the next dot clicked.
     ClickDots(*restored, {10, 11, 15, 14, 8});
     EXPECT_TRUE(restored->GetRunes()[0].done);
+    // The solver takes such a floor on: the chalk put down, the stray blue rib wiped.
+    auto solved = NewGame();
+    ASSERT_TRUE(Restore(*solved, mid));
+    MiniGameTests::WorldPuzzleInput input(world, [&] { Frame(*solved); });
+    EXPECT_TRUE((*MiniGameTests::FindPuzzleSolver("lynns_room_minigame"))(input, *solved));
+    EXPECT_EQ(solved->GetRib(2, 5)->colour, Gameplay::None);
 
     // Saved during the skip's replay: the replay starts again, silently restored.
     auto skipped = NewGame();
