@@ -138,6 +138,11 @@ void SceneTestWorld::Draw() {
     }
 }
 
+void SceneTestWorld::PrepareDraw() {
+    sprites->PrepareDraw();
+    gui->PrepareRender();
+}
+
 void SceneTestWorld::Cursor(float x, float y, bool down, bool pressed) {
     controls.SetCursorPos(Vector2(x, float(height) - 1.0f - y));
     controls.held["MOUSE1"] = down;

@@ -114,6 +114,10 @@ public:
     // Materials, the GUI's preparation, the draw lists and the draw; twice,
     // since the first frame after a change only clears.
     void Draw();
+    // What the game does between its updates and its draw, without drawing:
+    // the sprites' frames and videos, and the GUI's placement of its models,
+    // whose world boxes are what picking by picture reads.
+    void PrepareDraw();
 
     // The cursor at a point of GUI space, and the left button.
     void Cursor(float x, float y, bool down = false, bool pressed = false);
