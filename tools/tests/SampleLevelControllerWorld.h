@@ -1,0 +1,230 @@
+#pragma once
+// The level controller over the sample data, as the level handlers run it:
+// a place entered as the scripts do, played a frame at a time on a stepped
+// clock, clicked at and left again.
+
+#include "tools/tests/SampleSceneWorld.h"
+
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/graphics/ParticleSystemManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/gui/GUIWindowHandle.h"
+#include "game/hud/UI.h"
+#include "game/inventory/Inventory.h"
+#include "game/logic/GameLogic.h"
+#include "game/logic/GameLogicFactory.h"
+#include "game/shell/GameData.h"
+#include "game/shell/LevelManager.h"
+#include "game/shell/MusicManager.h"
+#include "game/shell/Profile.h"
+#include "game/shell/ProfileManager.h"
+#include "game/shell/handlers/GameHandlerGameLogic.h"
+#include "game/shell/handlers/GameHandlerGameLogicLoading.h"
+#include "gametools/Sprite2D.h"
+#include "questengine/inventory/InventorySlotBase.h"
+#include "questengine/locations/Subscreen.h"
+#include "questengine/locations/SubscreenManager.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/ScopedGlobal.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SampleSceneTests {
+
+// A point of a layer's window, at the given shares of its width and height.
+inline Kestrix::Vector2 Spot(const SceneTools::SceneLayer& layer, const Kestrix::Vector2& share) {
+    const Kestrix::GUIWindow* window = layer.GetWindow();
+    const Kestrix::Vector2 size = window->GetSize();
+    return window->GetAbsolutePosition() + Kestrix::Vector2(size.x * share.x, size.y * share.y);
+}
+
+class SampleLevelController : public ::testing::Test {
+protected:
+    SampleLevelController()
+        : world(ModelTests::Device::Recording), profiles(Kestrix::FromUtf8(saves.Path())) {
+        levels.Load();
+        // The bar's and the map's resources and the inventory description,
+        // as the game reads them at start.
+        for (const char* list : {"data\\inventory\\resources.xml", "data\\ingame_ui\\resources.xml",
+                                 "data\\map\\resources.xml"})
+            gameData.LoadResources(list, true);
+        gameData.PreparePending();
+        gameData.LoadPending(-1, 0.0f);
+        gameData.LoadExtra(-1);
+        gameData.MarkLoaded();
+        profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(L"tester"));
+        profiles.currentProfile = profile;
+        bottom.reset(world.gui->CreateEmptyWindow(nullptr));
+        upper.reset(world.gui->CreateEmptyWindow(nullptr));
+        TheGame::LevelLogicParts parts;
+        parts.levels = &levels;
+        parts.sounds = world.soundLibrary.get();
+        parts.music = &music;
+        parts.gameData = &gameData;
+        parts.textTool = world.textTool.get();
+        parts.bottomWindow = bottom.get();
+        parts.upperWindow = upper.get();
+        loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, &profiles, &keeper, &variables);
+        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, &logic,
+                                                                 &keeper);
+    }
+    ~SampleLevelController() override {
+        handler.reset();
+        logic.reset();
+        keeper.reset();
+    }
+
+    void Frame() {
+        world.BeginFrame(50);
+        loading->Process();
+        handler->Process();
+        world.PrepareDraw();
+    }
+
+    // Enters the place as the scripts do; the controller once it runs.
+    TheGame::GameLogic* Enter(const std::string& place) {
+        const GameFramework::LevelLocation location = levels.FindLevelByPlace(place);
+        profile->currentChapter = location.stageIndex;
+        profile->GetCurrentEdition().location = location;
+        variables.SetVar(TheGame::GameHandlerGameLogicLoading::kStateVariable, "can_load");
+        for (int frame = 0; frame < 500 && variables.GetVar("_engine_loading_game_logic_data_state") != "loaded";
+             ++frame)
+            Frame();
+        variables.SetVar("_engine_create_game_logic", "1");
+        for (int frame = 0; frame < 100 && variables.GetVar("_engine_game_logic_state") != "game"; ++frame) Frame();
+        return dynamic_cast<TheGame::GameLogic*>(logic.get());
+    }
+    // The porch's first visit plays the intro and Orrin's greeting; tests of
+    // other things enter it as already welcomed.
+    void SkipPorchWelcome() {
+        SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+        chapter.SetVar("porch_intro_seen", "1");
+        chapter.SetVar("orrin_greeting_started", "1");
+    }
+    // The porch entered as already welcomed, its first frames played.
+    TheGame::GameLogic* EnterWelcomedPorch() {
+        SkipPorchWelcome();
+        TheGame::GameLogic* level = Enter("jx_porch");
+        for (int frame = 0; level && frame < 10; ++frame) Frame();
+        return level;
+    }
+    // Hovers points of the layer until it is the topmost hovered layer of the
+    // place with the HUD left alone; false when none is.
+    bool FreeSpot(const TheGame::GameLogic& level, SceneTools::SceneLayer& layer, Kestrix::Vector2& at) {
+        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetUI());
+        for (int spot = 0; spot < 26; ++spot) {
+            at = Spot(layer, spot == 0 ? Kestrix::Vector2{0.5f, 0.5f}
+                                       : Kestrix::Vector2{0.1f + 0.2f * float((spot - 1) % 5),
+                                                          0.1f + 0.2f * float((spot - 1) / 5)});
+            world.Cursor(at.x, at.y);
+            Frame();
+            if (level.GetLocationScene()->GetLayerContainer()->GetFirstHovered() == &layer &&
+                !hud->GetScene()->GetLayerContainer()->IsAnyHovered())
+                return true;
+        }
+        return false;
+    }
+    // The middle of the layer's window when the HUD is not over it there;
+    // the layer itself need not take the mouse.
+    bool OffTheHud(const TheGame::GameLogic& level, SceneTools::SceneLayer& layer, Kestrix::Vector2& at) {
+        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetUI());
+        at = Spot(layer, {0.5f, 0.5f});
+        world.Cursor(at.x, at.y);
+        Frame();
+        return !hud->GetScene()->GetLayerContainer()->IsAnyHovered();
+    }
+    void ClickAt(const Kestrix::Vector2& at) {
+        world.Cursor(at.x, at.y, true);
+        Frame();
+        world.Cursor(at.x, at.y);
+    }
+    void Leave() {
+        variables.SetVar("_engine_destroy_game_logic", "1");
+        Frame();
+    }
+    // Every "ho_bad_click" the sounds have been asked for so far.
+    size_t BadClicks() {
+        size_t count = 0;
+        for (int32_t kind = Kestrix::MessagePlain; kind <= Kestrix::MessageError; ++kind)
+            for (const std::wstring& message : world.Messages(kind))
+                if (message.find(L"ho_bad_click") != std::wstring::npos) ++count;
+        return count;
+    }
+    // The porch's oil can picked up, its pop-up closed and the bar settled.
+    TheGame::Inventory* PickUpOilCan(TheGame::GameLogic& level) {
+        SceneTools::SceneLayer* can = level.GetLocationScene()->GetLayer("oil_can");
+        Kestrix::Vector2 at;
+        if (!can || !FreeSpot(level, *can, at)) return nullptr;
+        ClickAt(at);
+        auto* bar = dynamic_cast<TheGame::Inventory*>(level.GetInventory());
+        for (int frame = 0; frame < 100 && level.GetInventory()->IsGiveItemPopUpOpen(); ++frame) Frame();
+        if (level.GetInventory()->IsGiveItemPopUpOpen()) {
+            SceneTools::SceneLayer* close = bar->GetScene()->GetLayer("give_item_pop_up/window/background/close_button");
+            ClickAt(Spot(*close, {0.5f, 0.5f}));
+            for (int frame = 0; frame < 60; ++frame) Frame();
+        }
+        if (level.GetInventory()->IsGiveItemPopUpOpen()) return nullptr;
+        for (int frame = 0; frame < 60 && bar->AreItemsFlying(); ++frame) Frame();
+        return bar;
+    }
+    // The bar rises under the mouse; a click on the item's slot takes it.
+    bool TakeFromBar(TheGame::GameLogic& level, TheGame::Inventory& bar, const std::string& item) {
+        world.Cursor(300.0f, 10.0f);
+        for (int frame = 0; frame < 30; ++frame) Frame();
+        const Kestrix::GUIWindow* slot = bar.FindSlot(item)->GetWindow();
+        const Kestrix::Vector2 middle = slot->GetAbsolutePosition() + slot->GetSize() * 0.5f;
+        world.Cursor(middle.x, middle.y);
+        Frame();
+        ClickAt(middle);
+        // The bar takes the press in its next frame.
+        Frame();
+        return level.GetInventory()->IsDraggingItem();
+    }
+
+    // The first layer with a sprite of each scene of the level, by scene name.
+    static std::map<std::string, SceneTools::SceneLayer*> FirstLayers(const TheGame::GameLogic& level) {
+        std::map<std::string, SceneTools::ScenePlayer*> scenes{{level.GetPlaceName(), level.GetLocationScene()}};
+        for (const auto& subscreen : level.GetSubscreens()->GetSubscreens())
+            scenes[subscreen->GetName()] = subscreen->GetScene();
+        std::map<std::string, SceneTools::SceneLayer*> layers;
+        for (const auto& [name, scene] : scenes)
+            for (const auto& layer : scene->GetLayerContainer()->GetLayers())
+                if (layer->GetSprite()) {
+                    layers[name] = layer.get();
+                    break;
+                }
+        return layers;
+    }
+
+    SampleSceneWorld world;
+    // The flights of found objects leave trails.
+    Kestrix::ParticleSystemManager particles;
+    TestSupport::ScopedGlobal<Kestrix::ParticleSystemManager> particlesGlobal{&particles};
+    TestSupport::TempDir saves;
+    TheGame::ProfileManager profiles;
+    TheGame::Profile* profile = nullptr;
+    TheGame::LevelManager levels;
+    TheGame::GameData gameData;
+    TheGame::MusicManager music;
+    SceneTools::SceneVariableManager variables;
+    Kestrix::GUIWindowHandle bottom;
+    Kestrix::GUIWindowHandle upper;
+    TheGame::GameLogicFactory factory;
+    std::unique_ptr<GameFramework::GameLogicBase> logic;
+    std::unique_ptr<GameTools::DataKeeper> keeper;
+    std::unique_ptr<TheGame::GameHandlerGameLogicLoading> loading;
+    std::unique_ptr<TheGame::GameHandlerGameLogic> handler;
+};
+
+
+}  // namespace SampleSceneTests
