@@ -50,8 +50,10 @@ inline Kestrix::Vector2 Spot(const SceneTools::SceneLayer& layer, const Kestrix:
 
 class SampleLevelController : public ::testing::Test {
 protected:
-    SampleLevelController()
-        : world(ModelTests::Device::Recording), profiles(Kestrix::FromUtf8(saves.Path())) {
+    // Over the sample data, or over a copy of it some of whose files a test
+    // wrote itself.
+    explicit SampleLevelController(const std::string& dataRoot = KX_SAMPLE_DATA_ROOT)
+        : world(ModelTests::Device::Recording, dataRoot), profiles(Kestrix::FromUtf8(saves.Path())) {
         levels.Load();
         // The bar's and the map's resources and the inventory description,
         // as the game reads them at start.
@@ -88,7 +90,7 @@ protected:
         world.BeginFrame(50);
         loading->Process();
         handler->Process();
-        world.PrepareDraw();
+        world.DrawFrame();
     }
 
     // Enters the place as the scripts do; the controller once it runs.

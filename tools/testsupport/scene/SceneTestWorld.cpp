@@ -138,9 +138,10 @@ void SceneTestWorld::Draw() {
     }
 }
 
-void SceneTestWorld::PrepareDraw() {
+void SceneTestWorld::DrawFrame() {
     sprites->PrepareDraw();
     gui->PrepareRender();
+    graphics.Frame();
 }
 
 void SceneTestWorld::Cursor(float x, float y, bool down, bool pressed) {
