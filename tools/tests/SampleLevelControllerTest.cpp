@@ -12,7 +12,6 @@
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/ParticleSystemManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindowHandle.h"
 #include "game/hud/CommentBox.h"
 #include "game/hud/Dialog.h"
@@ -483,55 +482,5 @@ TEST_F(SampleLevelController, FastWrongClicksInTheParlourStartThePenalty) {
     EXPECT_FALSE(hud->GetPenalty()->IsPlaying());
     clicks(5);
     EXPECT_TRUE(hud->GetPenalty()->IsPlaying());
-    Leave();
-}
-
-// The can taken on the porch is refused by the dome's telescope mount with
-// the mount's own misuse comment and comes back to the bar; held over the
-// hinge of the porch door's close-up it is applied: the use recorded and the
-// porch's script told. Drop zones under the raised bar (Orrin, the winch)
-// cannot be reached with an item in hand.
-TEST_F(SampleLevelController, TheOilCanIsRefusedByTheTelescopeMountAndOilsTheHingeOfTheDoor) {
-    TheGame::GameLogic* level = EnterWelcomedPorch();
-    ASSERT_NE(level, nullptr);
-    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
-    ASSERT_NE(PickUpOilCan(*level), nullptr);
-    Leave();
-
-    level = Enter("jx_dome");
-    ASSERT_NE(level, nullptr);
-    for (int frame = 0; frame < 30; ++frame) Frame();
-    auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
-    ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
-    SceneTools::SceneLayer* mount = level->GetLocationScene()->GetLayer("telescope_mount");
-    ASSERT_NE(mount, nullptr);
-    Kestrix::Vector2 at;
-    ASSERT_TRUE(FreeSpot(*level, *mount, at));
-    ClickAt(at);
-    const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetUI());
-    EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), L"The mount turns freely; it needs a lens, not oil.");
-    EXPECT_EQ(chapter.GetVar("_use-oil_can-telescope_mount"), "");
-    for (int frame = 0; frame < 60 && level->GetInventory()->IsDraggingItem(); ++frame) Frame();
-    EXPECT_FALSE(level->GetInventory()->IsDraggingItem());
-    EXPECT_NE(bar->FindSlot("oil_can"), nullptr);
-    Leave();
-
-    level = EnterWelcomedPorch();
-    ASSERT_NE(level, nullptr);
-    bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
-    chapter.SetVar("_open_subscreen", "jx_porch_sub_door");
-    for (int frame = 0; frame < 20; ++frame) Frame();
-    ASSERT_EQ(chapter.GetVar("_current_scene"), "jx_porch_sub_door");
-    ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
-    SceneTools::SceneLayer* hinge =
-        level->GetSubscreens()->FindSubscreen("jx_porch_sub_door")->GetScene()->GetLayer("hinge");
-    ASSERT_NE(hinge, nullptr);
-    at = Spot(*hinge, {0.5f, 0.5f});
-    world.Cursor(at.x, at.y);
-    for (int frame = 0; frame < 5; ++frame) Frame();
-    ClickAt(at);
-    EXPECT_EQ(chapter.GetVar("_use-oil_can-hinge"), "check_0");
-    EXPECT_EQ(chapter.GetVar("hinge_oiled"), "1");
     Leave();
 }

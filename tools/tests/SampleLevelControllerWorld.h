@@ -14,6 +14,7 @@
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicFactory.h"
+#include "game/shell/GUIGameCursor.h"
 #include "game/shell/GameData.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
@@ -68,7 +69,6 @@ protected:
         profiles.currentProfile = profile;
         bottom.reset(world.gui->CreateEmptyWindow(nullptr));
         upper.reset(world.gui->CreateEmptyWindow(nullptr));
-        TheGame::LevelLogicParts parts;
         parts.levels = &levels;
         parts.sounds = world.soundLibrary.get();
         parts.music = &music;
@@ -77,6 +77,19 @@ protected:
         parts.bottomWindow = bottom.get();
         parts.upperWindow = upper.get();
         loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, &profiles, &keeper, &variables);
+        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, &logic,
+                                                                 &keeper);
+    }
+    // The game's cursor among the level's parts, as the game has it: it
+    // shows or hides itself and is asked whether a click was beside the
+    // objects. The handler is made again over the parts.
+    void UseGameCursor() {
+        gameData.LoadResources("data\\cursors\\resources.xml", true);
+        gameData.PreparePending();
+        gameData.LoadPending(-1, 0.0f);
+        cursorWindow.reset(world.gui->CreateEmptyWindow(nullptr));
+        gameCursor = std::make_unique<TheGame::GUIGameCursor>(&gameData, cursorWindow.get());
+        parts.cursor = gameCursor.get();
         handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, &logic,
                                                                  &keeper);
     }
@@ -221,6 +234,9 @@ protected:
     SceneTools::SceneVariableManager variables;
     Kestrix::GUIWindowHandle bottom;
     Kestrix::GUIWindowHandle upper;
+    Kestrix::GUIWindowHandle cursorWindow;
+    std::unique_ptr<TheGame::GUIGameCursor> gameCursor;
+    TheGame::LevelLogicParts parts;
     TheGame::GameLogicFactory factory;
     std::unique_ptr<GameFramework::GameLogicBase> logic;
     std::unique_ptr<GameTools::DataKeeper> keeper;

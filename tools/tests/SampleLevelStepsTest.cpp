@@ -1,9 +1,10 @@
-// The level's click, collecting and request steps over the sample data, one
-// table each: clicks in the parlour and in a loft of the test's own (a copy
-// of the sample data whose loft and parlour the test rewrote), the parlour
-// searched by requests and its reward handed over on the porch with and
-// without a hint, and the full-screen video's state texts over the porch's
-// intro video.
+// The level's click, cursor, collecting and request steps over the sample
+// data, a table each: clicks and the cursor's rules in the parlour and in a
+// loft of the test's own (a copy of the sample data whose loft and parlour
+// the test rewrote), the parlour searched by requests and its reward handed
+// over on the porch with and without a hint, and the full-screen video's
+// state texts over the porch's intro video; and the porch's oil can refused
+// by the dome's telescope mount and used on the porch door's hinge.
 
 #include "SampleLevelControllerWorld.h"
 
@@ -11,6 +12,10 @@
 #include "game/hud/CommentBox.h"
 #include "game/inventory/InventorySlot.h"
 #include "game/logic/GameLogicSteps.h"
+#include "questengine/locations/Diary.h"
+#include "questengine/locations/TravelMap.h"
+#include "questengine/minigames/MiniGameBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
 #include "game/shell/VideoManager.h"
 #include "gametools/VideoPlayer.h"
 #include "questengine/inventory/InventoryItemManager.h"
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +39,8 @@ namespace {
 // The loft rewritten for the click cases. The hinge lies under the winch on
 // its left and the telescope mount on its right, so that an item held there
 // is over two zones at once; the lever and the stand take clicks with an
-// item in hand, the stand keeping the item; the door lies inside the room.
+// item in hand, the stand keeping the item; the door lies inside the room,
+// which has a cursor of its own.
 const char* const kLoft = R"(<?xml version="1.0" encoding="utf-8"?>
 <jx_loft include="..\common\library.xml">
   <layers>
@@ -43,7 +50,7 @@ const char* const kLoft = R"(<?xml version="1.0" encoding="utf-8"?>
     <telescope_mount shader="jx_loft/star_3" position="600 400" size="250 300" accepts_items="lens" />
     <lever shader="jx_loft/star_3" position="425 600" size="150 80" always_allow_clicks="1" />
     <stand shader="jx_loft/star_3" position="425 420" size="150 80" always_allow_clicks="1" do_not_discard_item="1" />
-    <room shader="jx_loft/star_3" position="300 200" size="200 100">
+    <room shader="jx_loft/star_3" position="300 200" size="200 100" cursor="hand">
       <door shader="jx_loft/star_3" position="0 0" size="100 100" />
     </room>
   </layers>
@@ -234,6 +241,101 @@ TEST_F(SampleLevelOwnPlaces, ClicksOnLayersAndZones) {
     Leave();
 }
 
+// The cursor's ten rules in the rewritten loft, each case its condition
+// switched on over the room (whose own cursor is "hand") and off again; the
+// first rule that matches wins.
+TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
+    UseGameCursor();
+    TheGame::GameLogic* level = Enter("jx_loft");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
+    const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetUI());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(hud, nullptr);
+    level->GetInventory()->PutItem("oil_can");
+    const Kestrix::Vector2 room(450.0f, 250.0f);
+    const auto flag = [&](const char* name) {
+        return [&chapter, name](bool on) { chapter.SetVar(name, on ? "1" : ""); };
+    };
+    const auto none = [](bool) {};
+    const struct {
+        const char* what;
+        Kestrix::Vector2 at;
+        std::function<void(bool)> set;
+        std::function<std::string()> name;
+        bool shown;
+    } cases[] = {
+        {"an item in hand", room, none, [] { return std::string("default"); }, false},
+        {"over the HUD", {960.0f, 200.0f}, none, [&] { return hud->GetCursorName(); }, true},
+        {"over the raised bar's slot", {}, none, [&] { return bar->GetCursorName(); }, true},
+        {"the diary open", room,
+         [&](bool on) { on ? level->GetDiary()->Open() : level->GetDiary()->Close(); },
+         [&] { return level->GetDiary()->GetScene().GetCursorName(); }, true},
+        {"the artefact book open", room,
+         [&](bool on) { on ? level->GetArtefactBook()->Open() : level->GetArtefactBook()->Close(); },
+         [&] { return level->GetArtefactBook()->GetCursorName(); }, true},
+        {"the map open", room,
+         [&](bool on) { on ? level->GetTravelMap()->Open() : level->GetTravelMap()->Close(); },
+         [&] { return level->GetTravelMap()->GetScene().GetCursorName(); }, true},
+        {"a puzzle with its own cursor", room,
+         [&](bool on) { chapter.SetVar(on ? "_open_subscreen" : "_close_subscreen", "jx_loft_sub_fusebox"); },
+         [&] { return level->GetMiniGames().GetOpenMiniGame()->GetCursorName(); }, true},
+        {"the scene taking clicks", room, none, [] { return std::string("hand"); }, true},
+        {"the scene taking clicks, the cursor hidden", room, flag("_hide_cursor"), [] { return std::string("hand"); },
+         false},
+        {"the scene locked", room, flag("_lock_scene"), [] { return std::string("default"); }, true},
+        {"the scene locked, the cursor hidden", room,
+         [&](bool on) {
+             chapter.SetVar("_lock_scene", on ? "1" : "");
+             chapter.SetVar("_hide_cursor", on ? "1" : "");
+         },
+         [] { return std::string("default"); }, false},
+        // Last: a paused level is the handler's to resume.
+        {"paused, whatever else is open or hidden", room,
+         [&](bool on) {
+             level->SetState(on ? GameFramework::GameLogicBase::StatePauseRequested
+                                : GameFramework::GameLogicBase::StateRunning);
+             chapter.SetVar("_hide_cursor", on ? "1" : "");
+             on ? level->GetTravelMap()->Open() : level->GetTravelMap()->Close();
+         },
+         [] { return std::string("default"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string what = c.what;
+        if (what == "over the raised bar's slot") {
+            world.Cursor(300.0f, 10.0f);
+            for (int frame = 0; frame < 30; ++frame) Frame();
+            const Kestrix::GUIWindow* slot = bar->FindSlot("oil_can")->GetWindow();
+            const Kestrix::Vector2 middle = slot->GetAbsolutePosition() + slot->GetSize() * 0.5f;
+            world.Cursor(middle.x, middle.y);
+        } else if (what == "an item in hand") {
+            ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
+            world.Cursor(c.at.x, c.at.y);
+        } else {
+            world.Cursor(c.at.x, c.at.y);
+        }
+        c.set(true);
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        std::string expected = c.name();
+        if (expected.empty()) expected = "default";
+        EXPECT_EQ(level->cursorName, expected);
+        EXPECT_EQ(gameCursor->GetCursorName(), expected);
+        EXPECT_EQ(gameCursor->IsShown(), c.shown);
+        c.set(false);
+        if (what == "an item in hand") {
+            world.Press("MOUSE2", true, true);
+            Frame();
+            world.Press("MOUSE2", false, false);
+        }
+        world.Cursor(700.0f, 500.0f);
+        for (int frame = 0; frame < 40; ++frame) Frame();
+    }
+    Leave();
+}
+
 // The parlour searched by script requests, one object asked for twice; its
 // completion is written once and its reward arrives on the porch, with the
 // no-hint achievement only when no hint was used there.
@@ -338,5 +440,55 @@ TEST_F(SampleLevelSteps, FullScreenVideoStateTexts) {
         for (int frame = 0; frame < 5; ++frame) step();
         EXPECT_NEAR(player->GetWindow()->ownAlpha, c.alphaLater, 0.01f);
     }
+    Leave();
+}
+
+// The can taken on the porch is refused by the dome's telescope mount with
+// the mount's own misuse comment and comes back to the bar; held over the
+// hinge of the porch door's close-up it is applied: the use recorded and the
+// porch's script told. Drop zones under the raised bar (Orrin, the winch)
+// cannot be reached with an item in hand.
+TEST_F(SampleLevelSteps, TheOilCanIsRefusedByTheTelescopeMountAndOilsTheHingeOfTheDoor) {
+    TheGame::GameLogic* level = EnterWelcomedPorch();
+    ASSERT_NE(level, nullptr);
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    ASSERT_NE(PickUpOilCan(*level), nullptr);
+    Leave();
+
+    level = Enter("jx_dome");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
+    SceneTools::SceneLayer* mount = level->GetLocationScene()->GetLayer("telescope_mount");
+    ASSERT_NE(mount, nullptr);
+    Kestrix::Vector2 at;
+    ASSERT_TRUE(FreeSpot(*level, *mount, at));
+    ClickAt(at);
+    const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetUI());
+    EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), L"The mount turns freely; it needs a lens, not oil.");
+    EXPECT_EQ(chapter.GetVar("_use-oil_can-telescope_mount"), "");
+    for (int frame = 0; frame < 60 && level->GetInventory()->IsDraggingItem(); ++frame) Frame();
+    EXPECT_FALSE(level->GetInventory()->IsDraggingItem());
+    EXPECT_NE(bar->FindSlot("oil_can"), nullptr);
+    Leave();
+
+    level = EnterWelcomedPorch();
+    ASSERT_NE(level, nullptr);
+    bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
+    chapter.SetVar("_open_subscreen", "jx_porch_sub_door");
+    for (int frame = 0; frame < 20; ++frame) Frame();
+    ASSERT_EQ(chapter.GetVar("_current_scene"), "jx_porch_sub_door");
+    ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
+    SceneTools::SceneLayer* hinge =
+        level->GetSubscreens()->FindSubscreen("jx_porch_sub_door")->GetScene()->GetLayer("hinge");
+    ASSERT_NE(hinge, nullptr);
+    at = Spot(*hinge, {0.5f, 0.5f});
+    world.Cursor(at.x, at.y);
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    ClickAt(at);
+    EXPECT_EQ(chapter.GetVar("_use-oil_can-hinge"), "check_0");
+    EXPECT_EQ(chapter.GetVar("hinge_oiled"), "1");
     Leave();
 }
