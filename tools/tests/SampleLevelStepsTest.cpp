@@ -14,6 +14,7 @@
 #include "game/logic/GameLogicSteps.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/TravelMap.h"
+#include "questengine/minigames/HoAlternativeMinigame.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "game/shell/VideoManager.h"
@@ -246,14 +247,14 @@ TEST_F(SampleLevelOwnPlaces, ClicksOnLayersAndZones) {
 // first rule that matches wins.
 TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
     UseGameCursor();
+    // The parlour's search as mahjong needs the board's pictures.
+    gameData.LoadResources("data\\mahjong\\resources.xml", true);
     TheGame::GameLogic* level = Enter("jx_loft");
     ASSERT_NE(level, nullptr);
     for (int frame = 0; frame < 30; ++frame) Frame();
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
-    auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
-    const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetUI());
-    ASSERT_NE(bar, nullptr);
-    ASSERT_NE(hud, nullptr);
+    TheGame::Inventory* bar = nullptr;
+    const TheGame::UI* hud = nullptr;
     level->GetInventory()->PutItem("oil_can");
     const Kestrix::Vector2 room(450.0f, 250.0f);
     const auto flag = [&](const char* name) {
@@ -262,49 +263,63 @@ TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
     const auto none = [](bool) {};
     const struct {
         const char* what;
+        const char* place;
         Kestrix::Vector2 at;
         std::function<void(bool)> set;
         std::function<std::string()> name;
         bool shown;
     } cases[] = {
-        {"an item in hand", room, none, [] { return std::string("default"); }, false},
-        {"over the HUD", {960.0f, 200.0f}, none, [&] { return hud->GetCursorName(); }, true},
-        {"over the raised bar's slot", {}, none, [&] { return bar->GetCursorName(); }, true},
-        {"the diary open", room,
+        {"an item in hand", "jx_loft", room, none, [] { return std::string("default"); }, false},
+        {"over the HUD", "jx_loft", {960.0f, 200.0f}, none, [&] { return hud->GetCursorName(); }, true},
+        {"over the raised bar's slot", "jx_loft", {}, none, [&] { return bar->GetCursorName(); }, true},
+        {"the diary open", "jx_loft", room,
          [&](bool on) { on ? level->GetDiary()->Open() : level->GetDiary()->Close(); },
          [&] { return level->GetDiary()->GetScene().GetCursorName(); }, true},
-        {"the artefact book open", room,
+        {"the artefact book open", "jx_loft", room,
          [&](bool on) { on ? level->GetArtefactBook()->Open() : level->GetArtefactBook()->Close(); },
          [&] { return level->GetArtefactBook()->GetCursorName(); }, true},
-        {"the map open", room,
+        {"the map open", "jx_loft", room,
          [&](bool on) { on ? level->GetTravelMap()->Open() : level->GetTravelMap()->Close(); },
          [&] { return level->GetTravelMap()->GetScene().GetCursorName(); }, true},
-        {"a puzzle with its own cursor", room,
+        {"a puzzle with its own cursor", "jx_loft", room,
          [&](bool on) { chapter.SetVar(on ? "_open_subscreen" : "_close_subscreen", "jx_loft_sub_fusebox"); },
          [&] { return level->GetMiniGames().GetOpenMiniGame()->GetCursorName(); }, true},
-        {"the scene taking clicks", room, none, [] { return std::string("hand"); }, true},
-        {"the scene taking clicks, the cursor hidden", room, flag("_hide_cursor"), [] { return std::string("hand"); },
-         false},
-        {"the scene locked", room, flag("_lock_scene"), [] { return std::string("default"); }, true},
-        {"the scene locked, the cursor hidden", room,
+        {"the scene taking clicks", "jx_loft", room, none, [] { return std::string("hand"); }, true},
+        {"the scene taking clicks, the cursor hidden", "jx_loft", room, flag("_hide_cursor"),
+         [] { return std::string("hand"); }, false},
+        {"the scene locked", "jx_loft", room, flag("_lock_scene"), [] { return std::string("default"); }, true},
+        {"the scene locked, the cursor hidden", "jx_loft", room,
          [&](bool on) {
              chapter.SetVar("_lock_scene", on ? "1" : "");
              chapter.SetVar("_hide_cursor", on ? "1" : "");
          },
          [] { return std::string("default"); }, false},
-        // Last: a paused level is the handler's to resume.
-        {"paused, whatever else is open or hidden", room,
+        // A paused level is the handler's to resume: the place is left after it.
+        {"paused, over the room and the cursor hidden", "jx_loft", room,
          [&](bool on) {
              level->SetState(on ? GameFramework::GameLogicBase::StatePauseRequested
                                 : GameFramework::GameLogicBase::StateRunning);
              chapter.SetVar("_hide_cursor", on ? "1" : "");
-             on ? level->GetTravelMap()->Open() : level->GetTravelMap()->Close();
          },
          [] { return std::string("default"); }, true},
+        {"the parlour searched as mahjong", "jx_parlour", room, flag("_ho_alternative_minigame_active"),
+         [&] { return level->GetHoAlternative()->GetCursorName(); }, true},
     };
+    std::string place = "jx_loft";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string what = c.what;
+        if (place != c.place) {
+            Leave();
+            place = c.place;
+            level = Enter(place);
+            ASSERT_NE(level, nullptr);
+            for (int frame = 0; frame < 30; ++frame) Frame();
+        }
+        bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
+        hud = dynamic_cast<const TheGame::UI*>(level->GetUI());
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(hud, nullptr);
         if (what == "over the raised bar's slot") {
             world.Cursor(300.0f, 10.0f);
             for (int frame = 0; frame < 30; ++frame) Frame();
