@@ -167,14 +167,17 @@ protected:
         variables.SetVar("_engine_destroy_game_logic", "1");
         Frame();
     }
-    // Every "ho_bad_click" the sounds have been asked for so far.
-    size_t BadClicks() {
+    // How many times the sounds were asked for a sound the library lacks,
+    // which it logs, so far.
+    size_t Heard(const wchar_t* sound) {
         size_t count = 0;
         for (int32_t kind = Kestrix::MessagePlain; kind <= Kestrix::MessageError; ++kind)
             for (const std::wstring& message : world.Messages(kind))
-                if (message.find(L"ho_bad_click") != std::wstring::npos) ++count;
+                if (message.find(sound) != std::wstring::npos) ++count;
         return count;
     }
+    // Every "ho_bad_click" the sounds have been asked for so far.
+    size_t BadClicks() { return Heard(L"ho_bad_click"); }
     // The porch's oil can picked up, its pop-up closed and the bar settled.
     TheGame::Inventory* PickUpOilCan(TheGame::GameLogic& level) {
         SceneTools::SceneLayer* can = level.GetLocationScene()->GetLayer("oil_can");

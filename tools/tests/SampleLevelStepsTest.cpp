@@ -112,15 +112,6 @@ protected:
     SampleLevelOwnPlaces() : SampleLevelController(copy.Path()) {}
 };
 
-// How many times the sounds were asked for the named sound so far.
-size_t Heard(SampleSceneWorld& world, const wchar_t* sound) {
-    size_t count = 0;
-    for (int32_t kind = Kestrix::MessagePlain; kind <= Kestrix::MessageError; ++kind)
-        for (const std::wstring& message : world.Messages(kind))
-            if (message.find(sound) != std::wstring::npos) ++count;
-    return count;
-}
-
 }  // namespace
 
 // Each case one left click, in the parlour (a hidden-object place) or in the
@@ -209,14 +200,14 @@ TEST_F(SampleLevelOwnPlaces, ClicksOnLayersAndZones) {
 
         const std::string missed = "_missclicked_on-" + place;
         chapter.SetVar(missed, "");
-        const size_t heard = Heard(world, L"ho_bad_click");
+        const size_t heard = BadClicks();
         if (c.rightToo) world.Press("MOUSE2", true, true);
         ClickAt(at);
         if (c.rightToo) world.Press("MOUSE2", false, false);
         if (c.marked) {
             EXPECT_EQ(chapter.GetVar(missed), c.marked);
         }
-        EXPECT_EQ(Heard(world, L"ho_bad_click"), heard + c.badClicks);
+        EXPECT_EQ(BadClicks(), heard + c.badClicks);
         for (const auto& [name, value] : c.variables) EXPECT_EQ(chapter.GetVar(name), value) << name;
         if (c.comment) {
             EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), c.comment);
