@@ -140,6 +140,7 @@ public:
     const std::vector<SceneTools::SceneLayer*>& GetNoRapidClicksLayers() const { return noRapidClicksLayers; }
     const std::vector<std::unique_ptr<GameTools::Sprite2D>>& GetHighlightSprites() const { return highlightSprites; }
     const std::string& GetRewardItemName() const { return rewardItemName; }
+    GameLogicStepsBase* GetSteps() const { return steps.get(); }
     bool IsBookOpen() const;
     bool IsMapOpen() const;
     bool IsHoAlternativeOpen() const { return hoAlternative != nullptr; }

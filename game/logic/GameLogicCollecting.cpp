@@ -149,10 +149,10 @@ void GameLogicSteps::ProcessHiddenObjects(GameLogic& logic) {
         if (all.empty()) all = "1";
         if (hints) hints->OnItemCollected(logic.GetRewardItemName());
         variables.SetVar("_item_name_after_hidden_completed", logic.GetRewardItemName());
-        if (variables.GetVarRef("_hint_used_on-" + place).empty()) {
-            variables.SetVar("_achievement_no_hint_on_ho", "1");
-            variables.SetVar("_achievement_no_hint_on_ho_name", place);
-        }
+        // The place is named with or without hints: the hand-over marks it
+        // either way, "1" or "0".
+        variables.SetVar("_achievement_no_hint_on_ho_name", place);
+        if (variables.GetVarRef("_hint_used_on-" + place).empty()) variables.SetVar("_achievement_no_hint_on_ho", "1");
         return;
     }
     std::string& reward = variables.GetVarRef("_item_name_after_hidden_completed");

@@ -14,6 +14,7 @@
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicFactory.h"
+#include "game/shell/GUIGameCursor.h"
 #include "game/shell/GameData.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
@@ -50,8 +51,10 @@ inline Kestrix::Vector2 Spot(const SceneTools::SceneLayer& layer, const Kestrix:
 
 class SampleLevelController : public ::testing::Test {
 protected:
-    SampleLevelController()
-        : world(ModelTests::Device::Recording), profiles(Kestrix::FromUtf8(saves.Path())) {
+    // Over the sample data, or over a copy of it some of whose files a test
+    // wrote itself.
+    explicit SampleLevelController(const std::string& dataRoot = KX_SAMPLE_DATA_ROOT)
+        : world(ModelTests::Device::Recording, dataRoot), profiles(Kestrix::FromUtf8(saves.Path())) {
         levels.Load();
         // The bar's and the map's resources and the inventory description,
         // as the game reads them at start.
@@ -66,7 +69,6 @@ protected:
         profiles.currentProfile = profile;
         bottom.reset(world.gui->CreateEmptyWindow(nullptr));
         upper.reset(world.gui->CreateEmptyWindow(nullptr));
-        TheGame::LevelLogicParts parts;
         parts.levels = &levels;
         parts.sounds = world.soundLibrary.get();
         parts.music = &music;
@@ -75,6 +77,19 @@ protected:
         parts.bottomWindow = bottom.get();
         parts.upperWindow = upper.get();
         loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, &profiles, &keeper, &variables);
+        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, &logic,
+                                                                 &keeper);
+    }
+    // The game's cursor among the level's parts, as the game has it: it
+    // shows or hides itself and is asked whether a click was beside the
+    // objects. The handler is made again over the parts.
+    void UseGameCursor() {
+        gameData.LoadResources("data\\cursors\\resources.xml", true);
+        gameData.PreparePending();
+        gameData.LoadPending(-1, 0.0f);
+        cursorWindow.reset(world.gui->CreateEmptyWindow(nullptr));
+        gameCursor = std::make_unique<TheGame::GUIGameCursor>(&gameData, cursorWindow.get());
+        parts.cursor = gameCursor.get();
         handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, &logic,
                                                                  &keeper);
     }
@@ -88,6 +103,7 @@ protected:
         world.BeginFrame(50);
         loading->Process();
         handler->Process();
+        world.DrawFrame();
     }
 
     // Enters the place as the scripts do; the controller once it runs.
@@ -151,14 +167,17 @@ protected:
         variables.SetVar("_engine_destroy_game_logic", "1");
         Frame();
     }
-    // Every "ho_bad_click" the sounds have been asked for so far.
-    size_t BadClicks() {
+    // How many times the sounds were asked for a sound the library lacks,
+    // which it logs, so far.
+    size_t Heard(const wchar_t* sound) {
         size_t count = 0;
         for (int32_t kind = Kestrix::MessagePlain; kind <= Kestrix::MessageError; ++kind)
             for (const std::wstring& message : world.Messages(kind))
-                if (message.find(L"ho_bad_click") != std::wstring::npos) ++count;
+                if (message.find(sound) != std::wstring::npos) ++count;
         return count;
     }
+    // Every "ho_bad_click" the sounds have been asked for so far.
+    size_t BadClicks() { return Heard(L"ho_bad_click"); }
     // The porch's oil can picked up, its pop-up closed and the bar settled.
     TheGame::Inventory* PickUpOilCan(TheGame::GameLogic& level) {
         SceneTools::SceneLayer* can = level.GetLocationScene()->GetLayer("oil_can");
@@ -223,6 +242,9 @@ protected:
     SceneTools::SceneVariableManager variables;
     Kestrix::GUIWindowHandle bottom;
     Kestrix::GUIWindowHandle upper;
+    Kestrix::GUIWindowHandle cursorWindow;
+    std::unique_ptr<TheGame::GUIGameCursor> gameCursor;
+    TheGame::LevelLogicParts parts;
     TheGame::GameLogicFactory factory;
     std::unique_ptr<GameFramework::GameLogicBase> logic;
     std::unique_ptr<GameTools::DataKeeper> keeper;

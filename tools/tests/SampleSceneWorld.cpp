@@ -8,20 +8,20 @@ using namespace Kestrix;
 
 namespace {
 
-SceneTests::WorldOptions GalleryOptions(ModelTests::Device device) {
+SceneTests::WorldOptions GalleryOptions(ModelTests::Device device, const std::string& dataRoot) {
     SceneTests::WorldOptions options;
     options.device = device == ModelTests::Device::OpenGL ? SceneTests::Device::OpenGL : SceneTests::Device::Recording;
     options.sound = true;
     options.width = SampleSceneWorld::Width;
     options.height = SampleSceneWorld::Height;
-    options.dataRoot = KX_SAMPLE_DATA_ROOT;
+    options.dataRoot = dataRoot;
     return options;
 }
 
 }  // namespace
 
-SampleSceneWorld::SampleSceneWorld(ModelTests::Device device)
-    : SceneTestWorld(GalleryOptions(device)), textureTableGlobal(&textureTable) {
+SampleSceneWorld::SampleSceneWorld(ModelTests::Device device, const std::string& dataRoot)
+    : SceneTestWorld(GalleryOptions(device, dataRoot)), textureTableGlobal(&textureTable) {
     fonts = std::make_unique<GUITools::GUIFontTool>();
     soundLibrary->Load();
     keeper->LoadResources(kGalleryResources, true);

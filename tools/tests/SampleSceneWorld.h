@@ -28,7 +28,8 @@ public:
     static constexpr uint32_t Width = 1024;
     static constexpr uint32_t Height = 768;
 
-    explicit SampleSceneWorld(ModelTests::Device device);
+    // Rooted at the sample data, or at another folder laid out like it.
+    explicit SampleSceneWorld(ModelTests::Device device, const std::string& dataRoot = KX_SAMPLE_DATA_ROOT);
     ~SampleSceneWorld();
 
     std::unique_ptr<SceneTools::ScenePlayer> OpenGallery() { return OpenScene(kGalleryScene); }

@@ -138,6 +138,12 @@ void SceneTestWorld::Draw() {
     }
 }
 
+void SceneTestWorld::DrawFrame() {
+    sprites->PrepareDraw();
+    gui->PrepareRender();
+    graphics.Frame();
+}
+
 void SceneTestWorld::Cursor(float x, float y, bool down, bool pressed) {
     controls.SetCursorPos(Vector2(x, float(height) - 1.0f - y));
     controls.held["MOUSE1"] = down;

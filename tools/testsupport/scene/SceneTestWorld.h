@@ -114,6 +114,11 @@ public:
     // Materials, the GUI's preparation, the draw lists and the draw; twice,
     // since the first frame after a change only clears.
     void Draw();
+    // What the game does after its updates each frame, once: the sprites'
+    // frames and videos, the GUI's placement of its models and the draw,
+    // which advances the models' animations and places their world boxes
+    // (picking by picture reads them).
+    void DrawFrame();
 
     // The cursor at a point of GUI space, and the left button.
     void Cursor(float x, float y, bool down = false, bool pressed = false);
