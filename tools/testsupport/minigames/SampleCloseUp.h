@@ -8,6 +8,7 @@
 #include "questengine/minigames/MiniGamesManager.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/PuzzleSolver.h"
+#include "tools/testsupport/minigames/SolverRun.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +60,10 @@ public:
     // Plays the solver of the factory type name on the open game; whether
     // it reported completion. `frames` counts the frames it took.
     bool Solve(const std::string& type) {
-        const PuzzleSolver* solver = FindPuzzleSolver(type);
-        Game* game = Open();
-        if (!solver || !game) return false;
-        WorldPuzzleInput input(world, [this] {
-            level->Step();
-            ++frames;
-        });
-        return (*solver)(input, *game);
+        if (!level) return false;
+        const SolverRun run = PlaySolver<Game>(*level, type);
+        frames += run.frames;
+        return run.solved;
     }
 
     MiniGameWorld world;

@@ -10,7 +10,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
-#include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/SolversThree.h"
 
 #include <array>
@@ -187,7 +187,7 @@ bool SolveSpiders(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
                                                                      : SpidersLayerNames[size_t(18 + move.basket)];
         const std::optional<Kestrix::Vector2> at = move.action == Action::TakeOrPut
                                                        ? PointOnLayer(scene, zone, Zones(scene, zone))
-                                                       : PointOn(*scene.GetLayer(zone)->GetSprite(), Zones(scene, zone));
+                                                       : PointInside(*scene.GetLayer(zone)->GetSprite(), Zones(scene, zone));
         if (!ClickAt(input, at)) return false;
     }
     return false;
