@@ -100,10 +100,11 @@ private:
         const Kestrix::GUIWindow* rest = game.GetPiece(type).GetLookSprite(Bonfire::LookRest)->GetControl();
         const std::vector<const GameTools::Sprite2D*> button = ButtonLooks();
         const Kestrix::Vector2 low = rest->GetAbsolutePosition();
-        const std::optional<Kestrix::Vector2> at = FindPoint(low, low + rest->GetSize(), [&](const Kestrix::Vector2& p) {
+        auto free = [&](const Kestrix::Vector2& p) {
             return !OnBoard(p) && std::none_of(button.begin(), button.end(),
                                                [&](const GameTools::Sprite2D* look) { return TakesPointer(*look, p); });
-        });
+        };
+        const std::optional<Kestrix::Vector2> at = FindPoint(low, low + rest->GetSize(), free);
         if (!at) return false;
         input.Click(*at);
         return !game.GetHeld();

@@ -131,7 +131,8 @@ private:
         if (game.GetState() != Gameplay::ChalkInHand || game.GetSelectedColour() != rune.colour) return false;
         for (uint32_t dot : Gameplay::kSolutions[s]) {
             const Node& node = *game.GetNodes()[dot];
-            const std::optional<Vector2> at = PointInside(*node.sprite, {}, [&](const Vector2& p) { return !OnDot(p, &node); });
+            const std::optional<Vector2> at =
+                PointInside(*node.sprite, {}, [&](const Vector2& p) { return !OnDot(p, &node); });
             if (!at) return false;
             input.Click(*at);
             if (game.GetState() != Gameplay::ChalkInHand) break;

@@ -185,9 +185,10 @@ bool SolveSpiders(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
         const std::string zone = move.action == Action::TurnSpider ? std::string(Gameplay::kCentre)
                                  : move.action == Action::TurnBasket ? SpidersLayerNames[size_t(15 + move.basket)]
                                                                      : SpidersLayerNames[size_t(18 + move.basket)];
+        const std::vector<const GameTools::Sprite2D*> others = Zones(scene, zone);
         const std::optional<Kestrix::Vector2> at = move.action == Action::TakeOrPut
-                                                       ? PointOnLayer(scene, zone, Zones(scene, zone))
-                                                       : PointInside(*scene.GetLayer(zone)->GetSprite(), Zones(scene, zone));
+                                                       ? PointOnLayer(scene, zone, others)
+                                                       : PointInside(*scene.GetLayer(zone)->GetSprite(), others);
         if (!ClickAt(input, at)) return false;
     }
     return false;
