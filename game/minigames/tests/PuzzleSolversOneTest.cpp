@@ -104,9 +104,9 @@ struct Instance {
 
 // The instance's puzzle opened on its close-up, ready to be played.
 template <class Game>
-struct OpenInstance : MiniGameTests::SampleGame<Game> {
+struct OpenInstance : MiniGameTests::SamplePuzzle<Game> {
     explicit OpenInstance(const Instance& instance)
-        : MiniGameTests::SampleGame<Game>(instance.closeUp, KX_SAMPLE_DATA_ROOT) {
+        : MiniGameTests::SamplePuzzle<Game>(instance.closeUp, KX_SAMPLE_DATA_ROOT) {
         if (instance.ready) this->world.variables.SetVar(instance.ready, "1");
     }
 };

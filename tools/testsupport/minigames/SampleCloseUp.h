@@ -35,6 +35,13 @@ std::string HostLayerPath(const MiniGameWorld& world, const std::string& game);
 // the windows, then the models, whose animations move as they are drawn.
 void DrawFrame(MiniGameWorld& world);
 
+// A sample close-up by its three names.
+struct SampleCloseUp {
+    std::string place;    // the place folder, "jx_porch"
+    std::string closeUp;  // its close-up's scene, "jx_porch_sub_door"
+    std::string game;     // the puzzle's name in the level, also its host layer
+};
+
 // The puzzle `name` of a shipped close-up opened by the mini-games manager
 // on its host layer (the layer of its name), made as a `Game`, every frame
 // drawn.
@@ -53,6 +60,8 @@ public:
         level->afterWorldStep = [this] { DrawFrame(world); };
         level->Step();
     }
+    SamplePuzzle(const SampleCloseUp& at, const std::string& dataRoot)
+        : SamplePuzzle(dataRoot, at.place, at.closeUp, at.game) {}
 
     // The open game, null when the close-up could not be opened.
     Game* Open() const { return level ? level->Open() : nullptr; }
@@ -69,19 +78,6 @@ public:
     MiniGameWorld world;
     std::unique_ptr<ManagedGame<Game>> level;
     int frames = 0;
-};
-
-// A sample close-up by its three names.
-struct SampleCloseUp {
-    std::string place;    // the place folder, "jx_porch"
-    std::string closeUp;  // its close-up's scene, "jx_porch_sub_door"
-    std::string game;     // the puzzle's name in the level, also its host layer
-};
-
-template <class Game>
-struct SampleGame : SamplePuzzle<Game> {
-    SampleGame(const SampleCloseUp& at, const std::string& dataRoot)
-        : SamplePuzzle<Game>(dataRoot, at.place, at.closeUp, at.game) {}
 };
 
 // The shipped close-up's puzzle made by the game's own factory, as the
