@@ -17,6 +17,7 @@
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
 #include "tools/testsupport/minigames/SolverRun.h"
+#include "tools/testsupport/minigames/StoppedInput.h"
 #include "tools/testsupport/minigames/solvers/SolverPoints.h"
 
 #include <gtest/gtest.h>
@@ -29,26 +30,6 @@ namespace {
 using MiniGameTests::ManagedGame;
 using MiniGameTests::MiniGameWorld;
 using MiniGameTests::PuzzleInput;
-
-// Passes on the first `frames` frames of a solver's play, then nothing: the
-// solver's waits run out at once and it gives up.
-class CutShortInput : public PuzzleInput {
-public:
-    CutShortInput(PuzzleInput& inner, int frames) : inner(inner), left(frames) {}
-    void Move(const Kestrix::Vector2& at) override {
-        if (left > 0) inner.Move(at);
-    }
-    void Button(const Kestrix::Vector2& at, bool down, int button) override {
-        if (left > 0) inner.Button(at, down, button);
-    }
-    void Frames(int count) override {
-        for (; count > 0 && left > 0; --count, --left) inner.Frames(1);
-    }
-
-private:
-    PuzzleInput& inner;
-    int left;
-};
 
 // What a player may have done wrong before the solver takes over; nothing
 // for a puzzle whose solver plans from any board.
@@ -104,9 +85,9 @@ struct Instance {
 
 // The instance's puzzle opened on its close-up, ready to be played.
 template <class Game>
-struct OpenInstance : MiniGameTests::SampleGame<Game> {
+struct OpenInstance : MiniGameTests::SamplePuzzle<Game> {
     explicit OpenInstance(const Instance& instance)
-        : MiniGameTests::SampleGame<Game>(instance.closeUp, KX_SAMPLE_DATA_ROOT) {
+        : MiniGameTests::SamplePuzzle<Game>(instance.closeUp, KX_SAMPLE_DATA_ROOT) {
         if (instance.ready) this->world.variables.SetVar(instance.ready, "1");
     }
 };
@@ -133,7 +114,7 @@ void SolveFromHalfway(const Instance& instance) {
         ManagedGame<Game>& level = *sample.level;
         const std::string name = instance.closeUp.game;
         MiniGameTests::WorldPuzzleInput input(sample.world, [&] { level.Step(); });
-        CutShortInput cut(input, restart ? 2 * whole / 3 : whole / 3);
+        MiniGameTests::StoppedInput cut(input, restart ? 2 * whole / 3 : whole / 3);
         EXPECT_FALSE((*MiniGameTests::FindPuzzleSolver(instance.type))(cut, *game));
         ASSERT_FALSE(game->IsCompleted());
         if (restart) {

@@ -3,10 +3,11 @@
 #include "game/mahjong/MahjongGameplay.h"
 #include "game/mahjong/MahjongRules.h"
 #include "gametools/Sprite2D.h"
-#include "tools/testsupport/minigames/solvers/PointPicking.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/SolversTwo.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -122,13 +123,13 @@ const Tile* Find(const Gameplay& game, const TileData& data) {
 
 // A point of the tile's click area that no other tile of its layer or above
 // takes first.
-bool TilePoint(const Gameplay& game, const Tile& tile, Vector2& at) {
-    if (!tile.GetClickMask()) return false;
-    return PointInside(*tile.GetClickMask(), at, [&](const Vector2& p) {
+std::optional<Vector2> TilePoint(const Gameplay& game, const Tile& tile) {
+    if (!tile.GetClickMask()) return std::nullopt;
+    return PointInside(*tile.GetClickMask(), {}, [&](const Vector2& p) {
         for (const auto& layer : game.GetLayers())
             for (const auto& other : layer->tiles)
                 if (other.get() != &tile && other->layer >= tile.layer && other->GetClickMask() &&
-                    Hits(*other->GetClickMask(), p))
+                    TakesPointer(*other->GetClickMask(), p))
                     return false;
         return true;
     });
@@ -153,13 +154,12 @@ bool SolveMahjong(PuzzleInput& input, Gameplay& game) {
             const int32_t before = game.GetRemovedCount();
             const Tile* first = Find(game, board[pair.first.first][pair.first.second]);
             const Tile* second = Find(game, board[pair.second.first][pair.second.second]);
-            Vector2 a, b;
             // A re-deal moved the faces: the rest is planned anew.
-            if (!first || !second || first->type != second->type || !TilePoint(game, *first, a) ||
-                !TilePoint(game, *second, b))
-                break;
-            input.Click(a);
-            input.Click(b);
+            if (!first || !second || first->type != second->type) break;
+            const std::optional<Vector2> a = TilePoint(game, *first), b = TilePoint(game, *second);
+            if (!a || !b) break;
+            input.Click(*a);
+            input.Click(*b);
             if (game.GetRemovedCount() != before + 2) break;
         }
     }

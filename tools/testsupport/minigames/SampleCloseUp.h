@@ -8,6 +8,7 @@
 #include "questengine/minigames/MiniGamesManager.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/PuzzleSolver.h"
+#include "tools/testsupport/minigames/SolverRun.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,13 @@ std::string HostLayerPath(const MiniGameWorld& world, const std::string& game);
 // the windows, then the models, whose animations move as they are drawn.
 void DrawFrame(MiniGameWorld& world);
 
+// A sample close-up by its three names.
+struct SampleCloseUp {
+    std::string place;    // the place folder, "jx_porch"
+    std::string closeUp;  // its close-up's scene, "jx_porch_sub_door"
+    std::string game;     // the puzzle's name in the level, also its host layer
+};
+
 // The puzzle `name` of a shipped close-up opened by the mini-games manager
 // on its host layer (the layer of its name), made as a `Game`, every frame
 // drawn.
@@ -52,6 +60,8 @@ public:
         level->afterWorldStep = [this] { DrawFrame(world); };
         level->Step();
     }
+    SamplePuzzle(const SampleCloseUp& at, const std::string& dataRoot)
+        : SamplePuzzle(dataRoot, at.place, at.closeUp, at.game) {}
 
     // The open game, null when the close-up could not be opened.
     Game* Open() const { return level ? level->Open() : nullptr; }
@@ -59,32 +69,15 @@ public:
     // Plays the solver of the factory type name on the open game; whether
     // it reported completion. `frames` counts the frames it took.
     bool Solve(const std::string& type) {
-        const PuzzleSolver* solver = FindPuzzleSolver(type);
-        Game* game = Open();
-        if (!solver || !game) return false;
-        WorldPuzzleInput input(world, [this] {
-            level->Step();
-            ++frames;
-        });
-        return (*solver)(input, *game);
+        if (!level) return false;
+        const SolverRun run = PlaySolver<Game>(*level, type);
+        frames += run.frames;
+        return run.solved;
     }
 
     MiniGameWorld world;
     std::unique_ptr<ManagedGame<Game>> level;
     int frames = 0;
-};
-
-// A sample close-up by its three names.
-struct SampleCloseUp {
-    std::string place;    // the place folder, "jx_porch"
-    std::string closeUp;  // its close-up's scene, "jx_porch_sub_door"
-    std::string game;     // the puzzle's name in the level, also its host layer
-};
-
-template <class Game>
-struct SampleGame : SamplePuzzle<Game> {
-    SampleGame(const SampleCloseUp& at, const std::string& dataRoot)
-        : SamplePuzzle<Game>(dataRoot, at.place, at.closeUp, at.game) {}
 };
 
 // The shipped close-up's puzzle made by the game's own factory, as the

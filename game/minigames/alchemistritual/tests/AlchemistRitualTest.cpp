@@ -215,7 +215,7 @@ TEST_F(AlchemistRitualTest, BlockedInputFreezesTheSlideAndResetStopsIt) {
 // The solver on the porch door's moon dial of the sample data, whose
 // close-up hears the completion event.
 TEST(AlchemistRitualSolverTest, TwelveSlidesSolveItInTheFrameOfTheLastClick) {
-    MiniGameTests::SampleGame<Gameplay> sample({"jx_porch", "jx_porch_sub_door", "moon_dial"}, KX_SAMPLE_DATA_ROOT);
+    MiniGameTests::SamplePuzzle<Gameplay> sample({"jx_porch", "jx_porch_sub_door", "moon_dial"}, KX_SAMPLE_DATA_ROOT);
     ASSERT_NE(sample.Open(), nullptr);
     MiniGameTests::MiniGameWorld& world = sample.world;
     MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;

@@ -331,7 +331,7 @@ TEST_F(BonfireTest, ASoftResetPutsEveryPieceBackOffTheBoardFadingIn) {
 // data, whose close-up hears the completion event.
 TEST(BonfireSolverTest, TheSolutionLaidByClicksCompletesThroughTheManager) {
     const MiniGameTests::SampleCloseUp closeUp{"jx_porch", "jx_porch_sub_mosaic", "porch_mosaic"};
-    MiniGameTests::SampleGame<Gameplay> sample(closeUp, KX_SAMPLE_DATA_ROOT);
+    MiniGameTests::SamplePuzzle<Gameplay> sample(closeUp, KX_SAMPLE_DATA_ROOT);
     ASSERT_NE(sample.Open(), nullptr);
     MiniGameTests::MiniGameWorld& world = sample.world;
     MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;

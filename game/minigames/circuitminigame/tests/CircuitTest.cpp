@@ -207,7 +207,7 @@ TEST_F(CircuitTest, AClickWhereTwoHitAreasMeetActsOnTheSmallerIndex) {
 // The solver on the loft's fuse box of the sample data, whose close-up
 // hears the completion event.
 TEST(CircuitSolverTest, BothShippedLevelsAreSolvedByClickingTheirSolutions) {
-    MiniGameTests::SampleGame<Gameplay> sample({"jx_loft", "jx_loft_sub_fusebox", "fuse_lamps"}, KX_SAMPLE_DATA_ROOT);
+    MiniGameTests::SamplePuzzle<Gameplay> sample({"jx_loft", "jx_loft_sub_fusebox", "fuse_lamps"}, KX_SAMPLE_DATA_ROOT);
     ASSERT_NE(sample.Open(), nullptr);
     MiniGameTests::MiniGameWorld& world = sample.world;
     MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;

@@ -347,7 +347,7 @@ TEST_F(ColonyOfAntsTest, TheStoredRoutePressedAsArrowKeysWinsThroughTheQuestEngi
 // completion event.
 TEST(ColonyOfAntsSolverTest, SlidesPressedOnTheArrowsWinThroughTheQuestEngine) {
     const MiniGameTests::SampleCloseUp closeUp{"qk_glasshouse", "qk_glasshouse_sub_beetles", "beetle_maze"};
-    MiniGameTests::SampleGame<Gameplay> sample(closeUp, KX_SAMPLE_DATA_ROOT);
+    MiniGameTests::SamplePuzzle<Gameplay> sample(closeUp, KX_SAMPLE_DATA_ROOT);
     ASSERT_NE(sample.Open(), nullptr);
     MiniGameTests::MiniGameWorld& world = sample.world;
     MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;

@@ -225,7 +225,7 @@ TEST_F(ColorMapTest, OneClickActsOnOneThing) {
 // The solver on the loft's sky chart of the sample data, whose close-up
 // hears the completion event.
 TEST(ColorMapSolverTest, TheSolutionColouredByHandCompletesWithoutTheSkipVariable) {
-    MiniGameTests::SampleGame<Gameplay> sample({"jx_loft", "jx_loft_sub_chart", "sky_regions"}, KX_SAMPLE_DATA_ROOT);
+    MiniGameTests::SamplePuzzle<Gameplay> sample({"jx_loft", "jx_loft_sub_chart", "sky_regions"}, KX_SAMPLE_DATA_ROOT);
     ASSERT_NE(sample.Open(), nullptr);
     MiniGameTests::MiniGameWorld& world = sample.world;
     MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;

@@ -298,7 +298,7 @@ TEST_F(ElementsBarrierTest, AResetDuringATurnStartsOverAndTheNextTurnLandsExactl
 // The solver on the dome's weather seal of the sample data, whose close-up
 // wakes the amulets once the tokens are in and hears the completion event.
 TEST(ElementsBarrierSolverTest, ASearchedSequenceOfTurnsSolvesItThroughTheQuestEngine) {
-    MiniGameTests::SampleGame<Gameplay> sample({"jx_dome", "jx_dome_sub_seal", "weather_seal"}, KX_SAMPLE_DATA_ROOT);
+    MiniGameTests::SamplePuzzle<Gameplay> sample({"jx_dome", "jx_dome_sub_seal", "weather_seal"}, KX_SAMPLE_DATA_ROOT);
     ASSERT_NE(sample.Open(), nullptr);
     MiniGameTests::MiniGameWorld& world = sample.world;
     MiniGameTests::ManagedGame<Gameplay>& level = *sample.level;

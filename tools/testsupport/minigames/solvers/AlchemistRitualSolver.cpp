@@ -65,12 +65,14 @@ std::vector<int32_t> Pushes(const Cell& from) {
     return out;
 }
 
+Kestrix::Vector2 MoonCentre(const Moon& moon) { return moon.GetPosition() + Kestrix::Vector2(128.0f, 128.0f); }
+
 // A point on the arrow's selection area, within the moon's reach and off the
 // other arrows' areas.
 std::optional<Kestrix::Vector2> ArrowPoint(const Moon& moon, int32_t direction) {
     std::vector<const GameTools::Sprite2D*> others;
     for (int32_t d = 0; d < 4; ++d) others.push_back(moon.GetArrow(d).selection);
-    const Kestrix::Vector2 centre = moon.GetPosition() + Kestrix::Vector2(128.0f, 128.0f);
+    const Kestrix::Vector2 centre = MoonCentre(moon);
     return PointInside(*moon.GetArrow(direction).selection, others, [&](const Kestrix::Vector2& at) {
         return std::hypot(at.x - centre.x, at.y - centre.y) < Moon::kReach;
     });
@@ -89,9 +91,12 @@ bool SolveAlchemistRitual(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
     if (pushes.empty() && !(game->GetCell() == Gameplay::kGoalCell)) return false;
     for (int32_t direction : pushes) {
         if (!input.FramesUntil(resting, kSlideLimit)) return false;
-        const std::optional<Kestrix::Vector2> at = ArrowPoint(moon, direction);
-        if (!at) return false;
-        // The arrows fade in once the pointer comes near.
+        // The arrows are offered, and take the pointer, only once it comes
+        // near: it waits over the moon until the one wanted has faded in.
+        input.Move(WholePixel(MoonCentre(moon)));
+        std::optional<Kestrix::Vector2> at;
+        if (!input.FramesUntil([&] { return (at = ArrowPoint(moon, direction)).has_value(); }, kSlideLimit))
+            return false;
         input.Move(*at);
         const GameTools::Sprite2D* selection = moon.GetArrow(direction).selection;
         if (!input.FramesUntil([&] { return selection->GetControl()->hover; }, kSlideLimit)) return false;
@@ -102,8 +107,7 @@ bool SolveAlchemistRitual(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
     }
     // Standing on the goal already (a restored board), a press anywhere ends it.
     if (pushes.empty()) {
-        const Kestrix::Vector2 centre = moon.GetPosition() + Kestrix::Vector2(128.0f, 128.0f);
-        input.Click(Kestrix::Vector2(std::round(centre.x), std::round(centre.y)));
+        input.Click(WholePixel(MoonCentre(moon)));
     }
     input.FramesUntil([&] { return game->IsCompleted(); }, kSlideLimit);
     return game->IsCompleted();

@@ -8,7 +8,7 @@
 #include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/SolversOne.h"
 
-#include <cmath>
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <vector>
@@ -77,6 +77,7 @@ private:
         const Kestrix::Vector2 high = board.CellCentre(Board::kSize - 1, 0) + half;
         return low.x <= at.x && at.x <= high.x && low.y <= at.y && at.y <= high.y;
     }
+    static const GameTools::Sprite2D* ShownLook(const Piece& piece) { return piece.GetLookSprite(piece.GetLook()); }
     std::vector<const GameTools::Sprite2D*> ButtonLooks() const {
         std::vector<const GameTools::Sprite2D*> looks;
         for (int32_t n = 0; n < 3; ++n) looks.push_back(game.GetRotateButton().GetLook(n));
@@ -94,10 +95,16 @@ private:
 
     // The held piece dropped where it rests off the board.
     bool PutBack(int32_t type) {
-        const Piece& piece = game.GetPiece(type);
-        const std::optional<Kestrix::Vector2> at =
-            PointInside(*piece.GetLookSprite(Bonfire::LookRest), ButtonLooks(),
-                        [&](const Kestrix::Vector2& p) { return !OnBoard(p); });
+        // Its resting look is hidden while it is held: the drop is a click
+        // in that look's place, off the board and the rotate button.
+        const Kestrix::GUIWindow* rest = game.GetPiece(type).GetLookSprite(Bonfire::LookRest)->GetControl();
+        const std::vector<const GameTools::Sprite2D*> button = ButtonLooks();
+        const Kestrix::Vector2 low = rest->GetAbsolutePosition();
+        auto free = [&](const Kestrix::Vector2& p) {
+            return !OnBoard(p) && std::none_of(button.begin(), button.end(),
+                                               [&](const GameTools::Sprite2D* look) { return TakesPointer(*look, p); });
+        };
+        const std::optional<Kestrix::Vector2> at = FindPoint(low, low + rest->GetSize(), free);
         if (!at) return false;
         input.Click(*at);
         return !game.GetHeld();
@@ -105,10 +112,12 @@ private:
 
     bool Lay(int32_t type) {
         const Piece& piece = game.GetPiece(type);
+        // A piece is hovered by the look it shows: its hover look where the
+        // pointer was left over it.
         std::vector<const GameTools::Sprite2D*> others;
         for (int32_t other = 0; other < Bonfire::kPieceCount; ++other)
-            if (other != type) others.push_back(game.GetPiece(other).GetLookSprite(Bonfire::LookRest));
-        const std::optional<Kestrix::Vector2> rest = PointInside(*piece.GetLookSprite(Bonfire::LookRest), others);
+            if (other != type) others.push_back(ShownLook(game.GetPiece(other)));
+        const std::optional<Kestrix::Vector2> rest = PointInside(*ShownLook(piece), others);
         if (!rest) return false;
         input.Click(*rest);
         if (game.GetHeld() != &piece) return false;
@@ -121,7 +130,7 @@ private:
         if (piece.GetMask() != Piece::kMasks[size_t(type)]) return false;
         const auto& cell = Gameplay::kSolutionCells[size_t(type)];
         const Kestrix::Vector2 centre = board.CellCentre(cell.first, cell.second);
-        input.Click(Kestrix::Vector2(std::round(centre.x), std::round(centre.y)));
+        input.Click(WholePixel(centre));
         return !game.GetHeld() && CellsOf(board, type) == SolutionCells(type);
     }
 

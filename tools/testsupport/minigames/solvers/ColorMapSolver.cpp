@@ -56,7 +56,7 @@ private:
         std::vector<const GameTools::Sprite2D*> others(areas.begin(), areas.end());
         const std::optional<Kestrix::Vector2> at = PointInside(*areas[size_t(part)], others, [&](const Kestrix::Vector2& p) {
             for (const Kestrix::GUIWindow* lamp : lamps)
-                if (WindowHits(*lamp, p)) return false;
+                if (TakesPointer(*lamp, p)) return false;
             return true;
         });
         if (!at) return false;

@@ -7,13 +7,14 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/galleyminigame/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "tools/testsupport/minigames/solvers/PointPicking.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/SolversTwo.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -190,27 +191,27 @@ private:
     // stopped, wherever that is.
     bool Drive(int32_t k, int32_t point) {
         const std::vector<GalleyChip>& chips = game.GetChips();
-        Vector2 at;
-        if (!PointInside(*chips[size_t(k)].clickCircle, at, [&](const Vector2& p) { return !OnOtherChip(p, k); }))
-            return false;
-        input.Click(at);
+        const std::optional<Vector2> chip =
+            PointInside(*chips[size_t(k)].clickCircle, {}, [&](const Vector2& p) { return !OnOtherChip(p, k); });
+        if (!chip) return false;
+        input.Click(*chip);
         if (!input.FramesUntil([&] { return game.GetSelected() == k && game.GetMode() == Gameplay::Selected; },
                                kMotionFrames))
             return false;
         const GalleyBoard& board = game.GetBoard();
         const Vector2 target = board.GetPosition(point) + kCursorOffset;
-        if (!PointNear(target, 30, [&](const Vector2& p) {
-                return board.FindNearest(p - kCursorOffset) == point && !OnOtherChip(p, -1);
-            }, at))
-            return false;
-        input.Click(at);
+        const std::optional<Vector2> at = PointNear(target, 30, [&](const Vector2& p) {
+            return board.FindNearest(p - kCursorOffset) == point && !OnOtherChip(p, -1);
+        });
+        if (!at) return false;
+        input.Click(*at);
         return input.FramesUntil([&] { return game.GetMode() != Gameplay::Moving || game.IsCompleted(); }, kMotionFrames);
     }
 
     bool OnOtherChip(const Vector2& p, int32_t except) const {
         const std::vector<GalleyChip>& chips = game.GetChips();
         for (int32_t k = 0; k < kChips; ++k)
-            if (k != except && Hits(*chips[size_t(k)].clickCircle, p)) return true;
+            if (k != except && TakesPointer(*chips[size_t(k)].clickCircle, p)) return true;
         return false;
     }
 

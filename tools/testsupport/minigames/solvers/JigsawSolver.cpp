@@ -6,10 +6,11 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/puzzleminigame/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "tools/testsupport/minigames/solvers/PointPicking.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/SolversTwo.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace MiniGameTests {
@@ -26,11 +27,11 @@ bool Loose(const PuzzlePiece& piece) {
 
 // A point of the piece's picture where no piece above it is hit, so the
 // click picks this one.
-bool PickPoint(const Gameplay& game, const PuzzlePiece& piece, Vector2& at) {
-    return PointInside(*piece.sprite, at, [&](const Vector2& p) {
+std::optional<Vector2> PickPoint(const Gameplay& game, const PuzzlePiece& piece) {
+    return PointInside(*piece.sprite, {}, [&](const Vector2& p) {
         for (const auto& other : game.GetPieces())
             if (other.get() != &piece && !other->IsFixed() && other->GetDepth() > piece.GetDepth() &&
-                Hits(*other->sprite, p))
+                TakesPointer(*other->sprite, p))
                 return false;
         return true;
     });
@@ -56,15 +57,11 @@ bool SolveJigsaw(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
             }, kMotionFrames))
             return false;
         if (!game->GetHeld()) {
-            const PuzzlePiece* chosen = nullptr;
-            Vector2 at;
+            std::optional<Vector2> at;
             for (const auto& piece : game->GetPieces())
-                if (Loose(*piece) && PickPoint(*game, *piece, at)) {
-                    chosen = piece.get();
-                    break;
-                }
-            if (!chosen) break;
-            input.Click(at);
+                if (Loose(*piece) && (at = PickPoint(*game, *piece))) break;
+            if (!at) break;
+            input.Click(*at);
         }
         const PuzzlePiece* held = game->GetHeld();
         if (!held) continue;

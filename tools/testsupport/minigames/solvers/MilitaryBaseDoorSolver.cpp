@@ -4,9 +4,10 @@
 
 #include "game/minigames/militarybasedoor/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "tools/testsupport/minigames/solvers/PointPicking.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/SolversTwo.h"
 
+#include <optional>
 #include <vector>
 
 namespace MiniGameTests {
@@ -23,14 +24,13 @@ bool Still(PuzzleInput& input, const Gameplay& game) {
 
 // A click on the chip where no other chip is hit.
 bool ClickChip(PuzzleInput& input, const Gameplay& game, const MilitaryBaseDoorChip& chip) {
-    Vector2 at;
-    const bool found = PointInside(*chip.sprite, at, [&](const Vector2& p) {
+    const std::optional<Vector2> at = PointInside(*chip.sprite, {}, [&](const Vector2& p) {
         for (const MilitaryBaseDoorChip& other : game.GetChips())
-            if (&other != &chip && Hits(*other.sprite, p)) return false;
+            if (&other != &chip && TakesPointer(*other.sprite, p)) return false;
         return true;
     });
-    if (found) input.Click(at);
-    return found;
+    if (at) input.Click(*at);
+    return at.has_value();
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include "engine/core/math/Point.h"
 #include "game/minigames/platformswitcher/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "tools/testsupport/minigames/solvers/PointPicking.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/SolversTwo.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,9 @@ std::vector<Point> Route(Gameplay& game) {
 
 bool ClickCell(PuzzleInput& input, Gameplay& game, const Point& at) {
     const Cell* cell = game.GetCell(at.x, at.y);
-    Vector2 point;
-    if (!cell || !cell->GetNormal() || !PointInside(*cell->GetNormal(), point)) return false;
-    input.Click(point);
+    const std::optional<Vector2> point = cell && cell->GetNormal() ? PointInside(*cell->GetNormal()) : std::nullopt;
+    if (!point) return false;
+    input.Click(*point);
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include "game/minigames/common/DataFile.h"
 #include "game/minigames/portalemitter/Gameplay.h"
 #include "gametools/xml/XMLNode.h"
-#include "tools/testsupport/minigames/solvers/PointPicking.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/SolversTwo.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "game/minigames/refuellerpumplid/Gameplay.h"
 #include "scenetools/ScenePlayer.h"
-#include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/ShortestMoves.h"
 #include "tools/testsupport/minigames/solvers/SolversThree.h"
 

@@ -6,11 +6,12 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/runesonthefloorminigame/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "tools/testsupport/minigames/solvers/PointPicking.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/SolversTwo.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace MiniGameTests {
@@ -57,7 +58,7 @@ private:
 
     bool OnDot(const Vector2& p, const Node* except = nullptr) const {
         for (const auto& node : game.GetNodes())
-            if (node.get() != except && node->sprite && Hits(*node->sprite, p)) return true;
+            if (node.get() != except && node->sprite && TakesPointer(*node->sprite, p)) return true;
         return false;
     }
 
@@ -94,10 +95,12 @@ private:
                 if (!RibPoint(*game.GetRibs().front(), at)) return false;
                 input.Click(at);
                 break;
-            case Gameplay::RagInHand:
-                if (!game.GetRag() || !Free(*game.GetRag(), at)) return false;
-                input.Click(at);
+            case Gameplay::RagInHand: {
+                const std::optional<Vector2> rag = game.GetRag() ? Free(*game.GetRag()) : std::nullopt;
+                if (!rag) return false;
+                input.Click(*rag);
                 break;
+            }
             default: return false;
             }
         }
@@ -105,10 +108,10 @@ private:
     }
 
     // A point of the sprite off every dot and rib, and off the rag unless it is the rag.
-    bool Free(const GameTools::Sprite2D& sprite, Vector2& at) const {
+    std::optional<Vector2> Free(const GameTools::Sprite2D& sprite) const {
         const GameTools::Sprite2D* rag = game.GetRag();
-        return PointInside(sprite, at, [&](const Vector2& p) {
-            return !OnDot(p) && NearRibs(p) == 0 && (!rag || rag == &sprite || !Hits(*rag, p));
+        return PointInside(sprite, {}, [&](const Vector2& p) {
+            return !OnDot(p) && NearRibs(p) == 0 && (!rag || rag == &sprite || !TakesPointer(*rag, p));
         });
     }
 
@@ -121,14 +124,17 @@ private:
 
     bool Draw(uint32_t s) {
         const Rune& rune = game.GetRunes()[s];
-        Vector2 at;
-        if (!EmptyHanded() || !Free(*rune.chalk, at)) return false;
-        input.Click(at);
+        if (!EmptyHanded()) return false;
+        const std::optional<Vector2> chalk = Free(*rune.chalk);
+        if (!chalk) return false;
+        input.Click(*chalk);
         if (game.GetState() != Gameplay::ChalkInHand || game.GetSelectedColour() != rune.colour) return false;
         for (uint32_t dot : Gameplay::kSolutions[s]) {
             const Node& node = *game.GetNodes()[dot];
-            if (!PointInside(*node.sprite, at, [&](const Vector2& p) { return !OnDot(p, &node); })) return false;
-            input.Click(at);
+            const std::optional<Vector2> at =
+                PointInside(*node.sprite, {}, [&](const Vector2& p) { return !OnDot(p, &node); });
+            if (!at) return false;
+            input.Click(*at);
             if (game.GetState() != Gameplay::ChalkInHand) break;
         }
         return rune.done;

@@ -10,7 +10,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
-#include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/SolversThree.h"
 
 #include <array>
@@ -185,9 +185,10 @@ bool SolveSpiders(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
         const std::string zone = move.action == Action::TurnSpider ? std::string(Gameplay::kCentre)
                                  : move.action == Action::TurnBasket ? SpidersLayerNames[size_t(15 + move.basket)]
                                                                      : SpidersLayerNames[size_t(18 + move.basket)];
+        const std::vector<const GameTools::Sprite2D*> others = Zones(scene, zone);
         const std::optional<Kestrix::Vector2> at = move.action == Action::TakeOrPut
-                                                       ? PointOnLayer(scene, zone, Zones(scene, zone))
-                                                       : PointOn(*scene.GetLayer(zone)->GetSprite(), Zones(scene, zone));
+                                                       ? PointOnLayer(scene, zone, others)
+                                                       : PointInside(*scene.GetLayer(zone)->GetSprite(), others);
         if (!ClickAt(input, at)) return false;
     }
     return false;

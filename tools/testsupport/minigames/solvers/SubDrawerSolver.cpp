@@ -6,7 +6,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
-#include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/ShortestMoves.h"
 #include "tools/testsupport/minigames/solvers/SolversThree.h"
 
@@ -61,7 +61,7 @@ std::optional<Kestrix::Vector2> ButtonPoint(const SceneTools::ScenePlayer& scene
         for (const char* other : ring.buttons)
             if (other != button) others.push_back(scene.GetLayer(other)->GetSprite());
     const SceneTools::SceneLayer* layer = scene.GetLayer(button);
-    return PointOn(*layer->GetSprite(), others);
+    return PointInside(*layer->GetSprite(), others);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "game/minigames/templegate/Gameplay.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/layers/SceneLayer.h"
-#include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/ShortestMoves.h"
 #include "tools/testsupport/minigames/solvers/SolversThree.h"
 
@@ -67,7 +67,7 @@ std::optional<Kestrix::Vector2> ZonePoint(const Gameplay& game, int32_t place) {
     std::vector<const GameTools::Sprite2D*> others;
     for (int32_t k = 0; k < kPlaces; ++k)
         if (k != place) others.push_back(game.GetPlaces()[size_t(k)]->zone->GetSprite());
-    return PointOn(*game.GetPlaces()[size_t(place)]->zone->GetSprite(), others);
+    return PointInside(*game.GetPlaces()[size_t(place)]->zone->GetSprite(), others);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "game/minigames/treasury/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/SolversThree.h"
 
 #include <cmath>
@@ -52,11 +52,11 @@ bool DragTo(PuzzleInput& input, const Gameplay& game, const Item& cap, const Vec
     std::vector<const GameTools::Sprite2D*> others;
     for (const auto& other : game.GetCaps())
         if (other.get() != &cap) others.push_back(other->sprite);
-    const std::optional<Vector2> grab = PointOn(*cap.sprite, others);
+    const std::optional<Vector2> grab = PointInside(*cap.sprite, others);
     if (!grab) return false;
     // The cap keeps the offset the pointer grabbed it at.
     const Vector2 drop = *grab + (to - cap.position);
-    input.Drag(*grab, Vector2(std::round(drop.x), std::round(drop.y)));
+    input.Drag(*grab, WholePixel(drop));
     return input.FramesUntil([&] { return game.GetState() == Gameplay::Waiting || game.GetState() == Gameplay::Won; },
                              kSolverWaitFrames);
 }

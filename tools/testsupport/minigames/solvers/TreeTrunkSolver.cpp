@@ -5,7 +5,7 @@
 #include "game/minigames/treetrunk/Gameplay.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
-#include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/SolversThree.h"
 
 #include <vector>
@@ -23,7 +23,7 @@ std::optional<Kestrix::Vector2> ChipPoint(const Gameplay& game, const Cell& cell
     std::vector<const GameTools::Sprite2D*> others;
     for (const auto& other : game.GetCells())
         if (other.get() != &cell) others.push_back(other->selection);
-    return PointOn(*cell.selection, others);
+    return PointInside(*cell.selection, others);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "game/minigames/weaponcabinet/Gameplay.h"
 #include "gametools/Sprite2D.h"
-#include "tools/testsupport/minigames/solvers/PointerTargets.h"
+#include "tools/testsupport/minigames/solvers/SolverPoints.h"
 #include "tools/testsupport/minigames/solvers/ShortestMoves.h"
 #include "tools/testsupport/minigames/solvers/SolversThree.h"
 
@@ -60,7 +60,7 @@ std::optional<Kestrix::Vector2> PointOnly(const Gameplay& game, const GameTools:
         if (chip.selection != target) others.push_back(chip.selection);
     for (const Slot& slot : game.GetSlots())
         if (slot.free && slot.selection != target) others.push_back(slot.selection);
-    return PointOn(*target, others);
+    return PointInside(*target, others);
 }
 
 }  // namespace
