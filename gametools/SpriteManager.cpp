@@ -1,5 +1,7 @@
 #include "gametools/SpriteManager.h"
 
+#include "engine/core/math/Matrix4.h"
+#include "engine/core/math/Vector3.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/Shader.h"
@@ -29,7 +31,18 @@ void SpriteManager::Update() {
         if (Kestrix::AnimationControl* animation = sprite->GetFrameAnimation()) animation->Update();
         Kestrix::GUIWindow* control = sprite->GetControl();
         if (!control) continue;
-        control->hover = control->hit && sprite->HitTest(control->localCursor);
+        // The hit test takes a GUI point, while a window placed by its own
+        // matrix records the cursor in its own space: carry it back through
+        // that matrix only, so any zoom the hover test took out stays out, as
+        // it does for the other windows, and the mask is read at the very
+        // point the rectangle test judged.
+        Kestrix::Vector2 point = control->localCursor;
+        if (control->customTransform) {
+            const Kestrix::Vector3 back =
+                Kestrix::Matrix4::TransformPoint(control->customMatrix, Kestrix::Vector3(point.x, point.y, 0.0f));
+            point = Kestrix::Vector2(back.x, back.y);
+        }
+        control->hover = control->hit && sprite->HitTest(point);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "gametools/SpriteManager.h"
 
+#include "engine/core/math/Matrix4.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/Shader.h"
 #include "engine/gui/GUIButton.h"
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace GameTools;
@@ -41,6 +45,20 @@ struct PickerWorld {
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     TestSupport::ScopedGlobal<SpriteManager> spritesGlobal{sprites.get()};
     PointerPicker picker;
+};
+
+// A texture-pack sprite of one 4 x 4 frame with the given mask bits.
+struct MaskedSprite {
+    explicit MaskedSprite(std::vector<uint8_t> bits) {
+        TexturePack::Frame& frame = *pack.GetLayers().at("default")->frames[0];
+        frame.mask_width = 4;
+        frame.mask_height = 4;
+        frame.mask = std::move(bits);
+        sprite = std::make_unique<Sprite2D>(&pack, "default");
+    }
+
+    TexturePack pack{nullptr};
+    std::unique_ptr<Sprite2D> sprite;
 };
 
 }  // namespace
@@ -127,14 +145,9 @@ TEST(SpriteManagerTest, APackSpriteIsHoveredOnlyOverSetMaskPixels) {
         SCOPED_TRACE(picking);
         PickerWorld world;
         world.picker.enabled = picking;
-        // One frame of 4 x 4 pixels; the two left columns are set.
-        TexturePack pack(nullptr);
-        TexturePack::Frame& frame = *pack.GetLayers().at("default")->frames[0];
-        frame.mask_width = 4;
-        frame.mask_height = 4;
-        frame.mask = {0x33, 0x33};
-        Sprite2D sprite(&pack, "default");
-        Kestrix::GUIWindow* control = sprite.GetControl();
+        // The two left columns are set.
+        MaskedSprite masked({0x33, 0x33});
+        Kestrix::GUIWindow* control = masked.sprite->GetControl();
         control->SetPosition(Vector2(10, 10));
         control->SetSize(Vector2(4, 4));
         ASSERT_TRUE(control->externalHover);
@@ -147,6 +160,62 @@ TEST(SpriteManagerTest, APackSpriteIsHoveredOnlyOverSetMaskPixels) {
         EXPECT_FALSE(control->hover);
         world.Frame(40.0f, 40.0f);
         EXPECT_FALSE(control->hover);
+    }
+}
+
+TEST(SpriteManagerTest, AWindowPlacedByItsOwnMatrixReadsItsMaskUnderThePointer) {
+    // The unit square turned a quarter, scaled 40 and moved to (100, 50):
+    // local (u, v) lies at (100 - 40 v, 50 + 40 u), and the 4 x 4 mask's
+    // texel is (4 u, 4 v). Only the mask's first column (u < 1/4) is set,
+    // which is the strip 50 < y < 60 on the screen.
+    Kestrix::Matrix4 placed;
+    placed[0] = 0.0f;
+    placed[1] = -40.0f;
+    placed[3] = 100.0f;
+    placed[4] = 40.0f;
+    placed[5] = 0.0f;
+    placed[7] = 50.0f;
+    struct Case {
+        const char* what;
+        bool picking;
+        float zoom;
+        float x, y;
+        bool hovered;
+    };
+    const Case cases[] = {
+        {"set texel (0, 0)", false, 1.0f, 95, 55, true},
+        {"set texel (0, 3)", false, 1.0f, 65, 55, true},
+        {"clear texel (1, 0)", false, 1.0f, 95, 65, false},
+        {"clear texel (3, 2)", false, 1.0f, 80, 85, false},
+        {"outside the window", false, 1.0f, 95, 45, false},
+        // The hover test takes a zoom of 2 out of the cursor: (95, 65) is local
+        // (3/16, 1/16), the set texel (0, 0), and the mask agrees with the rectangle.
+        {"zoomed onto a set texel", false, 2.0f, 95, 65, true},
+        {"zoomed onto a clear texel", false, 2.0f, 95, 75, false},
+        // The fat pointer's grid reaches the set strip from here...
+        {"picker on the strip", true, 1.0f, 80, 55, true},
+        {"picker reaching the strip", true, 1.0f, 80, 38, true},
+        // ...and from here it covers only clear texels, though the rectangle holds it.
+        {"picker off the strip", true, 1.0f, 80, 88, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PickerWorld world;
+        world.picker.enabled = c.picking;
+        MaskedSprite masked({0x11, 0x11});
+        Kestrix::GUIWindow* control = masked.sprite->GetControl();
+        control->SetSize(Vector2(4, 4));
+        control->customTransform = true;
+        control->customMatrix = placed;
+        Kestrix::Camera* camera = control->GetCamera();
+        ASSERT_NE(camera, nullptr);
+        if (c.zoom > 1.0f) {
+            camera->zoom = c.zoom;
+            camera->zoomMatrix[0] = c.zoom;
+            camera->zoomMatrix[5] = c.zoom;
+        }
+        world.Frame(c.x, c.y);
+        EXPECT_EQ(control->hover, c.hovered);
     }
 }
 

@@ -28,8 +28,8 @@ bool TakesWindow(const GUIWindow& window, const GameTools::Sprite2D* sprite, con
     if (!window.effectiveVisible || !window.effectiveEnabled || window.effectiveAlpha < GUIWindow::AlphaTolerance)
         return false;
     if (!window.ContainsPoint(point)) return false;
-    // The hover test reads the clip region and the mask at the cursor in the
-    // window's own space, which a window placed by its own matrix changes.
+    // The hover test reads the clip region at the cursor in the window's own
+    // space, which a window placed by its own matrix changes.
     Vector2 local = point;
     if (window.customTransform) {
         Kestrix::Matrix4 inverse = window.customMatrix;
@@ -37,8 +37,9 @@ bool TakesWindow(const GUIWindow& window, const GameTools::Sprite2D* sprite, con
         local = Transformed(inverse, point.x, point.y);
     }
     if (!window.ClipAreaContains(local)) return false;
-    // Pictures from texture packs are hovered only where their mask is set.
-    if (sprite && sprite->GetControl() == &window && sprite->GetTexturePack()) return sprite->HitTest(local);
+    // Pictures from texture packs are hovered only where their mask is set;
+    // the mask test takes the screen point, whatever places the window.
+    if (sprite && sprite->GetControl() == &window && sprite->GetTexturePack()) return sprite->HitTest(point);
     return true;
 }
 
