@@ -25,6 +25,7 @@
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "game/inventory/InventorySlot.h"
+#include "questengine/inventory/InventoryItem.h"
 #include "questengine/inventory/InventoryItemIcon.h"
 #include "questengine/inventory/InventoryItemInfo.h"
 #include "questengine/inventory/InventoryItemManager.h"
@@ -182,9 +183,10 @@ void GameLogicSteps::HandleItemClick(GameLogic& logic, Inventory& bar) {
     bool misused = false;
     if (!logic.hovered.alwaysAllowClicks) {
         const auto& zones = logic.GetDropZones();
-        // The zone set up last lies on top.
+        // The zone set up last lies on top. The picture in the hand is what
+        // lies over a zone; the bar's icon stays in its slot.
         for (auto zone = zones.rbegin(); zone != zones.rend() && !found && comment.empty(); ++zone) {
-            if (!(*zone)->IsItemOver(held->GetIcon().GetSprite(), logic.currentScene)) continue;
+            if (!(*zone)->IsItemOver(held->GetView().GetSprite(), logic.currentScene)) continue;
             const std::string& zoneName = (*zone)->GetLayerName();
             if ((*zone)->AcceptsItem(itemName) && info.CheckDropZoneCondition(zoneName, variables)) {
                 variables.SetVar("_use-" + itemName + "-" + zoneName, "check_0");

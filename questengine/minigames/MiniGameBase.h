@@ -55,6 +55,8 @@ public:
     bool IsAlive() const { return alive; }
     Kestrix::GUIWindow* GetWindow() const { return window; }
     Kestrix::GUIWindow* GetClickAreaWindow() const { return clickAreaWindow; }
+    // The scene whose layer hosts the game.
+    SceneTools::ScenePlayer* GetHostScene() const { return hostScene; }
 
 protected:
     void CallSceneFunction(const std::string& function) const;
