@@ -42,6 +42,12 @@ TARQUELL_SIZE = (16, 16)
 TARQUELL_ALPHA = 160
 # A stub's solve button, or its latch, in the middle of the host.
 STUB_BUTTON_AT = (HOST_AT[0] + (HOST_SIZE[0] - PROP_SIZE[0]) // 2, HOST_AT[1] + (HOST_SIZE[1] - PROP_SIZE[1]) // 2)
+# A place's props stand in rows clear of the HUD's side panels (up to x 128
+# and from x 896, from y 130) and of the inventory bar (below y 130), where a
+# click would reach the HUD or the bar instead.
+PLACE_ROW = (144, 150)
+PLACE_ROW_STEP = (146, 96)
+PLACE_COLUMNS = 5
 # Props of a close-up stand in a row below its puzzle.
 CLOSE_UP_ROW = (FRAME_AT[0] + 32, FRAME_AT[1] + 24)
 
@@ -128,7 +134,7 @@ def place_props(place):
     named += [(c.opener, {"type": "button"}) for c in place.close_ups]
     named += [(n, a) for n, a in quest_layers(place.name).items() if n not in objects]
     named = with_script_layers(place.name, named)
-    positions = row_positions(len(named), (48, 40))
+    positions = row_positions(len(named), PLACE_ROW, step=PLACE_ROW_STEP, columns=PLACE_COLUMNS)
     return [Prop(name, at, **attributes) for (name, attributes), at in zip(named, positions)]
 
 
@@ -149,10 +155,11 @@ def close_up_props(close_up):
 
 
 def object_positions(place):
-    """Where each hidden object stands: scattered over the room's middle."""
+    """Where each hidden object stands: scattered over the room's middle,
+    clear of the HUD's side panels."""
     out = {}
     for i, obj in enumerate(game.hidden_objects(place.name)):
-        out[obj.name] = (64 + (i % 8) * 118, 300 + (i // 8) * 150 + (i % 3) * 24)
+        out[obj.name] = (PLACE_ROW[0] + (i % 8) * 96, 300 + (i // 8) * 150 + (i % 3) * 24)
     return out
 
 
@@ -351,6 +358,17 @@ def stub_button(close_up):
     return None
 
 
+# Puzzles that appear only once the walk-through has got them ready: the
+# host layer (and a stub's button) waits at alpha 0, where the puzzle stays
+# closed, until the variable reads "1"; then it fades in.
+HIDDEN_UNTIL = {"moon_dial": "hinge_oiled", "sluice_door": "sluice_wheel_fitted"}
+APPEAR_ANIMATION = "puzzle_appear"
+
+
+def hidden_until(close_up):
+    return HIDDEN_UNTIL.get(close_up.mini_game.name) if close_up.mini_game else None
+
+
 def close_up_scene(place, close_up):
     layers = [node("tarquell", {"shader": "subscreens/tarquell", "position": "0 0", "size": numbers(*SCREEN)}),
               node("frame", {"shader": shader_name(place, close_up.name), "position": numbers(*FRAME_AT),
@@ -358,16 +376,22 @@ def close_up_scene(place, close_up):
     if close_up.mini_game:
         name = close_up.mini_game.name
         host_at, host_size = PUZZLE_HOSTS.get(close_up.mini_game.type, (HOST_AT, HOST_SIZE))
-        layers.append(node(name, {"shader": shader_name(place, name), "position": numbers(*host_at),
-                                  "size": numbers(*host_size), "mini_game_name": name}))
+        host = {"shader": shader_name(place, name), "position": numbers(*host_at), "size": numbers(*host_size),
+                "mini_game_name": name}
+        if hidden_until(close_up):
+            host["alpha"] = "0"
+        layers.append(node(name, host))
         if close_up.mini_game.type == moon_dial.TYPE:
             layers += moon_dial.layers(lambda picture: shader_name(place, picture))
         if close_up.mini_game.type in PUZZLE_NODES:
             layers += PUZZLE_NODES[close_up.mini_game.type](HOST_AT)
     button = stub_button(close_up)
     if button:
-        layers.append(node(button, {"type": "button", "shader": shader_name(place, button),
-                                    "position": numbers(*STUB_BUTTON_AT), "size": numbers(*PROP_SIZE)}))
+        attributes = {"type": "button", "shader": shader_name(place, button), "position": numbers(*STUB_BUTTON_AT),
+                      "size": numbers(*PROP_SIZE)}
+        if hidden_until(close_up):
+            attributes["alpha"] = "0"
+        layers.append(node(button, attributes))
     # A path names a child of the layer listed before it; a container has no
     # picture; a layer marked "under_host" is drawn below the host, and so
     # below the pieces the game hangs on it.
@@ -391,6 +415,8 @@ def close_up_scene(place, close_up):
                                         "position": numbers(*CLOSE_AT), "size": numbers(*CLOSE_SIZE)}))
     make = PUZZLE_ANIMATIONS.get(close_up.mini_game.type) if close_up.mini_game else None
     animations = [node(name, None, node(kind, attributes)) for name, kind, attributes in (make() if make else [])]
+    if hidden_until(close_up):
+        animations.append(node(APPEAR_ANIMATION, None, node("fade", {"time": "0.5", "alpha": "0 1"})))
     return scene_root(place, close_up.name, layers, animations)
 
 
@@ -423,7 +449,7 @@ def stub_update(mini_game):
     if mini_game and mini_game.latch_clicks:
         counter = mini_game.name + "_clicks"
         return ("    if scene:is_button_pushed(\"%s\") then\n"
-                "        local clicks = (tonumber(scene:get_var(\"%s\")) or 0) + 1\n"
+                "        local clicks = (tonumber((scene:get_var(\"%s\"))) or 0) + 1\n"
                 "        scene:set_var(\"%s\", tostring(clicks))\n"
                 "        if clicks >= %d then\n"
                 "            scene:set_var(\"%s\", \"1\")\n"
@@ -432,9 +458,24 @@ def stub_update(mini_game):
     return ""
 
 
+def reveal_lines(close_up):
+    """Lines of a close-up's update that fade its waiting puzzle in once its
+    variable is set; a local, so a scene loaded again fades it in anew."""
+    variable = hidden_until(close_up)
+    if not variable:
+        return ""
+    shown = [close_up.mini_game.name] + ([stub_button(close_up)] if stub_button(close_up) else [])
+    plays = "".join("        scene:play_animation_on_layer(\"%s\", \"%s\")\n" % (APPEAR_ANIMATION, layer)
+                    for layer in shown)
+    return ("    if not revealed and scene:get_var(\"%s\") == \"1\" then\n"
+            "        revealed = true\n%s    end\n" % (variable, plays))
+
+
 def close_up_script(close_up):
     text = "-- %s: opens the close-ups inside it and closes once its puzzle is done.\n" % close_up.name
-    update = stub_update(close_up.mini_game)
+    update = reveal_lines(close_up) + stub_update(close_up.mini_game)
+    if hidden_until(close_up):
+        text += "\nlocal revealed = false\n"
     if close_up.close_ups:
         text += "\n" + lua_table("OPENERS", [(c.opener, c.name) for c in close_up.close_ups])
         update = "    open_pushed_close_ups(scene, OPENERS)\n" + update

@@ -247,7 +247,8 @@ MENU_BUTTON_FACES = [((70, 60, 140), (250, 240, 220)), ((100, 90, 180), (255, 25
 MENU_BUTTONS = [("button_new_game", "NEW GAME", (384, 380)), ("button_more_games", "MORE GAMES", (384, 300)), ("button_credits", "CREDITS", (384, 220)),
                 ("button_quit", "QUIT", (384, 140)),
                 # A column of their own, clear of the windows' controls.
-                ("button_continue", "CONTINUE", (736, 460)), ("button_options", "OPTIONS", (736, 300)), ("button_extras", "EXTRAS", (736, 220)),
+                ("button_continue", "CONTINUE", (736, 460)), ("button_bonus", "BONUS", (384, 460)),
+                ("button_options", "OPTIONS", (736, 300)), ("button_extras", "EXTRAS", (736, 220)),
                 ("button_guide", "GUIDE", (736, 140))]
 PROFILE_PLATE_SIZE = (256, 64)
 PROFILE_PLATE_POSITION = (32, 640)

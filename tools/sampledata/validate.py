@@ -1237,7 +1237,8 @@ MENU_WINDOW_LAYERS = tuple(path for path, _ in options.OPTIONS_LAYERS + options.
                            + [options.PROFILE_NAME_LABEL]) + (
     "window_extras/window_music/tracks/button_track_0", "window_extras/window_game_mahjong/mahjong_layer",
     # The scripts' way into a level.
-    "window_main_menu/controls/button_new_game", "window_main_menu/controls/button_continue")
+    "window_main_menu/controls/button_new_game", "window_main_menu/controls/button_continue",
+    "window_main_menu/controls/button_bonus")
 
 
 def check_menus(tree, table, text_ids, font_names, resolver):

@@ -138,6 +138,11 @@ POND_UPDATE = """\
     end
 """ % ", ".join(lua_string(n + "_done") for n in POND_PUZZLES)
 
+# An animated use (the item's zone has "animated_application") waits in the
+# hand until the scene says its own part is over; these scenes have none to
+# play, so they say so at once.
+ANIMATED_USE_DONE = ("_apply_animation_compete", "1")
+
 SCENES = {
     "jx_porch": SceneScript(
         layers={"door_to_parlour": {"go_to_sound": DOOR_SOUND}, "porch_window": {"comment": "porch_window"}},
@@ -147,7 +152,7 @@ SCENES = {
                            + sets(("_show_random_comment", "jx_porch/bell")))
         + star(1)
         + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("_diary_record_count", "1")))
-        + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1")))),
+        + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1"), ANIMATED_USE_DONE))),
     "jx_porch_sub_mailbox": SceneScript(solved=gives("letter")),
     "jx_porch_sub_door": SceneScript(solved=sets(("door_open", "1")) + achievement("01", "moon_dial")
                                      + plate("puzzle_solved", "moon_dial")),
@@ -182,7 +187,8 @@ SCENES = {
         + function("ON_CLICK_telescope", sets(("_show_comment", "jx_dome/telescope")))
         + function("ON_USE_weather_tokens_ON_seal_socket", sets(("tokens_inserted", "1")))
         + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1")))
-        + function("ON_USE_lens_ON_telescope_mount", sets(("lens_mounted", "1")) + "    lenses_ready(scene)\n")
+        + function("ON_USE_lens_ON_telescope_mount", sets(("lens_mounted", "1"), ANIMATED_USE_DONE)
+                   + "    lenses_ready(scene)\n")
         + function("ON_USE_eyepiece_ON_eyepiece_slot", sets(("eyepiece_mounted", "1")) + "    lenses_ready(scene)\n")
         + function("ON_USE_star_chart_ON_chart_table", sets(("chart_placed", "1")))
         + "\nfunction lenses_ready(scene)\n"
@@ -281,7 +287,8 @@ function award_plate(scene, name, id)
 end
 
 -- A star of the collection flies to its counter once; the fifth earns the
--- collection's achievement.
+-- collection's achievement. (get_var also hands back the name it was given:
+-- the parentheses keep tonumber to the value alone.)
 function collect_star(scene, n)
     local found = "star_" .. n .. "_found"
     if scene:get_var(found) == "1" then
@@ -290,7 +297,7 @@ function collect_star(scene, n)
     scene:set_var(found, "1")
     scene:set_var("_collect_collection_piece_layer_name", "star_" .. n)
     scene:set_var("_collect_collection_piece_index", tostring(n))
-    local count = (tonumber(scene:get_var("stars_found")) or 0) + 1
+    local count = (tonumber((scene:get_var("stars_found"))) or 0) + 1
     scene:set_var("stars_found", tostring(count))
     award_plate(scene, "star_found", "star_" .. n)
     if count >= %d then

@@ -114,9 +114,8 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorch
                 Kestrix::Vector2 at;
                 const bool free = FreeSpot(*level, *layer, at);
                 if (!free) {
-                    // The sample's shell lies wholly under the HUD's right
-                    // panel: a script asks for it instead.
-                    EXPECT_EQ(item->name, "shell");
+                    // An object no click reaches (under the HUD's panels) is
+                    // asked for by a script; the sample has none.
                     profile->GetCurrentVariables().SetVar("_collect_ho_item", item->name);
                     Frame();
                     ++requests;
@@ -137,7 +136,7 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorch
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
     EXPECT_EQ(groups.CountOpenGroups(), 0);
     EXPECT_EQ(clicks + requests, 16);
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(requests, 0);
     EXPECT_EQ(chapter.GetVar("_hidden_completed-jx_parlour"), "1");
     EXPECT_EQ(chapter.GetVar("_all_items_collected_on-jx_parlour"), "1");
     const std::string reward = level->GetRewardItemName();

@@ -66,6 +66,10 @@ protected:
             world.keeper.get(), &listener, place->level, factory, world.keeper.get(), place->variables, *place->group,
             world.soundLibrary.get(), world.textTool.get(), profile);
         place->scenes->RegisterMiniGames(*miniGames);
+        // The puzzles that wait for the walk-through (the moon dial for the
+        // oiled hinge, the sluice for its wheel) are ready.
+        place->variables.SetVar("hinge_oiled", "1");
+        place->variables.SetVar("sluice_wheel_fitted", "1");
         place->subscreens->OpenSubscreen(closeUp);
         for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
         for (int frame = 0; frame < 8; ++frame) Frame();

@@ -21,6 +21,11 @@ local function start_update(scene)
         scene:set_var("_continue_game", "")
         scene:set_var("_gameplay_type", "jx")
         starting = "restart"
+    elseif scene:get_var("_continue_bonus_game") == "1" then
+        -- The bonus chapter where it was left, at its start place at first.
+        scene:set_var("_continue_bonus_game", "")
+        scene:set_var("_gameplay_type", "qk")
+        starting = "restart"
     elseif starting == "restart" and scene:get_var("_engine_set_start_location_jx") == "" then
         -- The restart was taken, so the loading reads the new place.
         scene:set_var(LOADING, "can_load")

@@ -7,7 +7,7 @@ local controls = "window_main_menu/controls/"
 local TRACK_OPTIONS = "_engine_track_main_menu_options"
 
 function init(scene)
-    scene:set_var("_menu_builds", tostring((tonumber(scene:get_var("_menu_builds")) or 0) + 1))
+    scene:set_var("_menu_builds", tostring((tonumber((scene:get_var("_menu_builds"))) or 0) + 1))
 end
 
 -- Each button and the request it writes.
@@ -31,6 +31,10 @@ function update(scene)
         if scene:is_button_pushed(controls .. request[1]) then
             scene:set_var(request[2], request[3])
         end
+    end
+    -- The bonus chapter opens once the main one was finished.
+    if scene:is_button_pushed(controls .. "button_bonus") and scene:get_var("_jx_gameplay_was_completed") == "1" then
+        scene:set_var("_continue_bonus_game", "1")
     end
     if scene:is_button_pushed(controls .. "button_options") then
         open_options(scene, TRACK_OPTIONS)

@@ -39,6 +39,7 @@ const PuzzleSolver* FindPuzzleSolver(const std::string& type) {
         AddPuzzleSolversOne(made);
         AddPuzzleSolversTwo(made);
         AddPuzzleSolversThree(made);
+        AddStubSolver(made);
         return made;
     }();
     const auto found = table.find(type);

@@ -48,5 +48,8 @@ const PuzzleSolver* FindPuzzleSolver(const std::string& type);
 void AddPuzzleSolversOne(PuzzleSolverTable& table);
 void AddPuzzleSolversTwo(PuzzleSolverTable& table);
 void AddPuzzleSolversThree(PuzzleSolverTable& table);
+// "script_stub": its host scene's "solve" button, or the three clicks of a
+// "latch".
+void AddStubSolver(PuzzleSolverTable& table);
 
 }  // namespace MiniGameTests

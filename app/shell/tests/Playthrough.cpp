@@ -1,0 +1,752 @@
+#include "Playthrough.h"
+
+#include "app/shell/AppParts.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/Timer.h"
+#include "engine/graphics/AnimationControl.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUIManager.h"
+#include "scenetools/animation/SceneCameraAnimation.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/hud/UI.h"
+#include "game/inventory/GiveItemPopUpWindow.h"
+#include "game/inventory/Inventory.h"
+#include "game/inventory/InventorySlot.h"
+#include "engine/graphics/Model.h"
+#include "questengine/inventory/InventoryItem.h"
+#include "questengine/inventory/InventoryItemManager.h"
+#include "gametools/Sprite2D.h"
+#include "game/logic/GameLogic.h"
+#include "engine/gui/GUIEditBox.h"
+#include "game/shell/Game.h"
+#include "game/shell/GUIGameUI.h"
+#include "game/shell/GameMainMenu.h"
+#include "game/shell/handlers/GameHandlerLogos.h"
+#include "game/shell/handlers/MainMenuView.h"
+#include "gameframework/ProfileManagerBase.h"
+#include "questengine/locations/Subscreen.h"
+#include "questengine/locations/SubscreenManager.h"
+#include "questengine/locations/TravelMap.h"
+#include "questengine/minigames/MiniGameBase.h"
+#include "questengine/minigames/MiniGameConfig.h"
+#include "questengine/minigames/MiniGamesManager.h"
+#include "questengine/objects/Group.h"
+#include "questengine/objects/GroupManager.h"
+#include "questengine/objects/Item.h"
+#include "platform/window/TestEvents.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/ScenePlayersGroup.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
+#include "scenetools/managers/SceneVariableManager.h"
+#include "scenetools/script/SceneScriptManager.h"
+#include "tools/testsupport/minigames/PuzzleSolver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <utility>
+
+namespace TE = Platform::TestEvents;
+using Kestrix::Vector2;
+
+namespace PlaythroughTests {
+
+namespace {
+
+// The time every timer reads while a player runs.
+uint32_t gNow = 0;
+
+// Frame limits: a step's own waits, and the longest thing a level plays
+// through on its own (a video, a dialog, a flight).
+constexpr int kShortWait = 120;
+constexpr int kLongWait = 1500;
+// Set-1 scan code.
+constexpr uint8_t kEscapeKey = 0x01;
+
+bool Shown(const Kestrix::GUIWindow* window) {
+    return window && window->effectiveVisible && window->effectiveEnabled;
+}
+
+Kestrix::GUIWindow* HoverWindow(SceneTools::SceneLayer* layer) {
+    if (!layer) return nullptr;
+    Kestrix::GUIWindow* window = layer->GetHoverWindow();
+    return window ? window : layer->GetWindow();
+}
+
+std::string OpenCloseUpName(const Player& player) {
+    TheGame::GameLogic* logic = player.Logic();
+    const QuestEngine::Subscreen* open =
+        logic && logic->GetSubscreens() ? logic->GetSubscreens()->GetCurrent() : nullptr;
+    return open && open->IsOpen() ? open->GetName() : "";
+}
+
+// The puzzle solvers' input over the whole game.
+class GameInput : public MiniGameTests::PuzzleInput {
+public:
+    GameInput(Player& player_, const QuestEngine::MiniGameBase& game_) : player(player_), game(game_) {}
+    void Move(const Vector2& at) override { player.Move(at); }
+    void Button(const Vector2& at, bool down, int button) override { player.Button(at, down, button); }
+    // A finished game goes with its close-up; no frame runs after its end
+    // while the solver still holds it.
+    void Frames(int count) override {
+        for (int frame = 0; frame < count && !game.IsCompleted(); ++frame) player.Frame();
+    }
+
+private:
+    Player& player;
+    const QuestEngine::MiniGameBase& game;
+};
+
+}  // namespace
+
+Player::Player(GameFramework::LoaderServices services, Script script_, uint32_t windowWidth, uint32_t windowHeight)
+    : TheGame::GameLoader({"kestrix_app"}, KestrixApp::MakeGameParts(), std::move(services)),
+      script(std::move(script_)),
+      width(windowWidth),
+      height(windowHeight) {}
+
+Player::~Player() = default;
+
+bool Player::MainLoop() {
+    // Stepped on from the time the loading read, so no timer sees the clock
+    // go back.
+    gNow = Kestrix::GetMilliseconds(false);
+    const Kestrix::MillisecondClock previous = Kestrix::SetMillisecondClock([](bool) { return gNow; });
+    failure = Play();
+    Kestrix::SetMillisecondClock(previous);
+    for (const auto& message : Kestrix::MessageManager::Get()->GetHistory())
+        if (message->kind >= Kestrix::MessageWarning) complaints.push_back(Kestrix::ToNarrow(message->text));
+    if (!failure.empty() && std::getenv("KX_PLAYTHROUGH_TRACE")) {
+        const auto& history = Kestrix::MessageManager::Get()->GetHistory();
+        for (size_t i = history.size() > 40 ? history.size() - 40 : 0; i < history.size(); ++i)
+            std::fprintf(stderr, "  log: %s\n", Kestrix::ToNarrow(history[i]->text).c_str());
+    }
+    return false;
+}
+
+std::string Player::Play() {
+    const auto started = std::chrono::steady_clock::now();
+    for (const Step& step : script) {
+        if (std::getenv("KX_PLAYTHROUGH_TRACE"))
+            std::fprintf(stderr, "[%llu frames, %.1f s] %s\n", static_cast<unsigned long long>(frames),
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                         step.what.c_str());
+        const std::string why = step.play(*this);
+        if (!why.empty()) return "step " + std::to_string(played + 1) + " (" + step.what + "): " + why;
+        ++played;
+    }
+    return "";
+}
+
+void Player::Frame(uint32_t ms) {
+    gNow += ms;
+    GetGame()->RunFrame();
+    ++frames;
+}
+
+void Player::Frames(int count) {
+    for (int frame = 0; frame < count; ++frame) Frame();
+}
+
+bool Player::FramesUntil(const std::function<bool()>& done, int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+        if (done()) return true;
+        Frame();
+    }
+    return done();
+}
+
+void Player::Move(const Vector2& at) {
+    TE::PushMouseMotion(int32_t(std::lround(at.x * float(width) / 1024.0f)),
+                        int32_t(height) - 1 - int32_t(std::lround(at.y * float(height) / 768.0f)));
+}
+
+void Player::Button(const Vector2& at, bool down, int button) {
+    TE::PushMouseButton(uint8_t(button), down, int32_t(std::lround(at.x * float(width) / 1024.0f)),
+                        int32_t(height) - 1 - int32_t(std::lround(at.y * float(height) / 768.0f)));
+}
+
+void Player::Click(const Vector2& at) {
+    Move(at);
+    Frame();
+    Button(at, true);
+    Frame();
+    Button(at, false);
+    Frame();
+}
+
+Vector2 Player::Centre(const Kestrix::GUIWindow& window) {
+    return window.GetAbsolutePosition() + window.GetSize() * 0.5f;
+}
+
+bool Player::ClickOn(SceneTools::ScenePlayer& scene, const std::string& layer) {
+    Kestrix::GUIWindow* window = HoverWindow(scene.GetLayer(layer));
+    if (!window) return false;
+    Click(Centre(*window));
+    return true;
+}
+
+TheGame::GameLogic* Player::Logic() const {
+    return dynamic_cast<TheGame::GameLogic*>(GetGame()->GetGameLogicSlot()->get());
+}
+
+std::string Player::Var(const std::string& name) const {
+    TheGame::GameLogic* logic = Logic();
+    if (!logic) return "";
+    SceneTools::SceneVariableManager& variables = logic->GetVariables();
+    return variables.HasVar(name) ? variables.GetVar(name) : "";
+}
+
+void Player::SetVar(const std::string& name, const std::string& value) {
+    if (TheGame::GameLogic* logic = Logic()) logic->GetVariables().SetVar(name, value);
+}
+
+std::string Player::GameVar(const std::string& name) const {
+    SceneTools::SceneVariableManager& variables = *GetTheGame()->GetVariables();
+    return variables.HasVar(name) ? variables.GetVar(name) : "";
+}
+
+void Player::SetGameVar(const std::string& name, const std::string& value) {
+    GetTheGame()->GetVariables()->SetVar(name, value);
+}
+
+TheGame::Inventory* Player::Bar() const {
+    TheGame::GameLogic* logic = Logic();
+    return logic ? dynamic_cast<TheGame::Inventory*>(logic->GetInventory()) : nullptr;
+}
+
+TheGame::UI* Player::Hud() const {
+    TheGame::GameLogic* logic = Logic();
+    return logic ? dynamic_cast<TheGame::UI*>(logic->GetUI()) : nullptr;
+}
+
+SceneTools::ScenePlayer* Player::CurrentScene() const {
+    TheGame::GameLogic* logic = Logic();
+    if (!logic) return nullptr;
+    const QuestEngine::Subscreen* open = logic->GetSubscreens() ? logic->GetSubscreens()->GetCurrent() : nullptr;
+    return open && open->IsOpen() ? open->GetScene() : logic->GetLocationScene();
+}
+
+std::string Player::CurrentSceneName() const {
+    const std::string closeUp = OpenCloseUpName(*this);
+    if (!closeUp.empty()) return closeUp;
+    TheGame::GameLogic* logic = Logic();
+    return logic ? logic->GetPlaceName() : "";
+}
+
+bool Player::IsLevelBusy() { return !BusyWith().empty(); }
+
+std::string Player::BusyWith() {
+    TheGame::GameLogic* logic = Logic();
+    if (!logic || !logic->IsLoaded()) return "no level running";
+    const std::string video = Var("_fullscreen_video_state");
+    if (!video.empty() && video != "stopped") return "the video (" + video + ")";
+    if (logic->GetDialog() && logic->GetDialog()->IsActive()) return "a dialog";
+    if (TheGame::Inventory* bar = Bar()) {
+        if (bar->GetPopUp() && bar->GetPopUp()->IsOpen()) return "the give-item pop-up";
+        if (bar->AreItemsFlying()) return "items flying";
+        if (bar->IsItemInUseAnimation()) return "an item in use";
+    }
+    const Kestrix::AnimationControl* camera = logic->GetCameraAnimation().GetAnimationControl();
+    if (camera && camera->playing) return "the camera";
+    return "";
+}
+
+bool Player::LowerBar() {
+    TheGame::Inventory* bar = Bar();
+    if (!bar || (!bar->IsRaised() && bar->GetRaiseAmount() <= 0.0f)) return true;
+    // A locked bar stays up: its lock box unlocks it.
+    if (bar->GetLockBox()->checked) {
+        Click(Centre(*bar->GetLockBox()));
+        if (bar->GetLockBox()->checked) return false;
+    }
+    // Away from the bar, as a player's hand goes up to the scene.
+    Move(Vector2(512.0f, 420.0f));
+    return FramesUntil([&] { return !bar->IsRaised() && bar->GetRaiseAmount() <= 0.0f; }, kShortWait);
+}
+
+bool Player::SettleLevel(int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+        if (!IsLevelBusy()) {
+            // Quiet for a few frames running: what a script asks for in
+            // answer comes a frame later.
+            Frames(3);
+            if (!IsLevelBusy()) return true;
+            continue;
+        }
+        TheGame::GameLogic* logic = Logic();
+        TheGame::UI* hud = Hud();
+        if (logic && logic->GetDialog() && logic->GetDialog()->IsActive() && hud) {
+            ClickOn(*hud->GetScene(), "dialog_parent/dialog_text_parent/dialog_next");
+            continue;
+        }
+        TheGame::Inventory* bar = Bar();
+        if (bar && bar->GetPopUp() && bar->GetPopUp()->IsOpen()) {
+            Kestrix::GUIWindow* close =
+                HoverWindow(bar->GetScene()->GetLayer("give_item_pop_up/window/background/close_button"));
+            if (Shown(close) && close->GetEffectiveAlpha() > 0.99f) {
+                Click(Centre(*close));
+                continue;
+            }
+        }
+        Frame();
+    }
+    return false;
+}
+
+// The steps ----------------------------------------------------------------
+
+namespace {
+
+std::string Settled(Player& player, const std::string& after) {
+    return player.SettleLevel() ? "" : "the level stayed busy with " + player.BusyWith() + " after " + after;
+}
+
+// A layer of the current scene, shown and taking clicks.
+std::string ClickSceneLayer(Player& player, const std::string& layer) {
+    if (!player.SettleLevel()) return "the level stayed busy with " + player.BusyWith();
+    SceneTools::ScenePlayer* scene = player.CurrentScene();
+    if (!scene) return "no current scene";
+    Kestrix::GUIWindow* window = HoverWindow(scene->GetLayer(layer));
+    if (!window) return "no layer \"" + layer + "\" in " + player.CurrentSceneName();
+    if (!Shown(window)) return "layer \"" + layer + "\" of " + player.CurrentSceneName() + " is not shown";
+    if (!player.LowerBar()) return std::string("the bar stayed up");
+    player.Click(Player::Centre(*window));
+    return "";
+}
+
+}  // namespace
+
+Step ClickLayer(const std::string& layer) {
+    return {"click " + layer, [layer](Player& player) {
+                const std::string why = ClickSceneLayer(player, layer);
+                return why.empty() ? Settled(player, "the click") : why;
+            }};
+}
+
+Step TakeItem(const std::string& layer, const std::string& item) {
+    return {"take " + item, [layer, item](Player& player) {
+                const std::string why = ClickSceneLayer(player, layer);
+                if (!why.empty()) return why;
+                if (!player.SettleLevel()) return "the level stayed busy with " + player.BusyWith() + " after the click";
+                if (!Holds(player, item))
+                    return "the bar has no " + item + " after the click";
+                return std::string();
+            }};
+}
+
+Step UseItem(const std::string& item, const std::string& zone) {
+    return {"use " + item + " on " + zone, [item, zone](Player& player) {
+                if (!player.SettleLevel()) return std::string("the level stayed busy");
+                TheGame::Inventory* bar = player.Bar();
+                if (!bar) return std::string("no inventory bar");
+                // The pointer at the screen's bottom edge raises the bar.
+                player.Move(Vector2(512.0f, 8.0f));
+                if (!player.FramesUntil([&] { return bar->GetRaiseAmount() >= 1.0f; }, kShortWait))
+                    return std::string("the bar did not rise");
+                for (int turn = 0; turn < 8; ++turn) {
+                    const float x = bar->GetSlotCentre(item).x;
+                    if (x > TheGame::Inventory::kVisibleLeft && x < TheGame::Inventory::kVisibleRight) break;
+                    Kestrix::GUIButton* scroll = x <= TheGame::Inventory::kVisibleLeft ? bar->GetScrollLeftButton()
+                                                                                      : bar->GetScrollRightButton();
+                    player.Click(Player::Centre(*scroll));
+                    player.Frames(30);
+                    player.Move(Vector2(512.0f, 8.0f));
+                }
+                if (!Holds(player, item)) return "the bar has no " + item;
+                const Vector2 slot = bar->GetSlotCentre(item);
+                SceneTools::ScenePlayer* scene = player.CurrentScene();
+                Kestrix::GUIWindow* target = scene ? HoverWindow(scene->GetLayer(zone)) : nullptr;
+                if (!Shown(target)) return "no shown drop zone " + zone + " in " + player.CurrentSceneName();
+                const Vector2 at = Player::Centre(*target);
+                // Picked from its slot by a click, carried over, and used by a
+                // click on the zone.
+                player.Click(slot);
+                if (!bar->GetActiveSlot())
+                    return "the bar gave no " + item + " into the hand (slot at " + std::to_string(slot.x) + " " +
+                           std::to_string(slot.y) + ", raised " + std::to_string(bar->GetRaiseAmount()) +
+                           ", hovered " + (bar->GetHoveredSlot() ? "a slot" : "none") + ", page " +
+                           std::to_string(bar->GetPage()) + ")";
+                for (int step = 1; step <= 8; ++step) {
+                    player.Move(slot + (at - slot) * (float(step) / 8.0f));
+                    player.Frame();
+                }
+                // The item follows the hand at its own pace.
+                auto follows = [&] {
+                    if (!bar->GetActiveSlot()) return false;
+                    const Kestrix::Model* model =
+                        bar->GetActiveSlot()->GetItem()->GetView().GetSprite()->GetControl()->GetModel();
+                    const Vector2 centre((model->boundingBox.worldMin.x + model->boundingBox.worldMax.x) * 0.5f,
+                                         (model->boundingBox.worldMin.y + model->boundingBox.worldMax.y) * 0.5f);
+                    return target->ContainsPoint(centre);
+                };
+                if (!player.FramesUntil(follows, kShortWait)) return item + " did not come over " + zone;
+                player.Click(at);
+                const std::string used = player.Var("_use-" + item + "-" + zone);
+                if (!player.SettleLevel()) return std::string("the level stayed busy after the use");
+                if (used.empty() && player.Var("_use-" + item + "-" + zone).empty())
+                    return "the zone did not take " + item;
+                return std::string();
+            }};
+}
+
+Step OpenCloseUp(const std::string& opener, const std::string& closeUp) {
+    return {"open " + closeUp, [opener, closeUp](Player& player) {
+                const std::string why = ClickSceneLayer(player, opener);
+                if (!why.empty()) return why;
+                if (!player.FramesUntil([&] { return OpenCloseUpName(player) == closeUp; }, kShortWait))
+                    return "the close-up did not open (open: \"" + OpenCloseUpName(player) + "\")";
+                // Faded in: its close button opaque.
+                SceneTools::ScenePlayer* scene = player.CurrentScene();
+                SceneTools::SceneLayer* closeLayer = scene ? scene->GetLayer("close_button") : nullptr;
+                Kestrix::GUIWindow* close = closeLayer ? closeLayer->GetWindow() : nullptr;
+                if (!player.FramesUntil([&] { return Shown(close) && close->GetEffectiveAlpha() > 0.99f; },
+                                        kShortWait))
+                    return "the close-up did not fade in: " +
+                           (close ? std::to_string(close->effectiveVisible) + " " +
+                                        std::to_string(close->effectiveEnabled) + " " +
+                                        std::to_string(close->GetEffectiveAlpha())
+                                  : std::string("no close button in ") + player.CurrentSceneName());
+                return Settled(player, "opening");
+            }};
+}
+
+Step CloseCloseUp() {
+    return {"close the close-up", [](Player& player) {
+                const std::string open = OpenCloseUpName(player);
+                if (open.empty()) return std::string("no close-up is open");
+                const std::string why = ClickSceneLayer(player, "close_button");
+                if (!why.empty()) return why;
+                if (!player.FramesUntil([&] { return OpenCloseUpName(player) != open; }, kShortWait))
+                    return "the close-up " + open + " stayed open";
+                return Settled(player, "closing");
+            }};
+}
+
+namespace {
+
+// The open puzzle, once its close-up has faded in.
+QuestEngine::MiniGameBase* WaitForPuzzle(Player& player, const std::string& name, std::string& why) {
+    TheGame::GameLogic* logic = player.Logic();
+    if (!logic) {
+        why = "no level";
+        return nullptr;
+    }
+    QuestEngine::MiniGamesManager& games = logic->GetMiniGames();
+    if (!player.FramesUntil([&] { return games.GetOpenMiniGame() && games.GetOpenMiniGame()->GetName() == name; },
+                            kShortWait)) {
+        why = "the puzzle " + name + " is not open (open: " +
+              (games.GetOpenMiniGame() ? games.GetOpenMiniGame()->GetName() : std::string("none")) + ")";
+        return nullptr;
+    }
+    return games.GetOpenMiniGame();
+}
+
+std::string WaitForPuzzleGone(Player& player, const std::string& closeUp) {
+    if (!player.FramesUntil([&] { return OpenCloseUpName(player) != closeUp; }, kLongWait))
+        return "the close-up " + closeUp + " stayed open after the puzzle";
+    return Settled(player, "the puzzle");
+}
+
+}  // namespace
+
+Step SolvePuzzle(const std::string& name) {
+    return {"solve " + name, [name](Player& player) {
+                std::string why;
+                if (!player.SettleLevel()) return std::string("the level stayed busy");
+                QuestEngine::MiniGameBase* game = WaitForPuzzle(player, name, why);
+                if (!game) return why;
+                const QuestEngine::MiniGameConfig* config = player.Logic()->GetMiniGames().GetOpenConfig();
+                const std::string type = config ? config->type : "";
+                const MiniGameTests::PuzzleSolver* solver = MiniGameTests::FindPuzzleSolver(type);
+                if (!solver) return "no solver for the puzzle type \"" + type + "\"";
+                const std::string closeUp = OpenCloseUpName(player);
+                GameInput input(player, *game);
+                if (!(*solver)(input, *game) || !game->IsCompleted())
+                    return "the " + type + " solver did not complete " + name;
+                if (game->WasSkipped()) return name + " was skipped, not solved";
+                return WaitForPuzzleGone(player, closeUp);
+            }};
+}
+
+Step SkipPuzzle(const std::string& name) {
+    return {"skip " + name, [name](Player& player) {
+                std::string why;
+                QuestEngine::MiniGameBase* game = WaitForPuzzle(player, name, why);
+                if (!game) return why;
+                TheGame::UI* hud = player.Hud();
+                if (!hud) return std::string("no HUD");
+                const std::string closeUp = OpenCloseUpName(player);
+                // The skip button charges on the game's time: long frames.
+                bool ready = false;
+                for (int frame = 0; frame < 2000 && !ready; ++frame) {
+                    SceneTools::SceneLayer* skip = hud->GetScene()->GetLayer(TheGame::UI::kSkipButton);
+                    Kestrix::GUIWindow* window = HoverWindow(skip);
+                    ready = hud->GetHintSkipMode() == TheGame::UI::ModeSkip && Shown(window) &&
+                            window->GetEffectiveAlpha() > 0.99f && player.Var("_hint_state") != "charging";
+                    if (!ready) player.Frame(250);
+                }
+                if (!ready) return std::string("the skip button never became ready");
+                if (!player.ClickOn(*hud->GetScene(), TheGame::UI::kSkipButton))
+                    return std::string("no skip button");
+                if (!player.FramesUntil([&] { return game->IsCompleted(); }, kLongWait))
+                    return std::string("the skip did not complete the puzzle");
+                if (!game->WasSkipped()) return std::string("the puzzle does not count as skipped");
+                return WaitForPuzzleGone(player, closeUp);
+            }};
+}
+
+Step FindHiddenObjects() {
+    return {"find the hidden objects", [](Player& player) {
+                if (!player.SettleLevel()) return std::string("the level stayed busy");
+                TheGame::GameLogic* logic = player.Logic();
+                if (!logic || !logic->GetGroups()) return std::string("no hidden objects here");
+                const std::string place = logic->GetPlaceName();
+                for (int round = 0; round < 64; ++round) {
+                    if (player.Var("_hidden_completed-" + place) == "1") return player.SettleLevel() ? std::string()
+                        : std::string("the level stayed busy after the search");
+                    // The first object not yet found that stands shown.
+                    SceneTools::ScenePlayer* scene = logic->GetLocationScene();
+                    Kestrix::GUIWindow* target = nullptr;
+                    for (const auto& group : logic->GetGroups()->GetGroups())
+                        for (const auto& item : group->GetItems()) {
+                            Kestrix::GUIWindow* window = HoverWindow(scene->GetLayer(item->name));
+                            if (!target && !item->found && Shown(window)) target = window;
+                        }
+                    if (!target) {
+                        player.Frames(10);
+                        continue;
+                    }
+                    player.Click(Player::Centre(*target));
+                    player.SettleLevel();
+                }
+                return "the search of " + place + " did not end";
+            }};
+}
+
+Step PressHud(const std::string& button) {
+    return {"press " + button, [button](Player& player) {
+                TheGame::UI* hud = player.Hud();
+                if (!hud) return std::string("no HUD");
+                Kestrix::GUIWindow* window = HoverWindow(hud->GetScene()->GetLayer(button));
+                if (!player.FramesUntil([&] { return Shown(window) && window->GetEffectiveAlpha() > 0.99f; },
+                                        kShortWait))
+                    return "the HUD's " + button + " is not shown";
+                player.Click(Player::Centre(*window));
+                return std::string();
+            }};
+}
+
+Step TravelTo(const std::string& place) {
+    return {"travel to " + place + " by the map", [place](Player& player) {
+                if (!player.SettleLevel()) return std::string("the level stayed busy");
+                TheGame::UI* hud = player.Hud();
+                TheGame::GameLogic* logic = player.Logic();
+                if (!hud || !logic || !logic->GetTravelMap()) return std::string("no HUD or map");
+                if (!player.ClickOn(*hud->GetScene(), "left_part_parent/map_button"))
+                    return std::string("no map button");
+                QuestEngine::TravelMap& map = *logic->GetTravelMap();
+                if (!player.FramesUntil([&] { return map.IsOpen() && player.Var("_map_state") == "opened"; },
+                                        kShortWait))
+                    return std::string("the map did not open");
+                Kestrix::GUIWindow* slot = nullptr;
+                const auto& names = map.GetPlaceNames();
+                for (size_t i = 0; i < names.size() && i < map.GetSlots().size(); ++i)
+                    if (names[i] == place) slot = HoverWindow(map.GetSlots()[i].iconLayer);
+                if (!slot) return "the map has no " + place;
+                player.Frames(30);
+                player.Click(Player::Centre(*slot));
+                if (!player.FramesUntil(
+                        [&] { return player.Logic() && player.Logic()->GetPlaceName() == place && player.Logic()->IsLoaded(); },
+                        kLongWait))
+                    return std::string("the level did not go there");
+                return Settled(player, "travelling");
+            }};
+}
+
+Step WalkTo(const std::string& layer, const std::string& place) {
+    return {"walk through " + layer + " to " + place, [layer, place](Player& player) {
+                const std::string why = ClickSceneLayer(player, layer);
+                if (!why.empty()) return why;
+                if (!player.FramesUntil(
+                        [&] { return player.Logic() && player.Logic()->GetPlaceName() == place && player.Logic()->IsLoaded(); },
+                        kLongWait))
+                    return "the level did not go to " + place;
+                return Settled(player, "walking");
+            }};
+}
+
+Step WaitForVariable(const std::string& name, const std::string& value) {
+    return {"wait for " + name + " = \"" + value + "\"", [name, value](Player& player) {
+                for (int frame = 0; frame < kLongWait; ++frame) {
+                    if (player.Var(name) == value) return std::string();
+                    player.SettleLevel(1);
+                }
+                return name + " reads \"" + player.Var(name) + "\"";
+            }};
+}
+
+Step Settle() {
+    return {"settle", [](Player& player) { return Settled(player, "waiting"); }};
+}
+
+namespace {
+
+// A button of a front-end scene, waited for until shown and opaque, then
+// clicked.
+std::string ClickFrontEnd(Player& player, SceneTools::ScenePlayer* scene, const std::string& layer) {
+    if (!scene) return "no scene for " + layer;
+    Kestrix::GUIWindow* window = HoverWindow(scene->GetLayer(layer));
+    if (!window) return "no layer " + layer;
+    if (!player.FramesUntil([&] { return Shown(window) && window->GetEffectiveAlpha() > 0.99f; }, kLongWait))
+        return "the layer " + layer + " is not shown";
+    player.Click(Player::Centre(*window));
+    return "";
+}
+
+SceneTools::ScenePlayer* MenuScene(Player& player) { return player.GetTheGame()->GetMainMenu()->GetScene(); }
+SceneTools::ScenePlayer* GuiScene(Player& player) { return player.GetTheGame()->GetGUI()->GetScene(); }
+
+constexpr const char* kMenuControls = "window_main_menu/controls/";
+
+}  // namespace
+
+Step PlayLogos() {
+    return {"play the logos", [](Player& player) {
+                auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(
+                    player.GetTheGame()->GetHandlers()[GameFramework::HandlerLogos].get());
+                if (!logos) return std::string("no logo handler");
+                for (int frame = 0; frame < kLongWait && logos->GetSequence().GetState() != TheGame::LogoDone;
+                     ++frame)
+                    player.Click(Vector2(960.0f, 420.0f));
+                if (logos->GetSequence().GetState() != TheGame::LogoDone) return std::string("the logos never ended");
+                if (!player.FramesUntil([&] { return player.GameVar("_activate_main_menu") == "1"; }, kShortWait))
+                    return std::string("the main menu did not come");
+                return std::string();
+            }};
+}
+
+Step Welcome(const std::string& name) {
+    return {"welcome " + name, [name](Player& player) {
+                if (!player.FramesUntil([&] { return player.GameVar("_engine_track_welcome") == "track"; },
+                                        kShortWait))
+                    return std::string("the welcome window did not open");
+                SceneTools::ScenePlayer& menu = *MenuScene(player);
+                auto* box = TheGame::GetMenuLayerControl<Kestrix::GUIEditBox>(
+                    menu, "window_welcome/controls/edit_box/text");
+                // The proposed name selected and typed over.
+                box->SetText(L"");
+                player.Frame();
+                for (char letter : name) {
+                    TE::PushText(std::string(1, letter));
+                    player.Frame();
+                }
+                if (box->GetEditText() != Kestrix::FromUtf8(name))
+                    return "the box reads " + Kestrix::ToNarrow(box->GetEditText());
+                std::string why = ClickFrontEnd(player, &menu, "window_welcome/controls/button_0");
+                if (!why.empty()) return why;
+                if (!player.FramesUntil([&] { return player.GameVar("_engine_track_welcome").empty(); }, kShortWait))
+                    return std::string("the welcome window stayed open");
+                GameFramework::ProfileBase* current = player.GetTheGame()->GetProfileManager()->currentProfile;
+                if (!current || current->GetDisplayName() != Kestrix::FromUtf8(name))
+                    return std::string("the profile is not current");
+                return std::string();
+            }};
+}
+
+Step ChooseDifficulty(const std::string& mode) {
+    return {"choose the difficulty " + mode, [mode](Player& player) {
+                player.SetGameVar("_difficulty_level_mode", mode);
+                player.SetGameVar("_difficulty_level_hint", mode);
+                player.SetGameVar("_difficulty_level_skip", mode);
+                player.SetGameVar("_difficulty_level_hos_penatly", "on");
+                player.SetGameVar("_difficulty_level_sparkles_scenes", "1");
+                player.SetGameVar("_difficulty_level_sparkles_hidden_object", "1");
+                player.SetGameVar("_difficulty_level_save_state_pls", "1");
+                if (!player.FramesUntil([&] { return player.GameVar("_difficulty_level_save_state_pls").empty(); },
+                                        kShortWait))
+                    return std::string("the menu did not store the difficulty");
+                return std::string();
+            }};
+}
+
+Step StartChapter(const std::string& button, const std::string& place) {
+    return {"start by " + button + " in " + place, [button, place](Player& player) {
+                std::string why = ClickFrontEnd(player, MenuScene(player), kMenuControls + button);
+                if (!why.empty()) return why;
+                if (!player.FramesUntil(
+                        [&] {
+                            return player.GameVar("_engine_game_logic_state") == "game" && player.Logic() &&
+                                   player.Logic()->IsLoaded();
+                        },
+                        kLongWait))
+                    return std::string("the level did not start");
+                if (player.Logic()->GetPlaceName() != place)
+                    return "the level plays " + player.Logic()->GetPlaceName();
+                return std::string();
+            }};
+}
+
+Step LeaveToMenu() {
+    return {"leave to the main menu", [](Player& player) {
+                if (!player.SettleLevel()) return std::string("the level stayed busy");
+                TE::PushKey(kEscapeKey, true);
+                player.Frame();
+                TE::PushKey(kEscapeKey, false);
+                player.Frame();
+                std::string why = ClickFrontEnd(player, GuiScene(player), "window_game_menu/button_main_menu");
+                if (!why.empty()) return why;
+                if (!player.FramesUntil([&] { return player.GetGame()->GetGameLogicSlot()->get() == nullptr; },
+                                        kShortWait))
+                    return std::string("the level stayed");
+                return std::string();
+            }};
+}
+
+Step QuitProgram() {
+    return {"quit", [](Player& player) {
+                std::string why = ClickFrontEnd(player, MenuScene(player), std::string(kMenuControls) + "button_quit");
+                if (!why.empty()) return why;
+                if (!player.FramesUntil([&] { return player.GetGame()->GetEngine()->IsExitRequested(); }, kShortWait))
+                    return std::string("the program did not end");
+                return std::string();
+            }};
+}
+
+Step FinishChapter(const std::string& ending) {
+    return {"finish the chapter " + ending, [ending](Player& player) {
+                for (int frame = 0; frame < kLongWait && player.Logic() && !player.Logic()->IsGameCompleted(); ++frame)
+                    player.SettleLevel(1);
+                std::string why = ClickFrontEnd(player, GuiScene(player), "window_congrats/button_" + ending);
+                if (!why.empty()) return why;
+                if (!player.FramesUntil([&] { return player.GameVar("_is_in_credits_wnd") == "final"; }, kShortWait))
+                    return std::string("the final credits did not come");
+                player.Frames(60);
+                why = ClickFrontEnd(player, GuiScene(player), "window_credits_close/button_close");
+                if (!why.empty()) return why;
+                if (!player.FramesUntil(
+                        [&] {
+                            return player.GetGame()->GetGameLogicSlot()->get() == nullptr &&
+                                   player.GetTheGame()->GetMainMenu()->GetScene() != nullptr;
+                        },
+                        kLongWait))
+                    return std::string("the main menu did not come back");
+                return std::string();
+            }};
+}
+
+bool Holds(const Player& player, const std::string& item) {
+    TheGame::Inventory* bar = player.Bar();
+    if (!bar) return false;
+    const Vector2 at = bar->GetSlotCentre(item);
+    return at.x != 0.0f || at.y != 0.0f;
+}
+
+Step Check(const std::string& what, std::function<std::string(Player&)> check) { return {what, std::move(check)}; }
+
+}  // namespace PlaythroughTests

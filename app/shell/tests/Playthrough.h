@@ -1,0 +1,168 @@
+#pragma once
+// The game played as a player plays it, headless: a loader whose main loop
+// runs a table of steps, each made of pointer moves and clicks in window
+// pixels on a stepped clock. Where to click comes from the game's own layers
+// (their windows' places and sizes); puzzles are played by their solvers.
+// A step that cannot finish within its frames stops the run with a message
+// naming the step.
+
+#include "engine/core/math/Vector2.h"
+#include "game/shell/GameLoader.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Kestrix {
+class GUIWindow;
+}
+namespace QuestEngine {
+class MiniGameBase;
+}
+namespace SceneTools {
+class SceneLayer;
+class ScenePlayer;
+class SceneVariableManager;
+}  // namespace SceneTools
+namespace TheGame {
+class GameLogic;
+class Inventory;
+class UI;
+}  // namespace TheGame
+
+namespace PlaythroughTests {
+
+class Player;
+
+// One step of a walk-through: what it does, in words for the failure
+// message, and the play; the play returns an empty text when done, else why
+// it failed.
+struct Step {
+    std::string what;
+    std::function<std::string(Player&)> play;
+};
+using Script = std::vector<Step>;
+
+// The vocabulary of a walk-through. Layer paths are those of the current
+// scene (the place, or the open close-up).
+Step ClickLayer(const std::string& layer);
+Step TakeItem(const std::string& layer, const std::string& item);
+Step UseItem(const std::string& item, const std::string& zone);
+// Clicks the opener and waits for the close-up to be open.
+Step OpenCloseUp(const std::string& opener, const std::string& closeUp);
+// Clicks the open close-up's close button and waits for the place.
+Step CloseCloseUp();
+// Plays the open puzzle with the solver of its type until it completes and
+// its close-up has closed.
+Step SolvePuzzle(const std::string& name);
+// Waits for the skip button, presses it, and waits for the puzzle's close-up
+// to close.
+Step SkipPuzzle(const std::string& name);
+// Clicks every hidden object of the place until its search is done.
+Step FindHiddenObjects();
+// A HUD button by its path in the HUD scene.
+Step PressHud(const std::string& button);
+// The map opened by its HUD button, then the place's slot clicked.
+Step TravelTo(const std::string& place);
+// Clicks the passage layer and waits for the other place's level.
+Step WalkTo(const std::string& layer, const std::string& place);
+// Frames (advancing dialogs and closing pop-ups) until the level variable
+// reads the value.
+Step WaitForVariable(const std::string& name, const std::string& value);
+// Frames until the level has played everything it was busy with.
+Step Settle();
+// The front end. Logos cut short by clicks; the welcome window answered
+// with a name; the difficulty the missing window would store; a menu
+// button; a chapter started or continued until its level runs in `place`;
+// the in-level menu's way back to the main menu; the program left by the
+// menu's quit button (the last step of a run).
+Step PlayLogos();
+Step Welcome(const std::string& name);
+Step ChooseDifficulty(const std::string& mode);
+Step StartChapter(const std::string& button, const std::string& place);
+Step LeaveToMenu();
+Step QuitProgram();
+// The chapter's end: its congratulation ("jx" or "qk") answered, the final
+// credits closed, the main menu back.
+Step FinishChapter(const std::string& ending);
+// Whether the bar holds the item.
+bool Holds(const Player& player, const std::string& item);
+// Anything else, as a named check.
+Step Check(const std::string& what, std::function<std::string(Player&)> check);
+
+// The loader that plays the script inside the program's main loop. The
+// clock is stepped `frameMs` a frame for as long as the loop runs.
+class Player : public TheGame::GameLoader {
+public:
+    Player(GameFramework::LoaderServices services, Script script, uint32_t windowWidth, uint32_t windowHeight);
+    ~Player() override;
+
+    bool MainLoop() override;
+
+    // The first failure ("" when every step played), the steps played and
+    // the frames run.
+    const std::string& GetFailure() const { return failure; }
+    size_t GetStepsPlayed() const { return played; }
+    uint64_t GetFrames() const { return frames; }
+    // The log's warnings and errors of the run.
+    const std::vector<std::string>& GetComplaints() const { return complaints; }
+
+    // -- What the steps use.
+    // One frame of the game; the clock moves by `ms`.
+    void Frame(uint32_t ms = kFrameMs);
+    void Frames(int count);
+    // Frames until `done` holds, at most `limit`; whether it came to hold.
+    bool FramesUntil(const std::function<bool()>& done, int limit);
+    // The pointer at a point of GUI space (y up).
+    void Move(const Kestrix::Vector2& at);
+    void Button(const Kestrix::Vector2& at, bool down, int button = 0);
+    // Hovered for a frame, pressed for one, released for one.
+    void Click(const Kestrix::Vector2& at);
+    // The middle of a layer's hover window, in GUI space.
+    static Kestrix::Vector2 Centre(const Kestrix::GUIWindow& window);
+    // A click in the middle of a layer of the scene; false without it.
+    bool ClickOn(SceneTools::ScenePlayer& scene, const std::string& layer);
+    // Frames that answer whatever holds the level up: the next dialog
+    // phrase asked for, a give-item pop-up closed; until nothing is busy.
+    bool SettleLevel(int limit = 600);
+    bool IsLevelBusy();
+    // The inventory bar lowered by taking the pointer away from it, so it
+    // covers nothing of the scene's bottom edge.
+    bool LowerBar();
+    // What holds the level up, in words; empty when nothing does.
+    std::string BusyWith();
+
+    TheGame::GameLogic* Logic() const;
+    // The level's scene variables (the chapter's).
+    std::string Var(const std::string& name) const;
+    void SetVar(const std::string& name, const std::string& value);
+    // Game-wide (menu) variables.
+    std::string GameVar(const std::string& name) const;
+    void SetGameVar(const std::string& name, const std::string& value);
+    TheGame::Inventory* Bar() const;
+    TheGame::UI* Hud() const;
+    SceneTools::ScenePlayer* CurrentScene() const;
+    std::string CurrentSceneName() const;
+
+    static constexpr uint32_t kFrameMs = 33;
+
+private:
+    std::string Play();
+
+    Script script;
+    uint32_t width;
+    uint32_t height;
+    std::string failure;
+    std::vector<std::string> complaints;
+    size_t played = 0;
+    uint64_t frames = 0;
+};
+
+// Where the program is installed and keeps the user's files.
+struct PlayerFolders {
+    std::string install;
+    std::string home;
+};
+
+}  // namespace PlaythroughTests
