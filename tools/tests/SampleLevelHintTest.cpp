@@ -80,7 +80,10 @@ protected:
     // The door close-up's puzzle made one without a skip, so that its
     // button is the hint button.
     bool KeepMoonDial(TheGame::GameLogic& level) {
-        QuestEngine::MiniGameBase* game = level.GetMiniGames().GetOpenMiniGame();
+        // The dial shows once the hinge is oiled, and opens as it fades in.
+        Chapter().SetVar("hinge_oiled", "1");
+        QuestEngine::MiniGameBase* game = nullptr;
+        for (int frame = 0; frame < 30 && !(game = level.GetMiniGames().GetOpenMiniGame()); ++frame) Frame();
         if (!game || game->GetName() != "moon_dial") return false;
         game->SetSkipAllowed(false);
         Frame();

@@ -50,6 +50,9 @@ SceneTools::ScenePlayer* OpenSampleCloseUp(MiniGameWorld& world, const std::stri
     stageOfFound->RemoveChild(found);
     world.level.reset(found);
     if (world.scene.soundLibrary) world.scene.soundLibrary->Load();
+    // What the walk-through does before these puzzles show: the door's hinge
+    // oiled, the sluice's wheel fitted.
+    for (const char* ready : {"hinge_oiled", "sluice_wheel_fitted"}) world.variables.SetVar(ready, "1");
     if (GameTools::XMLNode<char>* lists = found->GetChild("resources"))
         for (size_t i = 0; i < lists->children.size(); ++i)
             if (const char* file = lists->GetChildAt(i)->GetAttribute("file_name"))
@@ -100,7 +103,7 @@ void FactoryPuzzle::Step() {
 
 QuestEngine::MiniGameBase* FactoryPuzzle::Open() {
     if (!manager) return nullptr;
-    if (!manager->GetOpenMiniGame()) Step();
+    for (int frame = 0; frame < kOpeningFrames && !manager->GetOpenMiniGame(); ++frame) Step();
     return manager->GetOpenMiniGame();
 }
 

@@ -21,8 +21,8 @@ namespace MiniGameTests {
 // sound, drawn by the recording device.
 SceneTests::WorldOptions SampleWorld(const std::string& dataRoot);
 
-// Loads the game's sound list (the puzzles' sounds are named in it) and
-// opens "data\scenes\<place>\<closeUp>.xml" as the world's place; null
+// Loads the game's sound list (the puzzles' sounds are named in it), sets
+// the variables by which the walk-through readies its puzzles, and opens "data\scenes\<place>\<closeUp>.xml" as the world's place; null
 // (with a test failure) when the level file has no level of that place or
 // the scene cannot be played.
 SceneTools::ScenePlayer* OpenSampleCloseUp(MiniGameWorld& world, const std::string& place, const std::string& closeUp);
@@ -30,6 +30,10 @@ SceneTools::ScenePlayer* OpenSampleCloseUp(MiniGameWorld& world, const std::stri
 // The path of the open close-up's layer that names `game` as its mini-game,
 // the host layer a manager is given; "" (with a test failure) when none.
 std::string HostLayerPath(const MiniGameWorld& world, const std::string& game);
+
+// The frames a puzzle may take to open: one, or its fade-in when the
+// walk-through readies it first.
+constexpr int kOpeningFrames = 20;
 
 // One frame drawn as the game draws it, once: the materials' animations,
 // the windows, then the models, whose animations move as they are drawn.
@@ -58,7 +62,8 @@ public:
         }
         level = std::make_unique<ManagedGame<Game>>(world, name, name);
         level->afterWorldStep = [this] { DrawFrame(world); };
-        level->Step();
+        // A puzzle the walk-through readies first opens as it fades in.
+        for (int frame = 0; frame < kOpeningFrames && !level->Open(); ++frame) level->Step();
     }
     SamplePuzzle(const SampleCloseUp& at, const std::string& dataRoot)
         : SamplePuzzle(dataRoot, at.place, at.closeUp, at.game) {}
