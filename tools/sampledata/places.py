@@ -432,6 +432,7 @@ def place_script(place):
     script = walkthrough.of(place.name)
     puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
     text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n    pass_on_gifts(scene)\n"
+             "    answer_animated_use(scene)\n"
              "    count_unskipped(scene, {%s})\n%send\n" % (puzzles, script.update))
     return (text + script.functions).encode()
 

@@ -139,9 +139,11 @@ POND_UPDATE = """\
 """ % ", ".join(lua_string(n + "_done") for n in POND_PUZZLES)
 
 # An animated use (the item's zone has "animated_application") waits in the
-# hand until the scene says its own part is over; these scenes have none to
-# play, so they say so at once.
-ANIMATED_USE_DONE = ("_apply_animation_compete", "1")
+# hand until the scene says its own part is over. These scenes have none to
+# play; the answer comes from the place's update a frame after the use, as
+# the game clears the answer when it starts the item's use after the scripts
+# of the use's frame (answer_animated_use below).
+ANIMATED_USE_DONE = ("animated_use_waiting", "2")
 
 SCENES = {
     "jx_porch": SceneScript(
@@ -317,6 +319,17 @@ function count_unskipped(scene, names)
             scene:set_var(counted, "1")
             request_achievement(scene, "05", name)
         end
+    end
+end
+
+-- The scene's part of an animated use is over a frame after the use.
+function answer_animated_use(scene)
+    local waiting = scene:get_var("animated_use_waiting")
+    if waiting == "2" then
+        scene:set_var("animated_use_waiting", "1")
+    elseif waiting == "1" then
+        scene:set_var("animated_use_waiting", "")
+        scene:set_var("_apply_animation_compete", "1")
     end
 end
 

@@ -65,6 +65,7 @@ uint32_t gNow = 0;
 // through on its own (a video, a dialog, a flight).
 constexpr int kShortWait = 120;
 constexpr int kLongWait = 1500;
+constexpr const char* kPopUpClose = "give_item_pop_up/window/background/close_button";
 // Set-1 scan code.
 constexpr uint8_t kEscapeKey = 0x01;
 
@@ -248,7 +249,15 @@ std::string Player::BusyWith() {
     if (!video.empty() && video != "stopped") return "the video (" + video + ")";
     if (logic->GetDialog() && logic->GetDialog()->IsActive()) return "a dialog";
     if (TheGame::Inventory* bar = Bar()) {
-        if (bar->GetPopUp() && bar->GetPopUp()->IsOpen()) return "the give-item pop-up";
+        if (bar->GetPopUp() && bar->GetPopUp()->IsOpen()) {
+            SceneTools::SceneLayer* close = bar->GetScene()->GetLayer(kPopUpClose);
+            Kestrix::GUIWindow* window = close ? close->GetWindow() : nullptr;
+            return "the give-item pop-up (its close button " +
+                   (window ? std::to_string(window->effectiveVisible) + "/" + std::to_string(window->effectiveEnabled) +
+                                 "/" + std::to_string(window->GetEffectiveAlpha())
+                           : std::string("missing")) +
+                   ", shown variable \"" + Var(TheGame::Inventory::kPopUpShownVariable) + "\")";
+        }
         if (bar->AreItemsFlying()) return "items flying";
         if (bar->IsItemInUseAnimation()) return "an item in use";
     }
@@ -287,8 +296,7 @@ bool Player::SettleLevel(int limit) {
         }
         TheGame::Inventory* bar = Bar();
         if (bar && bar->GetPopUp() && bar->GetPopUp()->IsOpen()) {
-            Kestrix::GUIWindow* close =
-                HoverWindow(bar->GetScene()->GetLayer("give_item_pop_up/window/background/close_button"));
+            Kestrix::GUIWindow* close = HoverWindow(bar->GetScene()->GetLayer(kPopUpClose));
             if (Shown(close) && close->GetEffectiveAlpha() > 0.99f) {
                 Click(Centre(*close));
                 continue;
@@ -576,7 +584,9 @@ Step WalkTo(const std::string& layer, const std::string& place) {
                 if (!player.FramesUntil(
                         [&] { return player.Logic() && player.Logic()->GetPlaceName() == place && player.Logic()->IsLoaded(); },
                         kLongWait))
-                    return "the level did not go to " + place;
+                    return "the level did not go to " + place + " (level " +
+                           (player.Logic() ? player.Logic()->GetPlaceName() : std::string("none")) + ", busy with " +
+                           player.BusyWith() + ", state " + player.GameVar("_engine_game_logic_state") + ")";
                 return Settled(player, "walking");
             }};
 }

@@ -21,6 +21,12 @@ local function start_update(scene)
         scene:set_var("_continue_game", "")
         scene:set_var("_gameplay_type", "jx")
         starting = "restart"
+    elseif scene:get_var("_engine_recreate_game_logic") == "1" then
+        -- A place change: the new place loads and is made like a start's.
+        scene:set_var("_engine_recreate_game_logic", "")
+        scene:set_var(LOADING, "can_load")
+        scene:fire_event("loading_show")
+        starting = "load"
     elseif scene:get_var("_continue_bonus_game") == "1" then
         -- The bonus chapter where it was left, at its start place at first.
         scene:set_var("_continue_bonus_game", "")
