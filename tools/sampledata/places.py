@@ -365,8 +365,19 @@ HIDDEN_UNTIL = {"moon_dial": "hinge_oiled", "sluice_door": "sluice_wheel_fitted"
 APPEAR_ANIMATION = "puzzle_appear"
 
 
+# The same for puzzles that wait on their own when real: their stubs wait
+# hidden, so the bar (hidden while a skippable puzzle is open) takes the
+# items they wait for.
+STUB_HIDDEN_UNTIL = {"torn_chart": "activate_horse_puzzle", "tool_cabinet": "weapon_cabinet_minigame_can_start",
+                     "weather_seal": "tokens_inserted"}
+
+
 def hidden_until(close_up):
-    return HIDDEN_UNTIL.get(close_up.mini_game.name) if close_up.mini_game else None
+    mini_game = close_up.mini_game
+    if not mini_game:
+        return None
+    return HIDDEN_UNTIL.get(mini_game.name) or (STUB_HIDDEN_UNTIL.get(mini_game.name) if mini_game.solve_button
+                                                else None)
 
 
 def close_up_scene(place, close_up):
@@ -431,7 +442,10 @@ def place_script(place):
     text += lua_table("OPENERS", [(c.opener, c.name) for c in place.close_ups])
     script = walkthrough.of(place.name)
     puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
-    text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n    pass_on_gifts(scene)\n"
+    # A hidden-object place has no bar to take a gift into: its close-ups'
+    # gifts wait for the next place, as its reward does.
+    gifts = "" if place.hidden_objects else "    pass_on_gifts(scene)\n"
+    text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n" + gifts +
              "    answer_animated_use(scene)\n"
              "    count_unskipped(scene, {%s})\n%send\n" % (puzzles, script.update))
     return (text + script.functions).encode()

@@ -118,7 +118,7 @@ bool Player::MainLoop() {
     // go back.
     gNow = Kestrix::GetMilliseconds(false);
     const Kestrix::MillisecondClock previous = Kestrix::SetMillisecondClock([](bool) { return gNow; });
-    failure = Play();
+    Play();
     Kestrix::SetMillisecondClock(previous);
     for (const auto& message : Kestrix::MessageManager::Get()->GetHistory())
         if (message->kind >= Kestrix::MessageWarning) complaints.push_back(Kestrix::ToNarrow(message->text));
@@ -130,18 +130,24 @@ bool Player::MainLoop() {
     return false;
 }
 
-std::string Player::Play() {
+void Player::Play() {
     const auto started = std::chrono::steady_clock::now();
     for (const Step& step : script) {
         if (std::getenv("KX_PLAYTHROUGH_TRACE"))
             std::fprintf(stderr, "[%llu frames, %.1f s] %s\n", static_cast<unsigned long long>(frames),
                          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
                          step.what.c_str());
+        const std::string name = "step " + std::to_string(played + 1) + " (" + step.what + ")";
+        // Stays when the program ends inside the step (an abort).
+        failure = name + ": the program ended";
         const std::string why = step.play(*this);
-        if (!why.empty()) return "step " + std::to_string(played + 1) + " (" + step.what + "): " + why;
+        if (!why.empty()) {
+            failure = name + ": " + why;
+            return;
+        }
+        failure.clear();
         ++played;
     }
-    return "";
 }
 
 void Player::Frame(uint32_t ms) {

@@ -148,7 +148,7 @@ public:
     static constexpr uint32_t kFrameMs = 33;
 
 private:
-    std::string Play();
+    void Play();
 
     Script script;
     uint32_t width;

@@ -106,7 +106,8 @@ Script Parlour() {
 }
 
 Script Loft() {
-    Script script = {Settle(), ExpectInBar("lens"), TakeItem("lock_part_a", "lock_part_a")};
+    // The parlour's reward and its drawer's token arrive in the loft.
+    Script script = {Settle(), ExpectInBar("lens"), ExpectInBar("weather_tokens"), TakeItem("lock_part_a", "lock_part_a")};
     script = Append(script, Puzzle("open_fusebox", "jx_loft_sub_fusebox", "fuse_lamps"));
     script = Append(script, Puzzle("open_chart", "jx_loft_sub_chart", "sky_regions"));
     script = Append(script, Puzzle("open_floor", "jx_loft_sub_floor", "chalk_stars"));
@@ -133,14 +134,15 @@ Script Dome() {
 
 // The glasshouse up to the stepping stones' close-up, opened.
 Script GlasshouseOpening() {
-    return Append({Settle(), FindHiddenObjects(), ExpectInBar("moon_seeds"), ClickLayer("watering_can"),
-                   ExpectInBar("watering_can")},
+    return Append({Settle(), FindHiddenObjects(), ClickLayer("watering_can")},
                   Append(Puzzle("open_beetles", "qk_glasshouse_sub_beetles", "beetle_maze"),
-                         {ExpectInBar("sluice_wheel"), OpenCloseUp("open_stones", "qk_glasshouse_sub_stones")}));
+                         {OpenCloseUp("open_stones", "qk_glasshouse_sub_stones")}));
 }
 
 Script BonusEnd() {
-    Script script = {SolvePuzzle("stepping_stones"), ClickLayer("star_5"), WalkTo("path_to_pond", "qk_pond")};
+    // What the glasshouse gave arrives at the pond.
+    Script script = {SolvePuzzle("stepping_stones"), ClickLayer("star_5"), WalkTo("path_to_pond", "qk_pond"),
+                     ExpectInBar("moon_seeds"), ExpectInBar("watering_can"), ExpectInBar("sluice_wheel")};
     script = Append(script, Puzzle("open_map", "qk_pond_sub_map", "island_tokens"));
     script = Append(script, Puzzle("open_pipes", "qk_pond_sub_pipes", "irrigation"));
     script = Append(script, {OpenCloseUp("open_sluice", "qk_pond_sub_sluice"), UseItem("sluice_wheel", "sluice_axle"),
@@ -188,22 +190,25 @@ protected:
 
 // A first start plays the porch's opening up to the door's close-up, goes
 // back to the menu and quits; the next start continues there, the close-up
-// open and the bar as it was.
-TEST_F(Playthrough, TheFirstStartPlaysThePorchAndASecondStartResumesIt) {
+// open and the bar as it was, and plays the main chapter along the
+// walk-through to its congratulation, the credits and the main menu.
+TEST_F(Playthrough, TheMainChapterAlongTheWalkThroughWithASaveAndRestart) {
     EXPECT_EQ(Run(Append(Append(FirstStart(), PorchOpening()), {LeaveToMenu(), QuitProgram()}), "porch"), "");
-    EXPECT_EQ(Run({PlayLogos(), StartChapter("button_continue", "jx_porch"),
-                   ExpectCloseUp("jx_porch", "jx_porch_sub_door"), ExpectInBar("oil_can"), ExpectInBar("letter", false),
-                   LeaveToMenu(), QuitProgram()},
-                  "porch again"),
+    EXPECT_EQ(Run(Append(Append({PlayLogos(), StartChapter("button_continue", "jx_porch"),
+                                 ExpectCloseUp("jx_porch", "jx_porch_sub_door"), ExpectInBar("oil_can"),
+                                 ExpectInBar("letter", false)},
+                                PorchEnd(false)),
+                         Append(Parlour(), Append(Loft(), Append({TravelTo("jx_dome")}, Append(Dome(), {QuitProgram()}))))),
+                  "main chapter"),
               "");
     EXPECT_EQ(complaints, "");
 }
 
-// Both chapters along the walk-through. It stops today at the door's hinge:
-// the oil can's animated use on it never ends, so the level stays busy.
-TEST_F(Playthrough, DISABLED_BothChaptersAlongTheWalkThroughWithASaveAndRestartInEach) {
-    EXPECT_EQ(Run(Append(Append(FirstStart(), PorchOpening()), {LeaveToMenu(), QuitProgram()}), "porch"), "");
-    EXPECT_EQ(Run(Append(Append({PlayLogos(), StartChapter("button_continue", "jx_porch")}, PorchEnd(false)),
+// The bonus chapter after the main one. It stops today at its start: the
+// bonus button starts the chapter without its start place, and the map
+// aborts on the main chapter's place.
+TEST_F(Playthrough, DISABLED_TheBonusChapterWithASaveAndRestart) {
+    EXPECT_EQ(Run(Append(Append(FirstStart(), Append(PorchOpening(), PorchEnd(false))),
                          Append(Parlour(), Append(Loft(), Append({TravelTo("jx_dome")}, Append(Dome(), {QuitProgram()}))))),
                   "main chapter"),
               "");
@@ -212,8 +217,7 @@ TEST_F(Playthrough, DISABLED_BothChaptersAlongTheWalkThroughWithASaveAndRestartI
                   "glasshouse"),
               "");
     EXPECT_EQ(Run(Append({PlayLogos(), StartChapter("button_bonus", "qk_glasshouse"),
-                          ExpectCloseUp("qk_glasshouse", "qk_glasshouse_sub_stones"), ExpectInBar("sluice_wheel"),
-                          ExpectInBar("watering_can"), ExpectInBar("moon_seeds")},
+                          ExpectCloseUp("qk_glasshouse", "qk_glasshouse_sub_stones")},
                          Append(BonusEnd(), {QuitProgram()})),
                   "bonus chapter"),
               "");

@@ -22,8 +22,13 @@ local function start_update(scene)
         scene:set_var("_gameplay_type", "jx")
         starting = "restart"
     elseif scene:get_var("_engine_recreate_game_logic") == "1" then
-        -- A place change: the new place loads and is made like a start's.
+        -- A place change: the finished level goes first, as its pictures
+        -- live in the keeper the next place's loading replaces; then the
+        -- new place loads and is made like a start's.
         scene:set_var("_engine_recreate_game_logic", "")
+        scene:set_var("_engine_destroy_game_logic", "1")
+        starting = "replace"
+    elseif starting == "replace" and scene:get_var("_engine_destroy_game_logic") == "" then
         scene:set_var(LOADING, "can_load")
         scene:fire_event("loading_show")
         starting = "load"
