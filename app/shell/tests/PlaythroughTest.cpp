@@ -204,6 +204,20 @@ TEST_F(Playthrough, TheMainChapterAlongTheWalkThroughWithASaveAndRestart) {
     EXPECT_EQ(complaints, "");
 }
 
+// A fresh game goes straight to the mosaic and skips it with the HUD's
+// button: the puzzle ends as skipped, its close-up closes, and it leaves no
+// unskipped-finish mark, so it counts nothing towards the no-skip
+// achievement.
+TEST_F(Playthrough, TheMosaicSkippedInAFreshGame) {
+    EXPECT_EQ(Run(Append(FirstStart(),
+                         {Settle(), OpenCloseUp("open_mosaic", "jx_porch_sub_mosaic"), SkipPuzzle("porch_mosaic"),
+                          ExpectVariable("_complete_mini_game-porch_mosaic", ""),
+                          ExpectVariable("porch_mosaic_unskipped_counted", ""), LeaveToMenu(), QuitProgram()}),
+                  "skip"),
+              "");
+    EXPECT_EQ(complaints, "");
+}
+
 // The bonus chapter after the main one. It stops today at its start: the
 // bonus button starts the chapter without its start place, and the map
 // aborts on the main chapter's place.
