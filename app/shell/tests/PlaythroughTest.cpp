@@ -219,8 +219,11 @@ TEST_F(Playthrough, TheMosaicSkippedInAFreshGame) {
 }
 
 // The bonus chapter after the main one. It stops today at its start: the
-// bonus button starts the chapter without its start place, and the map
-// aborts on the main chapter's place.
+// sample menu's bonus button only continues the chapter and never asks for
+// "_engine_set_start_location_qk", so a chapter never begun keeps the
+// profile's untouched location, the main chapter's first place, and the map
+// aborts on it. The script needs a way to tell a chapter never begun from
+// one left half-played before this can run.
 TEST_F(Playthrough, DISABLED_TheBonusChapterWithASaveAndRestart) {
     EXPECT_EQ(Run(Append(Append(FirstStart(), Append(PorchOpening(), PorchEnd(false))),
                          Append(Parlour(), Append(Loft(), Append({TravelTo("jx_dome")}, Append(Dome(), {QuitProgram()}))))),
