@@ -83,9 +83,32 @@ Vector2 GroupsDisplayList::PlaceOf(int32_t n) {
 void GroupsDisplayList::BuildTitles() {
     const auto& all = groups->GetGroups();
     if (groups->singleGroupMode) {
-        if (!all.empty())
-            shown.push_back(std::make_unique<GroupTitle>(kSinglePlace, keeper, sounds, titlesWindow.get(),
-                                                         kSingleTitleSize, all.front().get()));
+        // One title at a time: the first open group's (the first group's when
+        // all are done). The other open groups wait off the list in their
+        // order and take the place in turn, as in the grid, so every group
+        // can be found; complete ones stay off the panel.
+        const QuestEngine::Group* first = all.empty() ? nullptr : all.front().get();
+        for (const auto& group : all)
+            if (group->CountUnfound() > 0) {
+                first = group.get();
+                break;
+            }
+        std::vector<std::unique_ptr<GroupTitle>> inOrder;
+        for (const auto& group : all) {
+            const bool onList = group.get() == first;
+            auto title = std::make_unique<GroupTitle>(onList ? kSinglePlace : kOffPanel, keeper, sounds,
+                                                      titlesWindow.get(), kSingleTitleSize, group.get());
+            if (onList) {
+                shown.push_back(std::move(title));
+            } else if (group->CountUnfound() > 0) {
+                group->hidden = true;
+                group->changed = true;
+                inOrder.push_back(std::move(title));
+            } else {
+                finished.push_back(std::move(title));
+            }
+        }
+        for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it) waiting.push_back(std::move(*it));
         return;
     }
     const size_t finishedRoom = all.size() - static_cast<size_t>(places);
@@ -131,7 +154,8 @@ void GroupsDisplayList::Update(bool paused) {
         GroupTitle& next = *shown[i];
         next.GetGroup()->hidden = false;
         next.GetGroup()->changed = true;
-        next.StartSlide(GroupTitle::SlideIn, PlaceOf(static_cast<int32_t>(i)));
+        next.StartSlide(GroupTitle::SlideIn,
+                        groups->singleGroupMode ? kSinglePlace : PlaceOf(static_cast<int32_t>(i)));
     }
     for (const auto& title : finished) {
         UpdateColour(*title);

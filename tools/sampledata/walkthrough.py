@@ -202,6 +202,9 @@ SCENES = {
         # script hands it over.
         layers={"watering_can": {"no_rapid_clicks": "1"}, "star_5": {"no_rapid_clicks": "1"},
                 "path_to_pond": {"go_to_sound": DOOR_SOUND}},
+        # Shared with the main chapter, so the menu continues the bonus
+        # chapter from now on rather than beginning it anew.
+        update=sets(("bonus_begun", "1")),
         functions=star(5) + function("ON_CLICK_watering_can", gives("watering_can"))),
     "qk_glasshouse_sub_beetles": SceneScript(solved=gives("sluice_wheel")),
     "qk_glasshouse_sub_stones": SceneScript(solved=sets(("path_open", "1"))),

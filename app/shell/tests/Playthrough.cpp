@@ -317,6 +317,9 @@ bool Player::SettleLevel(int limit) {
 
 namespace {
 
+// The top of the raised inventory bar in GUI space.
+constexpr float kBarTop = 130.0f;
+
 std::string Settled(Player& player, const std::string& after) {
     return player.SettleLevel() ? "" : "the level stayed busy with " + player.BusyWith() + " after " + after;
 }
@@ -329,8 +332,11 @@ std::string ClickSceneLayer(Player& player, const std::string& layer) {
     Kestrix::GUIWindow* window = HoverWindow(scene->GetLayer(layer));
     if (!window) return "no layer \"" + layer + "\" in " + player.CurrentSceneName();
     if (!Shown(window)) return "layer \"" + layer + "\" of " + player.CurrentSceneName() + " is not shown";
-    if (!player.LowerBar()) return std::string("the bar stayed up");
-    player.Click(Player::Centre(*window));
+    // The raised bar covers the screen's bottom strip; a layer above it is
+    // reached whatever the bar does (a hidden-object place never unlocks it).
+    const Vector2 at = Player::Centre(*window);
+    if (at.y < kBarTop && !player.LowerBar()) return std::string("the bar stayed up");
+    player.Click(at);
     return "";
 }
 

@@ -191,8 +191,12 @@ protected:
 // A first start plays the porch's opening up to the door's close-up, goes
 // back to the menu and quits; the next start continues there, the close-up
 // open and the bar as it was, and plays the main chapter along the
-// walk-through to its congratulation, the credits and the main menu.
-TEST_F(Playthrough, TheMainChapterAlongTheWalkThroughWithASaveAndRestart) {
+// walk-through to its congratulation, the credits and the main menu. The
+// menu's bonus button then starts the bonus chapter at its start place; its
+// glasshouse is played up to the stepping stones' close-up, left and quit,
+// and the next start continues there to the bloom, the congratulation and
+// the credits.
+TEST_F(Playthrough, BothChaptersAlongTheWalkThroughWithASaveAndRestartInEach) {
     EXPECT_EQ(Run(Append(Append(FirstStart(), PorchOpening()), {LeaveToMenu(), QuitProgram()}), "porch"), "");
     EXPECT_EQ(Run(Append(Append({PlayLogos(), StartChapter("button_continue", "jx_porch"),
                                  ExpectCloseUp("jx_porch", "jx_porch_sub_door"), ExpectInBar("oil_can"),
@@ -200,6 +204,15 @@ TEST_F(Playthrough, TheMainChapterAlongTheWalkThroughWithASaveAndRestart) {
                                 PorchEnd(false)),
                          Append(Parlour(), Append(Loft(), Append({TravelTo("jx_dome")}, Append(Dome(), {QuitProgram()}))))),
                   "main chapter"),
+              "");
+    EXPECT_EQ(Run(Append(Append({PlayLogos(), StartChapter("button_bonus", "qk_glasshouse")}, GlasshouseOpening()),
+                         {LeaveToMenu(), QuitProgram()}),
+                  "glasshouse"),
+              "");
+    EXPECT_EQ(Run(Append({PlayLogos(), StartChapter("button_bonus", "qk_glasshouse"),
+                          ExpectCloseUp("qk_glasshouse", "qk_glasshouse_sub_stones")},
+                         Append(BonusEnd(), {QuitProgram()})),
+                  "bonus chapter"),
               "");
     EXPECT_EQ(complaints, "");
 }
@@ -214,29 +227,6 @@ TEST_F(Playthrough, TheMosaicSkippedInAFreshGame) {
                           ExpectVariable("_complete_mini_game-porch_mosaic", ""),
                           ExpectVariable("porch_mosaic_unskipped_counted", ""), LeaveToMenu(), QuitProgram()}),
                   "skip"),
-              "");
-    EXPECT_EQ(complaints, "");
-}
-
-// The bonus chapter after the main one. It stops today at its start: the
-// sample menu's bonus button only continues the chapter and never asks for
-// "_engine_set_start_location_qk", so a chapter never begun keeps the
-// profile's untouched location, the main chapter's first place, and the map
-// aborts on it. The script needs a way to tell a chapter never begun from
-// one left half-played before this can run.
-TEST_F(Playthrough, DISABLED_TheBonusChapterWithASaveAndRestart) {
-    EXPECT_EQ(Run(Append(Append(FirstStart(), Append(PorchOpening(), PorchEnd(false))),
-                         Append(Parlour(), Append(Loft(), Append({TravelTo("jx_dome")}, Append(Dome(), {QuitProgram()}))))),
-                  "main chapter"),
-              "");
-    EXPECT_EQ(Run(Append(Append({PlayLogos(), StartChapter("button_bonus", "qk_glasshouse")}, GlasshouseOpening()),
-                         {LeaveToMenu(), QuitProgram()}),
-                  "glasshouse"),
-              "");
-    EXPECT_EQ(Run(Append({PlayLogos(), StartChapter("button_bonus", "qk_glasshouse"),
-                          ExpectCloseUp("qk_glasshouse", "qk_glasshouse_sub_stones")},
-                         Append(BonusEnd(), {QuitProgram()})),
-                  "bonus chapter"),
               "");
     EXPECT_EQ(complaints, "");
 }

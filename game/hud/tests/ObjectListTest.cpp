@@ -161,6 +161,19 @@ TEST_F(ObjectListTest, FewGroupsAndSingleGroupMode) {
     ASSERT_EQ(list->GetShown().size(), 1u);
     EXPECT_TRUE(HudTests::Near(list->GetShown()[0]->GetWindow()->GetPosition(), Vector2(225.0f, 23.0f)));
     EXPECT_TRUE(HudTests::Near(list->GetShown()[0]->GetLabel()->GetSize(), Vector2(150.0f, 23.0f)));
+    // The other groups wait their turn off the list; the first one done
+    // hands its place to the next, so every group can be found in turn.
+    ASSERT_EQ(list->GetWaiting().size(), 3u);
+    EXPECT_EQ(list->GetWaiting().back()->GetGroup()->name, "g1");
+    EXPECT_TRUE(single->GetGroups()[1]->hidden);
+    single->FindItem("o0")->found = true;
+    list->GetShown()[0]->StartPulse();
+    Frames(*list, 3.0f);
+    ASSERT_EQ(list->GetShown().size(), 1u);
+    EXPECT_EQ(list->GetShown()[0]->GetGroup()->name, "g1");
+    EXPECT_FALSE(single->GetGroups()[1]->hidden);
+    EXPECT_TRUE(HudTests::Near(list->GetShown()[0]->GetWindow()->GetPosition(), Vector2(225.0f, 23.0f)));
+    EXPECT_EQ(list->GetWaiting().size(), 2u);
 }
 
 TEST_F(ObjectListTest, CountLineCountsOpenGroupsAndPanelRisesFromBelow) {

@@ -35,6 +35,9 @@ local function start_update(scene)
     elseif scene:get_var("_continue_bonus_game") == "1" then
         -- The bonus chapter where it was left, at its start place at first.
         scene:set_var("_continue_bonus_game", "")
+        if scene:get_var("bonus_begun") ~= "1" then
+            scene:set_var("_engine_set_start_location_qk", "1")
+        end
         scene:set_var("_gameplay_type", "qk")
         starting = "restart"
     elseif starting == "restart" and scene:get_var("_engine_set_start_location_jx") == "" then
