@@ -166,7 +166,8 @@ void Game::CreateHandlers() {
                                     textTool_.get(), menuView, variables.get(), GetDeveloperSettings().profileName));
     auto* levels = static_cast<LevelManager*>(levelManager_.get());
     SetHandler(HandlerGameLogicLoading, std::make_unique<GameHandlerGameLogicLoading>(
-                                            levels, profileManager_.get(), &levelKeeper, variables.get()));
+                                            levels, profileManager_.get(), &levelKeeper, variables.get(),
+                                            GetGameLogicSlot()));
     SetHandler(HandlerGameLogicMenu,
                std::make_unique<GameHandlerGameLogicMenu>(gui.get(), &config->GetValues(), soundLibrary_.get()));
     LevelLogicParts level;

@@ -93,6 +93,50 @@ TEST_F(SampleLevelController, EachPlacePlaysAHundredFramesAndComesBackAsItWasLef
     }
 }
 
+// A place change whose scripts ask for the next place's loading while the
+// finished level still sits in the slot: the loading deletes it, saved,
+// before the keeper its pictures come from, and the level handler lets go.
+TEST_F(SampleLevelController, ANextPlaceLoadedWhileTheFinishedLevelIsInItsSlotDeletesItFirst) {
+    TheGame::GameLogic* level = EnterWelcomedPorch();
+    ASSERT_NE(level, nullptr);
+    std::map<std::string, float> marks;
+    for (const auto& [scene, layer] : FirstLayers(*level)) {
+        layer->GetSprite()->SetAlpha(0.3f);
+        marks[scene] = 0.3f;
+    }
+    ASSERT_GE(marks.size(), 1u);
+    level->GoToPlace("jx_parlour");
+    Frame();
+    EXPECT_EQ(variables.GetVar("_engine_recreate_game_logic"), "1");
+    ASSERT_EQ(logic.get(), level);
+    EXPECT_EQ(handler->GetRunning(), nullptr);
+
+    variables.SetVar("_engine_recreate_game_logic", "");
+    variables.SetVar(TheGame::GameHandlerGameLogicLoading::kStateVariable, "can_load");
+    Frame();
+    EXPECT_EQ(logic.get(), nullptr);
+    EXPECT_EQ(handler->GetRunning(), nullptr);
+    EXPECT_EQ(variables.GetVar("_engine_game_logic_state"), "loading");
+    for (int frame = 0; frame < 500 && variables.GetVar("_engine_loading_game_logic_data_state") != "loaded";
+         ++frame)
+        Frame();
+    variables.SetVar("_engine_create_game_logic", "1");
+    Frame();
+    for (int frame = 0; frame < 100 && variables.GetVar("_engine_game_logic_state") != "game"; ++frame) Frame();
+    auto* parlour = dynamic_cast<TheGame::GameLogic*>(logic.get());
+    ASSERT_NE(parlour, nullptr);
+    EXPECT_EQ(parlour->GetPlaceName(), "jx_parlour");
+    EXPECT_EQ(handler->GetRunning(), parlour);
+    for (int frame = 0; frame < 20; ++frame) Frame();
+    Leave();
+
+    level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    for (const auto& [scene, layer] : FirstLayers(*level))
+        EXPECT_FLOAT_EQ(layer->GetSprite()->GetColor().a, marks[scene]) << scene;
+    Leave();
+}
+
 TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorchHandsOverItsReward) {
     TheGame::GameLogic* level = Enter("jx_parlour");
     ASSERT_NE(level, nullptr);

@@ -76,7 +76,8 @@ protected:
         parts.textTool = world.textTool.get();
         parts.bottomWindow = bottom.get();
         parts.upperWindow = upper.get();
-        loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, &profiles, &keeper, &variables);
+        loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, &profiles, &keeper, &variables,
+                                                                         &logic);
         handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, &logic,
                                                                  &keeper);
     }

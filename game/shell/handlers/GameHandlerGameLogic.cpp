@@ -29,6 +29,7 @@ GameHandlerGameLogic::GameHandlerGameLogic(LevelLogicFactory* factory, LevelLogi
       pauseWindow_(variables->GetVarRef("_engine_pause_window_state")) {}
 
 void GameHandlerGameLogic::Process() {
+    ForgetVanishedController();
     if (create_ == "1") {
         create_.clear();
         Create();
@@ -78,6 +79,18 @@ void GameHandlerGameLogic::Create() {
     created_ = logic.get();
     *gameLogicSlot_ = std::move(logic);
     loaded_ = false;
+}
+
+bool GameHandlerGameLogic::IsInSlot(const LevelLogicBase* logic) const {
+    return logic && gameLogicSlot_->get() == logic;
+}
+
+void GameHandlerGameLogic::ForgetVanishedController() {
+    if (!created_ || IsInSlot(created_)) return;
+    running_ = nullptr;
+    created_ = nullptr;
+    loaded_ = false;
+    state_ = "loading";
 }
 
 void GameHandlerGameLogic::DeleteController() {

@@ -32,8 +32,9 @@ public:
     void Process() override;
     std::string GetName() const override { return "GameHandlerGameLogic"; }
 
-    // The controller that runs; null while none is loaded or after it ended.
-    LevelLogicBase* GetRunning() const { return running_; }
+    // The controller that runs; null while none is loaded, after it ended or
+    // once something else emptied the slot.
+    LevelLogicBase* GetRunning() const { return IsInSlot(running_) ? running_ : nullptr; }
     bool IsPaused() const { return paused_; }
     bool IsLoaded() const { return loaded_; }
 
@@ -41,6 +42,10 @@ private:
     void Create();
     void DeleteController();
     void ReactToState();
+    bool IsInSlot(const LevelLogicBase* logic) const;
+    // The loading of the next place deletes a level left in the slot; the
+    // handler then holds no controller, as after a destroy.
+    void ForgetVanishedController();
 
     LevelLogicFactory* factory_;
     LevelLogicParts parts_;

@@ -8,6 +8,7 @@
 #include "game/shell/GameLogicData.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
+#include "gameframework/GameLogicBase.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
@@ -18,8 +19,13 @@ namespace TheGame {
 GameHandlerGameLogicLoading::GameHandlerGameLogicLoading(LevelManager* levels,
                                                          GameFramework::ProfileManagerBase* profiles,
                                                          std::unique_ptr<GameTools::DataKeeper>* keeperSlot,
-                                                         SceneTools::SceneVariableManager* variables)
-    : levels_(levels), profiles_(profiles), keeperSlot_(keeperSlot), state_(variables->GetVarRef(kStateVariable)) {}
+                                                         SceneTools::SceneVariableManager* variables,
+                                                         std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot)
+    : levels_(levels),
+      profiles_(profiles),
+      keeperSlot_(keeperSlot),
+      gameLogicSlot_(gameLogicSlot),
+      state_(variables->GetVarRef(kStateVariable)) {}
 
 void GameHandlerGameLogicLoading::Process() {
     if (state_ == "can_load") {
@@ -33,7 +39,10 @@ void GameHandlerGameLogicLoading::Process() {
 }
 
 void GameHandlerGameLogicLoading::PrepareKeeper() {
-    // The old keeper goes first: its resources must not meet the new ones.
+    // A level left in the slot draws from the old keeper: it goes (saving
+    // itself) before the keeper does. The old keeper goes before the new
+    // one is made: its resources must not meet the new ones.
+    if (gameLogicSlot_) gameLogicSlot_->reset();
     keeperSlot_->reset();
     keeper_ = nullptr;
     *keeperSlot_ = std::make_unique<GameLogicData>();

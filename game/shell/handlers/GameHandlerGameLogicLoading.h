@@ -3,7 +3,9 @@
 // "can_load" it makes a new level keeper with the current location's
 // resource lists queued (placing a first-started profile where the
 // developer's "start_location.txt" says), then runs one loading step per
-// frame until the keeper is done.
+// frame until the keeper is done. A level still in the game's slot (a
+// finished one waiting for the next place) is deleted first, saving itself,
+// as its pictures live in the keeper that is replaced.
 
 #include "gameframework/handlers/GameHandlerBase.h"
 
@@ -11,6 +13,7 @@
 #include <string>
 
 namespace GameFramework {
+class GameLogicBase;
 class ProfileManagerBase;
 }
 namespace GameTools {
@@ -31,10 +34,12 @@ public:
     static constexpr const char* kStartLocationFile = "start_location.txt";
 
     // `variables` is the game-wide manager; `keeperSlot` is the game's place
-    // of the level keeper, which owns it.
+    // of the level keeper, which owns it; `gameLogicSlot` the game's place of
+    // the level controller.
     GameHandlerGameLogicLoading(LevelManager* levels, GameFramework::ProfileManagerBase* profiles,
                                 std::unique_ptr<GameTools::DataKeeper>* keeperSlot,
-                                SceneTools::SceneVariableManager* variables);
+                                SceneTools::SceneVariableManager* variables,
+                                std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot);
 
     void Process() override;
     std::string GetName() const override { return "GameHandlerGameLogicLoading"; }
@@ -49,6 +54,7 @@ private:
     LevelManager* levels_;
     GameFramework::ProfileManagerBase* profiles_;
     std::unique_ptr<GameTools::DataKeeper>* keeperSlot_;
+    std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot_;
     GameTools::DataKeeper* keeper_ = nullptr;
     std::string& state_;
 };

@@ -41,7 +41,11 @@ public:
         place = parts.level->node->GetAttribute("place");
         log->push_back("create " + place);
     }
-    ~RecordingLogic() override { log->push_back("delete " + place); }
+    ~RecordingLogic() override {
+        // A level outliving the keeper its pictures come from would read freed resources.
+        const bool keeperGone = keeperSlot && keeperSlot->get() != keeper;
+        log->push_back("delete " + place + (keeperGone ? " after its keeper" : ""));
+    }
 
     bool LoadStep() override {
         log->push_back("load");
@@ -56,6 +60,8 @@ public:
     int steps = 0;
     bool completed = false;
     std::string place;
+    const std::unique_ptr<GameTools::DataKeeper>* keeperSlot = nullptr;
+    GameTools::DataKeeper* keeper = nullptr;
 };
 
 class RecordingFactory : public TheGame::LevelLogicFactory {
@@ -63,6 +69,8 @@ public:
     std::unique_ptr<TheGame::LevelLogicBase> CreateLevelLogic(const TheGame::LevelLogicParts& made) override {
         parts = made;
         auto logic = std::make_unique<RecordingLogic>(made, &log, 2);
+        logic->keeperSlot = keeperSlot;
+        logic->keeper = made.levelKeeper;
         last = logic.get();
         return logic;
     }
@@ -75,6 +83,7 @@ public:
     std::vector<std::string> log;
     TheGame::LevelLogicParts parts;
     RecordingLogic* last = nullptr;
+    const std::unique_ptr<GameTools::DataKeeper>* keeperSlot = nullptr;
 };
 
 std::string Level(const std::string& tag, const std::string& place, const std::string& resources = "") {
@@ -109,7 +118,8 @@ public:
         gui = std::make_unique<TheGame::GUIGameUI>(world.textTool.get(), &variables, world.soundLibrary.get(), profiles.get(),
                                                    world.keeper.get());
         loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, profiles.get(), &keeperSlot,
-                                                                         &variables);
+                                                                         &variables, &logicSlot);
+        factory.keeperSlot = &keeperSlot;
         TheGame::LevelLogicParts parts;
         parts.gui = gui.get();
         parts.levels = &levels;
@@ -325,6 +335,36 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
     EXPECT_EQ(logicSlot, nullptr);
     EXPECT_EQ(level->GetRunning(), nullptr);
     EXPECT_FALSE(level->IsLoaded());
+}
+
+// Scripts may ask for the next place's loading while the finished level is
+// still in the slot: it goes, saving itself, before its keeper does, and the
+// level handler no longer holds it.
+TEST_F(LevelHandlersTest, LoadingTheNextPlaceDeletesALevelLeftInTheSlotBeforeItsKeeper) {
+    LoadKeeper();
+    variables.SetVar("_engine_create_game_logic", "1");
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    ASSERT_NE(level->GetRunning(), nullptr);
+    factory.last->SetState(2);
+    Frame();
+    EXPECT_EQ(Var("_engine_recreate_game_logic"), "1");
+    factory.Take();
+
+    Current().SetCurrentLocation(LevelLocation{0, 1});
+    variables.SetVar(kLoadState, "can_load");
+    Frame();
+    EXPECT_EQ(factory.Take(), std::vector<std::string>{"delete jx_porch"});
+    EXPECT_EQ(logicSlot, nullptr);
+    EXPECT_EQ(level->GetRunning(), nullptr);
+    EXPECT_FALSE(level->IsLoaded());
+    EXPECT_EQ(Var("_engine_game_logic_state"), "loading");
+
+    while (Var(kLoadState) != "loaded" && keeperSlot->GetStep() < 1000) Frame();
+    variables.SetVar("_engine_create_game_logic", "1");
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    EXPECT_EQ(factory.Take(), (std::vector<std::string>{"create jx_hall", "load", "load", "update", "update"}));
+    EXPECT_EQ(level->GetRunning(), factory.last);
+    EXPECT_EQ(Var("_engine_game_logic_state"), "game");
 }
 
 TEST_F(LevelHandlersTest, TheControllerIsMadeOfTheProfilesPlaceAndTheGamesParts) {
