@@ -10,6 +10,7 @@
 #include "engine/graphics/ModelClipper.h"
 #include "engine/graphics/ModelMaterial.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/Shader.h"
 #include "engine/graphics/Skeleton.h"
 #include "engine/graphics/VertexBuffer.h"
 
@@ -443,13 +444,30 @@ void Model::ClipToRegion() {
     primitiveCount = PrimitivesOf(indexBuffer->GetCount(), clippedPrimitiveType);
 }
 
-void Model::Render(Model* model) {
+void Model::Render(Model* model) { Render(model, nullptr); }
+
+bool Model::SetsStateOf(const Model& other, uint32_t textureUnits) const {
+    // Lit models also set lights, and two-pass models change the culling
+    // between passes: those always set their state.
+    constexpr uint32_t kStateFlags =
+        Lighting | ZTest | NoZWrite | Stencil | ZBiased | CullClockwise | CullCounterClockwise | CullBothPasses;
+    return !drawCallback && !other.drawCallback && camera == other.camera &&
+           (flags & kStateFlags) == (other.flags & kStateFlags) && !(flags & (Lighting | CullBothPasses)) &&
+           shader && other.shader && shader->AppliesAs(*other.shader, textureUnits);
+}
+
+bool Model::Render(Model* model, const Model* stateOf) {
     Model& m = *model;
-    if (!(m.flags & Visible) || (m.drawnPrimitives == 0 && !m.drawCallback)) return;
+    if (!(m.flags & Visible) || (m.drawnPrimitives == 0 && !m.drawCallback)) return false;
     RenderSystem* rs = RenderSystem::Get();
-    if (!rs) return;
-    if (ModelMaterialLayerCount(m.shader) > rs->GetTextureUnits()) return;
-    if ((m.flags & Stencil) && !rs->IsStencilPresent()) return;
+    if (!rs) return false;
+    if (stateOf && m.SetsStateOf(*stateOf, rs->GetTextureUnits())) {
+        rs->SetWorldMatrix(m.GetWorldMatrix());
+        m.Draw();
+        return false;
+    }
+    if (ModelMaterialLayerCount(m.shader) > rs->GetTextureUnits()) return false;
+    if ((m.flags & Stencil) && !rs->IsStencilPresent()) return false;
 
     CameraManager* cameras = CameraManager::Get();
     if (cameras && m.camera) {
@@ -491,13 +509,18 @@ void Model::Render(Model* model) {
             cull = 2;
         rs->SetCullMode(cull);
         ApplyModelMaterial(m.shader);
-        if (m.drawCallback) {
+        if (m.drawCallback)
             m.drawCallback(model, m.userValue);
-        } else if (m.indexBuffer && m.vertexBuffer) {
-            rs->DrawIndexedPrimitive(m.clipRegion ? m.clippedPrimitiveType : m.primitiveType, m.indexBuffer.get(),
-                                     m.vertexBuffer.get(), m.primitiveCount);
-        }
+        else
+            m.Draw();
     }
+    return !m.drawCallback;
+}
+
+void Model::Draw() {
+    if (indexBuffer && vertexBuffer)
+        RenderSystem::Get()->DrawIndexedPrimitive(clipRegion ? clippedPrimitiveType : primitiveType,
+                                                  indexBuffer.get(), vertexBuffer.get(), primitiveCount);
 }
 
 }  // namespace Kestrix

@@ -92,6 +92,12 @@ public:
     // clipping.
     static void Update(Model* model, bool cull);
     static void Render(Model* model);
+    // Render for a walk over many models. `stateOf` is a model this walk drew
+    // in full just before, with nothing set since: when this model's camera,
+    // flags and material would set what it set, only the world matrix and
+    // the draw are sent. Returns whether the model set its state in full and
+    // may stand for the next.
+    static bool Render(Model* model, const Model* stateOf);
 
     // ORs flags in; the two list flags and the three cull flags stay
     // exclusive (FirstList wins over SecondList; CullClockwise over
@@ -194,6 +200,9 @@ private:
     void RewriteMorphVertices(uint32_t current, uint32_t next, float blend);
     void RewriteSkinnedVertices();
     void ClipToRegion();
+    // Whether drawing sets the same state as `other` did, world matrix aside.
+    bool SetsStateOf(const Model& other, uint32_t textureUnits) const;
+    void Draw();
 
     UpdateMemo memo;
 };

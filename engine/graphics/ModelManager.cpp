@@ -225,6 +225,10 @@ void ModelManager::Render() {
         // The lists hold models of one material next to each other where
         // their depths allow; those reach the device as one draw.
         rs->BeginDrawBatch();
+        // A model that would set the state the last one drawn in full set,
+        // with nothing set since, sends only its matrix and its draw.
+        const Model* stateOf = nullptr;
+        uint64_t serial = 0;
         for (const std::vector<Model*>* list : {&firstList, &secondList}) {
             const size_t count = list->size();
             Model* const* drawn = list->data();
@@ -232,7 +236,14 @@ void ModelManager::Render() {
                 if (i + kPrefetchAhead < count) Prefetch(drawn[i + kPrefetchAhead], sizeof(Model));
                 if (i + 2 < count) PrefetchDrawn(drawn[i + 2]);
                 if (i + 1 < count) PrefetchFirstLayer(drawn[i + 1]->shader);
-                Model::Render(drawn[i]);
+                if (stateOf && rs->GetStateSerial() != serial) stateOf = nullptr;
+                if (Model::Render(drawn[i], stateOf)) {
+                    stateOf = drawn[i];
+                    serial = rs->GetStateSerial();
+                } else if (drawn[i]->drawCallback) {
+                    // A callback may change anything, materials included.
+                    stateOf = nullptr;
+                }
             }
         }
         rs->EndDrawBatch();

@@ -109,6 +109,7 @@ void RenderSystem::SetDefaultStates() {
 void RenderSystem::SetProjectionMatrix(const Matrix4& matrix) {
     if (forceApply || !Matrix4::NearlyEqual(projection, matrix)) {
         projection = matrix;
+        ++stateSerial;
         UpdateProjectionMatrix();
     }
 }
@@ -116,6 +117,7 @@ void RenderSystem::SetProjectionMatrix(const Matrix4& matrix) {
 void RenderSystem::SetViewMatrix(const Matrix4& matrix) {
     if (forceApply || !Matrix4::NearlyEqual(view, matrix)) {
         view = matrix;
+        ++stateSerial;
         UpdateViewMatrix();
     }
 }
@@ -130,6 +132,7 @@ void RenderSystem::SetWorldMatrix(const Matrix4& matrix) {
 void RenderSystem::SetAmbientColor(const Color& color) {
     if (forceApply || ColorDiffers(ambientColor, color)) {
         ambientColor = color;
+        ++stateSerial;
         UpdateAmbientColor();
     }
 }
@@ -137,6 +140,7 @@ void RenderSystem::SetAmbientColor(const Color& color) {
 void RenderSystem::SetAlphaBlend(bool enable) {
     if (forceApply || alphaBlend != enable) {
         alphaBlend = enable;
+        ++stateSerial;
         UpdateAlphaBlend();
     }
 }
@@ -145,6 +149,7 @@ void RenderSystem::SetBlend(uint32_t source, uint32_t destination) {
     if (forceApply || srcBlend != source || destBlend != destination) {
         srcBlend = source;
         destBlend = destination;
+        ++stateSerial;
         UpdateBlend();
     }
 }
@@ -154,6 +159,7 @@ void RenderSystem::SetTexture(uint32_t stage, Texture2D* texture) {
         return;
     if (forceApply || textures[stage] != texture) {
         textures[stage] = texture;
+        ++stateSerial;
         UpdateTexture(stage);
     }
 }
@@ -163,6 +169,7 @@ void RenderSystem::SetMaxTextureAnisotropy(uint32_t stage, uint32_t anisotropy) 
         return;
     if (forceApply || maxAnisotropies[stage] != anisotropy) {
         maxAnisotropies[stage] = anisotropy;
+        ++stateSerial;
         UpdateMaxTextureAnisotropy(stage);
     }
 }
@@ -172,6 +179,7 @@ void RenderSystem::SetTextureFilter(uint32_t stage, uint32_t filter) {
         return;
     if (forceApply || textureFilter[stage] != filter) {
         textureFilter[stage] = filter;
+        ++stateSerial;
         UpdateTextureFilter(stage);
     }
 }
@@ -181,6 +189,7 @@ void RenderSystem::SetTextureAddressU(uint32_t stage, uint32_t address) {
         return;
     if (forceApply || addressU[stage] != address) {
         addressU[stage] = address;
+        ++stateSerial;
         UpdateTextureAdressU(stage);
     }
 }
@@ -190,6 +199,7 @@ void RenderSystem::SetTextureAddressV(uint32_t stage, uint32_t address) {
         return;
     if (forceApply || addressV[stage] != address) {
         addressV[stage] = address;
+        ++stateSerial;
         UpdateTextureAdressV(stage);
     }
 }
@@ -201,6 +211,7 @@ void RenderSystem::SetTextureMatrix(uint32_t stage, float scaleU, float scaleV, 
     if (forceApply || !NearlyEqual(m.scaleU, scaleU) || !NearlyEqual(m.scaleV, scaleV) ||
         !NearlyEqual(m.offsetU, offsetU) || !NearlyEqual(m.offsetV, offsetV)) {
         m = TextureMatrix{scaleU, scaleV, offsetU, offsetV};
+        ++stateSerial;
         UpdateTextureMatrix(stage);
     }
 }
@@ -208,6 +219,7 @@ void RenderSystem::SetTextureMatrix(uint32_t stage, float scaleU, float scaleV, 
 void RenderSystem::SetCullMode(uint32_t cull) {
     if (forceApply || cullMode != cull) {
         cullMode = cull;
+        ++stateSerial;
         UpdateCullMode();
     }
 }
@@ -215,6 +227,7 @@ void RenderSystem::SetCullMode(uint32_t cull) {
 void RenderSystem::SetLighting(bool enable) {
     if (forceApply || lighting != enable) {
         lighting = enable;
+        ++stateSerial;
         UpdateLighting();
     }
 }
@@ -222,6 +235,7 @@ void RenderSystem::SetLighting(bool enable) {
 void RenderSystem::SetNormalizeNormals(bool enable) {
     if (forceApply || normalizeNormals != enable) {
         normalizeNormals = enable;
+        ++stateSerial;
         UpdateNormalizeNormals();
     }
 }
@@ -229,6 +243,7 @@ void RenderSystem::SetNormalizeNormals(bool enable) {
 void RenderSystem::SetZ(bool enable) {
     if (forceApply || zEnable != enable) {
         zEnable = enable;
+        ++stateSerial;
         UpdateZ();
     }
 }
@@ -236,6 +251,7 @@ void RenderSystem::SetZ(bool enable) {
 void RenderSystem::SetZWrite(bool enable) {
     if (forceApply || zWrite != enable) {
         zWrite = enable;
+        ++stateSerial;
         UpdateZWrite();
     }
 }
@@ -243,6 +259,7 @@ void RenderSystem::SetZWrite(bool enable) {
 void RenderSystem::SetStencil(bool enable) {
     if (forceApply || stencil != enable) {
         stencil = enable;
+        ++stateSerial;
         UpdateStencil();
     }
 }

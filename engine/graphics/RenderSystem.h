@@ -156,6 +156,9 @@ public:
     bool IsModeChangeRequested() const { return modeChangeRequested; }
     bool IsResetPending() const { return resetPending; }
     bool IsForceApply() const { return forceApply; }
+    // Counts the state changes set through this class, the world matrix
+    // aside: while it stands, the state is as it was when it was read.
+    uint64_t GetStateSerial() const { return stateSerial; }
     uint32_t GetTextureUnits() const { return textureUnits; }
     uint32_t GetMaxTextureWidth() const { return maxTextureWidth; }
     uint32_t GetMaxTextureHeight() const { return maxTextureHeight; }
@@ -220,6 +223,7 @@ protected:
     bool usable = false;
     bool modeChangeRequested = false;
     bool forceApply = false;
+    uint64_t stateSerial = 0;
 
     Matrix4 projection;
     Matrix4 view;

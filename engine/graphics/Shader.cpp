@@ -66,6 +66,7 @@ void Shader::Update() {
 void Shader::Apply() {
     RenderSystem* renderSystem = RenderSystem::Get();
     if (renderSystem == nullptr) return;
+    PickFrames();
     if (alphaBlend) {
         renderSystem->SetAlphaBlend(true);
         renderSystem->SetBlend(srcBlend, destBlend);
@@ -76,8 +77,6 @@ void Shader::Apply() {
     const uint32_t count = uint32_t(std::min(layerStates.size(), layers.size()));
     for (uint32_t stage = 0; stage < count && stage < units; ++stage) {
         ShaderLayerState& state = *layerStates[stage];
-        if (pickFrameOnApply)
-            state.textureIndex = layers[stage]->kind == LayerFrameSequence ? state.animation->currentFrame : 0;
         if (state.textures == nullptr || !state.textures->PrepareFrame(stage, state.textureIndex, filter)) continue;
         renderSystem->SetTextureAddressU(stage, layers[stage]->wrap);
         renderSystem->SetTextureAddressV(stage, layers[stage]->wrap);
@@ -92,6 +91,38 @@ void Shader::Apply() {
     for (uint32_t stage = count; stage < units; ++stage)
         if (renderSystem->GetTexture(stage) != nullptr || renderSystem->IsForceApply())
             renderSystem->SetTexture(stage, nullptr);
+}
+
+void Shader::PickFrames() {
+    if (!pickFrameOnApply) return;
+    const size_t count = std::min(layerStates.size(), layers.size());
+    for (size_t stage = 0; stage < count; ++stage) {
+        ShaderLayerState& state = *layerStates[stage];
+        state.textureIndex = layers[stage]->kind == LayerFrameSequence ? state.animation->currentFrame : 0;
+    }
+}
+
+bool Shader::AppliesAs(const Shader& applied, uint32_t units) {
+    PickFrames();
+    if (this == &applied) return true;
+    if (alphaBlend != applied.alphaBlend ||
+        (alphaBlend && (srcBlend != applied.srcBlend || destBlend != applied.destBlend)))
+        return false;
+    const size_t count = std::min(layerStates.size(), layers.size());
+    if (layers.size() != applied.layers.size() || count != std::min(applied.layerStates.size(), applied.layers.size()))
+        return false;
+    // The filter a stage gets depends on the material's filtering and the
+    // texture alone, so the same texture under the same setting samples alike.
+    if (filter != applied.filter) return false;
+    for (size_t stage = 0; stage < count && stage < units; ++stage) {
+        const ShaderLayerState& a = *layerStates[stage];
+        const ShaderLayerState& b = *applied.layerStates[stage];
+        if (a.textures != b.textures || a.textureIndex != b.textureIndex || a.scaleU != b.scaleU ||
+            a.scaleV != b.scaleV || a.offsetU != b.offsetU || a.offsetV != b.offsetV ||
+            layers[stage]->wrap != applied.layers[stage]->wrap)
+            return false;
+    }
+    return true;
 }
 
 Texture2D* Shader::GetLayerTexture(uint32_t frame) {

@@ -35,6 +35,11 @@ public:
     void Update();
     // Sets blending, binds every layer's texture and clears the other stages.
     void Apply();
+    // Whether applying this material now would set the device as `applied`
+    // did: the same blending and, stage by stage up to `units`, the same
+    // textures, frame, wrap and texture matrix. Picks the frames as Apply
+    // does.
+    bool AppliesAs(const Shader& applied, uint32_t units);
     // Layer 0's texture of a frame.
     Texture2D* GetLayerTexture(uint32_t frame);
 
@@ -46,6 +51,9 @@ public:
     // Set by the manager for a still shader it does not walk every frame:
     // Apply picks each layer's texture as Update would have.
     bool pickFrameOnApply = false;
+
+private:
+    void PickFrames();
 };
 
 }  // namespace Kestrix

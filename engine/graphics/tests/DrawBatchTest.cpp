@@ -2,11 +2,12 @@
 // frame of many sprites of one material, where merging must stop so that the
 // order on screen stays, how a sprite's layer is sampled, the picture
 // against drawing model by model and across a reset, and a change to one
-// sprite of a batch kept from the last frame.
+// sprite (its place, data or material) of a batch kept from the last frame.
 
 #include "tools/testsupport/engine/ModelTestWorld.h"
 
 #include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Shader.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "tools/testsupport/Picture.h"
@@ -212,6 +213,17 @@ TEST_F(DrawBatchPixelTest, AChangeToOneSpriteOfAKeptBatchShowsInTheNextFrame) {
         {"last one hidden", [](World&, std::vector<Model*>& s) { s.back()->ClearFlags(Model::Visible); }},
         {"new order", [](World&, std::vector<Model*>& s) { std::swap(s[1]->depth, s[4]->depth); }},
         {"one triangle fewer", [](World&, std::vector<Model*>& s) { s[3]->GetIndexBuffer()->SetCount(3); }},
+        // A sprite whose material sets what its neighbour's did only sends
+        // its matrix and draw; one whose material changed must set it again.
+        {"blended another way", [](World&, std::vector<Model*>& s) {
+             s[2]->shader->srcBlend = BlendOne;
+             s[2]->shader->destBlend = BlendOne;
+         }},
+        {"no longer blended", [](World&, std::vector<Model*>& s) { s[3]->shader->alphaBlend = false; }},
+        {"texture moved", [](World&, std::vector<Model*>& s) { s[2]->shader->layerStates[0]->offsetU += 0.25f; }},
+        {"last one's texture moved", [](World&, std::vector<Model*>& s) {
+             s.back()->shader->layerStates[0]->offsetV += 0.25f;
+         }},
         {"one sprite more", [&](World& w, std::vector<Model*>& s) {
              s.push_back(Sprite(w, blended, camera, 40.0f, 20.0f, 30.0f, 0xC0FF00FFu, 2.5f));
          }},
