@@ -455,8 +455,6 @@ def stub_update(mini_game):
     """Lines of a close-up's update that play its stub: the solve button sets
     the completion variable; a latch does on its last click."""
     variable = mini_game.attributes.get("complete_mini_game_variable") if mini_game else None
-    if mini_game and mini_game.can_start_variable:
-        return "    scene:set_var(\"%s\", \"1\")\n" % mini_game.can_start_variable
     if mini_game and mini_game.solve_button:
         return ("    if scene:is_button_pushed(\"%s\") then\n"
                 "        scene:set_var(\"%s\", \"1\")\n"
