@@ -28,19 +28,21 @@ function(kx_layer name)
   endif()
 endfunction()
 
-# kx_tests(NAME DIR dir [SUBDIRS sub...] LINKS lib... [TIMEOUT s])
+# kx_tests(NAME DIR dir [SUBDIRS sub...] LINKS lib... [TIMEOUT s] [SHARDS n] [GL driver])
 #   One GoogleTest program NAME from every .cpp in dir/tests/ and in each
 #   dir/<sub>/tests/ (a layer whose folders keep their tests beside them) (test files and
 #   their helpers alike, each compiled once), so a change below relinks one
 #   program per library rather than one per test file. CTest runs it in
 #   shards, one for about every 25 tests, or every test by its own name when
 #   KX_TEST_EACH is set (cmake/KxRegisterTests.cmake); both with the headless
-#   environment and a timeout (TIMEOUT a test, 120 s unless given).
+#   environment and a timeout (TIMEOUT a test, 120 s unless given). SHARDS
+#   sets the count of shards (a program of a few long tests runs each in its
+#   own); GL names Mesa's driver (softpipe unless given).
 function(kx_tests name)
   if(NOT KX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KX "" "DIR;TIMEOUT" "SUBDIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(KX "" "DIR;TIMEOUT;SHARDS;GL" "SUBDIRS;LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${KX_DIR}/tests/*.cpp)
   foreach(sub ${KX_SUBDIRS})
     file(GLOB found CONFIGURE_DEPENDS ${KX_DIR}/${sub}/tests/*.cpp)
@@ -63,13 +65,21 @@ function(kx_tests name)
     math(EXPR tests "${tests} + ${count}")
   endforeach()
   math(EXPR shards "(${tests} + 24) / 25")
+  if(KX_SHARDS)
+    set(shards ${KX_SHARDS})
+  endif()
   if(shards LESS 1)
     set(shards 1)
   endif()
-  # Mesa's softpipe rather than llvmpipe: llvmpipe's JIT registers unwind
-  # tables under the unwinder's lock, and the sanitizer's slow unwinder then
-  # deadlocks on that lock inside malloc.
-  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=softpipe;LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+  if(NOT KX_GL)
+    set(KX_GL softpipe)
+  endif()
+  # Mesa's softpipe rather than llvmpipe by default: llvmpipe's JIT registers
+  # unwind tables under the unwinder's lock, and the sanitizer's slow unwinder
+  # has deadlocked on that lock inside malloc. Programs that draw thousands of
+  # frames (the playthrough, some twenty times faster on llvmpipe) ask for
+  # llvmpipe; a hang there ends at the shard's time limit.
+  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=${KX_GL};LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
   # Tests are listed when CTest runs rather than after each link, so a build
   # that changed nothing runs nothing.
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)

@@ -269,6 +269,10 @@ std::string Player::BusyWith() {
     }
     const Kestrix::AnimationControl* camera = logic->GetCameraAnimation().GetAnimationControl();
     if (camera && camera->playing) return "the camera";
+    // A puzzle played in a hidden-object place's close-up counts its clicks
+    // as wrong ones; quick enough, they earn the penalty, which holds every
+    // click on the place until it has played.
+    if (logic->GetUI() && logic->GetUI()->IsPenaltyPlaying()) return "the rapid-click penalty";
     return "";
 }
 

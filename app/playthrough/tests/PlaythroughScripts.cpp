@@ -1,26 +1,15 @@
-// The whole sample game played headless as a player plays it, over the data
-// whose puzzles are all script stubs: from the logos and the welcome window
-// through both chapters along the walk-through to the credits, with a save,
-// quit and restart in each chapter, and a second game that skips a puzzle.
+#include "PlaythroughScripts.h"
 
-#include "Playthrough.h"
-
-#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
-#include "tools/testsupport/TempDir.h"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
-using namespace PlaythroughTests;
+namespace PlaythroughTests {
 
 namespace {
 
@@ -38,7 +27,9 @@ std::string UnexpectedComplaints(const std::vector<std::string>& lines, const st
     return out;
 }
 
-Step ExpectInBar(const std::string& item, bool held = true) {
+}  // namespace
+
+Step ExpectInBar(const std::string& item, bool held) {
     return Check(std::string(held ? "the bar holds " : "the bar lacks ") + item, [item, held](Player& player) {
         const bool there = Holds(player, item);
         return there == held ? std::string() : std::string(there ? "it holds it" : "it lacks it");
@@ -73,13 +64,11 @@ Script Puzzle(const std::string& opener, const std::string& closeUp, const std::
     return {OpenCloseUp(opener, closeUp), SolvePuzzle(name)};
 }
 
-// From a new profile to the porch of a new game.
 Script FirstStart() {
     return {PlayLogos(), Welcome("Tester"), ChooseDifficulty("normal"),
             StartChapter("button_new_game", "jx_porch")};
 }
 
-// The porch up to its door's close-up, opened.
 Script PorchOpening() {
     return Append(
         {Settle(), ExpectVariable("orrin_greeting_started", "1"), TakeItem("oil_can", "oil_can"),
@@ -89,7 +78,6 @@ Script PorchOpening() {
                 OpenCloseUp("open_door", "jx_porch_sub_door")}));
 }
 
-// The rest of the porch, with the mosaic solved or skipped.
 Script PorchEnd(bool skipMosaic) {
     Script script = {UseItem("oil_can", "hinge"), SolvePuzzle("moon_dial"), ExpectVariable("door_open", "1")};
     script = Append(script, Puzzle("open_lamp", "jx_porch_sub_lamp", "lamp_case"));
@@ -132,7 +120,6 @@ Script Dome() {
     return script;
 }
 
-// The glasshouse up to the stepping stones' close-up, opened.
 Script GlasshouseOpening() {
     return Append({Settle(), FindHiddenObjects(), ClickLayer("watering_can")},
                   Append(Puzzle("open_beetles", "qk_glasshouse_sub_beetles", "beetle_maze"),
@@ -155,78 +142,47 @@ Script BonusEnd() {
     return script;
 }
 
-}  // namespace
 
-class Playthrough : public ::testing::Test {
-protected:
-    Playthrough() {
-        setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
-        home.Write("data/Tovrin/Quorvane/Quorvane.ini",
-                   "v_mode " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x32\nv_fullscreen 0\n");
-        services.executableFolder = Kestrix::FromUtf8(root);
-        services.installCrashReport = false;
-    }
+Script PorchRun() { return Append(Append(FirstStart(), PorchOpening()), {LeaveToMenu(), QuitProgram()}); }
 
-    // One start of the program playing the script; its failure, if any.
-    std::string Run(const Script& script, const std::string& name) {
-        const auto start = std::chrono::steady_clock::now();
-        Player player(services, script, kWidth, kHeight);
-        const bool ran = player.Run();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("[ playthrough ] %s: %zu steps, %llu frames, %.1f s\n", name.c_str(), player.GetStepsPlayed(),
-                    static_cast<unsigned long long>(player.GetFrames()), seconds);
-        complaints += UnexpectedComplaints(player.GetComplaints(), expectedComplaints);
-        if (!ran) return name + ": the program did not run";
-        return player.GetFailure().empty() ? "" : name + ": " + player.GetFailure();
-    }
-
-    std::string root = KX_SAMPLE_STUB_ROOT;
-    TestSupport::TempDir home;
-    GameFramework::LoaderServices services;
-    std::vector<std::string> expectedComplaints;
-    std::string complaints;
-};
-
-// A first start plays the porch's opening up to the door's close-up, goes
-// back to the menu and quits; the next start continues there, the close-up
-// open and the bar as it was, and plays the main chapter along the
-// walk-through to its congratulation, the credits and the main menu. The
-// menu's bonus button then starts the bonus chapter at its start place; its
-// glasshouse is played up to the stepping stones' close-up, left and quit,
-// and the next start continues there to the bloom, the congratulation and
-// the credits.
-TEST_F(Playthrough, BothChaptersAlongTheWalkThroughWithASaveAndRestartInEach) {
-    EXPECT_EQ(Run(Append(Append(FirstStart(), PorchOpening()), {LeaveToMenu(), QuitProgram()}), "porch"), "");
-    EXPECT_EQ(Run(Append(Append({PlayLogos(), StartChapter("button_continue", "jx_porch"),
-                                 ExpectCloseUp("jx_porch", "jx_porch_sub_door"), ExpectInBar("oil_can"),
-                                 ExpectInBar("letter", false)},
-                                PorchEnd(false)),
-                         Append(Parlour(), Append(Loft(), Append({TravelTo("jx_dome")}, Append(Dome(), {QuitProgram()}))))),
-                  "main chapter"),
-              "");
-    EXPECT_EQ(Run(Append(Append({PlayLogos(), StartChapter("button_bonus", "qk_glasshouse")}, GlasshouseOpening()),
-                         {LeaveToMenu(), QuitProgram()}),
-                  "glasshouse"),
-              "");
-    EXPECT_EQ(Run(Append({PlayLogos(), StartChapter("button_bonus", "qk_glasshouse"),
-                          ExpectCloseUp("qk_glasshouse", "qk_glasshouse_sub_stones")},
-                         Append(BonusEnd(), {QuitProgram()})),
-                  "bonus chapter"),
-              "");
-    EXPECT_EQ(complaints, "");
+Script MainChapterRun() {
+    Script script = {PlayLogos(), StartChapter("button_continue", "jx_porch"), ExpectCloseUp("jx_porch", "jx_porch_sub_door"),
+                     ExpectInBar("oil_can"), ExpectInBar("letter", false)};
+    for (const Script& part : {PorchEnd(false), Parlour(), Loft(), Script{TravelTo("jx_dome")}, Dome(), Script{QuitProgram()}})
+        script = Append(script, part);
+    return script;
 }
 
-// A fresh game goes straight to the mosaic and skips it with the HUD's
-// button: the puzzle ends as skipped, its close-up closes, and it leaves no
-// unskipped-finish mark, so it counts nothing towards the no-skip
-// achievement.
-TEST_F(Playthrough, TheMosaicSkippedInAFreshGame) {
-    EXPECT_EQ(Run(Append(FirstStart(),
-                         {Settle(), OpenCloseUp("open_mosaic", "jx_porch_sub_mosaic"), SkipPuzzle("porch_mosaic"),
-                          ExpectVariable("_complete_mini_game-porch_mosaic", ""),
-                          ExpectVariable("porch_mosaic_unskipped_counted", ""), LeaveToMenu(), QuitProgram()}),
-                  "skip"),
-              "");
-    EXPECT_EQ(complaints, "");
+Script GlasshouseRun() {
+    return Append(Append({PlayLogos(), StartChapter("button_bonus", "qk_glasshouse")}, GlasshouseOpening()),
+                  {LeaveToMenu(), QuitProgram()});
 }
+
+Script BonusRun() {
+    return Append({PlayLogos(), StartChapter("button_bonus", "qk_glasshouse"),
+                   ExpectCloseUp("qk_glasshouse", "qk_glasshouse_sub_stones")},
+                  Append(BonusEnd(), {QuitProgram()}));
+}
+
+PlaythroughFixture::PlaythroughFixture(const std::string& root) {
+    setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
+    home.Write("data/Tovrin/Quorvane/Quorvane.ini",
+               "v_mode " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x32\nv_fullscreen 0\n");
+    services.executableFolder = Kestrix::FromUtf8(root);
+    services.installCrashReport = false;
+}
+
+std::string PlaythroughFixture::Run(const Script& script, const std::string& name) {
+    const auto start = std::chrono::steady_clock::now();
+    Player player(services, script, kWidth, kHeight);
+    const bool ran = player.Run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("[ playthrough ] %s: %zu steps, %llu frames, %.1f s\n", name.c_str(), player.GetStepsPlayed(),
+                static_cast<unsigned long long>(player.GetFrames()), seconds);
+    complaints += UnexpectedComplaints(player.GetComplaints(), expectedComplaints);
+    if (!ran) return name + ": the program did not run";
+    return player.GetFailure().empty() ? "" : name + ": " + player.GetFailure();
+}
+
+}  // namespace PlaythroughTests

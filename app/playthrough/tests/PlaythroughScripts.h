@@ -1,0 +1,65 @@
+#pragma once
+// The sample game's walk-through as step tables, shared by the runs over
+// the data whose puzzles are script stubs and over the data with the real
+// puzzles: the same places, items and close-ups, each puzzle played by the
+// solver of the type the data gives it.
+
+#include "Playthrough.h"
+
+#include "game/shell/GameLoader.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace PlaythroughTests {
+
+Step ExpectInBar(const std::string& item, bool held = true);
+Step ExpectVariable(const std::string& name, const std::string& value);
+// The level plays `place` with `closeUp` open ("" for none).
+Step ExpectCloseUp(const std::string& place, const std::string& closeUp);
+Script Append(Script script, const Script& more);
+// The close-up opened and its puzzle solved.
+Script Puzzle(const std::string& opener, const std::string& closeUp, const std::string& name);
+
+// From a new profile to the porch of a new game.
+Script FirstStart();
+// The porch up to its door's close-up, opened.
+Script PorchOpening();
+// The rest of the porch, with the mosaic solved or skipped.
+Script PorchEnd(bool skipMosaic);
+Script Parlour();
+Script Loft();
+Script Dome();
+// The glasshouse up to the stepping stones' close-up, opened.
+Script GlasshouseOpening();
+Script BonusEnd();
+
+// The four starts of a whole game: the porch's opening left for the menu
+// and quit; the main chapter continued from there to its credits; the bonus
+// chapter begun from the menu up to the stepping stones and quit; and
+// continued to its credits.
+Script PorchRun();
+Script MainChapterRun();
+Script GlasshouseRun();
+Script BonusRun();
+
+// A test's program, installed in `root`, with a user folder of its own.
+class PlaythroughFixture : public ::testing::Test {
+protected:
+    explicit PlaythroughFixture(const std::string& root);
+
+    // One start of the program playing the script; its failure, if any.
+    std::string Run(const Script& script, const std::string& name);
+
+    TestSupport::TempDir home;
+    GameFramework::LoaderServices services;
+    // Lines of the log's warnings and errors a run is known to write.
+    std::vector<std::string> expectedComplaints;
+    // Every other warning and error line of the runs so far.
+    std::string complaints;
+};
+
+}  // namespace PlaythroughTests
