@@ -365,6 +365,7 @@ def maps():
                 node("skip_mode_map", None, bind("hint", "hint_mode", "disappear"),
                      bind("skip", "skip_mode", "appear")),
                 node("charge_map", None, bind("used", "hint_used", "hint_charge"),
+                     bind("recharged", "hint_recharged", "hint_recharged"),
                      bind("cheat", "_cheat_recharge_hint", "hint_recharged")),
                 node("mahjong_map", None, bind("show", "mahjong_show", "appear")),
                 node("score_map", None, bind("refresh", "score_changed", "refresh_text")),

@@ -79,6 +79,17 @@ TEST_F(SampleHudTest, LoadsQuietlyAndFollowsTheLevelsVariables) {
     const std::string buttons = "right_part_parent/hint_skip_button_parent/";
     EXPECT_GT(ui->GetScene()->GetLayer(buttons + "skip_button_parent")->GetSprite()->GetColor().a, 0.99f);
     EXPECT_LT(ui->GetScene()->GetLayer(buttons + "hint_button_parent")->GetSprite()->GetColor().a, 0.01f);
+    // The charge lasts the hint's time; a skip's lasts the skip's.
+    Frames(10, 2.5f);
+    EXPECT_EQ(Var("_hint_state"), "charging");
+    Frames(3, 2.5f);
+    EXPECT_EQ(Var("_hint_state"), "charged");
+    variables.SetVar("_SKIP_CHARGE_TIME", "10.000000");
+    ui->SetSkipUsed();
+    Frames(3, 2.5f);
+    EXPECT_EQ(Var("_hint_state"), "charging");
+    Frames(3, 2.5f);
+    EXPECT_EQ(Var("_hint_state"), "charged");
 
     // A plate shows for a while, then the script asks for the next one.
     variables.SetVar("_bonus_plate_name", "parlour_cleared");

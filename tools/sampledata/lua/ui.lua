@@ -7,6 +7,7 @@
 local shown = {}
 local plate_timer = "plate_hold"
 local toast_timer = "toast_hold"
+local charge_timer = "hint_charge"
 local plate_showing = false
 local toast_showing = false
 local mahjong_shown = false
@@ -45,11 +46,19 @@ local function hint_update(scene)
     if mode ~= "" then
         scene:set_var("_change_hint_button_mode", "")
     end
-    if scene:get_var("_hint_used") ~= "" or scene:get_var("_skip_used") ~= "" then
+    -- A hint names its recharge time; a skip takes the skip's. The ring
+    -- fills meanwhile, and the state says "charged" once the time is over.
+    local hint = scene:get_var("_hint_used")
+    if hint ~= "" or scene:get_var("_skip_used") ~= "" then
+        local seconds = tonumber(hint) or tonumber((scene:get_var("_SKIP_CHARGE_TIME"))) or 0
         scene:set_var("_hint_used", "")
         scene:set_var("_skip_used", "")
         scene:set_var("_hint_state", "charging")
         scene:fire_event("hint_used")
+        scene:create_timer(charge_timer, seconds)
+    elseif scene:get_var("_hint_state") == "charging" and scene:is_timer(charge_timer) then
+        scene:set_var("_hint_state", "charged")
+        scene:fire_event("hint_recharged")
     end
 end
 
