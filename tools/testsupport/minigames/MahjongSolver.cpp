@@ -22,6 +22,7 @@ using TheGame::Mahjong::Gameplay;
 using TheGame::Mahjong::Tile;
 using TheGame::Mahjong::TileData;
 
+constexpr const char* kShuffleButton = "background/right_button/shuffle_button";
 // Positions searched before the search settles for the first free pair.
 constexpr size_t kSearchLimit = 200000;
 
@@ -148,7 +149,14 @@ bool SolveMahjong(PuzzleInput& input, Gameplay& game) {
         const Board board = CopyBoard(game);
         PairSearch search(board);
         std::vector<Pair> order = search.Order();
-        if (order.empty()) break;
+        // No free pair left: the board is re-dealt by its shuffle button.
+        if (order.empty()) {
+            const std::optional<Vector2> shuffle =
+                game.GetBackgroundScene() ? PointOnLayer(*game.GetBackgroundScene(), kShuffleButton) : std::nullopt;
+            if (!shuffle) break;
+            input.Click(*shuffle);
+            continue;
+        }
         for (const Pair& pair : order) {
             if (!Ready(input, game) || game.IsFinished()) break;
             const int32_t before = game.GetRemovedCount();
