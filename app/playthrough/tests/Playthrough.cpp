@@ -29,6 +29,8 @@
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "questengine/locations/TravelMap.h"
+#include "game/mahjong/MahjongGameplay.h"
+#include "questengine/minigames/HoAlternativeMinigame.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGameConfig.h"
 #include "questengine/minigames/MiniGamesManager.h"
@@ -42,6 +44,7 @@
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/script/SceneScriptManager.h"
+#include "tools/testsupport/minigames/MahjongSolver.h"
 #include "tools/testsupport/minigames/PuzzleSolver.h"
 
 #include <algorithm>
@@ -65,6 +68,7 @@ uint32_t gNow = 0;
 // through on its own (a video, a dialog, a flight).
 constexpr int kShortWait = 120;
 constexpr int kLongWait = 1500;
+constexpr const char* kMahjongButton = "right_part_parent/mahjong_button";
 constexpr const char* kPopUpClose = "give_item_pop_up/window/background/close_button";
 // Set-1 scan code.
 constexpr uint8_t kEscapeKey = 0x01;
@@ -550,6 +554,67 @@ Step FindHiddenObjects() {
                     player.SettleLevel();
                 }
                 return "the search of " + place + " did not end";
+            }};
+}
+
+namespace {
+
+// Thrown out of the mahjong solver when the level has closed the board it
+// plays: the solver holds the board and must not touch it again.
+struct BoardClosed {};
+
+// The pointer of a player on the level's mahjong board, for its solver.
+class BoardInput : public MiniGameTests::PuzzleInput {
+public:
+    BoardInput(Player& player_, const QuestEngine::HoAlternativeMinigame& board_) : player(player_), board(board_) {}
+    void Move(const Vector2& at) override { player.Move(at); }
+    void Button(const Vector2& at, bool down, int button) override { player.Button(at, down, button); }
+    void Frames(int count) override {
+        for (int frame = 0; frame < count; ++frame) {
+            player.Frame();
+            if (!player.Logic() || player.Logic()->GetHoAlternative() != &board) throw BoardClosed();
+        }
+    }
+
+private:
+    Player& player;
+    const QuestEngine::HoAlternativeMinigame& board;
+};
+
+}  // namespace
+
+Step SearchByMahjong() {
+    return {"search by mahjong", [](Player& player) {
+                if (!player.SettleLevel()) return std::string("the level stayed busy");
+                TheGame::GameLogic* logic = player.Logic();
+                TheGame::UI* hud = player.Hud();
+                if (!logic || !hud || !logic->GetGroups()) return std::string("no hidden objects here");
+                const std::string place = logic->GetPlaceName();
+                Kestrix::GUIWindow* button = HoverWindow(hud->GetScene()->GetLayer(kMahjongButton));
+                if (!player.FramesUntil([&] { return Shown(button) && button->GetEffectiveAlpha() > 0.99f; },
+                                        kShortWait))
+                    return std::string("the HUD's mahjong button is not shown");
+                player.Click(Player::Centre(*button));
+                if (!player.FramesUntil([&] { return logic->GetHoAlternative() != nullptr; }, kShortWait))
+                    return std::string("no mahjong board opened");
+                auto* board = dynamic_cast<TheGame::Mahjong::Gameplay*>(logic->GetHoAlternative());
+                if (!board) return std::string("the place's alternative is not the mahjong board");
+                // The board closes once its pairs have found every object of
+                // the place, whether or not it is empty by then.
+                BoardInput input(player, *board);
+                bool cleared = false;
+                try {
+                    cleared = MiniGameTests::SolveMahjong(input, *board);
+                } catch (const BoardClosed&) {
+                }
+                if (!player.FramesUntil([&] { return !logic->IsHoAlternativeOpen(); }, kLongWait))
+                    return "the board stayed open (" + std::to_string(board->GetRemovedCount()) + " tiles removed, " +
+                           (cleared ? "cleared" : "not cleared") + ", play state " +
+                           std::to_string(board->GetPlayState()) + ", " +
+                           std::to_string(logic->GetGroups()->CountOpenGroups()) + " groups open)";
+                if (player.Var("_hidden_completed-" + place) != "1")
+                    return "the board closed with the search of " + place + " not done";
+                return Settled(player, "the search");
             }};
 }
 

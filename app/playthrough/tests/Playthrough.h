@@ -61,6 +61,9 @@ Step SolvePuzzle(const std::string& name);
 Step SkipPuzzle(const std::string& name);
 // Clicks every hidden object of the place until its search is done.
 Step FindHiddenObjects();
+// The place's search played on the mahjong board the HUD's button opens,
+// pairs cleared until the board closes with every object found.
+Step SearchByMahjong();
 // A HUD button by its path in the HUD scene.
 Step PressHud(const std::string& button);
 // The map opened by its HUD button, then the place's slot clicked.

@@ -1,6 +1,7 @@
 // The whole sample game played headless over the data with its real
 // puzzles, each solved by pointer input alone through the solver of its
-// type, along the same walk-through as the stub run.
+// type, along the same walk-through as the stub run; and a game that skips
+// a puzzle of each way a skip is shown.
 
 #include "PlaythroughScripts.h"
 
@@ -14,11 +15,48 @@ protected:
 };
 
 // Both chapters from the logos to the credits, with a save, quit and
-// restart in each, every puzzle played for real.
+// restart in each, every puzzle played for real and the parlour searched on
+// the mahjong board, which earns its achievement.
 TEST_F(Playthrough, BothChaptersWithEveryPuzzleSolved) {
     EXPECT_EQ(Run(PorchRun(), "porch"), "");
-    EXPECT_EQ(Run(MainChapterRun(), "main chapter"), "");
+    EXPECT_EQ(Run(MainChapterRun(true), "main chapter"), "");
     EXPECT_EQ(Run(GlasshouseRun(), "glasshouse"), "");
     EXPECT_EQ(Run(BonusRun(), "bonus chapter"), "");
+    EXPECT_EQ(complaints, "");
+}
+
+// A fresh game skips a puzzle of each kind of skip: the lamp case's moves
+// replayed, the mosaic's pieces faded out, the sky chart coloured at once,
+// the torn chart's pieces flown home. Each ends as skipped with its
+// close-up closed and no completion mark, and the achievement for puzzles
+// solved without a skip counts only those solved, also after a save, quit
+// and restart between the porch and the loft.
+TEST_F(Playthrough, ASkipOfEachKindCountsNothingTowardsTheNoSkipAchievement) {
+    const std::vector<std::string> porchSolved = {"mailbox_latch", "moon_dial"};
+    Script porch = Append(FirstStart(), PorchOpening());
+    porch = Append(porch, {UseItem("oil_can", "hinge"), SolvePuzzle("moon_dial"),
+                           OpenCloseUp("open_lamp", "jx_porch_sub_lamp"), SkipPuzzle("lamp_case"),
+                           OpenCloseUp("open_mosaic", "jx_porch_sub_mosaic"), SkipPuzzle("porch_mosaic"),
+                           ExpectVariable("_complete_mini_game-lamp_case", ""),
+                           ExpectVariable("_complete_mini_game-porch_mosaic", ""),
+                           ExpectAchievement("achievment_05", porchSolved), LeaveToMenu(), QuitProgram()});
+    EXPECT_EQ(Run(porch, "skips on the porch"), "");
+
+    Script loft = {PlayLogos(), StartChapter("button_continue", "jx_porch"), ExpectAchievement("achievment_05", porchSolved),
+                   WalkTo("door_to_parlour", "jx_parlour")};
+    loft = Append(loft, Parlour());
+    loft = Append(loft, {Settle(), TakeItem("lock_part_a", "lock_part_a")});
+    loft = Append(loft, Puzzle("open_fusebox", "jx_loft_sub_fusebox", "fuse_lamps"));
+    loft = Append(loft, {OpenCloseUp("open_chart", "jx_loft_sub_chart"), SkipPuzzle("sky_regions")});
+    loft = Append(loft, Puzzle("open_floor", "jx_loft_sub_floor", "chalk_stars"));
+    loft = Append(loft, {OpenCloseUp("open_desk", "jx_loft_sub_desk"),
+                         OpenCloseUp("open_desk_chart", "jx_loft_sub_desk_chart"),
+                         UseItem("chart_pieces", "desk_frame"), SkipPuzzle("torn_chart"),
+                         ExpectVariable("_complete_mini_game-sky_regions", ""),
+                         ExpectVariable("_complete_mini_game-torn_chart", ""),
+                         ExpectAchievement("achievment_05", {"mailbox_latch", "moon_dial", "ring_drawer", "fuse_lamps",
+                                                             "chalk_stars"}),
+                         LeaveToMenu(), QuitProgram()});
+    EXPECT_EQ(Run(loft, "skips in the loft"), "");
     EXPECT_EQ(complaints, "");
 }

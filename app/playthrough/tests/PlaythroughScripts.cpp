@@ -2,6 +2,9 @@
 
 #include "engine/core/StringUtils.h"
 #include "game/logic/GameLogic.h"
+#include "game/shell/Profile.h"
+#include "questengine/progress/Achievement.h"
+#include "questengine/progress/AchievementManager.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 
@@ -55,6 +58,21 @@ Step ExpectCloseUp(const std::string& place, const std::string& closeUp) {
     });
 }
 
+Step ExpectAchievement(const std::string& name, const std::vector<std::string>& steps) {
+    std::string listed;
+    for (const std::string& step : steps) listed += (listed.empty() ? "" : ", ") + step;
+    return Check(name + " has steps " + listed, [name, steps](Player& player) {
+        TheGame::GameLogic* logic = player.Logic();
+        if (!logic || !logic->GetParts().profile) return std::string("no level");
+        const QuestEngine::Achievement* achievement = logic->GetParts().profile->GetAchievements().Find(name);
+        if (!achievement) return "no achievement " + name;
+        if (achievement->steps == steps) return std::string();
+        std::string read;
+        for (const std::string& step : achievement->steps) read += (read.empty() ? "" : ", ") + step;
+        return "its steps are " + read;
+    });
+}
+
 Script Append(Script script, const Script& more) {
     script.insert(script.end(), more.begin(), more.end());
     return script;
@@ -87,10 +105,11 @@ Script PorchEnd(bool skipMosaic) {
     return script;
 }
 
-Script Parlour() {
-    return Append({FindHiddenObjects(), ClickLayer("star_2")},
-                  Append(Puzzle("open_drawer", "jx_parlour_sub_drawer", "ring_drawer"),
-                         {WalkTo("stairs_up", "jx_loft")}));
+Script Parlour(bool byMahjong) {
+    Script script = {byMahjong ? SearchByMahjong() : FindHiddenObjects(), ClickLayer("star_2")};
+    if (byMahjong) script.push_back(ExpectAchievement("achievment_09", {"jx_parlour"}));
+    return Append(Append(script, Puzzle("open_drawer", "jx_parlour_sub_drawer", "ring_drawer")),
+                  {WalkTo("stairs_up", "jx_loft")});
 }
 
 Script Loft() {
@@ -145,10 +164,10 @@ Script BonusEnd() {
 
 Script PorchRun() { return Append(Append(FirstStart(), PorchOpening()), {LeaveToMenu(), QuitProgram()}); }
 
-Script MainChapterRun() {
+Script MainChapterRun(bool parlourByMahjong) {
     Script script = {PlayLogos(), StartChapter("button_continue", "jx_porch"), ExpectCloseUp("jx_porch", "jx_porch_sub_door"),
                      ExpectInBar("oil_can"), ExpectInBar("letter", false)};
-    for (const Script& part : {PorchEnd(false), Parlour(), Loft(), Script{TravelTo("jx_dome")}, Dome(), Script{QuitProgram()}})
+    for (const Script& part : {PorchEnd(false), Parlour(parlourByMahjong), Loft(), Script{TravelTo("jx_dome")}, Dome(), Script{QuitProgram()}})
         script = Append(script, part);
     return script;
 }

@@ -20,6 +20,8 @@ Step ExpectInBar(const std::string& item, bool held = true);
 Step ExpectVariable(const std::string& name, const std::string& value);
 // The level plays `place` with `closeUp` open ("" for none).
 Step ExpectCloseUp(const std::string& place, const std::string& closeUp);
+// The profile's achievement has exactly these steps, in this order.
+Step ExpectAchievement(const std::string& name, const std::vector<std::string>& steps);
 Script Append(Script script, const Script& more);
 // The close-up opened and its puzzle solved.
 Script Puzzle(const std::string& opener, const std::string& closeUp, const std::string& name);
@@ -30,7 +32,8 @@ Script FirstStart();
 Script PorchOpening();
 // The rest of the porch, with the mosaic solved or skipped.
 Script PorchEnd(bool skipMosaic);
-Script Parlour();
+// The parlour's search by clicks, or on the mahjong board.
+Script Parlour(bool byMahjong = false);
 Script Loft();
 Script Dome();
 // The glasshouse up to the stepping stones' close-up, opened.
@@ -42,7 +45,7 @@ Script BonusEnd();
 // chapter begun from the menu up to the stepping stones and quit; and
 // continued to its credits.
 Script PorchRun();
-Script MainChapterRun();
+Script MainChapterRun(bool parlourByMahjong = false);
 Script GlasshouseRun();
 Script BonusRun();
 
