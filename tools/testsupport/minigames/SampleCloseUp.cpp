@@ -50,9 +50,12 @@ SceneTools::ScenePlayer* OpenSampleCloseUp(MiniGameWorld& world, const std::stri
     stageOfFound->RemoveChild(found);
     world.level.reset(found);
     if (world.scene.soundLibrary) world.scene.soundLibrary->Load();
-    // What the walk-through does before these puzzles show: the door's hinge
-    // oiled, the sluice's wheel fitted.
-    for (const char* ready : {"hinge_oiled", "sluice_wheel_fitted"}) world.variables.SetVar(ready, "1");
+    // What the walk-through does before these puzzles show or start: the
+    // door's hinge oiled, the sluice's wheel fitted, the telescope's lens and
+    // eyepiece mounted, the cabinet's two lock parts fitted.
+    for (const char* ready : {"hinge_oiled", "sluice_wheel_fitted", "tree_trunk_minigame_can_start",
+                              "weapon_cabinet_minigame_can_start"})
+        world.variables.SetVar(ready, "1");
     if (GameTools::XMLNode<char>* lists = found->GetChild("resources"))
         for (size_t i = 0; i < lists->children.size(); ++i)
             if (const char* file = lists->GetChildAt(i)->GetAttribute("file_name"))
