@@ -90,21 +90,22 @@ std::string OpenCloseUpName(const Player& player) {
     return open && open->IsOpen() ? open->GetName() : "";
 }
 
-// The puzzle solvers' input over the whole game.
+// The puzzle solvers' input over the whole game. `over` is asked before
+// each frame and after the last: true ends the frames asked for (a
+// finished puzzle goes with its close-up, so no frame runs after its end
+// while the solver still holds it); it may also throw to leave the solver.
 class GameInput : public MiniGameTests::PuzzleInput {
 public:
-    GameInput(Player& player_, const QuestEngine::MiniGameBase& game_) : player(player_), game(game_) {}
+    GameInput(Player& player_, std::function<bool()> over_) : player(player_), over(std::move(over_)) {}
     void Move(const Vector2& at) override { player.Move(at); }
     void Button(const Vector2& at, bool down, int button) override { player.Button(at, down, button); }
-    // A finished game goes with its close-up; no frame runs after its end
-    // while the solver still holds it.
     void Frames(int count) override {
-        for (int frame = 0; frame < count && !game.IsCompleted(); ++frame) player.Frame();
+        for (int frame = 0; !over() && frame < count; ++frame) player.Frame();
     }
 
 private:
     Player& player;
-    const QuestEngine::MiniGameBase& game;
+    std::function<bool()> over;
 };
 
 }  // namespace
@@ -494,7 +495,7 @@ Step SolvePuzzle(const std::string& name) {
                 const MiniGameTests::PuzzleSolver* solver = MiniGameTests::FindPuzzleSolver(type);
                 if (!solver) return "no solver for the puzzle type \"" + type + "\"";
                 const std::string closeUp = OpenCloseUpName(player);
-                GameInput input(player, *game);
+                GameInput input(player, [game] { return game->IsCompleted(); });
                 if (!(*solver)(input, *game) || !game->IsCompleted())
                     return "the " + type + " solver did not complete " + name;
                 if (game->WasSkipped()) return name + " was skipped, not solved";
@@ -563,24 +564,6 @@ namespace {
 // plays: the solver holds the board and must not touch it again.
 struct BoardClosed {};
 
-// The pointer of a player on the level's mahjong board, for its solver.
-class BoardInput : public MiniGameTests::PuzzleInput {
-public:
-    BoardInput(Player& player_, const QuestEngine::HoAlternativeMinigame& board_) : player(player_), board(board_) {}
-    void Move(const Vector2& at) override { player.Move(at); }
-    void Button(const Vector2& at, bool down, int button) override { player.Button(at, down, button); }
-    void Frames(int count) override {
-        for (int frame = 0; frame < count; ++frame) {
-            player.Frame();
-            if (!player.Logic() || player.Logic()->GetHoAlternative() != &board) throw BoardClosed();
-        }
-    }
-
-private:
-    Player& player;
-    const QuestEngine::HoAlternativeMinigame& board;
-};
-
 }  // namespace
 
 Step SearchByMahjong() {
@@ -601,7 +584,10 @@ Step SearchByMahjong() {
                 if (!board) return std::string("the place's alternative is not the mahjong board");
                 // The board closes once its pairs have found every object of
                 // the place, whether or not it is empty by then.
-                BoardInput input(player, *board);
+                GameInput input(player, [&player, board] {
+                    if (!player.Logic() || player.Logic()->GetHoAlternative() != board) throw BoardClosed();
+                    return false;
+                });
                 bool cleared = false;
                 try {
                     cleared = MiniGameTests::SolveMahjong(input, *board);
