@@ -82,7 +82,8 @@ def scene():
         layers.append(_layer("slot_selection_%d" % n, None, at))
     for n in range(1, 6):
         at = slot_at(START_SLOTS[n - 1] + 1)
-        chip = node("chip_%d" % n, {"position": "0 0", "size": "1 1"})
+        # The first two chips stay hidden until the lock parts are fitted.
+        chip = node("chip_%d" % n, {"position": "0 0", "size": "1 1", **({"alpha": "0"} if n <= 2 else {})})
         chip.append(_layer("glow_image", "chip_glow", at, alpha="0"))
         chip.append(_layer("chip_image", "chip_%d" % n, at))
         chip.append(_layer("light_image", "chip_light", at, alpha="0"))

@@ -54,7 +54,8 @@ SceneTools::ScenePlayer* OpenSampleCloseUp(MiniGameWorld& world, const std::stri
     // door's hinge oiled, the sluice's wheel fitted, the telescope's lens and
     // eyepiece mounted, the cabinet's two lock parts fitted.
     for (const char* ready : {"hinge_oiled", "sluice_wheel_fitted", "tree_trunk_minigame_can_start",
-                              "weapon_cabinet_minigame_can_start"})
+                              "weapon_cabinet_minigame_can_start", "used_lock_part_inv_in_cargo_hold_sub_weapon_cabinet",
+                              "used_lock_part_2_inv_in_cargo_hold_sub_weapon_cabinet"})
         world.variables.SetVar(ready, "1");
     if (GameTools::XMLNode<char>* lists = found->GetChild("resources"))
         for (size_t i = 0; i < lists->children.size(); ++i)
