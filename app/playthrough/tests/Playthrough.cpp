@@ -44,6 +44,7 @@
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/script/SceneScriptManager.h"
+#include "tools/testsupport/engine/SteppedClock.h"
 #include "tools/testsupport/minigames/MahjongSolver.h"
 #include "tools/testsupport/minigames/PuzzleSolver.h"
 
@@ -60,9 +61,6 @@ using Kestrix::Vector2;
 namespace PlaythroughTests {
 
 namespace {
-
-// The time every timer reads while a player runs.
-uint32_t gNow = 0;
 
 // Frame limits: a step's own waits, and the longest thing a level plays
 // through on its own (a video, a dialog, a flight).
@@ -119,12 +117,12 @@ Player::Player(GameFramework::LoaderServices services, Script script_, uint32_t 
 Player::~Player() = default;
 
 bool Player::MainLoop() {
-    // Stepped on from the time the loading read, so no timer sees the clock
-    // go back.
-    gNow = Kestrix::GetMilliseconds(false);
-    const Kestrix::MillisecondClock previous = Kestrix::SetMillisecondClock([](bool) { return gNow; });
-    Play();
-    Kestrix::SetMillisecondClock(previous);
+    {
+        TestSupport::SteppedClock stepped;
+        clock = &stepped;
+        Play();
+        clock = nullptr;
+    }
     for (const auto& message : Kestrix::MessageManager::Get()->GetHistory())
         if (message->kind >= Kestrix::MessageWarning) complaints.push_back(Kestrix::ToNarrow(message->text));
     if (!failure.empty() && std::getenv("KX_PLAYTHROUGH_TRACE")) {
@@ -156,7 +154,7 @@ void Player::Play() {
 }
 
 void Player::Frame(uint32_t ms) {
-    gNow += ms;
+    if (clock) clock->Advance(ms);
     GetGame()->RunFrame();
     ++frames;
 }

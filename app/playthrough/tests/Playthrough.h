@@ -17,6 +17,9 @@
 namespace Kestrix {
 class GUIWindow;
 }
+namespace TestSupport {
+class SteppedClock;
+}
 namespace QuestEngine {
 class MiniGameBase;
 }
@@ -153,6 +156,8 @@ public:
 private:
     void Play();
 
+    // The clock every timer reads while the script plays.
+    TestSupport::SteppedClock* clock = nullptr;
     Script script;
     uint32_t width;
     uint32_t height;

@@ -39,11 +39,13 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/engine/SteppedClock.h"
 #include "tools/testsupport/engine/ScreenImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 using Kestrix::Console;
@@ -101,13 +103,14 @@ std::string Errors() {
     return out;
 }
 
-// Clicks on the empty wall end each hold; the fades run their time.
-void PlayLogos(TheGame::Game& game, const TheGame::GameHandlerLogos& logos) {
+// Clicks on the empty wall end each hold; the fades run their time. `frame`
+// runs one frame of the game.
+void PlayLogos(const std::function<void()>& frame, const TheGame::GameHandlerLogos& logos) {
     bool down = false;
-    for (int frame = 0; frame < 5000 && logos.GetSequence().GetState() != TheGame::LogoDone; ++frame) {
+    for (int count = 0; count < 5000 && logos.GetSequence().GetState() != TheGame::LogoDone; ++count) {
         down = !down;
         TE::PushMouseButton(0, down, WindowX(960.0f), WindowY(420.0f));
-        game.RunFrame();
+        frame();
     }
     if (down) TE::PushMouseButton(0, false, WindowX(960.0f), WindowY(420.0f));
 }
@@ -147,7 +150,7 @@ public:
         if (!logos) return false;
         logoCount = logos->GetSequence().GetLogos().size();
         firstIsPicture = logoCount > 0 && !logos->GetSequence().GetLogos()[0]->IsVideo();
-        PlayLogos(game, *logos);
+        PlayLogos([&game] { game.RunFrame(); }, *logos);
         activated = game.GetVariables()->GetVar("_activate_main_menu");
         // The pointer off the buttons, so none shows its hovered face.
         TE::PushMouseMotion(WindowX(900.0f), WindowY(420.0f));
@@ -260,9 +263,23 @@ class ScriptedLoader : public TheGame::GameLoader {
 public:
     using TheGame::GameLoader::GameLoader;
 
+    // The script plays on a stepped clock, a frame's worth of time a frame,
+    // so that a busy machine's long frames change nothing the script sees.
+    bool MainLoop() final {
+        TestSupport::SteppedClock stepped;
+        clock = &stepped;
+        const bool again = Play();
+        clock = nullptr;
+        return again;
+    }
+
 protected:
+    virtual bool Play() = 0;
     void Frames(int count) {
-        for (int frame = 0; frame < count; ++frame) GetGame()->RunFrame();
+        for (int frame = 0; frame < count; ++frame) {
+            if (clock) clock->Advance(kFrameMs);
+            GetGame()->RunFrame();
+        }
     }
     std::string Var(const std::string& name) const {
         SceneTools::SceneVariableManager& variables = *GetTheGame()->GetVariables();
@@ -278,6 +295,10 @@ protected:
         Frames(1);
         TE::PushMouseButton(0, false, windowX, windowY);
     }
+
+private:
+    static constexpr uint32_t kFrameMs = 33;
+    TestSupport::SteppedClock* clock = nullptr;
 };
 
 // A first start through the menu's windows: the welcome window names the
@@ -288,11 +309,11 @@ class TourLoader : public ScriptedLoader {
 public:
     using ScriptedLoader::ScriptedLoader;
 
-    bool MainLoop() override {
+    bool Play() override {
         TheGame::Game& game = *GetTheGame();
         auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
         if (!logos) return false;
-        PlayLogos(game, *logos);
+        PlayLogos([this] { Frames(1); }, *logos);
         Frames(3);
 
         // No profile yet: the menu asks for a name at once, proposing one.
@@ -332,7 +353,7 @@ public:
         }
 
         // The credits button lies under the options window's row of buttons.
-        // The roll runs on the real clock; its end is what closes it.
+        // The roll runs on its own; the request to close ends it.
         Click(kCreditsX, kCreditsY);
         Frames(3);
         EXPECT_TRUE(game.GetGUI()->IsInCreditsWindow());
@@ -385,14 +406,14 @@ public:
     }
     static float LoadingAlpha(TheGame::Game& game) { return LayerAlpha(game, "window_loading/text"); }
 
-    bool MainLoop() override {
+    bool Play() override {
         TheGame::Game& game = *GetTheGame();
         GameFramework::ProfileBase* current = game.GetProfileManager()->currentProfile;
         currentName = current ? current->GetDisplayName() : L"(none)";
         auto* profile = dynamic_cast<TheGame::Profile*>(current);
         auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
         if (!profile || !logos) return false;
-        PlayLogos(game, *logos);
+        PlayLogos([this] { Frames(1); }, *logos);
         Frames(3);
 
         // The menu's new-game button: the scripts restart the chapter, load its level and make it.
