@@ -27,6 +27,9 @@ public:
 
     // `seconds` plus a twentieth of a second for every character.
     void Show(const std::wstring& text, float seconds, bool closable);
+    // How long the level's comments show (an item misused, a scene's
+    // comment, a hint or skip not available) before their reading time.
+    static constexpr float kLevelCommentSeconds = 3.0f;
     void Update();
 
     float GetTimeLeft() const { return timeLeft; }

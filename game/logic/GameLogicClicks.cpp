@@ -53,8 +53,6 @@ namespace TheGame {
 
 namespace {
 
-constexpr float kCommentSeconds = 3.0f;
-
 bool HasText(const GameLogic& logic, int32_t slot) { return logic.GetLogicVariables().IsSet(slot); }
 
 const char* Attribute(SceneTools::SceneLayer* layer, const char* name) {
@@ -156,7 +154,7 @@ void GameLogicSteps::HandleClick(GameLogic& logic) {
         if (comment && *comment && hud.GetCommentBox() && logic.GetParts().textTool)
             hud.GetCommentBox()->Show(
                 logic.GetParts().textTool->GetText("gameplay/comments/scenes/" + logic.GetPlaceName() + "/" + comment),
-                kCommentSeconds, true);
+                CommentBox::kLevelCommentSeconds, true);
         const char* subscreen = Attribute(top, "subscreen");
         if (subscreen && *subscreen) logic.GetLogicVariables()[VarOpenSubscreen] = subscreen;
         if (!pick.empty()) {
@@ -228,7 +226,7 @@ void GameLogicSteps::HandleItemClick(GameLogic& logic, Inventory& bar) {
     }
     if (!found && misused) {
         if (comment.empty() && comments) comment = comments->GetRandomComment("gameplay/comments/item_misuse/default");
-        if (CommentBox* box = Hud(logic).GetCommentBox()) box->Show(comment, kCommentSeconds, true);
+        if (CommentBox* box = Hud(logic).GetCommentBox()) box->Show(comment, CommentBox::kLevelCommentSeconds, true);
     }
     if (!found && !bar.IsUnderCursor() && !logic.hovered.doNotDiscardItem) logic.clickState = 1;
 }

@@ -39,7 +39,6 @@ namespace TheGame {
 
 namespace {
 
-constexpr float kUnavailableSeconds = 3.0f;
 constexpr float kBackArrowDrop = 50.0f;
 constexpr float kBackRunesLift = 400.0f;
 constexpr float kBackRunesRadius = 650.0f;
@@ -53,7 +52,8 @@ float Length(const Vector2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 void ShowUnavailable(GameLogic& logic, UI& hud, const char* textId) {
     GUITools::GUITextTool* texts = logic.GetParts().textTool;
-    if (CommentBox* box = hud.GetCommentBox(); box && texts) box->Show(texts->GetText(textId), kUnavailableSeconds, true);
+    if (CommentBox* box = hud.GetCommentBox(); box && texts)
+        box->Show(texts->GetText(textId), CommentBox::kLevelCommentSeconds, true);
 }
 
 void MarkHiddenObjectHintUsed(GameLogic& logic, UI& hud) {

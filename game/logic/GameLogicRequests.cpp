@@ -28,7 +28,6 @@ namespace {
 
 constexpr float kDialogVolume = 0.75f;
 constexpr float kDialogFadeSeconds = 0.5f;
-constexpr float kCommentSeconds = 3.0f;
 constexpr float kVideoHeight = 528.0f;
 constexpr float kVideoTop = 160.0f;
 
@@ -102,19 +101,21 @@ void GameLogicSteps::ProcessComments(GameLogic& logic) {
     GameLogicVariableManager& vars = logic.GetLogicVariables();
     GUITools::GUITextTool* texts = logic.GetParts().textTool;
     if (vars.IsSet(VarShowComment)) {
-        if (box && texts) box->Show(texts->GetText("gameplay/comments/scenes/" + vars[VarShowComment]), kCommentSeconds, true);
+        if (box && texts)
+            box->Show(texts->GetText("gameplay/comments/scenes/" + vars[VarShowComment]),
+                      CommentBox::kLevelCommentSeconds, true);
         vars.ClearSlot(VarShowComment);
     }
     if (vars.IsSet(VarShowRandomComment)) {
         QuestEngine::CommentManager* comments = logic.GetComments();
         if (box && comments)
             box->Show(comments->GetRandomComment("gameplay/comments/scenes/" + vars[VarShowRandomComment]),
-                      kCommentSeconds, true);
+                      CommentBox::kLevelCommentSeconds, true);
         vars.ClearSlot(VarShowRandomComment);
     }
     Inventory& bar = Bar(logic);
     if (!bar.pendingComment.empty()) {
-        if (box) box->Show(bar.pendingComment, kCommentSeconds, true);
+        if (box) box->Show(bar.pendingComment, CommentBox::kLevelCommentSeconds, true);
         bar.pendingComment.clear();
     }
 }
