@@ -40,7 +40,8 @@ local function start_update(scene)
         end
         scene:set_var("_gameplay_type", "qk")
         starting = "restart"
-    elseif starting == "restart" and scene:get_var("_engine_set_start_location_jx") == "" then
+    elseif starting == "restart" and scene:get_var("_engine_set_start_location_jx") == ""
+        and scene:get_var("_engine_set_start_location_qk") == "" then
         -- The restart was taken, so the loading reads the new place.
         scene:set_var(LOADING, "can_load")
         scene:fire_event("loading_show")
