@@ -28,21 +28,21 @@ function(kx_layer name)
   endif()
 endfunction()
 
-# kx_tests(NAME DIR dir [SUBDIRS sub...] LINKS lib... [TIMEOUT s] [SHARDS n] [GL driver])
+# kx_tests(NAME DIR dir [SUBDIRS sub...] LINKS lib... [TIMEOUT s] [SHARD_EACH] [GL driver])
 #   One GoogleTest program NAME from every .cpp in dir/tests/ and in each
 #   dir/<sub>/tests/ (a layer whose folders keep their tests beside them) (test files and
 #   their helpers alike, each compiled once), so a change below relinks one
 #   program per library rather than one per test file. CTest runs it in
 #   shards, one for about every 25 tests, or every test by its own name when
 #   KX_TEST_EACH is set (cmake/KxRegisterTests.cmake); both with the headless
-#   environment and a timeout (TIMEOUT a test, 120 s unless given). SHARDS
-#   sets the count of shards (a program of a few long tests runs each in its
-#   own); GL names Mesa's driver (softpipe unless given).
+#   environment and a timeout (TIMEOUT a test, 120 s unless given). SHARD_EACH
+#   gives every test a shard of its own (a program of a few long tests); GL
+#   names Mesa's driver (softpipe unless given).
 function(kx_tests name)
   if(NOT KX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KX "" "DIR;TIMEOUT;SHARDS;GL" "SUBDIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(KX "SHARD_EACH" "DIR;TIMEOUT;GL" "SUBDIRS;LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${KX_DIR}/tests/*.cpp)
   foreach(sub ${KX_SUBDIRS})
     file(GLOB found CONFIGURE_DEPENDS ${KX_DIR}/${sub}/tests/*.cpp)
@@ -65,8 +65,8 @@ function(kx_tests name)
     math(EXPR tests "${tests} + ${count}")
   endforeach()
   math(EXPR shards "(${tests} + 24) / 25")
-  if(KX_SHARDS)
-    set(shards ${KX_SHARDS})
+  if(KX_SHARD_EACH)
+    set(shards ${tests})
   endif()
   if(shards LESS 1)
     set(shards 1)

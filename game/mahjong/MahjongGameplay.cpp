@@ -25,7 +25,6 @@ using Kestrix::Vector2;
 
 namespace {
 
-constexpr const char* kShuffleButton = "background/right_button/shuffle_button";
 constexpr const char* kCloseButton = "background/close_button";
 constexpr const char* kCloseLayer = "tarquell";
 constexpr int32_t kFlyingDepth = 3000;

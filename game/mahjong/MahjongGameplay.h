@@ -42,6 +42,8 @@ class Gameplay : public QuestEngine::HoAlternativeMinigame {
 public:
     static constexpr const char* kBackgroundScene = "data\\mahjong\\mahjong_background.xml";
     static constexpr const char* kLayoutFolder = "data\\mahjong\\layouts\\";
+    // The background scene's button that re-deals the board.
+    static constexpr const char* kShuffleButton = "background/right_button/shuffle_button";
     // The waiting row above the board: its first slot, and the slots' step.
     static constexpr float kRowStart = 262.0f;
     static constexpr float kThreePairRowStart = 192.0f;

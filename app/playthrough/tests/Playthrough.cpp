@@ -3,7 +3,6 @@
 #include "app/shell/AppParts.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/Timer.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
@@ -568,14 +567,10 @@ Step SearchByMahjong() {
     return {"search by mahjong", [](Player& player) {
                 if (!player.SettleLevel()) return std::string("the level stayed busy");
                 TheGame::GameLogic* logic = player.Logic();
-                TheGame::UI* hud = player.Hud();
-                if (!logic || !hud || !logic->GetGroups()) return std::string("no hidden objects here");
+                if (!logic || !logic->GetGroups()) return std::string("no hidden objects here");
                 const std::string place = logic->GetPlaceName();
-                Kestrix::GUIWindow* button = HoverWindow(hud->GetScene()->GetLayer(kMahjongButton));
-                if (!player.FramesUntil([&] { return Shown(button) && button->GetEffectiveAlpha() > 0.99f; },
-                                        kShortWait))
-                    return std::string("the HUD's mahjong button is not shown");
-                player.Click(Player::Centre(*button));
+                const std::string pressed = PressHud(kMahjongButton).play(player);
+                if (!pressed.empty()) return pressed;
                 if (!player.FramesUntil([&] { return logic->GetHoAlternative() != nullptr; }, kShortWait))
                     return std::string("no mahjong board opened");
                 auto* board = dynamic_cast<TheGame::Mahjong::Gameplay*>(logic->GetHoAlternative());

@@ -167,10 +167,4 @@ private:
     uint64_t frames = 0;
 };
 
-// Where the program is installed and keeps the user's files.
-struct PlayerFolders {
-    std::string install;
-    std::string home;
-};
-
 }  // namespace PlaythroughTests

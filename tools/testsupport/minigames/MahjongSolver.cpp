@@ -22,7 +22,6 @@ using TheGame::Mahjong::Gameplay;
 using TheGame::Mahjong::Tile;
 using TheGame::Mahjong::TileData;
 
-constexpr const char* kShuffleButton = "background/right_button/shuffle_button";
 // Positions searched before the search settles for the first free pair.
 constexpr size_t kSearchLimit = 200000;
 
@@ -151,8 +150,9 @@ bool SolveMahjong(PuzzleInput& input, Gameplay& game) {
         std::vector<Pair> order = search.Order();
         // No free pair left: the board is re-dealt by its shuffle button.
         if (order.empty()) {
+            const SceneTools::ScenePlayer* background = game.GetBackgroundScene();
             const std::optional<Vector2> shuffle =
-                game.GetBackgroundScene() ? PointOnLayer(*game.GetBackgroundScene(), kShuffleButton) : std::nullopt;
+                background ? PointOnLayer(*background, Gameplay::kShuffleButton) : std::nullopt;
             if (!shuffle) break;
             input.Click(*shuffle);
             continue;
