@@ -26,6 +26,7 @@
 #include "tools/benchsupport/BenchEngine.h"
 #include "tools/benchsupport/BenchRatio.h"
 #include "tools/benchsupport/RawGLContext.h"
+#include "tools/testsupport/ScopedGlobal.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -35,6 +36,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,7 +76,9 @@ public:
                                                std::string(KX_SAMPLE_DATA_ROOT) + "/.bench", kWidth, kHeight);
         gui = GUIManager::Get();
         if (!gui || !ShaderManager::Get()) return;
+        // The layers' sprites are made through the published sprite manager.
         sprites = std::make_unique<GameTools::SpriteManager>();
+        spritesGlobal.emplace(sprites.get());
         fonts = std::make_unique<GUITools::GUIFontTool>();
         texts = std::make_unique<GUITools::GUITextTool>();
     }
@@ -82,6 +86,7 @@ public:
     ~EngineWorld() {
         texts.reset();
         fonts.reset();
+        spritesGlobal.reset();
         sprites.reset();
         engine.reset();
     }
@@ -110,6 +115,7 @@ private:
     std::unique_ptr<Engine> engine;
     GUIManager* gui = nullptr;
     std::unique_ptr<GameTools::SpriteManager> sprites;
+    std::optional<TestSupport::ScopedGlobal<GameTools::SpriteManager>> spritesGlobal;
     std::unique_ptr<GUITools::GUIFontTool> fonts;
     std::unique_ptr<GUITools::GUITextTool> texts;
 };

@@ -211,10 +211,6 @@ std::string Player::Var(const std::string& name) const {
     return variables.HasVar(name) ? variables.GetVar(name) : "";
 }
 
-void Player::SetVar(const std::string& name, const std::string& value) {
-    if (TheGame::GameLogic* logic = Logic()) logic->GetVariables().SetVar(name, value);
-}
-
 std::string Player::GameVar(const std::string& name) const {
     SceneTools::SceneVariableManager& variables = *GetTheGame()->GetVariables();
     return variables.HasVar(name) ? variables.GetVar(name) : "";

@@ -142,7 +142,6 @@ public:
     TheGame::GameLogic* Logic() const;
     // The level's scene variables (the chapter's).
     std::string Var(const std::string& name) const;
-    void SetVar(const std::string& name, const std::string& value);
     // Game-wide (menu) variables.
     std::string GameVar(const std::string& name) const;
     void SetGameVar(const std::string& name, const std::string& value);
