@@ -3,50 +3,13 @@
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/images/TextureFormat.h"
+#include "engine/graphics/PixelRows.h"
 #include "engine/graphics/TextureImage.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace Kestrix {
-
-namespace {
-
-// Red and blue of four-byte pixels exchanged, a word at a time so that the
-// compiler makes whole vectors of it.
-void SwapRedBlueInto(uint8_t* out, const uint8_t* in, uint32_t count) {
-    for (uint32_t x = 0; x < count; ++x) {
-        uint32_t word;
-        std::memcpy(&word, in + size_t(x) * 4, 4);
-        word = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
-        std::memcpy(out + size_t(x) * 4, &word, 4);
-    }
-}
-
-// Three-byte pixels to four, red and blue exchanged, alpha opaque: four
-// pixels are three words in and four out.
-void ExpandOpaqueInto(uint8_t* out, const uint8_t* in, uint32_t count) {
-    uint32_t x = 0;
-    for (; x + 4 <= count; x += 4, in += 12, out += 16) {
-        uint32_t w[3];
-        std::memcpy(w, in, sizeof(w));
-        const uint32_t pixels[4] = {
-            0xFF000000u | ((w[0] >> 16) & 0xFFu) | (w[0] & 0xFF00u) | ((w[0] & 0xFFu) << 16),
-            0xFF000000u | ((w[1] >> 8) & 0xFFu) | ((w[1] & 0xFFu) << 8) | ((w[0] >> 24) << 16),
-            0xFF000000u | (w[2] & 0xFFu) | ((w[1] >> 24) << 8) | (((w[1] >> 16) & 0xFFu) << 16),
-            0xFF000000u | (w[2] >> 24) | (((w[2] >> 16) & 0xFFu) << 8) | (((w[2] >> 8) & 0xFFu) << 16),
-        };
-        std::memcpy(out, pixels, sizeof(pixels));
-    }
-    for (; x < count; ++x, in += 3, out += 4) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-        out[3] = 255;
-    }
-}
-
-}  // namespace
 
 Texture2D::Texture2D(const std::string& textureName, Image* mainImage, Image* alphaImage, bool mipMaps,
                      bool demand, bool mipDisplay)
@@ -139,11 +102,11 @@ void Texture2D::Upload() {
                     if (source->layout == LayoutBGRA)
                         std::memcpy(out, in, size_t(source->width) * 4);
                     else
-                        SwapRedBlueInto(out, in, source->width);
+                        SwapRedBlueRow(out, in, source->width);
                     continue;
                 }
                 if (levelAlpha == nullptr && bytes == 3) {
-                    ExpandOpaqueInto(out, in, source->width);
+                    ExpandOpaqueRow(out, in, source->width);
                     continue;
                 }
                 for (uint32_t x = 0; x < source->width; ++x, in += bytes, out += 4) {

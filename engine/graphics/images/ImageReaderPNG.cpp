@@ -47,6 +47,11 @@ bool Decode(FileBinary& file, Image& image, bool withPixels, PngErrors& errors)
         return false;
     }
     png_set_read_fn(png, &file, PngReadData);
+    // Every chunk's CRC is still checked, the image data's included, so a
+    // damaged file is refused all the same; zlib's second checksum over the
+    // inflated pixels would only repeat that guard at the price of a pass
+    // over every byte of the picture.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
