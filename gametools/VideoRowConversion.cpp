@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #if defined(__x86_64__) || defined(_M_X64)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace GameTools {
@@ -95,11 +95,10 @@ void Store16(uint8_t* out, __m128i lumaLow, __m128i lumaHigh, __m128i redLow, __
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 48), _mm_unpackhi_epi16(bgHigh, raHigh));
 }
 
-}  // namespace
-
-void ConvertVideoRowSse2(const VideoRow& row, uint8_t* out) {
-    if (row.width <= 0 || row.chromaWidth <= 0) return;
-    int x = 0;
+// From pixel `from` on, sixteen or eight pixels a step, the ragged end the
+// portable way.
+void Sse2Span(const VideoRow& row, int from, uint8_t* out) {
+    int x = from;
     if (row.chromaShift == 1) {
         // Sixteen pixels share eight chroma samples; the chroma terms are
         // (c - 128) scaled by the formula's factor, floored like its shifts.
@@ -131,7 +130,82 @@ void ConvertVideoRowSse2(const VideoRow& row, uint8_t* out) {
     if (x < row.width) PortableSpan(row, x, out);
 }
 
-void ConvertVideoRow(const VideoRow& row, uint8_t* out) { ConvertVideoRowSse2(row, out); }
+// The AVX2 forms of CentredChroma and Luma, for sixteen samples.
+__attribute__((target("avx2"))) __m256i CentredChroma16(const uint8_t* p) {
+    const __m256i widened = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    return _mm256_xor_si256(_mm256_slli_epi16(widened, 8), _mm256_set1_epi16(-32768));
+}
+
+__attribute__((target("avx2"))) __m256i Luma16(const uint8_t* p) {
+    const __m256i widened = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    const __m256i scaled = _mm256_sub_epi16(_mm256_slli_epi16(widened, 7), _mm256_set1_epi16(16 * 128));
+    return _mm256_mulhi_epi16(scaled, _mm256_set1_epi16(596));
+}
+
+// Luma plus a chroma term shared by pixel pairs, clamped to bytes.
+__attribute__((target("avx2"))) __m256i Sums16(__m256i lumaLow, __m256i lumaHigh, __m256i term) {
+    return _mm256_packus_epi16(_mm256_add_epi16(lumaLow, _mm256_unpacklo_epi16(term, term)),
+                               _mm256_add_epi16(lumaHigh, _mm256_unpackhi_epi16(term, term)));
+}
+
+// Thirty-two pixels of half-width chroma a step. The vector instructions
+// unpack and pack within 128-bit halves, so the chroma terms' quarters are
+// put in the order those halves take them, and the packed pixels' halves
+// are exchanged back before they are stored.
+__attribute__((target("avx2"))) int Avx2HalfChromaSpan(const VideoRow& row, uint8_t* out) {
+    int x = 0;
+    for (; x + 32 <= row.width && (x >> 1) + 16 <= row.chromaWidth; x += 32) {
+        const __m256i u = _mm256_permute4x64_epi64(CentredChroma16(row.u + (x >> 1)), 0xD8);
+        const __m256i v = _mm256_permute4x64_epi64(CentredChroma16(row.v + (x >> 1)), 0xD8);
+        const __m256i red = _mm256_mulhi_epi16(v, _mm256_set1_epi16(409));
+        const __m256i green = _mm256_add_epi16(_mm256_mulhi_epi16(u, _mm256_set1_epi16(-100)),
+                                               _mm256_mulhi_epi16(v, _mm256_set1_epi16(-208)));
+        const __m256i blue = _mm256_mulhi_epi16(u, _mm256_set1_epi16(517));
+        // Pixels 0-15 and 16-31, each in order.
+        const __m256i lumaLow = Luma16(row.y + x), lumaHigh = Luma16(row.y + x + 16);
+        // Bytes of pixels 0-7, 16-23 | 8-15, 24-31.
+        const __m256i b = Sums16(lumaLow, lumaHigh, blue), g = Sums16(lumaLow, lumaHigh, green),
+                      r = Sums16(lumaLow, lumaHigh, red);
+        const __m256i opaque = _mm256_set1_epi8(-1);
+        const __m256i bgLow = _mm256_unpacklo_epi8(b, g), bgHigh = _mm256_unpackhi_epi8(b, g);
+        const __m256i raLow = _mm256_unpacklo_epi8(r, opaque), raHigh = _mm256_unpackhi_epi8(r, opaque);
+        // Pixels 0-3 | 8-11, 4-7 | 12-15, 16-19 | 24-27, 20-23 | 28-31.
+        const __m256i p0 = _mm256_unpacklo_epi16(bgLow, raLow), p1 = _mm256_unpackhi_epi16(bgLow, raLow);
+        const __m256i p2 = _mm256_unpacklo_epi16(bgHigh, raHigh), p3 = _mm256_unpackhi_epi16(bgHigh, raHigh);
+        __m256i* target = reinterpret_cast<__m256i*>(out + size_t(x) * 4);
+        _mm256_storeu_si256(target, _mm256_permute2x128_si256(p0, p1, 0x20));
+        _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(p0, p1, 0x31));
+        _mm256_storeu_si256(target + 2, _mm256_permute2x128_si256(p2, p3, 0x20));
+        _mm256_storeu_si256(target + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+    }
+    return x;
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+}  // namespace
+
+void ConvertVideoRowSse2(const VideoRow& row, uint8_t* out) {
+    if (row.width <= 0 || row.chromaWidth <= 0) return;
+    Sse2Span(row, 0, out);
+}
+
+bool ConvertVideoRowAvx2(const VideoRow& row, uint8_t* out) {
+    if (!HasAvx2()) return false;
+    if (row.width <= 0 || row.chromaWidth <= 0) return true;
+    Sse2Span(row, row.chromaShift == 1 ? Avx2HalfChromaSpan(row, out) : 0, out);
+    return true;
+}
+
+void ConvertVideoRow(const VideoRow& row, uint8_t* out) {
+    if (!ConvertVideoRowAvx2(row, out)) ConvertVideoRowSse2(row, out);
+}
 
 #else
 

@@ -27,6 +27,9 @@ void ConvertVideoRowPortable(const VideoRow& row, uint8_t* out);
 #if defined(__x86_64__) || defined(_M_X64)
 // SSE2, sixteen pixels a step; the ragged end goes the portable way.
 void ConvertVideoRowSse2(const VideoRow& row, uint8_t* out);
+// AVX2, thirty-two pixels a step where chroma is half width, the rest the
+// SSE2 way; false (and nothing written) where the processor has no AVX2.
+bool ConvertVideoRowAvx2(const VideoRow& row, uint8_t* out);
 #endif
 // The fastest of the above on this machine.
 void ConvertVideoRow(const VideoRow& row, uint8_t* out);

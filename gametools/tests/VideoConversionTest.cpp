@@ -56,6 +56,8 @@ std::vector<RowPath> RowPaths() {
                                   {"dispatched", GameTools::ConvertVideoRow}};
 #if defined(__x86_64__) || defined(_M_X64)
     paths.push_back({"sse2", GameTools::ConvertVideoRowSse2});
+    if (GameTools::ConvertVideoRowAvx2(VideoRow{}, nullptr))
+        paths.push_back({"avx2", [](const VideoRow& row, uint8_t* out) { GameTools::ConvertVideoRowAvx2(row, out); }});
 #endif
     return paths;
 }
@@ -129,8 +131,8 @@ TEST(VideoRowConversionTest, EveryPathWritesTheFormulasBytesOnRandomRows) {
     };
     // Widths around the vector steps, odd ones with a last chroma sample of
     // its own, and chroma at full and at half width.
-    const Case cases[] = {{1, 1}, {2, 1}, {15, 1}, {16, 1}, {17, 1}, {31, 1}, {33, 1}, {47, 1},
-                          {1023, 1}, {1, 0},  {7, 0},  {8, 0},  {9, 0},  {17, 0}, {250, 0}};
+    const Case cases[] = {{1, 1}, {2, 1}, {15, 1}, {16, 1}, {17, 1}, {31, 1}, {32, 1}, {33, 1}, {47, 1},
+                          {63, 1}, {64, 1}, {79, 1}, {1023, 1}, {1, 0},  {7, 0},  {8, 0},  {9, 0},  {17, 0}, {250, 0}};
     for (const Case& c : cases) {
         const RandomPicture picture(c.width, 3, c.chromaShift, 1, 5, uint32_t(c.width * 31 + c.chromaShift));
         for (int rowIndex = 0; rowIndex < 3; ++rowIndex) {
