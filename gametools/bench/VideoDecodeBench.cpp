@@ -1,5 +1,5 @@
-// Frames per second of a 1024 x 768 Theora clip made by ffmpeg at run time,
-// each frame decoded and converted to BGRA in a texture-sized picture: once
+// Frames per second of a 1024 x 768 Theora clip, chroma at half width and
+// height, made by ffmpeg at run time, each frame decoded and converted to BGRA in a texture-sized picture: once
 // through the engine's video file and the video player's conversion; twice as
 // libtheora decoding the same packets, read with libogg, then converting
 // them, with the plain per-pixel loop of the same formula and with libyuv's
@@ -50,7 +50,8 @@ struct Clip {
         folder = std::filesystem::temp_directory_path() / "kx_video_bench";
         std::filesystem::create_directories(folder);
         path = (folder / "clip.ogv").string();
-        const std::string source = "testsrc=size=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) + ":rate=25";
+        const std::string source = "testsrc=size=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                                   ":rate=25,format=yuv420p";
         if (VideoTests::MakeClip(path, source, kSeconds, kKeyFrameEvery)) bytes = VideoTests::ReadAll(path);
     }
     ~Clip() { std::filesystem::remove_all(folder); }
@@ -245,7 +246,13 @@ void RawTheoraDecodeAndConvert(benchmark::State& state, void (*convert)(const yu
         state.SkipWithError("libtheora did not open the clip");
         return;
     }
-    for (int i = 0; i < kWarmFrames; ++i) frame();
+    // The raw conversions take chroma at half width and height, as every
+    // side must for the work to be the same.
+    if (!frame() || picture.uv_width != (picture.y_width + 1) / 2 || picture.uv_height != (picture.y_height + 1) / 2) {
+        state.SkipWithError("the clip's chroma is not at half width and height");
+        return;
+    }
+    for (int i = 1; i < kWarmFrames; ++i) frame();
     for (auto _ : state) {
         if (!frame()) {
             state.SkipWithError("libtheora decoded no frame");
