@@ -1,5 +1,7 @@
 #include "gametools/VideoRowConversion.h"
 
+#include "platform/system/System.h"
+
 #include <algorithm>
 
 #if defined(__x86_64__) || defined(_M_X64)
@@ -181,14 +183,6 @@ __attribute__((target("avx2"))) int Avx2HalfChromaSpan(const VideoRow& row, uint
     return x;
 }
 
-bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-
 }  // namespace
 
 void ConvertVideoRowSse2(const VideoRow& row, uint8_t* out) {
@@ -197,7 +191,7 @@ void ConvertVideoRowSse2(const VideoRow& row, uint8_t* out) {
 }
 
 bool ConvertVideoRowAvx2(const VideoRow& row, uint8_t* out) {
-    if (!HasAvx2()) return false;
+    if (!Platform::ProcessorHasAvx2()) return false;
     if (row.width <= 0 || row.chromaWidth <= 0) return true;
     Sse2Span(row, row.chromaShift == 1 ? Avx2HalfChromaSpan(row, out) : 0, out);
     return true;

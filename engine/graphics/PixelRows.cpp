@@ -1,5 +1,7 @@
 #include "engine/graphics/PixelRows.h"
 
+#include "platform/system/System.h"
+
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -57,18 +59,10 @@ __attribute__((target("ssse3"))) void ExpandOpaqueSsse3(uint8_t* out, const uint
     ExpandOpaqueRowPortable(out, in, count - x);
 }
 
-bool HasSsse3() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
-    }();
-    return has;
-}
-
 }  // namespace
 
 bool ExpandOpaqueRowSsse3(uint8_t* out, const uint8_t* in, uint32_t count) {
-    if (!HasSsse3()) return false;
+    if (!Platform::ProcessorHasSsse3()) return false;
     ExpandOpaqueSsse3(out, in, count);
     return true;
 }

@@ -95,6 +95,11 @@ void ShowErrorBox(const std::string& caption, const std::string& text);
 // The text of the last system error (errno).
 std::string LastErrorText();
 
+// Vector instructions beyond the x86-64 baseline that this processor has;
+// false on other processors.
+bool ProcessorHasSsse3();
+bool ProcessorHasAvx2();
+
 // How the allocator treats large blocks: those from mmapThreshold bytes up
 // are mapped on their own, and free memory at the heap's top beyond
 // trimThreshold bytes goes back to the system. `applied` is false where the
