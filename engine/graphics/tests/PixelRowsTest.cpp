@@ -32,8 +32,16 @@ TEST(PixelRows, EveryPathExpandsOpaquePixelsAsThePixelByPixelFormDoes) {
     widths.insert(widths.end(), {31, 33, 1023, 1024});
     using Path = bool (*)(uint8_t*, const uint8_t*, uint32_t);
     std::vector<std::pair<const char*, Path>> paths = {
-        {"portable", [](uint8_t* out, const uint8_t* in, uint32_t n) { ExpandOpaqueRowPortable(out, in, n); return true; }},
-        {"chosen", [](uint8_t* out, const uint8_t* in, uint32_t n) { ExpandOpaqueRow(out, in, n); return true; }},
+        {"portable",
+         [](uint8_t* out, const uint8_t* in, uint32_t n) {
+             ExpandOpaqueRowPortable(out, in, n);
+             return true;
+         }},
+        {"chosen",
+         [](uint8_t* out, const uint8_t* in, uint32_t n) {
+             ExpandOpaqueRow(out, in, n);
+             return true;
+         }},
 #if defined(__x86_64__)
         {"ssse3", ExpandOpaqueRowSsse3},
 #endif
