@@ -523,11 +523,23 @@ Step SkipPuzzle(const std::string& name) {
             }};
 }
 
+namespace {
+
+// The settled level, when its place has a search; else why not.
+TheGame::GameLogic* SearchLevel(Player& player, std::string& why) {
+    TheGame::GameLogic* logic = player.SettleLevel() ? player.Logic() : nullptr;
+    if (!logic) why = "the level stayed busy";
+    else if (!logic->GetGroups()) why = "no hidden objects here";
+    return why.empty() ? logic : nullptr;
+}
+
+}  // namespace
+
 Step FindHiddenObjects() {
     return {"find the hidden objects", [](Player& player) {
-                if (!player.SettleLevel()) return std::string("the level stayed busy");
-                TheGame::GameLogic* logic = player.Logic();
-                if (!logic || !logic->GetGroups()) return std::string("no hidden objects here");
+                std::string why;
+                TheGame::GameLogic* logic = SearchLevel(player, why);
+                if (!logic) return why;
                 const std::string place = logic->GetPlaceName();
                 for (int round = 0; round < 64; ++round) {
                     if (player.Var("_hidden_completed-" + place) == "1") return player.SettleLevel() ? std::string()
@@ -561,9 +573,9 @@ struct BoardClosed {};
 
 Step SearchByMahjong() {
     return {"search by mahjong", [](Player& player) {
-                if (!player.SettleLevel()) return std::string("the level stayed busy");
-                TheGame::GameLogic* logic = player.Logic();
-                if (!logic || !logic->GetGroups()) return std::string("no hidden objects here");
+                std::string why;
+                TheGame::GameLogic* logic = SearchLevel(player, why);
+                if (!logic) return why;
                 const std::string place = logic->GetPlaceName();
                 const std::string pressed = PressHud(kMahjongButton).play(player);
                 if (!pressed.empty()) return pressed;

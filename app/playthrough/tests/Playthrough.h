@@ -20,14 +20,9 @@ class GUIWindow;
 namespace TestSupport {
 class SteppedClock;
 }
-namespace QuestEngine {
-class MiniGameBase;
-}
 namespace SceneTools {
-class SceneLayer;
 class ScenePlayer;
-class SceneVariableManager;
-}  // namespace SceneTools
+}
 namespace TheGame {
 class GameLogic;
 class Inventory;
@@ -98,7 +93,7 @@ bool Holds(const Player& player, const std::string& item);
 Step Check(const std::string& what, std::function<std::string(Player&)> check);
 
 // The loader that plays the script inside the program's main loop. The
-// clock is stepped `frameMs` a frame for as long as the loop runs.
+// clock is stepped `kFrameMs` a frame for as long as the loop runs.
 class Player : public TheGame::GameLoader {
 public:
     Player(GameFramework::LoaderServices services, Script script, uint32_t windowWidth, uint32_t windowHeight);
