@@ -45,7 +45,7 @@ void GameLogic::ReceiveAchievement() {
     }
     GameLogicVariableManager& vars = *logicVariables;
     if (vars.IsSet(VarMorphingObjectCollected)) {
-        achievements.SetProgress("achievment_04", variables->GetVar("_achievment_04_id"));
+        achievements.SetProgress("achievment_04", variables->GetVar(ScriptNames::kAchievement + std::string("04_id")));
         vars.ClearSlot(VarMorphingObjectCollected);
         UpdateNewAchievementsState();
     }
