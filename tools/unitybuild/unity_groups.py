@@ -41,11 +41,13 @@ ALIAS = re.compile(r"^using\s+(\w+)\s*=")
 TYPEDEF = re.compile(r"^typedef\b.*?\b(\w+)\s*(?:\[[^\]]*\])?\s*;")
 TYPE = re.compile(r"^(?:template\s*<.*>\s*)?(?:class|struct|union|enum(?:\s+class|\s+struct)?)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)")
 TEMPLATE_ARGS = re.compile(r"<[^<>]*>")
+ATTRIBUTE = re.compile(r"\[\[.*?\]\]|\balignas\s*\([^)]*\)")
 NAMED = re.compile(r"^([\w:\s\*&]*?[\w\*&>])\s*\b(\w+)\s*(\(|=|\[|\{|;)")
 
 
 def code_lines(path):
-    """The file's lines without comments, string contents or raw strings."""
+    """The file's lines without comments, string contents or raw strings
+    (but for the names of included files)."""
     try:
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
@@ -69,6 +71,9 @@ def code_lines(path):
                 continue
             line = line[at + 2:]
             in_comment = False
+        if INCLUDE.match(line):
+            out.append(line)
+            continue
         while True:
             m = RAW_STRING.search(line)
             if not m:
@@ -151,7 +156,7 @@ class Scan:
                 return
         if "operator" in line:
             return
-        plain = line
+        plain = ATTRIBUTE.sub("", line).lstrip()
         while True:
             shorter = TEMPLATE_ARGS.sub("", plain)
             if shorter == plain:
@@ -164,7 +169,7 @@ class Scan:
         first = prefix.split()[0] if prefix.split() else ""
         if not prefix or prefix.endswith("::") or first in KEYWORDS or name in KEYWORDS:
             return
-        if re.fullmatch(r"[A-Z0-9_]+", prefix) or re.fullmatch(r"[A-Z0-9_]+", name):
+        if re.fullmatch(r"[A-Z0-9_]+", prefix):
             return
         self.names.setdefault(ns, set()).add(name)
 

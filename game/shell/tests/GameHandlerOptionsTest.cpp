@@ -290,7 +290,7 @@ TEST_F(GameHandlerOptionsTest, ARebuiltMenuHasItsControlsFoundAgain) {
     Frame();
     // The slider of the new scene (the old one's memory may hold it).
     EXPECT_EQ(handler->GetSlider(Handler::SliderMusic),
-              TheGame::GetMenuLayerWindow(*scene, "window_options/controls/slider_music"));
+              scene->RequireControl<Kestrix::GUIWindow>("window_options/controls/slider_music", L"GUI"));
     EXPECT_EQ(handler->GetSlider(Handler::SliderMusic)->tickCount, 1001u);
     EXPECT_EQ(Track(), "track");
 }
