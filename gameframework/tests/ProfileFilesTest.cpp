@@ -203,6 +203,7 @@ TEST_F(ProfileFilesTest, ADamagedProfileListChangesNothing) {
 
     // A damaged list at start-up goes aside; nobody becomes current by a
     // guess, and the new list names nobody until the player chooses.
+    engine.Files().Delete(SaveFolder() + L"\\profiles\\corrupted");
     TestSupport::WriteFile(Disk("profiles.pmf"), good.substr(0, 15));
     TestProfileManager again(SaveFolder());
     again.LoadProfiles();
@@ -212,7 +213,7 @@ TEST_F(ProfileFilesTest, ADamagedProfileListChangesNothing) {
     EXPECT_EQ(TestSupport::ReadFile(Disk("profiles.pmf")), ListBytes(L""));
     std::vector<std::wstring> aside;
     Kestrix::ListFiles(SaveFolder() + L"\\profiles\\corrupted", L"profiles_", false, aside);
-    ASSERT_FALSE(aside.empty());
+    ASSERT_EQ(aside.size(), 1u);
     const std::string name = Kestrix::ToNarrow(aside.back().substr(aside.back().find_last_of(L"\\/") + 1));
     EXPECT_EQ(TestSupport::ReadFile(Disk("profiles/corrupted/" + name)), good.substr(0, 15));
 }
