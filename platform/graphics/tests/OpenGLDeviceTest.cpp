@@ -3,6 +3,7 @@
 
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/graphics/HiddenWindow.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,8 @@ protected:
         parameters.height = kHeight;
         std::string error;
         device = CreateOpenGLDevice(window->NativeHandle(), parameters, &error);
-        ASSERT_NE(device, nullptr) << error;
+        SCOPED_TRACE(error);
+        KX_REQUIRE_OPENGL(device.get());
         auto projection = GuiProjection(kWidth, kHeight);
         device->SetTransform(TransformKind::Projection, projection.data());
         device->SetTransform(TransformKind::View, kIdentity);
