@@ -44,7 +44,10 @@ class OpenGLDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<HiddenWindow>(kWidth, kHeight);
-        ASSERT_NE(window->NativeHandle(), nullptr) << window->Error();
+        {
+            SCOPED_TRACE(window->Error());
+            KX_REQUIRE_OPENGL(window->NativeHandle());
+        }
         PresentParameters parameters;
         parameters.width = kWidth;
         parameters.height = kHeight;
