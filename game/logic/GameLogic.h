@@ -212,6 +212,10 @@ private:
     void UpdateScenePermission(bool clickSpent);
     bool MayClickLeft() const;
     void TearDown();
+    // Moves the game cursor's window under the upper parent, in front of
+    // every window of the level, and back where it was.
+    void TakeCursor();
+    void ReturnCursor();
 
     LevelLogicParts parts_;
     LevelPartsFactory& levelParts;
@@ -230,6 +234,10 @@ private:
     QuestEngine::HintSystem* hintSystem = nullptr;
     std::unique_ptr<GameLogicVariableManager> logicVariables;
     std::vector<Kestrix::GUIWindowHandle> layerWindows;
+    // Where the cursor's window was before the level took it.
+    bool cursorTaken = false;
+    Kestrix::GUIWindow* cursorHome = nullptr;
+    int32_t cursorHomeDepth = 0;
     std::unique_ptr<GameTools::Sprite2D> dimmingSprite;
     std::unique_ptr<ScoreManagerBase> scoreManager;
     std::unique_ptr<ScorePopupQueueBase> scorePopups;

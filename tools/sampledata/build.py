@@ -29,6 +29,7 @@ import fonts  # noqa: E402
 import game  # noqa: E402
 import hints  # noqa: E402
 import hud  # noqa: E402
+import icon  # noqa: E402
 import inventory  # noqa: E402
 import inventory_bar  # noqa: E402
 import levels  # noqa: E402
@@ -53,6 +54,7 @@ def jobs(pyrowrite, variant):
     listed.append(("font list", lambda _: fonts.build_font_list(), None, []))
     listed.append(("texts", lambda _: texts.build_texts(), None, []))
     listed.append(("console", lambda _: console.build_console(), None, []))
+    listed.append(("icon", lambda _: icon.build_icon(), None, []))
     listed.append(("audio", lambda _: audio.build_audio(), None, []))
     lua = scripts.LUA_SOURCES
     listed.append(("scenes:common", lambda _: common.build_common(), None, [os.path.join(lua, "counter.lua")]))
