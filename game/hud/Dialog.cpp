@@ -9,6 +9,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/RiseCurve.h"
 #include "guitools/GUITextTool.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/progress/ChapterRecords.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -42,8 +43,8 @@ Dialog::Dialog(GUITools::GUITextTool* textTool_, SceneTools::SceneVariableManage
     if (!parent || !parent->GetWindow()) Kestrix::LogAbort(L"Dialog: Cannot find layer 'dialog_text_parent'!");
     textParent = parent->GetWindow();
     textParent->SetAlpha(0.0f);
-    currentPhraseVariable = &variables->GetVarRef("_current_dialog_phrase");
-    nextPhraseRequest = &variables->GetVarRef("_show_next_dialog_phrase");
+    currentPhraseVariable = &variables->GetVarRef(ScriptNames::kCurrentDialogPhrase);
+    nextPhraseRequest = &variables->GetVarRef(ScriptNames::kShowNextDialogPhrase);
 }
 
 Dialog::~Dialog() = default;

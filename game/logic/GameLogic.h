@@ -83,6 +83,10 @@ public:
         bool doNotDiscardItem = false;
         bool noRapidClicks = false;
     };
+    // What this frame's left click did, for the right click that follows it
+    // in the same frame: nothing yet, the held item goes back to the bar, the
+    // held item was used on a zone, or the click came with no item held.
+    enum class ClickState { None, ItemReturns, ItemUsed, NoItemHeld };
 
     // `parts` names the level, its managers and windows; `levelParts` makes
     // the pieces built on their own and stays the caller's.
@@ -173,7 +177,7 @@ public:
     // The frame steps' state.
     SceneTools::ScenePlayer* currentScene = nullptr;
     HoveredLayerFlags hovered;
-    int32_t clickState = 0;
+    ClickState clickState = ClickState::None;
     bool clickFlag = false;
     bool diaryOpen = false;
     bool mapOpen = false;

@@ -5,6 +5,7 @@
 // shares the cross-gameplay variables between the two chapters.
 
 #include "game/shell/ProfileScoreState.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/progress/ProfileHOG.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ class Profile : public QuestEngine::ProfileHOG {
 public:
     static constexpr const char* kCrossGameplayFile = "data\\levels\\cross_gameplay_vars.xml";
     static constexpr const char* kCrossGameplayInitVariable = "__cross_gameplay_variables_init";
-    static constexpr const char* kDiarySavedVariable = "_diary_saved_";
+    static constexpr const char* kDiarySavedVariable = ScriptNames::kDiarySaved;
     static constexpr const char* kDiaryStateName = "diary";
 
     Profile(int32_t mode, const std::wstring& name, const std::wstring& saveFolder,

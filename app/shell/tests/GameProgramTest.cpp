@@ -326,7 +326,7 @@ public:
         EXPECT_EQ(Var("_engine_is_any_profile"), "0");
         EXPECT_EQ(Var("_engine_track_welcome"), "track");
         SceneTools::ScenePlayer& menu = *game.GetMainMenu()->GetScene();
-        auto* name = TheGame::GetMenuLayerControl<Kestrix::GUIEditBox>(menu, "window_welcome/controls/edit_box/text");
+        auto* name = menu.RequireControl<Kestrix::GUIEditBox>("window_welcome/controls/edit_box/text", L"GUI");
         EXPECT_EQ(name->GetEditText(), L"Player");
         name->SetText(L"Tester");
         Frames(1);

@@ -34,9 +34,8 @@ public:
     // Every chip turns back to its start angle.
     void Reset() override;
     // Each chip's turn count in config order.
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // One count 0..5 for every chip.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     // Lights the board anew and completes the game when it is solved.
     void Evaluate();

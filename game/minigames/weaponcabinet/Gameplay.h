@@ -52,9 +52,8 @@ public:
     void Reset() override;
     // The chips' slots (a moving chip's target) and the lighting time; the
     // game is left as it is.
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // Five chips in distinct slots 0..6.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     int32_t GetState() const { return state; }
     const std::array<Chip, kChipCount>& GetChips() const { return chips; }
