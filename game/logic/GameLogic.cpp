@@ -3,6 +3,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
 #include "engine/core/Controls.h"
+#include "engine/core/DiskPath.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Require.h"

@@ -19,6 +19,7 @@
 
 namespace Kestrix {
 class Camera;
+class FolderChanges;
 class GUIWindow;
 class Timer;
 }  // namespace Kestrix
@@ -278,6 +279,8 @@ private:
     std::vector<SceneTools::SceneLayer*> doNotDiscardLayers;
     std::vector<SceneTools::SceneLayer*> noRapidClicksLayers;
     std::vector<std::unique_ptr<GameTools::Sprite2D>> highlightSprites;
+    // The data root, watched for the developer's file of inventory items.
+    std::unique_ptr<Kestrix::FolderChanges> developerFolder;
     // Whether this level read the place's ".caf" and ".fvs", which only then
     // it may write back.
     bool savedStatesRead = false;

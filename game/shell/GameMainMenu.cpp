@@ -14,6 +14,7 @@
 #include "gametools/Sprite2D.h"
 #include "guitools/GUITextTool.h"
 #include "questengine/ScriptProtocol.h"
+#include "platform/system/System.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -77,6 +78,8 @@ void GameMainMenu::Create() {
     }
     justBuilt = true;
     scoreLayerReported = false;
+    // The decoding's buffers are free now.
+    Platform::ReturnFreeMemory();
 }
 
 void GameMainMenu::Destroy() {
@@ -87,6 +90,7 @@ void GameMainMenu::Destroy() {
         if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->DeleteWindow(videoWindow);
         videoWindow = nullptr;
     }
+    Platform::ReturnFreeMemory();
 }
 
 void GameMainMenu::Update() {

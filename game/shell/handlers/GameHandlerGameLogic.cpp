@@ -7,6 +7,8 @@
 #include "game/shell/Profile.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "questengine/ScriptProtocol.h"
+#include "gametools/DataKeeper.h"
+#include "platform/system/System.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
@@ -46,6 +48,10 @@ void GameHandlerGameLogic::Process() {
     if (destroy_ == "1") {
         destroy_.clear();
         DeleteController();
+        // The level's resources go with it, after it; what the menu or the
+        // next place shares, they hold themselves.
+        keeperSlot_->reset();
+        Platform::ReturnFreeMemory();
         state_ = "loading";
         loaded_ = false;
         if (variables_->GetVarRef(ScriptNames::kEngineIsMainMenu) == "1")
