@@ -85,6 +85,7 @@ MessageManager::MessageManager(const std::wstring& name, const std::wstring& log
     WriteMarkup(FontTag(kWhite));
     WriteHtml(L" ========\n\n");
     WriteMarkup(L"</FONT>");
+    WriteClosingTags();
     if (closeAfterEachWrite_) CloseFile();
 }
 
@@ -117,6 +118,7 @@ void MessageManager::AddMessage(const std::wstring& text, int32_t kind) {
             if (tagged) WriteMarkup(FontTag(color));
             WriteHtml(text + L"\n");
             if (tagged) WriteMarkup(L"</FONT>");
+            WriteClosingTags();
             if (closeAfterEachWrite_) CloseFile();
         }
     }
@@ -163,8 +165,28 @@ void MessageManager::WriteBanner(const std::wstring& label) {
     WriteMarkup(L"</FONT>");
 }
 
+namespace {
+const char kClosingTags[] = "</FONT></BODY></HTML>";
+constexpr long kClosingLength = static_cast<long>(sizeof kClosingTags - 1);
+}  // namespace
+
+void MessageManager::WriteClosingTags() {
+    if (!file_) return;
+    closed_ = std::fwrite(kClosingTags, 1, kClosingLength, file_) == size_t(kClosingLength) &&
+              std::fflush(file_) == 0 && std::fseek(file_, -kClosingLength, SEEK_CUR) == 0;
+}
+
 void MessageManager::OpenForAppend() {
-    if (!file_) file_ = std::fopen(ToNativePath(path_).c_str(), "ab");
+    if (file_) return;
+    // Opened for update, not appending, so the closing tags can be written
+    // over.
+    file_ = std::fopen(ToNativePath(path_).c_str(), "r+b");
+    if (!file_) {
+        file_ = std::fopen(ToNativePath(path_).c_str(), "ab");
+        closed_ = false;
+        return;
+    }
+    std::fseek(file_, closed_ ? -kClosingLength : 0, SEEK_END);
 }
 
 void MessageManager::CloseFile() {
