@@ -55,6 +55,16 @@ bool ColorsDiffer(const LogColor& a, const LogColor& b) {
     return std::fabs(a.r - b.r) >= 0.0001f || std::fabs(a.g - b.g) >= 0.0001f || std::fabs(a.b - b.b) >= 0.0001f;
 }
 
+namespace {
+
+const char kClosingTags[] = "</FONT></BODY></HTML>";
+constexpr long kClosingLength = static_cast<long>(sizeof kClosingTags - 1);
+constexpr size_t kBufferBytes = 64 * 1024;
+
+void Buffer(std::FILE* file) { std::setvbuf(file, nullptr, _IOFBF, kBufferBytes); }
+
+}  // namespace
+
 std::wstring FontTag(const LogColor& color) {
     return L"<FONT color=\"" + ColorToHtml(color.r, color.g, color.b) + L"\">";
 }
@@ -69,6 +79,7 @@ MessageManager::MessageManager(const std::wstring& name, const std::wstring& log
 
     file_ = std::fopen(ToNativePath(path_).c_str(), "wb");
     if (!file_) return;
+    Buffer(file_);
     WriteMarkup(L"<HTML>");
     WriteMarkup(L"<HEAD>");
     WriteMarkup(L"<TITLE>");
@@ -165,11 +176,9 @@ void MessageManager::WriteBanner(const std::wstring& label) {
     WriteMarkup(L"</FONT>");
 }
 
-namespace {
-const char kClosingTags[] = "</FONT></BODY></HTML>";
-constexpr long kClosingLength = static_cast<long>(sizeof kClosingTags - 1);
-}  // namespace
-
+// A message and the closing tags after it reach the file in one write at
+// the flush, so a reader never meets half a tag: the buffer holds the
+// longest message the log is likely to get.
 void MessageManager::WriteClosingTags() {
     if (!file_) return;
     closed_ = std::fwrite(kClosingTags, 1, kClosingLength, file_) == size_t(kClosingLength) &&
@@ -184,8 +193,10 @@ void MessageManager::OpenForAppend() {
     if (!file_) {
         file_ = std::fopen(ToNativePath(path_).c_str(), "ab");
         closed_ = false;
+        if (file_) Buffer(file_);
         return;
     }
+    Buffer(file_);
     std::fseek(file_, closed_ ? -kClosingLength : 0, SEEK_END);
 }
 

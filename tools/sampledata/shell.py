@@ -351,11 +351,12 @@ def main_menu_scene():
                for layer, _, position in MENU_BUTTONS]
     score = node("scores_text", {"type": "text_label", "font": "sans16", "alignment_h": "center",
                                  "alignment_v": "center", "text_color": "1 0.86 0.55 1", "text": SCORE_TEXT_ID,
-                                 "position": "16 12", "size": "224 40"})
+                                 "position": "16 6", "size": "224 26"})
     name = node("profile_name_text", {"type": "text_label", "font": "sans16", "alignment_h": "center",
-                                      "alignment_v": "center", "text_color": "1 1 1 1", "position": "16 36",
-                                      "size": "224 24"})
-    plate = node("button_profile", {"shader": MENU_RESOURCE_GROUP + "/profile_plate",
+                                      "alignment_v": "center", "text_color": "1 1 1 1", "position": "16 34",
+                                      "size": "224 26"})
+    # The plate opens the visitors' window.
+    plate = node("button_profile", {"shader": MENU_RESOURCE_GROUP + "/profile_plate", "type": "button",
                                     "position": numbers(*PROFILE_PLATE_POSITION),
                                     "size": numbers(*PROFILE_PLATE_SIZE)}, score, name)
     # The options and profile windows come from the windows' library, above

@@ -10,23 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 using namespace PlaythroughTests;
 
 class Playthrough : public PlaythroughFixture {
 protected:
-    Playthrough() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, 1024, 768), watch(Folder()) {
-        afterStep = std::ref(watch);
-    }
+    Playthrough() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, 1024, 768) { afterStep = std::ref(watch); }
     ~Playthrough() override {
         if (!watch.knownFaults.empty())
             std::printf("[ playthrough ] known faults, left to the data's texts:\n%s", watch.knownFaults.c_str());
-    }
-    static std::string Folder() {
-        const char* folder = std::getenv("KX_PLAYTHROUGH_SCREENS");
-        return folder ? folder : "";
     }
     ScreenWatch watch;
 };

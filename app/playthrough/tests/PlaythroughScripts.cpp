@@ -82,13 +82,21 @@ std::string FileSafe(const std::string& text) {
 
 }  // namespace
 
+ScreenWatch::ScreenWatch() {
+    const char* shots = std::getenv("KX_PLAYTHROUGH_SCREENS");
+    if (shots && *shots) folder = shots;
+    // The test's name keeps the runs of several tests apart in one folder.
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        prefix = std::string(test->test_suite_name()) + "-";
+}
+
 std::string ScreenWatch::operator()(Player& player, const std::string& step) {
     // Long enough for a window's fade to end.
     player.Frames(8);
     ++shots;
     char number[16];
     std::snprintf(number, sizeof number, "%03d-", shots);
-    const std::string name = number + FileSafe(step) + ".png";
+    const std::string name = prefix + number + FileSafe(step) + ".png";
     if (!folder.empty()) {
         Platform::CreateFolders(folder);
         WriteScreen(folder + "/" + name);
@@ -267,8 +275,12 @@ PlaythroughFixture::PlaythroughFixture(const std::string& root, uint32_t width_,
     : width(width_), height(height_) {
     setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
-    home.Write("data/Tovrin/Quorvane/Quorvane.ini",
-               "v_mode " + std::to_string(width) + "x" + std::to_string(height) + "x32\nv_fullscreen 0\n");
+    // A window as large as the offscreen driver's desktop (1024 x 768) would
+    // be shrunk to fit it: that size is played full screen.
+    const bool fullscreen = width >= 1024;
+    home.Write("data/Tovrin/Quorvane/Quorvane.ini", "v_mode " + std::to_string(width) + "x" +
+                                                        std::to_string(height) + "x32\nv_fullscreen " +
+                                                        (fullscreen ? "1" : "0") + "\n");
     services.executableFolder = Kestrix::FromUtf8(root);
     services.installCrashReport = false;
 }

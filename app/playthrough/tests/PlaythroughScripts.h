@@ -52,10 +52,11 @@ Script BonusRun();
 // The screen checked after every step (ScreenCheck.h): the faults of the
 // texts drawn, texts of closed menu windows, and the log's new warnings and
 // errors. A failing screen is written as a PNG into the pixel-failure
-// folder; with a folder set, every step's screen is written there too.
+// folder; with a folder in KX_PLAYTHROUGH_SCREENS, every step's screen is
+// written there too.
 class ScreenWatch {
 public:
-    explicit ScreenWatch(std::string shotFolder = "") : folder(std::move(shotFolder)) {}
+    ScreenWatch();
     std::string operator()(Player& player, const std::string& step);
 
     // Texts the other engineers' data still shows by their internal names:
@@ -65,6 +66,7 @@ public:
 
 private:
     std::string folder;
+    std::string prefix;
     size_t logSeen = 0;
     int shots = 0;
 };
