@@ -76,7 +76,7 @@ def jobs(pyrowrite, variant):
     listed.append(("options", lambda _: options.build_options(), None,
                    [os.path.join(lua, name) for name in options.SCRIPT_NAMES]))
     listed.append(("menus", lambda _: shell.build_menus(), None,
-                   [draw.LABEL_FACE] + [os.path.join(lua, n) for n in ("gui.lua", "main_menu.lua")]))
+                   [draw.LABEL_FACE] + [os.path.join(lua, n) for n in ("gui.lua", "main_menu.lua", "extras.lua")]))
     if variant == "dev":
         listed.append(("dev", lambda _: shell.build_dev(), None, []))
     listed.append(("videos", lambda _: video.build_videos(), None, [draw.LABEL_FACE]))
