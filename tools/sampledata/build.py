@@ -42,6 +42,7 @@ import texts  # noqa: E402
 from scenes import common, gallery, particles, scripts  # noqa: E402
 import validate  # noqa: E402
 import video  # noqa: E402
+from draw import emoji  # noqa: E402
 from formats import tsf  # noqa: E402
 
 CACHE = ".sampledata/cache.json"
@@ -63,11 +64,11 @@ def jobs(pyrowrite, variant):
     listed.append(("mahjong", lambda _: mahjong.build_mahjong(), None,
                    [draw.LABEL_FACE, os.path.join(lua, "mahjong.lua")]))
     listed.append(("hints", lambda _: hints.build_hints(), None, []))
-    listed.append(("places", lambda _: places.build_places(), None, [draw.LABEL_FACE]))
+    listed.append(("places", lambda _: places.build_places(), None, [draw.LABEL_FACE, emoji.FACE]))
     listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE]))
     listed.append(("models", lambda _: models.build_models(), None, []))
     listed.append(("diary and map", lambda _: diary_map.build_diary_and_map(), None,
-                   [draw.LABEL_FACE] + [os.path.join(lua, n) for n in ("diary.lua", "map.lua")]))
+                   [draw.LABEL_FACE, emoji.FACE] + [os.path.join(lua, n) for n in ("diary.lua", "map.lua")]))
     listed.append(("inventory bar", lambda _: inventory_bar.build_inventory_bar(), None,
                    [draw.LABEL_FACE, os.path.join(lua, "inventory.lua")]))
     listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))
