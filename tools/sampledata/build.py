@@ -79,7 +79,8 @@ def jobs(pyrowrite, variant):
     if variant == "dev":
         listed.append(("dev", lambda _: shell.build_dev(), None, []))
     listed.append(("videos", lambda _: video.build_videos(), None, [draw.LABEL_FACE]))
-    listed.append(("hud", lambda _: hud.build_hud(), None, [draw.LABEL_FACE, os.path.join(lua, "ui.lua")]))
+    listed.append(("hud", lambda _: hud.build_hud(), None,
+                   [draw.LABEL_FACE, emoji.FACE, os.path.join(lua, "ui.lua")]))
     listed.append(("extras", lambda _: extras.build_extras(), None, [draw.LABEL_FACE]))
     if pyrowrite:
         # The writer is an input: a new build of it writes the files again.
@@ -133,8 +134,13 @@ def remove_outputs(root, data_paths):
             pass
 
 
-def run_job(function, argument):
-    return function(argument)
+def run_job(name, pyrowrite, variant):
+    """One job by its name, in a worker: the jobs' functions are made anew
+    there, since a lambda cannot be sent to it."""
+    for listed_name, function, argument, _ in jobs(pyrowrite, variant):
+        if listed_name == name:
+            return function(argument)
+    raise KeyError(name)
 
 
 def build(root, pyrowrite, variant="loose", stub_puzzles=False):
@@ -159,12 +165,12 @@ def build(root, pyrowrite, variant="loose", stub_puzzles=False):
         else:
             pending[name] = (key, function, argument)
 
-    # The fonts take seconds each; they are independent of one another.
+    # The jobs are independent of one another; the fonts and the painted
+    # places take seconds each.
     with concurrent.futures.ProcessPoolExecutor() as pool:
-        futures = {name: pool.submit(run_job, function, argument)
-                   for name, (key, function, argument) in pending.items() if name.startswith("font:")}
+        futures = {name: pool.submit(run_job, name, pyrowrite, variant) for name in pending}
         for name, (key, function, argument) in pending.items():
-            files, entries = futures[name].result() if name in futures else function(argument)
+            files, entries = futures[name].result()
             written = [p for p, content in sorted(files.items()) if write_if_changed(root, p, content)]
             fresh[name] = {"key": key, "outputs": sorted(files),
                            "textures": [vars(e) for e in entries]}

@@ -46,7 +46,9 @@ STUB_BUTTON_AT = (HOST_AT[0] + (HOST_SIZE[0] - PROP_SIZE[0]) // 2, HOST_AT[1] + 
 # and from x 896, from y 130) and of the inventory bar (below y 130), where a
 # click would reach the HUD or the bar instead.
 PLACE_ROW = (144, 150)
-PLACE_ROW_STEP = (146, 96)
+PLACE_ROW_STEP = (146, 132)
+# A place's props are drawn larger than a close-up's.
+PLACE_PROP_SIZE = (128, 128)
 PLACE_COLUMNS = 5
 # Props of a close-up stand in a row below its puzzle.
 CLOSE_UP_ROW = (FRAME_AT[0] + 32, FRAME_AT[1] + 24)
@@ -134,7 +136,7 @@ def place_props(place):
     named += [(n, a) for n, a in quest_layers(place.name).items() if n not in objects]
     named = with_script_layers(place.name, named)
     positions = row_positions(len(named), PLACE_ROW, step=PLACE_ROW_STEP, columns=PLACE_COLUMNS)
-    return [Prop(name, at, **attributes) for (name, attributes), at in zip(named, positions)]
+    return [Prop(name, at, PLACE_PROP_SIZE, **attributes) for (name, attributes), at in zip(named, positions)]
 
 
 def with_script_layers(scene, named):
@@ -236,7 +238,7 @@ def draw_prop(name, size):
         return _drawn_prop(name, size)
     else:
         colour, amount = PROP_TINTS.get(name, (None, 0.0))
-        thing = emoji.thing(PROP_THINGS[key], (size[1] * 2, size[1]) if size[1] < size[0] else size,
+        thing = emoji.thing(PROP_THINGS[key], (min(size[0], 2 * size[1]) * 7 // 8, size[1] * 7 // 8),
                             colour=colour, amount=amount)
     picture = canvas(*size)
     ImageDraw.Draw(picture).ellipse((size[0] // 4, size[1] - 10, size[0] * 3 // 4, size[1] - 2),
@@ -256,13 +258,19 @@ def _porch():
     return pixels
 
 
+def _shelf_rows():
+    """The shelves' top surfaces as picture rows of the screen."""
+    return [SCREEN[1] - y for y in SHELVES]
+
+
 def _parlour():
-    pixels = paint.room(SCREEN, 21, (58, 96, 74), (104, 66, 40), (60, 50, 44), windows=[(600, 170, 760, 330)],
+    pixels = paint.room(SCREEN, 21, (58, 96, 74), (104, 66, 40), (60, 50, 44), windows=[(620, 140, 780, 300)],
                         lamp=(420, 260))
-    paint.bookshelf(pixels, (230, 150, 400, 470), 22)
-    paint.rug(pixels, (280, 560, 760, 720), 23)
-    paint.table(pixels, (520, 470), 260, 24)
-    paint.plant(pixels, (800, 480), 140, 25)
+    # The curiosity cabinet the search is laid out on.
+    paint.shelves(pixels, SEARCH_AREA[0], SEARCH_AREA[2], _shelf_rows(), 22, back=(64, 40, 26))
+    paint.rug(pixels, (280, 600, 760, 740), 23)
+    paint.plant(pixels, (80, 700), 170, 25)
+    paint.plant(pixels, (950, 700), 170, 26)
     return pixels
 
 
@@ -283,8 +291,10 @@ def _dome():
 
 def _glasshouse():
     pixels = paint.garden(SCREEN, 51, (90, 84, 70), horizon=430, glass=True)
-    for n, at in enumerate(((170, 520), (860, 540), (330, 450), (690, 455))):
-        paint.plant(pixels, at, 170 if at[1] > 500 else 110, 52 + n)
+    # Potting benches the search stands on.
+    paint.shelves(pixels, SEARCH_AREA[0], SEARCH_AREA[2], _shelf_rows(), 52, wood=(128, 96, 60))
+    for n, at in enumerate(((70, 700), (960, 700))):
+        paint.plant(pixels, at, 170, 53 + n)
     return pixels
 
 
@@ -356,7 +366,7 @@ OBJECT_THINGS = {
     "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\U0001F375", "candle": "\U0001F56F",
     "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514", "feather": "\U0001FAB6",
     "key": "\U0001F511", "lens": "\U0001F50D", "quill": "\U0001F58B", "vase": "\U0001F3FA",
-    "moon_seeds": "\U0001FAD8", "snail": "\U0001F40C", "lantern": "\U0001F3EE", "bulb": "\U0001F9C5",
+    "moon_seeds": "\U0001F330", "snail": "\U0001F40C", "lantern": "\U0001F3EE", "bulb": "\U0001F9C5",
 }
 # What else lies about each place, of the same kind and size as what is
 # listed, so that a listed thing must be searched for.
@@ -563,7 +573,7 @@ def frame_box(close_up):
 # Frames wider than a plain one, by puzzle type: the moon dial's board, and
 # the pieces the mosaic and the weather seal keep beside their boards.
 WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfire.TYPE: ((208, 128), (608, 512)),
-               elementsbarrier.TYPE: ((224, 128), (624, 512))}
+               elementsbarrier.TYPE: ((224, 128), (624, 512)), "qk_puzzle_map": (galley.FRAME_AT, galley.FRAME_SIZE)}
 
 
 def frame_layer(close_up):
@@ -806,6 +816,9 @@ def level_script():
 # Where a search's pictures stand (lower-left corners, GUI space): above
 # the props' rows, clear of the HUD's side panels and the bar.
 SEARCH_AREA = (144, 330, 880, 740)
+# The shelves (or benches) the search's pictures stand on: their top
+# surfaces, GUI space.
+SHELVES = (336, 438, 540, 642)
 # A clutter picture over a listed object leaves this much of it and its
 # middle, where a click finds it, uncovered.
 MOST_COVERED = 0.4
@@ -853,18 +866,32 @@ def search_pictures(place):
 _SEARCHES = {}
 
 
+def _on_a_shelf(rng, size):
+    """A place for a picture standing on one of the shelves, a little in
+    front of or behind its edge."""
+    shelf = SHELVES[int(rng.integers(len(SHELVES)))]
+    y = min(SEARCH_AREA[3] - size[1], shelf - 6 + int(rng.integers(0, 14)))
+    return (int(rng.integers(SEARCH_AREA[0], SEARCH_AREA[2] - size[0])), y)
+
+
 def _search_pictures(place):
     """The pictures of a place's search in drawing order: clutter under the
     listed objects, the listed objects, clutter over them. The listed ones
     stand apart, turned, some tinted; what lies over them covers little of
     each and never its middle."""
     rng = np.random.default_rng(zlib.crc32(place.name.encode()))
-    left, bottom, right, top = SEARCH_AREA
     listed = []
     for obj in game.hidden_objects(place.name):
         picture = draw_object(place.name, obj, rng)
+        # A click on an object's middle finds it, one on its corner does not.
+        w, h = picture.size
+        alpha = picture.getchannel("A")
+        corners = (alpha.getpixel((1, 1)), alpha.getpixel((w - 2, h - 2)))
+        if alpha.getpixel((w // 2, h // 2)) < 128 or max(corners) >= 128:
+            raise ValueError("%s: the picture of %s is not solid in its middle and clear in its corners" % (
+                place.name, obj.name))
         for attempt in range(2000):
-            at = (int(rng.integers(left, right - obj.size[0])), int(rng.integers(bottom, top - obj.size[1])))
+            at = _on_a_shelf(rng, obj.size)
             shown = Shown(obj.name, picture, at, True, obj.rotated)
             mx, my = shown.middle()
             reach = 56 if attempt < 1500 else 30
@@ -885,7 +912,7 @@ def _search_pictures(place):
                               light=float(rng.uniform(0.75, 1.0)))
         name = "clutter_%02d" % n
         for attempt in range(400):
-            at = (int(rng.integers(left, right - size[0])), int(rng.integers(bottom, top - size[1])))
+            at = _on_a_shelf(rng, size)
             shown = Shown(name, picture, at, False)
             if rng.random() < 0.5 or attempt > 200:
                 under.append(shown)

@@ -1591,11 +1591,10 @@ def _opaque_box(picture, box):
 # Layers of a close-up that are not its puzzle's.
 CLOSE_UP_OWN_LAYERS = ("tarquell", "frame", "title", "close_button")
 # Puzzles whose boards the game lays out over more of the screen than a
-# frame between the HUD's panels holds (the beetle maze, the island map,
-# the irrigation grid), or whose pictures it places at run time (the
-# drawer's pictures): their frames are not checked.
-UNFRAMED_PUZZLES = ("university_hallway_ants_minigame", "qk_puzzle_map", "disjoint_path_the_way",
-                    "toms_office_drawer_minigame")
+# frame between the HUD's panels holds (the beetle maze scrolls under its
+# fog, the irrigation grid is ten cells of 64 high): their frames are not
+# checked.
+UNFRAMED_PUZZLES = ("university_hallway_ants_minigame", "disjoint_path_the_way")
 
 
 def check_close_up_frame(tree, scene_path, shaders):
@@ -1618,7 +1617,8 @@ def check_close_up_frame(tree, scene_path, shaders):
             w, h = (float(v) for v in (layer.get("size") or "0 0").split())
             at = (origin[0] + x, origin[1] + y)
             texture = shaders.get(layer.get("shader", ""))
-            if texture and w > 0 and h > 0 and tree.exists(texture + ".png"):
+            # A picture moved by its movement file stands where the game puts it.
+            if texture and w > 0 and h > 0 and not layer.get("movement_file") and tree.exists(texture + ".png"):
                 box = _opaque_box(Image.open(tree.disk(texture + ".png")).convert("RGBA"),
                                   (at[0], at[1], at[0] + w, at[1] + h))
                 if box:

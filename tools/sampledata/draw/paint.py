@@ -29,7 +29,7 @@ def gradient(size, top, bottom):
     return np.repeat(rows, width, axis=1)
 
 
-def noise(size, seed, strength, blur=1.2):
+def noise(size, seed, strength, blur=0.7):
     """Soft grain: a field of values around 0 of about `strength`."""
     rng = np.random.default_rng(seed)
     field = Image.fromarray(np.uint8(rng.integers(0, 256, (size[1], size[0]))), "L")
@@ -169,6 +169,22 @@ def plant(pixels, base, height, seed, pot=(150, 80, 50)):
         draw.ellipse((lx - 14, ly - 7, lx + 14, ly + 7), fill=green, outline=(20, 60, 30))
     draw.polygon([(x - 30, y - 44), (x + 30, y - 44), (x + 22, y), (x - 22, y)], fill=pot, outline=(80, 40, 24))
     pixels[:] = _rgb(picture)
+
+
+def shelves(pixels, left, right, tops, seed, wood=(112, 74, 42), back=None):
+    """Shelves across a wall, their top surfaces at the rows `tops`, each
+    casting a shadow on what stands below; with `back`, a cabinet's dark
+    back panel behind them."""
+    if back is not None:
+        upper, lower = min(tops) - 120, max(tops) + 40
+        fill(pixels, [(left - 16, upper), (right + 16, upper), (right + 16, lower), (left - 16, lower)], back,
+             tuple(c * 0.7 for c in back), seed, 5, stripes=40)
+    for n, top in enumerate(tops):
+        fill(pixels, [(left - 20, top), (right + 20, top), (right + 28, top + 10), (left - 28, top + 10)],
+             tuple(min(255, c * 1.3) for c in wood), wood, seed + n, 6)
+        fill(pixels, [(left - 28, top + 10), (right + 28, top + 10), (right + 28, top + 22), (left - 28, top + 22)],
+             tuple(c * 0.7 for c in wood), tuple(c * 0.5 for c in wood), seed + 10 + n, 4)
+        shadow(pixels, (left, top + 22, right, top + 44), 0.35, 6)
 
 
 def rug(pixels, box, seed, colour=(120, 36, 40)):
