@@ -2,6 +2,7 @@
 
 #include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUITextLabel.h"
@@ -56,7 +57,9 @@ void Dialog::Start(const std::string& listName_, bool clicksDisabled_) {
     path = kPhrasesPath + listName + "/";
     phrases.clear();
     textTool->GetChildIds(path, phrases);
-    if (phrases.empty()) Kestrix::LogAbort(L"Dialog list '" + Kestrix::ToWide(listName) + L"' is empty!");
+    if (phrases.empty())
+        Kestrix::LogAbort(L"Dialog list '" + Kestrix::ToWide(listName) + L"' is empty! (texts from '" +
+                          Kestrix::ShownPath(textTool->GetSourceFile()) + L"')");
     current = 0;
     nextPhraseRequest->clear();
     ShowPhrase();

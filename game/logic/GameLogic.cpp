@@ -465,12 +465,20 @@ void GameLogic::ApplySavedCameraAndVideo() {
     if (Kestrix::IsFile(cameraPath)) {
         SceneTools::SceneCameraAnimationState state;
         // A damaged file is logged and refused; the camera starts fresh.
-        if (SceneTools::SceneCameraAnimationState::LoadFromFile(cameraPath, state)) cameraAnimation->LoadState(state);
+        if (SceneTools::SceneCameraAnimationState::LoadFromFile(cameraPath, state)) {
+            cameraAnimation->LoadState(state);
+        } else {
+            parts_.profile->GetCurrentEdition().KeepAside(cameraPath);
+        }
     }
     const std::wstring videoPath = ChapterFile("full_screen_video_state_", ".fvs");
     if (Kestrix::IsFile(videoPath)) {
         VideoManagerState state;
-        if (VideoManagerState::LoadFromFile(videoPath, state)) videoManager->RestoreState(state, *variables);
+        if (VideoManagerState::LoadFromFile(videoPath, state)) {
+            videoManager->RestoreState(state, *variables);
+        } else {
+            parts_.profile->GetCurrentEdition().KeepAside(videoPath);
+        }
     }
 }
 

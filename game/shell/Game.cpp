@@ -163,7 +163,8 @@ void Game::CreateHandlers() {
                                                                     soundLibrary_.get()));
     SetHandler(HandlerProfiles, std::make_unique<GameHandlerProfiles>(
                                     profileManager_.get(), static_cast<LevelManager*>(levelManager_.get()),
-                                    textTool_.get(), menuView, variables.get(), GetDeveloperSettings().profileName));
+                                    textTool_.get(), menuView, variables.get(), GetDeveloperSettings().profileName,
+                                    GetGameLogicSlot()));
     auto* levels = static_cast<LevelManager*>(levelManager_.get());
     SetHandler(HandlerGameLogicLoading, std::make_unique<GameHandlerGameLogicLoading>(
                                             levels, profileManager_.get(), &levelKeeper, variables.get(),

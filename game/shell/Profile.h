@@ -23,6 +23,7 @@ public:
     static constexpr const char* kCrossGameplayFile = "data\\levels\\cross_gameplay_vars.xml";
     static constexpr const char* kCrossGameplayInitVariable = "__cross_gameplay_variables_init";
     static constexpr const char* kDiarySavedVariable = "_diary_saved_";
+    static constexpr const char* kDiaryStateName = "diary";
 
     Profile(int32_t mode, const std::wstring& name, const std::wstring& saveFolder,
             QuestEngine::HintSystemFactory hintSystemFactory = QuestEngine::MakeHintSystem);
@@ -31,7 +32,8 @@ public:
     void Reset(int32_t mode) override;
     void WriteBody(Kestrix::FileBinary& file) override;
     // Reads the whole file before any of it is kept. A chapter whose
-    // "_diary_saved_" is set must have its diary state, or the load fails.
+    // "_diary_saved_" is set should have its diary state: one missing or
+    // damaged is logged (a damaged one goes aside) and the diary starts anew.
     void ReadBody(Kestrix::FileBinary& file) override;
 
     void SaveUIState(SceneTools::ScenePlayer* player);

@@ -70,7 +70,7 @@ void Gameplay::ReadConfig() {
                 file.Fail(what + ": line " + std::to_string(k + 1) + " needs two points from 1 to 12");
             ends[k] = {numbers[0] - 1, numbers[1] - 1};
         }
-        cells.push_back(std::make_unique<Cell>(*hostScene, name, element->name, side, ends));
+        cells.push_back(std::make_unique<Cell>(*hostScene, kAbortName, element->name, side, ends));
     }
     if (map->children.size() > cellCount) file.Fail("the map has more rows than there are cells");
     for (size_t i = 0; i < map->children.size(); ++i) {

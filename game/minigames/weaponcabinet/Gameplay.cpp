@@ -56,7 +56,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
     softReset = true;
     SceneTools::SceneLayer* host = hostScene ? hostScene->GetLayer(kHostLayer) : nullptr;
     if (!host || !host->GetWindow())
-        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(name) + L"' not contained layer '" +
+        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(kAbortName) + L"' not contained layer '" +
                           Kestrix::ToWide(kHostLayer) + L"'!");
     puzzle = std::make_unique<SceneTools::ScenePlayer>(variables, kSceneFile, levelKeeper, host->GetWindow(),
                                                        textTool, sounds, nullptr, nullptr, false, nullptr);
@@ -89,7 +89,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
 Gameplay::~Gameplay() = default;
 
 GameTools::Sprite2D* Gameplay::LayerSprite(const std::string& path) const {
-    return MiniGameCommon::RequireContainerSprite(puzzle.get(), name, path);
+    return MiniGameCommon::RequireContainerSprite(puzzle.get(), kAbortName, path);
 }
 
 void Gameplay::Arrange(const std::array<int32_t, kChipCount>& slotOfChip) {

@@ -8,6 +8,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
+#include "gameframework/GameLogicBase.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "guitools/GUITextTool.h"
 #include "questengine/progress/ProfileHOG.h"
@@ -57,13 +58,15 @@ std::string Take(SceneTools::SceneVariableManager& variables, const char* name) 
 
 GameHandlerProfiles::GameHandlerProfiles(GameFramework::ProfileManagerBase* profiles, LevelManager* levels,
                                          GUITools::GUITextTool* textTool, MainMenuView mainMenu,
-                                         SceneTools::SceneVariableManager* variables, std::wstring developerName)
+                                         SceneTools::SceneVariableManager* variables, std::wstring developerName,
+                                         std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot)
     : profiles_(profiles),
       levels_(levels),
       textTool_(textTool),
       mainMenu_(std::move(mainMenu)),
       variables_(variables),
       developerName_(std::move(developerName)),
+      gameLogicSlot_(gameLogicSlot),
       trackWelcome_(variables->GetVarRef("_engine_track_welcome")),
       trackNewProfile_(variables->GetVarRef("_engine_track_new_profile")),
       trackDeleteProfile_(variables->GetVarRef("_engine_track_delete_profile")),
@@ -136,6 +139,12 @@ void GameHandlerProfiles::Process() {
     if (!gameplayType_.empty()) StartChapter();
     if (!scene) return;
 
+    // Profiles but nobody current (the list was refused): the list opens
+    // for the player to choose, and again while no window is open.
+    if (!profiles_->currentProfile && !profiles_->GetProfiles().empty() && trackWelcome_.empty() &&
+        trackNewProfile_.empty() && trackDeleteProfile_.empty() && trackProfiles_.empty())
+        trackProfiles_ = "1";
+
     if (trackWelcome_ == "track") return UpdateWelcome();
     if (trackNewProfile_ == "track") return AddProfile();
     if (trackDeleteProfile_ == "track") return DeleteCurrentProfile();
@@ -159,9 +168,17 @@ void GameHandlerProfiles::Process() {
     }
 }
 
+void GameHandlerProfiles::EndLoadedLevel() {
+    if (gameLogicSlot_) gameLogicSlot_->reset();
+}
+
 void GameHandlerProfiles::StartChapter() {
     QuestEngine::ProfileHOG* profile = CurrentProfile();
     if (!profile) Kestrix::LogAbort(L"GameHandlerProfiles: Cannot get active profile");
+    // Before the chapter changes or starts over: the level writes its
+    // progress into the chapter it played, and nothing of it lands in a
+    // restarted chapter's folder afterwards.
+    EndLoadedLevel();
     if (!Take(*variables_, "_engine_set_start_location_jx").empty()) RestartChapter(*profile, false);
     if (!Take(*variables_, "_engine_set_start_location_qk").empty()) RestartChapter(*profile, true);
     profile->currentChapter =
@@ -291,6 +308,7 @@ void GameHandlerProfiles::AddProfile() {
 void GameHandlerProfiles::DeleteCurrentProfile() {
     if (deleteProfile_ != "1") return;
     deleteProfile_.clear();
+    EndLoadedLevel();
     if (profiles_->currentProfile) profiles_->DeleteProfile(profiles_->currentProfile->GetDisplayName());
     if (!profiles_->GetProfiles().empty()) UpdateProfileTexts();
 }
