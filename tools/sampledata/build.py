@@ -62,15 +62,15 @@ def jobs(pyrowrite, variant):
     listed.append(("levels", lambda _: levels.build_levels(), None, []))
     listed.append(("books", lambda _: books.build_books(), None, []))
     listed.append(("mahjong", lambda _: mahjong.build_mahjong(), None,
-                   [draw.LABEL_FACE, os.path.join(lua, "mahjong.lua")]))
+                   [draw.LABEL_FACE, emoji.FACE, os.path.join(lua, "mahjong.lua")]))
     listed.append(("hints", lambda _: hints.build_hints(), None, []))
     listed.append(("places", lambda _: places.build_places(), None, [draw.LABEL_FACE, emoji.FACE]))
-    listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE]))
+    listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE, emoji.FACE]))
     listed.append(("models", lambda _: models.build_models(), None, []))
     listed.append(("diary and map", lambda _: diary_map.build_diary_and_map(), None,
                    [draw.LABEL_FACE, emoji.FACE] + [os.path.join(lua, n) for n in ("diary.lua", "map.lua")]))
     listed.append(("inventory bar", lambda _: inventory_bar.build_inventory_bar(), None,
-                   [draw.LABEL_FACE, os.path.join(lua, "inventory.lua")]))
+                   [draw.LABEL_FACE, emoji.FACE, os.path.join(lua, "inventory.lua")]))
     listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))
     listed.append(("options", lambda _: options.build_options(), None,
                    [os.path.join(lua, name) for name in options.SCRIPT_NAMES]))

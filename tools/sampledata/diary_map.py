@@ -159,8 +159,30 @@ def diary_pictures():
            "close_button": draw_panel(CLOSE_SIZE, (150, 40, 40), (240, 210, 160), "X", 30),
            "scroll_button": draw_panel(SCROLL_BUTTON_SIZE, (200, 180, 140), (90, 70, 40))}
     for n in range(1, PAGE_COUNT + 1):
-        out["page_%d" % n] = draw_panel(PAGE_PICTURE_SIZE, (244, 234, 210), (170, 150, 110), "PAGE %d" % n, 48)
+        out["page_%d" % n] = draw_page(n)
     return out
+
+
+# A sketch on each diary page, in the diary's sepia.
+PAGE_SKETCHES = ("\U0001F52D", "\U0001F319", "\U0001F3E1", "\U0001F338")
+
+
+def draw_page(n):
+    """A ruled page of old paper with a sketch in its corner; the diary's
+    texts are written over it."""
+    width, height = PAGE_PICTURE_SIZE
+    pixels = paint.gradient(PAGE_PICTURE_SIZE, (246, 236, 212), (232, 218, 186))
+    pixels += paint.noise(PAGE_PICTURE_SIZE, 80 + n, 4, blur=1.5)[:, :, None]
+    page = paint.to_picture(pixels).convert("RGBA")
+    draw = ImageDraw.Draw(page)
+    for y in range(72, height - 24, 36):
+        draw.line((24, y, width - 24, y), fill=(190, 176, 150, 255), width=1)
+    draw.rectangle((0, 0, width - 1, height - 1), outline=(170, 150, 110, 255), width=3)
+    sketch = emoji.thing(PAGE_SKETCHES[(n - 1) % len(PAGE_SKETCHES)], (150, 150), angle=-8,
+                         colour=(120, 84, 40), amount=0.75)
+    sketch.putalpha(sketch.getchannel("A").point(lambda a: a * 2 // 3))
+    page.alpha_composite(sketch, (width - 180, height - 180))
+    return page
 
 
 def map_pictures():

@@ -345,13 +345,17 @@ def draw_frame(close_up):
     return picture
 
 
+# Puzzles whose pictures make their own board: the moon's sky, the
+# island map's ring of paths.
+OWN_BOARDS = (moon_dial.TYPE, "qk_puzzle_map")
+
+
 def draw_host(close_up):
     """The board a puzzle's pieces stand on; a stub's host shows the thing
     its close-up is about."""
     size = puzzle_host(close_up)[1]
     seed = zlib.crc32(close_up.mini_game.name.encode()) % 1000
-    if close_up.mini_game.type == moon_dial.TYPE:
-        # The moon's board brings its own sky.
+    if close_up.mini_game.type in OWN_BOARDS:
         return canvas(*size)
     picture = paint.board(size, seed)
     if close_up.mini_game.type == game.STUB_TYPE and close_up.opener in PROP_THINGS:

@@ -131,7 +131,8 @@ TEST_F(SamplePuzzleScreens, TheIslandTokensStandOnTheirStartPoints) {
     ASSERT_TRUE(game);
     const Picture actual = Drawn();
     ExpectedFrame frame;
-    PaintLayers(frame, "qk_pond_sub_map", "qk_pond", {"frame", "island_tokens", "map_lines"});
+    PaintLayers(frame, "qk_pond_sub_map", "qk_pond",
+                {"frame", "island_tokens", "map_lines", "active_zone_go_back", "reset_button"});
     const Vector2 chipPlace =
         place->Scene("qk_pond_sub_map")->GetLayer("chip_place")->GetWindow()->GetAbsolutePosition();
     for (const auto& row : TheGame::GalleyMinigame::Gameplay::kChipTable) {
@@ -140,7 +141,8 @@ TEST_F(SamplePuzzleScreens, TheIslandTokensStandOnTheirStartPoints) {
                     int(at.x), int(at.y), 1.0f);
     }
     PaintLayers(frame, "qk_pond_sub_map", "qk_pond", {"close_button"});
-    EXPECT_TRUE(TestSupport::MatchesPicture(FrameRegion(frame, "qk_pond_sub_map", "qk_pond"), actual, kTolerance, 0, "map"));
+    EXPECT_TRUE(
+        TestSupport::MatchesPicture(FrameRegion(frame, "qk_pond_sub_map", "qk_pond"), actual, kTolerance, 0, "map"));
 
     // The shipped board is solvable: the hut parks on the free siding, then
     // each token takes the place just left.

@@ -7,8 +7,6 @@ fixed seed, so it is the same from build to build."""
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
-from draw import emoji
-
 # The night sky's colours, top to horizon, and the brass of every frame.
 SKY_TOP, SKY_LOW = (8, 12, 38), (38, 44, 92)
 BRASS, BRASS_DARK = (196, 160, 84), (110, 82, 36)
@@ -298,14 +296,6 @@ def night_board(size, seed):
     sky(pixels, (0, 0, size[0], size[1]), seed, moon=False)
     picture = _image(pixels).convert("RGBA")
     ImageDraw.Draw(picture).rectangle((0, 0, size[0] - 1, size[1] - 1), outline=BRASS + (255,), width=4)
-    return picture
-
-
-def with_thing(picture, text, box, angle=0.0):
-    """An emoji thing pasted into a box of a picture."""
-    left, top, right, bottom = box
-    thing = emoji.thing(text, (right - left, bottom - top), angle)
-    picture.alpha_composite(thing, (left, top))
     return picture
 
 
