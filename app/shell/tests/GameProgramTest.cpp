@@ -606,9 +606,10 @@ public:
             } else {
                 Write("_continue_bonus_game", "1");
             }
-            if (!WaitForLevel()) return false;
+            const TheGame::GameLogic* place = WaitForLevel();
+            if (!place) return false;
             Start start;
-            start.place = dynamic_cast<TheGame::GameLogic*>(game.GetGameLogicSlot()->get())->GetPlaceName();
+            start.place = place->GetPlaceName();
             start.files = FilesUnder(profile->GetCurrentEdition().folder);
             start.markInMemory = profile->GetCurrentVariables().GetVar("old_game");
             SceneTools::SceneVariableManagerState saved;
@@ -632,16 +633,23 @@ public:
     std::string errors;
 
 private:
-    bool WaitForLevel() {
-        for (int frame = 0; frame < 300 && !(Var("_engine_game_logic_state") == "game" && Var("_engine_set_start_location_jx").empty() &&
-                                             dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetGameLogicSlot()->get()));
-             ++frame)
+    // The level in the slot while it runs, after a new game's restart.
+    TheGame::GameLogic* Running() {
+        auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetGameLogicSlot()->get());
+        const bool running = Var("_engine_game_logic_state") == "game" && Var("_engine_set_start_location_jx").empty();
+        return running ? place : nullptr;
+    }
+
+    // A few frames running in a row: a place that ends at once gives way
+    // to the next one first.
+    TheGame::GameLogic* WaitForLevel() {
+        int settled = 0;
+        for (int frame = 0; frame < 400 && settled < 3; ++frame) {
             Frames(1);
-        const bool running = Var("_engine_game_logic_state") == "game" &&
-                             dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetGameLogicSlot()->get());
-        if (!running) ADD_FAILURE() << "no level runs";
-        Frames(2);
-        return running;
+            settled = Running() ? settled + 1 : 0;
+        }
+        if (!Running()) ADD_FAILURE() << "no level runs";
+        return Running();
     }
 
     // The porch played a while: a mark in the chapter's variables and the
