@@ -13,7 +13,6 @@
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
 #include "guitools/GUITextTool.h"
-#include "platform/system/System.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -77,8 +76,6 @@ void GameMainMenu::Create() {
     }
     justBuilt = true;
     scoreLayerReported = false;
-    // The decoding's buffers are free now.
-    Platform::ReturnFreeMemory();
 }
 
 void GameMainMenu::Destroy() {
@@ -89,7 +86,6 @@ void GameMainMenu::Destroy() {
         if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->DeleteWindow(videoWindow);
         videoWindow = nullptr;
     }
-    Platform::ReturnFreeMemory();
 }
 
 void GameMainMenu::Update() {

@@ -7,7 +7,6 @@
 #include "game/shell/Profile.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "gametools/DataKeeper.h"
-#include "platform/system/System.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
@@ -50,7 +49,6 @@ void GameHandlerGameLogic::Process() {
         // The level's resources go with it, after it; what the menu or the
         // next place shares, they hold themselves.
         keeperSlot_->reset();
-        Platform::ReturnFreeMemory();
         state_ = "loading";
         loaded_ = false;
         if (variables_->GetVarRef("_engine_is_main_menu") == "1") variables_->SetVar("_engine_create_main_menu", "1");
