@@ -29,6 +29,7 @@ import fonts  # noqa: E402
 import game  # noqa: E402
 import hints  # noqa: E402
 import hud  # noqa: E402
+import icon  # noqa: E402
 import inventory  # noqa: E402
 import inventory_bar  # noqa: E402
 import levels  # noqa: E402
@@ -53,6 +54,7 @@ def jobs(pyrowrite, variant):
     listed.append(("font list", lambda _: fonts.build_font_list(), None, []))
     listed.append(("texts", lambda _: texts.build_texts(), None, []))
     listed.append(("console", lambda _: console.build_console(), None, []))
+    listed.append(("icon", lambda _: icon.build_icon(), None, []))
     listed.append(("audio", lambda _: audio.build_audio(), None, []))
     lua = scripts.LUA_SOURCES
     listed.append(("scenes:common", lambda _: common.build_common(), None, [os.path.join(lua, "counter.lua")]))
@@ -74,7 +76,7 @@ def jobs(pyrowrite, variant):
     listed.append(("options", lambda _: options.build_options(), None,
                    [os.path.join(lua, name) for name in options.SCRIPT_NAMES]))
     listed.append(("menus", lambda _: shell.build_menus(), None,
-                   [draw.LABEL_FACE] + [os.path.join(lua, n) for n in ("gui.lua", "main_menu.lua")]))
+                   [draw.LABEL_FACE] + [os.path.join(lua, n) for n in ("gui.lua", "main_menu.lua", "extras.lua")]))
     if variant == "dev":
         listed.append(("dev", lambda _: shell.build_dev(), None, []))
     listed.append(("videos", lambda _: video.build_videos(), None, [draw.LABEL_FACE]))

@@ -106,12 +106,37 @@ def draw_mark(name):
     return picture
 
 
+# The diary's pages: what the visitor noted, night by night.
+DIARY_PAGES = [
+    ("The porch", ["Orrin met me at the door.", "The old automaton keeps it", "shut until someone winds it.",
+                   "A letter waits in the", "mailbox, latched tight."]),
+    ("The parlour", ["Clutter everywhere: the", "professor never threw", "anything away. The lens", "must be here somewhere."]),
+    ("The loft", ["Star charts, torn and", "pinned in the wrong order.", "The fuse box hums.",
+                  "The cabinet has two locks."]),
+    ("The dome", ["Tonight the comet rises.", "Open the dome, fit the", "lens and the eyepiece,",
+                  "and look where the", "chart points."]),
+]
+
+
+def draw_page(n):
+    title, lines = DIARY_PAGES[n - 1]
+    picture = draw_panel(PAGE_PICTURE_SIZE, (244, 234, 210), (170, 150, 110))
+    ink = (60, 40, 25, 255)
+    label(picture, title, (PAGE_PICTURE_SIZE[0] // 2, 70), 44, ink)
+    draw = ImageDraw.Draw(picture)
+    draw.line((80, 110, PAGE_PICTURE_SIZE[0] - 80, 110), fill=(170, 150, 110, 255), width=2)
+    for i, line in enumerate(lines):
+        label(picture, line, (PAGE_PICTURE_SIZE[0] // 2, 170 + 52 * i), 26, ink)
+    label(picture, str(n), (PAGE_PICTURE_SIZE[0] // 2, PAGE_PICTURE_SIZE[1] - 40), 28, (130, 110, 80, 255))
+    return picture
+
+
 def diary_pictures():
     out = {"book": draw_panel(BOOK_SIZE, (120, 70, 40), (60, 34, 20)),
            "close_button": draw_panel(CLOSE_SIZE, (150, 40, 40), (240, 210, 160), "X", 30),
            "scroll_button": draw_panel(SCROLL_BUTTON_SIZE, (200, 180, 140), (90, 70, 40))}
     for n in range(1, PAGE_COUNT + 1):
-        out["page_%d" % n] = draw_panel(PAGE_PICTURE_SIZE, (244, 234, 210), (170, 150, 110), "PAGE %d" % n, 48)
+        out["page_%d" % n] = draw_page(n)
     return out
 
 

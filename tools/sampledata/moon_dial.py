@@ -4,6 +4,7 @@ moon with its four push arrows, each with its selection area, glow and
 light. The board is drawn from the same rows the game reads its walls from,
 so what the player sees is what stops the moon."""
 
+import shared_tables
 from draw import canvas
 from PIL import ImageDraw
 from scenes.writer import node, numbers
@@ -21,19 +22,7 @@ ARROW_CENTRES = ((128, 240), (240, 128), (128, 16), (16, 128))
 
 # Row i draws the wall line at y = 10 - i: "_" below the cell of its column,
 # "|" on its left, "L" both.
-WALL_ROWS = (
-    "____",
-    "|   |   _ _",
-    "    __       |",
-    "   L  |  _    _",
-    "      |   |_   |",
-    "|_ _  _     |",
-    " |   _     L",
-    "     |  _|",
-    "",
-    "L          _|L |",
-    " L  L_         |",
-)
+WALL_ROWS = shared_tables.read_rows(shared_tables.MOON_WALL_ROWS_FILE)
 
 
 def cell_centre(x, y):

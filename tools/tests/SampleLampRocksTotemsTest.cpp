@@ -17,6 +17,7 @@
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
@@ -55,7 +56,7 @@ Picture SamplePicture(const std::string& path) {
 class SampleLampRocksTotems : public ::testing::TestWithParam<PuzzleCase> {
 protected:
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
         world.Cursor(1010.0f, 750.0f);
         place = std::make_unique<SampleLevelPlace>(world, GetParam().place);
         miniGames = std::make_unique<QuestEngine::MiniGamesManager>(

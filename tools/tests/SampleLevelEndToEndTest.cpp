@@ -31,6 +31,7 @@
 #include "questengine/objects/GlintManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/quest/RecordingMiniGames.h"
 
@@ -73,7 +74,7 @@ constexpr int kTolerance = 4;
 class SamplePorch : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
         world.Cursor(1010.0f, 750.0f);
         porch = std::make_unique<SampleLevelPlace>(world, "jx_porch");
         hints = std::make_unique<HintSystem>(&porch->variables, "data\\hint_system\\quest_jx.xml",

@@ -20,6 +20,7 @@
 #include "questengine/RequiredDataFile.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/quest/RecordingMiniGames.h"
 
@@ -48,7 +49,7 @@ constexpr int kTolerance = 4;
 class SamplePuzzleScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
         world.Cursor(1010.0f, 750.0f);
     }
 

@@ -16,6 +16,7 @@
 #include "gametools/Sprite2D.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
@@ -41,7 +42,7 @@ constexpr int kTolerance = 4;
 class SamplePuzzles : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
     }
 
     // The place with its puzzles, the close-up opened and its puzzle played

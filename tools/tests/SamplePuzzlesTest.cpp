@@ -22,6 +22,7 @@
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/quest/RecordingMiniGames.h"
 
@@ -55,7 +56,7 @@ std::string PictureOf(const SceneTools::SceneLayer& layer) {
 class SampleLoftAndPondPuzzles : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
         world.Cursor(1010.0f, 750.0f);
     }
 

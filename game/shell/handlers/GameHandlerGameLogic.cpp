@@ -6,6 +6,7 @@
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
 #include "gameframework/ProfileManagerBase.h"
+#include "questengine/ScriptProtocol.h"
 #include "gametools/DataKeeper.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
@@ -24,10 +25,10 @@ GameHandlerGameLogic::GameHandlerGameLogic(LevelLogicFactory* factory, LevelLogi
       variables_(variables),
       gameLogicSlot_(gameLogicSlot),
       keeperSlot_(keeperSlot),
-      create_(variables->GetVarRef("_engine_create_game_logic")),
-      destroy_(variables->GetVarRef("_engine_destroy_game_logic")),
-      state_(variables->GetVarRef("_engine_game_logic_state")),
-      pauseWindow_(variables->GetVarRef("_engine_pause_window_state")) {}
+      create_(variables->GetVarRef(ScriptNames::kEngineCreateGameLogic)),
+      destroy_(variables->GetVarRef(ScriptNames::kEngineDestroyGameLogic)),
+      state_(variables->GetVarRef(ScriptNames::kEngineGameLogicState)),
+      pauseWindow_(variables->GetVarRef(ScriptNames::kEnginePauseWindowState)) {}
 
 void GameHandlerGameLogic::Process() {
     ForgetVanishedController();
@@ -40,8 +41,8 @@ void GameHandlerGameLogic::Process() {
         state_ = "game";
         paused_ = false;
         loaded_ = true;
-        variables_->SetVar("_engine_is_game_logic_loaded", "1");
-        variables_->SetVar("_engine_destroy_main_menu", "1");
+        variables_->SetVar(ScriptNames::kEngineIsGameLogicLoaded, "1");
+        variables_->SetVar(ScriptNames::kEngineDestroyMainMenu, "1");
     }
     if (destroy_ == "1") {
         destroy_.clear();
@@ -51,7 +52,8 @@ void GameHandlerGameLogic::Process() {
         keeperSlot_->reset();
         state_ = "loading";
         loaded_ = false;
-        if (variables_->GetVarRef("_engine_is_main_menu") == "1") variables_->SetVar("_engine_create_main_menu", "1");
+        if (variables_->GetVarRef(ScriptNames::kEngineIsMainMenu) == "1")
+            variables_->SetVar(ScriptNames::kEngineCreateMainMenu, "1");
     }
     if (running_) {
         running_->Update();
@@ -107,14 +109,14 @@ void GameHandlerGameLogic::DeleteController() {
 void GameHandlerGameLogic::ReactToState() {
     switch (running_->GetState()) {
         case GameLogicBase::StateFinished:
-            variables_->SetVar("_engine_game_logic_destroying_state", "start");
+            variables_->SetVar(ScriptNames::kEngineGameLogicDestroyingState, "start");
             if (running_->IsGameCompleted()) {
                 variables_->SetVar("main_menu_window_state", "hide");
                 variables_->SetVar("main_menu_credits_window_state", "show");
-                variables_->SetVar("_show_congrats_window", running_->GetCongratsWindowName());
-                variables_->SetVar("_engine_is_main_menu", "1");
+                variables_->SetVar(ScriptNames::kShowCongratsWindow, running_->GetCongratsWindowName());
+                variables_->SetVar(ScriptNames::kEngineIsMainMenu, "1");
             } else {
-                variables_->SetVar("_engine_recreate_game_logic", "1");
+                variables_->SetVar(ScriptNames::kEngineRecreateGameLogic, "1");
             }
             // It stays in the slot until the scripts destroy or replace it.
             running_ = nullptr;
@@ -136,7 +138,7 @@ void GameHandlerGameLogic::ReactToState() {
             } else if (Kestrix::Controls* controls = Kestrix::Controls::Get();
                        controls && controls->IsPressed("ESCAPE") && !controls->IsDown("LALT") &&
                        !controls->IsDown("RALT") && parts_.gui && parts_.gui->IsMenuButtonIn()) {
-                variables_->SetVar("_gl_is_escape_pressed", "1");
+                variables_->SetVar(ScriptNames::kGlIsEscapePressed, "1");
             }
             break;
     }

@@ -8,6 +8,7 @@
 // as its pictures live in the keeper that is replaced.
 
 #include "gameframework/handlers/GameHandlerBase.h"
+#include "questengine/ScriptProtocol.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ class Profile;
 
 class GameHandlerGameLogicLoading : public GameFramework::GameHandlerLoadingBase {
 public:
-    static constexpr const char* kStateVariable = "_engine_loading_game_logic_data_state";
+    static constexpr const char* kStateVariable = ScriptNames::kEngineLoadingGameLogicDataState;
     static constexpr const char* kStartLocationFile = "start_location.txt";
 
     // `variables` is the game-wide manager; `keeperSlot` is the game's place
