@@ -14,7 +14,6 @@
 #include "gametools/Sprite2D.h"
 #include "guitools/GUITextTool.h"
 #include "questengine/ScriptProtocol.h"
-#include "platform/system/System.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -78,8 +77,6 @@ void GameMainMenu::Create() {
     }
     justBuilt = true;
     scoreLayerReported = false;
-    // The decoding's buffers are free now.
-    Platform::ReturnFreeMemory();
 }
 
 void GameMainMenu::Destroy() {
@@ -90,7 +87,6 @@ void GameMainMenu::Destroy() {
         if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->DeleteWindow(videoWindow);
         videoWindow = nullptr;
     }
-    Platform::ReturnFreeMemory();
 }
 
 void GameMainMenu::Update() {

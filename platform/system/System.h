@@ -122,9 +122,4 @@ struct AllocatorSettings {
 // 75-175 ms instead of 14-25.
 AllocatorSettings TuneAllocator();
 
-// Gives the free memory the allocator holds back to the system: called when
-// a load is over or a level's resources are gone, so that the heap kept for
-// the next load does not stay resident in between.
-void ReturnFreeMemory();
-
 }  // namespace Platform

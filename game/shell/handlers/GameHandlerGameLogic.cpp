@@ -8,7 +8,6 @@
 #include "gameframework/ProfileManagerBase.h"
 #include "questengine/ScriptProtocol.h"
 #include "gametools/DataKeeper.h"
-#include "platform/system/System.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
@@ -51,7 +50,6 @@ void GameHandlerGameLogic::Process() {
         // The level's resources go with it, after it; what the menu or the
         // next place shares, they hold themselves.
         keeperSlot_->reset();
-        Platform::ReturnFreeMemory();
         state_ = "loading";
         loaded_ = false;
         if (variables_->GetVarRef(ScriptNames::kEngineIsMainMenu) == "1")

@@ -10,7 +10,6 @@
 #include "game/shell/Profile.h"
 #include "gameframework/GameLogicBase.h"
 #include "gameframework/ProfileManagerBase.h"
-#include "platform/system/System.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <vector>
@@ -37,11 +36,7 @@ void GameHandlerGameLogicLoading::Process() {
         // The slot, not a kept pointer: the level's end releases the keeper.
         GameTools::DataKeeper* keeper = keeperSlot_->get();
         if (keeper) keeper->LoadStep();
-        if (!keeper || keeper->IsLoaded()) {
-            state_ = "loaded";
-            // The decoding's buffers are free now.
-            Platform::ReturnFreeMemory();
-        }
+        if (!keeper || keeper->IsLoaded()) state_ = "loaded";
     }
 }
 

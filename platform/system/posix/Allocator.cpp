@@ -18,10 +18,4 @@ AllocatorSettings TuneAllocator() {
     return settings;
 }
 
-void ReturnFreeMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 }  // namespace Platform
