@@ -71,6 +71,13 @@ function(kx_unity_groups)
   endforeach()
   list(REMOVE_DUPLICATES targets)
   set_target_properties(${targets} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes an included source for a header and warns of every test
+  # fixture in an anonymous namespace that a test derives from.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    foreach(target ${targets})
+      target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    endforeach()
+  endif()
 endfunction()
 
 # kx_layer(NAME DIRS dir... [SUBDIRS sub...] [LINKS lib...] [PRIVATE_LINKS lib...])

@@ -156,8 +156,8 @@ Step MusicSliderDragged() {
 }
 
 std::wstring Greeting(Player& player) {
-    auto* label = TheGame::GetMenuLayerControl<Kestrix::GUITextLabel>(
-        *Menu(player), kControls + "button_profile/profile_name_text");
+    auto* label =
+        Menu(player)->RequireControl<Kestrix::GUITextLabel>(kControls + "button_profile/profile_name_text", L"test");
     return label ? label->GetText() : L"";
 }
 
@@ -166,8 +166,8 @@ Step SecondVisitorChosen() {
         std::string why = ClickShown(player, Menu(player), kControls + "button_profile");
         if (why.empty()) why = ClickShown(player, Menu(player), "window_profiles/controls/button_1");
         if (!why.empty()) return why;
-        auto* box = TheGame::GetMenuLayerControl<Kestrix::GUIEditBox>(*Menu(player),
-                                                                      "window_create_profile/controls/edit_box/text");
+        auto* box =
+            Menu(player)->RequireControl<Kestrix::GUIEditBox>("window_create_profile/controls/edit_box/text", L"test");
         if (!player.FramesUntil([&] { return FullyShown(Window(Menu(player), "window_create_profile")); }, kWait))
             return std::string("the new visitor's window is not shown");
         box->SetText(L"");
@@ -187,7 +187,7 @@ Step SecondVisitorChosen() {
             bool clicked = false;
             for (int slot = 0; slot < 5 && !clicked; ++slot) {
                 const std::string path = "window_profiles/controls/window_users/name_0" + std::to_string(slot);
-                auto* title = TheGame::GetMenuLayerControl<Kestrix::GUITextLabel>(*Menu(player), path + "/title");
+                auto* title = Menu(player)->RequireControl<Kestrix::GUITextLabel>(path + "/title", L"test");
                 if (!title || title->GetText() != name) continue;
                 why = ClickShown(player, Menu(player), path);
                 if (!why.empty()) return why;
