@@ -75,12 +75,14 @@ Step WaitForVariable(const std::string& name, const std::string& value);
 // Frames until the level has played everything it was busy with.
 Step Settle();
 // The front end. Logos cut short by clicks; the welcome window answered
-// with a name; the difficulty the missing window would store; a menu
-// button; a chapter started or continued until its level runs in `place`;
+// with a name; the difficulty chosen; a menu button; a chapter started or
+// continued until its level runs in `place`;
 // the in-level menu's way back to the main menu; the program left by the
 // menu's quit button (the last step of a run).
 Step PlayLogos();
 Step Welcome(const std::string& name);
+// NEW GAME clicked, then the difficulty window's button of `mode`: the game
+// starts with it (StartChapter with no button waits for its level).
 Step ChooseDifficulty(const std::string& mode);
 Step StartChapter(const std::string& button, const std::string& place);
 // Without `settle` the level is left whatever it is busy with.
@@ -110,6 +112,9 @@ public:
     uint64_t GetFrames() const { return frames; }
     // The log's warnings and errors of the run.
     const std::vector<std::string>& GetComplaints() const { return complaints; }
+
+    // Run after every step that played; a text it returns fails the step.
+    std::function<std::string(Player&, const std::string& step)> afterStep;
 
     // -- What the steps use.
     // One frame of the game; the clock moves by `ms`.

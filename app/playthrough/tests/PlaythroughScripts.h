@@ -57,10 +57,33 @@ Script DomeRun();
 Script GlasshouseRun();
 Script BonusRun();
 
-// A test's program, installed in `root`, with a user folder of its own.
+// The screen checked after every step (ScreenCheck.h): the faults of the
+// texts drawn, texts of closed menu windows, and the log's new warnings and
+// errors. A failing screen is written as a PNG into the pixel-failure
+// folder; with a folder in KX_PLAYTHROUGH_SCREENS, every step's screen is
+// written there too.
+class ScreenWatch {
+public:
+    ScreenWatch();
+    std::string operator()(Player& player, const std::string& step);
+
+    // Texts the other engineers' data still shows by their internal names:
+    // reported, not failed, until the texts are renamed.
+    std::vector<std::string> knownNames;
+    std::string knownFaults;
+
+private:
+    std::string folder;
+    std::string prefix;
+    size_t logSeen = 0;
+    int shots = 0;
+};
+
+// A test's program, installed in `root`, with a user folder of its own and
+// a window of `width` x `height` pixels.
 class PlaythroughFixture : public ::testing::Test {
 protected:
-    explicit PlaythroughFixture(const std::string& root);
+    explicit PlaythroughFixture(const std::string& root, uint32_t width = 512, uint32_t height = 384);
 
     // One start of the program playing the script; its failure, if any.
     std::string Run(const Script& script, const std::string& name);
@@ -71,6 +94,10 @@ protected:
     std::vector<std::string> expectedComplaints;
     // Every other warning and error line of the runs so far.
     std::string complaints;
+    // Given to every run's player.
+    std::function<std::string(Player&, const std::string& step)> afterStep;
+    uint32_t width;
+    uint32_t height;
 };
 
 }  // namespace PlaythroughTests

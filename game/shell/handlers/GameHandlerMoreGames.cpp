@@ -8,6 +8,7 @@
 #include "engine/core/StringUtils.h"
 #include "game/shell/GameMainMenu.h"
 #include "platform/system/Desktop.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <algorithm>
@@ -46,7 +47,8 @@ bool IsWebAddress(const std::string& address) {
 }  // namespace
 
 GameHandlerMoreGames::GameHandlerMoreGames(GameMainMenu* mainMenu, Opener open)
-    : request(mainMenu->GetVariableManager()->GetVarRef("_open_game_site")),
+    : request(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kOpenGameSite)),
+      failed(mainMenu->GetVariableManager()->GetVarRef("_open_game_site_failed")),
       opener(open ? std::move(open) : Opener([](const std::string& address) {
           return Platform::OpenWithDesktop(address);
       })) {}
@@ -97,7 +99,11 @@ void GameHandlerMoreGames::Process() {
         Kestrix::LogError(L"GameHandlerMoreGames: '" + Kestrix::FromUtf8(path) + L"' holds no web address");
         return;
     }
-    if (!opener(address)) Kestrix::LogError(L"GameHandlerMoreGames: could not open " + Kestrix::FromUtf8(address));
+    if (opener(address)) return;
+    // The menu tells the player; the log says why.
+    Kestrix::LogError(L"GameHandlerMoreGames: could not open " + Kestrix::FromUtf8(address) +
+                      L": the desktop's opener (xdg-open, of the xdg-utils package) could not be started");
+    failed = "1";
 }
 
 }  // namespace TheGame

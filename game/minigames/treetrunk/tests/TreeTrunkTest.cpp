@@ -380,10 +380,18 @@ TEST_F(TreeTrunkTest, ABadConfigOrAMissingLayerEndsTheGameNamingIt) {
         EXPECT_NE(text.find(L"config.xml"), std::wstring::npos) << Kestrix::ToNarrow(text);
     }
     world.scene.Write(kConfigFile, Config());
-    for (const char* missing : {"a/base", "b/selection", "c/lines/line_6"}) {
-        SCOPED_TRACE(missing);
-        EXPECT_EQ(TestSupport::AbortText([&] { GameOn(TrunkScene(missing, false)); }),
-                  MiniGameTests::MissingLayerText("lens_path", missing));
+    // The puzzle's own name, not the level's name for it.
+    const struct {
+        const char* missing;
+        const wchar_t* text;
+    } layers[] = {
+        {"a/base", L"Parent scene for minigame 'TreeTrunk' not contained layer 'a/base'!"},
+        {"b/selection", L"Parent scene for minigame 'TreeTrunk' not contained layer 'b/selection'!"},
+        {"c/lines/line_6", L"Parent scene for minigame 'TreeTrunk' not contained layer 'c/lines/line_6'!"},
+    };
+    for (const auto& c : layers) {
+        SCOPED_TRACE(c.missing);
+        EXPECT_EQ(TestSupport::AbortText([&] { GameOn(TrunkScene(c.missing, false)); }), c.text);
     }
 }
 

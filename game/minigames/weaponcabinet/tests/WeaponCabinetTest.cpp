@@ -390,11 +390,22 @@ TEST_F(WeaponCabinetTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
 }
 
 TEST_F(WeaponCabinetTest, AMissingLayerEndsTheGameNamingIt) {
-    for (const char* missing : {"slot_glow_3", "slot_parent_7", "chip_4/selection", "chip_1/chip_image"}) {
-        SCOPED_TRACE(missing);
-        world.scene.Write(kPuzzleFile, PuzzleScene(missing));
-        EXPECT_EQ(TestSupport::AbortText([&] { NewGame(); }),
-                  MiniGameTests::MissingLayerText("tool_cabinet", missing));
+    // The puzzle's own name, not the level's name for it ("tool_cabinet").
+    const struct {
+        const char* missing;
+        const wchar_t* text;
+    } layers[] = {
+        {"slot_glow_3", L"Parent scene for minigame 'weapon_cabinet_minigame' not contained layer 'slot_glow_3'!"},
+        {"slot_parent_7", L"Parent scene for minigame 'weapon_cabinet_minigame' not contained layer 'slot_parent_7'!"},
+        {"chip_4/selection",
+         L"Parent scene for minigame 'weapon_cabinet_minigame' not contained layer 'chip_4/selection'!"},
+        {"chip_1/chip_image",
+         L"Parent scene for minigame 'weapon_cabinet_minigame' not contained layer 'chip_1/chip_image'!"},
+    };
+    for (const auto& c : layers) {
+        SCOPED_TRACE(c.missing);
+        world.scene.Write(kPuzzleFile, PuzzleScene(c.missing));
+        EXPECT_EQ(TestSupport::AbortText([&] { NewGame(); }), c.text);
     }
 }
 
