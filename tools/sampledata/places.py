@@ -15,6 +15,7 @@ import zlib
 
 import game
 import moon_dial
+import models
 import paths
 import walkthrough
 import numpy as np
@@ -492,12 +493,12 @@ def script_section(place, scene):
                      node("level", {"file_name": paths.relative(path, LEVEL_SCRIPT)})))
 
 
-def scene_root(place, scene, layers, animations=()):
+def scene_root(place, scene, layers, animations=(), maps=()):
     path = scene_path(place, scene)
     return xml_bytes(node(scene, {"include": paths.relative(path, paths.INCLUDE_LIBRARY)},
                           node("layers", None, *layers),
                           node("animations", {"include": common.ALIAS}, *animations),
-                          node("maps", {"include": common.ALIAS}),
+                          node("maps", {"include": common.ALIAS}, *maps),
                           script_section(place, scene)))
 
 
@@ -505,6 +506,8 @@ def scene_root(place, scene, layers, animations=()):
 # effects factory makes a sparkle for every layer with the attribute.
 SPARKLING_OBJECTS = {"jx_parlour": ("spoon", "globe", "shell", "feather")}
 SPARKLE_EFFECT = "sparks.pyro"
+# Objects whose layer plays a model from the start: the morphing kind.
+MORPHING_OBJECTS = {"jx_parlour": {"candle": "candle_sway"}}
 
 
 def place_scene(place):
@@ -516,6 +519,9 @@ def place_scene(place):
         attributes = {"texture_pack": shader_name(place, PACK_NAME), "texture_name": shown.name}
         if shown.name in SPARKLING_OBJECTS.get(place.name, ()):
             attributes.update(sparkles="1", effect_file=SPARKLE_EFFECT)
+        morph = MORPHING_OBJECTS.get(place.name, {}).get(shown.name)
+        if morph:
+            attributes["maps"] = morph + "_map"
         layers.append(node(shown.name, attributes))
     animations = []
     if game.hidden_objects(place.name):
@@ -523,7 +529,11 @@ def place_scene(place):
         # and as it lands.
         animations = [node("collect_item_ho_0", None, node("fade", {"time": "0.5", "alpha": "1 0.5"})),
                       node("collect_item_ho_1", None, node("fade", {"time": "0.5", "alpha": "0.5 0"}))]
-    return scene_root(place, place.name, layers, animations)
+    maps = []
+    for morph in MORPHING_OBJECTS.get(place.name, {}).values():
+        animations.append(node(morph, None, node("model", {"model": place.name + "/" + morph, "loop": "1"})))
+        maps.append(node(morph + "_map", None, node("play", {"event": "_init", "animation": morph})))
+    return scene_root(place, place.name, layers, animations, maps)
 
 
 # The layers a puzzle type draws over its host, by type.
@@ -1028,6 +1038,8 @@ def place_resources(place, pictures):
                                      "alpha_blend": "1" if picture.mode == "RGBA" else "0"}))
     if game.hidden_objects(place.name):
         group.append(node("texture_pack", {"name": PACK_NAME, "file_name": PACK_NAME + ".gtp"}))
+    for model in models.place_models(place.name):
+        group.append(model)
     return xml_bytes(node("resources", None, group))
 
 

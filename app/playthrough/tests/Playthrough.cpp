@@ -619,8 +619,8 @@ Step PressHud(const std::string& button) {
             }};
 }
 
-Step TravelTo(const std::string& place) {
-    return {"travel to " + place + " by the map", [place](Player& player) {
+Step TravelTo(const std::string& place, bool settle) {
+    return {"travel to " + place + " by the map", [place, settle](Player& player) {
                 if (!player.SettleLevel()) return std::string("the level stayed busy");
                 TheGame::UI* hud = player.Hud();
                 TheGame::GameLogic* logic = player.Logic();
@@ -642,7 +642,7 @@ Step TravelTo(const std::string& place) {
                         [&] { return player.Logic() && player.Logic()->GetPlaceName() == place && player.Logic()->IsLoaded(); },
                         kLongWait))
                     return std::string("the level did not go there");
-                return Settled(player, "travelling");
+                return settle ? Settled(player, "travelling") : std::string();
             }};
 }
 
@@ -772,9 +772,9 @@ Step StartChapter(const std::string& button, const std::string& place) {
             }};
 }
 
-Step LeaveToMenu() {
-    return {"leave to the main menu", [](Player& player) {
-                if (!player.SettleLevel()) return std::string("the level stayed busy");
+Step LeaveToMenu(bool settle) {
+    return {"leave to the main menu", [settle](Player& player) {
+                if (settle && !player.SettleLevel()) return std::string("the level stayed busy");
                 TE::PushKey(kEscapeKey, true);
                 player.Frame();
                 TE::PushKey(kEscapeKey, false);

@@ -64,8 +64,9 @@ Step FindHiddenObjects();
 Step SearchByMahjong();
 // A HUD button by its path in the HUD scene.
 Step PressHud(const std::string& button);
-// The map opened by its HUD button, then the place's slot clicked.
-Step TravelTo(const std::string& place);
+// The map opened by its HUD button, then the place's slot clicked; the
+// step ends once the place's level runs and (unless told not to) is settled.
+Step TravelTo(const std::string& place, bool settle = true);
 // Clicks the passage layer and waits for the other place's level.
 Step WalkTo(const std::string& layer, const std::string& place);
 // Frames (advancing dialogs and closing pop-ups) until the level variable
@@ -84,7 +85,8 @@ Step Welcome(const std::string& name);
 // starts with it (StartChapter with no button waits for its level).
 Step ChooseDifficulty(const std::string& mode);
 Step StartChapter(const std::string& button, const std::string& place);
-Step LeaveToMenu();
+// Without `settle` the level is left whatever it is busy with.
+Step LeaveToMenu(bool settle = true);
 Step QuitProgram();
 // The chapter's end: its congratulation ("jx" or "qk") answered, the final
 // credits closed, the main menu back.

@@ -25,11 +25,13 @@ protected:
 };
 
 // Both chapters from the logos to the credits, with a save, quit and
-// restart in each, every puzzle played for real and the parlour searched on
+// restart in each (and one in the dome while its camera pans, which goes on
+// where it was), every puzzle played for real and the parlour searched on
 // the mahjong board, which earns its achievement.
 TEST_F(Playthrough, BothChaptersWithEveryPuzzleSolved) {
     EXPECT_EQ(Run(PorchRun(), "porch"), "");
     EXPECT_EQ(Run(MainChapterRun(true), "main chapter"), "");
+    EXPECT_EQ(Run(DomeRun(), "dome"), "");
     EXPECT_EQ(Run(GlasshouseRun(), "glasshouse"), "");
     EXPECT_EQ(Run(BonusRun(), "bonus chapter"), "");
     EXPECT_EQ(complaints, "");

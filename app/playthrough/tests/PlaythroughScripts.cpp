@@ -3,6 +3,10 @@
 #include "ScreenCheck.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/AnimationControl.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Model.h"
+#include "engine/gui/GUIWindow.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
@@ -16,6 +20,9 @@
 #include "questengine/progress/AchievementManager.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/animation/SceneCameraAnimation.h"
+#include "scenetools/layers/SceneLayer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +33,26 @@
 namespace PlaythroughTests {
 
 namespace {
+
+constexpr const char* kCameraPan = "jx_dome/camera_pan";
+// The pan's frame when the main chapter's run left the dome; the next
+// start's pan goes on from there.
+float panFrameAtLeaving = 0.0f;
+
+// Why the level's camera is not part way through the dome's pan ("" when it is).
+std::string PanningWhy(Player& player, float& frame) {
+    TheGame::GameLogic* logic = player.Logic();
+    if (!logic) return "no level";
+    const SceneTools::SceneCameraAnimation& pan = logic->GetCameraAnimation();
+    const Kestrix::AnimationControl* control = pan.GetAnimationControl();
+    if (pan.GetModelName() != kCameraPan || !control || !pan.GetModel() || !pan.GetModel()->skeleton)
+        return "the camera's model is \"" + pan.GetModelName() + "\"";
+    frame = control->position;
+    if (!control->playing) return "the pan is not playing, at frame " + std::to_string(frame);
+    if (!pan.GetCamera() || !pan.GetCamera()->hasViewTransform)
+        return "the camera is not moved, at frame " + std::to_string(frame);
+    return std::string();
+}
 
 // The log's warnings and errors, but for the lines a run is known to write.
 std::string UnexpectedComplaints(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
@@ -162,6 +189,53 @@ Step ExpectAchievement(const std::string& name, const std::vector<std::string>& 
     });
 }
 
+Step ExpectCameraPanning(bool resumed) {
+    return Check(resumed ? "the dome's camera pan goes on" : "the dome's camera pans", [resumed](Player& player) {
+        // The place's script asks for the pan in its first frames.
+        float frame = 0.0f;
+        std::string why;
+        player.FramesUntil([&] { return (why = PanningWhy(player, frame)).empty(); }, 30);
+        if (!why.empty()) return why;
+        if (resumed && frame < panFrameAtLeaving)
+            return "the pan is at frame " + std::to_string(frame) + ", left at " + std::to_string(panFrameAtLeaving);
+        // The view moves from frame to frame.
+        const Kestrix::Matrix4 before = player.Logic()->GetCameraAnimation().GetCamera()->viewTransform;
+        player.Frames(3);
+        const Kestrix::Matrix4 after = player.Logic()->GetCameraAnimation().GetCamera()->viewTransform;
+        bool moved = false;
+        for (int i = 0; i < 16; ++i) moved = moved || before.m[i] != after.m[i];
+        if (!moved) return std::string("the view stays where it was");
+        panFrameAtLeaving = player.Logic()->GetCameraAnimation().GetAnimationControl()->position;
+        return std::string();
+    });
+}
+
+Step WaitForCameraPanEnd() {
+    return Check("the dome's camera pan ends", [](Player& player) {
+        float frame = 0.0f;
+        if (!player.FramesUntil([&] { return !PanningWhy(player, frame).empty(); }, 600))
+            return "the pan still plays at frame " + std::to_string(frame);
+        const SceneTools::SceneCameraAnimation& pan = player.Logic()->GetCameraAnimation();
+        if (pan.GetCamera() && pan.GetCamera()->hasViewTransform) return std::string("the camera stays moved");
+        return std::string();
+    });
+}
+
+Step ExpectMorphing(const std::string& layer) {
+    return Check(layer + " morphs", [layer](Player& player) {
+        SceneTools::ScenePlayer* scene = player.CurrentScene();
+        SceneTools::SceneLayer* found = scene ? scene->GetLayer(layer) : nullptr;
+        Kestrix::GUIWindow* window = found ? found->GetWindow() : nullptr;
+        if (!window) return "no layer " + layer;
+        if (!window->customTransform) return std::string("its window is not placed by its model");
+        const Kestrix::Matrix4 before = window->customMatrix;
+        player.Frames(5);
+        bool moved = false;
+        for (int i = 0; i < 16; ++i) moved = moved || before.m[i] != window->customMatrix.m[i];
+        return moved ? std::string() : std::string("its shape stays as it was");
+    });
+}
+
 Script Append(Script script, const Script& more) {
     script.insert(script.end(), more.begin(), more.end());
     return script;
@@ -194,7 +268,8 @@ Script PorchEnd(bool skipMosaic) {
 }
 
 Script Parlour(bool byMahjong) {
-    Script script = {byMahjong ? SearchByMahjong() : FindHiddenObjects(), ClickLayer("star_2")};
+    Script script = {Settle(), ExpectMorphing("candle"), byMahjong ? SearchByMahjong() : FindHiddenObjects(),
+                     ExpectAchievement("achievment_04", {"jx_parlour_candle"}), ClickLayer("star_2")};
     if (byMahjong) script.push_back(ExpectAchievement("achievment_09", {"jx_parlour"}));
     return Append(Append(script, Puzzle("open_drawer", "jx_parlour_sub_drawer", "ring_drawer")),
                   {WalkTo("stairs_up", "jx_loft")});
@@ -216,7 +291,7 @@ Script Loft() {
 }
 
 Script Dome() {
-    Script script = {Settle(), OpenCloseUp("open_seal", "jx_dome_sub_seal"), UseItem("weather_tokens", "seal_socket"),
+    Script script = {WaitForCameraPanEnd(), Settle(), OpenCloseUp("open_seal", "jx_dome_sub_seal"), UseItem("weather_tokens", "seal_socket"),
                      SolvePuzzle("weather_seal"), UseItem("oil_can", "winch")};
     script = Append(script, Puzzle("open_cables", "jx_dome_sub_cables", "cable_knots"));
     script = Append(script, Puzzle("open_weights", "jx_dome_sub_weights", "counterweights"));
@@ -255,9 +330,15 @@ Script PorchRun() { return Append(Append(FirstStart(), PorchOpening()), {LeaveTo
 Script MainChapterRun(bool parlourByMahjong) {
     Script script = {PlayLogos(), StartChapter("button_continue", "jx_porch"), ExpectCloseUp("jx_porch", "jx_porch_sub_door"),
                      ExpectInBar("oil_can"), ExpectInBar("letter", false)};
-    for (const Script& part : {PorchEnd(false), Parlour(parlourByMahjong), Loft(), Script{TravelTo("jx_dome")}, Dome(), Script{QuitProgram()}})
+    for (const Script& part : {PorchEnd(false), Parlour(parlourByMahjong), Loft(),
+                               Script{TravelTo("jx_dome", false), ExpectCameraPanning(false), LeaveToMenu(false), QuitProgram()}})
         script = Append(script, part);
     return script;
+}
+
+Script DomeRun() {
+    return Append({PlayLogos(), StartChapter("button_continue", "jx_dome"), ExpectCameraPanning(true)},
+                  Append(Dome(), {QuitProgram()}));
 }
 
 Script GlasshouseRun() {

@@ -20,6 +20,12 @@ Step ExpectInBar(const std::string& item, bool held = true);
 Step ExpectVariable(const std::string& name, const std::string& value);
 // The level plays `place` with `closeUp` open ("" for none).
 Step ExpectCloseUp(const std::string& place, const std::string& closeUp);
+// The level's camera part way through the dome's pan, and (resumed) no
+// earlier in it than when the last run left the dome; frames until it ends.
+Step ExpectCameraPanning(bool resumed);
+Step WaitForCameraPanEnd();
+// The layer's window is placed by a model that changes its shape over frames.
+Step ExpectMorphing(const std::string& layer);
 // The profile's achievement has exactly these steps, in this order.
 Step ExpectAchievement(const std::string& name, const std::vector<std::string>& steps);
 Script Append(Script script, const Script& more);
@@ -40,12 +46,14 @@ Script Dome();
 Script GlasshouseOpening();
 Script BonusEnd();
 
-// The four starts of a whole game: the porch's opening left for the menu
-// and quit; the main chapter continued from there to its credits; the bonus
-// chapter begun from the menu up to the stepping stones and quit; and
-// continued to its credits.
+// The five starts of a whole game: the porch's opening left for the menu
+// and quit; the main chapter continued from there to the dome, left for the
+// menu while its camera pans; continued there, the pan going on, to the
+// chapter's credits; the bonus chapter begun from the menu up to the
+// stepping stones and quit; and continued to its credits.
 Script PorchRun();
 Script MainChapterRun(bool parlourByMahjong = false);
+Script DomeRun();
 Script GlasshouseRun();
 Script BonusRun();
 
