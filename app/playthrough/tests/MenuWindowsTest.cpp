@@ -19,6 +19,7 @@
 #include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "gametools/SoundLibrary.h"
+#include "gametools/SoundLibraryGroup.h"
 #include "platform/window/TestEvents.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -126,6 +127,13 @@ Step NewGameBehindTheNameWindow() {
     });
 }
 
+// The music group's volume, -1 without the group.
+float MusicVolume(Player& player) {
+    GameTools::SoundLibrary* sounds = player.GetTheGame()->GetSoundLibrary();
+    const int32_t group = sounds->FindGroup("music");
+    return group < 0 ? -1.0f : sounds->GetGroups()[size_t(group)]->volume;
+}
+
 Step MusicSliderDragged() {
     return Check("the music slider dragged sets the music's volume", [](Player& player) {
         std::string why = ClickShown(player, Menu(player), kControls + "button_options");
@@ -134,7 +142,7 @@ Step MusicSliderDragged() {
         Kestrix::GUIWindow* slider = Window(Menu(player), "window_options/controls/slider_music");
         if (!thumb || !slider) return std::string("no music slider");
         if (!player.FramesUntil([&] { return FullyShown(thumb); }, kWait)) return std::string("no thumb shown");
-        const float before = player.GetTheGame()->GetSoundLibrary()->GetMusicVolume();
+        const float before = MusicVolume(player);
         const Vector2 from = Player::Centre(*thumb);
         const Vector2 to(slider->GetAbsolutePosition().x + slider->GetSize().x * 0.25f, from.y);
         player.Move(from);
@@ -146,7 +154,7 @@ Step MusicSliderDragged() {
         }
         player.Button(to, false);
         player.Frames(3);
-        const float after = player.GetTheGame()->GetSoundLibrary()->GetMusicVolume();
+        const float after = MusicVolume(player);
         why = ClickShown(player, Menu(player), "window_options/controls/button_0");
         if (!why.empty()) return why;
         if (std::fabs(after - before) < 0.2f)
@@ -194,11 +202,10 @@ Step SecondVisitorChosen() {
                 clicked = true;
             }
             if (!clicked) return "no slot names " + Kestrix::ToNarrow(name);
+            if (!player.FramesUntil([&] { return Greeting(player).find(name) != std::wstring::npos; }, 60))
+                return "the menu greets " + Kestrix::ToNarrow(Greeting(player));
             why = ClickShown(player, Menu(player), "window_profiles/controls/button_0");
             if (!why.empty()) return why;
-            player.Frames(5);
-            if (Greeting(player).find(name) == std::wstring::npos)
-                return "the menu greets " + Kestrix::ToNarrow(Greeting(player));
         }
         return std::string();
     });
