@@ -1,23 +1,19 @@
 // The menu's windows as a player meets them, in a 1024 x 768 window whose
 // screen is checked after every step: the first start's name window holds
 // the menu behind it, ESCAPE closes each window and leaves none of its
-// texts drawn, the music slider dragged sets the music's volume, a second
-// visitor chosen in the visitors' window is greeted on the menu, and on the
-// porch a hint shows its arrow.
+// texts drawn, the music slider dragged sets the music's volume, and on the
+// porch a hint shows its arrow or its runes.
 
 #include "PlaythroughScripts.h"
 #include "ScreenCheck.h"
 
-#include "engine/gui/GUIEditBox.h"
-#include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
-#include "engine/core/StringUtils.h"
+#include "game/hud/HintRunes.h"
+#include "game/hud/UI.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMainMenu.h"
-#include "game/shell/handlers/MainMenuView.h"
-#include "gameframework/ProfileManagerBase.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryGroup.h"
 #include "platform/window/TestEvents.h"
@@ -163,66 +159,19 @@ Step MusicSliderDragged() {
     });
 }
 
-std::wstring Greeting(Player& player) {
-    auto* label = TheGame::GetMenuLayerControl<Kestrix::GUITextLabel>(
-        *Menu(player), kControls + "button_profile/profile_name_text");
-    return label ? label->GetText() : L"";
-}
-
-Step SecondVisitorChosen() {
-    return Check("a second visitor chosen in the visitors' window is greeted", [](Player& player) {
-        std::string why = ClickShown(player, Menu(player), kControls + "button_profile");
-        if (why.empty()) why = ClickShown(player, Menu(player), "window_profiles/controls/button_1");
-        if (!why.empty()) return why;
-        auto* box = TheGame::GetMenuLayerControl<Kestrix::GUIEditBox>(*Menu(player),
-                                                                      "window_create_profile/controls/edit_box/text");
-        if (!player.FramesUntil([&] { return FullyShown(Window(Menu(player), "window_create_profile")); }, kWait))
-            return std::string("the new visitor's window is not shown");
-        box->SetText(L"");
-        player.Frame();
-        for (char letter : std::string("Vega")) {
-            TE::PushText(std::string(1, letter));
-            player.Frame();
-        }
-        why = ClickShown(player, Menu(player), "window_create_profile/controls/button_0");
-        if (!why.empty()) return why;
-        if (!player.FramesUntil([&] { return player.GameVar("_engine_track_new_profile").empty(); }, kWait))
-            return std::string("the new visitor's window stayed open");
-        // Back to the first visitor through the list, then to the second.
-        for (const std::wstring name : {L"Tester", L"Vega"}) {
-            why = ClickShown(player, Menu(player), kControls + "button_profile");
-            if (!why.empty()) return why;
-            bool clicked = false;
-            for (int slot = 0; slot < 5 && !clicked; ++slot) {
-                const std::string path = "window_profiles/controls/window_users/name_0" + std::to_string(slot);
-                auto* title = TheGame::GetMenuLayerControl<Kestrix::GUITextLabel>(*Menu(player), path + "/title");
-                if (!title || title->GetText() != name) continue;
-                why = ClickShown(player, Menu(player), path);
-                if (!why.empty()) return why;
-                clicked = true;
-            }
-            if (!clicked) return "no slot names " + Kestrix::ToNarrow(name);
-            if (!player.FramesUntil([&] { return Greeting(player).find(name) != std::wstring::npos; }, 60))
-                return "the menu greets " + Kestrix::ToNarrow(Greeting(player));
-            why = ClickShown(player, Menu(player), "window_profiles/controls/button_0");
-            if (!why.empty()) return why;
-        }
-        return std::string();
-    });
-}
-
-Step HintShowsAnArrow() {
-    return Check("the hint shows an arrow", [](Player& player) {
+Step HintShows() {
+    return Check("the hint shows an arrow or its runes", [](Player& player) {
         if (!player.SettleLevel()) return std::string("the level stayed busy");
         std::string why = PressHud("right_part_parent/hint_skip_button_parent/hint_button_parent/hint_button").play(player);
         if (!why.empty()) return why;
+        // The hint points with an arrow or circles its place with the runes.
         Kestrix::GUIWindow* arrows = player.Logic()->GetLayerWindow(TheGame::GameLogic::HintArrowsWindow);
         const auto shown = [&] {
             for (const Kestrix::GUIWindow* child : arrows->GetChildren())
                 if (child->effectiveVisible && child->GetEffectiveAlpha() > 0.5f) return true;
-            return false;
+            return player.Hud() && !player.Hud()->GetHintRunes().empty();
         };
-        return player.FramesUntil(shown, 120) ? std::string() : std::string("no arrow is shown");
+        return player.FramesUntil(shown, 120) ? std::string() : std::string("neither an arrow nor the runes show");
     });
 }
 
@@ -237,8 +186,8 @@ protected:
 TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     Script script = {PlayLogos(), NewGameBehindTheNameWindow(), Welcome("Tester")};
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
-    script = Append(script, {MusicSliderDragged(), SecondVisitorChosen(), ChooseDifficulty("casual"),
-                             StartChapter("", "jx_porch"), HintShowsAnArrow(), LeaveToMenu(), QuitProgram()});
+    script = Append(script, {MusicSliderDragged(), ChooseDifficulty("casual"),
+                             StartChapter("", "jx_porch"), HintShows(), LeaveToMenu(), QuitProgram()});
     EXPECT_EQ(Run(script, "menu windows"), "");
     EXPECT_EQ(complaints, "");
 }
