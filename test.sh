@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the sanitizer build and runs every test headless.
+# Sets up the machine, builds the sanitizer build and runs every test headless,
+# then builds the optimised build (run.sh's flags, no sanitizers) and runs in
+# it the tests of whole behaviour (CTest label "optimised").
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/setup-deps.sh
@@ -9,11 +11,19 @@ python3 -B tools/includecheck/check_includes.py
 python3 -B tools/includecheck/check_test_includes.py
 jobs=$(nproc)
 # A folder configured earlier for another generator cannot switch to Ninja.
-if [ -f build/test/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' build/test/CMakeCache.txt; then
-  rm -rf build/test
-fi
+for dir in build/test build/optimised; do
+  if [ -f $dir/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' $dir/CMakeCache.txt; then
+    rm -rf $dir
+  fi
+done
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DKX_TESTS=ON >/dev/null
 cmake --build build/test -j "$jobs"
+cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_TESTS=ON \
+  -DKX_OPTIMISED_TESTS_ONLY=ON >/dev/null
+cmake --build build/optimised -j "$jobs"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-cd build/test
-ctest --output-on-failure -j "$jobs" --timeout 300
+# Both runs run; either failing fails the script.
+status=0
+(cd build/test && ctest --output-on-failure -j "$jobs" --timeout 300) || status=1
+(cd build/optimised && ctest --output-on-failure -j "$jobs" --timeout 300 -L optimised) || status=1
+exit $status

@@ -1,6 +1,7 @@
 # Run by CTest when it reads the build's test list, once per test program,
-# with KX_PROGRAM, KX_NAME, KX_DIR, KX_SHARDS, KX_TIMEOUT and KX_ENVIRONMENT
-# set by kx_tests.
+# with KX_PROGRAM, KX_NAME, KX_DIR, KX_SHARDS, KX_TIMEOUT, KX_ENVIRONMENT,
+# KX_FILTER (a GoogleTest filter, or empty for every test) and KX_LABELS set
+# by kx_tests.
 #
 # A run of the whole suite registers each program as KX_SHARDS CTest tests
 # (NAME/0, NAME/1, ...), each running its share of the program's tests in one
@@ -12,7 +13,11 @@ if(DEFINED ENV{KX_TEST_EACH})
   if(NOT EXISTS "${KX_PROGRAM}")
     return()
   endif()
-  execute_process(COMMAND "${KX_PROGRAM}" --gtest_list_tests
+  set(only "")
+  if(KX_FILTER)
+    set(only "--gtest_filter=${KX_FILTER}")
+  endif()
+  execute_process(COMMAND "${KX_PROGRAM}" --gtest_list_tests ${only}
     WORKING_DIRECTORY "${KX_DIR}"
     OUTPUT_VARIABLE listing
     RESULT_VARIABLE listed)
@@ -37,18 +42,21 @@ if(DEFINED ENV{KX_TEST_EACH})
       endif()
       add_test("${test}" "${KX_PROGRAM}" "--gtest_filter=${test}")
       set_tests_properties("${test}" PROPERTIES WORKING_DIRECTORY "${KX_DIR}" TIMEOUT ${KX_TIMEOUT}
-        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ENVIRONMENT "${KX_ENVIRONMENT}")
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ENVIRONMENT "${KX_ENVIRONMENT}" LABELS "${KX_LABELS}")
     else()
       string(STRIP "${line}" suite)
     endif()
   endforeach()
 else()
+  if(KX_FILTER)
+    list(APPEND KX_ENVIRONMENT "GTEST_FILTER=${KX_FILTER}")
+  endif()
   math(EXPR last "${KX_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test("${KX_NAME}/${shard}" "${KX_PROGRAM}")
     # A shard runs many tests; its time limit is that of all of them.
     math(EXPR limit "${KX_TIMEOUT} * 5")
     set_tests_properties("${KX_NAME}/${shard}" PROPERTIES WORKING_DIRECTORY "${KX_DIR}" TIMEOUT ${limit}
-      ENVIRONMENT "${KX_ENVIRONMENT};GTEST_TOTAL_SHARDS=${KX_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      ENVIRONMENT "${KX_ENVIRONMENT};GTEST_TOTAL_SHARDS=${KX_SHARDS};GTEST_SHARD_INDEX=${shard}" LABELS "${KX_LABELS}")
   endforeach()
 endif()

@@ -1,3 +1,78 @@
+# Unity builds: the sources of a target compiled a few to a translation
+# unit, grouped by tools/unitybuild/unity_groups.py so that no two files of a
+# group declare or open names that clash. A source it cannot place is marked
+# SKIP_UNITY_BUILD_INCLUSION where its target is made. Off (-DKX_UNITY=OFF)
+# a change to one file recompiles that file alone.
+option(KX_UNITY "Compile each target's sources a few to a translation unit" ON)
+set(KX_UNITY_BATCH 8 CACHE STRING "Sources at most in one unity translation unit")
+option(KX_PCH "Precompile GoogleTest's and the standard library's headers for the tests" ON)
+
+# kx_unity_sources(TARGET source...)
+#   Offers the target's C++ sources to the grouping run by kx_unity_groups().
+function(kx_unity_sources name)
+  if(NOT KX_UNITY)
+    return()
+  endif()
+  foreach(source ${ARGN})
+    if(source MATCHES "\\.cpp$")
+      set_property(GLOBAL APPEND PROPERTY KX_UNITY_LIST "${name}\t${source}")
+    endif()
+  endforeach()
+endfunction()
+
+# kx_finish_targets()
+#   Called once every target is made: the test programs reuse the support
+#   library's precompiled header, and the unity groups are made.
+function(kx_finish_targets)
+  get_property(programs GLOBAL PROPERTY KX_TEST_PROGRAMS)
+  if(KX_PCH AND TARGET kx_testsupport)
+    foreach(program ${programs})
+      target_precompile_headers(${program} REUSE_FROM kx_testsupport)
+    endforeach()
+  endif()
+  kx_unity_groups()
+endfunction()
+
+# kx_unity_groups()
+#   Groups the offered sources and turns unity builds on for their targets.
+function(kx_unity_groups)
+  get_property(entries GLOBAL PROPERTY KX_UNITY_LIST)
+  if(NOT KX_UNITY OR NOT entries)
+    return()
+  endif()
+  set(list_file ${PROJECT_BINARY_DIR}/unity/sources.txt)
+  set(groups_file ${PROJECT_BINARY_DIR}/unity/groups.txt)
+  set(listing "")
+  foreach(entry ${entries})
+    string(REPLACE "\t" ";" parts "${entry}")
+    list(GET parts 0 target)
+    list(GET parts 1 source)
+    get_source_file_property(skip ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT skip)
+      string(APPEND listing "${target}\t${source}\n")
+    endif()
+  endforeach()
+  file(WRITE ${list_file} "${listing}")
+  execute_process(COMMAND ${KX_PYTHON} -B ${PROJECT_SOURCE_DIR}/tools/unitybuild/unity_groups.py
+      ${PROJECT_SOURCE_DIR} ${KX_UNITY_BATCH} ${list_file} ${groups_file}
+    RESULT_VARIABLE grouped)
+  if(NOT grouped EQUAL 0)
+    message(FATAL_ERROR "Grouping the sources for the unity build failed")
+  endif()
+  file(STRINGS ${groups_file} lines)
+  set(targets "")
+  foreach(line ${lines})
+    string(REPLACE "\t" ";" parts "${line}")
+    list(GET parts 0 target)
+    list(GET parts 1 source)
+    list(GET parts 2 group)
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "group${group}")
+    list(APPEND targets ${target})
+  endforeach()
+  list(REMOVE_DUPLICATES targets)
+  set_target_properties(${targets} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # kx_layer(NAME DIRS dir... [SUBDIRS sub...] [LINKS lib...] [PRIVATE_LINKS lib...])
 #   One static library from every .cpp directly inside the given folders and
 #   inside each named sub-folder of them (tests/ and bench/ sub-folders are
@@ -19,6 +94,7 @@ function(kx_layer name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    kx_unity_sources(${name} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${KX_LINKS} PRIVATE ${KX_PRIVATE_LINKS})
   else()
@@ -38,11 +114,26 @@ endfunction()
 #   environment and a timeout (TIMEOUT a test, 120 s unless given). SHARD_EACH
 #   gives every test a shard of its own (a program of a few long tests); GL
 #   names Mesa's driver (softpipe unless given).
+#   OPTIMISED marks a program of whole behaviour, whose tests (those the
+#   GoogleTest filter OPTIMISED_FILTER selects, when given) also run in the
+#   optimised build: CTest labels them "optimised", and a build configured
+#   with KX_OPTIMISED_TESTS_ONLY makes no other test program and runs each
+#   of their tests in a shard of its own.
 function(kx_tests name)
   if(NOT KX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KX "SHARD_EACH" "DIR;TIMEOUT;GL" "SUBDIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(KX "SHARD_EACH;OPTIMISED" "DIR;TIMEOUT;GL;OPTIMISED_FILTER" "SUBDIRS;LINKS" ${ARGN})
+  if(KX_OPTIMISED_FILTER)
+    set(KX_OPTIMISED ON)
+  endif()
+  if(KX_OPTIMISED_TESTS_ONLY AND NOT KX_OPTIMISED)
+    return()
+  endif()
+  set(filter "")
+  if(KX_OPTIMISED_TESTS_ONLY AND KX_OPTIMISED_FILTER)
+    set(filter ${KX_OPTIMISED_FILTER})
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${KX_DIR}/tests/*.cpp)
   foreach(sub ${KX_SUBDIRS})
     file(GLOB found CONFIGURE_DEPENDS ${KX_DIR}/${sub}/tests/*.cpp)
@@ -55,17 +146,35 @@ function(kx_tests name)
     set(KX_TIMEOUT 120)
   endif()
   add_executable(${name} ${sources})
+  kx_unity_sources(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${KX_LINKS} kx_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  set_property(GLOBAL APPEND PROPERTY KX_TEST_PROGRAMS ${name})
   # The shards are counted from the test macros when CMake runs, so the
   # count follows the program as it grows.
+  # Under a filter only the tests whose suite and name it matches count
+  # (its "*" and "?" patterns, ":" between them).
+  string(REPLACE "." "\\." pattern "${filter}")
+  string(REPLACE "*" ".*" pattern "${pattern}")
+  string(REPLACE "?" "." pattern "${pattern}")
+  string(REPLACE ":" "$|^" pattern "${pattern}")
   set(tests 0)
   foreach(source ${sources})
     file(STRINGS ${source} found REGEX "^(TEST|TEST_F|TEST_P)\\(")
+    if(filter)
+      set(matching "")
+      foreach(line ${found})
+        string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+).*" "\\2.\\3" test "${line}")
+        if(test MATCHES "^${pattern}$")
+          list(APPEND matching ${test})
+        endif()
+      endforeach()
+      set(found ${matching})
+    endif()
     list(LENGTH found count)
     math(EXPR tests "${tests} + ${count}")
   endforeach()
   math(EXPR shards "(${tests} + 24) / 25")
-  if(KX_SHARD_EACH)
+  if(KX_SHARD_EACH OR KX_OPTIMISED_TESTS_ONLY)
     set(shards ${tests})
   endif()
   if(shards LESS 1)
@@ -90,6 +199,8 @@ function(kx_tests name)
     "set(KX_SHARDS ${shards})\n"
     "set(KX_TIMEOUT ${KX_TIMEOUT})\n"
     "set(KX_ENVIRONMENT \"${environment}\")\n"
+    "set(KX_FILTER \"${filter}\")\n"
+    "set(KX_LABELS \"$<$<BOOL:${KX_OPTIMISED}>:optimised>\")\n"
     "include(\"${PROJECT_SOURCE_DIR}/cmake/KxRegisterTests.cmake\")\n")
   file(GENERATE OUTPUT ${script} CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})

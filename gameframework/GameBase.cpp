@@ -18,6 +18,7 @@
 #include "gameframework/GameLogicBase.h"
 #include "gameframework/LevelManagerBase.h"
 #include "gameframework/ProfileManagerBase.h"
+#include "gameframework/SaveFailureNotice.h"
 #include "gameframework/handlers/GameHandlerBase.h"
 #include "gametools/PointerPicker.h"
 #include "gametools/SoundLibrary.h"
@@ -212,6 +213,7 @@ void GameBase::RunFrame() {
         models->Render();
     }
     engine_->EndFrame();
+    TellFirstSaveFailure(services_.showNotice);
 
     // The window's new mode is checked two frames after the toggle, once
     // the window has settled.

@@ -10,6 +10,7 @@
 #include "gameframework/handlers/HandlerSlot.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ struct GameServices {
     Kestrix::EngineFactories engineFactories;
     bool developerSettingsGiven = false;
     DeveloperSettings developerSettings;
+    // The box that tells the player a save failed; empty means the system's.
+    std::function<void(const std::wstring& text, const std::wstring& caption)> showNotice;
 };
 
 class GameBase {

@@ -4,13 +4,13 @@
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "gameframework/GameScreen.h"
 #include "gametools/VideoPlayer.h"
 
 namespace GameFramework {
 
 namespace {
 
-const Kestrix::Vector2 kScreen(1024.0f, 768.0f);
 // The picture fills the top 768 rows of its 1024 x 1024 texture.
 constexpr float kPictureRows = 0.75f;
 
@@ -26,12 +26,12 @@ Logo::Logo(const std::string& fileName, const std::string& soundName, bool isVid
     : library(soundLibrary) {
     if (isVideo) {
         player = std::make_unique<GameTools::VideoPlayer>(fileName + ".ogv", "", "", soundName, library,
-                                                          Kestrix::Vector2(0.0f, 0.0f), kScreen, parent);
+                                                          Kestrix::Vector2(0.0f, 0.0f), ScreenSize(), parent);
         return;
     }
     Kestrix::ShaderDescriptor material;
     material.AddLayer(fileName, false, true);
-    picture = Kestrix::GUIManager::Get()->CreateWindow(Kestrix::Vector2(0.0f, 0.0f), kScreen, nullptr, &material,
+    picture = Kestrix::GUIManager::Get()->CreateWindow(Kestrix::Vector2(0.0f, 0.0f), ScreenSize(), nullptr, &material,
                                                        parent);
     if (Kestrix::Model* model = picture->GetModel()) model->ScaleTexCoords(1.0f, kPictureRows);
     SetWindowVisible(picture, false);

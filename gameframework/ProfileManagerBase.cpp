@@ -8,6 +8,7 @@
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "questengine/progress/ProfileNames.h"
+#include "questengine/progress/RefusedFile.h"
 
 #include <algorithm>
 
@@ -40,7 +41,11 @@ void ProfileManagerBase::LoadProfiles() {
         } catch (const Kestrix::FatalError&) {
             throw;
         } catch (const Kestrix::Error& error) {
-            Kestrix::LogError(L"Profile '" + profile->GetDisplayName() + L"' is corrupted: " + error.GetMessage());
+            // Before its body is read a profile has no display name yet;
+            // its file names it then.
+            const std::wstring& name = profile->GetDisplayName();
+            Kestrix::LogError(L"Profile '" + (name.empty() ? profile->GetFileName() : name) + L"' is corrupted: " +
+                              error.GetMessage());
             profile->SetValid(false);
         }
         if (profile->IsValid()) {
@@ -55,7 +60,11 @@ void ProfileManagerBase::LoadProfiles() {
         currentProfile = nullptr;
         SaveList();
     }
-    if (!currentProfile && !profiles_.empty()) {
+    // A refused list names nobody, and a list naming a profile that was
+    // just moved aside as corrupted names a player who is not here: the
+    // player chooses in the menu rather than play on as whoever sorts first.
+    const bool listedProfileLost = corrupted_ && !listedName_.empty() && !currentProfile;
+    if (!currentProfile && !profiles_.empty() && !listRefused_ && !listedProfileLost) {
         currentProfile = profiles_.front().get();
         SaveList();
     }
@@ -149,7 +158,9 @@ bool ProfileManagerBase::LoadList() {
         return true;
     } catch (const Kestrix::FileError& error) {
         currentProfile = kept;
-        Kestrix::LogWarning(L"The profile list is not read: " + error.GetMessage());
+        Kestrix::LogError(L"The profile list is refused: " + error.GetMessage());
+        listRefused_ = true;
+        QuestEngine::KeepFileAside(GetListPath(), saveFolder_, saveFolder_ + L"\\profiles\\" + kCorruptedFolder);
         return false;
     }
 }
@@ -162,6 +173,7 @@ void ProfileManagerBase::WriteList(Kestrix::FileBinary& file) {
 void ProfileManagerBase::ReadList(Kestrix::FileBinary& file) {
     std::wstring name;
     Kestrix::FieldArchive(file, Kestrix::FieldArchive::Loading).ShortWideString(name);
+    listedName_ = name;
     if (!name.empty()) currentProfile = FindProfile(name);
 }
 

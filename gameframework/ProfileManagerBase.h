@@ -1,8 +1,8 @@
 #pragma once
 // The player's profiles in the save folder: every "profiles\*.upf" loaded at
 // start-up and kept sorted by name, the current one remembered in
-// "profiles.pmf". A profile that does not load is moved aside into
-// "profiles\corrupted\", never deleted.
+// "profiles.pmf". A profile whose own file does not load is moved aside
+// into "profiles\corrupted\", never deleted; so is a damaged list.
 
 #include "questengine/progress/ProfileBase.h"
 
@@ -38,11 +38,13 @@ public:
     // False, with the reason logged, when the list could not be written.
     bool SaveList();
     // Reads "profiles.pmf"; false (the current profile as it was) when it is
-    // missing or damaged.
+    // missing or damaged. A damaged list goes aside into
+    // "profiles\corrupted\" and no profile is made current in its place.
     bool LoadList();
 
     const std::vector<std::unique_ptr<ProfileBase>>& GetProfiles() const { return profiles_; }
     bool IsCorrupted() const { return corrupted_; }
+    bool IsListRefused() const { return listRefused_; }
     const std::wstring& GetSaveFolder() const { return saveFolder_; }
     std::wstring GetListPath() const { return saveFolder_ + L"\\" + kListName; }
 
@@ -57,6 +59,9 @@ private:
     std::vector<std::unique_ptr<ProfileBase>> profiles_;
     std::wstring saveFolder_;
     bool corrupted_ = false;
+    bool listRefused_ = false;
+    // The name the list file held, as read.
+    std::wstring listedName_;
 };
 
 }  // namespace GameFramework

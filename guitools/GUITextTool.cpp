@@ -43,6 +43,7 @@ const KnownLanguage kLanguages[] = {
 GUITextTool::GUITextTool() {
     Kestrix::FileManager* files = Kestrix::FileManager::Get();
     if (files && files->Exists(kConfigPath)) {
+        sourceFile = kConfigPath;
         GameTools::XMLNode<char>* root = nullptr;
         try {
             GameTools::XMLParser().ParseFile(kConfigPath, root);
@@ -61,7 +62,8 @@ GUITextTool::GUITextTool() {
             LoadTexts(kTextsFolder + std::string(fileName));
         }
     } else {
-        LoadTexts(std::string(kTextsFolder) + "texts.xml");
+        sourceFile = std::string(kTextsFolder) + "texts.xml";
+        LoadTexts(sourceFile);
     }
     emptyText.clear();
     missingText = L"***";

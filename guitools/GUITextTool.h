@@ -36,12 +36,16 @@ public:
     static const char* FindLocale(const std::string& language);
 
     const std::map<std::string, std::wstring>& GetTexts() const { return texts; }
+    // The file the texts were read by: the texts list, or the one texts file
+    // without it. A data error about the texts names it.
+    const std::string& GetSourceFile() const { return sourceFile; }
     bool GetHardLineBreak() const { return hardLineBreak; }
 
 private:
     void ApplyLanguage(const wchar_t* language);
 
     std::map<std::string, std::wstring> texts;
+    std::string sourceFile;
     std::wstring emptyText;
     std::wstring missingText;
     bool hardLineBreak = false;

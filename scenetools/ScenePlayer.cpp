@@ -248,6 +248,18 @@ SceneLayer* ScenePlayer::GetLayer(const std::string& path) const {
 
 bool ScenePlayer::IsLayer(const std::string& path) const { return GetLayer(path) != nullptr; }
 
+Kestrix::GUIWindow* ScenePlayer::RequireLayerWindow(const std::string& path, const wchar_t* caller) const {
+    SceneLayer* layer = GetLayer(path);
+    if (!layer || !layer->GetWindow())
+        Kestrix::LogAbort(std::wstring(caller) + L": Cannot find layer '" + Kestrix::FromUtf8(path) + L"'!");
+    return layer->GetWindow();
+}
+
+void ScenePlayer::AbortWrongControl(const std::string& path, const wchar_t* caller) {
+    Kestrix::LogAbort(std::wstring(caller) + L": Layer '" + Kestrix::FromUtf8(path) +
+                      L"' is not the control its window needs!");
+}
+
 namespace {
 
 // A script that names a layer, animation or kind the scene lacks fails its

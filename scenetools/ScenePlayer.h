@@ -6,6 +6,7 @@
 // effects), advances them in a fixed order and answers the queries of the
 // scripts and the game.
 
+#include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowHandle.h"
 
 #include <cstdint>
@@ -78,6 +79,16 @@ public:
     void SetVar(const std::string& name, const std::string& value);
 
     SceneLayer* GetLayer(const std::string& path) const;
+    // The window of the layer at `path` as the control kind T (GUIWindow for
+    // any). A missing layer or one without a window ends the program with
+    // "<caller>: Cannot find layer '<path>'!", a window of another kind with
+    // "<caller>: Layer '<path>' is not the control its window needs!".
+    template <class T>
+    T* RequireControl(const std::string& path, const wchar_t* caller) const {
+        T* control = dynamic_cast<T*>(RequireLayerWindow(path, caller));
+        if (!control) AbortWrongControl(path, caller);
+        return control;
+    }
     bool IsLayer(const std::string& path) const;
     void PlayAnimationOnLayer(const std::string& animation, const std::string& path);
     bool IsAnimationComplete(const std::string& kind, const std::string& path) const;
@@ -143,6 +154,8 @@ public:
     ScriptBinder* GetScriptBinder() const { return binder; }
 
 private:
+    Kestrix::GUIWindow* RequireLayerWindow(const std::string& path, const wchar_t* caller) const;
+    [[noreturn]] static void AbortWrongControl(const std::string& path, const wchar_t* caller);
     struct TreeDeleter {
         void operator()(GameTools::XMLNode<char>* node) const;
     };

@@ -24,6 +24,12 @@ ScenePlayer* ScenePlayersGroup::AddScene(const std::string& path, Kestrix::GUIWi
     return added;
 }
 
+ScenePlayer* ScenePlayersGroup::FindScene(const std::string& name) const {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return players[i].get();
+    return nullptr;
+}
+
 void ScenePlayersGroup::Update() {
     // Phase by phase, so every script sees what the scripts before it set
     // in this frame, and all of them run before any layer moves.

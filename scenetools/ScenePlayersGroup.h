@@ -47,6 +47,8 @@ public:
 
     const std::vector<std::unique_ptr<ScenePlayer>>& GetPlayers() const { return players; }
     const std::vector<std::string>& GetNames() const { return names; }
+    // The scene listed under `name`, or null.
+    ScenePlayer* FindScene(const std::string& name) const;
     SceneVariableManager* GetVariableManager() const { return variables; }
     SceneEventManager* GetEventManager() const { return events; }
 

@@ -57,7 +57,7 @@ void WriteTemporary(const std::string& nativeTemp, const std::wstring& shownTemp
 }  // namespace
 
 void WriteFileAtomically(const std::wstring& path, const std::string& bytes) {
-    const FileManager* files = FileManager::Get();
+    FileManager* files = FileManager::Get();
     const std::wstring full = files ? files->GetFullPath(path) : path;
     CreateFolderPath(full);
     const std::string target = NativePathForWriting(full);
@@ -71,6 +71,10 @@ void WriteFileAtomically(const std::wstring& path, const std::string& bytes) {
         if (!Platform::RenameFile(temp, target))
             throw FileError(L"Failed to replace '" + FromUtf8(target) + L"' file: " +
                             FromUtf8(Platform::LastErrorText()));
+    } catch (const Error& error) {
+        Platform::RemoveFile(temp);
+        if (files) files->NoteSaveFailure(full, error.GetMessage());
+        throw;
     } catch (...) {
         Platform::RemoveFile(temp);
         throw;

@@ -236,6 +236,21 @@ void FileManager::Move(const std::wstring& from, const std::wstring& to) const {
         throw Error(L"Error moving '" + ShownPath(from) + L"' to '" + ShownPath(to) + L"'!");
 }
 
+void FileManager::NoteSaveFailure(const std::wstring& path, const std::wstring& reason) {
+    if (saveFailed_) return;
+    saveFailed_ = true;
+    failedSavePath_ = path;
+    saveFailureReason_ = reason;
+}
+
+bool FileManager::TakeFirstSaveFailure(std::wstring& path, std::wstring& reason) {
+    if (!saveFailed_ || saveFailureTaken_) return false;
+    saveFailureTaken_ = true;
+    path = failedSavePath_;
+    reason = saveFailureReason_;
+    return true;
+}
+
 bool IsFolder(const std::wstring& path) { return Platform::FolderExists(FindNativePath(path)); }
 
 bool IsFile(const std::wstring& path) { return Platform::FileExists(FindNativePath(path)); }

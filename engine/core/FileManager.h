@@ -69,6 +69,14 @@ public:
     size_t GetPackCount() const { return packs_.size(); }
     const std::string& GetPackPrefix(size_t index) const { return prefixes_[index]; }
 
+    // Every save that fails is noted here by the atomic writer. The first
+    // one since the manager was made is handed out once, so that the player
+    // is told once; later ones are only logged by their callers.
+    void NoteSaveFailure(const std::wstring& path, const std::wstring& reason);
+    // True, with the path of the file and the reason, only at the first call
+    // after the first failure.
+    bool TakeFirstSaveFailure(std::wstring& path, std::wstring& reason);
+
 private:
     void MountAppendedPack(const std::wstring& executablePath);
     void MountPackFiles();
@@ -77,6 +85,10 @@ private:
     std::wstring root_;
     std::vector<std::string> prefixes_;
     std::vector<std::unique_ptr<PackFile>> packs_;
+    bool saveFailed_ = false;
+    bool saveFailureTaken_ = false;
+    std::wstring failedSavePath_;
+    std::wstring saveFailureReason_;
 };
 
 // Folder functions beside the file manager. Paths are full engine paths; the

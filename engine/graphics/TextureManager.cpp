@@ -6,6 +6,8 @@
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/Texture2D.h"
 
+#include <algorithm>
+
 namespace Kestrix {
 
 TextureManager::TextureManager(EngineVariables* settings) : configuration(settings) {
@@ -35,10 +37,7 @@ Texture2D* TextureManager::GetTexture(bool wantsMipMaps, bool skipInfo, const st
     Texture2D* texture = renderSystem != nullptr
                              ? renderSystem->CreateTexture(name, wantsMipMaps, skipInfo, onDemand, ShowMipMaps())
                              : new Texture2D(name, wantsMipMaps, skipInfo, onDemand, ShowMipMaps());
-    if (texture == nullptr) return nullptr;
-    texture->refCount = 1;
-    textures[name].reset(texture);
-    return texture;
+    return Keep(name, texture);
 }
 
 Texture2D* TextureManager::AddTexture(bool wantsMipMaps, Image* image, const std::string& fullName, bool onDemand) {
@@ -54,9 +53,14 @@ Texture2D* TextureManager::AddTexture(bool wantsMipMaps, Image* image, const std
         renderSystem != nullptr
             ? renderSystem->CreateTexture(name, image, nullptr, wantsMipMaps, onDemand, ShowMipMaps())
             : new Texture2D(name, image, nullptr, wantsMipMaps, onDemand, ShowMipMaps());
+    return Keep(name, texture);
+}
+
+Texture2D* TextureManager::Keep(const std::string& name, Texture2D* texture) {
     if (texture == nullptr) return nullptr;
     texture->refCount = 1;
     textures[name].reset(texture);
+    if (texture->onDemand) onDemandTextures.push_back(texture);
     return texture;
 }
 
@@ -66,15 +70,21 @@ void TextureManager::ReleaseTexture(Texture2D* texture) {
     // Only a texture this manager holds is counted down.
     if (found == textures.end() || found->second.get() != texture) return;
     if (texture->refCount > 0) --texture->refCount;
-    if (texture->refCount == 0) textures.erase(found);
+    if (texture->refCount > 0) return;
+    if (texture->onDemand) {
+        auto kept = std::find(onDemandTextures.begin(), onDemandTextures.end(), texture);
+        if (kept != onDemandTextures.end()) {
+            *kept = onDemandTextures.back();
+            onDemandTextures.pop_back();
+        }
+    }
+    textures.erase(found);
 }
 
 void TextureManager::Update() {
-    for (auto& entry : textures) {
-        Texture2D& texture = *entry.second;
-        if (!texture.onDemand) continue;
-        if (texture.framesUnused > 0) texture.ReleaseDeviceTexture();
-        ++texture.framesUnused;
+    for (Texture2D* texture : onDemandTextures) {
+        if (texture->framesUnused > 0) texture->ReleaseDeviceTexture();
+        ++texture->framesUnused;
     }
 }
 

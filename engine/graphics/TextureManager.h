@@ -34,8 +34,12 @@ public:
 private:
     bool ShowMipMaps() const;
 
+    Texture2D* Keep(const std::string& name, Texture2D* texture);
+
     EngineVariables* configuration = nullptr;
     std::map<std::string, std::unique_ptr<Texture2D>> textures;
+    // The on-demand ones among them, the only ones the frame's update visits.
+    std::vector<Texture2D*> onDemandTextures;
 };
 
 }  // namespace Kestrix

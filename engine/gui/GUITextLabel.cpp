@@ -27,11 +27,6 @@ bool Differs(float a, float b) { return std::fabs(a - b) > kTolerance; }
 
 }  // namespace
 
-bool ColorDiffers(const Color& a, const Color& b) {
-    return std::fabs(a.r - b.r) >= kTolerance || std::fabs(a.g - b.g) >= kTolerance ||
-           std::fabs(a.b - b.b) >= kTolerance || std::fabs(a.a - b.a) >= kTolerance;
-}
-
 bool Vector2Differs(const Vector2& a, const Vector2& b) {
     return std::fabs(a.x - b.x) >= kTolerance || std::fabs(a.y - b.y) >= kTolerance;
 }

@@ -6,6 +6,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/RiseCurve.h"
+#include "gameframework/GameScreen.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
 
@@ -19,18 +20,22 @@ constexpr float kFadeSpeed = 3.0f;
 // The last stretch of a comment is its fade-out.
 constexpr float kFadeOutTime = 0.3f;
 constexpr float kSecondsPerCharacter = 0.05f;
+// The box is a strip along the bottom of the screen.
+constexpr float kHeight = 64.0f;
 
 }  // namespace
 
 CommentBox::CommentBox(GameTools::DataKeeper* keeper, Kestrix::GUIWindow* parent) {
     background = std::make_unique<GameTools::Sprite2D>(Vector2(1.0f, 1.0f), keeper->GetShader("gameplay/ui/comment_box"),
-                                                       Vector2(0.0f, 704.0f), Vector2(1024.0f, 64.0f));
+                                                       Vector2(0.0f, GameFramework::kScreenHeight - kHeight),
+                                                       Vector2(GameFramework::kScreenWidth, kHeight));
     Kestrix::GUIWindow* back = background->GetControl();
     back->FlipVertical();
     back->SetParent(parent);
     background->SetAlpha(0.0f);
     Kestrix::GUIManager& gui = Kestrix::Require<Kestrix::GUIManager>(L"CommentBox::CommentBox");
-    label = gui.CreateTextLabel(Vector2(0.0f, 0.0f), Vector2(1024.0f, 45.0f), nullptr, nullptr, back);
+    label = gui.CreateTextLabel(Vector2(0.0f, 0.0f), Vector2(GameFramework::kScreenWidth, 45.0f), nullptr, nullptr,
+                                back);
     label->SetFont("comment_box", label->GetDefaultStyle());
     label->fitToBounds = true;
     label->alignment = Kestrix::GUITextLabel::AlignHCenter | Kestrix::GUITextLabel::AlignVCenter;

@@ -2,12 +2,14 @@
 
 #include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/RiseCurve.h"
 #include "guitools/GUITextTool.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/progress/ChapterRecords.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -41,8 +43,8 @@ Dialog::Dialog(GUITools::GUITextTool* textTool_, SceneTools::SceneVariableManage
     if (!parent || !parent->GetWindow()) Kestrix::LogAbort(L"Dialog: Cannot find layer 'dialog_text_parent'!");
     textParent = parent->GetWindow();
     textParent->SetAlpha(0.0f);
-    currentPhraseVariable = &variables->GetVarRef("_current_dialog_phrase");
-    nextPhraseRequest = &variables->GetVarRef("_show_next_dialog_phrase");
+    currentPhraseVariable = &variables->GetVarRef(ScriptNames::kCurrentDialogPhrase);
+    nextPhraseRequest = &variables->GetVarRef(ScriptNames::kShowNextDialogPhrase);
 }
 
 Dialog::~Dialog() = default;
@@ -56,7 +58,9 @@ void Dialog::Start(const std::string& listName_, bool clicksDisabled_) {
     path = kPhrasesPath + listName + "/";
     phrases.clear();
     textTool->GetChildIds(path, phrases);
-    if (phrases.empty()) Kestrix::LogAbort(L"Dialog list '" + Kestrix::ToWide(listName) + L"' is empty!");
+    if (phrases.empty())
+        Kestrix::LogAbort(L"Dialog list '" + Kestrix::ToWide(listName) + L"' is empty! (texts from '" +
+                          Kestrix::ShownPath(textTool->GetSourceFile()) + L"')");
     current = 0;
     nextPhraseRequest->clear();
     ShowPhrase();

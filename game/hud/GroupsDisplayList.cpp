@@ -8,6 +8,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/GroupTitle.h"
 #include "game/hud/RiseCurve.h"
+#include "gameframework/GameScreen.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
 #include "guitools/GUITextTool.h"
@@ -49,7 +50,7 @@ GroupsDisplayList::GroupsDisplayList(Kestrix::GUIWindow* parent, GameTools::Soun
     panel.reset(gui.CreateEmptyWindow(container.get()));
     paper = std::make_unique<GameTools::Sprite2D>(Vector2(1.0f, 1.0f),
                                                   keeper->GetShader("gameplay/ui/ho/paper_background"),
-                                                  Vector2(123.0f, 0.0f), Vector2(1024.0f, 128.0f));
+                                                  Vector2(123.0f, 0.0f), Vector2(GameFramework::kScreenWidth, 128.0f));
     Kestrix::GUIWindow* paperWindow = paper->GetControl();
     paperWindow->SetParent(panel.get());
     titlesWindow.reset(gui.CreateEmptyWindow(paperWindow));

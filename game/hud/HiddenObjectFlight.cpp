@@ -12,6 +12,7 @@
 #include "game/hud/GroupTitle.h"
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/RiseCurve.h"
+#include "gameframework/GameScreen.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Spline.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int32_t kFlightDepth = 5000;
 constexpr float kCurveStep = 5.0f;
-const Vector2 kScreenCentre(512.0f, 384.0f);
 
 Vector2 CentreOf(const Kestrix::GUIWindow& window) { return window.GetAbsolutePosition() + window.GetSize() * 0.5f; }
 
@@ -40,7 +40,7 @@ Vector2 HiddenObjectFlight::TargetWithoutTitle(const GroupsDisplayList* list) {
         const Kestrix::GUIWindow* paper = list->GetPaper()->GetControl();
         if (paper && paper->effectiveVisible) return CentreOf(*paper);
     }
-    return kScreenCentre;
+    return GameFramework::ScreenSize() * 0.5f;
 }
 
 HiddenObjectFlight::HiddenObjectFlight(GameTools::SoundLibrary* sounds_, SceneTools::ScenePlayer* scene_,

@@ -6,6 +6,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/RiseCurve.h"
+#include "gameframework/GameScreen.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kRuneSide = 64.0f;
-constexpr float kScreenWidth = 1024.0f;
-constexpr float kScreenHeight = 768.0f;
 constexpr float kStageSpeed = 0.5f;
 constexpr float kTurnSpeed = 3.0f;
 constexpr float kFadeSpeed = 2.0f;
@@ -103,7 +102,8 @@ void HintRunes::Start() {
     active = true;
     stage = Closing;
     angle = 0.0f;
-    startRadius = std::max(std::max(centre.y, kScreenHeight - centre.y), std::max(centre.x, kScreenWidth - centre.x));
+    startRadius = std::max(std::max(centre.y, GameFramework::kScreenHeight - centre.y),
+                           std::max(centre.x, GameFramework::kScreenWidth - centre.x));
     radius = startRadius;
     SetRunePositions();
 }

@@ -5,6 +5,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/RiseCurve.h"
+#include "gameframework/GameScreen.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
 #include "guitools/GUITextTool.h"
@@ -40,7 +41,7 @@ MiniGameDescription::MiniGameDescription(GameTools::DataKeeper* gameData, GUIToo
     panel->SetPosition(Vector2(127.0f, -1.0f));
     background = std::make_unique<GameTools::Sprite2D>(
         Vector2(1.0f, 1.0f), gameData->GetShader("gameplay/ui/mini_game_description_back"), Vector2(0.0f, 0.0f),
-        Vector2(1024.0f, 128.0f));
+        Vector2(GameFramework::kScreenWidth, 128.0f));
     Kestrix::GUIWindow* back = background->GetControl();
     back->SetParent(panel.get());
     back->SetDepth(10);

@@ -5,6 +5,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/CommentBox.h"
+#include "gameframework/GameScreen.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/VideoPlayer.h"
 #include "guitools/GUITextTool.h"
@@ -34,7 +35,7 @@ RapidClickPenalty::RapidClickPenalty(GameTools::SoundLibrary* sounds_, Kestrix::
     window->SetPosition(Vector2(0.0f, 0.0f));
     window->SetDepth(-100);
     player = std::make_unique<GameTools::VideoPlayer>(kVideo, kAlphaVideo, "", "", sounds, Vector2(0.0f, 0.0f),
-                                                      Vector2(1024.0f, 768.0f), window.get());
+                                                      GameFramework::ScreenSize(), window.get());
     // The player holds its files only while its window shows.
     player->show = false;
     Show(player->GetWindow(), false);

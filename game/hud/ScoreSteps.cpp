@@ -9,6 +9,7 @@
 #include "game/hud/ScoreManager.h"
 #include "game/hud/ScorePopupQueue.h"
 #include "game/shell/ProfileScoreState.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
@@ -48,21 +49,21 @@ void UpdateScorePopups(const ScoreStepContext& context) {
     for (int32_t n = 0; n < PopupItemsManager::kLayerCount; ++n) {
         Vector2 position = Kestrix::Require<Kestrix::GUIManager>(L"UpdateScorePopups").GetCursorPosition() +
                            context.scores->GetDisplacement();
-        std::string& layerName = variables.GetVarRef(Numbered("_add_bonus_layer_", n));
+        std::string& layerName = variables.GetVarRef(Numbered(ScriptNames::kAddBonusLayer, n));
         if (!layerName.empty()) {
             position = TopCentreOfLayer(context, layerName);
             layerName.clear();
         }
-        std::string& positionText = variables.GetVarRef(Numbered("_add_bonus_pos_", n));
+        std::string& positionText = variables.GetVarRef(Numbered(ScriptNames::kAddBonusPos, n));
         if (!positionText.empty()) {
             float numbers[2] = {0.0f, 0.0f};
             Kestrix::ParseFloats(positionText, numbers, 2);
             position = Vector2(numbers[0], numbers[1]);
             positionText.clear();
         }
-        std::string& name = variables.GetVarRef(Numbered("_add_bonus_", n));
+        std::string& name = variables.GetVarRef(Numbered(ScriptNames::kAddBonus, n));
         if (name.empty()) continue;
-        const std::string& id = variables.GetVarRef(Numbered("_add_bonus_", n, "_id"));
+        const std::string& id = variables.GetVarRef(Numbered(ScriptNames::kAddBonus, n, "_id"));
         if (context.scores->awardedBonusIds.count(id) == 0) {
             const ScoreRecord& record = context.scores->GetPlate(name);
             if (record.countsTowardTotal) *context.totalScore += record.points;
@@ -76,31 +77,31 @@ void UpdateScorePopups(const ScoreStepContext& context) {
 
 void ProcessScore(const ScoreStepContext& context) {
     SceneTools::SceneVariableManager& variables = *context.variables;
-    std::string& changeName = variables.GetVarRef("_change_score_name");
+    std::string& changeName = variables.GetVarRef(ScriptNames::kChangeScoreName);
     if (!changeName.empty()) {
-        std::string& points = variables.GetVarRef("_change_score_points");
-        std::string& type = variables.GetVarRef("_change_score_type");
-        std::string& icon = variables.GetVarRef("_change_score_icon");
-        std::string& flag = variables.GetVarRef("_change_score_flag");
+        std::string& points = variables.GetVarRef(ScriptNames::kChangeScorePoints);
+        std::string& type = variables.GetVarRef(ScriptNames::kChangeScoreType);
+        std::string& icon = variables.GetVarRef(ScriptNames::kChangeScoreIcon);
+        std::string& flag = variables.GetVarRef(ScriptNames::kChangeScoreFlag);
         context.scores->AddPlate(ScoreChangeRequest{changeName, points, type, icon, flag});
         for (std::string* field : {&changeName, &points, &type, &icon, &flag}) field->clear();
     }
     for (int32_t n = 0; n < PopupItemsManager::kLayerCount; ++n) {
-        std::string& name = variables.GetVarRef(Numbered("_add_plate_bonus_", n));
+        std::string& name = variables.GetVarRef(Numbered(ScriptNames::kAddPlateBonus, n));
         if (name.empty()) continue;
-        const std::string& id = variables.GetVarRef(Numbered("_add_plate_bonus_", n, "_id"));
+        const std::string& id = variables.GetVarRef(Numbered(ScriptNames::kAddPlateBonus, n, "_id"));
         if (context.queue->awardedPlateIds.count(id) == 0) {
             const ScoreRecord& record = context.scores->GetPlate(name);
             context.queue->Push(name, record.icon, record.points, record.countsTowardTotal, id);
         }
         name.clear();
     }
-    if (variables.GetVarRef("_bonus_plate_name").empty()) {
+    if (variables.GetVarRef(ScriptNames::kBonusPlateName).empty()) {
         if (std::optional<ScorePopup> next = context.queue->TakeNext()) {
             if (next->countsTowardTotal) *context.totalScore += next->points;
-            variables.SetVar("_bonus_plate_name", next->name);
-            variables.SetVar("_bonus_plate_icon", next->icon);
-            variables.SetVar("_bonus_plate_score", std::to_string(next->points));
+            variables.SetVar(ScriptNames::kBonusPlateName, next->name);
+            variables.SetVar(ScriptNames::kBonusPlateIcon, next->icon);
+            variables.SetVar(ScriptNames::kBonusPlateScore, std::to_string(next->points));
         }
     }
     WriteTotal(context);

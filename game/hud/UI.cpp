@@ -18,6 +18,7 @@
 #include "game/hud/RapidClickPenalty.h"
 #include "game/hud/RiseCurve.h"
 #include "guitools/GUITextTool.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
@@ -86,12 +87,12 @@ UI::UI(GameTools::DataKeeper* levelData_, GUITools::GUITextTool* textTool_, Game
 
     if (groups)
         itemList = std::make_unique<GroupsDisplayList>(listParent.get(), sounds, gameData, textTool, groups, variables);
-    diaryRecordCount = &variables->GetVarRef("_diary_record_count");
+    diaryRecordCount = &variables->GetVarRef(ScriptNames::kDiaryRecordCount);
     penalty = std::make_unique<RapidClickPenalty>(sounds, penaltyParent.get());
     commentBox = std::make_unique<CommentBox>(gameData, commentParent.get());
     description = std::make_unique<MiniGameDescription>(gameData, textTool, upperParent);
-    clickOnMap = &variables->GetVarRef("_click_on_map");
-    saveNoteOnDesktop = &variables->GetVarRef("_save_borsh_on_desktop");
+    clickOnMap = &variables->GetVarRef(ScriptNames::kClickOnMap);
+    saveNoteOnDesktop = &variables->GetVarRef(ScriptNames::kSaveBorshOnDesktop);
 
     std::vector<SceneTools::SceneLayer*> bonusLayers;
     for (int32_t i = 0; i < PopupItemsManager::kLayerCount; ++i) {
@@ -102,7 +103,7 @@ UI::UI(GameTools::DataKeeper* levelData_, GUITools::GUITextTool* textTool_, Game
     }
     popups = std::make_unique<PopupItemsManager>(textTool);
     popups->SetLayers(bonusLayers);
-    variables->SetVar("_ui_is_item_list_showed", "");
+    variables->SetVar(ScriptNames::kUiIsItemListShowed, "");
 }
 
 UI::~UI() {
@@ -152,7 +153,7 @@ void UI::Update(bool paused, bool diaryOpen, bool mapOpen) {
         const bool h = controls.IsPressed("H");
         const bool s = controls.IsPressed("S");
         if (f1 || h || s) {
-            variables->SetVar("_hint_state", "charging");
+            variables->SetVar(ScriptNames::kHintState, "charging");
             scene->FireEvent("_cheat_recharge_hint");
         }
     }
@@ -211,7 +212,7 @@ bool UI::IsBusy() const {
 
 void UI::ShowItemList(bool show) {
     if (!itemList) return;
-    if (show && !itemListShown) variables->SetVar("_ui_is_item_list_showed", "1");
+    if (show && !itemListShown) variables->SetVar(ScriptNames::kUiIsItemListShowed, "1");
     itemListShown = itemListShown || show;
 }
 
@@ -219,10 +220,10 @@ void UI::SetHintSkipMode(int32_t mode) {
     if (mode == buttonMode) return;
     buttonMode = mode;
     if (mode == ModeHint) {
-        variables->SetVar("_change_hint_button_mode", "hint");
+        variables->SetVar(ScriptNames::kChangeHintButtonMode, "hint");
     } else if (mode == ModeSkip) {
-        variables->SetVar("_change_hint_button_mode", "skip");
-        variables->SetVar("_SKIP_CHARGE_TIME", Kestrix::FloatToString(skipChargeTime, 6));
+        variables->SetVar(ScriptNames::kChangeHintButtonMode, "skip");
+        variables->SetVar(ScriptNames::kSkipChargeTime, Kestrix::FloatToString(skipChargeTime, 6));
     }
 }
 
@@ -236,9 +237,9 @@ bool UI::IsSkipButtonPushed() const {
     return scene->IsButtonPushed(kSkipButton);
 }
 
-void UI::SetHintUsed(float seconds) { variables->SetVar("_hint_used", Kestrix::FloatToString(seconds, 6)); }
+void UI::SetHintUsed(float seconds) { variables->SetVar(ScriptNames::kHintUsed, Kestrix::FloatToString(seconds, 6)); }
 
-void UI::SetSkipUsed() { variables->SetVar("_skip_used", "1"); }
+void UI::SetSkipUsed() { variables->SetVar(ScriptNames::kSkipUsed, "1"); }
 
 void UI::ShowHintRunes(const Vector2& position, float radius, Kestrix::GUIWindow* parent) {
     auto runes = std::make_unique<HintRunes>(gameData, runesParent.get());

@@ -4,6 +4,7 @@
 // the bar's own scene; the scene's scripts animate it in and out and ask for
 // it to close.
 
+#include "questengine/ScriptProtocol.h"
 #include "questengine/inventory/GiveItemPopUpWindowBase.h"
 
 #include <string>
@@ -28,7 +29,7 @@ public:
     static constexpr const char* kPopUpLayer = "give_item_pop_up";
     static constexpr const char* kItemPlaceLayer = "give_item_pop_up/window/background/item_place";
     static constexpr const char* kLabelLayer = "give_item_pop_up/window/background/you_got_label";
-    static constexpr const char* kCloseVariable = "_is_give_item_popup_window_close";
+    static constexpr const char* kCloseVariable = ScriptNames::kIsGiveItemPopupWindowClose;
     static constexpr const char* kOpenFunction = "ON_OPEN_GIVE_ITEM_POPUP";
     static constexpr const char* kCloseFunction = "ON_CLOSE_GIVE_ITEM_POPUP";
     static constexpr const char* kReceivedText = "gameplay/ui/give_item_window/you_got_a";

@@ -7,6 +7,7 @@
 // a used item, and saves and restores it with the chapter.
 
 #include "engine/core/math/Vector2.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/inventory/InventoryBase.h"
 
 #include <cstdint>
@@ -45,9 +46,9 @@ public:
     static constexpr const char* kScrollLeftModel = "gameplay/ui/inventory/scroll_left";
     static constexpr const char* kScrollRightModel = "gameplay/ui/inventory/scroll_right";
     static constexpr const char* kSlideModel = "gameplay/ui/inventory/slide";
-    static constexpr const char* kPopUpShownVariable = "_is_give_item_popup_window_show";
+    static constexpr const char* kPopUpShownVariable = ScriptNames::kIsGiveItemPopupWindowShow;
     static constexpr const char* kItemPopUpVariable = "var_window_item_popup";
-    static constexpr const char* kLockSceneVariable = "_lock_scene";
+    static constexpr const char* kLockSceneVariable = ScriptNames::kLockScene;
     static constexpr const char* kPartialText = "gameplay/comments/inventory_item_partially_collected";
     static constexpr const char* kShowPopUpSound = "sounds/inventory/show_give_item_pop_up";
     static constexpr const char* kPopUpFlySound = "sounds/inventory/give_item_pop_up_item_fly";

@@ -3,6 +3,8 @@
 // piece's layer, the step flies it to the counter, one piece at a time, and
 // reports its index to the HUD's scripts when it has arrived.
 
+#include "questengine/ScriptProtocol.h"
+
 #include <memory>
 
 namespace GameTools {
@@ -26,9 +28,9 @@ struct CollectionPieceServices {
     SceneTools::ScenePlayer* scene = nullptr;
 };
 
-constexpr const char* kCollectPieceLayerVariable = "_collect_collection_piece_layer_name";
-constexpr const char* kCollectPieceIndexVariable = "_collect_collection_piece_index";
-constexpr const char* kNewPieceFoundVariable = "_collection_new_piece_found";
+constexpr const char* kCollectPieceLayerVariable = ScriptNames::kCollectCollectionPieceLayerName;
+constexpr const char* kCollectPieceIndexVariable = ScriptNames::kCollectCollectionPieceIndex;
+constexpr const char* kNewPieceFoundVariable = ScriptNames::kCollectionNewPieceFound;
 
 // `flight` is the level's one flight, made and deleted here. A requested
 // layer the scene lacks aborts.

@@ -3,6 +3,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
 #include "engine/core/Controls.h"
+#include "engine/core/DiskPath.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Require.h"
@@ -19,10 +20,12 @@
 #include "game/shell/Profile.h"
 #include "game/shell/VideoManager.h"
 #include "game/shell/VideoManagerState.h"
+#include "gameframework/GameScreen.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/xml/XMLNode.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/hints/HiddenObjectsHintManager.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/LocationInfo.h"
@@ -63,18 +66,20 @@ namespace {
 
 using Kestrix::Vector2;
 
-constexpr float kScreenWidth = 1024.0f;
-constexpr float kScreenHeight = 768.0f;
 constexpr int32_t kLevelCameraKind = 1;
 constexpr float kCameraAnimationSpeed = 10.0f;
 constexpr const char* kGoToVariable = "g_go_to";
-constexpr const char* kAchievementsVariables[] = {"_current_achievements_state", "_new_achievements_state",
-                                                  "_old_achievements_state"};
+constexpr const char* kAchievementsVariables[] = {ScriptNames::kCurrentAchievementsState,
+                                                  ScriptNames::kNewAchievementsState,
+                                                  ScriptNames::kOldAchievementsState};
 constexpr const char* kLastAchievement = "achievment_10";
 constexpr int32_t kHighlightDepth = 300;
 
 // Depths of the six layer windows, in the order they are made.
 constexpr int32_t kLayerDepths[] = {500, 500, 600, 10000, 200, 0};
+// The cursor's window under the upper parent stands in front of them all and
+// of whatever they hold, whose depths add to theirs.
+constexpr int32_t kCursorDepth = 20000;
 
 // A flag attribute counts when present and its integer value is not 0.
 bool FlagAttribute(GameTools::XMLNode<char>* element, const char* name) {
@@ -124,7 +129,7 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
     CreateLayerWindows();
 
     dimmingSprite = std::make_unique<GameTools::Sprite2D>(Vector2(1.0f, 1.0f), parts.levelKeeper->GetDefaultShader(),
-                                                          Vector2(0.0f, 0.0f), Vector2(kScreenWidth, kScreenHeight));
+                                                          Vector2(0.0f, 0.0f), GameFramework::ScreenSize());
     if (Kestrix::GUIWindow* window = dimmingSprite->GetControl()) {
         window->SetParent(parts.upperWindow);
         window->SetDepth(0);
@@ -150,6 +155,7 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
 
     QuestEngine::EditionState& chapter = profile.GetCurrentEdition();
     if (chapter.hintSystem) hintSystem = chapter.hintSystem->GetHintSystem();
+    TakeCursor();
 
     const char* playlist = node->GetAttribute("playlist");
     if (parts.music) parts.music->playlistName = playlist && *playlist ? playlist : kDefaultPlaylist;
@@ -157,14 +163,14 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
     location = std::make_unique<QuestEngine::LocationInfo>(node);
     hiddenObjectPlace = !location->GetItemsFilePath().empty();
     groupsCompletedAtLoad = false;
-    variables->SetVar("_current_place", placeName);
+    variables->SetVar(ScriptNames::kCurrentPlace, placeName);
 
     playTimer = Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::GameLogic").CreateTimer(chapter.playTime, false);
     videoManager = std::make_unique<VideoManager>(layerWindows[VideoWindow].get(), parts.sounds);
 
     camera = Kestrix::Require<Kestrix::CameraManager>(L"GameLogic::GameLogic").CreateCamera(kLevelCameraKind);
-    camera->viewWidth = kScreenWidth;
-    camera->viewHeight = kScreenHeight;
+    camera->viewWidth = GameFramework::kScreenWidth;
+    camera->viewHeight = GameFramework::kScreenHeight;
     camera->nearValue = 500.0f;
     camera->farValue = -500.0f;
     cameraAnimation = std::make_unique<SceneTools::SceneCameraAnimation>(parts.levelKeeper, camera);
@@ -197,16 +203,17 @@ void GameLogic::CreateVariables() {
     variables = &profile.GetCurrentVariables();
     profile.mainChapter.ReadVariables();
     profile.bonusChapter.ReadVariables();
-    variables->SetVar("_gameplay_type", profile.currentChapter == QuestEngine::ProfileHOG::BonusChapter ? "qk" : "jx");
+    variables->SetVar(ScriptNames::kGameplayType,
+                      profile.currentChapter == QuestEngine::ProfileHOG::BonusChapter ? "qk" : "jx");
     logicVariables = std::make_unique<GameLogicVariableManager>();
     logicVariables->BindVariables(*variables);
-    std::string& hiddenCompleted = variables->GetVarRef("_hidden_completed-" + placeName);
-    std::string& allCollected = variables->GetVarRef("_all_items_collected_on-" + placeName);
+    std::string& hiddenCompleted = variables->GetVarRef(ScriptNames::kHiddenCompleted + placeName);
+    std::string& allCollected = variables->GetVarRef(ScriptNames::kAllItemsCollectedOn + placeName);
     if (hiddenCompleted == "1" && allCollected.empty()) {
         allCollected = "1";
         hiddenCompleted.clear();
     }
-    variables->SetVar("_is_varnel", "1");
+    variables->SetVar(ScriptNames::kIsVarnel, "1");
 }
 
 void GameLogic::RestartLoadTimer() {
@@ -447,7 +454,7 @@ void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& na
     for (const auto& owned : layers.GetLayers()) {
         SceneTools::SceneLayer* layer = owned.get();
         if (!inventory || !inventory->IsInventoryItem(layer->GetName())) continue;
-        if (variables->GetVarRef("_collected-" + name + "-" + layer->GetPath()).empty()) continue;
+        if (variables->GetVarRef(ScriptNames::kCollected + name + "-" + layer->GetPath()).empty()) continue;
         // Collected on an earlier visit: neither seen nor clicked again.
         if (Kestrix::GUIWindow* window = layer->GetWindow()) {
             window->visible = false;
@@ -465,12 +472,20 @@ void GameLogic::ApplySavedCameraAndVideo() {
     if (Kestrix::IsFile(cameraPath)) {
         SceneTools::SceneCameraAnimationState state;
         // A damaged file is logged and refused; the camera starts fresh.
-        if (SceneTools::SceneCameraAnimationState::LoadFromFile(cameraPath, state)) cameraAnimation->LoadState(state);
+        if (SceneTools::SceneCameraAnimationState::LoadFromFile(cameraPath, state)) {
+            cameraAnimation->LoadState(state);
+        } else {
+            parts_.profile->GetCurrentEdition().KeepAside(cameraPath);
+        }
     }
     const std::wstring videoPath = ChapterFile("full_screen_video_state_", ".fvs");
     if (Kestrix::IsFile(videoPath)) {
         VideoManagerState state;
-        if (VideoManagerState::LoadFromFile(videoPath, state)) videoManager->RestoreState(state, *variables);
+        if (VideoManagerState::LoadFromFile(videoPath, state)) {
+            videoManager->RestoreState(state, *variables);
+        } else {
+            parts_.profile->GetCurrentEdition().KeepAside(videoPath);
+        }
     }
 }
 
@@ -498,7 +513,7 @@ void GameLogic::Update() {
     if (!achievements.GetAchievements().empty() && received == achievements.GetAchievements().size() - 1)
         achievements.SetProgress(kLastAchievement, "");
     if (const QuestEngine::Achievement* last = achievements.Find(kLastAchievement))
-        if (last->received) variables->SetVar("_all_achievements_received", "1");
+        if (last->received) variables->SetVar(ScriptNames::kAllAchievementsReceived, "1");
 
     playTimer->GetTime();
     playTimer->SetPaused(paused);
@@ -534,7 +549,7 @@ void GameLogic::Update() {
     steps->ClassifyHoveredLayer(*this);
     UpdateScenePermission(clickSpent);
     steps->UpdateCursor(*this, paused);
-    clickState = 0;
+    clickState = ClickState::None;
     clickFlag = false;
     if (mousePressed && !clickSpent && MayClickLeft()) steps->HandleClick(*this);
 
@@ -635,7 +650,28 @@ void GameLogic::UpdateVolumes(bool lowered) {
     parts_.sounds->FadeGroupVolume("music", target, kVolumeFadeSeconds);
 }
 
+void GameLogic::TakeCursor() {
+    Kestrix::GUIWindow* window = parts_.cursor ? parts_.cursor->GetWindow() : nullptr;
+    if (!window || window->GetParent() == parts_.upperWindow) return;
+    cursorTaken = true;
+    cursorHome = window->GetParent();
+    cursorHomeDepth = window->GetDepth();
+    window->SetParent(parts_.upperWindow);
+    window->SetDepth(kCursorDepth);
+}
+
+void GameLogic::ReturnCursor() {
+    Kestrix::GUIWindow* window = parts_.cursor ? parts_.cursor->GetWindow() : nullptr;
+    // Only a cursor still where this level put it goes back.
+    if (!window || !cursorTaken || window->GetParent() != parts_.upperWindow) return;
+    window->SetParent(cursorHome);
+    window->SetDepth(cursorHomeDepth);
+    cursorTaken = false;
+}
+
 GameLogic::~GameLogic() {
+    // First, so that no failure of the teardown leaves it under the level.
+    ReturnCursor();
     try {
         TearDown();
     } catch (const Kestrix::Error& error) {

@@ -19,6 +19,7 @@
 
 namespace Kestrix {
 class Camera;
+class FolderChanges;
 class GUIWindow;
 class Timer;
 }  // namespace Kestrix
@@ -83,6 +84,10 @@ public:
         bool doNotDiscardItem = false;
         bool noRapidClicks = false;
     };
+    // What this frame's left click did, for the right click that follows it
+    // in the same frame: nothing yet, the held item goes back to the bar, the
+    // held item was used on a zone, or the click came with no item held.
+    enum class ClickState { None, ItemReturns, ItemUsed, NoItemHeld };
 
     // `parts` names the level, its managers and windows; `levelParts` makes
     // the pieces built on their own and stays the caller's.
@@ -173,7 +178,7 @@ public:
     // The frame steps' state.
     SceneTools::ScenePlayer* currentScene = nullptr;
     HoveredLayerFlags hovered;
-    int32_t clickState = 0;
+    ClickState clickState = ClickState::None;
     bool clickFlag = false;
     bool diaryOpen = false;
     bool mapOpen = false;
@@ -212,6 +217,10 @@ private:
     void UpdateScenePermission(bool clickSpent);
     bool MayClickLeft() const;
     void TearDown();
+    // Moves the game cursor's window under the upper parent, in front of
+    // every window of the level, and back where it was.
+    void TakeCursor();
+    void ReturnCursor();
 
     LevelLogicParts parts_;
     LevelPartsFactory& levelParts;
@@ -230,6 +239,10 @@ private:
     QuestEngine::HintSystem* hintSystem = nullptr;
     std::unique_ptr<GameLogicVariableManager> logicVariables;
     std::vector<Kestrix::GUIWindowHandle> layerWindows;
+    // Where the cursor's window was before the level took it.
+    bool cursorTaken = false;
+    Kestrix::GUIWindow* cursorHome = nullptr;
+    int32_t cursorHomeDepth = 0;
     std::unique_ptr<GameTools::Sprite2D> dimmingSprite;
     std::unique_ptr<ScoreManagerBase> scoreManager;
     std::unique_ptr<ScorePopupQueueBase> scorePopups;
@@ -266,6 +279,8 @@ private:
     std::vector<SceneTools::SceneLayer*> doNotDiscardLayers;
     std::vector<SceneTools::SceneLayer*> noRapidClicksLayers;
     std::vector<std::unique_ptr<GameTools::Sprite2D>> highlightSprites;
+    // The data root, watched for the developer's file of inventory items.
+    std::unique_ptr<Kestrix::FolderChanges> developerFolder;
     // Whether this level read the place's ".caf" and ".fvs", which only then
     // it may write back.
     bool savedStatesRead = false;

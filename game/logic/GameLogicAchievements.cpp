@@ -10,6 +10,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Profile.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/progress/AchievementManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
@@ -32,7 +33,7 @@ constexpr const char* kRequestedAchievements[] = {"01", "02", "03", "05", "06", 
 void GameLogic::ReceiveAchievement() {
     QuestEngine::AchievementManager& achievements = parts_.profile->GetAchievements();
     for (const char* id : kRequestedAchievements) {
-        const std::string request = std::string("_achievment_") + id;
+        const std::string request = std::string(ScriptNames::kAchievement) + id;
         if (variables->GetVar(request).empty()) continue;
         const std::string name = std::string("achievment_") + id;
         if (!achievements.Find(name))
@@ -44,14 +45,14 @@ void GameLogic::ReceiveAchievement() {
     }
     GameLogicVariableManager& vars = *logicVariables;
     if (vars.IsSet(VarMorphingObjectCollected)) {
-        achievements.SetProgress("achievment_04", variables->GetVar("_achievment_04_id"));
+        achievements.SetProgress("achievment_04", variables->GetVar(ScriptNames::kAchievement + std::string("04_id")));
         vars.ClearSlot(VarMorphingObjectCollected);
         UpdateNewAchievementsState();
     }
 }
 
 void GameLogic::UpdateNewAchievementsState() {
-    variables->SetVar("_new_achievements_state", parts_.profile->GetAchievements().GetStateString());
+    variables->SetVar(ScriptNames::kNewAchievementsState, parts_.profile->GetAchievements().GetStateString());
 }
 
 void GameLogic::UpdateCameraAnimation() {
@@ -103,7 +104,7 @@ void GameLogic::ProcessMainMenuInit() {
     vars[VarGameIsOver] = "check";
     if (parts_.gui && parts_.gui->GetScene()) {
         parts_.gui->GetScene()->SetVar("main_menu_init_on_startup", "1");
-        parts_.gui->GetScene()->SetVar("_activate_main_menu", "1");
+        parts_.gui->GetScene()->SetVar(ScriptNames::kActivateMainMenu, "1");
     }
     profile.GetCurrentEdition().completed = true;
     profile.bonusUnlocked = true;

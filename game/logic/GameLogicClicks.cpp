@@ -22,9 +22,11 @@
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GameData.h"
 #include "game/shell/Profile.h"
+#include "gameframework/GameScreen.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "game/inventory/InventorySlot.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/inventory/InventoryItem.h"
 #include "questengine/inventory/InventoryItemIcon.h"
 #include "questengine/inventory/InventoryItemInfo.h"
@@ -133,13 +135,13 @@ void GameLogicSteps::HandleClick(GameLogic& logic) {
                 if (logic.GetParts().sounds) logic.GetParts().sounds->Play("sounds/ho_bad_click");
             }
             const Kestrix::Vector2 at = CursorPosition();
-            if (at.x >= 0.0f && at.x <= 1024.0f && at.y >= 0.0f && at.y <= 768.0f)
-                variables.SetVar("_missclicked_on-" + logic.GetPlaceName(), "1");
+            if (GameFramework::IsOnScreen(at))
+                variables.SetVar(ScriptNames::kMissclickedOn + logic.GetPlaceName(), "1");
         }
     } else if (bar.GetActiveSlot()) {
         HandleItemClick(logic, bar);
     } else {
-        logic.clickState = 3;
+        logic.clickState = GameLogic::ClickState::NoItemHeld;
         if (!top) return;
         std::string pick;
         if (const char* named = Attribute(top, "inventory_item")) {
@@ -200,7 +202,7 @@ void GameLogicSteps::HandleItemClick(GameLogic& logic, Inventory& bar) {
             if (!(*zone)->IsItemOver(held->GetView().GetSprite(), logic.currentScene)) continue;
             const std::string& zoneName = (*zone)->GetLayerName();
             if ((*zone)->AcceptsItem(itemName) && info.CheckDropZoneCondition(zoneName, variables)) {
-                variables.SetVar("_use-" + itemName + "-" + zoneName, "check_0");
+                variables.SetVar(ScriptNames::kUse + itemName + "-" + zoneName, "check_0");
                 std::string sound = info.GetDropZoneSound(zoneName);
                 if (sound.empty()) sound = info.GetSound();
                 if (sound.empty()) sound = "sounds/ho_puzzle_solved";
@@ -208,7 +210,7 @@ void GameLogicSteps::HandleItemClick(GameLogic& logic, Inventory& bar) {
                 bool part = false;
                 info.MarkDropZoneUsed(zoneName, part);
                 logic.clickFlag = part;
-                logic.clickState = 2;
+                logic.clickState = GameLogic::ClickState::ItemUsed;
                 found = true;
                 const std::string event = ReplaceSlashes("ON_USE_" + itemName + "_ON_" + zoneName);
                 SceneTools::SceneScriptManager* scripts =
@@ -220,7 +222,7 @@ void GameLogicSteps::HandleItemClick(GameLogic& logic, Inventory& bar) {
                 const std::string id = "gameplay/comments/item_misuse/" + itemName + "/" + zoneName;
                 if (comments && comments->HasComment(id)) comment = comments->GetRandomComment(id);
                 misused = true;
-                logic.clickState = 1;
+                logic.clickState = GameLogic::ClickState::ItemReturns;
             }
         }
     }
@@ -228,7 +230,8 @@ void GameLogicSteps::HandleItemClick(GameLogic& logic, Inventory& bar) {
         if (comment.empty() && comments) comment = comments->GetRandomComment("gameplay/comments/item_misuse/default");
         if (CommentBox* box = Hud(logic).GetCommentBox()) box->Show(comment, CommentBox::kLevelCommentSeconds, true);
     }
-    if (!found && !bar.IsUnderCursor() && !logic.hovered.doNotDiscardItem) logic.clickState = 1;
+    if (!found && !bar.IsUnderCursor() && !logic.hovered.doNotDiscardItem)
+        logic.clickState = GameLogic::ClickState::ItemReturns;
 }
 
 void GameLogicSteps::HandleRightClick(GameLogic& logic) {
@@ -238,11 +241,11 @@ void GameLogicSteps::HandleRightClick(GameLogic& logic) {
     if (bar.GetActiveSlot() && !logic.IsPaused()) {
         if (controls && controls->IsPressed("MOUSE2")) {
             bar.CancelActiveItem();
-        } else if (logic.clickState == 2) {
+        } else if (logic.clickState == GameLogic::ClickState::ItemUsed) {
             bar.EndItemUse(vars.IsSet(VarDropItemAfterUse), logic.clickFlag);
-        } else if (logic.clickState == 1) {
+        } else if (logic.clickState == GameLogic::ClickState::ItemReturns) {
             bar.ReturnReleasedItem();
-        } else if (logic.clickState == 0 && vars.IsSet(VarDropItem)) {
+        } else if (logic.clickState == GameLogic::ClickState::None && vars.IsSet(VarDropItem)) {
             bar.CancelActiveItem();
             vars.ClearSlot(VarDropItem);
         }
@@ -314,8 +317,8 @@ void GameLogicSteps::UpdateCursor(GameLogic& logic, bool paused) {
     }
     const Kestrix::Vector2 at = CursorPosition();
     SceneTools::SceneVariableManager& variables = logic.GetVariables();
-    variables.SetVar("_cursor_x", std::to_string(static_cast<int32_t>(at.x)));
-    variables.SetVar("_cursor_y", std::to_string(static_cast<int32_t>(at.y)));
+    variables.SetVar(ScriptNames::kCursorX, std::to_string(static_cast<int32_t>(at.x)));
+    variables.SetVar(ScriptNames::kCursorY, std::to_string(static_cast<int32_t>(at.y)));
 }
 
 void GameLogicSteps::ProcessRapidClicks(GameLogic& logic) {

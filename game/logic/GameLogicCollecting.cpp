@@ -11,6 +11,7 @@
 #include "game/logic/GameLogic.h"
 #include "game/shell/GameData.h"
 #include "gametools/SoundLibrary.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/hints/HintSystem.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "questengine/objects/Group.h"
@@ -144,33 +145,34 @@ void GameLogicSteps::ProcessHiddenObjects(GameLogic& logic) {
         QuestEngine::GroupManager* groups = logic.GetGroups();
         if (logic.AreGroupsCompletedAtLoad() || !groups || groups->CountOpenGroups() != 0) return;
         logic.SetGroupsCompleted();
-        variables.SetVar("_hidden_completed-" + place, "1");
-        std::string& all = variables.GetVarRef("_all_items_collected_on-" + place);
+        variables.SetVar(ScriptNames::kHiddenCompleted + place, "1");
+        std::string& all = variables.GetVarRef(ScriptNames::kAllItemsCollectedOn + place);
         if (all.empty()) all = "1";
         if (hints) hints->OnItemCollected(logic.GetRewardItemName());
-        variables.SetVar("_item_name_after_hidden_completed", logic.GetRewardItemName());
+        variables.SetVar(ScriptNames::kItemNameAfterHiddenCompleted, logic.GetRewardItemName());
         // The place is named with or without hints: the hand-over marks it
         // either way, "1" or "0".
-        variables.SetVar("_achievement_no_hint_on_ho_name", place);
-        if (variables.GetVarRef("_hint_used_on-" + place).empty()) variables.SetVar("_achievement_no_hint_on_ho", "1");
+        variables.SetVar(ScriptNames::kAchievementNoHintOnHoName, place);
+        if (variables.GetVarRef(ScriptNames::kHintUsedOn + place).empty())
+            variables.SetVar(ScriptNames::kAchievementNoHintOnHo, "1");
         return;
     }
-    std::string& reward = variables.GetVarRef("_item_name_after_hidden_completed");
+    std::string& reward = variables.GetVarRef(ScriptNames::kItemNameAfterHiddenCompleted);
     if (reward.empty()) return;
     const std::string item = reward;
     reward.clear();
     Inventory& bar = Bar(logic);
     bar.CollectItem(item);
     bar.ShowGiveItemPopUp();
-    const std::string scene = variables.GetVarRef("_achievement_no_hint_on_ho_name");
-    const bool noHint = !variables.GetVarRef("_achievement_no_hint_on_ho").empty();
+    const std::string scene = variables.GetVarRef(ScriptNames::kAchievementNoHintOnHoName);
+    const bool noHint = !variables.GetVarRef(ScriptNames::kAchievementNoHintOnHo).empty();
     if (noHint) {
         variables.SetVar("_achievment_02", "1");
         variables.SetVar("_achievment_02_id", scene);
     }
-    variables.SetVar("_no_hint_on_ho-" + scene, noHint ? "1" : "0");
-    variables.SetVar("_achievement_no_hint_on_ho", "");
-    variables.SetVar("_achievement_no_hint_on_ho_name", "");
+    variables.SetVar(ScriptNames::kNoHintOnHo + scene, noHint ? "1" : "0");
+    variables.SetVar(ScriptNames::kAchievementNoHintOnHo, "");
+    variables.SetVar(ScriptNames::kAchievementNoHintOnHoName, "");
 }
 
 }  // namespace TheGame

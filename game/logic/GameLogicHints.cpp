@@ -19,6 +19,7 @@
 #include "gametools/Sprite2D.h"
 #include "gametools/xml/XMLNode.h"
 #include "guitools/GUITextTool.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/hints/HiddenObjectsHintManager.h"
 #include "questengine/hints/HintResult.h"
 #include "questengine/hints/HintSystem.h"
@@ -58,7 +59,7 @@ void ShowUnavailable(GameLogic& logic, UI& hud, const char* textId) {
 
 void MarkHiddenObjectHintUsed(GameLogic& logic, UI& hud) {
     hud.SetHintUsed(logic.GetDifficulty().hintRechargeTimeHiddenObject);
-    logic.GetVariables().SetVar("_hint_used_on-" + logic.GetPlaceName(), "1");
+    logic.GetVariables().SetVar(ScriptNames::kHintUsedOn + logic.GetPlaceName(), "1");
 }
 
 // An entry points at something the player can still act on: a listed
@@ -119,7 +120,7 @@ void ShowQuestHint(GameLogic& logic, UI& hud, Inventory& bar) {
     if (!hints || !scene) return;
     QuestEngine::HintResult result;
     hints->FindHint(logic.currentSceneName, result);
-    logic.GetVariables().SetVar("_hint_used_on_quest_scene", "1");
+    logic.GetVariables().SetVar(ScriptNames::kHintUsedOnQuestScene, "1");
     if (result.highlight_layer.empty()) return;
 
     SceneTools::SceneLayer* layer = scene->GetLayer(result.highlight_layer);

@@ -13,6 +13,7 @@
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
 #include "gametools/SoundLibrary.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
@@ -92,13 +93,13 @@ void GameLogic::GoToPlace(const std::string& place) {
 }
 
 void GameLogic::UpdateTravelMap() {
-    const std::string clickOnMap = variables->GetVar("_click_on_map");
+    const std::string clickOnMap = variables->GetVar(ScriptNames::kClickOnMap);
     if (travelMap->IsOpen()) {
         if (travelMap->IsClosePressed() || !clickOnMap.empty() || diary->IsOpen()) travelMap->Close();
     } else if (!clickOnMap.empty() && !logicVariables->IsSet(VarLockScene)) {
         travelMap->Open();
     }
-    const std::string request = variables->GetVar("_map_go_to_place");
+    const std::string request = variables->GetVar(ScriptNames::kMapGoToPlace);
     if (!request.empty()) {
         // Only a plain decimal number from 1 to the map's count names an entry.
         const std::vector<std::string>& places = travelMap->GetPlaceNames();
@@ -113,7 +114,7 @@ void GameLogic::UpdateTravelMap() {
             subscreens->CloseAll();
             GoToPlace(places[index - 1]);
         }
-        variables->SetVar("_map_go_to_place", "");
+        variables->SetVar(ScriptNames::kMapGoToPlace, "");
     }
     mapOpen = travelMap->IsOpen();
 }
@@ -198,7 +199,7 @@ bool GameLogic::FindLayerScene(const std::string& layerPath, SceneTools::ScenePl
 }
 
 void GameLogic::MarkCollected(const std::string& layerPath, const std::string& sceneName) {
-    const std::string name = "_collected-" + sceneName + "-" + layerPath;
+    const std::string name = ScriptNames::kCollected + sceneName + "-" + layerPath;
     if (variables->GetVar(name).empty()) variables->SetVar(name, "1");
 }
 

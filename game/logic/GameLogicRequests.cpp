@@ -12,6 +12,7 @@
 #include "gametools/SoundLibrary.h"
 #include "gametools/VideoPlayer.h"
 #include "guitools/GUITextTool.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/hints/DialogQuest.h"
 #include "questengine/hints/HintSystem.h"
 #include "questengine/hints/QuestGraph.h"
@@ -147,8 +148,8 @@ void GameLogicSteps::ProcessFullScreenVideo(GameLogic& logic) {
     std::string& state = logic.GetLogicVariables()[VarFullscreenVideoState];
     const bool paused = logic.IsPaused();
     if (Contains(state, "start")) {
-        const std::string file = variables.GetVarRef("_full_screen_video_file_name");
-        const std::string sound = variables.GetVarRef("_full_screen_video_sound_name");
+        const std::string file = variables.GetVarRef(ScriptNames::kFullScreenVideoFileName);
+        const std::string sound = variables.GetVarRef(ScriptNames::kFullScreenVideoSoundName);
         if (!IsDataRelativePath(file) || (!sound.empty() && !IsDataRelativePath(sound))) {
             Kestrix::LogError(L"(GameLogic::ProcessFullScreenVideo): The video '" + Kestrix::ToWide(file) +
                               L"' or its sound '" + Kestrix::ToWide(sound) +
@@ -158,8 +159,8 @@ void GameLogicSteps::ProcessFullScreenVideo(GameLogic& logic) {
             VideoOptions options;
             options.fade = Contains(state, "fade");
             options.loop = Contains(state, "loop");
-            options.size = NumberOr(variables.GetVarRef("_full_screen_video_size"), kVideoHeight);
-            options.position = NumberOr(variables.GetVarRef("_full_screen_video_position"), kVideoTop);
+            options.size = NumberOr(variables.GetVarRef(ScriptNames::kFullScreenVideoSize), kVideoHeight);
+            options.position = NumberOr(variables.GetVarRef(ScriptNames::kFullScreenVideoPosition), kVideoTop);
             videos.Play(file, sound, options);
             state = "playing";
         }

@@ -1,6 +1,7 @@
 #include "game/shell/CreditsSequence.h"
 
 #include "engine/gui/GUIWindow.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
@@ -28,7 +29,7 @@ CreditsSequence::CreditsSequence(SceneTools::SceneVariableManager* variableManag
 CreditsSequence::~CreditsSequence() = default;
 
 void CreditsSequence::Process() {
-    const std::string& open = variables->GetVar("_is_in_credits_wnd");
+    const std::string& open = variables->GetVar(ScriptNames::kIsInCreditsWnd);
     if (open.empty()) {
         roller.reset();
         return;
@@ -44,7 +45,7 @@ void CreditsSequence::Process() {
     window->visible = true;
     window->UpdateVisibility();
     if (roller->IsFinished() && !closeRequested) {
-        variables->SetVar("_need_to_close_credits", "1");
+        variables->SetVar(ScriptNames::kNeedToCloseCredits, "1");
         closeRequested = true;
     }
 }

@@ -1,15 +1,16 @@
 #include "game/shell/DifficultyRequest.h"
 
+#include "questengine/ScriptProtocol.h"
 #include "questengine/progress/DifficultySettings.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
 
 bool ProcessDifficultyRequest(SceneTools::SceneVariableManager& variables, QuestEngine::DifficultySettings& settings) {
-    if (variables.GetVar("_difficulty_level_save_state_pls").empty()) return false;
-    settings.mode = variables.GetVar("_difficulty_level_mode");
+    if (variables.GetVar(ScriptNames::kDifficultyLevelSaveStatePls).empty()) return false;
+    settings.mode = variables.GetVar(ScriptNames::kDifficultyLevelMode);
     QuestEngine::DifficultySettings::ReadVariables(variables, settings);
-    variables.SetVar("_difficulty_level_save_state_pls", "");
+    variables.SetVar(ScriptNames::kDifficultyLevelSaveStatePls, "");
     return true;
 }
 

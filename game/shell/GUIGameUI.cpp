@@ -6,6 +6,7 @@
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -60,21 +61,19 @@ GUIGameUI::~GUIGameUI() {
 }
 
 Kestrix::GUIWindow* GUIGameUI::GetLayerWindow(const std::string& path) const {
-    SceneTools::SceneLayer* layer = scene->GetLayer(path);
-    if (!layer) Kestrix::LogAbort(L"GUI: Cannot find layer '" + Kestrix::FromUtf8(path) + L"'!");
-    return layer->GetWindow();
+    return scene->RequireControl<Kestrix::GUIWindow>(path, L"GUI");
 }
 
 void GUIGameUI::SetMenuButtonOut(bool out) {
     scene->FireEvent(out ? "game_ui_WindowBase/move_out_menu_button" : "game_ui_WindowBase/return_menu_button");
-    scene->SetVar("_disable_menu", out ? "1" : "");
+    scene->SetVar(ScriptNames::kDisableMenu, out ? "1" : "");
     menuButtonIn = !out;
 }
 
-bool GUIGameUI::IsInCreditsWindow() const { return !scene->GetVar("_is_in_credits_wnd").empty(); }
+bool GUIGameUI::IsInCreditsWindow() const { return !scene->GetVar(ScriptNames::kIsInCreditsWnd).empty(); }
 
-bool GUIGameUI::IsCreditsFinal() const { return scene->GetVar("_is_in_credits_wnd") == "final"; }
+bool GUIGameUI::IsCreditsFinal() const { return scene->GetVar(ScriptNames::kIsInCreditsWnd) == "final"; }
 
-void GUIGameUI::RequestCloseCredits() { scene->SetVar("_need_to_close_credits", "1"); }
+void GUIGameUI::RequestCloseCredits() { scene->SetVar(ScriptNames::kNeedToCloseCredits, "1"); }
 
 }  // namespace TheGame

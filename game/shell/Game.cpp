@@ -33,11 +33,13 @@
 #include "game/shell/handlers/GameHandlerProfiles.h"
 #include "game/shell/handlers/GameHandlerSounds.h"
 #include "game/shell/handlers/GameHandlerVideo.h"
+#include "gameframework/GameScreen.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "gametools/MusicBox.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/xml/XMLParser.h"
 #include "guitools/GUITextTool.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <cstdio>
@@ -68,7 +70,7 @@ Game::Game(const std::wstring& maker, const std::wstring& registryKey, const std
     LoadGameResources();
 
     variables = std::make_unique<SceneTools::SceneVariableManager>();
-    variables->SetVar("_is_varnel", "1");
+    variables->SetVar(ScriptNames::kIsVarnel, "1");
     gui = std::make_unique<GUIGameUI>(textTool_.get(), variables.get(), soundLibrary_.get(), profileManager_.get(),
                                       gameData.get());
     mainMenu = std::make_unique<GameMainMenu>(textTool_.get(), variables.get(), soundLibrary_.get(),
@@ -163,7 +165,8 @@ void Game::CreateHandlers() {
                                                                     soundLibrary_.get()));
     SetHandler(HandlerProfiles, std::make_unique<GameHandlerProfiles>(
                                     profileManager_.get(), static_cast<LevelManager*>(levelManager_.get()),
-                                    textTool_.get(), menuView, variables.get(), GetDeveloperSettings().profileName));
+                                    textTool_.get(), menuView, variables.get(), GetDeveloperSettings().profileName,
+                                    GetGameLogicSlot()));
     auto* levels = static_cast<LevelManager*>(levelManager_.get());
     SetHandler(HandlerGameLogicLoading, std::make_unique<GameHandlerGameLogicLoading>(
                                             levels, profileManager_.get(), &levelKeeper, variables.get(),
@@ -203,7 +206,8 @@ void Game::FillEngineSettings(Kestrix::EngineSettings& settings) {
 }
 
 void Game::SetVirtualScreen() {
-    if (Kestrix::GUIManager* manager = Kestrix::GUIManager::Get()) manager->SetDesignSize(1024.0f, 768.0f);
+    if (Kestrix::GUIManager* manager = Kestrix::GUIManager::Get())
+        manager->SetDesignSize(GameFramework::kScreenWidth, GameFramework::kScreenHeight);
 }
 
 void Game::LoadGUISounds() {

@@ -13,6 +13,8 @@
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
 #include "guitools/GUITextTool.h"
+#include "questengine/ScriptProtocol.h"
+#include "platform/system/System.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -45,8 +47,8 @@ GameMainMenu::GameMainMenu(GUITools::GUITextTool* texts, SceneTools::SceneVariab
       profileAccess(access) {
     Create();
     skipMenus = TheGame::AreMenusSkipped();
-    variables->SetVar("_engine_skip_menus", skipMenus ? "1" : "0");
-    if (!Kestrix::SoundManager::Get()) variables->SetVar("_engine_no_sound_card", "1");
+    variables->SetVar(ScriptNames::kEngineSkipMenus, skipMenus ? "1" : "0");
+    if (!Kestrix::SoundManager::Get()) variables->SetVar(ScriptNames::kEngineNoSoundCard, "1");
 }
 
 GameMainMenu::~GameMainMenu() { Destroy(); }
@@ -66,7 +68,7 @@ void GameMainMenu::Create() {
         scene = std::make_unique<SceneTools::ScenePlayer>(variables, kSceneFile, keeper.get(), parent, textTool,
                                                           sounds, nullptr, nullptr, false, nullptr);
     }
-    variables->SetVar("_engine_reload_main_menu", "1");
+    variables->SetVar(ScriptNames::kEngineReloadMainMenu, "1");
     if (!videoManager) {
         if (!videoWindow) {
             videoWindow = Kestrix::GUIManager::Get()->CreateEmptyWindow(parent);
@@ -76,6 +78,8 @@ void GameMainMenu::Create() {
     }
     justBuilt = true;
     scoreLayerReported = false;
+    // The decoding's buffers are free now.
+    Platform::ReturnFreeMemory();
 }
 
 void GameMainMenu::Destroy() {
@@ -86,6 +90,7 @@ void GameMainMenu::Destroy() {
         if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->DeleteWindow(videoWindow);
         videoWindow = nullptr;
     }
+    Platform::ReturnFreeMemory();
 }
 
 void GameMainMenu::Update() {
@@ -99,16 +104,16 @@ void GameMainMenu::Update() {
         }
     }
     if (videoManager) videoManager->ProcessVariables(*variables);
-    variables->SetVar("_engine_reload_main_menu", "0");
+    variables->SetVar(ScriptNames::kEngineReloadMainMenu, "0");
     justBuilt = false;
 }
 
 bool GameMainMenu::IsInExtrasWindow() const {
-    return scene && !scene->GetVar("_is_in_extras_window").empty();
+    return scene && !scene->GetVar(ScriptNames::kIsInExtrasWindow).empty();
 }
 
 bool GameMainMenu::IsFullScreenVideoPlaying() const {
-    const std::string state = GetVariable("_fullscreen_video_state");
+    const std::string state = GetVariable(ScriptNames::kFullscreenVideoState);
     return !state.empty() && state != "stopped";
 }
 

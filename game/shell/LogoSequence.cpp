@@ -6,7 +6,9 @@
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "gameframework/GameScreen.h"
 #include "gametools/VideoPlayer.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <string>
@@ -30,12 +32,12 @@ LogoSequence::LogoSequence(bool skipMenus, SceneTools::SceneVariableManager* var
     Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
     rootWindow = gui->CreateEmptyWindow(nullptr);
     rootWindow->SetDepth(kRootDepth);
-    cover = gui->CreateWindow(Kestrix::Vector2(0.0f, 0.0f), Kestrix::Vector2(1024.0f, 768.0f), nullptr,
+    cover = gui->CreateWindow(Kestrix::Vector2(0.0f, 0.0f), GameFramework::ScreenSize(), nullptr,
                               &Kestrix::DefaultShaderDescriptor, rootWindow);
     cover->SetColor(Kestrix::Color(0.0f, 0.0f, 0.0f, 1.0f));
     cover->SetDepth(kCoverDepth);
     if (skipMenus) {
-        variables->SetVar("_activate_main_menu", "1");
+        variables->SetVar(ScriptNames::kActivateMainMenu, "1");
         DestroyLogos();
         state = LogoDone;
         return;
@@ -114,7 +116,7 @@ void LogoSequence::Process() {
                 if (ShowNextLogo()) {
                     state = LogoFadeIn;
                 } else {
-                    variables->SetVar("_activate_main_menu", "1");
+                    variables->SetVar(ScriptNames::kActivateMainMenu, "1");
                     state = LogoReveal;
                 }
             }

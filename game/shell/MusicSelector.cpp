@@ -2,6 +2,7 @@
 
 #include "game/shell/MusicManager.h"
 #include "gametools/MusicBox.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
@@ -37,17 +38,17 @@ void MusicSelector::Process(bool menuJustBuilt, bool menuShown) {
 }
 
 void MusicSelector::ProcessMenu() {
-    if (!menuMusic && !variables->GetVar("_activate_main_menu").empty()) {
+    if (!menuMusic && !variables->GetVar(ScriptNames::kActivateMainMenu).empty()) {
         SwitchSoftly(kMenuPlaylist);
         menuMusic = true;
     }
     GameTools::Playlist* current = musicBox->GetCurrent();
-    if (!variables->GetVar("_is_in_extras_window").empty()) {
+    if (!variables->GetVar(ScriptNames::kIsInExtrasWindow).empty()) {
         if (current && current->state == GameTools::PlaylistPlaying) current->Pause(kExtrasFade);
     } else if (current && current->state != GameTools::PlaylistPlaying) {
         current->Play(kExtrasFade);
     }
-    if (variables->GetVar("_is_in_credits_wnd") == "final") {
+    if (variables->GetVar(ScriptNames::kIsInCreditsWnd) == "final") {
         if (!creditsMusic) {
             musicBox->Play(kCreditsPlaylist, false, true);
             creditsMusic = true;

@@ -3,6 +3,7 @@
 // its level, built a step at a time, the close-ups opened and closed as
 // the scripts ask.
 
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/layers/SceneEventManager.h"
 
 #include <memory>
@@ -35,8 +36,8 @@ namespace TheGame {
 class PlaceScenes {
 public:
     static constexpr const char* kScenesFolder = "data\\scenes\\";
-    static constexpr const char* kOpenSubscreenVariable = "_open_subscreen";
-    static constexpr const char* kCloseSubscreenVariable = "_close_subscreen";
+    static constexpr const char* kOpenSubscreenVariable = ScriptNames::kOpenSubscreen;
+    static constexpr const char* kCloseSubscreenVariable = ScriptNames::kCloseSubscreen;
 
     // The services stay the caller's; `level` is the level's element.
     PlaceScenes(GameTools::DataKeeper* keeper, GUITools::GUITextTool* textTool, GameTools::SoundLibrary* sounds,

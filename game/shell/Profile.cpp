@@ -1,5 +1,6 @@
 #include "game/shell/Profile.h"
 
+#include "engine/core/Error.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
@@ -95,8 +96,17 @@ void Profile::ReadBody(Kestrix::FileBinary& file) {
 
     const std::pair<QuestEngine::EditionState*, int32_t> chapters[] = {{&mainChapter, MainChapter},
                                                                        {&bonusChapter, BonusChapter}};
-    for (const auto& [chapter, index] : chapters)
-        if (!chapter->variables->GetVar(kDiarySavedVariable).empty()) SceneStateExists("diary", index);
+    for (const auto& [chapter, index] : chapters) {
+        if (chapter->variables->GetVar(kDiarySavedVariable).empty()) continue;
+        try {
+            SceneStateExists(kDiaryStateName, index);
+        } catch (const Kestrix::FileError& error) {
+            // The diary opens as a new one; the rest of the chapter stays.
+            Kestrix::LogError(L"Profile '" + GetDisplayName() + L"': the diary state of chapter '" +
+                              chapter->abbreviation + L"' is refused: " + error.GetMessage());
+            chapter->KeepAside(chapter->FilePath(Kestrix::ToWide(kDiaryStateName) + L".scf"));
+        }
+    }
 }
 
 std::string Profile::UIStateName() const { return currentChapter == BonusChapter ? "_ui_qk.ffs" : "_ui_jx.ffs"; }

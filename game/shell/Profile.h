@@ -5,6 +5,7 @@
 // shares the cross-gameplay variables between the two chapters.
 
 #include "game/shell/ProfileScoreState.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/progress/ProfileHOG.h"
 
 #include <cstdint>
@@ -22,7 +23,8 @@ class Profile : public QuestEngine::ProfileHOG {
 public:
     static constexpr const char* kCrossGameplayFile = "data\\levels\\cross_gameplay_vars.xml";
     static constexpr const char* kCrossGameplayInitVariable = "__cross_gameplay_variables_init";
-    static constexpr const char* kDiarySavedVariable = "_diary_saved_";
+    static constexpr const char* kDiarySavedVariable = ScriptNames::kDiarySaved;
+    static constexpr const char* kDiaryStateName = "diary";
 
     Profile(int32_t mode, const std::wstring& name, const std::wstring& saveFolder,
             QuestEngine::HintSystemFactory hintSystemFactory = QuestEngine::MakeHintSystem);
@@ -31,7 +33,8 @@ public:
     void Reset(int32_t mode) override;
     void WriteBody(Kestrix::FileBinary& file) override;
     // Reads the whole file before any of it is kept. A chapter whose
-    // "_diary_saved_" is set must have its diary state, or the load fails.
+    // "_diary_saved_" is set should have its diary state: one missing or
+    // damaged is logged (a damaged one goes aside) and the diary starts anew.
     void ReadBody(Kestrix::FileBinary& file) override;
 
     void SaveUIState(SceneTools::ScenePlayer* player);

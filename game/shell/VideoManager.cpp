@@ -6,8 +6,10 @@
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/shell/VideoManagerState.h"
+#include "gameframework/GameScreen.h"
 #include "gametools/VideoPlayer.h"
 #include "gametools/VideoPlayerState.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <algorithm>
@@ -17,11 +19,11 @@ namespace TheGame {
 
 namespace {
 
-const char* const kState = "_fullscreen_video_state";
-const char* const kFileName = "_full_screen_video_file_name";
-const char* const kSoundName = "_full_screen_video_sound_name";
-const char* const kSize = "_full_screen_video_size";
-const char* const kPosition = "_full_screen_video_position";
+const char* const kState = ScriptNames::kFullscreenVideoState;
+const char* const kFileName = ScriptNames::kFullScreenVideoFileName;
+const char* const kSoundName = ScriptNames::kFullScreenVideoSoundName;
+const char* const kSize = ScriptNames::kFullScreenVideoSize;
+const char* const kPosition = ScriptNames::kFullScreenVideoPosition;
 
 constexpr int32_t kWindowDepth = 10;
 // Alpha per second of the fade-in.
@@ -44,7 +46,7 @@ void VideoManager::CreatePlayer(float alpha, bool loop) {
     player.reset();
     player = std::make_unique<GameTools::VideoPlayer>(fileName, "", "", soundName, library,
                                                       Kestrix::Vector2(0.0f, position),
-                                                      Kestrix::Vector2(1024.0f, size), parent);
+                                                      Kestrix::Vector2(GameFramework::kScreenWidth, size), parent);
     Kestrix::GUIWindow* window = player->GetWindow();
     window->SetDepth(kWindowDepth);
     window->SetAlpha(alpha);

@@ -10,6 +10,7 @@
 #include "engine/gui/GUISlider.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryGroup.h"
+#include "scenetools/ScenePlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,16 +49,6 @@ float GroupVolume(const GameTools::SoundLibrary* library, const char* name) {
 
 float DefaultOf(const Kestrix::Config& config, const char* name) {
     return std::strtof(config.GetDefault(name).c_str(), nullptr);
-}
-
-// The handler reads and sets the control's own fields; a window of another
-// kind under the name would be read as that control.
-template <class Control>
-Control* FindControl(const GameHandlerOptionsBase::FindWindow& find, const std::string& path) {
-    auto* control = dynamic_cast<Control*>(find(path));
-    if (!control)
-        Kestrix::LogAbort(L"GUI: Layer '" + Kestrix::FromUtf8(path) + L"' is not the control its window needs!");
-    return control;
 }
 
 }  // namespace
@@ -102,18 +93,19 @@ uint32_t GameHandlerOptionsBase::VolumeToTick(float volume, uint32_t tickCount) 
     return static_cast<uint32_t>(std::clamp(scaled, 0.0, highest));
 }
 
-void GameHandlerOptionsBase::FindOptionsControls(const FindWindow& find) {
+void GameHandlerOptionsBase::FindOptionsControls(const SceneTools::ScenePlayer& scene) {
     for (size_t i = 0; i < SliderCount; ++i) {
-        auto* slider = FindControl<Kestrix::GUISlider>(find, kSliders[i].layer);
+        auto* slider = scene.RequireControl<Kestrix::GUISlider>(kSliders[i].layer, L"GUI");
         if (slider->tick > kSliderTicks - 1) slider->tick = kSliderTicks - 1;
         slider->SetTickCount(kSliderTicks);
         slider->navigationButtonsPower = kSliderStep;
         sliders_[i] = slider;
     }
-    fullscreenBox_ = FindControl<Kestrix::GUICheckBox>(find, kFullscreenBox);
-    widescreenBox_ = FindControl<Kestrix::GUICheckBox>(find, kWidescreenBox);
-    customCursorBox_ = FindControl<Kestrix::GUICheckBox>(find, kCustomCursorBox);
-    for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i] = FindControl<Kestrix::GUIButton>(find, kButtons[i]);
+    fullscreenBox_ = scene.RequireControl<Kestrix::GUICheckBox>(kFullscreenBox, L"GUI");
+    widescreenBox_ = scene.RequireControl<Kestrix::GUICheckBox>(kWidescreenBox, L"GUI");
+    customCursorBox_ = scene.RequireControl<Kestrix::GUICheckBox>(kCustomCursorBox, L"GUI");
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i] = scene.RequireControl<Kestrix::GUIButton>(kButtons[i], L"GUI");
 }
 
 void GameHandlerOptionsBase::UpdateWidescreenAllowed() {

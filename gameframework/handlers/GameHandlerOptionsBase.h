@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace Kestrix {
@@ -19,6 +18,9 @@ class GUICheckBox;
 class GUISlider;
 class GUIWindow;
 }  // namespace Kestrix
+namespace SceneTools {
+class ScenePlayer;
+}
 namespace GameTools {
 class SoundLibrary;
 }
@@ -48,9 +50,6 @@ public:
 
     enum Slider : size_t { SliderMusic, SliderEnvironment, SliderSound, SliderVoice, SliderCount };
 
-    // The window's layer of a path; the handler's scene decides where.
-    using FindWindow = std::function<Kestrix::GUIWindow*(const std::string& path)>;
-
     GameHandlerOptionsBase(Kestrix::EngineVariables* videoSettings, GameTools::SoundLibrary* soundLibrary);
 
     // The volumes of the groups "music", "environment", "sounds", "voices"
@@ -73,9 +72,10 @@ public:
     GameOptions options;
 
 protected:
-    // Looks the ten controls up and prepares the sliders; a layer that is
-    // not the control it must be ends the program.
-    void FindOptionsControls(const FindWindow& find);
+    // Looks the ten controls up in the scene that shows the options and
+    // prepares the sliders; a layer that is not the control it must be ends
+    // the program.
+    void FindOptionsControls(const SceneTools::ScenePlayer& scene);
     // Widescreen can be chosen when the configured mode's aspect is not the
     // window's own.
     void UpdateWidescreenAllowed();

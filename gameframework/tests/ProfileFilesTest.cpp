@@ -3,6 +3,7 @@
 // nothing of the damaged file taken in.
 
 #include "engine/core/Error.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
@@ -144,12 +145,13 @@ TEST_F(ProfileFilesTest, ADamagedProfileFileIsRefusedWhole) {
         } catch (const Kestrix::FatalError&) {
             ADD_FAILURE() << "fatal";
         } catch (const Kestrix::Error& error) {
-            EXPECT_EQ(error.GetMessage(), L"Unknown error");
+            // The reason, for the line that reports the profile corrupted.
+            EXPECT_NE(error.GetMessage(), L"Unknown error");
+            EXPECT_FALSE(error.GetMessage().empty());
         }
         EXPECT_EQ(loaded.GetDisplayName(), L"kept");
         EXPECT_EQ(loaded.GetFrameworkFields().value1, 9);
     }
-    EXPECT_GE(engine.Count(Kestrix::MessageError), cases.list.size());
 }
 
 TEST_F(ProfileFilesTest, TheProfileListHoldsTheCurrentName) {
@@ -199,14 +201,21 @@ TEST_F(ProfileFilesTest, ADamagedProfileListChangesNothing) {
     EXPECT_TRUE(manager.LoadList());
     EXPECT_EQ(manager.currentProfile, bea);
 
-    // A damaged list at start-up: the first profile becomes current and a
-    // new list is written.
+    // A damaged list at start-up goes aside; nobody becomes current by a
+    // guess, and the new list names nobody until the player chooses.
+    engine.Files().Delete(SaveFolder() + L"\\profiles\\corrupted");
     TestSupport::WriteFile(Disk("profiles.pmf"), good.substr(0, 15));
     TestProfileManager again(SaveFolder());
     again.LoadProfiles();
-    ASSERT_NE(again.currentProfile, nullptr);
-    EXPECT_EQ(again.currentProfile->GetDisplayName(), L"Anna");
-    EXPECT_EQ(TestSupport::ReadFile(Disk("profiles.pmf")), ListBytes(L"Anna"));
+    EXPECT_EQ(again.currentProfile, nullptr);
+    EXPECT_TRUE(again.IsListRefused());
+    EXPECT_EQ(again.GetProfiles().size(), 2u);
+    EXPECT_EQ(TestSupport::ReadFile(Disk("profiles.pmf")), ListBytes(L""));
+    std::vector<std::wstring> aside;
+    Kestrix::ListFiles(SaveFolder() + L"\\profiles\\corrupted", L"profiles_", false, aside);
+    ASSERT_EQ(aside.size(), 1u);
+    const std::string name = Kestrix::ToNarrow(aside.back().substr(aside.back().find_last_of(L"\\/") + 1));
+    EXPECT_EQ(TestSupport::ReadFile(Disk("profiles/corrupted/" + name)), good.substr(0, 15));
 }
 
 // The super-user writes through permissions, so the saves run as nobody in

@@ -175,7 +175,9 @@ TEST_F(ProfileManagerTest, ADamagedProfileIsMovedAsideAndTheOthersLoad) {
     manager.LoadProfiles();
     EXPECT_TRUE(manager.IsCorrupted());
     EXPECT_EQ(Names(manager), (std::vector<std::wstring>{L"Anna"}));
-    EXPECT_TRUE(engine.Logged(Kestrix::MessageError, L"Profile '' is corrupted: Unknown error"));
+    // Its file names it, as its display name was never read, and the reason follows.
+    EXPECT_TRUE(engine.Logged(Kestrix::MessageError,
+                              L"Profile '" + Kestrix::FromUtf8(beaFile) + L"' is corrupted: Incorrect"));
     EXPECT_FALSE(OnDisk("profiles/" + beaFile));
     EXPECT_EQ(TestSupport::ReadFile(Disk("profiles/corrupted/" + beaFile)), beaBytes.substr(0, beaBytes.size() - 3));
     EXPECT_EQ(TestSupport::ReadFile(Disk("profiles/corrupted/" + beaStem + "/jx/progress.ffs")), "bea's chapter");

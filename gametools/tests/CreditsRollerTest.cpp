@@ -102,7 +102,7 @@ TEST_F(CreditsRollerTest, BlockWithTitleThenTheEndTitleStopsInTheView) {
     RunTo(108);
     EXPECT_EQ(roller->GetLabels().front(), title);
     RunTo(109);  // above 540: gone
-    EXPECT_NE(roller->GetLabels().front(), title);
+    EXPECT_EQ(roller->GetLabels().front()->GetText(), L"Ann");
 
     // The end title passes 30 + 0.65 * 480 and stands there; the roll never
     // reports finished on its own.

@@ -47,6 +47,9 @@ struct FolderEntry {
 };
 
 bool FileExists(const std::string& path);
+// When the folder's list of entries last changed, in nanoseconds of the wall
+// clock; nothing when it is missing. One system call.
+std::optional<int64_t> FolderChangeTime(const std::string& path);
 bool FolderExists(const std::string& path);
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool CreateFolders(const std::string& path);
@@ -86,6 +89,8 @@ std::string HomeFolder();
 // Milliseconds and nanoseconds of a clock that never goes back.
 uint64_t MonotonicMilliseconds();
 uint64_t MonotonicNanoseconds();
+// The wall clock the file system stamps its changes with, in nanoseconds.
+int64_t WallClockNanoseconds();
 void SleepMilliseconds(uint32_t ms);
 
 // Shows an error to the player: SDL's message box, or standard error when no
@@ -116,5 +121,10 @@ struct AllocatorSettings {
 // were often mapped, returned and faulted in afresh: a gallery load took
 // 75-175 ms instead of 14-25.
 AllocatorSettings TuneAllocator();
+
+// Gives the free memory the allocator holds back to the system: called when
+// a load is over or a level's resources are gone, so that the heap kept for
+// the next load does not stay resident in between.
+void ReturnFreeMemory();
 
 }  // namespace Platform

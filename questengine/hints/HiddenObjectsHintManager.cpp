@@ -8,10 +8,10 @@
 #include "gametools/xml/XMLAttributeReaders.h"
 #include "questengine/RequiredDataFile.h"
 #include "questengine/VariableCondition.h"
-#include "questengine/locations/SubscreenManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/ScenePlayer.h"
+#include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <cmath>
@@ -64,7 +64,7 @@ HiddenObjectsHintManager::HiddenObjectsHintManager(SceneTools::SceneVariableMana
     if (!variables) Kestrix::LogAbort(L"HiddenObjectsHintManager::HiddenObjectsHintManager(): no scene variables");
     for (const SceneHintsFile& scene : scenes) {
         std::vector<HintRecord> records;
-        LoadHintsFile(records, scene.path, FindSceneInGroup(group, scene.scene));
+        LoadHintsFile(records, scene.path, group.FindScene(scene.scene));
         hints[scene.scene] = std::move(records);
     }
 }

@@ -6,6 +6,7 @@
 // from it and adds the slots, the notifier, the pop-up and its own frame.
 
 #include "engine/gui/GUIWindowHandle.h"
+#include "questengine/ScriptProtocol.h"
 
 #include <functional>
 #include <memory>
@@ -36,7 +37,7 @@ class InventorySlotBase;
 
 class InventoryBase {
 public:
-    static constexpr const char* kApplyAnimationVariable = "_apply_animation_compete";
+    static constexpr const char* kApplyAnimationVariable = ScriptNames::kApplyAnimationCompete;
     static constexpr const char* kAddItemVariable = "g_add_inventory_item";
     static constexpr const char* kRemoveItemVariable = "g_remove_inventory_item";
     static constexpr const char* kPickSound = "sounds/inventory/pick_item";

@@ -5,6 +5,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/SoundLibrary.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/locations/SceneInput.h"
 #include "questengine/locations/SceneStateStore.h"
 #include "scenetools/ScenePlayer.h"
@@ -25,8 +26,8 @@ Diary::Diary(const DiaryConfig& config_, Kestrix::GUIWindow* parent, GUITools::G
     hasOpen = scene->GetScriptManager()->HasFunction(kOpenFunction);
     hasClose = scene->GetScriptManager()->HasFunction(kCloseFunction);
     scene->Start();
-    stateVariable = &variables->GetVarRef("_diary_state-" + config.name);
-    closeVariable = &variables->GetVarRef("_diary_close-" + config.name);
+    stateVariable = &variables->GetVarRef(ScriptNames::kDiaryState + config.name);
+    closeVariable = &variables->GetVarRef(ScriptNames::kDiaryClose + config.name);
     *stateVariable = "closed";
 }
 
@@ -84,13 +85,13 @@ std::string Diary::GetCursorName() const { return scene->GetCursorName(); }
 
 void Diary::SaveState(SceneStateStore& profile) {
     profile.SaveSceneState(scene.get(), config.name);
-    variables->SetVar("_profile_diary_state_" + config.name, open ? "1" : "");
+    variables->SetVar(ScriptNames::kProfileDiaryState + config.name, open ? "1" : "");
     variables->SetVar(kSavedVariable, "1");
 }
 
 void Diary::LoadState(SceneStateStore& profile) {
     profile.LoadSceneState(scene.get(), config.name);
-    open = !scene->GetVar("_profile_diary_state_" + config.name).empty();
+    open = !scene->GetVar(ScriptNames::kProfileDiaryState + config.name).empty();
 }
 
 }  // namespace QuestEngine

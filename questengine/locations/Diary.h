@@ -5,6 +5,7 @@
 // whether it is open and takes close requests through level variables.
 
 #include "engine/gui/GUIWindowHandle.h"
+#include "questengine/ScriptProtocol.h"
 
 #include <memory>
 #include <string>
@@ -39,7 +40,7 @@ public:
     static constexpr const char* kClickPrefix = "ON_CLICK_";
     static constexpr const char* kOpenFunction = "ON_OPEN";
     static constexpr const char* kCloseFunction = "ON_CLOSE";
-    static constexpr const char* kSavedVariable = "_diary_saved_";
+    static constexpr const char* kSavedVariable = ScriptNames::kDiarySaved;
     static constexpr float kSoundTime = 0.2f;
 
     Diary(const DiaryConfig& config, Kestrix::GUIWindow* parent, GUITools::GUITextTool* textTool,

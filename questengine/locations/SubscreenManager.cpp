@@ -11,13 +11,6 @@
 
 namespace QuestEngine {
 
-SceneTools::ScenePlayer* FindSceneInGroup(const SceneTools::ScenePlayersGroup& group, const std::string& name) {
-    const std::vector<std::string>& names = group.GetNames();
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return group.GetPlayers()[i].get();
-    return nullptr;
-}
-
 SubscreenManager::SubscreenManager(GameTools::XMLNode<char>* subscreensNode, const std::string& folder,
                                    SceneTools::ScenePlayersGroup& scenes, Kestrix::GUIWindow* window)
     : baseFolder(folder), group(&scenes), parentWindow(window) {

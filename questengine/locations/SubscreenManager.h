@@ -28,9 +28,6 @@ namespace QuestEngine {
 class Subscreen;
 class SubscreenManagerState;
 
-// The scene registered in the group under exactly that name, or null.
-SceneTools::ScenePlayer* FindSceneInGroup(const SceneTools::ScenePlayersGroup& group, const std::string& name);
-
 class SubscreenManager {
 public:
     static constexpr const char* kOpenFunction = "ON_OPEN";

@@ -13,6 +13,7 @@
 #include "gametools/xml/XMLNode.h"
 #include "gametools/xml/XMLParser.h"
 #include "guitools/GUITextTool.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/hints/HintSystem.h"
 #include "questengine/hints/LocationNode.h"
 #include "questengine/hints/NavigationGraph.h"
@@ -58,9 +59,9 @@ TravelMap::TravelMap(GameTools::DataKeeper* keeper_, GameTools::SoundLibrary* so
     scene->Start();
     ReadSlots(bonusChapter ? kBonusSlots : kSlots, textTool);
 
-    stateVariable = &variables->GetVarRef("_map_state");
-    closeVariable = &variables->GetVarRef("_map_close_button_pressed");
-    goToPlaceVariable = &variables->GetVarRef("_map_go_to_place");
+    stateVariable = &variables->GetVarRef(ScriptNames::kMapState);
+    closeVariable = &variables->GetVarRef(ScriptNames::kMapCloseButtonPressed);
+    goToPlaceVariable = &variables->GetVarRef(ScriptNames::kMapGoToPlace);
     *stateVariable = "closed";
 
     scroll = std::make_unique<GameTools::Sprite2D>(Vector2(0.0f, 0.0f), keeper->GetModel(kScrollResource),
@@ -163,7 +164,7 @@ void TravelMap::ShowTitle(size_t index) {
 }
 
 LocationNode* TravelMap::FindReachable(std::vector<LocationNode*>& reachable) const {
-    const std::string place = scene->GetVar("_current_place");
+    const std::string place = scene->GetVar(ScriptNames::kCurrentPlace);
     NavigationGraph* navigation = hints->GetNavigationGraph();
     LocationNode* current = navigation->FindLocation(place);
     if (!current) Kestrix::LogAbort(L"Map: Cannot find location '" + Shown(place) + L"' in navigation graph!");
@@ -201,10 +202,10 @@ void TravelMap::PublishState() {
                           });
         active += work ? '1' : '0';
         if (placeNames[i] == current->GetMapLocation())
-            variables->SetVar("_engine_map_current_place", std::to_string(i + 1));
+            variables->SetVar(ScriptNames::kEngineMapCurrentPlace, std::to_string(i + 1));
     }
-    variables->SetVar("_engine_map_availabled_scenes", variables->GetVar(kEnterable));
-    variables->SetVar("_engine_map_active_quests", active);
+    variables->SetVar(ScriptNames::kEngineMapAvailabledScenes, variables->GetVar(kEnterable));
+    variables->SetVar(ScriptNames::kEngineMapActiveQuests, active);
 }
 
 void TravelMap::CallScript(const char* function) const {

@@ -6,6 +6,7 @@
 // slot unrolls a scroll under it with the place's title.
 
 #include "engine/gui/GUIWindowHandle.h"
+#include "questengine/ScriptProtocol.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +50,7 @@ public:
     static constexpr const char* kSlots = "data\\map\\scenes_names.xml";
     static constexpr const char* kBonusScene = "data\\map\\scene_qk.xml";
     static constexpr const char* kBonusSlots = "data\\map\\scenes_names_qk.xml";
-    static constexpr const char* kEnterable = "_engine_map_per_scene_enter_availabled_scenes";
+    static constexpr const char* kEnterable = ScriptNames::kEngineMapPerSceneEnterAvailabledScenes;
     static constexpr float kScrollFrameRate = 100.0f;
     // The title width over which the scroll is fully unrolled.
     static constexpr float kScrollWidth = 512.0f;

@@ -5,6 +5,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "gametools/xml/XMLNode.h"
 #include "guitools/GUITextTool.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/minigames/MiniGameCompletionListener.h"
 #include "questengine/minigames/MiniGameStateBase.h"
 #include "scenetools/ScenePlayer.h"
@@ -29,7 +30,7 @@ MiniGameBase::MiniGameBase(const MiniGameContext& context)
       clickAreaWindow(context.clickAreaWindow),
       name(context.node ? context.node->name : ""),
       description(L"mini game description"),
-      completedVariable("_mini_game_completed-" + name) {
+      completedVariable(ScriptNames::kMiniGameCompleted + name) {
     Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
     if (!gui) Kestrix::LogAbort(L"MiniGameBase::MiniGameBase: there is no GUI manager");
     if (!variables) Kestrix::LogAbort(L"MiniGameBase::MiniGameBase: there are no level variables");

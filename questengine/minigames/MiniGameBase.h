@@ -4,6 +4,7 @@
 // layer, its description, the cursor it asks for, and the flags of
 // completion and skipping that its saved state carries.
 
+#include "questengine/ScriptProtocol.h"
 #include "questengine/minigames/MiniGameContext.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class MiniGameStateBase;
 
 class MiniGameBase {
 public:
-    static constexpr const char* kCloseAllowedVariable = "_allow_to_close_mini_game";
+    static constexpr const char* kCloseAllowedVariable = ScriptNames::kAllowToCloseMiniGame;
 
     explicit MiniGameBase(const MiniGameContext& context);
     virtual ~MiniGameBase();

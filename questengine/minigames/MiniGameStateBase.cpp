@@ -3,6 +3,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
@@ -20,10 +21,16 @@ std::wstring FilePath(const std::wstring& folder) { return folder + L"\\" + Mini
 
 }  // namespace
 
+void MiniGameStateBase::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(completed);
+    archive.Field(skipAllowed);
+    archive.Field(skipped);
+}
+
 void MiniGameStateBase::Save(const std::wstring& folder) {
-    const std::string bytes{char(completed ? 1 : 0), char(skipAllowed ? 1 : 0), char(skipped ? 1 : 0)};
     try {
-        Kestrix::WriteFileAtomically(FilePath(folder), bytes);
+        Kestrix::WriteRecordAtomically(FilePath(folder),
+                                       [this](Kestrix::FileBinary& file) { Kestrix::SaveFields(*this, file); });
     } catch (const Kestrix::Error& error) {
         Kestrix::LogError(L"Saving mini game state failed: " + error.GetMessage());
     }
@@ -47,11 +54,7 @@ bool MiniGameStateBase::ReadFlags(const std::wstring& folder) {
         if (file->GetSize() != kFileSize)
             throw Kestrix::FileError(L"Incorrect '" + Kestrix::ShownPath(path) + L"' file size (" +
                                      std::to_wstring(file->GetSize()) + L"), expected 3");
-        unsigned char bytes[kFileSize];
-        file->Read(1, bytes, kFileSize);
-        completed = bytes[0] != 0;
-        skipAllowed = bytes[1] != 0;
-        skipped = bytes[2] != 0;
+        Kestrix::LoadFields(*this, *file);
         return true;
     } catch (const Kestrix::FileError& error) {
         Kestrix::LogError(L"Loading mini game state failed: " + error.GetMessage());

@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace Kestrix {
+class FieldArchive;
+}
+
 namespace QuestEngine {
 
 class MiniGameStateBase {
@@ -31,6 +35,9 @@ public:
     // The game's folder in the chapter folder, false (logged) for a name that
     // is not a plain file name and so could reach outside it.
     static bool GetFolder(const std::wstring& chapterFolder, const std::string& name, std::wstring& folder);
+
+    // The three flags' bytes, in the file's order.
+    void Sync(Kestrix::FieldArchive& archive);
 
     bool skipAllowed = false;
     bool completed = false;

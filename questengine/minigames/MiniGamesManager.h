@@ -5,6 +5,7 @@
 // published to the scripts, and closed (its state kept by the profile) when
 // the host layer is hidden. At most one is open; earlier registrations win.
 
+#include "questengine/ScriptProtocol.h"
 #include "questengine/minigames/MiniGameConfig.h"
 
 #include <memory>
@@ -35,9 +36,9 @@ class MiniGameStateKeeper;
 
 class MiniGamesManager {
 public:
-    static constexpr const char* kSkippedVariable = "_mini_game_skipped";
-    static constexpr const char* kResetVariable = "_reset_mini_game";
-    static constexpr const char* kCompleteVariablePrefix = "_complete_mini_game-";
+    static constexpr const char* kSkippedVariable = ScriptNames::kMiniGameSkipped;
+    static constexpr const char* kResetVariable = ScriptNames::kResetMiniGame;
+    static constexpr const char* kCompleteVariablePrefix = ScriptNames::kCompleteMiniGame;
 
     // The services stay the caller's; `listener` may be null.
     MiniGamesManager(GameTools::DataKeeper* levelKeeper, MiniGameListener* listener, GameTools::XMLNode<char>* levelNode,

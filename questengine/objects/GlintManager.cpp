@@ -15,6 +15,7 @@
 #include "questengine/objects/Glint.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/ScenePlayer.h"
+#include "scenetools/ScenePlayersGroup.h"
 
 namespace QuestEngine {
 
@@ -41,7 +42,7 @@ GlintManager::GlintManager(const SceneTools::ScenePlayersGroup& group, HintSyste
     if (level->GetAttribute("glints_file")) {
         std::string place;
         GameTools::ReadStringAttribute(level, "place", place);
-        SceneTools::ScenePlayer* player = FindSceneInGroup(group, place);
+        SceneTools::ScenePlayer* player = group.FindScene(place);
         if (!player) Kestrix::LogAbort(L"Glints: Cannot find place scene '" + FromUtf8(place) + L"'!");
         placeScene = std::make_unique<GlintScene>();
         placeScene->wait = timing.firstDelay;
@@ -58,7 +59,7 @@ void GlintManager::LoadSubscreens(XMLNode<char>* parent, const SceneTools::Scene
     for (size_t i = 0; parent && i < parent->children.size(); ++i) {
         XMLNode<char>* element = parent->GetChildAt(i);
         const std::string name = element->name;
-        SceneTools::ScenePlayer* player = FindSceneInGroup(group, name);
+        SceneTools::ScenePlayer* player = group.FindScene(name);
         if (!player) Kestrix::LogAbort(L"Glints: Cannot find subscreen scene '" + FromUtf8(name) + L"'!");
         if (element->GetAttribute("glints_file")) {
             LoadGlintsFile(MakeScene(name), name, player, element);

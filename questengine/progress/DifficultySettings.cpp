@@ -1,6 +1,7 @@
 #include "questengine/progress/DifficultySettings.h"
 
 #include "engine/core/FileFields.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace QuestEngine {
@@ -34,20 +35,20 @@ int32_t DifficultyModeFromText(const std::string& text) {
 }
 
 void DifficultySettings::Publish(SceneTools::SceneVariableManager& variables) const {
-    variables.SetVar("_difficulty_level_hint", DifficultyModeText(hintMode));
-    variables.SetVar("_difficulty_level_skip", DifficultyModeText(skipMode));
-    variables.SetVar("_difficulty_level_hos_penatly", hiddenObjectPenalty ? "on" : "off");
-    variables.SetVar("_difficulty_level_sparkles_scenes", sparklesInScenes ? "1" : "0");
-    variables.SetVar("_difficulty_level_sparkles_hidden_object", sparklesOnHiddenObjects ? "1" : "0");
+    variables.SetVar(ScriptNames::kDifficultyLevelHint, DifficultyModeText(hintMode));
+    variables.SetVar(ScriptNames::kDifficultyLevelSkip, DifficultyModeText(skipMode));
+    variables.SetVar(ScriptNames::kDifficultyLevelHosPenatly, hiddenObjectPenalty ? "on" : "off");
+    variables.SetVar(ScriptNames::kDifficultyLevelSparklesScenes, sparklesInScenes ? "1" : "0");
+    variables.SetVar(ScriptNames::kDifficultyLevelSparklesHiddenObject, sparklesOnHiddenObjects ? "1" : "0");
 }
 
 void DifficultySettings::ReadVariables(const SceneTools::SceneVariableManager& variables,
                                        DifficultySettings& settings) {
-    settings.hintMode = DifficultyModeFromText(variables.GetVar("_difficulty_level_hint"));
-    settings.skipMode = DifficultyModeFromText(variables.GetVar("_difficulty_level_skip"));
-    ReadFlag(variables.GetVar("_difficulty_level_hos_penatly"), "on", "off", settings.hiddenObjectPenalty);
-    ReadFlag(variables.GetVar("_difficulty_level_sparkles_scenes"), "1", "0", settings.sparklesInScenes);
-    ReadFlag(variables.GetVar("_difficulty_level_sparkles_hidden_object"), "1", "0",
+    settings.hintMode = DifficultyModeFromText(variables.GetVar(ScriptNames::kDifficultyLevelHint));
+    settings.skipMode = DifficultyModeFromText(variables.GetVar(ScriptNames::kDifficultyLevelSkip));
+    ReadFlag(variables.GetVar(ScriptNames::kDifficultyLevelHosPenatly), "on", "off", settings.hiddenObjectPenalty);
+    ReadFlag(variables.GetVar(ScriptNames::kDifficultyLevelSparklesScenes), "1", "0", settings.sparklesInScenes);
+    ReadFlag(variables.GetVar(ScriptNames::kDifficultyLevelSparklesHiddenObject), "1", "0",
              settings.sparklesOnHiddenObjects);
 }
 

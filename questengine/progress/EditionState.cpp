@@ -15,6 +15,7 @@
 #include "questengine/minigames/HoAlternativeMinigameState.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGameStateBase.h"
+#include "questengine/progress/RefusedFile.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/managers/SceneVariableManagerState.h"
 
@@ -53,20 +54,23 @@ void WriteChapterFile(const std::wstring& path, const std::function<void(FieldAr
     }
 }
 
-// False, logged, when the file is missing or does not read whole.
-bool ReadChapterFile(const std::wstring& path, const std::function<void(FieldArchive&)>& sync) {
+enum class ReadResult { Read, Missing, Refused };
+
+// Logged when the file is missing or does not read whole; nothing of a
+// refused file is kept.
+ReadResult ReadChapterFile(const std::wstring& path, const std::function<void(FieldArchive&)>& sync) {
     if (!Kestrix::IsFile(path)) {
         Kestrix::LogMessageText(L"There is no '" + Kestrix::ShownPath(path) + L"' file");
-        return false;
+        return ReadResult::Missing;
     }
     try {
         std::unique_ptr<Kestrix::FileBinary> file = OpenBodyFile(path);
         FieldArchive archive(*file, FieldArchive::Loading);
         sync(archive);
-        return true;
+        return ReadResult::Read;
     } catch (const Kestrix::Error& error) {
         Kestrix::LogError(L"Loading '" + Kestrix::ShownPath(path) + L"' failed: " + error.GetMessage());
-        return false;
+        return ReadResult::Refused;
     }
 }
 
@@ -92,6 +96,7 @@ EditionState::EditionState(const std::wstring& abbreviation_, const std::wstring
                            HintSystemFactory factory)
     : folder(profileFolder + L"\\" + abbreviation_),
       abbreviation(abbreviation_),
+      profileFolder_(profileFolder),
       hintSystemFactory(std::move(factory)) {}
 
 EditionState::~EditionState() = default;
@@ -250,7 +255,7 @@ void EditionState::ReadSceneInfo(SceneInfo& info) {
     std::wstring path;
     // What does not read whole leaves the record empty.
     if (!ScenePath(info.sceneName, L"", kSceneInfoExtension, path) ||
-        !ReadChapterFile(path, [&read](FieldArchive& archive) { SyncSceneInfo(archive, read); }))
+        !ReadOrKeepAside(path, [&read](FieldArchive& archive) { SyncSceneInfo(archive, read); }))
         read = SceneInfo();
     info.groupNames.swap(read.groupNames);
     info.items.swap(read.items);
@@ -262,14 +267,17 @@ void EditionState::WriteInventory() {
 
 void EditionState::ReadInventory() {
     InventoryStateList read;
-    if (!ReadChapterFile(FilePath(kInventoryFile), [&read](FieldArchive& archive) { read.Sync(archive); }))
+    if (!ReadOrKeepAside(FilePath(kInventoryFile), [&read](FieldArchive& archive) { read.Sync(archive); }))
         read = InventoryStateList();
     *inventory = std::move(read);
 }
 
 void EditionState::WriteHintSystemState() { hintSystem->GetQuestGraph().SaveStateFile(FilePath(kHintSystemFile)); }
 
-void EditionState::ReadHintSystemState() { hintSystem->GetQuestGraph().LoadStateFile(FilePath(kHintSystemFile)); }
+void EditionState::ReadHintSystemState() {
+    const std::wstring path = FilePath(kHintSystemFile);
+    if (!hintSystem->GetQuestGraph().LoadStateFile(path)) KeepAside(path);
+}
 
 void EditionState::WriteVariables() {
     SceneTools::SceneVariableManagerState state;
@@ -281,7 +289,19 @@ void EditionState::ReadVariables() {
     const std::wstring path = FilePath(kVariablesFile);
     if (!Kestrix::IsFile(path)) return;
     SceneTools::SceneVariableManagerState state;
-    if (SceneTools::SceneVariableManagerState::LoadFromFile(path, state)) variables->LoadState(state);
+    if (SceneTools::SceneVariableManagerState::LoadFromFile(path, state)) {
+        variables->LoadState(state);
+    } else {
+        KeepAside(path);
+    }
+}
+
+void EditionState::KeepAside(const std::wstring& path) const { KeepRefusedFileAside(path, profileFolder_); }
+
+bool EditionState::ReadOrKeepAside(const std::wstring& path, const std::function<void(FieldArchive&)>& sync) const {
+    const ReadResult result = ReadChapterFile(path, sync);
+    if (result == ReadResult::Refused) KeepAside(path);
+    return result == ReadResult::Read;
 }
 
 void EditionState::SaveHoAlternativeState(const HoAlternativeMinigame& game, const std::string& sceneName) {

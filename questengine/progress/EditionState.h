@@ -15,6 +15,7 @@
 #include "questengine/progress/LevelLocation.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,6 +108,9 @@ public:
     void LoadHoAlternativeState(const std::string& sceneName, HoAlternativeMinigame& game);
 
     std::wstring FilePath(const std::wstring& name) const { return folder + L"\\" + name; }
+    // A chapter file that did not read goes aside before a fresh one is
+    // written over it.
+    void KeepAside(const std::wstring& path) const;
 
     std::wstring folder;
     std::wstring abbreviation;
@@ -129,7 +133,10 @@ private:
     // for a name that could reach outside the folder.
     bool ScenePath(const std::string& sceneName, const std::wstring& prefix, const std::wstring& extension,
                    std::wstring& path) const;
+    // False when the file is missing or refused; a refused one goes aside.
+    bool ReadOrKeepAside(const std::wstring& path, const std::function<void(Kestrix::FieldArchive&)>& sync) const;
 
+    std::wstring profileFolder_;
     HintSystemFactory hintSystemFactory;
 };
 

@@ -115,8 +115,9 @@ void ProfileBase::Load() {
             throw Kestrix::FileError(L"Unread bytes at the end of '" + GetFilePath(fileName_) + L"'");
     } catch (const Kestrix::FileError& error) {
         fields_ = kept;
-        Kestrix::LogError(error.GetMessage());
-        throw Kestrix::Error();
+        // The reason travels with the failure, so the line that reports the
+        // profile as corrupted says why.
+        throw Kestrix::Error(error.GetMessage());
     } catch (...) {
         fields_ = kept;
         throw;

@@ -45,8 +45,8 @@ public:
     // False, with the reason logged, when the file could not be written; the
     // file on the disk is then the one before.
     virtual bool Save();
-    // Raises Error when the file is missing or damaged (the reason is
-    // logged); the profile keeps what it held before.
+    // Raises Error carrying the reason when the file is missing or damaged;
+    // the profile keeps what it held before.
     virtual void Load();
     virtual void SaveSceneState(SceneTools::ScenePlayer* player, const std::string& name) = 0;
     virtual void LoadSceneState(SceneTools::ScenePlayer* player, const std::string& name) = 0;

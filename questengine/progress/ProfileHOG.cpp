@@ -7,6 +7,7 @@
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "questengine/progress/AchievementManager.h"
+#include "questengine/progress/RefusedFile.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/SceneState.h"
 
@@ -61,7 +62,11 @@ void ProfileHOG::LoadSceneState(SceneTools::ScenePlayer* player, const std::stri
     std::wstring path;
     if (!player || !SceneStatePath(name, path) || !Kestrix::IsFile(path)) return;
     std::unique_ptr<SceneTools::SceneState> state(player->CreateState());
-    if (state->Load(path)) player->RestoreState(*state);
+    if (state->Load(path)) {
+        player->RestoreState(*state);
+    } else {
+        KeepRefusedFileAside(path, GetProfileFolder());
+    }
 }
 
 void ProfileHOG::WriteBody(Kestrix::FileBinary& file) {
@@ -128,7 +133,19 @@ void ProfileHOG::RestartBonusChapter() {
 
 void ProfileHOG::SaveAchievements() { achievements->SaveToFile(GetAchievementsPath()); }
 
-void ProfileHOG::LoadAchievements() { achievements->LoadFromFile(GetAchievementsPath()); }
+void ProfileHOG::LoadAchievements() {
+    const std::wstring path = GetAchievementsPath();
+    try {
+        achievements->LoadFromFile(path);
+    } catch (const Kestrix::FileError& error) {
+        // The achievements are lost, not the profile: it plays on with them
+        // as a new profile has them.
+        Kestrix::LogError(L"Profile '" + GetDisplayName() + L"': the achievements file '" +
+                          Kestrix::ShownPath(path) + L"' is refused, the achievements start afresh: " +
+                          error.GetMessage());
+        KeepRefusedFileAside(path, GetProfileFolder());
+    }
+}
 
 bool ProfileHOG::SceneStateExists(const std::string& name, int32_t chapter) {
     if (!Kestrix::IsPlainFileName(name))

@@ -53,7 +53,8 @@ public:
     void RestartBonusChapter();
     // Logged when it fails; the old file stays.
     void SaveAchievements();
-    // Raises Kestrix::FileError for a missing or damaged file, nothing applied.
+    // A missing or damaged file leaves the achievements fresh (logged with
+    // the profile's name and the reason); a damaged one goes aside.
     void LoadAchievements();
     // True when the chapter's "<name>.scf" opens with a sound header; raises
     // Kestrix::FileError otherwise.

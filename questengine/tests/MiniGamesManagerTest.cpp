@@ -64,11 +64,14 @@ public:
         contexts.push_back(context);
         auto game = std::make_unique<RecordingGame>(context, journal);
         last = game.get();
+        ++made;
         return game;
     }
     Journal& journal;
     std::vector<MiniGameContext> contexts;
     RecordingGame* last = nullptr;
+    // Games made so far: a new game may take the address of one destroyed.
+    int made = 0;
 };
 
 using RecordingProfile = QuestTests::RecordingMiniGameProfile;
@@ -292,13 +295,14 @@ TEST_F(MiniGamesManagerTest, AResetRequestResetsASoftGameOrMakesAFreshOne) {
         Show(c.other, false);
         Show(c.host, true);
         manager->Update(false, false, false);
-        RecordingGame* before = factory.last;
-        before->SetCursorVisible(false);
+        factory.last->SetCursorVisible(false);
+        const int made = factory.made;
         journal.clear();
         variables.SetVar(MiniGamesManager::kResetVariable, "any text");
         manager->Update(false, false, false);
         EXPECT_EQ(journal, c.journal);
-        EXPECT_EQ(manager->GetOpenMiniGame() == before, c.sameObject);
+        EXPECT_EQ(manager->GetOpenMiniGame(), factory.last);
+        EXPECT_EQ(factory.made - made, c.sameObject ? 0 : 1);
         EXPECT_EQ(factory.last->refreshes, 1);
         EXPECT_EQ(manager->GetOpenMiniGame()->IsCursorVisible(), !c.sameObject);
         EXPECT_EQ(variables.GetVar(MiniGamesManager::kResetVariable), "");

@@ -158,10 +158,10 @@ TEST_F(SubscreenManagerTest, CloseUpsLoadDepthFirstEachFiveHundredDeeperAndClose
         EXPECT_FLOAT_EQ(subscreen.GetScene()->GetRootWindow()->ownAlpha, 0.0f);
         EXPECT_FALSE(subscreen.GetScene()->GetRootWindow()->enabled);
         EXPECT_EQ(subscreen.GetScene()->GetPlayState(), SceneTools::ScenePlayer::Playing);
-        EXPECT_EQ(QuestEngine::FindSceneInGroup(*place->group, expected[i].name), subscreen.GetScene());
+        EXPECT_EQ(place->group->FindScene(expected[i].name), subscreen.GetScene());
         EXPECT_EQ(manager.GetSubscreenNameOfScene(subscreen.GetScene()), expected[i].name);
     }
-    EXPECT_EQ(QuestEngine::FindSceneInGroup(*place->group, "a"), nullptr);
+    EXPECT_EQ(place->group->FindScene("a"), nullptr);
     EXPECT_EQ(manager.GetSubscreenNameOfScene(nullptr), "");
     EXPECT_EQ(manager.FindSubscreen("Z"), nullptr);
     EXPECT_EQ(Current(manager), "-");

@@ -5,6 +5,7 @@
 
 #include "SceneKindsFixture.h"
 
+#include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/gui/FontFiles.h"
 
 #include "engine/core/MessageManager.h"
@@ -81,6 +82,26 @@ TEST_F(SceneControlKindsTest, WindowSettingsComeFromTheLayerAndFromInstructions)
     Frames(3);
     EXPECT_TRUE(KindOf(SubAnimationWindow).IsPlaying());
     EXPECT_FALSE(KindOf(SubAnimationWindow).IsComplete());
+}
+
+TEST_F(SceneControlKindsTest, ARequiredControlIsItsLayersWindowOfThatKindOrAnAbortNamingLayerAndCaller) {
+    Build("<b type='button'/><c type='check_box'/><g><e type='edit_box'/></g>");
+    EXPECT_EQ(scene->RequireControl<Kestrix::GUIButton>("b", L"Menu"), &Window("b"));
+    EXPECT_EQ(scene->RequireControl<Kestrix::GUIEditBox>("g/e", L"Menu"), &Window("g/e"));
+    EXPECT_EQ(scene->RequireControl<Kestrix::GUICheckBox>("c", L"Menu"), &Window("c"));
+    EXPECT_EQ(scene->RequireControl<Kestrix::GUIWindow>("g/e", L"Menu"), &Window("g/e"));
+    const struct {
+        std::string path;
+        std::wstring abort;
+    } cases[] = {
+        {"nowhere", L"Menu: Cannot find layer 'nowhere'!"},
+        {"g/b", L"Menu: Cannot find layer 'g/b'!"},
+        {"b", L"Menu: Layer 'b' is not the control its window needs!"},
+        {"g/e", L"Menu: Layer 'g/e' is not the control its window needs!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TestSupport::AbortText([&] { scene->RequireControl<Kestrix::GUICheckBox>(c.path, L"Menu"); }), c.abort)
+            << c.path;
 }
 
 TEST_F(SceneControlKindsTest, ButtonsAndCheckBoxesLinkTheLayerTheirSelectionNames) {

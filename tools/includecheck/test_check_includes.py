@@ -31,16 +31,29 @@ class IncludeCheckTest(unittest.TestCase):
         code, errors = run_check(REPO)
         self.assertEqual(code, 0, errors)
 
+    # (copied layers, file, planted include, expected complaint)
+    PLANTED = [
+        (["scenetools"], "scenetools/managers/SceneTimerManager.cpp", "scenetools/layers/SceneLayer.h",
+         "includes scenetools/layers/SceneLayer.h, from 'layers', above its own folder 'managers'"),
+        (["questengine"], "questengine/hints/HiddenObjectsHintManager.cpp", "questengine/locations/SubscreenManager.h",
+         "includes questengine/locations/SubscreenManager.h, from 'locations', above its own folder 'hints'"),
+        (["gametools", "scenetools"], "gametools/CreditsRoller.cpp", "scenetools/ScenePlayer.h",
+         "includes scenetools/ScenePlayer.h, from 'scenetools', above its own layer 'gametools'"),
+    ]
+
     def test_a_planted_upward_include_in_a_copy_of_the_tree_fails(self):
-        with tempfile.TemporaryDirectory() as root:
-            shutil.copytree(os.path.join(REPO, "scenetools"), os.path.join(root, "scenetools"))
-            with open(os.path.join(root, "scenetools/managers/SceneTimerManager.cpp"), "a") as out:
-                out.write('#include "scenetools/layers/SceneLayer.h"\n')
-            code, errors = run_check(root)
-            self.assertEqual(code, 1)
-            self.assertIn("scenetools/managers/SceneTimerManager.cpp", errors)
-            self.assertIn("includes scenetools/layers/SceneLayer.h, from 'layers', above its own folder 'managers'",
-                          errors)
+        for layers, path, include, complaint in self.PLANTED:
+            with self.subTest(path=path), tempfile.TemporaryDirectory() as root:
+                for layer in layers:
+                    shutil.copytree(os.path.join(REPO, layer), os.path.join(root, layer))
+                code, errors = run_check(root)
+                self.assertEqual(code, 0, errors)
+                with open(os.path.join(root, path), "a") as out:
+                    out.write(f'#include "{include}"\n')
+                code, errors = run_check(root)
+                self.assertEqual(code, 1)
+                self.assertIn(path, errors)
+                self.assertIn(complaint, errors)
 
     # (file, its include, passes)
     CASES = [
@@ -55,6 +68,23 @@ class IncludeCheckTest(unittest.TestCase):
         ("scenetools/effects/A.cpp", "scenetools/script/B.h", False),
         ("scenetools/layers/A.cpp", "scenetools/tests/World.h", False),  # a test folder
         ("scenetools/newfolder/A.cpp", "engine/core/Error.h", False),   # a folder without a rank
+        ("questengine/locations/A.cpp", "questengine/hints/B.h", True),
+        ("questengine/progress/A.cpp", "questengine/objects/B.h", True),
+        ("questengine/hints/A.cpp", "questengine/VariableCondition.h", True),     # the root is its lowest folder
+        ("questengine/A.cpp", "questengine/minigames/B.h", False),
+        ("questengine/inventory/A.cpp", "questengine/locations/B.h", True),       # same rank
+        ("questengine/objects/A.cpp", "questengine/progress/B.h", False),
+        ("gametools/A.cpp", "guitools/B.h", True),                                # the layers in their order
+        ("guitools/A.cpp", "gametools/xml/B.h", True),                            # the XML reader stands below
+        ("guitools/A.cpp", "gametools/B.h", False),
+        ("engine/graphics/A.cpp", "engine/gui/B.h", False),
+        ("engine/gui/A.cpp", "engine/sound/B.h", True),
+        ("engine/core/A.cpp", "engine/Engine.h", False),                          # the engine's root is its top
+        ("platform/window/A.cpp", "engine/core/B.h", False),
+        ("questengine/hints/A.cpp", "gameframework/B.h", False),
+        ("game/logic/A.cpp", "app/shell/B.h", False),
+        ("gameframework/tests/A.cpp", "game/logic/B.h", True),                     # tests are exempt
+        ("newlayer/A.cpp", "engine/core/B.h", False),                             # a layer without a rank
     ]
 
     def test_ranks(self):

@@ -30,7 +30,7 @@ SampleLevelPlace::SampleLevelPlace(SampleSceneWorld& world, const std::string& n
 SampleLevelPlace::~SampleLevelPlace() = default;
 
 SceneTools::ScenePlayer* SampleLevelPlace::Scene(const std::string& name) const {
-    SceneTools::ScenePlayer* scene = QuestEngine::FindSceneInGroup(*group, name);
+    SceneTools::ScenePlayer* scene = group->FindScene(name);
     EXPECT_TRUE(scene) << name;
     return scene;
 }

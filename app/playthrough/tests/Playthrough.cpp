@@ -716,8 +716,8 @@ Step Welcome(const std::string& name) {
                                         kShortWait))
                     return std::string("the welcome window did not open");
                 SceneTools::ScenePlayer& menu = *MenuScene(player);
-                auto* box = TheGame::GetMenuLayerControl<Kestrix::GUIEditBox>(
-                    menu, "window_welcome/controls/edit_box/text");
+                auto* box =
+                    menu.RequireControl<Kestrix::GUIEditBox>("window_welcome/controls/edit_box/text", L"GUI");
                 // The proposed name selected and typed over.
                 box->SetText(L"");
                 player.Frame();

@@ -12,6 +12,7 @@
 
 #include "app/shell/AppParts.h"
 #include "engine/Console.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Vector2.h"
@@ -35,16 +36,21 @@
 #include "questengine/locations/SubscreenManager.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
+#include "questengine/progress/EditionState.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "scenetools/managers/SceneVariableManagerState.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/SteppedClock.h"
 #include "tools/testsupport/engine/ScreenImage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <vector>
 #include <functional>
 #include <string>
 
@@ -323,7 +329,7 @@ public:
         EXPECT_EQ(Var("_engine_is_any_profile"), "0");
         EXPECT_EQ(Var("_engine_track_welcome"), "track");
         SceneTools::ScenePlayer& menu = *game.GetMainMenu()->GetScene();
-        auto* name = TheGame::GetMenuLayerControl<Kestrix::GUIEditBox>(menu, "window_welcome/controls/edit_box/text");
+        auto* name = menu.RequireControl<Kestrix::GUIEditBox>("window_welcome/controls/edit_box/text", L"GUI");
         EXPECT_EQ(name->GetEditText(), L"Player");
         name->SetText(L"Tester");
         Frames(1);
@@ -556,6 +562,139 @@ TEST_F(ProgramTest, AFirstStartThroughTheMenuWindowsAndASecondStartKeepsTheProfi
     EXPECT_TRUE(again.placeSaved);
     EXPECT_EQ(again.closeUpBack, "jx_porch_sub_door");
     EXPECT_EQ(again.errors, "");
+}
+
+// A new game asked for from the main menu while the last game's level is
+// still loaded behind it, three times over, then the bonus chapter started
+// anew the same way. Each time the level played before marks the chapter's
+// variables and leaves the mailbox's puzzle solved; the chapter folder after
+// the new start holds only what a fresh level writes as it loads.
+class NewGameLoader : public ScriptedLoader {
+public:
+    using ScriptedLoader::ScriptedLoader;
+
+    struct Start {
+        std::string place;
+        std::vector<std::string> files;
+        std::string markInMemory;
+        std::string markSaved;
+    };
+
+    bool Play() override {
+        TheGame::Game& game = *GetTheGame();
+        GameFramework::ProfileManagerBase& profiles = *game.GetProfileManager();
+        profiles.currentProfile = profiles.CreateProfile(L"Tester");
+        auto* profile = dynamic_cast<TheGame::Profile*>(profiles.currentProfile);
+        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
+        if (!profile || !logos) return false;
+        PlayLogos([this] { Frames(1); }, *logos);
+        Frames(3);
+        Click(kNewGameX, kNewGameY);
+        if (!WaitForLevel()) return false;
+        for (int round = 0; round < 4; ++round) {
+            PlayThePorch(*profile, "round " + std::to_string(round));
+            // The menu comes up over the level, which stays in its slot.
+            Write("_engine_is_main_menu", "1");
+            Write("_engine_create_main_menu", "1");
+            for (int frame = 0; frame < 50 && !game.GetMainMenu()->GetScene(); ++frame) Frames(1);
+            if (!game.GetGameLogicSlot()->get()) {
+                ADD_FAILURE() << "the level left its slot with the menu's coming";
+                return false;
+            }
+            if (round < 3) {
+                Click(kNewGameX, kNewGameY);
+            } else {
+                Write("_continue_bonus_game", "1");
+            }
+            if (!WaitForLevel()) return false;
+            Start start;
+            start.place = dynamic_cast<TheGame::GameLogic*>(game.GetGameLogicSlot()->get())->GetPlaceName();
+            start.files = FilesUnder(profile->GetCurrentEdition().folder);
+            start.markInMemory = profile->GetCurrentVariables().GetVar("old_game");
+            SceneTools::SceneVariableManagerState saved;
+            if (SceneTools::SceneVariableManagerState::LoadFromFile(
+                    profile->GetCurrentEdition().FilePath(QuestEngine::EditionState::kVariablesFile), saved)) {
+                SceneTools::SceneVariableManager read;
+                read.LoadState(saved);
+                start.markSaved = read.GetVar("old_game");
+            }
+            starts.push_back(start);
+        }
+        // The main chapter's last level, ended by the bonus chapter's start,
+        // saved into its own chapter.
+        mainMarkKept = profile->mainChapter.variables->GetVar("old_game");
+        errors = Errors();
+        return false;
+    }
+
+    std::vector<Start> starts;
+    std::string mainMarkKept;
+    std::string errors;
+
+private:
+    bool WaitForLevel() {
+        for (int frame = 0; frame < 300 && !(Var("_engine_game_logic_state") == "game" && Var("_engine_set_start_location_jx").empty() &&
+                                             dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetGameLogicSlot()->get()));
+             ++frame)
+            Frames(1);
+        const bool running = Var("_engine_game_logic_state") == "game" &&
+                             dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetGameLogicSlot()->get());
+        if (!running) ADD_FAILURE() << "no level runs";
+        Frames(2);
+        return running;
+    }
+
+    // The porch played a while: a mark in the chapter's variables and the
+    // mailbox's puzzle solved, so the chapter holds its game's own state.
+    void PlayThePorch(TheGame::Profile& profile, const std::string& mark) {
+        auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetGameLogicSlot()->get());
+        SceneTools::SceneVariableManager& level = profile.GetCurrentVariables();
+        level.SetVar("old_game", mark);
+        if (place && place->GetPlaceName() == "jx_porch") {
+            level.SetVar("_open_subscreen", "jx_porch_sub_mailbox");
+            for (int frame = 0; frame < 16 && !place->GetMiniGames().GetOpenMiniGame(); ++frame) Frames(1);
+            level.SetVar("mailbox_open", "1");
+            Frames(10);
+        }
+        Frames(20);
+    }
+
+    // The files below a folder, as paths inside it with "/", sorted.
+    static std::vector<std::string> FilesUnder(const std::wstring& folder) {
+        std::vector<std::wstring> found;
+        Kestrix::ListFiles(folder, L"", true, found);
+        std::vector<std::string> names;
+        const std::string root = Kestrix::ToNarrow(folder);
+        for (const std::wstring& path : found) {
+            std::string name = Kestrix::ToNarrow(path).substr(root.size() + 1);
+            for (char& c : name)
+                if (c == '\\') c = '/';
+            names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(ProgramTest, ANewGameWithALevelStillLoadedEndsItIntoTheOldChapterFirst) {
+    NewGameLoader loader({"kestrix_app"}, KestrixApp::MakeGameParts(), services);
+    EXPECT_TRUE(loader.Run());
+    EXPECT_EQ(loader.GetExitStatus(), 0);
+    ASSERT_EQ(loader.starts.size(), 4u);
+    for (size_t round = 0; round < loader.starts.size(); ++round) {
+        SCOPED_TRACE("start " + std::to_string(round));
+        const NewGameLoader::Start& start = loader.starts[round];
+        // What a fresh chapter's first level writes as it loads; nothing
+        // else (no scene state, no puzzle's state, no other place's record).
+        const std::set<std::string> fresh = {"_hint_system_state.ffs", "_inventory.ffs", "_variables.ffs",
+                                             start.place + ".sif"};
+        EXPECT_EQ(start.place.substr(0, 3), round < 3 ? "jx_" : "qk_") << start.place;
+        for (const std::string& file : start.files) EXPECT_TRUE(fresh.count(file)) << file;
+        EXPECT_EQ(start.markInMemory, "");
+        EXPECT_EQ(start.markSaved, "");
+    }
+    EXPECT_EQ(loader.mainMarkKept, "round 3");
+    EXPECT_EQ(loader.errors, "");
 }
 
 }  // namespace

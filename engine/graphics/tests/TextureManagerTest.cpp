@@ -177,6 +177,15 @@ TEST_F(TextureManagerTest, OnDemandTexturesLiveWhileTheyAreDrawn) {
     EXPECT_EQ(world.renderSystem->GetTextureFilter(0), uint32_t(FilterLinear));
     EXPECT_TRUE(layer.PrepareFrame(0, 0, false));
     EXPECT_EQ(world.renderSystem->GetTextureFilter(0), uint32_t(FilterPoint));
+
+    // An on-demand texture released between frames is no longer visited by
+    // the update, and the others still are.
+    Texture2D* gone = textures.GetTexture(false, true, "data\\gone", true);
+    ASSERT_NE(gone, nullptr);
+    textures.ReleaseTexture(gone);
+    textures.Update();
+    textures.Update();
+    EXPECT_FALSE(texture->HasDeviceTexture());
 }
 
 TEST_F(TextureManagerTest, OnDemandTexturesKnowTheirSizeBeforeTheirPixels) {

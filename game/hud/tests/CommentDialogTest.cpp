@@ -158,7 +158,9 @@ TEST_F(DialogTest, StopFadesThePhraseOutAndEndsTheDialog) {
 }
 
 TEST_F(DialogTest, EmptyListEndsTheGameAndMissingLayersToo) {
-    EXPECT_EQ(TestSupport::AbortText([&] { dialog->Start("empty", false); }), L"Dialog list 'empty' is empty!");
+    // The texts file is named: a damaged one is the usual cause.
+    EXPECT_EQ(TestSupport::AbortText([&] { dialog->Start("empty", false); }),
+              L"Dialog list 'empty' is empty! (texts from 'data/texts/texts.xml')");
 
     struct Case {
         const char* layers;

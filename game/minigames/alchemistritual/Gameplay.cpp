@@ -1,10 +1,9 @@
 #include "game/minigames/alchemistritual/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 
 namespace TheGame {
@@ -75,13 +74,13 @@ void Gameplay::Reset() {
     moon->Place(Moon::kHome);
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const { writer.WritePoint(cell); }
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    const Kestrix::Point read = reader.ReadPoint();
-    if (!reader.IsConsumed() || !IsInGrid(read.x, read.y)) return false;
-    SetCell(read);
-    moon->Place(CellPosition(read));
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    Kestrix::Point saved = cell;
+    SyncPoint(archive, saved);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive) || !IsInGrid(saved.x, saved.y)) return false;
+    SetCell(saved);
+    moon->Place(CellPosition(saved));
     return true;
 }
 

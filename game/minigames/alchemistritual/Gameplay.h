@@ -28,9 +28,8 @@ public:
     void Refresh(bool inputBlocked) override;
     // Back to the start cell; a slide under way ends there too.
     void Reset() override;
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // The cell must lie on the board.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     // Where the moon stands on the screen when it rests in `cell`.
     static Kestrix::Vector2 CellPosition(const Kestrix::Point& cell);

@@ -7,20 +7,8 @@ namespace AlchemistRitual {
 
 namespace {
 
-// Row i draws the wall line at y = 10 - i: "_" below the cell of its column,
-// "|" on the cell's left, "L" both.
 const char* const kWallRows[] = {
-    "____",
-    "|   |   _ _",
-    "    __       |",
-    "   L  |  _    _",
-    "      |   |_   |",
-    "|_ _  _     |",
-    " |   _     L",
-    "     |  _|",
-    "",
-    "L          _|L |",
-    " L  L_         |",
+#include "game/minigames/alchemistritual/WallRows.inc"
 };
 
 void Wall(WallGrid& grid, int32_t x, int32_t y, int32_t side) {

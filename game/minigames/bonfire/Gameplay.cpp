@@ -1,11 +1,10 @@
 #include "game/minigames/bonfire/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "game/minigames/common/RequiredLayer.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 
@@ -161,34 +160,24 @@ void Gameplay::Reset() {
     CreatePieces();
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    for (int32_t cell : board.occupancy) writer.WriteInt(cell);
-    for (const auto& piece : pieces) {
-        const PieceRecord record = piece->Record();
-        writer.WriteInt(record.look);
-        for (int32_t cell : record.mask) writer.WriteInt(cell);
-        writer.WriteVector2(record.position);
-        writer.WriteFloat(record.angle);
-        writer.WriteVector2(record.hitArea);
-    }
-    writer.WriteBool(finished);
-    writer.WriteBool(closingSkipped);
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    std::array<int32_t, Board::kCells> occupancy{};
-    for (int32_t& cell : occupancy) cell = reader.ReadInt();
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    std::array<int32_t, Board::kCells> occupancy = board.occupancy;
     std::array<PieceRecord, kPieceCount> records;
+    for (size_t type = 0; type < records.size(); ++type) records[type] = pieces[type]->Record();
+    bool savedFinished = finished;
+    bool savedSkipped = closingSkipped;
+    for (int32_t& cell : occupancy) archive.Field(cell);
     for (PieceRecord& record : records) {
-        record.look = reader.ReadInt();
-        for (int32_t& cell : record.mask) cell = reader.ReadInt();
-        record.position = reader.ReadVector2();
-        record.angle = reader.ReadFloat();
-        record.hitArea = reader.ReadVector2();
+        archive.Field(record.look);
+        for (int32_t& cell : record.mask) archive.Field(cell);
+        archive.Field(record.position);
+        archive.Field(record.angle);
+        archive.Field(record.hitArea);
     }
-    const bool restoredFinished = reader.ReadBool();
-    const bool restoredSkipped = reader.ReadBool();
-    if (!reader.IsConsumed()) return false;
+    archive.Field(savedFinished);
+    archive.Field(savedSkipped);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
     std::array<int32_t, kPieceCount + 1> cellsOf{};
     for (int32_t cell : occupancy) {
         if (cell < 0 || cell > kPieceCount) return false;
@@ -206,15 +195,15 @@ bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
         // written as the resting one.
         const int32_t cells = cellsOf[size_t(type + 1)];
         const bool onBoard = record.look >= LookBoard && record.look <= LookHeld;
-        const bool closing = restoredFinished && record.look == LookRest;
+        const bool closing = savedFinished && record.look == LookRest;
         if (cells != (onBoard ? count : 0) && !(closing && cells == count)) return false;
     }
     board.ClearPreview();
     board.occupancy = occupancy;
     held = hovered = nullptr;
     for (int32_t type = 0; type < kPieceCount; ++type) pieces[size_t(type)]->Restore(records[size_t(type)]);
-    finished = restoredFinished;
-    closingSkipped = restoredSkipped;
+    finished = savedFinished;
+    closingSkipped = savedSkipped;
     if (finished)
         for (auto& piece : pieces) piece->SetFade(-1);
     return true;

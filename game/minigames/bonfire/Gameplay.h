@@ -35,10 +35,9 @@ public:
     void Complete(bool skipped) override;
     // Every piece back off the board, fading in anew.
     void Reset() override;
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // Looks 0..6, masks of 0 and 1 with the piece's cell count, and the
     // board holding exactly the cells of the pieces lying on it.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     const Board& GetBoard() const { return board; }
     const Piece& GetPiece(int32_t type) const { return *pieces[size_t(type)]; }

@@ -1,12 +1,11 @@
 #include "game/minigames/circuitminigame/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
@@ -190,24 +189,22 @@ void Gameplay::Reset() {
     state = StateAppear;
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    writer.WriteInt(state);
-    writer.WriteInt(level);
-    for (const Lamp& lamp : grid.lamps) writer.WriteBool(lamp.lit);
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    const int32_t restoredState = reader.ReadInt();
-    const int32_t restoredLevel = reader.ReadInt();
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    int32_t savedState = state;
+    int32_t savedLevel = level;
     std::array<bool, LampGrid::kLamps> lit{};
-    for (bool& on : lit) on = reader.ReadBool();
-    if (!reader.IsConsumed()) return false;
-    if (restoredState < StateAppear || restoredState > StateDone) return false;
+    for (size_t i = 0; i < lit.size(); ++i) lit[i] = grid.lamps[i].lit;
+    archive.Field(savedState);
+    archive.Field(savedLevel);
+    for (bool& on : lit) archive.Field(on);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
+    if (savedState < StateAppear || savedState > StateDone) return false;
     // Level 0 is what a game that played its last level keeps.
-    const bool finished = restoredLevel == 0 && restoredState == StateDone;
-    if (!finished && !file.Find(restoredLevel)) return false;
-    state = restoredState;
-    level = restoredLevel;
+    const bool finished = savedLevel == 0 && savedState == StateDone;
+    if (!finished && !file.Find(savedLevel)) return false;
+    state = savedState;
+    level = savedLevel;
     LoadLevel();
     for (size_t i = 0; i < lit.size(); ++i)
         if (lit[i]) grid.lamps[i].SetLit(true);

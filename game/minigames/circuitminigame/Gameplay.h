@@ -43,9 +43,8 @@ public:
     void Complete(bool skipped) override;
     // The current level from its start.
     void Reset() override;
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // State 0..4, a level of the file (0 only for a finished game).
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     // From the junction: on a closed contour every lamp off it goes out;
     // true when every numbered cell is then satisfied.

@@ -1,14 +1,13 @@
 #include "game/minigames/colonyofants/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
@@ -28,23 +27,7 @@ namespace {
 // The maze as stored, top row first; PrepareMaze turns it so that text row
 // ty is y = ty.
 char gMaze[Gameplay::kTextRows][Gameplay::kTextColumns + 1] = {
-    "     +     +       +         ",
-    " +++ +++ + +++++++ +++++++ + ",
-    " +     + +  .....+   +   + + ",
-    " + +++ + +++.+++.+ + +++ + + ",
-    " +...+ +   +.+...+ +   +   + ",
-    " +.+.+ +++ +.+.+++++ + + +++ ",
-    " +.+.....+ +.+.....+ + + +...",
-    " +.+++++.+++.+ +++.+ +++++.+.",
-    " +.+    .....+ + +.........+.",
-    "++.+ +++++++++ + +++++++++ +.",
-    " +.+       +   +       +   +.",
-    " +.+++++++ +++++ +++++++ +++.",
-    "  .....+   +   +     +   +  .",
-    " +++++.+++++ +++++ + + +++ +.",
-    " +***+.....+     + +   + + +.",
-    "++*+*+++++.+++ + +++ + + + +.",
-    "++****.....  + +     +     +@",
+#include "game/minigames/colonyofants/MazeRows.inc"
 };
 bool gMazePrepared = false;
 Kestrix::Point gStartCell(0, 0);
@@ -392,49 +375,47 @@ void Gameplay::HideArrows() {
     for (const auto& button : buttons) button->Hide();
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    writer.WritePoint(cell);
-    writer.WriteInt(state);
-    writer.WriteBool(moving);
-    writer.WriteBool(arrowsShown);
-    writer.WriteFloat(elapsed);
-    writer.WriteFloat(duration);
-    writer.WriteVector2(position);
-    writer.WriteVector2(target);
-    writer.WriteVector2(velocity);
-    writer.WriteInt(routeIndex);
-    writer.WriteInt(facing);
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    const Kestrix::Point readCell = reader.ReadPoint();
-    const int32_t readState = reader.ReadInt();
-    const bool readMoving = reader.ReadBool();
-    const bool readArrows = reader.ReadBool();
-    const float readElapsed = reader.ReadFloat();
-    const float readDuration = reader.ReadFloat();
-    const Kestrix::Vector2 readPosition = reader.ReadVector2();
-    const Kestrix::Vector2 readTarget = reader.ReadVector2();
-    const Kestrix::Vector2 readVelocity = reader.ReadVector2();
-    const int32_t readRoute = reader.ReadInt();
-    const int32_t readFacing = reader.ReadInt();
-    if (!reader.IsConsumed()) return false;
-    if (readState < Playing || readState > SkipWalkDone || readFacing < Right || readFacing > Down) return false;
-    if (readRoute < 0 || readRoute > kRouteLength) return false;
-    const bool onBoard = readCell.x >= 0 && readCell.x < 15 && readCell.y >= 0 && readCell.y < 9;
-    if (!onBoard || !IsOpen(2 * readCell.x, 2 * readCell.y)) return false;
-    cell = readCell;
-    state = readState;
-    moving = readMoving;
-    arrowsShown = readArrows;
-    elapsed = readElapsed;
-    duration = readDuration;
-    position = readPosition;
-    target = readTarget;
-    velocity = readVelocity;
-    routeIndex = readRoute;
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    Kestrix::Point savedCell = cell;
+    int32_t savedState = state;
+    bool savedMoving = moving;
+    bool savedArrows = arrowsShown;
+    float savedElapsed = elapsed;
+    float savedDuration = duration;
+    Kestrix::Vector2 savedPosition = position;
+    Kestrix::Vector2 savedTarget = target;
+    Kestrix::Vector2 savedVelocity = velocity;
+    int32_t savedRoute = routeIndex;
+    int32_t savedFacing = facing;
+    SyncPoint(archive, savedCell);
+    archive.Field(savedState);
+    archive.Field(savedMoving);
+    archive.Field(savedArrows);
+    archive.Field(savedElapsed);
+    archive.Field(savedDuration);
+    archive.Field(savedPosition);
+    archive.Field(savedTarget);
+    archive.Field(savedVelocity);
+    archive.Field(savedRoute);
+    archive.Field(savedFacing);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
+    if (savedState < Playing || savedState > SkipWalkDone || savedFacing < Right || savedFacing > Down) return false;
+    if (savedRoute < 0 || savedRoute > kRouteLength) return false;
+    const bool onBoard = savedCell.x >= 0 && savedCell.x < 15 && savedCell.y >= 0 && savedCell.y < 9;
+    if (!onBoard || !IsOpen(2 * savedCell.x, 2 * savedCell.y)) return false;
+    cell = savedCell;
+    state = savedState;
+    moving = savedMoving;
+    arrowsShown = savedArrows;
+    elapsed = savedElapsed;
+    duration = savedDuration;
+    position = savedPosition;
+    target = savedTarget;
+    velocity = savedVelocity;
+    routeIndex = savedRoute;
     // The sprites face as a new game's do; later turns count from the facing.
-    TurnSprites(readFacing);
+    TurnSprites(savedFacing);
     // A move under way is dropped: the saved cell is already its destination.
     ResetAnt();
     UpdateAnt(0.0f);

@@ -41,9 +41,8 @@ public:
     void Refresh(bool inputBlocked) override;
     // A win finishes the walk under way; a skip walks the stored route from the start.
     void Complete(bool skipped) override;
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // State 0..3, facing 1..4, route index 0..42 and an open cell.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     // Swaps the stored rows so that text row ty is y = ty; once per process.
     static void PrepareMaze();

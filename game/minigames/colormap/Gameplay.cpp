@@ -1,12 +1,11 @@
 #include "game/minigames/colormap/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/RequiredLayer.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -132,14 +131,12 @@ void Gameplay::Complete(bool skippedByPlayer) {
     for (int32_t n = 0; n < kPartCount; ++n) parts[size_t(n)].SetColour(kSolution[size_t(n)]);
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    for (const Part& part : parts) writer.WriteInt(part.GetColour());
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
     std::array<int32_t, kPartCount> colours{};
-    for (int32_t& colour : colours) colour = reader.ReadInt();
-    if (!reader.IsConsumed()) return false;
+    for (int32_t n = 0; n < kPartCount; ++n) colours[size_t(n)] = parts[size_t(n)].GetColour();
+    for (int32_t& colour : colours) archive.Field(colour);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
     for (int32_t colour : colours)
         if ((colour < 0 || colour >= kColourCount) && colour != kNoColour) return false;
     for (int32_t n = 0; n < kPartCount; ++n) parts[size_t(n)].SetColour(colours[size_t(n)]);

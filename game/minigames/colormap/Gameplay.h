@@ -38,9 +38,8 @@ public:
     // A skip shows the solution at once.
     void Complete(bool skipped) override;
     // The thirty colours.
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // Each colour 0..3 or 100.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     bool IsComplete() const;
     int32_t GetSelected() const { return selected; }

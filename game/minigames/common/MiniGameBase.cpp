@@ -1,11 +1,13 @@
 #include "game/minigames/common/MiniGameBase.h"
 
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/math/Point.h"
 #include "game/minigames/common/MiniGameState.h"
 #include "game/minigames/common/RequiredLayer.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 
 #include <type_traits>
 
@@ -32,9 +34,11 @@ std::unique_ptr<QuestEngine::MiniGameStateBase> MiniGameBase::CreateState() cons
 void MiniGameBase::SaveState(QuestEngine::MiniGameStateBase& state) const {
     MiniGameState& own = OwnState(state, name);
     QuestEngine::MiniGameBase::SaveState(own);
-    own.bytes.clear();
-    StateWriter writer(own.bytes);
-    Serialize(writer);
+    Kestrix::FileBinary stream(Kestrix::ToWide(name), Kestrix::WriteToMemory{});
+    Kestrix::FieldArchive archive(stream, Kestrix::FieldArchive::Saving);
+    // Saving reads the game and changes nothing.
+    const_cast<MiniGameBase*>(this)->Sync(archive);
+    own.bytes.assign(stream.GetWritten().begin(), stream.GetWritten().end());
     own.holdsState = true;
 }
 
@@ -46,18 +50,35 @@ void MiniGameBase::LoadState(const QuestEngine::MiniGameStateBase& state) {
     const bool freshCompleted = completed;
     const bool freshSkipped = skipped;
     QuestEngine::MiniGameBase::LoadState(own);
-    StateReader reader(own.bytes);
-    const bool accepted = Deserialize(reader);
-    if (accepted && reader.IsConsumed()) return;
+    // A memory file needs a block even for no bytes.
+    static const uint8_t kNoBytes = 0;
+    Kestrix::FileBinary stream(name, 0, static_cast<uint32_t>(own.bytes.size()),
+                               own.bytes.empty() ? &kNoBytes : own.bytes.data());
+    Kestrix::FieldArchive archive(stream, Kestrix::FieldArchive::Loading);
+    std::wstring reason;
+    try {
+        const bool accepted = Sync(archive);
+        if (Kestrix::BytesLeft(stream))
+            reason = L"the game leaves " + std::to_wstring(Kestrix::BytesLeft(stream)) + L" of its bytes unread";
+        else if (!accepted)
+            reason = L"the game rejects a value";
+    } catch (const Kestrix::FileError&) {
+        reason = L"it ends early";
+    }
+    if (reason.empty()) return;
     skipAllowed = freshSkipAllowed;
     completed = freshCompleted;
     skipped = freshSkipped;
-    std::wstring reason = L"the game rejects a value";
-    if (reader.IsOverrun())
-        reason = L"it ends early";
-    else if (reader.BytesLeft())
-        reason = L"the game leaves " + std::to_wstring(reader.BytesLeft()) + L" of its bytes unread";
     Kestrix::LogError(L"Saved state of mini game '" + Kestrix::ToWide(name) + L"' refused: " + reason);
+}
+
+bool MiniGameBase::StreamEnds(const Kestrix::FieldArchive& archive) {
+    return Kestrix::BytesLeft(archive.GetFile()) == 0;
+}
+
+void MiniGameBase::SyncPoint(Kestrix::FieldArchive& archive, Kestrix::Point& point) {
+    archive.Field(point.x);
+    archive.Field(point.y);
 }
 
 GameTools::Sprite2D* MiniGameBase::LayerSprite(const std::string& path) const {

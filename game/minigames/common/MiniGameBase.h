@@ -1,13 +1,17 @@
 #pragma once
 // The base of the puzzles that keep their state as a byte stream: a game
-// only says how it writes its fields (Serialize) and reads them back
-// (Deserialize); the base keeps them with the quest engine's three flags in
-// a MiniGameState.
+// only lists its fields (Sync); the base keeps them with the quest engine's
+// three flags in a MiniGameState.
 
 #include "questengine/minigames/MiniGameBase.h"
 
 #include <memory>
 #include <string>
+
+namespace Kestrix {
+class FieldArchive;
+struct Point;
+}  // namespace Kestrix
 
 namespace GameTools {
 class Sprite2D;
@@ -15,9 +19,6 @@ class Sprite2D;
 
 namespace TheGame {
 namespace MiniGameCommon {
-
-class StateReader;
-class StateWriter;
 
 class MiniGameBase : public QuestEngine::MiniGameBase {
 public:
@@ -27,19 +28,23 @@ public:
     std::unique_ptr<QuestEngine::MiniGameStateBase> CreateState() const override;
     // The flags, then the stream written anew, so saving twice gives the same bytes.
     void SaveState(QuestEngine::MiniGameStateBase& state) const override;
-    // The flags first, so Deserialize sees a finished or skipped game as such;
-    // a stream that ends early, leaves bytes unread or holds a value the game
+    // The flags first, so Sync sees a finished or skipped game as such; a
+    // stream that ends early, leaves bytes unread or holds a value the game
     // rejects is refused whole (logged) and the game stays as it was made.
     void LoadState(const QuestEngine::MiniGameStateBase& state) override;
 
-    // Appends the game's fields.
-    virtual void Serialize(StateWriter& writer) const = 0;
-    // Reads the fields in the order Serialize wrote them into a scratch copy,
-    // and applies it only when reader.IsConsumed() holds and every value is
-    // one the game accepts; false refuses the stream.
-    virtual bool Deserialize(StateReader& reader) = 0;
+    // The game's fields, listed once for both directions. Saving writes what
+    // the game holds and answers true. Loading reads them into a scratch
+    // copy, which the game applies only when the stream ends there
+    // (StreamEnds) and it accepts every value; false refuses the stream.
+    virtual bool Sync(Kestrix::FieldArchive& archive) = 0;
 
 protected:
+    // Loading: every byte of the stream has been read.
+    static bool StreamEnds(const Kestrix::FieldArchive& archive);
+    // x, then y.
+    static void SyncPoint(Kestrix::FieldArchive& archive, Kestrix::Point& point);
+
     // The sprite of a layer of the host scene; a scene without it ends the
     // game naming the layer.
     GameTools::Sprite2D* LayerSprite(const std::string& path) const;

@@ -19,36 +19,36 @@ constexpr uint32_t kInMemoryThreshold = 2097152;
 
 std::wstring FilePath(const std::wstring& folder) { return folder + L"\\" + MiniGameState::kFileName; }
 
-// The stream of "minigame.mgs"; FileError for a count that does not match
-// what follows it.
-std::vector<uint8_t> ReadStream(Kestrix::FileBinary& file, const std::wstring& path) {
-    const uint32_t count = Kestrix::ReadU32(file);
-    const uint64_t left = Kestrix::BytesLeft(file);
-    const std::wstring counts = L"'" + Kestrix::ShownPath(path) + L"' counts " + std::to_wstring(count) + L" bytes";
-    if (count > MiniGameState::kMaxStreamSize)
-        throw Kestrix::FileError(counts + L", more than " + std::to_wstring(MiniGameState::kMaxStreamSize));
-    if (count != left) throw Kestrix::FileError(counts + L" but holds " + std::to_wstring(left));
-    std::vector<uint8_t> stream(count);
-    if (count) file.Read(1, stream.data(), count);
-    return stream;
-}
-
 }  // namespace
 
 void MiniGameState::Save(const std::wstring& folder) {
     if (!holdsState) return;
-    SaveFlagsAndRecord(*this, folder, FilePath(folder), [this](Kestrix::FileBinary& file) {
-        Kestrix::WriteU32(file, static_cast<uint32_t>(bytes.size()));
-        if (!bytes.empty()) file.Write(static_cast<uint32_t>(bytes.size()), bytes.data(), 1);
-    });
+    SaveFlagsAndFields(*this, folder, FilePath(folder));
 }
 
 void MiniGameState::Load(const std::wstring& folder) {
-    const std::wstring path = FilePath(folder);
     bytes.clear();
-    holdsState = LoadFlagsAndRecord(*this, folder, path,
-                                    [this, &path](Kestrix::FileBinary& file) { bytes = ReadStream(file, path); });
+    holdsState = LoadFlagsAndFields(*this, folder, FilePath(folder));
     if (!holdsState) bytes.clear();
+}
+
+void MiniGameState::Sync(Kestrix::FieldArchive& archive) {
+    bytes.resize(SyncExactCount(archive, bytes.size(), 1, kMaxStreamSize, L"bytes"));
+    if (!bytes.empty()) archive.Bytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+uint32_t SyncExactCount(Kestrix::FieldArchive& archive, size_t size, uint64_t itemSize, uint32_t max,
+                        const wchar_t* unit) {
+    uint32_t count = static_cast<uint32_t>(size);
+    archive.Field(count);
+    if (!archive.IsLoading()) return count;
+    const uint64_t left = Kestrix::BytesLeft(archive.GetFile());
+    const std::wstring counts = L"'" + Kestrix::ShownPath(archive.GetFile().GetPath()) + L"' counts " +
+                                std::to_wstring(count) + L" " + unit;
+    if (count > max) throw Kestrix::FileError(counts + L", more than " + std::to_wstring(max));
+    if (count * itemSize != left)
+        throw Kestrix::FileError(counts + L" but holds " + std::to_wstring(left) + L" bytes");
+    return count;
 }
 
 void SaveFlagsAndRecord(QuestEngine::MiniGameStateBase& state, const std::wstring& folder, const std::wstring& path,

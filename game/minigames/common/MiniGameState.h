@@ -3,6 +3,7 @@
 // flags ("base_info.mgs") and the game's byte stream, kept in "minigame.mgs"
 // beside it as a 32-bit little-endian count and the bytes.
 
+#include "engine/core/FileFields.h"
 #include "questengine/minigames/MiniGameStateBase.h"
 
 #include <cstdint>
@@ -31,6 +32,9 @@ public:
     // the state holding nothing, so the game keeps its fresh board.
     void Load(const std::wstring& folder) override;
 
+    // The count, then the bytes.
+    void Sync(Kestrix::FieldArchive& archive);
+
     std::vector<uint8_t> bytes;
     // Filled by the game, or read whole from its folder.
     bool holdsState = false;
@@ -46,6 +50,24 @@ void SaveFlagsAndRecord(QuestEngine::MiniGameStateBase& state, const std::wstrin
 // the state's flags untouched.
 bool LoadFlagsAndRecord(QuestEngine::MiniGameStateBase& state, const std::wstring& folder, const std::wstring& path,
                         const std::function<void(Kestrix::FileBinary&)>& read);
+
+// The same for a state whose own file is the record its Sync lists.
+template <typename State>
+void SaveFlagsAndFields(State& state, const std::wstring& folder, const std::wstring& path) {
+    SaveFlagsAndRecord(state, folder, path, [&state](Kestrix::FileBinary& file) { Kestrix::SaveFields(state, file); });
+}
+template <typename State>
+bool LoadFlagsAndFields(State& state, const std::wstring& folder, const std::wstring& path) {
+    return LoadFlagsAndRecord(state, folder, path,
+                              [&state](Kestrix::FileBinary& file) { Kestrix::LoadFields(state, file); });
+}
+
+// The u32 count of a record's `unit` ahead of its items: saving writes
+// `size`; loading answers the count read, and raises FileError naming the
+// file for a count beyond `max` or one whose items of `itemSize` bytes would
+// not fill exactly the bytes that follow it.
+uint32_t SyncExactCount(Kestrix::FieldArchive& archive, size_t size, uint64_t itemSize, uint32_t max,
+                        const wchar_t* unit);
 
 }  // namespace MiniGameCommon
 }  // namespace TheGame

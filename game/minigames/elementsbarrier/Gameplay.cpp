@@ -1,11 +1,10 @@
 #include "game/minigames/elementsbarrier/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "game/minigames/common/SceneSprites.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 
@@ -248,36 +247,33 @@ void Gameplay::Reset() {
     state = Waiting;
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    writer.WriteInt(state);
-    writer.WriteFloat(timer);
-    writer.WriteInt(block);
-    writer.WriteFloat(bulge);
-    for (int32_t segment : slots) writer.WriteInt(segment);
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    const int32_t readState = reader.ReadInt();
-    const float readTimer = reader.ReadFloat();
-    const int32_t readBlock = reader.ReadInt();
-    const float readBulge = reader.ReadFloat();
-    std::array<int32_t, kSlotCount> readSlots{};
-    for (int32_t& segment : readSlots) segment = reader.ReadInt();
-    if (!reader.IsConsumed()) return false;
-    const bool knownState = readState == Waiting || readState == Playing || readState == Turning ||
-                            readState == Skipping || readState == Done;
-    if (!knownState || !IsBlock(readBlock)) return false;
-    if (!(readTimer >= 0.0f && readTimer <= kSkipTime) || !(std::fabs(readBulge) <= kBulgeScale)) return false;
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    int32_t savedState = state;
+    float savedTimer = timer;
+    int32_t savedBlock = block;
+    float savedBulge = bulge;
+    std::array<int32_t, kSlotCount> savedSlots = slots;
+    archive.Field(savedState);
+    archive.Field(savedTimer);
+    archive.Field(savedBlock);
+    archive.Field(savedBulge);
+    for (int32_t& segment : savedSlots) archive.Field(segment);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
+    const bool knownState = savedState == Waiting || savedState == Playing || savedState == Turning ||
+                            savedState == Skipping || savedState == Done;
+    if (!knownState || !IsBlock(savedBlock)) return false;
+    if (!(savedTimer >= 0.0f && savedTimer <= kSkipTime) || !(std::fabs(savedBulge) <= kBulgeScale)) return false;
     std::array<bool, kSlotCount> seen{};
-    for (int32_t segment : readSlots) {
+    for (int32_t segment : savedSlots) {
         if (segment < 0 || segment >= kSlotCount || seen[size_t(segment)]) return false;
         seen[size_t(segment)] = true;
     }
-    state = readState;
-    timer = readTimer;
-    block = readBlock;
-    bulge = readBulge;
-    slots = readSlots;
+    state = savedState;
+    timer = savedTimer;
+    block = savedBlock;
+    bulge = savedBulge;
+    slots = savedSlots;
     // Between turns the slot table says where every segment stands; the
     // scene's saved positions only carry a turn under way. A solved board's
     // scene shows every segment home, which construction took for a fresh one.

@@ -53,9 +53,8 @@ public:
     void Complete(bool skipped) override;
     // The start arrangement again, waiting for the amulets.
     void Reset() override;
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // States 0, 1, 2, 4 and 5; a block of a button; the slots a permutation.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     // The element slot s asks for.
     static int32_t SlotElement(int32_t slot);

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace Kestrix {
+class FieldArchive;
+}
+
 namespace TheGame {
 namespace GalleyMinigame {
 
@@ -34,6 +38,9 @@ public:
     // does not hold exactly five records, is logged and leaves the state
     // holding nothing, so the chips start fresh.
     void Load(const std::wstring& folder) override;
+
+    // The count, then each chip's record.
+    void Sync(Kestrix::FieldArchive& archive);
 
     std::vector<GalleyChipRecord> records;
     bool holdsState = false;

@@ -1,11 +1,10 @@
 #include "game/minigames/militarybasedoor/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 
@@ -160,21 +159,19 @@ void Gameplay::UpdateSelections(float step) {
     }
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    for (const MilitaryBaseDoorChip& chip : chips) writer.WriteInt(chip.place);
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    std::array<int32_t, kChipCount> restored{};
-    for (int32_t& place : restored) place = reader.ReadInt();
-    if (!reader.IsConsumed()) return false;
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    std::array<int32_t, kChipCount> saved{};
+    for (int32_t i = 0; i < kChipCount; ++i) saved[i] = chips[i].place;
+    for (int32_t& place : saved) archive.Field(place);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
     // Two chips on one place would leave another place empty for good.
     std::array<bool, kChipCount> taken{};
-    for (int32_t place : restored) {
+    for (int32_t place : saved) {
         if (place < 0 || place >= kChipCount || taken[place]) return false;
         taken[place] = true;
     }
-    for (int32_t i = 0; i < kChipCount; ++i) chips[i].place = restored[i];
+    for (int32_t i = 0; i < kChipCount; ++i) chips[i].place = saved[i];
     placementFade = -1;
     return true;
 }

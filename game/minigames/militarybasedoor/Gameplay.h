@@ -34,9 +34,8 @@ public:
     void Complete(bool skipped) override;
     void Reset() override;
     // Each chip's place in chip order.
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // The places must be a permutation of 0..15.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     void SetStartArrangement();
     void SetSolvedArrangement();

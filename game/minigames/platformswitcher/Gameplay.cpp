@@ -1,14 +1,13 @@
 #include "game/minigames/platformswitcher/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/DataFile.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/xml/XMLNode.h"
@@ -352,60 +351,57 @@ void Gameplay::Finish(float dt) {
     MiniGameCommon::MiniGameBase::Complete(skipped);
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    writer.WriteInt(state);
-    writer.WritePoint(head);
-    writer.WriteInt(replayPosition);
-    for (int32_t colour = 1; colour <= 3; ++colour) writer.WriteInt(counters[size_t(colour)]);
-    for (const Cell& cell : cells) writer.WritePoint(cell.predecessor);
-    writer.WriteInt(int32_t(segments.size()));
-    for (const auto& segment : segments) {
-        writer.WriteVector2(segment->start);
-        writer.WriteVector2(segment->end);
-    }
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    const int32_t readState = reader.ReadInt();
-    const Point readHead = reader.ReadPoint();
-    const int32_t readReplay = reader.ReadInt();
-    std::array<int32_t, 3> readCounters{};
-    for (int32_t& counter : readCounters) counter = reader.ReadInt();
-    std::array<Point, kCells> readPredecessors{};
-    for (Point& predecessor : readPredecessors) predecessor = reader.ReadPoint();
-    const uint32_t count = uint32_t(reader.ReadInt());
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    int32_t savedState = state;
+    Point savedHead = head;
+    int32_t savedReplay = replayPosition;
+    std::array<int32_t, 3> savedCounters{};
+    for (size_t c = 0; c < savedCounters.size(); ++c) savedCounters[c] = counters[c + 1];
+    std::array<Point, kCells> savedPredecessors{};
+    for (size_t i = 0; i < savedPredecessors.size(); ++i) savedPredecessors[i] = cells[i].predecessor;
+    std::vector<std::pair<Vector2, Vector2>> savedSegments;
+    for (const auto& segment : segments) savedSegments.emplace_back(segment->start, segment->end);
+    archive.Field(savedState);
+    SyncPoint(archive, savedHead);
+    archive.Field(savedReplay);
+    for (int32_t& counter : savedCounters) archive.Field(counter);
+    for (Point& predecessor : savedPredecessors) SyncPoint(archive, predecessor);
+    uint32_t count = uint32_t(savedSegments.size());
+    archive.Field(count);
     // Each segment is four floats: the count must fill the bytes left exactly.
-    if (reader.IsOverrun() || uint64_t(count) * 16u != reader.BytesLeft()) return false;
-    std::vector<std::pair<Vector2, Vector2>> readSegments(count);
-    for (auto& [a, b] : readSegments) {
-        a = reader.ReadVector2();
-        b = reader.ReadVector2();
+    if (archive.IsLoading() && uint64_t(count) * 16u != Kestrix::BytesLeft(archive.GetFile())) return false;
+    savedSegments.resize(count);
+    for (auto& [a, b] : savedSegments) {
+        archive.Field(a);
+        archive.Field(b);
     }
-    if (!reader.IsConsumed()) return false;
-    if (readState != Playing && readState != ReplayStep && readState != Finished && readState != ReplayPause)
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
+    if (savedState != Playing && savedState != ReplayStep && savedState != Finished && savedState != ReplayPause)
         return false;
-    if (!OnGrid(readHead) || readReplay < 0 || size_t(readReplay) > path.size() || readReplay % 4 != 0) return false;
-    for (size_t c = 0; c < readCounters.size(); ++c)
-        if (readCounters[c] < 0 || readCounters[c] > startCounts[c]) return false;
-    for (const Point& predecessor : readPredecessors)
+    if (!OnGrid(savedHead) || savedReplay < 0 || size_t(savedReplay) > path.size() || savedReplay % 4 != 0)
+        return false;
+    for (size_t c = 0; c < savedCounters.size(); ++c)
+        if (savedCounters[c] < 0 || savedCounters[c] > startCounts[c]) return false;
+    for (const Point& predecessor : savedPredecessors)
         if (!IsNone(predecessor) && !OnGrid(predecessor)) return false;
 
-    state = readState;
-    replayPosition = readReplay;
-    for (size_t c = 0; c < readCounters.size(); ++c) counters[c + 1] = readCounters[c];
+    state = savedState;
+    replayPosition = savedReplay;
+    for (size_t c = 0; c < savedCounters.size(); ++c) counters[c + 1] = savedCounters[c];
     for (int32_t i = 0; i < kCells; ++i) {
         Cell& cell = cells[size_t(i)];
-        cell.predecessor = readPredecessors[size_t(i)];
+        cell.predecessor = savedPredecessors[size_t(i)];
         const bool onRoute = !IsNone(cell.predecessor) || i == kStart.x + kColumns * kStart.y;
         if (cell.IsOnRoute() != onRoute) cell.Toggle();
         cell.ShowPlain();
     }
-    head = readHead;
+    head = savedHead;
     headCell = GetCell(head.x, head.y);
     FindNeighbours();
     ShowCounters();
     DeleteSegments();
-    for (const auto& [a, b] : readSegments) {
+    for (const auto& [a, b] : savedSegments) {
         auto segment = std::make_unique<RouteLine>(board, levelKeeper->GetShader(kLineShader));
         segment->start = a;
         segment->end = b;

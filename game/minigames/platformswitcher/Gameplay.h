@@ -45,10 +45,9 @@ public:
     // Only records the flag, and starts the replay of a skip; the finishing
     // step completes the game on a later frame.
     void Complete(bool skipped) override;
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // States 1, 3, 4 and 5; the head, every predecessor and the replay
     // position on the board; counters 0 up to their start counts.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     Cell* GetCell(int32_t x, int32_t y);
     const Cell& CellAt(int32_t index) const { return cells[size_t(index)]; }

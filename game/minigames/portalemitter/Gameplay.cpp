@@ -1,6 +1,7 @@
 #include "game/minigames/portalemitter/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
@@ -8,8 +9,6 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/DataFile.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/xml/XMLNode.h"
@@ -381,44 +380,41 @@ void Gameplay::ReadSkipLayout() {
     for (int32_t i = 0; i < kCells; ++i) SetCell(data[2 * i + 1] - '0', i % kSide, i / kSide, data[2 * i] - '0');
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    // A path being drawn is saved as if it were dropped.
     const bool underWay = state == Drawing || state == Reached;
-    writer.WriteInt(underWay ? Idle : state);
-    writer.WriteInt(underWay ? 0 : drawing);
-    writer.WriteInt(level);
-    writer.WriteInt(minimum);
-    writer.WriteInt(maximum);
-    writer.WriteInt(head);
-    for (const PortalCell& cell : cells) {
-        if (underWay && cell.colour == drawing) {
-            writer.WriteInt(cell.type);
-            writer.WriteInt(cell.IsConnector() ? cell.colour : 0);
-            continue;
-        }
-        writer.WriteInt(cell.kind);
-        writer.WriteInt(cell.colour);
+    int32_t savedState = underWay ? Idle : state;
+    int32_t savedDrawing = underWay ? 0 : drawing;
+    int32_t savedLevel = level;
+    int32_t savedMin = minimum;
+    int32_t savedMax = maximum;
+    int32_t savedHead = head;
+    std::array<std::pair<int32_t, int32_t>, kCells> saved{};
+    for (size_t i = 0; i < saved.size(); ++i) {
+        const PortalCell& cell = cells[i];
+        if (underWay && cell.colour == drawing)
+            saved[i] = {cell.type, cell.IsConnector() ? cell.colour : 0};
+        else
+            saved[i] = {cell.kind, cell.colour};
     }
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    const int32_t readState = reader.ReadInt();
-    const int32_t readDrawing = reader.ReadInt();
-    const int32_t readLevel = reader.ReadInt();
-    const int32_t readMin = reader.ReadInt();
-    const int32_t readMax = reader.ReadInt();
-    const int32_t readHead = reader.ReadInt();
-    std::array<std::pair<int32_t, int32_t>, kCells> read{};
-    for (auto& [kind, colour] : read) {
-        kind = reader.ReadInt();
-        colour = reader.ReadInt();
+    archive.Field(savedState);
+    archive.Field(savedDrawing);
+    archive.Field(savedLevel);
+    archive.Field(savedMin);
+    archive.Field(savedMax);
+    archive.Field(savedHead);
+    for (auto& [kind, colour] : saved) {
+        archive.Field(kind);
+        archive.Field(colour);
     }
-    if (!reader.IsConsumed()) return false;
-    if ((readState != Idle && readState != SkipShown && readState != Solved) || readDrawing < 0 ||
-        readDrawing > kColours || readLevel != kLevel || readMin < 0 || readMin > readMax || readMax >= kSide ||
-        readHead < 0 || readHead >= kCells)
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
+    if ((savedState != Idle && savedState != SkipShown && savedState != Solved) || savedDrawing < 0 ||
+        savedDrawing > kColours || savedLevel != kLevel || savedMin < 0 || savedMin > savedMax || savedMax >= kSide ||
+        savedHead < 0 || savedHead >= kCells)
         return false;
     for (int32_t i = 0; i < kCells; ++i) {
-        const auto [kind, colour] = read[size_t(i)];
+        const auto [kind, colour] = saved[size_t(i)];
         const PortalCell& cell = cells[size_t(i)];
         if (kind < 0 || kind > 16 || colour < 0 || colour > kColours || (kind == 0) != (colour == 0)) return false;
         // A connector keeps its colour and type, open, connected or under a
@@ -427,14 +423,14 @@ bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
         if (cell.IsConnector() ? colour != cell.colour || (kind != cell.type && !connected) : kind >= 1 && kind <= 6)
             return false;
     }
-    state = readState;
-    drawing = readDrawing;
-    minimum = readMin;
-    maximum = readMax;
-    head = readHead;
+    state = savedState;
+    drawing = savedDrawing;
+    minimum = savedMin;
+    maximum = savedMax;
+    head = savedHead;
     for (int32_t i = 0; i < kCells; ++i) {
         cells[size_t(i)].entry = 0;
-        SetCell(read[size_t(i)].first, i % kSide, i / kSide, read[size_t(i)].second);
+        SetCell(saved[size_t(i)].first, i % kSide, i / kSide, saved[size_t(i)].second);
     }
     return true;
 }

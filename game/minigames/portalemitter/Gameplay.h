@@ -41,10 +41,9 @@ public:
     // A skip lays out the stored solution, shown for a second before the win.
     void Complete(bool skipped) override;
     // A path being drawn is written as if it were dropped.
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // Level 2, min and max on the grid, no drawing under way, and every
     // cell's kind and colour one its place can hold.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     void SetCell(int32_t kind, int32_t x, int32_t y, int32_t colour);
     void ClearCell(int32_t cell);

@@ -2,13 +2,12 @@
 
 #include "engine/core/Controls.h"
 #include "engine/core/Error.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
@@ -144,25 +143,25 @@ void Gameplay::Complete(bool skippedByPlayer) {
     }
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    int32_t fixed = 0;
-    for (const auto& piece : pieces) fixed += piece->IsFixed() ? 1 : 0;
-    writer.WriteInt(fixed);
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    std::vector<int32_t> fixed;
     for (const auto& piece : pieces)
-        if (piece->IsFixed()) writer.WriteInt(int32_t(piece->index));
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    const int32_t count = reader.ReadInt();
+        if (piece->IsFixed()) fixed.push_back(int32_t(piece->index));
+    int32_t count = int32_t(fixed.size());
+    archive.Field(count);
     // Checked before the loop: the count comes from the player's disk.
-    if (count < 0 || count > int32_t(kPieceCount) || uint32_t(count) * 4u > reader.BytesLeft()) return false;
+    if (count < 0 || count > int32_t(kPieceCount) ||
+        (archive.IsLoading() && uint32_t(count) * 4u > Kestrix::BytesLeft(archive.GetFile())))
+        return false;
+    fixed.resize(size_t(count));
     std::array<bool, kPieceCount> named{};
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t index = reader.ReadInt();
+    for (int32_t& index : fixed) {
+        archive.Field(index);
         if (index < 0 || index >= int32_t(kPieceCount) || named[size_t(index)]) return false;
         named[size_t(index)] = true;
     }
-    if (!reader.IsConsumed()) return false;
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
     for (uint32_t i = 0; i < kPieceCount; ++i)
         if (named[i]) pieces[i]->SetState(Placed);
     return true;

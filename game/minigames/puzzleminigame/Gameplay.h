@@ -37,9 +37,8 @@ public:
     // A skip sends the loose pieces home one after another.
     void Complete(bool skipped) override;
     // The fixed pieces' indices.
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // Distinct indices of real pieces, no more than there are.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     const std::vector<std::unique_ptr<PuzzlePiece>>& GetPieces() const { return pieces; }
     const PuzzlePiece* GetHeld() const { return held; }

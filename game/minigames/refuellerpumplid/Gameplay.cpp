@@ -1,13 +1,12 @@
 #include "game/minigames/refuellerpumplid/Gameplay.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/xml/XMLNode.h"
@@ -219,29 +218,27 @@ void Gameplay::Reset() {
     state = kIdle;
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    writer.WriteInt(state);
-    writer.WriteInt(int32_t(skipPosition));
-    writer.WriteInt(int32_t(chips.size()));
-    for (const auto& chip : chips) writer.WritePoint(chip->cell);
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    const int32_t restoredState = reader.ReadInt();
-    const uint32_t restoredSkip = uint32_t(reader.ReadInt());
-    const int32_t count = reader.ReadInt();
-    if (reader.IsOverrun() || count != int32_t(chips.size())) return false;
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    int32_t savedState = state;
+    int32_t skip = int32_t(skipPosition);
+    int32_t count = int32_t(chips.size());
+    archive.Field(savedState);
+    archive.Field(skip);
+    archive.Field(count);
+    if (count != int32_t(chips.size())) return false;
     std::vector<Kestrix::Point> cells;
-    for (int32_t i = 0; i < count; ++i) cells.push_back(reader.ReadPoint());
-    if (!reader.IsConsumed()) return false;
-    if (restoredState != kIdle && (restoredState < 0 || restoredState > 3)) return false;
+    for (const auto& chip : chips) cells.push_back(chip->cell);
+    for (Kestrix::Point& cell : cells) SyncPoint(archive, cell);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
+    if (savedState != kIdle && (savedState < 0 || savedState > 3)) return false;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (!RefuellerGrid::Contains(cells[i])) return false;
         if (std::find(cells.begin(), cells.begin() + std::ptrdiff_t(i), cells[i]) != cells.begin() + std::ptrdiff_t(i))
             return false;
     }
-    state = restoredState;
-    skipPosition = restoredSkip;
+    state = savedState;
+    skipPosition = uint32_t(skip);
     for (size_t i = 0; i < cells.size(); ++i) chips[i]->SetCell(cells[i]);
     return true;
 }

@@ -47,9 +47,8 @@ public:
     void Complete(bool skipped) override;
     // Every chip back to its start, idle; the replay's progress stays.
     void Reset() override;
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // The state idle or a direction, one cell a chip on the board, no two shared.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     bool AllOnFinish() const;
 

@@ -1,14 +1,13 @@
 #include "game/minigames/runesonthefloorminigame/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/math/Color.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
@@ -466,41 +465,40 @@ void Gameplay::Complete(bool skippedByPlayer) {
     MiniGameCommon::MiniGameBase::Complete(skippedByPlayer);
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    writer.WriteInt(state);
-    writer.WriteInt(int32_t(ribs.size()));
-    for (const auto& rib : ribs) writer.WriteInt(rib->colour);
-    writer.WriteInt(selectedColour);
-    writer.WriteInt(selectedRune);
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    const int32_t readState = reader.ReadInt();
-    if (reader.ReadInt() != int32_t(kRibCount)) return false;
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    int32_t savedState = state;
+    int32_t ribCount = int32_t(ribs.size());
     std::array<int32_t, kRibCount> colours{};
-    for (int32_t& colour : colours) colour = reader.ReadInt();
-    const int32_t readColour = reader.ReadInt();
-    const int32_t readRune = reader.ReadInt();
-    if (!reader.IsConsumed()) return false;
-    switch (readState) {
+    for (uint32_t i = 0; i < kRibCount && i < ribs.size(); ++i) colours[i] = ribs[i]->colour;
+    int32_t savedColour = selectedColour;
+    int32_t savedRune = selectedRune;
+    archive.Field(savedState);
+    archive.Field(ribCount);
+    if (ribCount != int32_t(kRibCount)) return false;
+    for (int32_t& colour : colours) archive.Field(colour);
+    archive.Field(savedColour);
+    archive.Field(savedRune);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
+    switch (savedState) {
     case EmptyHanded: case ChalkInHand: case ChalkFlyingBack: case SkipReplay:
     case RagInHand: case SolvedByPlayer: case SkipReplayDone: break;
     default: return false;
     }
     for (int32_t colour : colours)
         if (colour < None || colour > Red) return false;
-    if (readColour < None || readColour > Red) return false;
-    if (readRune != kNoRune && (readRune < 0 || readRune >= int32_t(kRuneCount))) return false;
+    if (savedColour < None || savedColour > Red) return false;
+    if (savedRune != kNoRune && (savedRune < 0 || savedRune >= int32_t(kRuneCount))) return false;
 
-    state = readState;
+    state = savedState;
     for (uint32_t i = 0; i < kRibCount; ++i) {
         if (colours[i] != None)
             ribs[i]->Draw(colours[i], *levelKeeper, linesWindow);
         else
             ribs[i]->Erase();
     }
-    selectedColour = readColour;
-    selectedRune = readRune;
+    selectedColour = savedColour;
+    selectedRune = savedRune;
     SetChalkColour(selectedColour);
     for (Rune& rune : runes) rune.done = false;
     // The runes were complete when saved; restoring them makes no sound.

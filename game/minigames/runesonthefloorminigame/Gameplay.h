@@ -61,10 +61,9 @@ public:
     // A skip clears the floor and starts the replay of the solutions.
     void Complete(bool skipped) override;
     // The state, each rib's colour, the selected colour and rune.
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // 32 ribs of colour 0..3, a state the game can be in, a selection it
     // could make; the runes are rebuilt without a sound.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     // Whether a chain of the rune's colour joins its two dots; keeps the
     // chain in the path and marks its ribs.

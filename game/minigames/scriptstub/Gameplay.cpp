@@ -1,8 +1,8 @@
 #include "game/minigames/scriptstub/Gameplay.h"
 
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "game/minigames/common/StateReader.h"
 #include "gametools/xml/XMLNode.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
@@ -28,9 +28,7 @@ void Gameplay::Complete(bool skippedByPlayer) {
     *completeVariable = "1";
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter&) const {}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) { return reader.IsConsumed(); }
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) { return !archive.IsLoading() || StreamEnds(archive); }
 
 }  // namespace ScriptStubMiniGame
 }  // namespace TheGame

@@ -22,8 +22,7 @@ public:
     void Refresh(bool inputBlocked) override;
     void Complete(bool skipped) override;
     // The scenes keep the puzzle's state; the stream is empty.
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
 private:
     std::string* completeVariable = nullptr;

@@ -1,13 +1,12 @@
 #include "game/minigames/spiders/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
@@ -286,39 +285,35 @@ void Gameplay::Complete(bool skippedByPlayer) {
     MiniGameCommon::MiniGameBase::Complete(skippedByPlayer);
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    writer.WriteInt(spiderRotation);
-    for (size_t b = 0; b < baskets.size(); ++b) {
-        writer.WriteInt(arms[b]->state);
-        writer.WriteInt(arms[b]->carriedRock);
-        writer.WriteInt(baskets[b]->rotation);
-        for (const auto& slot : baskets[b]->slots) {
-            writer.WriteInt(slot->state);
-            writer.WriteInt(slot->rock);
-        }
-    }
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
     struct Basket {
         int32_t armState, carried, rotation;
         std::array<std::pair<int32_t, int32_t>, RockBasket::kSlots> slots;
     };
-    const int32_t rotation = reader.ReadInt();
-    std::array<Basket, 3> read{};
-    for (Basket& basket : read) {
-        basket.armState = reader.ReadInt();
-        basket.carried = reader.ReadInt();
-        basket.rotation = reader.ReadInt();
+    int32_t rotation = spiderRotation;
+    std::array<Basket, 3> saved{};
+    for (size_t b = 0; b < baskets.size(); ++b) {
+        saved[b].armState = arms[b]->state;
+        saved[b].carried = arms[b]->carriedRock;
+        saved[b].rotation = baskets[b]->rotation;
+        for (size_t i = 0; i < baskets[b]->slots.size(); ++i)
+            saved[b].slots[i] = {baskets[b]->slots[i]->state, baskets[b]->slots[i]->rock};
+    }
+    archive.Field(rotation);
+    for (Basket& basket : saved) {
+        archive.Field(basket.armState);
+        archive.Field(basket.carried);
+        archive.Field(basket.rotation);
         for (auto& slot : basket.slots) {
-            slot.first = reader.ReadInt();
-            slot.second = reader.ReadInt();
+            archive.Field(slot.first);
+            archive.Field(slot.second);
         }
     }
-    if (!reader.IsConsumed() || rotation < 0 || rotation > 2) return false;
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive) || rotation < 0 || rotation > 2) return false;
     // Each rock once, in a slot that holds it or an arm that carries it.
     std::array<int32_t, kRocks> seen{};
-    for (const Basket& basket : read) {
+    for (const Basket& basket : saved) {
         if (basket.armState < SpiderArm::kEmpty || basket.armState > SpiderArm::kCarrying) return false;
         if (basket.carried < -1 || basket.carried >= kRocks || basket.rotation < 0 ||
             basket.rotation >= RockBasket::kSlots)
@@ -336,17 +331,17 @@ bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
     for (size_t k = 0; k < arms.size(); ++k) arms[k]->Place((spiderRotation + int32_t(k)) % 3);
     for (size_t b = 0; b < baskets.size(); ++b) {
         SpiderArm& arm = *arms[b];
-        arm.state = read[b].armState;
+        arm.state = saved[b].armState;
         arm.timer = 0.0f;
         // An arm that never took a rock keeps its layer's material; it is hidden while empty.
-        if (read[b].carried >= 0) arm.SetCarriedRock(read[b].carried, RockShader(read[b].carried));
-        arm.carriedRock = read[b].carried;
-        baskets[b]->Place(read[b].rotation);
+        if (saved[b].carried >= 0) arm.SetCarriedRock(saved[b].carried, RockShader(saved[b].carried));
+        arm.carriedRock = saved[b].carried;
+        baskets[b]->Place(saved[b].rotation);
         for (size_t i = 0; i < baskets[b]->slots.size(); ++i) {
             RockSlot& slot = *baskets[b]->slots[i];
-            ShowRock(slot, read[b].slots[i].second, baskets[b]->colour);
+            ShowRock(slot, saved[b].slots[i].second, baskets[b]->colour);
             slot.timer = 0.0f;
-            slot.state = read[b].slots[i].first;
+            slot.state = saved[b].slots[i].first;
         }
     }
     return true;

@@ -66,10 +66,9 @@ public:
     void Refresh(bool inputBlocked) override;
     // A skip fades every rock out and back in its solution slot.
     void Complete(bool skipped) override;
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // Rotations on their rings, states and rocks in range, every rock
     // exactly once in a slot or an arm.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     bool IsWon() const;
     // The arm facing basket b.

@@ -1,13 +1,12 @@
 #include "game/minigames/subdrawer/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
@@ -162,21 +161,18 @@ void Gameplay::Complete(bool skippedByPlayer) {
     MiniGameCommon::MiniGameBase::Complete(skippedByPlayer);
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    for (int32_t picture : arrangement) writer.WriteInt(picture);
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    std::array<int32_t, kPlaces> restored{};
-    for (int32_t& picture : restored) picture = reader.ReadInt();
-    if (!reader.IsConsumed()) return false;
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    std::array<int32_t, kPlaces> saved = arrangement;
+    for (int32_t& picture : saved) archive.Field(picture);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
     // A picture on two places would leave another picture nowhere.
     std::array<bool, kPlaces> seen{};
-    for (int32_t picture : restored) {
+    for (int32_t picture : saved) {
         if (picture < 0 || picture >= kPlaces || seen[picture]) return false;
         seen[picture] = true;
     }
-    arrangement = restored;
+    arrangement = saved;
     for (int32_t ring = 0; ring < kRings; ++ring) StartAnimation(ring, false);
     return true;
 }

@@ -71,9 +71,8 @@ public:
     // A skip fades the pictures out and shows the solution.
     void Complete(bool skippedByPlayer) override;
     // The picture on each place, in place order.
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // A permutation of 0..6.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     int32_t GetDrawerState() const { return drawerState; }
     const std::array<int32_t, kPlaces>& GetArrangement() const { return arrangement; }

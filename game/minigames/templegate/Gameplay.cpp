@@ -1,12 +1,11 @@
 #include "game/minigames/templegate/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
@@ -277,24 +276,22 @@ void Gameplay::Complete(bool skippedByPlayer) {
     MiniGameCommon::MiniGameBase::Complete(skippedByPlayer);
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    for (int32_t k = 0; k < kPlaces; ++k) writer.WriteInt(TotemAt(k));
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    std::array<int32_t, kPlaces> read{};
-    for (int32_t& totem : read) totem = reader.ReadInt();
-    if (!reader.IsConsumed()) return false;
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    std::array<int32_t, kPlaces> saved{};
+    for (int32_t k = 0; k < kPlaces; ++k) saved[size_t(k)] = TotemAt(k);
+    for (int32_t& totem : saved) archive.Field(totem);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
     // Each real totem exactly once; a lost totem could never reach its side.
     std::array<int32_t, 7> seen{};
-    for (int32_t totem : read) {
+    for (int32_t totem : saved) {
         if (totem < 0 || totem > kEmpty) return false;
         ++seen[size_t(totem)];
     }
     for (int32_t i = 0; i < kEmpty; ++i)
         if (seen[size_t(i)] != 1) return false;
     for (int32_t k = 0; k < kPlaces; ++k) {
-        places[size_t(k)]->totem = totems[size_t(read[size_t(k)])].get();
+        places[size_t(k)]->totem = totems[size_t(saved[size_t(k)])].get();
         places[size_t(k)]->totem->Place(RestFrame(k));
     }
     return true;

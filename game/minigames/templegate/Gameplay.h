@@ -73,9 +73,8 @@ public:
     void Refresh(bool inputBlocked) override;
     // A skip fades the totems out and their solution in, half a second each.
     void Complete(bool skipped) override;
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // Totems 0..6 with 0..5 once each.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     bool HasEnemyNeighbour(int32_t place) const;
 

@@ -124,11 +124,12 @@ void SolveFromHalfway(const Instance& instance) {
             host->UpdateVisibility();
             level.Step();
             ASSERT_EQ(level.Open(), nullptr);
+            const int made = level.factory.made;
             host->visible = true;
             host->UpdateVisibility();
             level.Step();
             ASSERT_NE(level.Open(), nullptr);
-            ASSERT_NE(level.Open(), game);
+            ASSERT_EQ(level.factory.made, made + 1);
             ASSERT_TRUE(MiniGameTests::RestoreStream(sample.world, *level.Open(), saved));
         }
         EXPECT_TRUE(MiniGameTests::PlaySolver<Game>(level, instance.type).solved);

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace Kestrix {
+class FieldArchive;
+}
+
 namespace TheGame {
 namespace TreasuryMinigame {
 
@@ -25,6 +29,9 @@ public:
     // Both files whole from the disk or nothing: a missing or damaged file
     // is logged and leaves the state holding nothing.
     void Load(const std::wstring& folder) override;
+
+    // The count, then each cap's x and y.
+    void Sync(Kestrix::FieldArchive& archive);
 
     std::vector<Kestrix::Vector2> positions;
     bool holdsState = false;

@@ -1,11 +1,10 @@
 #include "game/minigames/treetrunk/Gameplay.h"
 
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "game/minigames/common/ConfigFile.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/xml/XMLNode.h"
 #include "scenetools/ScenePlayer.h"
@@ -70,7 +69,7 @@ void Gameplay::ReadConfig() {
                 file.Fail(what + ": line " + std::to_string(k + 1) + " needs two points from 1 to 12");
             ends[k] = {numbers[0] - 1, numbers[1] - 1};
         }
-        cells.push_back(std::make_unique<Cell>(*hostScene, name, element->name, side, ends));
+        cells.push_back(std::make_unique<Cell>(*hostScene, kAbortName, element->name, side, ends));
     }
     if (map->children.size() > cellCount) file.Fail("the map has more rows than there are cells");
     for (size_t i = 0; i < map->children.size(); ++i) {
@@ -130,14 +129,12 @@ void Gameplay::Reset() {
         cell->TurnTo(cell->startTurnCount, AngleTable[cell->startTurnCount]);
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    for (const std::unique_ptr<Cell>& cell : cells) writer.WriteInt(cell->turnCount);
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    std::vector<int32_t> counts(cells.size());
-    for (int32_t& count : counts) count = reader.ReadInt();
-    if (!reader.IsConsumed()) return false;
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    std::vector<int32_t> counts;
+    for (const std::unique_ptr<Cell>& cell : cells) counts.push_back(cell->turnCount);
+    for (int32_t& count : counts) archive.Field(count);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive)) return false;
     for (int32_t count : counts)
         if (count < 0 || count >= kSides) return false;
     for (size_t i = 0; i < cells.size(); ++i) cells[i]->SetTurnCount(counts[i]);

@@ -18,6 +18,8 @@ namespace TreeTrunk {
 class Gameplay : public MiniGameCommon::MiniGameBase {
 public:
     static constexpr const char* kCanStartVariable = "tree_trunk_minigame_can_start";
+    // The puzzle's own name in a missing layer's abort, whatever the level calls it.
+    static constexpr const char* kAbortName = "TreeTrunk";
     static constexpr const char* kRotateSound = "sounds/mini_games/tree_trunk/rotate_chip";
     // A larger board is a damaged file.
     static constexpr int32_t kMaxCells = 64;
@@ -32,9 +34,8 @@ public:
     // Every chip turns back to its start angle.
     void Reset() override;
     // Each chip's turn count in config order.
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // One count 0..5 for every chip.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     // Lights the board anew and completes the game when it is solved.
     void Evaluate();

@@ -1,14 +1,13 @@
 #include "game/minigames/weaponcabinet/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/RequiredLayer.h"
 #include "game/minigames/common/SceneSprites.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
@@ -56,7 +55,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
     softReset = true;
     SceneTools::SceneLayer* host = hostScene ? hostScene->GetLayer(kHostLayer) : nullptr;
     if (!host || !host->GetWindow())
-        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(name) + L"' not contained layer '" +
+        Kestrix::LogAbort(L"Parent scene for minigame '" + Kestrix::ToWide(kAbortName) + L"' not contained layer '" +
                           Kestrix::ToWide(kHostLayer) + L"'!");
     puzzle = std::make_unique<SceneTools::ScenePlayer>(variables, kSceneFile, levelKeeper, host->GetWindow(),
                                                        textTool, sounds, nullptr, nullptr, false, nullptr);
@@ -89,7 +88,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
 Gameplay::~Gameplay() = default;
 
 GameTools::Sprite2D* Gameplay::LayerSprite(const std::string& path) const {
-    return MiniGameCommon::RequireContainerSprite(puzzle.get(), name, path);
+    return MiniGameCommon::RequireContainerSprite(puzzle.get(), kAbortName, path);
 }
 
 void Gameplay::Arrange(const std::array<int32_t, kChipCount>& slotOfChip) {
@@ -280,18 +279,16 @@ void Gameplay::Reset() {
     Select(nullptr);
 }
 
-void Gameplay::Serialize(MiniGameCommon::StateWriter& writer) const {
-    writer.WriteInt(kChipCount);
-    for (const Chip& chip : chips) writer.WriteInt(chip.slot ? chip.slot->index : 0);
-    writer.WriteFloat(lightingTime);
-}
-
-bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
-    const int32_t count = reader.ReadInt();
+bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
+    int32_t count = kChipCount;
     std::array<int32_t, kChipCount> slotOfChip{};
-    for (int32_t& slot : slotOfChip) slot = reader.ReadInt();
-    const float readLighting = reader.ReadFloat();
-    if (!reader.IsConsumed() || count != kChipCount) return false;
+    for (size_t i = 0; i < chips.size(); ++i) slotOfChip[i] = chips[i].slot ? chips[i].slot->index : 0;
+    float savedLighting = lightingTime;
+    archive.Field(count);
+    for (int32_t& slot : slotOfChip) archive.Field(slot);
+    archive.Field(savedLighting);
+    if (!archive.IsLoading()) return true;
+    if (!StreamEnds(archive) || count != kChipCount) return false;
     // Two chips in one slot would leave a chip that can never be placed.
     std::array<bool, kSlotCount> taken{};
     for (int32_t slot : slotOfChip) {
@@ -300,7 +297,7 @@ bool Gameplay::Deserialize(MiniGameCommon::StateReader& reader) {
     }
     for (Chip& chip : chips) chip.moving = false;
     Arrange(slotOfChip);
-    lightingTime = readLighting;
+    lightingTime = savedLighting;
     state = skipAllowed ? Animating : WaitingForStart;
     if (lightingTime > 0.0001f) {
         state = FadingOut;

@@ -29,6 +29,8 @@ public:
     static constexpr const char* kSceneFile =
         "data\\scenes\\cargo_hold_sub_weapon_cabinet\\weapon_cabinet_minigame.xml";
     static constexpr const char* kHostLayer = "weapon_cabinet_minigame";
+    // The puzzle's own name in a missing layer's abort, whatever the level calls it.
+    static constexpr const char* kAbortName = "weapon_cabinet_minigame";
     static constexpr const char* kCanStartVariable = "weapon_cabinet_minigame_can_start";
     static constexpr const char* kLockPartVariable = "used_lock_part_inv_in_cargo_hold_sub_weapon_cabinet";
     static constexpr const char* kLockPart2Variable = "used_lock_part_2_inv_in_cargo_hold_sub_weapon_cabinet";
@@ -50,9 +52,8 @@ public:
     void Reset() override;
     // The chips' slots (a moving chip's target) and the lighting time; the
     // game is left as it is.
-    void Serialize(MiniGameCommon::StateWriter& writer) const override;
     // Five chips in distinct slots 0..6.
-    bool Deserialize(MiniGameCommon::StateReader& reader) override;
+    bool Sync(Kestrix::FieldArchive& archive) override;
 
     int32_t GetState() const { return state; }
     const std::array<Chip, kChipCount>& GetChips() const { return chips; }

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/shell/GUIGameUI.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/ScenePlayer.h"
 
 namespace TheGame {
@@ -10,7 +11,7 @@ GameHandlerGameExit::GameHandlerGameExit(Kestrix::Engine* theEngine, GUIGameUI* 
     : engine(theEngine), gui(guiScene) {}
 
 void GameHandlerGameExit::Process() {
-    if (gui->GetScene()->GetVar("_engine_game_exit") == "1") Kestrix::Engine::RequestExit();
+    if (gui->GetScene()->GetVar(ScriptNames::kEngineGameExit) == "1") Kestrix::Engine::RequestExit();
 }
 
 }  // namespace TheGame

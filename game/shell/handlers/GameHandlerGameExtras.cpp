@@ -12,12 +12,12 @@
 #include "engine/sound/SoundManager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/handlers/MainMenuView.h"
-#include "game/shell/handlers/SceneLayerWindow.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryGroup.h"
 #include "gametools/xml/XMLNode.h"
 #include "guitools/GUITextTool.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
@@ -78,15 +78,15 @@ GameHandlerGameExtras::GameHandlerGameExtras(GameFramework::ProfileManagerBase* 
       variables(variableManager),
       desktop(std::move(desktopServices)),
       mahjongFactory(std::move(factory)),
-      isInExtrasWindow(variableManager->GetVarRef("_is_in_extras_window")),
-      conceptSave(variableManager->GetVarRef("_extras_concept_save")),
-      screensaverSet(variableManager->GetVarRef("_extras_screensaver_set")),
-      wallpaperSet(variableManager->GetVarRef("_extras_wallpaper_set")),
-      musicSave(variableManager->GetVarRef("_extras_music_save")),
-      completedMahjongCount(variableManager->GetVarRef("_extras_completed_mahjong_count")),
-      shuffleMahjong(variableManager->GetVarRef("_extras_shuffle_mahjong")),
-      startMahjong(variableManager->GetVarRef("_extras_start_mahjong")),
-      completeMahjong(variableManager->GetVarRef("_extras_complete_mahjong")) {
+      isInExtrasWindow(variableManager->GetVarRef(ScriptNames::kIsInExtrasWindow)),
+      conceptSave(variableManager->GetVarRef(ScriptNames::kExtrasConceptSave)),
+      screensaverSet(variableManager->GetVarRef(ScriptNames::kExtrasScreensaverSet)),
+      wallpaperSet(variableManager->GetVarRef(ScriptNames::kExtrasWallpaperSet)),
+      musicSave(variableManager->GetVarRef(ScriptNames::kExtrasMusicSave)),
+      completedMahjongCount(variableManager->GetVarRef(ScriptNames::kExtrasCompletedMahjongCount)),
+      shuffleMahjong(variableManager->GetVarRef(ScriptNames::kExtrasShuffleMahjong)),
+      startMahjong(variableManager->GetVarRef(ScriptNames::kExtrasStartMahjong)),
+      completeMahjong(variableManager->GetVarRef(ScriptNames::kExtrasCompleteMahjong)) {
     // The scripts keep it; bound so that it exists for them.
     variableManager->GetVarRef("current_extras_wnd_state");
 }
@@ -169,12 +169,11 @@ void GameHandlerGameExtras::CreateMusicWindow() {
     for (uint32_t n = 0;; ++n) {
         const std::string path = kTrackButton + std::to_string(n);
         if (scene->GetLayer(path) == nullptr) break;
-        auto* button = dynamic_cast<Kestrix::GUIButton*>(GetSceneLayerWindow(scene, path));
-        if (button == nullptr) break;
+        auto* button = scene->RequireControl<Kestrix::GUIButton>(path, L"GUI");
         TrackRow row;
         row.button = button;
-        row.title = dynamic_cast<Kestrix::GUITextLabel*>(GetSceneLayerWindow(scene, path + "/text"));
-        row.time = dynamic_cast<Kestrix::GUITextLabel*>(GetSceneLayerWindow(scene, path + "/text_time"));
+        row.title = scene->RequireControl<Kestrix::GUITextLabel>(path + "/text", L"GUI");
+        row.time = scene->RequireControl<Kestrix::GUITextLabel>(path + "/text_time", L"GUI");
         SetEnabled(button, false);
         for (Kestrix::GUITextLabel* label : {row.title, row.time})
             if (label) label->SetText(L"");
@@ -262,7 +261,7 @@ void GameHandlerGameExtras::IntoUserFolder(const wchar_t* subfolder, Work work) 
 }
 
 void GameHandlerGameExtras::SaveConceptArt() {
-    const std::string number = NumberRequest("_extras_concept_save", conceptSave);
+    const std::string number = NumberRequest(ScriptNames::kExtrasConceptSave, conceptSave);
     if (number.empty()) return;
     const std::wstring name = L"concept_" + Kestrix::FromUtf8(number) + L".jpg";
     const std::wstring source = desktop.executableFolder() + L"\\extras\\concepts\\" + name;
@@ -273,7 +272,7 @@ void GameHandlerGameExtras::SaveConceptArt() {
 }
 
 void GameHandlerGameExtras::InstallScreensaver() {
-    const std::string number = NumberRequest("_extras_screensaver_set", screensaverSet);
+    const std::string number = NumberRequest(ScriptNames::kExtrasScreensaverSet, screensaverSet);
     if (number.empty()) return;
     // Only a screen saver file is handed on: a program or a folder of that
     // name would be run or opened on the data's word.
@@ -283,7 +282,7 @@ void GameHandlerGameExtras::InstallScreensaver() {
 }
 
 void GameHandlerGameExtras::SetWallpaper() {
-    const std::string number = NumberRequest("_extras_wallpaper_set", wallpaperSet);
+    const std::string number = NumberRequest(ScriptNames::kExtrasWallpaperSet, wallpaperSet);
     if (number.empty()) return;
     Kestrix::Window* window = Kestrix::Window::Get();
     const uint32_t width = window ? static_cast<uint32_t>(std::max(window->width, 0)) : 0u;
@@ -310,7 +309,8 @@ void GameHandlerGameExtras::SaveMusic() {
 }
 
 void GameHandlerGameExtras::UpdateMahjong() {
-    if (!startMahjong.empty() && NumberRequest("_extras_start_mahjong", startMahjong).empty()) startMahjong.clear();
+    if (!startMahjong.empty() && NumberRequest(ScriptNames::kExtrasStartMahjong, startMahjong).empty())
+        startMahjong.clear();
     if (startMahjong.empty() || !mahjongFactory) {
         mahjong.reset();
         return;
@@ -319,7 +319,8 @@ void GameHandlerGameExtras::UpdateMahjong() {
         GameTools::XMLNode<char> settings("extras", nullptr);
         const std::string layout = "extras\\" + startMahjong + ".xml";
         settings.SetAttribute("mahjong_layout_file_name", layout.c_str(), true);
-        mahjong = mahjongFactory(GetSceneLayerWindow(mainMenu->GetScene(), kMahjongLayer), &settings);
+        mahjong = mahjongFactory(
+            mainMenu->GetScene()->RequireControl<Kestrix::GUIWindow>(kMahjongLayer, L"GUI"), &settings);
         if (!mahjong) return;
     }
     mahjong->Refresh(false);

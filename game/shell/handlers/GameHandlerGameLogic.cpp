@@ -6,6 +6,9 @@
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
 #include "gameframework/ProfileManagerBase.h"
+#include "questengine/ScriptProtocol.h"
+#include "gametools/DataKeeper.h"
+#include "platform/system/System.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
@@ -23,10 +26,10 @@ GameHandlerGameLogic::GameHandlerGameLogic(LevelLogicFactory* factory, LevelLogi
       variables_(variables),
       gameLogicSlot_(gameLogicSlot),
       keeperSlot_(keeperSlot),
-      create_(variables->GetVarRef("_engine_create_game_logic")),
-      destroy_(variables->GetVarRef("_engine_destroy_game_logic")),
-      state_(variables->GetVarRef("_engine_game_logic_state")),
-      pauseWindow_(variables->GetVarRef("_engine_pause_window_state")) {}
+      create_(variables->GetVarRef(ScriptNames::kEngineCreateGameLogic)),
+      destroy_(variables->GetVarRef(ScriptNames::kEngineDestroyGameLogic)),
+      state_(variables->GetVarRef(ScriptNames::kEngineGameLogicState)),
+      pauseWindow_(variables->GetVarRef(ScriptNames::kEnginePauseWindowState)) {}
 
 void GameHandlerGameLogic::Process() {
     ForgetVanishedController();
@@ -39,15 +42,20 @@ void GameHandlerGameLogic::Process() {
         state_ = "game";
         paused_ = false;
         loaded_ = true;
-        variables_->SetVar("_engine_is_game_logic_loaded", "1");
-        variables_->SetVar("_engine_destroy_main_menu", "1");
+        variables_->SetVar(ScriptNames::kEngineIsGameLogicLoaded, "1");
+        variables_->SetVar(ScriptNames::kEngineDestroyMainMenu, "1");
     }
     if (destroy_ == "1") {
         destroy_.clear();
         DeleteController();
+        // The level's resources go with it, after it; what the menu or the
+        // next place shares, they hold themselves.
+        keeperSlot_->reset();
+        Platform::ReturnFreeMemory();
         state_ = "loading";
         loaded_ = false;
-        if (variables_->GetVarRef("_engine_is_main_menu") == "1") variables_->SetVar("_engine_create_main_menu", "1");
+        if (variables_->GetVarRef(ScriptNames::kEngineIsMainMenu) == "1")
+            variables_->SetVar(ScriptNames::kEngineCreateMainMenu, "1");
     }
     if (running_) {
         running_->Update();
@@ -103,14 +111,14 @@ void GameHandlerGameLogic::DeleteController() {
 void GameHandlerGameLogic::ReactToState() {
     switch (running_->GetState()) {
         case GameLogicBase::StateFinished:
-            variables_->SetVar("_engine_game_logic_destroying_state", "start");
+            variables_->SetVar(ScriptNames::kEngineGameLogicDestroyingState, "start");
             if (running_->IsGameCompleted()) {
                 variables_->SetVar("main_menu_window_state", "hide");
                 variables_->SetVar("main_menu_credits_window_state", "show");
-                variables_->SetVar("_show_congrats_window", running_->GetCongratsWindowName());
-                variables_->SetVar("_engine_is_main_menu", "1");
+                variables_->SetVar(ScriptNames::kShowCongratsWindow, running_->GetCongratsWindowName());
+                variables_->SetVar(ScriptNames::kEngineIsMainMenu, "1");
             } else {
-                variables_->SetVar("_engine_recreate_game_logic", "1");
+                variables_->SetVar(ScriptNames::kEngineRecreateGameLogic, "1");
             }
             // It stays in the slot until the scripts destroy or replace it.
             running_ = nullptr;
@@ -132,7 +140,7 @@ void GameHandlerGameLogic::ReactToState() {
             } else if (Kestrix::Controls* controls = Kestrix::Controls::Get();
                        controls && controls->IsPressed("ESCAPE") && !controls->IsDown("LALT") &&
                        !controls->IsDown("RALT") && parts_.gui && parts_.gui->IsMenuButtonIn()) {
-                variables_->SetVar("_gl_is_escape_pressed", "1");
+                variables_->SetVar(ScriptNames::kGlIsEscapePressed, "1");
             }
             break;
     }

@@ -8,6 +8,7 @@
 // as its pictures live in the keeper that is replaced.
 
 #include "gameframework/handlers/GameHandlerBase.h"
+#include "questengine/ScriptProtocol.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ class Profile;
 
 class GameHandlerGameLogicLoading : public GameFramework::GameHandlerLoadingBase {
 public:
-    static constexpr const char* kStateVariable = "_engine_loading_game_logic_data_state";
+    static constexpr const char* kStateVariable = ScriptNames::kEngineLoadingGameLogicDataState;
     static constexpr const char* kStartLocationFile = "start_location.txt";
 
     // `variables` is the game-wide manager; `keeperSlot` is the game's place
@@ -44,7 +45,7 @@ public:
     void Process() override;
     std::string GetName() const override { return "GameHandlerGameLogicLoading"; }
 
-    GameTools::DataKeeper* GetKeeper() const { return keeper_; }
+    GameTools::DataKeeper* GetKeeper() const { return keeperSlot_->get(); }
 
 private:
     void PrepareKeeper();
@@ -55,7 +56,6 @@ private:
     GameFramework::ProfileManagerBase* profiles_;
     std::unique_ptr<GameTools::DataKeeper>* keeperSlot_;
     std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot_;
-    GameTools::DataKeeper* keeper_ = nullptr;
     std::string& state_;
 };
 

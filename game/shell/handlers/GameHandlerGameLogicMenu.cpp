@@ -19,7 +19,7 @@ void GameHandlerGameLogicMenu::Process() {
         if (!gui_ || !gui_->GetScene()) return;
         bound_ = true;
         track_ = &gui_->GetScene()->GetVariableManager()->GetVarRef(kTrackVariable);
-        FindOptionsControls([this](const std::string& path) { return gui_->GetLayerWindow(path); });
+        FindOptionsControls(*gui_->GetScene());
     }
     if (*track_ == "1") Open();
     else if (!track_->empty()) ServeOpenWindow();

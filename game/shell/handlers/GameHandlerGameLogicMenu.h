@@ -5,6 +5,7 @@
 // scripts drive it through "_engine_track_game_logic_menu".
 
 #include "gameframework/handlers/GameHandlerOptionsBase.h"
+#include "questengine/ScriptProtocol.h"
 
 #include <array>
 #include <string>
@@ -15,7 +16,7 @@ class GUIGameUI;
 
 class GameHandlerGameLogicMenu : public GameFramework::GameHandlerOptionsBase {
 public:
-    static constexpr const char* kTrackVariable = "_engine_track_game_logic_menu";
+    static constexpr const char* kTrackVariable = ScriptNames::kEngineTrackGameLogicMenu;
 
     // Binds its variable and finds its controls on the first frame with the
     // GUI scene.

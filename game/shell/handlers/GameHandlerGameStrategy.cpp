@@ -9,6 +9,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GUIGameUI.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
@@ -48,7 +49,7 @@ GameHandlerGameStrategy::GameHandlerGameStrategy(GUIGameCursor* gameCursor, GUIG
       gui(guiScene),
       variables(guiScene->GetScene()->GetVariableManager()),
       chapters(StrategyGuide::Read()),
-      openRequest(variables->GetVarRef("_is_in_strategy_window")) {}
+      openRequest(variables->GetVarRef(ScriptNames::kIsInStrategyWindow)) {}
 
 GameHandlerGameStrategy::~GameHandlerGameStrategy() {
     RemovePagePictures();
@@ -60,14 +61,15 @@ void GameHandlerGameStrategy::FindControls() {
     for (size_t i = 0; i < chapters.size(); ++i) {
         const std::string path = kChapterButton + std::to_string(i);
         if (scene->GetLayer(path) == nullptr) break;
-        chapterButtons.push_back(dynamic_cast<Kestrix::GUIButton*>(gui->GetLayerWindow(path)));
-        auto* label = dynamic_cast<Kestrix::GUITextLabel*>(gui->GetLayerWindow(path + "/text"));
+        chapterButtons.push_back(scene->RequireControl<Kestrix::GUIButton>(path, L"GUI"));
+        auto* label = scene->RequireControl<Kestrix::GUITextLabel>(path + "/text", L"GUI");
         chapterTexts.push_back(label);
         if (label) label->SetText(chapters[i]->title);
     }
-    text = dynamic_cast<Kestrix::GUITextLabel*>(gui->GetLayerWindow("window_strategy/inner_menu/common_text"));
-    textFull = dynamic_cast<Kestrix::GUITextLabel*>(gui->GetLayerWindow("window_strategy/inner_menu/common_text_full"));
-    pageNumber = dynamic_cast<Kestrix::GUITextLabel*>(gui->GetLayerWindow("window_strategy/inner_menu/pages/text"));
+    text = scene->RequireControl<Kestrix::GUITextLabel>("window_strategy/inner_menu/common_text", L"GUI");
+    textFull =
+        scene->RequireControl<Kestrix::GUITextLabel>("window_strategy/inner_menu/common_text_full", L"GUI");
+    pageNumber = scene->RequireControl<Kestrix::GUITextLabel>("window_strategy/inner_menu/pages/text", L"GUI");
     for (size_t i = 0;; ++i) {
         const std::string path = kIcon + std::to_string(i);
         if (scene->GetLayer(path) == nullptr) break;
@@ -75,9 +77,9 @@ void GameHandlerGameStrategy::FindControls() {
     }
     iconScreens.assign(icons.size(), std::string());
     iconPictures.assign(icons.size(), nullptr);
-    arrowLeft = dynamic_cast<Kestrix::GUIButton*>(gui->GetLayerWindow("window_strategy/inner_menu/arrow_left"));
-    arrowRight = dynamic_cast<Kestrix::GUIButton*>(gui->GetLayerWindow("window_strategy/inner_menu/arrow_right"));
-    back = dynamic_cast<Kestrix::GUIButton*>(gui->GetLayerWindow("window_strategy/button_back"));
+    arrowLeft = scene->RequireControl<Kestrix::GUIButton>("window_strategy/inner_menu/arrow_left", L"GUI");
+    arrowRight = scene->RequireControl<Kestrix::GUIButton>("window_strategy/inner_menu/arrow_right", L"GUI");
+    back = scene->RequireControl<Kestrix::GUIButton>("window_strategy/button_back", L"GUI");
     variables->SetVar("sg_is_first_page", "1");
     window = gui->GetLayerWindow("window_strategy");
     initialised = true;

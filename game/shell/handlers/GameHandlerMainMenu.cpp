@@ -1,14 +1,15 @@
 #include "game/shell/handlers/GameHandlerMainMenu.h"
 
 #include "game/shell/GameMainMenu.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
 
 GameHandlerMainMenu::GameHandlerMainMenu(GameMainMenu* mainMenu)
     : menu(mainMenu),
-      createRequest(mainMenu->GetVariableManager()->GetVarRef("_engine_create_main_menu")),
-      destroyRequest(mainMenu->GetVariableManager()->GetVarRef("_engine_destroy_main_menu")) {}
+      createRequest(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kEngineCreateMainMenu)),
+      destroyRequest(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kEngineDestroyMainMenu)) {}
 
 void GameHandlerMainMenu::Process() {
     menu->Update();

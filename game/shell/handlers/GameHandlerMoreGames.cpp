@@ -8,6 +8,7 @@
 #include "engine/core/StringUtils.h"
 #include "game/shell/GameMainMenu.h"
 #include "platform/system/Desktop.h"
+#include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ bool IsWebAddress(const std::string& address) {
 }  // namespace
 
 GameHandlerMoreGames::GameHandlerMoreGames(GameMainMenu* mainMenu, Opener open)
-    : request(mainMenu->GetVariableManager()->GetVarRef("_open_game_site")),
+    : request(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kOpenGameSite)),
       failed(mainMenu->GetVariableManager()->GetVarRef("_open_game_site_failed")),
       opener(open ? std::move(open) : Opener([](const std::string& address) {
           return Platform::OpenWithDesktop(address);

@@ -23,7 +23,7 @@ GameHandlerOptions::GameHandlerOptions(MainMenuView mainMenu, SceneTools::SceneV
 
 void GameHandlerOptions::FindControls() {
     const SceneTools::ScenePlayer& scene = *mainMenu_.GetScene();
-    FindOptionsControls([&scene](const std::string& path) { return GetMenuLayerWindow(scene, path); });
+    FindOptionsControls(scene);
 }
 
 void GameHandlerOptions::Process() {

@@ -7,6 +7,7 @@
 
 #include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/handlers/GameHandlerOptionsBase.h"
+#include "questengine/ScriptProtocol.h"
 
 #include <array>
 #include <string>
@@ -19,7 +20,7 @@ namespace TheGame {
 
 class GameHandlerOptions : public GameFramework::GameHandlerOptionsBase {
 public:
-    static constexpr const char* kTrackVariable = "_engine_track_main_menu_options";
+    static constexpr const char* kTrackVariable = ScriptNames::kEngineTrackMainMenuOptions;
 
     // `variables` is the game-wide manager the main menu's scene is built on.
     GameHandlerOptions(MainMenuView mainMenu, SceneTools::SceneVariableManager* variables,

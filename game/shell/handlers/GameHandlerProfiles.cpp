@@ -8,8 +8,10 @@
 #include "engine/gui/GUITextLabel.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
+#include "gameframework/GameLogicBase.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "guitools/GUITextTool.h"
+#include "questengine/ScriptProtocol.h"
 #include "questengine/progress/ProfileHOG.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -57,24 +59,26 @@ std::string Take(SceneTools::SceneVariableManager& variables, const char* name) 
 
 GameHandlerProfiles::GameHandlerProfiles(GameFramework::ProfileManagerBase* profiles, LevelManager* levels,
                                          GUITools::GUITextTool* textTool, MainMenuView mainMenu,
-                                         SceneTools::SceneVariableManager* variables, std::wstring developerName)
+                                         SceneTools::SceneVariableManager* variables, std::wstring developerName,
+                                         std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot)
     : profiles_(profiles),
       levels_(levels),
       textTool_(textTool),
       mainMenu_(std::move(mainMenu)),
       variables_(variables),
       developerName_(std::move(developerName)),
-      trackWelcome_(variables->GetVarRef("_engine_track_welcome")),
-      trackNewProfile_(variables->GetVarRef("_engine_track_new_profile")),
-      trackDeleteProfile_(variables->GetVarRef("_engine_track_delete_profile")),
-      trackProfiles_(variables->GetVarRef("_engine_track_profiles")),
-      selectGameplayTypeBro_(variables->GetVarRef("_select_gameplay_type_bro")),
-      gameplayTypeTemp_(variables->GetVarRef("_gameplay_type_temp")),
-      difficultyLevel_(variables->GetVarRef("_engine_difficulty_level")),
-      gameplayType_(variables->GetVarRef("_gameplay_type")),
-      addProfile_(variables->GetVarRef("_engine_add_profile")),
-      deleteProfile_(variables->GetVarRef("_engine_delete_profile")) {
-    if (variables_->GetVar("_engine_skip_menus") == "1") DeveloperStart();
+      gameLogicSlot_(gameLogicSlot),
+      trackWelcome_(variables->GetVarRef(ScriptNames::kEngineTrackWelcome)),
+      trackNewProfile_(variables->GetVarRef(ScriptNames::kEngineTrackNewProfile)),
+      trackDeleteProfile_(variables->GetVarRef(ScriptNames::kEngineTrackDeleteProfile)),
+      trackProfiles_(variables->GetVarRef(ScriptNames::kEngineTrackProfiles)),
+      selectGameplayTypeBro_(variables->GetVarRef(ScriptNames::kSelectGameplayTypeBro)),
+      gameplayTypeTemp_(variables->GetVarRef(ScriptNames::kGameplayTypeTemp)),
+      difficultyLevel_(variables->GetVarRef(ScriptNames::kEngineDifficultyLevel)),
+      gameplayType_(variables->GetVarRef(ScriptNames::kGameplayType)),
+      addProfile_(variables->GetVarRef(ScriptNames::kEngineAddProfile)),
+      deleteProfile_(variables->GetVarRef(ScriptNames::kEngineDeleteProfile)) {
+    if (variables_->GetVar(ScriptNames::kEngineSkipMenus) == "1") DeveloperStart();
 }
 
 QuestEngine::ProfileHOG* GameHandlerProfiles::CurrentProfile() const {
@@ -136,6 +140,12 @@ void GameHandlerProfiles::Process() {
     if (!gameplayType_.empty()) StartChapter();
     if (!scene) return;
 
+    // Profiles but nobody current (the list was refused): the list opens
+    // for the player to choose, and again while no window is open.
+    if (!profiles_->currentProfile && !profiles_->GetProfiles().empty() && trackWelcome_.empty() &&
+        trackNewProfile_.empty() && trackDeleteProfile_.empty() && trackProfiles_.empty())
+        trackProfiles_ = "1";
+
     if (trackWelcome_ == "track") return UpdateWelcome();
     if (trackNewProfile_ == "track") return AddProfile();
     if (trackDeleteProfile_ == "track") return DeleteCurrentProfile();
@@ -143,7 +153,7 @@ void GameHandlerProfiles::Process() {
 
     if (trackWelcome_ == "1") {
         trackWelcome_ = "track";
-        Set("_engine_is_profile_name_empty", Flag(welcomeEditBox_->GetEditText().empty()));
+        Set(ScriptNames::kEngineIsProfileNameEmpty, Flag(welcomeEditBox_->GetEditText().empty()));
     }
     if (trackNewProfile_ == "1") {
         trackNewProfile_ = "track";
@@ -159,11 +169,19 @@ void GameHandlerProfiles::Process() {
     }
 }
 
+void GameHandlerProfiles::EndLoadedLevel() {
+    if (gameLogicSlot_) gameLogicSlot_->reset();
+}
+
 void GameHandlerProfiles::StartChapter() {
     QuestEngine::ProfileHOG* profile = CurrentProfile();
     if (!profile) Kestrix::LogAbort(L"GameHandlerProfiles: Cannot get active profile");
-    if (!Take(*variables_, "_engine_set_start_location_jx").empty()) RestartChapter(*profile, false);
-    if (!Take(*variables_, "_engine_set_start_location_qk").empty()) RestartChapter(*profile, true);
+    // Before the chapter changes or starts over: the level writes its
+    // progress into the chapter it played, and nothing of it lands in a
+    // restarted chapter's folder afterwards.
+    EndLoadedLevel();
+    if (!Take(*variables_, ScriptNames::kEngineSetStartLocationJx).empty()) RestartChapter(*profile, false);
+    if (!Take(*variables_, ScriptNames::kEngineSetStartLocationQk).empty()) RestartChapter(*profile, true);
     profile->currentChapter =
         gameplayType_ == "qk" ? QuestEngine::ProfileHOG::BonusChapter : QuestEngine::ProfileHOG::MainChapter;
     profile->Save();
@@ -171,13 +189,13 @@ void GameHandlerProfiles::StartChapter() {
 }
 
 void GameHandlerProfiles::OpenNewProfile() {
-    Set("_engine_is_profile_name_empty", "1");
+    Set(ScriptNames::kEngineIsProfileNameEmpty, "1");
     newProfileEditBox_->SetText(L"");
     SetWindowEnabled(*newProfileCancel_, !profiles_->GetProfiles().empty());
 }
 
 void GameHandlerProfiles::OpenDeleteProfile() {
-    Set("_engine_is_last_profile", Flag(profiles_->GetProfiles().size() == 1));
+    Set(ScriptNames::kEngineIsLastProfile, Flag(profiles_->GetProfiles().size() == 1));
     deleteText_->SetText(TextWithName(kDeleteTextId));
 }
 
@@ -203,13 +221,13 @@ void GameHandlerProfiles::OpenProfileList() {
 
 void GameHandlerProfiles::FindControls() {
     const SceneTools::ScenePlayer& scene = *mainMenu_.GetScene();
-    welcomeEditBox_ = GetMenuLayerControl<Kestrix::GUIEditBox>(scene, kWelcomeEditBox);
-    newProfileEditBox_ = GetMenuLayerControl<Kestrix::GUIEditBox>(scene, kNewProfileEditBox);
-    newProfileOk_ = GetMenuLayerControl<Kestrix::GUIButton>(scene, kNewProfileOk);
-    newProfileCancel_ = GetMenuLayerControl<Kestrix::GUIButton>(scene, kNewProfileCancel);
-    deleteText_ = GetMenuLayerControl<Kestrix::GUITextLabel>(scene, kDeleteText);
-    profileNameText_ = GetMenuLayerControl<Kestrix::GUITextLabel>(scene, kProfileNameText);
-    listFirstButton_ = GetMenuLayerControl<Kestrix::GUIButton>(scene, kListFirstButton);
+    welcomeEditBox_ = scene.RequireControl<Kestrix::GUIEditBox>(kWelcomeEditBox, L"GUI");
+    newProfileEditBox_ = scene.RequireControl<Kestrix::GUIEditBox>(kNewProfileEditBox, L"GUI");
+    newProfileOk_ = scene.RequireControl<Kestrix::GUIButton>(kNewProfileOk, L"GUI");
+    newProfileCancel_ = scene.RequireControl<Kestrix::GUIButton>(kNewProfileCancel, L"GUI");
+    deleteText_ = scene.RequireControl<Kestrix::GUITextLabel>(kDeleteText, L"GUI");
+    profileNameText_ = scene.RequireControl<Kestrix::GUITextLabel>(kProfileNameText, L"GUI");
+    listFirstButton_ = scene.RequireControl<Kestrix::GUIButton>(kListFirstButton, L"GUI");
 
     if (!profiles_->GetProfiles().empty()) UpdateProfileTexts();
 
@@ -220,11 +238,11 @@ void GameHandlerProfiles::FindControls() {
         std::snprintf(number, sizeof number, "%02u", static_cast<unsigned>(slot));
         const std::string path = kNameSlot + std::string(number);
         if (!scene.GetLayer(path)) continue;
-        slotButtons_.push_back(GetMenuLayerControl<Kestrix::GUIButton>(scene, path));
-        slotLabels_.push_back(GetMenuLayerControl<Kestrix::GUITextLabel>(scene, path + "/title"));
+        slotButtons_.push_back(scene.RequireControl<Kestrix::GUIButton>(path, L"GUI"));
+        slotLabels_.push_back(scene.RequireControl<Kestrix::GUITextLabel>(path + "/title", L"GUI"));
     }
 
-    scroll_ = GetMenuLayerControl<Kestrix::GUISlider>(scene, kScrollNames);
+    scroll_ = scene.RequireControl<Kestrix::GUISlider>(kScrollNames, L"GUI");
     scroll_->inverted = true;
 
     welcomeEditBox_->punctuationFilter = true;
@@ -232,12 +250,12 @@ void GameHandlerProfiles::FindControls() {
     defaultNameRemoved_ = false;
     welcomeEditBox_->SetText(textTool_->GetText(kDefaultNameText));
 
-    Set("_engine_is_any_profile", Flag(!profiles_->GetProfiles().empty()));
-    if (profiles_->IsCorrupted()) Set("_engine_is_profile_corrupted", "1");
+    Set(ScriptNames::kEngineIsAnyProfile, Flag(!profiles_->GetProfiles().empty()));
+    if (profiles_->IsCorrupted()) Set(ScriptNames::kEngineIsProfileCorrupted, "1");
 }
 
 void GameHandlerProfiles::UpdateWelcome() {
-    Set("_engine_is_profile_name_empty", Flag(welcomeEditBox_->GetEditText().empty()));
+    Set(ScriptNames::kEngineIsProfileNameEmpty, Flag(welcomeEditBox_->GetEditText().empty()));
     const std::wstring& defaultName = textTool_->GetText(kDefaultNameText);
 
     if (addProfile_ == "1") {
@@ -271,9 +289,9 @@ void GameHandlerProfiles::AddProfile() {
     if (profiles_->GetProfiles().empty()) {
         // An empty name will become the proposed one.
         SetWindowEnabled(*newProfileOk_, true);
-        Set("_engine_is_profile_name_empty", "0");
+        Set(ScriptNames::kEngineIsProfileNameEmpty, "0");
     } else {
-        Set("_engine_is_profile_name_empty", Flag(name.empty()));
+        Set(ScriptNames::kEngineIsProfileNameEmpty, Flag(name.empty()));
         SetWindowEnabled(*newProfileOk_, !name.empty());
     }
 
@@ -281,7 +299,7 @@ void GameHandlerProfiles::AddProfile() {
     addProfile_.clear();
     if (name.empty()) name = textTool_->GetText(kDefaultNameText);
     if (profiles_->FindProfile(name)) {
-        Set("_engine_is_profile_name_conflict", "1");
+        Set(ScriptNames::kEngineIsProfileNameConflict, "1");
         return;
     }
     MakeCurrent(name);
@@ -291,6 +309,7 @@ void GameHandlerProfiles::AddProfile() {
 void GameHandlerProfiles::DeleteCurrentProfile() {
     if (deleteProfile_ != "1") return;
     deleteProfile_.clear();
+    EndLoadedLevel();
     if (profiles_->currentProfile) profiles_->DeleteProfile(profiles_->currentProfile->GetDisplayName());
     if (!profiles_->GetProfiles().empty()) UpdateProfileTexts();
 }
@@ -340,24 +359,24 @@ void GameHandlerProfiles::UpdateProfileTexts() {
     QuestEngine::ProfileHOG* profile = CurrentProfile();
     if (profile && !developerName_.empty() && profile->GetDisplayName() == developerName_)
         profile->bonusUnlocked = true;
-    Set("_is_game_completed_jx", Mark(profile && profile->mainChapter.completed));
-    Set("_is_game_completed_qk", Mark(profile && profile->bonusChapter.completed));
-    Set("_jx_gameplay_was_completed", Mark(profile && profile->bonusUnlocked));
+    Set(ScriptNames::kIsGameCompletedJx, Mark(profile && profile->mainChapter.completed));
+    Set(ScriptNames::kIsGameCompletedQk, Mark(profile && profile->bonusChapter.completed));
+    Set(ScriptNames::kJxGameplayWasCompleted, Mark(profile && profile->bonusUnlocked));
     ClearAchievementStates();
     PublishCrossGameplayVariables();
     PublishDifficulty();
-    Set("_too_many_profiles", Mark(profiles_->GetProfiles().size() >= kTooManyProfiles));
+    Set(ScriptNames::kTooManyProfiles, Mark(profiles_->GetProfiles().size() >= kTooManyProfiles));
     if (profiles_->IsCorrupted()) {
-        Set("_engine_is_profile_corrupted", "1");
+        Set(ScriptNames::kEngineIsProfileCorrupted, "1");
         Kestrix::LogMessageText(L"Some profiles were corrupted.");
     }
-    Set("_engine_is_any_profile", Flag(!profiles_->GetProfiles().empty()));
+    Set(ScriptNames::kEngineIsAnyProfile, Flag(!profiles_->GetProfiles().empty()));
 }
 
 void GameHandlerProfiles::ClearAchievementStates() {
-    Set("_current_achievements_state", "");
-    Set("_old_achievements_state", "");
-    Set("_new_achievements_state", "");
+    Set(ScriptNames::kCurrentAchievementsState, "");
+    Set(ScriptNames::kOldAchievementsState, "");
+    Set(ScriptNames::kNewAchievementsState, "");
 }
 
 void GameHandlerProfiles::PublishCrossGameplayVariables() {
@@ -373,10 +392,10 @@ void GameHandlerProfiles::PublishDifficulty() {
     if (!profile) return;
     const QuestEngine::DifficultySettings& difficulty = profile->difficulty;
     difficultyLevel_ = difficulty.mode;
-    Set("_difficulty_level_mode", difficulty.mode);
+    Set(ScriptNames::kDifficultyLevelMode, difficulty.mode);
     if (difficulty.mode == "-1") {
         // Not chosen yet: the menu asks for it.
-        Set("_difficulty_level_mode", "1");
+        Set(ScriptNames::kDifficultyLevelMode, "1");
         return;
     }
     difficulty.Publish(*variables_);

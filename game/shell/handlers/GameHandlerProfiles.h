@@ -8,6 +8,7 @@
 #include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/handlers/GameHandlerBase.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ class GUISlider;
 class GUITextLabel;
 }  // namespace Kestrix
 namespace GameFramework {
+class GameLogicBase;
 class ProfileManagerBase;
-}
+}  // namespace GameFramework
 namespace GUITools {
 class GUITextTool;
 }
@@ -43,10 +45,14 @@ public:
     // `variables` is the game-wide manager the main menu's scene is built
     // on; `developerName` is the developer's profile name (empty: none),
     // whose profile has the bonus chapter unlocked. With "_engine_skip_menus"
-    // at "1" the developer start runs at once.
+    // at "1" the developer start runs at once. `gameLogicSlot` is the game's
+    // place of the level's controller (null: the handler never meets one): a
+    // level still loaded borrows its profile's chapter, so it ends before a
+    // chapter starts or a profile goes.
     GameHandlerProfiles(GameFramework::ProfileManagerBase* profiles, LevelManager* levels,
                         GUITools::GUITextTool* textTool, MainMenuView mainMenu,
-                        SceneTools::SceneVariableManager* variables, std::wstring developerName);
+                        SceneTools::SceneVariableManager* variables, std::wstring developerName,
+                        std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot = nullptr);
 
     void Process() override;
     std::string GetName() const override { return "GameHandlerProfiles"; }
@@ -68,6 +74,9 @@ public:
 
 private:
     void DeveloperStart();
+    // Ends a level still in the game's slot; it saves itself into the
+    // chapter it was playing.
+    void EndLoadedLevel();
     void StartChapter();
     void RestartChapter(QuestEngine::ProfileHOG& profile, bool bonus);
     // The manager's current profile as the hidden-object game's profile.
@@ -86,6 +95,7 @@ private:
     MainMenuView mainMenu_;
     SceneTools::SceneVariableManager* variables_;
     std::wstring developerName_;
+    std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot_;
     bool controlsFound_ = false;
 
     std::string& trackWelcome_;

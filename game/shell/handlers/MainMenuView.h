@@ -28,22 +28,7 @@ struct MainMenuView {
     bool IsFullScreenVideoPlaying() const { return videoPlaying && videoPlaying(); }
 };
 
-// The window of the scene's layer with that absolute path; a missing layer
-// ends the program with "GUI: Cannot find layer '<path>'!".
-Kestrix::GUIWindow* GetMenuLayerWindow(const SceneTools::ScenePlayer& scene, const std::string& path);
 // Enables or disables a control and what it holds.
 void SetWindowEnabled(Kestrix::GUIWindow& window, bool enabled);
-// Ends the program: the layer is not of the control kind asked for.
-[[noreturn]] void AbortWrongControl(const std::string& path);
-
-// The same window as the control kind the handler drives; a layer of
-// another kind ends the program as well, since the handler would read a
-// control that is not there.
-template <class Control>
-Control* GetMenuLayerControl(const SceneTools::ScenePlayer& scene, const std::string& path) {
-    Control* control = dynamic_cast<Control*>(GetMenuLayerWindow(scene, path));
-    if (!control) AbortWrongControl(path);
-    return control;
-}
 
 }  // namespace TheGame

@@ -9,6 +9,7 @@
 #include "engine/gui/GUISlider.h"
 #include "engine/sound/SoundManager.h"
 #include "game/shell/handlers/GameHandlerOptions.h"
+#include "game/shell/handlers/MainMenuView.h"
 #include "game/shell/tests/OptionsTestWorld.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryGroup.h"
@@ -280,7 +281,6 @@ TEST_F(GameHandlerOptionsTest, OkDefaultAndCancel) {
 
 TEST_F(GameHandlerOptionsTest, ARebuiltMenuHasItsControlsFoundAgain) {
     Frame();
-    Kestrix::GUISlider* old = handler->GetSlider(Handler::SliderMusic);
     // While a level runs there is no menu scene: nothing is touched.
     scene.reset();
     variables.SetVar(Handler::kTrackVariable, "1");
@@ -288,7 +288,9 @@ TEST_F(GameHandlerOptionsTest, ARebuiltMenuHasItsControlsFoundAgain) {
     EXPECT_EQ(Track(), "1");
     Build();
     Frame();
-    EXPECT_NE(handler->GetSlider(Handler::SliderMusic), old);
+    // The slider of the new scene (the old one's memory may hold it).
+    EXPECT_EQ(handler->GetSlider(Handler::SliderMusic),
+              TheGame::GetMenuLayerWindow(*scene, "window_options/controls/slider_music"));
     EXPECT_EQ(handler->GetSlider(Handler::SliderMusic)->tickCount, 1001u);
     EXPECT_EQ(Track(), "track");
 }

@@ -14,9 +14,11 @@
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/handlers/GameHandlerProfiles.h"
+#include "gameframework/GameLogicBase.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +98,7 @@ protected:
         handler = std::make_unique<GameHandlerProfiles>(
             profiles.get(), &levels, world.textTool.get(),
             TheGame::MainMenuView{[this] { return scene.get(); }, [this] { return justBuilt; }, {}}, &variables,
-            L"quillomarsh");
+            L"quillomarsh", &level);
     }
     void Frame(const std::function<void()>& input = {}) {
         world.BeginFrame(0.1f);
@@ -138,6 +140,8 @@ protected:
     TheGame::LevelManager levels;
     std::unique_ptr<TheGame::ProfileManager> profiles;
     SceneTools::SceneVariableManager variables;
+    // The game's slot of the level's controller.
+    std::unique_ptr<GameFramework::GameLogicBase> level;
     std::unique_ptr<SceneTools::ScenePlayer> scene;
     bool justBuilt = false;
     std::unique_ptr<GameHandlerProfiles> handler;
@@ -304,6 +308,34 @@ TEST_F(GameHandlerProfilesTest, TheListShowsTheCurrentProfileFirstOverItsSlots) 
     EXPECT_EQ(profiles->currentProfile->GetDisplayName(), L"Finn");
 }
 
+// A start that refused the profile list has profiles but nobody current:
+// the list opens by itself, and again when it is closed without a choice,
+// until the player picks one.
+TEST_F(GameHandlerProfilesTest, WithNobodyCurrentTheListOpensUntilOneIsChosen) {
+    Create(L"Anna");
+    Create(L"Bea");
+    const std::string list = world.engine.DataPath() + "/save/profiles.pmf";
+    TestSupport::WriteFile(list, TestSupport::ReadFile(list).substr(0, 10));
+    Reload();
+    ASSERT_EQ(profiles->currentProfile, nullptr);
+    EXPECT_TRUE(profiles->IsListRefused());
+    Make();
+    Frame();
+    EXPECT_EQ(Var("_engine_track_profiles"), "track");
+    EXPECT_EQ(SlotTexts(), (std::vector<std::wstring>{L"Anna", L"Bea", L"", L"", L""}));
+    variables.SetVar("_engine_track_profiles", "");
+    Frame();
+    EXPECT_EQ(Var("_engine_track_profiles"), "track");
+    Frame([&] { handler->GetSlotButtons()[1]->clicked = true; });
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetDisplayName(), L"Bea");
+    variables.SetVar("_engine_track_profiles", "");
+    Frame();
+    EXPECT_EQ(Var("_engine_track_profiles"), "");
+    Reload();
+    EXPECT_EQ(profiles->currentProfile->GetDisplayName(), L"Bea");
+}
+
 TEST_F(GameHandlerProfilesTest, TheProfilesStateIsPublished) {
     Profile& anna = Create(L"Anna");
     anna.mainChapter.completed = true;
@@ -395,6 +427,57 @@ TEST_F(GameHandlerProfilesTest, AChapterStartsAtItsStartPlaceWhenRestarted) {
     EXPECT_EQ(saved.currentChapter, 0);
     EXPECT_EQ(saved.mainChapter.location, (LevelLocation{0, 1}));
     EXPECT_EQ(saved.bonusChapter.location, (LevelLocation{1, 0}));
+}
+
+// A level's controller as far as the profile sees it: it borrows the
+// chapter's variables while it lives and, as it ends, writes into them and
+// saves the profile.
+class BorrowingLevel : public GameFramework::GameLogicBase {
+public:
+    BorrowingLevel(Profile& profile, std::vector<std::string>& ended)
+        : GameFramework::GameLogicBase(nullptr, nullptr),
+          profile_(profile),
+          variables_(profile.GetCurrentVariables()),
+          ended_(ended) {}
+    ~BorrowingLevel() override {
+        variables_.SetVar("played", "yes");
+        ended_.push_back(&profile_.GetCurrentVariables() == &variables_ ? "into its chapter" : "elsewhere");
+        profile_.Save();
+    }
+
+private:
+    Profile& profile_;
+    SceneTools::SceneVariableManager& variables_;
+    std::vector<std::string>& ended_;
+};
+
+// A new game while a level is still loaded: the level ends first, into the
+// chapter it played, and the chapter then starts over with nothing of it;
+// deleting the profile a level plays ends the level first too.
+TEST_F(GameHandlerProfilesTest, ALevelStillLoadedEndsBeforeItsChapterRestartsOrItsProfileGoes) {
+    Profile& anna = Create(L"Anna");
+    profiles->currentProfile = &anna;
+    Make();
+    std::vector<std::string> ended;
+    level = std::make_unique<BorrowingLevel>(anna, ended);
+    variables.SetVar("_engine_set_start_location_jx", "1");
+    variables.SetVar("_gameplay_type", "jx");
+    Frame();
+    EXPECT_EQ(level, nullptr);
+    EXPECT_EQ(ended, std::vector<std::string>{"into its chapter"});
+    EXPECT_FALSE(anna.mainChapter.variables->HasVar("played"));
+    Reload();
+    auto& saved = static_cast<Profile&>(*profiles->currentProfile);
+    EXPECT_FALSE(saved.mainChapter.variables->HasVar("played"));
+
+    Make();
+    level = std::make_unique<BorrowingLevel>(saved, ended);
+    Open("_engine_track_delete_profile");
+    variables.SetVar("_engine_delete_profile", "1");
+    Frame();
+    EXPECT_EQ(level, nullptr);
+    EXPECT_EQ(ended.size(), 2u);
+    EXPECT_TRUE(profiles->GetProfiles().empty());
 }
 
 TEST_F(GameHandlerProfilesTest, AChapterStartNeedsAProfile) {

@@ -11,6 +11,7 @@
 #include "game/shell/GameProfileAccess.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileManager.h"
+#include "gameframework/SaveFailureNotice.h"
 #include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
 #include "questengine/hints/QuestGraph.h"
@@ -18,13 +19,17 @@
 #include "questengine/minigames/MiniGameCompletionListener.h"
 #include "questengine/progress/ChapterHintSystem.h"
 #include "questengine/progress/DifficultySettings.h"
+#include "scenetools/SceneState.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ByteWriter.h"
+#include "tools/testsupport/ReadOnlyFolder.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -65,6 +70,19 @@ protected:
     }
     Profile& Create(ProfileManager& manager, const wchar_t* name) const {
         return static_cast<Profile&>(*manager.CreateProfile(name));
+    }
+    // Every file below the folder by its path inside it ("/" between the
+    // parts), with its bytes.
+    std::map<std::string, std::string> SaveFiles(const std::string& folder) const {
+        std::vector<std::wstring> found;
+        Kestrix::ListFiles(Kestrix::FromUtf8(folder), L"", true, found);
+        std::map<std::string, std::string> files;
+        for (const std::wstring& path : found) {
+            std::string name = Kestrix::ToNarrow(path).substr(folder.size());
+            std::replace(name.begin(), name.end(), '\\', '/');
+            files[name] = TestSupport::ReadFile(folder + name);
+        }
+        return files;
     }
     std::string Disk(const ProfileBase& profile) const {
         return engine.DataPath() + "/save/profiles/" + Kestrix::ToNarrow(profile.GetFileName());
@@ -177,16 +195,12 @@ TEST_F(ProfileTest, ADamagedProfileIsCorruptedAndMovedAside) {
     std::string scenes = good;
     TestSupport::PatchLittleEndian(scenes, kHeaderSize + 21, 0x10000000);
     cases.emplace_back("huge scene count", SealedWithChecksum(scenes));
-    cases.emplace_back("missing achievements", good);
 
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         engine.Files().Delete(Kestrix::FromUtf8(folder + "corrupted"));
         TestSupport::WriteFile(folder + fileName, bytes);
-        if (name == "missing achievements")
-            engine.Files().Delete(Kestrix::FromUtf8(engine.DataPath() + "/" + achievementsFile));
-        else
-            engine.Write(achievementsFile, achievements);
+        engine.Write(achievementsFile, achievements);
         auto manager = Manager();
         EXPECT_TRUE(manager->IsCorrupted());
         EXPECT_TRUE(manager->GetProfiles().empty());
@@ -194,31 +208,152 @@ TEST_F(ProfileTest, ADamagedProfileIsCorruptedAndMovedAside) {
     }
 }
 
-TEST_F(ProfileTest, AChapterWhoseDiaryWasSavedNeedsItsDiaryState) {
-    std::string stem;
+// A saved game of two players, Anna current, whose files are damaged one at
+// a time: cut short, or a checksum byte flipped where the file has one. The
+// damaged file alone is refused and kept aside whole; only Anna's own
+// profile file costs her the profile, and then nobody else becomes current
+// in her place: the menu asks. Every other file stays as it was, byte for
+// byte.
+TEST_F(ProfileTest, EachDamagedFileOfASavedGameIsRefusedAloneAndKeptAside) {
+    std::string anna;
     {
         auto manager = Manager();
         Profile& saved = Create(*manager, L"Anna");
-        saved.bonusChapter.variables->SetVar("_diary_saved_", "1");
-        saved.Save();
-        stem = Kestrix::ToNarrow(saved.GetFileName());
-        stem.resize(stem.size() - 4);
+        Create(*manager, L"Bea");
+        manager->currentProfile = &saved;
+        manager->SaveList();
+        saved.mainChapter.inventory->items.push_back({"key", {"door"}, 1});
+        saved.mainChapter.variables->SetVar("_diary_saved_", "1");
+        saved.mainChapter.variables->SetVar("lamp", "lit");
+        QuestEngine::SceneInfo& porch = saved.mainChapter.GetSceneInfo("jx_porch");
+        porch.groupNames = {"cups"};
+        porch.items = {{"cup", true}};
+        saved.GetAchievements().SetProgress("achievment_02", "first");
+        ASSERT_TRUE(saved.Save());
+        saved.mainChapter.WriteSceneInfo(porch);
+        ASSERT_TRUE(SceneTools::SceneState().Save(saved.mainChapter.FilePath(L"diary.scf")));
+        anna = Kestrix::ToNarrow(saved.GetFileName());
+        anna.resize(anna.size() - 4);
     }
-    // Missing, then present with a foreign header.
-    auto manager = Manager();
-    EXPECT_TRUE(manager->IsCorrupted());
-    EXPECT_TRUE(manager->GetProfiles().empty());
-    const std::string aside = engine.DataPath() + "/save/profiles/corrupted/" + stem;
-    EXPECT_TRUE(Kestrix::IsFile(Kestrix::FromUtf8(aside + "/qk/_variables.ffs")));
+    const std::string save = engine.DataPath() + "/save/";
+    const std::map<std::string, std::string> good = SaveFiles(save);
+    // Two profile files with their achievements and chapter files, Anna's
+    // diary and scene record, and the list.
+    ASSERT_EQ(good.size(), 19u);
 
-    auto again = Manager();
-    Profile& saved = Create(*again, L"Bea");
-    saved.mainChapter.variables->SetVar("_diary_saved_", "1");
-    saved.Save();
-    std::string bea = Kestrix::ToNarrow(saved.GetFileName());
-    bea.resize(bea.size() - 4);
-    engine.Write("save/profiles/" + bea + "/jx/diary.scf", "not a scene state");
-    EXPECT_TRUE(Manager()->IsCorrupted());
+    enum Damage { Cut, FlipChecksum };
+    const struct {
+        std::string file;
+        Damage damage;
+        // Where the damaged bytes go, inside "profiles/corrupted/".
+        std::string aside;
+        std::wstring current;
+        bool corrupted;
+    } cases[] = {
+        {"profiles/" + anna + ".upf", Cut, anna + ".upf", L"", true},
+        {"profiles/" + anna + ".upf", FlipChecksum, anna + ".upf", L"", true},
+        {"profiles/" + anna + "/_achievements.ffs", Cut, anna + "/_achievements_", L"Anna", false},
+        {"profiles/" + anna + "/_achievements.ffs", FlipChecksum, anna + "/_achievements_", L"Anna", false},
+        {"profiles/" + anna + "/jx/_inventory.ffs", Cut, anna + "/jx/_inventory_", L"Anna", false},
+        {"profiles/" + anna + "/jx/_hint_system_state.ffs", Cut, anna + "/jx/_hint_system_state_", L"Anna", false},
+        {"profiles/" + anna + "/jx/_variables.ffs", Cut, anna + "/jx/_variables_", L"Anna", false},
+        {"profiles/" + anna + "/jx/jx_porch.sif", Cut, anna + "/jx/jx_porch_", L"Anna", false},
+        {"profiles/" + anna + "/jx/diary.scf", Cut, anna + "/jx/diary_", L"Anna", false},
+        {"profiles.pmf", Cut, "profiles_", L"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + (c.damage == Cut ? " cut" : " with a flipped checksum byte"));
+        engine.Files().Delete(Kestrix::FromUtf8(save + "profiles"));
+        for (const auto& [name, bytes] : good) engine.Write("save/" + name, bytes);
+        std::string damaged = good.at(c.file);
+        if (c.damage == Cut) {
+            damaged.resize(damaged.size() / 2);
+        } else {
+            damaged[13] = static_cast<char>(damaged[13] ^ 0x40);
+        }
+        TestSupport::WriteFile(save + c.file, damaged);
+        engine.Log().ClearHistory();
+
+        auto manager = Manager();
+        const GameFramework::ProfileBase* current = manager->currentProfile;
+        EXPECT_EQ(current ? current->GetDisplayName() : L"", c.current);
+        EXPECT_EQ(manager->IsCorrupted(), c.corrupted);
+        EXPECT_EQ(manager->GetProfiles().size(), c.corrupted ? 1u : 2u);
+        EXPECT_NE(manager->FindProfile(L"Bea"), nullptr);
+        // The refusal names the profile (its file before its name is read)
+        // and the reason.
+        if (c.corrupted)
+            EXPECT_TRUE(engine.Logged(Kestrix::MessageError, L"Profile '" + Kestrix::FromUtf8(anna) +
+                                                                  L".upf' is corrupted: Incorrect"));
+        if (c.file.find("_achievements") != std::string::npos)
+            EXPECT_TRUE(engine.Logged(Kestrix::MessageError, L"Profile 'Anna': the achievements file"));
+
+        std::map<std::string, std::string> now = SaveFiles(save);
+        int damagedAside = 0;
+        for (const auto& [name, bytes] : now) {
+            const std::string corrupted = "profiles/corrupted/";
+            if (name.rfind(corrupted, 0) != 0) continue;
+            const std::string inside = name.substr(corrupted.size());
+            if (bytes == damaged && inside.rfind(c.aside, 0) == 0) {
+                ++damagedAside;
+                continue;
+            }
+            // Only a corrupted profile takes its other files along, whole.
+            EXPECT_TRUE(c.corrupted) << name;
+            const std::string from = "profiles/" + inside;
+            EXPECT_EQ(good.count(from) ? good.at(from) : "(none)", bytes) << name;
+        }
+        EXPECT_EQ(damagedAside, 1);
+        EXPECT_EQ(now.count(c.file), c.file == "profiles.pmf" ? 1u : 0u);
+        for (const auto& [name, bytes] : good) {
+            if (name == c.file || (c.corrupted && name.find(anna) != std::string::npos)) continue;
+            EXPECT_EQ(now.count(name) ? now.at(name) : "(gone)", bytes) << name;
+        }
+    }
+}
+
+// A save folder the game cannot write: every failed save is logged, the
+// player is told once, naming the folder; the next start, with the folder
+// writable again, has the last save that went through.
+TEST_F(ProfileTest, SavesIntoAReadOnlyFolderTellThePlayerOnceAndTheLastGoodSaveStays) {
+    {
+        auto manager = Manager();
+        Profile& saved = Create(*manager, L"Anna");
+        saved.totalScore = 10;
+        ASSERT_TRUE(saved.Save());
+    }
+    const std::string profiles = engine.DataPath() + "/save/profiles";
+    auto manager = Manager();
+    auto& anna = static_cast<Profile&>(*manager->FindProfile(L"Anna"));
+    const std::string lastGood = TestSupport::ReadFile(Disk(anna));
+    const int status = TestSupport::RunAsNobodyWithReadOnlyFolder(profiles, [&] {
+        std::vector<std::pair<std::wstring, std::wstring>> shown;
+        const GameFramework::NoticeBox box = [&shown](const std::wstring& text, const std::wstring& caption) {
+            shown.emplace_back(text, caption);
+        };
+        if (GameFramework::TellFirstSaveFailure(box)) return 2;
+        for (int32_t score : {20, 30, 40}) {
+            anna.totalScore = score;
+            if (anna.Save()) return 3;
+            GameFramework::TellFirstSaveFailure(box);
+        }
+        if (shown.size() != 1) return 4;
+        if (shown[0].second != L"Progress not saved") return 5;
+        if (shown[0].first.find(L"cannot be saved in the folder '" + Kestrix::FromUtf8(profiles)) != 0 &&
+            shown[0].first.find(L"cannot be saved in the folder '" + Kestrix::FromUtf8(profiles)) == std::wstring::npos)
+            return 6;
+        size_t failures = 0;
+        for (const auto& message : engine.Log().GetHistory())
+            if (message->text.find(L"Profile 'Anna' is not saved: ") != std::wstring::npos) ++failures;
+        return failures == 3 ? 0 : 10 + static_cast<int>(failures);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(TestSupport::ReadFile(Disk(anna)), lastGood);
+    auto next = Manager();
+    const auto* read = static_cast<const Profile*>(next->FindProfile(L"Anna"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->totalScore, 10);
+    EXPECT_FALSE(next->IsCorrupted());
 }
 
 TEST_F(ProfileTest, SharedVariablesGoFromTheChapterPlayedToTheOther) {

@@ -18,4 +18,10 @@ AllocatorSettings TuneAllocator() {
     return settings;
 }
 
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace Platform

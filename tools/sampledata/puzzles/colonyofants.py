@@ -7,6 +7,7 @@ with the clear circle and the twelve arrow looks. The arrows' frames stand
 where, moved by the game's fixed offsets, they surround the beetle."""
 
 import paths
+import shared_tables
 from draw import canvas
 from formats import gtp, srf
 from PIL import ImageDraw
@@ -19,25 +20,7 @@ DESCRIPTION = ("Steer the beetle with the arrows or the arrow keys; it runs unti
                "Find the way to the seed tray through the dark.")
 
 # Stored top row first, as the game keeps them.
-MAZE_ROWS = (
-    "     +     +       +         ",
-    " +++ +++ + +++++++ +++++++ + ",
-    " +     + +  .....+   +   + + ",
-    " + +++ + +++.+++.+ + +++ + + ",
-    " +...+ +   +.+...+ +   +   + ",
-    " +.+.+ +++ +.+.+++++ + + +++ ",
-    " +.+.....+ +.+.....+ + + +...",
-    " +.+++++.+++.+ +++.+ +++++.+.",
-    " +.+    .....+ + +.........+.",
-    "++.+ +++++++++ + +++++++++ +.",
-    " +.+       +   +       +   +.",
-    " +.+++++++ +++++ +++++++ +++.",
-    "  .....+   +   +     +   +  .",
-    " +++++.+++++ +++++ + + +++ +.",
-    " +***+.....+     + +   + + +.",
-    "++*+*+++++.+++ + +++ + + + +.",
-    "++****.....  + +     +     +@",
-)
+MAZE_ROWS = shared_tables.read_rows(shared_tables.MAZE_ROWS_FILE)
 CELL = (48.2, 56.0)
 MAZE_AT = (118.0, 191.0)
 MAZE_PICTURE_AT = (0, 187)

@@ -110,8 +110,11 @@ class OneGameFactory : public QuestEngine::MiniGamesFactoryBase {
 public:
     std::unique_ptr<QuestEngine::MiniGameBase> CreateMiniGame(const std::string&,
                                                               const QuestEngine::MiniGameContext& context) override {
+        ++made;
         return std::make_unique<Game>(context);
     }
+    // Games made so far: one opened anew may sit where a closed one was.
+    int made = 0;
 };
 
 // A profile without a chapter: nothing is kept between openings.

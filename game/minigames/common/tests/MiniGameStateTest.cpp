@@ -3,13 +3,12 @@
 // long or missing file or stream refused whole with the game left fresh.
 
 #include "engine/core/Error.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Point.h"
 #include "game/minigames/common/MiniGameBase.h"
 #include "game/minigames/common/MiniGameState.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
 #include "tools/testsupport/ReadOnlyFolder.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/AbortText.h"
@@ -30,21 +29,19 @@ class BoardGame : public MiniGameBase {
 public:
     using MiniGameBase::MiniGameBase;
 
-    void Serialize(StateWriter& writer) const override {
-        writer.WriteInt(moves);
-        writer.WritePoint(cursor);
-        writer.WriteBool(lit);
-    }
-
-    bool Deserialize(StateReader& reader) override {
-        completedWhenRead = IsCompleted();
-        const int32_t readMoves = reader.ReadInt();
-        const Kestrix::Point readCursor = reader.ReadPoint();
-        const bool readLit = reader.ReadBool();
-        if (!reader.IsConsumed() || readMoves < 0 || readMoves > 99) return false;
-        moves = readMoves;
-        cursor = readCursor;
-        lit = readLit;
+    bool Sync(Kestrix::FieldArchive& archive) override {
+        if (archive.IsLoading()) completedWhenRead = IsCompleted();
+        int32_t savedMoves = moves;
+        Kestrix::Point savedCursor = cursor;
+        bool savedLit = lit;
+        archive.Field(savedMoves);
+        SyncPoint(archive, savedCursor);
+        archive.Field(savedLit);
+        if (!archive.IsLoading()) return true;
+        if (!StreamEnds(archive) || savedMoves < 0 || savedMoves > 99) return false;
+        moves = savedMoves;
+        cursor = savedCursor;
+        lit = savedLit;
         return true;
     }
 

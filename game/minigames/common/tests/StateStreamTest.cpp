@@ -1,95 +1,118 @@
-// The stream's encodings against bytes laid out by hand, read back from the
-// same bytes, and a reader that never goes past the end.
+// The fields of a game's stream against bytes laid out by hand, read back
+// from the same bytes, and a read past the end refused.
 
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/math/Point.h"
 #include "engine/core/math/Vector2.h"
-#include "game/minigames/common/StateReader.h"
-#include "game/minigames/common/StateWriter.h"
+#include "game/minigames/common/MiniGameBase.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
-using namespace TheGame::MiniGameCommon;
+using Kestrix::FieldArchive;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
 
+// Reaches the base's point field as a game does.
+struct GameFields : TheGame::MiniGameCommon::MiniGameBase {
+    using MiniGameBase::SyncPoint;
+};
+
+Bytes Written(const std::function<void(FieldArchive&)>& fields) {
+    Kestrix::FileBinary file(std::wstring(L"stream"), Kestrix::WriteToMemory{});
+    FieldArchive archive(file, FieldArchive::Saving);
+    fields(archive);
+    return Bytes(file.GetWritten().begin(), file.GetWritten().end());
+}
+
+// Runs `fields` over `bytes` for reading; false when they do not fit.
+bool Read(const Bytes& bytes, const std::function<void(FieldArchive&)>& fields, uint64_t* left = nullptr) {
+    static const uint8_t kNone = 0;
+    Kestrix::FileBinary file("stream", 0, uint32_t(bytes.size()), bytes.empty() ? &kNone : bytes.data());
+    FieldArchive archive(file, FieldArchive::Loading);
+    try {
+        fields(archive);
+    } catch (const Kestrix::FileError&) {
+        return false;
+    }
+    if (left) *left = Kestrix::BytesLeft(file);
+    return true;
+}
+
 TEST(StateStreamTest, EachFieldHasItsLittleEndianBytesAndReadsBack) {
     const struct {
         const char* label;
-        std::function<void(StateWriter&)> write;
+        std::function<void(FieldArchive&)> write;
         Bytes bytes;
-        std::function<bool(StateReader&)> readsBack;
+        std::function<bool(FieldArchive&)> readsBack;
     } cases[] = {
-        {"int 1", [](StateWriter& w) { w.WriteInt(1); }, {1, 0, 0, 0},
-         [](StateReader& r) { return r.ReadInt() == 1; }},
-        {"int -2", [](StateWriter& w) { w.WriteInt(-2); }, {0xFE, 0xFF, 0xFF, 0xFF},
-         [](StateReader& r) { return r.ReadInt() == -2; }},
-        {"int 0x12345678", [](StateWriter& w) { w.WriteInt(0x12345678); }, {0x78, 0x56, 0x34, 0x12},
-         [](StateReader& r) { return r.ReadInt() == 0x12345678; }},
-        {"float 1.0", [](StateWriter& w) { w.WriteFloat(1.0f); }, {0, 0, 0x80, 0x3F},
-         [](StateReader& r) { return r.ReadFloat() == 1.0f; }},
-        {"Point (4, 4)", [](StateWriter& w) { w.WritePoint(Kestrix::Point(4, 4)); }, {4, 0, 0, 0, 4, 0, 0, 0},
-         [](StateReader& r) { return r.ReadPoint() == Kestrix::Point(4, 4); }},
-        {"Point (1, -1)", [](StateWriter& w) { w.WritePoint(Kestrix::Point(1, -1)); },
+        {"int 1", [](FieldArchive& a) { int32_t v = 1; a.Field(v); }, {1, 0, 0, 0},
+         [](FieldArchive& a) { int32_t v = 0; a.Field(v); return v == 1; }},
+        {"int -2", [](FieldArchive& a) { int32_t v = -2; a.Field(v); }, {0xFE, 0xFF, 0xFF, 0xFF},
+         [](FieldArchive& a) { int32_t v = 0; a.Field(v); return v == -2; }},
+        {"int 0x12345678", [](FieldArchive& a) { int32_t v = 0x12345678; a.Field(v); }, {0x78, 0x56, 0x34, 0x12},
+         [](FieldArchive& a) { int32_t v = 0; a.Field(v); return v == 0x12345678; }},
+        {"float 1.0", [](FieldArchive& a) { float v = 1.0f; a.Field(v); }, {0, 0, 0x80, 0x3F},
+         [](FieldArchive& a) { float v = 0.0f; a.Field(v); return v == 1.0f; }},
+        {"Point (4, 4)", [](FieldArchive& a) { Kestrix::Point p(4, 4); GameFields::SyncPoint(a, p); },
+         {4, 0, 0, 0, 4, 0, 0, 0},
+         [](FieldArchive& a) { Kestrix::Point p; GameFields::SyncPoint(a, p); return p == Kestrix::Point(4, 4); }},
+        {"Point (1, -1)", [](FieldArchive& a) { Kestrix::Point p(1, -1); GameFields::SyncPoint(a, p); },
          {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
-         [](StateReader& r) { return r.ReadPoint() == Kestrix::Point(1, -1); }},
-        {"Vector2 (1, -2)", [](StateWriter& w) { w.WriteVector2(Kestrix::Vector2(1.0f, -2.0f)); },
+         [](FieldArchive& a) { Kestrix::Point p; GameFields::SyncPoint(a, p); return p == Kestrix::Point(1, -1); }},
+        {"Vector2 (1, -2)", [](FieldArchive& a) { Kestrix::Vector2 v(1.0f, -2.0f); a.Field(v); },
          {0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0},
-         [](StateReader& r) {
-             const Kestrix::Vector2 v = r.ReadVector2();
+         [](FieldArchive& a) {
+             Kestrix::Vector2 v;
+             a.Field(v);
              return v.x == 1.0f && v.y == -2.0f;
          }},
-        {"bool true, false", [](StateWriter& w) { w.WriteBool(true), w.WriteBool(false); }, {1, 0},
-         [](StateReader& r) { return r.ReadBool() && !r.ReadBool(); }},
-        {"byte", [](StateWriter& w) { w.WriteByte(0xAB); }, {0xAB},
-         [](StateReader& r) { return r.ReadByte() == 0xAB; }},
+        {"bool true, false", [](FieldArchive& a) { bool t = true, f = false; a.Field(t), a.Field(f); }, {1, 0},
+         [](FieldArchive& a) { bool t = false, f = true; a.Field(t), a.Field(f); return t && !f; }},
+        {"byte", [](FieldArchive& a) { uint8_t v = 0xAB; a.Field(v); }, {0xAB},
+         [](FieldArchive& a) { uint8_t v = 0; a.Field(v); return v == 0xAB; }},
     };
     for (const auto& c : cases) {
-        Bytes bytes{0x55};  // the writer appends after what is there
-        StateWriter writer(bytes);
-        c.write(writer);
-        Bytes expected{0x55};
-        expected.insert(expected.end(), c.bytes.begin(), c.bytes.end());
-        EXPECT_EQ(bytes, expected) << c.label;
-        StateReader reader(c.bytes);
-        EXPECT_TRUE(c.readsBack(reader)) << c.label;
-        EXPECT_TRUE(reader.IsConsumed()) << c.label;
+        EXPECT_EQ(Written(c.write), c.bytes) << c.label;
+        bool same = false;
+        uint64_t left = 1;
+        EXPECT_TRUE(Read(c.bytes, [&](FieldArchive& a) { same = c.readsBack(a); }, &left)) << c.label;
+        EXPECT_TRUE(same) << c.label;
+        EXPECT_EQ(left, 0u) << c.label;
     }
 }
 
 TEST(StateStreamTest, AnyNonZeroByteReadsAsTrue) {
-    const Bytes bytes{0x02, 0xFF, 0x00};
-    StateReader reader(bytes);
-    EXPECT_TRUE(reader.ReadBool());
-    EXPECT_TRUE(reader.ReadBool());
-    EXPECT_FALSE(reader.ReadBool());
-    EXPECT_TRUE(reader.IsConsumed());
+    bool a = false, b = false, c = true;
+    uint64_t left = 1;
+    EXPECT_TRUE(Read({0x02, 0xFF, 0x00}, [&](FieldArchive& archive) {
+        archive.Field(a);
+        archive.Field(b);
+        archive.Field(c);
+    }, &left));
+    EXPECT_TRUE(a);
+    EXPECT_TRUE(b);
+    EXPECT_FALSE(c);
+    EXPECT_EQ(left, 0u);
 }
 
-TEST(StateStreamTest, AFieldThatDoesNotFitReadsAsZeroAndMarksTheOverrun) {
-    const Bytes bytes{7, 1, 2, 3};
-    StateReader reader(bytes);
-    EXPECT_EQ(reader.ReadByte(), 7);
-    EXPECT_FALSE(reader.IsOverrun());
-    EXPECT_EQ(reader.BytesLeft(), 3u);
-    EXPECT_FALSE(reader.IsConsumed());
-    // Three bytes are left: the int does not fit, nor anything after it.
-    EXPECT_EQ(reader.ReadInt(), 0);
-    EXPECT_TRUE(reader.IsOverrun());
-    EXPECT_EQ(reader.GetPosition(), 4u);
-    EXPECT_EQ(reader.ReadByte(), 0);
-    EXPECT_EQ(reader.ReadFloat(), 0.0f);
-    EXPECT_EQ(reader.ReadPoint(), Kestrix::Point(0, 0));
-    EXPECT_FALSE(reader.IsConsumed());
-
-    const Bytes none;
-    StateReader empty(none);
-    EXPECT_TRUE(empty.IsConsumed());
-    EXPECT_FALSE(empty.ReadBool());
-    EXPECT_FALSE(empty.IsConsumed());
+TEST(StateStreamTest, AFieldThatDoesNotFitIsRefused) {
+    uint8_t first = 0;
+    int32_t second = 0;
+    // Three bytes are left after the first: the int does not fit.
+    EXPECT_FALSE(Read({7, 1, 2, 3}, [&](FieldArchive& archive) {
+        archive.Field(first);
+        archive.Field(second);
+    }));
+    EXPECT_EQ(first, 7);
+    bool flag = false;
+    EXPECT_FALSE(Read({}, [&](FieldArchive& archive) { archive.Field(flag); }));
 }
 
 }  // namespace

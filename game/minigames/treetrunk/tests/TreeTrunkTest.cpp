@@ -11,6 +11,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
@@ -379,10 +380,18 @@ TEST_F(TreeTrunkTest, ABadConfigOrAMissingLayerEndsTheGameNamingIt) {
         EXPECT_NE(text.find(L"config.xml"), std::wstring::npos) << Kestrix::ToNarrow(text);
     }
     world.scene.Write(kConfigFile, Config());
-    for (const char* missing : {"a/base", "b/selection", "c/lines/line_6"}) {
-        SCOPED_TRACE(missing);
-        EXPECT_EQ(TestSupport::AbortText([&] { GameOn(TrunkScene(missing, false)); }),
-                  MiniGameTests::MissingLayerText("lens_path", missing));
+    // The puzzle's own name, not the level's name for it.
+    const struct {
+        const char* missing;
+        const wchar_t* text;
+    } layers[] = {
+        {"a/base", L"Parent scene for minigame 'TreeTrunk' not contained layer 'a/base'!"},
+        {"b/selection", L"Parent scene for minigame 'TreeTrunk' not contained layer 'b/selection'!"},
+        {"c/lines/line_6", L"Parent scene for minigame 'TreeTrunk' not contained layer 'c/lines/line_6'!"},
+    };
+    for (const auto& c : layers) {
+        SCOPED_TRACE(c.missing);
+        EXPECT_EQ(TestSupport::AbortText([&] { GameOn(TrunkScene(c.missing, false)); }), c.text);
     }
 }
 
@@ -393,7 +402,7 @@ TEST(TreeTrunkPixelTest, TheStartScreenAfterOneSecondIsTheChipsAndTheirLitLines)
     SceneTests::WorldOptions options = TrunkOptions();
     options.device = SceneTests::Device::OpenGL;
     MiniGameTests::MiniGameWorld world(options);
-    if (!world.scene.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.scene.GetDevice());
     using TestSupport::Rgb;
     const Rgb chip{70, 96, 120}, lit{255, 236, 140};
     auto material = [&](const std::string& name, const TestSupport::Picture& picture) {

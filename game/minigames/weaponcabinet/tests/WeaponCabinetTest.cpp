@@ -11,6 +11,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
@@ -389,11 +390,22 @@ TEST_F(WeaponCabinetTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
 }
 
 TEST_F(WeaponCabinetTest, AMissingLayerEndsTheGameNamingIt) {
-    for (const char* missing : {"slot_glow_3", "slot_parent_7", "chip_4/selection", "chip_1/chip_image"}) {
-        SCOPED_TRACE(missing);
-        world.scene.Write(kPuzzleFile, PuzzleScene(missing));
-        EXPECT_EQ(TestSupport::AbortText([&] { NewGame(); }),
-                  MiniGameTests::MissingLayerText("tool_cabinet", missing));
+    // The puzzle's own name, not the level's name for it ("tool_cabinet").
+    const struct {
+        const char* missing;
+        const wchar_t* text;
+    } layers[] = {
+        {"slot_glow_3", L"Parent scene for minigame 'weapon_cabinet_minigame' not contained layer 'slot_glow_3'!"},
+        {"slot_parent_7", L"Parent scene for minigame 'weapon_cabinet_minigame' not contained layer 'slot_parent_7'!"},
+        {"chip_4/selection",
+         L"Parent scene for minigame 'weapon_cabinet_minigame' not contained layer 'chip_4/selection'!"},
+        {"chip_1/chip_image",
+         L"Parent scene for minigame 'weapon_cabinet_minigame' not contained layer 'chip_1/chip_image'!"},
+    };
+    for (const auto& c : layers) {
+        SCOPED_TRACE(c.missing);
+        world.scene.Write(kPuzzleFile, PuzzleScene(c.missing));
+        EXPECT_EQ(TestSupport::AbortText([&] { NewGame(); }), c.text);
     }
 }
 
@@ -404,7 +416,7 @@ TEST(WeaponCabinetPixelTest, TheStartScreenAfterOneSecondIsTheSocketsAndTheShown
     SceneTests::WorldOptions options = CabinetOptions();
     options.device = SceneTests::Device::OpenGL;
     MiniGameTests::MiniGameWorld world(options);
-    if (!world.scene.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.scene.GetDevice());
     const TestSupport::Rgb socket{40, 40, 46};
     const TestSupport::Rgb chips[5] = {{200, 60, 60}, {60, 200, 60}, {60, 60, 200}, {200, 200, 60}, {200, 60, 200}};
     auto material = [&](const std::string& name, TestSupport::Rgb colour) {

@@ -1,0 +1,88 @@
+#include "tools/testsupport/gamelogic/StandInParts.h"
+
+#include "game/logic/GameLogic.h"
+#include "game/logic/GameLogicSteps.h"
+#include "game/minigames/MiniGamesFactory.h"
+#include "questengine/locations/Diary.h"
+#include "questengine/locations/TravelMap.h"
+#include "questengine/minigames/MiniGameBase.h"
+#include "scenetools/effects/SceneEffectsFactoryBase.h"
+
+namespace TheGame {
+
+namespace {
+
+// Hands the calls on to a factory that stays the caller's.
+class BorrowedMiniGamesFactory : public QuestEngine::MiniGamesFactoryBase {
+public:
+    explicit BorrowedMiniGamesFactory(QuestEngine::MiniGamesFactoryBase& factory) : factory_(factory) {}
+    std::unique_ptr<QuestEngine::MiniGameBase> CreateMiniGame(const std::string& type,
+                                                              const QuestEngine::MiniGameContext& context) override {
+        return factory_.CreateMiniGame(type, context);
+    }
+
+private:
+    QuestEngine::MiniGamesFactoryBase& factory_;
+};
+
+class NoHintArrows : public HintArrowsManagerBase {};
+
+}  // namespace
+
+void StandInSteps::ClassifyHoveredLayer(GameLogic& logic) {
+    Note("ClassifyHoveredLayer");
+    GameLogicSteps::SetHoveredFlags(logic);
+}
+
+void StandInSteps::UpdateHud(GameLogic& logic) {
+    Note("UpdateHud");
+    logic.UpdateTravelMap();
+    logic.diaryOpen = logic.GetDiary() && logic.GetDiary()->IsOpen();
+    logic.mapOpen = logic.IsMapOpen();
+}
+
+std::unique_ptr<SceneTools::SceneEffectsFactoryBase> StandInLevelParts::CreateEffectsFactory(GameLogic& logic) {
+    return std::make_unique<SceneTools::SceneEffectsFactoryBase>(logic.GetParts().levelKeeper, &logic.GetVariables());
+}
+
+std::unique_ptr<QuestEngine::MiniGamesFactoryBase> StandInLevelParts::CreateMiniGamesFactory(GameLogic&) {
+    if (miniGames_) return std::make_unique<BorrowedMiniGamesFactory>(*miniGames_);
+    return std::make_unique<MiniGamesFactory>();
+}
+
+std::unique_ptr<ScoreManagerBase> StandInLevelParts::CreateScoreManager(GameLogic&) {
+    return std::make_unique<StandInScore>();
+}
+
+std::unique_ptr<ScorePopupQueueBase> StandInLevelParts::CreateScorePopupQueue(GameLogic&) {
+    return std::make_unique<StandInScore>();
+}
+
+std::unique_ptr<InventoryBarBase> StandInLevelParts::CreateInventory(GameLogic&) {
+    auto made = std::make_unique<StandInInventory>();
+    made->items = inventoryItems;
+    inventory = made.get();
+    return made;
+}
+
+std::unique_ptr<UIBase> StandInLevelParts::CreateUI(GameLogic&) {
+    auto made = std::make_unique<StandInUI>();
+    ui = made.get();
+    return made;
+}
+
+std::unique_ptr<DialogBase> StandInLevelParts::CreateDialog(GameLogic&) {
+    auto made = std::make_unique<StandInDialog>();
+    dialog = made.get();
+    return made;
+}
+
+std::unique_ptr<HintArrowsManagerBase> StandInLevelParts::CreateHintArrowsManager(GameLogic&) {
+    return std::make_unique<NoHintArrows>();
+}
+
+std::unique_ptr<GameLogicStepsBase> StandInLevelParts::CreateSteps(GameLogic&) {
+    return std::make_unique<StandInSteps>(log_);
+}
+
+}  // namespace TheGame
