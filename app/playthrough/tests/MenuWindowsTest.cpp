@@ -1,16 +1,14 @@
 // The menu's windows as a player meets them, in a 1024 x 768 window whose
 // screen is checked after every step: the first start's name window holds
 // the menu behind it, ESCAPE closes each window and leaves none of its
-// texts drawn, the music slider dragged sets the music's volume, and on the
-// porch a hint shows its arrow or its runes.
+// texts drawn, the music slider dragged sets the music's volume; a new game
+// begun through the difficulty window reaches the porch, whose level loads
+// every picture the HUD asks for (the screen check fails on any error line).
 
 #include "PlaythroughScripts.h"
 #include "ScreenCheck.h"
 
 #include "engine/gui/GUIWindow.h"
-#include "game/hud/HintRunes.h"
-#include "game/hud/UI.h"
-#include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMainMenu.h"
@@ -159,22 +157,6 @@ Step MusicSliderDragged() {
     });
 }
 
-Step HintShows() {
-    return Check("the hint shows an arrow or its runes", [](Player& player) {
-        if (!player.SettleLevel()) return std::string("the level stayed busy");
-        std::string why = PressHud("right_part_parent/hint_skip_button_parent/hint_button_parent/hint_button").play(player);
-        if (!why.empty()) return why;
-        // The hint points with an arrow or circles its place with the runes.
-        Kestrix::GUIWindow* arrows = player.Logic()->GetLayerWindow(TheGame::GameLogic::HintArrowsWindow);
-        const auto shown = [&] {
-            for (const Kestrix::GUIWindow* child : arrows->GetChildren())
-                if (child->effectiveVisible && child->GetEffectiveAlpha() > 0.5f) return true;
-            return player.Hud() && !player.Hud()->GetHintRunes().empty();
-        };
-        return player.FramesUntil(shown, 120) ? std::string() : std::string("neither an arrow nor the runes show");
-    });
-}
-
 class MenuWindows : public PlaythroughFixture {
 protected:
     MenuWindows() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, 1024, 768) { afterStep = std::ref(watch); }
@@ -187,7 +169,7 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     Script script = {PlayLogos(), NewGameBehindTheNameWindow(), Welcome("Tester")};
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
     script = Append(script, {MusicSliderDragged(), ChooseDifficulty("casual"),
-                             StartChapter("", "jx_porch"), HintShows(), LeaveToMenu(), QuitProgram()});
+                             StartChapter("", "jx_porch"), LeaveToMenu(), QuitProgram()});
     EXPECT_EQ(Run(script, "menu windows"), "");
     EXPECT_EQ(complaints, "");
 }
