@@ -517,6 +517,9 @@ def check_particles(tree):
     version it reads."""
     folder = tree.disk(paths.PARTICLES)
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        # A picture an effect's shape names lies beside the effect.
+        if name.lower().endswith((".tga", ".png")):
+            continue
         data_path = paths.data_path(paths.PARTICLES, name)
         magic, version = struct.unpack("<4si", tree.read(data_path)[:8].ljust(8, b"\0"))
         if not name.endswith(".pyro") or magic != b"PYRO" or not 0x24000 <= version <= 0x28000:
