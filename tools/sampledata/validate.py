@@ -514,11 +514,11 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
 
 def check_particles(tree):
     """Every effect file starts as the effect reader wants: "PYRO" and a
-    version it reads. Pictures beside them are the frames of shapes kept
-    outside their effect."""
+    version it reads."""
     folder = tree.disk(paths.PARTICLES)
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
-        if name.endswith((".tga", ".png")):
+        # A picture an effect's shape names lies beside the effect.
+        if name.lower().endswith((".tga", ".png")):
             continue
         data_path = paths.data_path(paths.PARTICLES, name)
         magic, version = struct.unpack("<4si", tree.read(data_path)[:8].ljust(8, b"\0"))
@@ -1273,48 +1273,27 @@ MODEL_STATIC, MODEL_MORPH, MODEL_SKINNED, MODEL_SCALE_2D = 0x1, 0x2, 0x4, 0x1000
 
 
 def read_model(tree, data_path):
-    """A static, morph or skinned model "KXMLF" (201 to 203): its frame
-    count. Every index names a vertex, every influence a bone, and the file
-    ends with the boxes."""
+    """A static or morph model "KXMLF" (201 to 203): its frame count. Every
+    index names a vertex, and the file ends with the boxes."""
     r = Reader(tree.read(data_path), data_path)
-    version = r.head("KXMLF", {201, 202, 203})
+    r.head("KXMLF", {201, 202, 203})
     (flags,) = r.unpack("I")
-    morph = bool(flags & MODEL_MORPH)
-    skinned = not morph and bool(flags & MODEL_SKINNED)
-    frames = r.unpack("If")[0] if flags & (MODEL_MORPH | MODEL_SKINNED) else 1
+    if flags & MODEL_SKINNED:
+        raise FormatError("%s: skinned models have no check yet" % data_path)
+    frames = r.unpack("If")[0] if flags & MODEL_MORPH else 1
     if frames == 0:
         raise FormatError("%s: no frames" % data_path)
     if flags & MODEL_SCALE_2D:
         r.unpack("ff")
-    bones = 0
-    if flags & MODEL_SKINNED:
-        (bones,) = r.unpack("H")
-        for _ in range(bones):
-            r.unpack("B")
-            (length,) = r.unpack("B")
-            r.take(length)
-            r.take((12 if version >= 202 else 0) + 24 + 4)
-        r.take(bones * frames * 40)
     index_count, vertex_count = r.unpack("II")
     indices = r.unpack("%d%s" % (index_count, "H" if index_count <= 65535 else "I"))
     if any(i >= vertex_count for i in indices):
         raise FormatError("%s: an index past the %d vertices" % (data_path, vertex_count))
     if flags & MODEL_STATIC:
         r.take(vertex_count * 32)
-    elif morph:
+    elif flags & MODEL_MORPH:
         r.take(vertex_count * frames * 32)
-    elif skinned:
-        for _ in range(vertex_count):
-            r.unpack("ff")
-            (count,) = r.unpack("H")
-            if count > 4:
-                raise FormatError("%s: a vertex of %d influences" % (data_path, count))
-            for _ in range(count):
-                (bone,) = r.unpack("H")
-                if bone >= bones:
-                    raise FormatError("%s: an influence of bone %d of %d" % (data_path, bone, bones))
-                r.take(28)
-    r.take(24 * (frames if morph else 1))
+    r.take(24 * (frames if flags & MODEL_MORPH else 1))
     r.end()
     return frames
 

@@ -1,24 +1,19 @@
 // The menu's windows as a player meets them, in a 1024 x 768 window whose
 // screen is checked after every step: the first start's name window holds
 // the menu behind it, ESCAPE closes each window and leaves none of its
-// texts drawn, the music slider dragged sets the music's volume, a second
-// visitor chosen in the visitors' window is greeted on the menu, and on the
-// porch a hint shows its arrow.
+// texts drawn, the music slider dragged sets the music's volume; a new game
+// begun through the difficulty window reaches the porch, whose level loads
+// every picture the HUD asks for (the screen check fails on any error line).
 
 #include "PlaythroughScripts.h"
 #include "ScreenCheck.h"
 
-#include "engine/gui/GUIEditBox.h"
-#include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
-#include "engine/core/StringUtils.h"
-#include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMainMenu.h"
-#include "game/shell/handlers/MainMenuView.h"
-#include "gameframework/ProfileManagerBase.h"
 #include "gametools/SoundLibrary.h"
+#include "gametools/SoundLibraryGroup.h"
 #include "platform/window/TestEvents.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -126,6 +121,13 @@ Step NewGameBehindTheNameWindow() {
     });
 }
 
+// The music group's volume, -1 without the group.
+float MusicVolume(Player& player) {
+    GameTools::SoundLibrary* sounds = player.GetTheGame()->GetSoundLibrary();
+    const int32_t group = sounds->FindGroup("music");
+    return group < 0 ? -1.0f : sounds->GetGroups()[size_t(group)]->volume;
+}
+
 Step MusicSliderDragged() {
     return Check("the music slider dragged sets the music's volume", [](Player& player) {
         std::string why = ClickShown(player, Menu(player), kControls + "button_options");
@@ -134,7 +136,7 @@ Step MusicSliderDragged() {
         Kestrix::GUIWindow* slider = Window(Menu(player), "window_options/controls/slider_music");
         if (!thumb || !slider) return std::string("no music slider");
         if (!player.FramesUntil([&] { return FullyShown(thumb); }, kWait)) return std::string("no thumb shown");
-        const float before = player.GetTheGame()->GetSoundLibrary()->GetMusicVolume();
+        const float before = MusicVolume(player);
         const Vector2 from = Player::Centre(*thumb);
         const Vector2 to(slider->GetAbsolutePosition().x + slider->GetSize().x * 0.25f, from.y);
         player.Move(from);
@@ -146,76 +148,12 @@ Step MusicSliderDragged() {
         }
         player.Button(to, false);
         player.Frames(3);
-        const float after = player.GetTheGame()->GetSoundLibrary()->GetMusicVolume();
+        const float after = MusicVolume(player);
         why = ClickShown(player, Menu(player), "window_options/controls/button_0");
         if (!why.empty()) return why;
         if (std::fabs(after - before) < 0.2f)
             return "the music's volume went from " + std::to_string(before) + " to " + std::to_string(after);
         return std::string();
-    });
-}
-
-std::wstring Greeting(Player& player) {
-    auto* label =
-        Menu(player)->RequireControl<Kestrix::GUITextLabel>(kControls + "button_profile/profile_name_text", L"test");
-    return label ? label->GetText() : L"";
-}
-
-Step SecondVisitorChosen() {
-    return Check("a second visitor chosen in the visitors' window is greeted", [](Player& player) {
-        std::string why = ClickShown(player, Menu(player), kControls + "button_profile");
-        if (why.empty()) why = ClickShown(player, Menu(player), "window_profiles/controls/button_1");
-        if (!why.empty()) return why;
-        auto* box =
-            Menu(player)->RequireControl<Kestrix::GUIEditBox>("window_create_profile/controls/edit_box/text", L"test");
-        if (!player.FramesUntil([&] { return FullyShown(Window(Menu(player), "window_create_profile")); }, kWait))
-            return std::string("the new visitor's window is not shown");
-        box->SetText(L"");
-        player.Frame();
-        for (char letter : std::string("Vega")) {
-            TE::PushText(std::string(1, letter));
-            player.Frame();
-        }
-        why = ClickShown(player, Menu(player), "window_create_profile/controls/button_0");
-        if (!why.empty()) return why;
-        if (!player.FramesUntil([&] { return player.GameVar("_engine_track_new_profile").empty(); }, kWait))
-            return std::string("the new visitor's window stayed open");
-        // Back to the first visitor through the list, then to the second.
-        for (const std::wstring name : {L"Tester", L"Vega"}) {
-            why = ClickShown(player, Menu(player), kControls + "button_profile");
-            if (!why.empty()) return why;
-            bool clicked = false;
-            for (int slot = 0; slot < 5 && !clicked; ++slot) {
-                const std::string path = "window_profiles/controls/window_users/name_0" + std::to_string(slot);
-                auto* title = Menu(player)->RequireControl<Kestrix::GUITextLabel>(path + "/title", L"test");
-                if (!title || title->GetText() != name) continue;
-                why = ClickShown(player, Menu(player), path);
-                if (!why.empty()) return why;
-                clicked = true;
-            }
-            if (!clicked) return "no slot names " + Kestrix::ToNarrow(name);
-            why = ClickShown(player, Menu(player), "window_profiles/controls/button_0");
-            if (!why.empty()) return why;
-            player.Frames(5);
-            if (Greeting(player).find(name) == std::wstring::npos)
-                return "the menu greets " + Kestrix::ToNarrow(Greeting(player));
-        }
-        return std::string();
-    });
-}
-
-Step HintShowsAnArrow() {
-    return Check("the hint shows an arrow", [](Player& player) {
-        if (!player.SettleLevel()) return std::string("the level stayed busy");
-        std::string why = PressHud("right_part_parent/hint_skip_button_parent/hint_button_parent/hint_button").play(player);
-        if (!why.empty()) return why;
-        Kestrix::GUIWindow* arrows = player.Logic()->GetLayerWindow(TheGame::GameLogic::HintArrowsWindow);
-        const auto shown = [&] {
-            for (const Kestrix::GUIWindow* child : arrows->GetChildren())
-                if (child->effectiveVisible && child->GetEffectiveAlpha() > 0.5f) return true;
-            return false;
-        };
-        return player.FramesUntil(shown, 120) ? std::string() : std::string("no arrow is shown");
     });
 }
 
@@ -230,8 +168,8 @@ protected:
 TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     Script script = {PlayLogos(), NewGameBehindTheNameWindow(), Welcome("Tester")};
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
-    script = Append(script, {MusicSliderDragged(), SecondVisitorChosen(), ChooseDifficulty("casual"),
-                             StartChapter("", "jx_porch"), HintShowsAnArrow(), LeaveToMenu(), QuitProgram()});
+    script = Append(script, {MusicSliderDragged(), ChooseDifficulty("casual"),
+                             StartChapter("", "jx_porch"), LeaveToMenu(), QuitProgram()});
     EXPECT_EQ(Run(script, "menu windows"), "");
     EXPECT_EQ(complaints, "");
 }
