@@ -48,7 +48,7 @@ bool IsWebAddress(const std::string& address) {
 
 GameHandlerMoreGames::GameHandlerMoreGames(GameMainMenu* mainMenu, Opener open)
     : request(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kOpenGameSite)),
-      failed(mainMenu->GetVariableManager()->GetVarRef("_open_game_site_failed")),
+      failed(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kOpenGameSiteFailed)),
       opener(open ? std::move(open) : Opener([](const std::string& address) {
           return Platform::OpenWithDesktop(address);
       })) {}

@@ -282,11 +282,13 @@ TEST_F(ProfileTest, EachDamagedFileOfASavedGameIsRefusedAloneAndKeptAside) {
         EXPECT_NE(manager->FindProfile(L"Bea"), nullptr);
         // The refusal names the profile (its file before its name is read)
         // and the reason.
-        if (c.corrupted)
+        if (c.corrupted) {
             EXPECT_TRUE(engine.Logged(Kestrix::MessageError, L"Profile '" + Kestrix::FromUtf8(anna) +
                                                                   L".upf' is corrupted: Incorrect"));
-        if (c.file.find("_achievements") != std::string::npos)
+        }
+        if (c.file.find("_achievements") != std::string::npos) {
             EXPECT_TRUE(engine.Logged(Kestrix::MessageError, L"Profile 'Anna': the achievements file"));
+        }
 
         std::map<std::string, std::string> now = SaveFiles(save);
         int damagedAside = 0;

@@ -10,7 +10,7 @@ function windows_update(scene, windows)
         local open = window[2](scene) and true or false
         if open ~= (shown[window[1]] or false) then
             shown[window[1]] = open
-            scene:fire_event(window[1] .. (open and "_show" or "_hide"))
+            scene:fire_event(window[1] .. "_" .. (open and "show" or "hide"))
         end
     end
 end
