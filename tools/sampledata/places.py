@@ -46,7 +46,7 @@ STUB_BUTTON_AT = (HOST_AT[0] + (HOST_SIZE[0] - PROP_SIZE[0]) // 2, HOST_AT[1] + 
 # and from x 896, from y 130) and of the inventory bar (below y 130), where a
 # click would reach the HUD or the bar instead.
 PLACE_ROW = (144, 150)
-PLACE_ROW_STEP = (146, 132)
+PLACE_ROW_STEP = (146, 150)
 # A place's props are drawn larger than a close-up's.
 PLACE_PROP_SIZE = (128, 128)
 PLACE_COLUMNS = 5
@@ -819,10 +819,10 @@ def level_script():
 
 # Where a search's pictures stand (lower-left corners, GUI space): above
 # the props' rows, clear of the HUD's side panels and the bar.
-SEARCH_AREA = (144, 330, 880, 740)
+SEARCH_AREA = (144, 330, 880, 704)
 # The shelves (or benches) the search's pictures stand on: their top
-# surfaces, GUI space.
-SHELVES = (336, 438, 540, 642)
+# surfaces, GUI space; the top one below the comment strip.
+SHELVES = (330, 424, 518, 612)
 # A clutter picture over a listed object leaves this much of it and its
 # middle, where a click finds it, uncovered.
 MOST_COVERED = 0.4
