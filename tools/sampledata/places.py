@@ -14,6 +14,7 @@ expected frame from the pictures and the positions written here."""
 import zlib
 
 import game
+import inventory_bar
 import moon_dial
 import paths
 import walkthrough
@@ -899,6 +900,11 @@ def _search_pictures(place):
             shown = Shown(obj.name, picture, at, True, obj.rotated)
             mx, my = shown.middle()
             reach = 56 if attempt < 1500 else 30
+            # Not under the give-item pop-up, which the HUD keeps over the
+            # screen's middle while it hands an item over.
+            px, py = inventory_bar.POP_UP_POSITION
+            if px <= mx < px + inventory_bar.POP_UP_SIZE[0] and py <= my < py + inventory_bar.POP_UP_SIZE[1]:
+                continue
             if all(abs(mx - o.middle()[0]) > reach or abs(my - o.middle()[1]) > reach for o in listed):
                 break
         listed.append(shown)
