@@ -14,6 +14,7 @@ expected frame from the pictures and the positions written here."""
 import zlib
 
 import game
+import inventory_bar
 import moon_dial
 import models
 import paths
@@ -47,7 +48,7 @@ STUB_BUTTON_AT = (HOST_AT[0] + (HOST_SIZE[0] - PROP_SIZE[0]) // 2, HOST_AT[1] + 
 # and from x 896, from y 130) and of the inventory bar (below y 130), where a
 # click would reach the HUD or the bar instead.
 PLACE_ROW = (144, 150)
-PLACE_ROW_STEP = (146, 132)
+PLACE_ROW_STEP = (146, 150)
 # A place's props are drawn larger than a close-up's.
 PLACE_PROP_SIZE = (128, 128)
 PLACE_COLUMNS = 5
@@ -829,10 +830,10 @@ def level_script():
 
 # Where a search's pictures stand (lower-left corners, GUI space): above
 # the props' rows, clear of the HUD's side panels and the bar.
-SEARCH_AREA = (144, 330, 880, 740)
+SEARCH_AREA = (144, 330, 880, 704)
 # The shelves (or benches) the search's pictures stand on: their top
-# surfaces, GUI space.
-SHELVES = (336, 438, 540, 642)
+# surfaces, GUI space; the top one below the comment strip.
+SHELVES = (330, 424, 518, 612)
 # A clutter picture over a listed object leaves this much of it and its
 # middle, where a click finds it, uncovered.
 MOST_COVERED = 0.4
@@ -909,6 +910,11 @@ def _search_pictures(place):
             shown = Shown(obj.name, picture, at, True, obj.rotated)
             mx, my = shown.middle()
             reach = 56 if attempt < 1500 else 30
+            # Not under the give-item pop-up, which the HUD keeps over the
+            # screen's middle while it hands an item over.
+            px, py = inventory_bar.POP_UP_POSITION
+            if px <= mx < px + inventory_bar.POP_UP_SIZE[0] and py <= my < py + inventory_bar.POP_UP_SIZE[1]:
+                continue
             if all(abs(mx - o.middle()[0]) > reach or abs(my - o.middle()[1]) > reach for o in listed):
                 break
         listed.append(shown)

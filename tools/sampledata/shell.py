@@ -11,7 +11,7 @@ import extras
 import level_screens
 import options
 import paths
-from draw import canvas, from_pixels, jpeg_bytes, label, png_bytes, stars, tga_bytes, vertical_gradient
+from draw import canvas, jpeg_bytes, label, paint, png_bytes, stars, tga_bytes
 from formats import tsf
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
@@ -141,14 +141,24 @@ CREDITS_PICTURE_SIZE = (512, 256)
 
 
 def studio_card():
+    """The night sky over the stargazer's house: its dome and lit windows
+    against the sky, a comet, and the studio's name."""
     width, height = LOGO_SIZE
-    picture = from_pixels(vertical_gradient(width, height, (10, 14, 40), (40, 30, 70)))
-    stars(picture, (0, 0, width, height), 300, 1838)
+    pixels = np.zeros((height, width, 3))
+    paint.sky(pixels, (0, 0, width, height), 1838)
+    picture = paint.to_picture(pixels).convert("RGBA")
     d = ImageDraw.Draw(picture)
-    d.ellipse((432, 200, 592, 360), outline=(240, 220, 160, 255), width=6)
-    d.line((592, 280, 760, 180), fill=(240, 220, 160, 255), width=4)
-    label(picture, "SAMPLE DATA", (width // 2, 470), 72, (240, 230, 200, 255))
-    label(picture, "a Kestrix demonstration", (width // 2, 550), 28, (200, 190, 170, 255))
+    for i in range(30):
+        x, y, r = 180 + i * 7, 150 - i * 3, 1 + i // 6
+        d.ellipse((x - r, y - r, x + r, y + r), fill=(200 + i * 2, 210 + i, 255, 255))
+    house = (20, 18, 30, 255)
+    d.rectangle((300, 640, 724, 768), fill=house)
+    d.pieslice((560, 560, 700, 720), 180, 360, fill=house)
+    d.polygon([(280, 640), (512, 560), (744, 640)], fill=house)
+    for x in (340, 420, 604, 660):
+        d.rectangle((x, 680, x + 28, 716), fill=(250, 210, 120, 255))
+    label(picture, "SAMPLE DATA", (width // 2, 420), 72, (240, 230, 200, 255))
+    label(picture, "a Kestrix demonstration", (width // 2, 500), 28, (200, 190, 170, 255))
     return picture
 
 
@@ -178,7 +188,6 @@ def credits_picture():
         r = int(2 + 10 * t)
         level = int(60 + 190 * t)
         d.ellipse((x - r, y - r, x + r, y + r), fill=(level, level, 255, int(40 + 200 * t)))
-    label(picture, "COMET", (width // 2, 228), 24, (230, 230, 255, 255))
     return picture
 
 

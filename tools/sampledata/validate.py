@@ -1478,8 +1478,8 @@ def check_extras(tree, text_ids):
 
 SCREEN = (1024, 768)
 # Where a click reaches the place (GUI space, y up): between the HUD's side
-# panels and above the inventory bar.
-PLAYABLE = (128, 130, 896, 768)
+# panels, above the inventory bar and below the comment strip.
+PLAYABLE = (128, 130, 896, 704)
 LEAST_COLOURS = 32
 CLUTTER_PER_OBJECT = 3
 MOST_COVERED = 0.5
