@@ -2,6 +2,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/Console.h"
+#include "engine/WindowIcon.h"
 #include "engine/core/Controls_DI8.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
@@ -159,6 +160,11 @@ Engine::Engine(const EngineSettings& source, const EngineFactories& factories)
             Publish<Window>(std::make_unique<Window_WinOS>(
                 w.title, w.centre, w.designAspect, w.parentWindow, w.iconResourceId, static_cast<int32_t>(w.width),
                 static_cast<int32_t>(w.height), w.fullscreen, w.widescreen, w.x, w.y, w.activationMessage));
+        }
+        // Without its picture the window keeps the system's icon.
+        if (s.iconResourceId != 0) {
+            WindowIcon icon;
+            if (LoadWindowIcon(s.iconResourceId, icon)) Window::Get()->SetIcon(icon.width, icon.height, icon.pixels);
         }
 
         Publish<RenderSystem>(factories.renderSystem ? factories.renderSystem()

@@ -112,7 +112,8 @@ void GameBase::HandleCheatInput() {
 
     const std::string& phrase = developer_.cheatPhrase;
     Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (phrase.empty() || !controls) return;
+    // Most frames no key goes down at all.
+    if (phrase.empty() || !controls || !controls->IsAnyPressed()) return;
     // Each letter of the phrase once, in the order it first appears, then the blank.
     std::string watched;
     for (char c : phrase) {
@@ -170,8 +171,11 @@ void GameBase::ProcessDebugCommands() {
     Kestrix::Config* config = Kestrix::Config::Get();
     if (!config) return;
     Kestrix::TextureManager* textures = textureManager_;
-    std::vector<Kestrix::Texture2D*> all;
-    if (textures) textures->GetTextures(all);
+    const auto allTextures = [textures] {
+        std::vector<Kestrix::Texture2D*> all;
+        if (textures) textures->GetTextures(all);
+        return all;
+    };
 
     if (TakeCommand(*config, "d_get_used_video_memory_size")) {
         const double megabytes = textures ? static_cast<double>(textures->GetUsedVideoMemory()) / 1048576.0 : 0.0;
@@ -182,11 +186,12 @@ void GameBase::ProcessDebugCommands() {
         const Kestrix::ModelManager* models = Kestrix::ModelManager::Get();
         const Kestrix::SoundManager* sounds = Kestrix::SoundManager::Get();
         LogPlain(L"Shader count: " + std::to_wstring(shaders ? shaders->GetShaderCount() : 0));
-        LogPlain(L"Textures count: " + std::to_wstring(all.size()));
+        LogPlain(L"Textures count: " + std::to_wstring(allTextures().size()));
         LogPlain(L"Models count: " + std::to_wstring(models ? models->GetModels().size() : 0));
         LogPlain(L"Sounds count: " + std::to_wstring(sounds ? sounds->GetSoundCount() : 0));
     }
     if (TakeCommand(*config, "d_get_loaded_textures")) {
+        std::vector<Kestrix::Texture2D*> all = allTextures();
         std::stable_sort(all.begin(), all.end(), [](const Kestrix::Texture2D* a, const Kestrix::Texture2D* b) {
             return a->byteSize < b->byteSize;
         });

@@ -41,6 +41,8 @@ public:
     void AddCursor(Kestrix::GUIWindow* control, const Kestrix::Vector2& hotspot, int32_t kind, int32_t systemCursorId);
     void SetCursorKind(int32_t kind);
 
+    // The window that holds every cursor control.
+    Kestrix::GUIWindow* GetWindow() const { return parentWindow; }
     int32_t GetCursorKind() const { return currentKind; }
     bool AreCustomCursorsInEffect() const { return customCursorsInEffect; }
     const Entry* GetCurrentEntry() const { return currentEntry; }

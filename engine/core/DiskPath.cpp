@@ -3,6 +3,8 @@
 #include "engine/core/PathUtils.h"
 #include "platform/system/System.h"
 
+#include <utility>
+
 namespace Kestrix {
 
 std::string FindNativePath(const std::wstring& path) {
@@ -21,6 +23,32 @@ std::string NativePathForWriting(const std::wstring& path) {
             return *head + native.substr(cut);
     }
     return native;
+}
+
+namespace {
+
+// Longer than any file system's stamp tick.
+constexpr int64_t kRecentNanoseconds = 2000000000ll;
+
+}  // namespace
+
+FolderChanges::FolderChanges(std::wstring folder) : folder_(std::move(folder)), native_(FindNativePath(folder_)) {}
+
+bool FolderChanges::MayHaveChanged() {
+    std::optional<int64_t> changed = Platform::FolderChangeTime(native_);
+    if (!changed) {
+        // Missing, or named in other letter case than it now has.
+        native_ = FindNativePath(folder_);
+        changed = Platform::FolderChangeTime(native_);
+    }
+    if (!changed) {
+        known_ = false;
+        return false;
+    }
+    const bool moved = !known_ || *changed != seen_;
+    seen_ = *changed;
+    known_ = true;
+    return moved || Platform::WallClockNanoseconds() - *changed < kRecentNanoseconds;
 }
 
 }  // namespace Kestrix

@@ -3,6 +3,7 @@
 // often named with other letter case than the files on the disk carry, so a
 // name that does not exist exactly is looked up ignoring case.
 
+#include <cstdint>
 #include <string>
 
 namespace Kestrix {
@@ -13,5 +14,21 @@ std::string FindNativePath(const std::wstring& path);
 // The native form for a file or folder about to be made: the existing part
 // of the path is matched ignoring case, the rest kept as given.
 std::string NativePathForWriting(const std::wstring& path);
+
+// Tells whether entries of a folder may have come or gone since the last
+// question, for one look at the folder's change time: yes when that time
+// moved, and also while it is recent enough that a file made within the same
+// tick of the file system's clock would not have moved it.
+class FolderChanges {
+public:
+    explicit FolderChanges(std::wstring folder);
+    bool MayHaveChanged();
+
+private:
+    std::wstring folder_;
+    std::string native_;
+    int64_t seen_ = 0;
+    bool known_ = false;
+};
 
 }  // namespace Kestrix

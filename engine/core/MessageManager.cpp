@@ -55,6 +55,16 @@ bool ColorsDiffer(const LogColor& a, const LogColor& b) {
     return std::fabs(a.r - b.r) >= 0.0001f || std::fabs(a.g - b.g) >= 0.0001f || std::fabs(a.b - b.b) >= 0.0001f;
 }
 
+namespace {
+
+const char kClosingTags[] = "</FONT></BODY></HTML>";
+constexpr long kClosingLength = static_cast<long>(sizeof kClosingTags - 1);
+constexpr size_t kBufferBytes = 64 * 1024;
+
+void Buffer(std::FILE* file) { std::setvbuf(file, nullptr, _IOFBF, kBufferBytes); }
+
+}  // namespace
+
 std::wstring FontTag(const LogColor& color) {
     return L"<FONT color=\"" + ColorToHtml(color.r, color.g, color.b) + L"\">";
 }
@@ -69,6 +79,7 @@ MessageManager::MessageManager(const std::wstring& name, const std::wstring& log
 
     file_ = std::fopen(ToNativePath(path_).c_str(), "wb");
     if (!file_) return;
+    Buffer(file_);
     WriteMarkup(L"<HTML>");
     WriteMarkup(L"<HEAD>");
     WriteMarkup(L"<TITLE>");
@@ -85,6 +96,7 @@ MessageManager::MessageManager(const std::wstring& name, const std::wstring& log
     WriteMarkup(FontTag(kWhite));
     WriteHtml(L" ========\n\n");
     WriteMarkup(L"</FONT>");
+    WriteClosingTags();
     if (closeAfterEachWrite_) CloseFile();
 }
 
@@ -117,6 +129,7 @@ void MessageManager::AddMessage(const std::wstring& text, int32_t kind) {
             if (tagged) WriteMarkup(FontTag(color));
             WriteHtml(text + L"\n");
             if (tagged) WriteMarkup(L"</FONT>");
+            WriteClosingTags();
             if (closeAfterEachWrite_) CloseFile();
         }
     }
@@ -163,8 +176,28 @@ void MessageManager::WriteBanner(const std::wstring& label) {
     WriteMarkup(L"</FONT>");
 }
 
+// A message and the closing tags after it reach the file in one write at
+// the flush, so a reader never meets half a tag: the buffer holds the
+// longest message the log is likely to get.
+void MessageManager::WriteClosingTags() {
+    if (!file_) return;
+    closed_ = std::fwrite(kClosingTags, 1, kClosingLength, file_) == size_t(kClosingLength) &&
+              std::fflush(file_) == 0 && std::fseek(file_, -kClosingLength, SEEK_CUR) == 0;
+}
+
 void MessageManager::OpenForAppend() {
-    if (!file_) file_ = std::fopen(ToNativePath(path_).c_str(), "ab");
+    if (file_) return;
+    // Opened for update, not appending, so the closing tags can be written
+    // over.
+    file_ = std::fopen(ToNativePath(path_).c_str(), "r+b");
+    if (!file_) {
+        file_ = std::fopen(ToNativePath(path_).c_str(), "ab");
+        closed_ = false;
+        if (file_) Buffer(file_);
+        return;
+    }
+    Buffer(file_);
+    std::fseek(file_, closed_ ? -kClosingLength : 0, SEEK_END);
 }
 
 void MessageManager::CloseFile() {

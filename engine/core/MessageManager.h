@@ -54,12 +54,19 @@ private:
     void WriteBanner(const std::wstring& label);
     void OpenForAppend();
     void CloseFile();
+    // Ends the file as the closing banner would (the white font, the body
+    // and the page closed) and flushes it, so a reader finds a whole page
+    // while the program runs and a killed program leaves its lines; the
+    // next write goes over these closing tags.
+    void WriteClosingTags();
 
     std::wstring name_;
     bool enabled_ = false;
     bool closeAfterEachWrite_ = false;
     std::wstring path_;
     std::FILE* file_ = nullptr;
+    // The file ends with the closing tags of WriteClosingTags.
+    bool closed_ = false;
     std::vector<std::unique_ptr<LogMessage>> history_;
 };
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform {
 class Clipboard;
@@ -34,6 +35,9 @@ public:
     virtual void Update();
     virtual void SetWallpaper(const std::wstring& fileName);
     virtual void SetTitle(const std::wstring& text);
+    // Shows the picture (ARGB, alpha in the top byte, rows top-down) as the
+    // window's icon; a window without one ignores it.
+    virtual void SetIcon(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels) {}
     // Shows the program's cursor picture with this id.
     virtual void SetCursor(uint32_t resourceId) = 0;
     virtual void Minimize();

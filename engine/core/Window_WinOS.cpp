@@ -37,7 +37,7 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centre, float designA
         // Nothing here can host the game inside another program's window.
         LogWarning(L"Embedding in another window is not supported, opening a window of its own");
     }
-    (void)iconResourceId;  // no icon resources: the system's default icon stays
+    (void)iconResourceId;  // no icon resources: the engine sets a picture
 
     LogMessageText(L"...Creating the window...");
     std::string error;
@@ -191,6 +191,11 @@ void Window_WinOS::SetWallpaper(const std::wstring& fileName) {
 void Window_WinOS::SetTitle(const std::wstring& text) {
     Window::SetTitle(text);
     native->SetTitle(ToUtf8(text));
+}
+
+void Window_WinOS::SetIcon(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels) {
+    if (!native || width == 0 || height == 0 || pixels.size() != size_t(width) * height) return;
+    native->SetIcon(static_cast<int32_t>(width), static_cast<int32_t>(height), pixels.data());
 }
 
 void Window_WinOS::SetCursor(uint32_t resourceId) {

@@ -17,7 +17,8 @@ namespace Kestrix {
 class Window_WinOS : public Window {
 public:
     // `parentWindow` and `iconResourceId` are accepted for the settings'
-    // sake: this platform has neither embedding nor icon resources.
+    // sake: this platform has neither embedding nor icon resources (the
+    // engine sets the icon from a picture instead, SetIcon).
     Window_WinOS(const std::wstring& title, bool centre, float designAspect, uintptr_t parentWindow,
                  uint32_t iconResourceId, int32_t width, int32_t height, bool fullscreen,
                  bool widescreen, int32_t x, int32_t y, uint32_t activationMessage);
@@ -26,6 +27,7 @@ public:
     void Update() override;
     void SetWallpaper(const std::wstring& fileName) override;
     void SetTitle(const std::wstring& text) override;
+    void SetIcon(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels) override;
     void SetCursor(uint32_t resourceId) override;
     void Minimize() override;
     void Restore() override;

@@ -23,6 +23,7 @@
 #include "engine/sound/SoundSystem_DS8.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/graphics/RecordingGraphicsDevice.h"
+#include "tools/testsupport/Picture.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,15 @@ struct FakeWindow : Window {
     ~FakeWindow() override { Note(closing ? "-window(closing)" : "-window"); }
     void Update() override { Note("window.update"); }
     void SetCursor(uint32_t) override {}
+    void SetIcon(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels) override {
+        iconWidth = width;
+        iconHeight = height;
+        icon = pixels;
+    }
     WindowCreateInfo created;
+    uint32_t iconWidth = 0;
+    uint32_t iconHeight = 0;
+    std::vector<uint32_t> icon;
 };
 
 struct FakeControls : Controls {
@@ -408,4 +417,54 @@ TEST_F(EngineTest, RunsWithTheRealManagers) {
     // allocator takes none).
     EXPECT_NE(log.find("blocks from 64 MB mapped on their own, free heap beyond 256 MB returned"),
               std::string::npos);
+}
+
+TEST_F(EngineTest, TheWindowsIconIsThePictureItsResourceIdNames) {
+    // Three rows of two: ARGB values as the window takes them, top row first.
+    const uint32_t rows[3][2] = {{0xFFFF0000u, 0x8000FF00u}, {0xFF0000FFu, 0x00000000u}, {0xFF102030u, 0xFFFFFFFFu}};
+    TestSupport::Picture picture(2, 3);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 2; ++x) {
+            const uint32_t argb = rows[y][x];
+            // Picture rows count from the bottom.
+            uint8_t* p = picture.At(x, 2 - y);
+            p[0] = uint8_t(argb >> 16);
+            p[1] = uint8_t(argb >> 8);
+            p[2] = uint8_t(argb);
+            p[3] = uint8_t(argb >> 24);
+        }
+    dir.Write("data/icons/101.png", "");
+    ASSERT_TRUE(TestSupport::WritePng(dir.Path() + "/data/icons/101.png", picture));
+
+    struct Case {
+        uint32_t id;
+        bool shown;
+        const wchar_t* logged;
+    };
+    const Case cases[] = {
+        {101, true, nullptr},
+        {102, false, L"102.png"},  // no such picture: the system's icon stays
+        {0, false, nullptr},       // no icon asked for
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        settings.iconResourceId = c.id;
+        Engine engine(settings, Factories());
+        auto* window = static_cast<FakeWindow*>(Window::Get());
+        if (c.shown) {
+            EXPECT_EQ(window->iconWidth, 2u);
+            EXPECT_EQ(window->iconHeight, 3u);
+            EXPECT_EQ(window->icon, (std::vector<uint32_t>{rows[0][0], rows[0][1], rows[1][0], rows[1][1], rows[2][0],
+                                                           rows[2][1]}));
+        } else {
+            EXPECT_TRUE(window->icon.empty());
+        }
+        if (c.logged) {
+            // The start-up messages wait in the log's history for the console.
+            bool found = false;
+            for (const auto& message : MessageManager::Get()->GetHistory())
+                found = found || message->text.find(c.logged) != std::wstring::npos;
+            EXPECT_TRUE(found) << "the missing picture is logged";
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
 #include "engine/core/Controls.h"
+#include "engine/core/DiskPath.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Require.h"
@@ -76,6 +77,9 @@ constexpr int32_t kHighlightDepth = 300;
 
 // Depths of the six layer windows, in the order they are made.
 constexpr int32_t kLayerDepths[] = {500, 500, 600, 10000, 200, 0};
+// The cursor's window under the upper parent stands in front of them all and
+// of whatever they hold, whose depths add to theirs.
+constexpr int32_t kCursorDepth = 20000;
 
 // A flag attribute counts when present and its integer value is not 0.
 bool FlagAttribute(GameTools::XMLNode<char>* element, const char* name) {
@@ -151,6 +155,7 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
 
     QuestEngine::EditionState& chapter = profile.GetCurrentEdition();
     if (chapter.hintSystem) hintSystem = chapter.hintSystem->GetHintSystem();
+    TakeCursor();
 
     const char* playlist = node->GetAttribute("playlist");
     if (parts.music) parts.music->playlistName = playlist && *playlist ? playlist : kDefaultPlaylist;
@@ -645,7 +650,28 @@ void GameLogic::UpdateVolumes(bool lowered) {
     parts_.sounds->FadeGroupVolume("music", target, kVolumeFadeSeconds);
 }
 
+void GameLogic::TakeCursor() {
+    Kestrix::GUIWindow* window = parts_.cursor ? parts_.cursor->GetWindow() : nullptr;
+    if (!window || window->GetParent() == parts_.upperWindow) return;
+    cursorTaken = true;
+    cursorHome = window->GetParent();
+    cursorHomeDepth = window->GetDepth();
+    window->SetParent(parts_.upperWindow);
+    window->SetDepth(kCursorDepth);
+}
+
+void GameLogic::ReturnCursor() {
+    Kestrix::GUIWindow* window = parts_.cursor ? parts_.cursor->GetWindow() : nullptr;
+    // Only a cursor still where this level put it goes back.
+    if (!window || !cursorTaken || window->GetParent() != parts_.upperWindow) return;
+    window->SetParent(cursorHome);
+    window->SetDepth(cursorHomeDepth);
+    cursorTaken = false;
+}
+
 GameLogic::~GameLogic() {
+    // First, so that no failure of the teardown leaves it under the level.
+    ReturnCursor();
     try {
         TearDown();
     } catch (const Kestrix::Error& error) {

@@ -19,6 +19,7 @@
 
 namespace Kestrix {
 class Camera;
+class FolderChanges;
 class GUIWindow;
 class Timer;
 }  // namespace Kestrix
@@ -216,6 +217,10 @@ private:
     void UpdateScenePermission(bool clickSpent);
     bool MayClickLeft() const;
     void TearDown();
+    // Moves the game cursor's window under the upper parent, in front of
+    // every window of the level, and back where it was.
+    void TakeCursor();
+    void ReturnCursor();
 
     LevelLogicParts parts_;
     LevelPartsFactory& levelParts;
@@ -234,6 +239,10 @@ private:
     QuestEngine::HintSystem* hintSystem = nullptr;
     std::unique_ptr<GameLogicVariableManager> logicVariables;
     std::vector<Kestrix::GUIWindowHandle> layerWindows;
+    // Where the cursor's window was before the level took it.
+    bool cursorTaken = false;
+    Kestrix::GUIWindow* cursorHome = nullptr;
+    int32_t cursorHomeDepth = 0;
     std::unique_ptr<GameTools::Sprite2D> dimmingSprite;
     std::unique_ptr<ScoreManagerBase> scoreManager;
     std::unique_ptr<ScorePopupQueueBase> scorePopups;
@@ -270,6 +279,8 @@ private:
     std::vector<SceneTools::SceneLayer*> doNotDiscardLayers;
     std::vector<SceneTools::SceneLayer*> noRapidClicksLayers;
     std::vector<std::unique_ptr<GameTools::Sprite2D>> highlightSprites;
+    // The data root, watched for the developer's file of inventory items.
+    std::unique_ptr<Kestrix::FolderChanges> developerFolder;
     // Whether this level read the place's ".caf" and ".fvs", which only then
     // it may write back.
     bool savedStatesRead = false;

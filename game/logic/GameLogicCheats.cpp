@@ -5,6 +5,7 @@
 
 #include "engine/Console.h"
 #include "engine/core/Controls.h"
+#include "engine/core/DiskPath.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/FileManager.h"
@@ -19,6 +20,8 @@
 #include "questengine/objects/Item.h"
 #include "questengine/objects/RapidClickManager.h"
 #include "scenetools/layers/SceneLayer.h"
+
+#include <memory>
 
 namespace TheGame {
 
@@ -85,6 +88,10 @@ void GameLogic::ProcessAddInventoryFile() {
     if (!files) return;
     // Only a regular file on the disk is served: a copy in a pack could
     // never be deleted and would add its items again every frame.
+    // The file is looked for, ignoring case, only when the root's entries
+    // may have changed: a frame costs one look at the folder.
+    if (!developerFolder) developerFolder = std::make_unique<Kestrix::FolderChanges>(files->GetRoot());
+    if (!developerFolder->MayHaveChanged()) return;
     const std::wstring path = files->GetRoot() + L"\\" + Kestrix::FromUtf8(kDeveloperFile);
     if (!Kestrix::IsFile(path)) return;
     try {

@@ -97,7 +97,7 @@ std::unique_ptr<DialogBase> LevelPartsFactoryImpl::CreateDialog(GameLogic& logic
 }
 
 std::unique_ptr<HintArrowsManagerBase> LevelPartsFactoryImpl::CreateHintArrowsManager(GameLogic& logic) {
-    return std::make_unique<LevelHintArrows>(logic.GetParts().levelKeeper,
+    return std::make_unique<LevelHintArrows>(logic.GetParts().gameData,
                                              logic.GetLayerWindow(GameLogic::HintArrowsWindow));
 }
 

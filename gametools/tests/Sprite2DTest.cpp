@@ -2,6 +2,7 @@
 // back, frame masks hit-tested, movement files read and refused.
 
 #include "LayerElement.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/gametools/PackFile.h"
 #include "tools/testsupport/gametools/VideoClip.h"
 
@@ -58,7 +59,7 @@ protected:
     Sprite2DTest() : files(Kestrix::FromUtf8(data.Path()), false), filesScope(&files), spritesScope(&sprites) {}
 
     void SetUp() override {
-        if (!world.graphics.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.graphics.GetDevice());
         keeper = std::make_unique<DataKeeper>();
     }
 

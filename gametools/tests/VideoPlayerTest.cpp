@@ -11,6 +11,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/DefaultShaderDescriptor.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/gui/FontFiles.h"
 #include "tools/testsupport/gui/GUITestWorld.h"
 #include "gametools/VideoPlayer.h"
@@ -32,7 +33,7 @@ protected:
     VideoPlayerTest() : files(Kestrix::FromUtf8(data.Path()), false), filesScope(&files) {}
 
     void SetUp() override {
-        if (!world.graphics.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.graphics.GetDevice());
     }
 
     void Make(const std::string& name, const std::string& source) {

@@ -47,6 +47,9 @@ struct FolderEntry {
 };
 
 bool FileExists(const std::string& path);
+// When the folder's list of entries last changed, in nanoseconds of the wall
+// clock; nothing when it is missing. One system call.
+std::optional<int64_t> FolderChangeTime(const std::string& path);
 bool FolderExists(const std::string& path);
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool CreateFolders(const std::string& path);
@@ -86,6 +89,8 @@ std::string HomeFolder();
 // Milliseconds and nanoseconds of a clock that never goes back.
 uint64_t MonotonicMilliseconds();
 uint64_t MonotonicNanoseconds();
+// The wall clock the file system stamps its changes with, in nanoseconds.
+int64_t WallClockNanoseconds();
 void SleepMilliseconds(uint32_t ms);
 
 // Shows an error to the player: SDL's message box, or standard error when no

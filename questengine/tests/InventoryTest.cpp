@@ -22,6 +22,7 @@
 #include "questengine/inventory/InventoryState.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ByteWriter.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -489,7 +490,7 @@ public:
 };
 
 TEST_F(InventoryPixelTest, AnItemFliesFromThePopUpIntoItsSlot) {
-    if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.GetDevice());
     TestSupport::Picture red(8, 8);
     red.Fill(0, 0, 8, 8, {255, 0, 0});
     world.AddMaterial("lamp_big", world.WritePicture("data/pics/lamp_big.png", red));

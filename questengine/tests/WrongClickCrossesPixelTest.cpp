@@ -6,6 +6,7 @@
 
 #include "engine/gui/GUIManager.h"
 #include "questengine/objects/WrongClickCrosses.h"
+#include "tools/testsupport/OpenGLRequired.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(WrongClickCrossesPixelTest, ACrossIsDrawnAtTheClickFadesAndIsGoneAfterOneSe
     SceneTests::WorldOptions options;
     options.device = SceneTests::Device::OpenGL;
     SceneTests::SceneTestWorld world(options);
-    if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.GetDevice());
     TestSupport::Picture picture(32, 64);
     picture.Fill(0, 0, 32, 64, {255, 0, 0});
     world.AddMaterial(WrongClickCrosses::kShader, world.WritePicture("data/pics/cross.png", picture));

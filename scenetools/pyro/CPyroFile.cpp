@@ -6,6 +6,7 @@
 #include "scenetools/pyro/CPyroParticleLibrary.h"
 #include "scenetools/pyro/CPyroParticleShape.h"
 #include "scenetools/pyro/CPyroParticleShapeIsUsedVisitor.h"
+#include "scenetools/pyro/IPyroFileIO.h"
 #include "scenetools/pyro/PyroArchive.h"
 
 namespace PyroParticles {
@@ -40,6 +41,8 @@ void CPyroFile::Deserialize(PyroArchive& archive)
     for (uint32_t i = 0; i < shapeCount; ++i) {
         std::unique_ptr<CPyroParticleShape> shape(new CPyroParticleShape);
         shape->Deserialize(archive, version);
+        IPyroFileSystem* files = library_ != nullptr ? library_->GetShapeFileSystem() : nullptr;
+        if (shape->HasFramesOutsideFile() && files != nullptr) shape->LoadOutsideFrames(*files, library_->GetShapeFolder());
         shapes.push_back(std::move(shape));
     }
 

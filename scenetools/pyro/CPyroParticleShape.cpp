@@ -1,13 +1,23 @@
 #include "scenetools/pyro/CPyroParticleShape.h"
 
 #include "scenetools/pyro/CPyroException.h"
+#include "scenetools/pyro/IPyroFileIO.h"
 #include "scenetools/pyro/PyroArchive.h"
+
+#include <memory>
 
 namespace PyroParticles {
 
 namespace {
 
 constexpr uint32_t kMinFrameBytes = 4 + 2 * 4;
+
+// A name that stays in the folder it is looked up in.
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
 
 }  // namespace
 
@@ -26,7 +36,8 @@ void CPyroParticleShape::Deserialize(PyroArchive& archive, int32_t version)
     if (newLayout) {
         flags = archive.ReadU32();
         if (HasFramesOutsideFile()) {
-            // No source resolves outside frames here: the shape has none.
+            // The frames come from beside the file, when the load knows
+            // where that is (LoadOutsideFrames).
             archive.ReadString(sourceName);
             frameCount = 0;
             framesInFile = false;
@@ -83,6 +94,28 @@ void CPyroParticleShape::Serialize(PyroArchive& archive, int32_t version) const
     if (version >= 0x25000) archive.WriteBool8(lastOption);
 }
 
+void CPyroParticleShape::LoadOutsideFrames(IPyroFileSystem& files, const std::string& folder)
+{
+    const std::string refusal = "Invalid or corrupted .pyro file: shape '" + name + "'";
+    if (!IsPlainFileName(sourceName))
+        throw CPyroException(refusal + " takes its frames from '" + sourceName +
+                             "', which is not a file name beside the effect");
+    const std::string path = folder + sourceName;
+    std::unique_ptr<IPyroFileIO> io = files.Exists(path) ? files.OpenRead(path) : nullptr;
+    if (!io) throw CPyroException(refusal + ": its frame picture '" + path + "' is missing");
+    if (io->Seek(0, PyroSeekEnd) != 0) throw CPyroException(refusal + ": its frame picture '" + path + "' is unreadable");
+    const uint32_t size = io->Tell();
+    if (size == 0 || size > kMaxOutsidePictureBytes || io->Seek(0, PyroSeekBegin) != 0)
+        throw CPyroException(refusal + ": its frame picture '" + path + "' is empty, unreadable or too large");
+    CPyroShapeFrame frame;
+    frame.picture.resize(size);
+    if (io->Read(frame.picture.data(), size) != size)
+        throw CPyroException(refusal + ": its frame picture '" + path + "' is unreadable");
+    frames.clear();
+    frames.push_back(std::move(frame));
+    frameCount = 1;
+}
+
 void CPyroParticleShape::DropFrames()
 {
     DestroyTextures();
@@ -94,7 +127,8 @@ void CPyroParticleShape::DecodeFrames(IDevice& device, uint64_t& budget)
 {
     for (size_t i = 0; i < frames.size(); ++i) {
         CPyroShapeFrame& frame = frames[i];
-        const std::string label = "shape '" + name + "' frame " + std::to_string(i);
+        std::string label = "shape '" + name + "' frame " + std::to_string(i);
+        if (HasFramesOutsideFile()) label += " ('" + sourceName + "')";
         const std::string refusal = "Invalid or corrupted .pyro file: " + label;
         if (frame.picture.empty()) throw CPyroException(refusal + " is empty");
         auto read = [&](bool withPixels, CPyroPicture& picture) {

@@ -11,6 +11,7 @@
 
 namespace PyroParticles {
 
+class IPyroFileSystem;
 class PyroArchive;
 
 struct CPyroShapeFrame {
@@ -29,6 +30,8 @@ public:
     static constexpr uint32_t kFramesOutsideFile = 1;
     // Larger pictures are refused before their pixels are decoded.
     static constexpr uint32_t kMaxPictureSide = 32768;
+    // A picture file beside the effect is read whole; larger ones are refused.
+    static constexpr uint32_t kMaxOutsidePictureBytes = 16u * 1024u * 1024u;
 
     CPyroParticleShape() = default;
     ~CPyroParticleShape();
@@ -39,6 +42,12 @@ public:
     void Serialize(PyroArchive& archive, int32_t version) const;
 
     bool HasFramesOutsideFile() const { return (flags & kFramesOutsideFile) != 0; }
+    // The one frame of a shape whose frames lie outside the file: the
+    // picture file its source names in the effect's folder (`folder` ends in
+    // a separator or is empty). The source must be a plain file name. Throws
+    // CPyroException naming the picture's path when it is missing or
+    // unreadable.
+    void LoadOutsideFrames(IPyroFileSystem& files, const std::string& folder);
     // Keeps the name and id; the pictures go.
     void DropFrames();
     // Reads the pictures through the device. Throws CPyroException naming

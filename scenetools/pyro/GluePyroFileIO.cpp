@@ -3,7 +3,9 @@
 #include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
 
 namespace SceneTools {
 
@@ -49,6 +51,15 @@ int32_t PyroFileIO::Seek(int32_t offset, int32_t origin) {
 uint32_t PyroFileIO::Tell() {
     file->Flush();
     return file->GetPosition();
+}
+
+bool PyroFileSystem::Exists(const std::string& path) {
+    if (const Kestrix::FileManager* files = Kestrix::FileManager::Get()) return files->Exists(path);
+    return Kestrix::IsFile(Kestrix::FromUtf8(path));
+}
+
+std::unique_ptr<PyroParticles::IPyroFileIO> PyroFileSystem::OpenRead(const std::string& path) {
+    return std::make_unique<PyroFileIO>(path);
 }
 
 }  // namespace SceneTools

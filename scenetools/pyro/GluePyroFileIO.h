@@ -1,6 +1,7 @@
 #pragma once
 // The kit's file access over the engine's file system (loose files and
-// packs).
+// packs), and the file system the kit opens effects and their outside frames
+// by path through.
 
 #include "scenetools/pyro/IPyroFileIO.h"
 
@@ -29,6 +30,13 @@ public:
 
 private:
     std::unique_ptr<Kestrix::FileBinary> file;
+};
+
+class PyroFileSystem : public PyroParticles::IPyroFileSystem {
+public:
+    bool Exists(const std::string& path) override;
+    // A file that is nowhere aborts through the log, as PyroFileIO does.
+    std::unique_ptr<PyroParticles::IPyroFileIO> OpenRead(const std::string& path) override;
 };
 
 }  // namespace SceneTools

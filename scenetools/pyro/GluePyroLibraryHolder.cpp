@@ -2,13 +2,13 @@
 
 #include "scenetools/pyro/CPyroFile.h"
 #include "scenetools/pyro/CPyroParticleLibrary.h"
-#include "scenetools/pyro/GluePyroFileIO.h"
 
 namespace SceneTools {
 
 PyroLibraryHolder::PyroLibraryHolder(PyroParticles::IDevice* device)
     : library(std::make_unique<PyroParticles::CPyroParticleLibrary>(PyroParticles::CPyroParticleLibrary::kVersion, 0)) {
     library->Init(device);
+    library->SetFileSystem(&files);
 }
 
 PyroLibraryHolder::~PyroLibraryHolder() {
@@ -18,8 +18,7 @@ PyroLibraryHolder::~PyroLibraryHolder() {
 PyroParticles::CPyroFile* PyroLibraryHolder::LoadFile(const std::string& path) {
     if (!library) return nullptr;
     // The file is closed as soon as the kit has read it.
-    PyroFileIO io(path);
-    return library->LoadPyroFile(&io);
+    return library->LoadPyroFileFromPath(path);
 }
 
 }  // namespace SceneTools

@@ -3,6 +3,8 @@
 // version and no flags, initialised with the device, released before it is
 // deleted.
 
+#include "scenetools/pyro/GluePyroFileIO.h"
+
 #include <memory>
 #include <string>
 
@@ -21,12 +23,14 @@ public:
     PyroLibraryHolder(const PyroLibraryHolder&) = delete;
     PyroLibraryHolder& operator=(const PyroLibraryHolder&) = delete;
 
-    // Reads an effect file from a data path; the caller owns the result.
-    // Null without a library; a file the kit refuses throws the kit's
-    // exception, a file that is nowhere aborts through the log.
+    // Reads an effect file from a data path, with the pictures of shapes
+    // whose frames lie beside it; the caller owns the result. Null without a
+    // library; a file the kit refuses throws the kit's exception, a file
+    // that is nowhere aborts through the log.
     PyroParticles::CPyroFile* LoadFile(const std::string& path);
 
 private:
+    PyroFileSystem files;
     std::unique_ptr<PyroParticles::CPyroParticleLibrary> library;
 };
 

@@ -3,6 +3,8 @@
 // started variable, the manual loop, the vertex conversion, the blend codes,
 // the padded textures and what a frame shows.
 
+#include "PyroKitFixtures.h"
+
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/Error.h"
@@ -28,6 +30,7 @@
 #include "scenetools/pyro/GluePyroTexture.h"
 #include "scenetools/pyro/GluePyroVertexBuffer.h"
 #include "tools/pyrowriter/PyroEffectWriter.h"
+#include "tools/testsupport/OpenGLRequired.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +57,13 @@ struct EffectSpec {
     float size = 4.0f;
     bool immortal = false;
     std::vector<uint8_t> picture;
+    // The picture lies beside the effect file, as "dot.tga", not in it.
+    bool pictureBeside = false;
 };
 
+constexpr const char* kBesidePicture = "data/scenes/common/particles/dot.tga";
+
 std::string EffectBytes(const EffectSpec& spec) {
-    CPyroFile file(nullptr);
     auto layer = std::make_unique<CPyroParticleLayerPrototype>();
     layer->name = "layer";
     if (spec.burstUntil > 0.0f) {
@@ -71,23 +77,20 @@ std::string EffectBytes(const EffectSpec& spec) {
     layer->birthCurves[BirthSpeed].SetConstant(spec.speed);
     layer->birthCurves[BirthSize].SetConstant(spec.size);
     if (spec.immortal) layer->options |= CPyroParticleLayerPrototype::kImmortalParticles;
+    std::unique_ptr<CPyroParticleShape> shape;
     if (!spec.picture.empty()) {
-        auto shape = std::make_unique<CPyroParticleShape>();
+        shape = std::make_unique<CPyroParticleShape>();
         shape->name = "dot";
         shape->id = 1;
         shape->frameCount = 1;
         shape->frames.resize(1);
         shape->frames[0].picture = spec.picture;
-        layer->hasShape = true;
-        layer->shapeId = 1;
-        layer->shape = shape.get();
-        file.shapes.push_back(std::move(shape));
+        if (spec.pictureBeside) {
+            shape->flags = CPyroParticleShape::kFramesOutsideFile;
+            shape->sourceName = "dot.tga";
+        }
     }
-    auto emitter = std::make_unique<CPyroParticleEmitterPrototype>();
-    emitter->name = "e";
-    emitter->layers.push_back(std::move(layer));
-    file.emitters.push_back(std::move(emitter));
-    return PyroTools::WritePyroFile(file, CPyroFile::kNewestVersion).bytes;
+    return PyroKitTests::OneLayerEffect(std::move(layer), std::move(shape));
 }
 
 // A picture whose top half is red and bottom half green, every pixel opaque.
@@ -121,6 +124,7 @@ protected:
     // its effect file written first; started.
     void Open(const EffectSpec& spec, const std::string& attributes, float x = 20.0f, float y = 24.0f) {
         world.Write("data/scenes/common/particles/fx.pyro", EffectBytes(spec));
+        if (spec.pictureBeside) world.Write(kBesidePicture, std::string(spec.picture.begin(), spec.picture.end()));
         player = world.MakeScene("<scene><layers><fx position=\"" + std::to_string(x) + " " + std::to_string(y) +
                                  "\" size=\"8 8\" effect=\"pyro\" effect_file=\"fx.pyro\" " + attributes +
                                  "/></layers><animations/><maps/></scene>");
@@ -386,23 +390,44 @@ TEST_F(PyroEffectTest, WithoutManualLoopOrWithImmortalParticlesTheEffectRunsOn) 
     }
 }
 
+// A damaged effect file, or one whose shape's picture beside it is missing,
+// costs the layer its effect, once logged with the file's name.
 TEST_F(PyroEffectTest, ARefusedEffectFileIsLoggedAndTheLayerShowsNoEffect) {
-    world.Write("data/scenes/common/particles/fx.pyro", EffectBytes(EffectSpec()) + "x");
-    player = world.MakeScene(
-        "<scene><layers><fx position=\"0 0\" size=\"8 8\" effect=\"pyro\" effect_file=\"fx.pyro\"/></layers>"
-        "<animations/><maps/></scene>");
-    player->Start();
-    effect = dynamic_cast<Pyro*>(player->GetEffectsManager()->GetEffect(0));
-    ASSERT_NE(effect, nullptr);
-    Frame();
-    Frame();
-    EXPECT_FALSE(effect->HasEmitter());
-    EXPECT_TRUE(world.Logged(Kestrix::MessageError, L"Invalid or corrupted .pyro file"));
-    size_t reports = 0;
-    for (const std::wstring& message : world.Messages(Kestrix::MessageError))
-        if (message.find(L"Pyro effect") != std::wstring::npos) ++reports;
-    EXPECT_EQ(reports, 1u);
-    world.Draw();
+    EffectSpec beside;
+    beside.picture = RedOverGreen(6);
+    beside.pictureBeside = true;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const wchar_t* logged;
+    };
+    const Case cases[] = {
+        {"a byte after the trailer", EffectBytes(EffectSpec()) + "x",
+         L"Invalid or corrupted .pyro file 'data\\scenes\\common\\particles\\fx.pyro'"},
+        {"the picture beside it missing", EffectBytes(beside),
+         L"shape 'dot': its frame picture 'data\\scenes\\common\\particles\\dot.tga' is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.ClearLog();
+        world.Write("data/scenes/common/particles/fx.pyro", c.bytes);
+        player = world.MakeScene(
+            "<scene><layers><fx position=\"0 0\" size=\"8 8\" effect=\"pyro\" effect_file=\"fx.pyro\"/></layers>"
+            "<animations/><maps/></scene>");
+        player->Start();
+        effect = dynamic_cast<Pyro*>(player->GetEffectsManager()->GetEffect(0));
+        ASSERT_NE(effect, nullptr);
+        Frame();
+        Frame();
+        EXPECT_FALSE(effect->HasEmitter());
+        EXPECT_TRUE(world.Logged(Kestrix::MessageError, c.logged));
+        size_t reports = 0;
+        for (const std::wstring& message : world.Messages(Kestrix::MessageError))
+            if (message.find(L"Pyro effect") != std::wstring::npos) ++reports;
+        EXPECT_EQ(reports, 1u);
+        world.Draw();
+        player.reset();
+    }
 }
 
 TEST_F(PyroEffectTest, OffsetMovementEmitsAtTheOriginAndMovesTheCarrierWithTheLayer) {
@@ -468,7 +493,7 @@ protected:
 // A particle flies right at 100 units a second; each frame shows its square
 // (red over green) where it is, and nothing where it was.
 TEST_F(PyroPixelTest, ParticlesFlyAcrossTheLayerOverFramesOfASteppedClock) {
-    if (world.GetDevice() == nullptr) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.GetDevice());
     Open(OneParticle(100.0f), "", 10.0f, 24.0f);
 
     const TestSupport::Rgb black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0};
@@ -491,7 +516,7 @@ TEST_F(PyroPixelTest, ParticlesFlyAcrossTheLayerOverFramesOfASteppedClock) {
 
 // The layer's alpha scales the particles' alpha.
 TEST_F(PyroPixelTest, TheLayersAlphaFadesItsParticles) {
-    if (world.GetDevice() == nullptr) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.GetDevice());
     Open(OneParticle(0.0f), "", 32.0f, 24.0f);
     Window().SetAlpha(0.5f);
     Frame(0.1f);
@@ -499,6 +524,21 @@ TEST_F(PyroPixelTest, TheLayersAlphaFadesItsParticles) {
     const TestSupport::Picture actual = TestSupport::ReadBack(*world.GetDevice());
     EXPECT_TRUE(TestSupport::MatchesPixel(actual, 32, 28, {127, 0, 0}, 8));
     EXPECT_TRUE(TestSupport::MatchesPixel(actual, 32, 20, {0, 127, 0}, 8));
+}
+
+// The same particle with its picture in a file beside the effect: it draws
+// the picture as it would from inside the file.
+TEST_F(PyroPixelTest, APictureBesideTheEffectIsDrawnAsItsShapesFrame) {
+    KX_REQUIRE_OPENGL(world.GetDevice());
+    EffectSpec spec = OneParticle(0.0f);
+    spec.pictureBeside = true;
+    Open(spec, "", 32.0f, 24.0f);
+    Frame(0.1f);
+    world.Draw();
+    ASSERT_TRUE(effect->HasEmitter());
+    const TestSupport::Picture actual = TestSupport::ReadBack(*world.GetDevice());
+    EXPECT_TRUE(TestSupport::MatchesPixel(actual, 32, 28, {255, 0, 0}, 8));
+    EXPECT_TRUE(TestSupport::MatchesPixel(actual, 32, 20, {0, 255, 0}, 8));
 }
 
 // An emitter "name" whose one untextured layer throws one square of 4 units
@@ -534,7 +574,7 @@ std::string FileOf(std::unique_ptr<CPyroParticleEmitterPrototype> emitter) {
 // what three layers at the same place show, each playing one of the three
 // emitters alone.
 TEST_F(PyroPixelTest, ChildEmittersTwoDeepDrawWhatTheSameEmittersDrawSideBySide) {
-    if (world.GetDevice() == nullptr) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.GetDevice());
     const float red[3] = {1, 0, 0}, green[3] = {0, 1, 0}, blue[3] = {0, 0, 1};
     auto top = OneSquare("top", -90.0f, red);
     auto child = OneSquare("child", 0.0f, green);

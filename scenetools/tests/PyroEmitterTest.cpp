@@ -6,6 +6,7 @@
 
 #include "scenetools/pyro/CPyroParticleEmitter.h"
 #include "tools/pyrowriter/PyroPresetEffects.h"
+#include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -372,9 +373,9 @@ size_t LayersOf(const CPyroParticleEmitterPrototype& emitter)
     return count;
 }
 
-// The writer's effects, as kx_pyrowrite writes them, in the oldest and
-// newest versions: each loads, emits and draws its own pictures, child
-// emitters' included.
+// The writer's effects, as kx_pyrowrite writes them (with the pictures it
+// puts beside them), in the oldest and newest versions: each loads by its
+// path, emits and draws its own pictures, child emitters' included.
 TEST(PyroEmitter, PresetEffectsLoadEmitAndDraw)
 {
     EXPECT_EQ(nullptr, PyroTools::MakePresetEffect("fireworks"));
@@ -385,8 +386,13 @@ TEST(PyroEmitter, PresetEffectsLoadEmitAndDraw)
             RecordingDevice device;
             CPyroParticleLibrary library(CPyroParticleLibrary::kVersion, 0);
             library.Init(&device);
-            CPyroMemoryFileIO io(Write(*PyroTools::MakePresetEffect(name), version));
-            std::unique_ptr<CPyroFile> file(library.LoadPyroFile(&io));
+            TestSupport::TempDir dir;
+            const auto effect = PyroTools::MakePresetEffect(name);
+            dir.Write("fx/" + name + ".pyro", Write(*effect, version));
+            if (version == CPyroFile::kNewestVersion)
+                for (const auto& picture : PyroTools::OutsidePictures(*effect))
+                    dir.Write("fx/" + picture.first, std::string(picture.second.begin(), picture.second.end()));
+            std::unique_ptr<CPyroFile> file(library.LoadPyroFileFromPath(dir.Path() + "/fx/" + name + ".pyro"));
             file->CreateTextures();
             EXPECT_EQ(file->shapes.size(), size_t(device.textures));
             std::unique_ptr<CPyroParticleEmitter> emitter(file->CreateEmitter(name));

@@ -6,8 +6,11 @@
 
 #include "scenetools/pyro/PyroArchive.h"
 #include "tools/testsupport/ByteWriter.h"
+#include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace PyroKitTests {
 namespace {
@@ -457,6 +460,97 @@ TEST(PyroFile, JpegTwoThousandFramesAreDecoded)
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 7, 200, 100, 0, 7, 200, 200, 0, 7, 200, 0, 200, 7, 200, 100, 200, 7, 200,
                                     200, 200, 7, 200}),
               frame.pixels);
+}
+
+
+// One emitter whose layer draws a shape whose one frame is the picture file
+// `source` beside the effect.
+std::string EffectWithPictureBeside(const std::string& source)
+{
+    auto shape = PictureShape("dot", 1, {GradientPicture(4, 2)});
+    shape->flags = CPyroParticleShape::kFramesOutsideFile;
+    shape->sourceName = source;
+    auto layer = std::make_unique<CPyroParticleLayerPrototype>();
+    layer->name = "layer";
+    return OneLayerEffect(std::move(layer), std::move(shape));
+}
+
+// An effect opened by its path with the C library: a shape whose frames lie
+// outside the file takes the picture beside it; the same bytes read without
+// a path have no folder to look in.
+TEST(PyroFileFromPath, AShapeTakesItsFramePictureFromBesideTheEffect)
+{
+    TestSupport::TempDir dir;
+    const std::string bytes = EffectWithPictureBeside("dot.tga");
+    dir.Write("fx/effect.pyro", bytes);
+    const std::vector<uint8_t> picture = GradientPicture(4, 2);
+    dir.Write("fx/dot.tga", std::string(picture.begin(), picture.end()));
+
+    RecordingDevice device;
+    CPyroParticleLibrary library(CPyroParticleLibrary::kVersion, 0);
+    library.Init(&device);
+    std::unique_ptr<CPyroFile> file(library.LoadPyroFileFromPath(dir.Path() + "/fx/effect.pyro"));
+    ASSERT_EQ(1u, file->shapes.size());
+    const CPyroParticleShape& shape = *file->shapes[0];
+    ASSERT_EQ(1u, shape.frames.size());
+    EXPECT_EQ(picture, shape.frames[0].picture);
+    EXPECT_EQ(4u, shape.frames[0].width);
+    EXPECT_EQ(2u, shape.frames[0].height);
+    EXPECT_EQ(1.0f, shape.frames[0].scale[0]);
+    // Written again, the file still names its picture and holds none.
+    EXPECT_TRUE(bytes == Write(*file, CPyroFile::kNewestVersion));
+    file->CreateTextures();
+    EXPECT_EQ(1, device.textures);
+    file->DestroyTextures();
+
+    EXPECT_TRUE(Load(bytes)->shapes[0]->frames.empty());
+    library.Done();
+}
+
+TEST(PyroFileFromPath, WhatCannotBeReadIsRefusedWithTheFilesName)
+{
+    TestSupport::TempDir dir;
+    const std::string root = dir.Path() + "/";
+    const std::vector<uint8_t> picture = GradientPicture(4, 2);
+    dir.Write("fx/dot.tga", std::string(picture.begin(), picture.end()));
+    dir.Write("fx/other/dot.tga", std::string(picture.begin(), picture.end()));
+    dir.Write("fx/empty.tga", "");
+    struct Case {
+        const char* what;
+        std::string bytes;  // none: no effect file at all
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"no file", "", "Unable to open .pyro file '" + root + "fx/effect.pyro'"},
+        {"a byte after the trailer", EffectWithPictureBeside("dot.tga") + "x",
+         "Invalid or corrupted .pyro file '" + root + "fx/effect.pyro'"},
+        {"the picture missing", EffectWithPictureBeside("gone.tga"),
+         "Invalid or corrupted .pyro file: shape 'dot': its frame picture '" + root + "fx/gone.tga' is missing"},
+        {"the picture empty", EffectWithPictureBeside("empty.tga"),
+         "Invalid or corrupted .pyro file: shape 'dot': its frame picture '" + root +
+             "fx/empty.tga' is empty, unreadable or too large"},
+        {"a picture in another folder", EffectWithPictureBeside("other/dot.tga"),
+         "Invalid or corrupted .pyro file: shape 'dot' takes its frames from 'other/dot.tga', which is not a file "
+         "name beside the effect"},
+        {"a picture above the effect", EffectWithPictureBeside(".."),
+         "Invalid or corrupted .pyro file: shape 'dot' takes its frames from '..', which is not a file name beside "
+         "the effect"},
+    };
+    RecordingDevice device;
+    CPyroParticleLibrary library(CPyroParticleLibrary::kVersion, 0);
+    library.Init(&device);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove((root + "fx/effect.pyro").c_str());
+        if (!c.bytes.empty()) dir.Write("fx/effect.pyro", c.bytes);
+        try {
+            delete library.LoadPyroFileFromPath(root + "fx/effect.pyro");
+            ADD_FAILURE() << "loaded";
+        } catch (const CPyroException& e) {
+            EXPECT_EQ(c.refusal, e.what());
+        }
+    }
+    library.Done();
 }
 
 }  // namespace

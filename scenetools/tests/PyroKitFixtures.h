@@ -281,6 +281,25 @@ struct RecordingDevice : IDevice {
     int textures = 0;
 };
 
+// A file of one emitter "e" whose one layer draws the shape (untextured
+// without one).
+inline std::string OneLayerEffect(std::unique_ptr<CPyroParticleLayerPrototype> layer,
+                                  std::unique_ptr<CPyroParticleShape> shape)
+{
+    CPyroFile file(nullptr);
+    if (shape) {
+        layer->hasShape = true;
+        layer->shapeId = shape->id;
+        layer->shape = shape.get();
+        file.shapes.push_back(std::move(shape));
+    }
+    auto emitter = std::make_unique<CPyroParticleEmitterPrototype>();
+    emitter->name = "e";
+    emitter->layers.push_back(std::move(layer));
+    file.emitters.push_back(std::move(emitter));
+    return Write(file, CPyroFile::kNewestVersion);
+}
+
 // Loads bytes as the program does; throws CPyroException.
 inline std::unique_ptr<CPyroFile> Load(const std::string& bytes, uint32_t flags = 0)
 {

@@ -10,6 +10,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +211,7 @@ TEST(SceneLayerPixelTest, LayersAreDrawnInDocumentOrderOnTheRealDevice) {
     SceneTests::WorldOptions options;
     options.device = SceneTests::Device::OpenGL;
     SceneTestWorld world(options);
-    if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.GetDevice());
     const TestSupport::Rgb red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0};
     for (const auto& [name, color] : {std::make_pair("red", red), std::make_pair("blue", blue)}) {
         TestSupport::Picture picture(4, 4);

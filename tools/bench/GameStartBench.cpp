@@ -3,16 +3,19 @@
 // window, texts, fonts, sounds, levels, profiles, the game-wide resource
 // lists, the GUI scene, the main menu with its resources, the cursors, the
 // handlers and the logos), one frame run and drawn, and everything torn
-// down again; once as the raw work underneath, the XML files that start-up
-// reads parsed by pugixml and its PNG and JPEG pictures decoded by libpng
-// and libjpeg, read from disk the same way. Both times, the processor time
-// of a start and their ratio are printed.
+// down again; once as a raw program doing the same kind of work: a window
+// with an OpenGL context of its own, the XML files that start-up reads
+// parsed by pugixml, its PNG and JPEG pictures decoded by libpng and libjpeg
+// and each made a texture, one cleared frame presented, then everything
+// deleted. Both times, the processor time of a start and their ratio are
+// printed.
 
 #include "app/shell/AppParts.h"
 #include "engine/core/StringUtils.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMainMenu.h"
 #include "tools/benchsupport/BenchRatio.h"
+#include "tools/benchsupport/RawGLContext.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -69,7 +72,7 @@ const RawFiles& Files() {
     return files;
 }
 
-bool DecodeJpeg(const std::string& bytes, std::vector<unsigned char>& pixels) {
+bool DecodeJpeg(const std::string& bytes, std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height) {
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -79,7 +82,10 @@ bool DecodeJpeg(const std::string& bytes, std::vector<unsigned char>& pixels) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
+    width = info.output_width;
+    height = info.output_height;
     const size_t stride = size_t(info.output_width) * info.output_components;
     pixels.resize(stride * info.output_height);
     while (info.output_scanline < info.output_height) {
@@ -91,8 +97,27 @@ bool DecodeJpeg(const std::string& bytes, std::vector<unsigned char>& pixels) {
     return true;
 }
 
-// Answers the number of pixels decoded, 0 when a file did not read.
+// RGB rows widened to four bytes a texel for the texture.
+void Widen(std::vector<unsigned char>& pixels) {
+    const size_t texels = pixels.size() / 3;
+    pixels.resize(texels * 4);
+    for (size_t i = texels; i-- > 0;) {
+        pixels[i * 4 + 3] = 255;
+        pixels[i * 4 + 2] = pixels[i * 3 + 2];
+        pixels[i * 4 + 1] = pixels[i * 3 + 1];
+        pixels[i * 4 + 0] = pixels[i * 3 + 0];
+    }
+}
+
+// Answers the number of pixels decoded, 0 when a file did not read or the
+// window did not open.
 size_t RawLoad() {
+    BenchSupport::RawGLContext gl("Raw start", 1024, 768, {});
+    if (!gl.IsReady()) return 0;
+    std::vector<unsigned> textures;
+    const auto freeAll = [&textures] {
+        for (unsigned texture : textures) BenchSupport::DeleteTexture(texture);
+    };
     for (const std::string& name : Files().xml) {
         const std::string text = ReadFile(name);
         pugi::xml_document document;
@@ -110,16 +135,27 @@ size_t RawLoad() {
         decoded.resize(PNG_IMAGE_SIZE(image));
         if (!png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) {
             png_image_free(&image);
+            freeAll();
             return 0;
         }
-        benchmark::DoNotOptimize(decoded.data());
+        textures.push_back(
+            BenchSupport::MakeTexture(image.width, image.height, decoded.data(), BenchSupport::RawUpload::Plain));
         pixels += size_t(image.width) * image.height;
     }
     for (const std::string& name : Files().jpeg) {
-        if (!DecodeJpeg(ReadFile(name), decoded)) return 0;
-        benchmark::DoNotOptimize(decoded.data());
-        pixels += decoded.size() / 3;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        if (!DecodeJpeg(ReadFile(name), decoded, width, height)) {
+            freeAll();
+            return 0;
+        }
+        Widen(decoded);
+        textures.push_back(BenchSupport::MakeTexture(width, height, decoded.data(), BenchSupport::RawUpload::Plain));
+        pixels += size_t(width) * height;
     }
+    gl.Clear();
+    gl.Present();
+    freeAll();
     return pixels;
 }
 
@@ -171,11 +207,13 @@ int main(int argc, char** argv) {
 
     TestSupport::BenchTimes engine, raw;
     if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, engine, raw)) return 1;
-    std::printf("\nStart-up to the first drawn menu frame (raw side: %zu XML files, %zu PNG and %zu JPEG pictures):\n",
+    std::printf("\nStart-up to the first drawn menu frame (raw side: window and context, %zu XML files, %zu PNG and "
+                "%zu JPEG pictures made textures, one frame):\n",
                 Files().xml.size(), Files().png.size(), Files().jpeg.size());
     std::printf("  engine (the game object made, one frame drawn, torn down): %.3f ms, processor %.3f ms\n",
                 engine.real, engine.cpu);
-    std::printf("  raw (pugixml parse, libpng and libjpeg decode of the same files): %.3f ms, processor %.3f ms\n",
+    std::printf("  raw (window, context, pugixml parse, libpng and libjpeg decode, textures): %.3f ms, processor %.3f "
+                "ms\n",
                 raw.real, raw.cpu);
     std::printf("  ratio engine / raw: %.2f (processor %.2f)\n", engine.real / raw.real, engine.cpu / raw.cpu);
     return 0;

@@ -12,6 +12,7 @@
 #include "gametools/SpriteManager.h"
 #include "guitools/GUIFontTool.h"
 #include "guitools/GUITextTool.h"
+#include "scenetools/ScenePlayersGroup.h"
 #include "tools/benchsupport/BenchEngine.h"
 
 #include <filesystem>
@@ -149,6 +150,14 @@ void LevelBenchWorld::Frame(uint32_t milliseconds) {
     engine->BeginFrame();
     sprites->Update();
     if (level) level->Update();
+    engine->Update();
+}
+
+void LevelBenchWorld::SceneFrame(uint32_t milliseconds) {
+    nowMs += milliseconds;
+    engine->BeginFrame();
+    sprites->Update();
+    if (level) level->GetSceneGroup().Update();
     engine->Update();
 }
 

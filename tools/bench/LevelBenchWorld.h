@@ -87,6 +87,9 @@ public:
     void HoverPass();
     // A whole frame of the game loop but its drawing.
     void Frame(uint32_t milliseconds);
+    // The same frame with the level's scene group updated in its
+    // controller's stead.
+    void SceneFrame(uint32_t milliseconds);
     // The cursor in GUI units, y down from the top.
     void PutCursor(const Kestrix::Vector2& point);
 

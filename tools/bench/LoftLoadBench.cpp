@@ -10,7 +10,7 @@
 #include "LevelBenchWorld.h"
 
 #include "game/logic/GameLogic.h"
-#include "game/logic/StandInParts.h"
+#include "tools/testsupport/gamelogic/StandInParts.h"
 #include "game/shell/GameLogicData.h"
 #include "gametools/xml/XMLNode.h"
 #include "platform/system/System.h"

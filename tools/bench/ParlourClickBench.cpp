@@ -9,7 +9,8 @@
 // fresh profile, outside the time. Against a raw loop of the same tests over
 // the place's masked objects: from the topmost down, the object's rectangle,
 // then its mask's bit under the point. Both sides' time per click and their
-// ratio are printed.
+// quotient are printed; the loop finds the object but makes nothing, so the
+// quotient is a growth measure, not the click's overhead.
 
 #include "LevelBenchWorld.h"
 
@@ -289,7 +290,11 @@ int main(int argc, char** argv) {
                 world.windows, engine.real, engine.cpu);
     std::printf("  raw loop of the same mask tests: %.1f ns, processor %.1f ns\n", raw.real * 1000.0,
                 raw.cpu * 1000.0);
-    std::printf("  ratio controller / raw loop: %.0f (processor %.0f)\n", engine.real / raw.real,
-                engine.cpu / raw.cpu);
+    // The click makes the found object's flight (its trail's particle
+    // system, path and window) and starts its sound; the loop only finds the
+    // object. The quotient shows growth from run to run, not overhead.
+    std::printf("  growth measure, not a ratio of equal work (the loop makes no flight, trail or sound): "
+                "%.0f (processor %.0f)\n",
+                engine.real / raw.real, engine.cpu / raw.cpu);
     return 0;
 }

@@ -2,11 +2,14 @@
 // it, a resource keeper loading the scene's resource list at once (every
 // picture read, decoded and made a device texture) and a scene player built
 // from the scene file (read, include library and templates resolved, layers
-// with their sprites and GUI controls, animations, subscriptions); twice as
-// the raw work underneath, the same four XML files parsed by pugixml and the
-// same seven pictures decoded by libpng, read from disk the same way, and
-// made textures in an OpenGL context of the raw side's own: the plain way
-// (glTexImage2D of the RGBA pixels) and the fastest way this driver offers.
+// with their sprites and GUI controls, animations, subscriptions); three
+// times as the raw work underneath, the same four XML files parsed by
+// pugixml and the same seven pictures decoded by libpng, read from disk the
+// same way, and made textures in an OpenGL context of the raw side's own:
+// the plain way (glTexImage2D of the RGBA pixels), the fastest way this
+// driver offers, and that way again with the pictures decoded without
+// zlib's Adler-32 over the inflated pixels, which the engine's reader leaves
+// out (like for like).
 // Every side's time, the processor time of a load and the ratios are printed.
 // The allocator is set up once for the whole process, as the game's start
 // does, so that every side runs under the same thresholds.
@@ -32,6 +35,8 @@
 #include <png.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -52,6 +57,7 @@ constexpr int kWarmLoads = 3;
 const char* const kEngineName = "EngineLoadGallery";
 const char* const kPlainName = "RawPlainTextures";
 const char* const kFastestName = "RawFastestTextures";
+const char* const kNoAdlerName = "RawFastestWithoutAdler";
 
 const char* const kScene = "data\\scenes\\gallery\\gallery.xml";
 const char* const kResources = "data\\scenes\\gallery\\resources.xml";
@@ -120,10 +126,60 @@ private:
     std::unique_ptr<GUITools::GUITextTool> texts;
 };
 
+// A picture decoded with libpng's own reader into BGRA rows without zlib's
+// checksum over the inflated pixels, as the engine's reader decodes (every
+// chunk's CRC still checked); false when it does not read.
+struct MemoryRead {
+    const std::string* bytes = nullptr;
+    size_t at = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<MemoryRead*>(png_get_io_ptr(png));
+    if (source->at + count > source->bytes->size()) png_error(png, "truncated");
+    std::copy_n(source->bytes->data() + source->at, count, reinterpret_cast<char*>(out));
+    source->at += count;
+}
+
+bool DecodeWithoutAdler(const std::string& bytes, std::vector<unsigned char>& pixels, uint32_t& width,
+                        uint32_t& height) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    std::vector<png_bytep> rows;
+    MemoryRead source{&bytes, 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &source, ReadFromMemory);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    pixels.resize(size_t(width) * height * 4);
+    rows.resize(height);
+    for (uint32_t y = 0; y < height; ++y) rows[y] = &pixels[size_t(y) * width * 4];
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 // Reads, parses and decodes what the engine's side loads and makes its
 // textures, deleted again at the end as the keeper's are; answers the
 // number of pixels decoded, 0 when a file did not read.
-size_t RawLoad(BenchSupport::RawUpload way) {
+size_t RawLoad(BenchSupport::RawUpload way, bool adler = true) {
     for (const char* name : kXmlFiles) {
         const std::string text = ReadFile(DiskPath(name));
         pugi::xml_document document;
@@ -135,6 +191,14 @@ size_t RawLoad(BenchSupport::RawUpload way) {
     std::vector<unsigned> textures;
     for (const char* name : kPictures) {
         const std::string bytes = ReadFile(DiskPath(std::string("data/scenes/gallery/") + name + ".png"));
+        if (!adler) {
+            uint32_t width = 0;
+            uint32_t height = 0;
+            if (!DecodeWithoutAdler(bytes, decoded, width, height)) break;
+            textures.push_back(BenchSupport::MakeTexture(width, height, decoded.data(), way));
+            pixels += size_t(width) * height;
+            continue;
+        }
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
         if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) break;
@@ -168,15 +232,15 @@ void EngineLoadGallery(benchmark::State& state) {
     }
 }
 
-void RawParseDecodeAndMakeTextures(benchmark::State& state, BenchSupport::RawUpload way) {
+void RawParseDecodeAndMakeTextures(benchmark::State& state, BenchSupport::RawUpload way, bool adler) {
     BenchSupport::RawGLContext context("Raw scene bench", 64, 64, {});
     if (!context.IsReady()) {
         state.SkipWithError(("no OpenGL context: " + context.Error()).c_str());
         return;
     }
-    for (int i = 0; i < kWarmLoads; ++i) RawLoad(way);
+    for (int i = 0; i < kWarmLoads; ++i) RawLoad(way, adler);
     for (auto _ : state) {
-        if (RawLoad(way) == 0) {
+        if (RawLoad(way, adler) == 0) {
             state.SkipWithError("a file of the gallery did not read");
             return;
         }
@@ -184,13 +248,18 @@ void RawParseDecodeAndMakeTextures(benchmark::State& state, BenchSupport::RawUpl
 }
 
 BENCHMARK(EngineLoadGallery)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK_CAPTURE(RawParseDecodeAndMakeTextures, plain, BenchSupport::RawUpload::Plain)
+BENCHMARK_CAPTURE(RawParseDecodeAndMakeTextures, plain, BenchSupport::RawUpload::Plain, true)
     ->Name(kPlainName)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
-BENCHMARK_CAPTURE(RawParseDecodeAndMakeTextures, fastest, BenchSupport::RawUpload::Fastest)
+BENCHMARK_CAPTURE(RawParseDecodeAndMakeTextures, fastest, BenchSupport::RawUpload::Fastest, true)
     ->Name(kFastestName)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(RawParseDecodeAndMakeTextures, fastestWithoutAdler, BenchSupport::RawUpload::Fastest, false)
+    ->Name(kNoAdlerName)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
@@ -201,17 +270,21 @@ int main(int argc, char** argv) {
     Platform::TuneAllocator();
     TestSupport::BenchTimes engine;
     std::vector<TestSupport::BenchTimes> raws;
-    if (!TestSupport::RunEngineAndRaws(argc, argv, kEngineName, {kPlainName, kFastestName}, engine, raws)) return 1;
+    if (!TestSupport::RunEngineAndRaws(argc, argv, kEngineName, {kPlainName, kFastestName, kNoAdlerName}, engine,
+                                           raws)) return 1;
     std::printf("\nThe gallery scene (%zu layers, %zu pictures, %zu XML files), per load:\n", layerCount,
                 std::size(kPictures), std::size(kXmlFiles));
     std::printf("  engine (resource list, scene file, layers, sprites, animations): %.3f ms, processor %.3f ms\n",
                 engine.real, engine.cpu);
     const char* const labels[] = {"raw, pugixml + libpng + plain glTexImage2D:                     ",
-                                  "raw, pugixml + libpng + the driver's copying upload:            "};
+                                  "raw, pugixml + libpng + the driver's copying upload:            ",
+                                  "raw, as the last without zlib's Adler-32, as the engine reads:  "};
+    const char* const shortLabels[] = {"plain:           ", "fastest:         ", "fastest, no Adler:"};
     for (size_t i = 0; i < raws.size(); ++i)
         std::printf("  %s%.3f ms, processor %.3f ms\n", labels[i], raws[i].real, raws[i].cpu);
     for (size_t i = 0; i < raws.size(); ++i)
-        std::printf("  ratio engine / %s %.2f (processor %.2f)\n", i == 0 ? "plain:  " : "fastest:",
-                    engine.real / raws[i].real, engine.cpu / raws[i].cpu);
+        std::printf("  ratio engine / %s %.2f (processor %.2f)\n", shortLabels[i], engine.real / raws[i].real,
+                    engine.cpu / raws[i].cpu);
+    std::printf("  (the engine's reader leaves out Adler-32: the like-for-like side is the last)\n");
     return 0;
 }

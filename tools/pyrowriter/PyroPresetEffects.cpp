@@ -37,6 +37,9 @@ struct Preset {
     bool fadeIn;
     // Presets whose emitters the layer carries as child emitters.
     std::vector<const char*> carries;
+    // The picture file beside the effect that holds the dot, instead of the
+    // file itself; none keeps it in the file.
+    const char* outsidePicture = nullptr;
 };
 
 // Kit space: y points down, so -90 degrees is straight up.
@@ -49,6 +52,8 @@ const Preset kPresets[] = {
      {0.86f, 0.76f, 0.6f}, {0.8f, 0.7f, 0.55f}, 0.7f, true, {}},
     {"campfire", 24, 0.2f, 4, 1, 30.0f, 1.0f, 0.3f, 40.0f, 0.3f, -90.0f, 40.0f, 18.0f, 0.3f, 0.0f, 0.0f, -20.0f,
      0.3f, {1.0f, 0.8f, 0.3f}, {0.9f, 0.2f, 0.05f}, 0.8f, true, {"smoke", "sparks"}},
+    {"embers", 12, 0.5f, 4, 1, 14.0f, 2.2f, 0.3f, 22.0f, 0.5f, -90.0f, 70.0f, 5.0f, 0.4f, 0.0f, 0.0f, -4.0f,
+     0.4f, {1.0f, 0.7f, 0.3f}, {0.8f, 0.15f, 0.05f}, 0.9f, true, {}, "embers_dot.tga"},
 };
 
 const Preset* FindPreset(const std::string& name)
@@ -83,6 +88,12 @@ std::unique_ptr<CPyroParticleEmitterPrototype> BuildEmitter(const Preset& p, CPy
     shape->frameCount = 1;
     shape->frames.resize(1);
     shape->frames[0].picture = MakeSoftDotPicture(p.dotDiameter, p.dotHardness);
+    if (p.outsidePicture != nullptr) {
+        // The picture stays in the frame for OutsidePictures to write beside
+        // the file; the newest layout stores only its name.
+        shape->flags = CPyroParticleShape::kFramesOutsideFile;
+        shape->sourceName = p.outsidePicture;
+    }
 
     std::unique_ptr<CPyroParticleLayerPrototype> layer(new CPyroParticleLayerPrototype);
     layer->hasShape = true;
@@ -135,6 +146,15 @@ std::unique_ptr<CPyroFile> MakePresetEffect(const std::string& name)
     std::unique_ptr<CPyroFile> file(new CPyroFile(nullptr));
     file->emitters.push_back(BuildEmitter(*preset, *file));
     return file;
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> OutsidePictures(const CPyroFile& file)
+{
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> pictures;
+    for (const std::unique_ptr<CPyroParticleShape>& shape : file.shapes)
+        if (shape->HasFramesOutsideFile() && !shape->frames.empty())
+            pictures.emplace_back(shape->sourceName, shape->frames[0].picture);
+    return pictures;
 }
 
 std::vector<uint8_t> MakeSoftDotPicture(uint32_t diameter, float hardness)

@@ -29,6 +29,7 @@ import fonts  # noqa: E402
 import game  # noqa: E402
 import hints  # noqa: E402
 import hud  # noqa: E402
+import icon  # noqa: E402
 import inventory  # noqa: E402
 import inventory_bar  # noqa: E402
 import levels  # noqa: E402
@@ -42,6 +43,7 @@ import texts  # noqa: E402
 from scenes import common, gallery, particles, scripts  # noqa: E402
 import validate  # noqa: E402
 import video  # noqa: E402
+from draw import emoji  # noqa: E402
 from formats import tsf  # noqa: E402
 
 CACHE = ".sampledata/cache.json"
@@ -53,6 +55,7 @@ def jobs(pyrowrite, variant):
     listed.append(("font list", lambda _: fonts.build_font_list(), None, []))
     listed.append(("texts", lambda _: texts.build_texts(), None, []))
     listed.append(("console", lambda _: console.build_console(), None, []))
+    listed.append(("icon", lambda _: icon.build_icon(), None, []))
     listed.append(("audio", lambda _: audio.build_audio(), None, []))
     lua = scripts.LUA_SOURCES
     listed.append(("scenes:common", lambda _: common.build_common(), None, [os.path.join(lua, "counter.lua")]))
@@ -61,24 +64,25 @@ def jobs(pyrowrite, variant):
     listed.append(("levels", lambda _: levels.build_levels(), None, []))
     listed.append(("books", lambda _: books.build_books(), None, []))
     listed.append(("mahjong", lambda _: mahjong.build_mahjong(), None,
-                   [draw.LABEL_FACE, os.path.join(lua, "mahjong.lua")]))
+                   [draw.LABEL_FACE, emoji.FACE, os.path.join(lua, "mahjong.lua")]))
     listed.append(("hints", lambda _: hints.build_hints(), None, []))
-    listed.append(("places", lambda _: places.build_places(), None, [draw.LABEL_FACE]))
-    listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE]))
+    listed.append(("places", lambda _: places.build_places(), None, [draw.LABEL_FACE, emoji.FACE]))
+    listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE, emoji.FACE]))
     listed.append(("models", lambda _: models.build_models(), None, []))
     listed.append(("diary and map", lambda _: diary_map.build_diary_and_map(), None,
-                   [draw.LABEL_FACE] + [os.path.join(lua, n) for n in ("diary.lua", "map.lua")]))
+                   [draw.LABEL_FACE, emoji.FACE] + [os.path.join(lua, n) for n in ("diary.lua", "map.lua")]))
     listed.append(("inventory bar", lambda _: inventory_bar.build_inventory_bar(), None,
-                   [draw.LABEL_FACE, os.path.join(lua, "inventory.lua")]))
+                   [draw.LABEL_FACE, emoji.FACE, os.path.join(lua, "inventory.lua")]))
     listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))
     listed.append(("options", lambda _: options.build_options(), None,
                    [os.path.join(lua, name) for name in options.SCRIPT_NAMES]))
     listed.append(("menus", lambda _: shell.build_menus(), None,
-                   [draw.LABEL_FACE] + [os.path.join(lua, n) for n in ("gui.lua", "main_menu.lua")]))
+                   [draw.LABEL_FACE] + [os.path.join(lua, n) for n in ("gui.lua", "main_menu.lua", "extras.lua")]))
     if variant == "dev":
         listed.append(("dev", lambda _: shell.build_dev(), None, []))
     listed.append(("videos", lambda _: video.build_videos(), None, [draw.LABEL_FACE]))
-    listed.append(("hud", lambda _: hud.build_hud(), None, [draw.LABEL_FACE, os.path.join(lua, "ui.lua")]))
+    listed.append(("hud", lambda _: hud.build_hud(), None,
+                   [draw.LABEL_FACE, emoji.FACE, os.path.join(lua, "ui.lua")]))
     listed.append(("extras", lambda _: extras.build_extras(), None, [draw.LABEL_FACE]))
     if pyrowrite:
         # The writer is an input: a new build of it writes the files again.
@@ -132,8 +136,13 @@ def remove_outputs(root, data_paths):
             pass
 
 
-def run_job(function, argument):
-    return function(argument)
+def run_job(name, pyrowrite, variant):
+    """One job by its name, in a worker: the jobs' functions are made anew
+    there, since a lambda cannot be sent to it."""
+    for listed_name, function, argument, _ in jobs(pyrowrite, variant):
+        if listed_name == name:
+            return function(argument)
+    raise KeyError(name)
 
 
 def build(root, pyrowrite, variant="loose", stub_puzzles=False):
@@ -158,12 +167,12 @@ def build(root, pyrowrite, variant="loose", stub_puzzles=False):
         else:
             pending[name] = (key, function, argument)
 
-    # The fonts take seconds each; they are independent of one another.
+    # The jobs are independent of one another; the fonts and the painted
+    # places take seconds each.
     with concurrent.futures.ProcessPoolExecutor() as pool:
-        futures = {name: pool.submit(run_job, function, argument)
-                   for name, (key, function, argument) in pending.items() if name.startswith("font:")}
+        futures = {name: pool.submit(run_job, name, pyrowrite, variant) for name in pending}
         for name, (key, function, argument) in pending.items():
-            files, entries = futures[name].result() if name in futures else function(argument)
+            files, entries = futures[name].result()
             written = [p for p, content in sorted(files.items()) if write_if_changed(root, p, content)]
             fresh[name] = {"key": key, "outputs": sorted(files),
                            "textures": [vars(e) for e in entries]}

@@ -13,9 +13,11 @@ list names them."""
 
 import game
 import models
+import numpy as np
 import paths
-from draw import canvas, label, png_bytes
-from PIL import ImageDraw
+import places
+from draw import canvas, emoji, label, paint, png_bytes
+from PIL import Image, ImageDraw
 from places import picture_entry
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
@@ -50,6 +52,7 @@ MAP_CLOSE_AT = (SCREEN[0] - CLOSE_SIZE[0] - 24, SCREEN[1] - CLOSE_SIZE[1] - 24)
 SLOT_POSITIONS = {"jx": [(96, 120), (368, 300), (640, 120), (736, 460)],
                   "qk": [(200, 260), (600, 320)]}
 MARKS = ("here", "locked", "quest")
+TITLE_AT, TITLE_SIZE = (256, SCREEN[1] - 80), (512, 40)
 
 
 def map_scene_path(chapter):
@@ -87,23 +90,80 @@ def draw_panel(size, fill, outline, text=None, text_size=24):
 
 
 def draw_map_background(chapter):
-    picture = canvas(*BACKGROUND_SIZE, (60, 110, 150, 255))
-    draw = ImageDraw.Draw(picture)
+    """Parchment with the house and its grounds: the ways between the
+    places as dotted paths, trees, the pond and a compass rose; the places'
+    own pictures stand on it in their slots."""
     top = BACKGROUND_SIZE[1] - SCREEN[1]
-    draw.ellipse((60, top + 60, SCREEN[0] - 60, BACKGROUND_SIZE[1] - 60), fill=(190, 170, 110, 255),
-                 outline=(110, 90, 50, 255), width=6)
-    label(picture, "MAP " + chapter.upper(), (SCREEN[0] // 2, top + 40), 28, (240, 230, 200, 255))
+    pixels = paint.gradient(SCREEN, (226, 204, 150), (190, 160, 104))
+    pixels += paint.noise(SCREEN, 71, 7, blur=2.0)[:, :, None]
+    paint.vignette(pixels, 0.8)
+    sheet = paint.to_picture(pixels).convert("RGBA")
+    draw = ImageDraw.Draw(sheet)
+    ink = (92, 64, 36, 255)
+    draw.rectangle((24, 24, SCREEN[0] - 25, SCREEN[1] - 25), outline=ink, width=4)
+    draw.rectangle((34, 34, SCREEN[0] - 35, SCREEN[1] - 35), outline=ink, width=1)
+    # Slots in GUI space (y up) to picture rows.
+    centres = [(x + SLOT_PICTURE_SIZE[0] // 2, SCREEN[1] - (y + SLOT_PICTURE_SIZE[1] // 2))
+               for x, y in SLOT_POSITIONS[chapter]]
+    for a, b in zip(centres, centres[1:]):
+        steps = int(max(abs(b[0] - a[0]), abs(b[1] - a[1])) // 14)
+        for k in range(1, steps):
+            x, y = a[0] + (b[0] - a[0]) * k / steps, a[1] + (b[1] - a[1]) * k / steps
+            draw.ellipse((x - 3, y - 3, x + 3, y + 3), fill=ink)
+    if chapter == "jx":
+        # The house's outline round its rooms, and the dome over the loft.
+        draw.rectangle((70, 150, 950, 690), outline=ink, width=6)
+        draw.pieslice((690, 60, 990, 330), 180, 360, outline=ink, width=6)
+    else:
+        draw.ellipse((520, 470, 940, 700), fill=(120, 150, 170, 255), outline=ink, width=4)
+    rng = np.random.default_rng(72 if chapter == "jx" else 73)
+    for _ in range(14):
+        x, y = int(rng.integers(50, SCREEN[0] - 90)), int(rng.integers(50, SCREEN[1] - 90))
+        if any(abs(x + 20 - cx) < 170 and abs(y + 20 - cy) < 110 for cx, cy in centres):
+            continue
+        tree = emoji.thing("\U0001F333", (40, 40), colour=(150, 120, 70), amount=0.4)
+        sheet.alpha_composite(tree, (x, y))
+    sheet.alpha_composite(emoji.thing("\U0001F9ED", (96, 96), colour=(150, 110, 60), amount=0.3),
+                          (SCREEN[0] - 140, SCREEN[1] - 140))
+    picture = canvas(*BACKGROUND_SIZE, (0, 0, 0, 255))
+    picture.paste(sheet, (0, top))
     return picture.convert("RGB")
 
 
-def draw_mark(name):
-    picture = canvas(*MARK_SIZE)
-    draw = ImageDraw.Draw(picture)
-    colour = {"here": (230, 60, 40), "locked": (40, 40, 40), "quest": (250, 210, 40)}[name]
-    draw.ellipse((2, 2, MARK_SIZE[0] - 3, MARK_SIZE[1] - 3), fill=colour + (255,), outline=(255, 255, 255, 255),
-                 width=2)
-    label(picture, name[0].upper(), (MARK_SIZE[0] // 2, MARK_SIZE[1] // 2), 18, (255, 255, 255, 255))
+def draw_slot(place_name):
+    """A place on the map: its own painting, small, in a brass edge."""
+    picture = places.draw_background(place_name).crop((0, BACKGROUND_SIZE[1] - SCREEN[1], SCREEN[0],
+                                                       BACKGROUND_SIZE[1]))
+    width, height = SLOT_PICTURE_SIZE
+    picture = picture.resize((width, width * 3 // 4), Image.Resampling.LANCZOS)
+    cut = (picture.height - height) // 2
+    picture = picture.crop((0, cut, width, cut + height)).convert("RGBA")
+    ImageDraw.Draw(picture).rectangle((0, 0, picture.width - 1, picture.height - 1), outline=paint.BRASS + (255,),
+                                      width=4)
     return picture
+
+
+# The diary's pages: what the visitor noted, night by night.
+DIARY_PAGES = [
+    ("The porch", ["Orrin met me at the door.", "The old automaton keeps it", "shut until someone winds it.",
+                   "A letter waits in the", "mailbox, latched tight."]),
+    ("The parlour", ["Clutter everywhere: the", "professor never threw", "anything away. The lens", "must be here somewhere."]),
+    ("The loft", ["Star charts, torn and", "pinned in the wrong order.", "The fuse box hums.",
+                  "The cabinet has two locks."]),
+    ("The dome", ["Tonight the comet rises.", "Open the dome, fit the", "lens and the eyepiece,",
+                  "and look where the", "chart points."]),
+]
+
+
+def draw_mark(name):
+    """The marks over a slot: where the player is, a place not yet open,
+    a place with work left."""
+    picture = canvas(*MARK_SIZE)
+    if name == "here":
+        ImageDraw.Draw(picture).ellipse((2, 2, MARK_SIZE[0] - 3, MARK_SIZE[1] - 3), fill=(230, 60, 40, 255),
+                                        outline=(255, 255, 255, 255), width=3)
+        return picture
+    return emoji.thing({"locked": "\U0001F512", "quest": "\u2757"}[name], MARK_SIZE)
 
 
 def diary_pictures():
@@ -111,8 +171,36 @@ def diary_pictures():
            "close_button": draw_panel(CLOSE_SIZE, (150, 40, 40), (240, 210, 160), "X", 30),
            "scroll_button": draw_panel(SCROLL_BUTTON_SIZE, (200, 180, 140), (90, 70, 40))}
     for n in range(1, PAGE_COUNT + 1):
-        out["page_%d" % n] = draw_panel(PAGE_PICTURE_SIZE, (244, 234, 210), (170, 150, 110), "PAGE %d" % n, 48)
+        out["page_%d" % n] = draw_page(n)
     return out
+
+
+# A sketch on each diary page, in the diary's sepia.
+PAGE_SKETCHES = ("\U0001F52D", "\U0001F319", "\U0001F3E1", "\U0001F338")
+
+
+def draw_page(n):
+    """A ruled page of old paper with a sketch in its corner; the diary's
+    notes are written on it."""
+    width, height = PAGE_PICTURE_SIZE
+    pixels = paint.gradient(PAGE_PICTURE_SIZE, (246, 236, 212), (232, 218, 186))
+    pixels += paint.noise(PAGE_PICTURE_SIZE, 80 + n, 4, blur=1.5)[:, :, None]
+    page = paint.to_picture(pixels).convert("RGBA")
+    draw = ImageDraw.Draw(page)
+    for y in range(72, height - 24, 36):
+        draw.line((24, y, width - 24, y), fill=(190, 176, 150, 255), width=1)
+    draw.rectangle((0, 0, width - 1, height - 1), outline=(170, 150, 110, 255), width=3)
+    sketch = emoji.thing(PAGE_SKETCHES[(n - 1) % len(PAGE_SKETCHES)], (150, 150), angle=-8,
+                         colour=(120, 84, 40), amount=0.75)
+    sketch.putalpha(sketch.getchannel("A").point(lambda a: a * 2 // 3))
+    page.alpha_composite(sketch, (width - 180, height - 180))
+    title, lines = DIARY_PAGES[n - 1]
+    ink = (60, 40, 25, 255)
+    label(page, title, (width // 2, 50), 40, ink)
+    for i, line in enumerate(lines):
+        label(page, line, (width // 2, 126 + 36 * i), 24, ink)
+    label(page, str(n), (width // 2, height - 40), 28, (130, 110, 80, 255))
+    return page
 
 
 def map_pictures():
@@ -120,8 +208,7 @@ def map_pictures():
     for chapter in game.CHAPTERS:
         out["background" if chapter == "jx" else "background_" + chapter] = draw_map_background(chapter)
     for place in game.PLACES:
-        out[place.name] = draw_panel(SLOT_PICTURE_SIZE, (150, 190, 130), (60, 80, 40),
-                                     game.LOCATION_TITLES[place.name].upper(), 20)
+        out[place.name] = draw_slot(place.name)
     for mark in MARKS:
         out["mark_" + mark] = draw_mark(mark)
     return out
@@ -178,6 +265,10 @@ def map_scene(chapter):
                                                 SLOT_PICTURE_SIZE),
                     node("scene_name_label", {"position": "0 0", "size": numbers(*LABEL_SIZE)}), *marks)
         container.append(node(key, {"position": numbers(*at)}, slot))
+    # The map's name, faded in and out with the slots.
+    container.append(node("title", {"type": "text_label", "font": "map_location_title", "text": game.map_title(chapter),
+                                    "alignment_h": "center", "alignment_v": "center", "text_color": "0.3 0.2 0.1 1",
+                                    "position": numbers(*TITLE_AT), "size": numbers(*TITLE_SIZE)}))
     # Hidden until the map opens; its script fades the three in and out.
     container.set("alpha", "0")
     layers = [picture_layer("background", background, (0, 0), BACKGROUND_SIZE, alpha="0"), container,

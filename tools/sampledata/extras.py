@@ -11,6 +11,7 @@ import io
 import os
 
 import audio
+import options
 import paths
 from draw import from_pixels, jpeg_bytes, label, stars, vertical_gradient
 from scenes.writer import node, numbers, xml_bytes
@@ -33,6 +34,12 @@ WALLPAPER_SIZES = {0: (160, 120), 1: (128, 96), 2: (160, 128), 3: (160, 90)}
 
 TRACK_TITLES = ["Dusk over the Island", "The Brass Keeper", "Comet Night"]
 TEXTS = {"main_menu/bonus_content/music/track_%d" % n: title for n, title in enumerate(TRACK_TITLES)}
+# The captions of the extras' and the guide's buttons.
+CAPTIONS = {"concept_1": "Concept 1", "concept_2": "Concept 2", "wallpaper": "Wallpaper",
+            "screensaver": "Screensaver", "save_music": "Save music", "board_1": "Board 1", "board_2": "Board 2",
+            "shuffle": "Shuffle", "end_board": "End board", "close": "Close", "back": "Back", "previous": "<",
+            "next": ">", "title": "Extras", "guide": "Strategy guide"}
+TEXTS.update({"main_menu/bonus_content/" + key: text for key, text in CAPTIONS.items()})
 
 # (title, pages of (screenshots, lines)). "stair.jpg" is listed but never
 # written: its icon stays hidden.
@@ -104,43 +111,73 @@ def extras_window():
                    node("text_time", {"type": "text_label", "font": "button", "position": numbers(310, 0),
                                       "size": numbers(80, 40)}))
               for n in range(len(TRACK_TITLES))]
-    def button(name, x, y):
-        return node(name, {"type": "button", "position": numbers(x, y), "size": numbers(120, 48)})
+    def button(name, x, y, caption):
+        return captioned(name, (x, y), (120, 48), caption)
 
-    return node("window_extras", None,
-                node("concepts", None, button("save_1", 60, 600), button("save_2", 200, 600)),
-                node("wallpapers", None, button("set_1", 340, 600)),
-                node("screensaver", None, button("set_1", 480, 600)),
-                node("window_music", None, node("tracks", None, *tracks), button("save", 60, 200)),
-                node("window_game_mahjong", None, node("mahjong_layer", {"size": numbers(1024, 768)}),
-                     button("board_1", 620, 600), button("board_2", 760, 600), button("shuffle", 620, 540),
-                     button("close_board", 760, 540)),
-                button("close", 880, 680))
+    # The whole screen: the menu's buttons lie behind it.
+    return options.window("window_extras", (0, 0, 1024, 768),
+                          caption_label("title", (384, 700), (256, 40), "title"),
+                          node("concepts", None, button("save_1", 60, 600, "concept_1"),
+                               button("save_2", 200, 600, "concept_2")),
+                          node("wallpapers", None, button("set_1", 340, 600, "wallpaper")),
+                          node("screensaver", None, button("set_1", 480, 600, "screensaver")),
+                          node("window_music", None, node("tracks", None, *tracks),
+                               button("save", 60, 200, "save_music")),
+                          node("window_game_mahjong", None, node("mahjong_layer", {"size": numbers(1024, 768)}),
+                               button("board_1", 620, 600, "board_1"), button("board_2", 760, 600, "board_2"),
+                               button("shuffle", 620, 540, "shuffle"), button("close_board", 760, 540, "end_board")),
+                          button("close", 880, 680, "close"))
+
+
+def caption_label(tag, position, size, caption):
+    return node(tag, {"type": "text_label", "font": "button", "text_color": options.INK, "alignment_h": "center",
+                      "alignment_v": "center", "text": "main_menu/bonus_content/" + caption,
+                      "position": numbers(*position), "size": numbers(*size)})
+
+
+def captioned(name, position, size, caption):
+    """A button with the windows' face and its caption."""
+    return node(name, {"type": "button", "shader": options.window_shader("button"), "position": numbers(*position),
+                       "size": numbers(*size)}, caption_label("caption", (0, 0), size, caption))
 
 
 def strategy_window():
     """The layers of the GUI scene's guide window: a button per chapter with
     its title, the arrows, the two text labels, the page number, one icon per
-    screenshot place and the way back to the chapter list."""
-    chapters = [node("button_%d" % i, {"type": "button", "position": numbers(380, 500 - 70 * i),
-                                       "size": numbers(260, 56)},
-                     node("text", {"type": "text_label", "font": "button", "size": numbers(260, 56)}))
+    screenshot place and the way back to the chapter list. The chapter list
+    and the pages take turns ("strategy_show_chapters", "strategy_show_pages")."""
+    chapters = [node("button_%d" % i, {"type": "button", "shader": options.window_shader("button"),
+                                       "position": numbers(380, 500 - 70 * i), "size": numbers(260, 56)},
+                     node("text", {"type": "text_label", "font": "button", "text_color": options.INK,
+                                   "alignment_h": "center", "alignment_v": "center", "size": numbers(260, 56)}))
                 for i in range(len(GUIDE_CHAPTERS))]
     icons = [node("icon_%d" % i, {"position": numbers(120 + 200 * i, 420), "size": numbers(202, 146)})
              for i in range(2)]
-    inner = node("inner_menu", None,
-                 node("arrow_left", {"type": "button", "position": numbers(100, 80), "size": numbers(64, 48)}),
-                 node("arrow_right", {"type": "button", "position": numbers(860, 80), "size": numbers(64, 48)}),
-                 node("common_text", {"type": "text_label", "font": "button", "position": numbers(120, 160),
-                                      "size": numbers(780, 240)}),
-                 node("common_text_full", {"type": "text_label", "font": "button", "position": numbers(120, 160),
-                                           "size": numbers(780, 420)}),
-                 node("pages", None, node("text", {"type": "text_label", "font": "button",
-                                                   "position": numbers(480, 80), "size": numbers(64, 40)})),
+    text = {"type": "text_label", "font": "button", "text_color": options.INK}
+    inner = node("inner_menu", {"alpha": "0", "maps": "strategy_pages_map"},
+                 captioned("arrow_left", (100, 80), (64, 48), "previous"),
+                 captioned("arrow_right", (860, 80), (64, 48), "next"),
+                 node("common_text", dict(text, position=numbers(120, 160), size=numbers(780, 240))),
+                 node("common_text_full", dict(text, position=numbers(120, 160), size=numbers(780, 420))),
+                 node("pages", None, node("text", dict(text, position=numbers(480, 80), size=numbers(64, 40),
+                                                       alignment_h="center", alignment_v="center"))),
                  *icons)
-    close = node("close", {"type": "button", "position": numbers(880, 680), "size": numbers(120, 48)})
-    return node("window_strategy", None, node("chapters_menu", None, *chapters, close), inner,
-                node("button_back", {"type": "button", "position": numbers(40, 680), "size": numbers(120, 48)}))
+    back = captioned("button_back", (40, 680), (120, 48), "back")
+    back.set("alpha", "0")
+    back.set("maps", "strategy_pages_map")
+    close = captioned("close", (880, 680), (120, 48), "close")
+    return options.window("window_strategy", (0, 0, 1024, 768),
+                          node("chapters_menu", {"alpha": "0", "maps": "strategy_chapters_map"},
+                               caption_label("title", (312, 640), (400, 48), "guide"), *chapters, close), inner, back)
+
+
+def strategy_maps():
+    """The guide's faces, shown in turn, and the guide's window itself."""
+    faces = [node("strategy_%s_map" % face, None,
+                  node("appear", {"event": "strategy_show_" + face, "animation": "window_appear"}),
+                  node("disappear", {"event": "strategy_show_" + other, "animation": "window_disappear"}))
+             for face, other in (("chapters", "pages"), ("pages", "chapters"))]
+    return faces + list(options.window_maps(["window_strategy"]))
 
 
 def build_extras():

@@ -59,8 +59,10 @@ FONT_LIST = [
     ("button", "sans16", None),
     ("credits_title", "serif32", None),
     ("credits_line", "sans24", None),
-    # The place's title on the travel map's scroll.
+    # The place's title on the travel map's scroll, and a close-up's name
+    # along its frame's top.
     ("map_location_title", "sans24", None),
+    ("close_up_title", "sans24", None),
     # The level's heads-up display: its scene, the object list, the comment
     # strip and the mini-game description.
     ("hud_text", "sans16", None),

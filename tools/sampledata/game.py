@@ -524,6 +524,32 @@ LOCATION_TITLES = {"jx_porch": "The Porch", "jx_parlour": "The Parlour", "jx_lof
                    "jx_dome": "The Dome", "qk_glasshouse": "The Glasshouse", "qk_pond": "The Pond"}
 
 
+# The names the close-ups' frames show, in the player's words.
+CLOSE_UP_TITLES = {
+    "jx_porch_sub_mailbox": "The Mailbox", "jx_porch_sub_door": "The Front Door",
+    "jx_porch_sub_lamp": "The Porch Lamp", "jx_porch_sub_mosaic": "The Porch Mosaic",
+    "jx_parlour_sub_drawer": "The Ring Drawer", "jx_loft_sub_fusebox": "The Fuse Box",
+    "jx_loft_sub_chart": "The Sky Chart", "jx_loft_sub_floor": "The Chalk Stars",
+    "jx_loft_sub_desk": "The Writing Desk", "jx_loft_sub_desk_chart": "The Torn Star Chart",
+    "jx_loft_sub_cabinet": "The Tool Cabinet", "jx_dome_sub_seal": "The Weather Seal",
+    "jx_dome_sub_cables": "The Cable Knots", "jx_dome_sub_lenses": "The Lens Path",
+    "jx_dome_sub_weights": "The Counterweights", "qk_glasshouse_sub_beetles": "The Beetle Maze",
+    "qk_glasshouse_sub_stones": "The Stepping Stones", "qk_pond_sub_map": "The Island Map",
+    "qk_pond_sub_pipes": "The Irrigation Pipes", "qk_pond_sub_sluice": "The Sluice Door",
+    "qk_pond_sub_baskets": "The Pebble Baskets", "qk_pond_sub_totems": "The Stone Totems",
+}
+# The travel map's title, per chapter.
+MAP_TITLES = {"jx": "Map of the House", "qk": "Map of the Garden"}
+
+
+def close_up_title(name):
+    return "gameplay/close_ups/" + name
+
+
+def map_title(chapter):
+    return "gameplay/map/title_" + chapter
+
+
 def hidden_objects(place_name):
     return HIDDEN_OBJECTS.get(place_name, [])
 
@@ -532,6 +558,8 @@ def place_texts():
     out = {}
     for place in PLACES:
         out["gameplay/map/location_titles/" + place.name] = LOCATION_TITLES[place.name]
+        for close_up, _ in close_ups(place):
+            out[close_up_title(close_up.name)] = CLOSE_UP_TITLES[close_up.name]
         for obj in hidden_objects(place.name):
             base = "gameplay/ho_items/%s/%s/" % (place.name, obj.group)
             titles = GROUP_TITLES.get(obj.group, {"_1": obj.name.replace("_", " ").capitalize()})
@@ -551,9 +579,15 @@ def texts():
     out.update(COMMENT_TEXTS)
     out["gameplay/ui/give_item_window/you_got_a"] = "You got: %ITEM_NAME%"
     for place in PLACES:
-        for mini_game in mini_games(place):
-            out[mini_game.description] = mini_game.text or "Solve the " + mini_game.name.replace("_", " ") + "."
+        for close_up, _ in close_ups(place):
+            # The puzzle's name, then how it is played.
+            mini_game = close_up.mini_game
+            if mini_game:
+                rules = mini_game.text or "Solve the " + mini_game.name.replace("_", " ") + "."
+                out[mini_game.description] = CLOSE_UP_TITLES[close_up.name] + ". " + rules
     out.update(place_texts())
+    for chapter in CHAPTERS:
+        out[map_title(chapter)] = MAP_TITLES[chapter]
     return out
 
 

@@ -15,7 +15,7 @@ import inventory_bar
 import models
 import paths
 import video
-from draw import canvas, label, png_bytes, vertical_gradient, from_pixels
+from draw import canvas, emoji, label, png_bytes, stars, vertical_gradient, from_pixels
 from formats import tsf
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
@@ -144,17 +144,21 @@ def cross_out(variant):
     return drawn
 
 
-def button(text):
-    """A 4-frame atlas: normal, hovered, pushed and disabled faces."""
+def button(icon):
+    """A 4-frame atlas: normal, hovered, pushed and disabled faces, each
+    showing `icon`, a thing of the emoji face."""
     def drawn(size):
         width, height = size
         picture = canvas(width * 4, height)
         d = ImageDraw.Draw(picture)
-        for i, (face, ink) in enumerate(BUTTON_FACES):
+        for i, (face, _) in enumerate(BUTTON_FACES):
             x = i * width
             d.rounded_rectangle((x + 2, 2, x + width - 3, height - 3), radius=min(width, height) // 5,
                                 fill=face + (255,), outline=BRASS + (255,), width=3)
-            label(picture, text, (x + width // 2, height // 2), max(9, min(18, height // 4)), ink + (255,))
+            # The face's picture of what the button does, dimmed when disabled.
+            side = min(width, height) * 3 // 4
+            thing = emoji.thing(icon, (side, side), light=1.0 if i < 3 else 0.5)
+            picture.alpha_composite(thing, (x + (width - side) // 2, (height - side) // 2))
         return picture
     return drawn
 
@@ -171,15 +175,14 @@ def charge(cell):
     return picture
 
 
-def panel(text):
-    def drawn(size):
-        width, height = size
-        picture = canvas(width, height)
-        ImageDraw.Draw(picture).rounded_rectangle((1, 1, width - 2, height - 2), radius=18, fill=(30, 26, 50, 220),
-                                                  outline=BRASS + (255,), width=3)
-        label(picture, text, (width // 2, height - 14), 12, BRASS + (255,))
-        return picture
-    return drawn
+def panel(size):
+    """A side panel of night sky in a brass edge."""
+    width, height = size
+    picture = canvas(width, height)
+    ImageDraw.Draw(picture).rounded_rectangle((1, 1, width - 2, height - 2), radius=18, fill=(30, 26, 50, 220),
+                                              outline=BRASS + (255,), width=3)
+    stars(picture, (12, 12, width - 12, height - 12), width * height // 400, width + height)
+    return picture
 
 
 def star_icon(cell):
@@ -211,17 +214,17 @@ GAME_PICTURES = [
 SCENE_GROUP = "gameplay/ui/hud"
 # Shown at the size they are drawn, one texel a pixel.
 SCENE_PICTURES = [
-    Picture(SCENE_GROUP + "/left_part", (128, 128), panel("JOURNAL")),
-    Picture(SCENE_GROUP + "/right_part", (128, 256), panel("HINTS")),
-    Picture(SCENE_GROUP + "/diary_button", (64, 64), button("DIARY"), frames=4),
-    Picture(SCENE_GROUP + "/map_button", (32, 32), button("MAP"), frames=4),
-    Picture(SCENE_GROUP + "/hint_button", (64, 64), button("HINT"), frames=4),
-    Picture(SCENE_GROUP + "/skip_button", (64, 64), button("SKIP"), frames=4),
+    Picture(SCENE_GROUP + "/left_part", (128, 128), panel),
+    Picture(SCENE_GROUP + "/right_part", (128, 256), panel),
+    Picture(SCENE_GROUP + "/diary_button", (64, 64), button("\U0001F4D4"), frames=4),
+    Picture(SCENE_GROUP + "/map_button", (32, 32), button("\U0001F5FA"), frames=4),
+    Picture(SCENE_GROUP + "/hint_button", (64, 64), button("\U0001F4A1"), frames=4),
+    Picture(SCENE_GROUP + "/skip_button", (64, 64), button("\u23ed"), frames=4),
     Picture(SCENE_GROUP + "/charge", (64, 64), charge, frames=8),
-    Picture(SCENE_GROUP + "/artefact_button", (32, 32), button("STARS"), frames=4),
-    Picture(SCENE_GROUP + "/mahjong_button", (64, 32), button("TILES"), frames=4),
-    Picture(SCENE_GROUP + "/note_button", (32, 32), button("N"), frames=4),
-    Picture(SCENE_GROUP + "/dialog_next", (32, 32), button(">"), frames=4),
+    Picture(SCENE_GROUP + "/artefact_button", (32, 32), button("\u2b50"), frames=4),
+    Picture(SCENE_GROUP + "/mahjong_button", (64, 32), button("\U0001F004"), frames=4),
+    Picture(SCENE_GROUP + "/note_button", (32, 32), button("\U0001F4DD"), frames=4),
+    Picture(SCENE_GROUP + "/dialog_next", (32, 32), button("\u25b6"), frames=4),
     Picture(SCENE_GROUP + "/plate", (256, 64), strip((70, 50, 110), (36, 26, 60))),
     Picture(SCENE_GROUP + "/plate_icon", (32, 32), star_icon),
     Picture(SCENE_GROUP + "/achievement_toast", (256, 64), strip((40, 80, 60), (20, 40, 30))),

@@ -6,47 +6,59 @@ resource list that names them as materials."""
 import game
 import models
 import paths
-from draw import canvas, label, png_bytes
+from draw import canvas, emoji, png_bytes
 from formats import tsf
-from PIL import ImageDraw
 from scenes.writer import node, numbers, xml_bytes
 
 ICON_SIZE = 64
 BIG_SIZE = 256
 
 
-class Picture:
-    """One picture of the inventory: its material name, texture and look."""
+# What each item and part is a picture of.
+ITEM_THINGS = {
+    "oil_can": "\U0001F6E2", "letter": "\u2709", "weather_tokens": "\U0001FA99", "lens": "\U0001F50D",
+    "chart_pieces": "\U0001F9E9", "star_chart": "\U0001F5FA", "lock_part_a": "\U0001F512", "lock_part_b": "\u2699",
+    "eyepiece": "\U0001F50E", "moon_seeds": "\U0001F330", "sluice_wheel": "\U0001F6DE", "watering_can": "\U0001FAA3",
+    "token_air": "\U0001F32C", "token_fire": "\U0001F525", "token_water": "\U0001F4A7", "token_earth": "\U0001FAA8",
+}
 
-    def __init__(self, shader, folder, name, text, colour, size):
-        self.shader, self.text, self.colour, self.size = shader, text, colour, size
+
+class Picture:
+    """One picture of the inventory: its material name, texture and look:
+    its thing, `count` times, lit by `light`."""
+
+    def __init__(self, shader, folder, name, thing, size, count=1, light=1.0):
+        self.shader, self.thing, self.size, self.count, self.light = shader, thing, size, count, light
         self.texture = paths.data_path(paths.INVENTORY_PICTURES, *(folder + [name]))
 
     def draw(self):
         picture = canvas(self.size, self.size)
-        inset = self.size // 16
-        ImageDraw.Draw(picture).rounded_rectangle((inset, inset, self.size - inset - 1, self.size - inset - 1),
-                                                  radius=self.size // 6, fill=self.colour + (255,),
-                                                  outline=(40, 30, 20, 255), width=max(1, self.size // 32))
-        label(picture, self.text, (self.size // 2, self.size // 2), max(8, self.size // (len(self.text) + 2)),
-              (20, 16, 12, 255))
+        if self.count == 1:
+            thing = emoji.thing(self.thing, (self.size * 7 // 8, self.size * 7 // 8), light=self.light)
+            picture.alpha_composite(thing, (self.size // 16, self.size // 16))
+            return picture
+        # Several, in a loose row.
+        side = self.size // 2
+        for k in range(self.count):
+            at = (k * (self.size - side) // max(1, self.count - 1), (self.size - side) // 2 + (k % 2) * 4 - 2)
+            picture.alpha_composite(emoji.thing(self.thing, (side, side), light=self.light), at)
         return picture
 
 
 def pictures():
     out = []
     for item in game.ITEMS:
-        out.append(Picture(item.shader, [], item.name, item.label, item.colour, ICON_SIZE))
-        out.append(Picture(item.shader + "_big", [], item.name + "_big", item.label, item.colour, BIG_SIZE))
+        thing = ITEM_THINGS[item.name]
+        out.append(Picture(item.shader, [], item.name, thing, ICON_SIZE))
+        out.append(Picture(item.shader + "_big", [], item.name + "_big", thing, BIG_SIZE))
         for part in item.parts:
-            text = part.split("_")[-1].upper()
-            out.append(Picture("inventory/parts/" + part, ["parts"], part, text, item.colour, ICON_SIZE))
+            out.append(Picture("inventory/parts/" + part, ["parts"], part, ITEM_THINGS[part], ICON_SIZE))
         for count in range(1, len(item.parts) + 1) if item.icons_by_count else ():
-            out.append(Picture(icon_shader(item, str(count)), ["icons"], "%s_%d" % (item.name, count),
-                               "%s %d" % (item.label, count), item.colour, ICON_SIZE))
+            out.append(Picture(icon_shader(item, str(count)), ["icons"], "%s_%d" % (item.name, count), thing,
+                               ICON_SIZE, count=count))
         for _, suffix in item.icons_by_condition:
-            out.append(Picture(icon_shader(item, suffix), ["icons"], item.name + "_" + suffix,
-                               suffix.upper(), item.colour, ICON_SIZE))
+            out.append(Picture(icon_shader(item, suffix), ["icons"], item.name + "_" + suffix, thing, ICON_SIZE,
+                               light=0.45 if suffix == "dark" else 1.0))
     return out
 
 

@@ -6,7 +6,7 @@ draws itself) in the in-game UI's resource list. The bar's models
 ("gameplay/ui/inventory/scroll_left", "scroll_right", "slide") come from the
 model files' generator."""
 
-from draw import canvas, label, png_bytes
+from draw import canvas, emoji, label, png_bytes
 from formats import tsf
 from PIL import ImageDraw
 from scenes import scripts
@@ -99,7 +99,13 @@ def faces(size, count, text, checked_from=None):
         x = i * width
         d.rounded_rectangle((x + 2, 2, x + width - 3, height - 3), radius=6, fill=shade + (255,),
                             outline=INK + (255,), width=2)
-        label(picture, "X" if checked else text, (x + width // 2, height // 2), height // 2, INK + (255,))
+        if text is None:
+            # The bar's lock: shut when checked, open when not.
+            side = height - 6
+            thing = emoji.thing("\U0001F512" if checked else "\U0001F513", (side, side))
+            picture.alpha_composite(thing, (x + (width - side) // 2, 3))
+        else:
+            label(picture, text, (x + width // 2, height // 2), height // 2, INK + (255,))
     return picture
 
 
@@ -124,9 +130,9 @@ PICTURES = [
     Picture("slot_flash", flash, frames=FLASH_FRAMES, net=8),
     Picture("scroll_left_button", lambda: faces((64, 64), 4, "<"), frames=4),
     Picture("scroll_right_button", lambda: faces((64, 64), 4, ">"), frames=4),
-    Picture("lock", lambda: faces((32, 32), 8, "L", checked_from=3), frames=8),
+    Picture("lock", lambda: faces((32, 32), 8, None, checked_from=3), frames=8),
     Picture("give_item_window", pop_up_window),
-    Picture("close_button", lambda: faces((128, 32), 4, "OK"), frames=4),
+    Picture("close_button", lambda: faces((128, 32), 4, "\u2714"), frames=4),
 ]
 
 

@@ -14,7 +14,7 @@ import numpy as np
 from PIL import ImageDraw
 
 import paths
-from draw import canvas, label, png_bytes
+from draw import canvas, emoji, png_bytes
 from formats import gtp, srf, tsf
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
@@ -105,9 +105,10 @@ RESOURCE_GROUP = "mahjong"
 # Where the board stands in the 1024 x 768 screen.
 BOARD_POSITION = (60, 120)
 
-FACE_COLOURS = [(200, 60, 60), (60, 160, 70), (60, 90, 200), (210, 170, 40), (150, 70, 180),
-                (40, 170, 170), (230, 120, 40), (120, 120, 120), (170, 40, 110), (90, 60, 30)]
-FACE_MARKS = "ABCDEFGHIJKLMNOPQRST"
+# What each face shows: the night sky, the house and its garden.
+FACE_THINGS = ["\U0001F319", "\u2600", "\u2b50", "\U0001FA90", "\u2604", "\U0001F30D", "\U0001F52D", "\U0001F56F",
+               "\U0001F5DD", "\U0001F4DC", "\U0001F338", "\U0001F340", "\U0001F41A", "\U0001F989", "\U0001F408",
+               "\U0001F98B", "\U0001F339", "\U0001F344", "\U0001F390", "\U0001F9ED"]
 
 
 # -- DXT blocks and the snappy DDS payload ------------------------------------
@@ -201,11 +202,10 @@ def tile_part(colour, box=FACE_BOX, width=0):
 
 
 def face_picture(face):
+    """An ivory face with its thing on it."""
     picture = canvas(*TILE_SIZE, (236, 226, 200, 255))
-    colour = FACE_COLOURS[face % len(FACE_COLOURS)]
-    draw = ImageDraw.Draw(picture)
-    draw.ellipse((8, 6, 48, 46), fill=colour + (255,))
-    label(picture, FACE_MARKS[face], (28, 26), 20, (255, 255, 255))
+    thing = emoji.thing(FACE_THINGS[face], (44, 44))
+    picture.alpha_composite(thing, (6, 12))
     return picture
 
 
@@ -240,9 +240,11 @@ def bang_atlas():
     return atlas
 
 
-def button_picture(text):
+def button_picture(icon):
+    """A brass-edged button with the picture of what it does."""
     picture = canvas(128, 64, (60, 40, 80, 255))
-    label(picture, text, (64, 32), 16, (255, 240, 200))
+    ImageDraw.Draw(picture).rectangle((0, 0, 127, 63), outline=(196, 160, 84, 255), width=3)
+    picture.alpha_composite(emoji.thing(icon, (48, 48)), (40, 8))
     return picture
 
 
@@ -257,7 +259,7 @@ def tarquell_picture():
 
 def flat_pictures():
     """Pictures of the background scene, as PNG: (name, picture)."""
-    return [("shuffle_button", button_picture("SHUFFLE")), ("close_button", button_picture("CLOSE")),
+    return [("shuffle_button", button_picture("\U0001F500")), ("close_button", button_picture("\u2716")),
             ("tarquell", tarquell_picture()), ("bang", bang_atlas())]
 
 

@@ -2,8 +2,11 @@
 name: the item's large view ("inventory/models/default_animation", 31
 frames), the inventory bar's curves ("gameplay/ui/inventory/scroll_left",
 "scroll_right" and "slide", read through their boxes' centres), the travel
-map's scroll ("map/scroll", 24 frames of unrolling) and the sparks that
-follow a flying item (two particle files, one per version).
+map's scroll ("map/scroll", 24 frames of unrolling), the sparks that
+follow a flying item (two particle files, one per version), and the dome's
+camera pan ("jx_dome/camera_pan", a skinned model whose one bone is the
+view's matrix) and the parlour's morphing candle ("jx_parlour/candle_sway",
+whose one bone places the candle's layer).
 
 Positions are GUI units around the model's origin, y up."""
 
@@ -50,6 +53,16 @@ SPARK_TEXTURE = paths.data_path(INGAME_UI, "particles", "spark")
 SPARK_SIZE = 32
 ITEM_FLY = paths.data_path(INGAME_UI, "particles", "item_fly.kxp")
 HO_ITEM_FLY = paths.data_path(INGAME_UI, "particles", "ho_item_fly.kxp")
+
+
+# The dome's camera: from a close view of the dome's upper right it draws
+# back to the whole room, over six seconds at the level's camera speed.
+CAMERA_PAN = paths.data_path(paths.place_folder("jx_dome"), "camera_pan.kxm")
+CAMERA_PAN_FRAMES = 60
+CAMERA_PAN_ZOOM = 1.3
+SCREEN = (1024.0, 768.0)
+# Where the first view's corner lies in the room's spare width and height.
+CAMERA_PAN_START = (0.8, 0.3)
 
 
 def ease(t):
@@ -174,8 +187,61 @@ def material_beside(path):
     return path.rsplit(".", 1)[0] + ".srf"
 
 
+def camera_pan_poses():
+    """The bone's pose per frame: a point p of the room is seen at
+    zoom * p + translation, the view growing from a part of the room to all
+    of it (GUI units, y down, as the level's windows are placed)."""
+    poses = []
+    for i in range(CAMERA_PAN_FRAMES):
+        # The last two frames are the whole room, so that however the end
+        # is blended the camera comes to rest exactly there.
+        u = ease(min(1.0, i / (CAMERA_PAN_FRAMES - 2)))
+        zoom = CAMERA_PAN_ZOOM + (1.0 - CAMERA_PAN_ZOOM) * u
+        corner = [(side - side / zoom) * start * (1.0 - u) for side, start in zip(SCREEN, CAMERA_PAN_START)]
+        poses.append([kxm.Pose(translation=(-zoom * corner[0], -zoom * corner[1], 0.0), scale=(zoom, zoom, 1.0))])
+    return poses
+
+
+def camera_pan_model():
+    """One bone and a quad it carries (the engine wants vertices; the
+    camera's model is never drawn)."""
+    quad = [kxm.SkinnedVertex(u, v, [kxm.Influence(0, 1.0, (u, v, 0.0))]) for u, v in ((0, 0), (0, 1), (1, 1), (1, 0))]
+    bone = kxm.Bone(name="camera", box=(0.0, 0.0, 0.0) + SCREEN + (0.0,))
+    # Marked visible, or the engine's update would leave its bone as loaded.
+    return kxm.skinned([bone], camera_pan_poses(), quad, kxm.QUAD_INDICES, speed=10.0,
+                       box=(0.0, 0.0, 0.0, 1.0, 1.0, 0.0), flags=kxm.TRIANGLE_LIST | kxm.VISIBLE)
+
+
+# The parlour's morphing candle: a skinned model whose one bone stretches and
+# squashes the candle's layer about its centre, one breath a second.
+CANDLE_SWAY = paths.data_path(paths.place_folder("jx_parlour"), "candle_sway.kxm")
+CANDLE_SWAY_FRAMES = 24
+CANDLE_SWAY_DEPTH = 0.12
+
+
+def candle_sway_model():
+    poses = []
+    for i in range(CANDLE_SWAY_FRAMES):
+        swing = CANDLE_SWAY_DEPTH * math.sin(2.0 * math.pi * i / CANDLE_SWAY_FRAMES)
+        poses.append([kxm.Pose(scale=(1.0 - swing / 2.0, 1.0 + swing, 1.0))])
+    quad = [kxm.SkinnedVertex(u, v, [kxm.Influence(0, 1.0, (u, v, 0.0))]) for u, v in ((0, 0), (0, 1), (1, 1), (1, 0))]
+    return kxm.skinned([kxm.Bone(name="candle")], poses, quad, kxm.QUAD_INDICES, speed=float(CANDLE_SWAY_FRAMES),
+                       box=(0.0, 0.0, 0.0, 1.0, 1.0, 0.0))
+
+
+PLACE_MODELS = {"jx_dome": {"camera_pan": CAMERA_PAN}, "jx_parlour": {"candle_sway": CANDLE_SWAY}}
+
+
+def place_models(place):
+    """The models a place's resource list names, in its own group."""
+    resources = paths.data_path(paths.place_folder(place), "resources.xml")
+    return [node("model", {"name": name, "file_name": paths.relative(resources, path)})
+            for name, path in sorted(PLACE_MODELS.get(place, {}).items())]
+
+
 def build_models():
-    files = {ITEM_MODEL: item_model(), SCROLL_MODEL: scroll_model(),
+    files = {ITEM_MODEL: item_model(), SCROLL_MODEL: scroll_model(), CAMERA_PAN: camera_pan_model(),
+             CANDLE_SWAY: candle_sway_model(),
              material_beside(SCROLL_MODEL): srf.write(srf.alpha_blended(srf.Layer(SCROLL_TEXTURE))),
              ITEM_FLY: sparks(203, (1.0, 0.85, 0.4)), HO_ITEM_FLY: sparks(204, (0.6, 0.85, 1.0))}
     for name, model in bar_models().items():

@@ -2,10 +2,12 @@
 walls of the ritual's eleven wall rows drawn where the moon slides, and the
 moon with its four push arrows, each with its selection area, glow and
 light. The board is drawn from the same rows the game reads its walls from,
-so what the player sees is what stops the moon."""
+so what the player sees is what stops the moon. The board fills a frame of
+its own, wider than a plain close-up's, between the HUD's panels and above
+the description strip."""
 
 import shared_tables
-from draw import canvas
+from draw import canvas, paint
 from PIL import ImageDraw
 from scenes.writer import node, numbers
 
@@ -15,10 +17,14 @@ COLUMNS, ROWS = 15, 10
 START, GOAL = (4, 4), (11, 5)
 STEP = (42.6, 48.3)
 HOME = (312, 238)
+# The moon's picture is centred on its layer's middle, where the game
+# measures the pointer's reach from; the moon itself fits inside a cell.
 MOON_SIZE = (256, 256)
-ARROW_SIZE = (32, 32)
-# Arrow centres inside the moon, by direction: up, right, down, left.
-ARROW_CENTRES = ((128, 240), (240, 128), (128, 16), (16, 128))
+MOON_RADIUS = 17
+ARROW_SIZE = (16, 16)
+# Arrow centres inside the moon, by direction: up, right, down, left, just
+# beyond its rim.
+ARROW_CENTRES = ((128, 156), (156, 128), (128, 100), (100, 128))
 
 # Row i draws the wall line at y = 10 - i: "_" below the cell of its column,
 # "|" on its left, "L" both.
@@ -40,6 +46,17 @@ def _board_at():
 
 BOARD_SIZE = (1024, 512)
 BOARD_AT = _board_at()
+# The frame's box on the screen: around the cells and the arrows of the
+# outer cells, with the title strip above.
+FRAME_AT = (216, 128)
+FRAME_SIZE = (688, 592)
+
+
+def cells_box():
+    """The board's cells as (left, bottom, right, top) in GUI space."""
+    x0, y0 = cell_centre(0, 0)
+    x1, y1 = cell_centre(COLUMNS - 1, ROWS - 1)
+    return (x0 - STEP[0] / 2, y0 - STEP[1] / 2, x1 + STEP[0] / 2, y1 + STEP[1] / 2)
 
 
 def walls():
@@ -67,6 +84,10 @@ def draw_board():
         # The picture's top row is the board's top edge (GUI y grows upwards).
         return (point[0] - BOARD_AT[0], BOARD_AT[1] + BOARD_SIZE[1] - 1 - point[1])
 
+    left, bottom, right, top = cells_box()
+    (x0, y0), (x1, y1) = at((left, top)), at((right, bottom))
+    sky = paint.night_board((int(x1 - x0), int(y1 - y0)), 7)
+    picture.alpha_composite(sky, (int(x0), int(y0)))
     for x in range(COLUMNS):
         for y in range(ROWS):
             cx, cy = at(cell_centre(x, y))
@@ -82,8 +103,9 @@ def draw_moon():
     picture = canvas(*MOON_SIZE)
     c = MOON_SIZE[0] // 2
     draw = ImageDraw.Draw(picture)
-    draw.ellipse((c - 30, c - 30, c + 30, c + 30), fill=(238, 232, 200, 255), outline=(120, 110, 80, 255), width=2)
-    draw.ellipse((c - 2, c - 20, c + 34, c + 16), fill=(0, 0, 0, 0))
+    r = MOON_RADIUS
+    draw.ellipse((c - r, c - r, c + r, c + r), fill=(238, 232, 200, 255), outline=(120, 110, 80, 255), width=2)
+    draw.ellipse((c - 1, c - r * 2 // 3, c + r + 3, c + r // 2), fill=(0, 0, 0, 0))
     return picture
 
 
@@ -98,10 +120,10 @@ def draw_arrow(direction):
     picture = canvas(*ARROW_SIZE)
     w, h = ARROW_SIZE
     # Picture rows run downwards: "up" points to row 0.
-    tips = {0: [(w / 2, 3), (w - 5, h - 6), (5, h - 6)],
-            1: [(w - 3, h / 2), (6, 5), (6, h - 5)],
-            2: [(w / 2, h - 3), (5, 6), (w - 5, 6)],
-            3: [(3, h / 2), (w - 6, 5), (w - 6, h - 5)]}[direction]
+    tips = {0: [(w / 2, 1), (w - 2, h - 3), (2, h - 3)],
+            1: [(w - 1, h / 2), (3, 2), (3, h - 2)],
+            2: [(w / 2, h - 1), (2, 3), (w - 2, 3)],
+            3: [(1, h / 2), (w - 3, 2), (w - 3, h - 2)]}[direction]
     ImageDraw.Draw(picture).polygon(tips, fill=(240, 200, 110, 255), outline=(90, 60, 20, 255))
     return picture
 
@@ -109,9 +131,9 @@ def draw_arrow(direction):
 def pictures():
     """Picture name -> picture, each named as its shader."""
     out = {"moon_board": draw_board(), "moon": draw_moon(),
-           "moon_glow": draw_glow(MOON_SIZE, (250, 240, 180, 70), 44),
-           "moon_arrow_glow": draw_glow(ARROW_SIZE, (255, 230, 140, 110), 15),
-           "moon_arrow_light": draw_glow(ARROW_SIZE, (255, 255, 230, 200), 10),
+           "moon_glow": draw_glow(MOON_SIZE, (250, 240, 180, 70), MOON_RADIUS + 8),
+           "moon_arrow_glow": draw_glow(ARROW_SIZE, (255, 230, 140, 110), 8),
+           "moon_arrow_light": draw_glow(ARROW_SIZE, (255, 255, 230, 200), 5),
            "moon_arrow_selection": canvas(4, 4)}
     for d in range(4):
         out["moon_arrow_%d" % (d + 1)] = draw_arrow(d)

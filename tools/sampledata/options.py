@@ -6,7 +6,11 @@ two small scenes that show them on their own: the main menu's windows
 scripts turn the windows' buttons into the values of the handlers' control
 channel; the handlers do the rest."""
 
+from PIL import ImageDraw
+
 import paths
+from draw import canvas, png_bytes
+from formats import tsf
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
 
@@ -14,7 +18,7 @@ FONT = "sans16"
 SLIDERS = ("slider_music", "slider_environment", "slider_sound", "slider_voice")
 CHECK_BOXES = ("fullscreen_check_box", "widescreen_check_box", "custom_cursor_check_box")
 NAME_SLOTS = 5
-SCRIPT_NAMES = ("options.lua", "profiles.lua", "menu_windows.lua", "level_options.lua")
+SCRIPT_NAMES = ("options.lua", "profiles.lua", "menu_windows.lua", "level_options.lua", "windows.lua")
 
 # Texts the profiles handler asks for, and the windows' captions.
 TEXTS = {
@@ -25,7 +29,119 @@ TEXTS = {
     "main_menu/windows/welcome": "Who is visiting tonight?",
     "main_menu/windows/new_profile": "A new visitor",
     "main_menu/windows/profiles": "Visitors",
+    "main_menu/windows/difficulty": "How should the night go?",
+    "main_menu/windows/ok": "OK",
+    "main_menu/windows/cancel": "Cancel",
+    "main_menu/windows/defaults": "Defaults",
+    "main_menu/windows/close": "Close",
+    "main_menu/windows/new": "New",
+    "main_menu/windows/delete": "Delete",
+    "main_menu/windows/music": "Music",
+    "main_menu/windows/environment": "Ambience",
+    "main_menu/windows/sound": "Sounds",
+    "main_menu/windows/voice": "Voices",
+    "main_menu/windows/fullscreen": "Full screen",
+    "main_menu/windows/widescreen": "Wide",
+    "main_menu/windows/custom_cursor": "Game cursor",
+    "main_menu/difficulty/casual": "Relaxed",
+    "main_menu/difficulty/normal": "Normal",
+    "main_menu/difficulty/expert": "Expert",
+    "main_menu/difficulty/custom": "Custom",
+    "main_menu/difficulty/quick_hints": "Quick hints",
+    "main_menu/difficulty/quick_skips": "Quick skips",
+    "main_menu/difficulty/sparkles": "Sparkles",
+    "main_menu/difficulty/penalty": "Click penalty",
 }
+
+# The windows' look: one group of shaders every scene that shows them loads.
+WINDOW_GROUP = "windows"
+INK = "1 0.94 0.8 1"
+PANEL_EDGE = (181, 142, 72, 255)
+BUTTON_CELL = (128, 32)
+# Normal, hovered, pressed, disabled; a check box has these three unticked,
+# the same ticked, then disabled unticked and ticked.
+BUTTON_FACES = [(70, 60, 140), (100, 90, 180), (50, 40, 100), (80, 80, 88)]
+CHECK_CELL = 32
+CHECK_FACES = [(40, 36, 80), (70, 60, 140), (30, 26, 60)]
+
+
+def panel_picture():
+    picture = canvas(256, 256)
+    ImageDraw.Draw(picture).rounded_rectangle((1, 1, 254, 254), radius=18, fill=(30, 28, 62, 250),
+                                              outline=PANEL_EDGE, width=3)
+    return picture
+
+
+def shade_picture():
+    return canvas(16, 16, (4, 4, 12, 150))
+
+
+def field_picture():
+    picture = canvas(256, 32)
+    ImageDraw.Draw(picture).rectangle((0, 0, 255, 31), fill=(12, 12, 28, 255), outline=(150, 140, 190, 255), width=2)
+    return picture
+
+
+def button_picture():
+    width, height = BUTTON_CELL
+    picture = canvas(width * len(BUTTON_FACES), height)
+    d = ImageDraw.Draw(picture)
+    for i, face in enumerate(BUTTON_FACES):
+        d.rounded_rectangle((i * width + 1, 1, (i + 1) * width - 2, height - 2), radius=8, fill=face + (255,),
+                            outline=PANEL_EDGE, width=2)
+    return picture
+
+
+def check_picture():
+    s = CHECK_CELL
+    faces = CHECK_FACES + CHECK_FACES + [BUTTON_FACES[3], BUTTON_FACES[3]]
+    picture = canvas(s * len(faces), s)
+    d = ImageDraw.Draw(picture)
+    for i, face in enumerate(faces):
+        x = i * s
+        d.rounded_rectangle((x + 2, 2, x + s - 3, s - 3), radius=5, fill=face + (255,), outline=PANEL_EDGE, width=2)
+        if i in (3, 4, 5, 7):
+            d.line((x + 8, 16, x + 14, 23, x + 24, 8), fill=(250, 240, 200, 255), width=4)
+    return picture
+
+
+def track_picture():
+    picture = canvas(256, 32)
+    ImageDraw.Draw(picture).rounded_rectangle((0, 11, 255, 20), radius=4, fill=(12, 12, 28, 255),
+                                              outline=PANEL_EDGE, width=1)
+    return picture
+
+
+def thumb_picture():
+    picture = canvas(32, 32)
+    ImageDraw.Draw(picture).ellipse((2, 2, 29, 29), fill=(240, 220, 160, 255), outline=(60, 40, 20, 255), width=2)
+    return picture
+
+
+# (name, picture, frames across)
+WINDOW_PICTURES = [("panel", panel_picture, 1), ("shade", shade_picture, 1),
+                   ("cover", lambda: canvas(16, 16, (8, 10, 26, 255)), 1), ("field", field_picture, 1),
+                   ("button", button_picture, len(BUTTON_FACES)), ("check_box", check_picture, 8),
+                   ("track", track_picture, 1), ("thumb", thumb_picture, 1)]
+
+
+def window_picture_path(name):
+    return paths.data_path(paths.UI_PICTURES, "window_" + name)
+
+
+def window_shader(name):
+    return "ui/%s/%s" % (WINDOW_GROUP, name)
+
+
+def window_shaders():
+    """The windows' group of a resource list's "ui" section."""
+    group = node(WINDOW_GROUP)
+    for name, _, frames in WINDOW_PICTURES:
+        attributes = {"name": name, "texture_name": window_picture_path(name), "alpha_blend": "1"}
+        if frames > 1:
+            attributes.update(frame_count=str(frames), net_size=numbers(frames, 1))
+        group.append(node("shader", attributes))
+    return group
 
 # The layers the handlers look up, by scene: (path, control kind).
 OPTIONS_LAYERS = ([("window_options/controls/" + s, "slider") for s in SLIDERS]
@@ -50,69 +166,146 @@ def control(tag, kind, position, size, **attributes):
     return node(tag, values)
 
 
-def label(tag, position, size, text=None):
-    attributes = {"font": FONT}
+def label(tag, position, size, text=None, align="center"):
+    attributes = {"font": FONT, "text_color": INK, "alignment_h": align, "alignment_v": "center"}
     if text:
         attributes["text"] = text
     return control(tag, "text_label", position, size, **attributes)
 
 
-def button(tag, position, size=(96, 32)):
-    return control(tag, "button", position, size)
+def button(tag, position, size=(96, 32), caption=None, face=True):
+    """A button with the windows' face and its caption centred on it; the
+    profile list's name slots have no face of their own."""
+    attributes = {"shader": window_shader("button")} if face else {}
+    layer = control(tag, "button", position, size, **attributes)
+    if caption:
+        layer.append(label("caption", (0, 0), size, "main_menu/windows/" + caption))
+    return layer
+
+
+def check_box(tag, position, caption):
+    """A check box with its caption to its right."""
+    layer = control(tag, "check_box", position, (32, 32), shader=window_shader("check_box"))
+    layer.append(label("caption", (40, 0), (110, 32), caption, align="left"))
+    return layer
 
 
 def slider(tag, position, ticks=1001):
     # The thumb is a child the slider names by a relative path.
-    layer = control(tag, "slider", position, (256, 24), toddler="./thumb", tick_count=str(ticks))
-    layer.append(button("thumb", (0, 0), (24, 24)))
+    layer = control(tag, "slider", position, (256, 24), toddler="./thumb", tick_count=str(ticks),
+                    shader=window_shader("track"))
+    layer.append(control("thumb", "button", (0, 0), (24, 24), shader=window_shader("thumb")))
     return layer
+
+
+def window(tag, box, *layers, modal=False):
+    """A window hidden until its script shows it ("<tag>_show" fades it in,
+    "<tag>_hide" out): a modal one dims everything behind it, then comes its
+    panel, then its own layers."""
+    x, y, width, height = box
+    behind = [node("shade", {"shader": window_shader("shade"), "position": "0 0", "size": "1024 768"})] if modal else []
+    panel = node("background", {"shader": window_shader("panel"), "position": numbers(x, y),
+                                "size": numbers(width, height)})
+    return node(tag, {"alpha": "0", "maps": tag + "_map"}, *behind, panel, *layers)
+
+
+def window_animations():
+    return node("animations", None, node("window_appear", None, node("fade", {"time": "0.15", "alpha": "0 1"})),
+                node("window_disappear", None, node("fade", {"time": "0.1", "alpha": "1 0"})))
+
+
+def window_maps(tags):
+    return node("maps", None, *(node(tag + "_map", None,
+                                     node("appear", {"event": tag + "_show", "animation": "window_appear"}),
+                                     node("disappear", {"event": tag + "_hide", "animation": "window_disappear"}))
+                                for tag in tags))
+
+
+SLIDER_CAPTIONS = ("music", "environment", "sound", "voice")
+CHECK_CAPTIONS = ("fullscreen", "widescreen", "custom_cursor")
 
 
 def options_window():
     controls = node("controls")
     for i, name in enumerate(SLIDERS):
-        controls.append(slider(name, (384, 520 - 48 * i)))
+        y = 520 - 48 * i
+        controls.append(label("caption_" + name, (280, y - 4), (140, 32), "main_menu/windows/" + SLIDER_CAPTIONS[i],
+                              align="left"))
+        controls.append(slider(name, (424, y)))
     for i, name in enumerate(CHECK_BOXES):
-        controls.append(control(name, "check_box", (384 + 120 * i, 300), (32, 32)))
+        controls.append(check_box(name, (280 + 160 * i, 316), "main_menu/windows/" + CHECK_CAPTIONS[i]))
     # button_0 confirms, button_1 cancels, button_2 restores the defaults.
-    for i, x in enumerate((384, 504, 624)):
-        controls.append(button("button_%d" % i, (x, 220)))
-    window = node("window_options", None, label("title", (384, 580), (256, 32), "main_menu/windows/options"),
-                  controls)
-    return node("options_window", None, node("layers", None, window), node("animations"), node("maps"))
+    for i, (x, caption) in enumerate(((312, "ok"), (464, "cancel"), (616, "defaults"))):
+        controls.append(button("button_%d" % i, (x, 220), caption=caption))
+    window_layer = window("window_options", (256, 196, 512, 424),
+                          label("title", (384, 572), (256, 32), "main_menu/windows/options"), controls)
+    return node("options_window", None, node("layers", None, window_layer), window_animations(),
+                window_maps(["window_options"]))
 
 
 def edit_box(position):
-    return node("edit_box", None, control("text", "edit_box", position, (256, 32), font=FONT,
-                                          max_text_character_count="24"))
+    return node("edit_box", None, node("field", {"shader": window_shader("field"), "position": numbers(*position),
+                                                 "size": "256 32"}),
+                control("text", "edit_box", position, (256, 32), font=FONT, text_color=INK,
+                        max_text_character_count="24"))
+
+
+# The difficulty window: a level per button (hint and skip recharge, the
+# click penalty, both kinds of sparkles), or the custom choice made of the
+# check boxes.
+DIFFICULTY_LEVELS = ("casual", "normal", "expert")
+DIFFICULTY_CHECKS = (("check_hint", "quick_hints"), ("check_skip", "quick_skips"), ("check_sparkles", "sparkles"),
+                     ("check_penalty", "penalty"))
+
+
+def difficulty_window():
+    buttons = [button("button_" + level, (272 + 176 * i, 460), (128, 40)) for i, level in enumerate(DIFFICULTY_LEVELS)]
+    for b, level in zip(buttons, DIFFICULTY_LEVELS):
+        b.append(label("caption", (0, 0), (128, 40), "main_menu/difficulty/" + level))
+    checks = [check_box(tag, (296 + 240 * (i % 2), 390 - 48 * (i // 2)), "main_menu/difficulty/" + caption)
+              for i, (tag, caption) in enumerate(DIFFICULTY_CHECKS)]
+    custom = button("button_custom", (384, 250), (128, 32))
+    custom.append(label("caption", (0, 0), (128, 32), "main_menu/difficulty/custom"))
+    controls = node("controls", None, *buttons, *checks, custom, button("button_cancel", (528, 250), caption="cancel"))
+    return window("window_difficulty", (232, 226, 560, 356),
+                  label("title", (312, 528), (400, 32), "main_menu/windows/difficulty"), controls, modal=True)
+
+
+PROFILE_WINDOW_TAGS = ("window_welcome", "window_create_profile", "window_delete_profile", "window_profiles",
+                       "window_difficulty")
 
 
 def profile_windows():
-    welcome = node("window_welcome", None, label("title", (384, 560), (256, 32), "main_menu/windows/welcome"),
-                   node("controls", None, edit_box((384, 500)), button("button_0", (464, 440))))
-    create = node("window_create_profile", None,
-                  label("title", (384, 560), (256, 32), "main_menu/windows/new_profile"),
-                  node("controls", None, edit_box((384, 500)), button("button_0", (384, 440)),
-                       button("button_1", (544, 440))))
-    delete = node("window_delete_profile", None,
-                  node("controls", None, label("text", (320, 500), (384, 64)), button("button_0", (384, 420)),
-                       button("button_1", (544, 420))))
+    welcome = window("window_welcome", (320, 420, 384, 190),
+                     label("title", (384, 560), (256, 32), "main_menu/windows/welcome"),
+                     node("controls", None, edit_box((384, 500)), button("button_0", (464, 440), caption="ok")),
+                     modal=True)
+    create = window("window_create_profile", (320, 420, 384, 190),
+                    label("title", (384, 560), (256, 32), "main_menu/windows/new_profile"),
+                    node("controls", None, edit_box((384, 500)), button("button_0", (384, 440), caption="ok"),
+                         button("button_1", (544, 440), caption="cancel")), modal=True)
+    delete = window("window_delete_profile", (288, 400, 448, 200),
+                    node("controls", None, label("text", (320, 500), (384, 64)),
+                         button("button_0", (384, 420), caption="delete"),
+                         button("button_1", (544, 420), caption="cancel")), modal=True)
     users = node("window_users")
     for i in range(NAME_SLOTS):
-        slot = button("name_%02d" % i, (384, 520 - 40 * i), (256, 32))
+        slot = button("name_%02d" % i, (384, 520 - 40 * i), (256, 32), face=False)
         slot.append(label("title", (0, 0), (256, 32)))
         users.append(slot)
     # button_0 closes the list, button_1 opens the new profile's window,
     # button_2 the delete window.
-    profiles = node("window_profiles", None, label("title", (384, 580), (256, 32), "main_menu/windows/profiles"),
-                    node("controls", None, users,
-                         control("scroll_names", "slider", (656, 360), (24, 192), toddler="./thumb",
-                                 tick_count="2"),
-                         button("button_0", (384, 300)), button("button_1", (504, 300)),
-                         button("button_2", (624, 300))))
-    profiles.find("controls/scroll_names").append(button("thumb", (0, 0), (24, 24)))
-    return node("profile_windows", None, node("layers", None, welcome, create, delete, profiles),
-                node("animations"), node("maps"))
+    profiles = window("window_profiles", (352, 280, 352, 340),
+                      label("title", (384, 580), (256, 32), "main_menu/windows/profiles"),
+                      node("controls", None, users,
+                           control("scroll_names", "slider", (656, 360), (24, 192), toddler="./thumb",
+                                   tick_count="2"),
+                           button("button_0", (384, 300), caption="close"), button("button_1", (504, 300), caption="new"),
+                           button("button_2", (624, 300), caption="delete")))
+    profiles.find("controls/scroll_names").append(control("thumb", "button", (0, 0), (24, 24),
+                                                          shader=window_shader("thumb")))
+    return node("profile_windows", None, node("layers", None, welcome, create, delete, profiles, difficulty_window()),
+                node("animations"), window_maps(PROFILE_WINDOW_TAGS))
 
 
 def library():
@@ -138,15 +331,17 @@ def menu_windows():
                button("button_options", (16, 640))))
     return node("menu_windows", {"include": paths.relative(paths.MENU_WINDOWS_SCENE, paths.WINDOWS_LIBRARY)},
                 node("layers", {"include": "options_window;profile_windows"}, own),
-                node("animations"), node("maps"),
-                script_section(paths.MENU_WINDOWS_SCENE, "menu_windows.lua", ("options.lua", "profiles.lua")))
+                node("animations", {"include": "options_window"}),
+                node("maps", {"include": "options_window;profile_windows"}),
+                script_section(paths.MENU_WINDOWS_SCENE, "menu_windows.lua",
+                               ("windows.lua", "options.lua", "profiles.lua")))
 
 
 def level_options():
     return node("level_options", {"include": paths.relative(paths.LEVEL_OPTIONS_SCENE, paths.WINDOWS_LIBRARY)},
                 node("layers", {"include": "options_window"}, button("menu_button", (16, 16))),
-                node("animations"), node("maps"),
-                script_section(paths.LEVEL_OPTIONS_SCENE, "level_options.lua", ("options.lua",)))
+                node("animations", {"include": "options_window"}), node("maps", {"include": "options_window"}),
+                script_section(paths.LEVEL_OPTIONS_SCENE, "level_options.lua", ("windows.lua", "options.lua")))
 
 
 def texts():
@@ -160,8 +355,13 @@ def build_options():
         paths.PROFILE_WINDOWS: xml_bytes(profile_windows()),
         paths.MENU_WINDOWS_SCENE: xml_bytes(menu_windows()),
         paths.LEVEL_OPTIONS_SCENE: xml_bytes(level_options()),
-        paths.WINDOWS_RESOURCES: xml_bytes(node("resources")),
+        paths.WINDOWS_RESOURCES: xml_bytes(node("resources", None, node("ui", None, window_shaders()))),
     }
     for name in SCRIPT_NAMES:
         files[paths.data_path(paths.WINDOWS_LUA, name)] = scripts.source(name)
-    return files, []
+    entries = []
+    for name, draw, _ in WINDOW_PICTURES:
+        picture = draw()
+        files[window_picture_path(name) + ".png"] = png_bytes(picture)
+        entries.append(tsf.Entry(window_picture_path(name), ".png", picture.width, picture.height, 32, tsf.FORMAT_RGBA))
+    return files, entries

@@ -14,10 +14,13 @@ expected frame from the pictures and the positions written here."""
 import zlib
 
 import game
+import inventory_bar
 import moon_dial
+import models
 import paths
 import walkthrough
-from draw import canvas, label, png_bytes
+import numpy as np
+from draw import canvas, emoji, label, paint, png_bytes
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
 from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, militarybasedoor,
@@ -36,7 +39,6 @@ FRAME_SIZE = (512, 512)
 FRAME_AT = ((SCREEN[0] - FRAME_SIZE[0]) // 2, (SCREEN[1] - FRAME_SIZE[1]) // 2)
 HOST_AT = (FRAME_AT[0] + (FRAME_SIZE[0] - HOST_SIZE[0]) // 2, FRAME_AT[1] + 160)
 CLOSE_SIZE = (64, 64)
-CLOSE_AT = (FRAME_AT[0] + FRAME_SIZE[0] - CLOSE_SIZE[0] - 8, FRAME_AT[1] + FRAME_SIZE[1] - CLOSE_SIZE[1] - 8)
 # A small dark picture stretched over the whole screen behind a close-up.
 TARQUELL_SIZE = (16, 16)
 TARQUELL_ALPHA = 160
@@ -46,10 +48,17 @@ STUB_BUTTON_AT = (HOST_AT[0] + (HOST_SIZE[0] - PROP_SIZE[0]) // 2, HOST_AT[1] + 
 # and from x 896, from y 130) and of the inventory bar (below y 130), where a
 # click would reach the HUD or the bar instead.
 PLACE_ROW = (144, 150)
-PLACE_ROW_STEP = (146, 96)
+PLACE_ROW_STEP = (146, 150)
+# A place's props are drawn larger than a close-up's.
+PLACE_PROP_SIZE = (128, 128)
 PLACE_COLUMNS = 5
 # Props of a close-up stand in a row below its puzzle.
 CLOSE_UP_ROW = (FRAME_AT[0] + 32, FRAME_AT[1] + 24)
+# The close-up's name stands in a strip along its frame's top edge, above
+# the puzzle.
+TITLE_HEIGHT = 40
+TITLE_INSET = 12
+TITLE_FONT = "close_up_title"
 
 GLINT_FRAMES = 8
 GLINT_SIZE = 64  # the glint sprite's side
@@ -65,12 +74,6 @@ OBJECTS_ATLAS_SIZE = (256, 256)
 # Variables a scene's script writes for the level to open or close a close-up.
 OPEN_VARIABLE = "_open_subscreen"
 CLOSE_VARIABLE = "_close_subscreen"
-
-
-def colour_of(name):
-    """A fixed, fairly bright colour per name."""
-    h = zlib.crc32(name.encode())
-    return (80 + h % 150, 80 + (h >> 8) % 150, 80 + (h >> 16) % 150)
 
 
 class Prop:
@@ -135,7 +138,7 @@ def place_props(place):
     named += [(n, a) for n, a in quest_layers(place.name).items() if n not in objects]
     named = with_script_layers(place.name, named)
     positions = row_positions(len(named), PLACE_ROW, step=PLACE_ROW_STEP, columns=PLACE_COLUMNS)
-    return [Prop(name, at, **attributes) for (name, attributes), at in zip(named, positions)]
+    return [Prop(name, at, PLACE_PROP_SIZE, **attributes) for (name, attributes), at in zip(named, positions)]
 
 
 def with_script_layers(scene, named):
@@ -150,69 +153,299 @@ def close_up_props(close_up):
     named = [(c.opener, {"type": "button"}) for c in close_up.close_ups]
     named += list(quest_layers(close_up.name).items())
     named = with_script_layers(close_up.name, named)
-    positions = row_positions(len(named), CLOSE_UP_ROW, step=(144, 80), columns=3)
+    positions = row_positions(len(named), close_up_row(close_up), step=(144, 80), columns=3)
     return [Prop(name, at, **attributes) for (name, attributes), at in zip(named, positions)]
-
-
-def object_positions(place):
-    """Where each hidden object stands: scattered over the room's middle,
-    clear of the HUD's side panels."""
-    out = {}
-    for i, obj in enumerate(game.hidden_objects(place.name)):
-        out[obj.name] = (PLACE_ROW[0] + (i % 8) * 96, 300 + (i // 8) * 150 + (i % 3) * 24)
-    return out
 
 
 # Pictures ------------------------------------------------------------------
 
-
-def draw_background(title, wall, floor):
-    width, height = BACKGROUND_SIZE
-    picture = canvas(width, height, wall + (255,))
-    draw = ImageDraw.Draw(picture)
-    draw.rectangle((0, height - 200, width, height), fill=floor + (255,))
-    label(picture, title.upper(), (width // 2, height - SCREEN[1] + 48), 32, (250, 240, 220, 255))
-    return picture.convert("RGB")
-
-
-def draw_prop(name, size, colour):
-    picture = canvas(*size)
-    ImageDraw.Draw(picture).rounded_rectangle((1, 1, size[0] - 2, size[1] - 2), radius=min(size) // 5,
-                                              fill=colour + (255,), outline=(30, 24, 18, 255), width=2)
-    text = name.replace("_", " ").upper()
-    label(picture, text, (size[0] // 2, size[1] // 2), max(8, min(size[1] // 3, 2 * size[0] // max(4, len(text)))),
-          (20, 16, 12, 255))
-    return picture
-
-
-def draw_frame(name):
-    picture = canvas(*FRAME_SIZE, (58, 46, 40, 255))
-    draw = ImageDraw.Draw(picture)
-    draw.rectangle((0, 0, FRAME_SIZE[0] - 1, FRAME_SIZE[1] - 1), outline=(181, 142, 72, 255), width=8)
-    label(picture, name.replace("_", " ").upper(), (FRAME_SIZE[0] // 2, 40), 18, (240, 220, 180, 255))
-    return picture.convert("RGB")
+# What a prop shows, by its layer: a thing of the emoji face, or one drawn
+# here (stairs, a path, the mosaic, the chalk circle, the fuse box, a
+# hinge, the weather seal) where the face has none.
+PROP_THINGS = {
+    "door_to_parlour": "\U0001F6AA", "door_to_porch": "\U0001F6AA", "ladder_up": "\U0001FA9C",
+    "ladder_down": "\U0001FA9C", "open_mailbox": "\U0001F4EB", "open_door": "\U0001F6AA", "open_lamp": "\U0001F3EE",
+    "open_drawer": "\U0001F5C4", "open_chart": "\U0001F5FA", "open_desk": "\U0001F5C3", "open_cabinet": "\U0001F9F0",
+    "open_cables": "\U0001FAA2", "open_lenses": "\U0001F4A0", "open_weights": "\u2696", "open_beetles": "\U0001FAB2",
+    "open_stones": "\U0001FAA8", "open_map": "\U0001F5FA", "open_pipes": "\U0001F6B0", "open_sluice": "\U0001F30A",
+    "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "open_desk_chart": "\U0001F4DC", "orrin": "\U0001F916",
+    "oil_can": "\U0001F6E2", "bell": "\U0001F6CE", "porch_window": "\U0001FA9F", "lock_part_a": "\U0001F512",
+    "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
+    "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
+    "seal_socket": "\U0001F573", "sluice_axle": "\u2699", "flower_bed": "\U0001FAB4", "watering_can": "\U0001FAA3",
+    "latch": "\U0001F513", "hinge": "\U0001F529",
+}
+# Things tinted to what they are made of: the automaton is brass.
+PROP_TINTS = {"orrin": ((200, 160, 70), 0.35), "oil_can": ((90, 110, 60), 0.3)}
 
 
-def draw_object(obj):
-    """An object on a transparent ground: a disc, a box or a diamond by its
-    name, so that its mask is not a plain rectangle."""
-    w, h = obj.size
+def _drawn_prop(name, size):
+    """A prop the emoji face has no picture of, drawn from shapes."""
+    w, h = size
     picture = canvas(w, h)
     draw = ImageDraw.Draw(picture)
-    shape = zlib.crc32(obj.name.encode()) % 3
-    fill = obj.colour + (255,)
-    if shape == 0:
-        draw.ellipse((1, 1, w - 2, h - 2), fill=fill, outline=(30, 24, 18, 255), width=2)
-    elif shape == 1:
-        draw.rectangle((w // 8, h // 8, w - w // 8 - 1, h - h // 8 - 1), fill=fill, outline=(30, 24, 18, 255), width=2)
+    if name.startswith("stairs"):
+        steps = 6
+        for i in range(steps):
+            y0 = h - (i + 1) * h // steps
+            x0 = w // 6 + i * w // (3 * steps) if name.endswith("up") else w // 6 + (steps - i) * w // (3 * steps)
+            draw.rectangle((x0, y0, x0 + w // 2, y0 + h // steps), fill=(130 - i * 8, 90 - i * 6, 50, 255),
+                           outline=(60, 40, 22, 255))
+    elif name.startswith("path"):
+        for i, (x, y) in enumerate(((w * 0.2, h * 0.75), (w * 0.42, h * 0.55), (w * 0.6, h * 0.38),
+                                    (w * 0.78, h * 0.22))):
+            r = 12 - i * 2
+            draw.ellipse((x - 2 * r, y - r, x + 2 * r, y + r), fill=(150 - i * 10, 140 - i * 10, 120, 255),
+                         outline=(70, 64, 50, 255))
+    elif name == "open_mosaic":
+        cell = min(w, h) // 5
+        x0, y0 = (w - 4 * cell) // 2, (h - 4 * cell) // 2
+        for i in range(4):
+            for j in range(4):
+                colour = ((180, 60, 50), (60, 110, 170), (220, 190, 90), (70, 140, 90))[(i * 3 + j) % 4]
+                draw.rectangle((x0 + i * cell, y0 + j * cell, x0 + (i + 1) * cell - 2, y0 + (j + 1) * cell - 2),
+                               fill=colour + (255,))
+    elif name == "open_floor":
+        draw.ellipse((w // 6, h // 6, w - w // 6, h - h // 6), outline=(235, 235, 225, 255), width=3)
+        star = [(w / 2 + (h / 3) * 1.4 * np.cos(a) * (1 if k % 2 == 0 else 0.45),
+                 h / 2 + (h / 3) * np.sin(a) * (1 if k % 2 == 0 else 0.45))
+                for k, a in enumerate(np.linspace(-np.pi / 2, 1.5 * np.pi, 11)[:10])]
+        draw.polygon(star, outline=(235, 235, 225, 255))
+    elif name == "open_fusebox":
+        draw.rectangle((w // 3, 4, w - w // 3, h - 4), fill=(110, 116, 124, 255), outline=(40, 44, 50, 255), width=3)
+        draw.polygon([(w // 2 + 4, 12), (w // 2 - 8, h // 2 + 2), (w // 2 + 2, h // 2 + 2), (w // 2 - 4, h - 12),
+                      (w // 2 + 10, h // 2 - 4), (w // 2, h // 2 - 4)], fill=(250, 210, 60, 255))
+    elif name == "open_seal":
+        draw.ellipse((w // 2 - h // 2 + 4, 4, w // 2 + h // 2 - 4, h - 4), fill=(90, 110, 150, 255),
+                     outline=paint.BRASS + (255,), width=4)
+        for k, colour in enumerate(((230, 230, 240), (230, 90, 50), (70, 140, 220), (110, 160, 70))):
+            a = k * np.pi / 2
+            cx, cy = w / 2 + np.cos(a) * h / 4, h / 2 + np.sin(a) * h / 4
+            draw.ellipse((cx - 6, cy - 6, cx + 6, cy + 6), fill=colour + (255,))
     else:
-        draw.polygon(((w // 2, 0), (w - 1, h // 2), (w // 2, h - 1), (0, h // 2)), fill=fill)
-    label(picture, obj.label, (w // 2, h // 2), max(8, min(h // 3, 2 * w // max(3, len(obj.label)))),
-          (20, 16, 12, 255))
-    # Alpha is either full or none: the mask and the picture agree.
-    alpha = picture.getchannel("A").point(lambda a: 255 if a >= 128 else 0)
-    picture.putalpha(alpha)
+        # A stub's solve button: a brass push button.
+        draw.ellipse((w // 2 - h // 2 + 4, 4, w // 2 + h // 2 - 4, h - 4), fill=paint.BRASS + (255,),
+                     outline=paint.BRASS_DARK + (255,), width=4)
+        draw.ellipse((w // 2 - h // 4, h // 4, w // 2 + h // 4, h - h // 4), fill=(150, 40, 40, 255))
     return picture
+
+
+def draw_prop(name, size):
+    """A prop as the thing it is, on a transparent ground, with a soft
+    shadow under it."""
+    key = next((k for k in PROP_THINGS if name == k), None)
+    if key is None and name.startswith("star_"):
+        thing = emoji.thing("\u2b50", (size[1] * 2 // 3, size[1] * 2 // 3), angle=12)
+    elif key is None:
+        return _drawn_prop(name, size)
+    else:
+        colour, amount = PROP_TINTS.get(name, (None, 0.0))
+        thing = emoji.thing(PROP_THINGS[key], (min(size[0], 2 * size[1]) * 7 // 8, size[1] * 7 // 8),
+                            colour=colour, amount=amount)
+    picture = canvas(*size)
+    ImageDraw.Draw(picture).ellipse((size[0] // 4, size[1] - 10, size[0] * 3 // 4, size[1] - 2),
+                                    fill=(0, 0, 0, 70))
+    picture.alpha_composite(thing, ((size[0] - thing.width) // 2, (size[1] - thing.height) // 2))
+    return picture
+
+
+# Each place as painted: a room (wall, floor and ceiling colours, its back
+# wall, windows and furnishings) or a garden.
+def _porch():
+    pixels = paint.room(SCREEN, 11, (120, 86, 60), (96, 70, 48), (30, 26, 40), back=(170, 140, 854, 480),
+                        stripes=10, windows=[(560, 200, 760, 360)], lamp=(300, 230))
+    paint.sky(pixels, (0, 0, 170, 140), 12)
+    paint.plant(pixels, (90, 700), 150, 13)
+    paint.plant(pixels, (940, 700), 150, 14)
+    return pixels
+
+
+def _shelf_rows():
+    """The shelves' top surfaces as picture rows of the screen."""
+    return [SCREEN[1] - y for y in SHELVES]
+
+
+def _parlour():
+    pixels = paint.room(SCREEN, 21, (58, 96, 74), (104, 66, 40), (60, 50, 44), windows=[(620, 140, 780, 300)],
+                        lamp=(420, 260))
+    # The curiosity cabinet the search is laid out on.
+    paint.shelves(pixels, SEARCH_AREA[0], SEARCH_AREA[2], _shelf_rows(), 22, back=(64, 40, 26))
+    paint.rug(pixels, (280, 600, 760, 740), 23)
+    paint.plant(pixels, (80, 700), 170, 25)
+    paint.plant(pixels, (950, 700), 170, 26)
+    return pixels
+
+
+def _loft():
+    pixels = paint.room(SCREEN, 31, (116, 84, 56), (90, 64, 42), (70, 52, 36), back=(240, 200, 784, 470),
+                        stripes=22, windows=[(460, 240, 560, 340)], lamp=(600, 300), arch=True)
+    paint.bookshelf(pixels, (640, 260, 770, 470), 32)
+    paint.table(pixels, (360, 470), 200, 33)
+    return pixels
+
+
+def _dome():
+    pixels = paint.room(SCREEN, 41, (40, 48, 86), (70, 60, 70), (26, 30, 60), back=(180, 100, 844, 480),
+                        stripes=0, windows=[(420, 110, 604, 420)], lamp=(512, 330))
+    paint.rug(pixels, (300, 540, 720, 700), 42, colour=(50, 60, 110))
+    return pixels
+
+
+def _glasshouse():
+    pixels = paint.garden(SCREEN, 51, (90, 84, 70), horizon=430, glass=True)
+    # Potting benches the search stands on.
+    paint.shelves(pixels, SEARCH_AREA[0], SEARCH_AREA[2], _shelf_rows(), 52, wood=(128, 96, 60))
+    for n, at in enumerate(((70, 700), (960, 700))):
+        paint.plant(pixels, at, 170, 53 + n)
+    return pixels
+
+
+def _pond():
+    pixels = paint.garden(SCREEN, 61, (56, 96, 52), horizon=380)
+    paint.shadow(pixels, (260, 470, 780, 640), 0.2, 6)
+    picture = paint.to_picture(pixels)
+    ImageDraw.Draw(picture).ellipse((280, 480, 760, 630), fill=(24, 40, 80), outline=(90, 110, 80), width=6)
+    pixels = np.asarray(picture, np.float64).copy()
+    paint.light(pixels, (520, 540), 90, (40, 40, 30), 1.0)
+    paint.plant(pixels, (140, 560), 160, 62, pot=(110, 110, 110))
+    paint.plant(pixels, (900, 600), 160, 63, pot=(110, 110, 110))
+    return pixels
+
+
+PAINTERS = {"jx_porch": _porch, "jx_parlour": _parlour, "jx_loft": _loft, "jx_dome": _dome,
+            "qk_glasshouse": _glasshouse, "qk_pond": _pond}
+
+
+def draw_background(place_name):
+    """The place painted on the screen's 1024 x 768, standing on the
+    picture's bottom edge."""
+    if place_name not in _BACKGROUNDS:
+        _BACKGROUNDS[place_name] = _painted(place_name)
+    return _BACKGROUNDS[place_name]
+
+
+_BACKGROUNDS = {}
+
+
+def _painted(place_name):
+    pixels = PAINTERS[place_name]()
+    paint.vignette(pixels)
+    picture = canvas(*BACKGROUND_SIZE, (0, 0, 0, 255)).convert("RGB")
+    picture.paste(paint.to_picture(pixels), (0, BACKGROUND_SIZE[1] - SCREEN[1]))
+    return picture
+
+
+def draw_frame(close_up):
+    (x, y), size = frame_box(close_up)
+    at, layer_size = frame_layer(close_up)
+    panel = paint.panel(size, zlib.crc32(close_up.name.encode()) % 1000)
+    if layer_size == size:
+        return panel
+    picture = canvas(*layer_size)
+    # Picture rows run downwards from the layer's top edge.
+    picture.paste(panel, (x - at[0], at[1] + layer_size[1] - y - size[1]))
+    return picture
+
+
+# Puzzles whose pictures make their own board: the moon's sky, the
+# island map's ring of paths.
+OWN_BOARDS = (moon_dial.TYPE, "qk_puzzle_map")
+
+
+def draw_host(close_up):
+    """The board a puzzle's pieces stand on; a stub's host shows the thing
+    its close-up is about."""
+    size = puzzle_host(close_up)[1]
+    seed = zlib.crc32(close_up.mini_game.name.encode()) % 1000
+    if close_up.mini_game.type in OWN_BOARDS:
+        return canvas(*size)
+    picture = paint.board(size, seed)
+    if close_up.mini_game.type == game.STUB_TYPE and close_up.opener in PROP_THINGS:
+        thing = emoji.thing(PROP_THINGS[close_up.opener], (size[0] * 3 // 4, size[1] * 3 // 4))
+        picture.alpha_composite(thing, (size[0] // 8, size[1] // 8))
+    return picture
+
+
+# The hidden objects as things of the emoji face, or drawn here where the
+# face has none (a thimble, a pine cone, a trowel, a sewing button).
+OBJECT_THINGS = {
+    "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\U0001F375", "candle": "\U0001F56F",
+    "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514", "feather": "\U0001FAB6",
+    "key": "\U0001F511", "lens": "\U0001F50D", "quill": "\U0001F58B", "vase": "\U0001F3FA",
+    "moon_seeds": "\U0001F330", "snail": "\U0001F40C", "lantern": "\U0001F3EE", "bulb": "\U0001F9C5",
+}
+# What else lies about each place, of the same kind and size as what is
+# listed, so that a listed thing must be searched for.
+CLUTTER_THINGS = {
+    "jx_parlour": "\U0001F4DA \U0001F4D6 \U0001F5BC \U0001F570 \U0001F9F8 \U0001F3A9 \U0001F9F6 \U0001F9F5 \u2702 "
+                  "\U0001FA9E \U0001F34E \U0001F350 \U0001F347 \U0001FAD6 \U0001F377 \U0001F3BB \U0001F3B2 \u265f "
+                  "\U0001FA86 \U0001F4FF \U0001F48D \U0001F9ED \U0001FA90 \U0001F380 \U0001F339 \U0001F342 "
+                  "\U0001FA99 \U0001F4EF \U0001F941 \U0001F3A8 \U0001F58C \U0001F9EA \u2697 \U0001F52E \U0001F9EE "
+                  "\U0001F4CF \U0001F527 \U0001F344 \U0001F9C0 \U0001F36A \U0001FAA1 \U0001F9E6 \U0001F9F7 "
+                  "\U0001F9FD \U0001F4DC \u2712 \U0001F330 \U0001FAD9 \U0001F9F2 \U0001FA9D".split(),
+    "qk_glasshouse": "\U0001F335 \U0001F337 \U0001F33B \U0001F345 \U0001F955 \U0001F353 \U0001F336 \U0001F952 "
+                     "\U0001F34B \U0001F41E \U0001F98B \U0001F41D \U0001FAB1 \U0001F41B \U0001F343 \U0001F340 "
+                     "\U0001F33C \U0001FAB5 \U0001F438 \U0001F96C \U0001F346 \U0001FAD1 \U0001F344 \U0001F9FA".split(),
+}
+# Listed objects take a little of the room's colour; clutter as much.
+ROOM_TINTS = {"jx_parlour": (120, 90, 50), "qk_glasshouse": (70, 110, 70)}
+CLUTTER_PER_OBJECT = 3
+
+
+def _drawn_object(name, size, rng):
+    w, h = size
+    picture = canvas(w, h)
+    draw = ImageDraw.Draw(picture)
+    if name.startswith("button_"):
+        hue = ((170, 50, 50), (50, 90, 160), (200, 150, 40))[int(name[-1]) % 3]
+        for i in range(w // 2 - 1, 0, -1):
+            t = i / (w / 2)
+            draw.ellipse((w / 2 - i, h / 2 - i, w / 2 + i, h / 2 + i),
+                         fill=tuple(int(c * (0.7 + 0.5 * (1 - t))) for c in hue) + (255,))
+        for dx in (-1, 1):
+            for dy in (-1, 1):
+                cx, cy = w / 2 + dx * w / 8, h / 2 + dy * h / 8
+                draw.ellipse((cx - 2, cy - 2, cx + 2, cy + 2), fill=(30, 20, 20, 255))
+    elif name == "thimble":
+        for i in range(h - 8):
+            t = i / (h - 8)
+            half = w * (0.22 + 0.12 * t)
+            level = 150 + int(70 * (1 - abs(t - 0.3)))
+            draw.line((w / 2 - half, 4 + i, w / 2 + half, 4 + i), fill=(level, level, level + 10, 255))
+        for y in range(10, h - 12, 6):
+            for x in range(int(w * 0.3), int(w * 0.7), 6):
+                draw.point((x, y), fill=(90, 90, 100, 255))
+    elif name == "pinecone":
+        for row in range(8):
+            for k in range(3 + (row if row < 4 else 7 - row)):
+                n = 3 + (row if row < 4 else 7 - row)
+                x = w / 2 + (k - (n - 1) / 2) * w / 9
+                y = 6 + row * (h - 12) / 8
+                shade = 90 + row * 8 + k * 4
+                draw.ellipse((x - 6, y - 5, x + 6, y + 6), fill=(shade, shade * 2 // 3, 40, 255),
+                             outline=(60, 38, 20, 255))
+    elif name == "trowel":
+        draw.rectangle((w / 2 - 4, 4, w / 2 + 4, h * 0.4), fill=(120, 80, 40, 255), outline=(60, 38, 20, 255))
+        blade = [(w / 2 - w * 0.25, h * 0.42), (w / 2 + w * 0.25, h * 0.42), (w / 2, h - 4)]
+        draw.polygon(blade, fill=(170, 175, 185, 255), outline=(80, 84, 90, 255))
+        draw.line((w / 2, h * 0.45, w / 2, h - 10), fill=(210, 215, 225, 255), width=2)
+    else:
+        raise KeyError("no picture for the hidden object %s" % name)
+    # Grain, so that it reads as a thing and not as a flat shape.
+    pixels = np.asarray(picture, np.float64).copy()
+    pixels[:, :, :3] += rng.normal(0, 6, pixels.shape[:2])[:, :, None]
+    return emoji.hard_alpha(Image.fromarray(np.clip(np.round(pixels), 0, 255).astype(np.uint8), "RGBA"))
+
+
+def draw_object(place_name, obj, rng):
+    """A listed object as shown: the thing, turned a little, some tinted
+    to the room."""
+    angle = float(rng.uniform(-28, 28))
+    tinted = rng.random() < 0.35
+    if obj.name in OBJECT_THINGS:
+        return emoji.thing(OBJECT_THINGS[obj.name], obj.size, angle=angle, colour=ROOM_TINTS.get(place_name),
+                           amount=0.25 if tinted else 0.0, light=float(rng.uniform(0.8, 1.0)))
+    return _drawn_object(obj.name, obj.size, rng)
 
 
 def draw_glint():
@@ -261,12 +494,12 @@ def script_section(place, scene):
                      node("level", {"file_name": paths.relative(path, LEVEL_SCRIPT)})))
 
 
-def scene_root(place, scene, layers, animations=()):
+def scene_root(place, scene, layers, animations=(), maps=()):
     path = scene_path(place, scene)
     return xml_bytes(node(scene, {"include": paths.relative(path, paths.INCLUDE_LIBRARY)},
                           node("layers", None, *layers),
                           node("animations", {"include": common.ALIAS}, *animations),
-                          node("maps", {"include": common.ALIAS}),
+                          node("maps", {"include": common.ALIAS}, *maps),
                           script_section(place, scene)))
 
 
@@ -274,25 +507,34 @@ def scene_root(place, scene, layers, animations=()):
 # effects factory makes a sparkle for every layer with the attribute.
 SPARKLING_OBJECTS = {"jx_parlour": ("spoon", "globe", "shell", "feather")}
 SPARKLE_EFFECT = "sparks.pyro"
+# Objects whose layer plays a model from the start: the morphing kind.
+MORPHING_OBJECTS = {"jx_parlour": {"candle": "candle_sway"}}
 
 
 def place_scene(place):
     layers = [node("background", {"shader": shader_name(place, "background"), "position": "0 0",
                                   "size": numbers(*BACKGROUND_SIZE)})]
     layers += [layer_node(place, p) for p in place_props(place)]
-    for obj in game.hidden_objects(place.name):
-        # The object pack places each object by its frame's offset.
-        attributes = {"texture_pack": shader_name(place, PACK_NAME), "texture_name": obj.name}
-        if obj.name in SPARKLING_OBJECTS.get(place.name, ()):
+    for shown in (search_pictures(place) if place.hidden_objects else []):
+        # The object pack places each picture by its frame's offset.
+        attributes = {"texture_pack": shader_name(place, PACK_NAME), "texture_name": shown.name}
+        if shown.name in SPARKLING_OBJECTS.get(place.name, ()):
             attributes.update(sparkles="1", effect_file=SPARKLE_EFFECT)
-        layers.append(node(obj.name, attributes))
+        morph = MORPHING_OBJECTS.get(place.name, {}).get(shown.name)
+        if morph:
+            attributes["maps"] = morph + "_map"
+        layers.append(node(shown.name, attributes))
     animations = []
     if game.hidden_objects(place.name):
         # The hidden-object level plays these on an object as it flies off
         # and as it lands.
         animations = [node("collect_item_ho_0", None, node("fade", {"time": "0.5", "alpha": "1 0.5"})),
                       node("collect_item_ho_1", None, node("fade", {"time": "0.5", "alpha": "0.5 0"}))]
-    return scene_root(place, place.name, layers, animations)
+    maps = []
+    for morph in MORPHING_OBJECTS.get(place.name, {}).values():
+        animations.append(node(morph, None, node("model", {"model": place.name + "/" + morph, "loop": "1"})))
+        maps.append(node(morph + "_map", None, node("play", {"event": "_init", "animation": morph})))
+    return scene_root(place, place.name, layers, animations, maps)
 
 
 # The layers a puzzle type draws over its host, by type.
@@ -332,6 +574,64 @@ PUZZLE_SHARED_RESOURCES = [spiders.resources, lambda: templegate.resources(HOST_
 # The data files and shared pictures of the puzzles that bring their own, by type.
 PUZZLE_OWN_FILES = {treasury.TYPE: treasury.files, treetrunk.TYPE: treetrunk.files,
                     weaponcabinet.TYPE: weaponcabinet.files, subdrawer.TYPE: subdrawer.files}
+
+
+def frame_box(close_up):
+    """Where a close-up's frame stands and its size: the moon dial's board
+    is wider and taller than a plain frame; its frame keeps clear of the
+    HUD's panels and of the description strip."""
+    if close_up.mini_game and close_up.mini_game.type in WIDE_FRAMES:
+        return WIDE_FRAMES[close_up.mini_game.type]
+    return FRAME_AT, FRAME_SIZE
+
+
+# Frames wider than a plain one, by puzzle type: the moon dial's board, and
+# the pieces the mosaic and the weather seal keep beside their boards.
+WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfire.TYPE: ((208, 128), (608, 512)),
+               elementsbarrier.TYPE: ((224, 128), (624, 512)), "qk_puzzle_map": (galley.FRAME_AT, galley.FRAME_SIZE)}
+
+
+def frame_layer(close_up):
+    """The frame layer's place and size: the frame itself, or for a frame
+    of no power-of-two size a picture the size of the background with the
+    frame drawn at its box."""
+    at, size = frame_box(close_up)
+    if (at, size) == (FRAME_AT, FRAME_SIZE):
+        return at, size
+    return (0, 0), BACKGROUND_SIZE
+
+
+def close_at(close_up):
+    """The close button, in the frame's top right corner."""
+    (x, y), (w, h) = frame_box(close_up)
+    return (x + w - CLOSE_SIZE[0] - 8, y + h - CLOSE_SIZE[1] - 8)
+
+
+def board_fills_frame(close_up):
+    return bool(close_up.mini_game) and close_up.mini_game.type == moon_dial.TYPE
+
+
+def title_box(close_up):
+    """The title strip, clear of the close button and, where the board
+    fills the frame, of the props standing in the strip's left end."""
+    (x, y), (w, h) = frame_box(close_up)
+    inset = TITLE_INSET + (PROP_SIZE[0] if board_fills_frame(close_up) else CLOSE_SIZE[0])
+    return (x + inset, y + h - TITLE_INSET - TITLE_HEIGHT), (w - 2 * inset, TITLE_HEIGHT)
+
+
+def close_up_row(close_up):
+    """Where a close-up's props start: below its puzzle, or at the title
+    strip's left end where the board fills the frame."""
+    if board_fills_frame(close_up):
+        (x, y), (w, h) = frame_box(close_up)
+        return (x + TITLE_INSET, y + h - TITLE_INSET - PROP_SIZE[1] + 4)
+    return CLOSE_UP_ROW
+
+
+def puzzle_host(close_up):
+    """Where a close-up's puzzle has its host layer, and its size."""
+    mini_game = close_up.mini_game
+    return PUZZLE_HOSTS.get(mini_game.type, (HOST_AT, HOST_SIZE))
 
 
 def picture_name(layer_path):
@@ -381,12 +681,17 @@ def hidden_until(close_up):
 
 
 def close_up_scene(place, close_up):
+    frame_at, frame_size = frame_layer(close_up)
+    title_at, title_size = title_box(close_up)
     layers = [node("tarquell", {"shader": "subscreens/tarquell", "position": "0 0", "size": numbers(*SCREEN)}),
-              node("frame", {"shader": shader_name(place, close_up.name), "position": numbers(*FRAME_AT),
-                             "size": numbers(*FRAME_SIZE)})]
+              node("frame", {"shader": shader_name(place, close_up.name), "position": numbers(*frame_at),
+                             "size": numbers(*frame_size)}),
+              node("title", {"type": "text_label", "font": TITLE_FONT, "text": game.close_up_title(close_up.name),
+                             "alignment_h": "center", "alignment_v": "center", "text_color": "1 0.88 0.6 1",
+                             "position": numbers(*title_at), "size": numbers(*title_size)})]
     if close_up.mini_game:
         name = close_up.mini_game.name
-        host_at, host_size = PUZZLE_HOSTS.get(close_up.mini_game.type, (HOST_AT, HOST_SIZE))
+        host_at, host_size = puzzle_host(close_up)
         host = {"shader": shader_name(place, name), "position": numbers(*host_at), "size": numbers(*host_size),
                 "mini_game_name": name}
         if hidden_until(close_up):
@@ -423,7 +728,7 @@ def close_up_scene(place, close_up):
             (parents[parent].append if parent else layers.append)(parents[path])
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
-                                        "position": numbers(*CLOSE_AT), "size": numbers(*CLOSE_SIZE)}))
+                                        "position": numbers(*close_at(close_up)), "size": numbers(*CLOSE_SIZE)}))
     make = PUZZLE_ANIMATIONS.get(close_up.mini_game.type) if close_up.mini_game else None
     animations = [node(name, None, node(kind, attributes)) for name, kind, attributes in (make() if make else [])]
     if hidden_until(close_up):
@@ -523,36 +828,157 @@ def level_script():
 # Hidden objects, hints and glints ------------------------------------------
 
 
-def pack_and_atlas(place):
-    """The objects' atlas (objects in columns, a rotated one turned a quarter
-    clockwise) and the pack whose frames cut them out, each frame placed in
-    the scene by its offset and hit through its mask."""
-    atlas = canvas(*OBJECTS_ATLAS_SIZE)
-    width, height = OBJECTS_ATLAS_SIZE
-    x = y = column = 0
-    layers = []
-    positions = object_positions(place)
+# Where a search's pictures stand (lower-left corners, GUI space): above
+# the props' rows, clear of the HUD's side panels and the bar.
+SEARCH_AREA = (144, 330, 880, 704)
+# The shelves (or benches) the search's pictures stand on: their top
+# surfaces, GUI space; the top one below the comment strip.
+SHELVES = (330, 424, 518, 612)
+# A clutter picture over a listed object leaves this much of it and its
+# middle, where a click finds it, uncovered.
+MOST_COVERED = 0.4
+MIDDLE_CLEARANCE = 10
+ATLAS_SIZES = ((512, 512), (1024, 512), (1024, 1024))
+
+
+class Shown:
+    """A picture of a search: its layer, picture, lower-left corner and
+    whether the list names it."""
+
+    def __init__(self, name, picture, position, listed, rotated=False):
+        self.name, self.picture, self.position, self.listed, self.rotated = name, picture, position, listed, rotated
+
+    def box(self):
+        return (self.position[0], self.position[1], self.position[0] + self.picture.width,
+                self.position[1] + self.picture.height)
+
+    def mask(self):
+        """Opaque pixels with row 0 at the bottom, as GUI space runs."""
+        return np.flipud(np.asarray(self.picture.getchannel("A")) >= 128)
+
+    def middle(self):
+        x0, y0, x1, y1 = self.box()
+        return ((x0 + x1) // 2, (y0 + y1) // 2)
+
+
+def _place_at(screen, shown):
+    x0, y0, x1, y1 = shown.box()
+    screen[y0:y1, x0:x1] |= shown.mask()
+
+
+def _covered(shown, above):
+    x0, y0, x1, y1 = shown.box()
+    mine = shown.mask()
+    return float((mine & above[y0:y1, x0:x1]).sum()) / max(1, int(mine.sum()))
+
+
+def search_pictures(place):
+    if place.name not in _SEARCHES:
+        _SEARCHES[place.name] = _search_pictures(place)
+    return _SEARCHES[place.name]
+
+
+_SEARCHES = {}
+
+
+def _on_a_shelf(rng, size):
+    """A place for a picture standing on one of the shelves, a little in
+    front of or behind its edge."""
+    shelf = SHELVES[int(rng.integers(len(SHELVES)))]
+    y = min(SEARCH_AREA[3] - size[1], shelf - 6 + int(rng.integers(0, 14)))
+    return (int(rng.integers(SEARCH_AREA[0], SEARCH_AREA[2] - size[0])), y)
+
+
+def _search_pictures(place):
+    """The pictures of a place's search in drawing order: clutter under the
+    listed objects, the listed objects, clutter over them. The listed ones
+    stand apart, turned, some tinted; what lies over them covers little of
+    each and never its middle."""
+    rng = np.random.default_rng(zlib.crc32(place.name.encode()))
+    listed = []
     for obj in game.hidden_objects(place.name):
-        picture = draw_object(obj)
-        stored = picture.transpose(Image.Transpose.ROTATE_270) if obj.rotated else picture
-        if y + stored.height > height:
-            x, y = x + column, 0
-            column = 0
-        if x + stored.width > width:
-            raise ValueError("%s: the objects do not fit the atlas" % place.name)
-        atlas.paste(stored, (x, y))
-        column = max(column, stored.width)
-        # Mask rows from the bottom of the upright picture.
+        picture = draw_object(place.name, obj, rng)
+        # A click on an object's middle finds it, one on its corner does not.
+        w, h = picture.size
         alpha = picture.getchannel("A")
-        rows = [[alpha.getpixel((px, picture.height - 1 - py)) >= 128 for px in range(picture.width)]
-                for py in range(picture.height)]
-        frame = gtp.Frame(u_min=x / width, v_min=(height - y - stored.height) / height,
-                          u_max=(x + stored.width) / width, v_max=(height - y) / height,
-                          offset=positions[obj.name], rotated=obj.rotated, mask_size=picture.size,
-                          mask=gtp.mask_bits(rows))
-        layers.append(gtp.Layer(obj.name, [frame]))
-        y += stored.height
-    return atlas, gtp.Pack(layers)
+        corners = (alpha.getpixel((1, 1)), alpha.getpixel((w - 2, h - 2)))
+        if alpha.getpixel((w // 2, h // 2)) < 128 or max(corners) >= 128:
+            raise ValueError("%s: the picture of %s is not solid in its middle and clear in its corners" % (
+                place.name, obj.name))
+        for attempt in range(2000):
+            at = _on_a_shelf(rng, obj.size)
+            shown = Shown(obj.name, picture, at, True, obj.rotated)
+            mx, my = shown.middle()
+            reach = 56 if attempt < 1500 else 30
+            # Not under the give-item pop-up, which the HUD keeps over the
+            # screen's middle while it hands an item over.
+            px, py = inventory_bar.POP_UP_POSITION
+            if px <= mx < px + inventory_bar.POP_UP_SIZE[0] and py <= my < py + inventory_bar.POP_UP_SIZE[1]:
+                continue
+            if all(abs(mx - o.middle()[0]) > reach or abs(my - o.middle()[1]) > reach for o in listed):
+                break
+        listed.append(shown)
+    things = CLUTTER_THINGS.get(place.name, [])
+    sizes = [o.size for o in game.hidden_objects(place.name)] or [(64, 64)]
+    wanted = CLUTTER_PER_OBJECT * len(listed)
+    under, over = [], []
+    above = np.zeros((SCREEN[1], SCREEN[0]), bool)
+    for n in range(wanted):
+        w, h = sizes[int(rng.integers(len(sizes)))]
+        scale = float(rng.uniform(0.8, 1.25))
+        size = (max(24, min(96, int(w * scale))), max(24, min(96, int(h * scale))))
+        picture = emoji.thing(things[n % len(things)], size, angle=float(rng.uniform(-30, 30)),
+                              colour=ROOM_TINTS.get(place.name), amount=float(rng.uniform(0.0, 0.3)),
+                              light=float(rng.uniform(0.75, 1.0)))
+        name = "clutter_%02d" % n
+        for attempt in range(400):
+            at = _on_a_shelf(rng, size)
+            shown = Shown(name, picture, at, False)
+            if rng.random() < 0.5 or attempt > 200:
+                under.append(shown)
+                break
+            trial = above.copy()
+            _place_at(trial, shown)
+            x0, y0, x1, y1 = shown.box()
+            clear = all(not (x0 - MIDDLE_CLEARANCE <= o.middle()[0] <= x1 + MIDDLE_CLEARANCE
+                             and y0 - MIDDLE_CLEARANCE <= o.middle()[1] <= y1 + MIDDLE_CLEARANCE) for o in listed)
+            if clear and all(_covered(o, trial) <= MOST_COVERED for o in listed):
+                over.append(shown)
+                above = trial
+                break
+    return under + listed + over
+
+
+def pack_and_atlas(place):
+    """The search's atlas (pictures in columns, a rotated one turned a
+    quarter clockwise) and the pack whose frames cut them out, each frame
+    placed in the scene by its offset and hit through its mask."""
+    shown = search_pictures(place)
+    for width, height in ATLAS_SIZES:
+        atlas = canvas(width, height)
+        x = y = column = 0
+        layers = []
+        for item in shown:
+            picture = item.picture
+            stored = picture.transpose(Image.Transpose.ROTATE_270) if item.rotated else picture
+            if y + stored.height > height:
+                x, y = x + column, 0
+                column = 0
+            if x + stored.width > width:
+                break
+            atlas.paste(stored, (x, y))
+            column = max(column, stored.width)
+            # Mask rows from the bottom of the upright picture.
+            rows = item.mask().tolist()
+            frame = gtp.Frame(u_min=x / width, v_min=(height - y - stored.height) / height,
+                              u_max=(x + stored.width) / width, v_max=(height - y) / height,
+                              offset=item.position, rotated=item.rotated, mask_size=picture.size,
+                              mask=gtp.mask_bits(rows))
+            layers.append(gtp.Layer(item.name, [frame]))
+            y += stored.height
+        else:
+            return atlas, gtp.Pack(layers), shown
+    raise ValueError("%s: the search's pictures do not fit the atlas" % place.name)
 
 
 def pack_path(place):
@@ -618,6 +1044,8 @@ def place_resources(place, pictures):
                                      "alpha_blend": "1" if picture.mode == "RGBA" else "0"}))
     if game.hidden_objects(place.name):
         group.append(node("texture_pack", {"name": PACK_NAME, "file_name": PACK_NAME + ".gtp"}))
+    for model in models.place_models(place.name):
+        group.append(model)
     return xml_bytes(node("resources", None, group))
 
 
@@ -677,29 +1105,28 @@ def build_place(place, files, entries):
         texture = picture_texture(place, name)
         pictures[name] = (texture, picture)
 
-    add("background", draw_background(game.LOCATION_TITLES[place.name], colour_of(place.name + "wall"),
-                                      colour_of(place.name + "floor")))
+    add("background", draw_background(place.name))
     for prop in place_props(place):
-        add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
+        add(prop.name, draw_prop(prop.name, prop.size))
     files[scene_path(place, place.name)] = place_scene(place)
     files[script_path(place, place.name)] = place_script(place)
     for close_up, _ in game.close_ups(place):
-        add(close_up.name, draw_frame(close_up.name))
+        add(close_up.name, draw_frame(close_up))
         if close_up.mini_game:
-            add(close_up.mini_game.name, draw_prop(close_up.mini_game.name, HOST_SIZE, colour_of(close_up.name)))
+            add(close_up.mini_game.name, draw_host(close_up))
             if close_up.mini_game.type == moon_dial.TYPE:
                 for name, picture in moon_dial.pictures().items():
                     add(name, picture)
         button = stub_button(close_up)
         if button:
-            add(button, draw_prop(button, PROP_SIZE, colour_of(button)))
+            add(button, draw_prop(button, PROP_SIZE))
         for path, _, _, picture, _ in puzzle_layers(close_up):
             if picture is not None:
                 add(picture_name(path), picture)
         if close_up.mini_game and close_up.mini_game.type in PUZZLE_DATA_FILES:
             files.update(PUZZLE_DATA_FILES[close_up.mini_game.type](HOST_AT))
         for prop in close_up_props(close_up):
-            add(prop.name, draw_prop(prop.name, prop.size, colour_of(prop.name)))
+            add(prop.name, draw_prop(prop.name, prop.size))
         files[scene_path(place, close_up.name)] = close_up_scene(place, close_up)
         files[script_path(place, close_up.name)] = close_up_script(close_up)
         folder = paths.place_folder(place.name)
@@ -715,7 +1142,7 @@ def build_place(place, files, entries):
         files[paths.data_path(folder, "glints.xml")] = glints_file(
             [p.name for p in place_props(place) if p.attributes.get("type") != "button"])
     if place.hidden_objects:
-        atlas, pack = pack_and_atlas(place)
+        atlas, pack, _ = pack_and_atlas(place)
         files[atlas_texture(place) + ".png"] = png_bytes(atlas)
         entries.append(picture_entry(atlas_texture(place), atlas))
         files[pack_path(place)] = gtp.write(pack)

@@ -9,8 +9,9 @@ from PIL import ImageDraw
 import audio
 import extras
 import level_screens
+import options
 import paths
-from draw import canvas, from_pixels, jpeg_bytes, label, png_bytes, stars, tga_bytes, vertical_gradient
+from draw import canvas, jpeg_bytes, label, paint, png_bytes, stars, tga_bytes
 from formats import tsf
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
@@ -140,14 +141,24 @@ CREDITS_PICTURE_SIZE = (512, 256)
 
 
 def studio_card():
+    """The night sky over the stargazer's house: its dome and lit windows
+    against the sky, a comet, and the studio's name."""
     width, height = LOGO_SIZE
-    picture = from_pixels(vertical_gradient(width, height, (10, 14, 40), (40, 30, 70)))
-    stars(picture, (0, 0, width, height), 300, 1838)
+    pixels = np.zeros((height, width, 3))
+    paint.sky(pixels, (0, 0, width, height), 1838)
+    picture = paint.to_picture(pixels).convert("RGBA")
     d = ImageDraw.Draw(picture)
-    d.ellipse((432, 200, 592, 360), outline=(240, 220, 160, 255), width=6)
-    d.line((592, 280, 760, 180), fill=(240, 220, 160, 255), width=4)
-    label(picture, "SAMPLE DATA", (width // 2, 470), 72, (240, 230, 200, 255))
-    label(picture, "a Kestrix demonstration", (width // 2, 550), 28, (200, 190, 170, 255))
+    for i in range(30):
+        x, y, r = 180 + i * 7, 150 - i * 3, 1 + i // 6
+        d.ellipse((x - r, y - r, x + r, y + r), fill=(200 + i * 2, 210 + i, 255, 255))
+    house = (20, 18, 30, 255)
+    d.rectangle((300, 640, 724, 768), fill=house)
+    d.pieslice((560, 560, 700, 720), 180, 360, fill=house)
+    d.polygon([(280, 640), (512, 560), (744, 640)], fill=house)
+    for x in (340, 420, 604, 660):
+        d.rectangle((x, 680, x + 28, 716), fill=(250, 210, 120, 255))
+    label(picture, "SAMPLE DATA", (width // 2, 420), 72, (240, 230, 200, 255))
+    label(picture, "a Kestrix demonstration", (width // 2, 500), 28, (200, 190, 170, 255))
     return picture
 
 
@@ -177,7 +188,6 @@ def credits_picture():
         r = int(2 + 10 * t)
         level = int(60 + 190 * t)
         d.ellipse((x - r, y - r, x + r, y + r), fill=(level, level, 255, int(40 + 200 * t)))
-    label(picture, "COMET", (width // 2, 228), 24, (230, 230, 255, 255))
     return picture
 
 
@@ -248,14 +258,16 @@ MENU_BUTTONS = [("button_new_game", "NEW GAME", (384, 380)), ("button_more_games
                 ("button_quit", "QUIT", (384, 140)),
                 # A column of their own, clear of the windows' controls.
                 ("button_continue", "CONTINUE", (736, 460)), ("button_bonus", "BONUS", (384, 460)),
-                ("button_options", "OPTIONS", (736, 300)), ("button_extras", "EXTRAS", (736, 220)),
+                ("button_trailer", "TRAILER", (736, 380)), ("button_options", "OPTIONS", (736, 300)), ("button_extras", "EXTRAS", (736, 220)),
                 ("button_guide", "GUIDE", (736, 140))]
 PROFILE_PLATE_SIZE = (256, 64)
 PROFILE_PLATE_POSITION = (32, 640)
 SCORE_TEXT_ID = "gameplay/ui/scores_text_main_menu"
 MENU_RESOURCE_GROUP = "ui/main_menu"
 
-MENU_TEXTS = {SCORE_TEXT_ID: "Score: #TOTAL_SCORE#"}
+MORE_GAMES_FAILED_TEXT_ID = "main_menu/more_games_failed"
+MENU_TEXTS = {SCORE_TEXT_ID: "Score: #TOTAL_SCORE#",
+              MORE_GAMES_FAILED_TEXT_ID: "The web page could not be opened: no web browser was found."}
 
 
 def menu_picture_path(name):
@@ -317,17 +329,22 @@ def gui_scene():
     mounts = [node(name) for name in ("window_game_logic_bottom", "window_game_logic_upper",
                                       "window_main_menu_bottom", "window_credits", "window_cursor")]
     script = node("gui", {"file_name": paths.relative(paths.GUI_SCENE, paths.GUI_SCRIPT)},
-                  *window_scripts(paths.GUI_SCENE, ("extras.lua",)))
-    # The guide's window and the level's screens (over the level's windows)
-    # lie under the cursor's; the in-level options window comes from the
-    # windows' library.
-    layers = node("layers", {"include": "options_window"}, *mounts[:-1], extras.strategy_window(),
-                  level_screens.loading_window(), level_screens.pause_window(),
+                  *window_scripts(paths.GUI_SCENE, ("windows.lua", "extras.lua")))
+    # The credits' cover hides the menu while they roll. The guide's window
+    # and the level's screens (over the level's windows) lie under the
+    # cursor's; the in-level options window comes from the windows' library.
+    cover = node("credits_cover", {"alpha": "0", "maps": "credits_cover_map"},
+                 node("background", {"shader": options.window_shader("cover"), "position": "0 0",
+                                     "size": "1024 768"}))
+    layers = node("layers", {"include": "options_window"}, *mounts[:3], cover, *mounts[3:-1],
+                  extras.strategy_window(), level_screens.loading_window(), level_screens.pause_window(),
                   level_screens.game_menu_window(), level_screens.congrats_window(),
                   level_screens.credits_close_window(), mounts[-1])
+    maps = node("maps", {"include": "options_window"}, *level_screens.maps(), *extras.strategy_maps(),
+                *options.window_maps(["credits_cover"]))
     return xml_bytes(node("gui_loaded", {"include": paths.relative(paths.GUI_SCENE, paths.WINDOWS_LIBRARY)}, layers,
-                          node("animations", None, *level_screens.animations()),
-                          node("maps", None, *level_screens.maps()), node("scripts", None, script)))
+                          node("animations", {"include": "options_window"}, *level_screens.animations()),
+                          maps, node("scripts", None, script)))
 
 
 def window_scripts(scene_path, names):
@@ -343,32 +360,41 @@ def main_menu_scene():
                for layer, _, position in MENU_BUTTONS]
     score = node("scores_text", {"type": "text_label", "font": "sans16", "alignment_h": "center",
                                  "alignment_v": "center", "text_color": "1 0.86 0.55 1", "text": SCORE_TEXT_ID,
-                                 "position": "16 12", "size": "224 40"})
+                                 "position": "16 6", "size": "224 26"})
     name = node("profile_name_text", {"type": "text_label", "font": "sans16", "alignment_h": "center",
-                                      "alignment_v": "center", "text_color": "1 1 1 1", "position": "16 36",
-                                      "size": "224 24"})
-    plate = node("button_profile", {"shader": MENU_RESOURCE_GROUP + "/profile_plate",
+                                      "alignment_v": "center", "text_color": "1 1 1 1", "position": "16 34",
+                                      "size": "224 26"})
+    # The plate opens the visitors' window.
+    plate = node("button_profile", {"shader": MENU_RESOURCE_GROUP + "/profile_plate", "type": "button",
                                     "position": numbers(*PROFILE_PLATE_POSITION),
                                     "size": numbers(*PROFILE_PLATE_SIZE)}, score, name)
     # The options and profile windows come from the windows' library, above
-    # the menu; the extras window lies below its buttons.
+    # the menu, and so does the extras window, which covers it whole.
     layers = node("layers", {"include": "options_window;profile_windows"},
                   node("background", {"shader": MENU_RESOURCE_GROUP + "/background", "position": "0 0",
                                       "size": numbers(*MENU_BACKGROUND_SIZE)}),
                   node("title", {"shader": MENU_RESOURCE_GROUP + "/title", "position": numbers(*MENU_TITLE_POSITION),
                                  "size": numbers(*MENU_TITLE_SIZE), "alpha": "0", "maps": "title_map"}),
-                  extras.extras_window(),
-                  node("window_main_menu", None, node("controls", None, plate, *buttons)))
-    animations = node("animations", None, node("title_appear", None, node("fade", {"time": "1", "alpha": "0 1"})))
-    maps = node("maps", None, node("title_map", None, node("appear", {"event": "menu_appear",
-                                                                       "animation": "title_appear"})))
+                  node("window_main_menu", None, node("controls", None, plate, *buttons)),
+                  # Shown for a while when MORE GAMES could not open its page.
+                  node("more_games_notice", {"type": "text_label", "font": "sans16", "alignment_h": "center",
+                                             "alignment_v": "center", "text_color": "1 0.75 0.6 1",
+                                             "text": MORE_GAMES_FAILED_TEXT_ID, "position": "192 72",
+                                             "size": "640 40", "alpha": "0", "maps": "more_games_notice_map"}),
+                  extras.extras_window())
+    animations = node("animations", {"include": "options_window"},
+                      node("title_appear", None, node("fade", {"time": "1", "alpha": "0 1"})))
+    maps = node("maps", {"include": "options_window;profile_windows"},
+                node("title_map", None, node("appear", {"event": "menu_appear", "animation": "title_appear"})),
+                *options.window_maps(["window_extras", "more_games_notice"]))
     script = node("main_menu", {"file_name": paths.relative(paths.MAIN_MENU_SCENE, paths.MAIN_MENU_SCRIPT)},
-                  *window_scripts(paths.MAIN_MENU_SCENE, ("options.lua", "profiles.lua", "extras.lua")))
+                  *window_scripts(paths.MAIN_MENU_SCENE, ("windows.lua", "options.lua", "profiles.lua", "extras.lua")))
     return xml_bytes(node("main_menu", {"include": paths.relative(paths.MAIN_MENU_SCENE, paths.WINDOWS_LIBRARY)},
                           layers, animations, maps, node("scripts", None, script)))
 
 
 def menu_resources(index):
+    """The menu's pictures; the first list also holds the windows' look."""
     group = node("main_menu")
     for p in MENU_PICTURES:
         if p.resources != index:
@@ -377,12 +403,13 @@ def menu_resources(index):
         if p.frames > 1:
             attributes.update(frame_count=str(p.frames), net_size=numbers(p.frames, 1))
         group.append(node("shader", attributes))
-    return xml_bytes(node("resources", None, node("ui", None, group)))
+    ui = node("ui", None, group, options.window_shaders()) if index == 0 else node("ui", None, group)
+    return xml_bytes(node("resources", None, ui))
 
 
 def build_menus():
     files = {paths.GUI_SCENE: gui_scene(), paths.MAIN_MENU_SCENE: main_menu_scene(),
-             paths.GUI_RESOURCES: xml_bytes(node("resources"))}
+             paths.GUI_RESOURCES: xml_bytes(node("resources", None, node("ui", None, options.window_shaders())))}
     for index, name in enumerate(paths.MAIN_MENU_RESOURCES):
         files[name] = menu_resources(index)
     # The artefact book's list, loaded by the game before the book exists

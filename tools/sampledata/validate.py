@@ -17,6 +17,7 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
+import numpy as np
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -358,7 +359,8 @@ def read_resource_list(tree, data_path, packs=None, files=None):
 
 def read_texture_pack(tree, data_path):
     """The layers of a pack "GFTPF" (101 to 103), each as its frames:
-    (u_min, v_min, u_max, v_max, rotated, mask width, mask height, mask)."""
+    (u_min, v_min, u_max, v_max, rotated, mask width, mask height, mask,
+    offset)."""
     r = Reader(tree.read(data_path), data_path)
     version = r.head("GFTPF", {101, 102, 103})
     (count,) = r.unpack("I")
@@ -377,7 +379,7 @@ def read_texture_pack(tree, data_path):
         for _ in range(frames):
             _index, u0, v0, u1, v1 = r.unpack("iffff")
             rotated = r.unpack("B")[0] if version >= 103 else 0
-            r.unpack("ff")
+            offset = r.unpack("ff")
             width = height = 0
             mask = b""
             if version >= 102:
@@ -390,7 +392,7 @@ def read_texture_pack(tree, data_path):
             if not (0 <= u0 < u1 <= 1 and 0 <= v0 < v1 <= 1):
                 raise FormatError("%s: layer %s: frame (%g %g %g %g) leaves its texture" % (data_path, name, u0, v0,
                                                                                          u1, v1))
-            layers[name].append((u0, v0, u1, v1, rotated, width, height, mask))
+            layers[name].append((u0, v0, u1, v1, rotated, width, height, mask, offset))
     r.end()
     return layers
 
@@ -515,6 +517,9 @@ def check_particles(tree):
     version it reads."""
     folder = tree.disk(paths.PARTICLES)
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        # A picture an effect's shape names lies beside the effect.
+        if name.lower().endswith((".tga", ".png")):
+            continue
         data_path = paths.data_path(paths.PARTICLES, name)
         magic, version = struct.unpack("<4si", tree.read(data_path)[:8].ljust(8, b"\0"))
         if not name.endswith(".pyro") or magic != b"PYRO" or not 0x24000 <= version <= 0x28000:
@@ -1469,6 +1474,212 @@ def check_extras(tree, text_ids):
                                                                            extras.MISSING_SCREENSHOT))
 
 
+# The look of a search and of a close-up ----------------------------------
+
+SCREEN = (1024, 768)
+# Where a click reaches the place (GUI space, y up): between the HUD's side
+# panels, above the inventory bar and below the comment strip.
+PLAYABLE = (128, 130, 896, 704)
+LEAST_COLOURS = 32
+CLUTTER_PER_OBJECT = 3
+MOST_COVERED = 0.5
+
+
+class SearchPicture:
+    """A picture of a search as drawn: its layer, its pixels (RGBA, row 0
+    at the top), its lower-left corner in GUI space, and whether the list
+    names it."""
+
+    def __init__(self, name, picture, position, listed):
+        self.name, self.picture, self.position, self.listed = name, picture, position, listed
+
+    def mask(self):
+        """Opaque pixels with row 0 at the bottom, as GUI space runs."""
+        return np.flipud(np.asarray(self.picture.getchannel("A")) >= 128)
+
+    def box(self):
+        x, y = int(round(self.position[0])), int(round(self.position[1]))
+        return x, y, x + self.picture.width, y + self.picture.height
+
+
+def search_problems(place, pictures):
+    """What makes a search no search, its pictures given in drawing order:
+    a listed object drawn as a flat box, too little else lying about, a
+    listed object mostly under other pictures, or one where a click does
+    not reach it."""
+    problems = []
+    listed = [p for p in pictures if p.listed]
+    clutter = len(pictures) - len(listed)
+    if clutter < CLUTTER_PER_OBJECT * len(listed):
+        problems.append("%s: %d pictures besides the %d listed objects, fewer than %d for each" % (
+            place, clutter, len(listed), CLUTTER_PER_OBJECT))
+    screen = np.zeros((SCREEN[1], SCREEN[0]), np.int32)
+    # Which picture is on top at each pixel: its index plus one.
+    for n, picture in enumerate(pictures):
+        x0, y0, x1, y1 = picture.box()
+        cx0, cy0, cx1, cy1 = max(0, x0), max(0, y0), min(SCREEN[0], x1), min(SCREEN[1], y1)
+        if cx0 < cx1 and cy0 < cy1:
+            mask = picture.mask()[cy0 - y0:cy1 - y0, cx0 - x0:cx1 - x0]
+            screen[cy0:cy1, cx0:cx1][mask] = n + 1
+    for n, picture in enumerate(pictures):
+        if not picture.listed:
+            continue
+        pixels = np.asarray(picture.picture.convert("RGBA"))
+        opaque = pixels[:, :, 3] >= 128
+        colours = len(np.unique(pixels[opaque][:, :3], axis=0)) if opaque.any() else 0
+        if opaque.all() or colours < LEAST_COLOURS:
+            problems.append("%s: the picture of %s is a flat box (%s, %d colours), not a thing to search for" % (
+                place, picture.name, "no transparent pixel" if opaque.all() else "transparent pixels", colours))
+        x0, y0, x1, y1 = picture.box()
+        if x0 < PLAYABLE[0] or y0 < PLAYABLE[1] or x1 > PLAYABLE[2] or y1 > PLAYABLE[3]:
+            problems.append("%s: %s at (%d %d %d %d) leaves the playable area" % (place, picture.name, x0, y0, x1, y1))
+            continue
+        mask = picture.mask()
+        shown = int((screen[y0:y1, x0:x1][mask] == n + 1).sum())
+        total = max(1, int(mask.sum()))
+        if 1.0 - shown / total > MOST_COVERED:
+            problems.append("%s: %s is %d%% covered by other pictures" % (place, picture.name,
+                                                                         round(100 * (1 - shown / total))))
+    return problems
+
+
+def frame_problems(scene, frame, layers):
+    """The layers of a close-up's puzzle, each as (name, (left, bottom,
+    right, top)) of what it draws, must lie inside its frame's box."""
+    problems = []
+    for name, (x0, y0, x1, y1) in layers:
+        if x0 < frame[0] - 0.5 or y0 < frame[1] - 0.5 or x1 > frame[2] + 0.5 or y1 > frame[3] + 0.5:
+            problems.append("%s: %s at (%g %g %g %g) lies outside the frame (%g %g %g %g)" % (
+                scene, name, x0, y0, x1, y1, *frame))
+    return problems
+
+
+def _pack_picture(atlas, frame):
+    """A pack frame's picture cut from its atlas, upright."""
+    u0, v0, u1, v1, rotated = frame[:5]
+    width, height = atlas.size
+    cut = atlas.crop((round(u0 * width), round((1 - v1) * height), round(u1 * width), round((1 - v0) * height)))
+    return cut.transpose(Image.Transpose.ROTATE_90) if rotated else cut
+
+
+def check_searches(tree, place, scene_path, pack_path, atlas_path, items_path):
+    """A hidden-object place's search as the player sees it."""
+    try:
+        pack = read_texture_pack(tree, pack_path)
+        atlas = Image.open(tree.disk(atlas_path)).convert("RGBA")
+        listed = {record.tag for record in tree.xml(items_path)}
+        section = tree.xml(scene_path).find("layers")
+    except (FormatError, OSError) as error:
+        tree.problems.append(str(error))
+        return
+    pictures = []
+    for layer in section if section is not None else []:
+        name = layer.get("texture_name")
+        if layer.get("texture_pack") and name in pack:
+            frame = pack[name][0]
+            pictures.append(SearchPicture(layer.tag, _pack_picture(atlas, frame), frame[8], layer.tag in listed))
+    tree.problems.extend(search_problems(place, pictures))
+
+
+def _opaque_box(picture, box):
+    """What a picture shown over `box` draws: the box of its opaque pixels."""
+    bounds = picture.getchannel("A").getbbox()
+    if bounds is None:
+        return None
+    x0, y0, x1, y1 = box
+    sx, sy = (x1 - x0) / picture.width, (y1 - y0) / picture.height
+    return (x0 + bounds[0] * sx, y1 - bounds[3] * sy, x0 + bounds[2] * sx, y1 - bounds[1] * sy)
+
+
+# Layers of a close-up that are not its puzzle's.
+CLOSE_UP_OWN_LAYERS = ("tarquell", "frame", "title", "close_button")
+# Puzzles whose boards the game lays out over more of the screen than a
+# frame between the HUD's panels holds (the beetle maze scrolls under its
+# fog, the irrigation grid is ten cells of 64 high): their frames are not
+# checked.
+UNFRAMED_PUZZLES = ("university_hallway_ants_minigame", "disjoint_path_the_way")
+
+
+def check_close_up_frame(tree, scene_path, shaders):
+    """Every picture a close-up draws besides its frame lies in the frame."""
+    try:
+        section = tree.xml(scene_path).find("layers")
+    except FormatError as error:
+        tree.problems.append(str(error))
+        return
+    if section is None or section.find("frame") is None:
+        return
+    if any(layer.get("mini_game_name") and _puzzle_type(tree, layer.get("mini_game_name")) in UNFRAMED_PUZZLES
+           for layer in section):
+        return
+    drawn = {}
+
+    def visit(element, origin, prefix):
+        for layer in element:
+            x, y = (float(v) for v in (layer.get("position") or "0 0").split())
+            w, h = (float(v) for v in (layer.get("size") or "0 0").split())
+            at = (origin[0] + x, origin[1] + y)
+            texture = shaders.get(layer.get("shader", ""))
+            # A picture moved by its movement file stands where the game puts it.
+            if texture and w > 0 and h > 0 and not layer.get("movement_file") and tree.exists(texture + ".png"):
+                box = _opaque_box(Image.open(tree.disk(texture + ".png")).convert("RGBA"),
+                                  (at[0], at[1], at[0] + w, at[1] + h))
+                if box:
+                    drawn[prefix + layer.tag] = box
+            visit(layer, at, prefix + layer.tag + "/")
+    visit(section, (0.0, 0.0), "")
+    frame = drawn.pop("frame", None)
+    if frame is None:
+        tree.problems.append("%s: its frame draws nothing" % scene_path)
+        return
+    layers = [(n, b) for n, b in drawn.items() if n.split("/")[0] not in CLOSE_UP_OWN_LAYERS]
+    tree.problems.extend(frame_problems(scene_path, frame, layers))
+
+
+def _puzzle_type(tree, name):
+    """A puzzle instance's type, from the level file."""
+    if not tree.exists(paths.LEVELS):
+        return None
+    for element in tree.xml(paths.LEVELS).iter(name):
+        if element.get("type"):
+            return element.get("type")
+    return None
+
+
+def shader_textures(tree, lists):
+    """Material name -> texture of the resource lists given."""
+    out = {}
+    for data_path in lists:
+        try:
+            root = tree.xml(data_path)
+        except FormatError:
+            continue
+
+        def visit(element, prefix):
+            for child in element:
+                if child.tag == "shader":
+                    out[prefix + child.get("name", "")] = child.get("texture_name", "")
+                else:
+                    visit(child, prefix + child.tag + "/")
+        visit(root, "")
+    return out
+
+
+def check_the_look(tree):
+    """The searches of the hidden-object places, and the frames of every
+    place's close-ups."""
+    levels = level_scenes(tree)
+    for folder, (lists, scenes) in sorted(levels.items()):
+        base = paths.data_path(paths.SCENES, folder)
+        if tree.exists(paths.data_path(base, "items.xml")):
+            check_searches(tree, folder, paths.data_path(base, folder + ".xml"), paths.data_path(base, "objects.gtp"),
+                           paths.data_path(base, "pictures", "objects.png"), paths.data_path(base, "items.xml"))
+        shaders = shader_textures(tree, lists)
+        for scene in scenes:
+            if scene != folder:
+                check_close_up_frame(tree, paths.data_path(base, scene + ".xml"), shaders)
+
+
 def validate(root, resolver):
     tree = Tree(root)
     try:
@@ -1502,6 +1713,7 @@ def validate(root, resolver):
     check_diary_and_map(tree, table, text_ids, set(codes_by_name), resolver)
     check_engine_resources(tree, table)
     check_hud(tree, table, text_ids, set(codes_by_name), resolver)
+    check_the_look(tree)
     try:
         check_shell(tree, table, text_ids, set(codes_by_name))
     except FormatError as error:

@@ -98,12 +98,18 @@ PARLOUR_UPDATE = """\
     end
 """
 
-# The dome: the comet video once the telescope is whole and its lenses
-# aligned; when it has played the chapter's final quest is done, and the
-# next frame ends the game (the quest is seen done before the level goes).
+# The dome: the camera's pan on the first visit; the comet video once the
+# telescope is whole and its lenses aligned; when it has played the
+# chapter's final quest is done, and the next frame ends the game (the quest
+# is seen done before the level goes).
 TELESCOPE_PARTS = ("winch_oiled", "lens_mounted", "eyepiece_mounted", "chart_placed", "cable_knots_done",
                    "counterweights_done", "lens_path_done")
 DOME_UPDATE = """\
+    if scene:get_var("dome_pan_started") ~= "1" then
+        scene:set_var("dome_pan_started", "1")
+        scene:set_var("_scene_animation", "jx_dome/camera_pan")
+        scene:set_var("_scene_animation_state", "start")
+    end
     if scene:get_var("comet_seen") == "1" then
         end_chapter(scene, "comet_game_over")
     elseif scene:get_var("comet_started") == "1" then

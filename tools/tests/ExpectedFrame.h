@@ -5,6 +5,9 @@
 
 #include "SampleSceneWorld.h"
 
+#include "engine/gui/GUIWindow.h"
+#include "gametools/Sprite2D.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
@@ -61,5 +64,32 @@ public:
 private:
     std::vector<float> rgb;
 };
+
+// What of a composed frame a close-up test compares: the pixels its frame's
+// picture covers on the screen, but its title strip, a text the engine
+// draws; the dimmed place around the frame is not compared.
+inline TestSupport::Picture CloseUpRegion(const TestSupport::Picture& composed, const SceneTools::SceneLayer& frame,
+                                          const TestSupport::Picture& framePicture,
+                                          const SceneTools::SceneLayer* title) {
+    const Kestrix::Vector2 at = frame.GetSprite()->GetScreenPosition();
+    const Kestrix::Vector2 size = frame.GetWindow()->GetSize();
+    Kestrix::Vector2 titleFrom, titleTo;
+    if (title) {
+        titleFrom = title->GetWindow()->GetAbsolutePosition();
+        titleTo = titleFrom + title->GetWindow()->GetSize();
+    }
+    TestSupport::Picture expected(composed.width, composed.height);
+    for (uint32_t y = 0; y < composed.height; ++y)
+        for (uint32_t x = 0; x < composed.width; ++x) {
+            const float px = float(x) - at.x, py = float(y) - at.y;
+            if (px < 0 || py < 0 || px >= size.x || py >= size.y) continue;
+            if (title && float(x) >= titleFrom.x && float(x) < titleTo.x && float(y) >= titleFrom.y &&
+                float(y) < titleTo.y)
+                continue;
+            if (framePicture.At(uint32_t(px), uint32_t(py))[3] == 0) continue;
+            expected.Set(x, y, composed.ColorAt(x, y));
+        }
+    return expected;
+}
 
 }  // namespace SampleSceneTests

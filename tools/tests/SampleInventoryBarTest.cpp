@@ -25,6 +25,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/engine/MovingBoxModel.h"
@@ -108,7 +109,7 @@ TEST(SampleInventoryBarTest, PopUpFadesInAndItsButtonSendsTheItemIntoTheBar) {
 
 TEST(SampleInventoryBarTest, RaisedBarOnPageOneOfEightItemsShowsTheEighthAlone) {
     SampleInventoryBar bed(ModelTests::Device::OpenGL);
-    if (!bed.world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(bed.world.GetDevice());
     TheGame::Inventory& bar = *bed.bar;
     // The oil can would stand just left of the first slot, the lens in it.
     QuestEngine::InventoryStateList record;

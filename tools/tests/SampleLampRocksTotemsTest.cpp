@@ -17,6 +17,7 @@
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
@@ -55,7 +56,7 @@ Picture SamplePicture(const std::string& path) {
 class SampleLampRocksTotems : public ::testing::TestWithParam<PuzzleCase> {
 protected:
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
         world.Cursor(1010.0f, 750.0f);
         place = std::make_unique<SampleLevelPlace>(world, GetParam().place);
         miniGames = std::make_unique<QuestEngine::MiniGamesManager>(
@@ -99,14 +100,8 @@ protected:
             frame.Paint(SamplePicture(PicturePath(folder, layer->GetName())), int(at.x), int(at.y),
                         window->GetEffectiveAlpha());
         }
-        const SceneTools::SceneLayer& board = *closeUp.GetLayer("frame");
-        const Vector2 boardAt = board.GetSprite()->GetScreenPosition();
-        const Vector2 boardSize = board.GetWindow()->GetSize();
-        const Picture composed = frame.ToPicture();
-        Picture expected(composed.width, composed.height);
-        for (uint32_t y = uint32_t(boardAt.y); y < uint32_t(boardAt.y + boardSize.y); ++y)
-            for (uint32_t x = uint32_t(boardAt.x); x < uint32_t(boardAt.x + boardSize.x); ++x)
-                expected.Set(x, y, composed.ColorAt(x, y));
+        Picture expected = CloseUpRegion(frame.ToPicture(), *closeUp.GetLayer("frame"),
+                                         SamplePicture(PicturePath(GetParam().place, "frame")), closeUp.GetLayer("title"));
         for (const Kestrix::BoundingBox& box : skipped)
             expected.Fill(uint32_t(std::floor(box.worldMin.x)) - 1, uint32_t(std::floor(box.worldMin.y)) - 1,
                           uint32_t(std::ceil(box.worldMax.x)) + 1, uint32_t(std::ceil(box.worldMax.y)) + 1,

@@ -31,6 +31,7 @@
 #include "questengine/objects/GlintManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/quest/RecordingMiniGames.h"
 
@@ -73,7 +74,7 @@ constexpr int kTolerance = 4;
 class SamplePorch : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
         world.Cursor(1010.0f, 750.0f);
         porch = std::make_unique<SampleLevelPlace>(world, "jx_porch");
         hints = std::make_unique<HintSystem>(&porch->variables, "data\\hint_system\\quest_jx.xml",
@@ -232,15 +233,8 @@ TEST_F(SamplePorch, ScriptsOpenACloseUpWhosePuzzleOpensOnItsHostAndClosesItWhenD
         const Vector2 at = layer->GetSprite()->GetScreenPosition();
         board.Paint(SamplePicture(part.picture), int(at.x), int(at.y), 1.0f);
     }
-    // The board's rectangle is compared; the dimmed place around it is not.
-    const SceneTools::SceneLayer& frame = *mailbox.GetLayer("frame");
-    const Vector2 frameAt = frame.GetSprite()->GetScreenPosition();
-    const Vector2 frameSize = frame.GetWindow()->GetSize();
-    const Picture composed = board.ToPicture();
-    Picture expected(composed.width, composed.height);
-    for (uint32_t y = uint32_t(frameAt.y); y < uint32_t(frameAt.y + frameSize.y); ++y)
-        for (uint32_t x = uint32_t(frameAt.x); x < uint32_t(frameAt.x + frameSize.x); ++x)
-            expected.Set(x, y, composed.ColorAt(x, y));
+    const Picture expected = CloseUpRegion(board.ToPicture(), *mailbox.GetLayer("frame"), SamplePicture(parts[0].picture),
+                                           mailbox.GetLayer("title"));
     EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, "close_up"));
 
     // Done: the close-up's script sets the puzzle's variable and closes it;

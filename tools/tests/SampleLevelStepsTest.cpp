@@ -8,6 +8,7 @@
 
 #include "SampleLevelControllerWorld.h"
 
+#include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUITextLabel.h"
 #include "game/hud/CommentBox.h"
 #include "game/inventory/InventorySlot.h"
@@ -17,6 +18,7 @@
 #include "questengine/minigames/HoAlternativeMinigame.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
+#include "scenetools/animation/SceneCameraAnimation.h"
 #include "game/shell/VideoManager.h"
 #include "gametools/VideoPlayer.h"
 #include "questengine/inventory/InventoryItemManager.h"
@@ -463,7 +465,13 @@ TEST_F(SampleLevelSteps, TheOilCanIsRefusedByTheTelescopeMountAndOilsTheHingeOfT
 
     level = Enter("jx_dome");
     ASSERT_NE(level, nullptr);
+    // The dome's first visit opens with the camera's pan, which holds the
+    // player's clicks until it ends.
     for (int frame = 0; frame < 30; ++frame) Frame();
+    const Kestrix::AnimationControl* pan = level->GetCameraAnimation().GetAnimationControl();
+    ASSERT_NE(pan, nullptr);
+    for (int frame = 0; frame < 600 && pan->playing; ++frame) Frame();
+    EXPECT_FALSE(pan->playing);
     auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));

@@ -20,6 +20,7 @@
 #include "questengine/RequiredDataFile.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/quest/RecordingMiniGames.h"
 
@@ -48,7 +49,7 @@ constexpr int kTolerance = 4;
 class SamplePuzzleScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
         world.Cursor(1010.0f, 750.0f);
     }
 
@@ -105,17 +106,12 @@ protected:
         }
     }
 
-    // The frame's rectangle of the composed picture; the dimmed place
-    // around it is not compared.
-    Picture FrameRegion(const ExpectedFrame& frame, const std::string& closeUp) {
-        const SceneTools::SceneLayer& board = *place->Scene(closeUp)->GetLayer("frame");
-        const Vector2 at = board.GetSprite()->GetScreenPosition();
-        const Vector2 size = board.GetWindow()->GetSize();
-        const Picture composed = frame.ToPicture();
-        Picture expected(composed.width, composed.height);
-        for (uint32_t y = uint32_t(at.y); y < uint32_t(at.y + size.y); ++y)
-            for (uint32_t x = uint32_t(at.x); x < uint32_t(at.x + size.x); ++x) expected.Set(x, y, composed.ColorAt(x, y));
-        return expected;
+    // The frame's part of the composed picture.
+    Picture FrameRegion(const ExpectedFrame& frame, const std::string& closeUp, const std::string& placeName) {
+        const SceneTools::ScenePlayer& scene = *place->Scene(closeUp);
+        return CloseUpRegion(frame.ToPicture(), *scene.GetLayer("frame"),
+                             SamplePicture("data/scenes/" + placeName + "/pictures/" + closeUp + ".png"),
+                             scene.GetLayer("title"));
     }
 
     Picture Drawn() {
@@ -136,7 +132,8 @@ TEST_F(SamplePuzzleScreens, TheIslandTokensStandOnTheirStartPoints) {
     ASSERT_TRUE(game);
     const Picture actual = Drawn();
     ExpectedFrame frame;
-    PaintLayers(frame, "qk_pond_sub_map", "qk_pond", {"frame", "island_tokens", "map_lines"});
+    PaintLayers(frame, "qk_pond_sub_map", "qk_pond",
+                {"frame", "island_tokens", "map_lines", "active_zone_go_back", "reset_button"});
     const Vector2 chipPlace =
         place->Scene("qk_pond_sub_map")->GetLayer("chip_place")->GetWindow()->GetAbsolutePosition();
     for (const auto& row : TheGame::GalleyMinigame::Gameplay::kChipTable) {
@@ -145,7 +142,8 @@ TEST_F(SamplePuzzleScreens, TheIslandTokensStandOnTheirStartPoints) {
                     int(at.x), int(at.y), 1.0f);
     }
     PaintLayers(frame, "qk_pond_sub_map", "qk_pond", {"close_button"});
-    EXPECT_TRUE(TestSupport::MatchesPicture(FrameRegion(frame, "qk_pond_sub_map"), actual, kTolerance, 0, "map"));
+    EXPECT_TRUE(
+        TestSupport::MatchesPicture(FrameRegion(frame, "qk_pond_sub_map", "qk_pond"), actual, kTolerance, 0, "map"));
 
     // The shipped board is solvable: the hut parks on the free siding, then
     // each token takes the place just left.
@@ -184,7 +182,7 @@ TEST_F(SamplePuzzleScreens, TheIrrigationSluicesStandOnTheGrid) {
     const Picture actual = Drawn();
     ExpectedFrame frame;
     PaintLayers(frame, "qk_pond_sub_pipes", "qk_pond", {"frame", "pipe_grid", "close_button"});
-    Picture expected = FrameRegion(frame, "qk_pond_sub_pipes");
+    Picture expected = FrameRegion(frame, "qk_pond_sub_pipes", "qk_pond");
     const Vector2 host = place->Scene("qk_pond_sub_pipes")->GetLayer("irrigation")->GetWindow()->GetAbsolutePosition();
     const char* const suffixes = "rgbepst";
     int sluices = 0;
@@ -210,7 +208,7 @@ TEST_F(SamplePuzzleScreens, TheSteppingStonesShowTheStartStoneLit) {
     const Picture actual = Drawn();
     ExpectedFrame frame;
     PaintLayers(frame, "qk_glasshouse_sub_stones", "qk_glasshouse", {"frame", "stepping_stones", "close_button"});
-    Picture expected = FrameRegion(frame, "qk_glasshouse_sub_stones");
+    Picture expected = FrameRegion(frame, "qk_glasshouse_sub_stones", "qk_glasshouse");
     // The board (352 x 352 from a 512 x 512 picture), the stones (46 x 46
     // from 64 x 64) and the counters' texts are probed, not compared.
     SceneTools::ScenePlayer& scene = *place->Scene("qk_glasshouse_sub_stones");

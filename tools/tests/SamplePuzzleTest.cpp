@@ -16,6 +16,7 @@
 #include "gametools/Sprite2D.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
@@ -41,7 +42,7 @@ constexpr int kTolerance = 4;
 class SamplePuzzles : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
     }
 
     // The place with its puzzles, the close-up opened and its puzzle played
@@ -90,6 +91,7 @@ protected:
     // The close-up's board, its puzzle's host, the props the quests put on
     // it: drawn as the scene places them.
     void PaintBoard(const std::string& closeUp, const std::string& host) {
+        board = closeUp;
         Paint(closeUp, At("frame"));
         Paint(host, At(host));
     }
@@ -101,16 +103,12 @@ protected:
         const Vector2 at = At("close_button");
         frame.Paint(button, int(at.x), int(at.y), 1.0f);
     }
-    // The board's rectangle of the composed frame against the screen.
+    // The board's part of the composed frame against the screen.
     void ExpectBoard(const std::string& label) {
         world.Draw();
         const Picture actual = TestSupport::ReadBack(*world.GetDevice());
-        const Vector2 at = At("frame");
-        const Vector2 size = scene->GetLayer("frame")->GetWindow()->GetSize();
-        const Picture composed = frame.ToPicture();
-        Picture expected(composed.width, composed.height);
-        for (uint32_t y = uint32_t(at.y); y < uint32_t(at.y + size.y); ++y)
-            for (uint32_t x = uint32_t(at.x); x < uint32_t(at.x + size.x); ++x) expected.Set(x, y, composed.ColorAt(x, y));
+        const Picture expected =
+            CloseUpRegion(frame.ToPicture(), *scene->GetLayer("frame"), Pictured(board), scene->GetLayer("title"));
         EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, label));
         EXPECT_EQ(world.Complaints(), "");
     }
@@ -123,6 +121,8 @@ protected:
     std::unique_ptr<QuestEngine::MiniGamesManager> miniGames;
     SceneTools::ScenePlayer* scene = nullptr;
     std::string folder;
+    // The close-up whose board is painted.
+    std::string board;
     ExpectedFrame frame;
 };
 

@@ -22,6 +22,7 @@
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/quest/RecordingMiniGames.h"
 
@@ -55,7 +56,7 @@ std::string PictureOf(const SceneTools::SceneLayer& layer) {
 class SampleLoftAndPondPuzzles : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
         world.Cursor(1010.0f, 750.0f);
     }
 
@@ -111,17 +112,11 @@ protected:
         }
         return frame;
     }
-    // Only the rectangle of the close-up's board is compared.
+    // Only the close-up's board is compared.
     Picture Board(const std::string& closeUp, const ExpectedFrame& frame) {
-        const SceneTools::SceneLayer* board = place->Scene(closeUp)->GetLayer("frame");
-        const Vector2 from = board->GetSprite()->GetScreenPosition();
-        const Vector2 size = board->GetWindow()->GetSize();
-        const Picture composed = frame.ToPicture();
-        Picture expected(composed.width, composed.height);
-        for (uint32_t y = uint32_t(from.y); y < uint32_t(from.y + size.y); ++y)
-            for (uint32_t x = uint32_t(from.x); x < uint32_t(from.x + size.x); ++x)
-                expected.Set(x, y, composed.ColorAt(x, y));
-        return expected;
+        const SceneTools::ScenePlayer& scene = *place->Scene(closeUp);
+        const SceneTools::SceneLayer& board = *scene.GetLayer("frame");
+        return CloseUpRegion(frame.ToPicture(), board, SamplePicture(PictureOf(board)), scene.GetLayer("title"));
     }
     ::testing::AssertionResult MatchesLayers(const std::string& closeUp,
                                              const std::map<std::string, Vector2>& moved = {}) {

@@ -22,6 +22,7 @@
 #include "scenetools/effects/SceneEffectsManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
@@ -238,7 +239,7 @@ constexpr int kButtonTolerance = 8;
 class SampleScenePixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
     }
 
     // The frame at `seconds` after the start; `button` chooses what is

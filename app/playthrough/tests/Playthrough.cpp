@@ -142,7 +142,8 @@ void Player::Play() {
         const std::string name = "step " + std::to_string(played + 1) + " (" + step.what + ")";
         // Stays when the program ends inside the step (an abort).
         failure = name + ": the program ended";
-        const std::string why = step.play(*this);
+        std::string why = step.play(*this);
+        if (why.empty() && afterStep) why = afterStep(*this, name);
         if (!why.empty()) {
             failure = name + ": " + why;
             return;
@@ -618,8 +619,8 @@ Step PressHud(const std::string& button) {
             }};
 }
 
-Step TravelTo(const std::string& place) {
-    return {"travel to " + place + " by the map", [place](Player& player) {
+Step TravelTo(const std::string& place, bool settle) {
+    return {"travel to " + place + " by the map", [place, settle](Player& player) {
                 if (!player.SettleLevel()) return std::string("the level stayed busy");
                 TheGame::UI* hud = player.Hud();
                 TheGame::GameLogic* logic = player.Logic();
@@ -641,7 +642,7 @@ Step TravelTo(const std::string& place) {
                         [&] { return player.Logic() && player.Logic()->GetPlaceName() == place && player.Logic()->IsLoaded(); },
                         kLongWait))
                     return std::string("the level did not go there");
-                return Settled(player, "travelling");
+                return settle ? Settled(player, "travelling") : std::string();
             }};
 }
 
@@ -739,23 +740,24 @@ Step Welcome(const std::string& name) {
 
 Step ChooseDifficulty(const std::string& mode) {
     return {"choose the difficulty " + mode, [mode](Player& player) {
-                player.SetGameVar("_difficulty_level_mode", mode);
-                player.SetGameVar("_difficulty_level_hint", mode);
-                player.SetGameVar("_difficulty_level_skip", mode);
-                player.SetGameVar("_difficulty_level_hos_penatly", "on");
-                player.SetGameVar("_difficulty_level_sparkles_scenes", "1");
-                player.SetGameVar("_difficulty_level_sparkles_hidden_object", "1");
-                player.SetGameVar("_difficulty_level_save_state_pls", "1");
-                if (!player.FramesUntil([&] { return player.GameVar("_difficulty_level_save_state_pls").empty(); },
+                std::string why = ClickFrontEnd(player, MenuScene(player), std::string(kMenuControls) + "button_new_game");
+                if (why.empty())
+                    why = ClickFrontEnd(player, MenuScene(player), "window_difficulty/controls/button_" + mode);
+                if (!why.empty()) return why;
+                if (!player.FramesUntil([&] { return player.GameVar("_start_new_game") == "1" ||
+                                                     player.GameVar("_engine_set_start_location_jx") == "1"; },
                                         kShortWait))
-                    return std::string("the menu did not store the difficulty");
+                    return std::string("the game did not start");
+                if (player.GameVar("_difficulty_level_mode") != mode)
+                    return "the difficulty stored is " + player.GameVar("_difficulty_level_mode");
                 return std::string();
             }};
 }
 
 Step StartChapter(const std::string& button, const std::string& place) {
-    return {"start by " + button + " in " + place, [button, place](Player& player) {
-                std::string why = ClickFrontEnd(player, MenuScene(player), kMenuControls + button);
+    return {"start by " + (button.empty() ? std::string("the difficulty") : button) + " in " + place,
+            [button, place](Player& player) {
+                std::string why = button.empty() ? "" : ClickFrontEnd(player, MenuScene(player), kMenuControls + button);
                 if (!why.empty()) return why;
                 if (!player.FramesUntil(
                         [&] {
@@ -770,9 +772,9 @@ Step StartChapter(const std::string& button, const std::string& place) {
             }};
 }
 
-Step LeaveToMenu() {
-    return {"leave to the main menu", [](Player& player) {
-                if (!player.SettleLevel()) return std::string("the level stayed busy");
+Step LeaveToMenu(bool settle) {
+    return {"leave to the main menu", [settle](Player& player) {
+                if (settle && !player.SettleLevel()) return std::string("the level stayed busy");
                 TE::PushKey(kEscapeKey, true);
                 player.Frame();
                 TE::PushKey(kEscapeKey, false);

@@ -64,8 +64,9 @@ Step FindHiddenObjects();
 Step SearchByMahjong();
 // A HUD button by its path in the HUD scene.
 Step PressHud(const std::string& button);
-// The map opened by its HUD button, then the place's slot clicked.
-Step TravelTo(const std::string& place);
+// The map opened by its HUD button, then the place's slot clicked; the
+// step ends once the place's level runs and (unless told not to) is settled.
+Step TravelTo(const std::string& place, bool settle = true);
 // Clicks the passage layer and waits for the other place's level.
 Step WalkTo(const std::string& layer, const std::string& place);
 // Frames (advancing dialogs and closing pop-ups) until the level variable
@@ -74,15 +75,18 @@ Step WaitForVariable(const std::string& name, const std::string& value);
 // Frames until the level has played everything it was busy with.
 Step Settle();
 // The front end. Logos cut short by clicks; the welcome window answered
-// with a name; the difficulty the missing window would store; a menu
-// button; a chapter started or continued until its level runs in `place`;
+// with a name; the difficulty chosen; a menu button; a chapter started or
+// continued until its level runs in `place`;
 // the in-level menu's way back to the main menu; the program left by the
 // menu's quit button (the last step of a run).
 Step PlayLogos();
 Step Welcome(const std::string& name);
+// NEW GAME clicked, then the difficulty window's button of `mode`: the game
+// starts with it (StartChapter with no button waits for its level).
 Step ChooseDifficulty(const std::string& mode);
 Step StartChapter(const std::string& button, const std::string& place);
-Step LeaveToMenu();
+// Without `settle` the level is left whatever it is busy with.
+Step LeaveToMenu(bool settle = true);
 Step QuitProgram();
 // The chapter's end: its congratulation ("jx" or "qk") answered, the final
 // credits closed, the main menu back.
@@ -108,6 +112,9 @@ public:
     uint64_t GetFrames() const { return frames; }
     // The log's warnings and errors of the run.
     const std::vector<std::string>& GetComplaints() const { return complaints; }
+
+    // Run after every step that played; a text it returns fails the step.
+    std::function<std::string(Player&, const std::string& step)> afterStep;
 
     // -- What the steps use.
     // One frame of the game; the clock moves by `ms`.

@@ -1,25 +1,37 @@
 // The whole sample game played headless over the data with its real
 // puzzles, each solved by pointer input alone through the solver of its
-// type, along the same walk-through as the stub run; and a game that skips
-// a puzzle of each way a skip is shown.
+// type, along the same walk-through as the stub run, in a 1024 x 768 window
+// whose screen is checked after every step as a player would look at it;
+// and a game that skips a puzzle of each way a skip is shown.
+// KX_PLAYTHROUGH_SCREENS names a folder that takes every step's screen.
 
 #include "PlaythroughScripts.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 using namespace PlaythroughTests;
 
 class Playthrough : public PlaythroughFixture {
 protected:
-    Playthrough() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT) {}
+    Playthrough() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, 1024, 768) { afterStep = std::ref(watch); }
+    ~Playthrough() override {
+        if (!watch.knownFaults.empty())
+            std::printf("[ playthrough ] known faults, left to the data's texts:\n%s", watch.knownFaults.c_str());
+    }
+    ScreenWatch watch;
 };
 
 // Both chapters from the logos to the credits, with a save, quit and
-// restart in each, every puzzle played for real and the parlour searched on
+// restart in each (and one in the dome while its camera pans, which goes on
+// where it was), every puzzle played for real and the parlour searched on
 // the mahjong board, which earns its achievement.
 TEST_F(Playthrough, BothChaptersWithEveryPuzzleSolved) {
     EXPECT_EQ(Run(PorchRun(), "porch"), "");
     EXPECT_EQ(Run(MainChapterRun(true), "main chapter"), "");
+    EXPECT_EQ(Run(DomeRun(), "dome"), "");
     EXPECT_EQ(Run(GlasshouseRun(), "glasshouse"), "");
     EXPECT_EQ(Run(BonusRun(), "bonus chapter"), "");
     EXPECT_EQ(complaints, "");

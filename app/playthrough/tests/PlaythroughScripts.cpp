@@ -1,23 +1,58 @@
 #include "PlaythroughScripts.h"
 
+#include "ScreenCheck.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/AnimationControl.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Model.h"
+#include "engine/gui/GUIWindow.h"
 #include "game/logic/GameLogic.h"
+#include "game/shell/GUIGameUI.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameMainMenu.h"
 #include "game/shell/Profile.h"
+#include "platform/system/System.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/Picture.h"
 #include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/animation/SceneCameraAnimation.h"
+#include "scenetools/layers/SceneLayer.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
+#include <sstream>
 
 namespace PlaythroughTests {
 
 namespace {
 
-// Half the GUI space in each direction: a click lands within two GUI pixels.
-constexpr uint32_t kWidth = 512, kHeight = 384;
+constexpr const char* kCameraPan = "jx_dome/camera_pan";
+// The pan's frame when the main chapter's run left the dome; the next
+// start's pan goes on from there.
+float panFrameAtLeaving = 0.0f;
+
+// Why the level's camera is not part way through the dome's pan ("" when it is).
+std::string PanningWhy(Player& player, float& frame) {
+    TheGame::GameLogic* logic = player.Logic();
+    if (!logic) return "no level";
+    const SceneTools::SceneCameraAnimation& pan = logic->GetCameraAnimation();
+    const Kestrix::AnimationControl* control = pan.GetAnimationControl();
+    if (pan.GetModelName() != kCameraPan || !control || !pan.GetModel() || !pan.GetModel()->skeleton)
+        return "the camera's model is \"" + pan.GetModelName() + "\"";
+    frame = control->position;
+    if (!control->playing) return "the pan is not playing, at frame " + std::to_string(frame);
+    if (!pan.GetCamera() || !pan.GetCamera()->hasViewTransform)
+        return "the camera is not moved, at frame " + std::to_string(frame);
+    return std::string();
+}
 
 // The log's warnings and errors, but for the lines a run is known to write.
 std::string UnexpectedComplaints(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
@@ -30,7 +65,88 @@ std::string UnexpectedComplaints(const std::vector<std::string>& lines, const st
     return out;
 }
 
+// The menus' windows and when each is open, by the variable that says so
+// ("1" or any value).
+struct MenuWindow {
+    bool inMenu;
+    const char* layer;
+    const char* variable;
+    bool anyValue;
+};
+const MenuWindow kMenuWindows[] = {
+    {true, "window_welcome", "_engine_track_welcome", true},
+    {true, "window_create_profile", "_engine_track_new_profile", true},
+    {true, "window_delete_profile", "_engine_track_delete_profile", true},
+    {true, "window_profiles", "_engine_track_profiles", true},
+    {true, "window_options", "_engine_track_main_menu_options", true},
+    {true, "window_difficulty", "_menu_difficulty_window", true},
+    {true, "window_extras", "_is_in_extras_window", false},
+    {false, "window_strategy", "_is_in_strategy_window", false},
+    {false, "window_options", "_engine_track_game_logic_menu", true},
+    {false, "credits_cover", "_is_in_credits_wnd", true},
+};
+
+std::vector<const Kestrix::GUIWindow*> ClosedWindows(Player& player) {
+    std::vector<const Kestrix::GUIWindow*> closed;
+    TheGame::Game* game = player.GetTheGame();
+    SceneTools::ScenePlayer* menu = game->GetMainMenu() ? game->GetMainMenu()->GetScene() : nullptr;
+    SceneTools::ScenePlayer* gui = game->GetGUI() ? game->GetGUI()->GetScene() : nullptr;
+    for (const MenuWindow& window : kMenuWindows) {
+        SceneTools::ScenePlayer* scene = window.inMenu ? menu : gui;
+        const std::string value = player.GameVar(window.variable);
+        const bool open = window.anyValue ? !value.empty() : value == "1";
+        SceneTools::SceneLayer* layer = scene && !open ? scene->GetLayer(window.layer) : nullptr;
+        if (layer && layer->GetWindow()) closed.push_back(layer->GetWindow());
+    }
+    return closed;
+}
+
+std::string FileSafe(const std::string& text) {
+    std::string out;
+    for (char c : text) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    return out.substr(0, 60);
+}
+
 }  // namespace
+
+ScreenWatch::ScreenWatch() {
+    const char* shots = std::getenv("KX_PLAYTHROUGH_SCREENS");
+    if (shots && *shots) folder = shots;
+    // The test's name keeps the runs of several tests apart in one folder.
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        prefix = std::string(test->test_suite_name()) + "-";
+}
+
+std::string ScreenWatch::operator()(Player& player, const std::string& step) {
+    // Long enough for a window's fade to end.
+    player.Frames(8);
+    ++shots;
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d-", shots);
+    const std::string name = prefix + number + FileSafe(step) + ".png";
+    if (!folder.empty()) {
+        Platform::CreateFolders(folder);
+        WriteScreen(folder + "/" + name);
+    }
+    std::string faults, known;
+    std::istringstream lines(ScreenFaults(VisibleTexts(), 1024.0f, 768.0f, ClosedWindows(player)));
+    for (std::string line; std::getline(lines, line);) {
+        bool isKnown = false;
+        for (const std::string& text : knownNames) isKnown = isKnown || line.find("\"" + text + "\"") != std::string::npos;
+        (isKnown ? known : faults) += line + "\n";
+    }
+    if (!known.empty()) knownFaults += step + ":\n" + known;
+    const auto& history = Kestrix::MessageManager::Get()->GetHistory();
+    if (logSeen > history.size()) logSeen = 0;
+    for (; logSeen < history.size(); ++logSeen)
+        if (history[logSeen]->kind >= Kestrix::MessageWarning)
+            faults += "the log: " + Kestrix::ToNarrow(history[logSeen]->text) + "\n";
+    if (faults.empty()) return "";
+    const std::string failed = TestSupport::PixelFailureFolder();
+    Platform::CreateFolders(failed);
+    WriteScreen(failed + "/playthrough-" + name);
+    return "the screen shows faults (" + failed + "/playthrough-" + name + "):\n" + faults;
+}
 
 Step ExpectInBar(const std::string& item, bool held) {
     return Check(std::string(held ? "the bar holds " : "the bar lacks ") + item, [item, held](Player& player) {
@@ -73,6 +189,53 @@ Step ExpectAchievement(const std::string& name, const std::vector<std::string>& 
     });
 }
 
+Step ExpectCameraPanning(bool resumed) {
+    return Check(resumed ? "the dome's camera pan goes on" : "the dome's camera pans", [resumed](Player& player) {
+        // The place's script asks for the pan in its first frames.
+        float frame = 0.0f;
+        std::string why;
+        player.FramesUntil([&] { return (why = PanningWhy(player, frame)).empty(); }, 30);
+        if (!why.empty()) return why;
+        if (resumed && frame < panFrameAtLeaving)
+            return "the pan is at frame " + std::to_string(frame) + ", left at " + std::to_string(panFrameAtLeaving);
+        // The view moves from frame to frame.
+        const Kestrix::Matrix4 before = player.Logic()->GetCameraAnimation().GetCamera()->viewTransform;
+        player.Frames(3);
+        const Kestrix::Matrix4 after = player.Logic()->GetCameraAnimation().GetCamera()->viewTransform;
+        bool moved = false;
+        for (int i = 0; i < 16; ++i) moved = moved || before.m[i] != after.m[i];
+        if (!moved) return std::string("the view stays where it was");
+        panFrameAtLeaving = player.Logic()->GetCameraAnimation().GetAnimationControl()->position;
+        return std::string();
+    });
+}
+
+Step WaitForCameraPanEnd() {
+    return Check("the dome's camera pan ends", [](Player& player) {
+        float frame = 0.0f;
+        if (!player.FramesUntil([&] { return !PanningWhy(player, frame).empty(); }, 600))
+            return "the pan still plays at frame " + std::to_string(frame);
+        const SceneTools::SceneCameraAnimation& pan = player.Logic()->GetCameraAnimation();
+        if (pan.GetCamera() && pan.GetCamera()->hasViewTransform) return std::string("the camera stays moved");
+        return std::string();
+    });
+}
+
+Step ExpectMorphing(const std::string& layer) {
+    return Check(layer + " morphs", [layer](Player& player) {
+        SceneTools::ScenePlayer* scene = player.CurrentScene();
+        SceneTools::SceneLayer* found = scene ? scene->GetLayer(layer) : nullptr;
+        Kestrix::GUIWindow* window = found ? found->GetWindow() : nullptr;
+        if (!window) return "no layer " + layer;
+        if (!window->customTransform) return std::string("its window is not placed by its model");
+        const Kestrix::Matrix4 before = window->customMatrix;
+        player.Frames(5);
+        bool moved = false;
+        for (int i = 0; i < 16; ++i) moved = moved || before.m[i] != window->customMatrix.m[i];
+        return moved ? std::string() : std::string("its shape stays as it was");
+    });
+}
+
 Script Append(Script script, const Script& more) {
     script.insert(script.end(), more.begin(), more.end());
     return script;
@@ -83,8 +246,7 @@ Script Puzzle(const std::string& opener, const std::string& closeUp, const std::
 }
 
 Script FirstStart() {
-    return {PlayLogos(), Welcome("Tester"), ChooseDifficulty("normal"),
-            StartChapter("button_new_game", "jx_porch")};
+    return {PlayLogos(), Welcome("Tester"), ChooseDifficulty("normal"), StartChapter("", "jx_porch")};
 }
 
 Script PorchOpening() {
@@ -106,7 +268,8 @@ Script PorchEnd(bool skipMosaic) {
 }
 
 Script Parlour(bool byMahjong) {
-    Script script = {byMahjong ? SearchByMahjong() : FindHiddenObjects(), ClickLayer("star_2")};
+    Script script = {Settle(), ExpectMorphing("candle"), byMahjong ? SearchByMahjong() : FindHiddenObjects(),
+                     ExpectAchievement("achievment_04", {"jx_parlour_candle"}), ClickLayer("star_2")};
     if (byMahjong) script.push_back(ExpectAchievement("achievment_09", {"jx_parlour"}));
     return Append(Append(script, Puzzle("open_drawer", "jx_parlour_sub_drawer", "ring_drawer")),
                   {WalkTo("stairs_up", "jx_loft")});
@@ -128,7 +291,7 @@ Script Loft() {
 }
 
 Script Dome() {
-    Script script = {Settle(), OpenCloseUp("open_seal", "jx_dome_sub_seal"), UseItem("weather_tokens", "seal_socket"),
+    Script script = {WaitForCameraPanEnd(), Settle(), OpenCloseUp("open_seal", "jx_dome_sub_seal"), UseItem("weather_tokens", "seal_socket"),
                      SolvePuzzle("weather_seal"), UseItem("oil_can", "winch")};
     script = Append(script, Puzzle("open_cables", "jx_dome_sub_cables", "cable_knots"));
     script = Append(script, Puzzle("open_weights", "jx_dome_sub_weights", "counterweights"));
@@ -167,9 +330,15 @@ Script PorchRun() { return Append(Append(FirstStart(), PorchOpening()), {LeaveTo
 Script MainChapterRun(bool parlourByMahjong) {
     Script script = {PlayLogos(), StartChapter("button_continue", "jx_porch"), ExpectCloseUp("jx_porch", "jx_porch_sub_door"),
                      ExpectInBar("oil_can"), ExpectInBar("letter", false)};
-    for (const Script& part : {PorchEnd(false), Parlour(parlourByMahjong), Loft(), Script{TravelTo("jx_dome")}, Dome(), Script{QuitProgram()}})
+    for (const Script& part : {PorchEnd(false), Parlour(parlourByMahjong), Loft(),
+                               Script{TravelTo("jx_dome", false), ExpectCameraPanning(false), LeaveToMenu(false), QuitProgram()}})
         script = Append(script, part);
     return script;
+}
+
+Script DomeRun() {
+    return Append({PlayLogos(), StartChapter("button_continue", "jx_dome"), ExpectCameraPanning(true)},
+                  Append(Dome(), {QuitProgram()}));
 }
 
 Script GlasshouseRun() {
@@ -183,18 +352,24 @@ Script BonusRun() {
                   Append(BonusEnd(), {QuitProgram()}));
 }
 
-PlaythroughFixture::PlaythroughFixture(const std::string& root) {
+PlaythroughFixture::PlaythroughFixture(const std::string& root, uint32_t width_, uint32_t height_)
+    : width(width_), height(height_) {
     setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
-    home.Write("data/Tovrin/Quorvane/Quorvane.ini",
-               "v_mode " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x32\nv_fullscreen 0\n");
+    // A window as large as the offscreen driver's desktop (1024 x 768) would
+    // be shrunk to fit it: that size is played full screen.
+    const bool fullscreen = width >= 1024;
+    home.Write("data/Tovrin/Quorvane/Quorvane.ini", "v_mode " + std::to_string(width) + "x" +
+                                                        std::to_string(height) + "x32\nv_fullscreen " +
+                                                        (fullscreen ? "1" : "0") + "\n");
     services.executableFolder = Kestrix::FromUtf8(root);
     services.installCrashReport = false;
 }
 
 std::string PlaythroughFixture::Run(const Script& script, const std::string& name) {
     const auto start = std::chrono::steady_clock::now();
-    Player player(services, script, kWidth, kHeight);
+    Player player(services, script, width, height);
+    player.afterStep = afterStep;
     const bool ran = player.Run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("[ playthrough ] %s: %zu steps, %llu frames, %.1f s\n", name.c_str(), player.GetStepsPlayed(),

@@ -20,6 +20,12 @@ Step ExpectInBar(const std::string& item, bool held = true);
 Step ExpectVariable(const std::string& name, const std::string& value);
 // The level plays `place` with `closeUp` open ("" for none).
 Step ExpectCloseUp(const std::string& place, const std::string& closeUp);
+// The level's camera part way through the dome's pan, and (resumed) no
+// earlier in it than when the last run left the dome; frames until it ends.
+Step ExpectCameraPanning(bool resumed);
+Step WaitForCameraPanEnd();
+// The layer's window is placed by a model that changes its shape over frames.
+Step ExpectMorphing(const std::string& layer);
 // The profile's achievement has exactly these steps, in this order.
 Step ExpectAchievement(const std::string& name, const std::vector<std::string>& steps);
 Script Append(Script script, const Script& more);
@@ -40,19 +46,44 @@ Script Dome();
 Script GlasshouseOpening();
 Script BonusEnd();
 
-// The four starts of a whole game: the porch's opening left for the menu
-// and quit; the main chapter continued from there to its credits; the bonus
-// chapter begun from the menu up to the stepping stones and quit; and
-// continued to its credits.
+// The five starts of a whole game: the porch's opening left for the menu
+// and quit; the main chapter continued from there to the dome, left for the
+// menu while its camera pans; continued there, the pan going on, to the
+// chapter's credits; the bonus chapter begun from the menu up to the
+// stepping stones and quit; and continued to its credits.
 Script PorchRun();
 Script MainChapterRun(bool parlourByMahjong = false);
+Script DomeRun();
 Script GlasshouseRun();
 Script BonusRun();
 
-// A test's program, installed in `root`, with a user folder of its own.
+// The screen checked after every step (ScreenCheck.h): the faults of the
+// texts drawn, texts of closed menu windows, and the log's new warnings and
+// errors. A failing screen is written as a PNG into the pixel-failure
+// folder; with a folder in KX_PLAYTHROUGH_SCREENS, every step's screen is
+// written there too.
+class ScreenWatch {
+public:
+    ScreenWatch();
+    std::string operator()(Player& player, const std::string& step);
+
+    // Texts the other engineers' data still shows by their internal names:
+    // reported, not failed, until the texts are renamed.
+    std::vector<std::string> knownNames;
+    std::string knownFaults;
+
+private:
+    std::string folder;
+    std::string prefix;
+    size_t logSeen = 0;
+    int shots = 0;
+};
+
+// A test's program, installed in `root`, with a user folder of its own and
+// a window of `width` x `height` pixels.
 class PlaythroughFixture : public ::testing::Test {
 protected:
-    explicit PlaythroughFixture(const std::string& root);
+    explicit PlaythroughFixture(const std::string& root, uint32_t width = 512, uint32_t height = 384);
 
     // One start of the program playing the script; its failure, if any.
     std::string Run(const Script& script, const std::string& name);
@@ -63,6 +94,10 @@ protected:
     std::vector<std::string> expectedComplaints;
     // Every other warning and error line of the runs so far.
     std::string complaints;
+    // Given to every run's player.
+    std::function<std::string(Player&, const std::string& step)> afterStep;
+    uint32_t width;
+    uint32_t height;
 };
 
 }  // namespace PlaythroughTests

@@ -17,7 +17,9 @@ protected:
 // A first start plays the porch's opening up to the door's close-up, goes
 // back to the menu and quits; the next start continues there, the close-up
 // open and the bar as it was, and plays the main chapter along the
-// walk-through to its congratulation, the credits and the main menu. The
+// walk-through to the dome, where it leaves and quits while the camera pans;
+// the next start goes on with the pan where it was, and plays the chapter
+// to its congratulation, the credits and the main menu. The
 // menu's bonus button then starts the bonus chapter at its start place; its
 // glasshouse is played up to the stepping stones' close-up, left and quit,
 // and the next start continues there to the bloom, the congratulation and
@@ -25,6 +27,7 @@ protected:
 TEST_F(StubPlaythrough, BothChaptersAlongTheWalkThroughWithASaveAndRestartInEach) {
     EXPECT_EQ(Run(PorchRun(), "porch"), "");
     EXPECT_EQ(Run(MainChapterRun(), "main chapter"), "");
+    EXPECT_EQ(Run(DomeRun(), "dome"), "");
     EXPECT_EQ(Run(GlasshouseRun(), "glasshouse"), "");
     EXPECT_EQ(Run(BonusRun(), "bonus chapter"), "");
     EXPECT_EQ(complaints, "");

@@ -15,6 +15,7 @@
 #include "gametools/DataKeeper.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
@@ -30,7 +31,7 @@ using TheGame::Mahjong::Gameplay;
 
 TEST(ExtrasMahjongBoardTest, TheShippedBoardsAreClearedByClicksAndCountOneThenTwo) {
     SceneTests::SceneTestWorld world(SceneTests::SampleDataScreen(KX_SAMPLE_DATA_ROOT));
-    if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.GetDevice());
     Kestrix::SetRandomSeed(1235);
     world.keeper->LoadResources("data\\mahjong\\resources.xml", true);
     SceneTools::SceneVariableManager variables;

@@ -82,6 +82,9 @@ const TestSupport::Rgb kButtonFace = {70, 60, 140};
 constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
 constexpr float kCreditsX = 384.0f, kCreditsY = 220.0f;
 constexpr float kNewGameX = 384.0f, kNewGameY = 380.0f;
+// The difficulty window's "Normal" button, which the new-game button opens,
+// given as Click takes a menu button: its middle less half a menu button.
+constexpr float kNormalX = 512.0f - 128.0f, kNormalY = 480.0f - 32.0f;
 constexpr float kGameMenuX = 384.0f, kGameMenuY = 300.0f;
 constexpr float kContinueX = 736.0f, kContinueY = 460.0f;
 constexpr float kSideColumnX = 736.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
@@ -422,8 +425,11 @@ public:
         PlayLogos([this] { Frames(1); }, *logos);
         Frames(3);
 
-        // The menu's new-game button: the scripts restart the chapter, load its level and make it.
+        // The menu's new-game button asks for the difficulty; once it is
+        // chosen the scripts restart the chapter, load its level and make it.
         Click(kNewGameX, kNewGameY);
+        Frames(10);
+        Click(kNormalX, kNormalY);
         for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) {
             Frames(1);
             loadingShown = loadingShown || LoadingAlpha(game) > 0.0f;

@@ -1,5 +1,6 @@
 #include "engine/core/FileManager.h"
 
+#include "engine/core/DiskPath.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
@@ -13,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 using namespace Kestrix;
@@ -313,4 +316,34 @@ TEST_F(FileManagerTest, DeleteKeepsWhatTheListingCannotSee) {
     // A hidden file named itself is seen by whoever names it.
     files->Delete(L"profile\\.sync");
     EXPECT_FALSE(Platform::FileExists(root_.File("profile/.sync")));
+}
+
+TEST_F(FileManagerTest, FolderChangesSeeEntriesComeAndGo) {
+    namespace fs = std::filesystem;
+    const fs::path folder = root_.File("Watched");
+    fs::create_directory(folder);
+    // A change long past, so that only a new one is news.
+    const auto settle = [&] { fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::seconds(30)); };
+    settle();
+    // Watched under other letter case, as data names folders.
+    FolderChanges changes(W(root_.Path()) + L"\\watched");
+    EXPECT_TRUE(changes.MayHaveChanged());
+    EXPECT_FALSE(changes.MayHaveChanged());
+
+    root_.Write("Watched/file.txt", "x");
+    EXPECT_TRUE(changes.MayHaveChanged());
+    // Still yes while the change is recent: a file made in the same tick
+    // would leave the time where it is.
+    EXPECT_TRUE(changes.MayHaveChanged());
+    settle();
+    EXPECT_TRUE(changes.MayHaveChanged());
+    EXPECT_FALSE(changes.MayHaveChanged());
+
+    fs::remove(folder / "file.txt");
+    EXPECT_TRUE(changes.MayHaveChanged());
+
+    fs::remove(folder);
+    EXPECT_FALSE(changes.MayHaveChanged());
+    fs::create_directory(folder);
+    EXPECT_TRUE(changes.MayHaveChanged());
 }

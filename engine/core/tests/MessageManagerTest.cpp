@@ -23,6 +23,9 @@ std::string WithoutDates(const std::string& html) {
     return std::regex_replace(html, date, "$1DATE");
 }
 
+// What ends the page while the program runs.
+const std::string kClosing = "</FONT></BODY></HTML>";
+
 std::string Header(const std::string& name) {
     return "<HTML><HEAD><TITLE>" + name + " Log</TITLE></HEAD><BODY bgcolor=\"#000000\">" + kWhite + kWhite +
            "======== </FONT>" + kGreen + name + " Log: DATE</FONT>" + kWhite + " ========<BR><BR></FONT>";
@@ -103,16 +106,35 @@ TEST(MessageManager, CloseAfterEachWriteTruncatesThenAppends) {
     const std::wstring folder = FromUtf8(dir.Path());
     {
         MessageManager log(L"G", L"run", true, true, folder);
-        EXPECT_EQ(WithoutDates(dir.Read("run.html")), Header("G"));
+        EXPECT_EQ(WithoutDates(dir.Read("run.html")), Header("G") + kClosing);
         log.AddMessage(L"one");
-        // Readable, and whole, while the program runs.
-        EXPECT_EQ(WithoutDates(dir.Read("run.html")), Header("G") + "one<BR>");
         // Removing the file between writes is survived: the next write starts a new one.
         ASSERT_TRUE(Platform::RemoveFile(dir.File("run.html")));
         log.AddMessage(L"two");
-        EXPECT_EQ(dir.Read("run.html"), "two<BR>");
+        EXPECT_EQ(dir.Read("run.html"), "two<BR>" + kClosing);
     }
     EXPECT_EQ(WithoutDates(dir.Read("run.html")), "two<BR>" + Footer("G"));
+}
+
+// Each line reaches the file as it is logged, and a reader (or a program
+// killed now) finds a whole page, its tags closed; at the end the closing
+// banner stands where the closing tags were, as in a log read only then.
+TEST(MessageManager, EveryLineIsOnDiskInAClosedPageWhileRunning) {
+    for (bool closeAfterEachWrite : {false, true}) {
+        SCOPED_TRACE(closeAfterEachWrite ? "closed after each write" : "kept open");
+        TestSupport::TempDir dir;
+        const std::wstring folder = FromUtf8(dir.Path());
+        {
+            MessageManager log(L"G", L"run", true, closeAfterEachWrite, folder);
+            EXPECT_EQ(WithoutDates(dir.Read("run.html")), Header("G") + kClosing);
+            log.AddMessage(L"one");
+            log.Error(L"two");
+            EXPECT_EQ(WithoutDates(dir.Read("run.html")),
+                      Header("G") + "one<BR><FONT color=\"#FF0000\"><BR>two!<BR></FONT>" + kClosing);
+        }
+        EXPECT_EQ(WithoutDates(dir.Read("run.html")),
+                  Header("G") + "one<BR><FONT color=\"#FF0000\"><BR>two!<BR></FONT>" + Footer("G"));
+    }
 }
 
 TEST(MessageManager, PathRules) {

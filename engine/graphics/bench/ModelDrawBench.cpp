@@ -1,4 +1,5 @@
-// Frame time of 1,000 textured, blended 64 x 64 sprites at 1024 x 768: once
+// Frame time of 1,000, 2,000 and 4,000 textured, blended 64 x 64 sprites at
+// 1024 x 768, each count on its own: once
 // through models, the draw lists and the render system on the OpenGL device,
 // once through a minimal loop of raw OpenGL calls in the same process, both
 // sampling the same texels with the same filter. Each side draws warm frames
@@ -35,7 +36,7 @@ namespace {
 
 constexpr uint32_t kWidth = 1024;
 constexpr uint32_t kHeight = 768;
-constexpr uint32_t kSprites = 1000;
+constexpr int64_t kSpriteCounts[] = {1000, 2000, 4000};
 constexpr float kSpriteSize = 64.0f;
 constexpr int kWarmFrames = 30;
 constexpr double kMinSeconds = 1.0;  // per repetition
@@ -44,8 +45,8 @@ const char* const kEngineName = "EngineModels";
 const char* const kRawName = "RawOpenGL";
 
 // The same placements for both sides: a fixed pseudo-random scatter.
-std::vector<BenchSupport::QuadPlacement> Placements() {
-    std::vector<BenchSupport::QuadPlacement> quads(kSprites);
+std::vector<BenchSupport::QuadPlacement> Placements(size_t count) {
+    std::vector<BenchSupport::QuadPlacement> quads(count);
     uint32_t state = 12345;
     auto next = [&state]() {
         state = state * 1664525u + 1013904223u;
@@ -78,7 +79,7 @@ std::vector<uint8_t> TexturePixels() {
 // The graphics managers the engine's frame uses, on the OpenGL device.
 class EngineScene {
 public:
-    EngineScene() {
+    explicit EngineScene(size_t count) {
         variables.mode = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x32";
         variables.vsync = false;
         auto factory = [this](void*, const Platform::PresentParameters& parameters, std::string* error) {
@@ -110,7 +111,7 @@ public:
         material.destBlend = BlendInvSrcAlpha;
         material.AddLayer("bad_texture", false, true);
 
-        const std::vector<BenchSupport::QuadPlacement> quads = Placements();
+        const std::vector<BenchSupport::QuadPlacement> quads = Placements(count);
         for (size_t i = 0; i < quads.size(); ++i) AddSprite(quads[i], material, screen, float(i));
         Frame();  // the first frame after start only clears
     }
@@ -199,7 +200,8 @@ private:
 };
 
 void EngineModels(benchmark::State& state) {
-    EngineScene scene;
+    const size_t count = size_t(state.range(0));
+    EngineScene scene(count);
     if (!scene.IsReady() || !scene.DrewSomething()) {
         state.SkipWithError("the engine drew nothing");
         return;
@@ -207,7 +209,7 @@ void EngineModels(benchmark::State& state) {
     for (int i = 0; i < kWarmFrames; ++i) scene.Frame();
     for (auto _ : state) scene.Frame();
     state.counters["draws"] = scene.DrawCalls();
-    state.SetItemsProcessed(state.iterations() * kSprites);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void RawOpenGL(benchmark::State& state) {
@@ -216,26 +218,45 @@ void RawOpenGL(benchmark::State& state) {
         state.SkipWithError(raw.Error().c_str());
         return;
     }
-    const std::vector<BenchSupport::QuadPlacement> quads = Placements();
+    const std::vector<BenchSupport::QuadPlacement> quads = Placements(size_t(state.range(0)));
     for (int i = 0; i < kWarmFrames; ++i) raw.DrawFrame(quads);
     for (auto _ : state) raw.DrawFrame(quads);
-    state.SetItemsProcessed(state.iterations() * kSprites);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-
-BENCHMARK(EngineModels)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
-BENCHMARK(RawOpenGL)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    TestSupport::BenchTimes e, r;
-    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, e, r)) return 1;
-    std::printf("\n%u sprites of 64x64 at %ux%u, per frame (median of %zu and %zu repetitions):\n", kSprites,
-                kWidth, kHeight, e.repetitions, r.repetitions);
-    std::printf("                                               frame time   main-thread CPU\n");
-    std::printf("  engine (models, draw lists, render system): %8.3f ms   %8.3f ms\n", e.real, e.cpu);
-    std::printf("  raw OpenGL loop:                            %8.3f ms   %8.3f ms\n", r.real, r.cpu);
-    std::printf("  ratio engine / raw:                         %8.2f      %8.2f\n", e.real / r.real,
-                e.cpu / r.cpu);
+    struct Figures {
+        int64_t count;
+        TestSupport::BenchTimes engine, raw;
+    };
+    std::vector<Figures> figures;
+    for (int64_t count : kSpriteCounts) {
+        const std::string engineName = kEngineName + std::to_string(count);
+        const std::string rawName = kRawName + std::to_string(count);
+        benchmark::ClearRegisteredBenchmarks();
+        benchmark::RegisterBenchmark(engineName.c_str(), EngineModels)
+            ->Arg(count)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(kMinSeconds);
+        benchmark::RegisterBenchmark(rawName.c_str(), RawOpenGL)
+            ->Arg(count)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(kMinSeconds);
+        Figures made{count, {}, {}};
+        if (!TestSupport::RunEngineAndRaw(argc, argv, engineName, rawName, made.engine, made.raw)) return 1;
+        figures.push_back(made);
+    }
+    std::printf("\nSprites of 64x64 at %ux%u, per frame (medians of the interleaved rounds):\n", kWidth, kHeight);
+    std::printf("  sprites   frame time, engine / raw (ratio)   main-thread CPU, engine / raw (ratio)   CPU per sprite, "
+                "engine / raw\n");
+    for (const Figures& f : figures)
+        std::printf("  %7lld   %7.3f / %7.3f ms (%.2f)          %7.3f / %7.3f ms (%.2f)             %.0f / %.0f ns\n",
+                    static_cast<long long>(f.count), f.engine.real, f.raw.real, f.engine.real / f.raw.real,
+                    f.engine.cpu, f.raw.cpu, f.engine.cpu / f.raw.cpu, f.engine.cpu * 1e6 / double(f.count),
+                    f.raw.cpu * 1e6 / double(f.count));
     return 0;
 }

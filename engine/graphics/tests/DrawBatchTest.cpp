@@ -10,6 +10,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/VertexBuffer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ protected:
 
     void SetUp() override {
         world = std::make_unique<World>(Device::OpenGL, kWidth, kHeight, true);
-        ASSERT_NE(world->GetDevice(), nullptr);
+        KX_REQUIRE_OPENGL(world->GetDevice());
         ASSERT_TRUE(world->renderSystem->IsUsable());
         camera = world->MakeScreenCamera(float(kWidth), float(kHeight));
     }

@@ -7,6 +7,7 @@
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/graphics/GUIClipRegion.h"
 #include "engine/graphics/SpriteGroup.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ class ModelPixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world = std::make_unique<World>(Device::OpenGL, kWidth, kHeight);
-        ASSERT_NE(world->GetDevice(), nullptr);
+        KX_REQUIRE_OPENGL(world->GetDevice());
         screen = world->MakeScreenCamera(float(kWidth), float(kHeight));
     }
 

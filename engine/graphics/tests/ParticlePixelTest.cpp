@@ -10,6 +10,7 @@
 #include "engine/graphics/ParticleSystemManager.h"
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/SpriteGroup.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/engine/ModelTestWorld.h"
 #include "engine/graphics/tests/ParticleFileWriter.h"
 #include "tools/testsupport/Picture.h"
@@ -84,7 +85,7 @@ TEST(ParticlePixelTest, AParticleAppearsMovesAndFades) {
     for (uint32_t version : {203u, 204u}) {
         SCOPED_TRACE(version);
         ParticleScreen s;
-        ASSERT_TRUE(s.Ready());
+        KX_REQUIRE_OPENGL(s.Ready() ? s.world.GetDevice() : nullptr);
 
         // One red particle, 6 pixels wide, flying right at 80 pixels a second
         // and fading out over its one-second life.

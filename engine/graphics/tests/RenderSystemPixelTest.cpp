@@ -8,6 +8,7 @@
 #include "engine/graphics/RenderSystem_D3D8.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/graphics/VertexBuffer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
 #include "tools/testsupport/engine/ScreenImage.h"
@@ -30,7 +31,7 @@ constexpr uint32_t kHeight = 768;
 class RenderSystemPixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(engine.Device(), nullptr);
+        KX_REQUIRE_OPENGL(engine.Device());
         renderSystem = engine.Render();
         gui.reset(static_cast<Camera_D3D8*>(renderSystem->CreateCamera(CameraOrthographic)));
         gui->viewWidth = 1024.0f;

@@ -11,6 +11,7 @@
 #include "engine/graphics/images/TextureFormat.h"
 #include "engine/graphics/TextureImage.h"
 #include "engine/graphics/TextureManager.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/engine/ModelTestWorld.h"
 #include "tools/testsupport/engine/TextureTestFiles.h"
 #include "tools/testsupport/Picture.h"
@@ -86,7 +87,7 @@ public:
 
 TEST(TexturePixelTest, BlendedMaterialOverTheClearedBackground) {
     Pixels pixels(64, 32);
-    ASSERT_TRUE(pixels.Ready());
+    KX_REQUIRE_OPENGL(pixels.Ready() ? pixels.world.GetDevice() : nullptr);
     // Left texel red at half alpha, right texel green opaque.
     pixels.AddPicture("test\\two", 2, 1, {255, 0, 0, 128, 0, 255, 0, 255});
     ShaderDescriptor descriptor;
@@ -112,7 +113,7 @@ TEST(TexturePixelTest, BlendedMaterialOverTheClearedBackground) {
 
 TEST(TexturePixelTest, ClampAndWrap) {
     Pixels pixels(64, 16);
-    ASSERT_TRUE(pixels.Ready());
+    KX_REQUIRE_OPENGL(pixels.Ready() ? pixels.world.GetDevice() : nullptr);
     pixels.AddPicture("test\\rg", 2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
     for (bool clamp : {true, false}) {
         SCOPED_TRACE(clamp ? "clamp" : "wrap");
@@ -137,7 +138,7 @@ TEST(TexturePixelTest, ClampAndWrap) {
 
 TEST(TexturePixelTest, AtlasCellThroughTheTextureMatrix) {
     Pixels pixels(32, 32);
-    ASSERT_TRUE(pixels.Ready());
+    KX_REQUIRE_OPENGL(pixels.Ready() ? pixels.world.GetDevice() : nullptr);
     // A 4 x 2 grid of 8 x 8 cells; cell (column c, row r from the top) has
     // red 40 c + 20 and green 100 r + 50. Image rows run bottom-up.
     std::vector<uint8_t> atlas(32 * 16 * 4);
@@ -217,7 +218,7 @@ Rgb ScreenTexel(uint32_t x, uint32_t y) {
 
 TEST(TexturePixelTest, PaddedGuiPictureIsDrawnTexelForTexel) {
     Pixels pixels(1024, 768);
-    ASSERT_TRUE(pixels.Ready());
+    KX_REQUIRE_OPENGL(pixels.Ready() ? pixels.world.GetDevice() : nullptr);
     auto inside = [](uint32_t x, uint32_t y) { return x > 0 && y > 0 && x < 1023 && y < 767; };
     for (bool filter : {false, true}) {
         SCOPED_TRACE(filter ? "linear" : "point");
@@ -230,14 +231,14 @@ TEST(TexturePixelTest, PaddedGuiPictureIsDrawnTexelForTexel) {
 // device did.
 TEST(TexturePixelTest, PaddedGuiPictureKeepsItsEdgePixels) {
     Pixels pixels(1024, 768);
-    ASSERT_TRUE(pixels.Ready());
+    KX_REQUIRE_OPENGL(pixels.Ready() ? pixels.world.GetDevice() : nullptr);
     auto edges = [](uint32_t x, uint32_t y) { return x == 0 || y == 0 || x == 1023 || y == 767; };
     EXPECT_TRUE(DrawScreenPicture(pixels, false, edges));
 }
 
 TEST(TexturePixelTest, Dxt5OnTheDeviceMatchesTheSoftwareDecoder) {
     Pixels pixels(16, 16);
-    ASSERT_TRUE(pixels.Ready());
+    KX_REQUIRE_OPENGL(pixels.Ready() ? pixels.world.GetDevice() : nullptr);
     if ((pixels.world.renderSystem->GetTextureFormats() & (1u << FormatDXT5)) == 0)
         GTEST_SKIP() << "the device takes no DXT5 textures";
     // 16 x 16 of varied blocks, both alpha modes.

@@ -8,6 +8,7 @@
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/TextureManager.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/engine/TextureTestFiles.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIScrollArea.h"
@@ -30,7 +31,7 @@ const Rgb kBlack{0, 0, 0};
 class GUIPixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.graphics.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.graphics.GetDevice());
     }
 
     // The back buffer against the expected picture.

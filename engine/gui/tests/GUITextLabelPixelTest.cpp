@@ -7,6 +7,7 @@
 #include "engine/graphics/images/Image.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/graphics/TextureManager.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/engine/ModelTestWorld.h"
 #include "tools/testsupport/Picture.h"
 
@@ -63,7 +64,7 @@ struct GlyphWorld {
 
 TEST(GUITextLabelPixelTest, GlyphsAreDrawnWhereTheLayoutPutsThem) {
     GlyphWorld glyphs;
-    ASSERT_NE(glyphs.world.GetDevice(), nullptr);
+    KX_REQUIRE_OPENGL(glyphs.world.GetDevice());
     ASSERT_NE(glyphs.font, nullptr);
     ModelTests::World& world = glyphs.world;
     auto labelOwner = glyphs.Label(Vector2(8, 8));
@@ -91,7 +92,7 @@ TEST(GUITextLabelPixelTest, GlyphsAreDrawnWhereTheLayoutPutsThem) {
 
 TEST(GUITextLabelPixelTest, TheGlyphBoxFollowsNewTextAndMovesWithTheLabel) {
     GlyphWorld glyphs;
-    ASSERT_NE(glyphs.world.GetDevice(), nullptr);
+    KX_REQUIRE_OPENGL(glyphs.world.GetDevice());
     ASSERT_NE(glyphs.font, nullptr);
     auto label = glyphs.Label(Vector2(8, 8));
     label->SetText(L"A");

@@ -1,12 +1,14 @@
 // Decode throughput of one minute of Ogg Vorbis: the engine's reader (through
 // the file manager and its callbacks) against vorbisfile reading the same
-// file itself. Prints both and their ratio.
+// file itself, in interleaved rounds. Prints both sides' time and processor
+// time and their ratios.
 
 #include "engine/core/FileManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/sound/SoundBuffer.h"
 #include "engine/sound/SoundFileReaderOGG.h"
 #include "engine/sound/tests/OggEncoder.h"
+#include "tools/benchsupport/BenchRatio.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +18,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -27,6 +28,8 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr double kSeconds = 60.0;
+const char* const kEngineName = "EngineReader";
+const char* const kRawName = "Vorbisfile";
 
 struct Fixture {
     std::filesystem::path folder;
@@ -101,36 +104,22 @@ void BM_Vorbisfile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
-BENCHMARK(BM_EngineReader)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Vorbisfile)->Unit(benchmark::kMillisecond);
-
-// Keeps the time per iteration of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
+BENCHMARK(BM_EngineReader)->Name(kEngineName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vorbisfile)->Name(kRawName)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto engine = reporter.seconds.find("BM_EngineReader");
-    const auto direct = reporter.seconds.find("BM_Vorbisfile");
-    if (engine != reporter.seconds.end() && direct != reporter.seconds.end() && direct->second > 0) {
-        const double minute = kSeconds;
-        std::printf("\nOne minute of Ogg Vorbis (%d Hz, %d channels):\n", kRate, kChannels);
-        std::printf("  engine reader: %.2f ms (%.0fx real time)\n", engine->second, minute * 1000.0 / engine->second);
-        std::printf("  vorbisfile:    %.2f ms (%.0fx real time)\n", direct->second, minute * 1000.0 / direct->second);
-        std::printf("  ratio engine / vorbisfile: %.3f\n", engine->second / direct->second);
-    }
-    benchmark::Shutdown();
+    TestSupport::BenchTimes engine, direct;
+    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, engine, direct)) return 1;
+    const double minute = kSeconds * 1000.0;
+    std::printf("\nOne minute of Ogg Vorbis (%d Hz, %d channels), medians of the interleaved rounds:\n", kRate,
+                kChannels);
+    std::printf("  engine reader: %.2f ms, processor %.2f ms (%.0fx real time)\n", engine.real, engine.cpu,
+                minute / engine.cpu);
+    std::printf("  vorbisfile:    %.2f ms, processor %.2f ms (%.0fx real time)\n", direct.real, direct.cpu,
+                minute / direct.cpu);
+    std::printf("  ratio engine / vorbisfile: %.3f (processor %.3f)\n", engine.real / direct.real,
+                engine.cpu / direct.cpu);
     return 0;
 }

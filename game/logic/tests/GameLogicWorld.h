@@ -10,7 +10,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindowHandle.h"
 #include "game/logic/GameLogic.h"
-#include "game/logic/StandInParts.h"
+#include "tools/testsupport/gamelogic/StandInParts.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameLogicData.h"
@@ -48,7 +48,8 @@ struct LevelText {
 
 class GameLogicWorld {
 public:
-    GameLogicWorld() : world(SceneTests::GameScreen()) {
+    explicit GameLogicWorld(SceneTests::Device device = SceneTests::Device::Recording)
+        : world(Screen(device)) {
         for (const char* chapter : {"jx", "qk"}) {
             world.Write(std::string("data/hint_system/quest_") + chapter + ".xml", "<q final_quest='f'><s/></q>");
             world.Write(std::string("data/hint_system/navigation_") + chapter + ".xml",
@@ -71,6 +72,12 @@ public:
     ~GameLogicWorld() {
         level.reset();
         profile.reset();
+    }
+
+    static SceneTests::WorldOptions Screen(SceneTests::Device device) {
+        SceneTests::WorldOptions options = SceneTests::GameScreen();
+        options.device = device;
+        return options;
     }
 
     // A new profile over the same save folder: what the last one saved is read back.

@@ -1,8 +1,8 @@
 // The re-deal that Shuffle runs, on the shipped default layout (80 tiles)
-// and on a 144-tile layout, against a raw pairing of the same places: the
-// tiles shuffled and given faces two by two, without asking which tiles are
-// free. The deal's extra cost is the free test after every pair and the
-// attempts that fail.
+// and on a 144-tile layout, against a plain deal of the same places over flat
+// arrays: after every pair the free tiles without a face found by the same
+// test, two drawn at random, attempts repeated until one gives every tile a
+// face. Both draw from the engine's generator on the same seed.
 
 #include "engine/core/math/Random.h"
 #include "game/mahjong/MahjongRules.h"
@@ -10,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -73,17 +75,56 @@ const Layers& Board(int which) {
     return which == 0 ? shipped : large;
 }
 
-// The same places paired at random, each pair given the next face.
-std::vector<std::pair<size_t, size_t>> RawPairing(const Layers& layers) {
-    std::vector<const TileData*> tiles;
+// A plain deal over flat arrays: at every pair the free tiles among those
+// without a face (none without a face beside it on both sides in its layer,
+// none without a face over it in the layer above) are found by a scan of the
+// same pairs of tiles the deal's test looks at, two of them drawn at random
+// get the next face, and a failed attempt starts again.
+struct FlatTile {
+    int32_t layer = 0;
+    int32_t px = 0;
+    int32_t py = 0;
+};
+
+bool FlatFree(const std::vector<FlatTile>& tiles, const std::vector<char>& given, size_t t) {
+    bool left = false;
+    bool right = false;
+    for (size_t u = 0; u < tiles.size(); ++u) {
+        if (u == t || given[u]) continue;
+        if (tiles[u].layer == tiles[t].layer + 1 && std::abs(tiles[u].px - tiles[t].px) <= 1 &&
+            std::abs(tiles[u].py - tiles[t].py) <= 1)
+            return false;
+        if (tiles[u].layer != tiles[t].layer || std::abs(tiles[u].py - tiles[t].py) > 1) continue;
+        left = left || tiles[u].px == tiles[t].px - 2;
+        right = right || tiles[u].px == tiles[t].px + 2;
+    }
+    return !(left && right);
+}
+
+std::vector<std::pair<size_t, size_t>> RawDeal(const Layers& layers) {
+    std::vector<FlatTile> tiles;
     for (const auto& layer : layers)
-        for (const TileData& tile : layer) tiles.push_back(&tile);
-    std::vector<size_t> order(tiles.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    for (size_t i = 1; i < order.size(); ++i)
-        std::swap(order[i], order[Kestrix::RandomInt(static_cast<int32_t>(i + 1))]);
+        for (const TileData& tile : layer) tiles.push_back(FlatTile{tile.layer, tile.px, tile.py});
     std::vector<std::pair<size_t, size_t>> pairs;
-    for (size_t i = 0; i + 1 < order.size(); i += 2) pairs.emplace_back(order[i], order[i + 1]);
+    std::vector<char> given(tiles.size());
+    std::vector<size_t> free;
+    for (int32_t attempt = 0; attempt < TheGame::Mahjong::kMaxDealAttempts; ++attempt) {
+        pairs.clear();
+        std::fill(given.begin(), given.end(), 0);
+        while (pairs.size() * 2 < tiles.size()) {
+            free.clear();
+            for (size_t t = 0; t < tiles.size(); ++t)
+                if (!given[t] && FlatFree(tiles, given, t)) free.push_back(t);
+            if (free.size() < 2) break;
+            const int32_t first = Kestrix::RandomInt(static_cast<int32_t>(free.size()));
+            int32_t second = first;
+            while (second == first) second = Kestrix::RandomInt(static_cast<int32_t>(free.size()));
+            given[free[size_t(first)]] = given[free[size_t(second)]] = 1;
+            pairs.emplace_back(free[size_t(first)], free[size_t(second)]);
+        }
+        if (pairs.size() * 2 == tiles.size()) return pairs;
+    }
+    pairs.clear();
     return pairs;
 }
 
@@ -101,7 +142,7 @@ void Deal(benchmark::State& state, int which) {
 void Raw(benchmark::State& state, int which) {
     Kestrix::SetRandomSeed(1235);
     for (auto _ : state) {
-        auto pairs = RawPairing(Board(which));
+        auto pairs = RawDeal(Board(which));
         benchmark::DoNotOptimize(pairs);
     }
 }
@@ -144,7 +185,7 @@ int main(int argc, char** argv) {
         }
         if (!TestSupport::RunEngineAndRaw(argc, argv, deal[which], raw[which], dealt[which], paired[which])) return 1;
     }
-    std::printf("\nRe-deal against a raw pairing of the same places, medians of %zu rounds\n", dealt[0].repetitions);
+    std::printf("\nRe-deal against a plain deal with the same free test, medians of %zu rounds\n", dealt[0].repetitions);
     for (int which = 0; which < 2; ++which) {
         const auto [mean, most] = Attempts(which);
         std::printf("  %s: deal %.2f us, raw %.2f us, ratio %.1f (processor %.1f); attempts per deal over 1000 "

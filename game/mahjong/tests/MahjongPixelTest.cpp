@@ -1,5 +1,6 @@
 #include "engine/core/math/Random.h"
 #include "game/mahjong/tests/MahjongGameWorld.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ void Paint(Picture& picture, float x, float y, float w, float h, Rgb colour) {
 
 TEST(MahjongPixelTest, TheBoardOneSecondAfterOpeningIsItsTilesInDepthOrder) {
     BoardWorld board(SceneTests::Device::OpenGL);
-    if (!board.world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(board.world.GetDevice());
     Kestrix::SetRandomSeed(1235);
     auto game = board.Open(MahjongTests::PlainBoard());
     for (int frame = 0; frame < 4; ++frame) board.Frame(*game, 0.25f);

@@ -7,6 +7,7 @@
 #include "gametools/xml/XMLNode.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 
 TEST(MahjongSampleDataTest, TheShippedBoardsOpenOnTheirBackgroundWithoutAnError) {
     SceneTests::SceneTestWorld world(SceneTests::SampleDataScreen(KX_SAMPLE_DATA_ROOT));
-    if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.GetDevice());
     Kestrix::SetRandomSeed(1235);
     world.keeper->LoadResources("data\\mahjong\\resources.xml", true);
     const struct {

@@ -15,6 +15,7 @@
 #include "questengine/minigames/MiniGameBase.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
@@ -93,7 +94,7 @@ struct CloseUp {
 class PuzzleStartScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.scene.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.scene.GetDevice());
     }
 
     // Opens the close-up, makes its puzzle and plays one second in frames of 0.1 s.

@@ -7,6 +7,7 @@
 #include "game/shell/Profile.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "questengine/ScriptProtocol.h"
+#include "gametools/DataKeeper.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
@@ -46,6 +47,9 @@ void GameHandlerGameLogic::Process() {
     if (destroy_ == "1") {
         destroy_.clear();
         DeleteController();
+        // The level's resources go with it, after it; what the menu or the
+        // next place shares, they hold themselves.
+        keeperSlot_->reset();
         state_ = "loading";
         loaded_ = false;
         if (variables_->GetVarRef(ScriptNames::kEngineIsMainMenu) == "1")

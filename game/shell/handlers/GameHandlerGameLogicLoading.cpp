@@ -33,8 +33,10 @@ void GameHandlerGameLogicLoading::Process() {
         state_ = "loading";
     }
     if (state_ == "loading") {
-        if (keeper_) keeper_->LoadStep();
-        if (!keeper_ || keeper_->IsLoaded()) state_ = "loaded";
+        // The slot, not a kept pointer: the level's end releases the keeper.
+        GameTools::DataKeeper* keeper = keeperSlot_->get();
+        if (keeper) keeper->LoadStep();
+        if (!keeper || keeper->IsLoaded()) state_ = "loaded";
     }
 }
 
@@ -44,9 +46,8 @@ void GameHandlerGameLogicLoading::PrepareKeeper() {
     // one is made: its resources must not meet the new ones.
     if (gameLogicSlot_) gameLogicSlot_->reset();
     keeperSlot_->reset();
-    keeper_ = nullptr;
     *keeperSlot_ = std::make_unique<GameLogicData>();
-    keeper_ = keeperSlot_->get();
+    GameTools::DataKeeper* keeper = keeperSlot_->get();
 
     auto* profile = dynamic_cast<Profile*>(profiles_ ? profiles_->currentProfile : nullptr);
     if (!profile) Kestrix::LogAbort(L"(GameHandlerGameLogicLoading::Process): There is no current profile");
@@ -57,7 +58,7 @@ void GameHandlerGameLogicLoading::PrepareKeeper() {
 
     std::vector<std::string> lists;
     levels_->GetLevelResources(profile->GetCurrentEdition().location, lists);
-    for (const std::string& list : lists) keeper_->LoadResources(list, false);
+    for (const std::string& list : lists) keeper->LoadResources(list, false);
 }
 
 void GameHandlerGameLogicLoading::ApplyStartLocation(Profile& profile) {

@@ -45,7 +45,7 @@ public:
     void Process() override;
     std::string GetName() const override { return "GameHandlerGameLogicLoading"; }
 
-    GameTools::DataKeeper* GetKeeper() const { return keeper_; }
+    GameTools::DataKeeper* GetKeeper() const { return keeperSlot_->get(); }
 
 private:
     void PrepareKeeper();
@@ -56,7 +56,6 @@ private:
     GameFramework::ProfileManagerBase* profiles_;
     std::unique_ptr<GameTools::DataKeeper>* keeperSlot_;
     std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot_;
-    GameTools::DataKeeper* keeper_ = nullptr;
     std::string& state_;
 };
 

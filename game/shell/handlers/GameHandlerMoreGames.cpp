@@ -48,6 +48,7 @@ bool IsWebAddress(const std::string& address) {
 
 GameHandlerMoreGames::GameHandlerMoreGames(GameMainMenu* mainMenu, Opener open)
     : request(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kOpenGameSite)),
+      failed(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kOpenGameSiteFailed)),
       opener(open ? std::move(open) : Opener([](const std::string& address) {
           return Platform::OpenWithDesktop(address);
       })) {}
@@ -98,7 +99,11 @@ void GameHandlerMoreGames::Process() {
         Kestrix::LogError(L"GameHandlerMoreGames: '" + Kestrix::FromUtf8(path) + L"' holds no web address");
         return;
     }
-    if (!opener(address)) Kestrix::LogError(L"GameHandlerMoreGames: could not open " + Kestrix::FromUtf8(address));
+    if (opener(address)) return;
+    // The menu tells the player; the log says why.
+    Kestrix::LogError(L"GameHandlerMoreGames: could not open " + Kestrix::FromUtf8(address) +
+                      L": the desktop's opener (xdg-open, of the xdg-utils package) could not be started");
+    failed = "1";
 }
 
 }  // namespace TheGame

@@ -2,7 +2,9 @@
 // Opens the web page of a link file the menu names in "_open_game_site":
 // the plain name's ".url" file in the install folder is read, and only an
 // http or https address in it is handed to the desktop's opener. The
-// request is emptied whatever came of it.
+// request is emptied whatever came of it; when the opener cannot be
+// started, "_open_game_site_failed" becomes "1" for the menu to tell the
+// player, and the log says why.
 
 #include "gameframework/handlers/GameHandlerBase.h"
 
@@ -28,6 +30,7 @@ public:
 
 private:
     std::string& request;
+    std::string& failed;
     Opener opener;
 };
 

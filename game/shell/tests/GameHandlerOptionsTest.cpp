@@ -9,7 +9,6 @@
 #include "engine/gui/GUISlider.h"
 #include "engine/sound/SoundManager.h"
 #include "game/shell/handlers/GameHandlerOptions.h"
-#include "game/shell/handlers/MainMenuView.h"
 #include "game/shell/tests/OptionsTestWorld.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryGroup.h"
@@ -290,7 +289,7 @@ TEST_F(GameHandlerOptionsTest, ARebuiltMenuHasItsControlsFoundAgain) {
     Frame();
     // The slider of the new scene (the old one's memory may hold it).
     EXPECT_EQ(handler->GetSlider(Handler::SliderMusic),
-              scene->RequireControl<Kestrix::GUIWindow>("window_options/controls/slider_music", L"GUI"));
+              scene->RequireControl<Kestrix::GUISlider>("window_options/controls/slider_music", L"test"));
     EXPECT_EQ(handler->GetSlider(Handler::SliderMusic)->tickCount, 1001u);
     EXPECT_EQ(Track(), "track");
 }

@@ -276,6 +276,9 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
     const char* const state = "_engine_game_logic_state";
     const char* const escapeVar = "_gl_is_escape_pressed";
     const int32_t any = -1;
+    // The level's resources, which go when it is destroyed into the menu.
+    LoadKeeper();
+    ASSERT_NE(keeperSlot, nullptr);
     const Row rows[] = {
         {"create", set("_engine_create_game_logic", "1"), {"create jx_porch", "load"},
          {{"_engine_create_game_logic", ""}, {state, ""}, {"_engine_is_game_logic_loaded", ""}}, 0},
@@ -333,6 +336,7 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
         }
     }
     EXPECT_EQ(logicSlot, nullptr);
+    EXPECT_EQ(keeperSlot, nullptr);
     EXPECT_EQ(level->GetRunning(), nullptr);
     EXPECT_FALSE(level->IsLoaded());
 }

@@ -9,6 +9,7 @@
 #include "game/shell/SkipMenus.h"
 #include "gametools/VideoPlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/Picture.h"
 #include "ShellPictures.h"
@@ -208,7 +209,7 @@ class LogoPixelTest : public LogoSequenceTest {
 protected:
     LogoPixelTest() : LogoSequenceTest(ShellTests::FullScreen()) {}
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
     }
 };
 

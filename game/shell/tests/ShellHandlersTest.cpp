@@ -138,10 +138,11 @@ TEST(ShellHandlersTest, TheSoundsHandlerFollowsTheMenuAndTheLevel) {
 
 struct OpenerRecord {
     std::vector<std::string> opened;
+    bool starts = true;
     TheGame::GameHandlerMoreGames::Opener Opener() {
         return [this](const std::string& address) {
             opened.push_back(address);
-            return true;
+            return starts;
         };
     }
 };
@@ -179,6 +180,18 @@ TEST(ShellHandlersTest, MoreGamesOpensOnlyAWebAddressOfAPlainNamedLinkFile) {
         EXPECT_EQ(shell.Var("_open_game_site"), "");
     }
     EXPECT_TRUE(shell.world.Logged(Kestrix::MessagePlain, L"Opening URL from file: more_games.url"));
+    EXPECT_EQ(shell.Var("_open_game_site_failed"), "");
+
+    // Without an opener on the machine the menu hears of it and the log says why.
+    OpenerRecord missing;
+    missing.starts = false;
+    TheGame::GameHandlerMoreGames handler(shell.menu.get(), missing.Opener());
+    shell.variables.SetVar("_open_game_site", "more_games");
+    handler.Process();
+    EXPECT_EQ(shell.Var("_open_game_site_failed"), "1");
+    EXPECT_TRUE(shell.world.Logged(Kestrix::MessageError,
+                                   L"\nGameHandlerMoreGames: could not open https://example.org/games: the desktop's "
+                                   L"opener (xdg-open, of the xdg-utils package) could not be started!"));
 }
 
 TEST(ShellHandlersTest, TheLogosHandlerSkipsWithTheMenusAndOtherwiseActivatesTheMenuAfterItsLogos) {

@@ -13,6 +13,7 @@
 #include "game/shell/handlers/GameHandlerGameStrategy.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "ShellPictures.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
@@ -249,7 +250,7 @@ class StrategyGuidePixelTest : public StrategyGuideHandlerTest {
 protected:
     StrategyGuidePixelTest() : StrategyGuideHandlerTest(ShellTests::FullScreen()) {}
     void SetUp() override {
-        if (!world.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+        KX_REQUIRE_OPENGL(world.GetDevice());
     }
 };
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
 #define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
@@ -29,6 +30,9 @@
 namespace Platform {
 
 namespace {
+
+// The rate frames are paced to when the display does not tell its own.
+constexpr int kUnknownDisplayRate = 60;
 
 using ActiveTextureProc = void(APIENTRY*)(GLenum);
 using CompressedTexImage2DProc = void(APIENTRY*)(GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei,
@@ -463,6 +467,15 @@ bool OpenGLDevice::Reset(const PresentParameters& parameters) {
     // A driver without a swap interval (headless ones) presents at once; the
     // request is still honoured wherever it can be.
     SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    paced_ = parameters.vsync && driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                         ? mode.refresh_rate
+                         : kUnknownDisplayRate;
+    framePeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    nextPresent_ = {};
     glViewport(0, 0, static_cast<GLsizei>(parameters.width), static_cast<GLsizei>(parameters.height));
     InvalidateSentState();
     return CheckGL("Reset");
@@ -570,7 +583,19 @@ bool OpenGLDevice::EndScene() {
 
 bool OpenGLDevice::Present() {
     SDL_GL_SwapWindow(window_);
+    PaceFrame();
     return true;
+}
+
+void OpenGLDevice::PaceFrame() {
+    if (!paced_) return;
+    auto now = std::chrono::steady_clock::now();
+    if (now < nextPresent_) {
+        std::this_thread::sleep_until(nextPresent_);
+        now = nextPresent_;
+    }
+    // A late frame starts the next period from now: no burst to catch up.
+    nextPresent_ = now + framePeriod_;
 }
 
 bool OpenGLDevice::SetTransform(TransformKind kind, const float matrix[16]) {

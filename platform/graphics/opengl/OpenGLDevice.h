@@ -5,6 +5,7 @@
 #include "platform/graphics/GraphicsDevice.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -140,6 +141,15 @@ private:
     bool anisotropicFiltering_ = false;
     PresentParameters parameters_;
     bool inScene_ = false;
+
+    // With vsync asked for, Present waits for the display's frame period
+    // where the swap itself does not (a display or driver that ignores the
+    // swap interval), so the loop never draws faster than the display
+    // shows. No pacing on drivers without a display (offscreen, dummy).
+    void PaceFrame();
+    bool paced_ = false;
+    std::chrono::steady_clock::duration framePeriod_{};
+    std::chrono::steady_clock::time_point nextPresent_{};
 
     std::array<uint32_t, static_cast<size_t>(RenderState::Count)> renderStates_{};
     std::vector<Stage> stages_;

@@ -3,6 +3,7 @@
 
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/graphics/HiddenWindow.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +44,17 @@ class OpenGLDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<HiddenWindow>(kWidth, kHeight);
-        ASSERT_NE(window->NativeHandle(), nullptr) << window->Error();
+        {
+            SCOPED_TRACE(window->Error());
+            KX_REQUIRE_OPENGL(window->NativeHandle());
+        }
         PresentParameters parameters;
         parameters.width = kWidth;
         parameters.height = kHeight;
         std::string error;
         device = CreateOpenGLDevice(window->NativeHandle(), parameters, &error);
-        ASSERT_NE(device, nullptr) << error;
+        SCOPED_TRACE(error);
+        KX_REQUIRE_OPENGL(device.get());
         auto projection = GuiProjection(kWidth, kHeight);
         device->SetTransform(TransformKind::Projection, projection.data());
         device->SetTransform(TransformKind::View, kIdentity);

@@ -10,6 +10,12 @@ uint64_t MonotonicNanoseconds() {
     return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
 }
 
+int64_t WallClockNanoseconds() {
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000ll + static_cast<int64_t>(ts.tv_nsec);
+}
+
 uint64_t MonotonicMilliseconds() { return MonotonicNanoseconds() / 1000000ull; }
 
 void SleepMilliseconds(uint32_t ms) {

@@ -88,6 +88,8 @@ TEST(DesktopOpener, TheTargetIsOneArgumentAndNeverAShellCommand) {
 
     EXPECT_FALSE(Platform::OpenWithDesktop("-e", opener)) << "an option is not a target";
     EXPECT_FALSE(Platform::OpenWithDesktop("", opener));
+    // A machine without the opener (no xdg-utils) is told so.
+    EXPECT_FALSE(Platform::OpenWithDesktop("https://example.org/", dir.File("no-such-opener")));
 }
 
 }  // namespace

@@ -202,6 +202,16 @@ void SdlWindow::SetMode(const WindowSettings& settings, bool activate) {
     Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(window_);
     if (settings.fullscreen) {
+        // Without a window manager nothing answers the full-screen request,
+        // so the window is also placed over its display and sized to it:
+        // the picture drawn at the display's size then fills the screen
+        // instead of being cut to the window's old size.
+        SDL_Rect bounds{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window_, 0);

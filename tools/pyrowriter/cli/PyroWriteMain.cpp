@@ -48,9 +48,22 @@ int main(int argc, char** argv)
             return 2;
         }
         std::string error;
-        if (!PyroTools::SaveBytes(argv[2], PyroTools::WritePyroFile(*effect, version).bytes, error)) {
+        const std::string target = argv[2];
+        if (!PyroTools::SaveBytes(target, PyroTools::WritePyroFile(*effect, version).bytes, error)) {
             std::fprintf(stderr, "kx_pyrowrite: %s\n", error.c_str());
             return 1;
+        }
+        // Older layouts keep every picture in the file.
+        if (version >= PyroParticles::CPyroFile::kNewestVersion) {
+            const size_t slash = target.find_last_of('/');
+            const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+            for (const auto& picture : PyroTools::OutsidePictures(*effect)) {
+                const std::string bytes(picture.second.begin(), picture.second.end());
+                if (!PyroTools::SaveBytes(folder + picture.first, bytes, error)) {
+                    std::fprintf(stderr, "kx_pyrowrite: %s\n", error.c_str());
+                    return 1;
+                }
+            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kx_pyrowrite: %s\n", e.what());

@@ -1,6 +1,5 @@
-"""Flat, procedurally drawn pictures: shapes filled with one colour or a
-gradient, and a text label across them, so that every object reads in a
-screenshot and in a test log (a lens is a blue disc labelled LENS)."""
+"""Procedurally drawn pictures: canvases, gradients, text labels and the
+encodings the data stores them in."""
 
 import io
 
@@ -46,8 +45,13 @@ def stars(picture, box, count, seed):
 
 
 def png_bytes(picture):
+    # A large painted picture gains little from the slow search for the
+    # smallest encoding.
     out = io.BytesIO()
-    picture.save(out, format="PNG", optimize=True)
+    if picture.width * picture.height > 256 * 256:
+        picture.save(out, format="PNG", compress_level=6)
+    else:
+        picture.save(out, format="PNG", optimize=True)
     return out.getvalue()
 
 

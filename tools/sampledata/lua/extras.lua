@@ -29,14 +29,19 @@ function extras_update(scene)
         scene:set_var("_extras_complete_mahjong", "")
     end
     if scene:is_button_pushed(EXTRAS .. "close") then
-        scene:set_var("_extras_start_mahjong", "")
-        scene:set_var("_is_in_extras_window", "")
-        scene:fire_event("extras_closed")
+        extras_close(scene)
     end
 end
 
+function extras_close(scene)
+    scene:set_var("_extras_start_mahjong", "")
+    scene:set_var("_is_in_extras_window", "")
+    scene:fire_event("extras_closed")
+end
+
 -- The guide: the chapter list while "sg_is_first_page" is "1", the pages
--- once a chapter is chosen; the back button of the list closes it.
+-- once a chapter is chosen; the close button of the list closes it, and
+-- ESCAPE closes it from either face.
 local strategy_face = nil
 
 function strategy_update(scene)
@@ -49,7 +54,8 @@ function strategy_update(scene)
         strategy_face = face
         scene:fire_event("strategy_show_" .. face)
     end
-    if face == "chapters" and scene:is_button_pushed("window_strategy/chapters_menu/close") then
+    if (face == "chapters" and scene:is_button_pushed("window_strategy/chapters_menu/close"))
+        or scene:is_key_pressed_once("ESCAPE") then
         scene:set_var("_is_in_strategy_window", "")
         scene:fire_event("strategy_closed")
     end

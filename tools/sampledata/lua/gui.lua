@@ -109,7 +109,30 @@ local function ending_update(scene)
     end
 end
 
+-- The screens of this scene that open and close: the credits' cover over
+-- the menu, the guide and the in-level options.
+local windows = {
+    {"credits_cover", while_set("_is_in_credits_wnd")},
+    {"window_strategy", function(scene) return scene:get_var("_is_in_strategy_window") == "1" end},
+    {"window_options", while_set("_engine_track_game_logic_menu")},
+}
+
+-- The menu's trailer ends early at a click or ESCAPE.
+local function trailer_update(scene)
+    if scene:get_var("_menu_trailer") ~= "1" then
+        return
+    end
+    local state = scene:get_var("_fullscreen_video_state")
+    if state == "stopped" or state == "" then
+        scene:set_var("_menu_trailer", "")
+    elseif state == "playing" and (scene:is_key_pressed_once("ESCAPE") or scene:is_key_pressed_once("MOUSE1")) then
+        scene:set_var("_fullscreen_video_state", "stop")
+    end
+end
+
 function update(scene)
+    trailer_update(scene)
+    windows_update(scene, windows)
     if scene:get_var("_activate_main_menu") == "1" and scene:get_var("_main_menu_shown") ~= "1" then
         scene:set_var("_main_menu_shown", "1")
     end

@@ -1,10 +1,13 @@
 -- The main menu's script: its buttons write the requests the game's
 -- handlers serve (the credits window, the more-games link, the way out, the
--- options, extras and guide windows); the windows' own functions come from
--- the scripts the scene takes in with them.
+-- options, extras and guide windows, the difficulty asked before a new
+-- game); the windows' own functions come from the scripts the scene takes
+-- in with them. While a window is open, or the guide or the credits cover
+-- the menu, the menu's buttons do nothing.
 
 local controls = "window_main_menu/controls/"
 local TRACK_OPTIONS = "_engine_track_main_menu_options"
+local TRAILER = "data\\scenes\\jx_porch\\intro.ogv"
 
 function init(scene)
     scene:set_var("_menu_builds", tostring((tonumber((scene:get_var("_menu_builds"))) or 0) + 1))
@@ -17,20 +20,91 @@ local requests = {
     {"button_quit", "_engine_game_exit", "1"},
     {"button_extras", "_is_in_extras_window", "1"},
     {"button_guide", "_is_in_strategy_window", "1"},
-    -- The GUI scene's script takes the level's start from here: this scene
-    -- goes once the level is loaded.
-    {"button_new_game", "_start_new_game", "1"},
     {"button_continue", "_continue_game", "1"},
 }
 
-function update(scene)
-    if scene:get_var("_engine_reload_main_menu") == "1" then
-        scene:fire_event("menu_appear")
+local function is_set(name)
+    return function(scene)
+        return scene:get_var(name) == "1"
     end
+end
+
+-- The menu's windows, those that ask something first.
+local windows = {
+    {"window_welcome", while_set("_engine_track_welcome")},
+    {"window_create_profile", while_set("_engine_track_new_profile")},
+    {"window_delete_profile", while_set("_engine_track_delete_profile")},
+    {"window_difficulty", while_set(DIFFICULTY_WINDOW)},
+    {"window_profiles", while_set("_engine_track_profiles")},
+    {"window_options", while_set(TRACK_OPTIONS)},
+    {"window_extras", is_set("_is_in_extras_window")},
+}
+
+-- The line that tells the player MORE GAMES found no browser, for a while.
+local NOTICE = "_open_game_site_failed"
+local notices = {{"more_games_notice", is_set(NOTICE)}}
+local notice_timed = false
+
+local function notice_update(scene)
+    if scene:get_var(NOTICE) ~= "1" then
+        return
+    end
+    if not notice_timed then
+        notice_timed = true
+        scene:create_timer("more_games_notice", 5)
+    elseif scene:is_timer("more_games_notice") then
+        notice_timed = false
+        scene:set_var(NOTICE, "")
+    end
+end
+
+-- The GUI scene's screens over the menu, and the trailer playing.
+local function covered(scene)
+    local video = scene:get_var("_fullscreen_video_state")
+    return scene:get_var("_is_in_strategy_window") ~= "" or scene:get_var("_is_in_credits_wnd") ~= ""
+        or (video ~= "" and video ~= "stopped")
+end
+
+-- ESCAPE closes the front window, as its cancel or close button would; the
+-- first start's name must be given.
+local function escape(scene)
+    if covered(scene) or not scene:is_key_pressed_once("ESCAPE") then
+        return
+    end
+    for _, window in ipairs(windows) do
+        if window[2](scene) then
+            local name = window[1]
+            if name == "window_options" then
+                cancel_options(scene, TRACK_OPTIONS)
+            elseif name == "window_extras" then
+                extras_close(scene)
+            elseif name == "window_difficulty" then
+                close_difficulty(scene)
+            elseif name ~= "window_welcome" then
+                close_profile_window(scene, name)
+            end
+            return
+        end
+    end
+end
+
+local function buttons(scene)
     for _, request in ipairs(requests) do
         if scene:is_button_pushed(controls .. request[1]) then
             scene:set_var(request[2], request[3])
         end
+    end
+    if scene:is_button_pushed(controls .. "button_new_game") then
+        open_difficulty(scene)
+    end
+    if scene:is_button_pushed(controls .. "button_trailer") then
+        -- The porch's intro across the screen, faded in.
+        scene:set_var("_full_screen_video_file_name", TRAILER)
+        scene:set_var("_full_screen_video_sound_name", "")
+        scene:set_var("_full_screen_video_size", "512")
+        scene:set_var("_full_screen_video_position", "128")
+        scene:set_var("_menu_trailer", "1")
+        scene:set_var("_fullscreen_video_state", "start fade")
     end
     -- The bonus chapter opens once the main one was finished.
     if scene:is_button_pushed(controls .. "button_bonus") and scene:get_var("_jx_gameplay_was_completed") == "1" then
@@ -39,7 +113,24 @@ function update(scene)
     if scene:is_button_pushed(controls .. "button_options") then
         open_options(scene, TRACK_OPTIONS)
     end
+    if scene:is_button_pushed(controls .. "button_profile") then
+        open_profile_window(scene, "_engine_track_profiles")
+    end
+end
+
+function update(scene)
+    if scene:get_var("_engine_reload_main_menu") == "1" then
+        scene:fire_event("menu_appear")
+    end
+    escape(scene)
+    if not any_window_open(scene, windows) and not covered(scene) then
+        buttons(scene)
+    end
     update_options(scene, TRACK_OPTIONS)
     update_profiles(scene)
+    update_difficulty(scene)
     extras_update(scene)
+    notice_update(scene)
+    windows_update(scene, windows)
+    windows_update(scene, notices)
 end

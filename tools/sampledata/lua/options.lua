@@ -26,3 +26,10 @@ function update_options(scene, track)
         end
     end
 end
+
+-- ESCAPE answers as the cancel button does.
+function cancel_options(scene, track)
+    if scene:get_var(track) == "track" then
+        scene:set_var(track, "cancel")
+    end
+end

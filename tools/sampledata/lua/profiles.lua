@@ -75,3 +75,79 @@ function update_profiles(scene)
         end
     end
 end
+
+-- A window closed as its cancel or close button would, by its layer.
+local tracks_by_window = {
+    window_create_profile = "_engine_track_new_profile",
+    window_delete_profile = "_engine_track_delete_profile",
+    window_profiles = "_engine_track_profiles",
+}
+
+function close_profile_window(scene, window)
+    local track = tracks_by_window[window]
+    if track and not waiting[track] then
+        scene:set_var(track, "")
+    end
+end
+
+-- The difficulty asked before a new game: a level's button, or the custom
+-- choice of the check boxes, is written as the menu reads it back into the
+-- profile; the game starts once the profile took it.
+DIFFICULTY_WINDOW = "_menu_difficulty_window"
+local DIFFICULTY = "window_difficulty/controls/"
+local LEVELS = {
+    casual = {hint = "quick", skip = "quick", penalty = "off", sparkles = "1"},
+    normal = {hint = "normal", skip = "normal", penalty = "on", sparkles = "1"},
+    expert = {hint = "normal", skip = "inactive", penalty = "on", sparkles = "0"},
+}
+local starting = false
+
+function open_difficulty(scene)
+    scene:set_var(DIFFICULTY_WINDOW, "1")
+end
+
+function close_difficulty(scene)
+    scene:set_var(DIFFICULTY_WINDOW, "")
+end
+
+local function choose(scene, mode, level)
+    scene:set_var("_difficulty_level_mode", mode)
+    scene:set_var("_difficulty_level_hint", level.hint)
+    scene:set_var("_difficulty_level_skip", level.skip)
+    scene:set_var("_difficulty_level_hos_penatly", level.penalty)
+    scene:set_var("_difficulty_level_sparkles_scenes", level.sparkles)
+    scene:set_var("_difficulty_level_sparkles_hidden_object", level.sparkles)
+    scene:set_var("_difficulty_level_save_state_pls", "1")
+    close_difficulty(scene)
+    starting = true
+end
+
+local function ticked(scene, box)
+    return scene:get_check_box_state(DIFFICULTY .. box) == true
+end
+
+function update_difficulty(scene)
+    if starting and scene:get_var("_difficulty_level_save_state_pls") == "" then
+        starting = false
+        scene:set_var("_start_new_game", "1")
+    end
+    if scene:get_var(DIFFICULTY_WINDOW) ~= "1" then
+        return
+    end
+    for mode, level in pairs(LEVELS) do
+        if scene:is_button_pushed(DIFFICULTY .. "button_" .. mode) then
+            choose(scene, mode, level)
+            return
+        end
+    end
+    if scene:is_button_pushed(DIFFICULTY .. "button_custom") then
+        choose(scene, "custom", {
+            hint = ticked(scene, "check_hint") and "quick" or "normal",
+            skip = ticked(scene, "check_skip") and "quick" or "normal",
+            penalty = ticked(scene, "check_penalty") and "on" or "off",
+            sparkles = ticked(scene, "check_sparkles") and "1" or "0",
+        })
+    elseif scene:is_button_pushed(DIFFICULTY .. "button_cancel") then
+        close_difficulty(scene)
+    end
+end

@@ -6,7 +6,7 @@ and a glow per element and the whirligig's light. The amulets are drawn
 out of sight: the close-up's script fades them in once the weather tokens
 are in the socket, and only then do they turn their blocks."""
 
-from draw import canvas, label
+from draw import canvas, emoji
 from PIL import ImageDraw
 
 TYPE = "lynn_barrier_minigame"
@@ -25,6 +25,7 @@ AWAKE_VARIABLE = "weather_seal_awake"
 
 EARTH, AIR, WATER, FIRE = range(4)
 ELEMENTS = ("earth", "air", "water", "fire")
+ELEMENT_SIGNS = ("\U0001FAA8", "\U0001F32C", "\U0001F4A7", "\U0001F525")
 COLOURS = {EARTH: (150, 110, 60), AIR: (200, 220, 235), WATER: (60, 120, 210), FIRE: (220, 90, 40)}
 # Segment k: its base and outer layer, slot k its home.
 SEGMENTS = ("air_base_1/air_01_0", "air_base_2/air_02_0", "earth_base_3/earth_03_0", "earth_base_2/earth_02_0",
@@ -69,8 +70,15 @@ def draw_segment(segment, lit):
         return picture
     ImageDraw.Draw(picture).rounded_rectangle((6, 6, SEGMENT_SIZE[0] - 7, SEGMENT_SIZE[1] - 7), radius=10,
                                               fill=colour + (255,), outline=(30, 24, 18, 255), width=2)
-    label(picture, SEGMENTS[segment].split("/")[1][:-2].replace("_0", " ").upper(),
-          (SEGMENT_SIZE[0] // 2, SEGMENT_SIZE[1] // 2), 11, (20, 16, 12, 255))
+    # The element's sign, and its quarter's number as pips below it.
+    element = element_of(segment)
+    sign = emoji.thing(ELEMENT_SIGNS[element], (34, 34))
+    picture.alpha_composite(sign, ((SEGMENT_SIZE[0] - 34) // 2, 8))
+    quarter = int(SEGMENTS[segment][-3])
+    draw = ImageDraw.Draw(picture)
+    for k in range(quarter):
+        x = SEGMENT_SIZE[0] // 2 + (k - (quarter - 1) / 2) * 9
+        draw.ellipse((x - 3, 45, x + 3, 51), fill=(20, 16, 12, 255))
     return picture
 
 

@@ -19,8 +19,9 @@ BOARD = paths.data_path(FOLDER, "galley.xml")
 PICTURES = paths.data_path(FOLDER, "pictures")
 DESCRIPTION = "Move each token along the paths to the island of the token it names; one siding stands free."
 
-CENTRE = (490, 360)
-RING_RADIUS, SIDING_RADIUS = 220, 330
+# Within the close-up's frame, with room above for the goals' names.
+CENTRE = (500, 370)
+RING_RADIUS, SIDING_RADIUS = 160, 230
 POINTS = 47
 # Siding ends, off every seventh ring point from ring point 0; the tokens
 # start on five of them and 8 stays free.
@@ -36,7 +37,9 @@ CHIP_SIZE = 256
 TOKEN_AT, TOKEN_RADIUS = (20, 20), 18
 CIRCLE_SIZE = 20  # the hover circle, placed at (10, 10) by the game
 MAP_AT, MAP_SIZE = (0, -128), (1024, 1024)
-BACK_AT, RESET_AT, BUTTON_SIZE = (16, 16), (944, 16), (64, 64)
+BACK_AT, RESET_AT, BUTTON_SIZE = (216, 144), (760, 144), (64, 64)
+# The frame round the map, the buttons and the goals' names.
+FRAME_AT, FRAME_SIZE = (200, 128), (640, 592)
 
 
 def _round(value):
@@ -178,7 +181,7 @@ def _button(text):
     picture = canvas(*BUTTON_SIZE)
     ImageDraw.Draw(picture).rounded_rectangle((2, 2, 61, 61), 10, fill=(70, 60, 50, 255), outline=(230, 210, 160, 255),
                                               width=3)
-    label(picture, text, (32, 32), 14, (240, 230, 200, 255))
+    label(picture, text, (32, 32), 30, (240, 230, 200, 255))
     return picture
 
 
@@ -190,6 +193,6 @@ def layers(host_at):
         ("map_lines", MAP_AT, MAP_SIZE, map_picture(), {}),
         ("chip_place", (0, 0), (8, 8), canvas(8, 8), {}),
         ("active_zone_go_back", BACK_AT, BUTTON_SIZE, _button("<"), {}),
-        ("reset_button", RESET_AT, BUTTON_SIZE, _button("reset"), {}),
+        ("reset_button", RESET_AT, BUTTON_SIZE, _button("\u21ba"), {}),
         ("reset_button/selection", (0, 0), BUTTON_SIZE, None, {}),
     ]

@@ -8,19 +8,18 @@ import tempfile
 
 import paths
 
-EFFECTS = ["sparks", "smoke", "dust"]
-
-
-def effect_path(name):
-    return paths.data_path(paths.PARTICLES, name + ".pyro")
+EFFECTS = ["sparks", "smoke", "dust", "embers"]
 
 
 def build_particles(writer):
+    """Each effect, and the pictures the writer puts beside an effect whose
+    shape keeps its frames outside the file (the embers' dot)."""
     files = {}
-    with tempfile.TemporaryDirectory() as folder:
-        for name in EFFECTS:
+    for name in EFFECTS:
+        with tempfile.TemporaryDirectory() as folder:
             target = os.path.join(folder, name + ".pyro")
             subprocess.run([writer, name, target], check=True)
-            with open(target, "rb") as f:
-                files[effect_path(name)] = f.read()
+            for written in sorted(os.listdir(folder)):
+                with open(os.path.join(folder, written), "rb") as f:
+                    files[paths.data_path(paths.PARTICLES, written)] = f.read()
     return files, []

@@ -120,14 +120,16 @@ class LevelFilesTest(unittest.TestCase):
             x, y = moon_dial.cell_centre(*cell)
             dx, dy = [(0, 1), (1, 0), (0, -1), (-1, 0)][direction]
             x, y = x + dx * moon_dial.STEP[0] / 2, y + dy * moon_dial.STEP[1] / 2
-            return board.getpixel((int(x - moon_dial.BOARD_AT[0]),
-                                   int(moon_dial.BOARD_AT[1] + moon_dial.BOARD_SIZE[1] - 1 - y)))[3]
+            pixel = board.getpixel((int(x - moon_dial.BOARD_AT[0]),
+                                    int(moon_dial.BOARD_AT[1] + moon_dial.BOARD_SIZE[1] - 1 - y)))
+            # A wall is drawn light over the dark sky.
+            return sum(pixel[:3]) > 500
 
         # The goal is walled on its right and above; the start is open all round.
-        self.assertEqual(side(moon_dial.GOAL, 1), 255)
-        self.assertEqual(side(moon_dial.GOAL, 0), 255)
+        self.assertTrue(side(moon_dial.GOAL, 1))
+        self.assertTrue(side(moon_dial.GOAL, 0))
         for direction in range(4):
-            self.assertEqual(side(moon_dial.START, direction), 0)
+            self.assertFalse(side(moon_dial.START, direction))
 
 
 class StubbedPuzzleTest(unittest.TestCase):
@@ -192,27 +194,30 @@ class ObjectPackTest(unittest.TestCase):
                 write_tree(root)
                 layers = validate.read_texture_pack(validate.Tree(root), places.pack_path(place))
                 atlas = atlas_of(place)
-                objects = game.hidden_objects(place.name)
-                self.assertEqual(sorted(layers), sorted(o.name for o in objects))
-                self.assertTrue(any(o.rotated for o in objects) or place.name != "jx_parlour")
-                for obj in objects:
-                    (u0, v0, u1, v1, rotated, width, height, mask), = layers[obj.name]
-                    self.assertEqual(bool(rotated), obj.rotated)
-                    self.assertEqual((width, height), obj.size)
+                objects = {o.name: o for o in game.hidden_objects(place.name)}
+                # The listed objects and what lies about with them.
+                self.assertEqual(sorted(n for n in layers if n in objects), sorted(objects))
+                self.assertGreater(len(layers), len(objects))
+                self.assertTrue(any(o.rotated for o in objects.values()) or place.name != "jx_parlour")
+                for name in layers:
+                    (u0, v0, u1, v1, rotated, width, height, mask, _), = layers[name]
+                    if name in objects:
+                        self.assertEqual(bool(rotated), objects[name].rotated)
+                        self.assertEqual((width, height), objects[name].size)
                     # v counts from the picture's bottom; the file's rows from its top.
                     box = (round(u0 * atlas.width), round((1 - v1) * atlas.height),
                            round(u1 * atlas.width), round((1 - v0) * atlas.height))
                     picture = atlas.crop(box)
                     if rotated:
                         picture = picture.transpose(Image.Transpose.ROTATE_90)
-                    self.assertEqual(picture.size, obj.size)
+                    self.assertEqual(picture.size, (width, height))
                     alpha = picture.getchannel("A")
                     for y in range(height):
                         for x in range(width):
                             bit = y * width + x
                             on = mask[bit // 8] >> (bit % 8) & 1
                             self.assertEqual(on, int(alpha.getpixel((x, height - 1 - y)) >= 128),
-                                             "%s at %d, %d" % (obj.name, x, y))
+                                             "%s at %d, %d" % (name, x, y))
 
     def test_pack_bytes_are_laid_out_as_the_format_says(self):
         upright = gtp.Frame(0.0, 0.5, 0.25, 1.0, offset=(3.0, 4.0), mask_size=(3, 2),

@@ -11,6 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import diary_map  # noqa: E402
+import extras  # noqa: E402
 import hud  # noqa: E402
 import inventory_bar  # noqa: E402
 import level_screens  # noqa: E402
@@ -104,15 +105,17 @@ class ShellFilesTest(unittest.TestCase):
 
 
 MENU_FILES, MENU_ENTRIES = shell.build_menus()
-# The menus take the options and profile windows from the windows' library.
-MENU_FILES.update(options.build_options()[0])
+# The menus take the options and profile windows from the windows' library,
+# and their look from the windows' pictures.
+WINDOW_FILES, WINDOW_ENTRIES = options.build_options()
+MENU_FILES.update(WINDOW_FILES)
 # The level's screens write their own game-wide lists.
 for built in (models.build_models()[0], diary_map.build_diary_and_map()[0]):
     MENU_FILES.update({name: content for name, content in built.items() if name in paths.LATER_RESOURCES})
 # The HUD's list is the HUD's generator's.
 MENU_FILES[hud.HUD_RESOURCES] = hud.resources()
-MENU_TABLE = {e.name: None for e in MENU_ENTRIES}
-MENU_TEXT_IDS = dict(shell.MENU_TEXTS, **options.texts(), **level_screens.TEXTS)
+MENU_TABLE = {e.name: None for e in MENU_ENTRIES + WINDOW_ENTRIES}
+MENU_TEXT_IDS = dict(shell.MENU_TEXTS, **options.texts(), **level_screens.TEXTS, **extras.TEXTS)
 
 
 @unittest.skipUnless(os.environ.get("KX_SCENERESOLVE"), "needs the scene resolver (KX_SCENERESOLVE)")
@@ -135,7 +138,8 @@ class MenuFilesTest(unittest.TestCase):
             ((paths.GUI_SCENE, b'<text type="text_label" font="sans16" alignment_h="center" alignment_v="center" '
                                 b'text_color="1 1 1 1" text="gameplay/ui/loading"', b'<label'),
              "looks up layer window_loading/text"),
-            ((paths.OPTIONS_WINDOW, b"<button_0 ", b"<button_9 "), "looks up layer window_options/controls/button_0"),
+            ([(paths.OPTIONS_WINDOW, b"<button_0 ", b"<button_9 "), (paths.OPTIONS_WINDOW, b"</button_0>", b"</button_9>")],
+             "looks up layer window_options/controls/button_0"),
             ((paths.MAIN_MENU_SCENE, b"<scores_text", b"<score_text"),
              "looks up layer window_main_menu/controls/button_profile/scores_text"),
             ((paths.MAIN_MENU_SCENE, b"<button_new_game ", b"<button_play "),
@@ -146,8 +150,9 @@ class MenuFilesTest(unittest.TestCase):
             ((paths.MAIN_MENU_SCRIPT, b"", None), None),
         ]
         for change, expected in cases:
-            with self.subTest(change[0]):
-                problems = self.check([change])
+            changes = change if isinstance(change, list) else [change]
+            with self.subTest(changes[0][0]):
+                problems = self.check(changes)
                 if expected is None:
                     # The precompiled script alone is enough.
                     self.assertEqual(problems, [])

@@ -11,6 +11,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import models  # noqa: E402
+import numpy as np  # noqa: E402
+from PIL import Image, ImageDraw  # noqa: E402
 import validate  # noqa: E402
 from formats import fnt, kxm, kxp  # noqa: E402
 
@@ -106,6 +108,62 @@ class EngineFilesTest(unittest.TestCase):
                 with self.subTest(what):
                     with self.assertRaises(validate.FormatError):
                         self.read(name, data)
+
+
+def thing(colours=64, size=(48, 48)):
+    """A disc shaded in `colours` steps on a transparent ground: a thing to
+    find."""
+    y, x = np.mgrid[0:size[1], 0:size[0]]
+    level = (x + y) * colours // (size[0] + size[1])
+    pixels = np.zeros(size[::-1] + (4,), np.uint8)
+    pixels[:, :, 0], pixels[:, :, 1], pixels[:, :, 2] = 60 + 2 * level, 200 - level, 90
+    r = size[0] // 2 - 1
+    pixels[:, :, 3] = np.where((x - size[0] // 2) ** 2 + (y - size[1] // 2) ** 2 <= r * r, 255, 0)
+    return Image.fromarray(pixels, "RGBA")
+
+
+class TheLookTest(unittest.TestCase):
+    """The rules a search and a close-up are held to, each failing on the
+    fault it is there for and passing on a sound fixture."""
+
+    def search(self, listed_at=((300, 400), (600, 400)), clutter=6, listed_picture=None, over=None):
+        pictures = [validate.SearchPicture("c%d" % n, thing(), (200 + 70 * n, 600), False) for n in range(clutter)]
+        # The first listed object is the one drawn as asked.
+        pictures += [validate.SearchPicture("o%d" % n, (listed_picture if n == 0 else None) or thing(), at, True)
+                     for n, at in enumerate(listed_at)]
+        if over:
+            pictures.append(validate.SearchPicture("over", thing(), over, False))
+        return validate.search_problems("room", pictures)
+
+    def test_a_sound_search_passes(self):
+        self.assertEqual(self.search(), [])
+        # A little of an object under another picture is allowed.
+        self.assertEqual(self.search(over=(330, 400)), [])
+
+    def test_each_fault_is_reported(self):
+        box = Image.new("RGBA", (48, 48), (200, 40, 40, 255))
+        ImageDraw.Draw(box).text((4, 16), "KEY", fill=(0, 0, 0, 255))
+        cases = {
+            "a labelled box": (dict(listed_picture=box), "flat box"),
+            "a flat shape": (dict(listed_picture=thing(colours=4)), "flat box"),
+            "too little clutter": (dict(clutter=5), "fewer than 3"),
+            "an object under another": (dict(over=(302, 402)), "covered"),
+            "under the inventory bar": (dict(listed_at=((300, 100), (600, 400))), "playable area"),
+            "under the HUD's side panel": (dict(listed_at=((900, 400), (600, 400))), "playable area"),
+        }
+        for name, (arguments, words) in cases.items():
+            with self.subTest(name):
+                problems = self.search(**arguments)
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(words, problems[0])
+
+    def test_a_board_outside_its_frame_is_reported(self):
+        frame = (256, 128, 768, 640)
+        self.assertEqual(validate.frame_problems("close-up", frame, [("board", (300, 200, 700, 600))]), [])
+        for name, box in (("over the left edge", (200, 200, 700, 600)), ("above the top", (300, 200, 700, 700)),
+                          ("the whole screen", (0, 0, 1024, 768))):
+            with self.subTest(name):
+                self.assertEqual(len(validate.frame_problems("close-up", frame, [("board", box)])), 1)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,8 @@ import options  # noqa: E402
 import paths  # noqa: E402
 import validate  # noqa: E402
 
-FILES, _ = options.build_options()
+FILES, ENTRIES = options.build_options()
+TABLE = {e.name: None for e in ENTRIES}
 RESOLVER = os.environ["KX_SCENERESOLVE"]
 
 
@@ -32,7 +33,7 @@ class WindowsCheckTest(unittest.TestCase):
                 with open(target, "wb") as f:
                     f.write(content)
             tree = validate.Tree(root)
-            validate.check_windows(tree, {}, options.texts(), {options.FONT}, RESOLVER)
+            validate.check_windows(tree, TABLE, options.texts(), {options.FONT}, RESOLVER)
             return tree.problems
 
     def test_generated_files_pass(self):
@@ -40,7 +41,8 @@ class WindowsCheckTest(unittest.TestCase):
 
     def test_broken_windows_are_reported(self):
         cases = {
-            "missing check box": ([(paths.OPTIONS_WINDOW, b"<widescreen_check_box", b"<wide_check_box")],
+            "missing check box": ([(paths.OPTIONS_WINDOW, b"<widescreen_check_box", b"<wide_check_box"),
+                                   (paths.OPTIONS_WINDOW, b"</widescreen_check_box>", b"</wide_check_box>")],
                                   "level_options.xml: layer window_options/controls/widescreen_check_box must be"),
             "slider as a button": ([(paths.PROFILE_WINDOWS, b'<scroll_names type="slider"',
                                      b'<scroll_names type="button"')],

@@ -1,6 +1,7 @@
 #include "tools/testsupport/engine/HeadlessEngine.h"
 
 #include "engine/core/StringUtils.h"
+#include "tools/testsupport/OpenGLRequired.h"
 
 namespace TestSupport {
 
@@ -30,11 +31,20 @@ HeadlessEngine::HeadlessEngine(const HeadlessOptions& options) {
         } else {
             factory = [this](void*, const Platform::PresentParameters& parameters, std::string* error) {
                 window_ = std::make_unique<Platform::HiddenWindow>(parameters.width, parameters.height);
-                if (!window_->NativeHandle()) {
+                std::unique_ptr<Platform::GraphicsDevice> device;
+                if (window_->NativeHandle())
+                    device = Platform::CreateOpenGLDevice(window_->NativeHandle(), parameters, error);
+                else
                     *error = window_->Error();
-                    return std::unique_ptr<Platform::GraphicsDevice>();
+                // Only where a developer allowed it: the world builds on a
+                // recording device and its pixel tests skip.
+                if (!device && TestSupport::NoOpenGLAllowed()) {
+                    TestSupport::OpenGLStoodIn() = true;
+                    auto recording = std::make_unique<Platform::RecordingGraphicsDevice>();
+                    recorder_ = recording.get();
+                    device = std::move(recording);
                 }
-                return Platform::CreateOpenGLDevice(window_->NativeHandle(), parameters, error);
+                return device;
             };
         }
         render_ = std::make_unique<RenderSystem_D3D8>(&variables_, factory);

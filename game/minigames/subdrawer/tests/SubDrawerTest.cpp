@@ -15,6 +15,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
@@ -293,7 +294,7 @@ TEST(SubDrawerPixelTest, TheStartScreenAfterOneSecondIsTheButtonsAndThePictures)
     SceneTests::WorldOptions options = DrawerOptions();
     options.device = SceneTests::Device::OpenGL;
     MiniGameTests::MiniGameWorld world(options);
-    if (!world.scene.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.scene.GetDevice());
     auto material = [&](const std::string& name, TestSupport::Rgb colour) {
         world.AddSolidMaterial(name, "data/drawer/" + name + ".png", 32, colour);
     };

@@ -11,6 +11,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/Wave.h"
@@ -494,7 +495,7 @@ TEST(TreasuryPixelTest, TheStartScreenAfterOneSecondIsTheBoardTheChainsAndTheCap
     SceneTests::WorldOptions options = TreasuryOptions();
     options.device = SceneTests::Device::OpenGL;
     MiniGameTests::MiniGameWorld world(options);
-    if (!world.scene.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.scene.GetDevice());
     using TestSupport::Rgb;
     const Rgb board{40, 46, 70}, cap{232, 196, 80}, line{170, 160, 150}, glow{255, 90, 60};
     auto material = [&](const std::string& name, Rgb colour) {

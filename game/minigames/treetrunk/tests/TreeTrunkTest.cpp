@@ -11,6 +11,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
@@ -401,7 +402,7 @@ TEST(TreeTrunkPixelTest, TheStartScreenAfterOneSecondIsTheChipsAndTheirLitLines)
     SceneTests::WorldOptions options = TrunkOptions();
     options.device = SceneTests::Device::OpenGL;
     MiniGameTests::MiniGameWorld world(options);
-    if (!world.scene.GetDevice()) GTEST_SKIP() << "no OpenGL device";
+    KX_REQUIRE_OPENGL(world.scene.GetDevice());
     using TestSupport::Rgb;
     const Rgb chip{70, 96, 120}, lit{255, 236, 140};
     auto material = [&](const std::string& name, const TestSupport::Picture& picture) {

@@ -1,8 +1,8 @@
 #pragma once
-// The level's pieces as plain records until their own classes arrive: each
-// answers what a test or the level sets in its fields and writes down what
-// it was asked. The frame steps keep the little the level needs to be
-// played meanwhile: the books' flags.
+// The level's pieces as plain records, for tests and benchmarks that run a
+// level without its real pieces: each answers what a test or the level sets
+// in its fields and writes down what it was asked. The frame steps keep the
+// little the level needs to be played: the books' flags.
 
 #include "game/logic/LevelParts.h"
 #include "questengine/inventory/InventoryState.h"

@@ -1,4 +1,4 @@
-#include "game/logic/StandInParts.h"
+#include "tools/testsupport/gamelogic/StandInParts.h"
 
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicSteps.h"

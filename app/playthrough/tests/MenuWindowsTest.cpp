@@ -1,0 +1,175 @@
+// The menu's windows as a player meets them, in a 1024 x 768 window whose
+// screen is checked after every step: the first start's name window holds
+// the menu behind it, ESCAPE closes each window and leaves none of its
+// texts drawn, the music slider dragged sets the music's volume; a new game
+// begun through the difficulty window reaches the porch, whose level loads
+// every picture the HUD asks for (the screen check fails on any error line).
+
+#include "PlaythroughScripts.h"
+#include "ScreenCheck.h"
+
+#include "engine/gui/GUIWindow.h"
+#include "game/shell/GUIGameUI.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameMainMenu.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/SoundLibraryGroup.h"
+#include "platform/window/TestEvents.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+using namespace PlaythroughTests;
+using Kestrix::Vector2;
+namespace TE = Platform::TestEvents;
+
+namespace {
+
+constexpr int kWait = 300;
+constexpr uint8_t kEscapeKey = 0x01;
+const std::string kControls = "window_main_menu/controls/";
+
+SceneTools::ScenePlayer* Menu(Player& player) { return player.GetTheGame()->GetMainMenu()->GetScene(); }
+SceneTools::ScenePlayer* Gui(Player& player) { return player.GetTheGame()->GetGUI()->GetScene(); }
+
+Kestrix::GUIWindow* Window(SceneTools::ScenePlayer* scene, const std::string& path) {
+    SceneTools::SceneLayer* layer = scene ? scene->GetLayer(path) : nullptr;
+    if (!layer) return nullptr;
+    return layer->GetHoverWindow() ? layer->GetHoverWindow() : layer->GetWindow();
+}
+
+bool FullyShown(const Kestrix::GUIWindow* window) {
+    return window && window->effectiveVisible && window->GetEffectiveAlpha() > 0.99f;
+}
+
+// Waits for the layer to be shown whole, then clicks its middle.
+std::string ClickShown(Player& player, SceneTools::ScenePlayer* scene, const std::string& path) {
+    Kestrix::GUIWindow* window = Window(scene, path);
+    if (!window) return "no layer " + path;
+    if (!player.FramesUntil([&] { return FullyShown(window); }, kWait)) return path + " is not shown";
+    player.Click(Player::Centre(*window));
+    return "";
+}
+
+void PressEscape(Player& player) {
+    TE::PushKey(kEscapeKey, true);
+    player.Frame();
+    TE::PushKey(kEscapeKey, false);
+    player.Frame();
+}
+
+// Texts drawn now inside the window.
+std::vector<std::string> TextsOf(const Kestrix::GUIWindow* window) {
+    std::vector<std::string> out;
+    for (const ScreenText& text : VisibleTexts())
+        if (std::find(text.windows.begin(), text.windows.end(), window) != text.windows.end())
+            out.push_back(text.text);
+    return out;
+}
+
+// A menu window: the button that opens it, its layer (of the menu or the
+// GUI scene) and the variable that is set while it is open.
+struct MenuWindowCase {
+    const char* opener;
+    const char* layer;
+    bool inMenu;
+    const char* variable;
+};
+const MenuWindowCase kWindows[] = {
+    {"button_options", "window_options", true, "_engine_track_main_menu_options"},
+    {"button_profile", "window_profiles", true, "_engine_track_profiles"},
+    {"button_extras", "window_extras", true, "_is_in_extras_window"},
+    {"button_new_game", "window_difficulty", true, "_menu_difficulty_window"},
+    {"button_guide", "window_strategy", false, "_is_in_strategy_window"},
+};
+
+Step EscapeCloses(const MenuWindowCase& c) {
+    return Check(std::string("ESCAPE closes ") + c.layer, [c](Player& player) {
+        std::string why = ClickShown(player, Menu(player), kControls + c.opener);
+        if (!why.empty()) return why;
+        Kestrix::GUIWindow* window = Window(c.inMenu ? Menu(player) : Gui(player), c.layer);
+        if (!window) return std::string("no layer ") + c.layer;
+        if (!player.FramesUntil([&] { return !player.GameVar(c.variable).empty() && FullyShown(window); }, kWait))
+            return std::string("the window did not open");
+        if (TextsOf(window).empty()) return std::string("the open window shows no text");
+        PressEscape(player);
+        if (!player.FramesUntil([&] { return player.GameVar(c.variable).empty(); }, kWait))
+            return std::string("ESCAPE left it open");
+        player.Frames(8);
+        const std::vector<std::string> left = TextsOf(window);
+        return left.empty() ? std::string() : "closed, it still shows \"" + left.front() + "\"";
+    });
+}
+
+Step NewGameBehindTheNameWindow() {
+    return Check("NEW GAME behind the name window does nothing", [](Player& player) {
+        if (!player.FramesUntil([&] { return FullyShown(Window(Menu(player), "window_welcome")); }, kWait))
+            return std::string("the name window is not shown");
+        std::string why = ClickShown(player, Menu(player), kControls + "button_new_game");
+        if (!why.empty()) return why;
+        PressEscape(player);
+        player.Frames(15);
+        if (player.GameVar("_engine_track_welcome") != "track") return std::string("the name window closed");
+        if (!player.GameVar("_menu_difficulty_window").empty() || !player.GameVar("_start_new_game").empty())
+            return std::string("the click reached NEW GAME");
+        return std::string();
+    });
+}
+
+// The music group's volume, -1 without the group.
+float MusicVolume(Player& player) {
+    GameTools::SoundLibrary* sounds = player.GetTheGame()->GetSoundLibrary();
+    const int32_t group = sounds->FindGroup("music");
+    return group < 0 ? -1.0f : sounds->GetGroups()[size_t(group)]->volume;
+}
+
+Step MusicSliderDragged() {
+    return Check("the music slider dragged sets the music's volume", [](Player& player) {
+        std::string why = ClickShown(player, Menu(player), kControls + "button_options");
+        if (!why.empty()) return why;
+        Kestrix::GUIWindow* thumb = Window(Menu(player), "window_options/controls/slider_music/thumb");
+        Kestrix::GUIWindow* slider = Window(Menu(player), "window_options/controls/slider_music");
+        if (!thumb || !slider) return std::string("no music slider");
+        if (!player.FramesUntil([&] { return FullyShown(thumb); }, kWait)) return std::string("no thumb shown");
+        const float before = MusicVolume(player);
+        const Vector2 from = Player::Centre(*thumb);
+        const Vector2 to(slider->GetAbsolutePosition().x + slider->GetSize().x * 0.25f, from.y);
+        player.Move(from);
+        player.Frame();
+        player.Button(from, true);
+        for (int step = 1; step <= 6; ++step) {
+            player.Move(from + (to - from) * (float(step) / 6.0f));
+            player.Frame();
+        }
+        player.Button(to, false);
+        player.Frames(3);
+        const float after = MusicVolume(player);
+        why = ClickShown(player, Menu(player), "window_options/controls/button_0");
+        if (!why.empty()) return why;
+        if (std::fabs(after - before) < 0.2f)
+            return "the music's volume went from " + std::to_string(before) + " to " + std::to_string(after);
+        return std::string();
+    });
+}
+
+class MenuWindows : public PlaythroughFixture {
+protected:
+    MenuWindows() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, 1024, 768) { afterStep = std::ref(watch); }
+    ScreenWatch watch;
+};
+
+}  // namespace
+
+TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
+    Script script = {PlayLogos(), NewGameBehindTheNameWindow(), Welcome("Tester")};
+    for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
+    script = Append(script, {MusicSliderDragged(), ChooseDifficulty("casual"),
+                             StartChapter("", "jx_porch"), LeaveToMenu(), QuitProgram()});
+    EXPECT_EQ(Run(script, "menu windows"), "");
+    EXPECT_EQ(complaints, "");
+}

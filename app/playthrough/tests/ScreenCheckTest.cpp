@@ -1,0 +1,63 @@
+// The screen check on planted faults: each is found and named with its
+// boxes, and a clean screen passes.
+
+#include "ScreenCheck.h"
+
+#include "engine/gui/GUIWindow.h"
+
+#include <gtest/gtest.h>
+
+using namespace PlaythroughTests;
+
+namespace {
+
+// Stand-ins for windows: the check compares their addresses only.
+const auto* const kLabelA = reinterpret_cast<const Kestrix::GUIWindow*>(0x10);
+const auto* const kLabelB = reinterpret_cast<const Kestrix::GUIWindow*>(0x20);
+const auto* const kButton = reinterpret_cast<const Kestrix::GUIWindow*>(0x30);
+
+ScreenText Text(const std::string& text, ScreenBox letters, ScreenBox label, const Kestrix::GUIWindow* window,
+                const Kestrix::GUIWindow* parent = nullptr) {
+    ScreenText shown{text, letters, label, {window}};
+    if (parent) shown.windows.push_back(parent);
+    return shown;
+}
+
+}  // namespace
+
+TEST(ScreenCheck, FindsEachPlantedFaultAndPassesACleanScreen) {
+    const ScreenText options = Text("Options", {400, 570, 480, 590}, {384, 560, 640, 600}, kLabelA);
+    const ScreenText visitors = Text("Visitors", {100, 570, 170, 590}, {90, 560, 250, 600}, kLabelB);
+    struct Case {
+        const char* fault;
+        std::vector<ScreenText> texts;
+        std::vector<const Kestrix::GUIWindow*> closed;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"none", {options, visitors}, {}, ""},
+        {"a caption on its own button", {options, Text("OK", {420, 575, 440, 585}, {400, 570, 480, 590}, kButton, kLabelA)},
+         {}, ""},
+        {"overlap", {options, Text("Visitors", {450, 575, 520, 595}, {440, 560, 600, 600}, kLabelB)}, {},
+         "over each other: \"Options\" at (400, 570)-(480, 590) and \"Visitors\" at (450, 575)-(520, 595)\n"},
+        {"cut", {Text("A new visitor", {384, 570, 520, 590}, {384, 560, 480, 600}, kLabelA)}, {},
+         "cut off: \"A new visitor\" at (384, 570)-(520, 590) in its label (384, 560)-(480, 600)\n"},
+        {"internal name", {Text("JX PORCH SUB DOOR", {10, 10, 200, 30}, {0, 0, 300, 40}, kLabelA)}, {},
+         "an internal name: \"JX PORCH SUB DOOR\" at (10, 10)-(200, 30)\n"},
+        {"off the screen", {Text("Comet", {1000, 10, 1060, 30}, {990, 0, 1100, 40}, kLabelA)}, {},
+         "off the screen: \"Comet\" at (1000, 10)-(1060, 30)\n"},
+        {"a closed window's text", {options, visitors}, {kLabelB},
+         "of a closed window: \"Visitors\" at (100, 570)-(170, 590)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        EXPECT_EQ(ScreenFaults(c.texts, 1024.0f, 768.0f, c.closed), c.expected);
+    }
+}
+
+TEST(ScreenCheck, InternalNamesAreTheDataSNamesNotWords) {
+    for (const char* name : {"MAP JX", "jx_porch_sub_door", "Score: #TOTAL_SCORE#", "qk glasshouse"})
+        EXPECT_TRUE(IsInternalName(name)) << name;
+    for (const char* words : {"The Automaton's Door", "Options", "JUNK", "Quick hints", "Score: 120"})
+        EXPECT_FALSE(IsInternalName(words)) << words;
+}

@@ -1,0 +1,125 @@
+// One steady frame of a place of the sample data as the game runs it, drawn,
+// against the same frame with the level controller's update replaced by its
+// scene group's update: the place and its close-ups' layers, animations,
+// timers and scripts. Every other part of the frame is the same on both
+// sides: the engine's frame start (timers, window, controls, the GUI's hover
+// pass), the sprites' update, the engine's update (render system, cameras,
+// particles, materials, textures, sounds) and the draw of the whole screen
+// with the swap. The draw lists cannot be split by scene, so the draw on
+// both sides holds the HUD and the bar the level shows. The cursor rests in
+// the middle of the screen and no key is pressed; each frame moves the
+// stepped clock on 16 ms.
+//
+// The place is the first argument (jx_parlour when none is given, any
+// place of the level file otherwise); the main-thread processor time of
+// both sides and their ratio are printed, with and without the draw.
+
+#include "LevelBenchWorld.h"
+
+#include "game/logic/GameLogic.h"
+#include "platform/system/System.h"
+#include "questengine/locations/SubscreenManager.h"
+#include "scenetools/ScenePlayersGroup.h"
+#include "tools/benchsupport/BenchEngine.h"
+#include "tools/benchsupport/BenchRatio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* const kDefaultPlace = "jx_parlour";
+const char* const kLevelName = "LevelFrame";
+const char* const kScenesName = "ScenesFrame";
+const char* const kLevelUpdateName = "LevelUpdate";
+const char* const kScenesUpdateName = "ScenesUpdate";
+constexpr uint32_t kFrameMs = 16;
+constexpr int kFrames = 300;
+constexpr int kWarmFrames = 60;
+
+class PlaceWorld {
+public:
+    explicit PlaceWorld(const std::string& place) : world(place) {
+        world.PutCursor(Kestrix::Vector2(512.0f, 384.0f));
+        if (!world.BuildLevel()) return;
+        for (int i = 0; i < kWarmFrames; ++i) LevelFrame(true);
+        ready = Running();
+    }
+
+    bool Running() const {
+        const TheGame::GameLogic* level = world.Level();
+        return level && level->GetState() == GameFramework::GameLogicBase::StateRunning && !level->IsGameCompleted();
+    }
+
+    void LevelFrame(bool draw) {
+        world.Frame(kFrameMs);
+        if (draw) TestSupport::DrawEngineFrame();
+    }
+
+    void ScenesFrame(bool draw) {
+        world.SceneFrame(kFrameMs);
+        if (draw) TestSupport::DrawEngineFrame();
+    }
+
+    LevelBench::LevelBenchWorld world;
+    bool ready = false;
+};
+
+std::unique_ptr<PlaceWorld> theWorld;
+
+bool Ready(benchmark::State& state) {
+    if (theWorld && theWorld->ready) return true;
+    state.SkipWithError("the place did not load, or its level does not run");
+    return false;
+}
+
+void LevelFrame(benchmark::State& state) {
+    if (!Ready(state)) return;
+    const bool draw = state.range(0) != 0;
+    for (auto _ : state) theWorld->LevelFrame(draw);
+    if (!theWorld->Running()) state.SkipWithError("the level stopped running");
+}
+
+void ScenesFrame(benchmark::State& state) {
+    if (!Ready(state)) return;
+    const bool draw = state.range(0) != 0;
+    for (auto _ : state) theWorld->ScenesFrame(draw);
+}
+
+BENCHMARK(LevelFrame)->Name(kLevelName)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(ScenesFrame)->Name(kScenesName)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(LevelFrame)->Name(kLevelUpdateName)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(ScenesFrame)->Name(kScenesUpdateName)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string place = kDefaultPlace;
+    if (argc > 1 && argv[1][0] != '-') {
+        place = argv[1];
+        for (int i = 1; i + 1 < argc; ++i) argv[i] = argv[i + 1];
+        --argc;
+    }
+    Platform::TuneAllocator();
+    theWorld = std::make_unique<PlaceWorld>(place);
+    TestSupport::BenchTimes level, scenes;
+    std::vector<TestSupport::BenchTimes> updates;
+    const bool ran = TestSupport::RunEngineAndRaws(argc, argv, kLevelName,
+                                                   {kScenesName, kLevelUpdateName, kScenesUpdateName}, level, updates);
+    if (ran) {
+        const TheGame::GameLogic& logic = *theWorld->world.Level();
+        scenes = updates[0];
+        std::printf("\n%s (%zu scenes in the group, %zu close-ups), main-thread processor time a frame:\n",
+                    place.c_str(), logic.GetSceneGroup().GetPlayers().size(),
+                    logic.GetSubscreens()->GetSubscreens().size());
+        std::printf("  drawn: level frame %.1f us, scenes' frame %.1f us, ratio %.2f (wall %.1f / %.1f us)\n",
+                    level.cpu, scenes.cpu, level.cpu / scenes.cpu, level.real, scenes.real);
+        std::printf("  not drawn: level frame %.1f us, scenes' frame %.1f us, ratio %.2f\n", updates[1].cpu,
+                    updates[2].cpu, updates[1].cpu / updates[2].cpu);
+    }
+    theWorld.reset();
+    return ran ? 0 : 1;
+}

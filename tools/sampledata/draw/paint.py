@@ -1,0 +1,303 @@
+"""Painted places: rooms with walls, floor and ceiling in perspective,
+windows onto the night sky, furniture and plants from shapes, gradients
+and noise, lit by a lamp; gardens under the same sky; and the brass-framed
+panels the close-ups and puzzles stand on. Every picture is drawn from a
+fixed seed, so it is the same from build to build."""
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFilter
+
+# The night sky's colours, top to horizon, and the brass of every frame.
+SKY_TOP, SKY_LOW = (8, 12, 38), (38, 44, 92)
+BRASS, BRASS_DARK = (196, 160, 84), (110, 82, 36)
+
+
+def _rgb(picture):
+    return np.asarray(picture.convert("RGB"), np.float64)
+
+
+def _image(pixels):
+    return Image.fromarray(np.clip(np.round(pixels), 0, 255).astype(np.uint8), "RGB")
+
+
+def gradient(size, top, bottom):
+    width, height = size
+    t = np.linspace(0.0, 1.0, height)[:, None, None]
+    rows = np.array(top, np.float64) * (1 - t) + np.array(bottom, np.float64) * t
+    return np.repeat(rows, width, axis=1)
+
+
+def noise(size, seed, strength, blur=0.7):
+    """Soft grain: a field of values around 0 of about `strength`."""
+    rng = np.random.default_rng(seed)
+    field = Image.fromarray(np.uint8(rng.integers(0, 256, (size[1], size[0]))), "L")
+    field = np.asarray(field.filter(ImageFilter.GaussianBlur(blur)), np.float64)
+    return (field - field.mean()) / max(1.0, field.std()) * strength
+
+
+def fill(pixels, polygon, top, bottom, seed, grain=6.0, stripes=0):
+    """A polygon filled with a vertical gradient and grain, with vertical
+    stripes (wallpaper, planks) when asked."""
+    height, width = pixels.shape[:2]
+    mask = Image.new("L", (width, height), 0)
+    ImageDraw.Draw(mask).polygon(polygon, fill=255)
+    box = mask.getbbox()
+    if box is None:
+        return
+    left, upper, right, lower = box
+    size = (right - left, lower - upper)
+    patch = gradient(size, top, bottom) + noise(size, seed, grain)[:, :, None]
+    if stripes:
+        x = np.arange(size[0])
+        patch *= (1.0 - 0.08 * ((x // stripes) % 2))[None, :, None]
+    m = np.asarray(mask, np.float64)[upper:lower, left:right, None] / 255.0
+    pixels[upper:lower, left:right] = pixels[upper:lower, left:right] * (1 - m) + patch * m
+
+
+def sky(pixels, box, seed, moon=True):
+    """The night sky in a box (left, top, right, bottom): a gradient, stars
+    and the moon."""
+    left, top, right, bottom = box
+    size = (right - left, bottom - top)
+    pixels[top:bottom, left:right] = gradient(size, SKY_TOP, SKY_LOW)
+    rng = np.random.default_rng(seed)
+    for _ in range(size[0] * size[1] // 900):
+        x, y = int(rng.integers(left, right)), int(rng.integers(top, bottom))
+        level = float(rng.integers(150, 256))
+        pixels[y, x] = (level, level, min(255.0, level + 25))
+    if moon and size[0] > 60 and size[1] > 60:
+        r = min(size) // 7
+        cx, cy = left + size[0] * 2 // 3, top + size[1] // 3
+        yy, xx = np.ogrid[top:bottom, left:right]
+        disc = ((xx - cx) ** 2 + (yy - cy) ** 2) <= r * r
+        bite = ((xx - cx - r // 2) ** 2 + (yy - cy + r // 3) ** 2) <= r * r
+        glow = np.exp(-(((xx - cx) ** 2 + (yy - cy) ** 2) / (2.0 * (3 * r) ** 2)))[:, :, None]
+        region = pixels[top:bottom, left:right]
+        region += glow * np.array([40, 40, 30])
+        region[disc & ~bite] = (244, 236, 200)
+
+
+def light(pixels, centre, radius, colour, strength):
+    """A warm pool of light added around a point."""
+    height, width = pixels.shape[:2]
+    yy, xx = np.ogrid[0:height, 0:width]
+    d2 = ((xx - centre[0]) ** 2 + (yy - centre[1]) ** 2) / float(radius * radius)
+    pixels += np.exp(-d2)[:, :, None] * np.array(colour, np.float64) * strength
+
+
+def vignette(pixels, strength=0.45):
+    height, width = pixels.shape[:2]
+    yy, xx = np.ogrid[0:height, 0:width]
+    d = np.sqrt(((xx - width / 2) / (width / 2)) ** 2 + ((yy - height / 2) / (height / 2)) ** 2)
+    pixels *= (1.0 - strength * np.clip(d - 0.45, 0, 1))[:, :, None]
+
+
+def shadow(pixels, box, strength=0.45, blur=18):
+    """A soft dark ellipse (a thing's shadow on the floor)."""
+    height, width = pixels.shape[:2]
+    mask = Image.new("L", (width, height), 0)
+    ImageDraw.Draw(mask).ellipse(box, fill=255)
+    m = np.asarray(mask.filter(ImageFilter.GaussianBlur(blur)), np.float64)[:, :, None] / 255.0
+    pixels *= 1.0 - strength * m
+
+
+def window(pixels, box, seed, frame=(70, 48, 30), panes=(2, 2), arch=False):
+    left, top, right, bottom = box
+    sky(pixels, box, seed)
+    picture = _image(pixels)
+    draw = ImageDraw.Draw(picture)
+    for i in range(1, panes[0]):
+        x = left + (right - left) * i // panes[0]
+        draw.line((x, top, x, bottom), fill=frame, width=6)
+    for j in range(1, panes[1]):
+        y = top + (bottom - top) * j // panes[1]
+        draw.line((left, y, right, y), fill=frame, width=6)
+    draw.rectangle(box, outline=frame, width=12)
+    draw.rectangle((left - 14, bottom, right + 14, bottom + 14), fill=tuple(int(c * 1.2) for c in frame))
+    if arch:
+        draw.pieslice((left, top - (right - left) // 2, right, top + (right - left) // 2), 180, 360,
+                      outline=frame, width=12)
+    pixels[:] = _rgb(picture)
+
+
+def bookshelf(pixels, box, seed):
+    left, top, right, bottom = box
+    fill(pixels, [(left, top), (right, top), (right, bottom), (left, bottom)], (92, 58, 32), (60, 36, 20), seed, 5)
+    rng = np.random.default_rng(seed)
+    picture = _image(pixels)
+    draw = ImageDraw.Draw(picture)
+    shelves = 4
+    for s in range(shelves):
+        y0 = top + 10 + (bottom - top - 20) * s // shelves
+        y1 = top + 10 + (bottom - top - 20) * (s + 1) // shelves - 8
+        x = left + 10
+        while x < right - 18:
+            w = int(rng.integers(8, 18))
+            h = int(rng.integers((y1 - y0) * 6 // 10, y1 - y0))
+            colour = tuple(int(c) for c in rng.integers(50, 190, 3))
+            draw.rectangle((x, y1 - h, x + w, y1), fill=colour, outline=(30, 20, 12))
+            x += w + 1
+        draw.rectangle((left + 4, y1, right - 4, y1 + 7), fill=(120, 78, 42))
+    pixels[:] = _rgb(picture)
+
+
+def table(pixels, centre, width, seed, colour=(110, 70, 38)):
+    cx, cy = centre
+    shadow(pixels, (cx - width // 2 - 10, cy + 70, cx + width // 2 + 10, cy + 110))
+    for dx in (-width // 2 + 14, width // 2 - 24):
+        fill(pixels, [(cx + dx, cy), (cx + dx + 10, cy), (cx + dx + 10, cy + 96), (cx + dx, cy + 96)],
+             colour, tuple(c // 2 for c in colour), seed + 100 + dx)
+    fill(pixels, [(cx - width // 2, cy - 18), (cx + width // 2, cy - 18), (cx + width // 2 + 20, cy + 8),
+                  (cx - width // 2 - 20, cy + 8)], tuple(min(255, c + 40) for c in colour), colour, seed, 5)
+
+
+def plant(pixels, base, height, seed, pot=(150, 80, 50)):
+    """A potted plant: a pot and leaves as green ellipses."""
+    x, y = base
+    rng = np.random.default_rng(seed)
+    shadow(pixels, (x - 40, y - 10, x + 40, y + 14), 0.5, 8)
+    picture = _image(pixels)
+    draw = ImageDraw.Draw(picture)
+    for _ in range(22):
+        angle = rng.uniform(-2.4, -0.7)
+        reach = rng.uniform(0.4, 1.0) * height
+        lx, ly = x + np.cos(angle) * reach * 0.6, y - 40 + np.sin(angle) * reach
+        green = (int(rng.integers(30, 70)), int(rng.integers(100, 160)), int(rng.integers(40, 80)))
+        draw.line((x, y - 40, lx, ly), fill=(40, 80, 40), width=2)
+        draw.ellipse((lx - 14, ly - 7, lx + 14, ly + 7), fill=green, outline=(20, 60, 30))
+    draw.polygon([(x - 30, y - 44), (x + 30, y - 44), (x + 22, y), (x - 22, y)], fill=pot, outline=(80, 40, 24))
+    pixels[:] = _rgb(picture)
+
+
+def shelves(pixels, left, right, tops, seed, wood=(112, 74, 42), back=None):
+    """Shelves across a wall, their top surfaces at the rows `tops`, each
+    casting a shadow on what stands below; with `back`, a cabinet's dark
+    back panel behind them."""
+    if back is not None:
+        upper, lower = min(tops) - 120, max(tops) + 40
+        fill(pixels, [(left - 16, upper), (right + 16, upper), (right + 16, lower), (left - 16, lower)], back,
+             tuple(c * 0.7 for c in back), seed, 5, stripes=40)
+    for n, top in enumerate(tops):
+        fill(pixels, [(left - 20, top), (right + 20, top), (right + 28, top + 10), (left - 28, top + 10)],
+             tuple(min(255, c * 1.3) for c in wood), wood, seed + n, 6)
+        fill(pixels, [(left - 28, top + 10), (right + 28, top + 10), (right + 28, top + 22), (left - 28, top + 22)],
+             tuple(c * 0.7 for c in wood), tuple(c * 0.5 for c in wood), seed + 10 + n, 4)
+        shadow(pixels, (left, top + 22, right, top + 44), 0.35, 6)
+
+
+def rug(pixels, box, seed, colour=(120, 36, 40)):
+    left, top, right, bottom = box
+    shadow(pixels, (left, top + 6, right, bottom + 10), 0.3, 8)
+    picture = _image(pixels)
+    draw = ImageDraw.Draw(picture)
+    draw.ellipse(box, fill=colour, outline=(200, 160, 80), width=5)
+    inset = ((right - left) // 6, (bottom - top) // 6)
+    draw.ellipse((left + inset[0], top + inset[1], right - inset[0], bottom - inset[1]),
+                 outline=(220, 180, 100), width=3)
+    pixels[:] = _rgb(picture)
+    region = pixels[top:bottom, left:right]
+    region += noise((right - left, bottom - top), seed, 5)[:, :, None] * (region.sum(axis=2, keepdims=True) > 0)
+
+
+def room(size, seed, wall, floor, ceiling, back=(200, 120, 824, 470), stripes=14, windows=(), lamp=None,
+         arch=False):
+    """A room seen from its open side: back wall, two side walls, ceiling
+    and a floor of boards running to the vanishing point."""
+    width, height = size
+    left, top, right, bottom = back
+    pixels = np.zeros((height, width, 3))
+    fill(pixels, [(0, 0), (width, 0), (right, top), (left, top)], ceiling, tuple(c * 0.8 for c in ceiling), seed)
+    fill(pixels, [(0, 0), (left, top), (left, bottom), (0, height)], tuple(c * 0.75 for c in wall),
+         tuple(c * 0.55 for c in wall), seed + 1, stripes=stripes)
+    fill(pixels, [(width, 0), (right, top), (right, bottom), (width, height)], tuple(c * 0.7 for c in wall),
+         tuple(c * 0.5 for c in wall), seed + 2, stripes=stripes)
+    fill(pixels, [(left, top), (right, top), (right, bottom), (left, bottom)], wall,
+         tuple(c * 0.8 for c in wall), seed + 3, stripes=stripes)
+    fill(pixels, [(left, bottom), (right, bottom), (width, height), (0, height)], tuple(c * 0.8 for c in floor),
+         floor, seed + 4, grain=9)
+    picture = _image(pixels)
+    draw = ImageDraw.Draw(picture)
+    vanish = ((left + right) / 2, (top + bottom) / 2)
+    for i in range(-12, 13):
+        x = width / 2 + i * width / 12
+        t = (bottom - vanish[1]) / (height - vanish[1])
+        draw.line((vanish[0] + (x - vanish[0]) * t, bottom, x, height), fill=tuple(int(c * 0.6) for c in floor),
+                  width=2)
+    draw.line((left, bottom, right, bottom), fill=tuple(int(c * 0.45) for c in wall), width=6)
+    draw.line((left, top, left, bottom), fill=tuple(int(c * 0.5) for c in wall), width=3)
+    draw.line((right, top, right, bottom), fill=tuple(int(c * 0.5) for c in wall), width=3)
+    pixels = _rgb(picture)
+    for n, box in enumerate(windows):
+        window(pixels, box, seed + 10 + n, arch=arch)
+    if lamp:
+        light(pixels, lamp, 260, (90, 70, 30), 1.0)
+    return pixels
+
+
+def garden(size, seed, ground, horizon=420, glass=False):
+    """A garden at night: sky, a hedge on the horizon and the ground running
+    towards it; under glass, the glasshouse's panes and frame over it."""
+    width, height = size
+    pixels = np.zeros((height, width, 3))
+    sky(pixels, (0, 0, width, horizon), seed)
+    rng = np.random.default_rng(seed)
+    hedge = Image.new("L", (width, height), 0)
+    hedge_draw = ImageDraw.Draw(hedge)
+    for x in range(-40, width + 40, 36):
+        r = int(rng.integers(40, 70))
+        hedge_draw.ellipse((x - r, horizon - r - 30, x + r, horizon + 20), fill=255)
+    m = np.asarray(hedge, np.float64)[:, :, None] / 255.0
+    hedge_colour = gradient(size, (20, 54, 34), (12, 34, 22)) + noise(size, seed + 1, 10)[:, :, None]
+    pixels = pixels * (1 - m) + hedge_colour * m
+    fill(pixels, [(0, horizon), (width, horizon), (width, height), (0, height)], tuple(c * 0.7 for c in ground),
+         ground, seed + 2, grain=14)
+    if glass:
+        picture = _image(pixels)
+        draw = ImageDraw.Draw(picture)
+        for x in range(0, width + 1, 128):
+            draw.line((x, 0, width / 2 + (x - width / 2) * 0.7, horizon), fill=(150, 160, 150), width=5)
+        for y in (90, 200, 310):
+            draw.line((0, y, width, y), fill=(140, 150, 140), width=4)
+        draw.line((0, horizon, width, horizon), fill=(120, 130, 120), width=8)
+        pixels = _rgb(picture)
+        pixels[:horizon] = pixels[:horizon] * 0.85 + np.array([20, 40, 36]) * 0.15
+    return pixels
+
+
+def panel(size, seed, inner=(40, 32, 52), border=10):
+    """A close-up's frame: a dark velvet ground inside a bevelled brass edge."""
+    width, height = size
+    pixels = gradient(size, tuple(c * 1.25 for c in inner), tuple(c * 0.7 for c in inner))
+    pixels += noise(size, seed, 4)[:, :, None]
+    picture = _image(pixels)
+    draw = ImageDraw.Draw(picture)
+    for i in range(border):
+        t = i / max(1, border - 1)
+        colour = tuple(int(BRASS[c] * (1 - abs(t - 0.4)) + BRASS_DARK[c] * abs(t - 0.4)) for c in range(3))
+        draw.rectangle((i, i, width - 1 - i, height - 1 - i), outline=colour)
+    for x, y in ((border + 8, border + 8), (width - border - 9, border + 8), (border + 8, height - border - 9),
+                 (width - border - 9, height - border - 9)):
+        draw.ellipse((x - 5, y - 5, x + 5, y + 5), fill=BRASS, outline=BRASS_DARK)
+    return picture
+
+
+def board(size, seed, colour=(70, 52, 36)):
+    """A puzzle's board under its pieces: grained wood in a thin brass line."""
+    pixels = gradient(size, tuple(c * 1.2 for c in colour), tuple(c * 0.8 for c in colour))
+    pixels += noise(size, seed, 8, blur=2.5)[:, :, None]
+    picture = _image(pixels).convert("RGBA")
+    ImageDraw.Draw(picture).rectangle((0, 0, size[0] - 1, size[1] - 1), outline=BRASS + (255,), width=3)
+    return picture
+
+
+def night_board(size, seed):
+    """A board of night sky: where the moon dial's moon travels."""
+    pixels = np.zeros((size[1], size[0], 3))
+    sky(pixels, (0, 0, size[0], size[1]), seed, moon=False)
+    picture = _image(pixels).convert("RGBA")
+    ImageDraw.Draw(picture).rectangle((0, 0, size[0] - 1, size[1] - 1), outline=BRASS + (255,), width=4)
+    return picture
+
+
+def to_picture(pixels):
+    return _image(pixels)
