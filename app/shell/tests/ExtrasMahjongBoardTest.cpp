@@ -56,8 +56,11 @@ TEST(ExtrasMahjongBoardTest, TheShippedBoardsAreClearedByClicksAndCountOneThenTw
             return maker(window, settings, services);
         });
     variables.SetVar("_is_in_extras_window", "1");
+    // The menu's script shows the extras window the request asks for.
+    menu->Start();
     auto frame = [&](float seconds) {
         world.BeginFrame(seconds);
+        menu->Update();
         extras.Process();
         world.Cursor(0.0f, 0.0f, false, false);
     };

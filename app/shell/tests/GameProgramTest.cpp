@@ -18,6 +18,7 @@
 #include "engine/core/math/Vector2.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUIWindow.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameLoader.h"
@@ -80,11 +81,9 @@ int32_t WindowY(float y) { return 240 - static_cast<int32_t>(y * kScale); }
 const TestSupport::Rgb kWall = {24, 28, 64};
 const TestSupport::Rgb kButtonFace = {70, 60, 140};
 constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
+// A point of the wall right of the title, clear of every button.
+constexpr float kBareWallX = 960.0f, kBareWallY = 700.0f;
 constexpr float kCreditsX = 384.0f, kCreditsY = 220.0f;
-constexpr float kNewGameX = 384.0f, kNewGameY = 380.0f;
-// The difficulty window's "Normal" button, which the new-game button opens,
-// given as Click takes a menu button: its middle less half a menu button.
-constexpr float kNormalX = 512.0f - 128.0f, kNormalY = 480.0f - 32.0f;
 constexpr float kGameMenuX = 384.0f, kGameMenuY = 300.0f;
 constexpr float kContinueX = 736.0f, kContinueY = 460.0f;
 constexpr float kSideColumnX = 736.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
@@ -118,10 +117,10 @@ void PlayLogos(const std::function<void()>& frame, const TheGame::GameHandlerLog
     bool down = false;
     for (int count = 0; count < 5000 && logos.GetSequence().GetState() != TheGame::LogoDone; ++count) {
         down = !down;
-        TE::PushMouseButton(0, down, WindowX(960.0f), WindowY(420.0f));
+        TE::PushMouseButton(0, down, WindowX(kBareWallX), WindowY(kBareWallY));
         frame();
     }
-    if (down) TE::PushMouseButton(0, false, WindowX(960.0f), WindowY(420.0f));
+    if (down) TE::PushMouseButton(0, false, WindowX(kBareWallX), WindowY(kBareWallY));
 }
 
 class ProgramTest : public ::testing::Test {
@@ -154,6 +153,9 @@ public:
     bool MainLoop() override {
         TheGame::Game& game = *GetTheGame();
         loadTimes = LoadTimeCount();
+        // A visitor already named, so no welcome window stands over the menu.
+        GameFramework::ProfileManagerBase& profiles = *game.GetProfileManager();
+        profiles.currentProfile = profiles.CreateProfile(L"Tester");
         auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
         EXPECT_NE(logos, nullptr);
         if (!logos) return false;
@@ -162,7 +164,7 @@ public:
         PlayLogos([&game] { game.RunFrame(); }, *logos);
         activated = game.GetVariables()->GetVar("_activate_main_menu");
         // The pointer off the buttons, so none shows its hovered face.
-        TE::PushMouseMotion(WindowX(900.0f), WindowY(420.0f));
+        TE::PushMouseMotion(WindowX(kBareWallX), WindowY(kBareWallY));
         for (int frame = 0; frame < 3; ++frame) game.RunFrame();
         menuScene = game.GetMainMenu()->GetScene() != nullptr && game.GetGUI()->IsStarted();
         screen = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
@@ -202,7 +204,7 @@ TEST_F(ProgramTest, LogosThenTheMenuWhoseQuitButtonEndsTheProgram) {
     ASSERT_EQ(loader.screen.width, 320u);
     // Picture rows count from the bottom, as GUI space does.
     auto px = [](float v) { return static_cast<uint32_t>(v * kScale); };
-    EXPECT_TRUE(TestSupport::MatchesPixel(loader.screen, px(900.0f), px(420.0f), kWall, 6));
+    EXPECT_TRUE(TestSupport::MatchesPixel(loader.screen, px(kBareWallX), px(kBareWallY), kWall, 6));
     EXPECT_TRUE(TestSupport::MatchesPixel(loader.screen, px(700.0f), px(100.0f), kWall, 6));
     EXPECT_TRUE(TestSupport::MatchesPixel(loader.screen, px(kQuitX + 24.0f), px(kQuitY + 32.0f), kButtonFace, 12));
     EXPECT_TRUE(loader.exitRequested);
@@ -303,6 +305,31 @@ protected:
         TE::PushMouseButton(0, true, windowX, windowY);
         Frames(1);
         TE::PushMouseButton(0, false, windowX, windowY);
+    }
+    // A click in the middle of a control of the menu once it shows whole;
+    // false when it never does.
+    bool ClickControl(const std::string& path) {
+        SceneTools::ScenePlayer* menu = GetTheGame()->GetMainMenu()->GetScene();
+        SceneTools::SceneLayer* layer = menu ? menu->GetLayer(path) : nullptr;
+        Kestrix::GUIWindow* window = layer ? (layer->GetHoverWindow() ? layer->GetHoverWindow() : layer->GetWindow())
+                                           : nullptr;
+        auto shown = [window] {
+            return window && window->effectiveVisible && window->effectiveEnabled &&
+                   window->GetEffectiveAlpha() > 0.99f;
+        };
+        for (int frame = 0; frame < 100 && !shown(); ++frame) Frames(1);
+        if (!shown()) {
+            ADD_FAILURE() << "the menu's " << path << " is not shown";
+            return false;
+        }
+        const Kestrix::Vector2 at = window->GetAbsolutePosition() + window->GetSize() * 0.5f;
+        Click(at.x - 128.0f, at.y - 32.0f);
+        return true;
+    }
+    // The menu's new-game button, then the difficulty it asks for.
+    bool StartNewGame() {
+        return ClickControl("window_main_menu/controls/button_new_game") &&
+               ClickControl("window_difficulty/controls/button_normal");
     }
 
 private:
@@ -427,9 +454,7 @@ public:
 
         // The menu's new-game button asks for the difficulty; once it is
         // chosen the scripts restart the chapter, load its level and make it.
-        Click(kNewGameX, kNewGameY);
-        Frames(10);
-        Click(kNormalX, kNormalY);
+        if (!StartNewGame()) return false;
         for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) {
             Frames(1);
             loadingShown = loadingShown || LoadingAlpha(game) > 0.0f;
@@ -589,8 +614,7 @@ public:
         if (!profile || !logos) return false;
         PlayLogos([this] { Frames(1); }, *logos);
         Frames(3);
-        Click(kNewGameX, kNewGameY);
-        if (!WaitForLevel()) return false;
+        if (!StartNewGame() || !WaitForLevel()) return false;
         for (int round = 0; round < 4; ++round) {
             PlayThePorch(*profile, "round " + std::to_string(round));
             // The menu comes up over the level, which stays in its slot.
@@ -602,7 +626,7 @@ public:
                 return false;
             }
             if (round < 3) {
-                Click(kNewGameX, kNewGameY);
+                if (!StartNewGame()) return false;
             } else {
                 Write("_continue_bonus_game", "1");
             }
