@@ -6,6 +6,7 @@
 // puzzle has brought them to by then.
 
 #include "engine/graphics/TextureInfoBox.h"
+#include "engine/gui/GUITextLabel.h"
 #include "game/minigames/MiniGamesFactory.h"
 #include "game/minigames/circuitminigame/LampGrid.h"
 #include "game/minigames/circuitminigame/LevelFile.h"
@@ -22,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -36,11 +39,12 @@ namespace {
 constexpr uint32_t kWidth = 1024;
 constexpr uint32_t kHeight = 768;
 const std::string kData = KX_SAMPLE_DATA_ROOT;
-// The close-ups' frame, where the puzzles are drawn, and their close button.
+// The close-ups' frame, where the puzzles are drawn.
 constexpr uint32_t kFrame[4] = {256, 128, 768, 640};
-constexpr uint32_t kCloseButton[4] = {696, 568, 760, 632};
-// Texels are drawn one to one; the blend rounds differently on the device.
+// Texels are drawn one to one; the blend rounds differently on the device,
+// a little more at the edges of faint layers.
 constexpr int kTolerance = 4;
+constexpr size_t kOutliers = 16;
 
 Picture Png(const std::string& path) {
     Picture picture;
@@ -66,12 +70,20 @@ public:
             }
     }
 
-    // The frame's inside, its close button left out.
+    // A box of the screen the comparison leaves out: x0, y0, x1, y1.
+    void LeaveOut(const std::array<uint32_t, 4>& box) { leftOut.push_back(box); }
+
+    // The frame's inside but the boxes left out.
     Picture Expected() const {
         Picture picture(kWidth, kHeight);
+        auto out = [this](uint32_t x, uint32_t y) {
+            for (const auto& box : leftOut)
+                if (x >= box[0] && x < box[2] && y >= box[1] && y < box[3]) return true;
+            return false;
+        };
         for (uint32_t y = kFrame[1]; y < kFrame[3]; ++y)
             for (uint32_t x = kFrame[0]; x < kFrame[2]; ++x) {
-                if (x >= kCloseButton[0] && x < kCloseButton[2] && y >= kCloseButton[1] && y < kCloseButton[3]) continue;
+                if (out(x, y)) continue;
                 const float* c = &rgb[(size_t(y) * kWidth + x) * 3];
                 picture.Set(x, y, {int(std::lround(c[0])), int(std::lround(c[1])), int(std::lround(c[2]))});
             }
@@ -80,6 +92,7 @@ public:
 
 private:
     std::vector<float> rgb;
+    std::vector<std::array<uint32_t, 4>> leftOut;
 };
 
 struct CloseUp {
@@ -119,12 +132,21 @@ protected:
         world.scene.Draw();
     }
 
-    // Every layer of the close-up in the scene's order but the dimming and
-    // the close button, each at the alpha `alpha` gives it (skipped at 0).
+    // Every layer of the close-up in the scene's order but the dimming, each at
+    // the alpha `alpha` gives it (skipped at 0).
     void PaintLayers(const CloseUp& closeUp, const std::function<float(const std::string&)>& alpha) {
         for (const auto& layer : world.place->GetLayerContainer()->GetLayers()) {
             const std::string& name = layer->GetName();
-            if (name == "tarquell" || name == "close_button") continue;
+            if (name == "tarquell") continue;
+            // The close button (its face follows the pointer) and text, drawn
+            // by the font rather than from a picture: their boxes are left out.
+            const Kestrix::GUIWindow* window = layer->GetWindow();
+            if (name == "close_button" || dynamic_cast<const Kestrix::GUITextLabel*>(window)) {
+                const Vector2 at = window->GetAbsolutePosition(), size = window->GetSize();
+                composer.LeaveOut({uint32_t(std::max(at.x, 0.0f)), uint32_t(std::max(at.y, 0.0f)),
+                                   uint32_t(std::max(at.x + size.x, 0.0f)), uint32_t(std::max(at.y + size.y, 0.0f))});
+                continue;
+            }
             const float a = alpha(name);
             if (a <= 0.0f) continue;
             const std::string picture = name == "frame" ? closeUp.scene : name;
@@ -135,7 +157,7 @@ protected:
 
     void Compare() {
         const Picture actual = TestSupport::ReadBack(*world.scene.GetDevice());
-        EXPECT_TRUE(TestSupport::MatchesPicture(composer.Expected(), actual, kTolerance));
+        EXPECT_TRUE(TestSupport::MatchesPicture(composer.Expected(), actual, kTolerance, kOutliers));
     }
 
     static bool EndsWith(const std::string& text, const std::string& end) {
