@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -126,12 +127,15 @@ TEST(SampleInventoryBarTest, RaisedBarOnPageOneOfEightItemsShowsTheEighthAlone) 
     const TestSupport::Picture frame = TestSupport::ReadBack(*bed.world.GetDevice());
     ASSERT_EQ(frame.width, SampleSceneWorld::Width);
 
-    // The lens's icon (blue, 64 x 64) fills the first slot of the page; a
-    // point of its fill left of its label.
+    // The lens's icon (64 x 64) fills the first slot of the page, texel for
+    // pixel: a point of its glass and one of its rim.
     const Vector2 slot = bar.GetSlot(7)->GetWindow()->GetAbsolutePosition();
     EXPECT_FLOAT_EQ(slot.x, 167.0f);
     EXPECT_FLOAT_EQ(slot.y, 16.0f);
-    EXPECT_TRUE(TestSupport::MatchesPixel(frame, 177, 48, {80, 140, 230}, 6));
+    TestSupport::Picture lens;
+    ASSERT_TRUE(TestSupport::ReadPng(std::string(KX_SAMPLE_DATA_ROOT) + "/data/inventory/pictures/lens.png", lens));
+    for (const auto& [x, y] : {std::pair<uint32_t, uint32_t>{24, 40}, {10, 32}})
+        EXPECT_TRUE(TestSupport::MatchesPixel(frame, 167 + x, 16 + y, lens.ColorAt(x, y), 6)) << x << "," << y;
     // Left of the first slot the oil can's slot is hidden: the panel shows,
     // as it does above the slots.
     const TestSupport::Rgb panel = frame.ColorAt(500, 100);
