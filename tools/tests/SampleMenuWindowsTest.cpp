@@ -31,6 +31,8 @@ class SampleMenuWindowsTest : public ::testing::Test {
 protected:
     SampleMenuWindowsTest() {
         world.config.RegisterVariable("1", "ui_custom_cursors", Kestrix::ConfigBool, true, &customCursors);
+        // The windows' faces, as the menu's and the GUI's resources load them.
+        world.keeper->LoadResources("data\\ui\\windows\\resources.xml", true);
         levels.Load();
         profiles.LoadProfiles();
     }
@@ -164,8 +166,11 @@ TEST_F(SampleMenuWindowsTest, TheInLevelOptionsButtonsWriteTheAnswers) {
         float x;
         const char* answer;
     };
-    for (const Case& c : {Case{432, "ok"}, Case{552, "cancel"}, Case{672, "default"}}) {
+    for (const Case& c : {Case{360, "ok"}, Case{512, "cancel"}, Case{664, "default"}}) {
         variables.SetVar("_engine_track_game_logic_menu", "track");
+        // The window fades in before its buttons answer.
+        frame();
+        frame();
         click(c.x, 236);
         EXPECT_EQ(Var("_engine_track_game_logic_menu"), c.answer);
     }
