@@ -4,6 +4,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileFields.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "game/mahjong/MahjongLayout.h"
@@ -79,6 +80,7 @@ void MahjongState::Load(const std::wstring& path) {
         usable = true;
     } catch (const Kestrix::Error& e) {
         Kestrix::LogError(e.GetMessage());
+        if (Kestrix::IsFile(path)) refusedFiles.push_back(path);
         tiles.clear();
         waitingTypes.clear();
         playState = 0;

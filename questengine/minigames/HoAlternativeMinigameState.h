@@ -3,6 +3,7 @@
 // base keeps nothing; the game's own state class writes its file.
 
 #include <string>
+#include <vector>
 
 namespace QuestEngine {
 
@@ -15,6 +16,10 @@ public:
 
     virtual void Save(const std::wstring& path);
     virtual void Load(const std::wstring& path);
+
+    // The files Load found damaged (a missing one is not), for the chapter
+    // to keep aside before the fresh state is saved over them.
+    std::vector<std::wstring> refusedFiles;
 };
 
 }  // namespace QuestEngine

@@ -58,6 +58,7 @@ bool MiniGameStateBase::ReadFlags(const std::wstring& folder) {
         return true;
     } catch (const Kestrix::FileError& error) {
         Kestrix::LogError(L"Loading mini game state failed: " + error.GetMessage());
+        refusedFiles.push_back(path);
         return false;
     }
 }

@@ -6,6 +6,7 @@
 // call Save and Load before their own files.
 
 #include <string>
+#include <vector>
 
 namespace Kestrix {
 class FieldArchive;
@@ -42,6 +43,9 @@ public:
     bool skipAllowed = false;
     bool completed = false;
     bool skipped = false;
+    // The files Load found damaged (a missing one is not), for the chapter
+    // to keep aside before the fresh state is saved over them.
+    std::vector<std::wstring> refusedFiles;
 };
 
 }  // namespace QuestEngine

@@ -209,6 +209,7 @@ void EditionState::RestoreMiniGameState(MiniGameBase& game) {
     std::unique_ptr<MiniGameStateBase>& state = miniGameStates[game.GetName()];
     state = game.CreateState();
     state->Load(gameFolder);
+    for (const std::wstring& refused : state->refusedFiles) KeepAside(refused);
     game.LoadState(*state);
 }
 
@@ -322,6 +323,7 @@ void EditionState::LoadHoAlternativeState(const std::string& sceneName, HoAltern
     if (!ScenePath(sceneName, kAlternativePrefix, kAlternativeExtension, path) || !Kestrix::IsFile(path)) return;
     std::unique_ptr<HoAlternativeMinigameState> state = game.CreateState();
     state->Load(path);
+    for (const std::wstring& refused : state->refusedFiles) KeepAside(refused);
     game.LoadState(*state);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "questengine/hints/QuestGraph.h"
 #include "questengine/hints/QuestItem.h"
 #include "questengine/locations/SubscreenManagerState.h"
@@ -272,7 +273,10 @@ class RecordingAlternativeState : public HoAlternativeMinigameState {
 public:
     explicit RecordingAlternativeState(std::vector<std::string>& journal_) : journal(journal_) {}
     void Save(const std::wstring& path) override { journal.push_back("save " + Kestrix::ToNarrow(path)); }
-    void Load(const std::wstring& path) override { journal.push_back("load " + Kestrix::ToNarrow(path)); }
+    void Load(const std::wstring& path) override {
+        journal.push_back("load " + Kestrix::ToNarrow(path));
+        if (TestSupport::ReadFile(Kestrix::ToNativePath(path)) == "damaged") refusedFiles.push_back(path);
+    }
 
     std::vector<std::string>& journal;
     std::string board;
@@ -319,6 +323,15 @@ TEST_F(ChapterFilesTest, AKeptAlternativeGameServesOnlyItsSceneAndIsWrittenOnce)
     chapter->LoadHoAlternativeState("attic", game);
     chapter->LoadHoAlternativeState("hall", game);
     EXPECT_EQ(journal, (std::vector<std::string>{"load " + path, "resume "}));
+
+    // A file the state refuses is kept aside before a fresh board is saved.
+    world.engine.Write("profile/jx/ho_alternative_state_hall.hst", "damaged");
+    chapter->LoadHoAlternativeState("hall", game);
+    EXPECT_FALSE(Exists("profile/jx/ho_alternative_state_hall.hst"));
+    std::vector<std::wstring> aside;
+    Kestrix::ListFiles(world.Path("corrupted/profile/jx"), L"", false, aside);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(TestSupport::ReadFile(Kestrix::ToNativePath(aside[0])), "damaged");
 
     journal.clear();
     chapter->SaveHoAlternativeState(game, "../hall");

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace QuestEngine;
 using GameFramework::ProfileBase;
@@ -85,6 +86,28 @@ TEST_F(ProfileStatesTest, AClosedGameResumesFromMemoryThenFromItsFolder) {
     next->RestoreMiniGameState(*resumed);
     EXPECT_TRUE(resumed->IsCompleted());
     EXPECT_EQ(next->mainChapter.miniGameStates.count("gate"), 1u);
+}
+
+// A damaged state of a game is refused, and kept aside before the fresh one
+// is written in its place.
+TEST_F(ProfileStatesTest, ADamagedGameStateIsKeptAsideBeforeTheFreshOneIsSaved) {
+    auto profile = Profile(ProfileBase::ModeNew, L"Anna");
+    ASSERT_TRUE(profile->Save());
+    Kestrix::WriteFileAtomically(profile->mainChapter.folder + L"\\gate\\base_info.mgs", std::string("\1\0\0\0", 4));
+    auto gate = Game("gate");
+    profile->RestoreMiniGameState(*gate);
+    EXPECT_FALSE(gate->IsCompleted());
+    ASSERT_TRUE(profile->Save());
+
+    const std::string save = world.engine.DataPath() + "/save/profiles/";
+    std::string stem = Kestrix::ToNarrow(profile->GetFileName());
+    stem.resize(stem.size() - 4);
+    std::vector<std::wstring> aside;
+    Kestrix::ListFiles(Kestrix::FromUtf8(save + "corrupted/" + stem + "/jx/gate"), L"", false, aside);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(TestSupport::ReadFile(Kestrix::ToNativePath(aside[0])), std::string("\1\0\0\0", 4));
+    EXPECT_EQ(TestSupport::ReadFile(Kestrix::ToNativePath(profile->mainChapter.folder) + "/gate/base_info.mgs"),
+              std::string("\0\0\0", 3));
 }
 
 // Scene states (the diary, the map, the interface) live in the current

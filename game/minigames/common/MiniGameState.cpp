@@ -64,8 +64,10 @@ void SaveFlagsAndRecord(QuestEngine::MiniGameStateBase& state, const std::wstrin
 bool LoadFlagsAndRecord(QuestEngine::MiniGameStateBase& state, const std::wstring& folder, const std::wstring& path,
                         const std::function<void(Kestrix::FileBinary&)>& read) {
     QuestEngine::MiniGameStateBase flags;
+    bool flagsRead = false;
     try {
-        if (!flags.ReadFlags(folder))
+        flagsRead = flags.ReadFlags(folder);
+        if (!flagsRead)
             throw Kestrix::FileError(L"'" +
                                      Kestrix::ShownPath(folder + L"\\" + QuestEngine::MiniGameStateBase::kFileName) +
                                      L"' is missing or damaged");
@@ -77,6 +79,11 @@ bool LoadFlagsAndRecord(QuestEngine::MiniGameStateBase& state, const std::wstrin
     } catch (const Kestrix::FileError& error) {
         Kestrix::LogError(L"Saved mini game state in '" + Kestrix::ShownPath(folder) +
                           L"' refused: " + error.GetMessage());
+        // The damaged one of the two: the flags', or the record that is there.
+        if (!flagsRead)
+            state.refusedFiles.insert(state.refusedFiles.end(), flags.refusedFiles.begin(), flags.refusedFiles.end());
+        else if (Kestrix::IsFile(path))
+            state.refusedFiles.push_back(path);
         return false;
     }
     state.completed = flags.completed;
