@@ -16,10 +16,16 @@ for dir in build/test build/optimised; do
     rm -rf $dir
   fi
 done
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DKX_TESTS=ON >/dev/null
+# Debug information as line tables only: what the sanitizers' reports and a
+# backtrace need, at three quarters of the compile time of the whole of it.
+lines=-g1
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DKX_TESTS=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG="$lines" -DCMAKE_C_FLAGS_DEBUG="$lines" >/dev/null
 cmake --build build/test -j "$jobs"
+# Its sample data is the sanitizer build's, copied rather than made again.
 cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_TESTS=ON \
-  -DKX_OPTIMISED_TESTS_ONLY=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lines -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $lines -DNDEBUG" \
+  -DKX_OPTIMISED_TESTS_ONLY=ON -DKX_SAMPLE_DATA_FROM="$PWD/build/test" >/dev/null
 cmake --build build/optimised -j "$jobs"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # Both runs run; either failing fails the script.

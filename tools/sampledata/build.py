@@ -3,6 +3,7 @@
 
     build.py OUTPUT_FOLDER --sceneresolve PROGRAM [--stamp FILE] [--pyrowrite PROGRAM] [--variant loose|dev]
              [--stub-puzzles]
+    build.py OUTPUT_FOLDER --copy-from FOLDER [--stamp FILE]
 
 OUTPUT_FOLDER is the install root (it receives data/...). Each job's outputs
 are written again only when the job's inputs changed: the generator sources,
@@ -14,6 +15,7 @@ import concurrent.futures
 import hashlib
 import json
 import os
+import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -192,6 +194,27 @@ def build(root, pyrowrite, variant="loose", stub_puzzles=False):
     os.replace(cache_path + ".tmp", cache_path)
 
 
+def copy_built(source, root):
+    """The tree another build folder generated from the same sources, copied
+    with its cache instead of generated and checked again."""
+    with open(os.path.join(source, CACHE)) as f:
+        cache = json.load(f)
+    try:
+        with open(os.path.join(root, CACHE)) as f:
+            old = json.load(f)
+    except (FileNotFoundError, ValueError):
+        old = {}
+    outputs = {p for job in cache.values() for p in job["outputs"]}
+    remove_outputs(root, {p for job in old.values() for p in job["outputs"]} - outputs)
+    for path in sorted(outputs | {paths.TEXTURE_TABLE}):
+        target = os.path.join(root, paths.disk_path(path))
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copy2(os.path.join(source, paths.disk_path(path)), target)
+    extras.make_folders(root)
+    os.makedirs(os.path.dirname(os.path.join(root, CACHE)), exist_ok=True)
+    shutil.copy2(os.path.join(source, CACHE), os.path.join(root, CACHE))
+
+
 def main():
     parser = argparse.ArgumentParser(description="Builds the sample data tree.")
     parser.add_argument("output", help="install root that receives data/")
@@ -201,11 +224,19 @@ def main():
                         help="dev adds the developer's files (data\\ui\\skip_menus.txt)")
     parser.add_argument("--stub-puzzles", action="store_true",
                         help="every puzzle played as the script stub, solved by its close-up's solve button")
-    parser.add_argument("--sceneresolve", required=True, help="the engine's scene resolver (kx_sceneresolve)")
+    parser.add_argument("--sceneresolve", help="the engine's scene resolver (kx_sceneresolve)")
+    parser.add_argument("--copy-from", help="a tree built and checked by another build folder from the same "
+                                            "sources and options, copied rather than made again")
     args = parser.parse_args()
     root = os.path.abspath(args.output)
-    build(root, args.pyrowrite and os.path.abspath(args.pyrowrite), args.variant, args.stub_puzzles)
-    problems = validate.validate(root, os.path.abspath(args.sceneresolve))
+    if args.copy_from:
+        copy_built(os.path.abspath(args.copy_from), root)
+        problems = []
+    elif not args.sceneresolve:
+        parser.error("--sceneresolve is needed to check the tree built")
+    else:
+        build(root, args.pyrowrite and os.path.abspath(args.pyrowrite), args.variant, args.stub_puzzles)
+        problems = validate.validate(root, os.path.abspath(args.sceneresolve))
     for problem in problems:
         print("sampledata: error: " + problem, file=sys.stderr)
     if problems:
