@@ -542,7 +542,13 @@ Step FindHiddenObjects() {
                 TheGame::GameLogic* logic = SearchLevel(player, why);
                 if (!logic) return why;
                 const std::string place = logic->GetPlaceName();
-                for (int round = 0; round < 64; ++round) {
+                // A place that lists its groups one at a time brings the next
+                // group's objects in only once the last title has crossed out
+                // and slid away: the wait for something to click is bounded
+                // apart from the clicks.
+                int clicks = 0;
+                int waited = 0;
+                while (clicks < 64 && waited < kLongWait) {
                     if (player.Var("_hidden_completed-" + place) == "1") return player.SettleLevel() ? std::string()
                         : std::string("the level stayed busy after the search");
                     // The first object not yet found that stands shown.
@@ -555,12 +561,17 @@ Step FindHiddenObjects() {
                         }
                     if (!target) {
                         player.Frames(10);
+                        waited += 10;
                         continue;
                     }
+                    waited = 0;
+                    ++clicks;
                     player.Click(Player::Centre(*target));
                     player.SettleLevel();
                 }
-                return "the search of " + place + " did not end";
+                return "the search of " + place + " did not end (" + std::to_string(clicks) + " clicks" +
+                       (waited >= kLongWait ? ", then nothing to click for " + std::to_string(waited) + " frames)"
+                                            : ")");
             }};
 }
 
