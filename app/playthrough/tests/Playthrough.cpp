@@ -268,6 +268,12 @@ std::string Player::BusyWith() {
     }
     const Kestrix::AnimationControl* camera = logic->GetCameraAnimation().GetAnimationControl();
     if (camera && camera->playing) return "the camera";
+    // The HUD's side panels slide off the screen and back in around a
+    // dialog or a cut scene; a look at the screen waits till they rest.
+    if (TheGame::UI* hud = Hud()) {
+        const float slide = hud->GetSlide();
+        if (slide > 0.0f && slide < 1.0f) return "the HUD's panels sliding";
+    }
     // A puzzle played in a hidden-object place's close-up counts its clicks
     // as wrong ones; quick enough, they earn the penalty, which holds every
     // click on the place until it has played.
