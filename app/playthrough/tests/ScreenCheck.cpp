@@ -66,9 +66,21 @@ std::vector<ScreenText> VisibleTexts() {
                          at.y + bounds.localMax.y};
         shown.label = {at.x, at.y, at.x + label->GetSize().x, at.y + label->GetSize().y};
         for (const Kestrix::GUIWindow* up = label; up; up = up->GetParent()) shown.windows.push_back(up);
+        shown.z = label->GetZ();
         texts.push_back(shown);
     }
     return texts;
+}
+
+std::vector<ScreenText> Uncovered(const std::vector<ScreenText>& texts, const ScreenBox& cover, float coverZ) {
+    std::vector<ScreenText> seen;
+    for (const ScreenText& text : texts) {
+        const bool hidden = text.z > coverZ + 1e-4f && text.letters.left >= cover.left &&
+                            text.letters.right <= cover.right && text.letters.bottom >= cover.bottom &&
+                            text.letters.top <= cover.top;
+        if (!hidden) seen.push_back(text);
+    }
+    return seen;
 }
 
 bool IsInternalName(const std::string& text) {
@@ -84,10 +96,18 @@ bool IsInternalName(const std::string& text) {
     return false;
 }
 
-std::string ScreenFaults(const std::vector<ScreenText>& texts, float width, float height,
+std::string ScreenFaults(const std::vector<ScreenText>& all, float width, float height,
                          const std::vector<const Kestrix::GUIWindow*>& closed) {
     std::string faults;
     const ScreenBox screen{0.0f, 0.0f, width, height};
+    // A text wholly beyond the screen's edges is not seen at all (a title
+    // parked off its list, a panel put away below the screen): nothing of
+    // it can be cut, covered or read.
+    std::vector<ScreenText> texts;
+    for (const ScreenText& text : all)
+        if (text.letters.right > 0.0f && text.letters.left < width && text.letters.top > 0.0f &&
+            text.letters.bottom < height)
+            texts.push_back(text);
     for (size_t i = 0; i < texts.size(); ++i) {
         const ScreenText& text = texts[i];
         if (!Inside(text.letters, screen)) faults += "off the screen: " + Quoted(text) + "\n";

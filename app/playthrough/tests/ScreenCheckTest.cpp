@@ -46,6 +46,10 @@ TEST(ScreenCheck, FindsEachPlantedFaultAndPassesACleanScreen) {
          "an internal name: \"JX PORCH SUB DOOR\" at (10, 10)-(200, 30)\n"},
         {"off the screen", {Text("Comet", {1000, 10, 1060, 30}, {990, 0, 1100, 40}, kLabelA)}, {},
          "off the screen: \"Comet\" at (1000, 10)-(1060, 30)\n"},
+        {"wholly beyond the screen, unseen",
+         {Text("Quill", {131, -125, 168, -107}, {93, -128, 243, -106}, kLabelA),
+          Text("Three buttons", {93, -125, 206, -107}, {93, -128, 243, -106}, kLabelB)},
+         {}, ""},
         {"a closed window's text", {options, visitors}, {kLabelB},
          "of a closed window: \"Visitors\" at (100, 570)-(170, 590)\n"},
     };
@@ -53,6 +57,21 @@ TEST(ScreenCheck, FindsEachPlantedFaultAndPassesACleanScreen) {
         SCOPED_TRACE(c.fault);
         EXPECT_EQ(ScreenFaults(c.texts, 1024.0f, 768.0f, c.closed), c.expected);
     }
+}
+
+TEST(ScreenCheck, AnOpaqueCoverHidesOnlyTheTextsWhollyUnderIt) {
+    const ScreenBox frame{256, 128, 768, 640};
+    auto at = [](const char* text, ScreenBox letters, float z) {
+        ScreenText shown = Text(text, letters, letters, kLabelA);
+        shown.z = z;
+        return shown;
+    };
+    const std::vector<ScreenText> texts = {
+        at("under", {463, 582, 603, 602}, -175.0f), at("over", {429, 592, 593, 624}, -176.0f),
+        at("half out", {700, 300, 800, 320}, -175.0f), at("beside", {800, 300, 900, 320}, -175.0f)};
+    std::string seen;
+    for (const ScreenText& text : Uncovered(texts, frame, -175.5f)) seen += text.text + ";";
+    EXPECT_EQ(seen, "over;half out;beside;");
 }
 
 TEST(ScreenCheck, InternalNamesAreTheDataSNamesNotWords) {
