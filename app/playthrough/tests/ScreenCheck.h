@@ -29,6 +29,9 @@ struct ScreenText {
     std::vector<const Kestrix::GUIWindow*> windows;
     // The label's GUI depth: what has a smaller one is drawn over it.
     float z = 0.0f;
+    // False while an animation scales its letters (a title's pulse): it
+    // may pass over its neighbours for that while.
+    bool resting = true;
 };
 
 // The texts the GUI draws now: visible, not transparent, not empty.

@@ -17,9 +17,10 @@ const auto* const kLabelB = reinterpret_cast<const Kestrix::GUIWindow*>(0x20);
 const auto* const kButton = reinterpret_cast<const Kestrix::GUIWindow*>(0x30);
 
 ScreenText Text(const std::string& text, ScreenBox letters, ScreenBox label, const Kestrix::GUIWindow* window,
-                const Kestrix::GUIWindow* parent = nullptr) {
+                const Kestrix::GUIWindow* parent = nullptr, bool resting = true) {
     ScreenText shown{text, letters, label, {window}};
     if (parent) shown.windows.push_back(parent);
+    shown.resting = resting;
     return shown;
 }
 
@@ -40,6 +41,14 @@ TEST(ScreenCheck, FindsEachPlantedFaultAndPassesACleanScreen) {
          {}, ""},
         {"overlap", {options, Text("Visitors", {450, 575, 520, 595}, {440, 560, 600, 600}, kLabelB)}, {},
          "over each other: \"Options\" at (400, 570)-(480, 590) and \"Visitors\" at (450, 575)-(520, 595)\n"},
+        {"lines that share their leading",
+         {Text("Still to find: 14 of 14", {265, 64, 480, 84}, {265, 60, 480, 88}, kLabelA),
+          Text("Hourglass", {300, 45, 390, 67}, {290, 44, 420, 72}, kLabelB)},
+         {}, ""},
+        {"a title pulsing over its neighbour",
+         {Text("Hourglass", {300, 40, 400, 72}, {290, 40, 420, 72}, kLabelA, nullptr, false),
+          Text("Spoon", {300, 20, 360, 46}, {290, 18, 420, 46}, kLabelB)},
+         {}, ""},
         {"cut", {Text("A new visitor", {384, 570, 520, 590}, {384, 560, 480, 600}, kLabelA)}, {},
          "cut off: \"A new visitor\" at (384, 570)-(520, 590) in its label (384, 560)-(480, 600)\n"},
         {"internal name", {Text("JX PORCH SUB DOOR", {10, 10, 200, 30}, {0, 0, 300, 40}, kLabelA)}, {},
