@@ -153,6 +153,15 @@ def logo_jingle():
 
 SOUNDS = [
     Sound(["sounds", "ho_good_click"], "sounds\\ho_good_click.wav", good_click, count=2),
+    # The hidden-object place's own: a wrong click, a found object's flight,
+    # landing and crossing out, the rapid-click penalty, the give-item pop-up.
+    Sound(["sounds", "ho_bad_click"], "sounds\\ho_bad_click.wav", lambda: envelope(tone([180], 0.15, 8), 0.003, 0.05)),
+    Sound(["sounds", "ho_item_fly"], "sounds\\ho_item_fly.wav", lambda: tiles_fly([784, 1047])),
+    Sound(["sounds", "ho_item_land"], "sounds\\ho_item_land.wav", tile_click),
+    Sound(["sounds", "ho_item_cross_out"], "sounds\\ho_item_cross_out.wav", chalk_scrape),
+    Sound(["sounds", "rapid_click_penalty"], "sounds\\rapid_click_penalty.wav",
+          lambda: envelope(tone([140, 150], 0.4, 3), 0.005, 0.1)),
+    Sound(["sounds", "show_give_item_pop_up"], "sounds\\show_give_item_pop_up.wav", chime),
     Sound(["sounds", "mahjong", "click"], "sounds\\mahjong_click.wav", tile_click, count=3),
     Sound(["sounds", "mahjong", "highlight"], "sounds\\mahjong_highlight.wav", tile_highlight),
     Sound(["sounds", "mahjong", "fly"], "sounds\\mahjong_fly.wav", lambda: tiles_fly([523, 659, 784, 1047])),

@@ -71,6 +71,8 @@ FONT_LIST = [
     ("comment_box", "sans16", None),
     ("mini_game_description", "sans16", None),
     ("mini_game_description_title", "sans24", None),
+    # The count on an inventory item's icon that gathers pieces ("1/4").
+    ("items_count_label", "sans16", None),
 ]
 
 

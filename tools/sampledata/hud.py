@@ -242,7 +242,7 @@ TEXTS = {
     DESCRIPTION_TITLE: "How to play",
     "gameplay/ui/hud_score": "#TOTAL_SCORE#",
     "gameplay/ui/hud_diary_records": "#_diary_record_count#",
-    "gameplay/ui/bonus_plate": "#_bonus_plate_name#: +#_bonus_plate_score#",
+    "gameplay/ui/bonus_plate": "+#_bonus_plate_score#",
     "gameplay/ui/achievement_new": "A new achievement!",
     "gameplay/ui/hint_unavailable": "No hints are given in this mode.",
     "gameplay/ui/skip_unavailable": "Puzzles cannot be skipped in this mode.",
@@ -306,7 +306,8 @@ def layers():
                 node("left_panel", picture(g("left_part"), LEFT_PART_AT)),
                 node("diary_ui_parent", {"position": numbers(*at(LEFT_PART_AT, (8, 40)))},
                      node("book_selection", picture(g("diary_button"), (0, 0), type="button"),
-                          node("records", text_label("gameplay/ui/hud_diary_records", (40, 0), (24, 16),
+                          # Beside the book on the dark panel, as tall as the font's letters.
+                          node("records", text_label("gameplay/ui/hud_diary_records", (66, 8), (24, 24),
                                                      maps="diary_map")))),
                 node("map_button", picture(g("map_button"), at(LEFT_PART_AT, (88, 8)), type="button")))
     hint = node("hint_button_parent", {"position": "0 0", "maps": "hint_mode_map"},
@@ -355,7 +356,8 @@ def animations():
                 node("hint_recharged", None, node("shader", {"to_frame": "7", "speed": "100"})),
                 node("refresh_text", None, node("text_label", {"text": "gameplay/ui/hud_score"})),
                 node("refresh_records", None, node("text_label", {"text": "gameplay/ui/hud_diary_records"})),
-                node("refresh_plate", None, node("text_label", {"text": "gameplay/ui/bonus_plate"})))
+                # The HUD's script names the shown plate's text.
+                node("refresh_plate", None, node("text_label", {"text": "%" + PLATE_TEXT_VARIABLE + "%"})))
 
 
 def maps():
@@ -421,6 +423,17 @@ def merge_groups(into, other):
 BONUSES = [("ho_item", 10), ("mini_game", 100), ("hint_saved", 25)]
 PLATES = [("parlour_cleared", 300, "star"), ("telescope_fixed", 1000, "star"), ("night_flower", 1500, "star"),
           ("puzzle_solved", 500, "star"), ("star_found", 250, "star")]
+# What a plate says, in the player's words and short enough for its plate
+# with the score (about 20 letters): its text is PLATE_TEXT and the
+# plate's name, which the HUD's script puts in PLATE_TEXT_VARIABLE.
+PLATE_TITLES = {"parlour_cleared": "Room searched", "telescope_fixed": "Dome mended",
+                "night_flower": "Night flower", "puzzle_solved": "Puzzle solved", "star_found": "Star found"}
+PLATE_TEXT = "gameplay/ui/plates/"
+PLATE_TEXT_VARIABLE = "bonus_plate_text"
+
+
+def plate_texts():
+    return {PLATE_TEXT + name: PLATE_TITLES[name] + ": +#_bonus_plate_score#" for name, _, _ in PLATES}
 
 
 def score_files():

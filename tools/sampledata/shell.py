@@ -324,12 +324,16 @@ MENU_PICTURES = [MenuPicture("background", menu_background, alpha=False), MenuPi
     for layer, text, _ in MENU_BUTTONS]
 
 
+# The windows' scripts the GUI scene loads before its own.
+GUI_WINDOW_SCRIPTS = ("windows.lua", "extras.lua")
+
+
 def gui_scene():
     # The cursor's window last, above everything else the scene holds.
     mounts = [node(name) for name in ("window_game_logic_bottom", "window_game_logic_upper",
                                       "window_main_menu_bottom", "window_credits", "window_cursor")]
     script = node("gui", {"file_name": paths.relative(paths.GUI_SCENE, paths.GUI_SCRIPT)},
-                  *window_scripts(paths.GUI_SCENE, ("windows.lua", "extras.lua")))
+                  *window_scripts(paths.GUI_SCENE, GUI_WINDOW_SCRIPTS))
     # The credits' cover hides the menu while they roll. The guide's window
     # and the level's screens (over the level's windows) lie under the
     # cursor's; the in-level options window comes from the windows' library.

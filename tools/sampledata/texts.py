@@ -54,7 +54,7 @@ TEXT_FILES = [
     ("menus.xml", shell.MENU_TEXTS),
     ("extras.xml", extras.TEXTS),
     ("level_screens.xml", level_screens.TEXTS),
-    ("hud.xml", hud.TEXTS),
+    ("hud.xml", dict(hud.TEXTS, **hud.plate_texts())),
 ]
 
 

@@ -1399,6 +1399,9 @@ def check_hud(tree, table, text_ids, font_names, resolver):
     for item in tree.xml(hud.SCORE_FILE):
         if not item.get("name") or not (item.get("points") or "").isdigit():
             problems.append("%s: %s needs a name and its points" % (hud.SCORE_FILE, item.tag))
+        if item.tag == "plate" and hud.PLATE_TEXT + (item.get("name") or "") not in text_ids:
+            problems.append("%s: the plate %s has no text %s" % (hud.SCORE_FILE, item.get("name"),
+                                                                 hud.PLATE_TEXT + (item.get("name") or "")))
     for setting in tree.xml(hud.SCORE_SETTINGS).iter("popup_displacement"):
         if setting.get("value") is None:
             problems.append("%s: popup_displacement needs its value" % hud.SCORE_SETTINGS)

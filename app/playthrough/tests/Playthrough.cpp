@@ -268,6 +268,12 @@ std::string Player::BusyWith() {
     }
     const Kestrix::AnimationControl* camera = logic->GetCameraAnimation().GetAnimationControl();
     if (camera && camera->playing) return "the camera";
+    // The HUD's side panels slide off the screen and back in around a
+    // dialog or a cut scene; a look at the screen waits till they rest.
+    if (TheGame::UI* hud = Hud()) {
+        const float slide = hud->GetSlide();
+        if (slide > 0.0f && slide < 1.0f) return "the HUD's panels sliding";
+    }
     // A puzzle played in a hidden-object place's close-up counts its clicks
     // as wrong ones; quick enough, they earn the penalty, which holds every
     // click on the place until it has played.
@@ -542,7 +548,13 @@ Step FindHiddenObjects() {
                 TheGame::GameLogic* logic = SearchLevel(player, why);
                 if (!logic) return why;
                 const std::string place = logic->GetPlaceName();
-                for (int round = 0; round < 64; ++round) {
+                // A place that lists its groups one at a time brings the next
+                // group's objects in only once the last title has crossed out
+                // and slid away: the wait for something to click is bounded
+                // apart from the clicks.
+                int clicks = 0;
+                int waited = 0;
+                while (clicks < 64 && waited < kLongWait) {
                     if (player.Var("_hidden_completed-" + place) == "1") return player.SettleLevel() ? std::string()
                         : std::string("the level stayed busy after the search");
                     // The first object not yet found that stands shown.
@@ -555,12 +567,17 @@ Step FindHiddenObjects() {
                         }
                     if (!target) {
                         player.Frames(10);
+                        waited += 10;
                         continue;
                     }
+                    waited = 0;
+                    ++clicks;
                     player.Click(Player::Centre(*target));
                     player.SettleLevel();
                 }
-                return "the search of " + place + " did not end";
+                return "the search of " + place + " did not end (" + std::to_string(clicks) + " clicks" +
+                       (waited >= kLongWait ? ", then nothing to click for " + std::to_string(waited) + " frames)"
+                                            : ")");
             }};
 }
 

@@ -7,6 +7,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Model.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
@@ -24,6 +25,7 @@
 #include "scenetools/animation/SceneCameraAnimation.h"
 #include "scenetools/layers/SceneLayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +103,33 @@ std::vector<const Kestrix::GUIWindow*> ClosedWindows(Player& player) {
     return closed;
 }
 
+// The texts drawn now that a player can see: the inventory bar's go with it
+// while it slides below the screen's edge or stays put away there (under a
+// puzzle's description); an open close-up's frame, an opaque panel over the
+// place and the HUD, hides what lies under it (a plate the HUD still shows,
+// say).
+std::vector<ScreenText> SeenTexts(Player& player) {
+    std::vector<ScreenText> texts = VisibleTexts();
+    TheGame::Inventory* bar = player.Bar();
+    if (bar && bar->GetShowAmount() < 1.0f && bar->GetScene()) {
+        const Kestrix::GUIWindow* root = bar->GetScene()->GetRootWindow();
+        texts.erase(std::remove_if(texts.begin(), texts.end(),
+                                   [root](const ScreenText& text) {
+                                       return std::find(text.windows.begin(), text.windows.end(), root) !=
+                                              text.windows.end();
+                                   }),
+                    texts.end());
+    }
+    TheGame::GameLogic* logic = player.Logic();
+    const QuestEngine::Subscreen* open = logic && logic->GetSubscreens() ? logic->GetSubscreens()->GetCurrent() : nullptr;
+    SceneTools::SceneLayer* frame = open && open->IsOpen() && open->GetScene() ? open->GetScene()->GetLayer("frame")
+                                                                               : nullptr;
+    const Kestrix::GUIWindow* window = frame ? frame->GetWindow() : nullptr;
+    if (!window || !window->effectiveVisible || window->GetEffectiveAlpha() < 0.99f) return texts;
+    const Kestrix::Vector2 at = window->GetAbsolutePosition();
+    return Uncovered(texts, {at.x, at.y, at.x + window->GetSize().x, at.y + window->GetSize().y}, window->GetZ());
+}
+
 std::string FileSafe(const std::string& text) {
     std::string out;
     for (char c : text) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
@@ -129,7 +158,7 @@ std::string ScreenWatch::operator()(Player& player, const std::string& step) {
         WriteScreen(folder + "/" + name);
     }
     std::string faults, known;
-    std::istringstream lines(ScreenFaults(VisibleTexts(), 1024.0f, 768.0f, ClosedWindows(player)));
+    std::istringstream lines(ScreenFaults(SeenTexts(player), 1024.0f, 768.0f, ClosedWindows(player)));
     for (std::string line; std::getline(lines, line);) {
         bool isKnown = false;
         for (const std::string& text : knownNames) isKnown = isKnown || line.find("\"" + text + "\"") != std::string::npos;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -35,9 +36,15 @@ bool Inside(const ScreenBox& inner, const ScreenBox& outer) {
            inner.bottom >= outer.bottom - kSlack && inner.top <= outer.top + kSlack;
 }
 
+// Lines set one under the other may share their leading: the room below
+// the upper line's baseline and above the lower line's capitals, taken as
+// a fifth of the lower line's height.
+constexpr float kSharedLeading = 0.2f;
+
 bool Overlap(const ScreenBox& a, const ScreenBox& b) {
-    return a.left < b.right - kSlack && b.left < a.right - kSlack && a.bottom < b.top - kSlack &&
-           b.bottom < a.top - kSlack;
+    const float shared = std::max(kSlack, kSharedLeading * std::min(a.top - a.bottom, b.top - b.bottom));
+    return a.left < b.right - kSlack && b.left < a.right - kSlack && a.bottom < b.top - shared &&
+           b.bottom < a.top - shared;
 }
 
 // One label inside the other's tree: a caption on its button, a title on
@@ -66,9 +73,23 @@ std::vector<ScreenText> VisibleTexts() {
                          at.y + bounds.localMax.y};
         shown.label = {at.x, at.y, at.x + label->GetSize().x, at.y + label->GetSize().y};
         for (const Kestrix::GUIWindow* up = label; up; up = up->GetParent()) shown.windows.push_back(up);
+        shown.z = label->GetZ();
+        const Kestrix::GUITextStyle* style = label->GetDefaultStyle();
+        shown.resting = !style || std::fabs(style->scale - 1.0f) < 1e-3f;
         texts.push_back(shown);
     }
     return texts;
+}
+
+std::vector<ScreenText> Uncovered(const std::vector<ScreenText>& texts, const ScreenBox& cover, float coverZ) {
+    std::vector<ScreenText> seen;
+    for (const ScreenText& text : texts) {
+        const bool hidden = text.z > coverZ + 1e-4f && text.letters.left >= cover.left &&
+                            text.letters.right <= cover.right && text.letters.bottom >= cover.bottom &&
+                            text.letters.top <= cover.top;
+        if (!hidden) seen.push_back(text);
+    }
+    return seen;
 }
 
 bool IsInternalName(const std::string& text) {
@@ -84,10 +105,18 @@ bool IsInternalName(const std::string& text) {
     return false;
 }
 
-std::string ScreenFaults(const std::vector<ScreenText>& texts, float width, float height,
+std::string ScreenFaults(const std::vector<ScreenText>& all, float width, float height,
                          const std::vector<const Kestrix::GUIWindow*>& closed) {
     std::string faults;
     const ScreenBox screen{0.0f, 0.0f, width, height};
+    // A text wholly beyond the screen's edges is not seen at all (a title
+    // parked off its list, a panel put away below the screen): nothing of
+    // it can be cut, covered or read.
+    std::vector<ScreenText> texts;
+    for (const ScreenText& text : all)
+        if (text.letters.right > 0.0f && text.letters.left < width && text.letters.top > 0.0f &&
+            text.letters.bottom < height)
+            texts.push_back(text);
     for (size_t i = 0; i < texts.size(); ++i) {
         const ScreenText& text = texts[i];
         if (!Inside(text.letters, screen)) faults += "off the screen: " + Quoted(text) + "\n";
@@ -98,7 +127,8 @@ std::string ScreenFaults(const std::vector<ScreenText>& texts, float width, floa
             if (std::find(text.windows.begin(), text.windows.end(), window) != text.windows.end())
                 faults += "of a closed window: " + Quoted(text) + "\n";
         for (size_t j = i + 1; j < texts.size(); ++j)
-            if (Overlap(text.letters, texts[j].letters) && !Related(text, texts[j]))
+            if (text.resting && texts[j].resting && Overlap(text.letters, texts[j].letters) &&
+                !Related(text, texts[j]))
                 faults += "over each other: " + Quoted(text) + " and " + Quoted(texts[j]) + "\n";
     }
     return faults;

@@ -27,17 +27,27 @@ struct ScreenText {
     // The window of the label and its ancestors, nearest first; texts of
     // the same label tree may lie over each other.
     std::vector<const Kestrix::GUIWindow*> windows;
+    // The label's GUI depth: what has a smaller one is drawn over it.
+    float z = 0.0f;
+    // False while an animation scales its letters (a title's pulse): it
+    // may pass over its neighbours for that while.
+    bool resting = true;
 };
 
 // The texts the GUI draws now: visible, not transparent, not empty.
 std::vector<ScreenText> VisibleTexts();
+
+// The texts an opaque cover drawn at `coverZ` leaves seen: one whose
+// letters lie wholly inside `cover` and that is drawn beneath it is hidden.
+std::vector<ScreenText> Uncovered(const std::vector<ScreenText>& texts, const ScreenBox& cover, float coverZ);
 
 // Words a player should never read: a text with "_" in it, or a word of it
 // that only the data's names use (chapter and close-up prefixes).
 bool IsInternalName(const std::string& text);
 
 // The faults among `texts` on a screen of `width` x `height` GUI units,
-// one line each, naming the texts and their boxes; empty when none.
+// one line each, naming the texts and their boxes; empty when none. Texts
+// wholly beyond the screen are not seen and not judged.
 // `closed` lists windows that must show nothing.
 std::string ScreenFaults(const std::vector<ScreenText>& texts, float width, float height,
                          const std::vector<const Kestrix::GUIWindow*>& closed = {});

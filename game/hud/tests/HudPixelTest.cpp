@@ -141,7 +141,7 @@ TEST_F(HudPixelTest, ParlourHudWithListCommentAndRunesMatchesItsPictures) {
     frame.Skip(385, 58, 631, 90);
     frame.Skip(17, 717, 1007, 768);
     frame.Skip(901, 297, 1019, 327);
-    frame.Skip(45, 167, 75, 189);
+    frame.Skip(71, 175, 101, 205);
     // The ring: 306 from its centre one second in (half way from 512 to
     // 100), each rune reaching 46 beyond.
     const float radius = 0.5f * 512.0f + 0.5f * 100.0f;

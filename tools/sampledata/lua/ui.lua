@@ -65,6 +65,8 @@ end
 local function plate_update(scene)
     if not plate_showing and scene:get_var("_bonus_plate_name") ~= "" then
         plate_showing = true
+        -- Each plate says what it is for in a text of its own.
+        scene:set_var("bonus_plate_text", "gameplay/ui/plates/" .. scene:get_var("_bonus_plate_name"))
         scene:fire_event("plate_show")
         scene:create_timer(plate_timer, 2.5)
     elseif plate_showing and scene:is_timer(plate_timer) then

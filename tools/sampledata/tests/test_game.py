@@ -114,5 +114,24 @@ class WalkThroughTest(unittest.TestCase):
                 self.assertEqual(reachable(chapter, done), set(game.scenes(chapter)))
 
 
+class GameSoundsTest(unittest.TestCase):
+    def test_every_sound_the_game_plays_by_name_is_in_the_library(self):
+        """The names the game's code hands its sound library (a missing one
+        is silence and an error line while playing)."""
+        import audio  # noqa: E402
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+        played = set()
+        for folder in ("game", "questengine", "gameframework"):
+            for here, _, names in os.walk(os.path.join(source, folder)):
+                if os.path.basename(here) == "tests":
+                    continue
+                for name in names:
+                    if name.endswith(".cpp"):
+                        with open(os.path.join(here, name), encoding="utf-8") as f:
+                            played.update(re.findall(r'Play\("(sounds/[a-z0-9_/]+)"', f.read()))
+        self.assertTrue(played)
+        self.assertEqual(played - {"/".join(sound.name) for sound in audio.SOUNDS}, set())
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -17,6 +17,7 @@ import game  # noqa: E402
 import hud  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
+import shell  # noqa: E402
 from scenes import scripts  # noqa: E402
 import texts  # noqa: E402
 import validate  # noqa: E402
@@ -123,6 +124,7 @@ function scene:fire_event(name) vars["fired"] = (vars["fired"] or "") .. name ..
 -- The buttons a step pushes, for that step's frame.
 pushed = {}
 function scene:is_button_pushed(name) return pushed[name] == true end
+function scene:is_key_pressed_once(name) return false end
 function dump()
     local names = {}
     for name in pairs(vars) do names[#names + 1] = name end
@@ -260,7 +262,8 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 self.assertEqual(states[3]["_game_is_over"], "check")
 
     def test_a_finished_chapter_is_congratulated_then_rolls_the_final_credits_back_to_the_menu(self):
-        gui = [scripts.source("extras.lua"), scripts.source("gui.lua")]
+        # The GUI scene's includes first, as the scene loads them.
+        gui = [scripts.source(name) for name in shell.GUI_WINDOW_SCRIPTS + ("gui.lua",)]
         for chapter in ("jx", "qk"):
             with self.subTest(chapter):
                 states = run_lua(gui, [
