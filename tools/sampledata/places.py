@@ -348,8 +348,8 @@ def draw_frame(close_up):
 
 
 # Puzzles whose pictures make their own board: the moon's sky, the
-# island map's ring of paths.
-OWN_BOARDS = (moon_dial.TYPE, "qk_puzzle_map")
+# island map's ring of paths, the beetle maze, the irrigation grid.
+OWN_BOARDS = (moon_dial.TYPE, "qk_puzzle_map", colonyofants.TYPE, "disjoint_path_the_way")
 
 
 def draw_host(close_up):
@@ -585,10 +585,13 @@ def frame_box(close_up):
     return FRAME_AT, FRAME_SIZE
 
 
-# Frames wider than a plain one, by puzzle type: the moon dial's board, and
-# the pieces the mosaic and the weather seal keep beside their boards.
+# Frames wider than a plain one, by puzzle type: the moon dial's board, the
+# pieces the mosaic and the weather seal keep beside their boards, the
+# beetle maze and its fog, the irrigation grid.
 WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfire.TYPE: ((208, 128), (608, 512)),
-               elementsbarrier.TYPE: ((224, 128), (624, 512)), "qk_puzzle_map": (galley.FRAME_AT, galley.FRAME_SIZE)}
+               elementsbarrier.TYPE: ((224, 128), (624, 512)), "qk_puzzle_map": (galley.FRAME_AT, galley.FRAME_SIZE),
+               colonyofants.TYPE: (colonyofants.FRAME_AT, colonyofants.FRAME_SIZE),
+               "disjoint_path_the_way": (portalemitter.FRAME_AT, portalemitter.FRAME_SIZE)}
 
 
 def frame_layer(close_up):
