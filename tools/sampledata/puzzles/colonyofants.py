@@ -32,7 +32,11 @@ MAZE_PICTURE_SIZE = (1024, 512)
 BOARD_LEFT, BOARD_RIGHT = 112, 886
 # Where the game spreads its fog, left, bottom, right, top.
 FOG_AREA = (140, 181, 880, 710)
-FRAME_AT, FRAME_SIZE = (96, 160), (808, 608)
+# The frame holds the clear circle round the beetle on every cell (the
+# game lets it run past the fog's edges, 103 across and 121 up and down
+# from the beetle), its title above the fog; the description strip covers
+# what is below it.
+FRAME_AT, FRAME_SIZE = (40, 128), (880, 640)
 FOG_SIZE = (16, 16)
 FOG_COLOUR = (14, 18, 12, 255)
 CIRCLE_SIZE = (206, 242)
