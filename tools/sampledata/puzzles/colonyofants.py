@@ -36,7 +36,7 @@ FOG_AREA = (140, 181, 880, 710)
 # game lets it run past the fog's edges, 103 across and 121 up and down
 # from the beetle), its title above the fog; the description strip covers
 # what is below it.
-FRAME_AT, FRAME_SIZE = (40, 128), (880, 640)
+FRAME_AT, FRAME_SIZE = (38, 128), (882, 640)
 FOG_SIZE = (16, 16)
 FOG_COLOUR = (14, 18, 12, 255)
 CIRCLE_SIZE = (206, 242)
