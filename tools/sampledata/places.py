@@ -348,8 +348,8 @@ def draw_frame(close_up):
 
 
 # Puzzles whose pictures make their own board: the moon's sky, the
-# island map's ring of paths.
-OWN_BOARDS = (moon_dial.TYPE, "qk_puzzle_map")
+# island map's ring of paths, the beetle maze, the irrigation grid.
+OWN_BOARDS = (moon_dial.TYPE, "qk_puzzle_map", colonyofants.TYPE, "disjoint_path_the_way")
 
 
 def draw_host(close_up):
@@ -585,10 +585,40 @@ def frame_box(close_up):
     return FRAME_AT, FRAME_SIZE
 
 
-# Frames wider than a plain one, by puzzle type: the moon dial's board, and
-# the pieces the mosaic and the weather seal keep beside their boards.
+# Frames wider than a plain one, by puzzle type: the moon dial's board, the
+# pieces the mosaic and the weather seal keep beside their boards, the
+# beetle maze and its fog, the irrigation grid.
 WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfire.TYPE: ((208, 128), (608, 512)),
-               elementsbarrier.TYPE: ((224, 128), (624, 512)), "qk_puzzle_map": (galley.FRAME_AT, galley.FRAME_SIZE)}
+               elementsbarrier.TYPE: ((224, 128), (624, 512)), "qk_puzzle_map": (galley.FRAME_AT, galley.FRAME_SIZE),
+               colonyofants.TYPE: (colonyofants.FRAME_AT, colonyofants.FRAME_SIZE),
+               "disjoint_path_the_way": (portalemitter.FRAME_AT, portalemitter.FRAME_SIZE)}
+
+
+# Puzzles whose pieces the game lets run past the board they play on (the
+# beetle maze's clear circle past its fog): the frame is drawn again above
+# the layer named, with holes at the board and at the title.
+MATTED = {colonyofants.TYPE: ("fog_layer", colonyofants.FOG_AREA)}
+MAT_LAYER = "frame_mat"
+
+
+def mat_picture_name(close_up):
+    return close_up.name + "_mat"
+
+
+def draw_mat(close_up):
+    picture = draw_frame(close_up).convert("RGBA")
+    (x, y), (w, h) = title_box(close_up)
+    at, size = frame_layer(close_up)
+    draw = ImageDraw.Draw(picture)
+    for x0, y0, x1, y1 in (MATTED[close_up.mini_game.type][1], (x, y, x + w, y + h)):
+        # Picture rows run downwards from the layer's top edge.
+        top = at[1] + size[1]
+        draw.rectangle((x0 - at[0], top - y1, x1 - at[0] - 1, top - y0 - 1), fill=(0, 0, 0, 0))
+    return picture
+
+
+def matted(close_up):
+    return bool(close_up.mini_game) and close_up.mini_game.type in MATTED
 
 
 def frame_layer(close_up):
@@ -726,6 +756,11 @@ def close_up_scene(place, close_up):
             host_index += 1
         else:
             (parents[parent].append if parent else layers.append)(parents[path])
+    if matted(close_up):
+        after = MATTED[close_up.mini_game.type][0]
+        index = next(i for i, e in enumerate(layers) if e.tag == after) + 1
+        layers.insert(index, node(MAT_LAYER, {"shader": shader_name(place, mat_picture_name(close_up)),
+                                              "position": numbers(*frame_at), "size": numbers(*frame_size)}))
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*close_at(close_up)), "size": numbers(*CLOSE_SIZE)}))
@@ -1112,6 +1147,8 @@ def build_place(place, files, entries):
     files[script_path(place, place.name)] = place_script(place)
     for close_up, _ in game.close_ups(place):
         add(close_up.name, draw_frame(close_up))
+        if matted(close_up):
+            add(mat_picture_name(close_up), draw_mat(close_up))
         if close_up.mini_game:
             add(close_up.mini_game.name, draw_host(close_up))
             if close_up.mini_game.type == moon_dial.TYPE:

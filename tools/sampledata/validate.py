@@ -1596,11 +1596,6 @@ def _opaque_box(picture, box):
 
 # Layers of a close-up that are not its puzzle's.
 CLOSE_UP_OWN_LAYERS = ("tarquell", "frame", "title", "close_button")
-# Puzzles whose boards the game lays out over more of the screen than a
-# frame between the HUD's panels holds (the beetle maze scrolls under its
-# fog, the irrigation grid is ten cells of 64 high): their frames are not
-# checked.
-UNFRAMED_PUZZLES = ("university_hallway_ants_minigame", "disjoint_path_the_way")
 
 
 def check_close_up_frame(tree, scene_path, shaders):
@@ -1611,9 +1606,6 @@ def check_close_up_frame(tree, scene_path, shaders):
         tree.problems.append(str(error))
         return
     if section is None or section.find("frame") is None:
-        return
-    if any(layer.get("mini_game_name") and _puzzle_type(tree, layer.get("mini_game_name")) in UNFRAMED_PUZZLES
-           for layer in section):
         return
     drawn = {}
 
@@ -1637,16 +1629,6 @@ def check_close_up_frame(tree, scene_path, shaders):
         return
     layers = [(n, b) for n, b in drawn.items() if n.split("/")[0] not in CLOSE_UP_OWN_LAYERS]
     tree.problems.extend(frame_problems(scene_path, frame, layers))
-
-
-def _puzzle_type(tree, name):
-    """A puzzle instance's type, from the level file."""
-    if not tree.exists(paths.LEVELS):
-        return None
-    for element in tree.xml(paths.LEVELS).iter(name):
-        if element.get("type"):
-            return element.get("type")
-    return None
 
 
 def shader_textures(tree, lists):

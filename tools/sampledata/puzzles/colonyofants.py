@@ -4,7 +4,9 @@ marked), the four fog parts that cover all but a circle round the beetle,
 the containers the game hangs its own sprites under, the beetle's two
 looks as 24 frame-per-second sequences, and the pack "items1" (version 102)
 with the clear circle and the twelve arrow looks. The arrows' frames stand
-where, moved by the game's fixed offsets, they surround the beetle."""
+where, moved by the game's fixed offsets, they surround the beetle. The game
+keeps the maze and its fog at fixed places on the screen; the close-up's
+frame is made round them, its title above the fog."""
 
 import paths
 import shared_tables
@@ -25,6 +27,16 @@ CELL = (48.2, 56.0)
 MAZE_AT = (118.0, 191.0)
 MAZE_PICTURE_AT = (0, 187)
 MAZE_PICTURE_SIZE = (1024, 512)
+# The board the maze is drawn on, from the left edge of its first cells to a
+# little past the fog's right edge; the picture is clear beyond it.
+BOARD_LEFT, BOARD_RIGHT = 112, 886
+# Where the game spreads its fog, left, bottom, right, top.
+FOG_AREA = (140, 181, 880, 710)
+# The frame holds the clear circle round the beetle on every cell (the
+# game lets it run past the fog's edges, 103 across and 121 up and down
+# from the beetle), its title above the fog; the description strip covers
+# what is below it.
+FRAME_AT, FRAME_SIZE = (38, 128), (882, 640)
 FOG_SIZE = (16, 16)
 FOG_COLOUR = (14, 18, 12, 255)
 CIRCLE_SIZE = (206, 242)
@@ -55,8 +67,10 @@ def text_rect(tx, ty):
 
 
 def draw_maze():
-    picture = canvas(*MAZE_PICTURE_SIZE, (46, 60, 40, 255))
+    picture = canvas(*MAZE_PICTURE_SIZE)
     draw = ImageDraw.Draw(picture)
+    draw.rectangle((BOARD_LEFT - MAZE_PICTURE_AT[0], 0, BOARD_RIGHT - MAZE_PICTURE_AT[0] - 1, MAZE_PICTURE_SIZE[1] - 1),
+                   fill=(46, 60, 40, 255))
     rows = list(reversed(MAZE_ROWS))  # text row ty is y = ty, as the game turns them
 
     def at(x, y):
@@ -143,12 +157,15 @@ def resources():
 def layers(host_at):
     """(layer path, position, size, picture or None for a container, extra
     attributes) in drawing order: the maze, the fog parts, then the
-    containers of the circle, the beetle and the arrows."""
+    containers of the circle, the beetle and the arrows. Each fog part
+    covers the whole fog area until the game cuts it to its side of the
+    circle."""
     del host_at  # the maze has its own place on the close-up
     out = [("maze", MAZE_PICTURE_AT, MAZE_PICTURE_SIZE, draw_maze(), {})]
     fog = canvas(*FOG_SIZE, FOG_COLOUR)
+    left, bottom, right, top = FOG_AREA
     for n in range(1, 5):
-        out.append(("fog_part_%d" % n, (0, 0), FOG_SIZE, fog, {}))
+        out.append(("fog_part_%d" % n, (left, bottom), (right - left, top - bottom), fog, {}))
     for name in ("fog_layer", "highlight_layer", "arrows_layer"):
         out.append((name, (0, 0), (1, 1), None, {}))
     return out

@@ -1,13 +1,15 @@
 """The irrigation pipes, the portal emitter of the pond: seven pairs of
-coloured sluices on a 10 x 10 grid, to be joined by pipes that do not
-cross. The level file holds the sluices, the skip layout the pipes of the
-solution, both written from the same seven paths, so the stored solution
-joins exactly the sluices the player sees. The grid is drawn on the close-up
-where the game lays its pieces: cell (x, y) 55 x 64 at (245 + 55 x,
-123 + 64 y) over a host at the screen's corner."""
+coloured sluices on the 8 x 8 middle of the game's 10 x 10 grid (the level's
+"min" and "max" keep the outer ring out of play), to be joined by pipes that
+do not cross. The level file holds the sluices, the skip layout the pipes of
+the solution, both written from the same seven paths, so the stored solution
+joins exactly the sluices the player sees. The game lays cell (x, y), 55 x
+64, at (245 + 55 x, 123 + 64 y) from its host's corner; the host stands so
+that the cells in play lie in the close-up's frame, below its title and
+left of its close button."""
 
 import paths
-from draw import canvas
+from draw import canvas, paint
 from PIL import ImageDraw
 from puzzles.art import picture_files
 from scenes.writer import node, xml_bytes
@@ -18,22 +20,31 @@ FOLDER = paths.data_path(paths.MINI_GAMES, "wires_minigame")
 PICTURES = paths.data_path(FOLDER, "pictures")
 GROUP = "the_second_floor_of_the_university"
 DESCRIPTION = "Join each pair of sluices of one colour with a pipe; pipes may not cross."
-HOST_AT, HOST_SIZE = (0, 0), (16, 16)
 SIDE = 10
+# The columns and rows in play.
+LOW, HIGH = 1, 8
 ORIGIN, CELL = (245, 123), (55, 64)
+# The frame round the cells in play, and the host that puts them in its middle.
+FRAME_AT, FRAME_SIZE = (208, 128), (608, 592)
+BOARD_SIZE = ((HIGH - LOW + 1) * CELL[0], (HIGH - LOW + 1) * CELL[1])
+BOARD_AT = (FRAME_AT[0] + (FRAME_SIZE[0] - BOARD_SIZE[0]) // 2, FRAME_AT[1] + 18)
+HOST_AT = (BOARD_AT[0] - ORIGIN[0] - CELL[0] * LOW, BOARD_AT[1] - ORIGIN[1] - CELL[1] * LOW)
+HOST_SIZE = (16, 16)
 SUFFIXES = "rgbepst"
 TINTS = ((250, 31, 74), (153, 255, 48), (0, 148, 230), (255, 252, 80), (0, 224, 255), (0, 255, 128), (224, 51, 240))
 
-# colour -> cells from one sluice to the other
-PATHS = {
-    1: [(0, 0), (0, 1), (0, 2), (0, 3), (1, 3), (2, 3)],
-    2: [(1, 0), (2, 0), (3, 0), (4, 0), (4, 1), (4, 2)],
-    3: [(9, 0), (9, 1), (9, 2), (8, 2), (7, 2), (7, 3), (7, 4)],
-    4: [(2, 5), (3, 5), (4, 5), (5, 5), (5, 6), (5, 7), (5, 8), (6, 8)],
-    5: [(9, 9), (9, 8), (9, 7), (9, 6), (8, 6)],
-    6: [(0, 9), (1, 9), (2, 9), (2, 8), (2, 7)],
-    7: [(6, 3), (6, 4), (5, 4), (4, 4), (3, 4)],
+# colour -> cells from one sluice to the other, counted from the lowest
+# cell in play; together the seven fill the board
+_PATHS = {
+    1: [(0, 0), (0, 1), (0, 2), (0, 3), (0, 4), (0, 5), (0, 6), (0, 7), (1, 7), (2, 7), (3, 7), (3, 6), (3, 5)],
+    2: [(1, 0), (2, 0), (3, 0), (4, 0), (5, 0), (6, 0), (7, 0), (7, 1), (7, 2)],
+    3: [(1, 1), (1, 2), (1, 3), (1, 4), (1, 5), (1, 6), (2, 6), (2, 5), (2, 4)],
+    4: [(4, 7), (5, 7), (6, 7), (7, 7), (7, 6), (7, 5), (7, 4), (7, 3)],
+    5: [(4, 6), (5, 6), (6, 6), (6, 5), (6, 4), (6, 3), (6, 2), (6, 1), (5, 1)],
+    6: [(2, 1), (3, 1), (4, 1), (4, 2), (5, 2), (5, 3), (5, 4), (5, 5), (4, 5)],
+    7: [(2, 3), (2, 2), (3, 2), (3, 3), (3, 4), (4, 4), (4, 3)],
 }
+PATHS = {colour: [(x + LOW, y + LOW) for x, y in path] for colour, path in _PATHS.items()}
 
 # The start sluice by the first step, the far sluice by the last, and the
 # pieces between by (entry, exit) step; steps are cell-number differences.
@@ -60,7 +71,7 @@ def solved_cells():
 
 
 def level_file():
-    level = node("level", {"level": "2", "min": "0", "max": str(SIDE - 1)})
+    level = node("level", {"level": "2", "min": str(LOW), "max": str(HIGH)})
     for colour, path in PATHS.items():
         for end, connector in ((path[0], "1"), (path[-1], "2")):
             level.append(node("connector", {"x": str(end[0]), "y": str(end[1]), "color_id": str(colour),
@@ -122,12 +133,16 @@ def files():
 
 
 def _grid():
-    """The 10 x 10 cells on a 1024 x 1024 picture shown at (0, -256), so its
-    bottom row is the screen's."""
+    """The cells in play on a board, on a 1024 x 1024 picture shown 256
+    below the host's corner, as the game's cells stand from it."""
     picture = canvas(1024, 1024)
+    margin = 6
+    back = paint.board((BOARD_SIZE[0] + 2 * margin, BOARD_SIZE[1] + 2 * margin), 7, colour=(40, 70, 60))
+    top = ORIGIN[1] + 256 + CELL[1] * (HIGH + 1)
+    picture.paste(back, (ORIGIN[0] + CELL[0] * LOW - margin, 1024 - top - margin))
     draw = ImageDraw.Draw(picture)
-    for y in range(SIDE):
-        for x in range(SIDE):
+    for y in range(LOW, HIGH + 1):
+        for x in range(LOW, HIGH + 1):
             left = ORIGIN[0] + CELL[0] * x
             bottom = 1023 - (ORIGIN[1] + 256 + CELL[1] * y)
             draw.rectangle((left + 2, bottom - CELL[1] + 3, left + CELL[0] - 3, bottom - 2), fill=(60, 70, 60, 255),
@@ -138,4 +153,5 @@ def _grid():
 def layers(host_at):
     """(layer name, position, size, picture, extra attributes): the grid,
     under the host that carries the pieces."""
-    return [("pipe_grid", (0, -256), (1024, 1024), _grid(), {"under_host": True})]
+    del host_at  # the grid stands from this puzzle's own host
+    return [("pipe_grid", (HOST_AT[0], HOST_AT[1] - 256), (1024, 1024), _grid(), {"under_host": True})]

@@ -23,6 +23,8 @@ import puzzles  # noqa: E402
 import validate  # noqa: E402
 import written  # noqa: E402
 from formats import gtp  # noqa: E402
+from puzzles import colonyofants, portalemitter  # noqa: E402
+from scenes.writer import numbers  # noqa: E402
 from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
 
@@ -130,6 +132,44 @@ class LevelFilesTest(unittest.TestCase):
         self.assertTrue(side(moon_dial.GOAL, 0))
         for direction in range(4):
             self.assertFalse(side(moon_dial.START, direction))
+
+
+class CloseUpFrameTest(unittest.TestCase):
+    """The look rules over the generated places: the searches and every
+    close-up's puzzle inside its frame pass; a puzzle's picture moved out of
+    its frame is reported, the beetle maze's and the irrigation grid's
+    among them, whose boards the game lays out at fixed places."""
+
+    def problems(self, changes=()):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, changes)
+            tree = validate.Tree(root)
+            validate.check_the_look(tree)
+            return tree.problems
+
+    def test_generated_close_ups_pass_and_a_board_out_of_its_frame_is_reported(self):
+        self.assertEqual(self.problems(), [])
+        beetles = scene("qk_glasshouse", "qk_glasshouse_sub_beetles.xml")
+        pipes = scene("qk_pond", "qk_pond_sub_pipes.xml")
+        maze_x, maze_y = colonyofants.MAZE_PICTURE_AT
+        fog_at = colonyofants.FOG_AREA[:2]
+        grid_x, grid_y = portalemitter.HOST_AT[0], portalemitter.HOST_AT[1] - 256
+
+        def moved(path, layer, at, to):
+            return [(path, '<%s position="%s"' % (layer, numbers(*at)), '<%s position="%s"' % (layer, numbers(*to)))]
+
+        cases = {
+            "the maze over the title": (moved(beetles, "maze", (maze_x, maze_y), (maze_x, maze_y + 120)), "maze at"),
+            "a fog part at the screen's corner": (moved(beetles, "fog_part_2", fog_at, (0, 0)), "fog_part_2 at"),
+            "the pipes' grid over the left edge": (moved(pipes, "pipe_grid", (grid_x, grid_y), (grid_x - 120, grid_y)),
+                                                   "pipe_grid at"),
+        }
+        for name, (changes, expected) in cases.items():
+            with self.subTest(name):
+                found = self.problems(changes)
+                self.assertEqual(len(found), 1, found)
+                self.assertIn(expected, found[0])
+                self.assertIn("lies outside the frame", found[0])
 
 
 class StubbedPuzzleTest(unittest.TestCase):
