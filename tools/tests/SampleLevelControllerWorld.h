@@ -22,6 +22,8 @@
 #include "game/shell/ProfileManager.h"
 #include "game/shell/handlers/GameHandlerGameLogic.h"
 #include "game/shell/handlers/GameHandlerGameLogicLoading.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/SoundLibraryEntry.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/inventory/InventorySlotBase.h"
 #include "questengine/locations/Subscreen.h"
@@ -104,6 +106,7 @@ protected:
         world.BeginFrame(50);
         loading->Process();
         handler->Process();
+        CountStarts();
         world.DrawFrame();
     }
 
@@ -177,8 +180,9 @@ protected:
                 if (message.find(sound) != std::wstring::npos) ++count;
         return count;
     }
-    // Every "ho_bad_click" the sounds have been asked for so far.
-    size_t BadClicks() { return Heard(L"ho_bad_click"); }
+    // Every "ho_bad_click" the sounds have been asked for so far: started
+    // from the library, or logged where the library lacks it.
+    size_t BadClicks() { return Heard(L"ho_bad_click") + starts["sounds/ho_bad_click"]; }
     // The porch's oil can picked up, its pop-up closed and the bar settled.
     TheGame::Inventory* PickUpOilCan(TheGame::GameLogic& level) {
         SceneTools::SceneLayer* can = level.GetLocationScene()->GetLayer("oil_can");
@@ -251,6 +255,19 @@ protected:
     std::unique_ptr<GameTools::DataKeeper> keeper;
     std::unique_ptr<TheGame::GameHandlerGameLogicLoading> loading;
     std::unique_ptr<TheGame::GameHandlerGameLogic> handler;
+
+private:
+    // Each frame, the library's sounds started since the last: an entry's
+    // start time moves when it starts.
+    void CountStarts() {
+        for (const GameTools::SoundLibraryEntry* entry : world.soundLibrary->GetEntries()) {
+            float& seen = lastStarts[entry];
+            if (entry->lastStartTime != seen) ++starts[entry->name];
+            seen = entry->lastStartTime;
+        }
+    }
+    std::map<const GameTools::SoundLibraryEntry*, float> lastStarts;
+    std::map<std::string, size_t> starts;
 };
 
 
