@@ -51,6 +51,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -409,6 +412,63 @@ TEST_F(ProgramTest, TheVideoLogoIsSeenOverTheMenu) {
     EXPECT_EQ(video.buttonFaces, 0u);
     EXPECT_GT(BrightnessOf(loader.video, 40, 80).brightest, 3 * 170);
     if (HasFailure()) TestSupport::WritePng(TestSupport::PixelFailureFolder() + "/logo-video.png", loader.video);
+}
+
+// The first start's name window up and the window out of focus (a player
+// who pressed Ctrl+C in the terminal, or a window closed from the task
+// bar): the game idles, and the close or the quit SDL makes of SIGINT ends
+// the program in that very frame. A watchdog wakes a frame that waits on
+// for another message instead.
+class UnfocusedEndLoader : public ScriptedLoader {
+public:
+    UnfocusedEndLoader(Platform::WindowEventType end, const GameFramework::LoaderServices& services)
+        : ScriptedLoader({"kestrix_app"}, KestrixApp::MakeGameParts(), services), ending(end) {}
+
+    bool Play() override {
+        TheGame::Game& game = *GetTheGame();
+        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
+        if (!logos) return false;
+        PlayLogos([this] { Frames(1); }, *logos);
+        Frames(3);
+        nameWindow = Var("_engine_track_welcome") == "track";
+        // The frame that pumps the loss and the first one out of focus still
+        // run whole; the next ones idle.
+        TE::PushWindowEvent(Platform::WindowEventType::FocusLost);
+        Frames(2);
+        idle = game.IsPaused();
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            for (int wait = 0; wait < 200 && !done; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (done) return;
+            woken = true;
+            TE::PushMouseMotion(1, 1);
+        });
+        TE::PushWindowEvent(ending);
+        Frames(1);
+        done = true;
+        watchdog.join();
+        ended = game.GetEngine()->IsExitRequested();
+        return false;
+    }
+
+    Platform::WindowEventType ending;
+    bool nameWindow = false;
+    bool idle = false;
+    std::atomic<bool> woken{false};
+    bool ended = false;
+};
+
+TEST_F(ProgramTest, AWindowCloseAndCtrlCEndTheProgramAtTheNameWindowOutOfFocus) {
+    for (Platform::WindowEventType end : {Platform::WindowEventType::Close, Platform::WindowEventType::Quit}) {
+        SCOPED_TRACE(end == Platform::WindowEventType::Close ? "window close" : "SIGINT's quit");
+        UnfocusedEndLoader loader(end, services);
+        EXPECT_TRUE(loader.Run());
+        EXPECT_EQ(loader.GetExitStatus(), 0);
+        EXPECT_TRUE(loader.nameWindow);
+        EXPECT_TRUE(loader.idle);
+        EXPECT_FALSE(loader.woken) << "the frame waited for another message";
+        EXPECT_TRUE(loader.ended);
+    }
 }
 
 // A first start through the menu's windows: the welcome window names the
