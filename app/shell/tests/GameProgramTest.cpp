@@ -331,6 +331,16 @@ protected:
         Click(at.x - 128.0f, at.y - 32.0f);
         return true;
     }
+    // The logos clicked away and a few frames of the menu; false without
+    // the logos handler.
+    bool PassTheLogos() {
+        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(
+            GetTheGame()->GetHandlers()[GameFramework::HandlerLogos].get());
+        if (!logos) return false;
+        PlayLogos([this] { Frames(1); }, *logos);
+        Frames(3);
+        return true;
+    }
     // The menu's new-game button, then the difficulty it asks for.
     bool StartNewGame() {
         return ClickControl("window_main_menu/controls/button_new_game") &&
@@ -426,10 +436,7 @@ public:
 
     bool Play() override {
         TheGame::Game& game = *GetTheGame();
-        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
-        if (!logos) return false;
-        PlayLogos([this] { Frames(1); }, *logos);
-        Frames(3);
+        if (!PassTheLogos()) return false;
         nameWindow = Var("_engine_track_welcome") == "track";
         // The frame that pumps the loss and the first one out of focus still
         // run whole; the next ones idle.
@@ -481,10 +488,7 @@ public:
 
     bool Play() override {
         TheGame::Game& game = *GetTheGame();
-        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
-        if (!logos) return false;
-        PlayLogos([this] { Frames(1); }, *logos);
-        Frames(3);
+        if (!PassTheLogos()) return false;
 
         // No profile yet: the menu asks for a name at once, proposing one.
         EXPECT_EQ(Var("_engine_is_any_profile"), "0");
