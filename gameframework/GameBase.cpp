@@ -176,6 +176,10 @@ void GameBase::RunFrame() {
         } else {
             const bool wasMinimised = window->minimised;
             window->Update();
+            // The pump may have carried the window's close or Ctrl+C (the
+            // quit SDL makes of SIGINT): the loop ends now instead of
+            // waiting for a message that may never come.
+            if (engine_->IsExitRequested()) return;
             // A window restored by this very pump plays on at once.
             if (!(wasMinimised && !window->minimised)) {
                 if (render) render->Update();

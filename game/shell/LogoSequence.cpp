@@ -30,7 +30,11 @@ LogoSequence::LogoSequence(bool skipMenus, SceneTools::SceneVariableManager* var
                            GameTools::SoundLibrary* library)
     : variables(variableManager) {
     Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    rootWindow = gui->CreateEmptyWindow(nullptr);
+    // Under the GUI's root, where its depth counts: a window without a parent
+    // sits at the top-level depth, level with the GUI scene's root, and the
+    // menu's layers beneath that (already up, black until activated) would
+    // be drawn over the logos.
+    rootWindow = gui->CreateEmptyWindow(gui->GetRootWindow());
     rootWindow->SetDepth(kRootDepth);
     cover = gui->CreateWindow(Kestrix::Vector2(0.0f, 0.0f), GameFramework::ScreenSize(), nullptr,
                               &Kestrix::DefaultShaderDescriptor, rootWindow);

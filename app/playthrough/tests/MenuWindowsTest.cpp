@@ -8,7 +8,12 @@
 #include "PlaythroughScripts.h"
 #include "ScreenCheck.h"
 
+#include "engine/core/StringUtils.h"
+#include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
+#include "questengine/progress/ProfileBase.h"
+#include "gameframework/ProfileManagerBase.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMainMenu.h"
@@ -21,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 
@@ -157,6 +163,78 @@ Step MusicSliderDragged() {
     });
 }
 
+// The menu's profile-name label as drawn now.
+std::wstring ProfileNameOnTheMenu(Player& player) {
+    auto* label = Menu(player)->RequireControl<Kestrix::GUITextLabel>(kControls + "button_profile/profile_name_text",
+                                                                        L"test");
+    return label->GetText();
+}
+
+std::string OpenProfileList(Player& player) {
+    if (player.GameVar("_engine_track_profiles") == "track") return "";
+    std::string why = ClickShown(player, Menu(player), kControls + "button_profile");
+    if (!why.empty()) return why;
+    if (!player.FramesUntil([&] { return player.GameVar("_engine_track_profiles") == "track"; }, kWait))
+        return "the profile list did not open";
+    return "";
+}
+
+// A second visitor added through the list's new-profile window, then the
+// first one chosen again by a click on its name slot: the menu names whoever
+// is current.
+Step SecondProfileChosenFromTheList(const std::string& first, const std::string& second) {
+    return Check("a second visitor, then " + first + " chosen from the list", [first, second](Player& player) {
+        std::string why = OpenProfileList(player);
+        if (!why.empty()) return why;
+        why = ClickShown(player, Menu(player), "window_profiles/controls/button_1");
+        if (!why.empty()) return why;
+        if (!player.FramesUntil([&] { return player.GameVar("_engine_track_new_profile") == "track"; }, kWait))
+            return std::string("the new-profile window did not open");
+        auto* box = Menu(player)->RequireControl<Kestrix::GUIEditBox>(
+            "window_create_profile/controls/edit_box/text", L"test");
+        for (char letter : second) {
+            TE::PushText(std::string(1, letter));
+            player.Frame();
+        }
+        if (box->GetEditText() != Kestrix::FromUtf8(second)) return "the box reads " + Kestrix::ToNarrow(box->GetEditText());
+        why = ClickShown(player, Menu(player), "window_create_profile/controls/button_0");
+        if (!why.empty()) return why;
+        auto current = [&player] {
+            GameFramework::ProfileBase* profile = player.GetTheGame()->GetProfileManager()->currentProfile;
+            return profile ? Kestrix::ToNarrow(profile->GetDisplayName()) : std::string();
+        };
+        if (!player.FramesUntil([&] { return current() == second; }, kWait))
+            return "the new visitor is not current: " + current();
+        if (!player.FramesUntil([&] { return player.GameVar("_engine_track_new_profile").empty(); }, kWait))
+            return std::string("the new-profile window stayed open");
+        why = OpenProfileList(player);
+        if (!why.empty()) return why;
+        // The slot that shows the first visitor's name.
+        Kestrix::GUIWindow* slot = nullptr;
+        for (int i = 0; i < 100 && !slot; ++i) {
+            char number[3];
+            std::snprintf(number, sizeof number, "%02d", i);
+            const std::string path = std::string("window_profiles/controls/window_users/name_") + number;
+            SceneTools::SceneLayer* title = Menu(player)->GetLayer(path + "/title");
+            if (!title) break;
+            auto* label = dynamic_cast<Kestrix::GUITextLabel*>(title->GetWindow());
+            if (label && label->GetText() == Kestrix::FromUtf8(first)) slot = Window(Menu(player), path);
+        }
+        if (!slot) return "no name slot shows " + first;
+        if (!player.FramesUntil([&] { return FullyShown(slot); }, kWait)) return first + "'s slot is not shown";
+        player.Click(Player::Centre(*slot));
+        if (!player.FramesUntil([&] { return current() == first; }, kWait))
+            return "a click on " + first + "'s slot left " + current() + " current";
+        const std::wstring shown = ProfileNameOnTheMenu(player);
+        if (shown.find(Kestrix::FromUtf8(first)) == std::wstring::npos)
+            return "the menu shows \"" + Kestrix::ToNarrow(shown) + "\"";
+        PressEscape(player);
+        if (!player.FramesUntil([&] { return player.GameVar("_engine_track_profiles").empty(); }, kWait))
+            return std::string("ESCAPE left the profile list open");
+        return std::string();
+    });
+}
+
 class MenuWindows : public PlaythroughFixture {
 protected:
     MenuWindows() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, 1024, 768) { afterStep = std::ref(watch); }
@@ -168,7 +246,8 @@ protected:
 TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     Script script = {PlayLogos(), NewGameBehindTheNameWindow(), Welcome("Tester")};
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
-    script = Append(script, {MusicSliderDragged(), ChooseDifficulty("casual"),
+    script = Append(script, {MusicSliderDragged(), SecondProfileChosenFromTheList("Tester", "Second"),
+                             ChooseDifficulty("casual"),
                              StartChapter("", "jx_porch"), LeaveToMenu(), QuitProgram()});
     EXPECT_EQ(Run(script, "menu windows"), "");
     EXPECT_EQ(complaints, "");

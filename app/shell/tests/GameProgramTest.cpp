@@ -29,6 +29,8 @@
 #include "game/shell/handlers/GameHandlerGameExtras.h"
 #include "game/shell/handlers/GameHandlerGameStrategy.h"
 #include "game/shell/handlers/GameHandlerLogos.h"
+#include "game/shell/LogoSequence.h"
+#include "gameframework/Logo.h"
 #include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "gametools/Sprite2D.h"
@@ -49,6 +51,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -326,6 +331,16 @@ protected:
         Click(at.x - 128.0f, at.y - 32.0f);
         return true;
     }
+    // The logos clicked away and a few frames of the menu; false without
+    // the logos handler.
+    bool PassTheLogos() {
+        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(
+            GetTheGame()->GetHandlers()[GameFramework::HandlerLogos].get());
+        if (!logos) return false;
+        PlayLogos([this] { Frames(1); }, *logos);
+        Frames(3);
+        return true;
+    }
     // The menu's new-game button, then the difficulty it asks for.
     bool StartNewGame() {
         return ClickControl("window_main_menu/controls/button_new_game") &&
@@ -337,6 +352,132 @@ private:
     TestSupport::SteppedClock* clock = nullptr;
 };
 
+// Watches the logos without a click: a frame in the middle of the video
+// logo's run.
+class LogoWatcher : public ScriptedLoader {
+public:
+    using ScriptedLoader::ScriptedLoader;
+
+    bool Play() override {
+        TheGame::Game& game = *GetTheGame();
+        game.GetProfileManager()->currentProfile = game.GetProfileManager()->CreateProfile(L"Tester");
+        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
+        if (!logos) return false;
+        const TheGame::LogoSequence& sequence = logos->GetSequence();
+        auto runUntil = [&](int32_t index, float elapsed) {
+            for (int frame = 0; frame < 1000; ++frame) {
+                const GameFramework::Logo* logo = sequence.GetCurrentLogo();
+                if (sequence.GetCurrentIndex() == index && sequence.GetState() == TheGame::LogoHold && logo &&
+                    logo->elapsed >= elapsed)
+                    return true;
+                Frames(1);
+            }
+            return false;
+        };
+        // Half way through the three-second video.
+        if (runUntil(1, 1.5f)) video = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
+        errors = Errors();
+        return false;
+    }
+
+    TestSupport::Picture video;
+    std::string errors;
+};
+
+// Over a picture's rows y0 .. y1 - 1: the mean of red, green and blue, the
+// brightest pixel (the sum of its channels) and the pixels within 12 of the
+// menu's button face in every channel.
+struct Brightness {
+    double mean = 0.0;
+    int brightest = 0;
+    size_t buttonFaces = 0;
+};
+Brightness BrightnessOf(const TestSupport::Picture& picture, uint32_t y0, uint32_t y1) {
+    Brightness out;
+    size_t count = 0;
+    for (uint32_t y = y0; y < y1 && y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x) {
+            const TestSupport::Rgb c = picture.ColorAt(x, y);
+            out.mean += (c.r + c.g + c.b) / 3.0;
+            out.brightest = std::max(out.brightest, c.r + c.g + c.b);
+            if (std::abs(c.r - kButtonFace.r) <= 12 && std::abs(c.g - kButtonFace.g) <= 12 &&
+                std::abs(c.b - kButtonFace.b) <= 12)
+                ++out.buttonFaces;
+            ++count;
+        }
+    if (count) out.mean /= double(count);
+    return out;
+}
+
+TEST_F(ProgramTest, TheVideoLogoIsSeenOverTheMenu) {
+    LogoWatcher loader({"kestrix_app"}, KestrixApp::MakeGameParts(), services);
+    EXPECT_TRUE(loader.Run());
+    EXPECT_EQ(loader.errors, "");
+    ASSERT_EQ(loader.video.width, 320u);
+    // The comet video over the whole screen: its night sky, not black and
+    // not the menu behind it (no button face anywhere), and in its lower
+    // quarter the studio's name in pale letters.
+    const Brightness video = BrightnessOf(loader.video, 0, 240);
+    EXPECT_GT(video.mean, 12.0);
+    EXPECT_EQ(video.buttonFaces, 0u);
+    EXPECT_GT(BrightnessOf(loader.video, 40, 80).brightest, 3 * 170);
+    if (HasFailure()) TestSupport::WritePng(TestSupport::PixelFailureFolder() + "/logo-video.png", loader.video);
+}
+
+// The first start's name window up and the window out of focus (a player
+// who pressed Ctrl+C in the terminal, or a window closed from the task
+// bar): the game idles, and the close or the quit SDL makes of SIGINT ends
+// the program in that very frame. A watchdog wakes a frame that waits on
+// for another message instead.
+class UnfocusedEndLoader : public ScriptedLoader {
+public:
+    UnfocusedEndLoader(Platform::WindowEventType end, const GameFramework::LoaderServices& services)
+        : ScriptedLoader({"kestrix_app"}, KestrixApp::MakeGameParts(), services), ending(end) {}
+
+    bool Play() override {
+        TheGame::Game& game = *GetTheGame();
+        if (!PassTheLogos()) return false;
+        nameWindow = Var("_engine_track_welcome") == "track";
+        // The frame that pumps the loss and the first one out of focus still
+        // run whole; the next ones idle.
+        TE::PushWindowEvent(Platform::WindowEventType::FocusLost);
+        Frames(2);
+        idle = game.IsPaused();
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            for (int wait = 0; wait < 200 && !done; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (done) return;
+            woken = true;
+            TE::PushMouseMotion(1, 1);
+        });
+        TE::PushWindowEvent(ending);
+        Frames(1);
+        done = true;
+        watchdog.join();
+        ended = game.GetEngine()->IsExitRequested();
+        return false;
+    }
+
+    Platform::WindowEventType ending;
+    bool nameWindow = false;
+    bool idle = false;
+    std::atomic<bool> woken{false};
+    bool ended = false;
+};
+
+TEST_F(ProgramTest, AWindowCloseAndCtrlCEndTheProgramAtTheNameWindowOutOfFocus) {
+    for (Platform::WindowEventType end : {Platform::WindowEventType::Close, Platform::WindowEventType::Quit}) {
+        SCOPED_TRACE(end == Platform::WindowEventType::Close ? "window close" : "SIGINT's quit");
+        UnfocusedEndLoader loader(end, services);
+        EXPECT_TRUE(loader.Run());
+        EXPECT_EQ(loader.GetExitStatus(), 0);
+        EXPECT_TRUE(loader.nameWindow);
+        EXPECT_TRUE(loader.idle);
+        EXPECT_FALSE(loader.woken) << "the frame waited for another message";
+        EXPECT_TRUE(loader.ended);
+    }
+}
+
 // A first start through the menu's windows: the welcome window names the
 // first profile, then options, extras, credits and the guide open by clicks
 // on the menu's buttons and are answered by writing what their own buttons
@@ -347,10 +488,7 @@ public:
 
     bool Play() override {
         TheGame::Game& game = *GetTheGame();
-        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
-        if (!logos) return false;
-        PlayLogos([this] { Frames(1); }, *logos);
-        Frames(3);
+        if (!PassTheLogos()) return false;
 
         // No profile yet: the menu asks for a name at once, proposing one.
         EXPECT_EQ(Var("_engine_is_any_profile"), "0");
