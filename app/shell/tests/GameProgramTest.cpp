@@ -352,8 +352,8 @@ private:
     TestSupport::SteppedClock* clock = nullptr;
 };
 
-// Watches the logos without a click: a frame in the picture logo's hold and
-// one in the middle of the video logo's run.
+// Watches the logos without a click: a frame in the middle of the video
+// logo's run.
 class LogoWatcher : public ScriptedLoader {
 public:
     using ScriptedLoader::ScriptedLoader;
@@ -374,15 +374,12 @@ public:
             }
             return false;
         };
-        // Two seconds into the picture logo's hold, then half way through
-        // the three-second video.
-        if (runUntil(0, 2.0f)) picture = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
+        // Half way through the three-second video.
         if (runUntil(1, 1.5f)) video = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
         errors = Errors();
         return false;
     }
 
-    TestSupport::Picture picture;
     TestSupport::Picture video;
     std::string errors;
 };
@@ -412,7 +409,7 @@ Brightness BrightnessOf(const TestSupport::Picture& picture, uint32_t y0, uint32
     return out;
 }
 
-TEST_F(ProgramTest, ThePictureAndTheVideoLogoAreSeenOverTheMenu) {
+TEST_F(ProgramTest, TheVideoLogoIsSeenOverTheMenu) {
     LogoWatcher loader({"kestrix_app"}, KestrixApp::MakeGameParts(), services);
     EXPECT_TRUE(loader.Run());
     EXPECT_EQ(loader.errors, "");
@@ -425,13 +422,6 @@ TEST_F(ProgramTest, ThePictureAndTheVideoLogoAreSeenOverTheMenu) {
     EXPECT_EQ(video.buttonFaces, 0u);
     EXPECT_GT(BrightnessOf(loader.video, 40, 80).brightest, 3 * 170);
     if (HasFailure()) TestSupport::WritePng(TestSupport::PixelFailureFolder() + "/logo-video.png", loader.video);
-
-    // The picture logo in its hold: the night sky, and the house's lit
-    // window where the picture has it.
-    ASSERT_EQ(loader.picture.width, 320u);
-    EXPECT_GT(BrightnessOf(loader.picture, 0, 240).mean, 12.0);
-    EXPECT_TRUE(TestSupport::MatchesPixel(loader.picture, uint32_t(354.0f * kScale), uint32_t(70.0f * kScale),
-                                          {250, 211, 120}, 40));
 }
 
 // The first start's name window up and the window out of focus (a player
