@@ -717,9 +717,11 @@ Step PlayLogos() {
                 auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(
                     player.GetTheGame()->GetHandlers()[GameFramework::HandlerLogos].get());
                 if (!logos) return std::string("no logo handler");
+                // On bare wall right of the menu's title: the last click may
+                // reach the menu as it comes.
                 for (int frame = 0; frame < kLongWait && logos->GetSequence().GetState() != TheGame::LogoDone;
                      ++frame)
-                    player.Click(Vector2(960.0f, 420.0f));
+                    player.Click(Vector2(960.0f, 700.0f));
                 if (logos->GetSequence().GetState() != TheGame::LogoDone) return std::string("the logos never ended");
                 if (!player.FramesUntil([&] { return player.GameVar("_activate_main_menu") == "1"; }, kShortWait))
                     return std::string("the main menu did not come");
