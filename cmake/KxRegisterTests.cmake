@@ -56,7 +56,11 @@ else()
     add_test("${KX_NAME}/${shard}" "${KX_PROGRAM}")
     # A shard runs many tests; its time limit is that of all of them.
     math(EXPR limit "${KX_TIMEOUT} * 5")
+    # Before CTest has timed a run, the shards of the programs with the
+    # longest tests (the playthrough's, the program's) start first, so that
+    # none of them is left running alone at the end.
     set_tests_properties("${KX_NAME}/${shard}" PROPERTIES WORKING_DIRECTORY "${KX_DIR}" TIMEOUT ${limit}
+      COST ${KX_TIMEOUT}
       ENVIRONMENT "${KX_ENVIRONMENT};GTEST_TOTAL_SHARDS=${KX_SHARDS};GTEST_SHARD_INDEX=${shard}" LABELS "${KX_LABELS}")
   endforeach()
 endif()
