@@ -17,5 +17,6 @@ mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy GALLIUM_DRIVER=llvmpipe LIBGL_ALWAYS_SOFTWARE=1
 export KX_TEST_TMP="$PWD/build/test/testtmp" KX_PLAYTHROUGH_SCREENS="$out"
 (cd build/test && app/kx_app_playthrough_tests --gtest_filter='MenuWindows.*:Playthrough.BothChapters*') || true
-python3 -B tools/screenshots/contact_sheet.py "$out"
+# The system's Python, which has Pillow from the packages set up.
+/usr/bin/python3 -B tools/screenshots/contact_sheet.py "$out"
 echo "Screens and their contact sheet: $out"
