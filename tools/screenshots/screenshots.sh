@@ -7,16 +7,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=$(realpath -m "${1:-screenshots}")
-if [ -f build/test/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' build/test/CMakeCache.txt; then
-  rm -rf build/test
+# The optimised build, as ./test.sh makes it (run.sh's flags), with sample
+# data of its own.
+dir=build/optimised
+if [ -f $dir/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' $dir/CMakeCache.txt; then
+  rm -rf $dir
 fi
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DKX_TESTS=ON >/dev/null
-cmake --build build/test -j "$(nproc)" --target kx_app_playthrough_tests
+cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_TESTS=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DKX_OPTIMISED_TESTS_ONLY=ON -DKX_SAMPLE_DATA_FROM= >/dev/null
+cmake --build $dir -j "$(nproc)" --target kx_app_playthrough_tests
 rm -rf "$out"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy GALLIUM_DRIVER=llvmpipe LIBGL_ALWAYS_SOFTWARE=1
-export KX_TEST_TMP="$PWD/build/test/testtmp" KX_PLAYTHROUGH_SCREENS="$out"
-(cd build/test && app/kx_app_playthrough_tests --gtest_filter='MenuWindows.*:Playthrough.BothChapters*') || true
+export KX_TEST_TMP="$PWD/$dir/testtmp" KX_PLAYTHROUGH_SCREENS="$out"
+(cd $dir && app/kx_app_playthrough_tests --gtest_filter='MenuWindows.*:Playthrough.BothChapters*') || true
 # The system's Python, which has Pillow from the packages set up.
 /usr/bin/python3 -B tools/screenshots/contact_sheet.py "$out"
 echo "Screens and their contact sheet: $out"

@@ -212,7 +212,7 @@ Step SecondProfileChosenFromTheList(const std::string& first, const std::string&
         // The slot that shows the first visitor's name.
         Kestrix::GUIWindow* slot = nullptr;
         for (int i = 0; i < 100 && !slot; ++i) {
-            char number[3];
+            char number[12];
             std::snprintf(number, sizeof number, "%02d", i);
             const std::string path = std::string("window_profiles/controls/window_users/name_") + number;
             SceneTools::SceneLayer* title = Menu(player)->GetLayer(path + "/title");

@@ -1,8 +1,12 @@
 // The whole sample game played headless over the data with its real
 // puzzles, each solved by pointer input alone through the solver of its
-// type, along the same walk-through as the stub run, in a 1024 x 768 window
-// whose screen is checked after every step as a player would look at it;
-// and a game that skips a puzzle of each way a skip is shown.
+// type, along the same walk-through as the stub run, with the screen
+// checked after every step as a player would look at it; and a game that
+// skips a puzzle of each way a skip is shown. The optimised build (the flags
+// ./run.sh uses) plays in the player's 1024 x 768 window; under the
+// sanitizers, which look at the game's own code rather than at its pixels,
+// the window has a quarter of the pixels for the software renderer to fill.
+// The screen check works in game pixels either way.
 // KX_PLAYTHROUGH_SCREENS names a folder that takes every step's screen.
 
 #include "PlaythroughScripts.h"
@@ -14,9 +18,17 @@
 
 using namespace PlaythroughTests;
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint32_t kWidth = 512, kHeight = 384;
+#else
+constexpr uint32_t kWidth = 1024, kHeight = 768;
+#endif
+}  // namespace
+
 class Playthrough : public PlaythroughFixture {
 protected:
-    Playthrough() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, 1024, 768) { afterStep = std::ref(watch); }
+    Playthrough() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, kWidth, kHeight) { afterStep = std::ref(watch); }
     ~Playthrough() override {
         if (!watch.knownFaults.empty())
             std::printf("[ playthrough ] known faults, left to the data's texts:\n%s", watch.knownFaults.c_str());

@@ -35,7 +35,7 @@ namespace TE = Platform::TestEvents;
 
 namespace {
 
-constexpr int kFrames = 2500;
+constexpr int kFrames = 3000;
 
 // Buttons that reach outside the program (the browser, the desktop's
 // opener for wallpapers and saved files): a random player leaves them be,
@@ -67,8 +67,11 @@ class RandomInputs {
 public:
     RandomInputs(uint32_t seed_, int frames_) : seed(seed_), frames(frames_), random(seed_) {}
 
+    // Acts until the game has run the frames asked for (an input takes
+    // from one frame to six).
     std::string Play(Player& player) {
-        for (int frame = 0; frame < frames; ++frame) {
+        const uint64_t end = player.GetFrames() + uint64_t(frames);
+        while (player.GetFrames() < end) {
             if (player.GetGame()->GetEngine()->IsExitRequested()) break;
             Act(player);
         }
