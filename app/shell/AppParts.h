@@ -1,6 +1,6 @@
 #pragma once
 // What the program hands the game besides the framework's services: the
-// game's profiles (with the whole hint system) and the menu's access to them.
+// level's controller, which the shell below it cannot make.
 
 #include "game/shell/Game.h"
 

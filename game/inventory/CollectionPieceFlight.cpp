@@ -23,11 +23,6 @@ const Vector2 CollectionPieceFlight::kControlPoint(512.0f, 384.0f);
 
 namespace {
 
-float FrameTime() {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    return timers ? timers->GetFrameTime() : 0.0f;
-}
-
 Kestrix::GUIWindow* ClickWindow(SceneTools::SceneLayer* layer) {
     return layer->GetSelectionWindow() ? layer->GetSelectionWindow() : layer->GetWindow();
 }
@@ -105,7 +100,7 @@ void CollectionPieceFlight::SetStart(Kestrix::GUIWindow* parentWindow, const Vec
 
 void CollectionPieceFlight::Update() {
     if (finished) return;
-    const float dt = FrameTime();
+    const float dt = Kestrix::Require<Kestrix::TimerManager>(L"CollectionPieceFlight::Update").GetFrameTime();
     GameTools::Sprite2D* sprite = layer->GetSprite();
     if (state == Flying) {
         progress += speed * dt;

@@ -3,6 +3,7 @@
 #include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/Model.h"
@@ -39,11 +40,6 @@ using QuestEngine::InventoryItemManager;
 const Vector2 Inventory::kSlotSize(73.0f, 64.0f);
 
 namespace {
-
-float FrameTime() {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    return timers ? timers->GetFrameTime() : 0.0f;
-}
 
 void SetEnabled(Kestrix::GUIWindow* window, bool enabled) {
     if (window->enabled == enabled) return;
@@ -339,7 +335,7 @@ void Inventory::LoadState(const QuestEngine::InventoryStateList& record) {
 }
 
 void Inventory::Update(bool inputBlocked) {
-    const float dt = FrameTime();
+    const float dt = Kestrix::Require<Kestrix::TimerManager>(L"Inventory::Update").GetFrameTime();
     showAmount = std::clamp(showAmount + (shown ? 1.0f : -1.0f) * dt * kSlideRate, 0.0f, 1.0f);
     barWindow->SetPosition(
         QuadraticBezier(Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(0.0f, -kHiddenDrop), showAmount));
@@ -438,7 +434,7 @@ void Inventory::UpdateCursor() {
 }
 
 void Inventory::UpdateRaise() {
-    const float dt = FrameTime();
+    const float dt = Kestrix::Require<Kestrix::TimerManager>(L"Inventory::UpdateRaise").GetFrameTime();
     if (lockBox->checked) {
         SetRaised(true);
         raiseAmount = 1.0f;

@@ -679,15 +679,37 @@ GameLogic::~GameLogic() {
     }
 }
 
+// Each part saves what the player keeps of it, then goes; the order is the
+// one the parts depend on: the flights and the popups settle first, the
+// books, the map and the scores before the scenes they draw over, the scenes
+// and the inventory before the level's variables, and the profile last.
 void GameLogic::TearDown() {
     Profile& profile = *parts_.profile;
     QuestEngine::EditionState& chapter = profile.GetCurrentEdition();
-    Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-
     if (steps) steps->DeleteHiddenObjectFlights(*this);
+    SaveProgress(profile, chapter);
+    SaveAndReleaseOverlays(profile);
+    if (steps) steps->LandCollectionPiece(*this);
+    SaveAndReleaseScores(profile);
+    SaveAndReleaseCameraAndVideo();
+    SaveAndReleaseScenes(profile, chapter);
+    ReleaseLevelPieces(chapter);
+    if (loaded && !profile.Save()) Kestrix::LogError(L"(GameLogic::~GameLogic): The profile was not saved");
+    if (loadTimer) {
+        if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timers->DeleteTimer(loadTimer);
+    }
+    loadTimer = nullptr;
+    dimmingSprite.reset();
+    profile.mainChapter.WriteVariables();
+    profile.bonusChapter.WriteVariables();
+    logicVariables.reset();
+}
+
+// The play time, the groups found and the quests done.
+void GameLogic::SaveProgress(Profile& profile, QuestEngine::EditionState& chapter) {
     if (playTimer) {
         chapter.playTime = playTimer->GetTime();
-        if (timers) timers->DeleteTimer(playTimer);
+        if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timers->DeleteTimer(playTimer);
         playTimer = nullptr;
     }
     if (loaded && groupManager && sceneInfo) {
@@ -699,6 +721,10 @@ void GameLogic::TearDown() {
         profile.bonusChapter.WriteHintSystemState();
     }
     rapidClicks.reset();
+}
+
+// The HUD, the two books and the travel map, each with its saved state.
+void GameLogic::SaveAndReleaseOverlays(Profile& profile) {
     if (ui) {
         ui->HidePopupItems();
         if (loaded && ui->GetScene()) profile.SaveUIState(ui->GetScene());
@@ -716,13 +742,17 @@ void GameLogic::TearDown() {
     }
     hiddenObjectsHints.reset();
     hintArrows.reset();
-    if (steps) steps->LandCollectionPiece(*this);
+}
+
+void GameLogic::SaveAndReleaseScores(Profile& profile) {
     if (scorePopups && loaded && profile.scoreState) scorePopups->Save(*profile.scoreState);
     scorePopups.reset();
     if (scoreManager && loaded && profile.scoreState) scoreManager->Save(*profile.scoreState);
     scoreManager.reset();
+}
 
-    // A failed write is logged, the old file stays whole and the teardown goes on.
+// A failed write is logged, the old file stays whole and the teardown goes on.
+void GameLogic::SaveAndReleaseCameraAndVideo() {
     if (loaded) {
         try {
             SceneTools::SceneCameraAnimationState state;
@@ -747,7 +777,11 @@ void GameLogic::TearDown() {
         }
     }
     videoManager.reset();
+}
 
+// The place, its close-ups and the alternative game, then the puzzles and
+// the bar's entries.
+void GameLogic::SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState& chapter) {
     if (loaded) profile.SaveSceneState(locationScene, placeName);
     if (subscreens && loaded) {
         for (const auto& subscreen : subscreens->GetSubscreens())
@@ -770,6 +804,11 @@ void GameLogic::TearDown() {
         profile.mainChapter.WriteInventory();
         profile.bonusChapter.WriteInventory();
     }
+}
+
+// The scene group with the events its scenes held, the bar, the groups,
+// the comments, the dialog (with its state) and the frame steps.
+void GameLogic::ReleaseLevelPieces(QuestEngine::EditionState& chapter) {
     highlightSprites.clear();
     alwaysAllowClicksLayers.clear();
     doNotDiscardLayers.clear();
@@ -777,7 +816,6 @@ void GameLogic::TearDown() {
     locationScene = nullptr;
     currentScene = nullptr;
     sceneGroup.reset();
-    // The scenes held the events until now.
     eventManager.reset();
     inventory.reset();
     groupManager.reset();
@@ -789,13 +827,6 @@ void GameLogic::TearDown() {
     steps.reset();
     if (Kestrix::Config* config = Kestrix::Config::Get()) config->UnregisterVariable(kGoToVariable);
     layerWindows.clear();
-    if (loaded && !profile.Save()) Kestrix::LogError(L"(GameLogic::~GameLogic): The profile was not saved");
-    if (loadTimer && timers) timers->DeleteTimer(loadTimer);
-    loadTimer = nullptr;
-    dimmingSprite.reset();
-    profile.mainChapter.WriteVariables();
-    profile.bonusChapter.WriteVariables();
-    logicVariables.reset();
 }
 
 }  // namespace TheGame

@@ -32,6 +32,7 @@ class Item;
 class Diary;
 struct DiaryConfig;
 class DropZone;
+class EditionState;
 class GlintManager;
 class GroupManager;
 class HiddenObjectsHintManager;
@@ -216,7 +217,14 @@ private:
     void UpdateVolumes(bool lowered);
     void UpdateScenePermission(bool clickSpent);
     bool MayClickLeft() const;
+    // Saves everything the player keeps and releases the level, part by part.
     void TearDown();
+    void SaveProgress(Profile& profile, QuestEngine::EditionState& chapter);
+    void SaveAndReleaseOverlays(Profile& profile);
+    void SaveAndReleaseScores(Profile& profile);
+    void SaveAndReleaseCameraAndVideo();
+    void SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState& chapter);
+    void ReleaseLevelPieces(QuestEngine::EditionState& chapter);
     // Moves the game cursor's window under the upper parent, in front of
     // every window of the level, and back where it was.
     void TakeCursor();

@@ -68,6 +68,9 @@ private:
     static Inventory& Bar(GameLogic& logic);
     // A left click with an item in hand, outside hidden-object places.
     void HandleItemClick(GameLogic& logic, Inventory& bar);
+    void HandleHiddenObjectClick(GameLogic& logic, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer* top);
+    void HandleEmptyHandedClick(GameLogic& logic, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& top);
+    void FollowClickedLayer(GameLogic& logic, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& top);
     void UpdateDiaryButton(GameLogic& logic);
     void UpdateArtefactButton(GameLogic& logic);
     // A flight of the layer to its group's title in the list; false when the

@@ -2,6 +2,7 @@
 
 #include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/math/Random.h"
 #include "engine/graphics/AnimationControl.h"
@@ -34,11 +35,6 @@ const Vector2 kBurstSize(256.0f, 256.0f);
 const Vector2 kBurstOffset(95.0f, 80.0f);
 // A hint points at the tile's top face, not its thickness below.
 constexpr float kHintHeightCut = 48.0f;
-
-float FrameTime() {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    return timers ? timers->frameTime : 0.0f;
-}
 
 void SetVisible(GameTools::Sprite2D& sprite, bool visible) {
     Kestrix::GUIWindow* window = sprite.GetControl();
@@ -154,7 +150,7 @@ void Gameplay::Refresh(bool inputBlocked) {
     const bool input = background->GetLayerContainer()->AcceptsInput();
     if (background->IsButtonPushed(kCloseButton) || (input && background->IsMouseClickedOnLayer(kCloseLayer)))
         closeRequested = true;
-    const float frameTime = FrameTime();
+    const float frameTime = Kestrix::Require<Kestrix::TimerManager>(L"Mahjong::Gameplay::Refresh").GetFrameTime();
     switch (playState) {
         case Playing: RefreshPlaying(); break;
         case PairFlying: RefreshPairFlying(frameTime); break;

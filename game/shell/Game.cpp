@@ -14,10 +14,13 @@
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameMainMenu.h"
+#include "game/shell/GameProfileAccess.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
+#include "game/shell/ProfileManager.h"
 #include "game/shell/handlers/GameHandlerGameCredits.h"
 #include "game/shell/handlers/ExtrasDesktop.h"
+#include "game/shell/handlers/ExtrasMahjongBoard.h"
 #include "game/shell/handlers/GameHandlerGameCursor.h"
 #include "game/shell/handlers/GameHandlerGameExit.h"
 #include "game/shell/handlers/GameHandlerGameExtras.h"
@@ -64,7 +67,8 @@ Game::Game(const std::wstring& maker, const std::wstring& registryKey, const std
            GameParts gameParts)
     : GameBase(maker, registryKey, title, version, installFolder, distributor, restoreMessage,
                gameParts.framework),
-      parts(std::move(gameParts)) {
+      parts(std::move(gameParts)),
+      profileAccess(std::make_unique<GameProfileAccess>()) {
     Initialise();
     if (Kestrix::Window* window = Kestrix::Window::Get()) window->SetTitle(textTool_->GetText("game_title/qk_full"));
     LoadGameResources();
@@ -75,7 +79,7 @@ Game::Game(const std::wstring& maker, const std::wstring& registryKey, const std
                                       gameData.get());
     mainMenu = std::make_unique<GameMainMenu>(textTool_.get(), variables.get(), soundLibrary_.get(),
                                               profileManager_.get(), gui->GetMountWindow(MountMainMenuBottom),
-                                              parts.profileAccess.get());
+                                              profileAccess.get());
     cursor = std::make_unique<GUIGameCursor>(gameData.get(), gui->GetMountWindow(MountCursor));
     musicManager = std::make_unique<MusicManager>();
     CreateHandlers();
@@ -146,7 +150,7 @@ void Game::CreateHandlers() {
     SetHandler(HandlerGameCursor, std::move(cursorHandler));
     SetHandler(HandlerGameExit, std::make_unique<GameHandlerGameExit>(engine_.get(), gui.get()));
     SetHandler(HandlerGameUI, std::make_unique<GameHandlerGameUI>(gui.get(), profileManager_.get(),
-                                                                  parts.profileAccess.get()));
+                                                                  profileAccess.get()));
     SetHandler(HandlerMainMenu, std::make_unique<GameHandlerMainMenu>(mainMenu.get()));
     SetHandler(HandlerLogos,
                std::make_unique<GameHandlerLogos>(mainMenu.get(), musicManager.get(), soundLibrary_.get()));
@@ -185,14 +189,8 @@ void Game::CreateHandlers() {
                std::make_unique<GameHandlerGameLogic>(parts.levelLogic.get(), level, profileManager_.get(),
                                                       variables.get(), GetGameLogicSlot(), &levelKeeper));
     SetHandler(HandlerGameStrategy, std::make_unique<GameHandlerGameStrategy>(cursor.get(), gui.get()));
-    ExtrasMahjongFactory boards;
-    if (parts.extrasMahjong) {
-        const ExtrasMahjongServices services{gameData.get(), textTool_.get(), variables.get(), soundLibrary_.get()};
-        boards = [maker = parts.extrasMahjong, services](Kestrix::GUIWindow* window,
-                                                         GameTools::XMLNode<char>* settings) {
-            return maker(window, settings, services);
-        };
-    }
+    ExtrasMahjongFactory boards =
+        MakeExtrasMahjongBoards({gameData.get(), textTool_.get(), variables.get(), soundLibrary_.get()});
     SetHandler(HandlerGameExtras, std::make_unique<GameHandlerGameExtras>(profileManager_.get(), &menuView,
                                                                           textTool_.get(), soundLibrary_.get(),
                                                                           variables.get(), ExtrasDesktop::System(),
@@ -238,9 +236,7 @@ void Game::CreateLevelManager() {
 }
 
 void Game::CreateProfileManager() {
-    if (!parts.makeProfiles)
-        Kestrix::LogAbort(L"(Game::CreateProfileManager): The game was given no way to make its profile manager");
-    profileManager_ = parts.makeProfiles(GetSaveFolder());
+    profileManager_ = std::make_unique<ProfileManager>(GetSaveFolder());
     profileManager_->LoadProfiles();
 }
 

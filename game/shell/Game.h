@@ -3,7 +3,6 @@
 // front end (GUI scene, main menu, cursor, music) over the game-wide
 // variables, and its handlers in their places of the list.
 
-#include "game/shell/handlers/ExtrasMahjong.h"
 #include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/GameBase.h"
 
@@ -26,21 +25,15 @@ class GUIGameUI;
 class GameData;
 class GameMainMenu;
 class LevelLogicFactory;
-class MenuProfileAccess;
+class GameProfileAccess;
 class MusicManager;
 
-// What the game is built on besides the framework's services: the profile
-// manager it keeps (made for the save folder) and the access the menu has
-// to its profiles.
+// What the program hands the game besides the framework's services: the
+// level's controller, which lives above the shell.
 struct GameParts {
     GameFramework::GameServices framework;
-    std::function<std::unique_ptr<GameFramework::ProfileManagerBase>(const std::wstring& saveFolder)> makeProfiles;
-    // Shared by every game the loader makes from these parts.
-    std::shared_ptr<MenuProfileAccess> profileAccess;
     // Makes the level's controller; a level asked for without one ends the game.
     std::shared_ptr<LevelLogicFactory> levelLogic;
-    // Makes the extras' mahjong boards; without one they stay closed.
-    ExtrasMahjongMaker extrasMahjong;
 };
 
 class Game : public GameFramework::GameBase {
@@ -76,6 +69,8 @@ private:
     void CreateHandlers();
 
     GameParts parts;
+    // The menu's view of the game's profiles.
+    std::unique_ptr<GameProfileAccess> profileAccess;
     std::unique_ptr<GameData> gameData;
     std::unique_ptr<GameTools::DataKeeper> levelKeeper;
     std::unique_ptr<SceneTools::SceneVariableManager> variables;

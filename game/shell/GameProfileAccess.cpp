@@ -7,17 +7,17 @@
 namespace TheGame {
 
 QuestEngine::DifficultySettings* GameProfileAccess::GetDifficulty(GameFramework::ProfileBase& profile) {
-    auto* game = dynamic_cast<Profile*>(&profile);
+    auto* game = GameProfile(&profile);
     return game ? &game->difficulty : nullptr;
 }
 
 void GameProfileAccess::StoreDifficulty(GameFramework::ProfileBase& profile) {
-    if (auto* game = dynamic_cast<Profile*>(&profile)) game->Save();
+    if (auto* game = GameProfile(&profile)) game->Save();
 }
 
 ChapterSummary GameProfileAccess::GetChapter(GameFramework::ProfileBase& profile, int32_t chapter) {
     ChapterSummary summary;
-    auto* game = dynamic_cast<Profile*>(&profile);
+    auto* game = GameProfile(&profile);
     if (!game) return summary;
     QuestEngine::EditionState& edition =
         chapter == QuestEngine::ProfileHOG::BonusChapter ? game->bonusChapter : game->mainChapter;
@@ -32,7 +32,7 @@ ChapterSummary GameProfileAccess::GetChapter(GameFramework::ProfileBase& profile
 }
 
 uint32_t GameProfileAccess::GetTotalScore(GameFramework::ProfileBase& profile) {
-    auto* game = dynamic_cast<Profile*>(&profile);
+    auto* game = GameProfile(&profile);
     return game && game->totalScore > 0 ? static_cast<uint32_t>(game->totalScore) : 0u;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "gameframework/ProfileManagerBase.h"
 #include "questengine/RequiredDataFile.h"
 #include "questengine/progress/AchievementManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -140,6 +141,12 @@ std::vector<std::string> Profile::ReadCrossGameplayNames() {
         names.emplace_back(name);
     }
     return names;
+}
+
+Profile* GameProfile(GameFramework::ProfileBase* profile) { return dynamic_cast<Profile*>(profile); }
+
+Profile* CurrentGameProfile(const GameFramework::ProfileManagerBase* profiles) {
+    return profiles ? GameProfile(profiles->currentProfile) : nullptr;
 }
 
 }  // namespace TheGame

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace GameFramework {
+class ProfileManagerBase;
+}
+
 namespace SceneTools {
 class ScenePlayer;
 }
@@ -57,5 +61,11 @@ public:
 private:
     std::string UIStateName() const;
 };
+
+// The profile as the game's own, or null when it is of another class (a
+// test's) or missing.
+Profile* GameProfile(GameFramework::ProfileBase* profile);
+// The manager's current profile as the game's own, or null.
+Profile* CurrentGameProfile(const GameFramework::ProfileManagerBase* profiles);
 
 }  // namespace TheGame

@@ -1,6 +1,7 @@
 #include "questengine/inventory/InventoryItem.h"
 
 #include "engine/core/MessageManager.h"
+#include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIManager.h"
@@ -29,11 +30,6 @@ constexpr int32_t kRefuseSequence = 0;
 constexpr int32_t kOpenSequence = 1;
 constexpr int32_t kCloseSequence = 2;
 constexpr int32_t kArrivalSequence = 3;
-
-float FrameTime() {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    return timers ? timers->GetFrameTime() : 0.0f;
-}
 
 const std::string& ViewShader(const std::string& partName, const InventoryItemInfo& info, std::string& scratch) {
     if (partName.empty() || partName == info.GetName()) return info.GetBigShader();
@@ -81,7 +77,7 @@ InventoryItem::~InventoryItem() = default;
 Kestrix::GUIWindow* InventoryItem::GetWindow() const { return sprite->GetControl(); }
 
 void InventoryItem::Update() {
-    const float dt = FrameTime();
+    const float dt = Kestrix::Require<Kestrix::TimerManager>(L"InventoryItem::Update").GetFrameTime();
     float alpha = sprite->GetColor().a;
     if (fadeIn && alpha < 1.0f - kAlphaTolerance) {
         alpha += fadeSpeed * dt;

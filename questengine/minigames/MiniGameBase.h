@@ -5,6 +5,7 @@
 // completion and skipping that its saved state carries.
 
 #include "questengine/ScriptProtocol.h"
+#include "questengine/minigames/FrameInput.h"
 #include "questengine/minigames/MiniGameContext.h"
 
 #include <memory>

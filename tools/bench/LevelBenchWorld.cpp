@@ -15,7 +15,6 @@
 #include "scenetools/ScenePlayersGroup.h"
 #include "tools/benchsupport/BenchEngine.h"
 
-#include <filesystem>
 #include <vector>
 
 namespace LevelBench {
@@ -48,20 +47,10 @@ LevelBenchWorld::LevelBenchWorld(const std::string& placeName, const LevelBenchS
     fonts = std::make_unique<GUITools::GUIFontTool>();
     texts = std::make_unique<GUITools::GUITextTool>();
     sounds = std::make_unique<GameTools::SoundLibrary>(1.0f, 1.0f, 1.0f, 1.0f);
-    gameData = std::make_unique<TheGame::GameData>();
-    if (setup.gamePieces) {
-        sounds->Load();
-        // The bar's, the HUD's and the map's pictures and the item
-        // descriptions, as the game reads them at start.
-        for (const char* list : {"data\\inventory\\resources.xml", "data\\ingame_ui\\resources.xml",
-                                 "data\\map\\resources.xml"})
-            gameData->LoadResources(list, true);
-        gameData->PreparePending();
-        gameData->LoadPending(-1, 0.0f);
-        gameData->LoadExtra(-1);
-        gameData->MarkLoaded();
-    }
-    levels.Load();
+    if (setup.gamePieces) sounds->Load();
+    sample = std::make_unique<LevelSupport::SampleLevelParts>(
+        LevelSupport::SampleLevelServices{gui, sounds.get(), texts.get(), configFolder + "/profiles", setup.gamePieces});
+    TheGame::LevelManager& levels = sample->levels;
     location = levels.FindLevelByPlace(place);
     levelRecord = levels.GetLevel(location);
     if (!levelRecord) return;
@@ -71,18 +60,13 @@ LevelBenchWorld::LevelBenchWorld(const std::string& placeName, const LevelBenchS
     levels.GetLevelResources(location, lists);
     for (const std::string& list : lists) levelData->LoadResources(list, false);
     while (!levelData->IsLoaded()) levelData->LoadStep();
-    bottom.reset(gui->CreateEmptyWindow(nullptr));
-    upper.reset(gui->CreateEmptyWindow(nullptr));
     ready = true;
 }
 
 LevelBenchWorld::~LevelBenchWorld() {
     DropLevel();
-    upper.reset();
-    bottom.reset();
-    profiles.reset();
     levelData.reset();
-    gameData.reset();
+    sample.reset();
     sounds.reset();
     texts.reset();
     fonts.reset();
@@ -93,18 +77,10 @@ LevelBenchWorld::~LevelBenchWorld() {
 }
 
 TheGame::LevelLogicParts LevelBenchWorld::Parts() {
-    TheGame::LevelLogicParts made;
+    TheGame::LevelLogicParts made = sample->Parts();
     made.level = levelRecord;
     made.stage = stage;
-    made.levels = &levels;
-    made.sounds = sounds.get();
-    made.music = &music;
-    made.profile = profile;
-    made.gameData = gameData.get();
     made.levelKeeper = levelData.get();
-    made.textTool = texts.get();
-    made.bottomWindow = bottom.get();
-    made.upperWindow = upper.get();
     return made;
 }
 
@@ -114,14 +90,8 @@ void LevelBenchWorld::DropLevel() {
 }
 
 void LevelBenchWorld::NewProfile() {
-    profiles.reset();
-    const std::string folder = configFolder + "/profiles";
-    std::filesystem::remove_all(folder);
-    profiles = std::make_unique<TheGame::ProfileManager>(Kestrix::FromUtf8(folder));
-    profile = static_cast<TheGame::Profile*>(profiles->CreateProfile(L"bench"));
-    profiles->currentProfile = profile;
-    profile->currentChapter = location.stageIndex;
-    profile->GetCurrentEdition().location = location;
+    sample->NewProfile(L"bench");
+    sample->PutProfileAt(place);
 }
 
 bool LevelBenchWorld::BuildLevel() {

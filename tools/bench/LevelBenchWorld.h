@@ -10,14 +10,10 @@
 #include "engine/Engine.h"
 #include "engine/core/Timer.h"
 #include "engine/core/math/Vector2.h"
-#include "engine/gui/GUIWindowHandle.h"
 #include "game/logic/LevelPartsFactoryImpl.h"
-#include "game/shell/GameData.h"
 #include "game/shell/GameLogicData.h"
 #include "game/shell/LevelLogic.h"
-#include "game/shell/LevelManager.h"
-#include "game/shell/MusicManager.h"
-#include "game/shell/ProfileManager.h"
+#include "tools/testsupport/level/SampleLevelParts.h"
 
 #include <cstdint>
 #include <memory>
@@ -100,7 +96,7 @@ public:
     TheGame::GameLogicData& LevelKeeper() const { return *levelData; }
     GUITools::GUITextTool* TextTool() const { return texts.get(); }
     GameTools::SoundLibrary* Sounds() const { return sounds.get(); }
-    Kestrix::GUIWindow* BottomWindow() const { return bottom.get(); }
+    Kestrix::GUIWindow* BottomWindow() const { return sample->bottom.get(); }
 
 private:
     std::string place;
@@ -114,17 +110,11 @@ private:
     std::unique_ptr<GUITools::GUIFontTool> fonts;
     std::unique_ptr<GUITools::GUITextTool> texts;
     std::unique_ptr<GameTools::SoundLibrary> sounds;
-    std::unique_ptr<TheGame::GameData> gameData;
-    TheGame::LevelManager levels;
+    std::unique_ptr<LevelSupport::SampleLevelParts> sample;
     GameFramework::LevelLocation location;
     GameFramework::LevelRecord* levelRecord = nullptr;
     GameFramework::StageRecord* stage = nullptr;
     std::unique_ptr<TheGame::GameLogicData> levelData;
-    std::unique_ptr<TheGame::ProfileManager> profiles;
-    TheGame::Profile* profile = nullptr;
-    TheGame::MusicManager music;
-    Kestrix::GUIWindowHandle bottom;
-    Kestrix::GUIWindowHandle upper;
     ViewedLevelParts parts;
     std::unique_ptr<TheGame::GameLogic> level;
     bool ready = false;

@@ -10,7 +10,7 @@
 #include "LevelBenchWorld.h"
 
 #include "game/logic/GameLogic.h"
-#include "tools/testsupport/gamelogic/StandInParts.h"
+#include "tools/testsupport/level/StandInParts.h"
 #include "game/shell/GameLogicData.h"
 #include "gametools/xml/XMLNode.h"
 #include "platform/system/System.h"

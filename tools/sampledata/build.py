@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds the sample data tree.
 
-    build.py OUTPUT_FOLDER --sceneresolve PROGRAM [--stamp FILE] [--pyrowrite PROGRAM] [--variant loose|dev]
+    build.py OUTPUT_FOLDER --sceneresolve PROGRAM --gameresolve PROGRAM [--stamp FILE] [--pyrowrite PROGRAM] [--variant loose|dev]
              [--stub-puzzles]
     build.py OUTPUT_FOLDER --copy-from FOLDER [--stamp FILE]
 
@@ -225,6 +225,7 @@ def main():
     parser.add_argument("--stub-puzzles", action="store_true",
                         help="every puzzle played as the script stub, solved by its close-up's solve button")
     parser.add_argument("--sceneresolve", help="the engine's scene resolver (kx_sceneresolve)")
+    parser.add_argument("--gameresolve", help="the game files' resolver (kx_gameresolve)")
     parser.add_argument("--copy-from", help="a tree built and checked by another build folder from the same "
                                             "sources and options, copied rather than made again")
     args = parser.parse_args()
@@ -232,11 +233,11 @@ def main():
     if args.copy_from:
         copy_built(os.path.abspath(args.copy_from), root)
         problems = []
-    elif not args.sceneresolve:
-        parser.error("--sceneresolve is needed to check the tree built")
+    elif not args.sceneresolve or not args.gameresolve:
+        parser.error("--sceneresolve and --gameresolve are needed to check the tree built")
     else:
         build(root, args.pyrowrite and os.path.abspath(args.pyrowrite), args.variant, args.stub_puzzles)
-        problems = validate.validate(root, os.path.abspath(args.sceneresolve))
+        problems = validate.validate(root, os.path.abspath(args.sceneresolve), os.path.abspath(args.gameresolve))
     for problem in problems:
         print("sampledata: error: " + problem, file=sys.stderr)
     if problems:

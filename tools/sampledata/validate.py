@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """Checks a built sample data tree.
 
-    validate.py INSTALL_ROOT SCENE_RESOLVER
+    validate.py INSTALL_ROOT SCENE_RESOLVER GAME_RESOLVER
 
 Every font, material, texture and text the data names must resolve, and
 every binary file must read back as its format says. The readers here are a
 third implementation, sharing nothing with the writers, so a writer fault
 is not mirrored by its own check. Scenes are checked as the engine resolves
-them, through SCENE_RESOLVER (kx_sceneresolve). Prints the problems and
-exits 1 when there are any."""
+them, through SCENE_RESOLVER (kx_sceneresolve), and the level, quest,
+navigation and inventory files as the game loads them, through
+GAME_RESOLVER (kx_gameresolve): what their loaders refuse is reported from
+there, and what spans files is checked here. Prints the problems and exits
+1 when there are any."""
 
 import os
 import re
@@ -716,63 +719,67 @@ def condition_names(condition):
     return [n for n in re.split(r"[()!|^=]", condition.replace(" ", "")) if n]
 
 
-def check_quests(tree, chapter, items):
-    """A chapter's quest file; returns its quests by name with their scenes."""
-    problems = tree.problems
+def resolve_game(tree, resolver):
+    """The level, quest, navigation and inventory files as the game loads
+    them (kx_gameresolve); a file its loader refuses, or an error it logs on
+    the way, is a problem. Returns the resolved tree."""
+    run = subprocess.run([resolver, tree.root] + list(CHAPTER_FOLDERS), capture_output=True)
+    if run.returncode != 0:
+        raise FormatError("%s failed: %s" % (resolver, run.stderr.decode("utf-8", "replace").strip()))
+    try:
+        resolved = ET.fromstring(run.stdout)
+    except ET.ParseError as error:
+        raise FormatError("%s printed no tree: %s" % (resolver, error))
+    for refused in resolved.iter("refused"):
+        tree.problems.append("%s: the game refuses it: %s" % (refused.get("file"), refused.get("message")))
+    for error in resolved.iter("error"):
+        tree.problems.append("%s: %s" % (error.get("file"), error.get("message").strip()))
+    return resolved
+
+
+def resolved_file(resolved, tag, data_path):
+    """The resolved element of one file, or None when its loader refused it."""
+    return next((e for e in resolved.iter(tag) if e.get("file") == data_path), None)
+
+
+def check_quests(tree, resolved, chapter, items):
+    """A chapter's quests as the quest graph built them (the graph refuses a
+    quest twice, an item collected twice, a parent that is no quest and a
+    condition without its layer); returns its quests by name with their
+    scenes."""
     where = paths.quest_file(chapter)
-    root = tree.xml(where)
-    quests, collected, parents = {}, set(), []
-    for scene in root:
-        for quest in scene:
-            name, kind = quest.tag, quest.get("type")
-            if name in quests:
-                problems.append("%s: quest %s is there twice" % (where, name))
-            quests[name] = scene.tag
-            if kind not in QUEST_KINDS:
-                problems.append("%s: quest %s has type %r" % (where, name, kind))
-                continue
-            value = quest.get(QUEST_KINDS[kind], "")
-            if not value:
-                problems.append("%s: quest %s has no %s" % (where, name, QUEST_KINDS[kind]))
-            if kind in ("inventory_item", "apply_item") and value not in items:
-                problems.append("%s: quest %s names the item %s, which inventory.xml lacks" % (where, name, value))
-            if kind == "apply_item" and value in items and quest.get("drop_zone") not in items[value]:
-                # Such a quest could never be done.
-                problems.append("%s: quest %s applies %s on %r, which is none of its drop zones"
-                                % (where, name, value, quest.get("drop_zone")))
-            if kind == "inventory_item":
-                if value in collected:
-                    problems.append("%s: a second quest collects %s" % (where, value))
-                collected.add(value)
-            if kind == "condition" and not quest.get("highlight_layer"):
-                problems.append("%s: condition quest %s has no highlight_layer" % (where, name))
-            dependency = quest.find("dependency")
-            parents += [(name, p.tag) for p in (dependency if dependency is not None else [])]
-    for name, parent in parents:
-        if parent not in quests:
-            problems.append("%s: quest %s waits for %s, which is no quest" % (where, name, parent))
-    final = root.get("final_quest")
-    if final is None or final not in quests:
-        problems.append("%s: the final quest %r is no quest of the file" % (where, final))
+    graph = resolved_file(resolved, "quests", where)
+    if graph is None:
+        return {}
+    problems = tree.problems
+    quests = {}
+    for quest in graph.iter("quest"):
+        name, kind, value = quest.get("name"), quest.get("kind"), quest.get("value")
+        quests[name] = quest.get("scene")
+        if not value:
+            problems.append("%s: quest %s has no %s" % (where, name, QUEST_KINDS[kind]))
+        if kind in ("inventory_item", "apply_item") and value not in items:
+            problems.append("%s: quest %s names the item %s, which inventory.xml lacks" % (where, name, value))
+        if kind == "apply_item" and value in items and quest.get("drop_zone") not in items[value]:
+            # Such a quest could never be done.
+            problems.append("%s: quest %s applies %s on %r, which is none of its drop zones"
+                            % (where, name, value, quest.get("drop_zone")))
+    if graph.get("final_found") != "1":
+        problems.append("%s: the final quest %r is no quest of the file" % (where, graph.get("final_quest")))
     return quests
 
 
-def check_navigation(tree, chapter, quests, scenes):
+def check_navigation(tree, resolved, chapter, quests, scenes):
+    """A chapter's locations as the navigation graph built them (it refuses
+    a location or a passage twice and a passage to no location); the quests'
+    scenes and the level file's places and close-ups must be among them."""
     problems = tree.problems
     where = paths.navigation_file(chapter)
-    root = tree.xml(where)
-    locations = [location.tag for location in root]
-    if len(set(locations)) != len(locations):
-        problems.append("%s: a location is there twice" % where)
-    if root.get("start_location") not in locations:
-        problems.append("%s: start location %r is no location" % (where, root.get("start_location")))
-    for location in root:
-        targets = [passage.tag for passage in location]
-        if len(set(targets)) != len(targets):
-            problems.append("%s: %s has two passages to one place" % (where, location.tag))
+    # The names a passage waits for are looked up in the quest file; all of
+    # them are listed, where the graph stops at the first one missing.
+    written = tree.xml(where)
+    for location in written:
         for passage in location:
-            if passage.tag not in locations:
-                problems.append("%s: %s leads to %s, which is no location" % (where, location.tag, passage.tag))
             for name in condition_names(passage.get("condition", "")):
                 if name not in quests:
                     problems.append("%s: %s -> %s waits for %s, which is no quest" % (where, location.tag,
@@ -780,6 +787,15 @@ def check_navigation(tree, chapter, quests, scenes):
             disable = passage.find("disable")
             if disable is not None and (len(disable) == 0 or disable[0].tag not in quests):
                 problems.append("%s: %s -> %s is disabled by no quest" % (where, location.tag, passage.tag))
+    graph = resolved_file(resolved, "navigation", where)
+    if graph is not None:
+        locations = {location.get("name") for location in graph.iter("location")}
+        if graph.get("start_location") not in locations:
+            problems.append("%s: start location %r is no location" % (where, graph.get("start_location")))
+    else:
+        # Refused (reported as such): the places are still checked against
+        # the locations the file lists.
+        locations = {location.tag for location in written}
     # The hints search from the scene the player is on and from a quest's
     # scene; a scene that is no location ends the program.
     for name, scene in quests.items():
@@ -935,16 +951,18 @@ def check_level_files(tree):
                     problems.append("%s: the close-up has no button close_button" % scene_path)
 
 
-def check_game(tree, table, text_ids=None):
-    """The level file, each chapter's hint files, and the inventory they name;
-    with the texts, the places' scripts and the layers they read."""
+def check_game(tree, table, resolver, text_ids=None):
+    """The level file, each chapter's hint files, and the inventory they name,
+    as the game loads them through RESOLVER (kx_gameresolve); with the texts,
+    the places' scripts and the layers they read."""
     try:
+        resolved = resolve_game(tree, resolver)
         items = check_inventory(tree, table)
         chapters = check_levels(tree)
         check_level_files(tree)
         for chapter in CHAPTER_FOLDERS:
-            quests = check_quests(tree, chapter, items)
-            check_navigation(tree, chapter, quests, chapters.get(chapter, ([], []))[1])
+            quests = check_quests(tree, resolved, chapter, items)
+            check_navigation(tree, resolved, chapter, quests, chapters.get(chapter, ([], []))[1])
         if text_ids is not None:
             check_place_scripts(tree, items, text_ids)
     except FormatError as error:
@@ -1665,7 +1683,7 @@ def check_the_look(tree):
                 check_close_up_frame(tree, paths.data_path(base, scene + ".xml"), shaders)
 
 
-def validate(root, resolver):
+def validate(root, resolver, game_resolver):
     tree = Tree(root)
     try:
         table = read_texture_table(tree)
@@ -1693,7 +1711,7 @@ def validate(root, resolver):
     check_particles(tree)
     check_windows(tree, table, text_ids, set(codes_by_name), resolver)
     check_mahjong(tree, table, text_ids, set(codes_by_name), resolver)
-    check_game(tree, table, text_ids)
+    check_game(tree, table, game_resolver, text_ids)
     check_menus(tree, table, text_ids, set(codes_by_name), resolver)
     check_diary_and_map(tree, table, text_ids, set(codes_by_name), resolver)
     check_engine_resources(tree, table)
@@ -1715,10 +1733,10 @@ def validate(root, resolver):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    problems = validate(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
+    problems = validate(*(os.path.abspath(argument) for argument in sys.argv[1:4]))
     for problem in problems:
         print("sampledata: error: " + problem, file=sys.stderr)
     return 1 if problems else 0

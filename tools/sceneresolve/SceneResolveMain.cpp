@@ -20,6 +20,7 @@
 #include "gametools/xml/XMLNode.h"
 #include "scenetools/files/SceneLoader.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/sceneresolve/EscapedXml.h"
 
 #include <cstdio>
 #include <memory>
@@ -33,19 +34,7 @@ using GameTools::XMLNode;
 const char* const kLayerPathAttributes[] = {"external_selection", "selection",       "toddler",
                                             "increase_button",    "decrease_button", "content_window"};
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+using ResolveTools::EscapedXml;
 
 void PrintLayerPaths(XMLNode<char>* parent, const std::string& prefix) {
     for (size_t i = 0; i < parent->children.size(); ++i) {
@@ -56,8 +45,8 @@ void PrintLayerPaths(XMLNode<char>* parent, const std::string& prefix) {
             const char* value = layer->GetAttribute(attribute);
             if (!value || !*value) continue;
             std::printf("  <layer_path layer=\"%s\" attribute=\"%s\" value=\"%s\" path=\"%s\"/>\n",
-                        Escaped(path).c_str(), attribute, Escaped(value).c_str(),
-                        Escaped(SceneTools::SceneLayerContainer::ResolvePath(path, value)).c_str());
+                        EscapedXml(path).c_str(), attribute, EscapedXml(value).c_str(),
+                        EscapedXml(SceneTools::SceneLayerContainer::ResolvePath(path, value)).c_str());
         }
         PrintLayerPaths(layer, path + "/");
     }

@@ -34,6 +34,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/level/SampleLevelParts.h"
 
 #include <gtest/gtest.h>
 
@@ -56,28 +57,11 @@ protected:
     // Over the sample data, or over a copy of it some of whose files a test
     // wrote itself.
     explicit SampleLevelController(const std::string& dataRoot = KX_SAMPLE_DATA_ROOT)
-        : world(ModelTests::Device::Recording, dataRoot), profiles(Kestrix::FromUtf8(saves.Path())) {
-        levels.Load();
-        // The bar's and the map's resources and the inventory description,
-        // as the game reads them at start.
-        for (const char* list : {"data\\inventory\\resources.xml", "data\\ingame_ui\\resources.xml",
-                                 "data\\map\\resources.xml"})
-            gameData.LoadResources(list, true);
-        gameData.PreparePending();
-        gameData.LoadPending(-1, 0.0f);
-        gameData.LoadExtra(-1);
-        gameData.MarkLoaded();
-        profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(L"tester"));
-        profiles.currentProfile = profile;
-        bottom.reset(world.gui->CreateEmptyWindow(nullptr));
-        upper.reset(world.gui->CreateEmptyWindow(nullptr));
-        parts.levels = &levels;
-        parts.sounds = world.soundLibrary.get();
-        parts.music = &music;
-        parts.gameData = &gameData;
-        parts.textTool = world.textTool.get();
-        parts.bottomWindow = bottom.get();
-        parts.upperWindow = upper.get();
+        : world(ModelTests::Device::Recording, dataRoot),
+          sample({world.gui.get(), world.soundLibrary.get(), world.textTool.get(), saves.Path()}),
+          levels(sample.levels),
+          gameData(sample.gameData) {
+        parts = sample.Parts();
         loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, &profiles, &keeper, &variables,
                                                                          &logic);
         handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, &logic,
@@ -112,9 +96,7 @@ protected:
 
     // Enters the place as the scripts do; the controller once it runs.
     TheGame::GameLogic* Enter(const std::string& place) {
-        const GameFramework::LevelLocation location = levels.FindLevelByPlace(place);
-        profile->currentChapter = location.stageIndex;
-        profile->GetCurrentEdition().location = location;
+        LevelSupport::PutProfileAt(*profile, levels, place);
         variables.SetVar(TheGame::GameHandlerGameLogicLoading::kStateVariable, "can_load");
         for (int frame = 0; frame < 500 && variables.GetVar("_engine_loading_game_logic_data_state") != "loaded";
              ++frame)
@@ -239,14 +221,14 @@ protected:
     Kestrix::ParticleSystemManager particles;
     TestSupport::ScopedGlobal<Kestrix::ParticleSystemManager> particlesGlobal{&particles};
     TestSupport::TempDir saves;
-    TheGame::ProfileManager profiles;
-    TheGame::Profile* profile = nullptr;
-    TheGame::LevelManager levels;
-    TheGame::GameData gameData;
-    TheGame::MusicManager music;
+    // The level file, the game-wide resources, the music, the windows and a
+    // profile "tester" made current.
+    LevelSupport::SampleLevelParts sample;
+    TheGame::Profile* profile = &sample.NewProfile(L"tester");
+    TheGame::ProfileManager& profiles = *sample.profiles;
+    TheGame::LevelManager& levels;
+    TheGame::GameData& gameData;
     SceneTools::SceneVariableManager variables;
-    Kestrix::GUIWindowHandle bottom;
-    Kestrix::GUIWindowHandle upper;
     Kestrix::GUIWindowHandle cursorWindow;
     std::unique_ptr<TheGame::GUIGameCursor> gameCursor;
     TheGame::LevelLogicParts parts;

@@ -1,15 +1,14 @@
-// The extras' mahjong boards as the program makes them: the shipped boards 1
+// The extras' mahjong boards as the game makes them: the shipped boards 1
 // and 2 opened by the request the extras window writes, cleared by clicks
 // on the pairs the hints name, each counted once in the window and the
 // profile.
 
-#include "app/shell/AppParts.h"
-#include "app/shell/ExtrasMahjongBoard.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/handlers/ExtrasMahjongBoard.h"
 #include "game/shell/handlers/GameHandlerGameExtras.h"
 #include "game/shell/handlers/MainMenuView.h"
 #include "gametools/DataKeeper.h"
@@ -47,14 +46,9 @@ TEST(ExtrasMahjongBoardTest, TheShippedBoardsAreClearedByClicksAndCountOneThenTw
     profiles.currentProfile = profiles.CreateProfile(L"Anna");
     auto& profile = static_cast<TheGame::Profile&>(*profiles.currentProfile);
 
-    const TheGame::ExtrasMahjongServices services{world.keeper.get(), world.textTool.get(), &variables, nullptr};
-    const TheGame::ExtrasMahjongMaker maker = KestrixApp::MakeGameParts().extrasMahjong;
-    ASSERT_TRUE(maker);
     TheGame::GameHandlerGameExtras extras(
         &profiles, &view, world.textTool.get(), nullptr, &variables, TheGame::ExtrasDesktop(),
-        [&](Kestrix::GUIWindow* window, GameTools::XMLNode<char>* settings) {
-            return maker(window, settings, services);
-        });
+        TheGame::MakeExtrasMahjongBoards({world.keeper.get(), world.textTool.get(), &variables, nullptr}));
     variables.SetVar("_is_in_extras_window", "1");
     // The menu's script shows the extras window the request asks for.
     menu->Start();
@@ -76,7 +70,7 @@ TEST(ExtrasMahjongBoardTest, TheShippedBoardsAreClearedByClicksAndCountOneThenTw
         variables.SetVar("_extras_complete_mahjong", "");
         variables.SetVar("_extras_start_mahjong", b.board);
         frame(0.1f);
-        auto* board = dynamic_cast<KestrixApp::ExtrasMahjongBoard*>(extras.GetMahjong());
+        auto* board = dynamic_cast<TheGame::ExtrasMahjongBoard*>(extras.GetMahjong());
         ASSERT_NE(board, nullptr);
         Gameplay& game = board->GetGame();
         EXPECT_TRUE(game.IsExtrasMode());

@@ -10,7 +10,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindowHandle.h"
 #include "game/logic/GameLogic.h"
-#include "tools/testsupport/gamelogic/StandInParts.h"
+#include "tools/testsupport/level/StandInParts.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameLogicData.h"

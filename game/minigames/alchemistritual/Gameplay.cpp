@@ -1,9 +1,6 @@
 #include "game/minigames/alchemistritual/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
-#include "engine/core/TimerManager.h"
-#include "engine/gui/GUIManager.h"
 #include "gametools/SoundLibrary.h"
 
 namespace TheGame {
@@ -37,12 +34,9 @@ void Gameplay::SetCell(const Kestrix::Point& value) {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    moon->Update(timers ? timers->GetFrameTime() : 0.0f,
-                 gui ? gui->GetCursorPosition() : Kestrix::Vector2(-10000.0f, -10000.0f));
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (!controls || !controls->IsDown("MOUSE1")) return;
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"AlchemistRitual::Gameplay::Refresh");
+    moon->Update(input.timeStep, input.cursor);
+    if (!input.leftDown) return;
     const int32_t direction = moon->PickArrow();
     if (direction >= 0) Push(direction);
     // Tested in the frame of the click, while the moon still slides in.

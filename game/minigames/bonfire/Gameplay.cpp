@@ -1,24 +1,12 @@
 #include "game/minigames/bonfire/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
-#include "engine/core/TimerManager.h"
-#include "engine/gui/GUIManager.h"
 #include "game/minigames/common/RequiredLayer.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 
 namespace TheGame {
 namespace Bonfire {
-
-namespace {
-
-Kestrix::Vector2 Cursor() {
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    return gui ? gui->GetCursorPosition() : Kestrix::Vector2(-10000.0f, -10000.0f);
-}
-
-}  // namespace
 
 const std::array<std::pair<int32_t, int32_t>, kPieceCount> Gameplay::kSolutionCells = {
     {{3, 2}, {1, 2}, {3, 0}, {1, 0}, {4, 3}, {1, 4}}};
@@ -44,19 +32,18 @@ void Gameplay::CreatePieces() {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    const float dt = timers ? timers->GetFrameTime() : 0.0f;
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"Bonfire::Gameplay::Refresh");
+    const float dt = input.timeStep;
     if (!finished) {
-        const Kestrix::Vector2 cursor = Cursor();
+        const Kestrix::Vector2& cursor = input.cursor;
         UpdateHover();
         if (held) held->MoveTo(cursor);
         if (board.IsHovered())
             board.UpdateHover(cursor);
         else
             board.HideAnchor();
-        HandleInput(cursor);
-        Kestrix::Controls* controls = Kestrix::Controls::Get();
-        button.Update(controls && controls->IsDown("MOUSE1"));
+        HandleInput(input);
+        button.Update(input.leftDown);
     }
     bool fading = false;
     for (auto& piece : pieces) fading = piece->UpdateFade(dt) || fading;
@@ -91,11 +78,10 @@ void Gameplay::UpdateHover() {
     }
 }
 
-void Gameplay::HandleInput(const Kestrix::Vector2& cursor) {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (!controls) return;
-    const bool left = controls->IsPressed("MOUSE1");
-    if (held && ((left && button.IsHovered()) || controls->IsPressed("MOUSE2"))) {
+void Gameplay::HandleInput(const QuestEngine::FrameInput& input) {
+    const Kestrix::Vector2& cursor = input.cursor;
+    const bool left = input.leftPressed;
+    if (held && ((left && button.IsHovered()) || input.rightPressed)) {
         held->Rotate();
         board.ShowPreview(held);
         sounds->Play(kRotateSound);

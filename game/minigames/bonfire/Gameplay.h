@@ -49,7 +49,7 @@ public:
 private:
     void CreatePieces();
     void UpdateHover();
-    void HandleInput(const Kestrix::Vector2& cursor);
+    void HandleInput(const QuestEngine::FrameInput& input);
     void Solve();
 
     GameTools::Sprite2D* placeholder = nullptr;

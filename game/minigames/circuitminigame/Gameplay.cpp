@@ -1,11 +1,8 @@
 #include "game/minigames/circuitminigame/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
-#include "engine/gui/GUIManager.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
@@ -21,11 +18,6 @@ namespace CircuitMinigame {
 namespace {
 
 const std::string kPictures = Cell::kPictureFolder;
-
-float FrameTime() {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    return timers ? timers->GetFrameTime() : 0.0f;
-}
 
 }  // namespace
 
@@ -90,7 +82,8 @@ void Gameplay::SetCellAlpha(float alpha) {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
-    const float dt = FrameTime();
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"CircuitMiniGame::Gameplay::Refresh");
+    const float dt = input.timeStep;
     switch (state) {
         case StateAppear:
             timer += dt;
@@ -100,7 +93,7 @@ void Gameplay::Refresh(bool inputBlocked) {
                 timer = 0.0f;
             }
             break;
-        case StatePlay: Play(); break;
+        case StatePlay: Play(input); break;
         case StateSolved:
             timer += dt;
             SetCellAlpha(1.0f - 2.0f * timer);
@@ -138,13 +131,11 @@ void Gameplay::Refresh(bool inputBlocked) {
     }
 }
 
-void Gameplay::Play() {
-    const float dt = FrameTime();
+void Gameplay::Play(const QuestEngine::FrameInput& input) {
+    const float dt = input.timeStep;
     cursorName = "default";
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    bool click = controls && controls->IsPressed("MOUSE1");
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    const Kestrix::Vector2 cursor = gui ? gui->GetCursorPosition() : Kestrix::Vector2(-10000.0f, -10000.0f);
+    bool click = input.leftPressed;
+    const Kestrix::Vector2& cursor = input.cursor;
     for (Lamp& lamp : grid.lamps) {
         lamp.UpdateFade(dt);
         if (!lamp.IsUnderCursor(cursor)) continue;

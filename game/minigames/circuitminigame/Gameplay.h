@@ -58,7 +58,7 @@ public:
 private:
     void LoadLevel();
     void SwitchAllOff();
-    void Play();
+    void Play(const QuestEngine::FrameInput& input);
     void SetCellAlpha(float alpha);
 
     LevelFile file;

@@ -1,6 +1,5 @@
 #include "game/minigames/colonyofants/ArrowButton.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -25,7 +24,7 @@ ArrowButton::ArrowButton(Kestrix::GUIWindow* parent, std::unique_ptr<GameTools::
         window->visible = false;
         window->UpdateVisibility();
     }
-    Update();
+    Update(QuestEngine::FrameInput::Read(L"ColonyOfAnts::ArrowButton::ArrowButton"));
 }
 
 ArrowButton::~ArrowButton() {
@@ -38,20 +37,16 @@ void ArrowButton::SetPosition(const Kestrix::Vector2& value) {
     container->SetPosition(value);
 }
 
-bool ArrowButton::IsOver(size_t k) const {
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    if (!gui) return false;
-    const Kestrix::Vector2 cursor = gui->GetCursorPosition();
+bool ArrowButton::IsOver(size_t k, const Kestrix::Vector2& cursor) const {
     const Kestrix::GUIWindow* window = sprites[k]->GetControl();
     const Kestrix::Vector2 at = window->GetPosition() + position;
     const Kestrix::Vector2 size = window->GetSize();
     return at.x <= cursor.x && cursor.x <= at.x + size.x && at.y <= cursor.y && cursor.y <= at.y + size.y;
 }
 
-void ArrowButton::Update() {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (IsOver(0))
-        state = controls && controls->IsDown("MOUSE1") ? Pressed : Hover;
+void ArrowButton::Update(const QuestEngine::FrameInput& input) {
+    if (IsOver(0, input.cursor))
+        state = input.leftDown ? Pressed : Hover;
     else
         state = Normal;
     for (size_t i = 0; i < sprites.size(); ++i) {

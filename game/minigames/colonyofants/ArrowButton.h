@@ -4,6 +4,7 @@
 // their own, of which the one matching the state is shown.
 
 #include "engine/core/math/Vector2.h"
+#include "questengine/minigames/FrameInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,9 +33,9 @@ public:
     ArrowButton& operator=(const ArrowButton&) = delete;
 
     // The state from the cursor over the normal sprite and MOUSE1; shows its sprite.
-    void Update();
+    void Update(const QuestEngine::FrameInput& input);
     // The cursor on sprite k's rectangle, borders included, moved by the button's position.
-    bool IsOver(size_t k) const;
+    bool IsOver(size_t k, const Kestrix::Vector2& cursor) const;
     void SetPosition(const Kestrix::Vector2& value);
     void Hide();
 

@@ -1,10 +1,10 @@
 #include "game/minigames/colonyofants/Gameplay.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/Require.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
@@ -55,12 +55,6 @@ Kestrix::Point Offset(int32_t direction) {
     }
 }
 
-float FrameTime() {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    return timers ? timers->GetFrameTime() : 0.0f;
-}
-
-bool Held(Kestrix::Controls* controls, const char* name) { return controls && controls->IsDown(name); }
 
 }  // namespace
 
@@ -264,27 +258,30 @@ void Gameplay::PlayWalking() {
     walkingSound = true;
 }
 
-void Gameplay::HandleInput(float dt) {
+void Gameplay::HandleInput(const QuestEngine::FrameInput& input) {
     if (moving) {
-        UpdateAnt(dt);
+        UpdateAnt(input.timeStep);
         UpdateFog();
         return;
     }
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    const bool mouse = Held(controls, "MOUSE1");
+    const bool mouse = input.leftDown;
     bool hovered[4], pressed[4];
     for (size_t i = 0; i < buttons.size(); ++i) {
         hovered[i] = buttons[i]->GetState() == ArrowButton::Hover;
-        pressed[i] = (buttons[i]->IsOver(0) || buttons[i]->IsOver(1) || buttons[i]->IsOver(2)) && mouse;
+        pressed[i] = (buttons[i]->IsOver(0, input.cursor) || buttons[i]->IsOver(1, input.cursor) ||
+                      buttons[i]->IsOver(2, input.cursor)) &&
+                     mouse;
     }
+    // The arrow keys walk the ant as the buttons do.
+    Kestrix::Controls& keys = Kestrix::Require<Kestrix::Controls>(L"ColonyOfAnts::Gameplay::HandleInput");
     int32_t direction = 0;
-    if (pressed[2] || Held(controls, "UPARROW"))
+    if (pressed[2] || keys.IsDown("UPARROW"))
         direction = Up;
-    else if (pressed[3] || Held(controls, "DOWNARROW"))
+    else if (pressed[3] || keys.IsDown("DOWNARROW"))
         direction = Down;
-    else if (pressed[0] || Held(controls, "LEFTARROW"))
+    else if (pressed[0] || keys.IsDown("LEFTARROW"))
         direction = Left;
-    else if (pressed[1] || Held(controls, "RIGHTARROW"))
+    else if (pressed[1] || keys.IsDown("RIGHTARROW"))
         direction = Right;
     const bool anyPressed = pressed[0] || pressed[1] || pressed[2] || pressed[3];
     if (direction && anyPressed && sounds) sounds->Play(kArrowSound, false, 0.2f);
@@ -313,11 +310,12 @@ void Gameplay::WalkSkipRoute(float dt) {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
-    const float dt = FrameTime();
-    for (const auto& button : buttons) button->Update();
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"ColonyOfAnts::Gameplay::Refresh");
+    const float dt = input.timeStep;
+    for (const auto& button : buttons) button->Update(input);
     switch (state) {
         case Playing:
-            HandleInput(dt);
+            HandleInput(input);
             break;
         case SkipWalk:
             WalkSkipRoute(dt);

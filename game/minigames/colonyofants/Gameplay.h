@@ -76,7 +76,7 @@ private:
     void UpdateAnt(float dt);
     void UpdateFog();
     void SetFogPart(size_t i, const Kestrix::Vector2& low, const Kestrix::Vector2& high);
-    void HandleInput(float dt);
+    void HandleInput(const QuestEngine::FrameInput& input);
     void WalkSkipRoute(float dt);
     void HideArrows();
     void PlayWalking();

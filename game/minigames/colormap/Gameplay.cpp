@@ -1,9 +1,7 @@
 #include "game/minigames/colormap/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
-#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/RequiredLayer.h"
 #include "gametools/SoundLibrary.h"
@@ -86,10 +84,9 @@ bool Gameplay::IsComplete() const {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked || skipped) return;
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    const float step = kFadeSpeed * (timers ? timers->GetFrameTime() : 0.0f);
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    bool click = controls && controls->IsPressed("MOUSE1");
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"ColorMap::Gameplay::Refresh");
+    const float step = kFadeSpeed * input.timeStep;
+    bool click = input.leftPressed;
     cursorName = "default";
     for (int32_t c = 0; c < kColourCount; ++c) {
         Kestrix::GUIWindow* lamp = lamps[size_t(c)];

@@ -85,5 +85,10 @@ GameTools::Sprite2D* MiniGameBase::LayerSprite(const std::string& path) const {
     return RequireLayerSprite(hostScene, name, path);
 }
 
+const QuestEngine::FrameInput& MiniGameBase::ReadFrame(const wchar_t* caller) {
+    frame = QuestEngine::FrameInput::Read(caller);
+    return frame;
+}
+
 }  // namespace MiniGameCommon
 }  // namespace TheGame

@@ -1,9 +1,7 @@
 #include "game/minigames/elementsbarrier/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
-#include "engine/core/TimerManager.h"
 #include "game/minigames/common/SceneSprites.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
@@ -53,17 +51,6 @@ const ButtonRow kButtonRows[kButtonCount] = {
 std::string InnerPath(const std::string& outer) {
     const std::string last = outer.substr(outer.rfind('/') + 1);
     return outer + "/" + last.substr(0, last.size() - 2);
-}
-
-float FrameTime() {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    return timers ? timers->GetFrameTime() : 0.0f;
-}
-
-bool IsMouse(bool pressed) {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (!controls) return false;
-    return pressed ? controls->IsPressed("MOUSE1") : controls->IsDown("MOUSE1");
 }
 
 bool IsBlock(int32_t value) {
@@ -120,7 +107,8 @@ void Gameplay::StepInner(int32_t slot, float dt) {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
-    const float dt = FrameTime();
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"ElementsBarrier::Gameplay::Refresh");
+    const float dt = input.timeStep;
     for (int32_t s = 0; s < kSlotCount; ++s) StepInner(s, dt);
     switch (state) {
         case Waiting: {
@@ -134,9 +122,9 @@ void Gameplay::Refresh(bool inputBlocked) {
             break;
         }
         case Playing: {
-            const bool held = IsMouse(false);
+            const bool held = input.leftDown;
             for (Button& button : buttons) button.Update(dt, held);
-            if (!IsMouse(true)) break;
+            if (!input.leftPressed) break;
             if (sounds) sounds->Play(kRotateSound);
             for (const Button& button : buttons) {
                 if (!button.IsHovered()) continue;
@@ -147,7 +135,7 @@ void Gameplay::Refresh(bool inputBlocked) {
             break;
         }
         case Turning:
-            Turn(dt, IsMouse(false));
+            Turn(dt, input.leftDown);
             break;
         case Skipping:
             SlideHome(dt);

@@ -1,10 +1,7 @@
 #include "game/minigames/galleyminigame/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
-#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/galleyminigame/GalleyState.h"
 #include "gametools/DataKeeper.h"
@@ -116,8 +113,8 @@ void Gameplay::CreateChip(int32_t k, Kestrix::GUIWindow* chipPlace) {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    const float dt = timers ? timers->GetFrameTime() : 0.0f;
+    frame = QuestEngine::FrameInput::Read(L"Galley::Gameplay::Refresh");
+    const float dt = frame.timeStep;
     if (completed) {
         if (skipped)
             SkipAnimation(dt);
@@ -131,13 +128,12 @@ void Gameplay::Refresh(bool inputBlocked) {
     }
     UpdateFades(dt);
     UpdateCursor();
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
     switch (mode) {
     case Idle:
         SelectChip();
         break;
     case Selected:
-        if (controls && controls->IsPressed("MOUSE1") && selected >= 0 && route.empty() &&
+        if (frame.leftPressed && selected >= 0 && route.empty() &&
             !hostScene->IsMouseClickedOnLayer(kReset) && !SelectChip())
             ChooseDestination();
         break;
@@ -156,7 +152,7 @@ void Gameplay::UpdateFades(float dt) {
 }
 
 void Gameplay::UpdateCursor() {
-    const float step = 1.5f * (Kestrix::TimerManager::Get() ? Kestrix::TimerManager::Get()->GetFrameTime() : 0.0f);
+    const float step = 1.5f * frame.timeStep;
     bool chipHovered = false;
     for (size_t k = 0; k < chips.size(); ++k) {
         GalleyChip& chip = chips[k];
@@ -178,8 +174,7 @@ void Gameplay::UpdateCursor() {
 }
 
 bool Gameplay::SelectChip() {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (!controls || !controls->IsPressed("MOUSE1")) return false;
+    if (!frame.leftPressed) return false;
     for (size_t k = 0; k < chips.size(); ++k) {
         chips[k].highlight->SetAlpha(0.0f);
         if (!Hovered(chips[k].clickCircle.get())) continue;
@@ -194,8 +189,7 @@ bool Gameplay::SelectChip() {
 
 void Gameplay::ChooseDestination() {
     GalleyChip& chip = chips[size_t(selected)];
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    const Vector2 cursor = gui ? gui->GetCursorPosition() : Vector2(0.0f, 0.0f);
+    const Vector2& cursor = frame.cursor;
     const int32_t nearest = board.FindNearest(Vector2(cursor.x - kCursorOffset.x, cursor.y - kCursorOffset.y));
     const bool between = chip.progress > kEpsilon;
     auto goBackFirst = [&] {

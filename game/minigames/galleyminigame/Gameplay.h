@@ -90,6 +90,8 @@ private:
     Kestrix::Vector2 returnEnd;
     float skipTimer = 0.0f;
     int32_t skipPhase = 0;
+    // This frame's input, read by Refresh before the helpers that read it.
+    QuestEngine::FrameInput frame;
 };
 
 }  // namespace GalleyMinigame

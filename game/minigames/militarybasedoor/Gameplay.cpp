@@ -1,8 +1,6 @@
 #include "game/minigames/militarybasedoor/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
-#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
 #include "gametools/SoundLibrary.h"
@@ -45,6 +43,7 @@ void Gameplay::SetSolvedArrangement() {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
+    ReadFrame(L"MilitaryBaseDoor::Gameplay::Refresh");
     UpdateHover();
     HandleClick();
     UpdateAnimations();
@@ -72,8 +71,7 @@ void Gameplay::UpdateHover() {
 
 void Gameplay::HandleClick() {
     if (IsSwapping()) return;
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (!controls || !controls->IsPressed("MOUSE1")) return;
+    if (!frame.leftPressed) return;
     if (hovered && !selected) {
         sounds->Play(kSelectSound);
         selected = hovered;
@@ -94,7 +92,7 @@ void Gameplay::HandleClick() {
 }
 
 void Gameplay::UpdateAnimations() {
-    const float step = kFadeSpeed * Kestrix::TimerManager::Get()->GetFrameTime();
+    const float step = kFadeSpeed * frame.timeStep;
     UpdateGlow(step);
     UpdateSwap(step);
     UpdatePlacement(step);

@@ -1,10 +1,8 @@
 #include "game/minigames/platformswitcher/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/DataFile.h"
@@ -184,7 +182,7 @@ void Gameplay::DeleteSegments() {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
-    const float dt = Kestrix::TimerManager::Get() ? Kestrix::TimerManager::Get()->GetFrameTime() : 0.0f;
+    const float dt = ReadFrame(L"PlatformSwitcher::Gameplay::Refresh").timeStep;
     SceneTools::SceneLayer* backLayer = hostScene->GetLayer("back");
     const Kestrix::GUIWindow* backHover = backLayer ? backLayer->GetHoverWindow() : back;
     ownCursor = backHover && backHover->hover;
@@ -197,9 +195,8 @@ void Gameplay::Refresh(bool inputBlocked) {
 }
 
 void Gameplay::UpdatePlaying(float dt) {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    const bool clicked = controls && controls->IsPressed("MOUSE1");
-    const bool down = controls && (controls->IsDown("MOUSE1") || clicked);
+    const bool clicked = frame.leftPressed;
+    const bool down = frame.leftDown || clicked;
     if (headCell) headCell->UpdateHover(dt, down);
     const bool onHead = headCell && headCell->GetNormal() && headCell->IsUnderPointer();
     if (clicked && onHead && !(head == kStart)) {

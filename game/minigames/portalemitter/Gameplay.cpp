@@ -1,12 +1,9 @@
 #include "game/minigames/portalemitter/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "engine/core/math/Color.h"
-#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/DataFile.h"
 #include "gametools/DataKeeper.h"
@@ -195,9 +192,8 @@ void Gameplay::PlaySound(const char* sound) const {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    const Vector2 cursor = gui ? gui->GetCursorPosition() : Vector2(-10000.0f, -10000.0f);
-    const Vector2 p = cursor - hostWindow->GetAbsolutePosition() - kCellOrigin;
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"PortalEmitter::Gameplay::Refresh");
+    const Vector2 p = input.cursor - hostWindow->GetAbsolutePosition() - kCellOrigin;
     const int32_t column = static_cast<int32_t>(p.x / kCellSize.x);
     const int32_t row = static_cast<int32_t>(p.y / kCellSize.y);
     // Truncation toward zero takes in up to a cell left of and below the
@@ -206,8 +202,7 @@ void Gameplay::Refresh(bool inputBlocked) {
     cursorCell = onGrid ? kSide * row + column : -1;
     const bool inRange = onGrid && column >= minimum && column <= maximum && row >= minimum && row <= maximum;
     SetHasOwnCursor(p.y > 0.0f);
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    const bool pressed = controls && controls->IsPressed("MOUSE1");
+    const bool pressed = input.leftPressed;
     switch (state) {
     case Idle:
         UpdateIdle(cursorCell, inRange, pressed);
@@ -216,7 +211,7 @@ void Gameplay::Refresh(bool inputBlocked) {
         UpdateDrawing(cursorCell, inRange, pressed);
         break;
     case SkipShown:
-        timer += Kestrix::TimerManager::Get() ? Kestrix::TimerManager::Get()->GetFrameTime() : 0.0f;
+        timer += input.timeStep;
         if (timer > 1.0f) state = Solved;
         break;
     case Reached:

@@ -1,11 +1,9 @@
 #include "game/minigames/puzzleminigame/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/DataKeeper.h"
@@ -80,8 +78,8 @@ void Gameplay::Refresh(bool inputBlocked) {
     SetSkipAllowed(!IsCompleted());
     SetHasOwnCursor(!IsCompleted());
     cursorName = "default";
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    const float frameTime = timers ? timers->GetFrameTime() : 0.0f;
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"PuzzleMiniGame::Gameplay::Refresh");
+    const float frameTime = input.timeStep;
     bool allPlaced = true;
     for (auto& piece : pieces) {
         if (piece->state != Placed) {
@@ -90,8 +88,7 @@ void Gameplay::Refresh(bool inputBlocked) {
         }
         piece->Update(frameTime);
     }
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (controls && controls->IsPressed("MOUSE1") && !IsCompleted()) HandleClick();
+    if (input.leftPressed && !IsCompleted()) HandleClick();
     if (allPlaced && !IsCompleted()) Complete(false);
 }
 

@@ -1,6 +1,7 @@
 #include "game/minigames/puzzleminigame/PuzzlePiece.h"
 
 #include "engine/core/math/Color.h"
+#include "engine/core/Require.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
@@ -23,10 +24,8 @@ float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return a * (1.0f - t) + b * t; }
 
-Vector2 Cursor() {
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    return gui ? gui->GetCursorPosition() : Vector2(0.0f, 0.0f);
-}
+// A piece follows the cursor while held and measures its drop from it.
+Vector2 Cursor() { return Kestrix::Require<Kestrix::GUIManager>(L"PuzzlePiece").GetCursorPosition(); }
 
 // Advances an amount by `step`; true once it has finished (it is then 1).
 bool Advance(float& amount, float step) {

@@ -4,7 +4,6 @@
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
 #include "gametools/SoundLibrary.h"
@@ -120,10 +119,11 @@ void Gameplay::ReadConfig(const std::string& file) {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
+    ReadFrame(L"RefuellerPumpLid::Gameplay::Refresh");
     if (state == kIdle) {
         Idle();
     } else {
-        const float frameTime = Kestrix::TimerManager::Get()->GetFrameTime();
+        const float frameTime = frame.timeStep;
         bool moving = false;
         for (const auto& chip : chips) {
             chip->Update(frameTime, chipSpeed);
@@ -193,7 +193,7 @@ void Gameplay::Step() {
 }
 
 void Gameplay::FadeButtons() {
-    const float step = kButtonFade * Kestrix::TimerManager::Get()->GetFrameTime();
+    const float step = kButtonFade * frame.timeStep;
     for (const Button& button : buttons) {
         MiniGameCommon::AddWindowAlpha(button.select, button.button->GetControl()->hover ? step : -step);
         MiniGameCommon::AddWindowAlpha(button.use, -step);

@@ -1,11 +1,8 @@
 #include "game/minigames/runesonthefloorminigame/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
-#include "engine/core/TimerManager.h"
 #include "engine/core/math/Color.h"
-#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
 #include "gametools/DataKeeper.h"
@@ -159,13 +156,11 @@ Rib* Gameplay::RibNear(const Vector2& pointer) const {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    const float frameTime = timers ? timers->GetFrameTime() : 0.0f;
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"RunesOnTheFloor::Gameplay::Refresh");
+    const float frameTime = input.timeStep;
     // Dots, ribs and the pointer all in screen space.
-    const Vector2 pointer = gui ? gui->GetCursorPosition() : Vector2(-10000.0f, -10000.0f);
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    bool clicked = controls && controls->IsPressed("MOUSE1");
+    const Vector2 pointer = input.cursor;
+    bool clicked = input.leftPressed;
     if (state != SkipReplay) {
         chalkLight->SetPosition(pointer - kChalkOffset);
         eraser->SetPosition(pointer - kEraserOffset);

@@ -1,9 +1,7 @@
 #include "game/minigames/spiders/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
-#include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
@@ -113,13 +111,12 @@ void Gameplay::SetState(int32_t value) {
 SpiderArm& Gameplay::ArmFacing(int32_t basket) const { return *arms[size_t(((basket - spiderRotation) % 3 + 3) % 3)]; }
 
 bool Gameplay::IsClickedOn(const std::string& layer) const {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    return LayerSprite(layer)->GetControl()->hover && controls && controls->IsPressed("MOUSE1");
+    return LayerSprite(layer)->GetControl()->hover && frame.leftPressed;
 }
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
-    const float frameTime = Kestrix::TimerManager::Get()->GetFrameTime();
+    const float frameTime = ReadFrame(L"Spiders::Gameplay::Refresh").timeStep;
     switch (state) {
         case GS_WAIT:
             // One click, one action: overlapping zones must not start two animations.

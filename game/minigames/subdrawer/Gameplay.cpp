@@ -1,10 +1,8 @@
 #include "game/minigames/subdrawer/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/SoundLibrary.h"
@@ -14,15 +12,6 @@
 
 namespace TheGame {
 namespace SubDrawer {
-
-namespace {
-
-float FrameTime() {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    return timers ? timers->GetFrameTime() : 0.0f;
-}
-
-}  // namespace
 
 Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
     Kestrix::LogMessageText(L"SubDrawer minigame started", Kestrix::MessageHighlight);
@@ -75,10 +64,9 @@ bool Gameplay::IsAnimationFinished(int32_t ring) const {
     return true;
 }
 
-bool Gameplay::Clicked(const std::string& button) const {
+bool Gameplay::Clicked(const std::string& button, const QuestEngine::FrameInput& input) const {
     const SceneTools::SceneLayer* layer = hostScene->GetLayer(button);
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    return layer && layer->IsMouseOver() && controls && controls->IsPressed("MOUSE1");
+    return layer && layer->IsMouseOver() && input.leftPressed;
 }
 
 void Gameplay::TurnArrangement(int32_t ring) {
@@ -93,9 +81,10 @@ void Gameplay::TurnArrangement(int32_t ring) {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
-    const float frameTime = FrameTime();
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"SubDrawer::Gameplay::Refresh");
+    const float frameTime = input.timeStep;
     switch (drawerState) {
-        case DrawerIdle: UpdateIdle(frameTime); break;
+        case DrawerIdle: UpdateIdle(input); break;
         case DrawerTurning:
             if (!IsAnimationFinished(activeRing)) break;
             TurnArrangement(activeRing);
@@ -126,11 +115,11 @@ void Gameplay::Refresh(bool inputBlocked) {
     }
 }
 
-void Gameplay::UpdateIdle(float frameTime) {
+void Gameplay::UpdateIdle(const QuestEngine::FrameInput& input) {
     for (int32_t ring = 0; ring < kRings; ++ring) {
         const RingDescription& row = kRingTable[ring];
-        const bool forward = Clicked(row.buttons[0]);
-        if (!forward && !Clicked(row.buttons[1])) continue;
+        const bool forward = Clicked(row.buttons[0], input);
+        if (!forward && !Clicked(row.buttons[1], input)) continue;
         activeRing = ring;
         directions[ring] = forward ? 0 : 1;
         for (int32_t place : row.places) {
@@ -147,7 +136,7 @@ void Gameplay::UpdateIdle(float frameTime) {
         SetHasOwnCursor(false);
     }
     for (int32_t k = 0; k < kPlaces; ++k) {
-        const float rate = (arrangement[k] == k ? kFadeSpeed : -kFadeSpeed) * frameTime;
+        const float rate = (arrangement[k] == k ? kFadeSpeed : -kFadeSpeed) * input.timeStep;
         finals[k]->AddAlpha(rate);
         glows[k]->AddAlpha(rate);
     }

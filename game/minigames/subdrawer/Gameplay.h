@@ -84,9 +84,9 @@ private:
     // The frame ranges of the ring's three pictures for its direction; plays them with `start`.
     void StartAnimation(int32_t ring, bool start);
     bool IsAnimationFinished(int32_t ring) const;
-    bool Clicked(const std::string& button) const;
+    bool Clicked(const std::string& button, const QuestEngine::FrameInput& input) const;
     void TurnArrangement(int32_t ring);
-    void UpdateIdle(float frameTime);
+    void UpdateIdle(const QuestEngine::FrameInput& input);
 
     int32_t drawerState = DrawerIdle;
     std::array<int32_t, kPlaces> arrangement{};

@@ -1,9 +1,7 @@
 #include "game/minigames/templegate/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
-#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/SceneSprites.h"
 #include "gametools/SoundLibrary.h"
@@ -115,7 +113,7 @@ void Gameplay::CollectOpponents(int32_t side, int32_t place) {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
-    const float frameTime = Kestrix::TimerManager::Get()->GetFrameTime();
+    const float frameTime = ReadFrame(L"TempleGate::Gameplay::Refresh").timeStep;
     cursorName = "default";
     const SceneTools::SceneLayer* back = hostScene->GetLayer("");
     if (back && back->IsMouseOver()) cursorName = "arrow_back";
@@ -210,8 +208,7 @@ void Gameplay::PlayFrame() {
         const bool empty = !places[size_t(over)]->totem->IsReal();
         if (!empty || (selected >= 0 && IsPath(selected, over))) cursorName = "finger";
     }
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    const bool pressed = controls && controls->IsPressed("MOUSE1");
+    const bool pressed = frame.leftPressed;
     if (pressed && over >= 0) {
         target = over;
         TempleNode& place = *places[size_t(target)];

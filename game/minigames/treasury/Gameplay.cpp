@@ -1,10 +1,7 @@
 #include "game/minigames/treasury/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
-#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/ConfigFile.h"
 #include "game/minigames/common/RequiredLayer.h"
@@ -29,21 +26,6 @@ namespace {
 using Kestrix::Vector2;
 
 float Length(const Vector2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
-float FrameTime() {
-    const Kestrix::TimerManager* timer = Kestrix::TimerManager::Get();
-    return timer ? timer->GetFrameTime() : 0.0f;
-}
-
-bool MouseDown() {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    return controls && controls->IsDown("MOUSE1");
-}
-
-Vector2 Cursor() {
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    return gui ? gui->GetCursorPosition() : Vector2();
-}
 
 // A decimal count; a missing attribute is none.
 bool ReadCount(GameTools::XMLNode<char>* root, const char* attribute, int32_t& count) {
@@ -167,13 +149,14 @@ bool Gameplay::UpdateCrossings() {
 
 void Gameplay::Refresh(bool inputBlocked) {
     if (inputBlocked) return;
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"Treasury::Gameplay::Refresh");
     SetHasOwnCursor(!goBackZone->IsMouseOver());
     const bool untangled = UpdateCrossings();
     if (WasSkipped() && state < SkipGlide) StartSkipGlide();
-    const float dt = FrameTime();
+    const float dt = input.timeStep;
     switch (state) {
-        case Waiting: UpdateWaiting(); break;
-        case Dragging: UpdateDragging(); break;
+        case Waiting: UpdateWaiting(input); break;
+        case Dragging: UpdateDragging(input); break;
         case Settling: UpdateSettling(dt, untangled); break;
         case SkipGlide: UpdateSkipGlide(dt); break;
         case Won: UpdateWon(dt); break;
@@ -181,7 +164,7 @@ void Gameplay::Refresh(bool inputBlocked) {
     }
 }
 
-void Gameplay::UpdateWaiting() {
+void Gameplay::UpdateWaiting(const QuestEngine::FrameInput& input) {
     SetCloseAllowed(true);
     hovered = -1;
     for (const std::unique_ptr<Item>& cap : caps) {
@@ -195,11 +178,11 @@ void Gameplay::UpdateWaiting() {
         return;
     }
     cursorName = "finger";
-    if (dragLock || !MouseDown()) return;
+    if (dragLock || !input.leftDown) return;
     Item& cap = *caps[hovered];
     cap.select->SetAlpha(1.0f);
     dragLock = true;
-    grabOffset = cap.sprite->GetControl()->GetAbsolutePosition() - Cursor();
+    grabOffset = cap.sprite->GetControl()->GetAbsolutePosition() - input.cursor;
     sounds->Play(kCapGetSound);
     state = Dragging;
     timer = 0.0f;
@@ -224,10 +207,10 @@ Vector2 Gameplay::PushAway(int32_t dragged, Vector2 target) const {
     return target;
 }
 
-void Gameplay::UpdateDragging() {
+void Gameplay::UpdateDragging(const QuestEngine::FrameInput& input) {
     SetCloseAllowed(false);
     Item& cap = *caps[hovered];
-    Vector2 p = Cursor() - board->GetControl()->GetAbsolutePosition();
+    Vector2 p = input.cursor - board->GetControl()->GetAbsolutePosition();
     p.x = std::clamp(p.x, kBoardMin, kBoardMaxX);
     p.y = std::clamp(p.y, kBoardMin, kBoardMaxY);
     const Vector2 target = PushAway(cap.index, p + grabOffset);
@@ -235,7 +218,7 @@ void Gameplay::UpdateDragging() {
     const bool moved = step.x * step.x + step.y * step.y > 0.5f;
     cap.MoveTo(target);
     UpdateChainsAt(cap);
-    if (!MouseDown()) {
+    if (!input.leftDown) {
         StopChainSound();
         sounds->Play(kCapPutSound);
         for (const std::unique_ptr<Item>& each : caps) {

@@ -69,8 +69,8 @@ private:
     // Marks the chains that cross; true when none does.
     bool UpdateCrossings();
     void StartSkipGlide();
-    void UpdateWaiting();
-    void UpdateDragging();
+    void UpdateWaiting(const QuestEngine::FrameInput& input);
+    void UpdateDragging(const QuestEngine::FrameInput& input);
     void UpdateSettling(float dt, bool untangled);
     void UpdateSkipGlide(float dt);
     void UpdateWon(float dt);

@@ -1,6 +1,5 @@
 #include "game/minigames/treetrunk/Cell.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Matrix4.h"
@@ -108,10 +107,9 @@ void Cell::TurnTo(int32_t count, float target) {
     turning = true;
 }
 
-void Cell::Update(float frameTime) {
+void Cell::Update(float frameTime, bool clicked) {
     const bool hovered = selection && selection->GetControl()->hover;
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (!turning && !locked && hovered && controls && controls->IsPressed("MOUSE1")) {
+    if (!turning && !locked && hovered && clicked) {
         lite->SetAlpha(1.0f);
         StartTurn();
     }

@@ -48,7 +48,7 @@ public:
          int32_t startTurnCount, const std::array<std::array<int32_t, 2>, kSides>& lineEnds);
 
     // Clicks, fades and the running turn of one frame.
-    void Update(float frameTime);
+    void Update(float frameTime, bool clicked);
     void StartTurn();
     // A turn from the present resting angle to `target`, ending on `count`.
     void TurnTo(int32_t count, float target);

@@ -3,7 +3,6 @@
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "game/minigames/common/ConfigFile.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/xml/XMLNode.h"
@@ -93,11 +92,11 @@ void Gameplay::Refresh(bool inputBlocked) {
     // Until the scene's script lets it start, nothing moves and nothing may be skipped.
     if (hostScene->GetVar(kCanStartVariable).empty()) return;
     SetSkipAllowed(true);
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    const float frameTime = timers ? timers->GetFrameTime() : 0.0f;
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"TreeTrunk::Gameplay::Refresh");
+    const float frameTime = input.timeStep;
     bool anyTurning = false;
     for (const std::unique_ptr<Cell>& cell : cells) {
-        cell->Update(frameTime);
+        cell->Update(frameTime, input.leftPressed);
         anyTurning = anyTurning || cell->turning;
     }
     if (anyTurning && !wasTurning) {

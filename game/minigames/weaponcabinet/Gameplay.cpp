@@ -1,10 +1,8 @@
 #include "game/minigames/weaponcabinet/Gameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/common/RequiredLayer.h"
 #include "game/minigames/common/SceneSprites.h"
@@ -31,11 +29,6 @@ constexpr float kChipFadeSpeed = 3.0f;
 constexpr float kSlotGlowSpeed = 2.5f;
 constexpr float kLightStep = 0.3f;
 constexpr float kFadeOutSpeed = 2.0f;
-
-float FrameTime() {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    return timers ? timers->GetFrameTime() : 0.0f;
-}
 
 bool Over(const GameTools::Sprite2D* sprite) { return sprite->GetControl()->hover; }
 
@@ -137,9 +130,9 @@ void Gameplay::Refresh(bool inputBlocked) {
     if (!variables->GetVar(kLockPartVariable).empty()) LayerSprite("chip_2")->SetAlpha(1.0f);
     if (!variables->GetVar(kLockPart2Variable).empty()) LayerSprite("chip_1")->SetAlpha(1.0f);
     puzzle->Update();
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    const bool pressed = controls && controls->IsPressed("MOUSE1");
-    const float frameTime = FrameTime();
+    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"WeaponCabinet::Gameplay::Refresh");
+    const bool pressed = input.leftPressed;
+    const float frameTime = input.timeStep;
     switch (state) {
         case WaitingForStart:
             if (!variables->GetVar(kCanStartVariable).empty()) {

@@ -1,6 +1,6 @@
 #pragma once
 // The mahjong board the extras window hosts, seen through what the window
-// does with it; the game's mahjong fills it in.
+// does with it: the game's mahjong (ExtrasMahjongBoard), or a test's board.
 
 #include <functional>
 #include <memory>
@@ -49,10 +49,5 @@ struct ExtrasMahjongServices {
     SceneTools::SceneVariableManager* variables = nullptr;
     GameTools::SoundLibrary* sounds = nullptr;
 };
-
-// What the program hands the game to make boards with; the game binds its
-// own managers to it.
-using ExtrasMahjongMaker = std::function<std::unique_ptr<ExtrasMahjong>(
-    Kestrix::GUIWindow* window, GameTools::XMLNode<char>* settings, const ExtrasMahjongServices& services)>;
 
 }  // namespace TheGame

@@ -194,7 +194,7 @@ void GameHandlerGameExtras::CreateMusicWindow() {
         if (rows[n].time) rows[n].time->SetText(TrackTime(sound->GetLength()));
     }
     if (!sounds.empty()) PlayTrack(0);
-    auto* profile = profiles ? dynamic_cast<Profile*>(profiles->currentProfile) : nullptr;
+    auto* profile = CurrentGameProfile(profiles);
     if (profile != nullptr)
         completedMahjongCount = TwoDigits(static_cast<uint32_t>(std::max(profile->extrasMahjongProgress, 0)));
     musicWindowBuilt = true;
@@ -334,7 +334,7 @@ void GameHandlerGameExtras::UpdateMahjong() {
     const unsigned long board = std::strtoul(startMahjong.c_str(), nullptr, 10);
     if (board <= completed) return;
     completedMahjongCount = TwoDigits(static_cast<uint32_t>(board));
-    if (auto* profile = profiles ? dynamic_cast<Profile*>(profiles->currentProfile) : nullptr) {
+    if (auto* profile = CurrentGameProfile(profiles)) {
         profile->extrasMahjongProgress = static_cast<int32_t>(board);
         profile->Save();
     }

@@ -65,7 +65,7 @@ void GameHandlerGameLogic::Create() {
     // The old level saves itself as it goes, before the new one reads the profile.
     DeleteController();
     if (!factory_) Kestrix::LogAbort(L"(GameHandlerGameLogic::Process): The game has no maker of level controllers");
-    auto* profile = dynamic_cast<Profile*>(profiles_ ? profiles_->currentProfile : nullptr);
+    auto* profile = CurrentGameProfile(profiles_);
     if (!profile) Kestrix::LogAbort(L"(GameHandlerGameLogic::Process): There is no current profile");
     const GameFramework::LevelLocation location = profile->GetCurrentEdition().location;
     LevelLogicParts parts = parts_;

@@ -49,7 +49,7 @@ void GameHandlerGameLogicLoading::PrepareKeeper() {
     *keeperSlot_ = std::make_unique<GameLogicData>();
     GameTools::DataKeeper* keeper = keeperSlot_->get();
 
-    auto* profile = dynamic_cast<Profile*>(profiles_ ? profiles_->currentProfile : nullptr);
+    auto* profile = CurrentGameProfile(profiles_);
     if (!profile) Kestrix::LogAbort(L"(GameHandlerGameLogicLoading::Process): There is no current profile");
     if (profile->firstStart) {
         ApplyStartLocation(*profile);

@@ -1,5 +1,5 @@
-"""The game's level, hint and inventory files: what the generator writes
-passes the validator, each kind of broken reference is reported, and the
+"""The game's level, hint and inventory files (loaded by kx_gameresolve,
+named by KX_GAMERESOLVE): what the generator writes passes the validator, each kind of broken reference is reported, and the
 walk-through can be played in its order: every quest after the quests it
 waits for, on a scene the player can reach by then."""
 
@@ -27,7 +27,7 @@ class GameFilesTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as root:
             written.write_tree(root, FILES, changes)
             tree = validate.Tree(root)
-            validate.check_game(tree, TABLE)
+            validate.check_game(tree, TABLE, os.environ["KX_GAMERESOLVE"])
             return tree.problems
 
     def test_generated_files_pass(self):
@@ -66,6 +66,13 @@ class GameFilesTest(unittest.TestCase):
                                       "the script stub mailbox_latch names no complete_mini_game_variable"),
             "playlist": ([(paths.LEVELS, 'playlist="qk_garden"', 'playlist="qk_meadow"')],
                          "plays the playlist qk_meadow, which"),
+            # What the game's own loaders refuse, in their words.
+            "parent": ([(quests_jx, "<take_letter />", "<take_the_letter />")],
+                       "quest_jx.xml: the game refuses it: Hint system: Can't find 'take_the_letter'"),
+            "unknown kind": ([(quests_jx, 'type="dialog"', 'type="talk"')],
+                             "quest_jx.xml: Hints: Unknown quest type 'talk'"),
+            "location twice": ([(navigation_qk, "</navigation>", "<qk_pond /></navigation>")],
+                               "navigation_qk.xml: the game refuses it: Hints navigation: Location 'qk_pond'"),
         }
         for name, (changes, words) in cases.items():
             with self.subTest(name):

@@ -99,89 +99,108 @@ void GameLogicSteps::HandleClick(GameLogic& logic) {
     SceneTools::ScenePlayer* scene = logic.currentScene;
     if (!scene) return;
     SceneTools::SceneLayer* top = scene->GetLayerContainer()->GetFirstHovered();
-    UI& hud = Hud(logic);
     Inventory& bar = Bar(logic);
-    SceneTools::SceneVariableManager& variables = logic.GetVariables();
     if (logic.IsHiddenObjectPlace()) {
-        bool wrong = false;
-        bool close = false;
-        QuestEngine::Item* item = nullptr;
-        GroupTitle* title = nullptr;
-        if (top) {
-            Kestrix::LogMessageText(Kestrix::ToWide(top->GetPath()));
-            close = top->GetPath().find("close_button/selection") != std::string::npos ||
-                    top->GetPath().find("/tarquell") != std::string::npos;
-            if (QuestEngine::GroupManager* groups = logic.GetGroups()) {
-                QuestEngine::Group* group = groups->FindGroupOfItem(top->GetName());
-                title = group && hud.GetItemList() ? hud.GetItemList()->FindTitle(group) : nullptr;
-                item = groups->FindItem(top->GetName());
-            }
-        }
-        if (item && title) {
-            if (!item->found) {
-                item->found = true;
-                CollectHiddenObject(logic, top, scene);
-            }
-        } else if (!close) {
-            const GUIGameCursor* cursor = logic.GetParts().cursor;
-            const std::string cursorName = cursor ? cursor->GetCursorName() : logic.cursorName;
-            wrong = cursorName == "default" && !IsDialogRunning(logic) && !HasText(logic, VarShowBlackStripes) &&
-                    !hud.IsBusy();
-        }
-        if (wrong) {
-            const bool penalty = logic.GetUI()->IsPenaltyPlaying();
-            if (!logic.hovered.noRapidClicks && !penalty) {
-                if (QuestEngine::RapidClickManager* clicks = logic.GetRapidClicks()) clicks->RegisterClick();
-                if (logic.GetParts().sounds) logic.GetParts().sounds->Play("sounds/ho_bad_click");
-            }
-            const Kestrix::Vector2 at = CursorPosition();
-            if (GameFramework::IsOnScreen(at))
-                variables.SetVar(ScriptNames::kMissclickedOn + logic.GetPlaceName(), "1");
-        }
+        HandleHiddenObjectClick(logic, *scene, top);
     } else if (bar.GetActiveSlot()) {
         HandleItemClick(logic, bar);
     } else {
         logic.clickState = GameLogic::ClickState::NoItemHeld;
         if (!top) return;
-        std::string pick;
-        if (const char* named = Attribute(top, "inventory_item")) {
-            if (!bar.FindItemNode(named))
-                Kestrix::LogAbort(L"Layer '" + Kestrix::ToWide(top->GetPath()) + L"': Inventory item '" +
-                                  Kestrix::ToWide(named) + L"' does not exist!");
-            pick = named;
-        } else if (bar.FindItemNode(top->GetName())) {
-            pick = top->GetName();
-        }
-        const char* comment = Attribute(top, "comment");
-        if (comment && *comment && hud.GetCommentBox() && logic.GetParts().textTool)
-            hud.GetCommentBox()->Show(
-                logic.GetParts().textTool->GetText("gameplay/comments/scenes/" + logic.GetPlaceName() + "/" + comment),
-                CommentBox::kLevelCommentSeconds, true);
-        const char* subscreen = Attribute(top, "subscreen");
-        if (subscreen && *subscreen) logic.GetLogicVariables()[VarOpenSubscreen] = subscreen;
-        if (!pick.empty()) {
-            bar.CollectItem(pick);
-            bar.ShowGiveItemPopUp();
-            if (GameTools::Sprite2D* sprite = top->GetSprite()) sprite->SetAlpha(0.0f);
-            if (Kestrix::GUIWindow* window = top->GetWindow()) {
-                window->visible = false;
-                window->UpdateVisibility();
-            }
-            top->SetEnabled(false);
-            if (QuestEngine::RapidClickManager* clicks = logic.GetRapidClicks()) clicks->clickTimes.clear();
-            MarkCollected(logic, top->GetPath(), GetSceneName(logic, scene));
-            if (logic.GetHintSystem()) logic.GetHintSystem()->OnItemCollected(pick);
-        }
+        HandleEmptyHandedClick(logic, *scene, *top);
     }
     if (!top || !scene->GetLayerContainer()->AcceptsInput()) return;
-    if (const char* goTo = Attribute(top, "go_to")) {
-        const char* sound = Attribute(top, "go_to_sound");
+    FollowClickedLayer(logic, *scene, *top);
+}
+
+// An object of the list is found; a click beside everything, with the plain
+// cursor and nothing else going on, is a wrong click.
+void GameLogicSteps::HandleHiddenObjectClick(GameLogic& logic, SceneTools::ScenePlayer& scene,
+                                             SceneTools::SceneLayer* top) {
+    UI& hud = Hud(logic);
+    bool wrong = false;
+    bool close = false;
+    QuestEngine::Item* item = nullptr;
+    GroupTitle* title = nullptr;
+    if (top) {
+        Kestrix::LogMessageText(Kestrix::ToWide(top->GetPath()));
+        close = top->GetPath().find("close_button/selection") != std::string::npos ||
+                top->GetPath().find("/tarquell") != std::string::npos;
+        if (QuestEngine::GroupManager* groups = logic.GetGroups()) {
+            QuestEngine::Group* group = groups->FindGroupOfItem(top->GetName());
+            title = group && hud.GetItemList() ? hud.GetItemList()->FindTitle(group) : nullptr;
+            item = groups->FindItem(top->GetName());
+        }
+    }
+    if (item && title) {
+        if (!item->found) {
+            item->found = true;
+            CollectHiddenObject(logic, top, &scene);
+        }
+    } else if (!close) {
+        const GUIGameCursor* cursor = logic.GetParts().cursor;
+        const std::string cursorName = cursor ? cursor->GetCursorName() : logic.cursorName;
+        wrong = cursorName == "default" && !IsDialogRunning(logic) && !HasText(logic, VarShowBlackStripes) &&
+                !hud.IsBusy();
+    }
+    if (!wrong) return;
+    const bool penalty = logic.GetUI()->IsPenaltyPlaying();
+    if (!logic.hovered.noRapidClicks && !penalty) {
+        if (QuestEngine::RapidClickManager* clicks = logic.GetRapidClicks()) clicks->RegisterClick();
+        if (logic.GetParts().sounds) logic.GetParts().sounds->Play("sounds/ho_bad_click");
+    }
+    const Kestrix::Vector2 at = CursorPosition();
+    if (GameFramework::IsOnScreen(at))
+        logic.GetVariables().SetVar(ScriptNames::kMissclickedOn + logic.GetPlaceName(), "1");
+}
+
+// With no item in hand: the layer's comment, its close-up, and the item it
+// gives.
+void GameLogicSteps::HandleEmptyHandedClick(GameLogic& logic, SceneTools::ScenePlayer& scene,
+                                            SceneTools::SceneLayer& top) {
+    UI& hud = Hud(logic);
+    Inventory& bar = Bar(logic);
+    std::string pick;
+    if (const char* named = Attribute(&top, "inventory_item")) {
+        if (!bar.FindItemNode(named))
+            Kestrix::LogAbort(L"Layer '" + Kestrix::ToWide(top.GetPath()) + L"': Inventory item '" +
+                              Kestrix::ToWide(named) + L"' does not exist!");
+        pick = named;
+    } else if (bar.FindItemNode(top.GetName())) {
+        pick = top.GetName();
+    }
+    const char* comment = Attribute(&top, "comment");
+    if (comment && *comment && hud.GetCommentBox() && logic.GetParts().textTool)
+        hud.GetCommentBox()->Show(
+            logic.GetParts().textTool->GetText("gameplay/comments/scenes/" + logic.GetPlaceName() + "/" + comment),
+            CommentBox::kLevelCommentSeconds, true);
+    const char* subscreen = Attribute(&top, "subscreen");
+    if (subscreen && *subscreen) logic.GetLogicVariables()[VarOpenSubscreen] = subscreen;
+    if (pick.empty()) return;
+    bar.CollectItem(pick);
+    bar.ShowGiveItemPopUp();
+    if (GameTools::Sprite2D* sprite = top.GetSprite()) sprite->SetAlpha(0.0f);
+    if (Kestrix::GUIWindow* window = top.GetWindow()) {
+        window->visible = false;
+        window->UpdateVisibility();
+    }
+    top.SetEnabled(false);
+    if (QuestEngine::RapidClickManager* clicks = logic.GetRapidClicks()) clicks->clickTimes.clear();
+    MarkCollected(logic, top.GetPath(), GetSceneName(logic, &scene));
+    if (logic.GetHintSystem()) logic.GetHintSystem()->OnItemCollected(pick);
+}
+
+// The layer's passage to another place, or its script's click function.
+void GameLogicSteps::FollowClickedLayer(GameLogic& logic, SceneTools::ScenePlayer& scene,
+                                        SceneTools::SceneLayer& top) {
+    if (const char* goTo = Attribute(&top, "go_to")) {
+        const char* sound = Attribute(&top, "go_to_sound");
         logic.GetLogicVariables()[VarPlayLeaveSceneSound] = sound ? sound : "";
         logic.GoToPlace(goTo);
         return;
     }
-    const std::string event = "ON_CLICK_" + ReplaceSlashes(top->GetPath());
-    SceneTools::SceneScriptManager* scripts = scene->GetScriptManager();
+    const std::string event = "ON_CLICK_" + ReplaceSlashes(top.GetPath());
+    SceneTools::SceneScriptManager* scripts = scene.GetScriptManager();
     if (scripts && scripts->HasFunction(event)) scripts->CallFunction(event);
 }
 

@@ -1,4 +1,4 @@
-#include "tools/testsupport/gamelogic/StandInParts.h"
+#include "tools/testsupport/level/StandInParts.h"
 
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicSteps.h"

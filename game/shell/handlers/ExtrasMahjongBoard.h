@@ -7,12 +7,12 @@
 
 #include <memory>
 
-namespace KestrixApp {
+namespace TheGame {
 
-class ExtrasMahjongBoard : public TheGame::ExtrasMahjong {
+class ExtrasMahjongBoard : public ExtrasMahjong {
 public:
     ExtrasMahjongBoard(Kestrix::GUIWindow* window, GameTools::XMLNode<char>* settings,
-                       const TheGame::ExtrasMahjongServices& services);
+                       const ExtrasMahjongServices& services);
 
     void Refresh(bool noInput) override { game->Refresh(noInput); }
     void Shuffle() override { game->Shuffle(); }
@@ -20,12 +20,13 @@ public:
     // it keeps its tiles and never counts.
     bool HasTilesLeft() const override { return !game->IsBoardCleared(); }
 
-    TheGame::Mahjong::Gameplay& GetGame() const { return *game; }
+    Mahjong::Gameplay& GetGame() const { return *game; }
 
 private:
-    std::unique_ptr<TheGame::Mahjong::Gameplay> game;
+    std::unique_ptr<Mahjong::Gameplay> game;
 };
 
-TheGame::ExtrasMahjongMaker MakeExtrasMahjongBoards();
+// Makes the boards over the game's own managers.
+ExtrasMahjongFactory MakeExtrasMahjongBoards(const ExtrasMahjongServices& services);
 
-}  // namespace KestrixApp
+}  // namespace TheGame
