@@ -60,8 +60,11 @@ Console::Console(const std::string& material, const std::string& fontName, const
     // The panel's material is the one picture named, drawn 1:1 and clamped.
     auto descriptor = std::make_unique<ShaderDescriptor>();
     if (!material.empty()) descriptor->AddLayer(material, false, true);
+    // In the GUI's front layer: a window without a parent stands level with
+    // the GUI's root, and the game's screens hung beneath that were drawn
+    // over the open console.
     panel_ = gui->CreateWindow(Vector2(0.0f, screenHeight), Vector2(screenWidth, size_), nullptr, descriptor.get(),
-                               nullptr);
+                               gui->GetFrontLayer());
     panel_->visible = false;
     panel_->UpdateVisibility();
     auto makeLabel = [&](float x, int row, float width, const std::wstring& text) {

@@ -197,7 +197,10 @@ void GameBase::RunFrame() {
         if (render) render->CheckVideoMode();
         config->SetCommandDone("g_update_video_mode", true);
     }
-    if (render && render->IsResetPending()) {
+    // A mode change found by the check (Alt+Enter, the options' full-screen
+    // box) is carried out at once, as a lost device is: waiting for a reset
+    // to be pending left the new mode unapplied until the next start.
+    if (render && (render->IsResetPending() || render->IsModeChangeRequested())) {
         RestoreDevice();
         if (Kestrix::Controls* controls = Kestrix::Controls::Get()) controls->latched = true;
     }

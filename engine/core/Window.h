@@ -53,8 +53,9 @@ public:
     // game is paused); answers a restore request on the way.
     virtual void WaitMessage() {}
 
-    // Desktop width over height.
-    float GetAspect();
+    // Width over height of the screen the game's picture fills in full
+    // screen: the desktop's.
+    virtual float GetAspect();
     bool IsWiderThanDesign();
     bool IsNarrowerThanDesign();
 

@@ -234,6 +234,11 @@ void Window_WinOS::SetMode(int32_t newWidth, int32_t newHeight, bool newFullscre
 
 const int32_t* Window_WinOS::GetDesktopSize() { return desktopSize_; }
 
+float Window_WinOS::GetAspect() {
+    if (!fullscreen || width <= 0 || height <= 0) return Window::GetAspect();
+    return static_cast<float>(width) / static_cast<float>(height);
+}
+
 bool Window_WinOS::HasFocus() { return native->HasFocus(); }
 
 ClientSize Window_WinOS::GetClientSize() {

@@ -34,6 +34,10 @@ public:
     void SetMode(int32_t newWidth, int32_t newHeight, bool newFullscreen, bool newWidescreen,
                  bool activate) override;
     const int32_t* GetDesktopSize() override;
+    // In full screen the platform shows the mode's picture scaled to fit the
+    // display with bars of its own, so the game's screen keeps the mode's
+    // shape: no view widened, no cursor band, no bars of the game's.
+    float GetAspect() override;
     bool HasFocus() override;
     ClientSize GetClientSize() override;
 

@@ -154,8 +154,11 @@ ModeInfo RenderSystem_D3D8::ChooseMode(const std::string& modeText, bool fullscr
     ParseVideoMode(modeText, &w, &h, &bits);
     ModeInfo mode;
     if (fullscreen) {
-        mode.width = static_cast<uint32_t>(desktopWidth);
-        mode.height = static_cast<uint32_t>(desktopHeight);
+        // The game keeps its own size in full screen: the window covers the
+        // display and the graphics device scales the picture to fit it, so
+        // a crash never leaves the desktop in another display mode.
+        mode.width = w;
+        mode.height = h;
         mode.bitsPerPixel = 32;
         return mode;
     }

@@ -22,6 +22,8 @@ const char* const kMountLayers[MountWindowCount] = {"window_game_logic_bottom", 
                                                      "window_cursor", "window_main_menu_bottom",
                                                      "window_credits"};
 
+constexpr int32_t kCursorMountDepth = 24000;
+
 }  // namespace
 
 GUIGameUI::GUIGameUI(GUITools::GUITextTool* texts, SceneTools::SceneVariableManager* variableManager,
@@ -44,6 +46,11 @@ GUIGameUI::GUIGameUI(GUITools::GUITextTool* texts, SceneTools::SceneVariableMana
     for (size_t i = 0; i < MountWindowCount; ++i) {
         mountWindows[i] = gui->CreateEmptyWindow(GetLayerWindow(kMountLayers[i]));
     }
+    // The cursor stands in front of the menu, its windows, the credits, the
+    // guide and the console (in the GUI's front layer), whose depths add to
+    // their layers': at its layer's own depth a window asking something
+    // covered it.
+    mountWindows[MountCursor]->SetDepth(kCursorMountDepth);
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.6f", static_cast<double>(timer->GetTime()));
     Kestrix::LogMessageText(L"loading '" + Kestrix::FromUtf8(kSceneFile) + L"' time: " + Kestrix::FromUtf8(seconds));

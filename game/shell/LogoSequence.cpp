@@ -11,6 +11,7 @@
 #include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
+#include <algorithm>
 #include <string>
 
 namespace TheGame {
@@ -23,6 +24,11 @@ constexpr int32_t kCoverDepth = 2;
 constexpr float kFadeSpeed = 2.0f;
 constexpr float kRevealSpeed = 1.0f;
 constexpr float kAlphaEpsilon = 0.0001f;
+// The longest step one frame makes in the logos. The first frame's time
+// spans the engine's whole start-up (seconds on a busy machine): taken
+// whole, it skipped the first logo's fade-in and ate its hold, so a slow
+// start showed the picture logo for a frame or not at all.
+constexpr float kLongestStep = 0.25f;
 
 }  // namespace
 
@@ -30,11 +36,12 @@ LogoSequence::LogoSequence(bool skipMenus, SceneTools::SceneVariableManager* var
                            GameTools::SoundLibrary* library)
     : variables(variableManager) {
     Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    // Under the GUI's root, where its depth counts: a window without a parent
-    // sits at the top-level depth, level with the GUI scene's root, and the
-    // menu's layers beneath that (already up, black until activated) would
-    // be drawn over the logos.
-    rootWindow = gui->CreateEmptyWindow(gui->GetRootWindow());
+    // In the GUI's front layer, where its depth counts: a window without a
+    // parent sits at the top-level depth, level with the GUI scene's root,
+    // and the menu's layers beneath that (already up, black until activated)
+    // would be drawn over the logos; directly under the GUI's root, the
+    // first start's name window, deeper in the menu's scene, still was.
+    rootWindow = gui->CreateEmptyWindow(gui->GetFrontLayer());
     rootWindow->SetDepth(kRootDepth);
     cover = gui->CreateWindow(Kestrix::Vector2(0.0f, 0.0f), GameFramework::ScreenSize(), nullptr,
                               &Kestrix::DefaultShaderDescriptor, rootWindow);
@@ -97,7 +104,7 @@ bool LogoSequence::HoldIsOver(bool skip) const {
 }
 
 void LogoSequence::Process() {
-    const float dt = Kestrix::TimerManager::Get()->GetFrameTime();
+    const float dt = std::min(Kestrix::TimerManager::Get()->GetFrameTime(), kLongestStep);
     if (currentLogo) {
         currentLogo->elapsed += dt;
         if (GameTools::VideoPlayer* player = currentLogo->GetPlayer()) player->Update();

@@ -113,6 +113,24 @@ TEST(GameFrame, WindowModeChangeIsCheckedTwoFramesLaterAndADirectRequestInTheNex
     EXPECT_EQ(world.render->modeChecks, 2);
 }
 
+TEST(GameFrame, AModeChangeTheCheckFindsIsCarriedOutInTheSameFrame) {
+    GameWorld world;
+    Kestrix::Config* config = Kestrix::Config::Get();
+    // A check that finds the mode as it is resets nothing.
+    config->SetCommandDone("g_update_video_mode", false);
+    world.Frame();
+    EXPECT_EQ(world.render->modeChecks, 1);
+    EXPECT_EQ(world.render->resets, 0);
+    // Full screen toggled: the device is reset to the new mode at once, once.
+    world.render->changeOnCheck = true;
+    config->SetCommandDone("g_update_video_mode", false);
+    world.Frame();
+    EXPECT_EQ(world.render->resets, 1);
+    EXPECT_FALSE(world.render->IsModeChangeRequested());
+    world.Frame();
+    EXPECT_EQ(world.render->resets, 1);
+}
+
 TEST(GameFrame, SixteenSlotsRunInOrderAndEmptyOnesAreSkipped) {
     GameWorld world;
     std::vector<int> calls;

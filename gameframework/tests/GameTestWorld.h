@@ -37,9 +37,19 @@ struct FakeWindow : Kestrix::Window {
 
 struct FakeRenderSystem : Kestrix::RenderSystem_D3D8 {
     FakeRenderSystem();
-    void CheckVideoMode() override { ++modeChecks; }
+    void CheckVideoMode() override {
+        ++modeChecks;
+        modeChangeRequested = changeOnCheck;
+    }
+    void ResetDevice(uint32_t flags) override {
+        ++resets;
+        if (flags & 1) modeChangeRequested = false;
+    }
     void SetUsable(bool value) { usable = value; }
     int modeChecks = 0;
+    // The next check finds the mode changed.
+    bool changeOnCheck = false;
+    int resets = 0;
 };
 
 struct FakeControls : Kestrix::Controls {

@@ -197,17 +197,19 @@ void PrintInputsOnDeath() {
 }
 #endif
 
-class RandomPlayer : public PlaythroughFixture, public ::testing::WithParamInterface<uint32_t> {
+// One test a seed rather than a parameterised one, so that each is counted
+// and runs in a shard of its own.
+class RandomPlayer : public PlaythroughFixture {
 protected:
     RandomPlayer() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT) {}
+    // Plays the seed given, or KX_RANDOM_SEED's.
+    void Play(uint32_t givenSeed);
 };
 
-}  // namespace
-
-TEST_P(RandomPlayer, EndsWithoutAnAbortOrAnErrorLine) {
+void RandomPlayer::Play(uint32_t givenSeed) {
     const char* seedText = std::getenv("KX_RANDOM_SEED");
     const char* framesText = std::getenv("KX_RANDOM_FRAMES");
-    const uint32_t seed = seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : GetParam();
+    const uint32_t seed = seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : givenSeed;
     const int frames = framesText ? std::atoi(framesText) : kFrames;
     // Printed first: a sanitizer's report ends the process before any failure message.
     std::printf("[ random ] seed %u, %d frames\n", seed, frames);
@@ -225,4 +227,8 @@ TEST_P(RandomPlayer, EndsWithoutAnAbortOrAnErrorLine) {
     running = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlayer, ::testing::Values(1u, 2u, 3u));
+}  // namespace
+
+TEST_F(RandomPlayer, FirstSeedEndsWithoutAnAbortOrAnErrorLine) { Play(1); }
+TEST_F(RandomPlayer, SecondSeedEndsWithoutAnAbortOrAnErrorLine) { Play(2); }
+TEST_F(RandomPlayer, ThirdSeedEndsWithoutAnAbortOrAnErrorLine) { Play(3); }

@@ -226,6 +226,13 @@ public:
         GameFramework::GameBase& game = *GetGame();
         game.GetProfileManager()->currentProfile = game.GetProfileManager()->CreateProfile(L"player");
         game.RunFrame();
+        // The menu up and still, so the console is the only change on the screen.
+        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(
+            GetTheGame()->GetHandlers()[GameFramework::HandlerLogos].get());
+        EXPECT_NE(logos, nullptr);
+        if (logos) PlayLogos([&game] { game.RunFrame(); }, *logos);
+        TE::PushMouseMotion(WindowX(kBareWallX), WindowY(kBareWallY));
+        for (int frame = 0; frame < 3; ++frame) game.RunFrame();
         Console* console = Console::Get();
         EXPECT_FALSE(console->enabled) << "an ordinary profile has no console";
         Press(kGraveKey);
@@ -234,6 +241,7 @@ public:
         for (const Letter& key : kPhrase) Press(key.code);
         EXPECT_TRUE(game.IsCheatMode());
         EXPECT_TRUE(console->enabled);
+        const TestSupport::Picture closed = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
 
         Press(kGraveKey);
         // 308 units at 1000 a second, on the real clock: the key's two
@@ -242,6 +250,18 @@ public:
             << console->GetState();
         for (int frame = 0; frame < 2000 && console->GetState() != Console::StateOpen; ++frame) game.RunFrame();
         EXPECT_EQ(console->GetState(), Console::StateOpen);
+        // The open console is seen over the menu: its panel changes the
+        // screen's top rows (the picture's last ones, row 0 at the bottom).
+        game.RunFrame();
+        const TestSupport::Picture open = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
+        size_t changed = 0;
+        for (uint32_t y = closed.height - closed.height / 4; y < closed.height && y < open.height; ++y)
+            for (uint32_t x = 0; x < closed.width && x < open.width; ++x) {
+                const TestSupport::Rgb a = closed.ColorAt(x, y), b = open.ColorAt(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++changed;
+            }
+        EXPECT_GT(changed, size_t(closed.width) * (closed.height / 4) / 2) << "the console is not seen";
+        if (::testing::Test::HasFailure()) TestSupport::WritePng(TestSupport::PixelFailureFolder() + "/console-open.png", open);
         for (const char* letter : {"e", "x", "i", "t"}) TE::PushText(letter);
         game.RunFrame();
         EXPECT_EQ(console->GetInput(), L"exit");
@@ -352,15 +372,15 @@ private:
     TestSupport::SteppedClock* clock = nullptr;
 };
 
-// Watches the logos without a click: a frame in the middle of the video
-// logo's run.
+// Watches the logos without a click: a frame in the picture logo's hold and
+// one in the middle of the video logo's run.
 class LogoWatcher : public ScriptedLoader {
 public:
     using ScriptedLoader::ScriptedLoader;
 
     bool Play() override {
         TheGame::Game& game = *GetTheGame();
-        game.GetProfileManager()->currentProfile = game.GetProfileManager()->CreateProfile(L"Tester");
+        // A first start: the name window waits behind the logos.
         auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
         if (!logos) return false;
         const TheGame::LogoSequence& sequence = logos->GetSequence();
@@ -374,12 +394,15 @@ public:
             }
             return false;
         };
-        // Half way through the three-second video.
+        // Two seconds into the picture logo's hold, then half way through
+        // the three-second video.
+        if (runUntil(0, 2.0f)) picture = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
         if (runUntil(1, 1.5f)) video = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
         errors = Errors();
         return false;
     }
 
+    TestSupport::Picture picture;
     TestSupport::Picture video;
     std::string errors;
 };
@@ -409,7 +432,7 @@ Brightness BrightnessOf(const TestSupport::Picture& picture, uint32_t y0, uint32
     return out;
 }
 
-TEST_F(ProgramTest, TheVideoLogoIsSeenOverTheMenu) {
+TEST_F(ProgramTest, ThePictureAndTheVideoLogoAreSeenOverTheMenu) {
     LogoWatcher loader({"kestrix_app"}, KestrixApp::MakeGameParts(), services);
     EXPECT_TRUE(loader.Run());
     EXPECT_EQ(loader.errors, "");
@@ -422,6 +445,13 @@ TEST_F(ProgramTest, TheVideoLogoIsSeenOverTheMenu) {
     EXPECT_EQ(video.buttonFaces, 0u);
     EXPECT_GT(BrightnessOf(loader.video, 40, 80).brightest, 3 * 170);
     if (HasFailure()) TestSupport::WritePng(TestSupport::PixelFailureFolder() + "/logo-video.png", loader.video);
+
+    // The picture logo in its hold: the night sky, and the house's lit
+    // window where the picture has it.
+    ASSERT_EQ(loader.picture.width, 320u);
+    EXPECT_GT(BrightnessOf(loader.picture, 0, 240).mean, 12.0);
+    EXPECT_TRUE(TestSupport::MatchesPixel(loader.picture, uint32_t(354.0f * kScale), uint32_t(70.0f * kScale),
+                                          {250, 211, 120}, 40));
 }
 
 // The first start's name window up and the window out of focus (a player

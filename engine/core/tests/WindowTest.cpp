@@ -238,33 +238,30 @@ TEST_F(WindowTest, AltEnterTogglesFullScreenAndTheEnterNeverReachesTheGame) {
     EXPECT_FALSE(controls_->IsAnyDown());
 }
 
-TEST_F(WindowTest, FullScreenClipsTheCursorToTheDesignBand) {
-    struct Case { int32_t desktopW, desktopH; bool widescreen; bool clipped; Platform::Rectangle r; } cases[] = {
-        {1920, 1080, false, true, {128, 0, 896, 768}},
-        {1280, 1024, false, true, {0, 24, 1024, 744}},
-        {1024, 768, false, false, {}},
-        {1920, 1080, true, false, {}},
-    };
-    for (const auto& c : cases) {
-        window_->desktop[0] = c.desktopW;
-        window_->desktop[1] = c.desktopH;
-        window_->SetMode(1024, 768, true, c.widescreen, true);
-        window_->Update();
-        const Platform::Rectangle* clip = window_->GetCursorClip();
-        ASSERT_EQ(clip != nullptr, c.clipped) << c.desktopW << "x" << c.desktopH;
-        if (clip) {
-            EXPECT_EQ(clip->left, c.r.left);
-            EXPECT_EQ(clip->top, c.r.top);
-            EXPECT_EQ(clip->right, c.r.right);
-            EXPECT_EQ(clip->bottom, c.r.bottom);
+TEST_F(WindowTest, FullScreenKeepsTheModesShapeOnAnyDesktop) {
+    // The platform scales the mode's picture to fit the display with bars of
+    // its own: the game sees a screen of the mode's shape and the cursor
+    // stays free (it may rest on the bars, which map outside the mode).
+    const int32_t desktops[][2] = {{1920, 1080}, {1280, 1024}, {1024, 768}, {800, 600}};
+    for (const auto& desktop : desktops) {
+        for (bool widescreen : {false, true}) {
+            window_->desktop[0] = desktop[0];
+            window_->desktop[1] = desktop[1];
+            window_->SetMode(1024, 768, true, widescreen, true);
+            window_->Update();
+            EXPECT_FLOAT_EQ(window_->GetAspect(), 4.0f / 3.0f) << desktop[0] << "x" << desktop[1];
+            EXPECT_FALSE(window_->IsWiderThanDesign());
+            EXPECT_FALSE(window_->IsNarrowerThanDesign());
+            EXPECT_EQ(window_->GetCursorClip(), nullptr) << desktop[0] << "x" << desktop[1];
         }
     }
-    // Back in a window the cursor is free again.
-    window_->desktop[0] = 1920;
-    window_->desktop[1] = 1080;
-    window_->SetMode(1024, 768, true, false, true);
+    // A wide mode of a 4:3 design still keeps the cursor to the design's band.
+    window_->SetMode(1280, 720, true, false, true);
     window_->Update();
-    ASSERT_NE(window_->GetCursorClip(), nullptr);
+    const Platform::Rectangle* clip = window_->GetCursorClip();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->left, 160);
+    EXPECT_EQ(clip->right, 1120);
     window_->SetMode(1024, 768, false, false, true);
     window_->Update();
     EXPECT_EQ(window_->GetCursorClip(), nullptr);
@@ -309,9 +306,19 @@ TEST_F(WindowTest, KeysReachTheirNamesAndUnnamedKeysNothing) {
 }
 
 TEST_F(WindowTest, PressOnTheFullScreenBarsIsIgnoredButItsReleaseCounts) {
-    window_->desktop[0] = 1920;
-    window_->desktop[1] = 1080;
-    window_->SetMode(1024, 768, true, false, true);
+    // A full-screen mode twice as wide as the display's shape: the platform
+    // shows it between bars above and below, so the display's top row lies
+    // above the mode.
+    int32_t desktopW = 0, desktopH = 0;
+    Platform::GetDesktopSize(desktopW, desktopH);
+    ASSERT_GT(desktopH, 4);
+    window_->SetMode(desktopW, desktopH / 2, true, true, true);
+    int32_t x = 0, y = 0;
+    TE::PushMouseMotion(0, 10);
+    Frame();
+    Platform::GetCursorPosition(x, y);
+    EXPECT_LT(y, 0);
+    EndFrame();
     // The primary button is held from before; pressing again on the bar
     // does nothing, and the release there still clears it.
     controls_->SetKeyState("MOUSE1", true);

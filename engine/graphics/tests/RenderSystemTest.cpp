@@ -84,7 +84,8 @@ TEST(RenderSystemModeTest, ChoosesTheModeForTheDesktop) {
         {"1024x768x16", false, 1074, 818, 984, 738, 16},    // exactly 50 short is too big
         {"garbage", false, 1920, 1080, 640, 480, 16},       // no separators: 640x480x16
         {"garbage", false, 640, 480, 586, 440, 16},         // ... then shrunk like any other
-        {"1024x768x16", true, 1920, 1080, 1920, 1080, 32},  // full screen: the desktop
+        {"1024x768x16", true, 1920, 1080, 1024, 768, 32},   // full screen: the mode, scaled by the device
+        {"1024x768x32", true, 800, 600, 1024, 768, 32},     // ... even on a smaller display
     };
     for (const Case& c : cases) {
         ModeInfo mode = RenderSystem_D3D8::ChooseMode(c.mode, c.fullscreen, c.desktopWidth, c.desktopHeight);
@@ -167,6 +168,7 @@ TEST_F(RenderSystemTest, ScreenImageKeepsTheDesignBandOfAWideFullScreen) {
     FakeWindow window(160, 90);
     TestSupport::ScopedGlobal<Window> windowGlobal(&window);
     settings.fullscreen = true;
+    settings.mode = "160x90x32";
     auto rs = Make();
     ASSERT_EQ(device->Parameters().width, 160u);
     std::vector<uint8_t> pixels(160 * 90 * 4, 255);

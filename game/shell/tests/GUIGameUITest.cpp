@@ -3,6 +3,9 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/graphics/DefaultShaderDescriptor.h"
+#include "engine/graphics/Model.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/shell/GUIGameUI.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -49,6 +52,28 @@ TEST_F(GUIGameUITest, EachMountingWindowHangsInItsLayer) {
         EXPECT_EQ(mount->GetParent(), ui->GetLayerWindow(kLayers[i]));
     }
     EXPECT_TRUE(world.Logged(Kestrix::MessagePlain, L"loading 'data\\ui\\gui_loaded.xml' time: "));
+}
+
+TEST_F(GUIGameUITest, TheCursorStandsInFrontOfTheMenusWindowsAndTheConsole) {
+    // A window asking something deep in the menu's scene, a panel in the
+    // GUI's front layer (the console's), and the cursor's picture: the
+    // smaller depth is drawn in front.
+    auto ui = Make();
+    Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    auto drawn = [gui](Kestrix::GUIWindow* parent, int32_t depth) {
+        Kestrix::GUIWindow* window = gui->CreateWindow(Kestrix::Vector2(0.0f, 0.0f), Kestrix::Vector2(64.0f, 64.0f),
+                                                       nullptr, &Kestrix::DefaultShaderDescriptor, parent);
+        window->SetDepth(depth);
+        return window;
+    };
+    Kestrix::GUIWindow* menuScene = drawn(ui->GetMountWindow(TheGame::MountMainMenuBottom), 5000);
+    Kestrix::GUIWindow* asking = drawn(menuScene, 5000);
+    Kestrix::GUIWindow* console = drawn(gui->GetFrontLayer(), 1);
+    Kestrix::GUIWindow* cursor = drawn(ui->GetMountWindow(TheGame::MountCursor), 1);
+    ASSERT_NE(cursor->GetModel(), nullptr);
+    EXPECT_LT(cursor->GetModel()->depth, asking->GetModel()->depth);
+    EXPECT_LT(cursor->GetModel()->depth, console->GetModel()->depth);
+    for (Kestrix::GUIWindow* window : {cursor, console, asking, menuScene}) gui->DeleteWindow(window);
 }
 
 TEST_F(GUIGameUITest, TheMenuButtonSlidesOutAndBack) {

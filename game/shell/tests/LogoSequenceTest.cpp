@@ -116,6 +116,26 @@ TEST_F(LogoSequenceTest, APictureFadesInHoldsFiveSecondsFadesOutAndRevealsTheMen
     EXPECT_EQ(logos->GetState(), TheGame::LogoDone);
 }
 
+TEST_F(LogoSequenceTest, ALongFirstFrameStillShowsTheFadeInAndTheWholeHold) {
+    // The first frame's time spans the start-up: seconds on a busy machine.
+    Picture(0, Flat(16, 12, {200, 0, 0}));
+    auto logos = Start();
+    world.Cursor(10, 10, false, false);
+    world.BeginFrame(4.0f);
+    logos->Process();
+    EXPECT_EQ(Cover(*logos), 0.5f);
+    EXPECT_EQ(logos->GetCurrentLogo()->elapsed, 0.25f);
+    EXPECT_EQ(logos->GetState(), TheGame::LogoFadeIn);
+    for (int frame = 0; frame < 2; ++frame) Frame(*logos);
+    EXPECT_EQ(logos->GetState(), TheGame::LogoHold);
+    // Held until its elapsed time passes 5 s.
+    for (int frame = 0; frame < 36; ++frame) Frame(*logos);
+    EXPECT_EQ(logos->GetCurrentLogo()->elapsed, 5.0f);
+    EXPECT_EQ(logos->GetState(), TheGame::LogoHold);
+    Frame(*logos);
+    EXPECT_EQ(logos->GetState(), TheGame::LogoFadeOut);
+}
+
 TEST_F(LogoSequenceTest, AClickCutsTheHoldShortAndIsIgnoredInTheFades) {
     struct Case {
         const char* when;

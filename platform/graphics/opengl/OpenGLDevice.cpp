@@ -1,5 +1,7 @@
 #include "platform/graphics/opengl/OpenGLDevice.h"
 
+#include "platform/window/PictureFit.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -42,6 +44,14 @@ using GetInternalformativProc = void(APIENTRY*)(GLenum, GLenum, GLenum, GLsizei,
 using GenBuffersProc = void(APIENTRY*)(GLsizei, GLuint*);
 using BindBufferProc = void(APIENTRY*)(GLenum, GLuint);
 using BufferDataProc = void(APIENTRY*)(GLenum, std::ptrdiff_t, const void*, GLenum);
+using GenObjectsProc = void(APIENTRY*)(GLsizei, GLuint*);
+using DeleteObjectsProc = void(APIENTRY*)(GLsizei, const GLuint*);
+using BindObjectProc = void(APIENTRY*)(GLenum, GLuint);
+using RenderbufferStorageProc = void(APIENTRY*)(GLenum, GLenum, GLsizei, GLsizei);
+using FramebufferRenderbufferProc = void(APIENTRY*)(GLenum, GLenum, GLenum, GLuint);
+using CheckFramebufferStatusProc = GLenum(APIENTRY*)(GLenum);
+using BlitFramebufferProc = void(APIENTRY*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
+                                            GLenum);
 
 // Entry points past OpenGL 1.1 come through the context's loader.
 struct GLProcs {
@@ -53,6 +63,18 @@ struct GLProcs {
     GenBuffersProc genBuffers = nullptr;
     BindBufferProc bindBuffer = nullptr;
     BufferDataProc bufferData = nullptr;
+    // OpenGL 3.0 or ARB_framebuffer_object; without them a picture smaller
+    // than its window is shown unscaled in the corner.
+    GenObjectsProc genFramebuffers = nullptr;
+    DeleteObjectsProc deleteFramebuffers = nullptr;
+    BindObjectProc bindFramebuffer = nullptr;
+    GenObjectsProc genRenderbuffers = nullptr;
+    DeleteObjectsProc deleteRenderbuffers = nullptr;
+    BindObjectProc bindRenderbuffer = nullptr;
+    RenderbufferStorageProc renderbufferStorage = nullptr;
+    FramebufferRenderbufferProc framebufferRenderbuffer = nullptr;
+    CheckFramebufferStatusProc checkFramebufferStatus = nullptr;
+    BlitFramebufferProc blitFramebuffer = nullptr;
 };
 GLProcs gl;
 
@@ -277,8 +299,10 @@ std::unique_ptr<GraphicsDevice> CreateOpenGLDevice(void* nativeWindow, const Pre
 OpenGLDevice::~OpenGLDevice() {
     if (shared_)
         shared_->alive = false;
-    if (context_)
+    if (context_) {
+        ReleaseScaledTarget();
         SDL_GL_DeleteContext(context_);
+    }
 }
 
 bool OpenGLDevice::Fail(const char* where) {
@@ -358,6 +382,23 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     int glMajor = 0, glMinor = 0;
     std::sscanf(caps_.version.c_str(), "%d.%d", &glMajor, &glMinor);
     ChooseTransfers(glMajor, glMinor);
+    if (glMajor >= 3 || HasExtension("GL_ARB_framebuffer_object")) {
+        const auto proc = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+        gl.genFramebuffers = reinterpret_cast<GenObjectsProc>(proc("glGenFramebuffers"));
+        gl.deleteFramebuffers = reinterpret_cast<DeleteObjectsProc>(proc("glDeleteFramebuffers"));
+        gl.bindFramebuffer = reinterpret_cast<BindObjectProc>(proc("glBindFramebuffer"));
+        gl.genRenderbuffers = reinterpret_cast<GenObjectsProc>(proc("glGenRenderbuffers"));
+        gl.deleteRenderbuffers = reinterpret_cast<DeleteObjectsProc>(proc("glDeleteRenderbuffers"));
+        gl.bindRenderbuffer = reinterpret_cast<BindObjectProc>(proc("glBindRenderbuffer"));
+        gl.renderbufferStorage = reinterpret_cast<RenderbufferStorageProc>(proc("glRenderbufferStorage"));
+        gl.framebufferRenderbuffer =
+            reinterpret_cast<FramebufferRenderbufferProc>(proc("glFramebufferRenderbuffer"));
+        gl.checkFramebufferStatus = reinterpret_cast<CheckFramebufferStatusProc>(proc("glCheckFramebufferStatus"));
+        gl.blitFramebuffer = reinterpret_cast<BlitFramebufferProc>(proc("glBlitFramebuffer"));
+    }
+    scaling_ = gl.genFramebuffers && gl.deleteFramebuffers && gl.bindFramebuffer && gl.genRenderbuffers &&
+               gl.deleteRenderbuffers && gl.bindRenderbuffer && gl.renderbufferStorage &&
+               gl.framebufferRenderbuffer && gl.checkFramebufferStatus && gl.blitFramebuffer;
 
     stages_.resize(caps_.textureUnits);
     shared_->bound.assign(caps_.textureUnits, nullptr);
@@ -478,7 +519,78 @@ bool OpenGLDevice::Reset(const PresentParameters& parameters) {
     nextPresent_ = {};
     glViewport(0, 0, static_cast<GLsizei>(parameters.width), static_cast<GLsizei>(parameters.height));
     InvalidateSentState();
+    ChooseTarget();
     return CheckGL("Reset");
+}
+
+void OpenGLDevice::ChooseTarget() {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    const bool scale = scaling_ && width > 0 && height > 0 && parameters_.width > 0 && parameters_.height > 0 &&
+                       (static_cast<uint32_t>(width) != parameters_.width ||
+                        static_cast<uint32_t>(height) != parameters_.height);
+    if (scale && (!scaled_.framebuffer || scaled_.width != parameters_.width ||
+                  scaled_.height != parameters_.height)) {
+        ReleaseScaledTarget();
+        gl.genFramebuffers(1, &scaled_.framebuffer);
+        gl.genRenderbuffers(1, &scaled_.colour);
+        gl.genRenderbuffers(1, &scaled_.depth);
+        const auto w = static_cast<GLsizei>(parameters_.width);
+        const auto h = static_cast<GLsizei>(parameters_.height);
+        // The same buffers the window's context was asked for: no
+        // destination alpha, a 16-bit depth buffer.
+        gl.bindRenderbuffer(GL_RENDERBUFFER, scaled_.colour);
+        gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGB8, w, h);
+        gl.bindRenderbuffer(GL_RENDERBUFFER, scaled_.depth);
+        gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
+        gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+        gl.bindFramebuffer(GL_FRAMEBUFFER, scaled_.framebuffer);
+        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaled_.colour);
+        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled_.depth);
+        const bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        scaled_.active = false;
+        if (!complete) {
+            // The picture goes to the window unscaled, as without the extension.
+            ReleaseScaledTarget();
+            scaling_ = false;
+            return;
+        }
+        scaled_.width = parameters_.width;
+        scaled_.height = parameters_.height;
+    }
+    if (scale == scaled_.active)
+        return;
+    gl.bindFramebuffer(GL_FRAMEBUFFER, scale ? scaled_.framebuffer : 0);
+    scaled_.active = scale;
+}
+
+void OpenGLDevice::ShowScaledPicture() {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    const Rectangle fit = FitPicture(width, height, static_cast<int32_t>(scaled_.width),
+                                     static_cast<int32_t>(scaled_.height));
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.framebuffer);
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The bars are black; the clear colour is set afresh by every Clear.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gl.blitFramebuffer(0, 0, static_cast<GLint>(scaled_.width), static_cast<GLint>(scaled_.height), fit.left,
+                       height - fit.bottom, fit.right, height - fit.top, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
+
+void OpenGLDevice::ReleaseScaledTarget() {
+    if (!scaled_.framebuffer && !scaled_.colour && !scaled_.depth)
+        return;
+    if (scaled_.active)
+        gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (scaled_.framebuffer)
+        gl.deleteFramebuffers(1, &scaled_.framebuffer);
+    const GLuint buffers[] = {scaled_.colour, scaled_.depth};
+    gl.deleteRenderbuffers(2, buffers);
+    scaled_ = ScaledTarget();
 }
 
 void OpenGLDevice::InvalidateSentState() {
@@ -582,7 +694,13 @@ bool OpenGLDevice::EndScene() {
 }
 
 bool OpenGLDevice::Present() {
+    if (scaled_.active)
+        ShowScaledPicture();
     SDL_GL_SwapWindow(window_);
+    if (scaled_.active)
+        gl.bindFramebuffer(GL_FRAMEBUFFER, scaled_.framebuffer);
+    // A window manager may answer a mode change a few frames late.
+    ChooseTarget();
     PaceFrame();
     return true;
 }

@@ -151,6 +151,26 @@ private:
     std::chrono::steady_clock::duration framePeriod_{};
     std::chrono::steady_clock::time_point nextPresent_{};
 
+    // When the window is not the back buffer's size (a full-screen window
+    // over a display of another size) frames are drawn into a framebuffer of
+    // the back buffer's size, which Present shows scaled to fit the window
+    // with black bars; the game and ReadBackBuffer see only that picture.
+    struct ScaledTarget {
+        uint32_t framebuffer = 0;
+        uint32_t colour = 0;
+        uint32_t depth = 0;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        bool active = false;
+    };
+    // Draws into the window or into the scaled target, whichever the
+    // window's size now asks for.
+    void ChooseTarget();
+    void ShowScaledPicture();
+    void ReleaseScaledTarget();
+    bool scaling_ = false;  // the driver has framebuffers to scale through
+    ScaledTarget scaled_;
+
     std::array<uint32_t, static_cast<size_t>(RenderState::Count)> renderStates_{};
     std::vector<Stage> stages_;
     std::vector<Light> lights_;

@@ -458,4 +458,42 @@ TEST_F(OpenGLDeviceTest, StatesSentOnceHoldAcrossAResetAndOtherTexturesUploads) 
     EXPECT_TRUE(TestSupport::SamePicture(first, frame()));
 }
 
+TEST_F(OpenGLDeviceTest, APictureSmallerThanItsWindowIsShownScaledToFitWithBlackBars) {
+    // A full-screen window over a display of another size: the game draws at
+    // its own 4:3 size and sees only that picture; Present scales it into
+    // the 2:1 window, centred between black bars.
+    PresentParameters small;
+    small.width = 32;
+    small.height = 24;
+    ASSERT_TRUE(device->Reset(small)) << device->LastError();
+    auto projection = GuiProjection(32, 24);
+    device->SetTransform(TransformKind::Projection, projection.data());
+    device->Clear(true, false, false, 0xFF00FF00u, 1.0f, 0);
+    DrawQuad(0, 0, 16, 24, 0, 0xFFFF0000u);
+    const Picture picture = Read();
+    ASSERT_EQ(picture.width, 32u);
+    ASSERT_EQ(picture.height, 24u);
+    EXPECT_TRUE(MatchesPixel(picture, 8, 12, {0xFF, 0, 0}));
+    EXPECT_TRUE(MatchesPixel(picture, 24, 12, {0, 0xFF, 0}));
+    ASSERT_TRUE(device->Present());
+
+    // Back at the window's size the device draws into the window again,
+    // where the scaled picture was put: 43 pixels wide from x = 10.
+    PresentParameters full;
+    full.width = kWidth;
+    full.height = kHeight;
+    ASSERT_TRUE(device->Reset(full)) << device->LastError();
+    const Picture screen = Read();
+    for (uint32_t y : {0u, 16u, 31u}) {
+        EXPECT_TRUE(MatchesPixel(screen, 0, y, {0, 0, 0})) << y;
+        EXPECT_TRUE(MatchesPixel(screen, 9, y, {0, 0, 0})) << y;
+        EXPECT_TRUE(MatchesPixel(screen, 12, y, {0xFF, 0, 0}, 8)) << y;
+        EXPECT_TRUE(MatchesPixel(screen, 29, y, {0xFF, 0, 0}, 8)) << y;
+        EXPECT_TRUE(MatchesPixel(screen, 34, y, {0, 0xFF, 0}, 8)) << y;
+        EXPECT_TRUE(MatchesPixel(screen, 51, y, {0, 0xFF, 0}, 8)) << y;
+        EXPECT_TRUE(MatchesPixel(screen, 53, y, {0, 0, 0})) << y;
+        EXPECT_TRUE(MatchesPixel(screen, 63, y, {0, 0, 0})) << y;
+    }
+}
+
 }  // namespace

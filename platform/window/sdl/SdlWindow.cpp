@@ -1,5 +1,6 @@
 #include "platform/window/sdl/SdlWindow.h"
 
+#include "platform/window/PictureFit.h"
 #include "platform/window/sdl/SdlInput.h"
 #include "platform/window/sdl/SdlKeys.h"
 #include "platform/window/TextUnits.h"
@@ -201,11 +202,16 @@ void SdlWindow::SetMode(const WindowSettings& settings, bool activate) {
     mode_ = settings;
     Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(window_);
+    // The window leaves full screen first: a size given to a window in full
+    // screen is only kept for later, and without a window manager nothing
+    // answers the full-screen request. So the window itself is made a
+    // borderless window over its whole display, and the request then asks
+    // a window manager, where there is one, to keep it above its panels.
+    // The game's picture keeps its mode's size either way; the graphics
+    // device scales it to the window.
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, settings.fullscreen ? SDL_FALSE : SDL_TRUE);
     if (settings.fullscreen) {
-        // Without a window manager nothing answers the full-screen request,
-        // so the window is also placed over its display and sized to it:
-        // the picture drawn at the display's size then fills the screen
-        // instead of being cut to the window's old size.
         SDL_Rect bounds{};
         const int display = SDL_GetWindowDisplayIndex(window_);
         if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
@@ -214,7 +220,6 @@ void SdlWindow::SetMode(const WindowSettings& settings, bool activate) {
         }
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
-        SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, std::max(settings.width, 1), std::max(settings.height, 1));
         int32_t x = 0;
         int32_t y = 0;
@@ -268,22 +273,19 @@ void SdlWindow::ClipCursor(const Rectangle* rectangle) {
     SDL_SetWindowMouseRect(window_, &r);
 }
 
-void SdlWindow::WindowToClient(int32_t& x, int32_t& y) const {
+Rectangle SdlWindow::PictureOnWindow() const {
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (!mode_.fullscreen || w <= 0 || h <= 0) return;
-    x = static_cast<int32_t>(static_cast<int64_t>(x) * mode_.width / w);
-    y = static_cast<int32_t>(static_cast<int64_t>(y) * mode_.height / h);
+    return FitPicture(w, h, mode_.width, mode_.height);
+}
+
+void SdlWindow::WindowToClient(int32_t& x, int32_t& y) const {
+    ScreenToPicture(PictureOnWindow(), mode_.width, mode_.height, x, y);
 }
 
 void SdlWindow::ClientToWindow(int32_t& x, int32_t& y) const {
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (!mode_.fullscreen || mode_.width <= 0 || mode_.height <= 0) return;
-    x = static_cast<int32_t>(static_cast<int64_t>(x) * w / mode_.width);
-    y = static_cast<int32_t>(static_cast<int64_t>(y) * h / mode_.height);
+    PictureToScreen(PictureOnWindow(), mode_.width, mode_.height, x, y);
 }
 
 }  // namespace Platform

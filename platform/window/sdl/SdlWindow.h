@@ -28,7 +28,10 @@ public:
 
     uint32_t Id() const { return id_; }
     // Between the window's own pixels and the client pixels of the mode,
-    // which differ when a full-screen window covers a desktop of another size.
+    // which differ when a full-screen window covers a desktop of another
+    // size: the graphics device then shows the mode's picture scaled to fit
+    // the window (PictureFit.h), and the pointer goes back through the same
+    // rectangle. Points on the bars land outside the mode.
     void WindowToClient(int32_t& x, int32_t& y) const;
     void ClientToWindow(int32_t& x, int32_t& y) const;
 
@@ -36,6 +39,8 @@ public:
     static void Place(const WindowSettings& settings, int32_t& x, int32_t& y);
 
 private:
+    // Where the mode's picture lies in the window, in window pixels.
+    Rectangle PictureOnWindow() const;
     void HandleWindowEvent(const SDL_WindowEvent& event, std::vector<WindowEvent>& events);
     void HandleKey(const SDL_KeyboardEvent& event, std::vector<WindowEvent>& events);
     void HandleText(const char* text, std::vector<WindowEvent>& events);
