@@ -146,5 +146,7 @@ AllocatorSettings TuneAllocator();
 // The bytes the program's live allocations hold (under a sanitizer, its own
 // count), whatever the allocator keeps unreturned beside them.
 size_t HeapBytesInUse();
+// The bytes of the program's memory that lie in RAM now.
+size_t ResidentBytes();
 
 }  // namespace Platform
