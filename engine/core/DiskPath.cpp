@@ -34,7 +34,23 @@ constexpr int64_t kRecentNanoseconds = 2000000000ll;
 
 FolderChanges::FolderChanges(std::wstring folder) : folder_(std::move(folder)), native_(FindNativePath(folder_)) {}
 
+FolderChanges::~FolderChanges() = default;
+
 bool FolderChanges::MayHaveChanged() {
+    if (watch_) {
+        const bool changed = watch_->TakeChanges();
+        if (watch_->IsWatching()) return changed;
+        watch_.reset();
+    }
+    // Looked at on the disk until the folder is watched: at the first
+    // question, and after the folder went away with its watch.
+    if (!ChangeTimeMoved()) return false;
+    auto made = std::make_unique<Platform::FolderWatch>(native_);
+    if (made->IsWatching()) watch_ = std::move(made);
+    return true;
+}
+
+bool FolderChanges::ChangeTimeMoved() {
     std::optional<int64_t> changed = Platform::FolderChangeTime(native_);
     if (!changed) {
         // Missing, or named in other letter case than it now has.

@@ -4,7 +4,12 @@
 // name that does not exist exactly is looked up ignoring case.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace Platform {
+class FolderWatch;
+}
 
 namespace Kestrix {
 
@@ -16,17 +21,23 @@ std::string FindNativePath(const std::wstring& path);
 std::string NativePathForWriting(const std::wstring& path);
 
 // Tells whether entries of a folder may have come or gone since the last
-// question, for one look at the folder's change time: yes when that time
-// moved, and also while it is recent enough that a file made within the same
-// tick of the file system's clock would not have moved it.
+// question. The system's watch on the folder answers without looking at the
+// disk; where it gives none, one look at the folder's change time does: yes
+// when that time moved, and also while it is recent enough that a file made
+// within the same tick of the file system's clock would not have moved it.
+// A missing folder has no changes.
 class FolderChanges {
 public:
     explicit FolderChanges(std::wstring folder);
+    ~FolderChanges();
     bool MayHaveChanged();
 
 private:
+    bool ChangeTimeMoved();
+
     std::wstring folder_;
     std::string native_;
+    std::unique_ptr<Platform::FolderWatch> watch_;
     int64_t seen_ = 0;
     bool known_ = false;
 };

@@ -40,16 +40,25 @@ std::wstring FolderPrefix(const std::wstring& folder) {
 
 // Entries in the order of their lower-cased names: the system lists folders in
 // no fixed order, and the order of mounting decides which pack wins.
-std::vector<Platform::FolderEntry> ListVisible(const std::wstring& folder) {
-    std::vector<Platform::FolderEntry> entries =
-        Platform::ListFolder(folder.empty() ? std::string(".") : FindNativePath(folder));
+// The entries of a native folder but hidden ones, sorted by their names
+// ignoring case.
+std::vector<Platform::FolderEntry> ListVisibleNative(const std::string& native) {
+    std::vector<Platform::FolderEntry> entries = Platform::ListFolder(native);
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const Platform::FolderEntry& e) { return e.name.empty() || e.name[0] == '.'; }),
                   entries.end());
-    std::sort(entries.begin(), entries.end(), [](const Platform::FolderEntry& a, const Platform::FolderEntry& b) {
-        return ToLowerCopy(a.name) < ToLowerCopy(b.name);
-    });
-    return entries;
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(ToLowerCopy(entries[i].name), i);
+    std::sort(keys.begin(), keys.end());
+    std::vector<Platform::FolderEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& key : keys) sorted.push_back(std::move(entries[key.second]));
+    return sorted;
+}
+
+std::string NativeFolder(const std::wstring& folder) {
+    return folder.empty() ? std::string(".") : FindNativePath(folder);
 }
 
 // "\\server\...", "X:..." and native "/..." paths need no root.
@@ -266,17 +275,19 @@ namespace {
 
 // A folder reached twice (a link back to one of its parents) is listed once,
 // so a recursive listing always ends.
-void ListFilesOnce(const std::wstring& folder, const std::wstring& wanted, bool recursive,
+void ListFilesOnce(const std::wstring& folder, const std::string& native, const std::wstring& wanted, bool recursive,
                    std::set<std::string>& visited, std::vector<std::wstring>& out) {
     if (recursive) {
-        const std::string real = Platform::CanonicalPath(folder.empty() ? std::string(".") : FindNativePath(folder));
+        const std::string real = Platform::CanonicalPath(native);
         if (!real.empty() && !visited.insert(real).second) return;
     }
     const std::wstring prefix = FolderPrefix(folder);
-    for (const Platform::FolderEntry& entry : ListVisible(folder)) {
+    for (const Platform::FolderEntry& entry : ListVisibleNative(native)) {
         const std::wstring name = ToLowerWideCopy(FromUtf8(entry.name));
         if (entry.isFolder) {
-            if (recursive) ListFilesOnce(prefix + name, wanted, true, visited, out);
+            // The folder's native name goes on down, so no level is looked
+            // up again ignoring case.
+            if (recursive) ListFilesOnce(prefix + name, native + "/" + entry.name, wanted, true, visited, out);
         } else if (wanted.empty() || name.find(wanted) != std::wstring::npos) {
             out.push_back(prefix + name);
         }
@@ -290,12 +301,12 @@ void ListFiles(const std::wstring& folder, const std::wstring& filter, bool recu
     std::wstring wanted = ToLowerWideCopy(filter);
     if (wanted == L"*.*") wanted.clear();
     std::set<std::string> visited;
-    ListFilesOnce(folder, wanted, recursive, visited, out);
+    ListFilesOnce(folder, NativeFolder(folder), wanted, recursive, visited, out);
 }
 
 void ListFolders(const std::wstring& folder, std::vector<std::wstring>& out) {
     const std::wstring prefix = FolderPrefix(folder);
-    for (const Platform::FolderEntry& entry : ListVisible(folder)) {
+    for (const Platform::FolderEntry& entry : ListVisibleNative(NativeFolder(folder))) {
         if (entry.isFolder) out.push_back(prefix + ToLowerWideCopy(FromUtf8(entry.name)));
     }
 }

@@ -224,8 +224,8 @@ void TextureImage::Load() {
         LogWarning(L"Texture Image: '" + ShownPath(fileName) + L"' image size should be power of two");
         auto pad = [&](std::unique_ptr<Image>& source) {
             auto padded = std::make_unique<Image>();
+            // Made clear: the margin beyond the picture stays transparent black.
             padded->Create(targetWidth, targetHeight, source->bitsPerPixel, true);
-            padded->Fill(Color{0.0f, 0.0f, 0.0f, 0.0f});
             Image::Blit(*padded, 0, 0, *source);
             source = std::move(padded);
         };

@@ -89,7 +89,7 @@ void GameLogic::ProcessAddInventoryFile() {
     // Only a regular file on the disk is served: a copy in a pack could
     // never be deleted and would add its items again every frame.
     // The file is looked for, ignoring case, only when the root's entries
-    // may have changed: a frame costs one look at the folder.
+    // may have changed: a frame costs one read of the root's watch.
     if (!developerFolder) developerFolder = std::make_unique<Kestrix::FolderChanges>(files->GetRoot());
     if (!developerFolder->MayHaveChanged()) return;
     const std::wstring path = files->GetRoot() + L"\\" + Kestrix::FromUtf8(kDeveloperFile);

@@ -51,6 +51,28 @@ bool FileExists(const std::string& path);
 // clock; nothing when it is missing. One system call.
 std::optional<int64_t> FolderChangeTime(const std::string& path);
 bool FolderExists(const std::string& path);
+
+// Tells of changes among a folder's entries (made, removed, renamed, or a
+// file written and closed) without looking at the disk: the system queues
+// them as they happen, and a question costs one read of that queue, which
+// no path lookup slows. Not watching when the folder was missing or the
+// system gave no watch; then nothing is reported.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::string& path);
+    ~FolderWatch();
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    bool IsWatching() const { return watch_ >= 0; }
+    // Whether a change came since the last question; the folder itself
+    // removed or renamed counts as one, and ends the watch.
+    bool TakeChanges();
+
+private:
+    int fd_ = -1;
+    int watch_ = -1;
+};
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool CreateFolders(const std::string& path);
 // The entries of a folder without "." and "..", in the order the system lists them.
@@ -121,5 +143,10 @@ struct AllocatorSettings {
 // were often mapped, returned and faulted in afresh: a gallery load took
 // 75-175 ms instead of 14-25.
 AllocatorSettings TuneAllocator();
+// The bytes the program's live allocations hold (under a sanitizer, its own
+// count), whatever the allocator keeps unreturned beside them.
+size_t HeapBytesInUse();
+// The bytes of the program's memory that lie in RAM now.
+size_t ResidentBytes();
 
 }  // namespace Platform

@@ -12,8 +12,11 @@
 
 #include "app/shell/AppParts.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/ShaderManager.h"
+#include "engine/graphics/TextureManager.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMainMenu.h"
+#include "platform/system/System.h"
 #include "tools/benchsupport/BenchRatio.h"
 #include "tools/benchsupport/RawGLContext.h"
 
@@ -194,6 +197,30 @@ void RawParseAndDecode(benchmark::State& state) {
 BENCHMARK(EngineStartToMenu)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(RawParseAndDecode)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The program's memory in its menu, started afresh: what lies in RAM, the
+// heap's live allocations, and what the textures hold (with a software
+// renderer their pixels are the program's own memory too).
+int MenuMemory() {
+    constexpr int kMenuFrames = 300;
+    Platform::TuneAllocator();
+    auto game = std::make_unique<TheGame::Game>(L"Tovrin", L"SOFTWARE\\Tovrin\\Quorvane", L"Quorvane", 100,
+                                                Kestrix::FromUtf8(KX_SAMPLE_DATA_ROOT), "sample", 0,
+                                                KestrixApp::MakeGameParts());
+    for (int frame = 0; frame < kMenuFrames; ++frame) game->RunFrame();
+    std::vector<Kestrix::Texture2D*> textures;
+    Kestrix::TextureManager* manager = Kestrix::ShaderManager::Get()->GetTextureManager();
+    manager->GetTextures(textures);
+    const double mb = 1048576.0;
+    const double resident = double(Platform::ResidentBytes()) / mb;
+    const double pixels = double(manager->GetUsedVideoMemory()) / mb;
+    std::printf("In the menu after %d frames: resident %.1f MB, heap in use %.1f MB, %zu textures of %.1f MB "
+                "(resident / textures %.2f)\n",
+                kMenuFrames, resident, double(Platform::HeapBytesInUse()) / mb, textures.size(), pixels,
+                resident / pixels);
+    game.reset();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +231,8 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     std::filesystem::create_directories(home + "/data/Tovrin/Quorvane");
     std::ofstream(home + "/data/Tovrin/Quorvane/Quorvane.ini") << "v_mode 1024x768x32\nv_fullscreen 0\n";
+
+    if (argc > 1 && std::string(argv[1]) == "--menu-memory") return MenuMemory();
 
     TestSupport::BenchTimes engine, raw;
     if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, engine, raw)) return 1;

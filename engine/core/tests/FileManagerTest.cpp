@@ -322,28 +322,30 @@ TEST_F(FileManagerTest, FolderChangesSeeEntriesComeAndGo) {
     namespace fs = std::filesystem;
     const fs::path folder = root_.File("Watched");
     fs::create_directory(folder);
-    // A change long past, so that only a new one is news.
-    const auto settle = [&] { fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::seconds(30)); };
-    settle();
     // Watched under other letter case, as data names folders.
     FolderChanges changes(W(root_.Path()) + L"\\watched");
     EXPECT_TRUE(changes.MayHaveChanged());
     EXPECT_FALSE(changes.MayHaveChanged());
 
+    // Each change is told once, also one made within the same tick of the
+    // file system's clock as the last.
     root_.Write("Watched/file.txt", "x");
     EXPECT_TRUE(changes.MayHaveChanged());
-    // Still yes while the change is recent: a file made in the same tick
-    // would leave the time where it is.
-    EXPECT_TRUE(changes.MayHaveChanged());
-    settle();
-    EXPECT_TRUE(changes.MayHaveChanged());
     EXPECT_FALSE(changes.MayHaveChanged());
-
+    root_.Write("Watched/other.txt", "y");
+    EXPECT_TRUE(changes.MayHaveChanged());
     fs::remove(folder / "file.txt");
     EXPECT_TRUE(changes.MayHaveChanged());
+    fs::rename(folder / "other.txt", folder / "moved.txt");
+    EXPECT_TRUE(changes.MayHaveChanged());
+    EXPECT_FALSE(changes.MayHaveChanged());
 
+    fs::remove(folder / "moved.txt");
     fs::remove(folder);
     EXPECT_FALSE(changes.MayHaveChanged());
+    EXPECT_FALSE(changes.MayHaveChanged());
     fs::create_directory(folder);
+    EXPECT_TRUE(changes.MayHaveChanged());
+    root_.Write("Watched/file.txt", "x");
     EXPECT_TRUE(changes.MayHaveChanged());
 }

@@ -195,6 +195,11 @@ void Image::Fill(const Color& colour)
     const uint8_t c[4] = {static_cast<uint8_t>(255.0f * colour.r), static_cast<uint8_t>(255.0f * colour.g),
                           static_cast<uint8_t>(255.0f * colour.b), static_cast<uint8_t>(255.0f * colour.a)};
     const uint32_t step = bitsPerPixel / 8;
+    // Clear black, white and greys are one byte over and over.
+    if (std::memcmp(c, c + 1, step - 1) == 0) {
+        std::memset(pixels, c[0], count * step);
+        return;
+    }
     for (uint64_t i = 0; i < count; ++i) std::memcpy(pixels + i * step, c, step);
 }
 

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,37 @@ std::optional<int64_t> FolderChangeTime(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
     return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000ll + static_cast<int64_t>(st.st_mtim.tv_nsec);
+}
+
+FolderWatch::FolderWatch(const std::string& path) {
+    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ < 0) return;
+    watch_ = ::inotify_add_watch(fd_, path.c_str(),
+                                 IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE_SELF |
+                                     IN_MOVE_SELF | IN_ONLYDIR);
+}
+
+FolderWatch::~FolderWatch() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FolderWatch::TakeChanges() {
+    if (watch_ < 0) return false;
+    alignas(struct inotify_event) char events[4096];
+    bool changed = false;
+    for (;;) {
+        const ssize_t got = ::read(fd_, events, sizeof events);
+        if (got <= 0) break;
+        changed = true;
+        for (ssize_t at = 0; at + ssize_t(sizeof(struct inotify_event)) <= got;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(events + at);
+            if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) watch_ = -1;
+            at += ssize_t(sizeof(struct inotify_event)) + ssize_t(event->len);
+        }
+        // A full queue drops what follows; it still tells of a change.
+        if (got < ssize_t(sizeof events)) break;
+    }
+    return changed;
 }
 
 bool FolderExists(const std::string& path) {
@@ -46,14 +78,12 @@ std::vector<FolderEntry> ListFolder(const std::string& path) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
         FolderEntry entry;
         entry.name = e->d_name;
-        // The entry's own kind where the file system gives it; a link (or a
-        // file system that gives none) is asked for what it leads to.
-        if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
+        if (e->d_type == DT_DIR || e->d_type == DT_REG) {
             entry.isFolder = e->d_type == DT_DIR;
         } else {
+            // A link is what it points at; some file systems tell no type.
             struct stat st;
-            std::string full = path + "/" + entry.name;
-            entry.isFolder = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            entry.isFolder = ::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
         entries.push_back(std::move(entry));
     }
