@@ -598,7 +598,8 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                circuitminigame.TYPE: TALL_FRAME, weaponcabinet.TYPE: TALL_FRAME, templegate.TYPE: TALL_FRAME,
                # Boards as wide as a plain frame, and the torn chart's pieces
                # beside its board.
-               runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512))}
+               runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
+               treasury.TYPE: ((240, 128), (544, 600))}
 
 
 # Puzzles whose pieces the game lets run past the board they play on (the
@@ -766,8 +767,12 @@ def close_up_scene(place, close_up):
     if matted(close_up):
         after = MATTED[close_up.mini_game.type][0]
         index = next(i for i, e in enumerate(layers) if e.tag == after) + 1
+        # A step clear of what the game hangs under the layer before (its
+        # window's children stand one step in front of it, as this layer
+        # would without the extra).
         layers.insert(index, node(MAT_LAYER, {"shader": shader_name(place, mat_picture_name(close_up)),
-                                              "position": numbers(*frame_at), "size": numbers(*frame_size)}))
+                                              "position": numbers(*frame_at), "size": numbers(*frame_size),
+                                              "extra_height": "2"}))
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*close_at(close_up)), "size": numbers(*CLOSE_SIZE)}))
