@@ -382,7 +382,8 @@ def maps():
                 node("score_map", None, bind("refresh", "score_changed", "refresh_text")),
                 node("diary_map", None, bind("refresh", "records_changed", "refresh_records")),
                 node("plate_map", None, bind("show", "plate_show", "appear"), bind("hide", "plate_hide", "disappear")),
-                node("plate_text_map", None, bind("text", "plate_show", "refresh_plate")),
+                node("plate_text_map", None, bind("text", "plate_show", "refresh_plate"),
+                     bind("resumed", "plate_resume", "refresh_plate")),
                 node("toast_map", None, bind("show", "toast_show", "appear"), bind("hide", "toast_hide", "disappear")))
 
 

@@ -15,6 +15,8 @@ cmake --build build/test -j "$(nproc)" --target kx_app_playthrough_tests
 rm -rf "$out"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy GALLIUM_DRIVER=llvmpipe LIBGL_ALWAYS_SOFTWARE=1
+# The leak suppressions CTest gives the tests (the video driver's own).
+export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp"
 export KX_TEST_TMP="$PWD/build/test/testtmp" KX_PLAYTHROUGH_SCREENS="$out"
 (cd build/test && app/kx_app_playthrough_tests --gtest_filter='MenuWindows.*:Playthrough.BothChapters*') || true
 # The system's Python, which has Pillow from the packages set up.

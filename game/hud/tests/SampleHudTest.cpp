@@ -4,6 +4,7 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/UI.h"
 #include "game/hud/tests/SampleHudWorld.h"
@@ -119,6 +120,11 @@ TEST_F(SampleHudTest, ANoticeUpWhenTheHudGoesIsTakenDownByTheNext) {
     for (const char* notice : {"achievement_toast", "bonus_plate"}) {
         EXPECT_GT(ui->GetScene()->GetLayer(notice)->GetSprite()->GetColor().a, 0.9f) << notice;
     }
+    // The plate says again what it is for, which the saved look does not keep.
+    const auto* label =
+        dynamic_cast<const Kestrix::GUITextLabel*>(ui->GetScene()->GetLayer("bonus_plate/plate_text")->GetWindow());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText().rfind(L"Room searched", 0), 0u) << Kestrix::ToNarrow(label->GetText());
     Frames(40);
     for (const char* notice : {"achievement_toast", "bonus_plate"}) {
         EXPECT_LT(ui->GetScene()->GetLayer(notice)->GetSprite()->GetColor().a, 0.01f) << notice;

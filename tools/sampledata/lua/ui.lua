@@ -73,6 +73,8 @@ end
 local function resume(scene)
     resumed = true
     if scene:get_var(PLATE_SHOWING) == "1" then
+        -- The saved look keeps the plate, not the text it was given.
+        scene:fire_event("plate_resume")
         scene:create_timer(plate_timer, PLATE_HOLD)
     end
     if scene:get_var(TOAST_SHOWING) == "1" then
