@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -106,11 +107,21 @@ alignas(16) char g_stack[128 * 1024];
 struct sigaction g_previous[kSignalCount];
 bool g_installed = false;
 
+// Reads of the crashed stack look at memory the program never gave out as
+// an object (saved frame pointers, return addresses, the words above them),
+// which an address-checking build would itself report as a fault.
+#if defined(__SANITIZE_ADDRESS__)
+#define KX_RAW_MEMORY_READ __attribute__((no_sanitize_address))
+#else
+#define KX_RAW_MEMORY_READ
+#endif
+
 // Whether `size` bytes at `address` can be read: the kernel reports a bad
-// address to write() instead of faulting.
+// address to write() instead of faulting. The call goes to the kernel
+// directly, past any library wrapper that would look at the bytes first.
 bool Readable(uintptr_t address, size_t size) {
     if (g_probe[1] < 0 || address == 0) return false;
-    const ssize_t written = ::write(g_probe[1], reinterpret_cast<const void*>(address), size);
+    const ssize_t written = ::syscall(SYS_write, g_probe[1], reinterpret_cast<const void*>(address), size);
     if (written <= 0) return false;
     char drain[64];
     for (ssize_t left = written; left > 0;) {
@@ -276,7 +287,7 @@ void ContextPointers(const void* context, uintptr_t& pc, uintptr_t& framePointer
 
 // Follows the chain of saved frame pointers: each frame holds the caller's
 // frame pointer and then the return address.
-void PutCallStack(Text& text, uintptr_t pc, uintptr_t framePointer) {
+KX_RAW_MEMORY_READ void PutCallStack(Text& text, uintptr_t pc, uintptr_t framePointer) {
     text.Ascii("\r\nCall Stack:");
     static Module module;
     uintptr_t lastBase = 0;

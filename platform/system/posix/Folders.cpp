@@ -46,9 +46,15 @@ std::vector<FolderEntry> ListFolder(const std::string& path) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
         FolderEntry entry;
         entry.name = e->d_name;
-        struct stat st;
-        std::string full = path + "/" + entry.name;
-        entry.isFolder = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        // The entry's own kind where the file system gives it; a link (or a
+        // file system that gives none) is asked for what it leads to.
+        if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
+            entry.isFolder = e->d_type == DT_DIR;
+        } else {
+            struct stat st;
+            std::string full = path + "/" + entry.name;
+            entry.isFolder = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
         entries.push_back(std::move(entry));
     }
     ::closedir(dir);
@@ -103,6 +109,26 @@ bool SyncFolder(const std::string& path) {
     return ok;
 }
 
+namespace {
+
+// The entry of `folder` named `name` when letter case is ignored, read
+// from the folder's listing alone (a miss costs no call per entry).
+std::optional<std::string> FindNameIgnoringCase(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* e = ::readdir(dir)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+}  // namespace
+
 std::optional<std::string> FindPathIgnoringCase(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) return path;
@@ -126,15 +152,9 @@ std::optional<std::string> FindPathIgnoringCase(const std::string& path) {
         std::string base = resolved.empty() ? "." : resolved;
         std::string candidate = (resolved.empty() || resolved == "/") ? resolved + name : resolved + "/" + name;
         if (name != ".." && ::lstat(candidate.c_str(), &st) != 0) {
-            bool found = false;
-            for (const FolderEntry& e : ListFolder(base)) {
-                if (::strcasecmp(e.name.c_str(), name.c_str()) == 0) {
-                    candidate = (resolved.empty() || resolved == "/") ? resolved + e.name : resolved + "/" + e.name;
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) return std::nullopt;
+            const std::optional<std::string> match = FindNameIgnoringCase(base, name);
+            if (!match) return std::nullopt;
+            candidate = (resolved.empty() || resolved == "/") ? resolved + *match : resolved + "/" + *match;
         }
         resolved = candidate;
         if (next == path.size()) break;
