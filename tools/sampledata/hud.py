@@ -294,6 +294,8 @@ def g(name):
 # The two part layers themselves rest at (0, 0), where the HUD slides them
 # back to, and hold everything at its place on the screen.
 LEFT_PART_AT = (0, 130)
+# Steps the notices are lifted by: more than any place's count of layers.
+NOTICE_LIFT = 150
 RIGHT_PART_AT = (896, 130)
 
 
@@ -325,7 +327,11 @@ def layers():
                  node("note_button", picture(g("note_button"), at(RIGHT_PART_AT, (8, 8)), type="button")),
                  node("score_text", text_label("gameplay/ui/hud_score", at(RIGHT_PART_AT, (8, 170)), (112, 24),
                                                maps="score_map")))
-    bonuses = node("bonus_container", None, *[
+    # The notices (the rising points, the plate, the toast, the dialog) stand
+    # above every layer of a place, whose scene counts its layers from the
+    # bottom window while the HUD's count from the upper one, and below the
+    # map and the close-ups, hundreds of steps up.
+    bonuses = node("bonus_container", {"extra_height": str(NOTICE_LIFT)}, *[
         node("bonus_%d" % i, None, node("points", text_label("'+0'", (0, 0), (120, 32), alpha="0",
                                                               maps="bonus_map")))
         for i in range(BONUS_COUNT)])
@@ -376,7 +382,8 @@ def maps():
                 node("score_map", None, bind("refresh", "score_changed", "refresh_text")),
                 node("diary_map", None, bind("refresh", "records_changed", "refresh_records")),
                 node("plate_map", None, bind("show", "plate_show", "appear"), bind("hide", "plate_hide", "disappear")),
-                node("plate_text_map", None, bind("text", "plate_show", "refresh_plate")),
+                node("plate_text_map", None, bind("text", "plate_show", "refresh_plate"),
+                     bind("resumed", "plate_resume", "refresh_plate")),
                 node("toast_map", None, bind("show", "toast_show", "appear"), bind("hide", "toast_hide", "disappear")))
 
 

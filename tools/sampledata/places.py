@@ -254,7 +254,6 @@ def draw_prop(name, size):
 def _porch():
     pixels = paint.room(SCREEN, 11, (120, 86, 60), (96, 70, 48), (30, 26, 40), back=(170, 140, 854, 480),
                         stripes=10, windows=[(560, 200, 760, 360)], lamp=(300, 230))
-    paint.sky(pixels, (0, 0, 170, 140), 12)
     paint.plant(pixels, (90, 700), 150, 13)
     paint.plant(pixels, (940, 700), 150, 14)
     return pixels
@@ -292,7 +291,8 @@ def _dome():
 
 
 def _glasshouse():
-    pixels = paint.garden(SCREEN, 51, (90, 84, 70), horizon=430, glass=True)
+    # The moon in the corner of the glass, clear of the benches.
+    pixels = paint.garden(SCREEN, 51, (90, 84, 70), horizon=430, glass=True, moon=(964, 64, 38))
     # Potting benches the search stands on.
     paint.shelves(pixels, SEARCH_AREA[0], SEARCH_AREA[2], _shelf_rows(), 52, wood=(128, 96, 60))
     for n, at in enumerate(((70, 700), (960, 700))):
@@ -585,13 +585,21 @@ def frame_box(close_up):
     return FRAME_AT, FRAME_SIZE
 
 
-# Frames wider than a plain one, by puzzle type: the moon dial's board, the
-# pieces the mosaic and the weather seal keep beside their boards, the
-# beetle maze and its fog, the irrigation grid.
+# A plain frame reaching higher, its title above a board that comes up to
+# where a plain frame's title stands.
+TALL_FRAME = (FRAME_AT, (FRAME_SIZE[0], FRAME_SIZE[1] + 40))
+# Frames wider or taller than a plain one, by puzzle type: the moon dial's
+# board, the pieces the mosaic and the weather seal keep beside their
+# boards, the beetle maze and its fog, the irrigation grid.
 WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfire.TYPE: ((208, 128), (608, 512)),
                elementsbarrier.TYPE: ((224, 128), (624, 512)), "qk_puzzle_map": (galley.FRAME_AT, galley.FRAME_SIZE),
                colonyofants.TYPE: (colonyofants.FRAME_AT, colonyofants.FRAME_SIZE),
-               "disjoint_path_the_way": (portalemitter.FRAME_AT, portalemitter.FRAME_SIZE)}
+               "disjoint_path_the_way": (portalemitter.FRAME_AT, portalemitter.FRAME_SIZE),
+               circuitminigame.TYPE: TALL_FRAME, weaponcabinet.TYPE: TALL_FRAME, templegate.TYPE: TALL_FRAME,
+               # Boards as wide as a plain frame, and the torn chart's pieces
+               # beside its board.
+               runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
+               treasury.TYPE: ((240, 128), (544, 600))}
 
 
 # Puzzles whose pieces the game lets run past the board they play on (the
@@ -759,8 +767,12 @@ def close_up_scene(place, close_up):
     if matted(close_up):
         after = MATTED[close_up.mini_game.type][0]
         index = next(i for i, e in enumerate(layers) if e.tag == after) + 1
+        # A step clear of what the game hangs under the layer before (its
+        # window's children stand one step in front of it, as this layer
+        # would without the extra).
         layers.insert(index, node(MAT_LAYER, {"shader": shader_name(place, mat_picture_name(close_up)),
-                                              "position": numbers(*frame_at), "size": numbers(*frame_size)}))
+                                              "position": numbers(*frame_at), "size": numbers(*frame_size),
+                                              "extra_height": "2"}))
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*close_at(close_up)), "size": numbers(*CLOSE_SIZE)}))

@@ -248,7 +248,8 @@ MENU_BACKGROUND_SIZE = (1024, 1024)
 # a test knows every such pixel of the drawn menu.
 MENU_WALL = (24, 28, 64)
 MENU_TITLE_SIZE = (512, 128)
-MENU_TITLE_POSITION = (256, 560)
+# Over the two columns of buttons, clear of the visitor's plate at the left.
+MENU_TITLE_POSITION = (432, 560)
 MENU_BUTTON_CELL = (256, 64)
 # Normal, hovered, pressed, disabled.
 MENU_BUTTON_FACES = [((70, 60, 140), (250, 240, 220)), ((100, 90, 180), (255, 255, 240)),
@@ -284,7 +285,7 @@ def menu_title():
     picture = canvas(width, height)
     d = ImageDraw.Draw(picture)
     d.rounded_rectangle((2, 2, width - 3, height - 3), radius=16, outline=(181, 142, 72, 255), width=4)
-    label(picture, "THE STARGAZER'S HOUSE", (width // 2, height // 2), 34, (240, 225, 180, 255))
+    label(picture, "THE STARGAZER'S HOUSE", (width // 2, height // 2), 31, (240, 225, 180, 255))
     return picture
 
 

@@ -1668,12 +1668,51 @@ def shader_textures(tree, lists):
     return out
 
 
+def layer_steps(section):
+    """Layer path -> the step the engine counts it at, from 1 in the order
+    the layers are read, each "extra_height" adding its own."""
+    steps, counter = {}, 0
+
+    def visit(element, prefix):
+        nonlocal counter
+        for layer in element:
+            extra = layer.get("extra_height") or "0"
+            counter += 1 + (int(extra) if re.fullmatch(r"-?\d+", extra) else 0)
+            steps[prefix + layer.tag] = counter
+            visit(layer, prefix + layer.tag + "/")
+    visit(section, "")
+    return steps
+
+
+# The HUD's notices, which a place's pictures must not cover.
+HUD_NOTICES = ("bonus_plate", "achievement_toast")
+
+
+def check_notices_above(tree, place, scene_path):
+    """The HUD's notices stand in front of every layer of the place: the
+    HUD's steps count from the upper window, one step above the bottom one
+    the place's count from."""
+    try:
+        sections = [tree.xml(path).find("layers") for path in (scene_path, hud.HUD_SCENE)]
+    except FormatError:
+        return
+    if any(section is None for section in sections):
+        return
+    place_steps, hud_steps = (layer_steps(section) for section in sections)
+    deepest = max(place_steps.values(), default=0)
+    for notice in HUD_NOTICES:
+        if notice in hud_steps and hud_steps[notice] + 1 <= deepest:
+            tree.problems.append("%s: the HUD's %s stands behind the place's layers (step %d of %d)"
+                                 % (place, notice, hud_steps[notice] + 1, deepest))
+
+
 def check_the_look(tree):
-    """The searches of the hidden-object places, and the frames of every
-    place's close-ups."""
+    """The searches of the hidden-object places, the HUD's notices in front
+    of every place, and the frames of every place's close-ups."""
     levels = level_scenes(tree)
     for folder, (lists, scenes) in sorted(levels.items()):
         base = paths.data_path(paths.SCENES, folder)
+        check_notices_above(tree, folder, paths.data_path(base, folder + ".xml"))
         if tree.exists(paths.data_path(base, "items.xml")):
             check_searches(tree, folder, paths.data_path(base, folder + ".xml"), paths.data_path(base, "objects.gtp"),
                            paths.data_path(base, "pictures", "objects.png"), paths.data_path(base, "items.xml"))

@@ -4,11 +4,13 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/UI.h"
 #include "game/hud/tests/SampleHudWorld.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
+#include "scenetools/SceneState.h"
 #include "scenetools/layers/SceneLayer.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,36 @@ TEST_F(SampleHudTest, LoadsQuietlyAndFollowsTheLevelsVariables) {
     EXPECT_EQ(Var("_bonus_plate_name"), "parlour_cleared");
     EXPECT_GT(ui->GetScene()->GetLayer("bonus_plate")->GetSprite()->GetColor().a, 0.9f);
     Frames(25);
+    EXPECT_EQ(Var("_bonus_plate_name"), "");
+    EXPECT_EQ(Complaints(), "");
+}
+
+// The next place's HUD (or the one after a restart) comes back with the
+// saved look of the last, a notice up included; its script, started afresh,
+// still takes the notice down after its hold.
+TEST_F(SampleHudTest, ANoticeUpWhenTheHudGoesIsTakenDownByTheNext) {
+    Frames(2);
+    variables.SetVar("_new_achievements_state", "1");
+    variables.SetVar("_bonus_plate_name", "parlour_cleared");
+    Frames(5);
+    std::unique_ptr<SceneTools::SceneState> state(ui->GetScene()->CreateState());
+    ui->GetScene()->SaveState(*state);
+    ui = std::make_unique<TheGame::UI>(world.keeper.get(), world.textTool.get(), world.keeper.get(),
+                                       world.soundLibrary.get(), nullptr, upper.get(), &variables);
+    ui->GetScene()->RestoreState(*state);
+    Frames(2);
+    for (const char* notice : {"achievement_toast", "bonus_plate"}) {
+        EXPECT_GT(ui->GetScene()->GetLayer(notice)->GetSprite()->GetColor().a, 0.9f) << notice;
+    }
+    // The plate says again what it is for, which the saved look does not keep.
+    const auto* label =
+        dynamic_cast<const Kestrix::GUITextLabel*>(ui->GetScene()->GetLayer("bonus_plate/plate_text")->GetWindow());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText().rfind(L"Room searched", 0), 0u) << Kestrix::ToNarrow(label->GetText());
+    Frames(40);
+    for (const char* notice : {"achievement_toast", "bonus_plate"}) {
+        EXPECT_LT(ui->GetScene()->GetLayer(notice)->GetSprite()->GetColor().a, 0.01f) << notice;
+    }
     EXPECT_EQ(Var("_bonus_plate_name"), "");
     EXPECT_EQ(Complaints(), "");
 }

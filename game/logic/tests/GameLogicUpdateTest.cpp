@@ -203,6 +203,19 @@ TEST_F(GameLogicUpdateTest, TheMapAndTheBooksLowerMusicAndEnvironmentOnce) {
     EXPECT_FALSE(logic->IsVolumeLowered());
 }
 
+// A place chosen on the open map ends the level with the map open; it is
+// saved closed, so the next place's map is closed in look and in state.
+TEST_F(GameLogicUpdateTest, AMapOpenWhenTheLevelEndsIsSavedClosed) {
+    logic->GetTravelMap()->Open();
+    Frame(false);
+    ASSERT_EQ(world.Variables().GetVar("_map_state"), "opened");
+    logic.reset();
+    EXPECT_EQ(world.Variables().GetVar("_map_state"), "closed");
+    logic = world.MakeLoaded();
+    EXPECT_FALSE(logic->GetTravelMap()->IsOpen());
+    EXPECT_EQ(world.Variables().GetVar("_map_state"), "closed");
+}
+
 TEST_F(GameLogicUpdateTest, AClickBesideTheOpenDiaryClosesItAndReachesNoScene) {
     logic->GetDiary()->Open();
     Frame(false, 50.0f, 50.0f);

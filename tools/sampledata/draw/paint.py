@@ -56,7 +56,8 @@ def fill(pixels, polygon, top, bottom, seed, grain=6.0, stripes=0):
 
 def sky(pixels, box, seed, moon=True):
     """The night sky in a box (left, top, right, bottom): a gradient, stars
-    and the moon."""
+    and the moon; `moon` may name where it stands instead, its centre and
+    radius (x, y, r)."""
     left, top, right, bottom = box
     size = (right - left, bottom - top)
     pixels[top:bottom, left:right] = gradient(size, SKY_TOP, SKY_LOW)
@@ -65,9 +66,11 @@ def sky(pixels, box, seed, moon=True):
         x, y = int(rng.integers(left, right)), int(rng.integers(top, bottom))
         level = float(rng.integers(150, 256))
         pixels[y, x] = (level, level, min(255.0, level + 25))
-    if moon and size[0] > 60 and size[1] > 60:
+    if moon is True:
         r = min(size) // 7
-        cx, cy = left + size[0] * 2 // 3, top + size[1] // 3
+        moon = (left + size[0] * 2 // 3, top + size[1] // 3, r) if size[0] > 60 and size[1] > 60 else None
+    if moon:
+        cx, cy, r = moon
         yy, xx = np.ogrid[top:bottom, left:right]
         disc = ((xx - cx) ** 2 + (yy - cy) ** 2) <= r * r
         bite = ((xx - cx - r // 2) ** 2 + (yy - cy + r // 3) ** 2) <= r * r
@@ -234,12 +237,13 @@ def room(size, seed, wall, floor, ceiling, back=(200, 120, 824, 470), stripes=14
     return pixels
 
 
-def garden(size, seed, ground, horizon=420, glass=False):
+def garden(size, seed, ground, horizon=420, glass=False, moon=True):
     """A garden at night: sky, a hedge on the horizon and the ground running
-    towards it; under glass, the glasshouse's panes and frame over it."""
+    towards it; under glass, the glasshouse's panes and frame over it. The
+    moon as `sky` takes it."""
     width, height = size
     pixels = np.zeros((height, width, 3))
-    sky(pixels, (0, 0, width, horizon), seed)
+    sky(pixels, (0, 0, width, horizon), seed, moon)
     rng = np.random.default_rng(seed)
     hedge = Image.new("L", (width, height), 0)
     hedge_draw = ImageDraw.Draw(hedge)

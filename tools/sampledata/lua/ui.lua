@@ -8,8 +8,14 @@ local shown = {}
 local plate_timer = "plate_hold"
 local toast_timer = "toast_hold"
 local charge_timer = "hint_charge"
-local plate_showing = false
-local toast_showing = false
+-- Whether the plate and the toast are up, kept in the level's variables:
+-- the HUD's saved look shows them again in the next place or after a
+-- restart, where this script starts afresh and must still take them down.
+local PLATE_SHOWING = "hud_plate_showing"
+local TOAST_SHOWING = "hud_toast_showing"
+local PLATE_HOLD = 2.5
+local TOAST_HOLD = 3.0
+local resumed = false
 local mahjong_shown = false
 
 -- Fires `event` once each time the variable's value changes.
@@ -62,15 +68,30 @@ local function hint_update(scene)
     end
 end
 
+-- A notice shown when the script starts was shown by a HUD before: its
+-- hold starts anew.
+local function resume(scene)
+    resumed = true
+    if scene:get_var(PLATE_SHOWING) == "1" then
+        -- The saved look keeps the plate, not the text it was given.
+        scene:fire_event("plate_resume")
+        scene:create_timer(plate_timer, PLATE_HOLD)
+    end
+    if scene:get_var(TOAST_SHOWING) == "1" then
+        scene:create_timer(toast_timer, TOAST_HOLD)
+    end
+end
+
 local function plate_update(scene)
-    if not plate_showing and scene:get_var("_bonus_plate_name") ~= "" then
-        plate_showing = true
+    local showing = scene:get_var(PLATE_SHOWING) == "1"
+    if not showing and scene:get_var("_bonus_plate_name") ~= "" then
+        scene:set_var(PLATE_SHOWING, "1")
         -- Each plate says what it is for in a text of its own.
         scene:set_var("bonus_plate_text", "gameplay/ui/plates/" .. scene:get_var("_bonus_plate_name"))
         scene:fire_event("plate_show")
-        scene:create_timer(plate_timer, 2.5)
-    elseif plate_showing and scene:is_timer(plate_timer) then
-        plate_showing = false
+        scene:create_timer(plate_timer, PLATE_HOLD)
+    elseif showing and scene:is_timer(plate_timer) then
+        scene:set_var(PLATE_SHOWING, "")
         scene:fire_event("plate_hide")
         -- Emptied, the level hands over the next plate.
         scene:set_var("_bonus_plate_name", "")
@@ -81,11 +102,11 @@ local function toast_update(scene)
     local new = scene:get_var("_new_achievements_state")
     if new ~= "" and new ~= scene:get_var("_old_achievements_state") then
         scene:set_var("_old_achievements_state", new)
-        toast_showing = true
+        scene:set_var(TOAST_SHOWING, "1")
         scene:fire_event("toast_show")
-        scene:create_timer(toast_timer, 3.0)
-    elseif toast_showing and scene:is_timer(toast_timer) then
-        toast_showing = false
+        scene:create_timer(toast_timer, TOAST_HOLD)
+    elseif scene:get_var(TOAST_SHOWING) == "1" and scene:is_timer(toast_timer) then
+        scene:set_var(TOAST_SHOWING, "")
         scene:fire_event("toast_hide")
     end
 end
@@ -99,6 +120,9 @@ local function mahjong_update(scene)
 end
 
 function update(scene)
+    if not resumed then
+        resume(scene)
+    end
     buttons_update(scene)
     hint_update(scene)
     plate_update(scene)

@@ -34,9 +34,10 @@ BOARD_LEFT, BOARD_RIGHT = 112, 886
 FOG_AREA = (140, 181, 880, 710)
 # The frame holds the clear circle round the beetle on every cell (the
 # game lets it run past the fog's edges, 103 across and 121 up and down
-# from the beetle), its title above the fog; the description strip covers
-# what is below it.
-FRAME_AT, FRAME_SIZE = (38, 128), (882, 640)
+# from the beetle, down to 98 on the lowest row), its title above the fog;
+# its lower edge lies over the top of the strip below, whose text starts
+# lower.
+FRAME_AT, FRAME_SIZE = (38, 96), (882, 672)
 FOG_SIZE = (16, 16)
 FOG_COLOUR = (14, 18, 12, 255)
 CIRCLE_SIZE = (206, 242)

@@ -15,7 +15,9 @@ TYPE = "treasury_minigame"
 FOLDER = "cables"
 DESCRIPTION = "Drag the star caps until no two cables cross."
 
-BOARD_AT = (256, 128)
+# Inside its frame (places.py), which stands taller than a plain one so that
+# its title keeps above the board.
+BOARD_AT = (256, 144)
 BOARD_SIZE = (512, 512)
 CAP_SIZE = (32, 32)
 GO_BACK_AT = (BOARD_AT[0] + 8, BOARD_AT[1] + 8)

@@ -15,6 +15,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import game  # noqa: E402
+import hud  # noqa: E402
 import levels  # noqa: E402
 import moon_dial  # noqa: E402
 import paths  # noqa: E402
@@ -31,6 +32,7 @@ from xml.etree import ElementTree as ET  # noqa: E402
 PORCH = next(p for p in game.PLACES if p.name == "jx_porch")
 FILES = dict(levels.build_levels()[0])
 FILES.update(places.build_places()[0])
+FILES[hud.HUD_SCENE] = hud.hud_scene()
 
 
 def write_tree(root, changes=(), removed=()):
@@ -135,10 +137,12 @@ class LevelFilesTest(unittest.TestCase):
 
 
 class CloseUpFrameTest(unittest.TestCase):
-    """The look rules over the generated places: the searches and every
-    close-up's puzzle inside its frame pass; a puzzle's picture moved out of
-    its frame is reported, the beetle maze's and the irrigation grid's
-    among them, whose boards the game lays out at fixed places."""
+    """The look rules over the generated places: the searches, the HUD's
+    notices in front of every place and every close-up's puzzle inside its
+    frame pass; a puzzle's picture moved out of its frame is reported, the
+    beetle maze's and the irrigation grid's among them, whose boards the
+    game lays out at fixed places, and so are notices behind a crowded
+    place."""
 
     def problems(self, changes=()):
         with tempfile.TemporaryDirectory() as root:
@@ -170,6 +174,13 @@ class CloseUpFrameTest(unittest.TestCase):
                 self.assertEqual(len(found), 1, found)
                 self.assertIn(expected, found[0])
                 self.assertIn("lies outside the frame", found[0])
+
+
+    def test_notices_not_lifted_stand_behind_the_crowded_places(self):
+        lift = 'extra_height="%d"' % hud.NOTICE_LIFT
+        found = self.problems([(hud.HUD_SCENE, lift, 'extra_height="0"')])
+        self.assertIn("jx_parlour: the HUD's achievement_toast stands behind the place's layers", "\n".join(found))
+        self.assertTrue(all("stands behind the place's layers" in problem for problem in found), found)
 
 
 class StubbedPuzzleTest(unittest.TestCase):
