@@ -84,11 +84,16 @@ def movement_file():
 
 
 def draw_picture(number):
-    """A frame texture: the picture one texel in from the top-left corner."""
+    """A frame texture: the picture one texel in from the corner where the
+    game's movement frames read it, texture coordinates (1/W, 1/H) to
+    ((w + 1)/W, (h + 1)/H). Those count from the texture's bottom row, so in
+    the picture's rows, which run downwards, that corner is the bottom-left."""
+    face = canvas(*SIZE)
+    draw = ImageDraw.Draw(face)
+    draw.ellipse((2, 2, SIZE[0] - 3, SIZE[1] - 3), fill=COLOURS[number] + (255,), outline=(40, 30, 20, 255), width=2)
+    label(face, str(number + 1), (SIZE[0] // 2, SIZE[1] // 2), 24, (30, 20, 10, 255))
     picture = canvas(*TEXTURE)
-    draw = ImageDraw.Draw(picture)
-    draw.ellipse((3, 3, SIZE[0] - 2, SIZE[1] - 2), fill=COLOURS[number] + (255,), outline=(40, 30, 20, 255), width=2)
-    label(picture, str(number + 1), (1 + SIZE[0] // 2, 1 + SIZE[1] // 2), 24, (30, 20, 10, 255))
+    picture.alpha_composite(face, (1, TEXTURE[1] - 1 - SIZE[1]))
     return picture
 
 

@@ -13,6 +13,8 @@
 #include "game/minigames/subdrawer/Gameplay.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
+#include "gametools/SpriteManager.h"
+#include "engine/core/Require.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/OpenGLRequired.h"
@@ -342,3 +344,32 @@ TEST(SubDrawerPixelTest, TheStartScreenAfterOneSecondIsTheButtonsAndThePictures)
 }
 
 }  // namespace
+
+// The shipped drawer on the real device as the game draws it: each of the
+// seven places shows a picture of its own (seven different colours at the
+// places' centres), where the frames' pictures are read from their textures.
+TEST(SubDrawerPixelTest, TheShippedDrawerShowsItsSevenPictures) {
+    MiniGameTests::MiniGameWorld world(
+        SceneTests::SampleDataScreen(KX_SAMPLE_DATA_ROOT, SceneTests::Device::OpenGL, true));
+    KX_REQUIRE_OPENGL(world.scene.GetDevice());
+    ASSERT_NE(MiniGameTests::OpenSampleCloseUp(world, "jx_parlour", "jx_parlour_sub_drawer"), nullptr);
+    Gameplay game(world.Context("ring_drawer", "ring_drawer"));
+    for (int frame = 0; frame < 8; ++frame) {
+        world.Step(kFrame);
+        game.Refresh(false);
+        MiniGameTests::DrawFrame(world);
+    }
+    Kestrix::Require<GameTools::SpriteManager>(L"TheShippedDrawerShowsItsSevenPictures").PrepareDraw();
+    world.scene.Draw();
+    const TestSupport::Picture actual = TestSupport::ReadBack(*world.scene.GetDevice());
+    std::vector<std::array<int, 3>> colours;
+    for (const auto& row : kPlaceTable) {
+        const Kestrix::GUIWindow* window = world.place->GetLayer(row.picture)->GetSprite()->GetControl();
+        const Kestrix::Vector2 centre = window->GetPosition() + window->GetSize() * 0.5f;
+        // Beside the number written in the middle of the picture.
+        const TestSupport::Rgb c = actual.ColorAt(uint32_t(centre.x) - 16, uint32_t(centre.y));
+        colours.push_back({c.r, c.g, c.b});
+    }
+    std::sort(colours.begin(), colours.end());
+    EXPECT_EQ(std::unique(colours.begin(), colours.end()), colours.end()) << "two places show the same colour";
+}
