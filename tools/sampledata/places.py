@@ -360,6 +360,10 @@ def draw_host(close_up):
     if close_up.mini_game.type in OWN_BOARDS:
         return canvas(*size)
     picture = paint.board(size, seed)
+    if close_up.mini_game.type in SPREAD_BOARDS:
+        # Drawn at the board's own size, stretched back onto it from a
+        # texture of power-of-two sides.
+        return picture.resize(tuple(1 << (side - 1).bit_length() for side in size), Image.LANCZOS)
     if close_up.mini_game.type == game.STUB_TYPE and close_up.opener in PROP_THINGS:
         thing = emoji.thing(PROP_THINGS[close_up.opener], (size[0] * 3 // 4, size[1] * 3 // 4))
         picture.alpha_composite(thing, (size[0] // 8, size[1] // 8))
@@ -599,7 +603,9 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                # Boards as wide as a plain frame, and the torn chart's pieces
                # beside its board.
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
-               treasury.TYPE: ((240, 128), (544, 600))}
+               treasury.TYPE: ((240, 128), (544, 600)),
+               # The stepping stones' counters beside the stones.
+               "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512))}
 
 
 # Puzzles whose pieces the game lets run past the board they play on (the
@@ -666,9 +672,35 @@ def close_up_row(close_up):
     return CLOSE_UP_ROW
 
 
+# Puzzles whose pieces spread past a plain host: their painted board grows
+# to hold them (the pieces keep their places), within the frame and below
+# its title; the spider's pieces are element trees, its board given here.
+SPREAD_BOARDS = {colormap.TYPE: None, treetrunk.TYPE: None, subdrawer.TYPE: None, "spiders_minigame": ((284, 136), (456, 412))}
+BOARD_MARGIN = 8
+FRAME_RIM = 10
+
+
+def _board_around(close_up):
+    """The host holding every piece drawn at its place, in the frame."""
+    boxes = [(at[0], at[1], at[0] + size[0], at[1] + size[1])
+             for path, at, size, picture, attributes in puzzle_layers(close_up)
+             if picture is not None and size[0] > 1]
+    x0 = min(b[0] for b in boxes) - BOARD_MARGIN
+    y0 = min(b[1] for b in boxes) - BOARD_MARGIN
+    x1 = max(b[2] for b in boxes) + BOARD_MARGIN
+    y1 = max(b[3] for b in boxes) + BOARD_MARGIN
+    (fx, fy), (fw, fh) = frame_box(close_up)
+    top = title_box(close_up)[0][1]
+    x0, y0 = max(x0, fx + FRAME_RIM), max(y0, fy + FRAME_RIM)
+    x1, y1 = min(x1, fx + fw - FRAME_RIM), min(y1, top)
+    return (x0, y0), (x1 - x0, y1 - y0)
+
+
 def puzzle_host(close_up):
     """Where a close-up's puzzle has its host layer, and its size."""
     mini_game = close_up.mini_game
+    if mini_game.type in SPREAD_BOARDS:
+        return SPREAD_BOARDS[mini_game.type] or _board_around(close_up)
     return PUZZLE_HOSTS.get(mini_game.type, (HOST_AT, HOST_SIZE))
 
 

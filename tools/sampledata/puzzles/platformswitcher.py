@@ -19,6 +19,8 @@ DESCRIPTION = "Lay a path of light from the left stone to the right one, using u
 COLUMNS, ROWS = 8, 7
 START, END = (0, 3), (7, 3)
 BOARD_AT, BOARD_SIZE = (336, 208), (352, 352)
+# The counters stand right of the stones (the last column reaches x 726).
+COUNTER_X = 416
 COLOURS = {"r": (220, 70, 60), "g": (80, 190, 90), "b": (70, 120, 230)}
 WORDS = {"r": "red", "g": "green", "b": "blue"}
 
@@ -104,13 +106,15 @@ def layers(host_at):
     the area where the game takes the cursor, the three counters and the two
     lights."""
     x, y = BOARD_AT
-    label = {"type": "text_label", "font": "button"}
+    def label(letter):
+        # Each counter in its stones' colour, clear of the stones' right edge.
+        return {"type": "text_label", "font": "button", "text_color": " ".join("%.2f" % (c / 255) for c in COLOURS[letter]) + " 1"}
     return [
         ("mini_game", BOARD_AT, BOARD_SIZE, _board(), {}),
         ("back", BOARD_AT, BOARD_SIZE, None, {}),
-        ("number_red", (x + 380, y + 260), (80, 40), None, label),
-        ("number_green", (x + 380, y + 200), (80, 40), None, label),
-        ("number_blue", (x + 380, y + 140), (80, 40), None, label),
+        ("number_red", (x + COUNTER_X, y + 260), (48, 40), None, label("r")),
+        ("number_green", (x + COUNTER_X, y + 200), (48, 40), None, label("g")),
+        ("number_blue", (x + COUNTER_X, y + 140), (48, 40), None, label("b")),
         ("light_start", (x - 40, y + 150), (32, 32), _light(), {"alpha": "0"}),
         ("light_end", (x + 360, y + 150), (32, 32), _light(), {"alpha": "0"}),
     ]
