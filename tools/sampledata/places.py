@@ -357,13 +357,9 @@ def draw_host(close_up):
     its close-up is about."""
     size = puzzle_host(close_up)[1]
     seed = zlib.crc32(close_up.mini_game.name.encode()) % 1000
-    if close_up.mini_game.type in OWN_BOARDS:
+    if close_up.mini_game.type in OWN_BOARDS or close_up.mini_game.type in SPREAD_BOARDS:
         return canvas(*size)
     picture = paint.board(size, seed)
-    if close_up.mini_game.type in SPREAD_BOARDS:
-        # Drawn at the board's own size, stretched back onto it from a
-        # texture of power-of-two sides.
-        return picture.resize(tuple(1 << (side - 1).bit_length() for side in size), Image.LANCZOS)
     if close_up.mini_game.type == game.STUB_TYPE and close_up.opener in PROP_THINGS:
         thing = emoji.thing(PROP_THINGS[close_up.opener], (size[0] * 3 // 4, size[1] * 3 // 4))
         picture.alpha_composite(thing, (size[0] // 8, size[1] // 8))
@@ -672,18 +668,24 @@ def close_up_row(close_up):
     return CLOSE_UP_ROW
 
 
-# Puzzles whose pieces spread past a plain host: their painted board grows
-# to hold them (the pieces keep their places), within the frame and below
-# its title; the spider's pieces are element trees, its board given here.
-SPREAD_BOARDS = {colormap.TYPE: None, treetrunk.TYPE: None, subdrawer.TYPE: None, "spiders_minigame": ((284, 136), (456, 412))}
+# Puzzles whose pieces spread past a plain host: a painted board under the
+# host holds them (the pieces keep their places), within the frame and
+# below its title; the spider's pieces are element trees, its board given
+# here. The board is drawn at its box in a picture the size of the
+# background, so that every picture is shown at its own size.
+SPREAD_BOARDS = {colormap.TYPE: None, treetrunk.TYPE: None, subdrawer.TYPE: None,
+                 "spiders_minigame": ((284, 136), (456, 412))}
 BOARD_MARGIN = 8
 FRAME_RIM = 10
 
 
-def _board_around(close_up):
-    """The host holding every piece drawn at its place, in the frame."""
+def board_box(close_up):
+    """The board holding every piece drawn at its place, in the frame."""
+    given = SPREAD_BOARDS[close_up.mini_game.type]
+    if given:
+        return given
     boxes = [(at[0], at[1], at[0] + size[0], at[1] + size[1])
-             for path, at, size, picture, attributes in puzzle_layers(close_up)
+             for path, at, size, picture, attributes in PUZZLE_LAYERS[close_up.mini_game.type](HOST_AT)
              if picture is not None and size[0] > 1]
     x0 = min(b[0] for b in boxes) - BOARD_MARGIN
     y0 = min(b[1] for b in boxes) - BOARD_MARGIN
@@ -696,11 +698,18 @@ def _board_around(close_up):
     return (x0, y0), (x1 - x0, y1 - y0)
 
 
+def draw_spread_board(close_up):
+    (x, y), (w, h) = board_box(close_up)
+    picture = canvas(*BACKGROUND_SIZE)
+    # Picture rows run downwards from the layer's top edge.
+    picture.alpha_composite(paint.board((w, h), zlib.crc32(close_up.mini_game.name.encode()) % 1000),
+                            (x, BACKGROUND_SIZE[1] - y - h))
+    return picture
+
+
 def puzzle_host(close_up):
     """Where a close-up's puzzle has its host layer, and its size."""
     mini_game = close_up.mini_game
-    if mini_game.type in SPREAD_BOARDS:
-        return SPREAD_BOARDS[mini_game.type] or _board_around(close_up)
     return PUZZLE_HOSTS.get(mini_game.type, (HOST_AT, HOST_SIZE))
 
 
@@ -714,7 +723,11 @@ def picture_name(layer_path):
 def puzzle_layers(close_up):
     """(name, position, size, picture, attributes) of the close-up's puzzle."""
     make = PUZZLE_LAYERS.get(close_up.mini_game.type) if close_up.mini_game else None
-    return make(HOST_AT) if make else []
+    out = make(HOST_AT) if make else []
+    if close_up.mini_game and close_up.mini_game.type in SPREAD_BOARDS:
+        out.append((close_up.mini_game.name + "_board", (0, 0), BACKGROUND_SIZE,
+                    draw_spread_board(close_up), {"under_host": True}))
+    return out
 
 
 def stub_button(close_up):
