@@ -154,7 +154,13 @@ def close_up_props(close_up):
     named += list(quest_layers(close_up.name).items())
     named = with_script_layers(close_up.name, named)
     positions = row_positions(len(named), close_up_row(close_up), step=(144, 80), columns=3)
-    return [Prop(name, at, **attributes) for (name, attributes), at in zip(named, positions)]
+    placed = PROP_PLACES.get(close_up.name, {})
+    return [Prop(name, placed.get(name, at), **attributes) for (name, attributes), at in zip(named, positions)]
+
+
+# Props that stand on what their close-up shows: the desk's chart frame
+# on its leather.
+PROP_PLACES = {"jx_loft_sub_desk": {"open_desk_chart": (FRAME_AT[0] + 200, FRAME_AT[1] + 330)}}
 
 
 # Pictures ------------------------------------------------------------------
@@ -168,7 +174,7 @@ PROP_THINGS = {
     "open_drawer": "\U0001F5C4", "open_chart": "\U0001F5FA", "open_desk": "\U0001F5C3", "open_cabinet": "\U0001F9F0",
     "open_cables": "\U0001FAA2", "open_lenses": "\U0001F4A0", "open_weights": "\u2696", "open_beetles": "\U0001FAB2",
     "open_stones": "\U0001FAA8", "open_map": "\U0001F5FA", "open_pipes": "\U0001F6B0", "open_sluice": "\U0001F30A",
-    "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "open_desk_chart": "\U0001F4DC", "orrin": "\U0001F916",
+    "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "open_desk_chart": "\U0001F5BC", "orrin": "\U0001F916",
     "oil_can": "\U0001F6E2", "bell": "\U0001F6CE", "porch_window": "\U0001FA9F", "lock_part_a": "\U0001F512",
     "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
     "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
@@ -335,10 +341,46 @@ def _painted(place_name):
     return picture
 
 
+def _draw_desk(panel, seed):
+    """The writing desk seen from its chair, inside the frame: the top with
+    its leather, papers, an inkwell and a quill; three drawers below."""
+    w, h = panel.size
+    top = (28, 78, w - 28, 318)
+    panel.alpha_composite(paint.board((top[2] - top[0], top[3] - top[1]), seed, (96, 62, 34)), top[:2])
+    draw = ImageDraw.Draw(panel)
+    draw.rounded_rectangle((top[0] + 18, top[1] + 16, top[2] - 18, top[3] - 16), 6, fill=(46, 78, 56, 255),
+                           outline=(170, 140, 70, 255), width=2)
+    for k, (x, y, angle) in enumerate(((60, 100, -8), (316, 96, 6), (70, 206, 4))):
+        sheet = canvas(124, 92)
+        sheet_draw = ImageDraw.Draw(sheet)
+        sheet_draw.rectangle((0, 0, 123, 91), fill=(236, 226, 200, 255), outline=(170, 150, 120, 255))
+        for row in range(14, 84, 10):
+            sheet_draw.line((10, row, 100 - (row * 7 + k * 13) % 40, row), fill=(70, 60, 90, 255), width=2)
+        sheet = sheet.rotate(angle, expand=True, resample=Image.BICUBIC)
+        panel.alpha_composite(sheet, (x, y))
+    draw.ellipse((384, 224, 420, 260), fill=(30, 30, 44, 255), outline=(180, 170, 150, 255), width=3)
+    quill = emoji.thing("\U0001FAB6", (64, 64), angle=-30)
+    panel.alpha_composite(quill, (406, 196))
+    for k in range(3):
+        x0 = 30 + k * (w - 60) // 3
+        box = (x0 + 4, 330, x0 + (w - 60) // 3 - 4, h - 24)
+        panel.alpha_composite(paint.board((box[2] - box[0], box[3] - box[1]), seed + k + 1, (84, 54, 30)), box[:2])
+        cx, cy = (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
+        draw.rounded_rectangle((cx - 22, cy - 6, cx + 22, cy + 6), 5, fill=(190, 150, 70, 255),
+                               outline=(90, 60, 20, 255))
+    return panel
+
+
+# Close-ups without a puzzle that show the thing they are about.
+CLOSE_UP_PAINTERS = {"jx_loft_sub_desk": _draw_desk}
+
+
 def draw_frame(close_up):
     (x, y), size = frame_box(close_up)
     at, layer_size = frame_layer(close_up)
     panel = paint.panel(size, zlib.crc32(close_up.name.encode()) % 1000)
+    if close_up.name in CLOSE_UP_PAINTERS:
+        panel = CLOSE_UP_PAINTERS[close_up.name](panel.convert("RGBA"), zlib.crc32(close_up.name.encode()) % 1000)
     if layer_size == size:
         return panel
     picture = canvas(*layer_size)
