@@ -5,7 +5,7 @@
 # a change to one file recompiles that file alone.
 option(KX_UNITY "Compile each target's sources a few to a translation unit" ON)
 set(KX_UNITY_BATCH 8 CACHE STRING "Sources at most in one unity translation unit")
-option(KX_PCH "Precompile GoogleTest's and the standard library's headers for the tests" ON)
+option(KX_PCH "Precompile the standard library's headers (and GoogleTest's for the tests)" ON)
 
 # kx_unity_sources(TARGET source...)
 #   Offers the target's C++ sources to the grouping run by kx_unity_groups().
@@ -21,9 +21,27 @@ function(kx_unity_sources name)
 endfunction()
 
 # kx_finish_targets()
-#   Called once every target is made: the test programs reuse the support
-#   library's precompiled header, and the unity groups are made.
+#   Called once every target is made: the libraries reuse one precompiled
+#   header of the standard headers most files include (well over half of a
+#   library file's compile is reading them), the test programs and the
+#   tests' support rungs that of the support library, and the unity groups
+#   are made.
 function(kx_finish_targets)
+  if(KX_PCH)
+    add_library(kx_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+    target_precompile_headers(kx_pch PRIVATE <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib>
+      <cstring> <deque> <functional> <map> <memory> <optional> <set> <string> <utility> <vector>)
+    get_property(libraries GLOBAL PROPERTY KX_LIBRARIES)
+    foreach(library ${libraries})
+      if(library STREQUAL "kx_testsupport")
+        continue()
+      elseif(library MATCHES "^kx_testsupport_" AND NOT library STREQUAL "kx_testsupport_level" AND TARGET kx_testsupport)
+        target_precompile_headers(${library} REUSE_FROM kx_testsupport)
+      else()
+        target_precompile_headers(${library} REUSE_FROM kx_pch)
+      endif()
+    endforeach()
+  endif()
   get_property(programs GLOBAL PROPERTY KX_TEST_PROGRAMS)
   if(KX_PCH AND TARGET kx_testsupport)
     foreach(program ${programs})
@@ -102,6 +120,7 @@ function(kx_layer name)
   if(sources)
     add_library(${name} STATIC ${sources})
     kx_unity_sources(${name} ${sources})
+    set_property(GLOBAL APPEND PROPERTY KX_LIBRARIES ${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${KX_LINKS} PRIVATE ${KX_PRIVATE_LINKS})
   else()

@@ -45,13 +45,10 @@ def stars(picture, box, count, seed):
 
 
 def png_bytes(picture):
-    # A large painted picture gains little from the slow search for the
-    # smallest encoding.
+    # zlib's usual level: the slow search for the smallest encoding saves
+    # about one byte in a hundred at twice the time.
     out = io.BytesIO()
-    if picture.width * picture.height > 256 * 256:
-        picture.save(out, format="PNG", compress_level=6)
-    else:
-        picture.save(out, format="PNG", optimize=True)
+    picture.save(out, format="PNG", compress_level=6)
     return out.getvalue()
 
 
