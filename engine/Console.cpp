@@ -33,6 +33,19 @@ float TextWidth(const GUITextLabel& label, const std::wstring& text) {
 // The console's own settings, registered over its members.
 const char* const kVariables[] = {"ui_console_alpha", "ui_console_size", "ui_console_speed", "ui_console_key"};
 
+// How many "^" in the label's font fit the width (1 to 254).
+uint32_t MarkersThatFit(const GUITextLabel& label, float width) {
+    uint32_t low = 1, high = 254;
+    while (low < high) {
+        const uint32_t mid = (low + high + 1) / 2;
+        if (TextWidth(label, std::wstring(mid, L'^')) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
 }  // namespace
 
 Console::Console(const std::string& material, const std::string& fontName, const std::wstring& title, float alpha,
@@ -88,16 +101,7 @@ Console::Console(const std::string& material, const std::string& fontName, const
     input_->maxTextLength = 4.0f * screenWidth;
     input_->unrestrictedInput = 1;
     input_->SetMaxVisibleTextLength(screenWidth - 2.0f * promptWidth - 1.0f);
-    // As many "^" as fit the screen's width.
-    uint32_t low = 1, high = 254;
-    while (low < high) {
-        const uint32_t mid = (low + high + 1) / 2;
-        if (TextWidth(*promptLabel_, std::wstring(mid, L'^')) <= screenWidth)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    scrollMarker_ = makeLabel(0.0f, 2, screenWidth, std::wstring(low, L'^'));
+    scrollMarker_ = makeLabel(0.0f, 2, screenWidth, std::wstring(MarkersThatFit(*promptLabel_, screenWidth), L'^'));
     scrollMarker_->visible = false;
     scrollMarker_->UpdateVisibility();
 }
