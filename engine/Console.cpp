@@ -33,6 +33,19 @@ float TextWidth(const GUITextLabel& label, const std::wstring& text) {
 // The console's own settings, registered over its members.
 const char* const kVariables[] = {"ui_console_alpha", "ui_console_size", "ui_console_speed", "ui_console_key"};
 
+// How many "^" in the label's font fit the width (1 to 254).
+uint32_t MarkersThatFit(const GUITextLabel& label, float width) {
+    uint32_t low = 1, high = 254;
+    while (low < high) {
+        const uint32_t mid = (low + high + 1) / 2;
+        if (TextWidth(label, std::wstring(mid, L'^')) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
 }  // namespace
 
 Console::Console(const std::string& material, const std::string& fontName, const std::wstring& title, float alpha,
@@ -88,16 +101,7 @@ Console::Console(const std::string& material, const std::string& fontName, const
     input_->maxTextLength = 4.0f * screenWidth;
     input_->unrestrictedInput = 1;
     input_->SetMaxVisibleTextLength(screenWidth - 2.0f * promptWidth - 1.0f);
-    // As many "^" as fit the screen's width.
-    uint32_t low = 1, high = 254;
-    while (low < high) {
-        const uint32_t mid = (low + high + 1) / 2;
-        if (TextWidth(*promptLabel_, std::wstring(mid, L'^')) <= screenWidth)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    scrollMarker_ = makeLabel(0.0f, 2, screenWidth, std::wstring(low, L'^'));
+    scrollMarker_ = makeLabel(0.0f, 2, screenWidth, std::wstring(MarkersThatFit(*promptLabel_, screenWidth), L'^'));
     scrollMarker_->visible = false;
     scrollMarker_->UpdateVisibility();
 }
@@ -154,18 +158,23 @@ void Console::Hide() {
     SetInput(L"");
 }
 
-void Console::Update() {
-    if (MessageManager* log = MessageManager::Get()) {
-        for (const auto& message : log->GetHistory()) {
-            switch (message->kind) {
-                case MessageHighlight: AddLine(0, 1, 0, 1, message->text); break;
-                case MessageWarning: AddLine(0.5f, 0.5f, 0.5f, 1, message->text); break;
-                case MessageError:
-                case MessageFatal: AddLine(1, 0, 0, 1, message->text); break;
-                default: AddLine(1, 1, 1, 1, message->text); break;
-            }
+// The log's messages, coloured by their kind.
+void Console::TakeLogMessages() {
+    MessageManager* log = MessageManager::Get();
+    if (!log) return;
+    for (const auto& message : log->GetHistory()) {
+        switch (message->kind) {
+            case MessageHighlight: AddLine(0, 1, 0, 1, message->text); break;
+            case MessageWarning: AddLine(0.5f, 0.5f, 0.5f, 1, message->text); break;
+            case MessageError:
+            case MessageFatal: AddLine(1, 0, 0, 1, message->text); break;
+            default: AddLine(1, 1, 1, 1, message->text); break;
         }
     }
+}
+
+void Console::Update() {
+    TakeLogMessages();
     Controls* controls = Controls::Get();
     if (enabled && controls && controls->IsPressed(toggleKey_)) {
         if (state_ == StateOpening || state_ == StateOpen) {
@@ -178,7 +187,25 @@ void Console::Update() {
             Open();
         }
     }
-    if (!panel_) return;
+    if (!panel_ || !MovePanel()) return;
+
+    if (controls && controls->IsDown("LCTRL") && controls->IsPressed("V")) Paste();
+
+    // Keys, not typed characters: "!" and "(" share the codes of Page Up and
+    // Down but type themselves into the input.
+    auto* window = dynamic_cast<Window_WinOS*>(Window::Get());
+    if (window && !(controls && controls->latched)) {
+        for (const Window_WinOS::KeyPress& press : window->keyPresses)
+            if (!press.isCharacter) HandleKey(press.code);
+    }
+
+    scrollMarker_->visible = scrollOffset_ > 0;
+    scrollMarker_->UpdateVisibility();
+    if (dirty_) BuildLineLabels();
+}
+
+// The panel slides in or out by its state; false while it is closed.
+bool Console::MovePanel() {
     GUIManager* gui = GUIManager::Get();
     const float screenHeight = gui ? gui->GetDesignSize().y : 0.0f;
     const float t = TimerManager::Get() ? TimerManager::Get()->GetFrameTime() : 0.0f;
@@ -204,24 +231,11 @@ void Console::Update() {
             }
             break;
         case StateOpen: at.y = screenHeight - size_; break;
-        default: return;
+        default: return false;
     }
     panel_->SetPosition(at);
     panel_->SetColor(Color{1.0f, 1.0f, 1.0f, alpha_});
-
-    if (controls && controls->IsDown("LCTRL") && controls->IsPressed("V")) Paste();
-
-    // Keys, not typed characters: "!" and "(" share the codes of Page Up and
-    // Down but type themselves into the input.
-    auto* window = dynamic_cast<Window_WinOS*>(Window::Get());
-    if (window && !(controls && controls->latched)) {
-        for (const Window_WinOS::KeyPress& press : window->keyPresses)
-            if (!press.isCharacter) HandleKey(press.code);
-    }
-
-    scrollMarker_->visible = scrollOffset_ > 0;
-    scrollMarker_->UpdateVisibility();
-    if (dirty_) BuildLineLabels();
+    return true;
 }
 
 void Console::HandleKey(uint16_t code) {

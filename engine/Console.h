@@ -62,6 +62,8 @@ public:
     bool enabled = true;
 
 private:
+    void TakeLogMessages();
+    bool MovePanel();
     void BuildLineLabels();
     void DeleteLineLabels();
 

@@ -5,6 +5,7 @@
 #include "engine/core/Controls.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/TimerManager.h"
@@ -71,6 +72,7 @@ GameBase::~GameBase() {
     textTool_.reset();
     fontTool_.reset();
     soundLibrary_.reset();
+    engineServices_.reset();
     // The engine saves the configuration, which still reads the bound flags.
     engine_.reset();
 }
@@ -98,7 +100,7 @@ void GameBase::FillEngineSettings(Kestrix::EngineSettings& s) {
 }
 
 void GameBase::SetVirtualScreen() {
-    if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->SetDesignSize(800.0f, 600.0f);
+    Kestrix::Require<Kestrix::GUIManager>(L"GameBase::SetVirtualScreen").SetDesignSize(800.0f, 600.0f);
 }
 
 void GameBase::Initialise() {
@@ -107,9 +109,14 @@ void GameBase::Initialise() {
     // The log is written there from its first line on.
     Kestrix::CreateFolderPath(settings.logFolder + L"\\");
     engine_ = std::make_unique<Kestrix::Engine>(settings, services_.engineFactories);
-    if (Kestrix::ShaderManager* shaders = Kestrix::ShaderManager::Get())
-        textureManager_ = shaders->GetTextureManager();
-    if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) guiSoundManager_ = gui->GetSoundManager();
+    const wchar_t* const caller = L"GameBase::Initialise";
+    engineServices_.reset(new EngineServices{
+        Kestrix::Require<Kestrix::Window>(caller), Kestrix::Require<Kestrix::RenderSystem>(caller),
+        Kestrix::Require<Kestrix::Config>(caller), Kestrix::Require<Kestrix::TimerManager>(caller),
+        Kestrix::Require<Kestrix::Controls>(caller), Kestrix::Require<Kestrix::GUIManager>(caller),
+        Kestrix::Require<Kestrix::ModelManager>(caller), Kestrix::SoundManager::Get()});
+    textureManager_ = Kestrix::Require<Kestrix::ShaderManager>(caller).GetTextureManager();
+    guiSoundManager_ = engineServices_->gui.GetSoundManager();
 
     saveFolder_ += L"\\" + Kestrix::ToWide(distributor_);
     developer_ = services_.developerSettingsGiven ? services_.developerSettings : ReadDeveloperSettings(registryKey_);
@@ -122,7 +129,7 @@ void GameBase::Initialise() {
     GameTools::SpriteManager::Set(spriteManager_.get());
     pointerPicker_ = std::make_unique<GameTools::PointerPicker>();
 
-    if (Kestrix::Window* window = Kestrix::Window::Get()) window->SetTitle(textTool_->GetText("game_title"));
+    engineServices_->window.SetTitle(textTool_->GetText("game_title"));
 
     SetVirtualScreen();
     CreateConsole();
@@ -144,65 +151,40 @@ float GameBase::GetDefaultSoundVolume() { return 1.0f; }
 float GameBase::GetDefaultVoiceVolume() { return 1.0f; }
 
 void GameBase::RestoreDevice() {
-    if (Kestrix::RenderSystem* render = Kestrix::RenderSystem::Get()) render->ResetDevice(1);
+    Kestrix::Require<Kestrix::RenderSystem>(L"GameBase::RestoreDevice").ResetDevice(1);
 }
 
 void GameBase::RunFrame() {
-    Kestrix::Window* window = Kestrix::Window::Get();
-    Kestrix::RenderSystem* render = Kestrix::RenderSystem::Get();
-    Kestrix::Config* config = Kestrix::Config::Get();
-    if (!engine_ || !window || !config || !spriteManager_)
+    if (!engine_ || !engineServices_ || !spriteManager_)
         Kestrix::LogAbort(L"(GameBase::RunFrame): The game runs a frame before its engine and tools exist");
+    EngineServices& engine = *engineServices_;
+    Kestrix::Window& window = engine.window;
+    Kestrix::RenderSystem& render = engine.render;
+    Kestrix::Config& config = engine.config;
 
     // A sleeping machine: the first frame still runs, later ones only idle.
-    if (window->suspended) {
+    if (window.suspended) {
         if (suspendedFrames_ > 0) {
-            window->WaitMessage();
-            window->Update();
+            window.WaitMessage();
+            window.Update();
             return;
         }
         suspendedFrames_ = 1;
     } else {
         suspendedFrames_ = 0;
     }
+    if (IdleWhileInactive(engine)) return;
 
-    const bool inactive = pauseOnNoFocus_ && (!window->HasFocus() || window->minimised || window->suspended ||
-                                              (render && !render->IsUsable()));
-    if (inactive) {
-        if (gameLogic_ && gameLogic_->GetState() == GameLogicBase::StateRunning)
-            gameLogic_->SetState(GameLogicBase::StatePauseRequested);
-        if (!paused_) {
-            paused_ = true;
-        } else {
-            const bool wasMinimised = window->minimised;
-            window->Update();
-            // The pump may have carried the window's close or Ctrl+C (the
-            // quit SDL makes of SIGINT): the loop ends now instead of
-            // waiting for a message that may never come.
-            if (engine_->IsExitRequested()) return;
-            // A window restored by this very pump plays on at once.
-            if (!(wasMinimised && !window->minimised)) {
-                if (render) render->Update();
-                if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timers->Update();
-                if (Kestrix::SoundManager* sounds = Kestrix::SoundManager::Get()) sounds->Update(false);
-                window->WaitMessage();
-                return;
-            }
-        }
-    } else {
-        paused_ = false;
-    }
-
-    if (!config->IsCommandDone("g_update_video_mode")) {
-        if (render) render->CheckVideoMode();
-        config->SetCommandDone("g_update_video_mode", true);
+    if (!config.IsCommandDone("g_update_video_mode")) {
+        render.CheckVideoMode();
+        config.SetCommandDone("g_update_video_mode", true);
     }
     // A mode change found by the check (Alt+Enter, the options' full-screen
     // box) is carried out at once, as a lost device is: waiting for a reset
     // to be pending left the new mode unapplied until the next start.
-    if (render && (render->IsResetPending() || render->IsModeChangeRequested())) {
+    if (render.IsResetPending() || render.IsModeChangeRequested()) {
         RestoreDevice();
-        if (Kestrix::Controls* controls = Kestrix::Controls::Get()) controls->latched = true;
+        engine.controls.latched = true;
     }
 
     engine_->BeginFrame();
@@ -214,23 +196,53 @@ void GameBase::RunFrame() {
     UpdateHandlers();
     engine_->Update();
     spriteManager_->PrepareDraw();
-    if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->PrepareRender();
-    if (Kestrix::ModelManager* models = Kestrix::ModelManager::Get()) {
-        models->BuildDrawLists();
-        models->Render();
-    }
+    engine.gui.PrepareRender();
+    engine.models.BuildDrawLists();
+    engine.models.Render();
     engine_->EndFrame();
     TellFirstSaveFailure(services_.showNotice);
 
     // The window's new mode is checked two frames after the toggle, once
     // the window has settled.
-    if (!config->IsCommandDone("v_window_change_mode")) {
+    if (!config.IsCommandDone("v_window_change_mode")) {
         if (++videoModeChangeFrames_ >= 2) {
             videoModeChangeFrames_ = 0;
-            config->SetCommandDone("v_window_change_mode", true);
-            config->SetCommandDone("g_update_video_mode", false);
+            config.SetCommandDone("v_window_change_mode", true);
+            config.SetCommandDone("g_update_video_mode", false);
         }
     }
+}
+
+// Away from the window (no focus, minimised, suspended or no usable device)
+// the running level is asked to pause; from the second such frame on the
+// frame only pumps the window, keeps time and sound going and waits.
+bool GameBase::IdleWhileInactive(EngineServices& engine) {
+    Kestrix::Window& window = engine.window;
+    const bool inactive = pauseOnNoFocus_ && (!window.HasFocus() || window.minimised || window.suspended ||
+                                              !engine.render.IsUsable());
+    if (!inactive) {
+        paused_ = false;
+        return false;
+    }
+    if (gameLogic_ && gameLogic_->GetState() == GameLogicBase::StateRunning)
+        gameLogic_->SetState(GameLogicBase::StatePauseRequested);
+    if (!paused_) {
+        paused_ = true;
+        return false;
+    }
+    const bool wasMinimised = window.minimised;
+    window.Update();
+    // The pump may have carried the window's close or Ctrl+C (the quit SDL
+    // makes of SIGINT): the loop ends now instead of waiting for a message
+    // that may never come.
+    if (engine_->IsExitRequested()) return true;
+    // A window restored by this very pump plays on at once.
+    if (wasMinimised && !window.minimised) return false;
+    engine.render.Update();
+    engine.timers.Update();
+    if (engine.sounds) engine.sounds->Update(false);
+    window.WaitMessage();
+    return true;
 }
 
 void GameBase::UpdateHandlers() {
@@ -238,8 +250,8 @@ void GameBase::UpdateHandlers() {
     for (const auto& handler : handlers_) {
         if (handler) handler->Process();
     }
-    const Kestrix::Config* config = Kestrix::Config::Get();
-    const bool show = config && std::atoi(config->GetValueText("d_show_statistics").c_str()) != 0;
+    const Kestrix::Config& config = Kestrix::Require<Kestrix::Config>(L"GameBase::UpdateHandlers");
+    const bool show = std::atoi(config.GetValueText("d_show_statistics").c_str()) != 0;
     if (!statisticsLabel_) return;
     if (show != statisticsLabel_->visible) {
         statisticsLabel_->visible = show;

@@ -16,9 +16,17 @@
 #include <vector>
 
 namespace Kestrix {
+class Config;
+class Controls;
+class GUIManager;
 class GUISoundManager;
 class GUITextLabel;
+class ModelManager;
+class RenderSystem;
+class SoundManager;
 class TextureManager;
+class TimerManager;
+class Window;
 }  // namespace Kestrix
 namespace GameTools {
 class SoundLibrary;
@@ -161,14 +169,31 @@ protected:
     bool singleStep_ = false;
 
 private:
+    // The engine's managers the frame runs on, taken once the engine is
+    // built. The sound manager alone may be missing: without a sound device
+    // the game runs silent.
+    struct EngineServices {
+        Kestrix::Window& window;
+        Kestrix::RenderSystem& render;
+        Kestrix::Config& config;
+        Kestrix::TimerManager& timers;
+        Kestrix::Controls& controls;
+        Kestrix::GUIManager& gui;
+        Kestrix::ModelManager& models;
+        Kestrix::SoundManager* sounds;
+    };
+
     void CreateStatisticsLabel();
     void UnregisterConsoleVariables();
+    // The frame of a window put away: true when it only idled.
+    bool IdleWhileInactive(EngineServices& engine);
 
     GameServices services_;
     DeveloperSettings developer_;
     std::unique_ptr<GameTools::SpriteManager> spriteManager_;
     std::unique_ptr<GameTools::PointerPicker> pointerPicker_;
     bool variablesRegistered_ = false;
+    std::unique_ptr<EngineServices> engineServices_;
 };
 
 }  // namespace GameFramework

@@ -4,6 +4,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
+#include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/math/Random.h"
@@ -35,11 +36,6 @@ float Clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 float Now() {
     Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
     return timers ? timers->GetTime() : 0.0f;
-}
-
-float FrameTime() {
-    Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    return timers ? timers->frameTime : 0.0f;
 }
 
 std::string DefaultText(float value) {
@@ -356,7 +352,7 @@ int32_t SoundLibrary::AddGroup(const std::string& name) {
 
 void SoundLibrary::Update() {
     if (!Kestrix::SoundManager::Get()) return;
-    const float frameTime = FrameTime();
+    const float frameTime = Kestrix::Require<Kestrix::TimerManager>(L"SoundLibrary::Update").frameTime;
     for (SoundLibraryGroup* group : groups)
         AdvanceFade(group->fadeProgress, group->fadeDuration, group->fadeStart, group->fadeTarget, group->fadeFactor,
                     frameTime);

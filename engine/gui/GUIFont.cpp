@@ -44,6 +44,67 @@ void ReadShortStrings(FileBinary& file, std::string* strings, uint32_t count) {
     }
 }
 
+namespace {
+
+// One glyph record of the file's version; `code` is its letter.
+std::unique_ptr<GUIGlyph> ReadGlyph(FileBinary& file, uint32_t fileVersion, uint16_t& code) {
+    file.Read(2, &code, 1);
+    auto glyph = std::make_unique<GUIGlyph>();
+    glyph->texU = ReadF32(file);
+    glyph->texV = ReadF32(file);
+    glyph->texWidth = ReadF32(file);
+    glyph->texHeight = ReadF32(file);
+    glyph->aspect = ReadF32(file);
+    if (fileVersion == 300 || fileVersion == 301) {
+        glyph->leftOffset = ReadF32(file);
+        glyph->extra[0] = ReadF32(file);
+        glyph->extra[1] = ReadF32(file);
+        glyph->advance = ReadI32(file);
+    } else if (fileVersion == 202) {
+        uint8_t drawable = 0;
+        file.Read(1, &drawable, 1);
+        glyph->drawable = drawable != 0;
+    }
+    return glyph;
+}
+
+// The kerning of a version 300 file (two-letter strings, then the values) or
+// of a version 301 file (pairs of codes, then the values); older files have
+// none.
+void ReadKerning(FileBinary& file, uint32_t fileVersion, const std::string& path,
+                 std::map<std::pair<uint16_t, uint16_t>, int32_t>& kerning) {
+    if (fileVersion == 300) {
+        const uint32_t strings = ReadCount(file, 1, L"kerning strings");
+        std::vector<std::string> pairs(strings);
+        if (strings > 0) ReadShortStrings(file, pairs.data(), strings);
+        const uint32_t values = ReadCount(file, 4, L"kerning values");
+        if (values != strings)
+            throw FileError(L"Kerning strings and values differ in '" + ShownPath(path) + L"' file");
+        for (uint32_t i = 0; i < values; ++i) {
+            const int32_t value = ReadI32(file);
+            if (pairs[i].size() < 2)
+                throw FileError(L"Kerning pair " + UIntToWString(i) + L" is short in '" + ShownPath(path) +
+                                L"' file");
+            const auto first = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(pairs[i][0])));
+            const auto second = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(pairs[i][1])));
+            kerning[{first, second}] = value;
+        }
+    } else if (fileVersion == 301) {
+        const uint32_t codes = ReadCount(file, 4, L"kerning codes");
+        std::vector<uint32_t> pairCodes(codes);
+        if (codes > 0) file.Read(4, pairCodes.data(), codes);
+        const uint32_t values = ReadCount(file, 4, L"kerning values");
+        if (static_cast<uint64_t>(values) * 2 != codes)
+            throw FileError(L"Kerning codes and values differ in '" + ShownPath(path) + L"' file");
+        for (uint32_t i = 0; i < values; ++i) {
+            const int32_t value = ReadI32(file);
+            kerning[{static_cast<uint16_t>(pairCodes[2 * i]), static_cast<uint16_t>(pairCodes[2 * i + 1])}] = value;
+        }
+    }
+}
+
+}  // namespace
+
 GUIFont::GUIFont(const ShaderDescriptor* descriptor, bool multiFrame, Camera* camera_, const std::string& path)
     : camera(camera_) {
     if (descriptor)
@@ -100,57 +161,13 @@ void GUIFont::Read(const std::string& path, bool multiFrame, uint32_t frames) {
         readGlyphs.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             uint16_t code = 0;
-            file->Read(2, &code, 1);
-            auto glyph = std::make_unique<GUIGlyph>();
-            glyph->texU = ReadF32(*file);
-            glyph->texV = ReadF32(*file);
-            glyph->texWidth = ReadF32(*file);
-            glyph->texHeight = ReadF32(*file);
-            glyph->aspect = ReadF32(*file);
-            if (current) {
-                glyph->leftOffset = ReadF32(*file);
-                glyph->extra[0] = ReadF32(*file);
-                glyph->extra[1] = ReadF32(*file);
-                glyph->advance = ReadI32(*file);
-            } else if (fileVersion == 202) {
-                uint8_t drawable = 0;
-                file->Read(1, &drawable, 1);
-                glyph->drawable = drawable != 0;
-            }
+            std::unique_ptr<GUIGlyph> glyph = ReadGlyph(*file, fileVersion, code);
             // Blanks advance by the space factor and never have a glyph.
             if (code == 32) continue;
             glyph->frame = multiFrame ? i : 0;
             readGlyphs.emplace_back(code, glyph.release());
         }
-        if (fileVersion == 300) {
-            const uint32_t strings = ReadCount(*file, 1, L"kerning strings");
-            std::vector<std::string> pairs(strings);
-            if (strings > 0) ReadShortStrings(*file, pairs.data(), strings);
-            const uint32_t values = ReadCount(*file, 4, L"kerning values");
-            if (values != strings)
-                throw FileError(L"Kerning strings and values differ in '" + ShownPath(path) + L"' file");
-            for (uint32_t i = 0; i < values; ++i) {
-                const int32_t value = ReadI32(*file);
-                if (pairs[i].size() < 2)
-                    throw FileError(L"Kerning pair " + UIntToWString(i) + L" is short in '" + ShownPath(path) +
-                                    L"' file");
-                const auto first = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(pairs[i][0])));
-                const auto second = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(pairs[i][1])));
-                readKerning[{first, second}] = value;
-            }
-        } else if (fileVersion == 301) {
-            const uint32_t codes = ReadCount(*file, 4, L"kerning codes");
-            std::vector<uint32_t> pairCodes(codes);
-            if (codes > 0) file->Read(4, pairCodes.data(), codes);
-            const uint32_t values = ReadCount(*file, 4, L"kerning values");
-            if (static_cast<uint64_t>(values) * 2 != codes)
-                throw FileError(L"Kerning codes and values differ in '" + ShownPath(path) + L"' file");
-            for (uint32_t i = 0; i < values; ++i) {
-                const int32_t value = ReadI32(*file);
-                readKerning[{static_cast<uint16_t>(pairCodes[2 * i]), static_cast<uint16_t>(pairCodes[2 * i + 1])}] =
-                    value;
-            }
-        }
+        ReadKerning(*file, fileVersion, path, readKerning);
         if (current) {
             for (int32_t& v : fileIntegers) v = ReadI32(*file);
             for (uint32_t& v : fileValues) v = ReadU32(*file);

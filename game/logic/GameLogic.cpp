@@ -128,16 +128,7 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
     difficulty.Build(profile.difficulty);
     CreateLayerWindows();
 
-    dimmingSprite = std::make_unique<GameTools::Sprite2D>(Vector2(1.0f, 1.0f), parts.levelKeeper->GetDefaultShader(),
-                                                          Vector2(0.0f, 0.0f), GameFramework::ScreenSize());
-    if (Kestrix::GUIWindow* window = dimmingSprite->GetControl()) {
-        window->SetParent(parts.upperWindow);
-        window->SetDepth(0);
-        window->visible = true;
-        window->UpdateVisibility();
-    }
-    dimmingSprite->SetColor(Kestrix::Color(0.0f, 0.0f, 0.0f, 0.0f));
-
+    CreateDimmingSprite();
     CreateVariables();
     scoreManager = levelParts.CreateScoreManager(*this);
     scorePopups = levelParts.CreateScorePopupQueue(*this);
@@ -162,24 +153,17 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
 
     location = std::make_unique<QuestEngine::LocationInfo>(node);
     hiddenObjectPlace = !location->GetItemsFilePath().empty();
-    groupsCompletedAtLoad = false;
+    frame_.groupsCompleted = false;
     variables->SetVar(ScriptNames::kCurrentPlace, placeName);
 
     playTimer = Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::GameLogic").CreateTimer(chapter.playTime, false);
     videoManager = std::make_unique<VideoManager>(layerWindows[VideoWindow].get(), parts.sounds);
 
-    camera = Kestrix::Require<Kestrix::CameraManager>(L"GameLogic::GameLogic").CreateCamera(kLevelCameraKind);
-    camera->viewWidth = GameFramework::kScreenWidth;
-    camera->viewHeight = GameFramework::kScreenHeight;
-    camera->nearValue = 500.0f;
-    camera->farValue = -500.0f;
-    cameraAnimation = std::make_unique<SceneTools::SceneCameraAnimation>(parts.levelKeeper, camera);
-    cameraAnimation->speed = kCameraAnimationSpeed;
+    CreateCamera();
 
     if (Kestrix::Config* config = Kestrix::Config::Get())
         config->RegisterVariable("", kGoToVariable, Kestrix::ConfigString, false, &goToText);
     loadTimer = Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::GameLogic").CreateTimer(0.0f, true);
-    steps = levelParts.CreateSteps(*this);
 }
 
 std::string GameLogic::RequirePlainName(const std::string& name, const char* what) const {
@@ -196,6 +180,29 @@ void GameLogic::CreateLayerWindows() {
         window->SetDepth(depth);
         layerWindows.push_back(std::move(window));
     }
+}
+
+// The black sheet over the scenes that dims them under an open book.
+void GameLogic::CreateDimmingSprite() {
+    dimmingSprite = std::make_unique<GameTools::Sprite2D>(Vector2(1.0f, 1.0f), parts_.levelKeeper->GetDefaultShader(),
+                                                          Vector2(0.0f, 0.0f), GameFramework::ScreenSize());
+    if (Kestrix::GUIWindow* window = dimmingSprite->GetControl()) {
+        window->SetParent(parts_.upperWindow);
+        window->SetDepth(0);
+        window->visible = true;
+        window->UpdateVisibility();
+    }
+    dimmingSprite->SetColor(Kestrix::Color(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void GameLogic::CreateCamera() {
+    camera = Kestrix::Require<Kestrix::CameraManager>(L"GameLogic::GameLogic").CreateCamera(kLevelCameraKind);
+    camera->viewWidth = GameFramework::kScreenWidth;
+    camera->viewHeight = GameFramework::kScreenHeight;
+    camera->nearValue = 500.0f;
+    camera->farValue = -500.0f;
+    cameraAnimation = std::make_unique<SceneTools::SceneCameraAnimation>(parts_.levelKeeper, camera);
+    cameraAnimation->speed = kCameraAnimationSpeed;
 }
 
 void GameLogic::CreateVariables() {
@@ -235,6 +242,21 @@ bool GameLogic::LoadStep() {
         return false;
     }
     RestartLoadTimer();
+    if (!LoadSlices()) return false;
+    if (loadingCounter == kLastLoadingStep) {
+        loadingCounter = kLoadingDone;
+        Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::LoadStep").DeleteTimer(loadTimer);
+        loadTimer = nullptr;
+        loaded = true;
+        return true;
+    }
+    ++loadingCounter;
+    return false;
+}
+
+// The building steps from where the counter stands, as many as the slice
+// has time for; false when the slice ended before the last.
+bool GameLogic::LoadSlices() {
     bool stepped = false;
     // Each step may start only while the one before left time in the slice.
     const auto sliceOver = [&]() {
@@ -282,15 +304,7 @@ bool GameLogic::LoadStep() {
         if (sliceOver()) return false;
         LoadLastStep();
     }
-    if (loadingCounter == kLastLoadingStep) {
-        loadingCounter = kLoadingDone;
-        Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::LoadStep").DeleteTimer(loadTimer);
-        loadTimer = nullptr;
-        loaded = true;
-        return true;
-    }
-    ++loadingCounter;
-    return false;
+    return true;
 }
 
 void GameLogic::LoadFirstStep() {
@@ -366,7 +380,7 @@ void GameLogic::LoadDialogAndLists() {
         ui->ShowObjectList(true);
         inventory->Show(false);
     } else {
-        if (groupManager) groupsCompletedAtLoad = true;
+        if (groupManager) frame_.groupsCompleted = true;
         ui->ShowObjectList(false);
         inventory->Show(true);
     }
@@ -382,6 +396,48 @@ void GameLogic::LoadLastStep() {
     // A pause asked for while the level loaded is dropped.
     state_ = StateRunning;
     for (const auto& player : sceneGroup->GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
+    steps = levelParts.CreateSteps(*this);
+    CreateContext();
+}
+
+LevelContext& GameLogic::GetContext() const {
+    if (!context_) Kestrix::LogAbort(L"(GameLogic::GetContext): The level has not loaded");
+    return *context_;
+}
+
+void GameLogic::CreateContext() {
+    context_.reset(new LevelContext{*this,
+                                    parts_,
+                                    frame_,
+                                    placeName,
+                                    hiddenObjectPlace,
+                                    rewardItemName,
+                                    dialogActiveAtLoad,
+                                    *variables,
+                                    *logicVariables,
+                                    difficulty,
+                                    *sceneGroup,
+                                    locationScene,
+                                    *miniGames,
+                                    *videoManager,
+                                    subscreens.get(),
+                                    diary.get(),
+                                    artefactBook.get(),
+                                    travelMap.get(),
+                                    comments.get(),
+                                    ui.get(),
+                                    inventory.get(),
+                                    dialog.get(),
+                                    hintSystem,
+                                    groupManager.get(),
+                                    hiddenObjectsHints.get(),
+                                    rapidClicks.get(),
+                                    dropZones,
+                                    alwaysAllowClicksLayers,
+                                    doNotDiscardLayers,
+                                    noRapidClicksLayers,
+                                    layerWindows[HintArrowsWindow].get(),
+                                    layerWindows[TopRunesWindow].get()});
 }
 
 void GameLogic::CreateDiary() {
@@ -498,27 +554,35 @@ bool GameLogic::IsMapOpen() const { return travelMap && travelMap->IsOpen(); }
 void GameLogic::Update() {
     GameLogicBase::Update();
     if (!loaded) return;
-    Profile& profile = *parts_.profile;
-    GameLogicVariableManager& vars = *logicVariables;
+    LevelContext& level = *context_;
     Kestrix::Controls* controls = Kestrix::Controls::Get();
     const bool mousePressed = controls && controls->IsPressed("MOUSE1");
 
-    ProcessAddInventoryFile();
-    paused = state_ != StateRunning;
+    // Whether a book was open as the frame began, before this click.
+    bool bookOpen = false;
+    const bool clickSpent = StartFrame(mousePressed, bookOpen);
+    steps->ProcessDialogs(level);
+    steps->ProcessFullScreenVideo(level);
+    UpdateMenuButton();
+    steps->ProcessRapidClicks(level);
+    UpdateClicks(mousePressed, clickSpent);
+    UpdateScenesAndSound(bookOpen);
+    UpdateHudAndBooks();
+    ServeScriptRequests();
+}
 
-    QuestEngine::AchievementManager& achievements = profile.GetAchievements();
-    size_t received = 0;
-    for (const auto& achievement : achievements.GetAchievements())
-        if (achievement->received) ++received;
-    if (!achievements.GetAchievements().empty() && received == achievements.GetAchievements().size() - 1)
-        achievements.SetProgress(kLastAchievement, "");
-    if (const QuestEngine::Achievement* last = achievements.Find(kLastAchievement))
-        if (last->received) variables->SetVar(ScriptNames::kAllAchievementsReceived, "1");
+// The pause, the play time, the books' dimming, the difficulty and the
+// music; true when the click of this frame closed the diary.
+bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {
+    Profile& profile = *parts_.profile;
+    GameLogicVariableManager& vars = *logicVariables;
+    ProcessAddInventoryFile();
+    frame_.paused = state_ != StateRunning;
+    UpdateLastAchievement();
 
     playTimer->GetTime();
-    playTimer->SetPaused(paused);
-
-    const bool bookOpen = IsBookOpen();
+    playTimer->SetPaused(frame_.paused);
+    bookOpen = IsBookOpen();
     dimmingSprite->SetAlpha(bookOpen ? kDimmedAlpha : 0.0f);
 
     // The diary closes at once, so the click that closed it is spent: it
@@ -538,60 +602,88 @@ void GameLogic::Update() {
         if (parts_.music) parts_.music->playlistName = vars[VarChangePlaylist];
         vars.ClearSlot(VarChangePlaylist);
     }
-    if (parts_.music) parts_.music->paused = vars.IsSet(VarMuteGameMusic) || paused;
+    if (parts_.music) parts_.music->paused = vars.IsSet(VarMuteGameMusic) || frame_.paused;
+    return clickSpent;
+}
 
-    steps->ProcessDialogs(*this);
-    steps->ProcessFullScreenVideo(*this);
-    UpdateMenuButton();
-    steps->ProcessRapidClicks(*this);
+// The last achievement comes with all the others.
+void GameLogic::UpdateLastAchievement() {
+    QuestEngine::AchievementManager& achievements = parts_.profile->GetAchievements();
+    size_t received = 0;
+    for (const auto& achievement : achievements.GetAchievements())
+        if (achievement->received) ++received;
+    if (!achievements.GetAchievements().empty() && received == achievements.GetAchievements().size() - 1)
+        achievements.SetProgress(kLastAchievement, "");
+    if (const QuestEngine::Achievement* last = achievements.Find(kLastAchievement))
+        if (last->received) variables->SetVar(ScriptNames::kAllAchievementsReceived, "1");
+}
 
+// Which scene takes the clicks, the cursor, and this frame's left click.
+void GameLogic::UpdateClicks(bool mousePressed, bool clickSpent) {
+    LevelContext& level = *context_;
     UpdateCurrentScene();
-    steps->ClassifyHoveredLayer(*this);
+    steps->ClassifyHoveredLayer(level);
     UpdateScenePermission(clickSpent);
-    steps->UpdateCursor(*this, paused);
-    clickState = ClickState::None;
-    clickFlag = false;
-    if (mousePressed && !clickSpent && MayClickLeft()) steps->HandleClick(*this);
+    steps->UpdateCursor(level);
+    frame_.clickState = ClickState::None;
+    frame_.clickFlag = false;
+    if (mousePressed && !clickSpent && MayClickLeft()) steps->HandleClick(level);
+}
 
+// The close-ups, the sound groups and volumes, and the scenes themselves.
+void GameLogic::UpdateScenesAndSound(bool bookOpen) {
+    const GameLogicVariableManager& vars = *logicVariables;
     QuestEngine::MiniGameBase* openGame = miniGames->GetOpenMiniGame();
     subscreens->closeControlsEnabled = (!openGame || openGame->IsCloseAllowed()) &&
                                        !vars.IsSet(VarDisableCloseSubscreen) && !vars.IsSet(VarLockScene) &&
                                        !diary->IsOpen() && !IsMapOpen();
-    subscreens->Update(paused, false);
+    subscreens->Update(frame_.paused, false);
 
     ServeSoundGroupRequest(VarMuteSoundGroups, true);
     ServeSoundGroupRequest(VarUnmuteSoundGroups, false);
     for (const auto& player : sceneGroup->GetPlayers())
-        if (SceneTools::SceneSoundManager* sounds = player->GetSoundManager()) sounds->SetPaused(paused);
+        if (SceneTools::SceneSoundManager* sounds = player->GetSoundManager()) sounds->SetPaused(frame_.paused);
     UpdateVolumes(bookOpen || IsMapOpen());
 
-    sceneGroup->SetPaused(paused);
+    sceneGroup->SetPaused(frame_.paused);
     sceneGroup->Update();
+}
 
+// The camera, the close-up asked for, the HUD's button and right click, the
+// mahjong alternative, the HUD, the books, the map and the puzzles.
+void GameLogic::UpdateHudAndBooks() {
+    LevelContext& level = *context_;
     UpdateCameraAnimation();
     CloseSubscreen();
-    if (!paused) steps->UpdateHintAndSkip(*this);
-    steps->HandleRightClick(*this);
+    if (!frame_.paused) steps->UpdateHintAndSkip(level);
+    steps->HandleRightClick(level);
     UpdateHoAlternative();
-    steps->UpdateHud(*this);
+    steps->UpdateHud(level);
 
-    diary->Update(paused);
-    artefactBook->Update(paused);
-    travelMap->Update(paused);
-    miniGames->Update(paused, diaryOpen, mapOpen);
-    vars[VarInventoryItemOnMouse] = inventory->IsDraggingItem() ? inventory->GetActiveItemName() : std::string();
+    diary->Update(frame_.paused);
+    artefactBook->Update(frame_.paused);
+    travelMap->Update(frame_.paused);
+    miniGames->Update(frame_.paused, frame_.diaryOpen, frame_.mapOpen);
+    (*logicVariables)[VarInventoryItemOnMouse] =
+        inventory->IsDraggingItem() ? inventory->GetActiveItemName() : std::string();
+}
 
-    steps->ProcessGiveItemPopUp(*this);
-    steps->ProcessHiddenObjects(*this);
-    steps->ProcessComments(*this);
+// What the scripts asked for this frame: items, comments, collected
+// objects, achievements and leaving for another place.
+void GameLogic::ServeScriptRequests() {
+    LevelContext& level = *context_;
+    GameLogicVariableManager& vars = *logicVariables;
+    steps->ProcessGiveItemPopUp(level);
+    steps->ProcessHiddenObjects(level);
+    steps->ProcessComments(level);
     UpdateGlints();
-    steps->UpdateHiddenObjectFlights(*this);
+    steps->UpdateHiddenObjectFlights();
     if (groupManager && locationScene) groupManager->UpdateLayerStates(*locationScene);
 
     if (vars.IsSet(VarCollectHoItem)) {
         const std::string name = vars[VarCollectHoItem];
         vars.ClearSlot(VarCollectHoItem);
-        steps->CollectItemByName(*this, name);
+        steps->CollectItemByName(level, name);
     }
     ReceiveAchievement();
     if (vars.IsSet(VarSceneStartup)) vars.ClearSlot(VarSceneStartup);
@@ -605,19 +697,19 @@ void GameLogic::Update() {
 }
 
 void GameLogic::UpdateScenePermission(bool clickSpent) {
-    if (!currentScene) return;
+    if (!frame_.currentScene) return;
     const bool itemActive = inventory->IsDraggingItem();
-    const bool enabled = !clickSpent && !paused && !ui->IsBusy() && !inventory->IsUnderCursor() &&
-                         (!itemActive || hovered.alwaysAllowClicks) && !inventory->IsGiveItemPopUpOpen() &&
+    const bool enabled = !clickSpent && !frame_.paused && !ui->IsBusy() && !inventory->IsUnderCursor() &&
+                         (!itemActive || frame_.hovered.alwaysAllowClicks) && !inventory->IsGiveItemPopUpOpen() &&
                          !inventory->IsItemInUseAnimation() && !inventory->AreItemsFlying() && !dialog->IsActive() &&
                          !IsBookOpen() && !IsMapOpen() && !logicVariables->IsSet(VarLockScene) &&
                          !IsHoAlternativeOpen() && !ui->IsPenaltyPlaying();
-    currentScene->GetLayerContainer()->SetAcceptsInput(enabled);
+    frame_.currentScene->GetLayerContainer()->SetAcceptsInput(enabled);
 }
 
 bool GameLogic::MayClickLeft() const {
     const bool shaking = parts_.cursor && parts_.cursor->shaking;
-    return currentScene && !paused && !inventory->IsGiveItemPopUpOpen() && !inventory->IsUnderCursor() &&
+    return frame_.currentScene && !frame_.paused && !inventory->IsGiveItemPopUpOpen() && !inventory->IsUnderCursor() &&
            !inventory->AreItemsFlying() && !shaking && !logicVariables->IsSet(VarLockScene) &&
            !ui->IsPenaltyPlaying() && !ui->IsBusy() && !dialog->IsActive() && !IsMapOpen() &&
            !IsHoAlternativeOpen() && !IsBookOpen();
@@ -686,10 +778,11 @@ GameLogic::~GameLogic() {
 void GameLogic::TearDown() {
     Profile& profile = *parts_.profile;
     QuestEngine::EditionState& chapter = profile.GetCurrentEdition();
-    if (steps) steps->DeleteHiddenObjectFlights(*this);
+    context_.reset();
+    if (steps) steps->DeleteHiddenObjectFlights();
     SaveProgress(profile, chapter);
     SaveAndReleaseOverlays(profile);
-    if (steps) steps->LandCollectionPiece(*this);
+    if (steps) steps->LandCollectionPiece();
     SaveAndReleaseScores(profile);
     SaveAndReleaseCameraAndVideo();
     SaveAndReleaseScenes(profile, chapter);
@@ -818,7 +911,7 @@ void GameLogic::ReleaseLevelPieces(QuestEngine::EditionState& chapter) {
     doNotDiscardLayers.clear();
     noRapidClicksLayers.clear();
     locationScene = nullptr;
-    currentScene = nullptr;
+    frame_.currentScene = nullptr;
     sceneGroup.reset();
     eventManager.reset();
     inventory.reset();

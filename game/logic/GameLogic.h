@@ -7,6 +7,7 @@
 
 #include "game/logic/DifficultyParameters.h"
 #include "game/logic/GameLogicVariableManager.h"
+#include "game/logic/LevelContext.h"
 #include "game/logic/LevelParts.h"
 #include "engine/gui/GUIWindowHandle.h"
 #include "game/shell/LevelLogic.h"
@@ -17,41 +18,27 @@
 #include <string>
 #include <vector>
 
+// The pieces the frame steps share are declared with LevelContext.
 namespace Kestrix {
 class Camera;
 class FolderChanges;
-class GUIWindow;
 class Timer;
 }  // namespace Kestrix
 namespace GameTools {
 class Sprite2D;
 }
 namespace QuestEngine {
-class CommentManager;
 class Item;
-class Diary;
 struct DiaryConfig;
-class DropZone;
 class EditionState;
 class GlintManager;
-class GroupManager;
-class HiddenObjectsHintManager;
-class HintSystem;
 class HoAlternativeMinigame;
 class LocationInfo;
-class MiniGamesManager;
-class RapidClickManager;
-class SubscreenManager;
-class TravelMap;
 struct SceneInfo;
 }  // namespace QuestEngine
 namespace SceneTools {
 class SceneCameraAnimation;
-class SceneLayer;
-class ScenePlayer;
-class ScenePlayersGroup;
-class SceneVariableManager;
-}  // namespace SceneTools
+}
 
 namespace TheGame {
 
@@ -60,7 +47,6 @@ class VideoManager;
 class GameLogic : public LevelLogicBase {
 public:
     static constexpr const char* kDefaultPlaylist = "game_playlist_default";
-    static constexpr const char* kDefaultMusic = "music/game";
     static constexpr const char* kScenesFolder = "data\\scenes\\";
     static constexpr int32_t kLoadingDone = -1;
     static constexpr int32_t kLastLoadingStep = 10;
@@ -78,18 +64,6 @@ public:
         AlternativeWindow = 5
     };
 
-    // Whether the topmost hovered layer of the current scene is in the lists
-    // SetupScene built; set by the frame steps every frame.
-    struct HoveredLayerFlags {
-        bool alwaysAllowClicks = false;
-        bool doNotDiscardItem = false;
-        bool noRapidClicks = false;
-    };
-    // What this frame's left click did, for the right click that follows it
-    // in the same frame: nothing yet, the held item goes back to the bar, the
-    // held item was used on a zone, or the click came with no item held.
-    enum class ClickState { None, ItemReturns, ItemUsed, NoItemHeld };
-
     // `parts` names the level, its managers and windows; `levelParts` makes
     // the pieces built on their own and stays the caller's.
     GameLogic(const LevelLogicParts& parts, LevelPartsFactory& levelParts);
@@ -101,51 +75,22 @@ public:
     bool IsGameCompleted() const override { return gameOver; }
     std::string GetCongratsWindowName() const override { return congratsWindowName; }
 
-    void SetupScene(SceneTools::ScenePlayer* scene, const std::string& name);
-
-    // Read by the frame steps and the pieces.
+    // Read by the pieces as they are made, and by tests.
     const LevelLogicParts& GetParts() const { return parts_; }
     const std::string& GetPlaceName() const { return placeName; }
     bool IsLoaded() const { return loaded; }
-    bool IsPaused() const { return paused; }
-    bool IsHiddenObjectPlace() const { return hiddenObjectPlace; }
-    bool AreGroupsCompletedAtLoad() const { return groupsCompletedAtLoad; }
-    // The hidden-object scene's completion is handled once.
-    void SetGroupsCompleted() { groupsCompletedAtLoad = true; }
+    bool IsPaused() const { return frame_.paused; }
     int32_t GetLoadingCounter() const { return loadingCounter; }
     SceneTools::SceneVariableManager& GetVariables() const { return *variables; }
-    GameLogicVariableManager& GetLogicVariables() const { return *logicVariables; }
     DifficultyParameters& GetDifficulty() { return difficulty; }
-    SceneTools::ScenePlayersGroup& GetSceneGroup() const { return *sceneGroup; }
-    SceneTools::ScenePlayer* GetLocationScene() const { return locationScene; }
-    QuestEngine::SubscreenManager* GetSubscreens() const { return subscreens.get(); }
-    QuestEngine::MiniGamesManager& GetMiniGames() const { return *miniGames; }
     QuestEngine::GroupManager* GetGroups() const { return groupManager.get(); }
     QuestEngine::GlintManager* GetGlints() const { return glints.get(); }
-    QuestEngine::Diary* GetDiary() const { return diary.get(); }
-    QuestEngine::Diary* GetArtefactBook() const { return artefactBook.get(); }
-    QuestEngine::TravelMap* GetTravelMap() const { return travelMap.get(); }
     QuestEngine::HintSystem* GetHintSystem() const { return hintSystem; }
-    // Only a place with hidden objects has one.
-    const QuestEngine::HiddenObjectsHintManager* GetHiddenObjectsHints() const { return hiddenObjectsHints.get(); }
-    ScoreManagerBase* GetScoreManager() const { return scoreManager.get(); }
-    ScorePopupQueueBase* GetScorePopups() const { return scorePopups.get(); }
     HintArrowsManagerBase* GetHintArrows() const { return hintArrows.get(); }
-    QuestEngine::CommentManager* GetComments() const { return comments.get(); }
-    QuestEngine::RapidClickManager* GetRapidClicks() const { return rapidClicks.get(); }
-    UIBase* GetUI() const { return ui.get(); }
-    InventoryBarBase* GetInventory() const { return inventory.get(); }
-    DialogBase* GetDialog() const { return dialog.get(); }
-    VideoManager& GetVideoManager() const { return *videoManager; }
     SceneTools::SceneCameraAnimation& GetCameraAnimation() const { return *cameraAnimation; }
     GameTools::Sprite2D& GetDimmingSprite() const { return *dimmingSprite; }
     Kestrix::GUIWindow* GetLayerWindow(size_t index) const { return layerWindows[index].get(); }
-    const std::vector<std::unique_ptr<QuestEngine::DropZone>>& GetDropZones() const { return dropZones; }
-    const std::vector<SceneTools::SceneLayer*>& GetAlwaysAllowClicksLayers() const { return alwaysAllowClicksLayers; }
-    const std::vector<SceneTools::SceneLayer*>& GetDoNotDiscardLayers() const { return doNotDiscardLayers; }
-    const std::vector<SceneTools::SceneLayer*>& GetNoRapidClicksLayers() const { return noRapidClicksLayers; }
     const std::vector<std::unique_ptr<GameTools::Sprite2D>>& GetHighlightSprites() const { return highlightSprites; }
-    const std::string& GetRewardItemName() const { return rewardItemName; }
     GameLogicStepsBase* GetSteps() const { return steps.get(); }
     bool IsBookOpen() const;
     bool IsMapOpen() const;
@@ -153,19 +98,37 @@ public:
     bool IsVolumeLowered() const { return volumeLowered; }
     QuestEngine::HoAlternativeMinigame* GetHoAlternative() const { return hoAlternative.get(); }
 
-    // Places, close-ups, glints and the mahjong alternative.
-    void UpdateCurrentScene();
-    void CloseSubscreen();
+    // What the frame steps ask of the controller: leaving for a place, the
+    // travel map, and what is collected where.
     void GoToPlace(const std::string& place);
     void UpdateTravelMap();
-    void UpdateGlints();
-    void UpdateHoAlternative();
-    void CollectForAlternative(const QuestEngine::Item& object);
     // The first scene of the level holding the object's layer.
     bool FindLayerScene(const std::string& layerPath, SceneTools::ScenePlayer*& scene,
                         SceneTools::SceneLayer*& layer) const;
+    // "_collected-<scene>-<path>" := "1" unless a value is already there.
     void MarkCollected(const std::string& layerPath, const std::string& sceneName);
+    // The close-up's name for its scene, else the place's.
     std::string GetSceneName(const SceneTools::ScenePlayer* scene) const;
+
+    // The pieces of the loaded level, as the frame steps see them.
+    LevelContext& GetContext() const;
+    // What the controller and the steps pass each other every frame.
+    const LevelFrame& GetFrame() const { return frame_; }
+    // The place's search counts as over, as if its last object was found.
+    void SetGroupsCompleted() { frame_.groupsCompleted = true; }
+    // The console's request to leave for a place ("go_to").
+    std::string goToText;
+    // A close-up asked for by a click, opened by the next CloseSubscreen.
+    std::string pendingSubscreen;
+
+private:
+    // Places, close-ups, glints and the mahjong alternative.
+    void SetupScene(SceneTools::ScenePlayer* scene, const std::string& name);
+    void UpdateCurrentScene();
+    void CloseSubscreen();
+    void UpdateGlints();
+    void UpdateHoAlternative();
+    void CollectForAlternative(const QuestEngine::Item& object);
     // Achievements, the camera animation, the menu button and the game end.
     void ReceiveAchievement();
     void UpdateNewAchievementsState();
@@ -175,27 +138,9 @@ public:
     // Developer keys (cheat mode only) and the developer file.
     void HandleCheatKeys();
     void ProcessAddInventoryFile();
-
-    // The frame steps' state.
-    SceneTools::ScenePlayer* currentScene = nullptr;
-    HoveredLayerFlags hovered;
-    ClickState clickState = ClickState::None;
-    bool clickFlag = false;
-    bool diaryOpen = false;
-    bool mapOpen = false;
-    bool dialogActiveAtLoad = false;
-    bool gameOver = false;
-    std::string congratsWindowName;
-    std::string cursorName = "default";
-    std::string musicName = kDefaultMusic;
-    std::string goToText;
-    // A close-up asked for by a click, opened by the next CloseSubscreen.
-    std::string pendingSubscreen;
-    std::string currentSceneName;
-    bool highlightsShown = false;
-
-private:
     void CreateLayerWindows();
+    void CreateDimmingSprite();
+    void CreateCamera();
     void CreateVariables();
     void CreateDiary();
     void CreateArtefactBook();
@@ -203,6 +148,7 @@ private:
     void CreateTravelMap();
     void RestartLoadTimer();
     bool IsLoadSliceOver();
+    bool LoadSlices();
     void LoadFirstStep();
     void LoadSubscreens();
     void LoadSetupScenes();
@@ -213,6 +159,14 @@ private:
     std::string RequirePlainName(const std::string& name, const char* what) const;
     std::wstring ChapterFile(const std::string& prefix, const std::string& suffix);
     void ApplySavedCameraAndVideo();
+    // The frame, in the order Update runs it.
+    bool StartFrame(bool mousePressed, bool& bookOpen);
+    void UpdateLastAchievement();
+    void UpdateClicks(bool mousePressed, bool clickSpent);
+    void UpdateScenesAndSound(bool bookOpen);
+    void UpdateHudAndBooks();
+    void ServeScriptRequests();
+    void CreateContext();
     void ServeSoundGroupRequest(int32_t slot, bool mute);
     void UpdateVolumes(bool lowered);
     void UpdateScenePermission(bool clickSpent);
@@ -234,10 +188,12 @@ private:
     LevelPartsFactory& levelParts;
     std::string placeName;
     bool hiddenObjectPlace = false;
-    bool groupsCompletedAtLoad = false;
     bool loaded = false;
     int32_t loadingCounter = 0;
-    bool paused = false;
+    bool dialogActiveAtLoad = false;
+    bool gameOver = false;
+    std::string congratsWindowName;
+    LevelFrame frame_;
     bool volumeLowered = false;
     bool hintSystemTaken = false;
     std::string rewardItemName;
@@ -282,11 +238,14 @@ private:
     std::unique_ptr<HintArrowsManagerBase> hintArrows;
     std::unique_ptr<QuestEngine::HoAlternativeMinigame> hoAlternative;
     std::unique_ptr<GameLogicStepsBase> steps;
+    // Made when the level has loaded, dropped first at teardown.
+    std::unique_ptr<LevelContext> context_;
     std::vector<std::unique_ptr<QuestEngine::DropZone>> dropZones;
     std::vector<SceneTools::SceneLayer*> alwaysAllowClicksLayers;
     std::vector<SceneTools::SceneLayer*> doNotDiscardLayers;
     std::vector<SceneTools::SceneLayer*> noRapidClicksLayers;
     std::vector<std::unique_ptr<GameTools::Sprite2D>> highlightSprites;
+    bool highlightsShown = false;
     // The data root, watched for the developer's file of inventory items.
     std::unique_ptr<Kestrix::FolderChanges> developerFolder;
     // Whether this level read the place's ".caf" and ".fvs", which only then

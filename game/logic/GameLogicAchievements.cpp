@@ -78,7 +78,7 @@ void GameLogic::UpdateCameraAnimation() {
     const std::string& command = animation.GetLastCommand();
     const bool playing = control ? control->playing : command == "start" || command == "loop";
     vars[VarSceneAnimationPlaying] = playing ? "playing" : "";
-    if (paused) return;
+    if (frame_.paused) return;
     if (control) control->finished = !playing;
     animation.ApplyModelToCamera();
     if (playing)

@@ -61,7 +61,7 @@ void GameLogic::HandleCheatKeys() {
                 SceneTools::ScenePlayer* scene = nullptr;
                 SceneTools::SceneLayer* layer = nullptr;
                 const bool held = FindLayerScene(object->layerFullName, scene, layer);
-                if (held) steps->StartHiddenObjectFlights(*this, *scene, *layer);
+                if (held) steps->StartHiddenObjectFlights(*context_, *scene, *layer);
                 if (rapidClicks) rapidClicks->clickTimes.clear();
                 if (parts_.sounds) parts_.sounds->Play(kFoundSound);
                 MarkCollected(object->layerFullName, held ? GetSceneName(scene) : placeName);

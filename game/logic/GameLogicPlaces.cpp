@@ -44,18 +44,18 @@ void SetClicks(SceneTools::ScenePlayer* scene, bool accepts) {
 }  // namespace
 
 void GameLogic::UpdateCurrentScene() {
-    currentScene = locationScene;
+    frame_.currentScene = locationScene;
     const QuestEngine::Subscreen* open = subscreens ? subscreens->GetCurrent() : nullptr;
     if (open) {
-        currentScene = open->GetScene();
+        frame_.currentScene = open->GetScene();
         SetClicks(locationScene, false);
         if (const QuestEngine::Subscreen* parent = open->GetParent()) SetClicks(parent->GetScene(), false);
-        currentSceneName = open->GetName();
+        frame_.currentSceneName = open->GetName();
     } else {
         SetClicks(locationScene, true);
-        currentSceneName = placeName;
+        frame_.currentSceneName = placeName;
     }
-    (*logicVariables)[VarCurrentScene] = currentSceneName;
+    (*logicVariables)[VarCurrentScene] = frame_.currentSceneName;
 }
 
 void GameLogic::CloseSubscreen() {
@@ -116,7 +116,7 @@ void GameLogic::UpdateTravelMap() {
         }
         variables->SetVar(ScriptNames::kMapGoToPlace, "");
     }
-    mapOpen = travelMap->IsOpen();
+    frame_.mapOpen = travelMap->IsOpen();
 }
 
 void GameLogic::UpdateGlints() {
@@ -135,7 +135,7 @@ void GameLogic::UpdateGlints() {
 }
 
 void GameLogic::UpdateHoAlternative() {
-    if (hoAlternative) hoAlternative->Refresh(paused || IsBookOpen() || IsMapOpen());
+    if (hoAlternative) hoAlternative->Refresh(frame_.paused || IsBookOpen() || IsMapOpen());
     if (!ui->HasGroupList() || !groupManager) return;
     GameLogicVariableManager& vars = *logicVariables;
     if (hoAlternative) {
@@ -157,14 +157,14 @@ void GameLogic::UpdateHoAlternative() {
             hoAlternative->FlyFoundItemTo(x, y);
             if (groupManager->CountOpenGroups() == 0) hoAlternative->OnAllItemsFound();
         }
-        if (!paused && hoAlternative->IsFinished()) {
+        if (!frame_.paused && hoAlternative->IsFinished()) {
             parts_.profile->GetCurrentEdition().SaveHoAlternativeState(*hoAlternative, placeName);
             hoAlternative.reset();
             vars.ClearSlot(VarHoAlternativeMinigameActive);
         }
         return;
     }
-    if (!vars.IsSet(VarHoAlternativeMinigameActive) || paused) return;
+    if (!vars.IsSet(VarHoAlternativeMinigameActive) || frame_.paused) return;
     hoAlternative = std::make_unique<Mahjong::Gameplay>(GetLayerWindow(kAlternativeWindow), parts_.gameData,
                                                         parts_.textTool, variables, parts_.sounds,
                                                         parts_.level->node);

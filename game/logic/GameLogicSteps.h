@@ -6,6 +6,7 @@
 // sub-screens, glints, achievements and developer keys are the controller's
 // own steps.
 
+#include "game/logic/LevelContext.h"
 #include "game/logic/LevelParts.h"
 
 #include <memory>
@@ -20,63 +21,73 @@ class ScenePlayer;
 namespace TheGame {
 
 class CollectionPieceFlight;
+class Dialog;
 class HiddenObjectFlight;
+class HintArrowsManager;
 class Inventory;
+class ScoreManager;
+class ScorePopupQueue;
 class UI;
 
 class GameLogicSteps : public GameLogicStepsBase {
 public:
-    GameLogicSteps();
+    // The real pieces the steps drive beyond what the controller asks of them.
+    struct Pieces {
+        UI& hud;
+        Inventory& bar;
+        Dialog& dialog;
+        HintArrowsManager& arrows;
+        ScoreManager& scores;
+        ScorePopupQueue& queue;
+    };
+
+    explicit GameLogicSteps(const Pieces& pieces);
     ~GameLogicSteps() override;
 
-    void ProcessDialogs(GameLogic& logic) override;
-    void ProcessFullScreenVideo(GameLogic& logic) override;
-    void UpdateCursor(GameLogic& logic, bool paused) override;
-    void HandleClick(GameLogic& logic) override;
-    void HandleRightClick(GameLogic& logic) override;
-    void UpdateHud(GameLogic& logic) override;
-    void ProcessGiveItemPopUp(GameLogic& logic) override;
-    void ProcessHiddenObjects(GameLogic& logic) override;
-    void ProcessComments(GameLogic& logic) override;
-    void ProcessRapidClicks(GameLogic& logic) override;
-    void ClassifyHoveredLayer(GameLogic& logic) override;
-    void UpdateHintAndSkip(GameLogic& logic) override;
-    void StartHiddenObjectFlights(GameLogic& logic, SceneTools::ScenePlayer& scene,
+    void ProcessDialogs(LevelContext& level) override;
+    void ProcessFullScreenVideo(LevelContext& level) override;
+    void UpdateCursor(LevelContext& level) override;
+    void HandleClick(LevelContext& level) override;
+    void HandleRightClick(LevelContext& level) override;
+    void UpdateHud(LevelContext& level) override;
+    void ProcessGiveItemPopUp(LevelContext& level) override;
+    void ProcessHiddenObjects(LevelContext& level) override;
+    void ProcessComments(LevelContext& level) override;
+    void ProcessRapidClicks(LevelContext& level) override;
+    void ClassifyHoveredLayer(LevelContext& level) override;
+    void UpdateHintAndSkip(LevelContext& level) override;
+    void StartHiddenObjectFlights(LevelContext& level, SceneTools::ScenePlayer& scene,
                                   SceneTools::SceneLayer& layer) override;
-    void UpdateHiddenObjectFlights(GameLogic& logic) override;
-    void CollectItemByName(GameLogic& logic, const std::string& name) override;
-    void DeleteHiddenObjectFlights(GameLogic& logic) override;
-    void LandCollectionPiece(GameLogic& logic) override;
+    void UpdateHiddenObjectFlights() override;
+    void CollectItemByName(LevelContext& level, const std::string& name) override;
+    void DeleteHiddenObjectFlights() override;
+    void LandCollectionPiece() override;
 
     // The hovered-layer flags of the current scene's topmost hovered layer.
-    static void SetHoveredFlags(GameLogic& logic);
+    static void SetHoveredFlags(LevelContext& level);
     // A found hidden object's layer leaves the scene and flies to its title.
-    void CollectHiddenObject(GameLogic& logic, SceneTools::SceneLayer* layer, SceneTools::ScenePlayer* scene);
-    // "_collected-<scene>-<path>" := "1" unless a value is already there.
-    static void MarkCollected(GameLogic& logic, const std::string& layerPath, const std::string& sceneName);
-    // The first scene of the level, in the group's order, with a layer of
-    // that path, and the layer; null when none has it.
-    static SceneTools::ScenePlayer* FindLayerScene(GameLogic& logic, const std::string& layerPath,
-                                                   SceneTools::SceneLayer*& layer);
-    // The close-up's name for its scene, else the place's.
-    static std::string GetSceneName(GameLogic& logic, SceneTools::ScenePlayer* scene);
+    void CollectHiddenObject(LevelContext& level, SceneTools::SceneLayer* layer, SceneTools::ScenePlayer* scene);
 
     const std::vector<std::unique_ptr<HiddenObjectFlight>>& GetFlights() const { return flights; }
 
 private:
-    static UI& Hud(GameLogic& logic);
-    static Inventory& Bar(GameLogic& logic);
     // A left click with an item in hand, outside hidden-object places.
-    void HandleItemClick(GameLogic& logic, Inventory& bar);
-    void HandleHiddenObjectClick(GameLogic& logic, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer* top);
-    void HandleEmptyHandedClick(GameLogic& logic, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& top);
-    void FollowClickedLayer(GameLogic& logic, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& top);
-    void UpdateDiaryButton(GameLogic& logic);
-    void UpdateArtefactButton(GameLogic& logic);
+    void HandleItemClick(LevelContext& level, Inventory& bar);
+    void HandleHiddenObjectClick(LevelContext& level, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer* top);
+    void HandleEmptyHandedClick(LevelContext& level, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& top);
+    void FollowClickedLayer(LevelContext& level, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& top);
+    void UpdateDiaryButton(LevelContext& level);
+    void UpdateArtefactButton(LevelContext& level);
     // A flight of the layer to its group's title in the list; false when the
     // list does not show the group.
-    bool AddFlight(GameLogic& logic, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& layer);
+    bool AddFlight(LevelContext& level, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& layer);
 
+    UI& hud_;
+    Inventory& bar_;
+    Dialog& dialog_;
+    HintArrowsManager& arrows_;
+    ScoreManager& scores_;
+    ScorePopupQueue& queue_;
     std::unique_ptr<CollectionPieceFlight> collectionPiece;
     std::vector<std::unique_ptr<HiddenObjectFlight>> flights;
     // A dialog started here or restored at load has not yet been seen to end.

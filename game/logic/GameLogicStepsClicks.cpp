@@ -55,7 +55,7 @@ namespace TheGame {
 
 namespace {
 
-bool HasText(const GameLogic& logic, int32_t slot) { return logic.GetLogicVariables().IsSet(slot); }
+bool HasText(LevelContext& level, int32_t slot) { return level.requests.IsSet(slot); }
 
 const char* Attribute(SceneTools::SceneLayer* layer, const char* name) {
     GameTools::XMLNode<char>* element = layer ? layer->GetElement() : nullptr;
@@ -73,11 +73,11 @@ Kestrix::Vector2 CursorPosition() {
     return gui ? gui->GetCursorPosition() : Kestrix::Vector2(0.0f, 0.0f);
 }
 
-bool IsDialogRunning(GameLogic& logic) { return logic.GetDialog() && logic.GetDialog()->IsActive(); }
+bool IsDialogRunning(LevelContext& level) { return level.dialog && level.dialog->IsActive(); }
 
-bool IsArtefactOpen(GameLogic& logic) { return logic.GetArtefactBook() && logic.GetArtefactBook()->IsOpen(); }
+bool IsArtefactOpen(LevelContext& level) { return level.artefactBook && level.artefactBook->IsOpen(); }
 
-bool IsDiaryOpen(GameLogic& logic) { return logic.GetDiary() && logic.GetDiary()->IsOpen(); }
+bool IsDiaryOpen(LevelContext& level) { return level.diary && level.diary->IsOpen(); }
 
 bool Contains(const std::vector<SceneTools::SceneLayer*>& layers, const SceneTools::SceneLayer* layer) {
     return std::find(layers.begin(), layers.end(), layer) != layers.end();
@@ -85,39 +85,39 @@ bool Contains(const std::vector<SceneTools::SceneLayer*>& layers, const SceneToo
 
 }  // namespace
 
-void GameLogicSteps::SetHoveredFlags(GameLogic& logic) {
+void GameLogicSteps::SetHoveredFlags(LevelContext& level) {
     const SceneTools::SceneLayer* top =
-        logic.currentScene ? logic.currentScene->GetLayerContainer()->GetFirstHovered() : nullptr;
-    logic.hovered.alwaysAllowClicks = top && Contains(logic.GetAlwaysAllowClicksLayers(), top);
-    logic.hovered.doNotDiscardItem = top && Contains(logic.GetDoNotDiscardLayers(), top);
-    logic.hovered.noRapidClicks = top && Contains(logic.GetNoRapidClicksLayers(), top);
+        level.frame.currentScene ? level.frame.currentScene->GetLayerContainer()->GetFirstHovered() : nullptr;
+    level.frame.hovered.alwaysAllowClicks = top && Contains(level.alwaysAllowClicksLayers, top);
+    level.frame.hovered.doNotDiscardItem = top && Contains(level.doNotDiscardLayers, top);
+    level.frame.hovered.noRapidClicks = top && Contains(level.noRapidClicksLayers, top);
 }
 
-void GameLogicSteps::ClassifyHoveredLayer(GameLogic& logic) { SetHoveredFlags(logic); }
+void GameLogicSteps::ClassifyHoveredLayer(LevelContext& level) { SetHoveredFlags(level); }
 
-void GameLogicSteps::HandleClick(GameLogic& logic) {
-    SceneTools::ScenePlayer* scene = logic.currentScene;
+void GameLogicSteps::HandleClick(LevelContext& level) {
+    SceneTools::ScenePlayer* scene = level.frame.currentScene;
     if (!scene) return;
     SceneTools::SceneLayer* top = scene->GetLayerContainer()->GetFirstHovered();
-    Inventory& bar = Bar(logic);
-    if (logic.IsHiddenObjectPlace()) {
-        HandleHiddenObjectClick(logic, *scene, top);
+    Inventory& bar = bar_;
+    if (level.hiddenObjectPlace) {
+        HandleHiddenObjectClick(level, *scene, top);
     } else if (bar.GetActiveSlot()) {
-        HandleItemClick(logic, bar);
+        HandleItemClick(level, bar);
     } else {
-        logic.clickState = GameLogic::ClickState::NoItemHeld;
+        level.frame.clickState = ClickState::NoItemHeld;
         if (!top) return;
-        HandleEmptyHandedClick(logic, *scene, *top);
+        HandleEmptyHandedClick(level, *scene, *top);
     }
     if (!top || !scene->GetLayerContainer()->AcceptsInput()) return;
-    FollowClickedLayer(logic, *scene, *top);
+    FollowClickedLayer(level, *scene, *top);
 }
 
 // An object of the list is found; a click beside everything, with the plain
 // cursor and nothing else going on, is a wrong click.
-void GameLogicSteps::HandleHiddenObjectClick(GameLogic& logic, SceneTools::ScenePlayer& scene,
+void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::ScenePlayer& scene,
                                              SceneTools::SceneLayer* top) {
-    UI& hud = Hud(logic);
+    UI& hud = hud_;
     bool wrong = false;
     bool close = false;
     QuestEngine::Item* item = nullptr;
@@ -126,7 +126,7 @@ void GameLogicSteps::HandleHiddenObjectClick(GameLogic& logic, SceneTools::Scene
         Kestrix::LogMessageText(Kestrix::ToWide(top->GetPath()));
         close = top->GetPath().find("close_button/selection") != std::string::npos ||
                 top->GetPath().find("/tarquell") != std::string::npos;
-        if (QuestEngine::GroupManager* groups = logic.GetGroups()) {
+        if (QuestEngine::GroupManager* groups = level.groups) {
             QuestEngine::Group* group = groups->FindGroupOfItem(top->GetName());
             title = group && hud.GetItemList() ? hud.GetItemList()->FindTitle(group) : nullptr;
             item = groups->FindItem(top->GetName());
@@ -135,31 +135,31 @@ void GameLogicSteps::HandleHiddenObjectClick(GameLogic& logic, SceneTools::Scene
     if (item && title) {
         if (!item->found) {
             item->found = true;
-            CollectHiddenObject(logic, top, &scene);
+            CollectHiddenObject(level, top, &scene);
         }
     } else if (!close) {
-        const GUIGameCursor* cursor = logic.GetParts().cursor;
-        const std::string cursorName = cursor ? cursor->GetCursorName() : logic.cursorName;
-        wrong = cursorName == "default" && !IsDialogRunning(logic) && !HasText(logic, VarShowBlackStripes) &&
+        const GUIGameCursor* cursor = level.parts.cursor;
+        const std::string cursorName = cursor ? cursor->GetCursorName() : level.frame.cursorName;
+        wrong = cursorName == "default" && !IsDialogRunning(level) && !HasText(level, VarShowBlackStripes) &&
                 !hud.IsBusy();
     }
     if (!wrong) return;
-    const bool penalty = logic.GetUI()->IsPenaltyPlaying();
-    if (!logic.hovered.noRapidClicks && !penalty) {
-        if (QuestEngine::RapidClickManager* clicks = logic.GetRapidClicks()) clicks->RegisterClick();
-        if (logic.GetParts().sounds) logic.GetParts().sounds->Play("sounds/ho_bad_click");
+    const bool penalty = level.ui->IsPenaltyPlaying();
+    if (!level.frame.hovered.noRapidClicks && !penalty) {
+        if (QuestEngine::RapidClickManager* clicks = level.rapidClicks) clicks->RegisterClick();
+        if (level.parts.sounds) level.parts.sounds->Play("sounds/ho_bad_click");
     }
     const Kestrix::Vector2 at = CursorPosition();
     if (GameFramework::IsOnScreen(at))
-        logic.GetVariables().SetVar(ScriptNames::kMissclickedOn + logic.GetPlaceName(), "1");
+        level.variables.SetVar(ScriptNames::kMissclickedOn + level.placeName, "1");
 }
 
 // With no item in hand: the layer's comment, its close-up, and the item it
 // gives.
-void GameLogicSteps::HandleEmptyHandedClick(GameLogic& logic, SceneTools::ScenePlayer& scene,
+void GameLogicSteps::HandleEmptyHandedClick(LevelContext& level, SceneTools::ScenePlayer& scene,
                                             SceneTools::SceneLayer& top) {
-    UI& hud = Hud(logic);
-    Inventory& bar = Bar(logic);
+    UI& hud = hud_;
+    Inventory& bar = bar_;
     std::string pick;
     if (const char* named = Attribute(&top, "inventory_item")) {
         if (!bar.FindItemNode(named))
@@ -170,12 +170,12 @@ void GameLogicSteps::HandleEmptyHandedClick(GameLogic& logic, SceneTools::SceneP
         pick = top.GetName();
     }
     const char* comment = Attribute(&top, "comment");
-    if (comment && *comment && hud.GetCommentBox() && logic.GetParts().textTool)
+    if (comment && *comment && hud.GetCommentBox() && level.parts.textTool)
         hud.GetCommentBox()->Show(
-            logic.GetParts().textTool->GetText("gameplay/comments/scenes/" + logic.GetPlaceName() + "/" + comment),
+            level.parts.textTool->GetText("gameplay/comments/scenes/" + level.placeName + "/" + comment),
             CommentBox::kLevelCommentSeconds, true);
     const char* subscreen = Attribute(&top, "subscreen");
-    if (subscreen && *subscreen) logic.GetLogicVariables()[VarOpenSubscreen] = subscreen;
+    if (subscreen && *subscreen) level.requests[VarOpenSubscreen] = subscreen;
     if (pick.empty()) return;
     bar.CollectItem(pick);
     bar.ShowGiveItemPopUp();
@@ -185,18 +185,18 @@ void GameLogicSteps::HandleEmptyHandedClick(GameLogic& logic, SceneTools::SceneP
         window->UpdateVisibility();
     }
     top.SetEnabled(false);
-    if (QuestEngine::RapidClickManager* clicks = logic.GetRapidClicks()) clicks->clickTimes.clear();
-    MarkCollected(logic, top.GetPath(), GetSceneName(logic, &scene));
-    if (logic.GetHintSystem()) logic.GetHintSystem()->OnItemCollected(pick);
+    if (QuestEngine::RapidClickManager* clicks = level.rapidClicks) clicks->clickTimes.clear();
+    level.controller.MarkCollected(top.GetPath(), level.controller.GetSceneName(&scene));
+    if (level.hints) level.hints->OnItemCollected(pick);
 }
 
 // The layer's passage to another place, or its script's click function.
-void GameLogicSteps::FollowClickedLayer(GameLogic& logic, SceneTools::ScenePlayer& scene,
+void GameLogicSteps::FollowClickedLayer(LevelContext& level, SceneTools::ScenePlayer& scene,
                                         SceneTools::SceneLayer& top) {
     if (const char* goTo = Attribute(&top, "go_to")) {
         const char* sound = Attribute(&top, "go_to_sound");
-        logic.GetLogicVariables()[VarPlayLeaveSceneSound] = sound ? sound : "";
-        logic.GoToPlace(goTo);
+        level.requests[VarPlayLeaveSceneSound] = sound ? sound : "";
+        level.controller.GoToPlace(goTo);
         return;
     }
     const std::string event = "ON_CLICK_" + ReplaceSlashes(top.GetPath());
@@ -204,67 +204,67 @@ void GameLogicSteps::FollowClickedLayer(GameLogic& logic, SceneTools::ScenePlaye
     if (scripts && scripts->HasFunction(event)) scripts->CallFunction(event);
 }
 
-void GameLogicSteps::HandleItemClick(GameLogic& logic, Inventory& bar) {
+void GameLogicSteps::HandleItemClick(LevelContext& level, Inventory& bar) {
     QuestEngine::InventoryItemManager* held = bar.GetActiveSlot()->GetItem();
     if (!held) return;
     QuestEngine::InventoryItemInfo& info = held->GetInfo();
     const std::string itemName = info.GetName();
-    SceneTools::SceneVariableManager& variables = logic.GetVariables();
-    QuestEngine::CommentManager* comments = logic.GetComments();
+    SceneTools::SceneVariableManager& variables = level.variables;
+    QuestEngine::CommentManager* comments = level.comments;
     std::wstring comment;
     bool found = false;
     bool misused = false;
-    if (!logic.hovered.alwaysAllowClicks) {
-        const auto& zones = logic.GetDropZones();
+    if (!level.frame.hovered.alwaysAllowClicks) {
+        const auto& zones = level.dropZones;
         // The zone set up last lies on top.
         for (auto zone = zones.rbegin(); zone != zones.rend() && !found && comment.empty(); ++zone) {
-            if (!(*zone)->IsItemOver(held->GetView().GetSprite(), logic.currentScene)) continue;
+            if (!(*zone)->IsItemOver(held->GetView().GetSprite(), level.frame.currentScene)) continue;
             const std::string& zoneName = (*zone)->GetLayerName();
             if ((*zone)->AcceptsItem(itemName) && info.CheckDropZoneCondition(zoneName, variables)) {
                 variables.SetVar(ScriptNames::kUse + itemName + "-" + zoneName, "check_0");
                 std::string sound = info.GetDropZoneSound(zoneName);
                 if (sound.empty()) sound = info.GetSound();
                 if (sound.empty()) sound = "sounds/ho_puzzle_solved";
-                if (logic.GetParts().sounds) logic.GetParts().sounds->Play(sound);
+                if (level.parts.sounds) level.parts.sounds->Play(sound);
                 bool part = false;
                 info.MarkDropZoneUsed(zoneName, part);
-                logic.clickFlag = part;
-                logic.clickState = GameLogic::ClickState::ItemUsed;
+                level.frame.clickFlag = part;
+                level.frame.clickState = ClickState::ItemUsed;
                 found = true;
                 const std::string event = ReplaceSlashes("ON_USE_" + itemName + "_ON_" + zoneName);
                 SceneTools::SceneScriptManager* scripts =
-                    logic.GetLocationScene() ? logic.GetLocationScene()->GetScriptManager() : nullptr;
+                    level.locationScene ? level.locationScene->GetScriptManager() : nullptr;
                 if (scripts && scripts->HasFunction(event)) scripts->CallFunction(event);
-                if (logic.GetSubscreens()) logic.GetSubscreens()->FireEvent(event);
-                if (logic.GetHintSystem()) logic.GetHintSystem()->OnItemApplied(itemName, (*zone)->GetLayerPath());
+                if (level.subscreens) level.subscreens->FireEvent(event);
+                if (level.hints) level.hints->OnItemApplied(itemName, (*zone)->GetLayerPath());
             } else {
                 const std::string id = "gameplay/comments/item_misuse/" + itemName + "/" + zoneName;
                 if (comments && comments->HasComment(id)) comment = comments->GetRandomComment(id);
                 misused = true;
-                logic.clickState = GameLogic::ClickState::ItemReturns;
+                level.frame.clickState = ClickState::ItemReturns;
             }
         }
     }
     if (!found && misused) {
         if (comment.empty() && comments) comment = comments->GetRandomComment("gameplay/comments/item_misuse/default");
-        if (CommentBox* box = Hud(logic).GetCommentBox()) box->Show(comment, CommentBox::kLevelCommentSeconds, true);
+        if (CommentBox* box = hud_.GetCommentBox()) box->Show(comment, CommentBox::kLevelCommentSeconds, true);
     }
-    if (!found && !bar.IsUnderCursor() && !logic.hovered.doNotDiscardItem)
-        logic.clickState = GameLogic::ClickState::ItemReturns;
+    if (!found && !bar.IsUnderCursor() && !level.frame.hovered.doNotDiscardItem)
+        level.frame.clickState = ClickState::ItemReturns;
 }
 
-void GameLogicSteps::HandleRightClick(GameLogic& logic) {
-    Inventory& bar = Bar(logic);
-    GameLogicVariableManager& vars = logic.GetLogicVariables();
+void GameLogicSteps::HandleRightClick(LevelContext& level) {
+    Inventory& bar = bar_;
+    GameLogicVariableManager& vars = level.requests;
     Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (bar.GetActiveSlot() && !logic.IsPaused()) {
+    if (bar.GetActiveSlot() && !level.frame.paused) {
         if (controls && controls->IsPressed("MOUSE2")) {
             bar.CancelActiveItem();
-        } else if (logic.clickState == GameLogic::ClickState::ItemUsed) {
-            bar.EndItemUse(vars.IsSet(VarDropItemAfterUse), logic.clickFlag);
-        } else if (logic.clickState == GameLogic::ClickState::ItemReturns) {
+        } else if (level.frame.clickState == ClickState::ItemUsed) {
+            bar.EndItemUse(vars.IsSet(VarDropItemAfterUse), level.frame.clickFlag);
+        } else if (level.frame.clickState == ClickState::ItemReturns) {
             bar.ReturnReleasedItem();
-        } else if (logic.clickState == GameLogic::ClickState::None && vars.IsSet(VarDropItem)) {
+        } else if (level.frame.clickState == ClickState::None && vars.IsSet(VarDropItem)) {
             bar.CancelActiveItem();
             vars.ClearSlot(VarDropItem);
         }
@@ -272,31 +272,31 @@ void GameLogicSteps::HandleRightClick(GameLogic& logic) {
     vars.ClearSlot(VarDropItemAfterUse);
 
     InventoryBarConditions conditions;
-    conditions.paused = logic.IsPaused();
-    conditions.hiddenObjectPlace = logic.IsHiddenObjectPlace();
-    conditions.groupsCompletedAtLoad = logic.AreGroupsCompletedAtLoad();
-    conditions.dialogRunning = IsDialogRunning(logic);
+    conditions.paused = level.frame.paused;
+    conditions.hiddenObjectPlace = level.hiddenObjectPlace;
+    conditions.groupsCompletedAtLoad = level.frame.groupsCompleted;
+    conditions.dialogRunning = IsDialogRunning(level);
     conditions.blackStripes = vars.IsSet(VarShowBlackStripes);
     conditions.openInventoryRequested = vars.IsSet(VarOpenInventory);
     conditions.sceneLocked = vars.IsSet(VarLockScene);
     conditions.hideUi = vars.IsSet(VarHideUi);
-    conditions.diaryOpen = IsDiaryOpen(logic);
-    conditions.artefactBookOpen = IsArtefactOpen(logic);
-    conditions.travelMapOpen = logic.IsMapOpen();
-    const auto* arrows = dynamic_cast<const HintArrowsManager*>(logic.GetHintArrows());
-    conditions.hintArrowsShowing = arrows && arrows->IsShowing();
-    const QuestEngine::MiniGameBase* game = logic.GetMiniGames().GetOpenMiniGame();
+    conditions.diaryOpen = IsDiaryOpen(level);
+    conditions.artefactBookOpen = IsArtefactOpen(level);
+    conditions.travelMapOpen = level.controller.IsMapOpen();
+    conditions.hintArrowsShowing = arrows_.IsShowing();
+    const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     conditions.skippableMiniGameOpen = game && game->IsSkipAllowed();
     UpdateInventoryBar(bar, conditions);
 }
 
-void GameLogicSteps::UpdateCursor(GameLogic& logic, bool paused) {
-    UI& hud = Hud(logic);
-    Inventory& bar = Bar(logic);
+void GameLogicSteps::UpdateCursor(LevelContext& level) {
+    const bool paused = level.frame.paused;
+    UI& hud = hud_;
+    Inventory& bar = bar_;
     std::string name = "default";
     bool shown = true;
-    const bool hideCursor = HasText(logic, VarHideCursor);
-    const QuestEngine::MiniGameBase* game = logic.GetMiniGames().GetOpenMiniGame();
+    const bool hideCursor = HasText(level, VarHideCursor);
+    const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     const bool overHud = hud.GetScene() && hud.GetScene()->GetLayerContainer()->IsAnyHovered();
     if (paused) {
     } else if (overHud || bar.IsUnderCursor()) {
@@ -306,13 +306,13 @@ void GameLogicSteps::UpdateCursor(GameLogic& logic, bool paused) {
         } else {
             name = hud.GetCursorName();
         }
-    } else if (IsDiaryOpen(logic)) {
-        name = logic.GetDiary()->GetScene().GetCursorName();
-    } else if (IsArtefactOpen(logic)) {
-        name = logic.GetArtefactBook()->GetCursorName();
-    } else if (logic.IsMapOpen()) {
-        name = logic.GetTravelMap()->GetScene().GetCursorName();
-    } else if (logic.IsHoAlternativeOpen()) {
+    } else if (IsDiaryOpen(level)) {
+        name = level.diary->GetScene().GetCursorName();
+    } else if (IsArtefactOpen(level)) {
+        name = level.artefactBook->GetCursorName();
+    } else if (level.controller.IsMapOpen()) {
+        name = level.travelMap->GetScene().GetCursorName();
+    } else if (level.controller.IsHoAlternativeOpen()) {
         // The alternative draws its own pointer.
     } else if (game && game->HasOwnCursor()) {
         if (!game->GetCursorName().empty()) {
@@ -321,78 +321,74 @@ void GameLogicSteps::UpdateCursor(GameLogic& logic, bool paused) {
         }
     } else if (bar.GetActiveSlot()) {
         shown = false;
-    } else if (logic.currentScene && logic.currentScene->GetLayerContainer()->AcceptsInput()) {
-        name = logic.currentScene->GetCursorName();
+    } else if (level.frame.currentScene && level.frame.currentScene->GetLayerContainer()->AcceptsInput()) {
+        name = level.frame.currentScene->GetCursorName();
         shown = !hideCursor;
     } else {
         shown = !hideCursor;
     }
     // A scene without a cursor of its own shows the default one.
     if (name.empty()) name = "default";
-    logic.cursorName = name;
-    if (GUIGameCursor* cursor = logic.GetParts().cursor) {
+    level.frame.cursorName = name;
+    if (GUIGameCursor* cursor = level.parts.cursor) {
         cursor->SetCursor(name);
         cursor->Show(shown);
     }
     const Kestrix::Vector2 at = CursorPosition();
-    SceneTools::SceneVariableManager& variables = logic.GetVariables();
+    SceneTools::SceneVariableManager& variables = level.variables;
     variables.SetVar(ScriptNames::kCursorX, std::to_string(static_cast<int32_t>(at.x)));
     variables.SetVar(ScriptNames::kCursorY, std::to_string(static_cast<int32_t>(at.y)));
 }
 
-void GameLogicSteps::ProcessRapidClicks(GameLogic& logic) {
-    UI& hud = Hud(logic);
+void GameLogicSteps::ProcessRapidClicks(LevelContext& level) {
+    UI& hud = hud_;
     RapidClickContext context;
-    context.manager = logic.GetRapidClicks();
-    context.paused = logic.IsPaused();
-    context.blocked = Bar(logic).GetActiveSlot() || logic.GetInventory()->IsGiveItemPopUpOpen() ||
-                      IsDiaryOpen(logic) || IsArtefactOpen(logic) || logic.IsHoAlternativeOpen();
-    context.penaltyEnabled = logic.GetDifficulty().rapidClickPenalty;
-    context.textTool = logic.GetParts().textTool;
+    context.manager = level.rapidClicks;
+    context.paused = level.frame.paused;
+    context.blocked = bar_.GetActiveSlot() || level.inventory->IsGiveItemPopUpOpen() ||
+                      IsDiaryOpen(level) || IsArtefactOpen(level) || level.controller.IsHoAlternativeOpen();
+    context.penaltyEnabled = level.difficulty.rapidClickPenalty;
+    context.textTool = level.parts.textTool;
     context.comments = hud.GetCommentBox();
     context.penalty = hud.GetPenalty();
     TheGame::ProcessRapidClicks(context);
 }
 
-void GameLogicSteps::UpdateHud(GameLogic& logic) {
-    UI& hud = Hud(logic);
-    Inventory& bar = Bar(logic);
-    GameLogicVariableManager& vars = logic.GetLogicVariables();
-    const bool dialog = IsDialogRunning(logic);
-    const bool popUp = logic.GetInventory()->IsGiveItemPopUpOpen();
-    hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog && !IsDiaryOpen(logic) &&
-                         !IsArtefactOpen(logic) && !logic.IsMapOpen() && !vars.IsSet(VarDisableHint) && !popUp);
-    const QuestEngine::MiniGameBase* game = logic.GetMiniGames().GetOpenMiniGame();
+void GameLogicSteps::UpdateHud(LevelContext& level) {
+    UI& hud = hud_;
+    Inventory& bar = bar_;
+    GameLogicVariableManager& vars = level.requests;
+    const bool dialog = IsDialogRunning(level);
+    const bool popUp = level.inventory->IsGiveItemPopUpOpen();
+    hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog && !IsDiaryOpen(level) &&
+                         !IsArtefactOpen(level) && !level.controller.IsMapOpen() && !vars.IsSet(VarDisableHint) && !popUp);
+    const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     bool skipMode = false;
     bool itemList = false;
-    if (logic.IsHiddenObjectPlace()) {
+    if (level.hiddenObjectPlace) {
         itemList = true;
     } else if (game) {
         skipMode = itemList = game->IsSkipAllowed();
     }
-    UpdateDiaryButton(logic);
-    UpdateArtefactButton(logic);
+    UpdateDiaryButton(level);
+    UpdateArtefactButton(level);
 
     CollectionPieceServices pieces;
-    pieces.gameData = logic.GetParts().gameData;
-    pieces.variables = &logic.GetVariables();
-    pieces.scene = logic.currentScene;
+    pieces.gameData = level.parts.gameData;
+    pieces.variables = &level.variables;
+    pieces.scene = level.frame.currentScene;
     ProcessCollectionPiece(collectionPiece, pieces);
-    auto* scores = dynamic_cast<ScoreManager*>(logic.GetScoreManager());
-    auto* queue = dynamic_cast<ScorePopupQueue*>(logic.GetScorePopups());
-    if (scores && queue) {
-        ScoreStepContext context;
-        context.variables = &logic.GetVariables();
-        context.scores = scores;
-        context.queue = queue;
-        context.popups = hud.GetPopups();
-        context.hudScene = hud.GetScene();
-        context.currentScene = logic.currentScene;
-        context.totalScore = &logic.GetParts().profile->totalScore;
-        UpdateScorePopups(context);
-        ProcessScore(context);
-    }
-    logic.UpdateTravelMap();
+    ScoreStepContext context;
+    context.variables = &level.variables;
+    context.scores = &scores_;
+    context.queue = &queue_;
+    context.popups = hud.GetPopups();
+    context.hudScene = hud.GetScene();
+    context.currentScene = level.frame.currentScene;
+    context.totalScore = &level.parts.profile->totalScore;
+    UpdateScorePopups(context);
+    ProcessScore(context);
+    level.controller.UpdateTravelMap();
 
     if (MiniGameDescription* description = hud.GetDescription()) {
         description->SetShown(skipMode);
@@ -401,37 +397,37 @@ void GameLogicSteps::UpdateHud(GameLogic& logic) {
     hud.SetHintSkipMode(skipMode ? UI::ModeSkip : UI::ModeHint);
     hud.ShowItemList(itemList);
     hud.SetShown(!vars.IsSet(VarHideUi) && !dialog && !vars.IsSet(VarShowBlackStripes));
-    hud.Update(logic.IsPaused(), logic.diaryOpen, logic.mapOpen);
-    if (auto* arrows = dynamic_cast<HintArrowsManager*>(logic.GetHintArrows())) arrows->Update();
-    logic.mapOpen = logic.IsMapOpen();
+    hud.Update(level.frame.paused, level.frame.diaryOpen, level.frame.mapOpen);
+    arrows_.Update();
+    level.frame.mapOpen = level.controller.IsMapOpen();
 }
 
-void GameLogicSteps::UpdateDiaryButton(GameLogic& logic) {
-    UI& hud = Hud(logic);
-    GameLogicVariableManager& vars = logic.GetLogicVariables();
-    QuestEngine::Diary* diary = logic.GetDiary();
-    const bool free = !IsDialogRunning(logic) && !vars.IsSet(VarShowBlackStripes) &&
-                      !logic.GetInventory()->IsGiveItemPopUpOpen() && !Bar(logic).GetActiveSlot();
-    hud.SetDiaryButtonEnabled(free && !IsArtefactOpen(logic) && !vars.IsSet(VarDisableDiary) && !logic.IsPaused());
+void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
+    UI& hud = hud_;
+    GameLogicVariableManager& vars = level.requests;
+    QuestEngine::Diary* diary = level.diary;
+    const bool free = !IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
+                      !level.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot();
+    hud.SetDiaryButtonEnabled(free && !IsArtefactOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused);
     if (diary) {
         const bool overHud = hud.GetScene() && hud.GetScene()->GetLayerContainer()->IsAnyHovered();
         if (!diary->IsOpen()) {
             if (hud.IsDiaryButtonPushed()) diary->Open();
-        } else if ((diary->IsCloseRequested() && !overHud) || hud.IsDiaryButtonPushed() || logic.IsMapOpen()) {
+        } else if ((diary->IsCloseRequested() && !overHud) || hud.IsDiaryButtonPushed() || level.controller.IsMapOpen()) {
             diary->Close();
         }
     }
-    logic.diaryOpen = IsDiaryOpen(logic);
+    level.frame.diaryOpen = IsDiaryOpen(level);
 }
 
-void GameLogicSteps::UpdateArtefactButton(GameLogic& logic) {
-    UI& hud = Hud(logic);
-    GameLogicVariableManager& vars = logic.GetLogicVariables();
-    QuestEngine::Diary* book = logic.GetArtefactBook();
-    hud.SetArtefactButtonEnabled(!IsDialogRunning(logic) && !vars.IsSet(VarShowBlackStripes) &&
-                                 !logic.GetInventory()->IsGiveItemPopUpOpen() && !Bar(logic).GetActiveSlot() &&
-                                 !IsDiaryOpen(logic) && !vars.IsSet(VarDisableDiary) && !logic.IsPaused() &&
-                                 !logic.IsMapOpen());
+void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
+    UI& hud = hud_;
+    GameLogicVariableManager& vars = level.requests;
+    QuestEngine::Diary* book = level.artefactBook;
+    hud.SetArtefactButtonEnabled(!IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
+                                 !level.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
+                                 !IsDiaryOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
+                                 !level.controller.IsMapOpen());
     if (!book) return;
     if (!book->IsOpen()) {
         if (hud.IsArtefactButtonPushed() || vars.IsSet(VarUiOpenArtefact)) {

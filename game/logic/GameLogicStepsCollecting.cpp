@@ -32,74 +32,53 @@ namespace {
 
 constexpr const char* kGoodClickSound = "sounds/ho_good_click";
 
-void ResetRapidClicks(GameLogic& logic) {
-    if (QuestEngine::RapidClickManager* clicks = logic.GetRapidClicks()) clicks->clickTimes.clear();
+void ResetRapidClicks(LevelContext& level) {
+    if (QuestEngine::RapidClickManager* clicks = level.rapidClicks) clicks->clickTimes.clear();
 }
 
-void PlaySound(GameLogic& logic, const char* name) {
-    if (GameTools::SoundLibrary* sounds = logic.GetParts().sounds) sounds->Play(name);
+void PlaySound(LevelContext& level, const char* name) {
+    if (GameTools::SoundLibrary* sounds = level.parts.sounds) sounds->Play(name);
 }
 
 }  // namespace
 
-GameLogicSteps::GameLogicSteps() = default;
+GameLogicSteps::GameLogicSteps(const Pieces& pieces)
+    : hud_(pieces.hud),
+      bar_(pieces.bar),
+      dialog_(pieces.dialog),
+      arrows_(pieces.arrows),
+      scores_(pieces.scores),
+      queue_(pieces.queue) {}
 
 GameLogicSteps::~GameLogicSteps() = default;
 
-UI& GameLogicSteps::Hud(GameLogic& logic) {
-    auto* hud = dynamic_cast<UI*>(logic.GetUI());
-    if (!hud) Kestrix::LogAbort(L"(GameLogicSteps): The level has no HUD");
-    return *hud;
-}
-
-Inventory& GameLogicSteps::Bar(GameLogic& logic) {
-    auto* bar = dynamic_cast<Inventory*>(logic.GetInventory());
-    if (!bar) Kestrix::LogAbort(L"(GameLogicSteps): The level has no inventory bar");
-    return *bar;
-}
-
-std::string GameLogicSteps::GetSceneName(GameLogic& logic, SceneTools::ScenePlayer* scene) {
-    return logic.GetSceneName(scene);
-}
-
-void GameLogicSteps::MarkCollected(GameLogic& logic, const std::string& layerPath, const std::string& sceneName) {
-    logic.MarkCollected(layerPath, sceneName);
-}
-
-SceneTools::ScenePlayer* GameLogicSteps::FindLayerScene(GameLogic& logic, const std::string& layerPath,
-                                                        SceneTools::SceneLayer*& layer) {
-    SceneTools::ScenePlayer* scene = nullptr;
-    layer = nullptr;
-    return logic.FindLayerScene(layerPath, scene, layer) ? scene : nullptr;
-}
-
-bool GameLogicSteps::AddFlight(GameLogic& logic, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& layer) {
-    QuestEngine::GroupManager* groups = logic.GetGroups();
+bool GameLogicSteps::AddFlight(LevelContext& level, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& layer) {
+    QuestEngine::GroupManager* groups = level.groups;
     QuestEngine::Group* group = groups ? groups->FindGroupOfItem(layer.GetName()) : nullptr;
-    GroupsDisplayList* list = Hud(logic).GetItemList();
+    GroupsDisplayList* list = hud_.GetItemList();
     GroupTitle* title = group && list ? list->FindTitle(group) : nullptr;
     if (!title) return false;
-    const LevelLogicParts& parts = logic.GetParts();
+    const LevelLogicParts& parts = level.parts;
     flights.push_back(std::make_unique<HiddenObjectFlight>(parts.sounds, &scene, parts.gameData, group, title, &layer,
                                                            parts.bottomWindow, list));
     return true;
 }
 
-void GameLogicSteps::StartHiddenObjectFlights(GameLogic& logic, SceneTools::ScenePlayer& scene,
+void GameLogicSteps::StartHiddenObjectFlights(LevelContext& level, SceneTools::ScenePlayer& scene,
                                               SceneTools::SceneLayer& layer) {
-    AddFlight(logic, scene, layer);
+    AddFlight(level, scene, layer);
 }
 
-void GameLogicSteps::CollectHiddenObject(GameLogic& logic, SceneTools::SceneLayer* layer,
+void GameLogicSteps::CollectHiddenObject(LevelContext& level, SceneTools::SceneLayer* layer,
                                          SceneTools::ScenePlayer* scene) {
-    if (!AddFlight(logic, *scene, *layer)) return;
-    ResetRapidClicks(logic);
-    MarkCollected(logic, layer->GetPath(), GetSceneName(logic, scene));
-    PlaySound(logic, kGoodClickSound);
+    if (!AddFlight(level, *scene, *layer)) return;
+    ResetRapidClicks(level);
+    level.controller.MarkCollected(layer->GetPath(), level.controller.GetSceneName(scene));
+    PlaySound(level, kGoodClickSound);
 }
 
-void GameLogicSteps::CollectItemByName(GameLogic& logic, const std::string& name) {
-    QuestEngine::GroupManager* groups = logic.GetGroups();
+void GameLogicSteps::CollectItemByName(LevelContext& level, const std::string& name) {
+    QuestEngine::GroupManager* groups = level.groups;
     QuestEngine::Group* group = groups ? groups->FindGroupOfItem(name) : nullptr;
     QuestEngine::Item* item = group ? group->FindItem(name) : nullptr;
     if (!item) {
@@ -109,23 +88,24 @@ void GameLogicSteps::CollectItemByName(GameLogic& logic, const std::string& name
     }
     if (item->found) return;
     item->found = true;
-    GroupsDisplayList* list = Hud(logic).GetItemList();
+    GroupsDisplayList* list = hud_.GetItemList();
     GroupTitle* title = list ? list->FindTitle(group) : nullptr;
     // An items file without layer paths names each object after its layer.
     const std::string path = item->layerFullName.empty() ? item->name : item->layerFullName;
     SceneTools::SceneLayer* layer = nullptr;
-    SceneTools::ScenePlayer* scene = FindLayerScene(logic, path, layer);
+    SceneTools::ScenePlayer* scene = nullptr;
+    level.controller.FindLayerScene(path, scene, layer);
     if (layer) {
-        const LevelLogicParts& parts = logic.GetParts();
+        const LevelLogicParts& parts = level.parts;
         flights.push_back(std::make_unique<HiddenObjectFlight>(parts.sounds, scene, parts.gameData, group, title,
                                                                layer, parts.bottomWindow, list));
     }
-    ResetRapidClicks(logic);
-    PlaySound(logic, kGoodClickSound);
-    MarkCollected(logic, path, scene ? GetSceneName(logic, scene) : logic.GetPlaceName());
+    ResetRapidClicks(level);
+    PlaySound(level, kGoodClickSound);
+    level.controller.MarkCollected(path, scene ? level.controller.GetSceneName(scene) : level.placeName);
 }
 
-void GameLogicSteps::UpdateHiddenObjectFlights(GameLogic&) {
+void GameLogicSteps::UpdateHiddenObjectFlights() {
     for (auto& flight : flights) {
         flight->Update();
         if (flight->IsFinished()) flight.reset();
@@ -133,23 +113,23 @@ void GameLogicSteps::UpdateHiddenObjectFlights(GameLogic&) {
     flights.erase(std::remove(flights.begin(), flights.end(), nullptr), flights.end());
 }
 
-void GameLogicSteps::DeleteHiddenObjectFlights(GameLogic&) { flights.clear(); }
+void GameLogicSteps::DeleteHiddenObjectFlights() { flights.clear(); }
 
-void GameLogicSteps::LandCollectionPiece(GameLogic&) { TheGame::LandCollectionPiece(collectionPiece); }
+void GameLogicSteps::LandCollectionPiece() { TheGame::LandCollectionPiece(collectionPiece); }
 
-void GameLogicSteps::ProcessHiddenObjects(GameLogic& logic) {
-    SceneTools::SceneVariableManager& variables = logic.GetVariables();
-    const std::string& place = logic.GetPlaceName();
-    QuestEngine::HintSystem* hints = logic.GetHintSystem();
-    if (logic.IsHiddenObjectPlace()) {
-        QuestEngine::GroupManager* groups = logic.GetGroups();
-        if (logic.AreGroupsCompletedAtLoad() || !groups || groups->CountOpenGroups() != 0) return;
-        logic.SetGroupsCompleted();
+void GameLogicSteps::ProcessHiddenObjects(LevelContext& level) {
+    SceneTools::SceneVariableManager& variables = level.variables;
+    const std::string& place = level.placeName;
+    QuestEngine::HintSystem* hints = level.hints;
+    if (level.hiddenObjectPlace) {
+        QuestEngine::GroupManager* groups = level.groups;
+        if (level.frame.groupsCompleted || !groups || groups->CountOpenGroups() != 0) return;
+        level.frame.groupsCompleted = true;
         variables.SetVar(ScriptNames::kHiddenCompleted + place, "1");
         std::string& all = variables.GetVarRef(ScriptNames::kAllItemsCollectedOn + place);
         if (all.empty()) all = "1";
-        if (hints) hints->OnItemCollected(logic.GetRewardItemName());
-        variables.SetVar(ScriptNames::kItemNameAfterHiddenCompleted, logic.GetRewardItemName());
+        if (hints) hints->OnItemCollected(level.rewardItemName);
+        variables.SetVar(ScriptNames::kItemNameAfterHiddenCompleted, level.rewardItemName);
         // The place is named with or without hints: the hand-over marks it
         // either way, "1" or "0".
         variables.SetVar(ScriptNames::kAchievementNoHintOnHoName, place);
@@ -161,7 +141,7 @@ void GameLogicSteps::ProcessHiddenObjects(GameLogic& logic) {
     if (reward.empty()) return;
     const std::string item = reward;
     reward.clear();
-    Inventory& bar = Bar(logic);
+    Inventory& bar = bar_;
     bar.CollectItem(item);
     bar.ShowGiveItemPopUp();
     const std::string scene = variables.GetVarRef(ScriptNames::kAchievementNoHintOnHoName);

@@ -51,26 +51,26 @@ using Kestrix::Vector2;
 
 float Length(const Vector2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-void ShowUnavailable(GameLogic& logic, UI& hud, const char* textId) {
-    GUITools::GUITextTool* texts = logic.GetParts().textTool;
+void ShowUnavailable(LevelContext& level, UI& hud, const char* textId) {
+    GUITools::GUITextTool* texts = level.parts.textTool;
     if (CommentBox* box = hud.GetCommentBox(); box && texts)
         box->Show(texts->GetText(textId), CommentBox::kLevelCommentSeconds, true);
 }
 
-void MarkHiddenObjectHintUsed(GameLogic& logic, UI& hud) {
-    hud.SetHintUsed(logic.GetDifficulty().hintRechargeTimeHiddenObject);
-    logic.GetVariables().SetVar(ScriptNames::kHintUsedOn + logic.GetPlaceName(), "1");
+void MarkHiddenObjectHintUsed(LevelContext& level, UI& hud) {
+    hud.SetHintUsed(level.difficulty.hintRechargeTimeHiddenObject);
+    level.variables.SetVar(ScriptNames::kHintUsedOn + level.placeName, "1");
 }
 
 // An entry points at something the player can still act on: a listed
 // group's object, or a live layer of the place that is no object at all.
-bool EntryQualifies(GameLogic& logic, UI& hud, const QuestEngine::HintTarget& entry) {
-    QuestEngine::GroupManager* groups = logic.GetGroups();
+bool EntryQualifies(LevelContext& level, UI& hud, const QuestEngine::HintTarget& entry) {
+    QuestEngine::GroupManager* groups = level.groups;
     if (groups && groups->FindItem(entry.name)) {
         const QuestEngine::Group* group = groups->FindGroupOfItem(entry.name);
         return group && hud.GetItemList() && hud.GetItemList()->FindTitle(group);
     }
-    SceneTools::ScenePlayer* place = logic.GetLocationScene();
+    SceneTools::ScenePlayer* place = level.locationScene;
     const SceneTools::SceneLayer* layer = place ? place->GetLayer(entry.name) : nullptr;
     if (!layer) return false;
     Kestrix::GUIWindow* window = !layer->GetExternalSelection().empty() && layer->GetSelectionWindow()
@@ -79,48 +79,48 @@ bool EntryQualifies(GameLogic& logic, UI& hud, const QuestEngine::HintTarget& en
     return window && window->effectiveEnabled;
 }
 
-void ShowAlternativeHint(GameLogic& logic, UI& hud, QuestEngine::HoAlternativeMinigame& alternative) {
+void ShowAlternativeHint(LevelContext& level, UI& hud, QuestEngine::HoAlternativeMinigame& alternative) {
     std::vector<QuestEngine::AlternativeHintTarget> targets;
     alternative.GetHintTargets(targets);
     for (const QuestEngine::AlternativeHintTarget& target : targets)
         hud.ShowHintRunes(Vector2(target.x + target.width / 2.0f, target.y + target.height / 2.0f),
                           Length(Vector2(target.width, target.height)) / 2.0f,
-                          logic.GetLayerWindow(GameLogic::TopRunesWindow));
+                          level.topRunesWindow);
     // A board without a free pair still spends the push.
-    MarkHiddenObjectHintUsed(logic, hud);
+    MarkHiddenObjectHintUsed(level, hud);
 }
 
-void ShowHiddenObjectHint(GameLogic& logic, UI& hud) {
-    if (logic.AreGroupsCompletedAtLoad()) return;
-    if (QuestEngine::HoAlternativeMinigame* alternative = logic.GetHoAlternative())
-        return ShowAlternativeHint(logic, hud, *alternative);
-    const QuestEngine::HiddenObjectsHintManager* manager = logic.GetHiddenObjectsHints();
-    if (!manager || !logic.currentScene) return;
+void ShowHiddenObjectHint(LevelContext& level, UI& hud) {
+    if (level.frame.groupsCompleted) return;
+    if (QuestEngine::HoAlternativeMinigame* alternative = level.controller.GetHoAlternative())
+        return ShowAlternativeHint(level, hud, *alternative);
+    const QuestEngine::HiddenObjectsHintManager* manager = level.hiddenObjectsHints;
+    if (!manager || !level.frame.currentScene) return;
     std::vector<const QuestEngine::HintRecord*> hints;
-    manager->SelectAvaliableHints(logic.currentSceneName, hints);
+    manager->SelectAvaliableHints(level.frame.currentSceneName, hints);
     for (size_t i = 1; i < hints.size(); ++i)
         std::swap(hints[i], hints[size_t(Kestrix::RandomInt(static_cast<int32_t>(i + 1)))]);
     const QuestEngine::HintRecord* chosen = nullptr;
     for (const QuestEngine::HintRecord* hint : hints)
         for (const QuestEngine::HintTarget& entry : hint->targets)
-            if (EntryQualifies(logic, hud, entry)) {
+            if (EntryQualifies(level, hud, entry)) {
                 chosen = hint;
                 break;
             }
     // Nothing left to point at: the button keeps its charge.
     if (!chosen) return;
     for (const QuestEngine::HintTarget& entry : chosen->targets)
-        hud.ShowHintRunes(entry.position, entry.radius, logic.currentScene->GetRootWindow());
-    MarkHiddenObjectHintUsed(logic, hud);
+        hud.ShowHintRunes(entry.position, entry.radius, level.frame.currentScene->GetRootWindow());
+    MarkHiddenObjectHintUsed(level, hud);
 }
 
-void ShowQuestHint(GameLogic& logic, UI& hud, Inventory& bar) {
-    QuestEngine::HintSystem* hints = logic.GetHintSystem();
-    SceneTools::ScenePlayer* scene = logic.currentScene;
+void ShowQuestHint(LevelContext& level, UI& hud, Inventory& bar, HintArrowsManager& arrows) {
+    QuestEngine::HintSystem* hints = level.hints;
+    SceneTools::ScenePlayer* scene = level.frame.currentScene;
     if (!hints || !scene) return;
     QuestEngine::HintResult result;
-    hints->FindHint(logic.currentSceneName, result);
-    logic.GetVariables().SetVar(ScriptNames::kHintUsedOnQuestScene, "1");
+    hints->FindHint(level.frame.currentSceneName, result);
+    level.variables.SetVar(ScriptNames::kHintUsedOnQuestScene, "1");
     if (result.highlight_layer.empty()) return;
 
     SceneTools::SceneLayer* layer = scene->GetLayer(result.highlight_layer);
@@ -136,27 +136,26 @@ void ShowQuestHint(GameLogic& logic, UI& hud, Inventory& bar) {
 
     GameTools::XMLNode<char>* element = layer->GetElement();
     const char* cursor = element ? element->GetAttribute("cursor") : nullptr;
-    auto* arrows = dynamic_cast<HintArrowsManager*>(logic.GetHintArrows());
     if (cursor) {
         const std::string kind = cursor;
         if (kind == "arrow_back") {
             // The way back lies below the screen: the arrow points down
             // there and the runes circle the whole view.
-            if (arrows) arrows->ShowArrow(kind, centre + Vector2(0.0f, kBackArrowDrop));
+            arrows.ShowArrow(kind, centre + Vector2(0.0f, kBackArrowDrop));
             centre = centre - Vector2(0.0f, kBackRunesLift);
             radius = kBackRunesRadius;
-        } else if (GameTools::Sprite2D* arrow = arrows ? arrows->ShowArrow(kind, centre) : nullptr) {
+        } else if (GameTools::Sprite2D* arrow = arrows.ShowArrow(kind, centre)) {
             if (const Kestrix::GUIWindow* arrowWindow = arrow->GetControl())
                 radius = Length(arrowWindow->GetSize() * 0.5f);
         }
     }
 
-    const QuestEngine::SubscreenManager* subscreens = logic.GetSubscreens();
+    const QuestEngine::SubscreenManager* subscreens = level.subscreens;
     Kestrix::GUIWindow* parent = subscreens && subscreens->GetCurrent()
                                      ? scene->GetRootWindow()
-                                     : logic.GetLayerWindow(GameLogic::HintArrowsWindow);
+                                     : level.hintArrowsWindow;
     if (result.waste_hint) {
-        hud.SetHintUsed(logic.GetDifficulty().hintRechargeTimeOther);
+        hud.SetHintUsed(level.difficulty.hintRechargeTimeOther);
         hud.ShowHintRunes(centre, radius, parent);
     } else if (hud.GetHintRunes().empty()) {
         // A free pointer on the way is not stacked over one still turning.
@@ -168,37 +167,37 @@ void ShowQuestHint(GameLogic& logic, UI& hud, Inventory& bar) {
     bar.SetRaised(true, Inventory::kHintLoweringDelay);
     Vector2 slot = bar.GetSlotCentre(result.highlight_inventory_item);
     slot.y = kSlotRunesY;
-    hud.ShowHintRunes(slot, kSlotRunesRadius, logic.GetLayerWindow(GameLogic::HintArrowsWindow));
+    hud.ShowHintRunes(slot, kSlotRunesRadius, level.hintArrowsWindow);
 }
 
 }  // namespace
 
-void GameLogicSteps::UpdateHintAndSkip(GameLogic& logic) {
-    UI& hud = Hud(logic);
+void GameLogicSteps::UpdateHintAndSkip(LevelContext& level) {
+    UI& hud = hud_;
     const Kestrix::Console* console = Kestrix::Console::Get();
     Kestrix::Controls* controls = Kestrix::Controls::Get();
     const bool developerKey = console && console->enabled && controls && controls->IsPressed("F2");
-    const DifficultyParameters& difficulty = logic.GetDifficulty();
+    const DifficultyParameters& difficulty = level.difficulty;
 
-    QuestEngine::MiniGameBase* game = logic.GetMiniGames().GetOpenMiniGame();
+    QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     if (game && !game->IsCompleted() && game->IsSkipAllowed()) {
         // The button is the skip button while such a puzzle is open.
         if (!hud.IsSkipButtonPushed() && !developerKey) return;
-        if (!difficulty.skipEnabled) return ShowUnavailable(logic, hud, "gameplay/ui/skip_unavailable");
+        if (!difficulty.skipEnabled) return ShowUnavailable(level, hud, "gameplay/ui/skip_unavailable");
         const std::string name = game->GetName();
-        logic.GetVariables().SetVar(QuestEngine::MiniGamesManager::kSkippedVariable, "1");
+        level.variables.SetVar(QuestEngine::MiniGamesManager::kSkippedVariable, "1");
         game->Complete(true);
         hud.SetSkipUsed();
-        if (QuestEngine::HintSystem* hints = logic.GetHintSystem()) hints->OnMiniGameCompleted(name);
+        if (QuestEngine::HintSystem* hints = level.hints) hints->OnMiniGameCompleted(name);
         return;
     }
 
     if (!hud.IsHintButtonPushed() && !developerKey) return;
-    if (!difficulty.hintEnabled) return ShowUnavailable(logic, hud, "gameplay/ui/hint_unavailable");
-    if (logic.IsHiddenObjectPlace())
-        ShowHiddenObjectHint(logic, hud);
+    if (!difficulty.hintEnabled) return ShowUnavailable(level, hud, "gameplay/ui/hint_unavailable");
+    if (level.hiddenObjectPlace)
+        ShowHiddenObjectHint(level, hud);
     else
-        ShowQuestHint(logic, hud, Bar(logic));
+        ShowQuestHint(level, hud, bar_, arrows_);
 }
 
 }  // namespace TheGame

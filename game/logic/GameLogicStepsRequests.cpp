@@ -32,8 +32,8 @@ constexpr float kDialogFadeSeconds = 0.5f;
 constexpr float kVideoHeight = 528.0f;
 constexpr float kVideoTop = 160.0f;
 
-void FadeDialogVolumes(GameLogic& logic, float music, float sounds) {
-    GameTools::SoundLibrary* library = logic.GetParts().sounds;
+void FadeDialogVolumes(LevelContext& level, float music, float sounds) {
+    GameTools::SoundLibrary* library = level.parts.sounds;
     if (!library) return;
     library->FadeGroupVolume("music", music, kDialogFadeSeconds);
     library->FadeGroupVolume("sounds", sounds, kDialogFadeSeconds);
@@ -53,14 +53,13 @@ float NumberOr(const std::string& text, float fallback) {
 
 }  // namespace
 
-void GameLogicSteps::ProcessDialogs(GameLogic& logic) {
-    auto* dialog = dynamic_cast<Dialog*>(logic.GetDialog());
-    if (!dialog) return;
+void GameLogicSteps::ProcessDialogs(LevelContext& level) {
+    Dialog* dialog = &dialog_;
     if (!dialogStateTaken) {
-        dialogRunning = logic.dialogActiveAtLoad;
+        dialogRunning = level.dialogActiveAtLoad;
         dialogStateTaken = true;
     }
-    GameLogicVariableManager& vars = logic.GetLogicVariables();
+    GameLogicVariableManager& vars = level.requests;
     if (dialogRunning) {
         if (vars.IsSet(VarStopDialog)) {
             dialog->Stop();
@@ -69,7 +68,7 @@ void GameLogicSteps::ProcessDialogs(GameLogic& logic) {
             vars.ClearSlot(VarStartDialogModal);
         }
         if (!dialog->IsActive()) {
-            QuestEngine::HintSystem* hints = logic.GetHintSystem();
+            QuestEngine::HintSystem* hints = level.hints;
             if (QuestEngine::QuestGraph* graph = hints ? hints->GetQuestGraph() : nullptr) {
                 if (QuestEngine::DialogQuest* quest = graph->FindDialogQuest(dialog->GetListName())) {
                     quest->SetDone(true);
@@ -79,8 +78,8 @@ void GameLogicSteps::ProcessDialogs(GameLogic& logic) {
             vars.ClearSlot(VarStartDialog);
             vars.ClearSlot(VarStartDialogModal);
             // Under an open book or the map the music stays at the book's level.
-            const bool lowered = logic.IsBookOpen() || logic.IsMapOpen();
-            FadeDialogVolumes(logic, lowered ? GameLogic::kLoweredVolume : 1.0f, 1.0f);
+            const bool lowered = level.controller.IsBookOpen() || level.controller.IsMapOpen();
+            FadeDialogVolumes(level, lowered ? GameLogic::kLoweredVolume : 1.0f, 1.0f);
             dialogRunning = false;
             Kestrix::LogMessageText(L"Stopping dialog " + Kestrix::ToWide(dialog->GetListName()));
         }
@@ -89,18 +88,18 @@ void GameLogicSteps::ProcessDialogs(GameLogic& logic) {
         if (plain || vars.IsSet(VarStartDialogModal)) {
             const std::string name = plain ? vars[VarStartDialog] : vars[VarStartDialogModal];
             dialog->Start(name, !plain);
-            FadeDialogVolumes(logic, kDialogVolume, kDialogVolume);
+            FadeDialogVolumes(level, kDialogVolume, kDialogVolume);
             dialogRunning = true;
             Kestrix::LogMessageText((plain ? L"Starting dialog " : L"Starting modal dialog ") + Kestrix::ToWide(name));
         }
     }
-    if (!logic.IsPaused()) dialog->Update();
+    if (!level.frame.paused) dialog->Update();
 }
 
-void GameLogicSteps::ProcessComments(GameLogic& logic) {
-    CommentBox* box = Hud(logic).GetCommentBox();
-    GameLogicVariableManager& vars = logic.GetLogicVariables();
-    GUITools::GUITextTool* texts = logic.GetParts().textTool;
+void GameLogicSteps::ProcessComments(LevelContext& level) {
+    CommentBox* box = hud_.GetCommentBox();
+    GameLogicVariableManager& vars = level.requests;
+    GUITools::GUITextTool* texts = level.parts.textTool;
     if (vars.IsSet(VarShowComment)) {
         if (box && texts)
             box->Show(texts->GetText("gameplay/comments/scenes/" + vars[VarShowComment]),
@@ -108,30 +107,30 @@ void GameLogicSteps::ProcessComments(GameLogic& logic) {
         vars.ClearSlot(VarShowComment);
     }
     if (vars.IsSet(VarShowRandomComment)) {
-        QuestEngine::CommentManager* comments = logic.GetComments();
+        QuestEngine::CommentManager* comments = level.comments;
         if (box && comments)
             box->Show(comments->GetRandomComment("gameplay/comments/scenes/" + vars[VarShowRandomComment]),
                       CommentBox::kLevelCommentSeconds, true);
         vars.ClearSlot(VarShowRandomComment);
     }
-    Inventory& bar = Bar(logic);
+    Inventory& bar = bar_;
     if (!bar.pendingComment.empty()) {
         if (box) box->Show(bar.pendingComment, CommentBox::kLevelCommentSeconds, true);
         bar.pendingComment.clear();
     }
 }
 
-void GameLogicSteps::ProcessGiveItemPopUp(GameLogic& logic) {
-    Inventory& bar = Bar(logic);
-    GameLogicVariableManager& vars = logic.GetLogicVariables();
+void GameLogicSteps::ProcessGiveItemPopUp(LevelContext& level) {
+    Inventory& bar = bar_;
+    GameLogicVariableManager& vars = level.requests;
     if (vars.IsSet(VarCollectItem)) {
         const std::string name = vars[VarCollectItem];
         if (!bar.FindItemNode(name)) Kestrix::LogAbort(L"Cannot find item '" + Kestrix::ToWide(name) + L"'");
         bar.CollectItem(name);
         bar.ShowGiveItemPopUp();
-        if (logic.GetParts().sounds) logic.GetParts().sounds->Play("sounds/show_give_item_pop_up");
-        MarkCollected(logic, name, logic.GetPlaceName());
-        if (logic.GetHintSystem()) logic.GetHintSystem()->OnItemCollected(name);
+        if (level.parts.sounds) level.parts.sounds->Play("sounds/show_give_item_pop_up");
+        level.controller.MarkCollected(name, level.placeName);
+        if (level.hints) level.hints->OnItemCollected(name);
         vars.ClearSlot(VarCollectPosition);
         vars.ClearSlot(VarCollectItem);
     }
@@ -142,11 +141,11 @@ void GameLogicSteps::ProcessGiveItemPopUp(GameLogic& logic) {
     }
 }
 
-void GameLogicSteps::ProcessFullScreenVideo(GameLogic& logic) {
-    VideoManager& videos = logic.GetVideoManager();
-    SceneTools::SceneVariableManager& variables = logic.GetVariables();
-    std::string& state = logic.GetLogicVariables()[VarFullscreenVideoState];
-    const bool paused = logic.IsPaused();
+void GameLogicSteps::ProcessFullScreenVideo(LevelContext& level) {
+    VideoManager& videos = level.videos;
+    SceneTools::SceneVariableManager& variables = level.variables;
+    std::string& state = level.requests[VarFullscreenVideoState];
+    const bool paused = level.frame.paused;
     if (Contains(state, "start")) {
         const std::string file = variables.GetVarRef(ScriptNames::kFullScreenVideoFileName);
         const std::string sound = variables.GetVarRef(ScriptNames::kFullScreenVideoSoundName);
@@ -175,7 +174,7 @@ void GameLogicSteps::ProcessFullScreenVideo(GameLogic& logic) {
     }
     Kestrix::GUIWindow* window = player ? player->GetWindow() : nullptr;
     const bool scenesVisible = !window || window->ownAlpha < 0.9999f;
-    for (const auto& scene : logic.GetSceneGroup().GetPlayers()) {
+    for (const auto& scene : level.scenes.GetPlayers()) {
         if (Kestrix::GUIWindow* root = scene->GetRootWindow()) {
             if (root->visible == scenesVisible) continue;
             root->visible = scenesVisible;

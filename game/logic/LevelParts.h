@@ -24,6 +24,7 @@ class ScenePlayer;
 namespace TheGame {
 
 class GameLogic;
+struct LevelContext;
 class ProfileScoreState;
 
 // The HUD scene (`TheGame::UI`).
@@ -102,32 +103,33 @@ public:
     virtual void Save(ProfileScoreState& state) const = 0;
 };
 
-// The frame steps of the level, each run by `GameLogic::Update` at its place.
+// The frame steps of the level, each run by `GameLogic::Update` at its place
+// with the level's pieces.
 class GameLogicStepsBase {
 public:
     virtual ~GameLogicStepsBase() = default;
-    virtual void ProcessDialogs(GameLogic& logic) = 0;
-    virtual void ProcessFullScreenVideo(GameLogic& logic) = 0;
-    virtual void ProcessRapidClicks(GameLogic& logic) = 0;
+    virtual void ProcessDialogs(LevelContext& level) = 0;
+    virtual void ProcessFullScreenVideo(LevelContext& level) = 0;
+    virtual void ProcessRapidClicks(LevelContext& level) = 0;
     // Sets the hovered-layer flags for the current scene.
-    virtual void ClassifyHoveredLayer(GameLogic& logic) = 0;
-    virtual void UpdateCursor(GameLogic& logic, bool paused) = 0;
-    virtual void HandleClick(GameLogic& logic) = 0;
-    virtual void UpdateHintAndSkip(GameLogic& logic) = 0;
-    virtual void HandleRightClick(GameLogic& logic) = 0;
-    virtual void UpdateHud(GameLogic& logic) = 0;
-    virtual void ProcessGiveItemPopUp(GameLogic& logic) = 0;
-    virtual void ProcessHiddenObjects(GameLogic& logic) = 0;
-    virtual void ProcessComments(GameLogic& logic) = 0;
-    virtual void UpdateHiddenObjectFlights(GameLogic& logic) = 0;
-    virtual void CollectItemByName(GameLogic& logic, const std::string& name) = 0;
+    virtual void ClassifyHoveredLayer(LevelContext& level) = 0;
+    virtual void UpdateCursor(LevelContext& level) = 0;
+    virtual void HandleClick(LevelContext& level) = 0;
+    virtual void UpdateHintAndSkip(LevelContext& level) = 0;
+    virtual void HandleRightClick(LevelContext& level) = 0;
+    virtual void UpdateHud(LevelContext& level) = 0;
+    virtual void ProcessGiveItemPopUp(LevelContext& level) = 0;
+    virtual void ProcessHiddenObjects(LevelContext& level) = 0;
+    virtual void ProcessComments(LevelContext& level) = 0;
+    virtual void UpdateHiddenObjectFlights() = 0;
+    virtual void CollectItemByName(LevelContext& level, const std::string& name) = 0;
     // Sends a found object's layer flying to its group's titles in the list.
-    virtual void StartHiddenObjectFlights(GameLogic& logic, SceneTools::ScenePlayer& scene,
+    virtual void StartHiddenObjectFlights(LevelContext& level, SceneTools::ScenePlayer& scene,
                                           SceneTools::SceneLayer& layer) = 0;
     // Teardown: the flights still in the air go; a collection piece on its
     // way lands.
-    virtual void DeleteHiddenObjectFlights(GameLogic& logic) = 0;
-    virtual void LandCollectionPiece(GameLogic& logic) = 0;
+    virtual void DeleteHiddenObjectFlights() = 0;
+    virtual void LandCollectionPiece() = 0;
 };
 
 // Makes the pieces for one level; what it returns belongs to the level.

@@ -1,5 +1,7 @@
 #include "game/logic/LevelPartsFactoryImpl.h"
 
+#include "engine/core/MessageManager.h"
+
 #include "game/hud/GroupTitle.h"
 #include "game/hud/GroupsDisplayList.h"
 
@@ -68,41 +70,57 @@ std::unique_ptr<QuestEngine::MiniGamesFactoryBase> LevelPartsFactoryImpl::Create
 }
 
 std::unique_ptr<ScoreManagerBase> LevelPartsFactoryImpl::CreateScoreManager(GameLogic&) {
-    return std::make_unique<LevelScoreManager>();
+    auto scores = std::make_unique<LevelScoreManager>();
+    made_.scores = scores.get();
+    return scores;
 }
 
 std::unique_ptr<ScorePopupQueueBase> LevelPartsFactoryImpl::CreateScorePopupQueue(GameLogic&) {
-    return std::make_unique<LevelScorePopupQueue>();
+    auto queue = std::make_unique<LevelScorePopupQueue>();
+    made_.queue = queue.get();
+    return queue;
 }
 
 std::unique_ptr<InventoryBarBase> LevelPartsFactoryImpl::CreateInventory(GameLogic& logic) {
     const LevelLogicParts& parts = logic.GetParts();
-    return std::make_unique<LevelInventory>(logic.GetHintSystem(), parts.sounds,
-                                            parts.gameData ? parts.gameData->GetInventoryDescription() : nullptr,
-                                            parts.gameData, &logic.GetVariables(), parts.textTool,
-                                            parts.upperWindow);
+    auto inventory = std::make_unique<LevelInventory>(
+        logic.GetHintSystem(), parts.sounds, parts.gameData ? parts.gameData->GetInventoryDescription() : nullptr,
+        parts.gameData, &logic.GetVariables(), parts.textTool, parts.upperWindow);
+    made_.inventory = inventory.get();
+    return inventory;
 }
 
 std::unique_ptr<UIBase> LevelPartsFactoryImpl::CreateUI(GameLogic& logic) {
     const LevelLogicParts& parts = logic.GetParts();
-    return std::make_unique<LevelUI>(parts.levelKeeper, parts.textTool, parts.gameData, parts.sounds,
-                                     logic.GetGroups(), parts.upperWindow, &logic.GetVariables());
+    auto ui = std::make_unique<LevelUI>(parts.levelKeeper, parts.textTool, parts.gameData, parts.sounds,
+                                        logic.GetGroups(), parts.upperWindow, &logic.GetVariables());
+    made_.ui = ui.get();
+    return ui;
 }
 
 std::unique_ptr<DialogBase> LevelPartsFactoryImpl::CreateDialog(GameLogic& logic) {
     const LevelLogicParts& parts = logic.GetParts();
-    const UI* ui = dynamic_cast<const UI*>(logic.GetUI());
-    return std::make_unique<LevelDialog>(parts.textTool, &logic.GetVariables(), parts.gameData,
-                                         ui ? ui->GetScene() : nullptr);
+    auto dialog = std::make_unique<LevelDialog>(parts.textTool, &logic.GetVariables(), parts.gameData,
+                                                made_.ui ? made_.ui->GetScene() : nullptr);
+    made_.dialog = dialog.get();
+    return dialog;
 }
 
 std::unique_ptr<HintArrowsManagerBase> LevelPartsFactoryImpl::CreateHintArrowsManager(GameLogic& logic) {
-    return std::make_unique<LevelHintArrows>(logic.GetParts().gameData,
-                                             logic.GetLayerWindow(GameLogic::HintArrowsWindow));
+    auto arrows = std::make_unique<LevelHintArrows>(logic.GetParts().gameData,
+                                                    logic.GetLayerWindow(GameLogic::HintArrowsWindow));
+    made_.arrows = arrows.get();
+    return arrows;
 }
 
 std::unique_ptr<GameLogicStepsBase> LevelPartsFactoryImpl::CreateSteps(GameLogic&) {
-    return std::make_unique<GameLogicSteps>();
+    const Made made = made_;
+    made_ = Made();
+    if (!made.ui || !made.inventory || !made.dialog || !made.arrows || !made.scores || !made.queue)
+        Kestrix::LogAbort(L"(LevelPartsFactoryImpl::CreateSteps): The level's HUD, bar, dialog, hint arrows and "
+                          L"scores are made before its steps");
+    return std::make_unique<GameLogicSteps>(GameLogicSteps::Pieces{*made.ui, *made.inventory, *made.dialog,
+                                                                   *made.arrows, *made.scores, *made.queue});
 }
 
 }  // namespace TheGame

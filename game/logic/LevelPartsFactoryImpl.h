@@ -70,8 +70,9 @@ public:
     void Save(ProfileScoreState& state) const override { SaveTo(state); }
 };
 
-// Makes the real pieces over the level's managers; the frame steps and the
-// mini-games are the controller's own.
+// Makes the real pieces over the level's managers, and the frame steps over
+// the pieces it made last: the steps come after every other piece of the
+// level.
 class LevelPartsFactoryImpl : public LevelPartsFactory {
 public:
     std::unique_ptr<SceneTools::SceneEffectsFactoryBase> CreateEffectsFactory(GameLogic& logic) override;
@@ -83,6 +84,18 @@ public:
     std::unique_ptr<DialogBase> CreateDialog(GameLogic& logic) override;
     std::unique_ptr<HintArrowsManagerBase> CreateHintArrowsManager(GameLogic& logic) override;
     std::unique_ptr<GameLogicStepsBase> CreateSteps(GameLogic& logic) override;
+
+private:
+    // What this level has had made so far.
+    struct Made {
+        LevelUI* ui = nullptr;
+        LevelInventory* inventory = nullptr;
+        LevelDialog* dialog = nullptr;
+        LevelHintArrows* arrows = nullptr;
+        LevelScoreManager* scores = nullptr;
+        LevelScorePopupQueue* queue = nullptr;
+    };
+    Made made_;
 };
 
 }  // namespace TheGame

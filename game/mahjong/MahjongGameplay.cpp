@@ -174,7 +174,8 @@ std::unique_ptr<Tile> Gameplay::TakeFromBoard(Tile* tile) {
     return taken;
 }
 
-void Gameplay::RefreshPlaying() {
+// Each tile shows whether it is covered or held between two neighbours.
+void Gameplay::ShowLocks() {
     for (size_t g = layers.size(); g-- > 0;) {
         for (auto& tile : layers[g]->tiles) {
             if (tile->covered)
@@ -185,21 +186,25 @@ void Gameplay::RefreshPlaying() {
                 tile->ShowLock(false, false);
         }
     }
+}
+
+// The hovered tile of the topmost layer that has one.
+Tile* Gameplay::FindHoveredTile() const {
+    for (size_t g = layers.size(); g-- > 0;)
+        for (const auto& tile : layers[g]->tiles)
+            if (tile->IsHovered()) return tile.get();
+    return nullptr;
+}
+
+void Gameplay::RefreshPlaying() {
+    ShowLocks();
     std::vector<QuestEngine::AlternativeHintTarget> hints;
     GetHintTargets(hints);
     if (hints.size() < 2 && BoardHoldsTiles()) {
         Shuffle();
         return;
     }
-    Tile* hovered = nullptr;
-    for (size_t g = layers.size(); g-- > 0 && !hovered;) {
-        for (auto& tile : layers[g]->tiles) {
-            if (tile->IsHovered()) {
-                hovered = tile.get();
-                break;
-            }
-        }
-    }
+    Tile* hovered = FindHoveredTile();
     Tile* usable = nullptr;
     if (hovered) {
         ClearSelection();

@@ -103,6 +103,8 @@ private:
     // then ends as finished with a logged error.
     bool Redeal();
     void RefreshPlaying();
+    void ShowLocks();
+    Tile* FindHoveredTile() const;
     void RefreshPairFlying(float frameTime);
     void RefreshObjectFlying(float frameTime);
     void RefreshReshuffling(float frameTime);

@@ -33,6 +33,24 @@ std::wstring SixDecimals(float value) {
     return FromUtf8(text);
 }
 
+// Every path of the navigation from one scene to another.
+void CollectPaths(NavigationGraph& navigation, const std::string& scene, const std::string& target,
+                  std::vector<std::unique_ptr<NavigationPath>>& paths) {
+    LocationNode* source = navigation.FindLocation(scene);
+    if (!source) Kestrix::LogAbort(L"Hints: Cannot find src location ' " + FromUtf8(scene) + L"' in navigation.xml");
+    LocationNode* destination = navigation.FindLocation(target);
+    if (!destination)
+        Kestrix::LogAbort(L"Hints: Cannot find dst location ' " + FromUtf8(target) + L"' in navigation.xml");
+    navigation.CollectPaths(source, destination, paths);
+}
+
+// The first quest of the passage's conditions not yet done; null when all are.
+const QuestItem* FirstUndoneCondition(const Transition& locked) {
+    for (const QuestItem* quest : locked.GetConditionQuests())
+        if (!quest->IsDone()) return quest;
+    return nullptr;
+}
+
 void Clear(HintResult& result) {
     result.highlight_layer.clear();
     result.waste_hint = true;
@@ -139,15 +157,8 @@ void HintSystem::FindRequiredQuest(const std::string& targetName, const std::str
         if (!Contains(tried, quest)) tried.push_back(quest);
     tried.push_back(target);
 
-    LocationNode* source = navigationGraph->FindLocation(scene);
-    if (!source) Kestrix::LogAbort(L"Hints: Cannot find src location ' " + FromUtf8(scene) + L"' in navigation.xml");
-    LocationNode* destination = navigationGraph->FindLocation(required->GetScene());
-    if (!destination)
-        Kestrix::LogAbort(L"Hints: Cannot find dst location ' " + FromUtf8(required->GetScene()) +
-                          L"' in navigation.xml");
-
     std::vector<std::unique_ptr<NavigationPath>> paths;
-    navigationGraph->CollectPaths(source, destination, paths);
+    CollectPaths(*navigationGraph, scene, required->GetScene(), paths);
     if (paths.empty()) {
         Kestrix::LogMessageText(L"Can't find path to '" + FromUtf8(required->GetScene()) + L"' from '" +
                                 FromUtf8(scene) + L"'");
@@ -173,13 +184,7 @@ void HintSystem::FindRequiredQuest(const std::string& targetName, const std::str
             result.waste_hint = first->IsWasteHint();
             return;
         }
-        const QuestItem* blocker = nullptr;
-        for (const QuestItem* quest : locked->GetConditionQuests()) {
-            if (!quest->IsDone()) {
-                blocker = quest;
-                break;
-            }
-        }
+        const QuestItem* blocker = FirstUndoneCondition(*locked);
         // A passage held shut by a quest that is done (a negated condition)
         // has nothing left to solve on this path.
         if (!blocker) continue;

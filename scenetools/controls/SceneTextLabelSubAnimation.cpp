@@ -106,55 +106,8 @@ void SceneTextLabelSubAnimation::Change(GameTools::XMLNode<char>* node, float la
         ReadColorAttribute(text, *this, color);
         label->SetTextColor(color, style);
     }
-    if (const char* text = node->GetAttribute("typing_time")) {
-        typingProgress = 0.0f;
-        ReadFloatAttribute(text, *this, typingTime);
-        playing = true;
-        typingTimeVariation = 0.0f;
-        ReadFloatAttribute(node->GetAttribute("typing_time_variation"), *this, typingTimeVariation);
-    } else {
-        typingTime = 0.0f;
-        typingTimeVariation = 0.0f;
-        playing = false;
-    }
-    if (const char* text = node->GetAttribute("multilined")) {
-        bool multiline = label->multiline;
-        ReadSceneBoolAttribute(text, *this, multiline);
-        if (multiline != label->multiline) {
-            label->InvalidateGroup();
-            label->multiline = multiline;
-            label->RequestLayout();
-        }
-    }
-    if (const char* text = node->GetAttribute("line_spacing")) {
-        float spacing = 0.0f;
-        ReadFloatAttribute(text, *this, spacing);
-        label->SetLineSpacing(spacing);
-    }
-    if (const char* text = node->GetAttribute("intersymbol_factor")) {
-        float factor = 0.0f;
-        ReadFloatAttribute(text, *this, factor);
-        label->SetIntersymbolFactor(factor);
-    }
-    const auto fitToBounds = [label](bool on) {
-        if (on == label->fitToBounds) return;
-        label->fitToBounds = on;
-        label->groupFitPending = true;
-        label->RequestLayout();
-    };
-    if (const char* text = node->GetAttribute("inscribable_in_bounds")) {
-        bool on = false;
-        ReadSceneBoolAttribute(text, *this, on);
-        fitToBounds(on);
-    }
-    if (const char* text = node->GetAttribute("inscribable_in_bounds_group")) {
-        std::string group;
-        ReadSceneStringAttribute(text, *this, group);
-        if (!group.empty()) {
-            fitToBounds(true);
-            label->SetGroup(group);
-        }
-    }
+    ChangeTyping(node);
+    ChangeLayout(node, *label);
     // The label's font size is the height its text is scaled to.
     ReadFloatAttribute(node->GetAttribute("font_size"), *this, label->textHeight);
     if (const char* text = node->GetAttribute("text")) {
@@ -225,6 +178,63 @@ void SceneTextLabelSubAnimation::LoadState(const SceneSubAnimationState& state) 
     if (untouched) return;
     static_cast<SceneTypingData&>(*this) = saved;
     if (saved.storeText) ShowText(saved.text);
+}
+
+// A typing time starts the text typing itself out; none shows it whole.
+void SceneTextLabelSubAnimation::ChangeTyping(GameTools::XMLNode<char>* node) {
+    if (const char* text = node->GetAttribute("typing_time")) {
+        typingProgress = 0.0f;
+        ReadFloatAttribute(text, *this, typingTime);
+        playing = true;
+        typingTimeVariation = 0.0f;
+        ReadFloatAttribute(node->GetAttribute("typing_time_variation"), *this, typingTimeVariation);
+    } else {
+        typingTime = 0.0f;
+        typingTimeVariation = 0.0f;
+        playing = false;
+    }
+}
+
+// Lines, spacing and fitting the text into the label's bounds.
+void SceneTextLabelSubAnimation::ChangeLayout(GameTools::XMLNode<char>* node, GUITextLabel& label) {
+    if (const char* text = node->GetAttribute("multilined")) {
+        bool multiline = label.multiline;
+        ReadSceneBoolAttribute(text, *this, multiline);
+        if (multiline != label.multiline) {
+            label.InvalidateGroup();
+            label.multiline = multiline;
+            label.RequestLayout();
+        }
+    }
+    if (const char* text = node->GetAttribute("line_spacing")) {
+        float spacing = 0.0f;
+        ReadFloatAttribute(text, *this, spacing);
+        label.SetLineSpacing(spacing);
+    }
+    if (const char* text = node->GetAttribute("intersymbol_factor")) {
+        float factor = 0.0f;
+        ReadFloatAttribute(text, *this, factor);
+        label.SetIntersymbolFactor(factor);
+    }
+    const auto fitToBounds = [&label](bool on) {
+        if (on == label.fitToBounds) return;
+        label.fitToBounds = on;
+        label.groupFitPending = true;
+        label.RequestLayout();
+    };
+    if (const char* text = node->GetAttribute("inscribable_in_bounds")) {
+        bool on = false;
+        ReadSceneBoolAttribute(text, *this, on);
+        fitToBounds(on);
+    }
+    if (const char* text = node->GetAttribute("inscribable_in_bounds_group")) {
+        std::string group;
+        ReadSceneStringAttribute(text, *this, group);
+        if (!group.empty()) {
+            fitToBounds(true);
+            label.SetGroup(group);
+        }
+    }
 }
 
 }  // namespace SceneTools

@@ -49,6 +49,8 @@ protected:
     Kestrix::GUITextLabel* Label() const;
 
 private:
+    void ChangeTyping(GameTools::XMLNode<char>* node);
+    void ChangeLayout(GameTools::XMLNode<char>* node, Kestrix::GUITextLabel& label);
     void ApplyAngle(Kestrix::GUITextLabel& label) const;
     void RevealTyping(Kestrix::GUITextLabel& label);
 

@@ -127,7 +127,7 @@ void LevelBenchWorld::SceneFrame(uint32_t milliseconds) {
     nowMs += milliseconds;
     engine->BeginFrame();
     sprites->Update();
-    if (level) level->GetSceneGroup().Update();
+    if (level) level->GetContext().scenes.Update();
     engine->Update();
 }
 

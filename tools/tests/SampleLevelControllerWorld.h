@@ -122,14 +122,14 @@ protected:
     // Hovers points of the layer until it is the topmost hovered layer of the
     // place with the HUD left alone; false when none is.
     bool FreeSpot(const TheGame::GameLogic& level, SceneTools::SceneLayer& layer, Kestrix::Vector2& at) {
-        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetUI());
+        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetContext().ui);
         for (int spot = 0; spot < 26; ++spot) {
             at = Spot(layer, spot == 0 ? Kestrix::Vector2{0.5f, 0.5f}
                                        : Kestrix::Vector2{0.1f + 0.2f * float((spot - 1) % 5),
                                                           0.1f + 0.2f * float((spot - 1) / 5)});
             world.Cursor(at.x, at.y);
             Frame();
-            if (level.GetLocationScene()->GetLayerContainer()->GetFirstHovered() == &layer &&
+            if (level.GetContext().locationScene->GetLayerContainer()->GetFirstHovered() == &layer &&
                 !hud->GetScene()->GetLayerContainer()->IsAnyHovered())
                 return true;
         }
@@ -138,7 +138,7 @@ protected:
     // The middle of the layer's window when the HUD is not over it there;
     // the layer itself need not take the mouse.
     bool OffTheHud(const TheGame::GameLogic& level, SceneTools::SceneLayer& layer, Kestrix::Vector2& at) {
-        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetUI());
+        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetContext().ui);
         at = Spot(layer, {0.5f, 0.5f});
         world.Cursor(at.x, at.y);
         Frame();
@@ -167,23 +167,23 @@ protected:
     size_t BadClicks() { return Heard(L"ho_bad_click") + starts["sounds/ho_bad_click"]; }
     // The porch's oil can picked up, its pop-up closed and the bar settled.
     TheGame::Inventory* PickUpOilCan(TheGame::GameLogic& level) {
-        SceneTools::SceneLayer* can = level.GetLocationScene()->GetLayer("oil_can");
+        SceneTools::SceneLayer* can = level.GetContext().locationScene->GetLayer("oil_can");
         Kestrix::Vector2 at;
         if (!can || !FreeSpot(level, *can, at)) return nullptr;
         ClickAt(at);
-        return CloseGiveItemPopUp(level) ? dynamic_cast<TheGame::Inventory*>(level.GetInventory()) : nullptr;
+        return CloseGiveItemPopUp(level) ? dynamic_cast<TheGame::Inventory*>(level.GetContext().inventory) : nullptr;
     }
     // The give-item pop-up closed, by its close button when it stays, and
     // the item's copies landed in the bar; false when it stayed open.
     bool CloseGiveItemPopUp(TheGame::GameLogic& level) {
-        auto* bar = dynamic_cast<TheGame::Inventory*>(level.GetInventory());
-        for (int frame = 0; frame < 100 && level.GetInventory()->IsGiveItemPopUpOpen(); ++frame) Frame();
-        if (level.GetInventory()->IsGiveItemPopUpOpen()) {
+        auto* bar = dynamic_cast<TheGame::Inventory*>(level.GetContext().inventory);
+        for (int frame = 0; frame < 100 && level.GetContext().inventory->IsGiveItemPopUpOpen(); ++frame) Frame();
+        if (level.GetContext().inventory->IsGiveItemPopUpOpen()) {
             SceneTools::SceneLayer* close = bar->GetScene()->GetLayer("give_item_pop_up/window/background/close_button");
             ClickAt(Spot(*close, {0.5f, 0.5f}));
             for (int frame = 0; frame < 60; ++frame) Frame();
         }
-        if (level.GetInventory()->IsGiveItemPopUpOpen()) return false;
+        if (level.GetContext().inventory->IsGiveItemPopUpOpen()) return false;
         for (int frame = 0; frame < 60 && bar->AreItemsFlying(); ++frame) Frame();
         return true;
     }
@@ -198,13 +198,13 @@ protected:
         ClickAt(middle);
         // The bar takes the press in its next frame.
         Frame();
-        return level.GetInventory()->IsDraggingItem();
+        return level.GetContext().inventory->IsDraggingItem();
     }
 
     // The first layer with a sprite of each scene of the level, by scene name.
     static std::map<std::string, SceneTools::SceneLayer*> FirstLayers(const TheGame::GameLogic& level) {
-        std::map<std::string, SceneTools::ScenePlayer*> scenes{{level.GetPlaceName(), level.GetLocationScene()}};
-        for (const auto& subscreen : level.GetSubscreens()->GetSubscreens())
+        std::map<std::string, SceneTools::ScenePlayer*> scenes{{level.GetPlaceName(), level.GetContext().locationScene}};
+        for (const auto& subscreen : level.GetContext().subscreens->GetSubscreens())
             scenes[subscreen->GetName()] = subscreen->GetScene();
         std::map<std::string, SceneTools::SceneLayer*> layers;
         for (const auto& [name, scene] : scenes)

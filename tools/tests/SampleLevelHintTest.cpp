@@ -52,9 +52,9 @@ protected:
         gameData.LoadResources("data\\mahjong\\resources.xml", true);
     }
 
-    TheGame::UI& Hud(const TheGame::GameLogic& level) { return *dynamic_cast<TheGame::UI*>(level.GetUI()); }
+    TheGame::UI& Hud(const TheGame::GameLogic& level) { return *dynamic_cast<TheGame::UI*>(level.GetContext().ui); }
     TheGame::Inventory& Bar(const TheGame::GameLogic& level) {
-        return *dynamic_cast<TheGame::Inventory*>(level.GetInventory());
+        return *dynamic_cast<TheGame::Inventory*>(level.GetContext().inventory);
     }
     SceneTools::SceneVariableManager& Chapter() { return profile->GetCurrentVariables(); }
 
@@ -74,7 +74,7 @@ protected:
     }
     // The close-up opened as a click on its opener opens it, its fade played.
     void OpenCloseUp(TheGame::GameLogic& level, const std::string& name) {
-        level.GetLogicVariables()[TheGame::VarOpenSubscreen] = name;
+        level.GetContext().requests[TheGame::VarOpenSubscreen] = name;
         for (int frame = 0; frame < 20; ++frame) Frame();
     }
     // The door close-up's puzzle made one without a skip, so that its
@@ -83,7 +83,7 @@ protected:
         // The dial shows once the hinge is oiled, and opens as it fades in.
         Chapter().SetVar("hinge_oiled", "1");
         QuestEngine::MiniGameBase* game = nullptr;
-        for (int frame = 0; frame < 30 && !(game = level.GetMiniGames().GetOpenMiniGame()); ++frame) Frame();
+        for (int frame = 0; frame < 30 && !(game = level.GetContext().miniGames.GetOpenMiniGame()); ++frame) Frame();
         if (!game || game->GetName() != "moon_dial") return false;
         game->SetSkipAllowed(false);
         Frame();
@@ -141,7 +141,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
     std::vector<QuestEngine::AlternativeHintTarget> pair;
     const auto openMailbox = [this](TheGame::GameLogic& level) {
         OpenCloseUp(level, "jx_porch_sub_mailbox");
-        const QuestEngine::MiniGameBase* game = level.GetMiniGames().GetOpenMiniGame();
+        const QuestEngine::MiniGameBase* game = level.GetContext().miniGames.GetOpenMiniGame();
         return game && game->GetName() == "mailbox_latch" && game->IsSkipAllowed() &&
                Hud(level).GetHintSkipMode() == TheGame::UI::ModeSkip;
     };
@@ -149,7 +149,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
     // so the hint points the way out, a pointer that does not spend the charge.
     const auto doorCloseUp = [this](TheGame::GameLogic& level) {
         OpenCloseUp(level, "jx_porch_sub_door");
-        return level.currentSceneName == "jx_porch_sub_door" && KeepMoonDial(level);
+        return level.GetFrame().currentSceneName == "jx_porch_sub_door" && KeepMoonDial(level);
     };
     // The oil can taken and the bar unlocked (a new player's bar is locked
     // up), so that only the mouse and the hint raise it.
@@ -164,7 +164,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         world.Cursor(512.0f, 400.0f);
         for (int frame = 0; frame < 60; ++frame) Frame();
         OpenCloseUp(level, "jx_porch_sub_door");
-        return !Bar(level).IsLocked() && !Bar(level).IsRaised() && level.currentSceneName == "jx_porch_sub_door" &&
+        return !Bar(level).IsLocked() && !Bar(level).IsRaised() && level.GetFrame().currentSceneName == "jx_porch_sub_door" &&
                KeepMoonDial(level);
     };
     const std::vector<Case> cases = {
@@ -194,7 +194,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              // once the letter the close-up hands over has reached the bar.
              for (int frame = 0; frame < 40; ++frame) Frame();
              ASSERT_TRUE(CloseGiveItemPopUp(level));
-             const QuestEngine::MiniGameBase* game = level.GetMiniGames().GetOpenMiniGame();
+             const QuestEngine::MiniGameBase* game = level.GetContext().miniGames.GetOpenMiniGame();
              EXPECT_TRUE(!game || (game->IsCompleted() && game->WasSkipped()));
              EXPECT_EQ(Hud(level).GetHintSkipMode(), TheGame::UI::ModeHint);
              PushButton(level);
@@ -207,7 +207,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
          },
          Skip, false, false, "Puzzles cannot be skipped in this mode.",
          [](TheGame::GameLogic& level) {
-             const QuestEngine::MiniGameBase* game = level.GetMiniGames().GetOpenMiniGame();
+             const QuestEngine::MiniGameBase* game = level.GetContext().miniGames.GetOpenMiniGame();
              ASSERT_NE(game, nullptr);
              EXPECT_FALSE(game->IsCompleted());
              EXPECT_FALSE(level.GetHintSystem()->GetQuestGraph()->FindQuest("open_mailbox")->IsDone());
@@ -291,10 +291,10 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
          }},
         {"a pointer on the way that spends nothing", "jx_porch", doorCloseUp, Button, true, false, nullptr,
          [this](TheGame::GameLogic& level) {
-             const SceneTools::SceneLayer& close = *level.currentScene->GetLayer("close_button");
+             const SceneTools::SceneLayer& close = *level.GetFrame().currentScene->GetLayer("close_button");
              ASSERT_EQ(Hud(level).GetHintRunes().size(), 1u);
              ExpectRunes(*Hud(level).GetHintRunes()[0], LayerCentre(close), LayerRadius(close),
-                         level.currentScene->GetRootWindow(), "inside the close-up");
+                         level.GetFrame().currentScene->GetRootWindow(), "inside the close-up");
              // No second ring while the first still turns; once it has gone,
              // the next push shows one again.
              PushButton(level);
@@ -308,12 +308,12 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         {"a layer that leads back", "jx_porch",
          [doorCloseUp](TheGame::GameLogic& level) {
              if (!doorCloseUp(level)) return false;
-             level.currentScene->GetLayer("close_button")->GetElement()->SetAttribute("cursor", "arrow_back", true);
+             level.GetFrame().currentScene->GetLayer("close_button")->GetElement()->SetAttribute("cursor", "arrow_back", true);
              return true;
          },
          Button, true, false, nullptr,
          [this](TheGame::GameLogic& level) {
-             const Vector2 centre = LayerCentre(*level.currentScene->GetLayer("close_button"));
+             const Vector2 centre = LayerCentre(*level.GetFrame().currentScene->GetLayer("close_button"));
              const auto& arrows = *dynamic_cast<const TheGame::HintArrowsManager*>(level.GetHintArrows());
              ASSERT_NE(arrows.GetCurrent(), nullptr);
              EXPECT_EQ(arrows.GetCurrent(), arrows.FindArrow("arrow_back"));
@@ -323,15 +323,15 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              EXPECT_NEAR(arrowCentre.y, centre.y + 50.0f, 0.01f);
              ASSERT_EQ(Hud(level).GetHintRunes().size(), 1u);
              ExpectRunes(*Hud(level).GetHintRunes()[0], centre - Vector2(0.0f, 400.0f), 650.0f,
-                         level.currentScene->GetRootWindow(), "around the view");
+                         level.GetFrame().currentScene->GetRootWindow(), "around the view");
          }},
         {"a layer to use an item on", "jx_porch", doorWithOilCan, Button, true, true, nullptr,
          [this](TheGame::GameLogic& level) {
              TheGame::Inventory& bar = Bar(level);
              const auto& runes = Hud(level).GetHintRunes();
              ASSERT_EQ(runes.size(), 2u);
-             const SceneTools::SceneLayer& hinge = *level.currentScene->GetLayer("hinge");
-             ExpectRunes(*runes[0], LayerCentre(hinge), LayerRadius(hinge), level.currentScene->GetRootWindow(),
+             const SceneTools::SceneLayer& hinge = *level.GetFrame().currentScene->GetLayer("hinge");
+             ExpectRunes(*runes[0], LayerCentre(hinge), LayerRadius(hinge), level.GetFrame().currentScene->GetRootWindow(),
                          "the hinge");
              ExpectRunes(*runes[1], Vector2(bar.GetSlotCentre("oil_can").x, 45.0f), 30.0f,
                          level.GetLayerWindow(TheGame::GameLogic::HintArrowsWindow), "the oil can's slot");
@@ -416,7 +416,7 @@ TEST_F(SampleLevelHint, TheSearchShowsTheLastListedObjectsHintOfTheSeededShuffle
     ASSERT_EQ(Kestrix::GetRandomSeed(), 1235u);
 
     std::vector<const QuestEngine::HintRecord*> hints;
-    level->GetHiddenObjectsHints()->SelectAvaliableHints("jx_parlour", hints);
+    level->GetContext().hiddenObjectsHints->SelectAvaliableHints("jx_parlour", hints);
     ASSERT_GE(hints.size(), 4u);
     uint32_t state = 1235;
     for (size_t i = 1; i < hints.size(); ++i) {
@@ -438,7 +438,7 @@ TEST_F(SampleLevelHint, TheSearchShowsTheLastListedObjectsHintOfTheSeededShuffle
     ASSERT_EQ(runes.size(), expected->targets.size());
     for (size_t i = 0; i < runes.size(); ++i)
         ExpectRunes(*runes[i], expected->targets[i].position, expected->targets[i].radius,
-                    level->currentScene->GetRootWindow(), expected->targets[i].name);
+                    level->GetFrame().currentScene->GetRootWindow(), expected->targets[i].name);
     EXPECT_EQ(profile->GetCurrentVariables().GetVar("_hint_used_on-jx_parlour"), "1");
     Leave();
 }

@@ -178,25 +178,25 @@ TEST_F(SampleLevelOwnPlaces, ClicksOnLayersAndZones) {
             ASSERT_NE(level, nullptr);
             for (int frame = 0; frame < 60; ++frame) Frame();
         }
-        auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
+        auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetContext().inventory);
         ASSERT_NE(bar, nullptr);
-        if (c.hand == Holding && !level->GetInventory()->IsDraggingItem()) {
+        if (c.hand == Holding && !level->GetContext().inventory->IsDraggingItem()) {
             ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
         }
         Kestrix::Vector2 at = c.at;
         if (c.layer) {
-            SceneTools::SceneLayer* layer = level->GetLocationScene()->GetLayer(c.layer);
+            SceneTools::SceneLayer* layer = level->GetContext().locationScene->GetLayer(c.layer);
             ASSERT_NE(layer, nullptr);
             at = Spot(*layer, {0.5f, 0.5f});
             world.Cursor(at.x, at.y);
             Frame();
-            ASSERT_EQ(level->GetLocationScene()->GetLayerContainer()->GetFirstHovered(), layer);
+            ASSERT_EQ(level->GetContext().locationScene->GetLayerContainer()->GetFirstHovered(), layer);
         } else {
             world.Cursor(at.x, at.y);
             Frame();
         }
         // The click lands on the scene, not on the HUD or the bar.
-        const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetUI());
+        const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetContext().ui);
         ASSERT_FALSE(hud->GetScene()->GetLayerContainer()->IsAnyHovered());
         ASSERT_FALSE(bar->IsUnderCursor());
 
@@ -248,7 +248,7 @@ TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
     TheGame::Inventory* bar = nullptr;
     const TheGame::UI* hud = nullptr;
-    level->GetInventory()->PutItem("oil_can");
+    level->GetContext().inventory->PutItem("oil_can");
     const Kestrix::Vector2 room(450.0f, 250.0f);
     const auto flag = [&](const char* name) {
         return [&chapter, name](bool on) { chapter.SetVar(name, on ? "1" : ""); };
@@ -266,17 +266,17 @@ TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
         {"over the HUD", "jx_loft", {960.0f, 200.0f}, none, [&] { return hud->GetCursorName(); }, true},
         {"over the raised bar's slot", "jx_loft", {}, none, [&] { return bar->GetCursorName(); }, true},
         {"the diary open", "jx_loft", room,
-         [&](bool on) { on ? level->GetDiary()->Open() : level->GetDiary()->Close(); },
-         [&] { return level->GetDiary()->GetScene().GetCursorName(); }, true},
+         [&](bool on) { on ? level->GetContext().diary->Open() : level->GetContext().diary->Close(); },
+         [&] { return level->GetContext().diary->GetScene().GetCursorName(); }, true},
         {"the artefact book open", "jx_loft", room,
-         [&](bool on) { on ? level->GetArtefactBook()->Open() : level->GetArtefactBook()->Close(); },
-         [&] { return level->GetArtefactBook()->GetCursorName(); }, true},
+         [&](bool on) { on ? level->GetContext().artefactBook->Open() : level->GetContext().artefactBook->Close(); },
+         [&] { return level->GetContext().artefactBook->GetCursorName(); }, true},
         {"the map open", "jx_loft", room,
-         [&](bool on) { on ? level->GetTravelMap()->Open() : level->GetTravelMap()->Close(); },
-         [&] { return level->GetTravelMap()->GetScene().GetCursorName(); }, true},
+         [&](bool on) { on ? level->GetContext().travelMap->Open() : level->GetContext().travelMap->Close(); },
+         [&] { return level->GetContext().travelMap->GetScene().GetCursorName(); }, true},
         {"a puzzle with its own cursor", "jx_loft", room,
          [&](bool on) { chapter.SetVar(on ? "_open_subscreen" : "_close_subscreen", "jx_loft_sub_fusebox"); },
-         [&] { return level->GetMiniGames().GetOpenMiniGame()->GetCursorName(); }, true},
+         [&] { return level->GetContext().miniGames.GetOpenMiniGame()->GetCursorName(); }, true},
         {"the scene taking clicks", "jx_loft", room, none, [] { return std::string("hand"); }, true},
         {"the scene taking clicks, the cursor hidden", "jx_loft", room, flag("_hide_cursor"),
          [] { return std::string("hand"); }, false},
@@ -309,8 +309,8 @@ TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
             ASSERT_NE(level, nullptr);
             for (int frame = 0; frame < 30; ++frame) Frame();
         }
-        bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
-        hud = dynamic_cast<const TheGame::UI*>(level->GetUI());
+        bar = dynamic_cast<TheGame::Inventory*>(level->GetContext().inventory);
+        hud = dynamic_cast<const TheGame::UI*>(level->GetContext().ui);
         ASSERT_NE(bar, nullptr);
         ASSERT_NE(hud, nullptr);
         if (what == "over the raised bar's slot") {
@@ -329,7 +329,7 @@ TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
         for (int frame = 0; frame < 3; ++frame) Frame();
         std::string expected = c.name();
         if (expected.empty()) expected = "default";
-        EXPECT_EQ(level->cursorName, expected);
+        EXPECT_EQ(level->GetFrame().cursorName, expected);
         EXPECT_EQ(gameCursor->GetCursorName(), expected);
         EXPECT_EQ(gameCursor->IsShown(), c.shown);
         c.set(false);
@@ -387,15 +387,15 @@ TEST_F(SampleLevelSteps, TheParlourCompletedOnceAndItsRewardHandedOverWithAndWit
         chapter.SetVar("_hidden_completed-jx_parlour", "");
         for (int frame = 0; frame < 10; ++frame) Frame();
         EXPECT_EQ(chapter.GetVar("_hidden_completed-jx_parlour"), "");
-        const std::string reward = level->GetRewardItemName();
+        const std::string reward = level->GetContext().rewardItemName;
         Leave();
 
         level = EnterWelcomedPorch();
         ASSERT_NE(level, nullptr);
-        const auto* bar = dynamic_cast<const TheGame::Inventory*>(level->GetInventory());
+        const auto* bar = dynamic_cast<const TheGame::Inventory*>(level->GetContext().inventory);
         ASSERT_NE(bar, nullptr);
         EXPECT_NE(bar->FindSlot(reward), nullptr);
-        EXPECT_TRUE(level->GetInventory()->IsGiveItemPopUpOpen());
+        EXPECT_TRUE(level->GetContext().inventory->IsGiveItemPopUpOpen());
         EXPECT_EQ(chapter.GetVar("_no_hint_on_ho-jx_parlour"), c.noHint);
         const QuestEngine::Achievement* noHint = profile->GetAchievements().Find("achievment_02");
         ASSERT_NE(noHint, nullptr);
@@ -426,7 +426,7 @@ TEST_F(SampleLevelSteps, FullScreenVideoStateTexts) {
     ASSERT_NE(level, nullptr);
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
     chapter.SetVar("_full_screen_video_file_name", "data\\scenes\\jx_porch\\intro.ogv");
-    TheGame::VideoManager& videos = level->GetVideoManager();
+    TheGame::VideoManager& videos = level->GetContext().videos;
     const auto step = [&] {
         world.BeginFrame(50);
         level->Update();
@@ -472,31 +472,31 @@ TEST_F(SampleLevelSteps, TheOilCanIsRefusedByTheTelescopeMountAndOilsTheHingeOfT
     ASSERT_NE(pan, nullptr);
     for (int frame = 0; frame < 600 && pan->playing; ++frame) Frame();
     EXPECT_FALSE(pan->playing);
-    auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
+    auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetContext().inventory);
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
-    SceneTools::SceneLayer* mount = level->GetLocationScene()->GetLayer("telescope_mount");
+    SceneTools::SceneLayer* mount = level->GetContext().locationScene->GetLayer("telescope_mount");
     ASSERT_NE(mount, nullptr);
     Kestrix::Vector2 at;
     ASSERT_TRUE(FreeSpot(*level, *mount, at));
     ClickAt(at);
-    const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetUI());
+    const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetContext().ui);
     EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), L"The mount turns freely; it needs a lens, not oil.");
     EXPECT_EQ(chapter.GetVar("_use-oil_can-telescope_mount"), "");
-    for (int frame = 0; frame < 60 && level->GetInventory()->IsDraggingItem(); ++frame) Frame();
-    EXPECT_FALSE(level->GetInventory()->IsDraggingItem());
+    for (int frame = 0; frame < 60 && level->GetContext().inventory->IsDraggingItem(); ++frame) Frame();
+    EXPECT_FALSE(level->GetContext().inventory->IsDraggingItem());
     EXPECT_NE(bar->FindSlot("oil_can"), nullptr);
     Leave();
 
     level = EnterWelcomedPorch();
     ASSERT_NE(level, nullptr);
-    bar = dynamic_cast<TheGame::Inventory*>(level->GetInventory());
+    bar = dynamic_cast<TheGame::Inventory*>(level->GetContext().inventory);
     chapter.SetVar("_open_subscreen", "jx_porch_sub_door");
     for (int frame = 0; frame < 20; ++frame) Frame();
     ASSERT_EQ(chapter.GetVar("_current_scene"), "jx_porch_sub_door");
     ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
     SceneTools::SceneLayer* hinge =
-        level->GetSubscreens()->FindSubscreen("jx_porch_sub_door")->GetScene()->GetLayer("hinge");
+        level->GetContext().subscreens->FindSubscreen("jx_porch_sub_door")->GetScene()->GetLayer("hinge");
     ASSERT_NE(hinge, nullptr);
     at = Spot(*hinge, {0.5f, 0.5f});
     world.Cursor(at.x, at.y);

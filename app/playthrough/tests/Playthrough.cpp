@@ -83,7 +83,7 @@ Kestrix::GUIWindow* HoverWindow(SceneTools::SceneLayer* layer) {
 std::string OpenCloseUpName(const Player& player) {
     TheGame::GameLogic* logic = player.Logic();
     const QuestEngine::Subscreen* open =
-        logic && logic->GetSubscreens() ? logic->GetSubscreens()->GetCurrent() : nullptr;
+        logic && logic->GetContext().subscreens ? logic->GetContext().subscreens->GetCurrent() : nullptr;
     return open && open->IsOpen() ? open->GetName() : "";
 }
 
@@ -223,19 +223,19 @@ void Player::SetGameVar(const std::string& name, const std::string& value) {
 
 TheGame::Inventory* Player::Bar() const {
     TheGame::GameLogic* logic = Logic();
-    return logic ? dynamic_cast<TheGame::Inventory*>(logic->GetInventory()) : nullptr;
+    return logic ? dynamic_cast<TheGame::Inventory*>(logic->GetContext().inventory) : nullptr;
 }
 
 TheGame::UI* Player::Hud() const {
     TheGame::GameLogic* logic = Logic();
-    return logic ? dynamic_cast<TheGame::UI*>(logic->GetUI()) : nullptr;
+    return logic ? dynamic_cast<TheGame::UI*>(logic->GetContext().ui) : nullptr;
 }
 
 SceneTools::ScenePlayer* Player::CurrentScene() const {
     TheGame::GameLogic* logic = Logic();
     if (!logic) return nullptr;
-    const QuestEngine::Subscreen* open = logic->GetSubscreens() ? logic->GetSubscreens()->GetCurrent() : nullptr;
-    return open && open->IsOpen() ? open->GetScene() : logic->GetLocationScene();
+    const QuestEngine::Subscreen* open = logic->GetContext().subscreens ? logic->GetContext().subscreens->GetCurrent() : nullptr;
+    return open && open->IsOpen() ? open->GetScene() : logic->GetContext().locationScene;
 }
 
 std::string Player::CurrentSceneName() const {
@@ -252,7 +252,7 @@ std::string Player::BusyWith() {
     if (!logic || !logic->IsLoaded()) return "no level running";
     const std::string video = Var("_fullscreen_video_state");
     if (!video.empty() && video != "stopped") return "the video (" + video + ")";
-    if (logic->GetDialog() && logic->GetDialog()->IsActive()) return "a dialog";
+    if (logic->GetContext().dialog && logic->GetContext().dialog->IsActive()) return "a dialog";
     if (TheGame::Inventory* bar = Bar()) {
         if (bar->GetPopUp() && bar->GetPopUp()->IsOpen()) {
             SceneTools::SceneLayer* close = bar->GetScene()->GetLayer(kPopUpClose);
@@ -277,7 +277,7 @@ std::string Player::BusyWith() {
     // A puzzle played in a hidden-object place's close-up counts its clicks
     // as wrong ones; quick enough, they earn the penalty, which holds every
     // click on the place until it has played.
-    if (logic->GetUI() && logic->GetUI()->IsPenaltyPlaying()) return "the rapid-click penalty";
+    if (logic->GetContext().ui && logic->GetContext().ui->IsPenaltyPlaying()) return "the rapid-click penalty";
     return "";
 }
 
@@ -305,7 +305,7 @@ bool Player::SettleLevel(int limit) {
         }
         TheGame::GameLogic* logic = Logic();
         TheGame::UI* hud = Hud();
-        if (logic && logic->GetDialog() && logic->GetDialog()->IsActive() && hud) {
+        if (logic && logic->GetContext().dialog && logic->GetContext().dialog->IsActive() && hud) {
             ClickOn(*hud->GetScene(), "dialog_parent/dialog_text_parent/dialog_next");
             continue;
         }
@@ -466,7 +466,7 @@ QuestEngine::MiniGameBase* WaitForPuzzle(Player& player, const std::string& name
         why = "no level";
         return nullptr;
     }
-    QuestEngine::MiniGamesManager& games = logic->GetMiniGames();
+    QuestEngine::MiniGamesManager& games = logic->GetContext().miniGames;
     if (!player.FramesUntil([&] { return games.GetOpenMiniGame() && games.GetOpenMiniGame()->GetName() == name; },
                             kShortWait)) {
         why = "the puzzle " + name + " is not open (open: " +
@@ -490,7 +490,7 @@ Step SolvePuzzle(const std::string& name) {
                 if (!player.SettleLevel()) return std::string("the level stayed busy");
                 QuestEngine::MiniGameBase* game = WaitForPuzzle(player, name, why);
                 if (!game) return why;
-                const QuestEngine::MiniGameConfig* config = player.Logic()->GetMiniGames().GetOpenConfig();
+                const QuestEngine::MiniGameConfig* config = player.Logic()->GetContext().miniGames.GetOpenConfig();
                 const std::string type = config ? config->type : "";
                 const MiniGameTests::PuzzleSolver* solver = MiniGameTests::FindPuzzleSolver(type);
                 if (!solver) return "no solver for the puzzle type \"" + type + "\"";
@@ -558,7 +558,7 @@ Step FindHiddenObjects() {
                     if (player.Var("_hidden_completed-" + place) == "1") return player.SettleLevel() ? std::string()
                         : std::string("the level stayed busy after the search");
                     // The first object not yet found that stands shown.
-                    SceneTools::ScenePlayer* scene = logic->GetLocationScene();
+                    SceneTools::ScenePlayer* scene = logic->GetContext().locationScene;
                     Kestrix::GUIWindow* target = nullptr;
                     for (const auto& group : logic->GetGroups()->GetGroups())
                         for (const auto& item : group->GetItems()) {
@@ -641,10 +641,10 @@ Step TravelTo(const std::string& place, bool settle) {
                 if (!player.SettleLevel()) return std::string("the level stayed busy");
                 TheGame::UI* hud = player.Hud();
                 TheGame::GameLogic* logic = player.Logic();
-                if (!hud || !logic || !logic->GetTravelMap()) return std::string("no HUD or map");
+                if (!hud || !logic || !logic->GetContext().travelMap) return std::string("no HUD or map");
                 if (!player.ClickOn(*hud->GetScene(), "left_part_parent/map_button"))
                     return std::string("no map button");
-                QuestEngine::TravelMap& map = *logic->GetTravelMap();
+                QuestEngine::TravelMap& map = *logic->GetContext().travelMap;
                 if (!player.FramesUntil([&] { return map.IsOpen() && player.Var("_map_state") == "opened"; },
                                         kShortWait))
                     return std::string("the map did not open");

@@ -121,7 +121,7 @@ std::vector<ScreenText> SeenTexts(Player& player) {
                     texts.end());
     }
     TheGame::GameLogic* logic = player.Logic();
-    const QuestEngine::Subscreen* open = logic && logic->GetSubscreens() ? logic->GetSubscreens()->GetCurrent() : nullptr;
+    const QuestEngine::Subscreen* open = logic && logic->GetContext().subscreens ? logic->GetContext().subscreens->GetCurrent() : nullptr;
     SceneTools::SceneLayer* frame = open && open->IsOpen() && open->GetScene() ? open->GetScene()->GetLayer("frame")
                                                                                : nullptr;
     const Kestrix::GUIWindow* window = frame ? frame->GetWindow() : nullptr;
@@ -197,7 +197,7 @@ Step ExpectCloseUp(const std::string& place, const std::string& closeUp) {
         if (!logic) return std::string("no level");
         if (logic->GetPlaceName() != place) return "the level plays " + logic->GetPlaceName();
         player.Frames(30);
-        const QuestEngine::Subscreen* open = logic->GetSubscreens()->GetCurrent();
+        const QuestEngine::Subscreen* open = logic->GetContext().subscreens->GetCurrent();
         const std::string name = open && open->IsOpen() ? open->GetName() : "";
         return name == closeUp ? std::string() : "the open close-up is \"" + name + "\"";
     });

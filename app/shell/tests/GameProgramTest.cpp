@@ -643,12 +643,12 @@ public:
 
         // The mailbox's close-up hosts a puzzle its scripts complete.
         SceneTools::SceneVariableManager& level = profile->GetCurrentVariables();
-        QuestEngine::SubscreenManager& closeUps = *place->GetSubscreens();
+        QuestEngine::SubscreenManager& closeUps = *place->GetContext().subscreens;
         level.SetVar("_open_subscreen", "jx_porch_sub_mailbox");
-        for (int frame = 0; frame < 16 && !place->GetMiniGames().GetOpenMiniGame(); ++frame) Frames(1);
+        for (int frame = 0; frame < 16 && !place->GetContext().miniGames.GetOpenMiniGame(); ++frame) Frames(1);
         const QuestEngine::Subscreen* open = closeUps.GetCurrent();
         openedCloseUp = open && open->IsOpen() && open->GetName() == "jx_porch_sub_mailbox";
-        const QuestEngine::MiniGameBase* puzzle = place->GetMiniGames().GetOpenMiniGame();
+        const QuestEngine::MiniGameBase* puzzle = place->GetContext().miniGames.GetOpenMiniGame();
         puzzleName = puzzle ? puzzle->GetName() : "(none)";
         level.SetVar("mailbox_open", "1");
         Frames(2);
@@ -687,7 +687,7 @@ public:
         Click(kContinueX, kContinueY);
         for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
         if (auto* again = dynamic_cast<TheGame::GameLogic*>(game.GetGameLogicSlot()->get())) {
-            const QuestEngine::Subscreen* back = again->GetSubscreens()->GetCurrent();
+            const QuestEngine::Subscreen* back = again->GetContext().subscreens->GetCurrent();
             closeUpBack = back && back->IsOpen() ? back->GetName() : "-";
         }
         errors = Errors();
@@ -852,7 +852,7 @@ private:
         level.SetVar("old_game", mark);
         if (place && place->GetPlaceName() == "jx_porch") {
             level.SetVar("_open_subscreen", "jx_porch_sub_mailbox");
-            for (int frame = 0; frame < 16 && !place->GetMiniGames().GetOpenMiniGame(); ++frame) Frames(1);
+            for (int frame = 0; frame < 16 && !place->GetContext().miniGames.GetOpenMiniGame(); ++frame) Frames(1);
             level.SetVar("mailbox_open", "1");
             Frames(10);
         }

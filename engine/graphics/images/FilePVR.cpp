@@ -33,6 +33,26 @@ uint32_t Read32(const uint8_t* p) {
 
 uint32_t Half(uint32_t size) { return size > 1 ? size / 2 : 1; }
 
+// An uncompressed level's pixels as 8-bit RGBA.
+void ExpandToRGBA(uint32_t type, const uint8_t* source, size_t pixelCount, uint8_t* out) {
+    if (type == Type4444) {
+        for (size_t i = 0; i < pixelCount; ++i) {
+            const uint8_t low = source[2 * i], high = source[2 * i + 1];
+            out[4 * i + 0] = uint8_t(high & 0xF0);
+            out[4 * i + 1] = uint8_t(high << 4);
+            out[4 * i + 2] = uint8_t(low & 0xF0);
+            out[4 * i + 3] = uint8_t(low << 4);
+        }
+    } else if (type == Type8888) {
+        std::memcpy(out, source, pixelCount * 4);
+    } else {
+        for (size_t i = 0; i < pixelCount; ++i) {
+            std::memcpy(out + 4 * i, source + 3 * i, 3);
+            out[4 * i + 3] = 255;
+        }
+    }
+}
+
 }  // namespace
 
 FilePVR::FilePVR(const std::string& path) : path_(path) {
@@ -113,21 +133,8 @@ bool FilePVR::ReadLevel(uint32_t level, Image& image) {
         image.Create(width, height, 32, true);
         uint8_t* out = image.pixels;
         const size_t pixelCount = size_t(width) * height;
-        if (type == Type4444) {
-            for (size_t i = 0; i < pixelCount; ++i) {
-                const uint8_t low = source[2 * i], high = source[2 * i + 1];
-                out[4 * i + 0] = uint8_t(high & 0xF0);
-                out[4 * i + 1] = uint8_t(high << 4);
-                out[4 * i + 2] = uint8_t(low & 0xF0);
-                out[4 * i + 3] = uint8_t(low << 4);
-            }
-        } else if (type == Type8888) {
-            std::memcpy(out, source, pixelCount * 4);
-        } else if (type == Type888) {
-            for (size_t i = 0; i < pixelCount; ++i) {
-                std::memcpy(out + 4 * i, source + 3 * i, 3);
-                out[4 * i + 3] = 255;
-            }
+        if (type == Type4444 || type == Type8888 || type == Type888) {
+            ExpandToRGBA(type, source, pixelCount, out);
         } else if (pvrtc) {
             if (!DecompressPVRTC(source, size_t(data.size() - offset), twoBit, width, height, out))
                 throw FileError(L"Failed to read " + UIntToWString(uint32_t(size)) + L" bytes from '" + name + L"' file");

@@ -15,6 +15,29 @@ namespace {
     throw FileError(ConvertNarrowToWide(what) + L" '" + ShownPath(path) + L"' file format");
 }
 
+// Past the info header to the pixels, reading an 8-bit file's palette on
+// the way.
+void SeekPixels(ImageByteReader& in, uint32_t headerSize, uint32_t pixelOffset, uint16_t bitCount,
+                uint8_t (&palette)[1024], const std::string& path)
+{
+    // Newer files carry a longer info header than the 40 bytes read here;
+    // their palette (or, without an offset, their pixels) follows all of it.
+    uint32_t headerEnd = in.GetPosition();
+    if (headerSize > 40 && headerSize - 40 <= in.GetRemaining()) {
+        headerEnd += headerSize - 40;
+        in.Skip(headerSize - 40);
+    }
+    // An offset that leaves no room for a palette is taken as not given.
+    const bool offsetGiven = (bitCount == 8) ? pixelOffset > headerEnd : pixelOffset >= headerEnd;
+    if (bitCount == 8) {
+        // Files may carry fewer than 256 entries; the pixel offset tells.
+        uint32_t paletteBytes = 1024;
+        if (offsetGiven && pixelOffset - headerEnd < paletteBytes) paletteBytes = (pixelOffset - headerEnd) & ~3u;
+        in.Read(palette, paletteBytes);
+    }
+    if (offsetGiven && !in.SeekTo(pixelOffset)) Refuse("Incorrect", path);
+}
+
 }  // namespace
 
 bool ReadBMP(const std::string& path, const uint8_t* data, uint32_t size, Image& image, bool withPixels)
@@ -44,23 +67,8 @@ bool ReadBMP(const std::string& path, const uint8_t* data, uint32_t size, Image&
     if (!Image::IsSaneSize(width, static_cast<uint64_t>(height), depth)) Refuse("Incorrect", path);
     const uint32_t rows = static_cast<uint32_t>(height);
 
-    // Newer files carry a longer info header than the 40 bytes read here;
-    // their palette (or, without an offset, their pixels) follows all of it.
-    uint32_t headerEnd = in.GetPosition();
-    if (headerSize > 40 && headerSize - 40 <= in.GetRemaining()) {
-        headerEnd += headerSize - 40;
-        in.Skip(headerSize - 40);
-    }
     uint8_t palette[1024] = {};
-    // An offset that leaves no room for a palette is taken as not given.
-    const bool offsetGiven = (bitCount == 8) ? pixelOffset > headerEnd : pixelOffset >= headerEnd;
-    if (bitCount == 8) {
-        // Files may carry fewer than 256 entries; the pixel offset tells.
-        uint32_t paletteBytes = 1024;
-        if (offsetGiven && pixelOffset - headerEnd < paletteBytes) paletteBytes = (pixelOffset - headerEnd) & ~3u;
-        in.Read(palette, paletteBytes);
-    }
-    if (offsetGiven && !in.SeekTo(pixelOffset)) Refuse("Incorrect", path);
+    SeekPixels(in, headerSize, pixelOffset, bitCount, palette, path);
 
     const uint32_t fileBytesPerPixel = bitCount / 8;
     const uint64_t rowBytes = static_cast<uint64_t>(width) * fileBytesPerPixel;

@@ -93,6 +93,33 @@ bool IsJP2(const uint8_t* data, uint32_t size)
            (size >= sizeof kCodestreamMark && std::memcmp(data, kCodestreamMark, sizeof kCodestreamMark) == 0);
 }
 
+namespace {
+
+// The decoded components into the picture's rows, bottom row first; grey
+// with alpha is spread over red, green and blue.
+void CopyPixels(const opj_image_t& picture, Image& image, uint32_t bytes)
+{
+    const uint32_t width = picture.x1 - picture.x0;
+    const uint32_t height = picture.y1 - picture.y0;
+    const uint32_t components = picture.numcomps;
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* row = image.GetRow(height - 1 - y);
+        for (uint32_t x = 0; x < width; ++x) {
+            const size_t at = static_cast<size_t>(y) * width + x;
+            uint8_t* pixel = row + static_cast<size_t>(x) * bytes;
+            if (components == 2) {
+                pixel[0] = pixel[1] = pixel[2] = ToByte(picture.comps[0].data[at], picture.comps[0]);
+                pixel[3] = ToByte(picture.comps[1].data[at], picture.comps[1]);
+            } else {
+                for (uint32_t c = 0; c < components; ++c)
+                    pixel[c] = ToByte(picture.comps[c].data[at], picture.comps[c]);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 bool ReadJP2(const std::string& path, const uint8_t* data, uint32_t size, Image& image, bool withPixels)
 {
     if (!IsJP2(data, size)) Refuse(path, "no JPEG 2000 mark");
@@ -147,21 +174,7 @@ bool ReadJP2(const std::string& path, const uint8_t* data, uint32_t size, Image&
     }
 
     image.Create(width, height, bits, true, 0, LayoutNone);
-    const uint32_t bytes = bits / 8;
-    for (uint32_t y = 0; y < height; ++y) {
-        uint8_t* row = image.GetRow(height - 1 - y);
-        for (uint32_t x = 0; x < width; ++x) {
-            const size_t at = static_cast<size_t>(y) * width + x;
-            uint8_t* pixel = row + static_cast<size_t>(x) * bytes;
-            if (components == 2) {
-                pixel[0] = pixel[1] = pixel[2] = ToByte(picture->comps[0].data[at], picture->comps[0]);
-                pixel[3] = ToByte(picture->comps[1].data[at], picture->comps[1]);
-            } else {
-                for (uint32_t c = 0; c < components; ++c)
-                    pixel[c] = ToByte(picture->comps[c].data[at], picture->comps[c]);
-            }
-        }
-    }
+    CopyPixels(*picture, image, bits / 8);
     return true;
 }
 

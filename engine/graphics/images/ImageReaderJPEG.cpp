@@ -119,12 +119,9 @@ bool TooShortForBlocks(const jpeg_decompress_struct& cinfo, uint64_t fileBytes)
     return fileBytes * 8 < blocks * bitsPerBlock;
 }
 
-// Returns 1 for success, 0 for a refused file (message in errors.message),
-// 2 for a zero-sized picture. Kept free of C++ objects because libjpeg's
-// errors leave it by longjmp.
-int Decode(FileBinary& file, Image& image, bool withPixels, JpegErrors& errors)
+// libjpeg's messages go to the log and its errors back to Decode.
+void StartErrors(jpeg_decompress_struct& cinfo, JpegErrors& errors)
 {
-    jpeg_decompress_struct cinfo;
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = ErrorExit;
     errors.pub.emit_message = EmitMessage;
@@ -132,6 +129,23 @@ int Decode(FileBinary& file, Image& image, bool withPixels, JpegErrors& errors)
     errors.truncated = false;
     errors.created = false;
     errors.message[0] = 0;
+}
+
+// A refused file: the reason kept, the decompressor released.
+int Refused(jpeg_decompress_struct& cinfo, JpegErrors& errors, const char* message)
+{
+    std::snprintf(errors.message, sizeof(errors.message), "%s", message);
+    jpeg_destroy_decompress(&cinfo);
+    return 0;
+}
+
+// Returns 1 for success, 0 for a refused file (message in errors.message),
+// 2 for a zero-sized picture. Kept free of C++ objects because libjpeg's
+// errors leave it by longjmp.
+int Decode(FileBinary& file, Image& image, bool withPixels, JpegErrors& errors)
+{
+    jpeg_decompress_struct cinfo;
+    StartErrors(cinfo, errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return 0;
@@ -147,37 +161,23 @@ int Decode(FileBinary& file, Image& image, bool withPixels, JpegErrors& errors)
     }
     // Grey or colour only: four components (CMYK, YCCK) would pass for
     // red, green, blue and alpha, and other counts for no depth at all.
-    if (cinfo.num_components != 1 && cinfo.num_components != 3) {
-        std::snprintf(errors.message, sizeof(errors.message), "Unsupported colour space");
-        jpeg_destroy_decompress(&cinfo);
-        return 0;
-    }
+    if (cinfo.num_components != 1 && cinfo.num_components != 3)
+        return Refused(cinfo, errors, "Unsupported colour space");
     const uint32_t bits = 8 * static_cast<uint32_t>(cinfo.num_components);
-    if (!Image::IsSaneSize(width, height, bits)) {
-        std::snprintf(errors.message, sizeof(errors.message), "Picture too large");
-        jpeg_destroy_decompress(&cinfo);
-        return 0;
-    }
+    if (!Image::IsSaneSize(width, height, bits)) return Refused(cinfo, errors, "Picture too large");
     if (!withPixels) {
         image.Create(width, height, bits, false, 0, LayoutNone);
         errors.created = true;
         jpeg_destroy_decompress(&cinfo);
         return 1;
     }
-    if (TooShortForBlocks(cinfo, file.GetSize())) {
-        std::snprintf(errors.message, sizeof(errors.message), "Premature end of data");
-        jpeg_destroy_decompress(&cinfo);
-        return 0;
-    }
+    if (TooShortForBlocks(cinfo, file.GetSize())) return Refused(cinfo, errors, "Premature end of data");
     // A file of several scans is read whole here, so a cut one is refused
     // before any pixels are made for it.
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_width != width || cinfo.output_height != height ||
-        8 * static_cast<uint32_t>(cinfo.output_components) != bits) {
-        std::snprintf(errors.message, sizeof(errors.message), "Unsupported colour space");
-        jpeg_destroy_decompress(&cinfo);
-        return 0;
-    }
+        8 * static_cast<uint32_t>(cinfo.output_components) != bits)
+        return Refused(cinfo, errors, "Unsupported colour space");
     if (!errors.truncated) {
         // Every scanline is written, or the picture is refused and cleared.
         image.Create(width, height, bits, true, 0, LayoutNone, false);
@@ -188,11 +188,7 @@ int Decode(FileBinary& file, Image& image, bool withPixels, JpegErrors& errors)
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
     }
-    if (errors.truncated) {
-        std::snprintf(errors.message, sizeof(errors.message), "Premature end of data");
-        jpeg_destroy_decompress(&cinfo);
-        return 0;
-    }
+    if (errors.truncated) return Refused(cinfo, errors, "Premature end of data");
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (errors.truncated) {

@@ -28,6 +28,18 @@ void PngError(png_structp png, png_const_charp text)
 
 void PngWarning(png_structp, png_const_charp) {}
 
+// Every picture is read as 8-bit RGB or RGBA, its rows de-interlaced.
+void ReadAsRGB(png_structp png, png_infop info, int bitDepth, int colourType)
+{
+    if (bitDepth == 16) png_set_strip_16(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+}
+
 // Kept free of C++ objects because libpng's errors leave it by longjmp.
 bool Decode(FileBinary& file, Image& image, bool withPixels, PngErrors& errors)
 {
@@ -64,13 +76,7 @@ bool Decode(FileBinary& file, Image& image, bool withPixels, PngErrors& errors)
                                  static_cast<uint64_t>(bitDepth) / 8;
     if (withPixels && static_cast<uint64_t>(file.GetSize() - file.GetPosition()) * 1032 < sampleBytes)
         png_error(png, "Picture larger than its data");
-    if (bitDepth == 16) png_set_strip_16(png);
-    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
+    ReadAsRGB(png, info, bitDepth, colourType);
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
 
     const uint32_t bits = static_cast<uint32_t>(png_get_channels(png, info)) * static_cast<uint32_t>(bitDepth);

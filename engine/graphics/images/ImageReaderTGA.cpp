@@ -41,6 +41,40 @@ void DecodeRuns(ImageByteReader& in, uint8_t* out, uint64_t pixelCount, uint32_t
     }
 }
 
+// One row of file pixels into the picture's layout: grey and BGR(A) bytes
+// turned to RGB(A), 16-bit pixels widened to 32.
+void ConvertRow(const uint8_t* s, uint8_t* d, uint32_t width, uint8_t depth)
+{
+    const uint32_t fileBytes = depth / 8u;
+    for (uint32_t x = 0; x < width; ++x, s += fileBytes) {
+        switch (depth) {
+        case 8:
+            d[x] = s[0];
+            break;
+        case 16: {
+            const uint16_t v = static_cast<uint16_t>(s[0] | (s[1] << 8));
+            uint8_t* p = d + x * 4;
+            p[0] = static_cast<uint8_t>(((v >> 10) & 0x1F) << 3);
+            p[1] = static_cast<uint8_t>(((v >> 5) & 0x1F) << 3);
+            p[2] = static_cast<uint8_t>((v & 0x1F) << 3);
+            p[3] = (v & 0x8000) ? 255 : 0;
+            break;
+        }
+        case 24:
+            d[x * 3 + 0] = s[2];
+            d[x * 3 + 1] = s[1];
+            d[x * 3 + 2] = s[0];
+            break;
+        default:
+            d[x * 4 + 0] = s[2];
+            d[x * 4 + 1] = s[1];
+            d[x * 4 + 2] = s[0];
+            d[x * 4 + 3] = s[3];
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 bool ReadTGA(const std::string& path, const uint8_t* data, uint32_t size, Image& image, bool withPixels)
@@ -94,33 +128,7 @@ bool ReadTGA(const std::string& path, const uint8_t* data, uint32_t size, Image&
     for (uint32_t fileRow = 0; fileRow < height; ++fileRow) {
         const uint8_t* s = source + static_cast<uint64_t>(fileRow) * width * fileBytes;
         uint8_t* d = image.GetRow(topLeft ? height - 1 - fileRow : fileRow);
-        for (uint32_t x = 0; x < width; ++x, s += fileBytes) {
-            switch (depth) {
-            case 8:
-                d[x] = s[0];
-                break;
-            case 16: {
-                const uint16_t v = static_cast<uint16_t>(s[0] | (s[1] << 8));
-                uint8_t* p = d + x * 4;
-                p[0] = static_cast<uint8_t>(((v >> 10) & 0x1F) << 3);
-                p[1] = static_cast<uint8_t>(((v >> 5) & 0x1F) << 3);
-                p[2] = static_cast<uint8_t>((v & 0x1F) << 3);
-                p[3] = (v & 0x8000) ? 255 : 0;
-                break;
-            }
-            case 24:
-                d[x * 3 + 0] = s[2];
-                d[x * 3 + 1] = s[1];
-                d[x * 3 + 2] = s[0];
-                break;
-            default:
-                d[x * 4 + 0] = s[2];
-                d[x * 4 + 1] = s[1];
-                d[x * 4 + 2] = s[0];
-                d[x * 4 + 3] = s[3];
-                break;
-            }
-        }
+        ConvertRow(s, d, width, depth);
     }
     return true;
 }

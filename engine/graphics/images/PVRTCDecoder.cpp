@@ -1,5 +1,6 @@
 #include "engine/graphics/images/PVRTCDecoder.h"
 
+#include <array>
 #include <vector>
 
 namespace Kestrix {
@@ -88,19 +89,8 @@ uint32_t Wrap(int64_t v, uint32_t n) {
     return uint32_t(r < 0 ? r + n : r);
 }
 
-}  // namespace
-
-size_t PVRTCDataSize(bool twoBit, uint32_t width, uint32_t height) {
-    BlockGrid grid = MakeGrid(twoBit, width, height);
-    return size_t(grid.columns) * grid.rows * 8;
-}
-
-bool DecompressPVRTC(const uint8_t* source, size_t sourceSize, bool twoBit, uint32_t width,
-                     uint32_t height, uint8_t* destination) {
-    const BlockGrid grid = MakeGrid(twoBit, width, height);
-    if (sourceSize < PVRTCDataSize(twoBit, width, height)) return false;
-
-    // Blocks by grid position.
+// The blocks of the data in grid order (the data stores them twiddled).
+std::vector<Block> ReadBlocks(const uint8_t* source, const BlockGrid& grid) {
     std::vector<Block> blocks(size_t(grid.columns) * grid.rows);
     for (uint32_t row = 0; row < grid.rows; ++row) {
         for (uint32_t column = 0; column < grid.columns; ++column) {
@@ -113,6 +103,51 @@ bool DecompressPVRTC(const uint8_t* source, size_t sourceSize, bool twoBit, uint
             UnpackColourB(colours, block.b);
         }
     }
+    return blocks;
+}
+
+// The A and B colours at a pixel (dx, dy) past the centre of the first of
+// the four blocks around it, blended by distance and widened to 8 bits.
+void BlendColours(const BlockGrid& grid, const std::array<const Block*, 4>& around, int dx, int dy,
+                  int colourA[4], int colourB[4]) {
+    const Block& p = *around[0];
+    const Block& q = *around[1];
+    const Block& r = *around[2];
+    const Block& s = *around[3];
+    const int area = int(grid.blockWidth * grid.blockHeight);
+    const int wp = (int(grid.blockWidth) - dx) * (int(grid.blockHeight) - dy);
+    const int wq = dx * (int(grid.blockHeight) - dy);
+    const int wr = (int(grid.blockWidth) - dx) * dy;
+    const int ws = dx * dy;
+    for (int k = 0; k < 4; ++k) {
+        int sumA = p.a[k] * wp + q.a[k] * wq + r.a[k] * wr + s.a[k] * ws;
+        int sumB = p.b[k] * wp + q.b[k] * wq + r.b[k] * wr + s.b[k] * ws;
+        // 5-bit colour and 4-bit alpha to 8 bits by repeating the top bits.
+        if (k < 3) {
+            int a8 = sumA * 8 / area, b8 = sumB * 8 / area;
+            colourA[k] = a8 + (a8 >> 5);
+            colourB[k] = b8 + (b8 >> 5);
+        } else {
+            int a8 = sumA * 16 / area, b8 = sumB * 16 / area;
+            colourA[k] = a8 + (a8 >> 4);
+            colourB[k] = b8 + (b8 >> 4);
+        }
+    }
+}
+
+}  // namespace
+
+size_t PVRTCDataSize(bool twoBit, uint32_t width, uint32_t height) {
+    BlockGrid grid = MakeGrid(twoBit, width, height);
+    return size_t(grid.columns) * grid.rows * 8;
+}
+
+bool DecompressPVRTC(const uint8_t* source, size_t sourceSize, bool twoBit, uint32_t width,
+                     uint32_t height, uint8_t* destination) {
+    const BlockGrid grid = MakeGrid(twoBit, width, height);
+    if (sourceSize < PVRTCDataSize(twoBit, width, height)) return false;
+
+    const std::vector<Block> blocks = ReadBlocks(source, grid);
     const uint32_t fullWidth = grid.columns * grid.blockWidth;
     const uint32_t fullHeight = grid.rows * grid.blockHeight;
     auto blockAt = [&](int64_t x, int64_t y) -> const Block& {
@@ -131,7 +166,6 @@ bool DecompressPVRTC(const uint8_t* source, size_t sourceSize, bool twoBit, uint
         return fourBitWeights[0][value];
     };
 
-    const int area = int(grid.blockWidth * grid.blockHeight);
     const int halfW = int(grid.blockWidth / 2), halfH = int(grid.blockHeight / 2);
     for (uint32_t y = 0; y < height; ++y) {
         for (uint32_t x = 0; x < width; ++x) {
@@ -141,29 +175,10 @@ bool DecompressPVRTC(const uint8_t* source, size_t sourceSize, bool twoBit, uint
             int64_t by = fy >= 0 ? fy / grid.blockHeight : -((-fy + grid.blockHeight - 1) / grid.blockHeight);
             int dx = int(fx - bx * grid.blockWidth), dy = int(fy - by * grid.blockHeight);
             const int64_t x0 = bx * grid.blockWidth, y0 = by * grid.blockHeight;
-            const Block& p = blockAt(x0, y0);
-            const Block& q = blockAt(x0 + grid.blockWidth, y0);
-            const Block& r = blockAt(x0, y0 + grid.blockHeight);
-            const Block& s = blockAt(x0 + grid.blockWidth, y0 + grid.blockHeight);
-            const int wp = (int(grid.blockWidth) - dx) * (int(grid.blockHeight) - dy);
-            const int wq = dx * (int(grid.blockHeight) - dy);
-            const int wr = (int(grid.blockWidth) - dx) * dy;
-            const int ws = dx * dy;
+            const int64_t x1 = x0 + grid.blockWidth, y1 = y0 + grid.blockHeight;
             int colourA[4], colourB[4];
-            for (int k = 0; k < 4; ++k) {
-                int sumA = p.a[k] * wp + q.a[k] * wq + r.a[k] * wr + s.a[k] * ws;
-                int sumB = p.b[k] * wp + q.b[k] * wq + r.b[k] * wr + s.b[k] * ws;
-                // 5-bit colour and 4-bit alpha to 8 bits by repeating the top bits.
-                if (k < 3) {
-                    int a8 = sumA * 8 / area, b8 = sumB * 8 / area;
-                    colourA[k] = a8 + (a8 >> 5);
-                    colourB[k] = b8 + (b8 >> 5);
-                } else {
-                    int a8 = sumA * 16 / area, b8 = sumB * 16 / area;
-                    colourA[k] = a8 + (a8 >> 4);
-                    colourB[k] = b8 + (b8 >> 4);
-                }
-            }
+            BlendColours(grid, {&blockAt(x0, y0), &blockAt(x1, y0), &blockAt(x0, y1), &blockAt(x1, y1)}, dx, dy,
+                         colourA, colourB);
 
             const Block& own = blockAt(x, y);
             const uint32_t lx = x % grid.blockWidth, ly = y % grid.blockHeight;

@@ -160,7 +160,7 @@ TEST(GameLogicLoadingTest, TheObjectListOrTheBarIsShownAfterLoading) {
         EXPECT_EQ(world.standIns.ui->objectListShown, c.list) << c.hiddenObjects << c.allFound;
         EXPECT_EQ(world.standIns.inventory->shown, !c.list) << c.hiddenObjects << c.allFound;
         EXPECT_EQ(logic->GetGroups() != nullptr, c.groups);
-        EXPECT_EQ(logic->AreGroupsCompletedAtLoad(), c.completedAtLoad);
+        EXPECT_EQ(logic->GetFrame().groupsCompleted, c.completedAtLoad);
         EXPECT_FLOAT_EQ(world.standIns.ui->skipRechargeTime, logic->GetDifficulty().skipRechargeTime);
     }
 }
@@ -201,20 +201,20 @@ TEST(GameLogicLoadingTest, EachLayerIsPreparedByItsAttributes) {
     world.Variables().SetVar("_collected-hall-coin", "1");
     for (int visit = 0; visit < 2; ++visit) {
         auto logic = world.MakeLoaded();
-        SceneTools::ScenePlayer& scene = *logic->GetLocationScene();
+        SceneTools::ScenePlayer& scene = *logic->GetContext().locationScene;
         const auto names = [](const std::vector<SceneTools::SceneLayer*>& layers) {
             std::vector<std::string> out;
             for (const auto* layer : layers) out.push_back(layer->GetName());
             return out;
         };
-        EXPECT_EQ(names(logic->GetNoRapidClicksLayers()), std::vector<std::string>{"busy"});
-        EXPECT_EQ(names(logic->GetAlwaysAllowClicksLayers()), std::vector<std::string>{"busy"});
-        EXPECT_EQ(names(logic->GetDoNotDiscardLayers()), std::vector<std::string>{"busy"});
-        ASSERT_EQ(logic->GetDropZones().size(), 1u);
-        EXPECT_EQ(logic->GetDropZones()[0]->GetLayerName(), "shelf");
+        EXPECT_EQ(names(logic->GetContext().noRapidClicksLayers), std::vector<std::string>{"busy"});
+        EXPECT_EQ(names(logic->GetContext().alwaysAllowClicksLayers), std::vector<std::string>{"busy"});
+        EXPECT_EQ(names(logic->GetContext().doNotDiscardLayers), std::vector<std::string>{"busy"});
+        ASSERT_EQ(logic->GetContext().dropZones.size(), 1u);
+        EXPECT_EQ(logic->GetContext().dropZones[0]->GetLayerName(), "shelf");
 
         std::map<std::string, std::string> clickAreas;
-        for (const auto& config : logic->GetMiniGames().GetConfigs())
+        for (const auto& config : logic->GetContext().miniGames.GetConfigs())
             clickAreas[config->name] = config->clickAreaLayer ? config->clickAreaLayer->GetName() : "(none)";
         EXPECT_EQ(clickAreas, (std::map<std::string, std::string>{{"latch", "box"}, {"hinge", "wall"}}));
 

@@ -34,7 +34,7 @@ protected:
     std::string Var(const std::string& name) { return world.Variables().GetVar(name); }
     void SetVar(const std::string& name, const std::string& value) { world.Variables().SetVar(name, value); }
     bool IsOpen(const std::string& name) {
-        const QuestEngine::Subscreen* subscreen = logic->GetSubscreens()->FindSubscreen(name);
+        const QuestEngine::Subscreen* subscreen = logic->GetContext().subscreens->FindSubscreen(name);
         return subscreen && subscreen->IsOpen();
     }
     static bool TakesClicks(const SceneTools::ScenePlayer* scene) {
@@ -50,14 +50,14 @@ TEST_F(GameLogicPlacesTest, NestedCloseUpsTakeTheClicksFromBothBelowAndNameTheCu
     text.subscreens = 2;
     text.nested = true;
     Load(text);
-    QuestEngine::SubscreenManager& subscreens = *logic->GetSubscreens();
+    QuestEngine::SubscreenManager& subscreens = *logic->GetContext().subscreens;
     SceneTools::ScenePlayer* first = subscreens.FindSubscreen("hall_sub_0")->GetScene();
     SceneTools::ScenePlayer* second = subscreens.FindSubscreen("hall_sub_1")->GetScene();
     ASSERT_EQ(subscreens.FindSubscreen("hall_sub_1")->GetParent(), subscreens.FindSubscreen("hall_sub_0"));
 
     Frame();
     EXPECT_EQ(Var("_current_scene"), "hall");
-    EXPECT_TRUE(TakesClicks(logic->GetLocationScene()));
+    EXPECT_TRUE(TakesClicks(logic->GetContext().locationScene));
 
     SetVar("_open_subscreen", "hall_sub_0");
     Frame();
@@ -65,8 +65,8 @@ TEST_F(GameLogicPlacesTest, NestedCloseUpsTakeTheClicksFromBothBelowAndNameTheCu
     Frame();
     Frame();
     EXPECT_EQ(Var("_current_scene"), "hall_sub_1");
-    EXPECT_EQ(logic->currentScene, second);
-    EXPECT_FALSE(TakesClicks(logic->GetLocationScene()));
+    EXPECT_EQ(logic->GetFrame().currentScene, second);
+    EXPECT_FALSE(TakesClicks(logic->GetContext().locationScene));
     EXPECT_FALSE(TakesClicks(first));
     EXPECT_TRUE(TakesClicks(second));
 
@@ -75,15 +75,15 @@ TEST_F(GameLogicPlacesTest, NestedCloseUpsTakeTheClicksFromBothBelowAndNameTheCu
     Frame();
     EXPECT_EQ(Var("_close_subscreen"), "");
     EXPECT_EQ(Var("_current_scene"), "hall_sub_0");
-    EXPECT_EQ(logic->currentScene, first);
+    EXPECT_EQ(logic->GetFrame().currentScene, first);
     EXPECT_TRUE(TakesClicks(first));
-    EXPECT_FALSE(TakesClicks(logic->GetLocationScene()));
+    EXPECT_FALSE(TakesClicks(logic->GetContext().locationScene));
 
     SetVar("_close_subscreen", "hall_sub_0");
     Frame();
     Frame();
     EXPECT_EQ(Var("_current_scene"), "hall");
-    EXPECT_TRUE(TakesClicks(logic->GetLocationScene()));
+    EXPECT_TRUE(TakesClicks(logic->GetContext().locationScene));
 }
 
 TEST_F(GameLogicPlacesTest, AClickedCloseUpWinsOverAScriptedOneInTheSameFrame) {

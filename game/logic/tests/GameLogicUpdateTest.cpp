@@ -63,7 +63,7 @@ protected:
     static bool Ran(const std::vector<std::string>& steps, const std::string& step) {
         return std::find(steps.begin(), steps.end(), step) != steps.end();
     }
-    bool SceneTakesClicks() const { return logic->GetLocationScene()->GetLayerContainer()->AcceptsInput(); }
+    bool SceneTakesClicks() const { return logic->GetContext().locationScene->GetLayerContainer()->AcceptsInput(); }
 
     // A condition of the frame, switched on and off.
     struct Condition {
@@ -85,10 +85,10 @@ protected:
             {"item on the mouse", [&parts](bool on) { parts.inventory->dragging = on; }},
             {"dialog active", [&parts](bool on) { parts.dialog->active = on; }},
             {"scene locked", [&variables](bool on) { variables.SetVar("_lock_scene", on ? "1" : ""); }},
-            {"diary open", [&level](bool on) { on ? level.GetDiary()->Open() : level.GetDiary()->Close(); }},
+            {"diary open", [&level](bool on) { on ? level.GetContext().diary->Open() : level.GetContext().diary->Close(); }},
             {"artefact book open",
-             [&level](bool on) { on ? level.GetArtefactBook()->Open() : level.GetArtefactBook()->Close(); }},
-            {"map open", [&level](bool on) { on ? level.GetTravelMap()->Open() : level.GetTravelMap()->Close(); }},
+             [&level](bool on) { on ? level.GetContext().artefactBook->Open() : level.GetContext().artefactBook->Close(); }},
+            {"map open", [&level](bool on) { on ? level.GetContext().travelMap->Open() : level.GetContext().travelMap->Close(); }},
             {"cursor shaking", [this](bool on) { cursor->shaking = on; }},
         };
     }
@@ -140,7 +140,7 @@ TEST_F(GameLogicUpdateTest, EachConditionAloneDecidesWhetherTheSceneTakesClicksA
     Frame(false, 50.0f, 50.0f);
     Frame(false, 50.0f, 50.0f);
     EXPECT_TRUE(SceneTakesClicks());
-    EXPECT_TRUE(logic->hovered.alwaysAllowClicks);
+    EXPECT_TRUE(logic->GetFrame().hovered.alwaysAllowClicks);
 }
 
 TEST_F(GameLogicUpdateTest, APausedFrameLeavesOutOnlyTheLeftClickAndTheHintButtons) {
@@ -183,7 +183,7 @@ TEST_F(GameLogicUpdateTest, TheMapAndTheBooksLowerMusicAndEnvironmentOnce) {
     GameTools::SoundLibrary& sounds = *world.world.soundLibrary;
     GameTools::SoundLibraryGroup& music = *sounds.GetGroups()[sounds.FindGroup("music")];
     GameTools::SoundLibraryGroup& environment = *sounds.GetGroups()[sounds.FindGroup("environment")];
-    logic->GetTravelMap()->Open();
+    logic->GetContext().travelMap->Open();
     Frame(false);
     for (const auto* group : {&music, &environment}) {
         EXPECT_FLOAT_EQ(group->fadeTarget, GameLogic::kLoweredVolume);
@@ -191,13 +191,13 @@ TEST_F(GameLogicUpdateTest, TheMapAndTheBooksLowerMusicAndEnvironmentOnce) {
     }
     // Half-way through, the diary opens too: no second fade starts.
     music.fadeProgress = 0.5f;
-    logic->GetDiary()->Open();
+    logic->GetContext().diary->Open();
     Frame(false);
     EXPECT_FLOAT_EQ(music.fadeProgress, 0.5f);
-    logic->GetTravelMap()->Close();
+    logic->GetContext().travelMap->Close();
     Frame(false);
     EXPECT_FLOAT_EQ(music.fadeProgress, 0.5f);
-    logic->GetDiary()->Close();
+    logic->GetContext().diary->Close();
     Frame(false);
     for (const auto* group : {&music, &environment}) EXPECT_FLOAT_EQ(group->fadeTarget, 1.0f);
     EXPECT_FALSE(logic->IsVolumeLowered());
@@ -206,28 +206,28 @@ TEST_F(GameLogicUpdateTest, TheMapAndTheBooksLowerMusicAndEnvironmentOnce) {
 // A place chosen on the open map ends the level with the map open; it is
 // saved closed, so the next place's map is closed in look and in state.
 TEST_F(GameLogicUpdateTest, AMapOpenWhenTheLevelEndsIsSavedClosed) {
-    logic->GetTravelMap()->Open();
+    logic->GetContext().travelMap->Open();
     Frame(false);
     ASSERT_EQ(world.Variables().GetVar("_map_state"), "opened");
     logic.reset();
     EXPECT_EQ(world.Variables().GetVar("_map_state"), "closed");
     logic = world.MakeLoaded();
-    EXPECT_FALSE(logic->GetTravelMap()->IsOpen());
+    EXPECT_FALSE(logic->GetContext().travelMap->IsOpen());
     EXPECT_EQ(world.Variables().GetVar("_map_state"), "closed");
 }
 
 TEST_F(GameLogicUpdateTest, AClickBesideTheOpenDiaryClosesItAndReachesNoScene) {
-    logic->GetDiary()->Open();
+    logic->GetContext().diary->Open();
     Frame(false, 50.0f, 50.0f);
     EXPECT_FLOAT_EQ(logic->GetDimmingSprite().GetColor().a, GameLogic::kDimmedAlpha);
     // On the diary's page the click stays with the diary. The diary's hover
     // is that of its last update, so the pointer rests a frame first.
     Frame(false, 400.0f, 400.0f);
     Frame(true, 400.0f, 400.0f);
-    EXPECT_TRUE(logic->GetDiary()->IsOpen());
+    EXPECT_TRUE(logic->GetContext().diary->IsOpen());
     Frame(false, 50.0f, 50.0f);
     const auto steps = Frame(true, 50.0f, 50.0f);
-    EXPECT_FALSE(logic->GetDiary()->IsOpen());
+    EXPECT_FALSE(logic->GetContext().diary->IsOpen());
     EXPECT_FALSE(Ran(steps, "HandleClick"));
     EXPECT_FALSE(SceneTakesClicks());
     Frame(false, 50.0f, 50.0f);

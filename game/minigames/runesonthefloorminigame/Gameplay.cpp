@@ -228,21 +228,7 @@ void Gameplay::StepChalkInHand(const Vector2& pointer, bool& clicked) {
         Show(chalk.get(), true);
         Show(chalkLight.get(), true);
         if (clicked && anchor) {
-            Rib* rib = dot->FindRib(dot, anchor);
-            StartStroke(dot);
-            if (rib) {
-                if (rib->colour != None) rib->Erase();
-                rib->Draw(selectedColour, *levelKeeper, linesWindow);
-                if (CheckAllRunes()) {
-                    sounds->Play(kGameSound);
-                    state = SolvedByPlayer;
-                    anchor = nullptr;
-                    rubberBand->SetVisible(false);
-                } else {
-                    StartStroke(dot);
-                    sounds->Play(kDrawSound);
-                }
-            }
+            DrawStrokeTo(dot);
         } else if (clicked) {
             StartStroke(dot);
         }
@@ -272,6 +258,25 @@ void Gameplay::StepChalkInHand(const Vector2& pointer, bool& clicked) {
         selectedColour = None;
         anchor = nullptr;
         CheckAllRunes();
+    }
+}
+
+// The stroke from the anchor reaches the dot: the rib between them is drawn
+// in the chalk's colour over whatever it had.
+void Gameplay::DrawStrokeTo(Node* dot) {
+    Rib* rib = dot->FindRib(dot, anchor);
+    StartStroke(dot);
+    if (!rib) return;
+    if (rib->colour != None) rib->Erase();
+    rib->Draw(selectedColour, *levelKeeper, linesWindow);
+    if (CheckAllRunes()) {
+        sounds->Play(kGameSound);
+        state = SolvedByPlayer;
+        anchor = nullptr;
+        rubberBand->SetVisible(false);
+    } else {
+        StartStroke(dot);
+        sounds->Play(kDrawSound);
     }
 }
 

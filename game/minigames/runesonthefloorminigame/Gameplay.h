@@ -96,6 +96,7 @@ private:
 
     void StepEmptyHanded(const Kestrix::Vector2& pointer, bool& clicked);
     void StepChalkInHand(const Kestrix::Vector2& pointer, bool& clicked);
+    void DrawStrokeTo(Node* dot);
     void StepChalkFlyingBack(float frameTime);
     void StepRagInHand(const Kestrix::Vector2& pointer, bool& clicked);
     void StepSkipReplay(float frameTime);

@@ -158,40 +158,45 @@ void Gameplay::Refresh(bool inputBlocked) {
                 SetState(GS_WAIT);
             }
             break;
-        case GS_SKIP_FADEOUT: {
-            bool faded = false;
-            for (const auto& basket : baskets)
-                for (const auto& slot : basket->slots) {
-                    slot->timer = 0.0f;
-                    slot->state = RockSlot::kHeld;
-                    faded = slot->sprite->AddAlpha(-4.0f * frameTime) < 0.0001f || faded;
-                }
-            if (!faded) break;
-            for (const auto& basket : baskets)
-                for (const auto& slot : basket->slots) {
-                    ShowRock(*slot, slot->row->solution, basket->colour);
-                    slot->timer = 0.0f;
-                    slot->state = RockSlot::kShowing;
-                }
-            SetState(GS_SKIP_FADEIN);
+        case GS_SKIP_FADEOUT:
+            FadeOutForSkip(frameTime);
             break;
-        }
-        case GS_SKIP_FADEIN: {
-            bool shown = false;
-            for (const auto& basket : baskets)
-                for (const auto& slot : basket->slots)
-                    shown = shown || MiniGameCommon::WindowAlpha(slot->sprite) > 0.9999f;
-            if (shown) {
-                variables->SetVar(kStateVariable, "skip_done");
-                SetState(GS_SKIP_COMPLETE);
-            }
+        case GS_SKIP_FADEIN:
+            FadeInForSkip();
             break;
-        }
         default:
             break;
     }
     for (const auto& arm : arms) arm->Update(frameTime);
     for (const auto& basket : baskets) basket->Update(frameTime);
+}
+
+// The rocks fade out, then come back as the solution.
+void Gameplay::FadeOutForSkip(float frameTime) {
+    bool faded = false;
+    for (const auto& basket : baskets)
+        for (const auto& slot : basket->slots) {
+            slot->timer = 0.0f;
+            slot->state = RockSlot::kHeld;
+            faded = slot->sprite->AddAlpha(-4.0f * frameTime) < 0.0001f || faded;
+        }
+    if (!faded) return;
+    for (const auto& basket : baskets)
+        for (const auto& slot : basket->slots) {
+            ShowRock(*slot, slot->row->solution, basket->colour);
+            slot->timer = 0.0f;
+            slot->state = RockSlot::kShowing;
+        }
+    SetState(GS_SKIP_FADEIN);
+}
+
+void Gameplay::FadeInForSkip() {
+    bool shown = false;
+    for (const auto& basket : baskets)
+        for (const auto& slot : basket->slots) shown = shown || MiniGameCommon::WindowAlpha(slot->sprite) > 0.9999f;
+    if (!shown) return;
+    variables->SetVar(kStateVariable, "skip_done");
+    SetState(GS_SKIP_COMPLETE);
 }
 
 bool Gameplay::TurnSpider() {

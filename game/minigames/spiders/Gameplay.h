@@ -80,6 +80,8 @@ public:
     const std::vector<std::unique_ptr<RockBasket>>& GetBaskets() const { return baskets; }
 
 private:
+    void FadeOutForSkip(float frameTime);
+    void FadeInForSkip();
     void SetState(int32_t value);
     bool IsClickedOn(const std::string& layer) const;
     // The three checks of a waiting frame; true when one of them acted.

@@ -121,25 +121,9 @@ void Gameplay::Refresh(bool inputBlocked) {
         case Play:
             PlayFrame();
             break;
-        case Moving: {
-            TempleNode& from = *places[size_t(selected)];
-            TempleNode& to = *places[size_t(target)];
-            if (from.totem->IsWalking()) break;
-            to.totem = from.totem;
-            from.totem = Empty();
-            if (HasEnemyNeighbour(target)) {
-                to.totem->Walk(PathFrame(target, selected), PathFrame(selected, target));
-                for (int32_t opponent : opponents)
-                    places[size_t(opponent)]->totem->Walk(PathFrame(target, opponent), PathFrame(opponent, target));
-                sounds->Play(kAttackSound);
-                state = Repelled;
-            } else {
-                selected = target;
-                target = -1;
-                state = Play;
-            }
+        case Moving:
+            FinishMove();
             break;
-        }
         case Repelled: {
             TempleNode& to = *places[size_t(target)];
             if (to.totem->IsWalking()) break;
@@ -149,30 +133,10 @@ void Gameplay::Refresh(bool inputBlocked) {
             state = Play;
             break;
         }
-        case SkipFadeOut: {
-            bool faded = false;
-            for (const auto& place : places) {
-                place->totem->FadeOut(frameTime);
-                faded = place->totem->IsFadedOut() || faded;
-            }
-            if (faded) {
-                PlaceSolution();
-                state = SkipFadeIn;
-            }
+        case SkipFadeOut:
+        case SkipFadeIn:
+            FadeForSkip(frameTime);
             break;
-        }
-        case SkipFadeIn: {
-            bool shown = false;
-            for (const auto& place : places) {
-                place->totem->FadeInFinal(frameTime);
-                shown = place->totem->IsFinalShown() || shown;
-            }
-            if (shown) {
-                variables->SetVar(kSkipVariable, "1");
-                state = SkipDone;
-            }
-            break;
-        }
         default:
             break;
     }
@@ -191,6 +155,51 @@ void Gameplay::Refresh(bool inputBlocked) {
     for (const auto& place : places) {
         const float step = (place->highlighted ? 1.0f : -1.0f) * kGlowSpeed * frameTime;
         MiniGameCommon::AddWindowAlpha(place->glow, step);
+    }
+}
+
+// A walking totem has arrived: it stays, or its new neighbours drive it back.
+void Gameplay::FinishMove() {
+    TempleNode& from = *places[size_t(selected)];
+    TempleNode& to = *places[size_t(target)];
+    if (from.totem->IsWalking()) return;
+    to.totem = from.totem;
+    from.totem = Empty();
+    if (HasEnemyNeighbour(target)) {
+        to.totem->Walk(PathFrame(target, selected), PathFrame(selected, target));
+        for (int32_t opponent : opponents)
+            places[size_t(opponent)]->totem->Walk(PathFrame(target, opponent), PathFrame(opponent, target));
+        sounds->Play(kAttackSound);
+        state = Repelled;
+    } else {
+        selected = target;
+        target = -1;
+        state = Play;
+    }
+}
+
+// The totems fade out, then come back in the solution's places.
+void Gameplay::FadeForSkip(float frameTime) {
+    if (state == SkipFadeOut) {
+        bool faded = false;
+        for (const auto& place : places) {
+            place->totem->FadeOut(frameTime);
+            faded = place->totem->IsFadedOut() || faded;
+        }
+        if (faded) {
+            PlaceSolution();
+            state = SkipFadeIn;
+        }
+        return;
+    }
+    bool shown = false;
+    for (const auto& place : places) {
+        place->totem->FadeInFinal(frameTime);
+        shown = place->totem->IsFinalShown() || shown;
+    }
+    if (shown) {
+        variables->SetVar(kSkipVariable, "1");
+        state = SkipDone;
     }
 }
 

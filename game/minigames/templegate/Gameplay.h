@@ -90,6 +90,8 @@ public:
 private:
     SceneTools::SceneLayer* Layer(const std::string& path) const;
     void PlayFrame();
+    void FinishMove();
+    void FadeForSkip(float frameTime);
     void CollectOpponents(int32_t side, int32_t place);
     void PlaceSolution();
     void UpdateHighlights();

@@ -29,16 +29,16 @@ class NoHintArrows : public HintArrowsManagerBase {};
 
 }  // namespace
 
-void StandInSteps::ClassifyHoveredLayer(GameLogic& logic) {
+void StandInSteps::ClassifyHoveredLayer(LevelContext& level) {
     Note("ClassifyHoveredLayer");
-    GameLogicSteps::SetHoveredFlags(logic);
+    GameLogicSteps::SetHoveredFlags(level);
 }
 
-void StandInSteps::UpdateHud(GameLogic& logic) {
+void StandInSteps::UpdateHud(LevelContext& level) {
     Note("UpdateHud");
-    logic.UpdateTravelMap();
-    logic.diaryOpen = logic.GetDiary() && logic.GetDiary()->IsOpen();
-    logic.mapOpen = logic.IsMapOpen();
+    level.controller.UpdateTravelMap();
+    level.frame.diaryOpen = level.diary && level.diary->IsOpen();
+    level.frame.mapOpen = level.controller.IsMapOpen();
 }
 
 std::unique_ptr<SceneTools::SceneEffectsFactoryBase> StandInLevelParts::CreateEffectsFactory(GameLogic& logic) {

@@ -97,25 +97,25 @@ public:
     // `log`, when given, receives the name of every step in the order run.
     explicit StandInSteps(std::vector<std::string>* log) : log_(log) {}
 
-    void ProcessDialogs(GameLogic&) override { Note("ProcessDialogs"); }
-    void ProcessFullScreenVideo(GameLogic&) override { Note("ProcessFullScreenVideo"); }
-    void ProcessRapidClicks(GameLogic&) override { Note("ProcessRapidClicks"); }
-    void ClassifyHoveredLayer(GameLogic& logic) override;
-    void UpdateCursor(GameLogic&, bool) override { Note("UpdateCursor"); }
-    void HandleClick(GameLogic&) override { Note("HandleClick"); }
-    void UpdateHintAndSkip(GameLogic&) override { Note("UpdateHintAndSkip"); }
-    void HandleRightClick(GameLogic&) override { Note("HandleRightClick"); }
-    void UpdateHud(GameLogic& logic) override;
-    void ProcessGiveItemPopUp(GameLogic&) override { Note("ProcessGiveItemPopUp"); }
-    void ProcessHiddenObjects(GameLogic&) override { Note("ProcessHiddenObjects"); }
-    void ProcessComments(GameLogic&) override { Note("ProcessComments"); }
-    void UpdateHiddenObjectFlights(GameLogic&) override { Note("UpdateHiddenObjectFlights"); }
-    void CollectItemByName(GameLogic&, const std::string& name) override { Note("CollectItemByName " + name); }
-    void StartHiddenObjectFlights(GameLogic&, SceneTools::ScenePlayer&, SceneTools::SceneLayer&) override {
+    void ProcessDialogs(LevelContext&) override { Note("ProcessDialogs"); }
+    void ProcessFullScreenVideo(LevelContext&) override { Note("ProcessFullScreenVideo"); }
+    void ProcessRapidClicks(LevelContext&) override { Note("ProcessRapidClicks"); }
+    void ClassifyHoveredLayer(LevelContext& level) override;
+    void UpdateCursor(LevelContext&) override { Note("UpdateCursor"); }
+    void HandleClick(LevelContext&) override { Note("HandleClick"); }
+    void UpdateHintAndSkip(LevelContext&) override { Note("UpdateHintAndSkip"); }
+    void HandleRightClick(LevelContext&) override { Note("HandleRightClick"); }
+    void UpdateHud(LevelContext& level) override;
+    void ProcessGiveItemPopUp(LevelContext&) override { Note("ProcessGiveItemPopUp"); }
+    void ProcessHiddenObjects(LevelContext&) override { Note("ProcessHiddenObjects"); }
+    void ProcessComments(LevelContext&) override { Note("ProcessComments"); }
+    void UpdateHiddenObjectFlights() override { Note("UpdateHiddenObjectFlights"); }
+    void CollectItemByName(LevelContext&, const std::string& name) override { Note("CollectItemByName " + name); }
+    void StartHiddenObjectFlights(LevelContext&, SceneTools::ScenePlayer&, SceneTools::SceneLayer&) override {
         ++flights;
     }
-    void DeleteHiddenObjectFlights(GameLogic&) override {}
-    void LandCollectionPiece(GameLogic&) override {}
+    void DeleteHiddenObjectFlights() override {}
+    void LandCollectionPiece() override {}
 
     int flights = 0;
 

@@ -1,0 +1,120 @@
+#pragma once
+// What the level's frame steps work with: the pieces of the running level,
+// gathered once when it has loaded and handed to every step, and the little
+// state the controller and the steps pass each other from frame to frame.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kestrix {
+class GUIWindow;
+}
+namespace QuestEngine {
+class CommentManager;
+class Diary;
+class DropZone;
+class GroupManager;
+class HiddenObjectsHintManager;
+class HintSystem;
+class MiniGamesManager;
+class RapidClickManager;
+class SubscreenManager;
+class TravelMap;
+}  // namespace QuestEngine
+namespace SceneTools {
+class SceneLayer;
+class ScenePlayer;
+class ScenePlayersGroup;
+class SceneVariableManager;
+}  // namespace SceneTools
+
+namespace TheGame {
+
+class DialogBase;
+class GameLogic;
+class GameLogicVariableManager;
+class InventoryBarBase;
+class UIBase;
+class VideoManager;
+class DifficultyParameters;
+struct LevelLogicParts;
+
+// Whether the topmost hovered layer of the current scene is in the lists the
+// controller built when it set the scenes up.
+struct HoveredLayerFlags {
+    bool alwaysAllowClicks = false;
+    bool doNotDiscardItem = false;
+    bool noRapidClicks = false;
+};
+
+// What this frame's left click did, for the right click that follows it in
+// the same frame: nothing yet, the held item goes back to the bar, the held
+// item was used on a zone, or the click came with no item held.
+enum class ClickState { None, ItemReturns, ItemUsed, NoItemHeld };
+
+// Written by one side of a frame and read by the other.
+struct LevelFrame {
+    bool paused = false;
+    // The scene taking the clicks: the open close-up, else the place.
+    SceneTools::ScenePlayer* currentScene = nullptr;
+    std::string currentSceneName;
+    HoveredLayerFlags hovered;
+    ClickState clickState = ClickState::None;
+    // The item used by this frame's click was a part of a bigger one.
+    bool clickFlag = false;
+    // The books as the HUD last saw them.
+    bool diaryOpen = false;
+    bool mapOpen = false;
+    std::string cursorName = "default";
+    // The hidden-object search of the place is over (at load or since).
+    bool groupsCompleted = false;
+};
+
+// The running level's pieces. The references and the pointers to the books,
+// the map, the close-ups and the comments are never null; the hint system,
+// the groups, the object hints and the rapid clicks are null where the level
+// has none.
+struct LevelContext {
+    // Places, close-ups, the travel map and what is collected.
+    GameLogic& controller;
+    const LevelLogicParts& parts;
+    LevelFrame& frame;
+    const std::string& placeName;
+    bool hiddenObjectPlace;
+    // The place's hidden object that is also an inventory item.
+    const std::string& rewardItemName;
+    // A saved dialog was resumed when the level loaded.
+    bool dialogActiveAtLoad;
+
+    SceneTools::SceneVariableManager& variables;
+    // The scripts' requests, read through their slots.
+    GameLogicVariableManager& requests;
+    const DifficultyParameters& difficulty;
+    SceneTools::ScenePlayersGroup& scenes;
+    SceneTools::ScenePlayer* locationScene;
+    QuestEngine::MiniGamesManager& miniGames;
+    VideoManager& videos;
+    QuestEngine::SubscreenManager* subscreens;
+    QuestEngine::Diary* diary;
+    QuestEngine::Diary* artefactBook;
+    QuestEngine::TravelMap* travelMap;
+    QuestEngine::CommentManager* comments;
+    UIBase* ui;
+    InventoryBarBase* inventory;
+    DialogBase* dialog;
+    QuestEngine::HintSystem* hints;
+    QuestEngine::GroupManager* groups;
+    const QuestEngine::HiddenObjectsHintManager* hiddenObjectsHints;
+    QuestEngine::RapidClickManager* rapidClicks;
+
+    const std::vector<std::unique_ptr<QuestEngine::DropZone>>& dropZones;
+    const std::vector<SceneTools::SceneLayer*>& alwaysAllowClicksLayers;
+    const std::vector<SceneTools::SceneLayer*>& doNotDiscardLayers;
+    const std::vector<SceneTools::SceneLayer*>& noRapidClicksLayers;
+    // The parents of the hint runes: over the scenes, and over everything.
+    Kestrix::GUIWindow* hintArrowsWindow;
+    Kestrix::GUIWindow* topRunesWindow;
+};
+
+}  // namespace TheGame

@@ -1,0 +1,127 @@
+"""What every check of the sample data shares: the tree being checked with
+its list of problems, the binary reader, and the resource lists and names
+the data files point at."""
+
+import os
+import re
+import struct
+import xml.etree.ElementTree as ET
+
+import paths
+
+
+CONSOLE_FONT = "console"
+# Texts are shown in these fonts, so they must have a glyph for every letter.
+TEXT_FONTS = ["sans16", "sans24"]
+
+
+class FormatError(Exception):
+    pass
+
+
+class Reader:
+    def __init__(self, data, path):
+        self.data, self.path, self.at = data, path, 0
+
+    def take(self, size):
+        if size < 0 or self.at + size > len(self.data):
+            raise FormatError("%s: %d bytes wanted at offset %d, file has %d" % (self.path, size, self.at, len(self.data)))
+        chunk = self.data[self.at:self.at + size]
+        self.at += size
+        return chunk
+
+    def unpack(self, fmt):
+        return struct.unpack("<" + fmt, self.take(struct.calcsize("<" + fmt)))
+
+    def short(self):
+        (n,) = self.unpack("B")
+        raw = self.take(n)
+        if n == 0 or raw[-1] != 0:
+            raise FormatError("%s: short string at %d lacks its terminating zero" % (self.path, self.at - n))
+        return raw.split(b"\0", 1)[0].decode("ascii")
+
+    def head(self, tag, versions):
+        length, found, version = struct.unpack("<I5sI", self.take(13))
+        if found != tag.encode() or length != len(self.data):
+            raise FormatError("%s: tag %r, length %d for a file of %d bytes" % (self.path, found, length, len(self.data)))
+        if version not in versions:
+            raise FormatError("%s: version %d" % (self.path, version))
+        return version
+
+    def end(self):
+        if self.at != len(self.data):
+            raise FormatError("%s: %d bytes after the last field" % (self.path, len(self.data) - self.at))
+
+
+class Tree:
+    def __init__(self, root):
+        self.root = root
+        self.problems = []
+
+    def disk(self, data_path):
+        return os.path.join(self.root, paths.disk_path(data_path))
+
+    def exists(self, data_path):
+        return os.path.isfile(self.disk(data_path))
+
+    def read(self, data_path):
+        with open(self.disk(data_path), "rb") as f:
+            return f.read()
+
+    def xml(self, data_path):
+        if not self.exists(data_path):
+            raise FormatError("%s is missing" % data_path)
+        try:
+            return ET.fromstring(self.read(data_path))
+        except ET.ParseError as error:
+            raise FormatError("%s: %s" % (data_path, error))
+
+
+SUB_ANIMATION_TAGS = ("fade", "model", "shader", "movement", "video", "follow_mouse", "window", "button",
+                      "check_box", "slider", "scroll_area", "text_label", "edit_box")
+
+
+def resolve_data_path(base_file, path):
+    """A script path a scene names, as the scene player resolves it: a
+    leading "\\" starts from the data root, anything else from the scene's
+    folder; ".." climbs."""
+    parts = [] if path.startswith("\\") else paths.folder_of(base_file).split("\\")
+    for part in path.lstrip("\\").split("\\"):
+        if part == "..":
+            if not parts:
+                raise FormatError("%s: %s climbs above the install root" % (base_file, path))
+            parts.pop()
+        elif part:
+            parts.append(part)
+    return "\\".join(parts)
+
+
+def read_resource_list(tree, data_path, packs=None, files=None):
+    """Material names of a resource list, each with its texture name; the
+    texture packs' names with their files go into `packs`, the models' and
+    particle systems' names with their kind and file into `files`."""
+    shaders = {}
+
+    def visit(element, prefix):
+        name = element.get("name")
+        if not name:
+            inner = prefix + element.tag + "/" if element.tag != "resources" else prefix
+            for child in element:
+                visit(child, inner)
+        elif element.tag == "shader":
+            shaders[prefix + name] = element.get("texture_name", "")
+        elif element.tag == "texture_pack" and packs is not None:
+            packs[prefix + name] = resolve_data_path(data_path, element.get("file_name", ""))
+        elif element.tag in ("model", "particles") and files is not None:
+            files[prefix + name] = (element.tag, resolve_data_path(data_path, element.get("file_name", "")))
+    visit(tree.xml(data_path), "")
+    return shaders
+
+
+# A name that becomes a file or a folder: lower-case letters, digits and "_",
+# with dots only between them (no separator, no "..", no leading dot).
+PLAIN_NAME = re.compile(r"[a-z0-9_]+(\.[a-z0-9_]+)*\Z")
+
+
+def is_plain(name):
+    return bool(name) and bool(PLAIN_NAME.match(name))

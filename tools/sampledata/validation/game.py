@@ -1,0 +1,479 @@
+"""The game's files as its loaders read them: levels, quests, navigation,
+inventory, the places' files and their scripts."""
+
+import re
+import subprocess
+import xml.etree.ElementTree as ET
+
+import paths
+from validation.base import FormatError, is_plain, read_resource_list, resolve_data_path
+
+
+# The chapter folders of stage 0 and stage 1.
+CHAPTER_FOLDERS = ("jx", "qk")
+QUEST_KINDS = {"inventory_item": "inventory_item", "apply_item": "inventory_item", "dialog": "dialog",
+               "condition": "condition", "click": "click_layer", "complete_mini_game": "mini_game_name"}
+
+
+def check_levels(tree):
+    """The level file's stages; returns, per chapter folder, its places and
+    every scene (places and close-ups)."""
+    problems = tree.problems
+    where = paths.LEVELS
+    root = tree.xml(where)
+    stages = list(root)
+    if len(stages) != len(CHAPTER_FOLDERS):
+        problems.append("%s: %d stages, the game has %d" % (where, len(stages), len(CHAPTER_FOLDERS)))
+    chapters = {}
+    seen_places = set()
+
+    def plain(value, what):
+        if value is not None and not is_plain(value):
+            problems.append("%s: %s %r is not a plain name" % (where, what, value))
+
+    def close_ups(parent, scenes):
+        for close_up in parent:
+            scenes.append(close_up.tag)
+            plain(close_up.tag, "close-up")
+            for key in ("scene_folder", "scene_file"):
+                if not close_up.get(key):
+                    problems.append("%s: close-up %s has no %s" % (where, close_up.tag, key))
+            for key in ("scene_folder", "scene_file", "glints_file", "hints_file"):
+                plain(close_up.get(key), "close-up %s's %s" % (close_up.tag, key))
+            close_ups(close_up, scenes)
+
+    for chapter, stage in zip(CHAPTER_FOLDERS, stages):
+        places, scenes = [], []
+        for level in stage:
+            place = level.get("place")
+            for key in ("place", "scene_folder", "scene_file"):
+                if not level.get(key):
+                    problems.append("%s: a level of stage %s has no %s" % (where, stage.tag, key))
+            for key in ("place", "scene_folder", "scene_file", "glints_file", "hints_file", "items_file"):
+                plain(level.get(key), key)
+            if place in seen_places:
+                problems.append("%s: place %s is there twice" % (where, place))
+            seen_places.add(place)
+            places.append(place)
+            scenes.append(place)
+            for entry in level.find("resources") if level.find("resources") is not None else []:
+                if not entry.get("file_name"):
+                    problems.append("%s: place %s: a resource list without file_name" % (where, place))
+            mini_games = level.find("mini_games")
+            if mini_games is None:
+                problems.append("%s: place %s has no mini_games" % (where, place))
+            for mini_game in mini_games if mini_games is not None else []:
+                # The chapter folder keeps a folder per puzzle.
+                plain(mini_game.tag, "mini-game")
+                if not mini_game.get("type"):
+                    problems.append("%s: mini-game %s has no type" % (where, mini_game.tag))
+                elif mini_game.get("type") == "script_stub" and not mini_game.get("complete_mini_game_variable"):
+                    problems.append("%s: the script stub %s names no complete_mini_game_variable"
+                                    % (where, mini_game.tag))
+            if level.find("subscreens") is not None:
+                close_ups(level.find("subscreens"), scenes)
+        if stage.get("start_place") is not None and stage.get("start_place") not in places:
+            problems.append("%s: stage %s: start_place %s is no place of it" % (where, stage.tag, stage.get("start_place")))
+        chapters[chapter] = (places, scenes)
+    return chapters
+
+
+def condition_names(condition):
+    """The names a navigation condition is written over."""
+    return [n for n in re.split(r"[()!|^=]", condition.replace(" ", "")) if n]
+
+
+def resolve_game(tree, resolver):
+    """The level, quest, navigation and inventory files as the game loads
+    them (kx_gameresolve); a file its loader refuses, or an error it logs on
+    the way, is a problem. Returns the resolved tree."""
+    run = subprocess.run([resolver, tree.root] + list(CHAPTER_FOLDERS), capture_output=True)
+    if run.returncode != 0:
+        raise FormatError("%s failed: %s" % (resolver, run.stderr.decode("utf-8", "replace").strip()))
+    try:
+        resolved = ET.fromstring(run.stdout)
+    except ET.ParseError as error:
+        raise FormatError("%s printed no tree: %s" % (resolver, error))
+    for refused in resolved.iter("refused"):
+        tree.problems.append("%s: the game refuses it: %s" % (refused.get("file"), refused.get("message")))
+    for error in resolved.iter("error"):
+        tree.problems.append("%s: %s" % (error.get("file"), error.get("message").strip()))
+    return resolved
+
+
+def resolved_file(resolved, tag, data_path):
+    """The resolved element of one file, or None when its loader refused it."""
+    return next((e for e in resolved.iter(tag) if e.get("file") == data_path), None)
+
+
+def check_quests(tree, resolved, chapter, items):
+    """A chapter's quests as the quest graph built them (the graph refuses a
+    quest twice, an item collected twice, a parent that is no quest and a
+    condition without its layer); returns its quests by name with their
+    scenes."""
+    where = paths.quest_file(chapter)
+    graph = resolved_file(resolved, "quests", where)
+    if graph is None:
+        return {}
+    problems = tree.problems
+    quests = {}
+    for quest in graph.iter("quest"):
+        name, kind, value = quest.get("name"), quest.get("kind"), quest.get("value")
+        quests[name] = quest.get("scene")
+        if not value:
+            problems.append("%s: quest %s has no %s" % (where, name, QUEST_KINDS[kind]))
+        if kind in ("inventory_item", "apply_item") and value not in items:
+            problems.append("%s: quest %s names the item %s, which inventory.xml lacks" % (where, name, value))
+        if kind == "apply_item" and value in items and quest.get("drop_zone") not in items[value]:
+            # Such a quest could never be done.
+            problems.append("%s: quest %s applies %s on %r, which is none of its drop zones"
+                            % (where, name, value, quest.get("drop_zone")))
+    if graph.get("final_found") != "1":
+        problems.append("%s: the final quest %r is no quest of the file" % (where, graph.get("final_quest")))
+    return quests
+
+
+def check_navigation(tree, resolved, chapter, quests, scenes):
+    """A chapter's locations as the navigation graph built them (it refuses
+    a location or a passage twice and a passage to no location); the quests'
+    scenes and the level file's places and close-ups must be among them."""
+    problems = tree.problems
+    where = paths.navigation_file(chapter)
+    # The names a passage waits for are looked up in the quest file; all of
+    # them are listed, where the graph stops at the first one missing.
+    written = tree.xml(where)
+    for location in written:
+        for passage in location:
+            for name in condition_names(passage.get("condition", "")):
+                if name not in quests:
+                    problems.append("%s: %s -> %s waits for %s, which is no quest" % (where, location.tag,
+                                                                                      passage.tag, name))
+            disable = passage.find("disable")
+            if disable is not None and (len(disable) == 0 or disable[0].tag not in quests):
+                problems.append("%s: %s -> %s is disabled by no quest" % (where, location.tag, passage.tag))
+    graph = resolved_file(resolved, "navigation", where)
+    if graph is not None:
+        locations = {location.get("name") for location in graph.iter("location")}
+        if graph.get("start_location") not in locations:
+            problems.append("%s: start location %r is no location" % (where, graph.get("start_location")))
+    else:
+        # Refused (reported as such): the places are still checked against
+        # the locations the file lists.
+        locations = {location.tag for location in written}
+    # The hints search from the scene the player is on and from a quest's
+    # scene; a scene that is no location ends the program.
+    for name, scene in quests.items():
+        if scene not in locations:
+            problems.append("%s: quest %s is on %s, which %s lacks" % (paths.quest_file(chapter), name, scene, where))
+    for scene in scenes:
+        if scene not in locations:
+            problems.append("%s: place or close-up %s is no location" % (where, scene))
+
+
+def check_inventory(tree, table):
+    """Every item's materials (icon, "_big", parts, icons) are in the
+    inventory's resource list with a texture of the table; returns the drop
+    zones of every item and part by its name."""
+    problems = tree.problems
+    root = tree.xml(paths.INVENTORY_FILE)
+    shaders = read_resource_list(tree, paths.INVENTORY_RESOURCES)
+    for name, texture in shaders.items():
+        if texture not in table:
+            problems.append("%s: material %s: texture %s is not in the texture table"
+                            % (paths.INVENTORY_RESOURCES, name, texture))
+    items = {}
+    for item in root:
+        shader = item.get("shader")
+        if not shader:
+            problems.append("%s: item %s has no shader" % (paths.INVENTORY_FILE, item.tag))
+            continue
+        if item.find("icon") is not None and item.find("icon_by_condition") is not None:
+            problems.append("%s: item %s has both icon and icon_by_condition" % (paths.INVENTORY_FILE, item.tag))
+        zones = {zone.tag for zone in (item.find("drop_zones") if item.find("drop_zones") is not None else [])}
+        named = [shader, shader + "_big"]
+        for group in ("parts", "icon", "icon_by_condition"):
+            section = item.find(group)
+            named += [entry.get("shader", "") for entry in (section if section is not None else [])]
+            if group == "parts" and section is not None:
+                items.update({part.tag: zones for part in section})
+        for name in named:
+            if name not in shaders:
+                problems.append("%s: item %s: material %r is not in %s"
+                                % (paths.INVENTORY_FILE, item.tag, name, paths.INVENTORY_RESOURCES))
+        items[item.tag] = zones
+    return items
+
+
+def scene_layers(tree, data_path):
+    """Every layer path of a scene file as written, with its element."""
+    layers = {}
+
+    def collect(element, prefix):
+        for child in element:
+            layers[prefix + child.tag] = child
+            collect(child, prefix + child.tag + "/")
+    section = tree.xml(data_path).find("layers")
+    collect(section if section is not None else [], "")
+    return layers
+
+
+def check_named_layers(tree, data_path, scene_path, layers, kind):
+    """The layers a glints, hints or items file names are in its scene; an
+    object of an items file is a layer by its own name, in a group."""
+    for record in tree.xml(data_path):
+        if kind == "glints_file":
+            named = [record.get("layer")]
+        elif kind == "hints_file":
+            if record.get("condition") is None:
+                tree.problems.append("%s: hint %s has no condition" % (data_path, record.tag))
+            named = [target.get("name") for target in record if target.tag == "layer"]
+        else:
+            if not record.get("group"):
+                tree.problems.append("%s: object %s is in no group" % (data_path, record.tag))
+            named = [record.tag] + [target.get("layer") for target in record if target.get("layer") is not None]
+        for name in named:
+            if name not in layers:
+                tree.problems.append("%s: %s names the layer %r, which %s lacks" % (data_path, record.tag, name,
+                                                                                   scene_path))
+
+
+GLINT_MATERIAL = "gameplay/glint"
+
+
+def check_glint_material(tree, place, lists):
+    """A place with glints needs the glint's material in its resource lists,
+    with more than one frame: a glint's animation of one frame never ends,
+    so the glint would never finish."""
+    for data_path in lists:
+        if not data_path or not tree.exists(data_path):
+            continue
+        group = tree.xml(data_path).find("gameplay")
+        for shader in group.iter("shader") if group is not None else []:
+            if shader.get("name") == GLINT_MATERIAL.split("/", 1)[1]:
+                if int(shader.get("frame_count", "1")) < 2:
+                    tree.problems.append("%s: %s has a single frame" % (data_path, GLINT_MATERIAL))
+                return
+    tree.problems.append("%s: place %s has glints, but no resource list of it has %s"
+                         % (paths.LEVELS, place, GLINT_MATERIAL))
+
+
+def check_level_files(tree):
+    """Every file the level file names is there; close-ups have their close
+    button and dimmer; host layers name a puzzle of their level; a
+    hidden-object place has a hints file for every scene, and its hints,
+    glints and items files name layers of their scenes; a place with glints
+    has the glint's material; a place's playlist is one of the playlists."""
+    problems = tree.problems
+    for level in tree.xml(paths.LEVELS).iter("level"):
+        place = level.get("place")
+        lists = level.find("resources")
+        for entry in lists if lists is not None else []:
+            if entry.get("file_name") and not tree.exists(entry.get("file_name")):
+                problems.append("%s: place %s names the resource list %s, which is missing"
+                                % (paths.LEVELS, place, entry.get("file_name")))
+        if any(e.get("glints_file") for e in level.iter()):
+            check_glint_material(tree, place, [e.get("file_name") for e in (lists if lists is not None else [])])
+        # The level's music is looked up by name as it starts.
+        if level.get("playlist") and tree.exists(paths.PLAYLISTS) and level.get("playlist") not in {
+                p.get("name") for p in tree.xml(paths.PLAYLISTS)}:
+            problems.append("%s: place %s plays the playlist %s, which %s does not name"
+                            % (paths.LEVELS, place, level.get("playlist"), paths.PLAYLISTS))
+        games = level.find("mini_games")
+        game_names = {g.tag for g in (games if games is not None else [])}
+        hidden_objects = level.get("items_file") is not None
+        scenes = [(level, None)]
+        subscreens = level.find("subscreens")
+        scenes += [(c, c) for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
+        for element, close_up in scenes:
+            name = close_up.tag if close_up is not None else place
+            folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
+            scene_path = paths.data_path(folder, element.get("scene_file", ""))
+            if hidden_objects and not element.get("hints_file"):
+                problems.append("%s: %s of the hidden-object place %s has no hints file" % (paths.LEVELS, name,
+                                                                                          place))
+            if not tree.exists(scene_path):
+                problems.append("%s: %s names the scene %s, which is missing" % (paths.LEVELS, name, scene_path))
+                continue
+            layers = scene_layers(tree, scene_path)
+            for key in ("glints_file", "hints_file", "items_file"):
+                if not element.get(key):
+                    continue
+                named = paths.data_path(folder, element.get(key))
+                if not tree.exists(named):
+                    problems.append("%s: %s names the %s %s, which is missing" % (paths.LEVELS, name, key, named))
+                else:
+                    check_named_layers(tree, named, scene_path, layers, key)
+            for path, layer in layers.items():
+                hosted = layer.get("mini_game_name")
+                if hosted is not None and hosted not in game_names:
+                    problems.append("%s: layer %s hosts the puzzle %r, which the mini_games of %s lack"
+                                    % (scene_path, path, hosted, place))
+            if close_up is not None:
+                if "tarquell" not in layers:
+                    problems.append("%s: the close-up has no layer tarquell" % scene_path)
+                if layers.get("close_button") is None or layers["close_button"].get("type") != "button":
+                    problems.append("%s: the close-up has no button close_button" % scene_path)
+
+
+def check_game(tree, table, resolver, text_ids=None):
+    """The level file, each chapter's hint files, and the inventory they name,
+    as the game loads them through RESOLVER (kx_gameresolve); with the texts,
+    the places' scripts and the layers they read."""
+    try:
+        resolved = resolve_game(tree, resolver)
+        items = check_inventory(tree, table)
+        chapters = check_levels(tree)
+        check_level_files(tree)
+        for chapter in CHAPTER_FOLDERS:
+            quests = check_quests(tree, resolved, chapter, items)
+            check_navigation(tree, resolved, chapter, quests, chapters.get(chapter, ([], []))[1])
+        if text_ids is not None:
+            check_place_scripts(tree, items, text_ids)
+    except FormatError as error:
+        tree.problems.append(str(error))
+
+
+SCORE_FILE = paths.data_path("data", "score_system", "score.xml")
+# The achievements a script may ask for by "_achievment_<id>"; 04 answers
+# only "_morphing_object_collected", and 10 comes by itself.
+ACHIEVEMENT_REQUESTS = ("01", "02", "03", "05", "06", "07", "08", "09")
+SCRIPT_FUNCTION = re.compile(r"^function\s+(ON_(?:CLICK|USE|MINI_GAME_COMPLETE|MINI_GAME_KILL)_\w+)\s*\(", re.M)
+LUA_TEXT = r'"((?:[^"\\]|\\.)*)"'
+SET_VAR = re.compile(r"set_var\(%s,\s*%s\)" % (LUA_TEXT, LUA_TEXT))
+# The level script's helpers that make requests: give_item(scene, item),
+# award_plate(scene, plate, id), request_achievement(scene, id, step),
+# collect_star(scene, n) for the layer "star_<n>".
+HELPER_CALL = re.compile(r"\b(give_item|award_plate|request_achievement|collect_star)\(scene,\s*(?:%s|(\d+))"
+                         % LUA_TEXT)
+
+
+def lua_text(text):
+    return re.sub(r"\\(.)", r"\1", text)
+
+
+def scene_scripts(tree, scene_path):
+    """The texts of the scripts a scene file names, nested ones included."""
+    section = tree.xml(scene_path).find("scripts")
+    out = []
+    for entry in section.iter() if section is not None else []:
+        if entry is not section and entry.get("file_name"):
+            named = resolve_data_path(scene_path, entry.get("file_name"))
+            if not tree.exists(named):
+                tree.problems.append("%s names the script %s, which is missing" % (scene_path, named))
+            else:
+                out.append((named, tree.read(named).decode("utf-8-sig")))
+    return out
+
+
+def check_place_scripts(tree, items, text_ids):
+    """What the places' scenes and scripts name resolves: picked-up and
+    given items, drop zones and the "ON_USE_" functions the game calls on
+    the place's own scripts, clicked layers, finished puzzles, comment and dialog texts,
+    places gone to, close-ups opened, plates, achievements, videos and
+    collection pieces; and the dialogs and clicked layers quests wait for."""
+    problems = tree.problems
+    levels = list(tree.xml(paths.LEVELS).iter("level"))
+    all_places = {level.get("place") for level in levels}
+    layers_of = {}
+    plates = {e.get("name") for e in tree.xml(SCORE_FILE)} if tree.exists(SCORE_FILE) else set()
+
+    def has_text(text_id):
+        return text_id in text_ids
+
+    def has_list(prefix):
+        return any(t.startswith(prefix + "/") for t in text_ids)
+
+    for level in levels:
+        place = level.get("place")
+        subscreens = level.find("subscreens")
+        close_ups = [c for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
+        scenes = [(place, level)] + [(c.tag, c) for c in close_ups]
+        zones, uses = set(), {}
+        games = level.find("mini_games")
+        puzzles = {g.tag for g in (games if games is not None else [])}
+
+        def check_request(script, scene, layers, variable, value):
+            if not value:
+                return
+            wrong = None
+            if variable in ("_collect_item", "_remove_item") and value not in items:
+                wrong = "an item inventory.xml lacks"
+            elif variable in ("_start_dialog", "_start_dialog_modal") and not has_list("gameplay/dialogs/" + value):
+                wrong = "a dialog without phrases"
+            elif variable == "_show_comment" and not has_text("gameplay/comments/scenes/" + value):
+                wrong = "a comment without text"
+            elif variable == "_show_random_comment" and not has_list("gameplay/comments/scenes/" + value):
+                wrong = "a comment list without texts"
+            elif variable == "_go_to_place" and value not in all_places:
+                wrong = "no place"
+            elif variable in ("_open_subscreen", "_close_subscreen") and value not in {c.tag for c in close_ups}:
+                wrong = "no close-up of " + place
+            elif re.fullmatch(r"_add_(plate_)?bonus_\d", variable) and value not in plates:
+                wrong = "nothing %s has" % SCORE_FILE
+            elif re.fullmatch(r"_achievment_\d+", variable) and variable[len("_achievment_"):] not in ACHIEVEMENT_REQUESTS:
+                wrong = "an achievement no request serves"
+            elif variable == "_full_screen_video_file_name" and not tree.exists(value):
+                wrong = "a missing video"
+            elif variable == "_collect_collection_piece_layer_name" and value not in layers:
+                wrong = "no layer of " + scene
+            if wrong:
+                problems.append("%s: %s = %r names %s" % (script, variable, value, wrong))
+        for name, element in scenes:
+            folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
+            scene_path = paths.data_path(folder, element.get("scene_file", ""))
+            if not tree.exists(scene_path):
+                continue
+            layers = layers_of[name] = scene_layers(tree, scene_path)
+            for path, layer in layers.items():
+                picked = layer.get("inventory_item")
+                if picked is not None and picked not in items:
+                    problems.append("%s: layer %s picks up %r, which inventory.xml lacks" % (scene_path, path, picked))
+                comment = layer.get("comment")
+                if comment and not has_text("gameplay/comments/scenes/%s/%s" % (place, comment)):
+                    problems.append("%s: layer %s comments with %r, which has no text" % (scene_path, path, comment))
+                if layer.get("go_to") is not None and layer.get("go_to") not in all_places:
+                    problems.append("%s: layer %s goes to %r, which is no place" % (scene_path, path, layer.get("go_to")))
+                for item in filter(None, (layer.get("accepts_items") or "").split("|")):
+                    if item not in items or path.rpartition("/")[2] not in items[item]:
+                        problems.append("%s: drop zone %s takes %r, whose item has no such drop zone"
+                                        % (scene_path, path, item))
+                    zones.add("ON_USE_%s_ON_%s" % (item, path.rpartition("/")[2]))
+            for script, text in scene_scripts(tree, scene_path):
+                for function in SCRIPT_FUNCTION.findall(text):
+                    if function.startswith("ON_USE_"):
+                        uses.setdefault(function, set()).add((name, script))
+                    elif function.startswith("ON_MINI_GAME_"):
+                        if function.split("_", 4)[4] not in puzzles:
+                            problems.append("%s: %s names no puzzle of %s" % (script, function, place))
+                    elif function[len("ON_CLICK_"):].replace("___", "/") not in layers:
+                        problems.append("%s: %s clicks no layer of %s" % (script, function, name))
+                for variable, value in SET_VAR.findall(text):
+                    check_request(script, name, layers, lua_text(variable), lua_text(value))
+                for helper, value, number in HELPER_CALL.findall(text):
+                    value = lua_text(value)
+                    if helper == "give_item" and value not in items:
+                        problems.append("%s: gives %r, which inventory.xml lacks" % (script, value))
+                    elif helper == "award_plate" and value not in plates:
+                        problems.append("%s: awards %r, which %s lacks" % (script, value, SCORE_FILE))
+                    elif helper == "request_achievement" and value not in ACHIEVEMENT_REQUESTS:
+                        problems.append("%s: asks for achievement %r, which no request serves" % (script, value))
+                    elif helper == "collect_star" and "star_" + number not in layers:
+                        problems.append("%s: collects the star star_%s, which %s lacks" % (script, number, name))
+
+        for function, where in sorted(uses.items()):
+            if function not in zones:
+                problems.append("%s: %s uses an item on no drop zone of %s" % (sorted(where)[0][1], function, place))
+            elif place not in {scene for scene, _ in where}:
+                problems.append("%s: %s is not in the scripts of %s, which the game calls it on"
+                                % (sorted(where)[0][1], function, place))
+    # A dialog quest is done when its dialog ends, a click quest when its
+    # layer is clicked: neither could be done without them.
+    for chapter in CHAPTER_FOLDERS:
+        for scene in tree.xml(paths.quest_file(chapter)):
+            for quest in scene:
+                if quest.get("type") == "dialog" and not has_list("gameplay/dialogs/%s" % quest.get("dialog")):
+                    problems.append("%s: quest %s waits for the dialog %r, which has no phrases"
+                                    % (paths.quest_file(chapter), quest.tag, quest.get("dialog")))
+                if quest.get("type") == "click" and quest.get("click_layer") not in layers_of.get(scene.tag, {}):
+                    problems.append("%s: quest %s waits for a click on %r, which %s lacks"
+                                    % (paths.quest_file(chapter), quest.tag, quest.get("click_layer"), scene.tag))

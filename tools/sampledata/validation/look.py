@@ -1,0 +1,237 @@
+"""The look of a search and of a close-up: what a player can see and reach
+in the pictures."""
+
+import re
+
+import numpy as np
+from PIL import Image
+
+import hud
+import paths
+from validation.base import FormatError
+from validation.scenes import level_scenes, read_texture_pack
+
+
+SCREEN = (1024, 768)
+# Where a click reaches the place (GUI space, y up): between the HUD's side
+# panels, above the inventory bar and below the comment strip.
+PLAYABLE = (128, 130, 896, 704)
+LEAST_COLOURS = 32
+CLUTTER_PER_OBJECT = 3
+MOST_COVERED = 0.5
+
+
+class SearchPicture:
+    """A picture of a search as drawn: its layer, its pixels (RGBA, row 0
+    at the top), its lower-left corner in GUI space, and whether the list
+    names it."""
+
+    def __init__(self, name, picture, position, listed):
+        self.name, self.picture, self.position, self.listed = name, picture, position, listed
+
+    def mask(self):
+        """Opaque pixels with row 0 at the bottom, as GUI space runs."""
+        return np.flipud(np.asarray(self.picture.getchannel("A")) >= 128)
+
+    def box(self):
+        x, y = int(round(self.position[0])), int(round(self.position[1]))
+        return x, y, x + self.picture.width, y + self.picture.height
+
+
+def search_problems(place, pictures):
+    """What makes a search no search, its pictures given in drawing order:
+    a listed object drawn as a flat box, too little else lying about, a
+    listed object mostly under other pictures, or one where a click does
+    not reach it."""
+    problems = []
+    listed = [p for p in pictures if p.listed]
+    clutter = len(pictures) - len(listed)
+    if clutter < CLUTTER_PER_OBJECT * len(listed):
+        problems.append("%s: %d pictures besides the %d listed objects, fewer than %d for each" % (
+            place, clutter, len(listed), CLUTTER_PER_OBJECT))
+    screen = np.zeros((SCREEN[1], SCREEN[0]), np.int32)
+    # Which picture is on top at each pixel: its index plus one.
+    for n, picture in enumerate(pictures):
+        x0, y0, x1, y1 = picture.box()
+        cx0, cy0, cx1, cy1 = max(0, x0), max(0, y0), min(SCREEN[0], x1), min(SCREEN[1], y1)
+        if cx0 < cx1 and cy0 < cy1:
+            mask = picture.mask()[cy0 - y0:cy1 - y0, cx0 - x0:cx1 - x0]
+            screen[cy0:cy1, cx0:cx1][mask] = n + 1
+    for n, picture in enumerate(pictures):
+        if not picture.listed:
+            continue
+        pixels = np.asarray(picture.picture.convert("RGBA"))
+        opaque = pixels[:, :, 3] >= 128
+        colours = len(np.unique(pixels[opaque][:, :3], axis=0)) if opaque.any() else 0
+        if opaque.all() or colours < LEAST_COLOURS:
+            problems.append("%s: the picture of %s is a flat box (%s, %d colours), not a thing to search for" % (
+                place, picture.name, "no transparent pixel" if opaque.all() else "transparent pixels", colours))
+        x0, y0, x1, y1 = picture.box()
+        if x0 < PLAYABLE[0] or y0 < PLAYABLE[1] or x1 > PLAYABLE[2] or y1 > PLAYABLE[3]:
+            problems.append("%s: %s at (%d %d %d %d) leaves the playable area" % (place, picture.name, x0, y0, x1, y1))
+            continue
+        mask = picture.mask()
+        shown = int((screen[y0:y1, x0:x1][mask] == n + 1).sum())
+        total = max(1, int(mask.sum()))
+        if 1.0 - shown / total > MOST_COVERED:
+            problems.append("%s: %s is %d%% covered by other pictures" % (place, picture.name,
+                                                                         round(100 * (1 - shown / total))))
+    return problems
+
+
+def frame_problems(scene, frame, layers):
+    """The layers of a close-up's puzzle, each as (name, (left, bottom,
+    right, top)) of what it draws, must lie inside its frame's box."""
+    problems = []
+    for name, (x0, y0, x1, y1) in layers:
+        if x0 < frame[0] - 0.5 or y0 < frame[1] - 0.5 or x1 > frame[2] + 0.5 or y1 > frame[3] + 0.5:
+            problems.append("%s: %s at (%g %g %g %g) lies outside the frame (%g %g %g %g)" % (
+                scene, name, x0, y0, x1, y1, *frame))
+    return problems
+
+
+def _pack_picture(atlas, frame):
+    """A pack frame's picture cut from its atlas, upright."""
+    u0, v0, u1, v1, rotated = frame[:5]
+    width, height = atlas.size
+    cut = atlas.crop((round(u0 * width), round((1 - v1) * height), round(u1 * width), round((1 - v0) * height)))
+    return cut.transpose(Image.Transpose.ROTATE_90) if rotated else cut
+
+
+def check_searches(tree, place, scene_path, pack_path, atlas_path, items_path):
+    """A hidden-object place's search as the player sees it."""
+    try:
+        pack = read_texture_pack(tree, pack_path)
+        atlas = Image.open(tree.disk(atlas_path)).convert("RGBA")
+        listed = {record.tag for record in tree.xml(items_path)}
+        section = tree.xml(scene_path).find("layers")
+    except (FormatError, OSError) as error:
+        tree.problems.append(str(error))
+        return
+    pictures = []
+    for layer in section if section is not None else []:
+        name = layer.get("texture_name")
+        if layer.get("texture_pack") and name in pack:
+            frame = pack[name][0]
+            pictures.append(SearchPicture(layer.tag, _pack_picture(atlas, frame), frame[8], layer.tag in listed))
+    tree.problems.extend(search_problems(place, pictures))
+
+
+def _opaque_box(picture, box):
+    """What a picture shown over `box` draws: the box of its opaque pixels."""
+    bounds = picture.getchannel("A").getbbox()
+    if bounds is None:
+        return None
+    x0, y0, x1, y1 = box
+    sx, sy = (x1 - x0) / picture.width, (y1 - y0) / picture.height
+    return (x0 + bounds[0] * sx, y1 - bounds[3] * sy, x0 + bounds[2] * sx, y1 - bounds[1] * sy)
+
+
+# Layers of a close-up that are not its puzzle's.
+CLOSE_UP_OWN_LAYERS = ("tarquell", "frame", "title", "close_button")
+
+
+def check_close_up_frame(tree, scene_path, shaders):
+    """Every picture a close-up draws besides its frame lies in the frame."""
+    try:
+        section = tree.xml(scene_path).find("layers")
+    except FormatError as error:
+        tree.problems.append(str(error))
+        return
+    if section is None or section.find("frame") is None:
+        return
+    drawn = {}
+
+    def visit(element, origin, prefix):
+        for layer in element:
+            x, y = (float(v) for v in (layer.get("position") or "0 0").split())
+            w, h = (float(v) for v in (layer.get("size") or "0 0").split())
+            at = (origin[0] + x, origin[1] + y)
+            texture = shaders.get(layer.get("shader", ""))
+            # A picture moved by its movement file stands where the game puts it.
+            if texture and w > 0 and h > 0 and not layer.get("movement_file") and tree.exists(texture + ".png"):
+                box = _opaque_box(Image.open(tree.disk(texture + ".png")).convert("RGBA"),
+                                  (at[0], at[1], at[0] + w, at[1] + h))
+                if box:
+                    drawn[prefix + layer.tag] = box
+            visit(layer, at, prefix + layer.tag + "/")
+    visit(section, (0.0, 0.0), "")
+    frame = drawn.pop("frame", None)
+    if frame is None:
+        tree.problems.append("%s: its frame draws nothing" % scene_path)
+        return
+    layers = [(n, b) for n, b in drawn.items() if n.split("/")[0] not in CLOSE_UP_OWN_LAYERS]
+    tree.problems.extend(frame_problems(scene_path, frame, layers))
+
+
+def shader_textures(tree, lists):
+    """Material name -> texture of the resource lists given."""
+    out = {}
+    for data_path in lists:
+        try:
+            root = tree.xml(data_path)
+        except FormatError:
+            continue
+
+        def visit(element, prefix):
+            for child in element:
+                if child.tag == "shader":
+                    out[prefix + child.get("name", "")] = child.get("texture_name", "")
+                else:
+                    visit(child, prefix + child.tag + "/")
+        visit(root, "")
+    return out
+
+
+def layer_steps(section):
+    """Layer path -> the step the engine counts it at, from 1 in the order
+    the layers are read, each "extra_height" adding its own."""
+    steps, counter = {}, 0
+
+    def visit(element, prefix):
+        nonlocal counter
+        for layer in element:
+            extra = layer.get("extra_height") or "0"
+            counter += 1 + (int(extra) if re.fullmatch(r"-?\d+", extra) else 0)
+            steps[prefix + layer.tag] = counter
+            visit(layer, prefix + layer.tag + "/")
+    visit(section, "")
+    return steps
+
+
+# The HUD's notices, which a place's pictures must not cover.
+HUD_NOTICES = ("bonus_plate", "achievement_toast")
+
+
+def check_notices_above(tree, place, scene_path):
+    """The HUD's notices stand in front of every layer of the place: the
+    HUD's steps count from the upper window, one step above the bottom one
+    the place's count from."""
+    try:
+        sections = [tree.xml(path).find("layers") for path in (scene_path, hud.HUD_SCENE)]
+    except FormatError:
+        return
+    if any(section is None for section in sections):
+        return
+    place_steps, hud_steps = (layer_steps(section) for section in sections)
+    deepest = max(place_steps.values(), default=0)
+    for notice in HUD_NOTICES:
+        if notice in hud_steps and hud_steps[notice] + 1 <= deepest:
+            tree.problems.append("%s: the HUD's %s stands behind the place's layers (step %d of %d)"
+                                 % (place, notice, hud_steps[notice] + 1, deepest))
+
+
+def check_the_look(tree):
+    """The searches of the hidden-object places, the HUD's notices in front
+    of every place, and the frames of every place's close-ups."""
+    levels = level_scenes(tree)
+    for folder, (lists, scenes) in sorted(levels.items()):
+        base = paths.data_path(paths.SCENES, folder)
+        check_notices_above(tree, folder, paths.data_path(base, folder + ".xml"))
+        if tree.exists(paths.data_path(base, "items.xml")):
+            check_searches(tree, folder, paths.data_path(base, folder + ".xml"), paths.data_path(base, "objects.gtp"),
+                           paths.data_path(base, "pictures", "objects.png"), paths.data_path(base, "items.xml"))
+        shaders = shader_textures(tree, lists)
+        for scene in scenes:
+            if scene != folder:
+                check_close_up_frame(tree, paths.data_path(base, scene + ".xml"), shaders)

@@ -1,0 +1,291 @@
+"""Scenes as the engine resolves them, their resource lists and texture
+packs, the layout, particles and the mahjong boards."""
+
+import os
+import re
+import struct
+import subprocess
+import xml.etree.ElementTree as ET
+
+import mahjong
+import paths
+from validation.base import FormatError, Reader, SUB_ANIMATION_TAGS, read_resource_list, resolve_data_path
+from validation.resources import check_material_textures, read_material
+
+
+def read_texture_pack(tree, data_path):
+    """The layers of a pack "GFTPF" (101 to 103), each as its frames:
+    (u_min, v_min, u_max, v_max, rotated, mask width, mask height, mask,
+    offset)."""
+    r = Reader(tree.read(data_path), data_path)
+    version = r.head("GFTPF", {101, 102, 103})
+    (count,) = r.unpack("I")
+    if count == 0:
+        raise FormatError("%s: no layers" % data_path)
+    layers = {}
+    for _ in range(count):
+        (length,) = r.unpack("B")
+        name = r.take(length).split(b"\0", 1)[0].decode("ascii")
+        if name in layers:
+            raise FormatError("%s: layer %s is there twice" % (data_path, name))
+        if version >= 102:
+            r.unpack("f")
+        (frames,) = r.unpack("I")
+        layers[name] = []
+        for _ in range(frames):
+            _index, u0, v0, u1, v1 = r.unpack("iffff")
+            rotated = r.unpack("B")[0] if version >= 103 else 0
+            offset = r.unpack("ff")
+            width = height = 0
+            mask = b""
+            if version >= 102:
+                width, height, size = r.unpack("iiI")
+                mask = r.take(size)
+                if width < 0 or height < 0 or width * height > 8 * size:
+                    raise FormatError("%s: layer %s: a %dx%d mask in %d bytes" % (data_path, name, width, height, size))
+                if rotated:
+                    width, height = height, width
+            if not (0 <= u0 < u1 <= 1 and 0 <= v0 < v1 <= 1):
+                raise FormatError("%s: layer %s: frame (%g %g %g %g) leaves its texture" % (data_path, name, u0, v0,
+                                                                                         u1, v1))
+            layers[name].append((u0, v0, u1, v1, rotated, width, height, mask, offset))
+    r.end()
+    return layers
+
+
+def check_texture_packs(tree, table, packs):
+    """Every pack reads whole, with its material beside it over textures of
+    the table; returns the layers of each pack by its name."""
+    out = {}
+    for name, data_path in packs.items():
+        try:
+            out[name] = read_texture_pack(tree, data_path)
+            material_path = data_path.rsplit(".", 1)[0] + ".srf"
+            check_material_textures(tree, table, material_path, read_material(tree, material_path))
+        except (FormatError, OSError) as error:
+            tree.problems.append(str(error))
+    return out
+
+
+def resolve_scene(tree, data_path, resolver):
+    """The scene as the engine's scene loader resolves it (includes, templates
+    and merges), through kx_sceneresolve, with the layer each layer-path
+    attribute names: [(layer, attribute, value, path)]."""
+    done = subprocess.run([resolver, tree.root, data_path], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise FormatError("%s: %s" % (data_path, done.stderr.strip() or "the scene resolver failed"))
+    resolved = ET.fromstring(done.stdout)
+    layer_paths = [(e.get("layer"), e.get("attribute"), e.get("value"), e.get("path"))
+                   for e in resolved.iter("layer_path")]
+    return resolved.find("scene")[0], layer_paths
+
+
+def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, resolver):
+    """A scene resolved by the engine: its sections, every material, pack
+    layer, text, font, map, animation and layer path it names, the
+    materials and packs coming from the resource lists given."""
+    problems = tree.problems
+    root, layer_paths = resolve_scene(tree, data_path, resolver)
+    if root.find("layers") is None or root.find("maps") is None:
+        raise FormatError("%s: a scene needs its layers and maps" % data_path)
+    if isinstance(resource_paths, str):
+        resource_paths = (resource_paths,)
+    shaders, packs = {}, {}
+    for resource_path in resource_paths:
+        listed = read_resource_list(tree, resource_path, packs)
+        for name, texture in listed.items():
+            if texture not in table:
+                problems.append("%s: material %s: texture %s is not in the texture table" % (resource_path, name,
+                                                                                           texture))
+        shaders.update(listed)
+    pack_layers = check_texture_packs(tree, table, packs)
+    resource_path = " or ".join(resource_paths)
+    animations = {}
+    for animation in root.find("animations") if root.find("animations") is not None else []:
+        if animation.tag in animations:
+            problems.append("%s: animation %s is there twice" % (data_path, animation.tag))
+        animations[animation.tag] = animation
+        for instruction in animation:
+            if instruction.tag not in SUB_ANIMATION_TAGS:
+                problems.append("%s: animation %s: unknown kind %s" % (data_path, animation.tag, instruction.tag))
+    maps = {}
+    for binding_map in root.find("maps"):
+        if binding_map.tag in maps:
+            problems.append("%s: map %s is there twice" % (data_path, binding_map.tag))
+        maps[binding_map.tag] = binding_map
+        for binding in binding_map:
+            if not binding.get("event") or binding.get("animation") not in animations:
+                problems.append("%s: map %s: binding %s needs an event and a known animation"
+                                % (data_path, binding_map.tag, binding.tag))
+    layers = {}
+
+    def collect(element, prefix):
+        for child in element:
+            path = prefix + child.tag
+            if path in layers:
+                problems.append("%s: layer %s is there twice" % (data_path, path))
+            layers[path] = child
+            collect(child, path + "/")
+    collect(root.find("layers"), "")
+    texts_shown = [i.get("text") for a in animations.values() for i in a if i.tag in ("text_label", "edit_box")]
+    for path, layer in layers.items():
+        where = "%s: layer %s" % (data_path, path)
+        if layer.get("shader") and layer.get("shader") not in shaders:
+            problems.append("%s: material %s is not in %s" % (where, layer.get("shader"), resource_path))
+        pack = layer.get("texture_pack")
+        if pack and pack not in packs:
+            problems.append("%s: texture pack %s is not in %s" % (where, pack, resource_path))
+        elif pack in pack_layers and layer.get("texture_name") not in pack_layers[pack]:
+            problems.append("%s: texture pack %s has no layer %r" % (where, pack, layer.get("texture_name")))
+        for name in filter(None, layer.get("maps", "").split("|")):
+            if name not in maps:
+                problems.append("%s: map %s is not in the maps" % (where, name))
+        if layer.get("effect") == "pyro" or layer.get("sparkles") is not None:
+            effect = paths.data_path(paths.PARTICLES, layer.get("effect_file", ""))
+            if not layer.get("effect_file") or not tree.exists(effect):
+                problems.append("%s: effect file %s is missing" % (where, effect))
+        if layer.get("type") in ("text_label", "edit_box"):
+            texts_shown.append(layer.get("text"))
+            if layer.get("font") not in font_names:
+                problems.append("%s: font %r is not in the font list" % (where, layer.get("font")))
+    for layer, attribute, value, path in layer_paths:
+        if path not in layers:
+            problems.append("%s: layer %s: %s %s names no layer" % (data_path, layer, attribute, value))
+    scripts = root.find("scripts")
+    for script in scripts if scripts is not None else []:
+        for entry in [script] + list(script):
+            if not entry.get("file_name"):
+                continue
+            script_path = resolve_data_path(data_path, entry.get("file_name"))
+            compiled = script_path.rsplit(".", 1)[0] + ".luc"
+            if not tree.exists(script_path) and not tree.exists(compiled):
+                problems.append("%s: script %s is missing" % (data_path, script_path))
+            elif tree.exists(compiled) and tree.read(compiled)[:5] != b"\x1bLuaQ":
+                problems.append("%s: %s is not a Lua 5.1 chunk" % (data_path, compiled))
+    for text in filter(None, texts_shown):
+        quoted = len(text) >= 2 and text[0] == text[-1] == "'"
+        if not quoted and not text.startswith("%") and text not in text_ids:
+            problems.append("%s: text id %s is in no texts file" % (data_path, text))
+
+
+def check_particles(tree):
+    """Every effect file starts as the effect reader wants: "PYRO" and a
+    version it reads."""
+    folder = tree.disk(paths.PARTICLES)
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        # A picture an effect's shape names lies beside the effect.
+        if name.lower().endswith((".tga", ".png")):
+            continue
+        data_path = paths.data_path(paths.PARTICLES, name)
+        magic, version = struct.unpack("<4si", tree.read(data_path)[:8].ljust(8, b"\0"))
+        if not name.endswith(".pyro") or magic != b"PYRO" or not 0x24000 <= version <= 0x28000:
+            tree.problems.append("%s: not an effect file of a version the reader takes" % data_path)
+
+
+# Puzzle scenes the game loads from a fixed path: their folder's resource
+# lists and scenes.
+PUZZLE_SCENE_FOLDERS = {
+    "cargo_hold_sub_weapon_cabinet": ([paths.data_path(paths.MINI_GAMES, "weapon_cabinet", "resources.xml")],
+                                      ["weapon_cabinet_minigame"]),
+}
+
+
+def check_scenes(tree, table, text_ids, font_names, resolver):
+    """Every scene folder but the shared one holds its scene, named after the
+    folder, and the resource list of its materials."""
+    scenes_folder = tree.disk(paths.SCENES)
+    if not os.path.isdir(scenes_folder):
+        tree.problems.append("%s is missing" % paths.SCENES)
+        return
+    levels = level_scenes(tree)
+    for folder in sorted(os.listdir(scenes_folder)):
+        if folder == "common" or not os.path.isdir(os.path.join(scenes_folder, folder)):
+            continue
+        base = paths.data_path(paths.SCENES, folder)
+        # A place's scenes are built over every resource list of its level.
+        lists, scenes = levels.get(folder, PUZZLE_SCENE_FOLDERS.get(
+            folder, ([paths.data_path(base, "resources.xml")], [folder])))
+        for scene in scenes:
+            try:
+                check_scene(tree, table, paths.data_path(base, scene + ".xml"), lists, text_ids, font_names, resolver)
+            except FormatError as error:
+                tree.problems.append(str(error))
+
+
+def level_scenes(tree):
+    """Per place folder of the level file: its resource lists and its scenes
+    (the place, then its close-ups) that lie in that folder."""
+    if not tree.exists(paths.LEVELS):
+        return {}
+    out = {}
+    for level in tree.xml(paths.LEVELS).iter("level"):
+        folder = level.get("scene_folder", "")
+        resources = level.find("resources")
+        lists = [e.get("file_name") for e in (resources if resources is not None else []) if e.get("file_name")]
+        scenes = [level.get("scene_file", "").rsplit(".", 1)[0]]
+        subscreens = level.find("subscreens")
+        for close_up in subscreens.iter() if subscreens is not None else []:
+            if close_up is not subscreens and close_up.get("scene_folder") == folder:
+                scenes.append(close_up.get("scene_file", "").rsplit(".", 1)[0])
+        out[folder] = (lists, scenes)
+    return out
+
+
+def check_layout(tree, data_path):
+    """A mahjong layout the board can be built from: every announced layer
+    and block there, faces 0..19 each an even number of times, positions
+    within -64..64, at most 288 tiles on 16 layers, and no tile over exactly
+    one tile of the layer below."""
+    root = tree.xml(data_path)
+    places, faces = [], {}
+    layer_count = int(root.get("layers", "0"))
+    if layer_count > 16:
+        tree.problems.append("%s: %d layers" % (data_path, layer_count))
+    for g in range(layer_count):
+        layer = root.find("layer_%d" % g)
+        if layer is None:
+            tree.problems.append("%s: layer_%d is missing" % (data_path, g))
+            continue
+        for k in range(int(layer.get("blocks", "0"))):
+            block = layer.find("block_%d" % k)
+            numbers_ = re.findall(r"[-+.\w]+", block.get("position", "")) if block is not None else []
+            if block is None or len(numbers_) < 2:
+                tree.problems.append("%s: layer_%d/block_%d is missing or has no position" % (data_path, g, k))
+                continue
+            px, py, face = int(numbers_[0]), int(numbers_[1]), int(block.get("type", "-1"))
+            if not (0 <= face < 20 and -64 <= px <= 64 and -64 <= py <= 64):
+                tree.problems.append("%s: layer_%d/block_%d is outside the board's rules" % (data_path, g, k))
+            faces[face] = faces.get(face, 0) + 1
+            places.append((g, px, py))
+    if len(places) > 288:
+        tree.problems.append("%s: %d tiles" % (data_path, len(places)))
+    for face, count in sorted(faces.items()):
+        if count % 2:
+            tree.problems.append("%s: face %d occurs %d times" % (data_path, face, count))
+    for g, px, py in places:
+        below = [p for p in places if p[0] == g - 1 and abs(p[1] - px) <= 1 and abs(p[2] - py) <= 1]
+        if g > 0 and len(below) == 1:
+            tree.problems.append("%s: the tile of layer %d at %d, %d covers exactly one tile" % (data_path, g, px, py))
+
+
+def check_mahjong(tree, table, text_ids, font_names, resolver):
+    """The board's background scene, its layouts, its DDS tiles and its sounds."""
+    try:
+        check_scene(tree, table, mahjong.BACKGROUND_SCENE, mahjong.RESOURCES, text_ids, font_names, resolver)
+        for layout in [mahjong.DEFAULT_LAYOUT] + mahjong.EXTRAS_LAYOUTS:
+            check_layout(tree, layout)
+    except FormatError as error:
+        tree.problems.append(str(error))
+    shaders = read_resource_list(tree, mahjong.RESOURCES)
+    for name in ["base", "locked", "selection", "shadow", "lock", "bang"] + ["block%d" % f for f in range(20)]:
+        if "mahjong/" + name not in shaders:
+            tree.problems.append("%s: material mahjong/%s is missing" % (mahjong.RESOURCES, name))
+    for name, _, _ in mahjong.tile_pictures():
+        data_path = mahjong.texture(name) + ".dds"
+        data = tree.read(data_path) if tree.exists(data_path) else b""
+        if data[:4] != b"DDS " or data[84:88] not in (b"DXT1", b"DXT5") or len(data) > 128 + 4194304:
+            tree.problems.append("%s: not a snappy DXT1 or DXT5 DDS file" % data_path)
+    sounds = tree.read(paths.SOUND_LIST) if tree.exists(paths.SOUND_LIST) else b""
+    for sound in ("click", "fly", "fly2", "highlight", "shuffle"):
+        if ("<%s " % sound).encode() not in sounds:
+            tree.problems.append("%s: sounds/mahjong/%s is missing" % (paths.SOUND_LIST, sound))

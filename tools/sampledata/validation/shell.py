@@ -1,0 +1,317 @@
+"""The front end: windows, the shell's files, menus, the diary and the map,
+the HUD and the extras."""
+
+import os
+import re
+import struct
+import xml.etree.ElementTree as ET
+
+from PIL import Image
+
+import options
+import diary_map
+import extras
+import hud
+import level_screens
+import paths
+from validation.base import FormatError, is_plain, read_resource_list
+from validation.scenes import check_scene, resolve_scene
+
+
+# Fonts the front end's code asks for by name: the cursor's label, the credits.
+SHELL_FONTS = ("button", "credits_title", "credits_line")
+GUI_SOUND_NAMES = ("gui_default_button_click", "gui_default_button_select", "gui_default_check_box_click",
+                   "gui_default_check_box_select", "gui_default_slider_toddler_click",
+                   "gui_default_slider_toddler_select", "gui_default_scroll_navigation_click",
+                   "gui_default_scroll_navigation_select", "gui_default_edit_box_print")
+# Two numbers apart by blanks or a comma; "32x32" reads as one number.
+TWO_NUMBERS = re.compile(r"^\s*[-+.0-9]+\s*[\s,]\s*[-+.0-9]+\s*$")
+LOGO_SIZE = (1024, 768)
+
+
+def check_key_frame_index(tree, video, index):
+    """The index reads whole, its times rise from 0 and each offset is the
+    start of a page of the video."""
+    problems = tree.problems
+    data, movie = tree.read(index), tree.read(video)
+    if len(data) < 17 or data[4:9] != b"KXVKF":
+        problems.append("%s: not a key-frame index" % index)
+        return
+    size, = struct.unpack_from("<I", data, 0)
+    version, count = struct.unpack_from("<II", data, 9)
+    if size != len(data) or version != 100 or len(data) != 17 + 20 * count or count == 0:
+        problems.append("%s: length %d, version %d, %d entries in %d bytes" % (index, size, version, count, len(data)))
+        return
+    times = []
+    for i in range(count):
+        offset, = struct.unpack_from("<I", data, 17 + 20 * i)
+        time, = struct.unpack_from("<f", data, 33 + 20 * i)
+        if movie[offset:offset + 4] != b"OggS":
+            problems.append("%s: entry %d points at %d, not at a page of %s" % (index, i, offset, video))
+        times.append(time)
+    if times[0] != 0.0 or times != sorted(times):
+        problems.append("%s: times %r do not rise from 0" % (index, times))
+
+
+def check_windows(tree, table, text_ids, font_names, resolver):
+    """The menus' options and profile windows: both scenes that show them
+    resolve, and each has the layers the handlers look up, of their kind."""
+    required = {paths.MENU_WINDOWS_SCENE: options.OPTIONS_LAYERS + options.PROFILE_LAYERS
+                + [options.PROFILE_NAME_LABEL],
+                paths.LEVEL_OPTIONS_SCENE: options.OPTIONS_LAYERS}
+    for scene, layers in required.items():
+        try:
+            check_scene(tree, table, scene, [paths.WINDOWS_RESOURCES], text_ids, font_names, resolver)
+            root, _ = resolve_scene(tree, scene, resolver)
+        except FormatError as error:
+            tree.problems.append(str(error))
+            continue
+        found = {}
+
+        def collect(element, prefix):
+            for child in element:
+                found[prefix + child.tag] = child
+                collect(child, prefix + child.tag + "/")
+        collect(root.find("layers"), "")
+        for path, kind in layers:
+            layer = found.get(path)
+            if layer is None or layer.get("type") != kind:
+                tree.problems.append("%s: layer %s must be a %s" % (scene, path, kind))
+        for path, layer in found.items():
+            if layer.get("type") == "edit_box" and int(layer.get("max_text_character_count", "1024")) > 255:
+                tree.problems.append("%s: edit box %s takes names longer than a profile keeps" % (scene, path))
+
+
+def check_shell(tree, table, text_ids, font_names):
+    """Cursors, GUI sounds, the distributor, the more-games link, the logos
+    and the credits' picture and fonts."""
+    problems = tree.problems
+    cursors = tree.xml(paths.CURSOR_LIST)
+    materials = read_resource_list(tree, paths.CURSOR_RESOURCES)
+    names = [c.tag for c in cursors]
+    if not names or names[0] != "default" or "click" not in names:
+        problems.append("%s: cursors %r: \"default\" must come first, and \"click\" must be there"
+                        % (paths.CURSOR_LIST, names))
+    for cursor in cursors:
+        for attribute in ("size", "offset"):
+            value = cursor.get(attribute)
+            if (value is not None or attribute == "size") and not TWO_NUMBERS.match(value or ""):
+                problems.append("%s: cursor %s: %s %r is not two numbers" % (paths.CURSOR_LIST, cursor.tag,
+                                                                              attribute, value))
+        texture = materials.get("ui/cursors/" + cursor.tag)
+        if texture not in table:
+            problems.append("%s: cursor %s has no material with a texture of the table" % (paths.CURSOR_LIST,
+                                                                                          cursor.tag))
+    sounds = tree.xml(paths.GUI_SOUNDS)
+    for name in GUI_SOUND_NAMES:
+        if sounds.find(name) is None:
+            problems.append("%s: no %s" % (paths.GUI_SOUNDS, name))
+    for sound in sounds:
+        file_name = sound.get("file_name", "")
+        head = tree.read(file_name)[:12] if file_name and tree.exists(file_name) else b""
+        if not (head[:4] == b"RIFF" and head[8:12] == b"WAVE") and head[:4] != b"OggS":
+            problems.append("%s: %s: %r is not a sound file" % (paths.GUI_SOUNDS, sound.tag, file_name))
+    distributor = tree.xml(paths.DISTRIBUTOR).find("distributor")
+    if distributor is None or not re.match(r"^[A-Za-z0-9_ -]{1,64}$", distributor.get("name", "")):
+        problems.append("%s: no distributor name of 1 to 64 plain letters" % paths.DISTRIBUTOR)
+    if not tree.exists(paths.MORE_GAMES) or not re.search(rb"(?m)^URL=https?://\S+\r?$", tree.read(paths.MORE_GAMES)):
+        problems.append("%s: no http or https URL line" % paths.MORE_GAMES)
+
+    logos = 0
+    for number in range(10):
+        name = paths.big_logo(number)
+        if tree.exists(name + ".jpg"):
+            logos += 1
+            with Image.open(tree.disk(name + ".jpg")) as picture:
+                if picture.format != "JPEG" or picture.size != LOGO_SIZE:
+                    problems.append("%s.jpg: a %s of %dx%d, not a 1024x768 JPEG" % ((name, picture.format)
+                                                                                  + picture.size))
+        elif tree.exists(name + ".ogv"):
+            logos += 1
+            if tree.read(name + ".ogv")[:4] != b"OggS":
+                problems.append("%s.ogv is not an Ogg file" % name)
+            elif not tree.exists(name + ".vkf"):
+                problems.append("%s.ogv has no key-frame index" % name)
+            else:
+                check_key_frame_index(tree, name + ".ogv", name + ".vkf")
+        small = paths.small_logo(number) + ".xml"
+        if tree.exists(small):
+            logo = tree.xml(small).find("logo")
+            given = [logo.get(a) is not None for a in ("min_point", "max_point", "link")] if logo is not None else []
+            if any(given) != all(given):
+                problems.append("%s: min_point, max_point and link go together" % small)
+    if not logos:
+        problems.append("no start-up logo under %s" % paths.LOGOS)
+
+    for text_id, text in text_ids.items():
+        if re.match(r"^credits/block_[0-9]+/image$", text_id) and paths.data_path(paths.LOGOS, text) not in table:
+            problems.append("text %s: picture %s is not in the texture table" % (text_id,
+                                                                                paths.data_path(paths.LOGOS, text)))
+    for font in SHELL_FONTS:
+        if font not in font_names:
+            problems.append("%s: no font %r" % (paths.FONT_LIST, font))
+
+
+# The GUI scene's mounting windows and the menu's score label, which the
+# program looks up by path, and the windows its handlers serve there.
+GUI_MOUNT_LAYERS = ("window_game_logic_bottom", "window_game_logic_upper", "window_cursor",
+                    "window_main_menu_bottom", "window_credits")
+MENU_SCORE_LAYER = "window_main_menu/controls/button_profile/scores_text"
+GUI_WINDOW_LAYERS = ("window_strategy/chapters_menu/button_0", "window_strategy/inner_menu/pages/text",
+                     "window_options/controls/button_0") + level_screens.LAYERS
+MENU_WINDOW_LAYERS = tuple(path for path, _ in options.OPTIONS_LAYERS + options.PROFILE_LAYERS
+                           + [options.PROFILE_NAME_LABEL]) + (
+    "window_extras/window_music/tracks/button_track_0", "window_extras/window_game_mahjong/mahjong_layer",
+    # The scripts' way into a level.
+    "window_main_menu/controls/button_new_game", "window_main_menu/controls/button_continue",
+    "window_main_menu/controls/button_bonus")
+
+
+def check_menus(tree, table, text_ids, font_names, resolver):
+    """The GUI scene and the main menu with their lists, the layers the
+    program looks up in them, and every resource list the game loads."""
+    problems = tree.problems
+    # The common and close-up lists are the places' (checked with the levels).
+    for listed in (paths.GUI_RESOURCES,) + paths.MAIN_MENU_RESOURCES + paths.LATER_RESOURCES:
+        if not tree.exists(listed):
+            problems.append("%s: the game loads this resource list, but it is missing" % listed)
+    for scene, lists, wanted in ((paths.GUI_SCENE, paths.GUI_RESOURCES, GUI_MOUNT_LAYERS + GUI_WINDOW_LAYERS),
+                                 (paths.MAIN_MENU_SCENE, paths.MAIN_MENU_RESOURCES,
+                                  (MENU_SCORE_LAYER,) + MENU_WINDOW_LAYERS)):
+        try:
+            check_scene(tree, table, scene, lists, text_ids, font_names, resolver)
+            root, _ = resolve_scene(tree, scene, resolver)
+        except (FormatError, OSError) as error:
+            problems.append(str(error))
+            continue
+        for path in wanted:
+            layer = root.find("layers")
+            for name in path.split("/"):
+                layer = layer.find(name) if layer is not None else None
+            if layer is None:
+                problems.append("%s: the program looks up layer %s, which is missing" % (scene, path))
+
+
+def check_diary_and_map(tree, table, text_ids, font_names, resolver):
+    """The diary and both maps over their lists; every slot of a map's slot
+    list has the two layers the map looks up, and its place a title."""
+    problems = tree.problems
+    scenes = [(diary_map.DIARY_SCENE, paths.DIARY_RESOURCES, None)]
+    scenes += [(diary_map.map_scene_path(c), paths.MAP_RESOURCES, diary_map.slot_list_path(c))
+               for c in diary_map.game.CHAPTERS]
+    for scene, lists, slots in scenes:
+        try:
+            check_scene(tree, table, scene, lists, text_ids, font_names, resolver)
+            if slots is None:
+                continue
+            layers = resolve_scene(tree, scene, resolver)[0].find("layers")
+            for slot in tree.xml(slots):
+                for name in ("opened_picture", "scene_name_label"):
+                    if layers.find("root_container/%s/slot/%s" % (slot.tag, name)) is None:
+                        problems.append("%s: slot %s has no layer %s in %s" % (slots, slot.tag, name, scene))
+                if "gameplay/map/location_titles/" + slot.get("name", "") not in text_ids:
+                    problems.append("%s: slot %s: place %r has no title" % (slots, slot.tag, slot.get("name")))
+        except (FormatError, OSError) as error:
+            problems.append(str(error))
+
+
+def check_hud(tree, table, text_ids, font_names, resolver):
+    """The HUD scene over its list and the layers the level looks up in it,
+    the widgets' materials, the score files, the penalty's videos with their
+    indexes and the texts the widgets read."""
+    problems = tree.problems
+    try:
+        check_scene(tree, table, hud.HUD_SCENE, hud.HUD_RESOURCES, text_ids, font_names, resolver)
+        root, _ = resolve_scene(tree, hud.HUD_SCENE, resolver)
+    except (FormatError, OSError) as error:
+        problems.append(str(error))
+        return
+    for path in hud.PROGRAM_LAYERS:
+        layer = root.find("layers")
+        for name in path.split("/"):
+            layer = layer.find(name) if layer is not None else None
+        if layer is None:
+            problems.append("%s: the level looks up layer %s, which is missing" % (hud.HUD_SCENE, path))
+    shaders = read_resource_list(tree, hud.HUD_RESOURCES)
+    for p in hud.GAME_PICTURES:
+        if p.shader not in shaders:
+            problems.append("%s: the level's widgets draw %s, which is not listed" % (hud.HUD_RESOURCES, p.shader))
+    for item in tree.xml(hud.SCORE_FILE):
+        if not item.get("name") or not (item.get("points") or "").isdigit():
+            problems.append("%s: %s needs a name and its points" % (hud.SCORE_FILE, item.tag))
+        if item.tag == "plate" and hud.PLATE_TEXT + (item.get("name") or "") not in text_ids:
+            problems.append("%s: the plate %s has no text %s" % (hud.SCORE_FILE, item.get("name"),
+                                                                 hud.PLATE_TEXT + (item.get("name") or "")))
+    for setting in tree.xml(hud.SCORE_SETTINGS).iter("popup_displacement"):
+        if setting.get("value") is None:
+            problems.append("%s: popup_displacement needs its value" % hud.SCORE_SETTINGS)
+    for clip in (hud.PENALTY_VIDEO, hud.PENALTY_ALPHA_VIDEO):
+        index = clip[:-len(".ogv")] + ".vkf"
+        if not tree.exists(clip) or not tree.exists(index):
+            problems.append("%s or its index is missing" % clip)
+        else:
+            check_key_frame_index(tree, clip, index)
+    for text_id in (hud.ITEMS_LIST_TEXT, hud.POPUP_TEXT, hud.DESCRIPTION_TITLE, "solyanka/data"):
+        if text_id not in text_ids:
+            problems.append("the HUD's text %s is in no texts file" % text_id)
+    if not is_plain(text_ids.get("solyanka/filename", "")):
+        problems.append("solyanka/filename must be a plain file name")
+    if not any(i.startswith("gameplay/comments/rapid_clicks/") for i in text_ids):
+        problems.append("gameplay/comments/rapid_clicks has no comment")
+
+
+def check_extras(tree, text_ids):
+    """The extras' pictures, tracks and boards, and the strategy guide: wide,
+    plain screenshot names, 640 x 480 pictures, exactly the one missing."""
+    problems = tree.problems
+    for n in range(len(extras.TRACK_TITLES)):
+        for data_path in (extras.track_file(n), paths.data_path(extras.MUSIC, "track_%d.ogg" % n)):
+            if not tree.exists(data_path) or tree.read(data_path)[:4] != b"OggS":
+                problems.append("%s is not an Ogg file" % data_path)
+        text_id = "main_menu/bonus_content/music/track_%d" % n
+        if text_id not in text_ids:
+            problems.append("text id %s is in no texts file" % text_id)
+    for n in (1, 2):
+        if not tree.exists(paths.data_path(extras.CONCEPTS, "concept_%d.jpg" % n)):
+            problems.append("concept picture %d is missing" % n)
+    for kind in extras.WALLPAPER_SIZES:
+        data_path = paths.data_path(extras.WALLPAPERS, "wallpaper_%d_1.bmp" % kind)
+        if not tree.exists(data_path) or tree.read(data_path)[:2] != b"BM":
+            problems.append("%s is not a BMP picture" % data_path)
+    saver = tree.disk(extras.SCREENSAVER)
+    if not os.path.isdir(saver) or os.listdir(saver):
+        problems.append("%s must be an empty folder" % extras.SCREENSAVER)
+    # The extra boards are mahjong layouts, checked with mahjong.
+
+    data = tree.read(extras.GUIDE) if tree.exists(extras.GUIDE) else b""
+    if data[:2] != b"\xff\xfe":
+        problems.append("%s is not UTF-16LE with its mark" % extras.GUIDE)
+        return
+    try:
+        root = ET.fromstring(data[2:].decode("utf-16-le").split("?>", 1)[1])
+    except (ET.ParseError, IndexError) as error:
+        problems.append("%s: %s" % (extras.GUIDE, error))
+        return
+    guide = root.find("guide")
+    chapters = guide.findall("chapter") if guide is not None else []
+    if len(chapters) < 2:
+        problems.append("%s: fewer than two chapters" % extras.GUIDE)
+    missing = set()
+    for chapter in chapters:
+        if not (chapter.findtext("h2") or "").strip():
+            problems.append("%s: a chapter without its title" % extras.GUIDE)
+        for image in chapter.iter("img"):
+            name = image.get("src", "")
+            if not re.match(r"^[A-Za-z0-9_.-]+$", name) or name in (".", ".."):
+                problems.append("%s: screenshot %r is not a plain file name" % (extras.GUIDE, name))
+                continue
+            data_path = paths.data_path(extras.SCREENS, name)
+            if not tree.exists(data_path):
+                missing.add(name)
+                continue
+            with Image.open(tree.disk(data_path)) as picture:
+                if picture.size != extras.SCREENSHOT_SIZE:
+                    problems.append("%s is %dx%d, not 640x480" % ((data_path,) + picture.size))
+    if missing != {extras.MISSING_SCREENSHOT}:
+        problems.append("%s: missing screenshots %r, expected only %r" % (extras.GUIDE, sorted(missing),
+                                                                           extras.MISSING_SCREENSHOT))
