@@ -111,6 +111,17 @@ function(kx_layer name)
   endif()
 endfunction()
 
+# kx_test_code(TARGET...)
+#   Marks targets as the tests' own code (KX_TEST_CODE_OPTIONS).
+function(kx_test_code)
+  foreach(target ${ARGN})
+    get_target_property(kind ${target} TYPE)
+    if(NOT kind STREQUAL "INTERFACE_LIBRARY")
+      target_compile_options(${target} PRIVATE ${KX_TEST_CODE_OPTIONS})
+    endif()
+  endforeach()
+endfunction()
+
 # kx_tests(NAME DIR dir [SUBDIRS sub...] LINKS lib... [TIMEOUT s] [SHARD_EACH] [GL driver])
 #   One GoogleTest program NAME from every .cpp in dir/tests/ and in each
 #   dir/<sub>/tests/ (a layer whose folders keep their tests beside them) (test files and
@@ -197,6 +208,7 @@ function(kx_tests name)
   endforeach()
   add_executable(${name} ${built})
   kx_unity_sources(${name} ${built})
+  kx_test_code(${name})
   target_link_libraries(${name} PRIVATE ${KX_LINKS} kx_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   set_property(GLOBAL APPEND PROPERTY KX_TEST_PROGRAMS ${name})
   math(EXPR shards "(${tests} + 24) / 25")

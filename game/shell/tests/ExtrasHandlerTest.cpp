@@ -399,6 +399,9 @@ TEST_F(ExtrasHandlerTest, ACompletedBoardRaisesTheCountOnlyUpwardsAndSavesThePro
     extras->Process();
     EXPECT_EQ(boards, 1);
     EXPECT_TRUE(board->tilesLeft);
+    // The handler takes its board with it (while the count is still here).
+    extras.reset();
+    EXPECT_EQ(boards, 0);
 }
 
 }  // namespace

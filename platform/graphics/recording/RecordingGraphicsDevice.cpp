@@ -1,20 +1,20 @@
 #include "platform/graphics/RecordingGraphicsDevice.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace Platform {
 
 namespace {
 
-// Levels live in memory; locking hands out the level's bytes.
+// Levels live in memory, each made (zeroed) when it is first locked: the
+// many textures a test creates and never fills cost no memory.
 class MemoryTexture : public GraphicsTexture {
 public:
     MemoryTexture(uint32_t width, uint32_t height, uint32_t levels, GraphicsFormat format)
-        : width_(width), height_(height), format_(format), levels_(levels), locked_(levels, false) {
-        for (uint32_t i = 0; i < levels; ++i)
-            levels_[i].assign(LevelByteSize(i), 0);
-    }
+        : width_(width), height_(height), format_(format), levels_(levels), locked_(levels, false) {}
     uint32_t Width() const override { return width_; }
     uint32_t Height() const override { return height_; }
     uint32_t LevelCount() const override { return static_cast<uint32_t>(levels_.size()); }
@@ -22,10 +22,16 @@ public:
     void* LockLevel(uint32_t level, uint32_t* pitch) override {
         if (level >= levels_.size() || locked_[level])
             return nullptr;
+        if (!levels_[level]) {
+            // calloc: fresh pages come zeroed without being written.
+            levels_[level].reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(LevelByteSize(level), 1), 1)));
+            if (!levels_[level])
+                return nullptr;
+        }
         locked_[level] = true;
         if (pitch)
             *pitch = LevelPitch(level);
-        return levels_[level].data();
+        return levels_[level].get();
     }
     bool UnlockLevel(uint32_t level) override {
         if (level >= levels_.size() || !locked_[level])
@@ -35,9 +41,12 @@ public:
     }
 
 private:
+    struct Free {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
     uint32_t width_, height_;
     GraphicsFormat format_;
-    std::vector<std::vector<uint8_t>> levels_;
+    std::vector<std::unique_ptr<uint8_t, Free>> levels_;
     std::vector<bool> locked_;
 };
 
