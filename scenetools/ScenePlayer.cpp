@@ -238,7 +238,7 @@ SceneEvent* ScenePlayer::FireEvent(const std::string& eventName, const std::stri
     return event;
 }
 
-std::string ScenePlayer::GetVar(const std::string& variable) const { return variables->GetVar(variable); }
+const std::string& ScenePlayer::GetVar(const std::string& variable) const { return variables->GetVar(variable); }
 
 void ScenePlayer::SetVar(const std::string& variable, const std::string& value) { variables->SetVar(variable, value); }
 
@@ -276,16 +276,15 @@ void ScenePlayer::Abort(const char* operation, const std::string& what) const {
     ArgumentAbort(L"Scene '" + ToWide(name) + L"'. Function " + ToWide(operation) + L"(): " + ToWide(what));
 }
 
-SceneLayer* ScenePlayer::RequireLayer(const std::string& path, const char* operation,
-                                      const std::string& missing) const {
+SceneLayer* ScenePlayer::RequireLayer(const std::string& path, const char* operation, const char* before,
+                                      const char* after) const {
     SceneLayer* layer = GetLayer(path);
-    if (!layer) Abort(operation, missing);
+    if (!layer) Abort(operation, before + path + after);
     return layer;
 }
 
 void ScenePlayer::PlayAnimationOnLayer(const std::string& animation, const std::string& path) {
-    SceneLayer* layer =
-        RequireLayer(path, "PlayAnimationOnLayer", "Can't find layer with name '" + path + "'!");
+    SceneLayer* layer = RequireLayer(path, "PlayAnimationOnLayer", "Can't find layer with name '", "'!");
     const SceneAnimationDescription* description = animations->FindAnimation(animation);
     if (!description)
         ArgumentAbort(L"Scene '" + ToWide(name) + L"' . Function PlayAnimationOnLayer(): Can't find animation with name '" +
@@ -318,14 +317,14 @@ const SceneAnimation* AnimationWith(const SceneLayer& layer, int32_t type, const
 }  // namespace
 
 bool ScenePlayer::IsAnimationComplete(const std::string& kind, const std::string& path) const {
-    SceneLayer* layer = RequireLayer(path, "IsAnimationComplete", "Cannot find layer '" + path + "'!");
+    SceneLayer* layer = RequireLayer(path, "IsAnimationComplete", "Cannot find layer '", "'!");
     const int32_t type = SubAnimationKind(kind, "IsAnimationComplete");
     const SceneAnimation* animation = AnimationWith(*layer, type, "IsSubAnimationComplete");
     return animation && animation->IsSubAnimationComplete(type);
 }
 
 bool ScenePlayer::IsPlayingAnimation(const std::string& kind, const std::string& path) const {
-    SceneLayer* layer = RequireLayer(path, "IsPlayingAnimation", "Cannot find layer '" + path + "'!");
+    SceneLayer* layer = RequireLayer(path, "IsPlayingAnimation", "Cannot find layer '", "'!");
     const int32_t type = SubAnimationKind(kind, "IsPlayingAnimation");
     const SceneAnimation* animation = AnimationWith(*layer, type, "IsPlayingSubAnimation");
     return animation && animation->IsPlayingSubAnimation(type);
@@ -349,7 +348,7 @@ std::string ScenePlayer::GetCursorName() const {
 
 bool ScenePlayer::IsButtonPushed(const std::string& path) const {
     if (!layers->AcceptsInput()) return false;
-    SceneLayer* layer = RequireLayer(path, "IsButtonPushed", "Can't find button '" + path + "' in scene!");
+    SceneLayer* layer = RequireLayer(path, "IsButtonPushed", "Can't find button '", "' in scene!");
     if (layer->GetSprite()->GetKind() != GameTools::SpriteButton)
         Abort("IsButtonPushed", "Layer '" + layer->GetName() + "' is not a button!");
     return static_cast<const Kestrix::GUIButton*>(layer->GetWindow())->clicked;
@@ -357,7 +356,7 @@ bool ScenePlayer::IsButtonPushed(const std::string& path) const {
 
 bool ScenePlayer::GetCheckBoxState(const std::string& path) const {
     if (!layers->AcceptsInput()) return false;
-    SceneLayer* layer = RequireLayer(path, "GetCheckBoxState", "Can't find layer '" + path + "' in scene!");
+    SceneLayer* layer = RequireLayer(path, "GetCheckBoxState", "Can't find layer '", "' in scene!");
     if (layer->GetSprite()->GetKind() != GameTools::SpriteCheckBox)
         Abort("GetCheckBoxState", "Layer '" + layer->GetName() + "' is not a checkbox!");
     return static_cast<const Kestrix::GUICheckBox*>(layer->GetWindow())->checked;
@@ -365,7 +364,7 @@ bool ScenePlayer::GetCheckBoxState(const std::string& path) const {
 
 std::string ScenePlayer::GetEditBoxValue(const std::string& path) const {
     if (!layers->AcceptsInput()) return std::string();
-    SceneLayer* layer = RequireLayer(path, "GetEditBoxValue", "Can't find layer '" + path + "' in scene!");
+    SceneLayer* layer = RequireLayer(path, "GetEditBoxValue", "Can't find layer '", "' in scene!");
     if (layer->GetSprite()->GetKind() != GameTools::SpriteEditBox)
         Abort("GetEditBoxValue", "Layer '" + layer->GetName() + "' is not an editbox!");
     return Kestrix::ToNarrow(static_cast<const Kestrix::GUIEditBox*>(layer->GetWindow())->GetEditText());

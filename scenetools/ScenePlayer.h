@@ -75,7 +75,7 @@ public:
     SceneEvent* FireEvent(const std::string& name, float offset);
     SceneEvent* FireEvent(const std::string& name, const std::string& filter, float offset);
 
-    std::string GetVar(const std::string& name) const;
+    const std::string& GetVar(const std::string& name) const;
     void SetVar(const std::string& name, const std::string& value);
 
     SceneLayer* GetLayer(const std::string& path) const;
@@ -168,8 +168,10 @@ private:
     void CheckMaps();
     void LoadScripts();
     void RequireLoaded(const char* operation) const;
-    // The layer or the abort "Scene '<name>'. Function <operation>(): <what>".
-    SceneLayer* RequireLayer(const std::string& path, const char* operation, const std::string& missing) const;
+    // The layer or the abort "Scene '<name>'. Function <operation>(): <before><path><after>"
+    // (the message is only made when the layer is missing).
+    SceneLayer* RequireLayer(const std::string& path, const char* operation, const char* before,
+                             const char* after) const;
     int32_t SubAnimationKind(const std::string& kind, const char* operation) const;
     void RequireSlider(const std::string& path) const;
     [[noreturn]] void Abort(const char* operation, const std::string& what) const;

@@ -333,7 +333,10 @@ void GUIWindow::SetColor(const Color& color) {
 }
 
 void GUIWindow::SetAlpha(float alpha) {
-    ownAlpha = Clamp01(alpha);
+    // Fades set their alpha every frame; an unchanged one leaves the tree as it is.
+    const float clamped = Clamp01(alpha);
+    if (clamped == ownAlpha && effectiveAlpha == (parent ? ownAlpha * parent->effectiveAlpha : ownAlpha)) return;
+    ownAlpha = clamped;
     UpdateAlpha();
 }
 

@@ -49,7 +49,7 @@ std::string Diary::ClickFunction(const std::string& layerPath) {
 
 void Diary::Update(bool inputBlocked) {
     SetSceneInputBlocked(*scene, inputBlocked);
-    scene->Update();
+    if (open || !ClosedSceneIsIdle(*scene)) scene->Update();
     Kestrix::Controls* controls = Kestrix::Controls::Get();
     SceneTools::SceneLayerContainer* layers = scene->GetLayerContainer();
     if (open && controls && controls->IsPressed("MOUSE1") && layers->AcceptsInput()) {

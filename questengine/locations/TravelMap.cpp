@@ -123,7 +123,7 @@ void TravelMap::Update(bool inputBlocked) {
     SetSceneInputBlocked(*scene, inputBlocked);
     closePressed = !closeVariable->empty();
     closeVariable->clear();
-    scene->Update();
+    if (open || !ClosedSceneIsIdle(*scene)) scene->Update();
     bool anyHovered = false;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (!slots[i].iconLayer->IsMouseOver()) continue;

@@ -200,7 +200,7 @@ std::string SceneLayerContainer::ResolvePath(const std::string& basePath, const 
 }
 
 SceneLayer* SceneLayerContainer::FindLayer(const std::string& basePath, const std::string& path) const {
-    const auto found = index.find(ResolvePath(basePath, path));
+    const auto found = basePath.empty() ? index.find(path) : index.find(ResolvePath(basePath, path));
     return found == index.end() ? nullptr : found->second;
 }
 
