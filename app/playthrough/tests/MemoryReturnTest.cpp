@@ -84,6 +84,11 @@ Script MainChapter() {
 }
 
 TEST_F(MemoryReturn, TheMenuAfterEachOfTwoMainChaptersHoldsWhatItHeldBefore) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address checker keeps freed blocks in quarantine and pads every
+    // block: its heap is not the one players run.
+    GTEST_SKIP() << "measured in the optimised build";
+#endif
     Script script = {PlayLogos(), Welcome("Tester"), InMenu("before the first game")};
     script = Append(script, MainChapter());
     script.push_back(InMenu("after the first game"));

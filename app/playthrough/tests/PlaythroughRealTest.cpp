@@ -3,9 +3,10 @@
 // type, along the same walk-through as the stub run, with the screen
 // checked after every step as a player would look at it; and a game that
 // skips a puzzle of each way a skip is shown. The optimised build (the flags
-// ./run.sh uses) plays in the player's 1024 x 768 window; under the
-// sanitizers, which look at the game's own code rather than at its pixels,
-// the window has a quarter of the pixels for the software renderer to fill.
+// ./run.sh uses) plays the whole game in the player's 1024 x 768 window;
+// under the sanitizers, which look at the game's own code rather than at its
+// pixels, the window has a quarter of the pixels for the software renderer
+// to fill.
 // The screen check works in game pixels either way.
 // KX_PLAYTHROUGH_SCREENS names a folder that takes every step's screen.
 
@@ -26,15 +27,20 @@ constexpr uint32_t kWidth = 1024, kHeight = 768;
 #endif
 }  // namespace
 
-class Playthrough : public PlaythroughFixture {
+// A playthrough in a window of the given size whose screen is checked after
+// every step.
+template <uint32_t windowWidth, uint32_t windowHeight>
+class WatchedPlaythrough : public PlaythroughFixture {
 protected:
-    Playthrough() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, kWidth, kHeight) { afterStep = std::ref(watch); }
-    ~Playthrough() override {
+    WatchedPlaythrough() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, windowWidth, windowHeight) { afterStep = std::ref(watch); }
+    ~WatchedPlaythrough() override {
         if (!watch.knownFaults.empty())
             std::printf("[ playthrough ] known faults, left to the data's texts:\n%s", watch.knownFaults.c_str());
     }
     ScreenWatch watch;
 };
+
+class Playthrough : public WatchedPlaythrough<kWidth, kHeight> {};
 
 // Both chapters from the logos to the credits, with a save, quit and
 // restart in each (and one in the dome while its camera pans, which goes on
@@ -49,13 +55,17 @@ TEST_F(Playthrough, BothChaptersWithEveryPuzzleSolved) {
     EXPECT_EQ(complaints, "");
 }
 
+// The skips play in a 512 x 384 window in both builds: what they check is
+// counted in variables, and the whole game is played full size above.
+class PlaythroughSkips : public WatchedPlaythrough<512, 384> {};
+
 // A fresh game skips a puzzle of each kind of skip: the lamp case's moves
 // replayed, the mosaic's pieces faded out, the sky chart coloured at once,
 // the torn chart's pieces flown home. Each ends as skipped with its
 // close-up closed and no completion mark, and the achievement for puzzles
 // solved without a skip counts only those solved, also after a save, quit
 // and restart between the porch and the loft.
-TEST_F(Playthrough, ASkipOfEachKindCountsNothingTowardsTheNoSkipAchievement) {
+TEST_F(PlaythroughSkips, ASkipOfEachKindCountsNothingTowardsTheNoSkipAchievement) {
     const std::vector<std::string> porchSolved = {"mailbox_latch", "moon_dial"};
     Script porch = Append(FirstStart(), PorchOpening());
     porch = Append(porch, {UseItem("oil_can", "hinge"), SolvePuzzle("moon_dial"),
