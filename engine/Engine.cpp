@@ -100,6 +100,89 @@ void TuneAllocatorAndLog() {
                                      : L"Allocator: its own settings kept (wanted " + figures + L")");
 }
 
+// The log, the timers, the files and the settings, which everything after
+// them reads.
+void PublishCoreManagers(const EngineSettings& s, const EngineFactories& factories) {
+    Publish<MessageManager>(factories.log ? factories.log(s)
+                                          : std::make_unique<MessageManager>(s.name, s.logName, s.logEnabled,
+                                                                             s.logCloseAfterEachWrite, s.logFolder));
+    TuneAllocatorAndLog();
+    Publish<TimerManager>(Make(factories.timers));
+    Publish<FileManager>(factories.files ? factories.files(s)
+                                         : std::make_unique<FileManager>(s.rootFolder, s.useAppendedPack));
+    Publish<Config>(factories.config
+                        ? factories.config(s)
+                        : std::make_unique<Config>(s.configFolder, s.configName, s.forceDefaultVideoMode,
+                                                   s.videoMode, s.forceDefaultFullscreen, s.defaultFullscreen,
+                                                   s.forceDefaultWidescreen, s.defaultWidescreen));
+    Config::Get()->Load();
+    try {
+        Publish<TextureInfoBox>(Make(factories.textureNames));
+    } catch (const Error&) {
+        // The game runs without texture-name lookups; the table logged why.
+    }
+}
+
+WindowCreateInfo MakeWindowInfo(const EngineSettings& s, const Config& config, const std::wstring& title) {
+    uint32_t width = 0, height = 0;
+    ParseVideoMode(config.GetValueText("v_mode"), &width, &height, nullptr);
+    WindowCreateInfo windowInfo;
+    windowInfo.title = title;
+    windowInfo.centre = s.centreWindow;
+    // A zero height would make the aspect infinite; the design area is 4:3 then.
+    windowInfo.designAspect =
+        height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 4.0f / 3.0f;
+    windowInfo.parentWindow = s.parentWindow;
+    windowInfo.iconResourceId = s.iconResourceId;
+    windowInfo.width = width;
+    windowInfo.height = height;
+    windowInfo.fullscreen = config.GetValues().fullscreen;
+    windowInfo.widescreen = config.GetValues().widescreen;
+    windowInfo.x = s.windowX;
+    windowInfo.y = s.windowY;
+    windowInfo.activationMessage = s.activationMessage;
+    return windowInfo;
+}
+
+void PublishWindow(const EngineSettings& s, const EngineFactories& factories, const std::wstring& title) {
+    const WindowCreateInfo w = MakeWindowInfo(s, *Config::Get(), title);
+    if (factories.window) {
+        Publish<Window>(factories.window(w));
+    } else {
+        Publish<Window>(std::make_unique<Window_WinOS>(
+            w.title, w.centre, w.designAspect, w.parentWindow, w.iconResourceId, static_cast<int32_t>(w.width),
+            static_cast<int32_t>(w.height), w.fullscreen, w.widescreen, w.x, w.y, w.activationMessage));
+    }
+    // Without its picture the window keeps the system's icon.
+    if (s.iconResourceId != 0) {
+        WindowIcon icon;
+        if (LoadWindowIcon(s.iconResourceId, icon)) Window::Get()->SetIcon(icon.width, icon.height, icon.pixels);
+    }
+}
+
+void PublishDrawingAndInput(const EngineFactories& factories) {
+    Publish<RenderSystem>(factories.renderSystem
+                              ? factories.renderSystem()
+                              : std::make_unique<RenderSystem_D3D8>(&Config::Get()->GetValues()));
+    Publish<CameraManager>(Make(factories.cameras));
+    Publish<LightManager>(Make(factories.lights));
+    Publish<ShaderManager>(Make(factories.shaders));
+    Publish<ModelManager>(Make(factories.models));
+    Publish<SpriteGroupManager>(Make(factories.spriteGroups));
+    Publish<ParticleSystemManager>(Make(factories.particleSystems));
+    Publish<Controls>(factories.input ? factories.input() : std::make_unique<Controls_DI8>());
+}
+
+void PublishSound(const EngineSettings& s, const EngineFactories& factories) {
+    try {
+        Publish<SoundSystem>(factories.soundSystem ? factories.soundSystem(s.sound3D)
+                                                   : std::make_unique<SoundSystem_DS8>(s.sound3D));
+        Publish<SoundManager>(Make(factories.soundManager));
+    } catch (const Error&) {
+        // Without a sound device the game runs silent; what failed was logged.
+    }
+}
+
 }  // namespace
 
 Engine::Engine(const EngineSettings& source, const EngineFactories& factories)
@@ -113,78 +196,10 @@ Engine::Engine(const EngineSettings& source, const EngineFactories& factories)
     ClearPointers();
 
     try {
-        Publish<MessageManager>(factories.log ? factories.log(s)
-                                              : std::make_unique<MessageManager>(s.name, s.logName, s.logEnabled,
-                                                                                 s.logCloseAfterEachWrite,
-                                                                                 s.logFolder));
-        TuneAllocatorAndLog();
-        Publish<TimerManager>(Make(factories.timers));
-        Publish<FileManager>(factories.files ? factories.files(s)
-                                             : std::make_unique<FileManager>(s.rootFolder, s.useAppendedPack));
-        Publish<Config>(factories.config
-                            ? factories.config(s)
-                            : std::make_unique<Config>(s.configFolder, s.configName, s.forceDefaultVideoMode,
-                                                       s.videoMode, s.forceDefaultFullscreen, s.defaultFullscreen,
-                                                       s.forceDefaultWidescreen, s.defaultWidescreen));
-        Config* config = Config::Get();
-        config->Load();
-
-        uint32_t width = 0, height = 0;
-        ParseVideoMode(config->GetValueText("v_mode"), &width, &height, nullptr);
-        // A zero height would make the aspect infinite; the design area is 4:3 then.
-        float designAspect = height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 4.0f / 3.0f;
-
-        try {
-            Publish<TextureInfoBox>(Make(factories.textureNames));
-        } catch (const Error&) {
-            // The game runs without texture-name lookups; the table logged why.
-        }
-
-        WindowCreateInfo windowInfo;
-        windowInfo.title = GetTitle();
-        windowInfo.centre = s.centreWindow;
-        windowInfo.designAspect = designAspect;
-        windowInfo.parentWindow = s.parentWindow;
-        windowInfo.iconResourceId = s.iconResourceId;
-        windowInfo.width = width;
-        windowInfo.height = height;
-        windowInfo.fullscreen = config->GetValues().fullscreen;
-        windowInfo.widescreen = config->GetValues().widescreen;
-        windowInfo.x = s.windowX;
-        windowInfo.y = s.windowY;
-        windowInfo.activationMessage = s.activationMessage;
-        if (factories.window) {
-            Publish<Window>(factories.window(windowInfo));
-        } else {
-            const WindowCreateInfo& w = windowInfo;
-            Publish<Window>(std::make_unique<Window_WinOS>(
-                w.title, w.centre, w.designAspect, w.parentWindow, w.iconResourceId, static_cast<int32_t>(w.width),
-                static_cast<int32_t>(w.height), w.fullscreen, w.widescreen, w.x, w.y, w.activationMessage));
-        }
-        // Without its picture the window keeps the system's icon.
-        if (s.iconResourceId != 0) {
-            WindowIcon icon;
-            if (LoadWindowIcon(s.iconResourceId, icon)) Window::Get()->SetIcon(icon.width, icon.height, icon.pixels);
-        }
-
-        Publish<RenderSystem>(factories.renderSystem ? factories.renderSystem()
-                                                     : std::make_unique<RenderSystem_D3D8>(&config->GetValues()));
-        Publish<CameraManager>(Make(factories.cameras));
-        Publish<LightManager>(Make(factories.lights));
-        Publish<ShaderManager>(Make(factories.shaders));
-        Publish<ModelManager>(Make(factories.models));
-        Publish<SpriteGroupManager>(Make(factories.spriteGroups));
-        Publish<ParticleSystemManager>(Make(factories.particleSystems));
-        Publish<Controls>(factories.input ? factories.input() : std::make_unique<Controls_DI8>());
-
-        try {
-            Publish<SoundSystem>(factories.soundSystem ? factories.soundSystem(s.sound3D)
-                                                       : std::make_unique<SoundSystem_DS8>(s.sound3D));
-            Publish<SoundManager>(Make(factories.soundManager));
-        } catch (const Error&) {
-            // Without a sound device the game runs silent; what failed was logged.
-        }
-
+        PublishCoreManagers(s, factories);
+        PublishWindow(s, factories, GetTitle());
+        PublishDrawingAndInput(factories);
+        PublishSound(s, factories);
         Publish<GUIManager>(Make(factories.gui));
     } catch (...) {
         // The caller shows the error and ends the program; what was built so

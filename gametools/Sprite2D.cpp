@@ -90,6 +90,59 @@ Sprite2DDescription DescriptionOf(XMLNode<char>* element, const DataKeeper* keep
     return description;
 }
 
+// The size of a material's first texture, or nothing without one.
+Vector2 FirstTextureSize(Kestrix::Shader* material) {
+    const Kestrix::Texture2D* texture = LayerTexture(material, 0);
+    return texture != nullptr ? Vector2(float(texture->width), float(texture->height)) : Vector2(0.0f, 0.0f);
+}
+
+// A shown video whose window, when it has one, is visible.
+std::unique_ptr<VideoPlayer> MakeShownVideo(const Sprite2DDescription& d) {
+    auto video = std::make_unique<VideoPlayer>(d.video_file, d.video_alpha_file, d.alpha_mask_file, d.sound_name,
+                                               nullptr, d.position, d.size, nullptr);
+    video->show = true;
+    if (Kestrix::GUIWindow* window = video->GetWindow()) {
+        window->visible = true;
+        window->UpdateVisibility();
+    }
+    return video;
+}
+
+// The looping clock of a texture-pack layer's frames at the layer's rate.
+std::unique_ptr<Kestrix::AnimationControl> MakePackAnimation(const TexturePack::Layer* layer) {
+    const uint32_t frames = layer != nullptr ? static_cast<uint32_t>(layer->frames.size()) : 1;
+    auto animation = std::make_unique<Kestrix::AnimationControl>(std::max<uint32_t>(frames, 1));
+    animation->loop = true;
+    animation->speed = layer != nullptr ? layer->frame_rate : 0.0f;
+    animation->position = 0.0f;
+    animation->playing = frames > 1;
+    animation->finished = false;
+    return animation;
+}
+
+void CopyBlending(Sprite2D& sprite, const Sprite2DDescription& d) {
+    sprite.disable_blend = d.disable_blend;
+    sprite.disable_filter = d.disable_filter;
+    sprite.blend_src = d.blend_src;
+    sprite.blend_dst = d.blend_dst;
+}
+
+const TexturePack::Frame* FirstFrame(const TexturePack::Layer* layer) {
+    return layer != nullptr && !layer->frames.empty() ? layer->frames.front().get() : nullptr;
+}
+
+// A pack sprite whose first frame has no texture starts without a material.
+Kestrix::Shader* FirstFrameMaterial(TexturePack& pack, const TexturePack::Frame* first) {
+    return first != nullptr && first->texture_index == -1 ? nullptr : pack.GetMaterial();
+}
+
+// The texture turns a description asks of its control.
+void TurnTexture(Kestrix::GUIWindow& control, const Sprite2DDescription& d) {
+    if (d.flip_u) control.FlipHorizontal();
+    if (d.flip_v) control.FlipVertical();
+    for (int32_t turn = 0; turn < std::abs(d.rotate_uv); ++turn) control.RotateTexture(d.rotate_uv > 0);
+}
+
 }  // namespace
 
 Sprite2D::Sprite2D(XMLNode<char>* element, const DataKeeper* keeper)
@@ -166,16 +219,12 @@ void Sprite2D::DestroyControl() {
 void Sprite2D::Create(const Sprite2DDescription& d) {
     scale = Vector2(1.0f, 1.0f);
     color = Kestrix::Color(1.0f, 1.0f, 1.0f, 1.0f);
-    packPosition = Vector2(0.0f, 0.0f);
+    packPosition = movementPosition = Vector2(0.0f, 0.0f);
     texturePack = nullptr;
     video.reset();
-    movementPosition = Vector2(0.0f, 0.0f);
     name = d.name;
     kind = d.kind;
-    disable_blend = d.disable_blend;
-    disable_filter = d.disable_filter;
-    blend_src = d.blend_src;
-    blend_dst = d.blend_dst;
+    CopyBlending(*this, d);
 
     try {
         if (d.model != nullptr) {
@@ -183,34 +232,22 @@ void Sprite2D::Create(const Sprite2DDescription& d) {
             control = CreateGUIControl(d.model, d.shader, d.position, d.scale, d.sounds);
         } else if (d.shader != nullptr) {
             control = CreateGUIControl(nullptr, d.shader, d.position, d.size, d.sounds);
-            if (control != nullptr && d.size.x < -kTolerance && d.size.y < -kTolerance) {
-                const Kestrix::Texture2D* texture = LayerTexture(d.shader, 0);
-                control->SetSize(texture != nullptr ? Vector2(float(texture->width), float(texture->height))
-                                                    : Vector2(0.0f, 0.0f));
-            }
+            if (control != nullptr && d.size.x < -kTolerance && d.size.y < -kTolerance)
+                control->SetSize(FirstTextureSize(d.shader));
             if (!d.movement_file.empty()) {
                 ReadMovementFile(d.movement_file, d.shader);
                 movementPosition = d.position;
             }
         } else if (!d.video_file.empty()) {
-            video = std::make_unique<VideoPlayer>(d.video_file, d.video_alpha_file, d.alpha_mask_file, d.sound_name,
-                                                  nullptr, d.position, d.size, nullptr);
+            video = MakeShownVideo(d);
             control = video->GetWindow();
-            video->show = true;
-            if (control != nullptr) {
-                control->visible = true;
-                control->UpdateVisibility();
-            }
         } else if (d.texture_pack != nullptr) {
             texturePack = d.texture_pack;
             layerName = d.texture_name;
             layer = texturePack->GetLayer(layerName);
             shownFrame = -1;
-            const TexturePack::Frame* first =
-                layer != nullptr && !layer->frames.empty() ? layer->frames.front().get() : nullptr;
-            Kestrix::Shader* material =
-                first != nullptr && first->texture_index == -1 ? nullptr : texturePack->GetMaterial();
-            control = CreateGUIControl(nullptr, material, d.position, d.size, d.sounds);
+            const TexturePack::Frame* first = FirstFrame(layer);
+            control = CreateGUIControl(nullptr, FirstFrameMaterial(*texturePack, first), d.position, d.size, d.sounds);
             packPosition = d.position_given || first == nullptr ? d.position : first->offset;
             // The sprite manager decides hover by the frame's mask.
             control->externalHover = true;
@@ -229,23 +266,13 @@ void Sprite2D::Create(const Sprite2DDescription& d) {
     modelAnimation = model != nullptr ? model->animationControl.get() : nullptr;
 
     if (texturePack != nullptr) {
-        const uint32_t frames = layer != nullptr ? static_cast<uint32_t>(layer->frames.size()) : 1;
-        ownAnimation = std::make_unique<Kestrix::AnimationControl>(std::max<uint32_t>(frames, 1));
-        ownAnimation->loop = true;
-        ownAnimation->speed = layer != nullptr ? layer->frame_rate : 0.0f;
-        ownAnimation->position = 0.0f;
-        ownAnimation->playing = frames > 1;
-        ownAnimation->finished = false;
+        ownAnimation = MakePackAnimation(layer);
         frameAnimation = ownAnimation.get();
         ApplyTexturePackFrame();
     } else {
         RetakeFrameAnimation();
     }
-
-    if (d.flip_u) control->FlipHorizontal();
-    if (d.flip_v) control->FlipVertical();
-    for (int32_t turn = 0; turn < std::abs(d.rotate_uv); ++turn) control->RotateTexture(d.rotate_uv > 0);
-
+    TurnTexture(*control, d);
     Kestrix::Require<SpriteManager>(L"Sprite2D::Create").AddSprite(this);
 }
 

@@ -82,35 +82,67 @@ void WritePixel(uint8_t* p, int red, int green, int blue, int alpha) {
     p[3] = uint8_t(alpha);
 }
 
+// Scales alpha by a mask picture's first byte where the mask has a pixel.
+class Mask {
+public:
+    explicit Mask(const Image* image) : image_(image), step_(image ? image->GetBytesPerPixel() : 0) {}
+    bool Present() const { return image_ != nullptr; }
+    int Apply(int alpha, uint32_t x, uint32_t row) const {
+        if (!image_ || row >= image_->height || x >= image_->width) return alpha;
+        return (alpha * image_->GetRow(row)[x * step_]) >> 8;
+    }
+
+private:
+    const Image* image_;
+    uint32_t step_;
+};
+
+// A still colour picture under a video of alpha alone.
+void ConvertAlphaOverImage(const VideoFrameSources& sources, Image& target, const Mask& mask) {
+    const Image* colourImage = sources.colourImage;
+    AlphaRows alpha(sources.alpha);
+    const uint32_t rows = std::min<uint32_t>(
+        {uint32_t(sources.alpha->y_height), target.height, colourImage ? colourImage->height : 0u});
+    const uint32_t width = std::min<uint32_t>(
+        {uint32_t(sources.alpha->y_width), target.width, colourImage ? colourImage->width : 0u});
+    const uint32_t step = colourImage ? colourImage->GetBytesPerPixel() : 0;
+    for (uint32_t r = 0; r < rows; ++r) {
+        uint8_t* out = target.GetRow(r);
+        const uint8_t* colour = colourImage->GetRow(r);
+        const uint8_t* alphaRow = alpha.Row(r);
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* c = colour + x * step;
+            WritePixel(out + x * 4, c[0], c[1], c[2], mask.Apply(alpha.At(alphaRow, int(x)), x, r));
+        }
+    }
+}
+
+// A row whose left half is the picture and whose right half its alpha: the
+// alpha goes onto the left half, the right half is cleared.
+void ConvertHalvesRow(const Planes& colour, int sourceRow, uint32_t width, uint32_t r, uint8_t* out,
+                      const Mask& mask) {
+    const uint32_t half = width / 2;
+    for (uint32_t x = 0; x < width; ++x) {
+        const int alpha = mask.Apply(255, x, r);
+        if (alpha < int(VideoPlayer::kAlphaCutoff)) continue;
+        uint8_t p[4];
+        colour.At(int(x), sourceRow, p);
+        if (x < half) {
+            WritePixel(out + x * 4, p[2], p[1], p[0], 255);
+        } else {
+            out[(x - half) * 4 + 3] = p[0];
+            out[x * 4] = out[x * 4 + 1] = out[x * 4 + 2] = out[x * 4 + 3] = 0;
+        }
+    }
+}
+
 }  // namespace
 
 void ConvertVideoFrame(const VideoFrameSources& sources, Image& target) {
     if (target.pixels == nullptr) return;
-    const Image* maskImage = sources.mask;
-    const Image* colourImage = sources.colourImage;
-    const uint32_t maskStep = maskImage ? maskImage->GetBytesPerPixel() : 0;
-    auto masked = [&](int alpha, uint32_t x, uint32_t row) {
-        if (!maskImage || row >= maskImage->height || x >= maskImage->width) return alpha;
-        return (alpha * maskImage->GetRow(row)[x * maskStep]) >> 8;
-    };
-
+    const Mask mask(sources.mask);
     if (sources.colour == nullptr) {
-        if (sources.alpha == nullptr) return;
-        AlphaRows alpha(sources.alpha);
-        const uint32_t rows = std::min<uint32_t>({uint32_t(sources.alpha->y_height), target.height,
-                                                  colourImage ? colourImage->height : 0u});
-        const uint32_t width = std::min<uint32_t>({uint32_t(sources.alpha->y_width), target.width,
-                                                   colourImage ? colourImage->width : 0u});
-        const uint32_t step = colourImage ? colourImage->GetBytesPerPixel() : 0;
-        for (uint32_t r = 0; r < rows; ++r) {
-            uint8_t* out = target.GetRow(r);
-            const uint8_t* colour = colourImage->GetRow(r);
-            const uint8_t* alphaRow = alpha.Row(r);
-            for (uint32_t x = 0; x < width; ++x) {
-                const uint8_t* c = colour + x * step;
-                WritePixel(out + x * 4, c[0], c[1], c[2], masked(alpha.At(alphaRow, int(x)), x, r));
-            }
-        }
+        if (sources.alpha != nullptr) ConvertAlphaOverImage(sources, target, mask);
         return;
     }
     const Planes colour(*sources.colour);
@@ -121,19 +153,7 @@ void ConvertVideoFrame(const VideoFrameSources& sources, Image& target) {
         uint8_t* out = target.GetRow(r);
         const int sourceRow = colour.buffer.y_height - 1 - int(r);
         if (sources.alphaInRightHalf) {
-            const uint32_t half = width / 2;
-            for (uint32_t x = 0; x < width; ++x) {
-                const int alpha = masked(255, x, r);
-                if (alpha < int(VideoPlayer::kAlphaCutoff)) continue;
-                uint8_t p[4];
-                colour.At(int(x), sourceRow, p);
-                if (x < half) {
-                    WritePixel(out + x * 4, p[2], p[1], p[0], 255);
-                } else {
-                    out[(x - half) * 4 + 3] = p[0];
-                    out[x * 4] = out[x * 4 + 1] = out[x * 4 + 2] = out[x * 4 + 3] = 0;
-                }
-            }
+            ConvertHalvesRow(colour, sourceRow, width, r, out, mask);
             continue;
         }
         // The picture is converted opaque by whole rows, then alpha, from the
@@ -141,10 +161,10 @@ void ConvertVideoFrame(const VideoFrameSources& sources, Image& target) {
         VideoRow line = colour.Row(sourceRow);
         line.width = int(width);
         ConvertVideoRow(line, out);
-        if (!alpha.Present() && maskImage == nullptr) continue;
+        if (!alpha.Present() && !mask.Present()) continue;
         const uint8_t* alphaRow = alpha.Present() ? alpha.Row(r) : nullptr;
         for (uint32_t x = 0; x < width; ++x) {
-            const int a = masked(alpha.Present() ? alpha.At(alphaRow, int(x) + sources.alphaOffset) : 255, x, r);
+            const int a = mask.Apply(alpha.Present() ? alpha.At(alphaRow, int(x) + sources.alphaOffset) : 255, x, r);
             uint8_t* p = out + x * 4;
             if (a < int(VideoPlayer::kAlphaCutoff))
                 p[0] = p[1] = p[2] = p[3] = 0;

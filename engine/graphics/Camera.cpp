@@ -35,52 +35,54 @@ CameraScreen Camera::CurrentScreen() {
 
 void Camera::Update() { UpdateFor(CurrentScreen()); }
 
-void Camera::UpdateFor(const CameraScreen& screen) {
-    float a = screen.modeAspect;
-    if (screen.fullscreen && screen.widescreen)
-        a = screen.windowAspect;
+namespace {
 
-    if (kind == CameraPerspective) {
-        float t = nearValue * std::tan(fieldOfView * a * 0.25f);
-        designRect = CameraRect{t, -t, -t * a, t * a};
-        viewRect = designRect;
-        if (screen.fullscreen) {
-            if (screen.windowAspect > screen.designAspect + 0.01f) {
-                float k = screen.windowAspect / screen.designAspect;
-                viewRect.left *= k;
-                viewRect.right *= k;
-            } else if (screen.windowAspect < screen.designAspect - 0.01f) {
-                float k = screen.designAspect / screen.windowAspect;
-                viewRect.top *= k;
-                viewRect.bottom *= k;
-            }
-        }
-    } else {
-        designRect = CameraRect{viewHeight, 0.0f, 0.0f, viewWidth};
-        viewRect = designRect;
-        if (screen.fullscreen) {
-            float w = screen.windowAspect;
-            if (a < w + 0.01f) {
-                float d = (w / a - 1.0f) * viewWidth * 0.5f;
-                viewRect.left -= d;
-                viewRect.right += d;
-            } else {
-                float d = (viewWidth - 1024.0f) * 0.5f;
-                viewRect.left += d;
-                viewRect.right -= d;
-            }
-        }
+// A full screen of another shape than the design widens or heightens the
+// perspective view rather than stretching it.
+CameraRect PerspectiveViewRect(const CameraRect& design, const CameraScreen& screen) {
+    CameraRect view = design;
+    if (!screen.fullscreen)
+        return view;
+    if (screen.windowAspect > screen.designAspect + 0.01f) {
+        float k = screen.windowAspect / screen.designAspect;
+        view.left *= k;
+        view.right *= k;
+    } else if (screen.windowAspect < screen.designAspect - 0.01f) {
+        float k = screen.designAspect / screen.windowAspect;
+        view.top *= k;
+        view.bottom *= k;
     }
+    return view;
+}
 
-    // The projection used for culling, from the design extents.
-    float n = nearValue, f = farValue;
-    float l = designRect.left, r = designRect.right, t = designRect.top, b = designRect.bottom;
+CameraRect OrthographicViewRect(const CameraRect& design, const CameraScreen& screen, float aspect,
+                                float viewWidth) {
+    CameraRect view = design;
+    if (!screen.fullscreen)
+        return view;
+    float w = screen.windowAspect;
+    if (aspect < w + 0.01f) {
+        float d = (w / aspect - 1.0f) * viewWidth * 0.5f;
+        view.left -= d;
+        view.right += d;
+    } else {
+        float d = (viewWidth - 1024.0f) * 0.5f;
+        view.left += d;
+        view.right -= d;
+    }
+    return view;
+}
+
+// The projection used for culling, from the design extents, and the same
+// with the far plane a unit further.
+void BuildProjections(bool perspective, float n, float f, const CameraRect& rect, Matrix4& projection,
+                      Matrix4& zBiasedProjection) {
+    float l = rect.left, r = rect.right, t = rect.top, b = rect.bottom;
     projection = Matrix4();
     for (float& e : projection.m)
         e = 0.0f;
-    zBiasedProjection = projection;
     float biasedFar = f + 1.0f;
-    if (kind == CameraPerspective) {
+    if (perspective) {
         projection[0] = 2 * n / (r - l);
         projection[5] = 2 * n / (t - b);
         projection[8] = (r + l) / (r - l);
@@ -103,6 +105,25 @@ void Camera::UpdateFor(const CameraScreen& screen) {
         zBiasedProjection[10] = -2 / (biasedFar - n);
         zBiasedProjection[14] = -(biasedFar + n) / (biasedFar - n);
     }
+}
+
+}  // namespace
+
+void Camera::UpdateFor(const CameraScreen& screen) {
+    float a = screen.modeAspect;
+    if (screen.fullscreen && screen.widescreen)
+        a = screen.windowAspect;
+
+    const bool perspective = kind == CameraPerspective;
+    if (perspective) {
+        float t = nearValue * std::tan(fieldOfView * a * 0.25f);
+        designRect = CameraRect{t, -t, -t * a, t * a};
+        viewRect = PerspectiveViewRect(designRect, screen);
+    } else {
+        designRect = CameraRect{viewHeight, 0.0f, 0.0f, viewWidth};
+        viewRect = OrthographicViewRect(designRect, screen, a, viewWidth);
+    }
+    BuildProjections(perspective, nearValue, farValue, designRect, projection, zBiasedProjection);
 
     // View: the inverse rotation after the inverse translation, kept in
     // the device's row-vector arrangement.

@@ -47,6 +47,37 @@ uint32_t PrimitivesOf(uint32_t indexCount, uint32_t type) {
     return type == Model::PrimitiveStrip ? indexCount - 2 : indexCount / 3;
 }
 
+
+// The box of an animated model at the given point between two frames.
+void UpdateAnimatedBox(Model& m, uint32_t current, uint32_t next, float blend) {
+    if (m.flags & Model::MorphAnimated) {
+        if (current >= m.frameBoxes.size() || next >= m.frameBoxes.size()) return;
+        const BoundingBox& a = m.frameBoxes[current];
+        const BoundingBox& b = m.frameBoxes[next];
+        const Vector3 centre = a.centre * (1.0f - blend) + b.centre * blend;
+        const Vector3 half = a.halfSize * (1.0f - blend) + b.halfSize * blend;
+        m.boundingBox.localMin = centre - half;
+        m.boundingBox.localMax = centre + half;
+        m.boundingBox.transform = m.GetWorldMatrix();
+        BoundingBox::Update(m.boundingBox, true);
+    } else if ((m.flags & Model::Skinned) && m.skeleton) {
+        m.skeleton->Update(m.boneKeyframes, current, next, blend);
+        m.boundingBox = m.skeleton->boundingBox;
+        m.boundingBox.transform = m.GetWorldMatrix();
+        BoundingBox::Update(m.boundingBox, true);
+    }
+}
+
+// Whether the model's box meets its camera's frustum; under a scene
+// transform the box is placed by the world matrix first.
+bool InCameraView(const Model& m) {
+    if (!m.camera->hasSceneTransform) return m.camera->frustum->IsBoxVisible(m.boundingBox);
+    BoundingBox placed = m.boundingBox;
+    placed.transform = m.GetWorldMatrix();
+    BoundingBox::Update(placed, true);
+    return m.camera->frustum->IsBoxVisible(placed);
+}
+
 }  // namespace
 
 Model::Model() : animationControl(std::make_unique<AnimationControl>(1)), camera(DefaultCamera()) {
@@ -318,40 +349,14 @@ void Model::Update(Model* model, bool cull) {
     }
     if (!(m.flags & Visible)) return;
 
-    if (m.flags & MorphAnimated) {
-        if (current < m.frameBoxes.size() && next < m.frameBoxes.size()) {
-            const BoundingBox& a = m.frameBoxes[current];
-            const BoundingBox& b = m.frameBoxes[next];
-            const Vector3 centre = a.centre * (1.0f - blend) + b.centre * blend;
-            const Vector3 half = a.halfSize * (1.0f - blend) + b.halfSize * blend;
-            m.boundingBox.localMin = centre - half;
-            m.boundingBox.localMax = centre + half;
-            m.boundingBox.transform = m.GetWorldMatrix();
-            BoundingBox::Update(m.boundingBox, true);
-        }
-    } else if ((m.flags & Skinned) && m.skeleton) {
-        m.skeleton->Update(m.boneKeyframes, current, next, blend);
-        m.boundingBox = m.skeleton->boundingBox;
-        m.boundingBox.transform = m.GetWorldMatrix();
-        BoundingBox::Update(m.boundingBox, true);
-    }
-
+    UpdateAnimatedBox(m, current, next, blend);
     m.UpdatePrimitiveCount();
     m.drawnPrimitives = m.primitiveCount;
 
     // A model whose owner has not placed its box yet is drawn, not culled.
-    if (m.drawnPrimitives > 0 && cull && m.camera && m.camera->frustum && !m.HasDefaultBoundingBox()) {
-        bool visible;
-        if (m.camera->hasSceneTransform) {
-            BoundingBox placed = m.boundingBox;
-            placed.transform = m.GetWorldMatrix();
-            BoundingBox::Update(placed, true);
-            visible = m.camera->frustum->IsBoxVisible(placed);
-        } else {
-            visible = m.camera->frustum->IsBoxVisible(m.boundingBox);
-        }
-        if (!visible) m.drawnPrimitives = 0;
-    }
+    if (m.drawnPrimitives > 0 && cull && m.camera && m.camera->frustum && !m.HasDefaultBoundingBox() &&
+        !InCameraView(m))
+        m.drawnPrimitives = 0;
     m.KeepMemo(cull);
     if (m.drawnPrimitives == 0) return;
 

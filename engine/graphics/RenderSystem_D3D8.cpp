@@ -66,6 +66,70 @@ const FormatProbe kFormatProbes[] = {
     {FormatDXT4, Platform::GraphicsFormat::DXT4},        {FormatDXT5, Platform::GraphicsFormat::DXT5},
 };
 
+
+// A draw's indices, 16 or 32 bits wide, moved from the draw's vertex range
+// to where its vertices land in the merged buffer; remembers whether any
+// index lay outside the range.
+struct MergedIndices {
+    const uint8_t* data;
+    bool index32;
+    uint32_t minIndex;
+    uint32_t span;
+    uint32_t base;
+    bool inRange = true;
+
+    uint32_t operator()(uint32_t i) {
+        uint32_t value;
+        if (index32) {
+            std::memcpy(&value, data + static_cast<size_t>(i) * 4, 4);
+        } else {
+            uint16_t narrow;
+            std::memcpy(&narrow, data + static_cast<size_t>(i) * 2, 2);
+            value = narrow;
+        }
+        if (value < minIndex || value - minIndex >= span) inRange = false;
+        return value - minIndex + base;
+    }
+};
+
+// Writes the draw's triangles as a list; returns the end of what it wrote.
+uint32_t* WriteTriangleList(MergedIndices& index, bool strip, uint32_t primitiveCount, uint32_t* write) {
+    if (!strip) {
+        for (uint32_t i = 0; i < primitiveCount * 3; ++i) *write++ = index(i);
+        return write;
+    }
+    // Every other triangle of a strip winds the other way round; as a list
+    // each keeps the winding it had, and triangles with a repeated corner
+    // (the joins of a strip) cover nothing and are dropped.
+    uint32_t a = primitiveCount > 0 ? index(0) : 0, b = primitiveCount > 0 ? index(1) : 0;
+    for (uint32_t k = 0; k < primitiveCount; ++k) {
+        const uint32_t c = index(k + 2);
+        uint32_t x = a, y = b;
+        if (k & 1) std::swap(x, y);
+        a = b;
+        b = c;
+        if (x == y || y == c || x == c) continue;
+        write[0] = x;
+        write[1] = y;
+        write[2] = c;
+        write += 3;
+    }
+    return write;
+}
+
+// Moves each vertex's position (its first three floats) by the matrix.
+void TransformPositions(uint8_t* vertex, uint32_t count, uint32_t stride, const Matrix4& matrix) {
+    const float* m = matrix.m;
+    for (uint32_t k = 0; k < count; ++k, vertex += stride) {
+        float p[3];
+        std::memcpy(p, vertex, sizeof(p));
+        const float moved[3] = {m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
+                                m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
+                                m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]};
+        std::memcpy(vertex, moved, sizeof(moved));
+    }
+}
+
 }  // namespace
 
 RenderSystem_D3D8::RenderSystem_D3D8(EngineVariables* settingsPointer, DeviceFactory deviceFactory,
@@ -494,20 +558,7 @@ void RenderSystem_D3D8::TakeKeptPrefix() {
 bool RenderSystem_D3D8::MergeDraw(const uint8_t* vertexData, const uint8_t* indexData, bool index32, bool strip,
                                   uint32_t primitiveCount, uint32_t minIndex, uint32_t span, const Matrix4& matrix) {
     const uint32_t stride = held.stride;
-    const uint32_t base = held.mergedVertexCount;
-    bool inRange = true;
-    auto index = [&](uint32_t i) -> uint32_t {
-        uint32_t value;
-        if (index32) {
-            std::memcpy(&value, indexData + static_cast<size_t>(i) * 4, 4);
-        } else {
-            uint16_t narrow;
-            std::memcpy(&narrow, indexData + static_cast<size_t>(i) * 2, 2);
-            value = narrow;
-        }
-        if (value < minIndex || value - minIndex >= span) inRange = false;
-        return value - minIndex + base;
-    };
+    MergedIndices index{indexData, index32, minIndex, span, held.mergedVertexCount};
 
     // The triangles go in first: a draw with an index out of its range is
     // taken back before any of its vertices are copied.
@@ -515,28 +566,8 @@ bool RenderSystem_D3D8::MergeDraw(const uint8_t* vertexData, const uint8_t* inde
     const size_t indicesBefore = held.mergedIndexCount;
     const size_t indicesAfter = indicesBefore + static_cast<size_t>(primitiveCount) * 3;
     if (out.size() < indicesAfter) out.resize(std::max(indicesAfter, out.size() * 2));
-    uint32_t* write = out.data() + indicesBefore;
-    if (!strip) {
-        for (uint32_t i = 0; i < primitiveCount * 3; ++i) *write++ = index(i);
-    } else {
-    // Every other triangle of a strip winds the other way round; as a list
-    // each keeps the winding it had, and triangles with a repeated corner
-    // (the joins of a strip) cover nothing and are dropped.
-        uint32_t a = primitiveCount > 0 ? index(0) : 0, b = primitiveCount > 0 ? index(1) : 0;
-        for (uint32_t k = 0; k < primitiveCount; ++k) {
-            const uint32_t c = index(k + 2);
-            uint32_t x = a, y = b;
-            if (k & 1) std::swap(x, y);
-            a = b;
-            b = c;
-            if (x == y || y == c || x == c) continue;
-            write[0] = x;
-            write[1] = y;
-            write[2] = c;
-            write += 3;
-        }
-    }
-    if (!inRange) return false;
+    uint32_t* write = WriteTriangleList(index, strip, primitiveCount, out.data() + indicesBefore);
+    if (!index.inRange) return false;
     held.mergedIndexCount = static_cast<size_t>(write - out.data());
 
     const size_t offset = held.mergedVertexBytes;
@@ -546,15 +577,7 @@ bool RenderSystem_D3D8::MergeDraw(const uint8_t* vertexData, const uint8_t* inde
     uint8_t* vertex = held.mergedVertices.data() + offset;
     if (bytes > 0) std::memcpy(vertex, vertexData + static_cast<size_t>(minIndex) * stride, bytes);
     held.mergedVertexBytes = offset + bytes;
-    const float* m = matrix.m;
-    for (uint32_t k = 0; k < span; ++k, vertex += stride) {
-        float p[3];
-        std::memcpy(p, vertex, sizeof(p));
-        const float moved[3] = {m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3],
-                                m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7],
-                                m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]};
-        std::memcpy(vertex, moved, sizeof(moved));
-    }
+    TransformPositions(vertex, span, stride, matrix);
     held.mergedVertexCount += span;
     held.vertexEnds.push_back(held.mergedVertexBytes);
     held.indexEnds.push_back(held.mergedIndexCount);

@@ -11,6 +11,47 @@
 
 namespace Kestrix {
 
+namespace {
+
+// One row of a picture as the device's BGRA, alpha from the companion
+// picture when there is one.
+void ConvertRow(uint8_t* out, const Image& source, uint32_t row, const Image* levelAlpha) {
+    const uint8_t* in = source.GetRow(row);
+    const uint32_t bytes = source.GetBytesPerPixel();
+    if (levelAlpha == nullptr && bytes == 4) {
+        if (source.layout == LayoutBGRA)
+            std::memcpy(out, in, size_t(source.width) * 4);
+        else
+            SwapRedBlueRow(out, in, source.width);
+        return;
+    }
+    if (levelAlpha == nullptr && bytes == 3) {
+        ExpandOpaqueRow(out, in, source.width);
+        return;
+    }
+    for (uint32_t x = 0; x < source.width; ++x, in += bytes, out += 4) {
+        const uint8_t r = in[0], g = bytes >= 3 ? in[1] : in[0], b = bytes >= 3 ? in[2] : in[0];
+        out[0] = b;
+        out[1] = g;
+        out[2] = r;
+        if (levelAlpha != nullptr) {
+            const uint32_t alphaBytes = levelAlpha->GetBytesPerPixel();
+            const uint8_t* a = levelAlpha->GetRow(row) + size_t(x) * alphaBytes;
+            out[3] = alphaBytes == 4 ? a[3] : a[0];
+        } else {
+            out[3] = bytes == 4 ? in[3] : 255;
+        }
+    }
+}
+
+// The whole blocks the picture holds, row of blocks by row of blocks.
+void CopyBlockRows(uint8_t* target, uint32_t pitch, const Image& source, uint32_t blockRows, uint32_t rowBytes) {
+    for (uint32_t row = 0; row < blockRows && size_t(row + 1) * rowBytes <= source.byteSize; ++row)
+        std::memcpy(target + size_t(row) * pitch, source.pixels + size_t(row) * rowBytes, rowBytes);
+}
+
+}  // namespace
+
 Texture2D::Texture2D(const std::string& textureName, Image* mainImage, Image* alphaImage, bool mipMaps,
                      bool demand, bool mipDisplay)
     : name(textureName.substr(0, 259)),
@@ -85,44 +126,16 @@ void Texture2D::Upload() {
             (compressed && size_t(blockRows) * rowBytes > source->byteSize))
             std::memset(target, 0, size_t(compressed ? (levelHeight + 3) / 4 : levelHeight) * pitch);
         if (compressed) {
-            for (uint32_t row = 0; row < blockRows && size_t(row + 1) * rowBytes <= source->byteSize; ++row)
-                std::memcpy(target + size_t(row) * pitch, source->pixels + size_t(row) * rowBytes, rowBytes);
+            CopyBlockRows(target, pitch, *source, blockRows, rowBytes);
             byteSize += blockRows * rowBytes;
         } else {
-            const uint32_t bytes = source->GetBytesPerPixel();
             // The alpha companion belongs to level 0 only, and only at its size.
             const Image* levelAlpha = (level == 0 && alpha != nullptr && alpha->pixels != nullptr &&
                                        alpha->width == source->width && alpha->height == source->height)
                                           ? alpha
                                           : nullptr;
-            for (uint32_t row = 0; row < source->height; ++row) {
-                const uint8_t* in = source->GetRow(row);
-                uint8_t* out = target + size_t(row) * pitch;
-                if (levelAlpha == nullptr && bytes == 4) {
-                    if (source->layout == LayoutBGRA)
-                        std::memcpy(out, in, size_t(source->width) * 4);
-                    else
-                        SwapRedBlueRow(out, in, source->width);
-                    continue;
-                }
-                if (levelAlpha == nullptr && bytes == 3) {
-                    ExpandOpaqueRow(out, in, source->width);
-                    continue;
-                }
-                for (uint32_t x = 0; x < source->width; ++x, in += bytes, out += 4) {
-                    const uint8_t r = in[0], g = bytes >= 3 ? in[1] : in[0], b = bytes >= 3 ? in[2] : in[0];
-                    out[0] = b;
-                    out[1] = g;
-                    out[2] = r;
-                    if (levelAlpha != nullptr) {
-                        const uint32_t alphaBytes = levelAlpha->GetBytesPerPixel();
-                        const uint8_t* a = levelAlpha->GetRow(row) + size_t(x) * alphaBytes;
-                        out[3] = alphaBytes == 4 ? a[3] : a[0];
-                    } else {
-                        out[3] = bytes == 4 ? in[3] : 255;
-                    }
-                }
-            }
+            for (uint32_t row = 0; row < source->height; ++row)
+                ConvertRow(target + size_t(row) * pitch, *source, row, levelAlpha);
             byteSize += source->width * source->height * 4;
         }
         UnlockLevel(level);

@@ -25,6 +25,117 @@ constexpr float kFar = 100000.0f;
 
 bool Differs(float a, float b) { return std::fabs(a - b) > kTolerance; }
 
+// The value of `key(...)` when the key first occurs inside a rule's header.
+bool RuleValue(const std::wstring& text, size_t from, size_t headerEnd, const wchar_t* key, std::wstring& out) {
+    const size_t at = text.find(key, from);
+    if (at == std::wstring::npos || at >= headerEnd) return false;
+    const size_t start = at + std::wcslen(key);
+    const size_t close = text.find(L')', start);
+    out = text.substr(start, close == std::wstring::npos ? std::wstring::npos : close - start);
+    return true;
+}
+
+// The style of the rule whose header runs from `from` to `headerEnd`: the
+// label's own style with what the header names changed.
+std::unique_ptr<GUITextStyle> ParseRuleStyle(const std::wstring& text, size_t from, size_t headerEnd,
+                                             const GUITextStyle& base, GUIFontManager* fontManager) {
+    auto style = std::make_unique<GUITextStyle>(base);
+    style->id.clear();
+    std::wstring found;
+    if (RuleValue(text, from, headerEnd, L"font(", found))
+        style->font = fontManager ? fontManager->FindFont(ToNarrow(found)) : nullptr;
+    if (RuleValue(text, from, headerEnd, L"scale(", found))
+        style->scale = static_cast<float>(std::wcstod(found.c_str(), nullptr));
+    if (RuleValue(text, from, headerEnd, L"color(", found)) {
+        float channels[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        ParseFloatsWide(found.c_str(), channels, 4);
+        style->color = Color{channels[0], channels[1], channels[2], channels[3]};
+    }
+    if (RuleValue(text, from, headerEnd, L"id(", found)) style->id = ToNarrow(found);
+    return style;
+}
+
+// Where the line being laid out stands.
+struct LineState {
+    float penX = 0.0f;
+    float penY = 0.0f;
+    size_t lineStart = 0;
+    long lastBreak = -1;
+    Vector2 lineMin{kFar, kFar};
+    Vector2 lineMax{-kFar, -kFar};
+    bool placed = false;
+};
+
+// Where a line may break around character `i`: after a blank (not a
+// no-break space), or, with letters that break, before a letter not listed.
+void NoteBreak(LineState& line, const GUITextCharacter& c, size_t i, const std::wstring& noBreakLetters) {
+    if (c.glyph) {
+        if (i > 0 && !noBreakLetters.empty() && noBreakLetters.find(wchar_t(c.code)) == std::wstring::npos)
+            line.lastBreak = long(i) - 1;
+    } else if (c.code != 0xA0) {
+        line.lastBreak = long(i);
+    }
+}
+
+// Sizes the character at scale `cs`, puts it at the pen, grows the line's
+// box and moves the pen on; `next` is the character after it, if any.
+void PlaceCharacter(LineState& line, GUITextCharacter& c, const GUITextCharacter* next, float cs) {
+    GUIFont* font = c.style->font;
+    const float a = c.glyph ? c.glyph->aspect : font->spaceFactor;
+    const float h = font->size * cs;
+    c.width = h * a;
+    c.height = h;
+    c.x = line.penX;
+    c.y = line.penY;
+    const bool modern = font->GetVersion() >= 300;
+    const bool blank = c.code == 32;
+    if (modern) {
+        if (next) line.penX += float(font->GetKerning(c.code, next->code)) * cs;
+        c.x += (c.glyph ? c.glyph->leftOffset : 0.0f) * cs;
+    }
+    c.y -= h / 2.0f;
+    line.lineMin.x = std::min(line.lineMin.x, c.x);
+    line.lineMin.y = std::min(line.lineMin.y, c.y);
+    line.lineMax.y = std::max(line.lineMax.y, c.y + h);
+    line.placed = true;
+    if (modern) {
+        if (blank)
+            line.penX += font->spaceFactor * cs;
+        else
+            line.penX += float(c.glyph ? c.glyph->advance : 0) * font->shiftRatio * c.style->intersymbolFactor * cs;
+        line.lineMax.x = std::max(line.lineMax.x, c.x + (blank ? font->spaceFactor * cs : c.width));
+        line.penX += cs + (blank ? font->spaceFactor * cs : 0.0f);
+    } else {
+        line.lineMax.x = std::max(line.lineMax.x, c.x + c.width);
+        line.penX += cs + c.style->intersymbolFactor * c.width;
+    }
+}
+
+// Ends the line at `lastIndex`: moves it across for the alignment within
+// `width`, adds its box to the text's and starts the next line below.
+void EndLine(LineState& line, size_t lastIndex, std::vector<std::unique_ptr<GUITextCharacter>>& characters,
+             uint32_t alignment, float width, float lineSpacing, Vector2& minimum, Vector2& maximum) {
+    const float lineWidth = line.placed ? line.lineMax.x - line.lineMin.x : 0.0f;
+    const float lineHeight = line.placed ? line.lineMax.y - line.lineMin.y : 0.0f;
+    float dx = 0.0f;
+    if (alignment & GUITextLabel::AlignRight)
+        dx = width - lineWidth;
+    else if (alignment & GUITextLabel::AlignHCenter)
+        dx = (width - lineWidth) * 0.5f;
+    if (std::fabs(dx) > kTolerance)
+        for (size_t k = line.lineStart; k <= lastIndex && k < characters.size(); ++k) characters[k]->x += dx;
+    if (line.placed) {
+        minimum.x = std::min(minimum.x, line.lineMin.x + dx);
+        minimum.y = std::min(minimum.y, line.lineMin.y);
+        maximum.x = std::max(maximum.x, line.lineMax.x + dx);
+        maximum.y = std::max(maximum.y, line.lineMax.y);
+    }
+    const float penY = line.penY - lineHeight * lineSpacing;
+    line = LineState();
+    line.penY = penY;
+    line.lineStart = lastIndex + 1;
+}
+
 }  // namespace
 
 bool Vector2Differs(const Vector2& a, const Vector2& b) {
@@ -215,16 +326,6 @@ void GUITextLabel::ParseMarkup() {
             }
         }
     };
-    // The value of `key(...)` when the key first occurs inside the header.
-    auto value = [&](size_t from, size_t headerEnd, const wchar_t* key, std::wstring& out) {
-        const size_t at = text.find(key, from);
-        if (at == std::wstring::npos || at >= headerEnd) return false;
-        const size_t start = at + std::wcslen(key);
-        const size_t close = text.find(L')', start);
-        out = text.substr(start, close == std::wstring::npos ? std::wstring::npos : close - start);
-        return true;
-    };
-
     if (literal) addRun(0, length, defaultStyle.get());
     size_t p = literal ? length : 0;
     while (p < length) {
@@ -241,18 +342,7 @@ void GUITextLabel::ParseMarkup() {
         if (h == std::wstring::npos) h = length - 1;
         size_t t = text.find(L'}', h + 1);
         if (t == std::wstring::npos) t = length - 1;
-        auto style = std::make_unique<GUITextStyle>(*defaultStyle);
-        style->id.clear();
-        std::wstring found;
-        if (value(m, h, L"font(", found))
-            style->font = fontManager ? fontManager->FindFont(ToNarrow(found)) : nullptr;
-        if (value(m, h, L"scale(", found)) style->scale = static_cast<float>(std::wcstod(found.c_str(), nullptr));
-        if (value(m, h, L"color(", found)) {
-            float channels[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            ParseFloatsWide(found.c_str(), channels, 4);
-            style->color = Color{channels[0], channels[1], channels[2], channels[3]};
-        }
-        if (value(m, h, L"id(", found)) style->id = ToNarrow(found);
+        auto style = ParseRuleStyle(text, m, h, *defaultStyle, fontManager);
         GUITextStyle* rule = style.get();
         ruleStyles.push_back(std::move(style));
         if (h + 2 < t) addRun(h + 2, t, rule);
@@ -316,45 +406,18 @@ void GUITextLabel::UpdateCharacters() {
 void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum) {
     const size_t n = characters.size();
     const bool withRecords = records.size() == n && !records.empty();
-    float penX = 0.0f, penY = 0.0f;
-    size_t lineStart = 0;
-    long lastBreak = -1;
-    Vector2 lineMin(kFar, kFar), lineMax(-kFar, -kFar);
-    bool placed = false;
-
+    LineState line;
     auto endLine = [&](size_t lastIndex) {
-        const float width = placed ? lineMax.x - lineMin.x : 0.0f;
-        const float height = placed ? lineMax.y - lineMin.y : 0.0f;
-        float dx = 0.0f;
-        if (alignment & AlignRight)
-            dx = size.x - width;
-        else if (alignment & AlignHCenter)
-            dx = (size.x - width) * 0.5f;
-        if (std::fabs(dx) > kTolerance)
-            for (size_t k = lineStart; k <= lastIndex && k < n; ++k) characters[k]->x += dx;
-        penY -= height * lineSpacing;
-        penX = 0.0f;
-        if (placed) {
-            minimum.x = std::min(minimum.x, lineMin.x + dx);
-            minimum.y = std::min(minimum.y, lineMin.y);
-            maximum.x = std::max(maximum.x, lineMax.x + dx);
-            maximum.y = std::max(maximum.y, lineMax.y);
-        }
+        EndLine(line, lastIndex, characters, alignment, size.x, lineSpacing, minimum, maximum);
         ++lineCount;
-        lineStart = lastIndex + 1;
-        lastBreak = -1;
-        lineMin = Vector2(kFar, kFar);
-        lineMax = Vector2(-kFar, -kFar);
-        placed = false;
     };
-
     size_t i = 0;
     while (i < n) {
         GUITextCharacter& c = *characters[i];
         GUIFont* font = c.style->font;
         if (c.code == 10) {
             endLine(i);
-            i = lineStart;
+            i = line.lineStart;
             continue;
         }
         if (!font) {
@@ -363,59 +426,26 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum) {
         }
         float cs = (withRecords ? records[i]->scale : c.style->scale) * fittedScale;
         if (textHeight > 0.0f && font->size > 0.0f) cs *= textHeight / font->size;
-        float a;
-        if (c.glyph) {
-            a = c.glyph->aspect;
-            if (i > 0 && !noBreakLetters.empty() && noBreakLetters.find(wchar_t(c.code)) == std::wstring::npos)
-                lastBreak = long(i) - 1;
-        } else {
-            a = font->spaceFactor;
-            if (c.code != 0xA0) lastBreak = long(i);
-        }
-        const float h = font->size * cs;
-        c.width = h * a;
-        c.height = h;
-        c.x = penX;
-        c.y = penY;
-        const bool modern = font->GetVersion() >= 300;
-        const bool blank = c.code == 32;
-        if (modern) {
-            if (i + 1 < n) penX += float(font->GetKerning(c.code, characters[i + 1]->code)) * cs;
-            c.x += (c.glyph ? c.glyph->leftOffset : 0.0f) * cs;
-        }
-        c.y -= h / 2.0f;
-        lineMin.x = std::min(lineMin.x, c.x);
-        lineMin.y = std::min(lineMin.y, c.y);
-        lineMax.y = std::max(lineMax.y, c.y + h);
-        placed = true;
-        if (modern) {
-            if (blank)
-                penX += font->spaceFactor * cs;
-            else
-                penX += float(c.glyph ? c.glyph->advance : 0) * font->shiftRatio * c.style->intersymbolFactor * cs;
-            lineMax.x = std::max(lineMax.x, c.x + (blank ? font->spaceFactor * cs : c.width));
-            penX += cs + (blank ? font->spaceFactor * cs : 0.0f);
-        } else {
-            lineMax.x = std::max(lineMax.x, c.x + c.width);
-            penX += cs + c.style->intersymbolFactor * c.width;
-        }
-        if (multiline && lineMax.x - lineMin.x > size.x && i > 1 && long(i) != lastBreak) {
-            if (hardLineBreak) lastBreak = long(i) - 1;
+        NoteBreak(line, c, i, noBreakLetters);
+        PlaceCharacter(line, c, i + 1 < n ? characters[i + 1].get() : nullptr, cs);
+        if (multiline && line.lineMax.x - line.lineMin.x > size.x && i > 1 && long(i) != line.lastBreak) {
+            if (hardLineBreak) line.lastBreak = long(i) - 1;
             // A line keeps at least its first character, so a window
             // narrower than one glyph still moves on.
-            if (lastBreak > 0 && size_t(lastBreak) >= lineStart) {
-                const size_t before = size_t(lastBreak) > 0 ? size_t(lastBreak) - 1 : 0;
+            if (line.lastBreak > 0 && size_t(line.lastBreak) >= line.lineStart) {
+                const size_t before = size_t(line.lastBreak) > 0 ? size_t(line.lastBreak) - 1 : 0;
                 const GUITextCharacter& b = *characters[before];
+                const bool modern = font->GetVersion() >= 300;
                 const float edge = modern ? b.x + c.width : b.x + b.width;
-                lineMax.x = std::min(lineMax.x, edge);
-                endLine(size_t(lastBreak));
-                i = lineStart;
+                line.lineMax.x = std::min(line.lineMax.x, edge);
+                endLine(size_t(line.lastBreak));
+                i = line.lineStart;
                 continue;
             }
         }
         ++i;
     }
-    if (lineStart < n) endLine(n - 1);
+    if (line.lineStart < n) endLine(n - 1);
 }
 
 bool GUITextLabel::LayoutFits() {

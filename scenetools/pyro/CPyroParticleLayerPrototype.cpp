@@ -22,6 +22,50 @@ void WriteCurves(PyroArchive& archive, const CPyroCurve* curves, int count)
     for (int i = 0; i < count; ++i) curves[i].Serialize(archive);
 }
 
+void ReadTable(PyroArchive& archive, CPyroTable20& table)
+{
+    table.entries.resize(archive.ReadCount(20, "table entry"));
+    for (CPyroTable20::Entry& entry : table.entries)
+        for (uint32_t& v : entry.values) v = archive.ReadU32();
+    table.value = archive.ReadU32();
+    table.flag = archive.ReadBool32();
+}
+
+void WriteTable(PyroArchive& archive, const CPyroTable20& table)
+{
+    archive.WriteCount(table.entries.size());
+    for (const CPyroTable20::Entry& entry : table.entries)
+        for (uint32_t v : entry.values) archive.WriteU32(v);
+    archive.WriteU32(table.value);
+    archive.WriteBool32(table.flag);
+}
+
+// Each entry's reference is looked up in the file's meshes by its key.
+void ReadTable(PyroArchive& archive, CPyroFile& file, CPyroTable16& table)
+{
+    table.entries.resize(archive.ReadCount(16, "reference entry"));
+    table.totalAmount = 0;
+    for (CPyroTable16::Entry& entry : table.entries) {
+        entry.key = archive.ReadU32();
+        entry.reference = file.mesh.FindReference(entry.key);
+        entry.amount = archive.ReadU32();
+        entry.value = archive.ReadU32();
+        entry.flag = archive.ReadBool32();
+        table.totalAmount += entry.amount;
+    }
+}
+
+void WriteTable(PyroArchive& archive, const CPyroTable16& table)
+{
+    archive.WriteCount(table.entries.size());
+    for (const CPyroTable16::Entry& entry : table.entries) {
+        archive.WriteU32(entry.key);
+        archive.WriteU32(entry.amount);
+        archive.WriteU32(entry.value);
+        archive.WriteBool32(entry.flag);
+    }
+}
+
 }  // namespace
 
 CPyroParticleLayerPrototype::CPyroParticleLayerPrototype() = default;
@@ -43,11 +87,7 @@ void CPyroParticleLayerPrototype::Deserialize(PyroArchive& archive, CPyroFile& f
     flags5[1] = archive.ReadBool32();
     options = archive.ReadU32();
 
-    table7.entries.resize(archive.ReadCount(20, "table entry"));
-    for (CPyroTable20::Entry& entry : table7.entries)
-        for (uint32_t& v : entry.values) v = archive.ReadU32();
-    table7.value = archive.ReadU32();
-    table7.flag = archive.ReadBool32();
+    ReadTable(archive, table7);
 
     ReadCurves(archive, birthCurves, BirthCurveCount);
     if (version >= 0x26000) {
@@ -79,16 +119,7 @@ void CPyroParticleLayerPrototype::Deserialize(PyroArchive& archive, CPyroFile& f
     for (uint32_t& v : values15) v = archive.ReadU32();
     ReadCurves(archive, curves16, 9);
 
-    table17.entries.resize(archive.ReadCount(16, "reference entry"));
-    table17.totalAmount = 0;
-    for (CPyroTable16::Entry& entry : table17.entries) {
-        entry.key = archive.ReadU32();
-        entry.reference = file.mesh.FindReference(entry.key);
-        entry.amount = archive.ReadU32();
-        entry.value = archive.ReadU32();
-        entry.flag = archive.ReadBool32();
-        table17.totalAmount += entry.amount;
-    }
+    ReadTable(archive, file, table17);
 
     flag18 = archive.ReadBool32();
     value18 = archive.ReadU32();
@@ -109,11 +140,7 @@ void CPyroParticleLayerPrototype::Serialize(PyroArchive& archive, int32_t versio
     archive.WriteBool32(flags5[1]);
     archive.WriteU32(options);
 
-    archive.WriteCount(table7.entries.size());
-    for (const CPyroTable20::Entry& entry : table7.entries)
-        for (uint32_t v : entry.values) archive.WriteU32(v);
-    archive.WriteU32(table7.value);
-    archive.WriteBool32(table7.flag);
+    WriteTable(archive, table7);
 
     WriteCurves(archive, birthCurves, BirthCurveCount);
     if (version >= 0x26000) WriteCurves(archive, curves9, 3);
@@ -129,13 +156,7 @@ void CPyroParticleLayerPrototype::Serialize(PyroArchive& archive, int32_t versio
     for (uint32_t v : values15) archive.WriteU32(v);
     WriteCurves(archive, curves16, 9);
 
-    archive.WriteCount(table17.entries.size());
-    for (const CPyroTable16::Entry& entry : table17.entries) {
-        archive.WriteU32(entry.key);
-        archive.WriteU32(entry.amount);
-        archive.WriteU32(entry.value);
-        archive.WriteBool32(entry.flag);
-    }
+    WriteTable(archive, table17);
 
     archive.WriteBool32(flag18);
     archive.WriteU32(value18);

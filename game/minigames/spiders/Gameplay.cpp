@@ -59,6 +59,36 @@ void SetTextureFrame(GameTools::Sprite2D* sprite, float frame) {
     }
 }
 
+// One basket's saved part: the arm beside it, its turn and its slots.
+struct SavedBasket {
+    int32_t armState = 0, carried = 0, rotation = 0;
+    std::array<std::pair<int32_t, int32_t>, RockBasket::kSlots> slots{};
+
+    void Sync(Kestrix::FieldArchive& archive) {
+        archive.Field(armState);
+        archive.Field(carried);
+        archive.Field(rotation);
+        for (auto& slot : slots) {
+            archive.Field(slot.first);
+            archive.Field(slot.second);
+        }
+    }
+
+    // Whether the values can be; each rock the basket or its arm holds is
+    // counted into `seen`, and a rock held twice refuses.
+    bool Check(std::array<int32_t, Gameplay::kRocks>& seen) const {
+        if (armState < SpiderArm::kEmpty || armState > SpiderArm::kCarrying) return false;
+        if (carried < -1 || carried >= Gameplay::kRocks || rotation < 0 || rotation >= RockBasket::kSlots)
+            return false;
+        if (armState == SpiderArm::kCarrying && (carried < 0 || ++seen[size_t(carried)] > 1)) return false;
+        for (const auto& [slotState, rock] : slots) {
+            if (slotState < RockSlot::kShowing || slotState > RockSlot::kHeld || rock < 0 || rock >= Gameplay::kRocks)
+                return false;
+            if (slotState != RockSlot::kEmpty && ++seen[size_t(rock)] > 1) return false;
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -288,12 +318,8 @@ void Gameplay::Complete(bool skippedByPlayer) {
 }
 
 bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    struct Basket {
-        int32_t armState, carried, rotation;
-        std::array<std::pair<int32_t, int32_t>, RockBasket::kSlots> slots;
-    };
     int32_t rotation = spiderRotation;
-    std::array<Basket, 3> saved{};
+    std::array<SavedBasket, 3> saved{};
     for (size_t b = 0; b < baskets.size(); ++b) {
         saved[b].armState = arms[b]->state;
         saved[b].carried = arms[b]->carriedRock;
@@ -302,32 +328,13 @@ bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
             saved[b].slots[i] = {baskets[b]->slots[i]->state, baskets[b]->slots[i]->rock};
     }
     archive.Field(rotation);
-    for (Basket& basket : saved) {
-        archive.Field(basket.armState);
-        archive.Field(basket.carried);
-        archive.Field(basket.rotation);
-        for (auto& slot : basket.slots) {
-            archive.Field(slot.first);
-            archive.Field(slot.second);
-        }
-    }
+    for (SavedBasket& basket : saved) basket.Sync(archive);
     if (!archive.IsLoading()) return true;
     if (!StreamEnds(archive) || rotation < 0 || rotation > 2) return false;
     // Each rock once, in a slot that holds it or an arm that carries it.
     std::array<int32_t, kRocks> seen{};
-    for (const Basket& basket : saved) {
-        if (basket.armState < SpiderArm::kEmpty || basket.armState > SpiderArm::kCarrying) return false;
-        if (basket.carried < -1 || basket.carried >= kRocks || basket.rotation < 0 ||
-            basket.rotation >= RockBasket::kSlots)
-            return false;
-        if (basket.armState == SpiderArm::kCarrying && (basket.carried < 0 || ++seen[size_t(basket.carried)] > 1))
-            return false;
-        for (const auto& [slotState, rock] : basket.slots) {
-            if (slotState < RockSlot::kShowing || slotState > RockSlot::kHeld || rock < 0 || rock >= kRocks)
-                return false;
-            if (slotState != RockSlot::kEmpty && ++seen[size_t(rock)] > 1) return false;
-        }
-    }
+    for (const SavedBasket& basket : saved)
+        if (!basket.Check(seen)) return false;
     if (std::count(seen.begin(), seen.end(), 1) != kRocks) return false;
     spiderRotation = rotation;
     for (size_t k = 0; k < arms.size(); ++k) arms[k]->Place((spiderRotation + int32_t(k)) % 3);

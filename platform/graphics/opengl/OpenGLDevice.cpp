@@ -344,7 +344,16 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     if (SDL_GL_MakeCurrent(window_, context_) != 0)
         return Fail("CreateDevice");
     shared_ = std::make_shared<OpenGLShared>();
+    if (!LoadEntryPoints())
+        return false;
+    ReadCaps();
+    SetStartingStates();
+    if (!Reset(parameters))
+        return false;
+    return CheckGL("CreateDevice");
+}
 
+bool OpenGLDevice::LoadEntryPoints() {
     gl.activeTexture = reinterpret_cast<ActiveTextureProc>(SDL_GL_GetProcAddress("glActiveTexture"));
     gl.clientActiveTexture = reinterpret_cast<ActiveTextureProc>(SDL_GL_GetProcAddress("glClientActiveTexture"));
     gl.compressedTexImage2D =
@@ -357,7 +366,10 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
         lastError_ = "CreateDevice: OpenGL 1.3 is not available";
         return false;
     }
+    return true;
+}
 
+void OpenGLDevice::ReadCaps() {
     GLint value = 0;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &value);
     caps_.textureUnits = static_cast<uint32_t>(std::max(1, value));
@@ -399,7 +411,9 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     scaling_ = gl.genFramebuffers && gl.deleteFramebuffers && gl.bindFramebuffer && gl.genRenderbuffers &&
                gl.deleteRenderbuffers && gl.bindRenderbuffer && gl.renderbufferStorage &&
                gl.framebufferRenderbuffer && gl.checkFramebufferStatus && gl.blitFramebuffer;
+}
 
+void OpenGLDevice::SetStartingStates() {
     stages_.resize(caps_.textureUnits);
     shared_->bound.assign(caps_.textureUnits, nullptr);
     shared_->unitTextures.assign(caps_.textureUnits, OpenGLShared::kUnknownTexture);
@@ -442,10 +456,6 @@ bool OpenGLDevice::Create(SDL_Window* window, const PresentParameters& parameter
     GLint lightCount = 8;
     glGetIntegerv(GL_MAX_LIGHTS, &lightCount);
     lights_.resize(static_cast<size_t>(std::max(0, lightCount)));
-
-    if (!Reset(parameters))
-        return false;
-    return CheckGL("CreateDevice");
 }
 
 void OpenGLDevice::ChooseTransfers(int glMajor, int glMinor) {
@@ -968,10 +978,8 @@ void OpenGLDevice::ApplyStages() {
     uint32_t used = 0;
     uint32_t units = static_cast<uint32_t>(stages_.size());
     for (uint32_t i = 0; i < units; ++i) {
-        Stage& stage = stages_[i];
-        auto state = [&stage](StageState s) { return stage.states[static_cast<size_t>(s)]; };
-        uint32_t colorOp = state(StageState::ColorOp);
-        if (colorOp == static_cast<uint32_t>(TextureOp::Disable))
+        const Stage& stage = stages_[i];
+        if (stage.states[static_cast<size_t>(StageState::ColorOp)] == static_cast<uint32_t>(TextureOp::Disable))
             break;
         auto* texture = static_cast<OpenGLTexture*>(shared_->bound[i]);
         if (!texture) {
@@ -981,112 +989,130 @@ void OpenGLDevice::ApplyStages() {
         }
         used = i + 1;
         EnableUnit(i, true);
-        SentUnit& sent = sentUnits_[i];
         if (shared_->unitTextures[i] != texture->Id()) {
             SelectUnit(i);
             glBindTexture(GL_TEXTURE_2D, texture->Id());
             shared_->unitTextures[i] = texture->Id();
         }
-
-        uint32_t minFilter = state(StageState::MinFilter);
-        uint32_t magFilter = state(StageState::MagFilter);
-        uint32_t mipFilter = state(StageState::MipFilter);
-        bool linearMin = minFilter == static_cast<uint32_t>(TextureFilter::Linear) ||
-                         minFilter == static_cast<uint32_t>(TextureFilter::Anisotropic);
-        GLint glMin;
-        if (mipFilter == static_cast<uint32_t>(TextureFilter::None))
-            glMin = linearMin ? GL_LINEAR : GL_NEAREST;
-        else if (mipFilter == static_cast<uint32_t>(TextureFilter::Point))
-            glMin = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-        else
-            glMin = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-        GLint glMag = magFilter == static_cast<uint32_t>(TextureFilter::Point) ? GL_NEAREST : GL_LINEAR;
-        bool anisotropic = minFilter == static_cast<uint32_t>(TextureFilter::Anisotropic) ||
-                           magFilter == static_cast<uint32_t>(TextureFilter::Anisotropic);
-        float anisotropy = 1.0f;
-        if (anisotropic)
-            anisotropy = static_cast<float>(
-                std::min(std::max(1u, state(StageState::MaxAnisotropy)), caps_.maxAnisotropy));
-        auto wrap = [](uint32_t address) {
-            return address == static_cast<uint32_t>(TextureAddress::Clamp) ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-        };
-        GLint wrapS = wrap(state(StageState::AddressU)), wrapT = wrap(state(StageState::AddressV));
-        if (!texture->SamplerMatches(glMin, glMag, wrapS, wrapT, anisotropy, anisotropicFiltering_)) {
-            SelectUnit(i);
-            texture->ApplySampler(glMin, glMag, wrapS, wrapT, anisotropy, anisotropicFiltering_);
-        }
-
-        // Colour: texture combined with the stage's input; alpha likewise
-        // from its two arguments, or handed on when the stage leaves it.
-        Environment environment;
-        if (colorOp == static_cast<uint32_t>(TextureOp::SelectArg1)) {
-            environment.combineRgb = GL_REPLACE;
-            environment.sourceRgb0 = GL_TEXTURE;
-            environment.sourceRgb1 = GL_PREVIOUS;
-        } else if (colorOp == static_cast<uint32_t>(TextureOp::SelectArg2)) {
-            environment.combineRgb = GL_REPLACE;
-            environment.sourceRgb0 = GL_PREVIOUS;
-            environment.sourceRgb1 = GL_PREVIOUS;
-        } else {
-            environment.combineRgb = GL_MODULATE;
-            environment.sourceRgb0 = GL_TEXTURE;
-            environment.sourceRgb1 = GL_PREVIOUS;
-        }
-        uint32_t alphaOp = state(StageState::AlphaOp);
-        GLenum arg1 = TextureArgToGL(state(StageState::AlphaArg1));
-        GLenum arg2 = TextureArgToGL(state(StageState::AlphaArg2));
-        if (alphaOp == static_cast<uint32_t>(TextureOp::Modulate)) {
-            environment.combineAlpha = GL_MODULATE;
-            environment.sourceAlpha0 = static_cast<int32_t>(arg1);
-            environment.sourceAlpha1 = static_cast<int32_t>(arg2);
-        } else {
-            environment.combineAlpha = GL_REPLACE;
-            environment.sourceAlpha0 = static_cast<int32_t>(
-                alphaOp == static_cast<uint32_t>(TextureOp::SelectArg1)   ? arg1
-                : alphaOp == static_cast<uint32_t>(TextureOp::SelectArg2) ? arg2
-                                                                            : GL_PREVIOUS);
-            environment.sourceAlpha1 = GL_PREVIOUS;
-        }
-        if (!(sent.environment == environment)) {
-            SelectUnit(i);
-            // A unit seen for the first time also gets the parts that never change.
-            if (sent.environment.combineRgb == 0) {
-                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-                glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-                glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
-                glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
-                glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
-            }
-            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, environment.combineRgb);
-            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, environment.sourceRgb0);
-            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, environment.sourceRgb1);
-            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, environment.combineAlpha);
-            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, environment.sourceAlpha0);
-            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, environment.sourceAlpha1);
-            sent.environment = environment;
-        }
-
-        // With two counted coordinates the matrix works on (u, v, 1): its
-        // third row is the offset, which OpenGL keeps in the fourth column.
-        float t[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        if (state(StageState::TextureTransformFlags) == static_cast<uint32_t>(TextureTransformFlags::Count2)) {
-            const float* m = stage.textureMatrix;
-            const float counted[16] = {m[0], m[1], 0, 0, m[4], m[5], 0, 0, 0, 0, 1, 0, m[8], m[9], 0, 1};
-            std::memcpy(t, counted, sizeof(t));
-        }
-        if (std::memcmp(sent.textureMatrix, t, sizeof(t)) != 0) {
-            SelectUnit(i);
-            glMatrixMode(GL_TEXTURE);
-            glLoadMatrixf(t);
-            glMatrixMode(GL_MODELVIEW);
-            std::memcpy(sent.textureMatrix, t, sizeof(t));
-        }
+        ApplySampler(i, *texture, stage);
+        SendEnvironment(i, StageEnvironment(stage));
+        SendTextureMatrix(i, stage);
     }
     // Units past the last textured stage sample nothing.
     for (uint32_t rest = used; rest < units; ++rest)
         EnableUnit(rest, false);
     enabledUnits_ = std::max(used, 1u);
     SelectUnit(0);
+}
+
+void OpenGLDevice::ApplySampler(uint32_t unit, OpenGLTexture& texture, const Stage& stage) {
+    auto state = [&stage](StageState s) { return stage.states[static_cast<size_t>(s)]; };
+    uint32_t minFilter = state(StageState::MinFilter);
+    uint32_t magFilter = state(StageState::MagFilter);
+    uint32_t mipFilter = state(StageState::MipFilter);
+    bool linearMin = minFilter == static_cast<uint32_t>(TextureFilter::Linear) ||
+                     minFilter == static_cast<uint32_t>(TextureFilter::Anisotropic);
+    GLint glMin;
+    if (mipFilter == static_cast<uint32_t>(TextureFilter::None))
+        glMin = linearMin ? GL_LINEAR : GL_NEAREST;
+    else if (mipFilter == static_cast<uint32_t>(TextureFilter::Point))
+        glMin = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    else
+        glMin = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    GLint glMag = magFilter == static_cast<uint32_t>(TextureFilter::Point) ? GL_NEAREST : GL_LINEAR;
+    bool anisotropic = minFilter == static_cast<uint32_t>(TextureFilter::Anisotropic) ||
+                       magFilter == static_cast<uint32_t>(TextureFilter::Anisotropic);
+    float anisotropy = 1.0f;
+    if (anisotropic)
+        anisotropy =
+            static_cast<float>(std::min(std::max(1u, state(StageState::MaxAnisotropy)), caps_.maxAnisotropy));
+    auto wrap = [](uint32_t address) {
+        return address == static_cast<uint32_t>(TextureAddress::Clamp) ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    };
+    GLint wrapS = wrap(state(StageState::AddressU)), wrapT = wrap(state(StageState::AddressV));
+    if (!texture.SamplerMatches(glMin, glMag, wrapS, wrapT, anisotropy, anisotropicFiltering_)) {
+        SelectUnit(unit);
+        texture.ApplySampler(glMin, glMag, wrapS, wrapT, anisotropy, anisotropicFiltering_);
+    }
+}
+
+// Colour: texture combined with the stage's input; alpha likewise from its
+// two arguments, or handed on when the stage leaves it.
+OpenGLDevice::Environment OpenGLDevice::StageEnvironment(const Stage& stage) {
+    auto state = [&stage](StageState s) { return stage.states[static_cast<size_t>(s)]; };
+    Environment environment;
+    uint32_t colorOp = state(StageState::ColorOp);
+    if (colorOp == static_cast<uint32_t>(TextureOp::SelectArg1)) {
+        environment.combineRgb = GL_REPLACE;
+        environment.sourceRgb0 = GL_TEXTURE;
+        environment.sourceRgb1 = GL_PREVIOUS;
+    } else if (colorOp == static_cast<uint32_t>(TextureOp::SelectArg2)) {
+        environment.combineRgb = GL_REPLACE;
+        environment.sourceRgb0 = GL_PREVIOUS;
+        environment.sourceRgb1 = GL_PREVIOUS;
+    } else {
+        environment.combineRgb = GL_MODULATE;
+        environment.sourceRgb0 = GL_TEXTURE;
+        environment.sourceRgb1 = GL_PREVIOUS;
+    }
+    uint32_t alphaOp = state(StageState::AlphaOp);
+    GLenum arg1 = TextureArgToGL(state(StageState::AlphaArg1));
+    GLenum arg2 = TextureArgToGL(state(StageState::AlphaArg2));
+    if (alphaOp == static_cast<uint32_t>(TextureOp::Modulate)) {
+        environment.combineAlpha = GL_MODULATE;
+        environment.sourceAlpha0 = static_cast<int32_t>(arg1);
+        environment.sourceAlpha1 = static_cast<int32_t>(arg2);
+    } else {
+        environment.combineAlpha = GL_REPLACE;
+        environment.sourceAlpha0 = static_cast<int32_t>(
+            alphaOp == static_cast<uint32_t>(TextureOp::SelectArg1)   ? arg1
+            : alphaOp == static_cast<uint32_t>(TextureOp::SelectArg2) ? arg2
+                                                                        : GL_PREVIOUS);
+        environment.sourceAlpha1 = GL_PREVIOUS;
+    }
+    return environment;
+}
+
+void OpenGLDevice::SendEnvironment(uint32_t unit, const Environment& environment) {
+    SentUnit& sent = sentUnits_[unit];
+    if (sent.environment == environment)
+        return;
+    SelectUnit(unit);
+    // A unit seen for the first time also gets the parts that never change.
+    if (sent.environment.combineRgb == 0) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, environment.combineRgb);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, environment.sourceRgb0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, environment.sourceRgb1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, environment.combineAlpha);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, environment.sourceAlpha0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, environment.sourceAlpha1);
+    sent.environment = environment;
+}
+
+void OpenGLDevice::SendTextureMatrix(uint32_t unit, const Stage& stage) {
+    // With two counted coordinates the matrix works on (u, v, 1): its third
+    // row is the offset, which OpenGL keeps in the fourth column.
+    float t[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (stage.states[static_cast<size_t>(StageState::TextureTransformFlags)] ==
+        static_cast<uint32_t>(TextureTransformFlags::Count2)) {
+        const float* m = stage.textureMatrix;
+        const float counted[16] = {m[0], m[1], 0, 0, m[4], m[5], 0, 0, 0, 0, 1, 0, m[8], m[9], 0, 1};
+        std::memcpy(t, counted, sizeof(t));
+    }
+    SentUnit& sent = sentUnits_[unit];
+    if (std::memcmp(sent.textureMatrix, t, sizeof(t)) != 0) {
+        SelectUnit(unit);
+        glMatrixMode(GL_TEXTURE);
+        glLoadMatrixf(t);
+        glMatrixMode(GL_MODELVIEW);
+        std::memcpy(sent.textureMatrix, t, sizeof(t));
+    }
 }
 
 bool OpenGLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,

@@ -38,6 +38,8 @@ struct OpenGLShared {
     std::vector<uint32_t> unitTextures;
 };
 
+class OpenGLTexture;
+
 class OpenGLDevice : public GraphicsDevice {
 public:
     OpenGLDevice() = default;
@@ -103,6 +105,11 @@ private:
     };
 
     bool Fail(const char* where);
+    // The steps of Create: entry points, what the driver offers, and the
+    // starting states of the device the engine was written for.
+    bool LoadEntryPoints();
+    void ReadCaps();
+    void SetStartingStates();
     // Fills the shared transfer table from what the driver reports.
     void ChooseTransfers(int glMajor, int glMinor);
     bool CheckGL(const char* where);
@@ -111,6 +118,11 @@ private:
     void ApplyMatrices();
     void ApplyLights();
     void ApplyStages();
+    // The parts of one textured stage, each sent only when it changed.
+    void ApplySampler(uint32_t unit, OpenGLTexture& texture, const Stage& stage);
+    static Environment StageEnvironment(const Stage& stage);
+    void SendEnvironment(uint32_t unit, const Environment& environment);
+    void SendTextureMatrix(uint32_t unit, const Stage& stage);
     void ApplyLightingColor(bool hasColor);
     // Forgets what the context holds, so the next draw sends everything.
     void InvalidateSentState();
