@@ -245,7 +245,15 @@ function(kx_tests name)
   # has deadlocked on that lock inside malloc. Programs that draw thousands of
   # frames (the playthrough, some twenty times faster on llvmpipe) ask for
   # llvmpipe; a hang there ends at the shard's time limit.
-  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=${KX_GL};LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+  # Under llvmpipe the leak checker's walk of the threads' dynamic TLS has
+  # crashed in its tracer (signal 11 on a block of a library the driver
+  # loaded and let go during the run): its objects are found from the
+  # stacks, registers and globals alone there.
+  set(leaks "suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  if(KX_GL STREQUAL "llvmpipe")
+    string(APPEND leaks ":use_tls=0")
+  endif()
+  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=${KX_GL};LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=${leaks};UBSAN_OPTIONS=print_stacktrace=1")
   # Tests are listed when CTest runs rather than after each link, so a build
   # that changed nothing runs nothing.
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)

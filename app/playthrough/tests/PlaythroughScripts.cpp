@@ -385,6 +385,10 @@ PlaythroughFixture::PlaythroughFixture(const std::string& root, uint32_t width_,
     : width(width_), height(height_) {
     setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
+    // What the game writes to the desktop or the documents (a note, a
+    // picture) stays in the run's own folder.
+    home.Write("config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + home.File("desktop") + "\"\nXDG_DOCUMENTS_DIR=\"" +
+                                            home.File("documents") + "\"\n");
     // A window as large as the offscreen driver's desktop (1024 x 768) would
     // be shrunk to fit it: that size is played full screen.
     const bool fullscreen = width >= 1024;
