@@ -12,8 +12,10 @@
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Skeleton.h"
+#include "engine/graphics/Texture2D.h"
 #include "engine/graphics/VertexBuffer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -520,6 +522,122 @@ bool Model::Render(Model* model, const Model* stateOf) {
             m.Draw();
     }
     return !m.drawCallback;
+}
+
+namespace {
+
+// A quad's corner in the device's clip space.
+struct ClipCorner {
+    float x = 0.0f, y = 0.0f;
+};
+
+// Whether a material's output replaces what it is drawn over: unblended, or
+// blended as source x (1 or alpha) + destination x (0 or 1 - alpha) with
+// everything it draws at alpha 1.
+bool MaterialReplaces(Shader& shader, const VertexBuffer& vertices) {
+    if (!shader.alphaBlend) return true;
+    const bool source = shader.srcBlend == BlendOne || shader.srcBlend == BlendSrcAlpha;
+    const bool destination = shader.destBlend == BlendZero || shader.destBlend == BlendInvSrcAlpha;
+    if (!source || !destination) return false;
+    const Texture2D* texture = shader.GetAppliedTexture();
+    if (texture == nullptr || !texture->opaque) return false;
+    if (!vertices.HasColor()) return true;
+    // The packed A8R8G8B8 colour follows position and normal; alpha is its high byte.
+    for (uint32_t i = 0; i < vertices.GetCount(); ++i)
+        if (vertices.GetData()[size_t(i) * vertices.GetStride() + 27] != 255) return false;
+    return true;
+}
+
+// The vertex `index` of a buffer through world, view and an orthographic
+// projection of `camera`, as the device transforms it; false when its depth
+// falls outside the view's.
+bool ToClipSpace(const VertexBuffer& vertices, uint32_t index, const Matrix4& world, const Camera& camera,
+                 ClipCorner& out) {
+    float p[3];
+    std::memcpy(p, vertices.GetData() + size_t(index) * vertices.GetStride(), sizeof(p));
+    const Vector3 w = Matrix4::TransformPoint(world, Vector3(p[0], p[1], p[2]));
+    // The view acts on row vectors.
+    const float* v = camera.view.m;
+    const float vx = w.x * v[0] + w.y * v[4] + w.z * v[8] + v[12];
+    const float vy = w.x * v[1] + w.y * v[5] + w.z * v[9] + v[13];
+    const float vz = w.x * v[2] + w.y * v[6] + w.z * v[10] + v[14];
+    const CameraRect& r = camera.viewRect;
+    out.x = (2.0f * vx - (r.right + r.left)) / (r.right - r.left);
+    out.y = (2.0f * vy - (r.top + r.bottom)) / (r.top - r.bottom);
+    // The device's depth runs from the near plane (0) to the far one (1).
+    const float depth = (vz - camera.nearValue) / (camera.farValue - camera.nearValue);
+    return depth >= 0.0f && depth <= 1.0f && std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+// Whether two triangles of the quad's corners 0..3 (each corner on its own
+// corner of an axis-aligned rectangle) fill the rectangle: they share a
+// diagonal, so the corners each has alone are opposite ones.
+bool TrianglesFillQuad(const uint32_t first[3], const uint32_t second[3], const ClipCorner corners[4]) {
+    if (first[0] == first[1] || first[1] == first[2] || first[0] == first[2] || second[0] == second[1] ||
+        second[1] == second[2] || second[0] == second[2])
+        return false;
+    auto in = [](const uint32_t triangle[3], uint32_t corner) {
+        return triangle[0] == corner || triangle[1] == corner || triangle[2] == corner;
+    };
+    int own[2] = {-1, -1};
+    for (uint32_t corner = 0; corner < 4; ++corner) {
+        const bool a = in(first, corner), b = in(second, corner);
+        if (a == b) continue;
+        own[a ? 0 : 1] = int(corner);
+    }
+    if (own[0] < 0 || own[1] < 0) return false;
+    const ClipCorner& p = corners[own[0]];
+    const ClipCorner& q = corners[own[1]];
+    return p.x != q.x && p.y != q.y;
+}
+
+}  // namespace
+
+bool Model::HidesScreen() {
+    constexpr uint32_t kTests = Visible | Lighting | ZTest | Stencil;
+    if ((flags & kTests) != Visible || drawCallback || clipRegion || !shader || !camera ||
+        camera->kind != CameraOrthographic || !indexBuffer || !vertexBuffer || primitiveCount != 2 ||
+        vertexBuffer->GetCount() != 4 || !MaterialReplaces(*shader, *vertexBuffer))
+        return false;
+    const bool strip = primitiveType == PrimitiveStrip;
+    const uint32_t indexCount = strip ? 4 : 6;
+    if (indexBuffer->GetFirst() + uint64_t(indexCount) > indexBuffer->GetCount()) return false;
+    uint32_t index[6];
+    const uint8_t* data = indexBuffer->GetData() + size_t(indexBuffer->GetFirst()) * (indexBuffer->Is32Bit() ? 4 : 2);
+    for (uint32_t i = 0; i < indexCount; ++i) {
+        if (indexBuffer->Is32Bit()) {
+            std::memcpy(&index[i], data + 4 * i, 4);
+        } else {
+            uint16_t small = 0;
+            std::memcpy(&small, data + 2 * i, 2);
+            index[i] = small;
+        }
+        if (index[i] >= 4) return false;
+    }
+    // Every corner on its own corner of a rectangle that contains the view
+    // (clip space -1 .. 1 both ways).
+    const Matrix4 world = GetWorldMatrix();
+    ClipCorner corners[4];
+    for (uint32_t i = 0; i < 4; ++i)
+        if (!ToClipSpace(*vertexBuffer, i, world, *camera, corners[i])) return false;
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const ClipCorner& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    if (minX > -1.0f || maxX < 1.0f || minY > -1.0f || maxY < 1.0f) return false;
+    bool taken[4] = {false, false, false, false};
+    for (const ClipCorner& c : corners) {
+        if ((c.x != minX && c.x != maxX) || (c.y != minY && c.y != maxY)) return false;
+        const uint32_t slot = (c.x == maxX ? 1u : 0u) + (c.y == maxY ? 2u : 0u);
+        if (taken[slot]) return false;
+        taken[slot] = true;
+    }
+    const uint32_t first[3] = {index[0], index[1], index[2]};
+    const uint32_t second[3] = {strip ? index[1] : index[3], strip ? index[2] : index[4], strip ? index[3] : index[5]};
+    return TrianglesFillQuad(first, second, corners);
 }
 
 void Model::Draw() {

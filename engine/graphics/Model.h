@@ -98,6 +98,12 @@ public:
     // the draw are sent. Returns whether the model set its state in full and
     // may stand for the next.
     static bool Render(Model* model, const Model* stateOf);
+    // Whether drawing this model now sets every pixel of the screen to a
+    // colour of its own, whatever was drawn before it: an unlit quad without
+    // depth or stencil tests or clipping, through an orthographic camera,
+    // spanning the camera's whole view, whose material writes its texture
+    // unblended or blended at full alpha over an opaque texture.
+    bool HidesScreen();
 
     // ORs flags in; the two list flags and the three cull flags stay
     // exclusive (FirstList wins over SecondList; CullClockwise over

@@ -215,6 +215,26 @@ void ModelManager::SortList(std::vector<Model*>& list, SortedList& last,
     last.order = list;
 }
 
+ModelManager::DrawPosition ModelManager::FindScreenCover() const {
+    // Walked from the last model drawn back; a model that tests depth or
+    // stencil reads what earlier models wrote, and stops the search.
+    const std::vector<Model*>* lists[2] = {&firstList, &secondList};
+    DrawPosition cover;
+    bool found = false;
+    for (uint32_t list = 2; list-- > 0;) {
+        const std::vector<Model*>& models = *lists[list];
+        for (size_t i = models.size(); i-- > 0;) {
+            Model* model = models[i];
+            if (model->flags & (Model::ZTest | Model::Stencil)) return DrawPosition{};
+            if (!found && model->HidesScreen()) {
+                cover = DrawPosition{list, i};
+                found = true;
+            }
+        }
+    }
+    return cover;
+}
+
 void ModelManager::Render() {
     if (!DeviceUsable()) return;
     RenderSystem* rs = RenderSystem::Get();
@@ -229,10 +249,16 @@ void ModelManager::Render() {
         // with nothing set since, sends only its matrix and its draw.
         const Model* stateOf = nullptr;
         uint64_t serial = 0;
+        // What an opaque model over the whole screen covers cannot be seen;
+        // a callback's draw is left to run, whatever else it does.
+        const DrawPosition cover = FindScreenCover();
         for (const std::vector<Model*>* list : {&firstList, &secondList}) {
             const size_t count = list->size();
             Model* const* drawn = list->data();
+            const uint32_t listNumber = list == &firstList ? 0 : 1;
+            const size_t hiddenCount = listNumber < cover.list ? count : listNumber == cover.list ? cover.index : 0;
             for (size_t i = 0; i < count; ++i) {
+                if (i < hiddenCount && !drawn[i]->drawCallback) continue;
                 if (i + kPrefetchAhead < count) Prefetch(drawn[i + kPrefetchAhead], sizeof(Model));
                 if (i + 2 < count) PrefetchDrawn(drawn[i + 2]);
                 if (i + 1 < count) PrefetchFirstLayer(drawn[i + 1]->shader);

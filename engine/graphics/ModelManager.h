@@ -74,6 +74,17 @@ public:
     static Shader* MakeDefaultMaterial();
 
 private:
+    // A model's place in the draw order: list 0 (the first list) or 1, and
+    // its index there.
+    struct DrawPosition {
+        uint32_t list = 0;
+        size_t index = 0;
+    };
+    // The last model drawn that hides the whole screen, when no model tests
+    // depth or stencil (whose tests would read what the models under it
+    // wrote); the start of the order when there is none.
+    DrawPosition FindScreenCover() const;
+
     // A draw list as it was before its last sort, with each model's sort
     // key then, and the order the sort gave.
     struct SortedList {

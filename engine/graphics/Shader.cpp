@@ -125,6 +125,12 @@ bool Shader::AppliesAs(const Shader& applied, uint32_t units) {
     return true;
 }
 
+Texture2D* Shader::GetAppliedTexture() {
+    if (layerStates.empty() || layers.empty() || layerStates[0]->textures == nullptr) return nullptr;
+    PickFrames();
+    return layerStates[0]->textures->GetTexture(layerStates[0]->textureIndex);
+}
+
 Texture2D* Shader::GetLayerTexture(uint32_t frame) {
     if (layerStates.empty() || layerStates[0]->textures == nullptr) return nullptr;
     return layerStates[0]->textures->GetTexture(frame);

@@ -42,6 +42,8 @@ public:
     bool AppliesAs(const Shader& applied, uint32_t units);
     // Layer 0's texture of a frame.
     Texture2D* GetLayerTexture(uint32_t frame);
+    // Layer 0's texture the next Apply binds (its frame picked as Apply does).
+    Texture2D* GetAppliedTexture();
 
     ShaderTexturesManager* texturesManager = nullptr;
     std::vector<std::unique_ptr<ShaderLayerState>> layerStates;

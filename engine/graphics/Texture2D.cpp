@@ -44,6 +44,13 @@ void ConvertRow(uint8_t* out, const Image& source, uint32_t row, const Image* le
     }
 }
 
+// Whether every pixel of a converted row (B, G, R, A) has alpha 255.
+bool RowOpaque(const uint8_t* row, uint32_t width) {
+    uint8_t all = 255;
+    for (uint32_t x = 0; x < width; ++x) all &= row[size_t(x) * 4 + 3];
+    return all == 255;
+}
+
 // The whole blocks the picture holds, row of blocks by row of blocks.
 void CopyBlockRows(uint8_t* target, uint32_t pitch, const Image& source, uint32_t blockRows, uint32_t rowBytes) {
     for (uint32_t row = 0; row < blockRows && size_t(row + 1) * rowBytes <= source.byteSize; ++row)
@@ -106,15 +113,20 @@ void Texture2D::CreateDeviceTexture() {
 
 void Texture2D::Upload() {
     byteSize = 0;
+    opaque = false;
     if (!HasDeviceTexture()) return;
     const bool compressed = IsDxtFormat(image->format);
+    // Compressed blocks may hold transparent texels; they never count as opaque.
+    bool allOpaque = !compressed;
     const Image* alpha = image->alphaImage.get();
     for (uint32_t level = 0; level < image->GetLevelCount(); ++level) {
         const Image* source = image->GetLevel(level);
-        if (source == nullptr || source->pixels == nullptr) continue;
         uint32_t pitch = 0;
-        uint8_t* target = LockLevel(level, &pitch);
-        if (target == nullptr) continue;
+        uint8_t* target = source == nullptr || source->pixels == nullptr ? nullptr : LockLevel(level, &pitch);
+        if (target == nullptr) {
+            allOpaque = false;
+            continue;
+        }
         const uint32_t blockBytes = image->format == FormatDXT1 ? 8 : 16;
         const uint32_t blockRows = (source->height + 3) / 4;
         const uint32_t rowBytes = ((source->width + 3) / 4) * blockBytes;
@@ -123,8 +135,10 @@ void Texture2D::Upload() {
         // memory held.
         const uint32_t levelWidth = std::max(1u, width >> level), levelHeight = std::max(1u, height >> level);
         if (source->width < levelWidth || source->height < levelHeight ||
-            (compressed && size_t(blockRows) * rowBytes > source->byteSize))
+            (compressed && size_t(blockRows) * rowBytes > source->byteSize)) {
+            allOpaque = false;
             std::memset(target, 0, size_t(compressed ? (levelHeight + 3) / 4 : levelHeight) * pitch);
+        }
         if (compressed) {
             CopyBlockRows(target, pitch, *source, blockRows, rowBytes);
             byteSize += blockRows * rowBytes;
@@ -134,12 +148,16 @@ void Texture2D::Upload() {
                                        alpha->width == source->width && alpha->height == source->height)
                                           ? alpha
                                           : nullptr;
-            for (uint32_t row = 0; row < source->height; ++row)
-                ConvertRow(target + size_t(row) * pitch, *source, row, levelAlpha);
+            for (uint32_t row = 0; row < source->height; ++row) {
+                uint8_t* out = target + size_t(row) * pitch;
+                ConvertRow(out, *source, row, levelAlpha);
+                allOpaque = allOpaque && RowOpaque(out, source->width);
+            }
             byteSize += source->width * source->height * 4;
         }
         UnlockLevel(level);
     }
+    opaque = allOpaque && image->GetLevelCount() > 0;
 }
 
 bool Texture2D::CreateDeviceObject(uint32_t, uint32_t, uint32_t) { return false; }

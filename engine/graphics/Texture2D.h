@@ -44,6 +44,9 @@ public:
     uint32_t byteSize = 0;
     uint32_t refCount = 1;
     uint32_t framesUnused = 0;
+    // Every texel of the device texture, at every level, has alpha 255: a
+    // draw of it at full alpha hides what lies under it. Set by Upload.
+    bool opaque = false;
 
 protected:
     // Clears the render system's stages that still hold this texture.
