@@ -11,6 +11,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/shell/LevelManager.h"
 #include "gametools/SoundLibrary.h"
@@ -28,6 +29,8 @@ namespace TheGame {
 namespace {
 
 constexpr const char* kDeveloperFile = "g_add_inventory_item.txt";
+constexpr int32_t kDeveloperPollFrames = 16;
+constexpr float kDeveloperPollSeconds = 0.25f;
 constexpr const char* kFoundSound = "sounds/ho_good_click";
 constexpr const char* kJumpKeys[] = {"F5", "F6", "F7"};
 
@@ -90,6 +93,11 @@ void GameLogic::ProcessAddInventoryFile() {
     // never be deleted and would add its items again every frame.
     // The file is looked for, ignoring case, only when the root's entries
     // may have changed: a frame costs one read of the root's watch.
+    // The watch is read every few frames, at least every quarter second.
+    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
+    developerPoll.seconds += timers ? timers->GetFrameTime() : 0.0f;
+    if (++developerPoll.frames < kDeveloperPollFrames && developerPoll.seconds < kDeveloperPollSeconds) return;
+    developerPoll = {0, 0.0f};
     if (!developerFolder) developerFolder = std::make_unique<Kestrix::FolderChanges>(files->GetRoot());
     if (!developerFolder->MayHaveChanged()) return;
     const std::wstring path = files->GetRoot() + L"\\" + Kestrix::FromUtf8(kDeveloperFile);
