@@ -41,9 +41,13 @@ constexpr int kWarmStarts = 2;
 const char* const kEngineName = "EngineStartToMenu";
 const char* const kRawName = "RawParseAndDecode";
 
-// The folders whose XML files and pictures start-up reads.
-const char* const kFolders[] = {"data/texts", "data/fonts", "data/audio", "data/cursors", "data/levels",
-                                "data/ui", "data/inventory", "logos"};
+// The folders whose XML files and pictures start-up reads: the game-wide
+// resource lists load the HUD's, the diary's, the artefact book's, the
+// map's, the mahjong board's and the places' common pictures as well.
+const char* const kFolders[] = {"data/texts",     "data/fonts",   "data/audio",   "data/cursors",
+                                "data/levels",    "data/ui",      "data/inventory", "logos",
+                                "data/ingame_ui", "data/diary",   "data/artefact",  "data/map",
+                                "data/mahjong",   "data/scenes/common"};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
