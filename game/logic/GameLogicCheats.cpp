@@ -92,8 +92,8 @@ void GameLogic::ProcessAddInventoryFile() {
     // Only a regular file on the disk is served: a copy in a pack could
     // never be deleted and would add its items again every frame.
     // The file is looked for, ignoring case, only when the root's entries
-    // may have changed: a frame costs one read of the root's watch.
-    // The watch is read every few frames, at least every quarter second.
+    // may have changed, which the root's watch tells; the watch is read
+    // every 16 frames, and at least every quarter second at low frame rates.
     const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
     developerPoll.seconds += timers ? timers->GetFrameTime() : 0.0f;
     if (++developerPoll.frames < kDeveloperPollFrames && developerPoll.seconds < kDeveloperPollSeconds) return;
