@@ -257,6 +257,15 @@ function(kx_tests name)
   # with the slow unwinder (fast_unwind_on_malloc=0) deadlocks there: the
   # unwinder allocates under its own lock, and that allocation unwinds again.
   # Such a program asks for softpipe (GL softpipe).
+  # A program of many short tests draws on its own thread
+  # (LP_NUM_THREADS=0): with llvmpipe's threads every block the address
+  # checker returns to the system flushes the other processors' address
+  # caches, a tenth of such a program's processor time. The long runs of a
+  # SHARD_EACH program keep the threads, so that the longest ends in time.
+  set(threads "")
+  if(NOT KX_SHARD_EACH)
+    set(threads ";LP_NUM_THREADS=0")
+  endif()
   # Under llvmpipe the leak checker's walk of the threads' dynamic TLS has
   # crashed in its tracer (signal 11 on a block of a library the driver
   # loaded and let go during the run): its objects are found from the
@@ -270,7 +279,7 @@ function(kx_tests name)
   # a tenth less processor time for the heavy programs, most of it the
   # page faults of a large quarantine, with a use after release still
   # caught for the blocks a test lets go of.
-  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=${KX_GL};LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64:malloc_context_size=10;LSAN_OPTIONS=${leaks};UBSAN_OPTIONS=print_stacktrace=1")
+  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=${KX_GL};LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64:malloc_context_size=10;LSAN_OPTIONS=${leaks};UBSAN_OPTIONS=print_stacktrace=1${threads}")
   # Tests are listed when CTest runs rather than after each link, so a build
   # that changed nothing runs nothing.
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
