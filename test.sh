@@ -29,7 +29,7 @@ cmake --build build/test -j "$jobs"
 cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_TESTS=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lines -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $lines -DNDEBUG" \
   -DKX_OPTIMISED_TESTS_ONLY=ON -DKX_SAMPLE_DATA_FROM="$PWD/build/test" >/dev/null
-cmake --build build/optimised -j "$jobs"
+cmake --build build/optimised -j "$jobs" --target kx_optimised_tests
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # Both runs run; either failing fails the script.
 status=0

@@ -1,7 +1,8 @@
 # Run by CTest when it reads the build's test list, once per test program,
 # with KX_PROGRAM, KX_NAME, KX_DIR, KX_SHARDS, KX_TIMEOUT, KX_ENVIRONMENT,
-# KX_FILTER (a GoogleTest filter, or empty for every test) and KX_LABELS set
-# by kx_tests.
+# KX_FILTER (a GoogleTest filter, or empty for every test), KX_NAMED (the
+# tests of a program run one a CTest test), KX_FIRST and KX_LABELS set by
+# kx_tests.
 #
 # A run of the whole suite registers each program as KX_SHARDS CTest tests
 # (NAME/0, NAME/1, ...), each running its share of the program's tests in one
@@ -46,6 +47,25 @@ if(DEFINED ENV{KX_TEST_EACH})
     else()
       string(STRIP "${line}" suite)
     endif()
+  endforeach()
+elseif(KX_NAMED)
+  # A program of a few long tests: each test is a CTest test of its own,
+  # those named in KX_FIRST started first (a parameterised test's instances
+  # run together).
+  foreach(test IN LISTS KX_NAMED)
+    if(test MATCHES "(^|\\.)DISABLED_")
+      continue()
+    endif()
+    set(cost ${KX_TIMEOUT})
+    list(FIND KX_FIRST "${test}" first)
+    if(first GREATER -1)
+      math(EXPR cost "${KX_TIMEOUT} * 10")
+    endif()
+    add_test("${KX_NAME}/${test}" "${KX_PROGRAM}")
+    set_tests_properties("${KX_NAME}/${test}" PROPERTIES WORKING_DIRECTORY "${KX_DIR}" TIMEOUT ${KX_TIMEOUT}
+      COST ${cost} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+      FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran"
+      ENVIRONMENT "${KX_ENVIRONMENT};GTEST_FILTER=${test}:*/${test}/*" LABELS "${KX_LABELS}")
   endforeach()
 else()
   if(KX_FILTER)

@@ -48,6 +48,12 @@ function(kx_finish_targets)
       target_precompile_headers(${program} REUSE_FROM kx_testsupport)
     endforeach()
   endif()
+  # A build for the optimised tests alone makes their programs and what they
+  # link, not the data tools or the other support rungs.
+  if(KX_OPTIMISED_TESTS_ONLY AND programs)
+    add_custom_target(kx_optimised_tests)
+    add_dependencies(kx_optimised_tests ${programs})
+  endif()
   kx_unity_groups()
 endfunction()
 
@@ -149,18 +155,20 @@ endfunction()
 #   shards, one for about every 25 tests, or every test by its own name when
 #   KX_TEST_EACH is set (cmake/KxRegisterTests.cmake); both with the headless
 #   environment and a timeout (TIMEOUT a test, 120 s unless given). SHARD_EACH
-#   gives every test a shard of its own (a program of a few long tests); GL
-#   names Mesa's driver (softpipe unless given).
+#   gives every test a CTest test of its own, NAME/Suite.Case (a program of
+#   a few long tests), and those named in FIRST start before the others, so
+#   that the longest is not left running alone at the end; GL names Mesa's
+#   driver (llvmpipe unless given).
 #   OPTIMISED marks a program of whole behaviour, whose tests (those the
 #   GoogleTest filter OPTIMISED_FILTER selects, when given) also run in the
 #   optimised build: CTest labels them "optimised", and a build configured
 #   with KX_OPTIMISED_TESTS_ONLY makes no other test program and runs each
-#   of their tests in a shard of its own.
+#   of their tests as a CTest test of its own.
 function(kx_tests name)
   if(NOT KX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KX "SHARD_EACH;OPTIMISED" "DIR;TIMEOUT;GL;OPTIMISED_FILTER" "SUBDIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(KX "SHARD_EACH;OPTIMISED" "DIR;TIMEOUT;GL;OPTIMISED_FILTER" "SUBDIRS;LINKS;FIRST" ${ARGN})
   if(KX_OPTIMISED_FILTER)
     set(KX_OPTIMISED ON)
   endif()
@@ -192,6 +200,7 @@ function(kx_tests name)
   string(REPLACE ":" "$|^" pattern "${pattern}")
   set(tests 0)
   set(built "")
+  set(names "")
   foreach(source ${sources})
     file(STRINGS ${source} lines REGEX "^(TEST|TEST_F|TEST_P)\\(")
     list(LENGTH lines all)
@@ -202,6 +211,7 @@ function(kx_tests name)
         list(APPEND found ${test})
       endif()
     endforeach()
+    list(APPEND names ${found})
     list(LENGTH found count)
     # A parameterised test runs once for each value listed where its suite
     # is instantiated.
@@ -231,20 +241,31 @@ function(kx_tests name)
   target_link_libraries(${name} PRIVATE ${KX_LINKS} kx_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   set_property(GLOBAL APPEND PROPERTY KX_TEST_PROGRAMS ${name})
   math(EXPR shards "(${tests} + 24) / 25")
+  set(named "")
   if(KX_SHARD_EACH OR KX_OPTIMISED_TESTS_ONLY)
-    set(shards ${tests})
+    set(named "${names}")
   endif()
   if(shards LESS 1)
     set(shards 1)
   endif()
   if(NOT KX_GL)
-    set(KX_GL softpipe)
+    set(KX_GL llvmpipe)
   endif()
-  # Mesa's softpipe rather than llvmpipe by default: llvmpipe's JIT registers
-  # unwind tables under the unwinder's lock, and the sanitizer's slow unwinder
-  # has deadlocked on that lock inside malloc. Programs that draw thousands of
-  # frames (the playthrough, some twenty times faster on llvmpipe) ask for
-  # llvmpipe; a hang there ends at the shard's time limit.
+  # Mesa's llvmpipe by default: it draws a full frame in half the processor
+  # time of softpipe. Its compiled code registers unwind tables, and a
+  # program that asks the address checker to walk every allocation's stack
+  # with the slow unwinder (fast_unwind_on_malloc=0) deadlocks there: the
+  # unwinder allocates under its own lock, and that allocation unwinds again.
+  # Such a program asks for softpipe (GL softpipe).
+  # A program of many short tests draws on its own thread
+  # (LP_NUM_THREADS=0): with llvmpipe's threads every block the address
+  # checker returns to the system flushes the other processors' address
+  # caches, a tenth of such a program's processor time. The long runs of a
+  # SHARD_EACH program keep the threads, so that the longest ends in time.
+  set(threads "")
+  if(NOT KX_SHARD_EACH)
+    set(threads ";LP_NUM_THREADS=0")
+  endif()
   # Under llvmpipe the leak checker's walk of the threads' dynamic TLS has
   # crashed in its tracer (signal 11 on a block of a library the driver
   # loaded and let go during the run): its objects are found from the
@@ -253,7 +274,12 @@ function(kx_tests name)
   if(KX_GL STREQUAL "llvmpipe")
     string(APPEND leaks ":use_tls=0")
   endif()
-  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=${KX_GL};LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=${leaks};UBSAN_OPTIONS=print_stacktrace=1")
+  # The address checker keeps the last 64 MB freed in quarantine (256 MB by
+  # default) and ten frames of each block's allocation and release (30):
+  # a tenth less processor time for the heavy programs, most of it the
+  # page faults of a large quarantine, with a use after release still
+  # caught for the blocks a test lets go of.
+  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=${KX_GL};LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64:malloc_context_size=10;LSAN_OPTIONS=${leaks};UBSAN_OPTIONS=print_stacktrace=1${threads}")
   # Tests are listed when CTest runs rather than after each link, so a build
   # that changed nothing runs nothing.
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
@@ -265,6 +291,8 @@ function(kx_tests name)
     "set(KX_TIMEOUT ${KX_TIMEOUT})\n"
     "set(KX_ENVIRONMENT \"${environment}\")\n"
     "set(KX_FILTER \"${filter}\")\n"
+    "set(KX_NAMED \"${named}\")\n"
+    "set(KX_FIRST \"${KX_FIRST}\")\n"
     "set(KX_LABELS \"$<$<BOOL:${KX_OPTIMISED}>:optimised>\")\n"
     "include(\"${PROJECT_SOURCE_DIR}/cmake/KxRegisterTests.cmake\")\n")
   file(GENERATE OUTPUT ${script} CONTENT "${content}")

@@ -248,6 +248,11 @@ private:
     bool highlightsShown = false;
     // The data root, watched for the developer's file of inventory items.
     std::unique_ptr<Kestrix::FolderChanges> developerFolder;
+    // Frames and seconds since the watch was last read; the first frame reads it.
+    struct DeveloperPoll {
+        int32_t frames = 0;
+        float seconds = 1.0f;
+    } developerPoll;
     // Whether this level read the place's ".caf" and ".fvs", which only then
     // it may write back.
     bool savedStatesRead = false;

@@ -11,6 +11,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/shell/LevelManager.h"
 #include "gametools/SoundLibrary.h"
@@ -28,6 +29,8 @@ namespace TheGame {
 namespace {
 
 constexpr const char* kDeveloperFile = "g_add_inventory_item.txt";
+constexpr int32_t kDeveloperPollFrames = 16;
+constexpr float kDeveloperPollSeconds = 0.25f;
 constexpr const char* kFoundSound = "sounds/ho_good_click";
 constexpr const char* kJumpKeys[] = {"F5", "F6", "F7"};
 
@@ -89,7 +92,12 @@ void GameLogic::ProcessAddInventoryFile() {
     // Only a regular file on the disk is served: a copy in a pack could
     // never be deleted and would add its items again every frame.
     // The file is looked for, ignoring case, only when the root's entries
-    // may have changed: a frame costs one read of the root's watch.
+    // may have changed, which the root's watch tells; the watch is read
+    // every 16 frames, and at least every quarter second at low frame rates.
+    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
+    developerPoll.seconds += timers ? timers->GetFrameTime() : 0.0f;
+    if (++developerPoll.frames < kDeveloperPollFrames && developerPoll.seconds < kDeveloperPollSeconds) return;
+    developerPoll = {0, 0.0f};
     if (!developerFolder) developerFolder = std::make_unique<Kestrix::FolderChanges>(files->GetRoot());
     if (!developerFolder->MayHaveChanged()) return;
     const std::wstring path = files->GetRoot() + L"\\" + Kestrix::FromUtf8(kDeveloperFile);

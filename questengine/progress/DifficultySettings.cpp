@@ -4,6 +4,9 @@
 #include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
+#include <iterator>
+#include <string>
+
 namespace QuestEngine {
 
 namespace {
@@ -34,12 +37,20 @@ int32_t DifficultyModeFromText(const std::string& text) {
     return DifficultyUnknown;
 }
 
+// Runs every frame: a value is written only where the stored one differs
+// (a script's overwrite is put right), with the names made once.
 void DifficultySettings::Publish(SceneTools::SceneVariableManager& variables) const {
-    variables.SetVar(ScriptNames::kDifficultyLevelHint, DifficultyModeText(hintMode));
-    variables.SetVar(ScriptNames::kDifficultyLevelSkip, DifficultyModeText(skipMode));
-    variables.SetVar(ScriptNames::kDifficultyLevelHosPenatly, hiddenObjectPenalty ? "on" : "off");
-    variables.SetVar(ScriptNames::kDifficultyLevelSparklesScenes, sparklesInScenes ? "1" : "0");
-    variables.SetVar(ScriptNames::kDifficultyLevelSparklesHiddenObject, sparklesOnHiddenObjects ? "1" : "0");
+    static const std::string names[] = {ScriptNames::kDifficultyLevelHint, ScriptNames::kDifficultyLevelSkip,
+                                        ScriptNames::kDifficultyLevelHosPenatly,
+                                        ScriptNames::kDifficultyLevelSparklesScenes,
+                                        ScriptNames::kDifficultyLevelSparklesHiddenObject};
+    const char* const values[] = {DifficultyModeText(hintMode), DifficultyModeText(skipMode),
+                                  hiddenObjectPenalty ? "on" : "off", sparklesInScenes ? "1" : "0",
+                                  sparklesOnHiddenObjects ? "1" : "0"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        std::string& stored = variables.GetVarRef(names[i]);
+        if (stored != values[i]) stored = values[i];
+    }
 }
 
 void DifficultySettings::ReadVariables(const SceneTools::SceneVariableManager& variables,

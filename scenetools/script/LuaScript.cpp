@@ -120,7 +120,29 @@ int CollectGarbage(lua_State* state) {
 struct EntryCall {
     const char* name;
     SceneTools::ScenePlayer* player;
+    LuaScript::PlayerBox* box;
 };
+
+static_assert(LUA_NOREF == -2, "PlayerBox starts with no reference");
+
+// The player's box as the binding makes it (one box for each address), kept
+// in the registry for the next call with the same player: nearly every call
+// of a script is for the scene that owns it.
+void PushPlayer(lua_State* state, SceneTools::ScenePlayer* player, LuaScript::PlayerBox& box) {
+    if (player && player == box.player && box.ref != LUA_NOREF) {
+        lua_rawgeti(state, LUA_REGISTRYINDEX, box.ref);
+        return;
+    }
+    SceneTools::PushScenePlayer(state, player);
+    if (!player) return;
+    const int previous = box.ref;
+    box.ref = LUA_NOREF;
+    box.player = nullptr;
+    if (previous != LUA_NOREF) luaL_unref(state, LUA_REGISTRYINDEX, previous);
+    lua_pushvalue(state, -1);
+    box.ref = luaL_ref(state, LUA_REGISTRYINDEX);
+    box.player = player;
+}
 
 // Pushing the function and the player allocates, so it runs inside the
 // protected call too.
@@ -128,7 +150,7 @@ int CallEntry(lua_State* state) {
     const auto* call = static_cast<const EntryCall*>(lua_touserdata(state, 1));
     lua_settop(state, 0);
     lua_getglobal(state, call->name);
-    SceneTools::PushScenePlayer(state, call->player);
+    PushPlayer(state, call->player, *call->box);
     lua_call(state, 1, 0);
     return 0;
 }
@@ -267,7 +289,7 @@ void LuaScript::RunLimited(Call call) {
 
 void LuaScript::CallFunction(const std::string& name, SceneTools::ScenePlayer* player) {
     const int base = lua_gettop(state_);
-    EntryCall call{name.c_str(), player};
+    EntryCall call{name.c_str(), player, &playerBox_};
     RunLimited([&] { return lua_cpcall(state_, CallEntry, &call); });
     lua_settop(state_, base);
 }

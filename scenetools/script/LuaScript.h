@@ -83,6 +83,13 @@ public:
         bool instructionsReported = false;
     };
 
+    // The last player a function was called with and its box in the
+    // registry (-2, Lua's "no reference", while there is none).
+    struct PlayerBox {
+        SceneTools::ScenePlayer* player = nullptr;
+        int ref = -2;
+    };
+
 private:
     void Init();
     void RunFile(const std::string& path);
@@ -116,6 +123,7 @@ private:
     };
     std::unique_ptr<lua_State, StateCloser> ownedState_;
     lua_State* state_ = nullptr;
+    PlayerBox playerBox_;
 };
 
 }  // namespace GameTools

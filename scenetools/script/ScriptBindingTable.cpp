@@ -92,10 +92,13 @@ Outcome RunGuarded(const ScriptBinding& row, ScriptCall& call, PendingError* pen
 }
 
 // Lua errors jump over this frame, so it holds nothing with a destructor.
-int Invoke(lua_State* state, const ScriptBindingTable& table, const ScriptBinding& row, void* context) {
+// `pending` is the state's record of an engine error, kept by each function.
+int Invoke(lua_State* state, const ScriptBindingTable& table, const ScriptBinding& row, void* context,
+           PendingError* pending) {
     tolua_Error error;
     if (!ArgumentsMatch(state, table, row, &error)) {
-        if (const ScriptBinding* earlier = Earlier(table, row)) return Invoke(state, table, *earlier, context);
+        if (const ScriptBinding* earlier = Earlier(table, row))
+            return Invoke(state, table, *earlier, context, pending);
         char message[128];
         std::snprintf(message, sizeof(message), "#ferror in function '%s'.", row.luaName);
         tolua_error(state, message, &error);
@@ -112,7 +115,6 @@ int Invoke(lua_State* state, const ScriptBindingTable& table, const ScriptBindin
     }
     ScriptCall call(state, FirstArgument(row), self);
     int results = 0;
-    PendingError* pending = GetPendingError(state);
     char message[256];
     switch (RunGuarded(row, call, pending, message, &results)) {
     case Outcome::Done:
@@ -141,7 +143,8 @@ int Invoke(lua_State* state, const ScriptBindingTable& table, const ScriptBindin
 int Dispatch(lua_State* state) {
     const auto* table = static_cast<const ScriptBindingTable*>(lua_touserdata(state, lua_upvalueindex(1)));
     const auto row = static_cast<size_t>(lua_tointeger(state, lua_upvalueindex(2)));
-    return Invoke(state, *table, table->rows[row], lua_touserdata(state, lua_upvalueindex(3)));
+    return Invoke(state, *table, table->rows[row], lua_touserdata(state, lua_upvalueindex(3)),
+                  static_cast<PendingError*>(lua_touserdata(state, lua_upvalueindex(4))));
 }
 
 void RegisterFunction(lua_State* state, const ScriptBindingTable& table, size_t row, void* context) {
@@ -149,7 +152,9 @@ void RegisterFunction(lua_State* state, const ScriptBindingTable& table, size_t 
     lua_pushlightuserdata(state, const_cast<ScriptBindingTable*>(&table));
     lua_pushinteger(state, static_cast<lua_Integer>(row));
     lua_pushlightuserdata(state, context);
-    lua_pushcclosure(state, Dispatch, 3);
+    // The record lives in the registry as long as the state.
+    lua_pushlightuserdata(state, GetPendingError(state));
+    lua_pushcclosure(state, Dispatch, 4);
     lua_rawset(state, -3);
 }
 

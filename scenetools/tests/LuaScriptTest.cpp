@@ -5,6 +5,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "scenetools/script/LuaScript.h"
+#include "scenetools/script/ScenePlayerBindings.h"
 #include "scenetools/script/SceneScriptManager.h"
 #include "scenetools/script/ScriptBinder.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
@@ -275,6 +276,35 @@ TEST_F(LuaScriptTest, GlobalNamesAreTakenOnceAfterTheScriptRan) {
     // Calling what is not a function is an error like any other.
     manager.CallFunction("plain");
     EXPECT_EQ(Errors().size(), 1u);
+}
+
+// The player a function is called with is the binding's own box for that
+// address, whichever player the call before had.
+TEST_F(LuaScriptTest, EachCallGetsItsPlayersOwnBoxWhateverTheCallBeforeHad) {
+    LuaScript script(Script("players.lua", "seen = {}\nfunction take(scene) seen[#seen + 1] = scene or false end\n"),
+                     {}, nullptr);
+    int storage[2] = {};
+    auto* first = reinterpret_cast<SceneTools::ScenePlayer*>(&storage[0]);
+    auto* second = reinterpret_cast<SceneTools::ScenePlayer*>(&storage[1]);
+    const std::vector<SceneTools::ScenePlayer*> calls = {first, first, second, nullptr, first, second};
+    for (SceneTools::ScenePlayer* player : calls) script.CallFunction("take", player);
+    EXPECT_TRUE(Errors().empty());
+
+    lua_State* state = script.GetState();
+    lua_getglobal(state, "seen");
+    ASSERT_EQ(lua_objlen(state, -1), calls.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        lua_rawgeti(state, -1, static_cast<int>(i + 1));
+        if (calls[i]) {
+            SceneTools::PushScenePlayer(state, calls[i]);
+            EXPECT_TRUE(lua_rawequal(state, -1, -2)) << "call " << i;
+            lua_pop(state, 1);
+        } else {
+            EXPECT_TRUE(lua_isboolean(state, -1) && !lua_toboolean(state, -1)) << "call " << i;
+        }
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
 }
 
 TEST_F(LuaScriptTest, TheManagerKeysScriptsByFileNameAndCallsThemInKeyOrder) {

@@ -5,9 +5,9 @@
 // handlers and the logos), one frame run and drawn, and everything torn
 // down again; once as a raw program doing the same kind of work: a window
 // with an OpenGL context of its own, the XML files that start-up reads
-// parsed by pugixml, its PNG and JPEG pictures decoded by libpng and libjpeg
-// and each made a texture, one cleared frame presented, then everything
-// deleted. Both times, the processor time of a start and their ratio are
+// parsed by pugixml, its PNG pictures decoded by libpng as the engine reads
+// them (without zlib's Adler-32) and its JPEG logo by libjpeg, each made a
+// texture, one cleared frame presented, then everything deleted. Both times, the processor time of a start and their ratio are
 // printed.
 
 #include "app/shell/AppParts.h"
@@ -19,9 +19,9 @@
 #include "platform/system/System.h"
 #include "tools/benchsupport/BenchRatio.h"
 #include "tools/benchsupport/RawGLContext.h"
+#include "tools/benchsupport/RawPng.h"
 
 #include <benchmark/benchmark.h>
-#include <png.h>
 #include <pugixml.hpp>
 
 #include <cstdio>
@@ -41,9 +41,13 @@ constexpr int kWarmStarts = 2;
 const char* const kEngineName = "EngineStartToMenu";
 const char* const kRawName = "RawParseAndDecode";
 
-// The folders whose XML files and pictures start-up reads.
-const char* const kFolders[] = {"data/texts", "data/fonts", "data/audio", "data/cursors", "data/levels",
-                                "data/ui", "data/inventory", "logos"};
+// The folders whose XML files and pictures start-up reads: the game-wide
+// resource lists load the HUD's, the diary's, the artefact book's, the
+// map's, the mahjong board's and the places' common pictures as well.
+const char* const kFolders[] = {"data/texts",     "data/fonts",   "data/audio",   "data/cursors",
+                                "data/levels",    "data/ui",      "data/inventory", "logos",
+                                "data/ingame_ui", "data/diary",   "data/artefact",  "data/map",
+                                "data/mahjong",   "data/scenes/common"};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -130,20 +134,16 @@ size_t RawLoad() {
     size_t pixels = 0;
     std::vector<unsigned char> decoded;
     for (const std::string& name : Files().png) {
-        const std::string bytes = ReadFile(name);
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return 0;
-        image.format = PNG_FORMAT_RGBA;
-        decoded.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) {
-            png_image_free(&image);
+        // Decoded as the engine's reader does (no Adler-32, BGRA rows), made
+        // textures in the format this driver takes without converting.
+        uint32_t width = 0;
+        uint32_t height = 0;
+        if (!BenchSupport::DecodePngWithoutAdler(ReadFile(name), decoded, width, height)) {
             freeAll();
             return 0;
         }
-        textures.push_back(
-            BenchSupport::MakeTexture(image.width, image.height, decoded.data(), BenchSupport::RawUpload::Plain));
-        pixels += size_t(image.width) * image.height;
+        textures.push_back(BenchSupport::MakeTexture(width, height, decoded.data(), BenchSupport::RawUpload::Fastest));
+        pixels += size_t(width) * height;
     }
     for (const std::string& name : Files().jpeg) {
         uint32_t width = 0;
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
                 Files().xml.size(), Files().png.size(), Files().jpeg.size());
     std::printf("  engine (the game object made, one frame drawn, torn down): %.3f ms, processor %.3f ms\n",
                 engine.real, engine.cpu);
-    std::printf("  raw (window, context, pugixml parse, libpng and libjpeg decode, textures): %.3f ms, processor %.3f "
+    std::printf("  raw (window, context, pugixml parse, libpng without Adler-32 and libjpeg decode, textures): %.3f ms, processor %.3f "
                 "ms\n",
                 raw.real, raw.cpu);
     std::printf("  ratio engine / raw: %.2f (processor %.2f)\n", engine.real / raw.real, engine.cpu / raw.cpu);

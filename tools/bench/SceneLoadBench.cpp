@@ -28,6 +28,7 @@
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "tools/benchsupport/BenchEngine.h"
 #include "tools/benchsupport/BenchRatio.h"
+#include "tools/benchsupport/RawPng.h"
 #include "tools/benchsupport/RawGLContext.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
@@ -126,56 +127,6 @@ private:
     std::unique_ptr<GUITools::GUITextTool> texts;
 };
 
-// A picture decoded with libpng's own reader into BGRA rows without zlib's
-// checksum over the inflated pixels, as the engine's reader decodes (every
-// chunk's CRC still checked); false when it does not read.
-struct MemoryRead {
-    const std::string* bytes = nullptr;
-    size_t at = 0;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
-    auto* source = static_cast<MemoryRead*>(png_get_io_ptr(png));
-    if (source->at + count > source->bytes->size()) png_error(png, "truncated");
-    std::copy_n(source->bytes->data() + source->at, count, reinterpret_cast<char*>(out));
-    source->at += count;
-}
-
-bool DecodeWithoutAdler(const std::string& bytes, std::vector<unsigned char>& pixels, uint32_t& width,
-                        uint32_t& height) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return false;
-    }
-    std::vector<png_bytep> rows;
-    MemoryRead source{&bytes, 0};
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_read_fn(png, &source, ReadFromMemory);
-    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_bgr(png);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    width = png_get_image_width(png, info);
-    height = png_get_image_height(png, info);
-    pixels.resize(size_t(width) * height * 4);
-    rows.resize(height);
-    for (uint32_t y = 0; y < height; ++y) rows[y] = &pixels[size_t(y) * width * 4];
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
-}
-
 // Reads, parses and decodes what the engine's side loads and makes its
 // textures, deleted again at the end as the keeper's are; answers the
 // number of pixels decoded, 0 when a file did not read.
@@ -194,7 +145,7 @@ size_t RawLoad(BenchSupport::RawUpload way, bool adler = true) {
         if (!adler) {
             uint32_t width = 0;
             uint32_t height = 0;
-            if (!DecodeWithoutAdler(bytes, decoded, width, height)) break;
+            if (!BenchSupport::DecodePngWithoutAdler(bytes, decoded, width, height)) break;
             textures.push_back(BenchSupport::MakeTexture(width, height, decoded.data(), way));
             pixels += size_t(width) * height;
             continue;

@@ -2,37 +2,37 @@
 // puzzles, each solved by pointer input alone through the solver of its
 // type, along the same walk-through as the stub run, with the screen
 // checked after every step as a player would look at it; and a game that
-// skips a puzzle of each way a skip is shown. The optimised build (the flags
-// ./run.sh uses) plays the whole game in the player's 1024 x 768 window;
-// under the sanitizers, which look at the game's own code rather than at its
-// pixels, the window has a quarter of the pixels for the software renderer
-// to fill.
-// The screen check works in game pixels either way.
-// KX_PLAYTHROUGH_SCREENS names a folder that takes every step's screen.
+// skips a puzzle of each way a skip is shown. Both builds play in a
+// 512 x 384 window, a quarter of the pixels of the game's own 1024 x 768
+// for the software renderer to fill: the game runs the same, a click lands
+// on every second game pixel, and the screen check works in game pixels.
+// KX_PLAYTHROUGH_SCREENS names a folder that takes every step's screen,
+// played full size for the eye (tools/screenshots).
 
 #include "PlaythroughScripts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 using namespace PlaythroughTests;
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr uint32_t kWidth = 512, kHeight = 384;
-#else
-constexpr uint32_t kWidth = 1024, kHeight = 768;
-#endif
+bool ScreensKept() {
+    const char* folder = std::getenv("KX_PLAYTHROUGH_SCREENS");
+    return folder && *folder;
+}
 }  // namespace
 
-// A playthrough in a window of the given size whose screen is checked after
-// every step.
-template <uint32_t windowWidth, uint32_t windowHeight>
+// A playthrough whose screen is checked after every step.
 class WatchedPlaythrough : public PlaythroughFixture {
 protected:
-    WatchedPlaythrough() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, windowWidth, windowHeight) { afterStep = std::ref(watch); }
+    WatchedPlaythrough()
+        : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, ScreensKept() ? 1024 : 512, ScreensKept() ? 768 : 384) {
+        afterStep = std::ref(watch);
+    }
     ~WatchedPlaythrough() override {
         if (!watch.knownFaults.empty())
             std::printf("[ playthrough ] known faults, left to the data's texts:\n%s", watch.knownFaults.c_str());
@@ -40,7 +40,7 @@ protected:
     ScreenWatch watch;
 };
 
-class Playthrough : public WatchedPlaythrough<kWidth, kHeight> {};
+class Playthrough : public WatchedPlaythrough {};
 
 // Both chapters from the logos to the credits, with a save, quit and
 // restart in each (and one in the dome while its camera pans, which goes on
@@ -55,9 +55,7 @@ TEST_F(Playthrough, BothChaptersWithEveryPuzzleSolved) {
     EXPECT_EQ(complaints, "");
 }
 
-// The skips play in a 512 x 384 window in both builds: what they check is
-// counted in variables, and the whole game is played full size above.
-class PlaythroughSkips : public WatchedPlaythrough<512, 384> {};
+class PlaythroughSkips : public WatchedPlaythrough {};
 
 // A fresh game skips a puzzle of each kind of skip: the lamp case's moves
 // replayed, the mosaic's pieces faded out, the sky chart coloured at once,

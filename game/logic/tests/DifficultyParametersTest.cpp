@@ -88,6 +88,13 @@ TEST(DifficultyParametersTest, EveryFieldAndPublishedTextForEachMode) {
         EXPECT_EQ(variables.GetVar("_difficulty_level_sparkles_scenes"), c.sceneSparkles ? "1" : "0");
         EXPECT_EQ(variables.GetVar("_difficulty_level_sparkles_hidden_object"), c.hiddenObjectSparkles ? "1" : "0");
         EXPECT_EQ(variables.GetVariables().size(), 5u);
+
+        // A script's overwrite is put right by the next frame's publishing.
+        variables.SetVar("_difficulty_level_hint", "cheated");
+        variables.SetVar("_difficulty_level_sparkles_scenes", "");
+        settings.Publish(variables);
+        EXPECT_EQ(variables.GetVar("_difficulty_level_hint"), c.hintText);
+        EXPECT_EQ(variables.GetVar("_difficulty_level_sparkles_scenes"), c.sceneSparkles ? "1" : "0");
     }
 }
 

@@ -224,7 +224,8 @@ TEST_F(GameLogicEndTest, TheDeveloperFileAddsItsItemsOnceWithoutCheatMode) {
     Frame();
     const std::wstring path = Kestrix::FileManager::Get()->GetRoot() + L"\\g_add_inventory_item.txt";
     world.world.Write("g_add_inventory_item.txt", "key\n\nrope\nlantern\n");
-    Frame();
+    // The data root's watch is read every 16 frames at most.
+    for (int frame = 0; frame < 16 && world.standIns.inventory->added.empty(); ++frame) Frame();
     EXPECT_EQ(world.standIns.inventory->added, (std::vector<std::string>{"key", "rope"}));
     EXPECT_TRUE(world.world.Logged(Kestrix::MessageError, L"There is no inventory item 'lantern'"));
     EXPECT_FALSE(Kestrix::IsFile(path));
@@ -233,7 +234,7 @@ TEST_F(GameLogicEndTest, TheDeveloperFileAddsItsItemsOnceWithoutCheatMode) {
 
     // A folder of that name is no developer file and stays.
     Kestrix::FileManager::Get()->CreateFolder(path);
-    Frame();
+    for (int frame = 0; frame < 16; ++frame) Frame();
     EXPECT_TRUE(Kestrix::IsFolder(path));
     EXPECT_EQ(world.standIns.inventory->added.size(), 2u);
 }

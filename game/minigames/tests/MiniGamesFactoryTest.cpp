@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace MiniGamesFactoryTesting {
 
 class MiniGamesFactoryTest : public ::testing::Test {
 protected:
@@ -62,4 +62,4 @@ TEST_F(MiniGamesFactoryTest, AnyOtherTypeAbortsWithItsName) {
     }
 }
 
-}  // namespace
+}  // namespace MiniGamesFactoryTesting

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace PuzzleSolversOneTesting {
 
 using MiniGameTests::ManagedGame;
 using MiniGameTests::MiniGameWorld;
@@ -164,4 +164,4 @@ TEST(PuzzleSolversOneTest, EachSolverFinishesAPuzzleLeftHalfDone) {
     for (const auto& row : rows) row.solve(row.instance);
 }
 
-}  // namespace
+}  // namespace PuzzleSolversOneTesting

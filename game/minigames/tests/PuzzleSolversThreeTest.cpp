@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace PuzzleSolversThreeTesting {
 
 struct Instance {
     const char* place;
@@ -176,4 +176,4 @@ TEST_P(PuzzleSolversThree, SolveTheShippedPuzzleRestoredPartWay) {
 INSTANTIATE_TEST_SUITE_P(Shipped, PuzzleSolversThree, ::testing::ValuesIn(kInstances),
                          [](const ::testing::TestParamInfo<Instance>& info) { return std::string(info.param.game); });
 
-}  // namespace
+}  // namespace PuzzleSolversThreeTesting

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace PuzzleSolversTwoTesting {
 
 const std::string kData = KX_SAMPLE_DATA_ROOT;
 
@@ -105,4 +105,4 @@ TEST(PuzzleSolversTwo, ASolverStartedOnAHalfPlayedOrRestoredBoardStillWins) {
     }
 }
 
-}  // namespace
+}  // namespace PuzzleSolversTwoTesting

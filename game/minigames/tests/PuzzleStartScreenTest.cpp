@@ -31,10 +31,10 @@
 #include <string>
 #include <vector>
 
+namespace PuzzleStartScreenTesting {
+
 using Kestrix::Vector2;
 using TestSupport::Picture;
-
-namespace {
 
 constexpr uint32_t kWidth = 1024;
 constexpr uint32_t kHeight = 768;
@@ -218,4 +218,4 @@ TEST_F(PuzzleStartScreen, SkyRegionsShowUncolouredRegionsAndDimLamps) {
     Compare();
 }
 
-}  // namespace
+}  // namespace PuzzleStartScreenTesting

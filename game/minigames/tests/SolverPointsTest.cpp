@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace SolverPointsTesting {
 
 using GameTools::Sprite2D;
 using Kestrix::Vector2;
@@ -123,4 +123,4 @@ TEST(SolverPointsTest, APointKeepsItsMarginInsideTheMaskAndOutOfTheOthers) {
     EXPECT_FALSE(MiniGameTests::PointInside(*world.masked));
 }
 
-}  // namespace
+}  // namespace SolverPointsTesting

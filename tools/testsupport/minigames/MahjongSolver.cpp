@@ -15,12 +15,12 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace MahjongSolving {
 
 using Kestrix::Vector2;
-using TheGame::Mahjong::Gameplay;
-using TheGame::Mahjong::Tile;
-using TheGame::Mahjong::TileData;
+using Gameplay = TheGame::Mahjong::Gameplay;
+using Tile = TheGame::Mahjong::Tile;
+using TileData = TheGame::Mahjong::TileData;
 
 // Positions searched before the search settles for the first free pair.
 constexpr size_t kSearchLimit = 200000;
@@ -141,9 +141,10 @@ bool Ready(PuzzleInput& input, const Gameplay& game) {
     }, kMotionFrames);
 }
 
-}  // namespace
+}  // namespace MahjongSolving
 
-bool SolveMahjong(PuzzleInput& input, Gameplay& game) {
+bool SolveMahjong(PuzzleInput& input, TheGame::Mahjong::Gameplay& game) {
+    using namespace MahjongSolving;
     for (int plan = 0; plan < 200 && Ready(input, game) && !game.IsFinished(); ++plan) {
         const Board board = CopyBoard(game);
         PairSearch search(board);

@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-using TheGame::AlchemistRitual::Gameplay;
-using TheGame::AlchemistRitual::Moon;
+namespace AlchemistRitualTesting {
+
+using Gameplay = TheGame::AlchemistRitual::Gameplay;
+using Moon = TheGame::AlchemistRitual::Moon;
 using Kestrix::Point;
 using Kestrix::Vector2;
-
-namespace {
 
 // An arrow's layers, centred at `x y` inside the 256 x 256 moon.
 std::string Arrow(int n, int x, int y) {
@@ -304,4 +304,4 @@ TEST_P(AlchemistRitualLayersTest, AMissingLayerEndsTheGameNamingIt) {
 
 INSTANTIATE_TEST_SUITE_P(Layers, AlchemistRitualLayersTest, ::testing::Values("glow", "light"));
 
-}  // namespace
+}  // namespace AlchemistRitualTesting

@@ -27,12 +27,12 @@
 #include <string>
 #include <vector>
 
-using TheGame::Bonfire::Board;
-using TheGame::Bonfire::Gameplay;
-using TheGame::Bonfire::Mask;
-using TheGame::Bonfire::Piece;
+namespace BonfireTesting {
 
-namespace {
+using Board = TheGame::Bonfire::Board;
+using Gameplay = TheGame::Bonfire::Gameplay;
+using Mask = TheGame::Bonfire::Mask;
+using Piece = TheGame::Bonfire::Piece;
 
 enum Type { Z, T, L, P, O, G };
 
@@ -502,4 +502,4 @@ TEST_F(BonfireTest, AMissingLayerEndsTheGameNamingIt) {
     }
 }
 
-}  // namespace
+}  // namespace BonfireTesting

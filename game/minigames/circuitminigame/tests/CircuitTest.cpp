@@ -25,13 +25,13 @@
 #include <string>
 #include <vector>
 
-using TheGame::CircuitMinigame::Cell;
-using TheGame::CircuitMinigame::Gameplay;
-using TheGame::CircuitMinigame::Lamp;
-using TheGame::CircuitMinigame::LampGrid;
-using TheGame::CircuitMinigame::LevelFile;
+namespace CircuitTesting {
 
-namespace {
+using Cell = TheGame::CircuitMinigame::Cell;
+using Gameplay = TheGame::CircuitMinigame::Gameplay;
+using Lamp = TheGame::CircuitMinigame::Lamp;
+using LampGrid = TheGame::CircuitMinigame::LampGrid;
+using LevelFile = TheGame::CircuitMinigame::LevelFile;
 
 const char* const kField = "data/mini_games/second_floor/field.xml";
 const char* const kScene =
@@ -386,4 +386,4 @@ TEST_F(CircuitTest, AMissingBackEndsTheGame) {
               L"Parent scene for minigame 'fuses' not contained layer 'back'!");
 }
 
-}  // namespace
+}  // namespace CircuitTesting

@@ -34,11 +34,11 @@
 #include <string>
 #include <vector>
 
+namespace ColonyOfAntsTesting {
+
 using Kestrix::Point;
 using Kestrix::Vector2;
-using TheGame::ColonyOfAntsMinigame::Gameplay;
-
-namespace {
+using Gameplay = TheGame::ColonyOfAntsMinigame::Gameplay;
 
 using State = TheGame::MiniGameCommon::MiniGameState;
 constexpr const char* kName = "maze";
@@ -549,4 +549,4 @@ TEST_F(ColonyOfAntsTest, AMissingLayerEndsTheGameNamingIt) {
     }
 }
 
-}  // namespace
+}  // namespace ColonyOfAntsTesting

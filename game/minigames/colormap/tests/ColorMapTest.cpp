@@ -25,11 +25,11 @@
 #include <string>
 #include <vector>
 
-using TheGame::ColorMap::ColorMapLampNames;
-using TheGame::ColorMap::Gameplay;
-using TheGame::ColorMap::Part;
+namespace ColorMapTesting {
 
-namespace {
+using TheGame::ColorMap::ColorMapLampNames;
+using Gameplay = TheGame::ColorMap::Gameplay;
+using Part = TheGame::ColorMap::Part;
 
 enum Colour { Red, Green, Blue, Yellow };
 constexpr int32_t kNone = 100;
@@ -328,4 +328,4 @@ TEST_F(ColorMapTest, AMissingLayerEndsTheGameNamingIt) {
     }
 }
 
-}  // namespace
+}  // namespace ColorMapTesting

@@ -20,9 +20,9 @@
 #include <memory>
 #include <string>
 
-using namespace TheGame::MiniGameCommon;
+namespace MiniGameStateTesting {
 
-namespace {
+using namespace TheGame::MiniGameCommon;
 
 // Moves (0 to 99), a cursor cell and a lamp: 13 bytes.
 class BoardGame : public MiniGameBase {
@@ -211,4 +211,4 @@ TEST_F(MiniGameStateTest, AStateOfAnotherKindIsAFaultOfTheProgram) {
               L"Mini game 'board' was given a state of another kind!");
 }
 
-}  // namespace
+}  // namespace MiniGameStateTesting

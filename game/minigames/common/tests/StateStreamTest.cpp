@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace StateStreamTesting {
+
 using Kestrix::FieldArchive;
 using Bytes = std::vector<uint8_t>;
-
-namespace {
 
 // Reaches the base's point field as a game does.
 struct GameFields : TheGame::MiniGameCommon::MiniGameBase {
@@ -115,4 +115,4 @@ TEST(StateStreamTest, AFieldThatDoesNotFitIsRefused) {
     EXPECT_FALSE(Read({}, [&](FieldArchive& archive) { archive.Field(flag); }));
 }
 
-}  // namespace
+}  // namespace StateStreamTesting

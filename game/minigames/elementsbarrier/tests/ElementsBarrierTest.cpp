@@ -28,11 +28,11 @@
 #include <string>
 #include <vector>
 
-using Kestrix::Vector2;
-using TheGame::ElementsBarrier::Gameplay;
-using TheGame::ElementsBarrier::StartSlots;
+namespace ElementsBarrierTesting {
 
-namespace {
+using Kestrix::Vector2;
+using Gameplay = TheGame::ElementsBarrier::Gameplay;
+using TheGame::ElementsBarrier::StartSlots;
 
 using Slots = std::array<int32_t, 16>;
 using State = TheGame::MiniGameCommon::MiniGameState;
@@ -439,4 +439,4 @@ TEST_F(ElementsBarrierTest, AMissingLayerEndsTheGameNamingIt) {
     }
 }
 
-}  // namespace
+}  // namespace ElementsBarrierTesting

@@ -27,14 +27,14 @@
 #include <string>
 #include <vector>
 
-using Kestrix::Vector2;
-using TheGame::GalleyMinigame::GalleyBoard;
-using TheGame::GalleyMinigame::GalleyChip;
-using TheGame::GalleyMinigame::GalleyChipRecord;
-using TheGame::GalleyMinigame::GalleyState;
-using TheGame::GalleyMinigame::Gameplay;
+namespace GalleyTesting {
 
-namespace {
+using Kestrix::Vector2;
+using GalleyBoard = TheGame::GalleyMinigame::GalleyBoard;
+using GalleyChip = TheGame::GalleyMinigame::GalleyChip;
+using GalleyChipRecord = TheGame::GalleyMinigame::GalleyChipRecord;
+using GalleyState = TheGame::GalleyMinigame::GalleyState;
+using Gameplay = TheGame::GalleyMinigame::Gameplay;
 
 constexpr int kPoints = 47;
 // The shipped board's shape: a ring of 41 points round (490, 360), radius
@@ -525,4 +525,4 @@ TEST_F(GalleyTest, AMissingLayerEndsTheGameNamingIt) {
     }
 }
 
-}  // namespace
+}  // namespace GalleyTesting

@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-using TheGame::MilitaryBaseDoor::Gameplay;
-using TheGame::MilitaryBaseDoor::MilitaryBaseDoorChip;
+namespace MilitaryBaseDoorTesting {
+
+using Gameplay = TheGame::MilitaryBaseDoor::Gameplay;
+using MilitaryBaseDoorChip = TheGame::MilitaryBaseDoor::MilitaryBaseDoorChip;
 
 using MiniGameTests::RestoreStream;
 using MiniGameTests::SavedStream;
-
-namespace {
 
 constexpr int32_t kChips = Gameplay::kChipCount;
 constexpr int32_t kBeside = -1;
@@ -411,4 +411,4 @@ TEST_F(MilitaryBaseDoorTest, AMissingLayerEndsTheGameNamingIt) {
     }
 }
 
-}  // namespace
+}  // namespace MilitaryBaseDoorTesting

@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
+namespace PlatformSwitcherTesting {
+
 using Kestrix::Point;
 using Kestrix::Vector2;
-using TheGame::PlatformSwitcher::Cell;
-using TheGame::PlatformSwitcher::Gameplay;
-using TheGame::PlatformSwitcher::RouteLine;
-
-namespace {
+using Cell = TheGame::PlatformSwitcher::Cell;
+using Gameplay = TheGame::PlatformSwitcher::Gameplay;
+using RouteLine = TheGame::PlatformSwitcher::RouteLine;
 
 // Rows 0 to 6, index x + 8 y; the solution runs along row 3.
 const char* const kField =
@@ -371,4 +371,4 @@ TEST_F(PlatformSwitcherTest, AFaultyConfigurationOrAMissingLayerEndsTheGameNamin
     }
 }
 
-}  // namespace
+}  // namespace PlatformSwitcherTesting

@@ -24,11 +24,11 @@
 #include <utility>
 #include <vector>
 
-using Kestrix::Vector2;
-using TheGame::PortalEmitter::Gameplay;
-using TheGame::PortalEmitter::PortalCell;
+namespace PortalEmitterTesting {
 
-namespace {
+using Kestrix::Vector2;
+using Gameplay = TheGame::PortalEmitter::Gameplay;
+using PortalCell = TheGame::PortalEmitter::PortalCell;
 
 struct Cell {
     int x, y;
@@ -438,4 +438,4 @@ TEST_F(PortalEmitterTest, AFaultyLevelOrSkipLayoutEndsTheGameNamingTheFile) {
     }
 }
 
-}  // namespace
+}  // namespace PortalEmitterTesting

@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-using TheGame::PuzzleMiniGame::Gameplay;
-using TheGame::PuzzleMiniGame::PuzzlePiece;
+namespace PuzzleMiniGameTesting {
+
+using Gameplay = TheGame::PuzzleMiniGame::Gameplay;
+using PuzzlePiece = TheGame::PuzzleMiniGame::PuzzlePiece;
 using Kestrix::Vector2;
 namespace Piece = TheGame::PuzzleMiniGame;
-
-namespace {
 
 constexpr uint32_t kPieces = Gameplay::kPieceCount;
 constexpr uint32_t kPieceSide = 32;
@@ -413,4 +413,4 @@ TEST_F(PuzzleMiniGameTest, DamagedStreamsAreRefusedAndTheBoardStaysFresh) {
     }
 }
 
-}  // namespace
+}  // namespace PuzzleMiniGameTesting

@@ -22,18 +22,18 @@
 #include <string>
 #include <vector>
 
+namespace RefuellerPumpLidTesting {
+
 using Kestrix::Point;
-using TheGame::RefuellerPumpLid::Gameplay;
-using TheGame::RefuellerPumpLid::RefuellerChip;
-using TheGame::RefuellerPumpLid::RefuellerGrid;
+using Gameplay = TheGame::RefuellerPumpLid::Gameplay;
+using RefuellerChip = TheGame::RefuellerPumpLid::RefuellerChip;
+using RefuellerGrid = TheGame::RefuellerPumpLid::RefuellerGrid;
 
 using MiniGameTests::CutShort;
 using MiniGameTests::Int32Bytes;
 using MiniGameTests::RestoreStream;
 using MiniGameTests::SavedStream;
 using MiniGameTests::WithTrailingByte;
-
-namespace {
 
 constexpr int32_t kUp = 0, kRight = 1, kDown = 2, kLeft = 3;
 
@@ -414,4 +414,4 @@ TEST_F(RefuellerPumpLidTest, ABadConfigurationOrAMissingLayerEndsTheGameNamingIt
     EXPECT_NE(TestSupport::AbortText([&] { NewGame(); }).find(L"nowhere.xml"), std::wstring::npos);
 }
 
-}  // namespace
+}  // namespace RefuellerPumpLidTesting

@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
-using TheGame::RunesOnTheFloorMinigame::Gameplay;
-using TheGame::RunesOnTheFloorMinigame::Rib;
-using Kestrix::Vector2;
+namespace RunesOnTheFloorTesting {
 
-namespace {
+using Gameplay = TheGame::RunesOnTheFloorMinigame::Gameplay;
+using Rib = TheGame::RunesOnTheFloorMinigame::Rib;
+using Kestrix::Vector2;
 
 constexpr int32_t kRed = Gameplay::Red, kBlue = Gameplay::Blue, kGreen = Gameplay::Green;
 
@@ -531,4 +531,4 @@ TEST_F(RunesOnTheFloorTest, AMissingLayerEndsTheGameNamingIt) {
     }
 }
 
-}  // namespace
+}  // namespace RunesOnTheFloorTesting

@@ -21,9 +21,9 @@
 #include <memory>
 #include <string>
 
-using TheGame::ScriptStubMiniGame::Gameplay;
+namespace ScriptStubTesting {
 
-namespace {
+using Gameplay = TheGame::ScriptStubMiniGame::Gameplay;
 
 // The lever is solved by a click on "solve" while it is shown.
 const char* const kPlace =
@@ -200,4 +200,4 @@ TEST_F(ScriptStubTest, AStubWithoutItsVariableAbortsNamingTheGame) {
     EXPECT_EQ(world.place->GetLayer("lever")->GetWindow()->GetChildren().size(), windows);
 }
 
-}  // namespace
+}  // namespace ScriptStubTesting

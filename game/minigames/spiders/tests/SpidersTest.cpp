@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace SpidersTesting {
+
 using namespace TheGame::Spiders;
 
 using MiniGameTests::CutShort;
@@ -32,8 +34,6 @@ using MiniGameTests::Int32Bytes;
 using MiniGameTests::RestoreStream;
 using MiniGameTests::SavedStream;
 using MiniGameTests::WithTrailingByte;
-
-namespace {
 
 constexpr int32_t kRight = 0, kBottom = 1, kLeft = 2;
 // Click zones: 0 turns the spider, 1 + basket turns a basket, kTongs +
@@ -395,4 +395,4 @@ TEST_F(SpidersTest, AMissingLayerEndsTheGameNamingIt) {
     }
 }
 
-}  // namespace
+}  // namespace SpidersTesting

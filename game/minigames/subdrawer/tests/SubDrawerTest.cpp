@@ -32,11 +32,11 @@
 #include <string>
 #include <vector>
 
-using TheGame::SubDrawer::Gameplay;
+namespace SubDrawerTesting {
+
+using Gameplay = TheGame::SubDrawer::Gameplay;
 using TheGame::SubDrawer::kPlaceTable;
 using Arrangement = std::array<int32_t, TheGame::SubDrawer::kPlaces>;
-
-namespace {
 
 constexpr float kFrame = 0.125f;
 // Ring segments are ten frames: a third of a second at this speed.
@@ -343,8 +343,6 @@ TEST(SubDrawerPixelTest, TheStartScreenAfterOneSecondIsTheButtonsAndThePictures)
     EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, 2, 0, "sub_drawer_start"));
 }
 
-}  // namespace
-
 // The shipped drawer on the real device as the game draws it: each of the
 // seven places shows a picture of its own (seven different colours at the
 // places' centres), where the frames' pictures are read from their textures.
@@ -373,3 +371,5 @@ TEST(SubDrawerPixelTest, TheShippedDrawerShowsItsSevenPictures) {
     std::sort(colours.begin(), colours.end());
     EXPECT_EQ(std::unique(colours.begin(), colours.end()), colours.end()) << "two places show the same colour";
 }
+
+}  // namespace SubDrawerTesting

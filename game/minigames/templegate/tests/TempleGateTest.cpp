@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+namespace TempleGateTesting {
+
 using namespace TheGame::TempleGate;
 
 using MiniGameTests::CutShort;
@@ -32,8 +34,6 @@ using MiniGameTests::Int32Bytes;
 using MiniGameTests::RestoreStream;
 using MiniGameTests::SavedStream;
 using MiniGameTests::WithTrailingByte;
-
-namespace {
 
 constexpr int32_t kOutside = -1;
 const std::vector<int32_t> kStart = {0, 1, 2, 6, 6, 6, 6, 6, 6, 6, 3, 4, 5};
@@ -315,4 +315,4 @@ TEST_F(TempleGateTest, AMissingLayerEndsTheGameNamingIt) {
     }
 }
 
-}  // namespace
+}  // namespace TempleGateTesting

@@ -28,13 +28,13 @@
 #include <string>
 #include <vector>
 
-using Kestrix::Vector2;
-using TheGame::TreasuryMinigame::ChainEnds;
-using TheGame::TreasuryMinigame::ChainsCross;
-using TheGame::TreasuryMinigame::Gameplay;
-using TheGame::TreasuryMinigame::TreasuryState;
+namespace TreasuryTesting {
 
-namespace {
+using Kestrix::Vector2;
+using ChainEnds = TheGame::TreasuryMinigame::ChainEnds;
+using TheGame::TreasuryMinigame::ChainsCross;
+using Gameplay = TheGame::TreasuryMinigame::Gameplay;
+using TreasuryState = TheGame::TreasuryMinigame::TreasuryState;
 
 constexpr float kFrame = 0.125f;
 const Vector2 kBoardAt(100.0f, 50.0f);
@@ -559,4 +559,4 @@ TEST(TreasuryPixelTest, TheStartScreenAfterOneSecondIsTheBoardTheChainsAndTheCap
     EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, 2, 0, "treasury_start"));
 }
 
-}  // namespace
+}  // namespace TreasuryTesting

@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
-using TheGame::TreeTrunk::Cell;
-using TheGame::TreeTrunk::Gameplay;
-using TheGame::TreeTrunk::PartnerPoint;
+namespace TreeTrunkTesting {
 
-namespace {
+using Cell = TheGame::TreeTrunk::Cell;
+using Gameplay = TheGame::TreeTrunk::Gameplay;
+using TheGame::TreeTrunk::PartnerPoint;
 
 constexpr float kFrame = 0.125f;
 const char* const kConfigFile = "data/mini_games/hex_lenses/config.xml";
@@ -458,4 +458,4 @@ TEST(TreeTrunkPixelTest, TheStartScreenAfterOneSecondIsTheChipsAndTheirLitLines)
     EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, 2, 0, "tree_trunk_start"));
 }
 
-}  // namespace
+}  // namespace TreeTrunkTesting

@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
-using TheGame::WeaponCabinet::Chip;
-using TheGame::WeaponCabinet::Gameplay;
+namespace WeaponCabinetTesting {
 
-namespace {
+using Chip = TheGame::WeaponCabinet::Chip;
+using Gameplay = TheGame::WeaponCabinet::Gameplay;
 
 constexpr float kFrame = 0.125f;
 const char* const kPuzzleFile = "data/scenes/cargo_hold_sub_weapon_cabinet/weapon_cabinet_minigame.xml";
@@ -446,4 +446,4 @@ TEST(WeaponCabinetPixelTest, TheStartScreenAfterOneSecondIsTheSocketsAndTheShown
     EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, 2, 0, "weapon_cabinet_start"));
 }
 
-}  // namespace
+}  // namespace WeaponCabinetTesting

@@ -15,11 +15,11 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace AlchemistRitualSolving {
 
-using TheGame::AlchemistRitual::Gameplay;
-using TheGame::AlchemistRitual::Moon;
-using TheGame::AlchemistRitual::WallGrid;
+using Gameplay = TheGame::AlchemistRitual::Gameplay;
+using Moon = TheGame::AlchemistRitual::Moon;
+using WallGrid = TheGame::AlchemistRitual::WallGrid;
 using Cell = std::pair<int32_t, int32_t>;
 
 constexpr int kSlideLimit = 300;
@@ -78,9 +78,10 @@ std::optional<Kestrix::Vector2> ArrowPoint(const Moon& moon, int32_t direction) 
     });
 }
 
-}  // namespace
+}  // namespace AlchemistRitualSolving
 
 bool SolveAlchemistRitual(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace AlchemistRitualSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game) return false;
     const Moon& moon = game->GetMoon();

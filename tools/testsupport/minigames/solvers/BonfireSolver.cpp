@@ -15,11 +15,11 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace BonfireSolving {
 
-using TheGame::Bonfire::Board;
-using TheGame::Bonfire::Gameplay;
-using TheGame::Bonfire::Piece;
+using Board = TheGame::Bonfire::Board;
+using Gameplay = TheGame::Bonfire::Gameplay;
+using Piece = TheGame::Bonfire::Piece;
 namespace Bonfire = TheGame::Bonfire;
 
 constexpr int kFadeLimit = 300;
@@ -139,9 +139,10 @@ private:
     const Board& board;
 };
 
-}  // namespace
+}  // namespace BonfireSolving
 
 bool SolveBonfire(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace BonfireSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     return game && BonfirePlayer(input, *game).Play();
 }

@@ -14,11 +14,11 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace CircuitSolving {
 
-using TheGame::CircuitMinigame::Gameplay;
-using TheGame::CircuitMinigame::Lamp;
-using TheGame::CircuitMinigame::LampGrid;
+using Gameplay = TheGame::CircuitMinigame::Gameplay;
+using Lamp = TheGame::CircuitMinigame::Lamp;
+using LampGrid = TheGame::CircuitMinigame::LampGrid;
 
 // Fades of half a second, a skip's lamp every third of one: generous.
 constexpr int kStateLimit = 600;
@@ -44,9 +44,10 @@ bool Switch(PuzzleInput& input, const Gameplay& game, int32_t index) {
     return game.GetState() != TheGame::CircuitMinigame::StatePlay || game.GetGrid().lamps[size_t(index)].lit != was;
 }
 
-}  // namespace
+}  // namespace CircuitSolving
 
 bool SolveCircuit(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace CircuitSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game) return false;
     auto playable = [&] { return game->IsCompleted() || game->GetState() == TheGame::CircuitMinigame::StatePlay; };

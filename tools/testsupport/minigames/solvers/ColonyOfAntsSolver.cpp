@@ -16,9 +16,9 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace ColonyOfAntsSolving {
 
-using TheGame::ColonyOfAntsMinigame::Gameplay;
+using Gameplay = TheGame::ColonyOfAntsMinigame::Gameplay;
 using Cell = std::pair<int32_t, int32_t>;
 
 // A slide of many cells takes 0.3 s a cell.
@@ -96,9 +96,10 @@ std::optional<Kestrix::Vector2> ArrowPoint(const Gameplay& game, size_t arrow) {
     });
 }
 
-}  // namespace
+}  // namespace ColonyOfAntsSolving
 
 bool SolveColonyOfAnts(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace ColonyOfAntsSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game) return false;
     auto standing = [&] { return !game->IsMoving(); };

@@ -13,9 +13,9 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace ColorMapSolving {
 
-using TheGame::ColorMap::Gameplay;
+using Gameplay = TheGame::ColorMap::Gameplay;
 namespace ColorMap = TheGame::ColorMap;
 
 class ColorMapPlayer {
@@ -72,9 +72,10 @@ private:
     std::vector<const Kestrix::GUIWindow*> areaWindows;
 };
 
-}  // namespace
+}  // namespace ColorMapSolving
 
 bool SolveColorMap(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace ColorMapSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     return game && ColorMapPlayer(input, *game).Play();
 }

@@ -15,9 +15,9 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace ElementsBarrierSolving {
 
-using TheGame::ElementsBarrier::Gameplay;
+using Gameplay = TheGame::ElementsBarrier::Gameplay;
 namespace Barrier = TheGame::ElementsBarrier;
 using Layout = uint32_t;
 
@@ -56,9 +56,10 @@ Layout Turn(Layout layout, int32_t block, bool back) {
     return out;
 }
 
-}  // namespace
+}  // namespace ElementsBarrierSolving
 
 std::vector<int32_t> ElementsBarrierTurns(const std::array<int32_t, 16>& slots, const std::array<int32_t, 5>& blocks) {
+    using namespace ElementsBarrierSolving;
     struct Step {
         Layout previous;
         int32_t button;
@@ -94,6 +95,7 @@ std::vector<int32_t> ElementsBarrierTurns(const std::array<int32_t, 16>& slots, 
 }
 
 bool SolveElementsBarrier(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace ElementsBarrierSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game) return false;
     auto still = [&] { return game->IsCompleted() || game->GetState() == Gameplay::Playing; };

@@ -20,12 +20,12 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace GalleySolving {
 
 using Kestrix::Vector2;
-using TheGame::GalleyMinigame::GalleyBoard;
-using TheGame::GalleyMinigame::GalleyChip;
-using TheGame::GalleyMinigame::Gameplay;
+using GalleyBoard = TheGame::GalleyMinigame::GalleyBoard;
+using GalleyChip = TheGame::GalleyMinigame::GalleyChip;
+using Gameplay = TheGame::GalleyMinigame::Gameplay;
 
 constexpr int32_t kChips = Gameplay::kChipCount;
 // Boards searched with moves to the ends of sidings and the goals, and with
@@ -219,9 +219,10 @@ private:
     Gameplay& game;
 };
 
-}  // namespace
+}  // namespace GalleySolving
 
 bool SolveGalley(PuzzleInput& input, QuestEngine::MiniGameBase& game) {
+    using namespace GalleySolving;
     auto* galley = dynamic_cast<Gameplay*>(&game);
     return galley && GalleySolver(input, *galley).Solve();
 }

@@ -15,11 +15,11 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace JigsawSolving {
 
 using Kestrix::Vector2;
-using TheGame::PuzzleMiniGame::Gameplay;
-using TheGame::PuzzleMiniGame::PuzzlePiece;
+using Gameplay = TheGame::PuzzleMiniGame::Gameplay;
+using PuzzlePiece = TheGame::PuzzleMiniGame::PuzzlePiece;
 
 bool Loose(const PuzzlePiece& piece) {
     return piece.state == TheGame::PuzzleMiniGame::Idle || piece.state == TheGame::PuzzleMiniGame::Returning;
@@ -37,9 +37,10 @@ std::optional<Vector2> PickPoint(const Gameplay& game, const PuzzlePiece& piece)
     });
 }
 
-}  // namespace
+}  // namespace JigsawSolving
 
 bool SolveJigsaw(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace JigsawSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     // Dormant until its scene variable wakes it; awake, its pieces have popped up.
     if (!game || !input.FramesUntil([&] {

@@ -12,11 +12,11 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace MilitaryBaseDoorSolving {
 
 using Kestrix::Vector2;
-using TheGame::MilitaryBaseDoor::Gameplay;
-using TheGame::MilitaryBaseDoor::MilitaryBaseDoorChip;
+using Gameplay = TheGame::MilitaryBaseDoor::Gameplay;
+using MilitaryBaseDoorChip = TheGame::MilitaryBaseDoor::MilitaryBaseDoorChip;
 
 bool Still(PuzzleInput& input, const Gameplay& game) {
     return input.FramesUntil([&] { return !game.IsSwapping() && game.GetPlacementFade() == 0; }, kMotionFrames);
@@ -33,9 +33,10 @@ bool ClickChip(PuzzleInput& input, const Gameplay& game, const MilitaryBaseDoorC
     return at.has_value();
 }
 
-}  // namespace
+}  // namespace MilitaryBaseDoorSolving
 
 bool SolveMilitaryBaseDoor(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace MilitaryBaseDoorSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game || !Still(input, *game)) return false;
     const std::vector<MilitaryBaseDoorChip>& chips = game->GetChips();

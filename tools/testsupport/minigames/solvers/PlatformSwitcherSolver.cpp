@@ -15,12 +15,12 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace PlatformSwitcherSolving {
 
 using Kestrix::Point;
 using Kestrix::Vector2;
-using TheGame::PlatformSwitcher::Cell;
-using TheGame::PlatformSwitcher::Gameplay;
+using Cell = TheGame::PlatformSwitcher::Cell;
+using Gameplay = TheGame::PlatformSwitcher::Gameplay;
 
 std::vector<Point> Solution(const Gameplay& game) {
     std::vector<Point> cells{Gameplay::kStart};
@@ -49,9 +49,10 @@ bool ClickCell(PuzzleInput& input, Gameplay& game, const Point& at) {
     return true;
 }
 
-}  // namespace
+}  // namespace PlatformSwitcherSolving
 
 bool SolvePlatformSwitcher(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace PlatformSwitcherSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game) return false;
     const std::vector<Point> solution = Solution(*game);

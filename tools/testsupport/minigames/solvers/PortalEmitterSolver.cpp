@@ -17,11 +17,11 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace PortalEmitterSolving {
 
 using Kestrix::Vector2;
-using TheGame::PortalEmitter::Gameplay;
-using TheGame::PortalEmitter::PortalCell;
+using Gameplay = TheGame::PortalEmitter::Gameplay;
+using PortalCell = TheGame::PortalEmitter::PortalCell;
 
 constexpr int32_t kSide = Gameplay::kSide;
 constexpr int32_t kCells = Gameplay::kCells;
@@ -93,9 +93,10 @@ void Draw(PuzzleInput& input, const Gameplay& game, const std::vector<int32_t>& 
     input.Frames(1);
 }
 
-}  // namespace
+}  // namespace PortalEmitterSolving
 
 bool SolvePortalEmitter(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace PortalEmitterSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game) return false;
     const std::vector<int32_t> layout = LayoutColours();

@@ -14,11 +14,11 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace RefuellerPumpLidSolving {
 
 using Kestrix::Point;
-using TheGame::RefuellerPumpLid::Gameplay;
-using TheGame::RefuellerPumpLid::RefuellerGrid;
+using Gameplay = TheGame::RefuellerPumpLid::Gameplay;
+using RefuellerGrid = TheGame::RefuellerPumpLid::RefuellerGrid;
 
 using Cells = std::vector<Point>;
 
@@ -81,9 +81,10 @@ std::optional<std::vector<int32_t>> Plan(const Gameplay& game) {
         });
 }
 
-}  // namespace
+}  // namespace RefuellerPumpLidSolving
 
 bool SolveRefuellerPumpLid(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace RefuellerPumpLidSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game || !game->GetHostScene()) return false;
     auto idle = [game] {

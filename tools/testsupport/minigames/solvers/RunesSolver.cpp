@@ -16,13 +16,13 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace RunesSolving {
 
 using Kestrix::Vector2;
-using TheGame::RunesOnTheFloorMinigame::Gameplay;
-using TheGame::RunesOnTheFloorMinigame::Node;
-using TheGame::RunesOnTheFloorMinigame::Rib;
-using TheGame::RunesOnTheFloorMinigame::Rune;
+using Gameplay = TheGame::RunesOnTheFloorMinigame::Gameplay;
+using Node = TheGame::RunesOnTheFloorMinigame::Node;
+using Rib = TheGame::RunesOnTheFloorMinigame::Rib;
+using Rune = TheGame::RunesOnTheFloorMinigame::Rune;
 
 class RunesSolver {
 public:
@@ -145,9 +145,10 @@ private:
     std::map<const Rib*, int32_t> wanted;
 };
 
-}  // namespace
+}  // namespace RunesSolving
 
 bool SolveRunesOnTheFloor(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace RunesSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     return game && RunesSolver(input, *game).Solve();
 }

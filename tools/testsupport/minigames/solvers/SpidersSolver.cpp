@@ -19,12 +19,12 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace SpidersSolving {
 
-using TheGame::Spiders::Gameplay;
-using TheGame::Spiders::RockBasket;
-using TheGame::Spiders::RockSlot;
-using TheGame::Spiders::SpiderArm;
+using Gameplay = TheGame::Spiders::Gameplay;
+using RockBasket = TheGame::Spiders::RockBasket;
+using RockSlot = TheGame::Spiders::RockSlot;
+using SpiderArm = TheGame::Spiders::SpiderArm;
 using TheGame::Spiders::SpidersLayerNames;
 
 constexpr int32_t kBaskets = 3;
@@ -168,9 +168,10 @@ std::vector<const GameTools::Sprite2D*> Zones(const SceneTools::ScenePlayer& sce
     return zones;
 }
 
-}  // namespace
+}  // namespace SpidersSolving
 
 bool SolveSpiders(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace SpidersSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game || !game->GetHostScene()) return false;
     const SceneTools::ScenePlayer& scene = *game->GetHostScene();

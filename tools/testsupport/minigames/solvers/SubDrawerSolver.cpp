@@ -17,9 +17,9 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace SubDrawerSolving {
 
-using TheGame::SubDrawer::Gameplay;
+using Gameplay = TheGame::SubDrawer::Gameplay;
 using TheGame::SubDrawer::kPlaces;
 using TheGame::SubDrawer::kRings;
 using TheGame::SubDrawer::kRingTable;
@@ -64,9 +64,10 @@ std::optional<Kestrix::Vector2> ButtonPoint(const SceneTools::ScenePlayer& scene
     return PointInside(*layer->GetSprite(), others);
 }
 
-}  // namespace
+}  // namespace SubDrawerSolving
 
 bool SolveSubDrawer(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace SubDrawerSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game || !game->GetHostScene()) return false;
     auto idle = [game] { return game->GetDrawerState() == Gameplay::DrawerIdle; };

@@ -18,9 +18,9 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace TempleGateSolving {
 
-using TheGame::TempleGate::Gameplay;
+using Gameplay = TheGame::TempleGate::Gameplay;
 using TheGame::TempleGate::TempleEdgeTable;
 
 constexpr int32_t kPlaces = Gameplay::kPlaces;
@@ -70,9 +70,10 @@ std::optional<Kestrix::Vector2> ZonePoint(const Gameplay& game, int32_t place) {
     return PointInside(*game.GetPlaces()[size_t(place)]->zone->GetSprite(), others);
 }
 
-}  // namespace
+}  // namespace TempleGateSolving
 
 bool SolveTempleGate(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace TempleGateSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game) return false;
     auto playing = [game] { return game->GetState() == Gameplay::Play || game->IsCompleted(); };

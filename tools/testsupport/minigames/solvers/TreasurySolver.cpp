@@ -15,11 +15,11 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace TreasurySolving {
 
 using Kestrix::Vector2;
-using TheGame::TreasuryMinigame::Gameplay;
-using TheGame::TreasuryMinigame::Item;
+using Gameplay = TheGame::TreasuryMinigame::Gameplay;
+using Item = TheGame::TreasuryMinigame::Item;
 
 // Within this of its place a cap counts as there: drops land on whole pixels.
 constexpr float kNear = 1.0f;
@@ -61,9 +61,10 @@ bool DragTo(PuzzleInput& input, const Gameplay& game, const Item& cap, const Vec
                              kSolverWaitFrames);
 }
 
-}  // namespace
+}  // namespace TreasurySolving
 
 bool SolveTreasury(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace TreasurySolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game) return false;
     auto settled = [game] { return game->GetState() == Gameplay::Waiting || game->GetState() == Gameplay::Won; };

@@ -12,10 +12,10 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace TreeTrunkSolving {
 
-using TheGame::TreeTrunk::Cell;
-using TheGame::TreeTrunk::Gameplay;
+using Cell = TheGame::TreeTrunk::Cell;
+using Gameplay = TheGame::TreeTrunk::Gameplay;
 using TheGame::TreeTrunk::kSides;
 
 // A point on the chip's selection that no neighbour's selection takes.
@@ -26,9 +26,10 @@ std::optional<Kestrix::Vector2> ChipPoint(const Gameplay& game, const Cell& cell
     return PointInside(*cell.selection, others);
 }
 
-}  // namespace
+}  // namespace TreeTrunkSolving
 
 bool SolveTreeTrunk(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace TreeTrunkSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game || !game->GetHostScene()) return false;
     // The close-up's script lets the chips turn.

@@ -15,11 +15,11 @@
 
 namespace MiniGameTests {
 
-namespace {
+namespace WeaponCabinetSolving {
 
-using TheGame::WeaponCabinet::Chip;
-using TheGame::WeaponCabinet::Gameplay;
-using TheGame::WeaponCabinet::Slot;
+using Chip = TheGame::WeaponCabinet::Chip;
+using Gameplay = TheGame::WeaponCabinet::Gameplay;
+using Slot = TheGame::WeaponCabinet::Slot;
 
 constexpr int32_t kChips = Gameplay::kChipCount;
 constexpr int32_t kSlots = Gameplay::kSlotCount;
@@ -63,9 +63,10 @@ std::optional<Kestrix::Vector2> PointOnly(const Gameplay& game, const GameTools:
     return PointInside(*target, others);
 }
 
-}  // namespace
+}  // namespace WeaponCabinetSolving
 
 bool SolveWeaponCabinet(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
+    using namespace WeaponCabinetSolving;
     auto* game = dynamic_cast<Gameplay*>(&base);
     if (!game) return false;
     // The close-up's script lets the lock start; the chips then fade in.
