@@ -10,6 +10,7 @@
 #include "gametools/SoundLibrary.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/SpriteManager.h"
+#include "gametools/xml/XMLNode.h"
 #include "guitools/GUIFontTool.h"
 #include "guitools/GUITextTool.h"
 #include "scenetools/ScenePlayersGroup.h"
@@ -50,17 +51,49 @@ LevelBenchWorld::LevelBenchWorld(const std::string& placeName, const LevelBenchS
     if (setup.gamePieces) sounds->Load();
     sample = std::make_unique<LevelSupport::SampleLevelParts>(
         LevelSupport::SampleLevelServices{gui, sounds.get(), texts.get(), configFolder + "/profiles", setup.gamePieces});
-    TheGame::LevelManager& levels = sample->levels;
-    location = levels.FindLevelByPlace(place);
-    levelRecord = levels.GetLevel(location);
-    if (!levelRecord) return;
-    stage = levels.stages[size_t(location.stageIndex)].get();
+    if (!FindPlace(place)) return;
     levelData = std::make_unique<TheGame::GameLogicData>();
-    std::vector<std::string> lists;
-    levels.GetLevelResources(location, lists);
-    for (const std::string& list : lists) levelData->LoadResources(list, false);
+    for (const std::string& list : ResourceLists()) levelData->LoadResources(list, false);
     while (!levelData->IsLoaded()) levelData->LoadStep();
     ready = true;
+}
+
+bool LevelBenchWorld::FindPlace(const std::string& name) {
+    TheGame::LevelManager& levels = sample->levels;
+    if (!levels.HasPlace(name)) return false;
+    place = name;
+    location = levels.FindLevelByPlace(place);
+    levelRecord = levels.GetLevel(location);
+    stage = levelRecord ? levels.stages[size_t(location.stageIndex)].get() : nullptr;
+    return levelRecord != nullptr;
+}
+
+std::vector<std::string> LevelBenchWorld::Places() const {
+    std::vector<std::string> places;
+    if (!sample) return places;
+    for (const auto& chapter : sample->levels.levels)
+        for (const auto& record : chapter) {
+            const char* name = record && record->node ? record->node->GetAttribute("place") : nullptr;
+            if (name && *name) places.push_back(name);
+        }
+    return places;
+}
+
+bool LevelBenchWorld::MoveTo(const std::string& name) {
+    if (!sample || !FindPlace(name)) return false;
+    if (sample->profile) sample->PutProfileAt(place);
+    return true;
+}
+
+std::vector<std::string> LevelBenchWorld::ResourceLists() {
+    std::vector<std::string> lists;
+    sample->levels.GetLevelResources(location, lists);
+    return lists;
+}
+
+void LevelBenchWorld::SetLevelKeeper(std::unique_ptr<TheGame::GameLogicData> keeper) {
+    DropLevel();
+    levelData = std::move(keeper);
 }
 
 LevelBenchWorld::~LevelBenchWorld() {
@@ -98,11 +131,17 @@ bool LevelBenchWorld::BuildLevel() {
     if (!ready) return false;
     DropLevel();
     NewProfile();
-    level = std::make_unique<TheGame::GameLogic>(Parts(), parts);
+    MakeLevel();
     bool loaded = false;
     for (int call = 0; call < kMostLoadingCalls && !loaded; ++call) loaded = level->LoadStep();
     for (int frame = 0; loaded && frame < kSettlingFrames; ++frame) Frame(kSettlingFrameMs);
     return loaded && parts.steps != nullptr;
+}
+
+TheGame::GameLogic& LevelBenchWorld::MakeLevel() {
+    DropLevel();
+    level = std::make_unique<TheGame::GameLogic>(Parts(), parts);
+    return *level;
 }
 
 void LevelBenchWorld::Tick(uint32_t milliseconds) {
@@ -116,19 +155,23 @@ void LevelBenchWorld::HoverPass() {
 }
 
 void LevelBenchWorld::Frame(uint32_t milliseconds) {
+    FrameWith(milliseconds, [this]() {
+        if (level) level->Update();
+    });
+}
+
+void LevelBenchWorld::FrameWith(uint32_t milliseconds, const std::function<void()>& work) {
     nowMs += milliseconds;
     engine->BeginFrame();
     sprites->Update();
-    if (level) level->Update();
+    work();
     engine->Update();
 }
 
 void LevelBenchWorld::SceneFrame(uint32_t milliseconds) {
-    nowMs += milliseconds;
-    engine->BeginFrame();
-    sprites->Update();
-    if (level) level->GetContext().scenes.Update();
-    engine->Update();
+    FrameWith(milliseconds, [this]() {
+        if (level) level->GetContext().scenes.Update();
+    });
 }
 
 void LevelBenchWorld::PutCursor(const Kestrix::Vector2& point) { gui->SetCursorPosition(point); }

@@ -5,7 +5,8 @@
 // again starts as new. Set up for the game's own pieces (the HUD, the bar,
 // the dialog box, the hint arrows, the score and the frame steps), it also
 // loads the game-wide resources the bar, the HUD and the map read and the
-// sounds, and runs on a clock the benchmark steps.
+// sounds, and runs on a clock the benchmark steps. It can move on to another
+// place of the file, whose keeper the benchmark then fills.
 
 #include "engine/Engine.h"
 #include "engine/core/Timer.h"
@@ -16,8 +17,10 @@
 #include "tools/testsupport/level/SampleLevelParts.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace GameTools {
 class SoundLibrary;
@@ -66,6 +69,17 @@ public:
 
     // The engine started and the place found in the level file.
     bool IsReady() const { return ready; }
+    // The places of the level file, chapter by chapter in its order.
+    std::vector<std::string> Places() const;
+    // The world moved to another place of the level file (its records, and
+    // the profile when there is one), the level and its keeper left as they
+    // are; false when the file has no such place.
+    bool MoveTo(const std::string& place);
+    // The place's resource lists as the level file names them.
+    std::vector<std::string> ResourceLists();
+    // The level's keeper replaced (null: released); the level, which draws
+    // from the old keeper, goes first.
+    void SetLevelKeeper(std::unique_ptr<TheGame::GameLogicData> keeper);
     // A fresh profile in an emptied profiles folder, made current at the
     // place.
     void NewProfile();
@@ -74,6 +88,9 @@ public:
     // The level torn down (which saves it) and built again with the game's
     // pieces over a fresh profile; false when it did not finish loading.
     bool BuildLevel();
+    // The level controller made with the game's pieces over the current
+    // profile and keeper, not loaded.
+    TheGame::GameLogic& MakeLevel();
     void DropLevel();
 
     // Moves the stepped clock on and starts a frame on it: the timers' step.
@@ -83,6 +100,8 @@ public:
     void HoverPass();
     // A whole frame of the game loop but its drawing.
     void Frame(uint32_t milliseconds);
+    // The same frame with the work given in the level's update's stead.
+    void FrameWith(uint32_t milliseconds, const std::function<void()>& work);
     // The same frame with the level's scene group updated in its
     // controller's stead.
     void SceneFrame(uint32_t milliseconds);
@@ -99,6 +118,8 @@ public:
     Kestrix::GUIWindow* BottomWindow() const { return sample->bottom.get(); }
 
 private:
+    bool FindPlace(const std::string& name);
+
     std::string place;
     LevelBenchSetup setup;
     std::string configFolder;
