@@ -13,6 +13,9 @@
 // The place is the first argument (jx_parlour when none is given, any
 // place of the level file otherwise); the main-thread processor time of
 // both sides and their ratio are printed, with and without the draw.
+// "--not-drawn" runs only the pair without the draw (after the drawn warm
+// frames), for an instruction profiler such as callgrind, under which the
+// software renderer's draw would take most of the run.
 
 #include "LevelBenchWorld.h"
 
@@ -103,10 +106,26 @@ int main(int argc, char** argv) {
         for (int i = 1; i + 1 < argc; ++i) argv[i] = argv[i + 1];
         --argc;
     }
+    bool notDrawn = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) != "--not-drawn") continue;
+        notDrawn = true;
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     Platform::TuneAllocator();
     theWorld = std::make_unique<PlaceWorld>(place);
     TestSupport::BenchTimes level, scenes;
     std::vector<TestSupport::BenchTimes> updates;
+    if (notDrawn) {
+        const bool ran = TestSupport::RunEngineAndRaws(argc, argv, kLevelUpdateName, {kScenesUpdateName}, level, updates);
+        if (ran)
+            std::printf("\n%s not drawn: level frame %.1f us, scenes' frame %.1f us, ratio %.2f\n", place.c_str(),
+                        level.cpu, updates[0].cpu, level.cpu / updates[0].cpu);
+        theWorld.reset();
+        return ran ? 0 : 1;
+    }
     const bool ran = TestSupport::RunEngineAndRaws(argc, argv, kLevelName,
                                                    {kScenesName, kLevelUpdateName, kScenesUpdateName}, level, updates);
     if (ran) {
