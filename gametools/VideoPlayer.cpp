@@ -243,7 +243,8 @@ void VideoPlayer::ConvertFrame() {
 }
 
 void VideoPlayer::Update() {
-    const bool visible = window->GetEffectiveAlpha() > 0.0001f;
+    // A player told not to show holds no texture, even in a window not faded out.
+    const bool visible = show && window->GetEffectiveAlpha() > 0.0001f;
     if (!IsReady()) {
         if (!visible) return;
         Open();

@@ -15,6 +15,7 @@
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,29 @@ namespace {
 
 std::string Numbered(const char* prefix, int32_t n, const char* suffix = "") {
     return prefix + std::to_string(n) + suffix;
+}
+
+// The request variables of each pop-up slot, named once: the steps read
+// every slot every frame.
+struct SlotNames {
+    std::string layer, position, bonus, bonusId, plate, plateId;
+};
+
+const std::array<SlotNames, PopupItemsManager::kLayerCount>& Slots() {
+    static const std::array<SlotNames, PopupItemsManager::kLayerCount> slots = [] {
+        std::array<SlotNames, PopupItemsManager::kLayerCount> named;
+        for (int32_t n = 0; n < PopupItemsManager::kLayerCount; ++n) {
+            SlotNames& slot = named[size_t(n)];
+            slot.layer = Numbered(ScriptNames::kAddBonusLayer, n);
+            slot.position = Numbered(ScriptNames::kAddBonusPos, n);
+            slot.bonus = Numbered(ScriptNames::kAddBonus, n);
+            slot.bonusId = Numbered(ScriptNames::kAddBonus, n, "_id");
+            slot.plate = Numbered(ScriptNames::kAddPlateBonus, n);
+            slot.plateId = Numbered(ScriptNames::kAddPlateBonus, n, "_id");
+        }
+        return named;
+    }();
+    return slots;
 }
 
 // Signed, so that a total below zero reads as such.
@@ -46,24 +70,25 @@ Vector2 TopCentreOfLayer(const ScoreStepContext& context, const std::string& nam
 
 void UpdateScorePopups(const ScoreStepContext& context) {
     SceneTools::SceneVariableManager& variables = *context.variables;
-    for (int32_t n = 0; n < PopupItemsManager::kLayerCount; ++n) {
-        Vector2 position = Kestrix::Require<Kestrix::GUIManager>(L"UpdateScorePopups").GetCursorPosition() +
-                           context.scores->GetDisplacement();
-        std::string& layerName = variables.GetVarRef(Numbered(ScriptNames::kAddBonusLayer, n));
+    const Vector2 atCursor = Kestrix::Require<Kestrix::GUIManager>(L"UpdateScorePopups").GetCursorPosition() +
+                             context.scores->GetDisplacement();
+    for (const SlotNames& slot : Slots()) {
+        Vector2 position = atCursor;
+        std::string& layerName = variables.GetVarRef(slot.layer);
         if (!layerName.empty()) {
             position = TopCentreOfLayer(context, layerName);
             layerName.clear();
         }
-        std::string& positionText = variables.GetVarRef(Numbered(ScriptNames::kAddBonusPos, n));
+        std::string& positionText = variables.GetVarRef(slot.position);
         if (!positionText.empty()) {
             float numbers[2] = {0.0f, 0.0f};
             Kestrix::ParseFloats(positionText, numbers, 2);
             position = Vector2(numbers[0], numbers[1]);
             positionText.clear();
         }
-        std::string& name = variables.GetVarRef(Numbered(ScriptNames::kAddBonus, n));
+        std::string& name = variables.GetVarRef(slot.bonus);
         if (name.empty()) continue;
-        const std::string& id = variables.GetVarRef(Numbered(ScriptNames::kAddBonus, n, "_id"));
+        const std::string& id = variables.GetVarRef(slot.bonusId);
         if (context.scores->awardedBonusIds.count(id) == 0) {
             const ScoreRecord& record = context.scores->GetPlate(name);
             if (record.countsTowardTotal) *context.totalScore += record.points;
@@ -86,10 +111,10 @@ void ProcessScore(const ScoreStepContext& context) {
         context.scores->AddPlate(ScoreChangeRequest{changeName, points, type, icon, flag});
         for (std::string* field : {&changeName, &points, &type, &icon, &flag}) field->clear();
     }
-    for (int32_t n = 0; n < PopupItemsManager::kLayerCount; ++n) {
-        std::string& name = variables.GetVarRef(Numbered(ScriptNames::kAddPlateBonus, n));
+    for (const SlotNames& slot : Slots()) {
+        std::string& name = variables.GetVarRef(slot.plate);
         if (name.empty()) continue;
-        const std::string& id = variables.GetVarRef(Numbered(ScriptNames::kAddPlateBonus, n, "_id"));
+        const std::string& id = variables.GetVarRef(slot.plateId);
         if (context.queue->awardedPlateIds.count(id) == 0) {
             const ScoreRecord& record = context.scores->GetPlate(name);
             context.queue->Push(name, record.icon, record.points, record.countsTowardTotal, id);

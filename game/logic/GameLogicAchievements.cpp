@@ -19,6 +19,8 @@
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace TheGame {
 
@@ -28,20 +30,36 @@ namespace {
 // 04 answers only the collected morphing object.
 constexpr const char* kRequestedAchievements[] = {"01", "02", "03", "05", "06", "07", "08", "09"};
 
+// Each requested achievement's request variable, its text's variable and
+// the achievement's name, made once: every frame reads every request.
+struct AchievementRequest {
+    std::string request, requestId, name;
+};
+
+const std::vector<AchievementRequest>& AchievementRequests() {
+    static const std::vector<AchievementRequest> requests = [] {
+        std::vector<AchievementRequest> made;
+        for (const char* id : kRequestedAchievements) {
+            const std::string request = std::string(ScriptNames::kAchievement) + id;
+            made.push_back({request, request + "_id", std::string("achievment_") + id});
+        }
+        return made;
+    }();
+    return requests;
+}
+
 }  // namespace
 
 void GameLogic::ReceiveAchievement() {
     QuestEngine::AchievementManager& achievements = parts_.profile->GetAchievements();
-    for (const char* id : kRequestedAchievements) {
-        const std::string request = std::string(ScriptNames::kAchievement) + id;
-        if (variables->GetVar(request).empty()) continue;
-        const std::string name = std::string("achievment_") + id;
-        if (!achievements.Find(name))
-            Kestrix::LogAbort(L"ReceiveAchievement: Cannot find achievement '" + Kestrix::FromUtf8(name) + L"'");
+    for (const AchievementRequest& asked : AchievementRequests()) {
+        if (variables->GetVar(asked.request).empty()) continue;
+        if (!achievements.Find(asked.name))
+            Kestrix::LogAbort(L"ReceiveAchievement: Cannot find achievement '" + Kestrix::FromUtf8(asked.name) + L"'");
         // One appended step per new text, empty text too, whatever the
         // required count: a repeated request never grows the saved list.
-        achievements.SetProgress(name, variables->GetVar(request + "_id"));
-        variables->SetVar(request, "");
+        achievements.SetProgress(asked.name, variables->GetVar(asked.requestId));
+        variables->SetVar(asked.request, "");
     }
     GameLogicVariableManager& vars = *logicVariables;
     if (vars.IsSet(VarMorphingObjectCollected)) {

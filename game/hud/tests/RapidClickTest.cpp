@@ -113,6 +113,22 @@ TEST_F(RapidClickTest, FiveWrongClicksWithinTheWindowTriggerTheComment) {
     }
 }
 
+TEST_F(RapidClickTest, ThePenaltysClipHasATextureOnlyWhilePlaying) {
+    for (int i = 0; i < 3; ++i) Frame(0.1f);
+    EXPECT_EQ(penalty->GetPlayer()->GetTexture(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Clicks(5, 0.1f);
+        Frame(0.01f);
+        ASSERT_TRUE(penalty->IsPlaying());
+        EXPECT_NE(penalty->GetPlayer()->GetTexture(), nullptr);
+        for (int i = 0; i < 10; ++i) Frame(0.1f);
+        EXPECT_FALSE(penalty->IsActive());
+        EXPECT_EQ(penalty->GetPlayer()->GetTexture(), nullptr);
+        for (int i = 0; i < 50; ++i) Frame(0.1f);
+    }
+}
+
 TEST_F(RapidClickTest, WhilePlayingANewTriggerOnlyScolds) {
     Clicks(5, 0.1f);
     Frame(0.01f);

@@ -227,6 +227,29 @@ TEST_F(ScoreTest, PlatesCountWhenShownAndWaitAcrossASave) {
     EXPECT_EQ(total, 120);
 }
 
+TEST_F(ScoreTest, EverySlotsRequestsAreServedAndEmptied) {
+    const int32_t before = total;
+    for (int n = 0; n < TheGame::PopupItemsManager::kLayerCount; ++n) {
+        const std::string slot = std::to_string(n);
+        hud.variables.SetVar("_add_bonus_layer_" + slot, "lamp");
+        hud.variables.SetVar("_add_bonus_pos_" + slot, "300 200");
+        Bonus(n, "ho_item", "bonus" + slot);
+        Plate(n, "star", "plate" + slot);
+    }
+    TheGame::UpdateScorePopups(Context());
+    TheGame::ProcessScore(Context());
+    for (int n = 0; n < TheGame::PopupItemsManager::kLayerCount; ++n) {
+        const std::string slot = std::to_string(n);
+        SCOPED_TRACE(slot);
+        for (const char* request : {"_add_bonus_layer_", "_add_bonus_pos_", "_add_bonus_", "_add_plate_bonus_"})
+            EXPECT_EQ(hud.Var(request + slot), "") << request;
+        EXPECT_EQ(scores->awardedBonusIds.count("bonus" + slot), 1u);
+    }
+    // Five bonuses of 10 and the first of five plates of 60.
+    EXPECT_EQ(total, before + 5 * 10 + 60);
+    EXPECT_EQ(queue.GetWaiting().size(), 4u);
+}
+
 TEST_F(ScoreTest, ChangeRequestsCreateItemsAndTotalsStaySigned) {
     EXPECT_EQ(TestSupport::AbortText([&] {
                   Plate(0, "secret", "x");
