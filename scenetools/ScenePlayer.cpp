@@ -206,8 +206,9 @@ void ScenePlayer::AdvanceTimers() { timers->Advance(); }
 void ScenePlayer::PurgeTimers() { timers->PurgeElapsed(); }
 
 void ScenePlayer::PrintScriptsMemory() const {
+    static const std::string kSetting = "d_print_frame_scripts_memory";
     const Kestrix::Config* config = Kestrix::Config::Get();
-    if (!config || std::atoi(config->GetValueText("d_print_frame_scripts_memory").c_str()) == 0) return;
+    if (!config || std::atoi(config->GetValueText(kSetting).c_str()) == 0) return;
     const float megabytes = float(scripts->GetMemoryUsed()) / 1048576.0f;
     Kestrix::LogMessageText(L"Scene '" + ToWide(name) + L"' Scripts Memory Used: " +
                             ToWide(Kestrix::FloatToString(megabytes, 2)) + L" Mb");

@@ -129,10 +129,11 @@ int Invoke(lua_State* state, const ScriptBindingTable& table, const ScriptBindin
     int index = FirstArgument(row);
     for (const char* kind = row.arguments; *kind; ++kind, ++index) {
         if (*kind != 's') continue;
-        size_t length = 0;
-        // A nil passes tolua++'s text test; it went in as an empty text.
-        if (const char* text = lua_tolstring(state, index, &length))
-            lua_pushlstring(state, text, length);
+        // A nil passes tolua++'s text test; it went in as an empty text. A
+        // number is made text in its slot, so the slot's value is the text
+        // handed back, without interning the same text again.
+        if (lua_tolstring(state, index, nullptr))
+            lua_pushvalue(state, index);
         else
             lua_pushliteral(state, "");
         ++results;

@@ -112,6 +112,7 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
         "  show('set_var', scene:set_var('v', 'value'))\n"
         "  show('get_var', scene:get_var('v'))\n"
         "  show('get_var missing', scene:get_var('nothing'))\n"
+        "  show('get_var number', scene:get_var(7))\n"
         "  show('create_timer', scene:create_timer('one', 0.5))\n"
         "  show('create_timer range', scene:create_timer('range', 1, 2))\n"
         "  show('is_timer', scene:is_timer('one'))\n"
@@ -172,6 +173,7 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
         L"set_var: v,value",
         L"get_var: value,v",
         L"get_var missing: ,nothing",
+        L"get_var number: ,7",
         L"create_timer: one",
         L"create_timer range: range",
         L"is_timer: false,one",
