@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config ccache lld
+  build-essential cmake ninja-build pkg-config lld
   libsdl2-dev libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev libegl1 libegl-mesa0
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev
   libogg-dev libtheora-dev libvorbis-dev

@@ -16,7 +16,6 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import game  # noqa: E402
 import hud  # noqa: E402
-import levels  # noqa: E402
 import moon_dial  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
@@ -30,8 +29,7 @@ from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
 
 PORCH = next(p for p in game.PLACES if p.name == "jx_porch")
-FILES = dict(levels.build_levels()[0])
-FILES.update(places.build_places()[0])
+FILES = written.job_files("levels", "places")[0]
 FILES[hud.HUD_SCENE] = hud.hud_scene()
 
 
@@ -200,8 +198,7 @@ class StubbedPuzzleTest(unittest.TestCase):
         saved = copy.deepcopy(game.PLACES)
         try:
             game.stub_puzzles()
-            every = dict(levels.build_levels()[0])
-            every.update(places.build_places()[0])
+            every = written.job_files("levels", "places", stub=True)[0]
             cases["--stub-puzzles"] = (every, True)
         finally:
             game.PLACES[:] = saved

@@ -10,22 +10,20 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-import diary_map  # noqa: E402
 import extras  # noqa: E402
 import hud  # noqa: E402
 import inventory_bar  # noqa: E402
 import level_screens  # noqa: E402
-import models  # noqa: E402
 import options  # noqa: E402
 import paths  # noqa: E402
 import shell  # noqa: E402
 import validate  # noqa: E402
 import video  # noqa: E402
+import written  # noqa: E402
 
 
 def generated():
-    files, entries = shell.build_shell()
-    files.update(video.build_videos()[0])
+    files, entries = written.job_files("shell", "videos")
     return files, {e.name: None for e in entries}
 
 
@@ -104,13 +102,13 @@ class ShellFilesTest(unittest.TestCase):
         self.assertTrue(any("picture logos\\nebula is not in" in p for p in problems), problems)
 
 
-MENU_FILES, MENU_ENTRIES = shell.build_menus()
+MENU_FILES, MENU_ENTRIES = written.job_files("menus")
 # The menus take the options and profile windows from the windows' library,
 # and their look from the windows' pictures.
-WINDOW_FILES, WINDOW_ENTRIES = options.build_options()
+WINDOW_FILES, WINDOW_ENTRIES = written.job_files("options")
 MENU_FILES.update(WINDOW_FILES)
 # The level's screens write their own game-wide lists.
-for built in (models.build_models()[0], diary_map.build_diary_and_map()[0]):
+for built in (written.job_files("models")[0], written.job_files("diary and map")[0]):
     MENU_FILES.update({name: content for name, content in built.items() if name in paths.LATER_RESOURCES})
 # The HUD's list is the HUD's generator's.
 MENU_FILES[hud.HUD_RESOURCES] = hud.resources()

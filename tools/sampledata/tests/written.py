@@ -2,27 +2,56 @@
 inventory they name, and a tree of them written to disk with planted
 faults."""
 
+import json
 import os
 
 import audio
-import hints
+import build
 import inventory
-import levels
 import paths
-import places
+from formats import tsf
 
 
 def game_files():
     """The level, hint, place and inventory files, and the texture table
     the inventory needs (the pictures are not drawn; only their names)."""
-    files = {}
-    for build in (levels.build_levels, hints.build_hints, places.build_places):
-        files.update(build()[0])
+    files = job_files("levels", "hints", "places")[0]
     listed = inventory.pictures()
     files[paths.INVENTORY_FILE] = inventory.inventory_file()
     files[paths.INVENTORY_RESOURCES] = inventory.resources(listed)
     files[paths.PLAYLISTS] = audio.playlists_xml()
     return files, {p.texture: None for p in listed}
+
+
+def job_files(*names, stub=False):
+    """The files and texture entries of the generator's jobs by their names,
+    read from the tree the build made (its root in KX_SAMPLE_DATA_ROOT, or
+    KX_SAMPLE_STUB_ROOT for the --stub-puzzles tree) when the build's cache
+    says each job was made from these very sources; otherwise made here (the
+    caller has set up --stub-puzzles then)."""
+    root = os.environ.get("KX_SAMPLE_STUB_ROOT" if stub else "KX_SAMPLE_DATA_ROOT")
+    try:
+        with open(os.path.join(root, build.CACHE)) as f:
+            cache = json.load(f)
+    except (TypeError, OSError, ValueError):
+        cache = {}
+    base = build.generator_digest() + (":stub-puzzles" if stub else "")
+    files, entries = {}, []
+    listed = [job for job in build.jobs(None, "loose") if job[0] in names]
+    if len(listed) != len(names):
+        raise KeyError("no such job among %r" % (names,))
+    for name, function, argument, inputs in listed:
+        made = cache.get(name)
+        if made and made["key"] == build.job_key(base, name, argument, inputs):
+            for data_path in made["outputs"]:
+                with open(os.path.join(root, paths.disk_path(data_path)), "rb") as f:
+                    files[data_path] = f.read()
+            entries += [tsf.Entry(**e) for e in made["textures"]]
+        else:
+            more, more_entries = function(argument)
+            files.update(more)
+            entries += more_entries
+    return files, entries
 
 
 def write_tree(root, files, changes=(), removed=()):
