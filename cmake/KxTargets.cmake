@@ -278,8 +278,11 @@ function(kx_tests name)
   # default) and ten frames of each block's allocation and release (30):
   # a tenth less processor time for the heavy programs, most of it the
   # page faults of a large quarantine, with a use after release still
-  # caught for the blocks a test lets go of.
-  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=${KX_GL};LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64:malloc_context_size=10;LSAN_OPTIONS=${leaks};UBSAN_OPTIONS=print_stacktrace=1${threads}")
+  # caught for the blocks a test lets go of. The shadow of a large block
+  # is cleared by writing it (clear_shadow_mmap_threshold) rather than by
+  # mapping it afresh, which faulted it in again page by page at the next
+  # block: a tenth fewer page faults, the same values in the shadow.
+  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GALLIUM_DRIVER=${KX_GL};LIBGL_ALWAYS_SOFTWARE=1;MESA_SHADER_CACHE_DISABLE=true;KX_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64:malloc_context_size=10:clear_shadow_mmap_threshold=1073741824;LSAN_OPTIONS=${leaks};UBSAN_OPTIONS=print_stacktrace=1${threads}")
   # Tests are listed when CTest runs rather than after each link, so a build
   # that changed nothing runs nothing.
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)

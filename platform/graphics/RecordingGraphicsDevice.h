@@ -4,6 +4,7 @@
 
 #include "platform/graphics/GraphicsDevice.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ public:
     // first; black when never given.
     void SetBackBuffer(uint32_t width, uint32_t height, std::vector<uint8_t> pixels);
 
+    // Whether a texture keeps what is written into it, for a test that reads
+    // its texels back (the default). Without, a level locked for writing
+    // shares one scratch array with every other and reads back as nothing
+    // in particular; it holds only until it is unlocked.
+    void KeepTexels(bool keep) { *keepTexels_ = keep; }
+
     // Makes the next calls of that name fail (for failure paths).
     void FailNext(const std::string& name, int times = 1);
 
@@ -71,6 +78,7 @@ private:
 
     GraphicsCaps caps_;
     bool compressedTextures_;
+    std::shared_ptr<bool> keepTexels_;  // shared with the textures made
     PresentParameters parameters_;
     MaterialRecord material_;
     std::vector<LightRecord> lights_;

@@ -10,20 +10,120 @@
 #include "engine/graphics/images/ImageReaderJPEG.h"
 #include "engine/graphics/images/ImageReaderPNG.h"
 #include "engine/graphics/images/ImageReaderTGA.h"
+#include "engine/graphics/images/SpareImageArrays.h"
+#include "platform/system/AddressPoison.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Kestrix {
 
+namespace {
+
+// Pictures are decoded one after another, each into arrays (the picture,
+// its padded copy, its mip levels) of about the sizes of the last. A large
+// array freed goes back to the system and the next one is mapped afresh
+// and faulted in page by page, so a few large arrays are kept and lent
+// again. A kept array, and the part of a lent one past its picture, is
+// poisoned for the address checker: a use of pixels after their picture
+// let them go is still reported.
+class SpareArrays {
+public:
+    // A new array of `bytes`, kept or fresh, cleared when asked.
+    uint8_t* Allocate(size_t bytes, bool cleared)
+    {
+        if (bytes < kSmallest) return cleared ? new uint8_t[bytes]() : new uint8_t[bytes];
+        std::lock_guard<std::mutex> lock(mutex);
+        auto best = kept.end();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->second >= bytes && (best == kept.end() || it->second < best->second)) best = it;
+        if (best == kept.end()) {
+            uint8_t* array = cleared ? new uint8_t[bytes]() : new uint8_t[bytes];
+            lent.emplace(array, bytes);
+            return array;
+        }
+        uint8_t* array = best->first;
+        const size_t capacity = best->second;
+        kept.erase(best);
+        lent.emplace(array, capacity);
+        KX_UNPOISON(array, bytes);
+        // A kept array still holds the last picture's pixels.
+        if (cleared) std::memset(array, 0, bytes);
+        return array;
+    }
+
+    // Keeps a large array, the smallest kept one giving way when all places
+    // are taken; frees what it does not keep.
+    void Free(uint8_t* array)
+    {
+        if (array == nullptr) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        auto found = lent.find(array);
+        if (found == lent.end()) {
+            delete[] array;
+            return;
+        }
+        size_t capacity = found->second;
+        lent.erase(found);
+        KX_POISON(array, capacity);
+        kept.emplace_back(array, capacity);
+        if (kept.size() <= kPlaces) return;
+        auto smallest = std::min_element(kept.begin(), kept.end(),
+                                         [](const Kept& a, const Kept& b) { return a.second < b.second; });
+        Delete(*smallest);
+        kept.erase(smallest);
+    }
+
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (Kept& array : kept) Delete(array);
+        kept.clear();
+    }
+
+    // Never destroyed: pictures let go of while the program ends still
+    // find it.
+    static SpareArrays& Get()
+    {
+        static SpareArrays* spares = new SpareArrays();
+        return *spares;
+    }
+
+private:
+    using Kept = std::pair<uint8_t*, size_t>;
+    // Below this the allocator reuses freed memory by itself.
+    static constexpr size_t kSmallest = 64 * 1024;
+    // A picture, its padded copy and its largest mip levels.
+    static constexpr size_t kPlaces = 6;
+
+    static void Delete(Kept& array)
+    {
+        KX_UNPOISON(array.first, array.second);
+        delete[] array.first;
+    }
+
+    std::mutex mutex;
+    std::vector<Kept> kept;
+    // Each large array in use, with the bytes it holds: a kept array may be
+    // larger than the picture it is lent to, the rest poisoned.
+    std::unordered_map<uint8_t*, size_t> lent;
+};
+
+}  // namespace
+
 Image::~Image() { Clear(); }
+
+void ReleaseSpareImageArrays() { SpareArrays::Get().Release(); }
 
 void Image::FreePixels()
 {
-    delete[] pixels;
+    SpareArrays::Get().Free(pixels);
     pixels = nullptr;
 }
 
@@ -77,8 +177,7 @@ void Image::Create(uint32_t w, uint32_t h, uint32_t bits, bool allocate, uint32_
     byteSize = static_cast<uint32_t>(bytes);
     empty = false;
     if (pixels == nullptr && allocate) {
-        const size_t count = byteSize > 0 ? byteSize : 1;
-        pixels = cleared ? new uint8_t[count]() : new uint8_t[count];
+        pixels = SpareArrays::Get().Allocate(byteSize > 0 ? byteSize : 1, cleared);
     }
     layout = (newLayout != LayoutNone) ? newLayout : LayoutForDepth(bits);
 }
@@ -110,7 +209,7 @@ void Image::ConvertBitsPerPixel(uint32_t bits)
     }
     const uint32_t fromBytes = from / 8;
     const uint32_t toBytes = bits / 8;
-    uint8_t* converted = new uint8_t[count * toBytes > 0 ? count * toBytes : 1]();
+    uint8_t* converted = SpareArrays::Get().Allocate(count * toBytes > 0 ? count * toBytes : 1, true);
     for (uint64_t i = 0; i < count; ++i) {
         const uint8_t* s = pixels + i * fromBytes;
         uint8_t* d = converted + i * toBytes;
@@ -128,7 +227,7 @@ void Image::ConvertBitsPerPixel(uint32_t bits)
             if (toBytes == 4) d[3] = 255;
         }
     }
-    delete[] pixels;
+    FreePixels();
     pixels = converted;
     bitsPerPixel = bits;
     byteSize = static_cast<uint32_t>(count * toBytes);

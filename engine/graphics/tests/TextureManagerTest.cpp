@@ -38,6 +38,9 @@ std::vector<uint8_t> DeviceLevel(Texture2D* texture, uint32_t level) {
 
 class TextureManagerTest : public ::testing::Test {
 protected:
+    // The tests read back what each texture was given.
+    TextureManagerTest() { world.recorder->KeepTexels(true); }
+
     DataFolder folder;
     ModelTests::World world{ModelTests::Device::Recording};
     TextureManager textures{&world.engine.Variables()};

@@ -1,20 +1,36 @@
 #include "platform/graphics/RecordingGraphicsDevice.h"
 
+#include "platform/system/AddressPoison.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace Platform {
 
 namespace {
 
 // Levels live in memory, each made (zeroed) when it is first locked: the
-// many textures a test creates and never fills cost no memory.
+// many textures a test creates and never fills cost no memory. A device
+// that keeps no texels lends every lock one scratch array instead, shared by
+// all such devices of the program and grown to the largest level: the
+// pictures a test uploads and never reads back are not given fresh memory
+// each (faulted in page by page, a large part of a test's system time).
+// The scratch array is poisoned for the address checker while no lock holds
+// it, so a write after the unlock is still reported.
 class MemoryTexture : public GraphicsTexture {
 public:
-    MemoryTexture(uint32_t width, uint32_t height, uint32_t levels, GraphicsFormat format)
-        : width_(width), height_(height), format_(format), levels_(levels), locked_(levels, false) {}
+    MemoryTexture(uint32_t width, uint32_t height, uint32_t levels, GraphicsFormat format,
+                  std::shared_ptr<const bool> keepTexels)
+        : width_(width), height_(height), format_(format), keepTexels_(std::move(keepTexels)), levels_(levels),
+          locked_(levels, false) {}
+    ~MemoryTexture() override {
+        for (uint32_t level = 0; level < locked_.size(); ++level)
+            if (locked_[level] && !levels_[level])
+                ReturnScratch();
+    }
     uint32_t Width() const override { return width_; }
     uint32_t Height() const override { return height_; }
     uint32_t LevelCount() const override { return static_cast<uint32_t>(levels_.size()); }
@@ -22,21 +38,29 @@ public:
     void* LockLevel(uint32_t level, uint32_t* pitch) override {
         if (level >= levels_.size() || locked_[level])
             return nullptr;
-        if (!levels_[level]) {
+        const size_t bytes = std::max<size_t>(LevelByteSize(level), 1);
+        uint8_t* texels = levels_[level].get();
+        // A level once kept stays kept; a second lock at once gets its own.
+        if (texels == nullptr && !*keepTexels_)
+            texels = BorrowScratch(bytes);
+        if (texels == nullptr) {
             // calloc: fresh pages come zeroed without being written.
-            levels_[level].reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(LevelByteSize(level), 1), 1)));
-            if (!levels_[level])
+            levels_[level].reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+            texels = levels_[level].get();
+            if (texels == nullptr)
                 return nullptr;
         }
         locked_[level] = true;
         if (pitch)
             *pitch = LevelPitch(level);
-        return levels_[level].get();
+        return texels;
     }
     bool UnlockLevel(uint32_t level) override {
         if (level >= levels_.size() || !locked_[level])
             return false;
         locked_[level] = false;
+        if (!levels_[level])
+            ReturnScratch();
         return true;
     }
 
@@ -44,8 +68,45 @@ private:
     struct Free {
         void operator()(uint8_t* bytes) const { std::free(bytes); }
     };
+    struct Scratch {
+        std::mutex mutex;
+        std::unique_ptr<uint8_t, Free> bytes;
+        size_t size = 0;
+        bool lent = false;
+    };
+    // Never destroyed: a texture let go of while the program ends still
+    // finds it.
+    static Scratch& TheScratch() {
+        static Scratch* scratch = new Scratch();
+        return *scratch;
+    }
+    static uint8_t* BorrowScratch(size_t bytes) {
+        Scratch& scratch = TheScratch();
+        std::lock_guard<std::mutex> lock(scratch.mutex);
+        if (scratch.lent)
+            return nullptr;
+        if (scratch.size < bytes) {
+            KX_UNPOISON(scratch.bytes.get(), scratch.size);
+            scratch.bytes.reset(static_cast<uint8_t*>(std::malloc(bytes)));
+            scratch.size = scratch.bytes ? bytes : 0;
+            if (!scratch.bytes)
+                return nullptr;
+            KX_POISON(scratch.bytes.get(), scratch.size);
+        }
+        scratch.lent = true;
+        KX_UNPOISON(scratch.bytes.get(), bytes);
+        return scratch.bytes.get();
+    }
+    static void ReturnScratch() {
+        Scratch& scratch = TheScratch();
+        std::lock_guard<std::mutex> lock(scratch.mutex);
+        scratch.lent = false;
+        KX_POISON(scratch.bytes.get(), scratch.size);
+    }
+
     uint32_t width_, height_;
     GraphicsFormat format_;
+    std::shared_ptr<const bool> keepTexels_;
     std::vector<std::unique_ptr<uint8_t, Free>> levels_;
     std::vector<bool> locked_;
 };
@@ -59,7 +120,7 @@ RecordedCall Named(const char* name) {
 }  // namespace
 
 RecordingGraphicsDevice::RecordingGraphicsDevice(GraphicsCaps caps, bool compressedTextures)
-    : caps_(caps), compressedTextures_(compressedTextures), lights_(8) {}
+    : caps_(caps), compressedTextures_(compressedTextures), keepTexels_(std::make_shared<bool>(true)), lights_(8) {}
 
 GraphicsCaps RecordingGraphicsDevice::DefaultCaps() {
     GraphicsCaps caps;
@@ -223,7 +284,7 @@ std::unique_ptr<GraphicsTexture> RecordingGraphicsDevice::CreateTexture(uint32_t
     uint32_t chain = FullChainLevels(width, height);
     if (levels == 0 || levels > chain)
         levels = chain;
-    return std::make_unique<MemoryTexture>(width, height, levels, format);
+    return std::make_unique<MemoryTexture>(width, height, levels, format, keepTexels_);
 }
 
 void RecordingGraphicsDevice::SetBackBuffer(uint32_t width, uint32_t height, std::vector<uint8_t> pixels) {

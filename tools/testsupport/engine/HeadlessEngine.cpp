@@ -23,13 +23,16 @@ HeadlessEngine::HeadlessEngine(const HeadlessOptions& options) {
         variables_.useMipMapping = options.mipMapping;
         RenderSystem_D3D8::DeviceFactory factory;
         if (options.graphics == GraphicsKind::Recording) {
-            factory = [this](void*, const Platform::PresentParameters&, std::string*) {
+            factory = [this, keepTexels = options.keepTexels](void*, const Platform::PresentParameters&,
+                                                              std::string*) {
                 auto device = std::make_unique<Platform::RecordingGraphicsDevice>();
+                device->KeepTexels(keepTexels);
                 recorder_ = device.get();
                 return std::unique_ptr<Platform::GraphicsDevice>(std::move(device));
             };
         } else {
-            factory = [this](void*, const Platform::PresentParameters& parameters, std::string* error) {
+            factory = [this, keepTexels = options.keepTexels](void*, const Platform::PresentParameters& parameters,
+                                                              std::string* error) {
                 window_ = std::make_unique<Platform::HiddenWindow>(parameters.width, parameters.height);
                 std::unique_ptr<Platform::GraphicsDevice> device;
                 if (window_->NativeHandle())
@@ -41,6 +44,7 @@ HeadlessEngine::HeadlessEngine(const HeadlessOptions& options) {
                 if (!device && TestSupport::NoOpenGLAllowed()) {
                     TestSupport::OpenGLStoodIn() = true;
                     auto recording = std::make_unique<Platform::RecordingGraphicsDevice>();
+                    recording->KeepTexels(keepTexels);
                     recorder_ = recording.get();
                     device = std::move(recording);
                 }

@@ -48,6 +48,9 @@ struct HeadlessOptions {
     uint32_t width = 64;
     uint32_t height = 48;
     bool mipMapping = true;
+    // True: the recording device's textures keep their texels, for a test
+    // that reads them back; without, uploads share one scratch array.
+    bool keepTexels = false;
     SoundKind sound = SoundKind::None;
     // False: the null device never mixes by itself; the test mixes by hand.
     bool soundFollowsClock = true;

@@ -1,5 +1,7 @@
 #include "engine/graphics/images/tests/AllocationProbe.h"
 
+#include "engine/graphics/images/SpareImageArrays.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -21,7 +23,12 @@ void* Allocate(size_t size)
 
 namespace ImageTests {
 
-void ResetLargestAllocation() { largest.store(0, std::memory_order_relaxed); }
+void ResetLargestAllocation()
+{
+    // A kept pixel array would hide what the reader asks for.
+    Kestrix::ReleaseSpareImageArrays();
+    largest.store(0, std::memory_order_relaxed);
+}
 size_t LargestAllocation() { return largest.load(std::memory_order_relaxed); }
 
 }  // namespace ImageTests

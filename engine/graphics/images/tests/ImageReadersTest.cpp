@@ -582,6 +582,49 @@ TEST(ImagePNG, ColourTypesBecomeRgbOrRgba)
     EXPECT_EQ(shape.pixels, nullptr);
 }
 
+// Pictures decoded one after another into one image, large then small then
+// large (each in the array the last let go of): every pixel is the new
+// picture's, interlaced or not.
+TEST(ImagePNG, EachPictureReadAfterAnotherHasOnlyItsOwnPixels)
+{
+    struct Case {
+        uint32_t width, height;
+        int colourType, interlace;
+    } cases[] = {
+        {512, 384, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE},
+        {160, 200, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7},
+        {512, 512, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE},
+        {300, 120, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7},
+    };
+    Image image;
+    uint8_t seed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const uint32_t channels = c.colourType == PNG_COLOR_TYPE_RGB ? 3 : 4;
+        ++seed;
+        auto sample = [&](uint32_t x, uint32_t y, uint32_t k) { return uint8_t(x * 3 + y * 5 + k * 7 + seed * 11); };
+        PngPicture picture;
+        picture.width = c.width;
+        picture.height = c.height;
+        picture.colourType = c.colourType;
+        picture.interlace = c.interlace;
+        for (uint32_t y = 0; y < c.height; ++y) {
+            Bytes row;
+            for (uint32_t x = 0; x < c.width; ++x)
+                for (uint32_t k = 0; k < channels; ++k) row.push_back(sample(x, y, k));
+            picture.rows.push_back(row);
+        }
+        ASSERT_TRUE(ReadAs(ReadPNG, EncodePng(picture), image));
+        ASSERT_EQ(image.byteSize, c.width * c.height * channels);
+        for (uint32_t y = 0; y < c.height; ++y)
+            for (uint32_t x = 0; x < c.width; ++x)
+                for (uint32_t k = 0; k < channels; ++k)
+                    // The file's first row is the picture's top.
+                    ASSERT_EQ(image.GetRow(c.height - 1 - y)[x * channels + k], sample(x, y, k))
+                        << x << "," << y << "," << k;
+    }
+}
+
 TEST(ImagePNG, DamagedFilesAreRefused)
 {
     PngPicture rgb;

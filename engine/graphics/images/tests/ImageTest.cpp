@@ -3,6 +3,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/images/SpareImageArrays.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 
@@ -258,3 +259,59 @@ TEST(Image, SaneSizeLimit)
     EXPECT_FALSE(Image::IsSaneSize(65535, 65535, 32));
     EXPECT_FALSE(Image::IsSaneSize(0xFFFFFFFFull, 0xFFFFFFFFull, 32));
 }
+
+// Large pixel arrays are kept when a picture lets go of them and lent to the
+// next; none may show the last picture's pixels or accept a use after release.
+TEST(Image, ALentArrayHoldsNothingOfTheLastPicture)
+{
+    struct Case {
+        uint32_t width, height, bits;
+    } cases[] = {
+        {512, 512, 32}, {200, 300, 24}, {512, 512, 32}, {1024, 256, 24}, {96, 96, 8}, {300, 200, 32},
+    };
+    uint8_t mark = 0x80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bits);
+        Image image;
+        image.Create(c.width, c.height, c.bits, true);
+        ASSERT_NE(image.pixels, nullptr);
+        const std::vector<uint8_t> zeros(image.byteSize, 0);
+        EXPECT_EQ(std::memcmp(image.pixels, zeros.data(), zeros.size()), 0);
+        std::memset(image.pixels, ++mark, image.byteSize);
+
+        // A conversion and a resize come out whole, without the marks of
+        // the arrays they were made in.
+        image.ConvertBitsPerPixel(c.bits == 32 ? 24 : 32);
+        const uint32_t bytes = image.GetBytesPerPixel();
+        for (size_t i = 0; i < image.byteSize; ++i) {
+            const uint8_t expected = c.bits == 24 && i % 4 == 3 ? 255 : mark;  // a grey picture's alpha is its grey
+            ASSERT_EQ(image.pixels[i], expected) << "byte " << i;
+        }
+        image.Resize(c.width / 2, c.height);
+        EXPECT_EQ(image.byteSize, c.width / 2 * c.height * bytes);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+
+TEST(Image, AKeptArrayIsPoisonedUntilLent)
+{
+    ReleaseSpareImageArrays();
+    const uint8_t* released = nullptr;
+    {
+        Image large;
+        large.Create(512, 512, 32, true);
+        released = large.pixels;
+    }
+    EXPECT_TRUE(__asan_address_is_poisoned(released));
+    EXPECT_TRUE(__asan_address_is_poisoned(released + 512 * 512 * 4 - 1));
+
+    // Lent to a smaller picture: its pixels are usable, the rest is not.
+    Image small;
+    small.Create(400, 400, 32, true);
+    ASSERT_EQ(small.pixels, released);
+    EXPECT_FALSE(__asan_address_is_poisoned(small.pixels + small.byteSize - 1));
+    EXPECT_TRUE(__asan_address_is_poisoned(small.pixels + small.byteSize));
+}
+#endif
