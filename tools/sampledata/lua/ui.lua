@@ -17,54 +17,57 @@ local PLATE_HOLD = 2.5
 local TOAST_HOLD = 3.0
 local resumed = false
 local mahjong_shown = false
+-- The scene's methods, looked up once: a lookup through the bindings walks
+-- the class's tables on every call, and this script runs every frame.
+local get_var, set_var, fire_event, is_button_pushed, create_timer, is_timer
 
 -- Fires `event` once each time the variable's value changes.
 local function on_change(scene, name, event)
-    local value = scene:get_var(name)
+    local value = get_var(scene, name)
     if shown[name] ~= value then
         shown[name] = value
-        scene:fire_event(event)
+        fire_event(scene, event)
     end
 end
 
 local function buttons_update(scene)
-    if scene:is_button_pushed("left_part_parent/map_button") then
-        scene:set_var("_click_on_map", "1")
+    if is_button_pushed(scene, "left_part_parent/map_button") then
+        set_var(scene, "_click_on_map", "1")
     end
-    if scene:is_button_pushed("right_part_parent/mahjong_button") then
-        scene:set_var("_ho_alternative_minigame_active", "1")
+    if is_button_pushed(scene, "right_part_parent/mahjong_button") then
+        set_var(scene, "_ho_alternative_minigame_active", "1")
     end
-    if scene:is_button_pushed("right_part_parent/note_button") then
-        scene:set_var("_save_borsh_on_desktop", "1")
+    if is_button_pushed(scene, "right_part_parent/note_button") then
+        set_var(scene, "_save_borsh_on_desktop", "1")
     end
-    if scene:is_button_pushed("dialog_parent/dialog_text_parent/dialog_next") then
-        scene:set_var("_show_next_dialog_phrase", "1")
+    if is_button_pushed(scene, "dialog_parent/dialog_text_parent/dialog_next") then
+        set_var(scene, "_show_next_dialog_phrase", "1")
     end
 end
 
 local function hint_update(scene)
-    local mode = scene:get_var("_change_hint_button_mode")
+    local mode = get_var(scene, "_change_hint_button_mode")
     if mode == "hint" then
-        scene:fire_event("hint_mode")
+        fire_event(scene, "hint_mode")
     elseif mode == "skip" then
-        scene:fire_event("skip_mode")
+        fire_event(scene, "skip_mode")
     end
     if mode ~= "" then
-        scene:set_var("_change_hint_button_mode", "")
+        set_var(scene, "_change_hint_button_mode", "")
     end
     -- A hint names its recharge time; a skip takes the skip's. The ring
     -- fills meanwhile, and the state says "charged" once the time is over.
-    local hint = scene:get_var("_hint_used")
-    if hint ~= "" or scene:get_var("_skip_used") ~= "" then
-        local seconds = tonumber(hint) or tonumber((scene:get_var("_SKIP_CHARGE_TIME"))) or 0
-        scene:set_var("_hint_used", "")
-        scene:set_var("_skip_used", "")
-        scene:set_var("_hint_state", "charging")
-        scene:fire_event("hint_used")
-        scene:create_timer(charge_timer, seconds)
-    elseif scene:get_var("_hint_state") == "charging" and scene:is_timer(charge_timer) then
-        scene:set_var("_hint_state", "charged")
-        scene:fire_event("hint_recharged")
+    local hint = get_var(scene, "_hint_used")
+    if hint ~= "" or get_var(scene, "_skip_used") ~= "" then
+        local seconds = tonumber(hint) or tonumber((get_var(scene, "_SKIP_CHARGE_TIME"))) or 0
+        set_var(scene, "_hint_used", "")
+        set_var(scene, "_skip_used", "")
+        set_var(scene, "_hint_state", "charging")
+        fire_event(scene, "hint_used")
+        create_timer(scene, charge_timer, seconds)
+    elseif get_var(scene, "_hint_state") == "charging" and is_timer(scene, charge_timer) then
+        set_var(scene, "_hint_state", "charged")
+        fire_event(scene, "hint_recharged")
     end
 end
 
@@ -72,55 +75,57 @@ end
 -- hold starts anew.
 local function resume(scene)
     resumed = true
-    if scene:get_var(PLATE_SHOWING) == "1" then
+    if get_var(scene, PLATE_SHOWING) == "1" then
         -- The saved look keeps the plate, not the text it was given.
-        scene:fire_event("plate_resume")
-        scene:create_timer(plate_timer, PLATE_HOLD)
+        fire_event(scene, "plate_resume")
+        create_timer(scene, plate_timer, PLATE_HOLD)
     end
-    if scene:get_var(TOAST_SHOWING) == "1" then
-        scene:create_timer(toast_timer, TOAST_HOLD)
+    if get_var(scene, TOAST_SHOWING) == "1" then
+        create_timer(scene, toast_timer, TOAST_HOLD)
     end
 end
 
 local function plate_update(scene)
-    local showing = scene:get_var(PLATE_SHOWING) == "1"
-    if not showing and scene:get_var("_bonus_plate_name") ~= "" then
-        scene:set_var(PLATE_SHOWING, "1")
+    local showing = get_var(scene, PLATE_SHOWING) == "1"
+    if not showing and get_var(scene, "_bonus_plate_name") ~= "" then
+        set_var(scene, PLATE_SHOWING, "1")
         -- Each plate says what it is for in a text of its own.
-        scene:set_var("bonus_plate_text", "gameplay/ui/plates/" .. scene:get_var("_bonus_plate_name"))
-        scene:fire_event("plate_show")
-        scene:create_timer(plate_timer, PLATE_HOLD)
-    elseif showing and scene:is_timer(plate_timer) then
-        scene:set_var(PLATE_SHOWING, "")
-        scene:fire_event("plate_hide")
+        set_var(scene, "bonus_plate_text", "gameplay/ui/plates/" .. get_var(scene, "_bonus_plate_name"))
+        fire_event(scene, "plate_show")
+        create_timer(scene, plate_timer, PLATE_HOLD)
+    elseif showing and is_timer(scene, plate_timer) then
+        set_var(scene, PLATE_SHOWING, "")
+        fire_event(scene, "plate_hide")
         -- Emptied, the level hands over the next plate.
-        scene:set_var("_bonus_plate_name", "")
+        set_var(scene, "_bonus_plate_name", "")
     end
 end
 
 local function toast_update(scene)
-    local new = scene:get_var("_new_achievements_state")
-    if new ~= "" and new ~= scene:get_var("_old_achievements_state") then
-        scene:set_var("_old_achievements_state", new)
-        scene:set_var(TOAST_SHOWING, "1")
-        scene:fire_event("toast_show")
-        scene:create_timer(toast_timer, TOAST_HOLD)
-    elseif scene:get_var(TOAST_SHOWING) == "1" and scene:is_timer(toast_timer) then
-        scene:set_var(TOAST_SHOWING, "")
-        scene:fire_event("toast_hide")
+    local new = get_var(scene, "_new_achievements_state")
+    if new ~= "" and new ~= get_var(scene, "_old_achievements_state") then
+        set_var(scene, "_old_achievements_state", new)
+        set_var(scene, TOAST_SHOWING, "1")
+        fire_event(scene, "toast_show")
+        create_timer(scene, toast_timer, TOAST_HOLD)
+    elseif get_var(scene, TOAST_SHOWING) == "1" and is_timer(scene, toast_timer) then
+        set_var(scene, TOAST_SHOWING, "")
+        fire_event(scene, "toast_hide")
     end
 end
 
 -- The mahjong button belongs to a hidden-object place, whose list shows.
 local function mahjong_update(scene)
-    if not mahjong_shown and scene:get_var("_ui_is_item_list_showed") == "1" then
+    if not mahjong_shown and get_var(scene, "_ui_is_item_list_showed") == "1" then
         mahjong_shown = true
-        scene:fire_event("mahjong_show")
+        fire_event(scene, "mahjong_show")
     end
 end
 
 function update(scene)
     if not resumed then
+        get_var, set_var, fire_event = scene.get_var, scene.set_var, scene.fire_event
+        is_button_pushed, create_timer, is_timer = scene.is_button_pushed, scene.create_timer, scene.is_timer
         resume(scene)
     end
     buttons_update(scene)
