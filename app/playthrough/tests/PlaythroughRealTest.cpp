@@ -2,10 +2,12 @@
 // puzzles, each solved by pointer input alone through the solver of its
 // type, along the same walk-through as the stub run, with the screen
 // checked after every step as a player would look at it; and a game that
-// skips a puzzle of each way a skip is shown. Both builds play in a
-// 512 x 384 window, a quarter of the pixels of the game's own 1024 x 768
-// for the software renderer to fill: the game runs the same, a click lands
-// on every second game pixel, and the screen check works in game pixels.
+// skips a puzzle of each way a skip is shown. They play in a 512 x 384
+// window, a quarter of the pixels of the game's own 1024 x 768 for the
+// software renderer to fill: the game runs the same, a click lands on
+// every second game pixel, and the screen check works in game pixels. The
+// walk-through plays in the coarser window of kCoarseWidth under the
+// address checker.
 // KX_PLAYTHROUGH_SCREENS names a folder that takes every step's screen,
 // played full size for the eye (tools/screenshots).
 
@@ -29,8 +31,8 @@ bool ScreensKept() {
 // A playthrough whose screen is checked after every step.
 class WatchedPlaythrough : public PlaythroughFixture {
 protected:
-    WatchedPlaythrough()
-        : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, ScreensKept() ? 1024 : 512, ScreensKept() ? 768 : 384) {
+    WatchedPlaythrough(uint32_t width, uint32_t height)
+        : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, ScreensKept() ? 1024 : width, ScreensKept() ? 768 : height) {
         afterStep = std::ref(watch);
     }
     ~WatchedPlaythrough() override {
@@ -40,7 +42,10 @@ protected:
     ScreenWatch watch;
 };
 
-class Playthrough : public WatchedPlaythrough {};
+class Playthrough : public WatchedPlaythrough {
+protected:
+    Playthrough() : WatchedPlaythrough(kCoarseWidth, kCoarseHeight) {}
+};
 
 // Both chapters from the logos to the credits, with a save, quit and
 // restart in each (and one in the dome while its camera pans, which goes on
@@ -55,7 +60,10 @@ TEST_F(Playthrough, BothChaptersWithEveryPuzzleSolved) {
     EXPECT_EQ(complaints, "");
 }
 
-class PlaythroughSkips : public WatchedPlaythrough {};
+class PlaythroughSkips : public WatchedPlaythrough {
+protected:
+    PlaythroughSkips() : WatchedPlaythrough(512, 384) {}
+};
 
 // A fresh game skips a puzzle of each kind of skip: the lamp case's moves
 // replayed, the mosaic's pieces faded out, the sky chart coloured at once,

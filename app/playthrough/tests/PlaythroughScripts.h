@@ -79,6 +79,19 @@ private:
     int shots = 0;
 };
 
+// The window of the runs whose clicks need no finer aim than a puzzle's
+// piece or a button: the walk-through with the real puzzles (whose parlour
+// is searched on the mahjong board) and the random player. Under the
+// address checker, what is checked is the game's code rather than its
+// picture, so there they play in a window of a sixteenth of the game's
+// pixels, a click landing on every fourth game pixel; a search clicked
+// object by object needs the finer window.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint32_t kCoarseWidth = 256, kCoarseHeight = 192;
+#else
+constexpr uint32_t kCoarseWidth = 512, kCoarseHeight = 384;
+#endif
+
 // A test's program, installed in `root`, with a user folder of its own and
 // a window of `width` x `height` pixels.
 class PlaythroughFixture : public ::testing::Test {

@@ -201,7 +201,7 @@ void PrintInputsOnDeath() {
 // and runs in a shard of its own.
 class RandomPlayer : public PlaythroughFixture {
 protected:
-    RandomPlayer() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT) {}
+    RandomPlayer() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, kCoarseWidth, kCoarseHeight) {}
     // Plays the seed given, or KX_RANDOM_SEED's.
     void Play(uint32_t givenSeed);
 };
