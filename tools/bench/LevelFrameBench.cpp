@@ -20,6 +20,8 @@
 #include "LevelBenchWorld.h"
 
 #include "game/logic/GameLogic.h"
+#include "game/logic/GameLogicVariableManager.h"
+#include "game/logic/LevelContext.h"
 #include "platform/system/System.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "scenetools/ScenePlayersGroup.h"
@@ -42,6 +44,9 @@ const char* const kScenesUpdateName = "ScenesUpdate";
 constexpr uint32_t kFrameMs = 16;
 constexpr int kFrames = 300;
 constexpr int kWarmFrames = 60;
+// At most this many frames more for a camera animation that plays when the
+// level starts (the dome's pan) to end.
+constexpr int kSettleFrames = 1000;
 
 class PlaceWorld {
 public:
@@ -49,7 +54,16 @@ public:
         world.PutCursor(Kestrix::Vector2(512.0f, 384.0f));
         if (!world.BuildLevel()) return;
         for (int i = 0; i < kWarmFrames; ++i) LevelFrame(true);
-        ready = Running();
+        // A steady frame: while the camera pans, the level moves the view
+        // and sets it on every layer each frame, which its scenes' frame
+        // does not do.
+        for (int i = 0; i < kSettleFrames && CameraPlaying(); ++i) LevelFrame(true);
+        ready = Running() && !CameraPlaying();
+    }
+
+    bool CameraPlaying() const {
+        const TheGame::GameLogic* level = world.Level();
+        return level && level->GetContext().requests.IsSet(TheGame::VarSceneAnimationPlaying);
     }
 
     bool Running() const {
