@@ -89,7 +89,7 @@ std::unique_ptr<PlaceWorld> theWorld;
 
 bool Ready(benchmark::State& state) {
     if (theWorld && theWorld->ready) return true;
-    state.SkipWithError("the place did not load, or its level does not run");
+    state.SkipWithError("the place did not load, its level does not run, or its camera never comes to rest");
     return false;
 }
 
