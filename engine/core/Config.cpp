@@ -8,6 +8,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -266,7 +267,9 @@ void Config::SetValueText(const std::string& name, const std::string& text) {
 }
 
 std::string Config::GetValueText(const std::string& name) const {
-    ConfigVariable* variable = FindAny(ToLowerCopy(name));
+    // Read every frame by some; most names come in lower case already.
+    const bool lower = std::all_of(name.begin(), name.end(), [](char c) { return ToLowerChar(c) == c; });
+    ConfigVariable* variable = lower ? FindAny(name) : FindAny(ToLowerCopy(name));
     return variable ? ValueText(*variable) : std::string();
 }
 

@@ -179,9 +179,14 @@ void GroupsDisplayList::UpdateColour(GroupTitle& title) const {
 }
 
 void GroupsDisplayList::UpdateCount() {
+    const int32_t open = groups->CountOpenGroups();
+    const size_t count = groups->GetGroups().size();
+    // The label is laid out anew only when a number changes.
+    if (open == countShown.first && count == countShown.second) return;
+    countShown = {open, count};
     std::wstring text = countTemplate;
-    Kestrix::ReplaceAllNoCaseWide(text, L"%ITEMS%", std::to_wstring(groups->CountOpenGroups()));
-    Kestrix::ReplaceAllNoCaseWide(text, L"%COUNT%", std::to_wstring(groups->GetGroups().size()));
+    Kestrix::ReplaceAllNoCaseWide(text, L"%ITEMS%", std::to_wstring(open));
+    Kestrix::ReplaceAllNoCaseWide(text, L"%COUNT%", std::to_wstring(count));
     countLabel->SetText(text);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kestrix {
@@ -93,6 +94,8 @@ private:
     Kestrix::GUIWindowHandle titlesWindow;
     Kestrix::GUITextLabel* countLabel = nullptr;
     std::wstring countTemplate;
+    // The open and all groups the label shows.
+    std::pair<int32_t, size_t> countShown{-1, SIZE_MAX};
     std::vector<std::unique_ptr<GroupTitle>> shown;
     std::vector<std::unique_ptr<GroupTitle>> waiting;
     std::vector<std::unique_ptr<GroupTitle>> finished;

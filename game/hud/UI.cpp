@@ -19,6 +19,7 @@
 #include "game/hud/RiseCurve.h"
 #include "guitools/GUITextTool.h"
 #include "questengine/ScriptProtocol.h"
+#include "questengine/locations/SceneInput.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
@@ -130,11 +131,7 @@ void UI::CreateHoverWindows() {
 void UI::Update(bool paused, bool diaryOpen, bool mapOpen) {
     clickOnMap->clear();
 
-    scene->SetPaused(paused);
-    if (Kestrix::GUIWindow* root = scene->GetRootWindow()) {
-        root->enabled = !paused;
-        root->UpdateEnabled();
-    }
+    QuestEngine::SetSceneInputBlocked(*scene, paused);
     scene->GetLayerContainer()->SetAcceptsInput(!paused);
     scene->Update();
 

@@ -220,6 +220,8 @@ private:
     std::unique_ptr<VideoManager> videoManager;
     Kestrix::Camera* camera = nullptr;
     std::unique_ptr<SceneTools::SceneCameraAnimation> cameraAnimation;
+    // The camera has had the pose of a model that no longer moves.
+    bool cameraAtRest_ = false;
     Kestrix::Timer* loadTimer = nullptr;
     QuestEngine::SceneInfo* sceneInfo = nullptr;
     std::unique_ptr<QuestEngine::GroupManager> groupManager;

@@ -79,10 +79,12 @@ void GameLogic::UpdateCameraAnimation() {
     if (vars.IsSet(VarSceneAnimation)) {
         animation.SetModel(vars[VarSceneAnimation]);
         vars.ClearSlot(VarSceneAnimation);
+        cameraAtRest_ = false;
     }
     if (vars.IsSet(VarSceneAnimationState)) {
         animation.ApplyCommand(vars[VarSceneAnimationState]);
         vars.ClearSlot(VarSceneAnimationState);
+        cameraAtRest_ = false;
     }
     Kestrix::AnimationControl* control = animation.GetAnimationControl();
     if (vars.IsSet(VarSceneAnimationSpeed)) {
@@ -98,7 +100,9 @@ void GameLogic::UpdateCameraAnimation() {
     vars[VarSceneAnimationPlaying] = playing ? "playing" : "";
     if (frame_.paused) return;
     if (control) control->finished = !playing;
-    animation.ApplyModelToCamera();
+    // Once the model stands still the camera keeps the pose it was given last.
+    if (playing || !cameraAtRest_) animation.ApplyModelToCamera();
+    cameraAtRest_ = !playing;
     if (playing)
         for (const auto& player : sceneGroup->GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
 }

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,8 +127,10 @@ protected:
     }
 
     static std::string Calls(const Level& place) {
+        const auto& variables = place.variables.GetVariables();
+        const std::map<std::string, std::string> sorted(variables.begin(), variables.end());
         std::string calls;
-        for (const auto& [name, value] : place.variables.GetVariables())
+        for (const auto& [name, value] : sorted)
             if (name.find(' ') != std::string::npos) calls += name + "=" + value + ";";
         return calls;
     }

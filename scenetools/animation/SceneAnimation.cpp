@@ -21,7 +21,16 @@ SceneAnimation::SceneAnimation(const SceneSubAnimationContext& layerContext, Sce
         if (slots[type] && type >= SubAnimationWindow && context.element != nullptr) {
             slots[type]->Change(context.element, 0.0f, 0.0f, 0.0f);
         }
+        NoteTouched(type);
     }
+}
+
+void SceneAnimation::NoteTouched(int32_t type) {
+    const uint32_t bit = 1u << type;
+    if (slots[type] && !slots[type]->IsUntouched())
+        touched |= bit;
+    else
+        touched &= ~bit;
 }
 
 SceneAnimation::~SceneAnimation() = default;
@@ -35,21 +44,25 @@ void SceneAnimation::Change(const SceneAnimationDescription& description, float 
             continue;
         }
         slot->Change(sub->GetNode(), layerTime, offset, delay);
+        NoteTouched(sub->GetType());
     }
 }
 
 void SceneAnimation::Update(float layerTime) {
-    for (auto& slot : slots) {
-        if (!slot || slot->IsUntouched()) continue;
-        slot->ClearComplete();
-        slot->Update(layerTime);
+    for (uint32_t bits = touched; bits != 0; bits &= bits - 1) {
+        const auto type = static_cast<int32_t>(__builtin_ctz(bits));
+        SceneSubAnimation& slot = *slots[size_t(type)];
+        slot.ClearComplete();
+        slot.Update(layerTime);
+        // A control kind whose window turns out not to fit goes back to untouched.
+        NoteTouched(type);
     }
 }
 
 void SceneAnimation::SetPaused(bool paused) {
     // Untouched kinds have nothing running to hold.
-    for (auto& slot : slots) {
-        if (slot && !slot->IsUntouched()) slot->SetPaused(paused);
+    for (int32_t type = 0; type < kSlotCount; ++type) {
+        if (touched & (1u << type)) slots[type]->SetPaused(paused);
     }
 }
 
@@ -99,6 +112,7 @@ void SceneAnimation::SaveState(SceneAnimationState& state) const {
 void SceneAnimation::LoadState(const SceneAnimationState& state) {
     for (int32_t type = 0; type < kSlotCount; ++type) {
         if (slots[type] && state.entries[type]) slots[type]->LoadState(*state.entries[type]);
+        NoteTouched(type);
     }
 }
 

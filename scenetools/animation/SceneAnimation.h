@@ -7,6 +7,7 @@
 #include "scenetools/animation/SceneSubAnimation.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace SceneTools {
@@ -54,8 +55,15 @@ public:
     GameTools::Sprite2D* GetSprite() const { return context.sprite; }
 
 private:
+    // Keeps the slot's bit in `touched` in step with its flag.
+    void NoteTouched(int32_t type);
+
     SceneSubAnimationContext context;
     std::array<std::unique_ptr<SceneSubAnimation>, kSlotCount> slots;
+    // Bit n: slot n is touched. Most layers have nothing running, and a
+    // frame updates hundreds of them, so Update reads this mask instead of
+    // visiting every slot.
+    uint32_t touched = 0;
 };
 
 }  // namespace SceneTools

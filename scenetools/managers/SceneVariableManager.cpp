@@ -2,6 +2,10 @@
 
 #include "scenetools/managers/SceneVariableManagerState.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace SceneTools {
 
 void SceneVariableManager::SetVar(const std::string& name, const std::string& value) { variables[name] = value; }
@@ -14,11 +18,15 @@ const std::string& SceneVariableManager::GetVar(const std::string& name) const {
 std::string& SceneVariableManager::GetVarRef(const std::string& name) { return variables[name]; }
 
 void SceneVariableManager::SaveState(SceneVariableManagerState& state) const {
+    std::vector<const std::pair<const std::string, std::string>*> sorted;
+    sorted.reserve(variables.size());
+    for (const auto& variable : variables) sorted.push_back(&variable);
+    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     state.strings.clear();
     state.strings.reserve(variables.size() * 2);
-    for (const auto& [name, value] : variables) {
-        state.strings.push_back(name);
-        state.strings.push_back(value);
+    for (const auto* variable : sorted) {
+        state.strings.push_back(variable->first);
+        state.strings.push_back(variable->second);
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Named string variables: a scene's own, a level group's shared ones, or the
 // game-wide control channel between scripts, handlers and the game. Names
-// compare exactly.
+// compare exactly. Scripts and the level read dozens of them every frame, so
+// they are kept hashed; a variable's text stays where it is until Clear, so
+// a reference to it may be kept.
 
-#include <map>
 #include <string>
+#include <unordered_map>
 
 namespace SceneTools {
 
@@ -30,10 +32,11 @@ public:
     void LoadState(const SceneVariableManagerState& state);
     void Clear() { variables.clear(); }
 
-    const std::map<std::string, std::string>& GetVariables() const { return variables; }
+    // In no particular order.
+    const std::unordered_map<std::string, std::string>& GetVariables() const { return variables; }
 
 private:
-    std::map<std::string, std::string> variables;
+    std::unordered_map<std::string, std::string> variables;
     std::string empty;
 };
 

@@ -30,8 +30,20 @@ const ScriptBinding* Earlier(const ScriptBindingTable& table, const ScriptBindin
     return found;
 }
 
+// The object of an operation: the class's own metatable (the closure's fifth
+// upvalue) passes at once, anything else takes tolua++'s test, which looks
+// the type up by name and walks the bases.
+bool IsSelf(lua_State* state, const ScriptBindingTable& table, tolua_Error* error) {
+    if (lua_type(state, 1) == LUA_TUSERDATA && lua_getmetatable(state, 1)) {
+        const bool exact = lua_rawequal(state, -1, lua_upvalueindex(5)) != 0;
+        lua_pop(state, 1);
+        if (exact) return true;
+    }
+    return tolua_isusertype(state, 1, table.userType, 0, error) != 0;
+}
+
 bool ArgumentsMatch(lua_State* state, const ScriptBindingTable& table, const ScriptBinding& row, tolua_Error* error) {
-    if (row.operation && !tolua_isusertype(state, 1, table.userType, 0, error)) return false;
+    if (row.operation && !IsSelf(state, table, error)) return false;
     int index = FirstArgument(row);
     for (const char* kind = row.arguments; *kind; ++kind, ++index) {
         const bool ok = *kind == 's'   ? tolua_iscppstring(state, index, 0, error)
@@ -155,7 +167,11 @@ void RegisterFunction(lua_State* state, const ScriptBindingTable& table, size_t 
     lua_pushlightuserdata(state, context);
     // The record lives in the registry as long as the state.
     lua_pushlightuserdata(state, GetPendingError(state));
-    lua_pushcclosure(state, Dispatch, 4);
+    if (table.className)
+        luaL_getmetatable(state, table.userType);
+    else
+        lua_pushnil(state);
+    lua_pushcclosure(state, Dispatch, 5);
     lua_rawset(state, -3);
 }
 
@@ -165,6 +181,14 @@ std::string ScriptCall::Text(int argument) const {
     size_t length = 0;
     const char* text = lua_tolstring(state_, first_ + argument - 1, &length);
     return text ? std::string(text, length) : std::string();
+}
+
+const std::string& ScriptCall::Name(int argument) const {
+    static thread_local std::string buffer;
+    size_t length = 0;
+    const char* text = lua_tolstring(state_, first_ + argument - 1, &length);
+    buffer.assign(text ? text : "", text ? length : 0);
+    return buffer;
 }
 
 // A script's number may be anything Lua holds; out of the target's range it

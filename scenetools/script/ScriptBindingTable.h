@@ -34,6 +34,10 @@ public:
     ScriptCall(lua_State* state, int firstArgument, void* self) : state_(state), first_(firstArgument), self_(self) {}
 
     std::string Text(int argument) const;
+    // The same text in a buffer kept for the purpose, for a name that is only
+    // looked up: a script asking for variables every frame costs no
+    // allocation however long their names. Valid until the next Name.
+    const std::string& Name(int argument) const;
     // A Lua number as a float, clamped to the float range.
     float Number(int argument) const;
     // A Lua number truncated to a 32-bit integer, clamped to its range.

@@ -232,6 +232,21 @@ TEST_F(SceneAnimationTest, TheLayerStateHasOneEntryPerSlotWithTheFlags) {
     restored->LoadState(*state);
     EXPECT_TRUE(restored->IsPlayingSubAnimation(SubAnimationFade));
     EXPECT_FALSE(restored->GetSubAnimation(SubAnimationFade)->IsUntouched());
+
+    // What a loaded state touches advances from then on; what a state
+    // leaves untouched does not, even where the slot had played before.
+    Frame(*restored);
+    EXPECT_EQ(Slot(*restored, SubAnimationFade)->updates, 1);
+    EXPECT_EQ(Slot(*restored, SubAnimationModel)->updates, 0);
+    auto fresh = MakeLayer();
+    std::unique_ptr<SceneAnimationState> blank(fresh->CreateState());
+    fresh->SaveState(*blank);
+    restored->LoadState(*blank);
+    Frame(*restored);
+    EXPECT_EQ(Slot(*restored, SubAnimationFade)->updates, 1);
+    restored->Change(*container.FindAnimation("open"), layerTime, 0.0f, 0.0f);
+    Frame(*restored);
+    EXPECT_EQ(Slot(*restored, SubAnimationFade)->updates, 2);
 }
 
 // On a real scene, a layer built as a GUI control gets that control's kind

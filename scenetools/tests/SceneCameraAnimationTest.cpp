@@ -8,11 +8,11 @@
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Model.h"
-#include "engine/graphics/Skeleton.h"
 #include "scenetools/animation/SceneCameraAnimation.h"
 #include "scenetools/animation/SceneCameraAnimationState.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/ByteWriter.h"
+#include "tools/testsupport/engine/CameraPathModel.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +25,11 @@ namespace {
 
 const uint32_t kFrames = 5;
 
-// A camera path of one bone that moves one unit along x per frame.
-Kestrix::Model* MakeCameraPath() {
-    auto* model = new Kestrix::Model();
-    model->flags = Kestrix::Model::Skinned | Kestrix::Model::Visible;
-    model->skeleton = std::make_unique<Kestrix::Skeleton>(1);
-    for (uint32_t frame = 0; frame < kFrames; ++frame) {
-        const float key[Kestrix::Skeleton::KeyframeFloats] = {float(frame), 0, 0, 0, 0, 0, 1, 1, 1, 1};
-        model->boneKeyframes.insert(model->boneKeyframes.end(), key, key + Kestrix::Skeleton::KeyframeFloats);
-    }
-    model->animationControl = std::make_unique<AnimationControl>(kFrames);
-    return model;
-}
-
 class SceneCameraAnimationTest : public ::testing::Test {
 protected:
     SceneCameraAnimationTest() : camera(Kestrix::CameraPerspective), animation(world.keeper.get(), &camera) {
-        world.keeper->AddModel("path", MakeCameraPath());
-        world.keeper->AddModel("other", MakeCameraPath());
+        world.keeper->AddModel("path", TestSupport::CameraPathModel(kFrames));
+        world.keeper->AddModel("other", TestSupport::CameraPathModel(kFrames));
         // The camera's own steps in these tests are the ones the test makes.
         world.engine.Timers().frameTime = 0.0f;
     }

@@ -17,6 +17,7 @@
 #include "scenetools/kinds/SceneMovementSubAnimationState.h"
 #include "scenetools/kinds/SceneShaderSubAnimationState.h"
 #include "scenetools/kinds/SceneVideoSubAnimationState.h"
+#include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
@@ -30,6 +31,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace SceneTools;
 using TestSupport::ByteWriter;
@@ -417,6 +419,27 @@ TEST_F(SceneStateTest, OpenFileStandsAfterTheHeader) {
     std::string name;
     file->ReadString(name);
     EXPECT_EQ(name, "room");
+}
+
+TEST_F(SceneStateTest, VariablesSaveInNameOrderAndAKeptReferenceOutlivesGrowth) {
+    SceneVariableManager variables;
+    std::string& kept = variables.GetVarRef("m");
+    kept = "kept";
+    for (const char* name : {"zeta", "alpha", "_b", "Beta", "m2"}) variables.SetVar(name, std::string(name) + "!");
+    for (int i = 0; i < 500; ++i) variables.SetVar("v" + std::to_string(i), "");
+    EXPECT_EQ(&variables.GetVarRef("m"), &kept);
+    EXPECT_EQ(variables.GetVar("m"), "kept");
+
+    SceneVariableManagerState state;
+    variables.SaveState(state);
+    ASSERT_EQ(state.strings.size(), 2u * 506u);
+    const std::vector<std::string> first(state.strings.begin(), state.strings.begin() + 8);
+    EXPECT_EQ(first, (std::vector<std::string>{"Beta", "Beta!", "_b", "_b!", "alpha", "alpha!", "m", "kept"}));
+    for (size_t i = 2; i < state.strings.size(); i += 2) EXPECT_LT(state.strings[i - 2], state.strings[i]);
+
+    SceneVariableManager loaded;
+    loaded.LoadState(state);
+    EXPECT_EQ(loaded.GetVariables(), variables.GetVariables());
 }
 
 TEST_F(SceneStateTest, TheVariablesFileHoldsItsHeaderAndTheBlock) {

@@ -110,4 +110,19 @@ TEST_F(ScriptBindingTableTest, AnArgumentErrorIsAScriptErrorAndAnEngineErrorEnds
     EXPECT_EQ(lua_gettop(script->GetState()), 0);
 }
 
+TEST_F(ScriptBindingTableTest, AMethodTakesOnlyAnObjectOfItsClassAsSelf) {
+    // A table, a number, nil and a userdata of another kind each fail the
+    // call as the script's own error; the counter itself passes.
+    auto script = Run(
+        "local results = {}\n"
+        "for _, self in ipairs({ {}, 7, false, newproxy(true), counter }) do\n"
+        "  results[#results + 1] = tostring((pcall(counter.add, self, 1)))\n"
+        "end\n"
+        "note(table.concat(results, ' '))\n"
+        "note(tostring((pcall(counter.add))))\n");
+    EXPECT_EQ(world.Messages(Kestrix::MessageError), std::vector<std::wstring>{});
+    EXPECT_EQ(binder.journal.lines, (std::vector<std::string>{"false false false false true", "false"}));
+    EXPECT_EQ(binder.counter.value, 1);
+}
+
 }  // namespace

@@ -192,6 +192,12 @@ TEST_F(ObjectListTest, CountLineCountsOpenGroupsAndPanelRisesFromBelow) {
     EXPECT_NEAR(list->GetPanel()->GetPosition().y, TheGame::RiseOffset(0.7f), 1e-3f);
     Frames(*list, 0.3f);
     EXPECT_FLOAT_EQ(list->GetPanel()->GetPosition().y, 0.0f);
+    // The line follows a group found since.
+    groups.FindItem("b")->found = true;
+    groups.FindItem("c")->found = true;
+    hud.Frame();
+    list->Update(false);
+    EXPECT_EQ(list->GetCountLabel()->GetText(), L"Left: 1 of 3");
     hud.Frame();
     list->Update(true);
     EXPECT_FALSE(list->GetCountLabel()->visible);

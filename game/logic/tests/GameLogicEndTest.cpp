@@ -4,6 +4,7 @@
 #include "engine/Console.h"
 #include "engine/core/FileManager.h"
 #include "engine/gui/GUIFontManager.h"
+#include "engine/graphics/Camera.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/logic/tests/GameLogicWorld.h"
 #include "game/shell/GUIGameUI.h"
@@ -16,6 +17,7 @@
 #include "scenetools/animation/SceneCameraAnimation.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ScopedGlobal.h"
+#include "tools/testsupport/engine/CameraPathModel.h"
 #include "tools/testsupport/engine/MovingBoxModel.h"
 #include "tools/testsupport/gui/FontFiles.h"
 
@@ -185,6 +187,30 @@ TEST_F(GameLogicEndTest, TheCameraReportsPlayingInTheFrameOfItsCommand) {
     SetVar("_scene_animation_speed", "abc");
     Frame();
     EXPECT_EQ(logic->GetCameraAnimation().speed, 0.0f);
+}
+
+TEST_F(GameLogicEndTest, TheCameraKeepsThePoseWhereItsPathStoppedAndFollowsTheNextCommand) {
+    world.levelData->AddModel("path", TestSupport::CameraPathModel(5));
+    Load();
+    const Kestrix::Camera* camera = logic->GetCameraAnimation().GetCamera();
+    ASSERT_NE(camera, nullptr);
+    SetVar("_scene_animation", "path");
+    SetVar("_scene_animation_state", "start");
+    Frame();
+    for (int frame = 0; frame < 100 && Var("_scene_animation_playing") == "playing"; ++frame) Frame();
+    ASSERT_EQ(Var("_scene_animation_playing"), "");
+    Frame();
+    ASSERT_TRUE(camera->hasViewTransform);
+    const Kestrix::Matrix4 end = camera->viewTransform;
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    EXPECT_TRUE(Kestrix::Matrix4::NearlyEqual(camera->viewTransform, end));
+    // A stop at rest takes the path back to its first pose, the identity.
+    SetVar("_scene_animation_state", "stop");
+    Frame();
+    EXPECT_FALSE(camera->hasViewTransform);
+    SetVar("_scene_animation_state", "start");
+    for (int frame = 0; frame < 100 && !camera->hasViewTransform; ++frame) Frame();
+    EXPECT_TRUE(camera->hasViewTransform);
 }
 
 TEST_F(GameLogicEndTest, DeveloperKeysNeedCheatModeAndSpaceCollectsEveryObject) {
