@@ -13,8 +13,9 @@ bool TellFirstSaveFailure(const NoticeBox& show) {
     if (!files || !files->TakeFirstSaveFailure(path, reason)) return false;
     const size_t slash = path.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? path : path.substr(0, slash);
-    const std::wstring text = L"Your progress cannot be saved in the folder '" + Kestrix::ShownPath(folder) +
-                              L"' (" + reason + L"). The game goes on, but what you do now may be lost.";
+    // The reason before the folder: a long folder may be shortened in the box.
+    const std::wstring text = L"Your progress cannot be saved (" + reason + L") in the folder '" +
+                              Kestrix::ShownPath(folder) + L"'. The game goes on, but what you do now may be lost.";
     Kestrix::LogError(text);
     if (show)
         show(text, kSaveFailureCaption);

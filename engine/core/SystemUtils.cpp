@@ -1,9 +1,13 @@
 #include "engine/core/SystemUtils.h"
 
+#include "engine/core/ErrorBoxLayout.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "platform/system/System.h"
+#include "platform/window/Window.h"
+
+#include <vector>
 
 namespace Kestrix {
 
@@ -46,7 +50,12 @@ void InstallScreenSaver(const std::wstring& path) {
 }
 
 void ShowErrorMessage(const std::wstring& text, const std::wstring& caption) {
-    Platform::ShowErrorBox(ToUtf8(caption), ToUtf8(text));
+    int32_t width = 0, height = 0;
+    Platform::GetDesktopSize(width, height);
+    const std::vector<std::wstring> lines = LayOutErrorBox(text, width, height);
+    std::wstring shown;
+    for (size_t i = 0; i < lines.size(); ++i) shown += (i == 0 ? L"" : L"\n") + lines[i];
+    Platform::ShowErrorBox(ToUtf8(caption), ToUtf8(shown));
 }
 
 }  // namespace Kestrix

@@ -20,7 +20,8 @@ std::wstring GetDesktopFolder();
 // The desktop has no screen-saver dialog to hand the file to: logged only.
 void InstallScreenSaver(const std::wstring& path);
 
-// A modal error box (standard error when no box can be shown).
+// A modal error box (standard error when no box can be shown), its text laid
+// out for the desktop (ErrorBoxLayout.h).
 void ShowErrorMessage(const std::wstring& text, const std::wstring& caption);
 
 }  // namespace Kestrix

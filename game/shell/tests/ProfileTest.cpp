@@ -341,8 +341,10 @@ TEST_F(ProfileTest, SavesIntoAReadOnlyFolderTellThePlayerOnceAndTheLastGoodSaveS
         }
         if (shown.size() != 1) return 4;
         if (shown[0].second != L"Progress not saved") return 5;
-        if (shown[0].first.find(L"cannot be saved in the folder '" + Kestrix::FromUtf8(profiles)) != 0 &&
-            shown[0].first.find(L"cannot be saved in the folder '" + Kestrix::FromUtf8(profiles)) == std::wstring::npos)
+        // The reason comes before the folder, which a box may shorten.
+        const std::wstring& text = shown[0].first;
+        if (text.rfind(L"Your progress cannot be saved (", 0) != 0 ||
+            text.find(L") in the folder '" + Kestrix::FromUtf8(profiles) + L"'") == std::wstring::npos)
             return 6;
         size_t failures = 0;
         for (const auto& message : engine.Log().GetHistory())
