@@ -3,6 +3,7 @@
 #include "engine/core/DiskPath.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/SystemUtils.h"
 #include "engine/core/Window.h"
@@ -156,12 +157,15 @@ bool GameLoaderBase::RunGuarded() {
         MainLoop();
         DestroyGame();
         return true;
+    } catch (const Kestrix::FatalError& error) {
+        // The log's abort has written its text already.
+        ShowFatalError(error.GetMessage(), false);
     } catch (const Kestrix::Error& error) {
-        ShowFatalError(error.GetMessage());
+        ShowFatalError(error.GetMessage(), true);
     } catch (const std::exception& error) {
-        ShowFatalError(Kestrix::FromUtf8(error.what()));
+        ShowFatalError(Kestrix::FromUtf8(error.what()), true);
     } catch (...) {
-        ShowFatalError(L"Unhandled exception!");
+        ShowFatalError(L"Unhandled exception!", true);
     }
     exitStatus_ = kExitFatalError;
     try {
@@ -172,7 +176,10 @@ bool GameLoaderBase::RunGuarded() {
     return false;
 }
 
-void GameLoaderBase::ShowFatalError(const std::wstring& text) {
+void GameLoaderBase::ShowFatalError(const std::wstring& text, bool log) {
+    // The log has the whole text, as an abort writes it, before the box
+    // (which may shorten it) waits for the player.
+    if (log) Kestrix::LogMessageText(L"PROGRAM ABORTING: " + text + L"\n", Kestrix::MessageFatal);
     if (services_.showError)
         services_.showError(text, L"Fatal Error");
     else

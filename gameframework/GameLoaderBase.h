@@ -84,7 +84,8 @@ protected:
     std::unique_ptr<GameBase> game_;
 
 private:
-    void ShowFatalError(const std::wstring& text);
+    // Logs the text first unless `log` is false (an abort logged it).
+    void ShowFatalError(const std::wstring& text, bool log);
     void InstallCrashReport();
 
     LoaderServices services_;

@@ -3,12 +3,14 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "gameframework/GameBase.h"
 #include "gameframework/GameLoaderBase.h"
 #include "gameframework/tests/GameTestWorld.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/engine/FileTestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -172,21 +174,29 @@ TEST(GameLoader, AFailureShowsItsTextInTheFatalErrorBoxAndEndsWithStatusOne) {
     };
     const Case cases[] = {
         {"engine error", [] { throw Kestrix::FileError(L"Can't open 'data\\x.xml'"); }, L"Can't open 'data\\x.xml'"},
+        {"the log's abort", [] { Kestrix::LogAbort(L"Hints: Cannot find 'jx_l' location!"); },
+         L"Hints: Cannot find 'jx_l' location!"},
         {"standard error", [] { throw std::runtime_error("out of range"); }, L"out of range"},
         {"anything else", [] { throw 42; }, L"Unhandled exception!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LoaderWorld world;
+        TestFiles::CapturedLog log;
         std::vector<std::pair<std::wstring, std::wstring>> boxes;
+        // The log holds the text once, as an abort writes it, when the box shows.
+        size_t loggedBeforeBox = 0;
         world.services.showError = [&](const std::wstring& text, const std::wstring& caption) {
             boxes.emplace_back(text, caption);
+            const std::wstring all = log.Text(), line = L"PROGRAM ABORTING: " + text + L"\n";
+            for (size_t at = all.find(line); at != std::wstring::npos; at = all.find(line, at + 1)) ++loggedBeforeBox;
         };
         TestLoader loader(L"Quorvane", world.services, [&](TestLoader&) { c.fail(); });
         EXPECT_TRUE(loader.Run());
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].first, c.text);
         EXPECT_EQ(boxes[0].second, L"Fatal Error");
+        EXPECT_EQ(loggedBeforeBox, 1u);
         EXPECT_EQ(loader.GetExitStatus(), GameLoaderBase::kExitFatalError);
         // The game was taken down and the lock given back.
         TestLoader next(L"Quorvane", world.services);
