@@ -36,12 +36,15 @@ NavigationGraph::~NavigationGraph() = default;
 void NavigationGraph::Load(const std::string& path) {
     std::unique_ptr<XMLNode<char>> root = ParseRequiredDataFile(path);
     if (!root) return;
+    // Every fault of the file names the file and where in it.
+    const std::wstring file = Kestrix::ShownPath(FromUtf8(path));
     GameTools::ReadStringAttribute(root.get(), "start_location", startLocation);
 
     for (size_t i = 0; i < root->children.size(); ++i) {
         XMLNode<char>* element = root->GetChildAt(i);
         if (locations.count(element->name))
-            Kestrix::LogAbort(L"Hints navigation: Location '" + FromUtf8(element->name) + L"' already exist!");
+            Kestrix::LogAbort(L"Hints navigation: Location '" + FromUtf8(element->name) + L"' already exist! (in '" +
+                              file + L"')");
         std::string mapLocation;
         GameTools::ReadStringAttribute(element, "map_location", mapLocation);
         locations[element->name] = std::make_unique<LocationNode>(element->name, mapLocation);
@@ -50,11 +53,12 @@ void NavigationGraph::Load(const std::string& path) {
     for (size_t i = 0; i < root->children.size(); ++i) {
         XMLNode<char>* element = root->GetChildAt(i);
         LocationNode& location = *locations[element->name];
+        const std::wstring where = L" (location '" + FromUtf8(element->name) + L"' of '" + file + L"')";
         for (size_t t = 0; t < element->children.size(); ++t) {
             XMLNode<char>* passage = element->GetChildAt(t);
             if (location.FindTransition(passage->name))
-                Kestrix::LogAbort(L"Transition to '" + FromUtf8(passage->name) + L"' is already exist!");
-            location.AddTransition(std::make_unique<Transition>(locations, *quests, passage));
+                Kestrix::LogAbort(L"Transition to '" + FromUtf8(passage->name) + L"' is already exist!" + where);
+            location.AddTransition(std::make_unique<Transition>(locations, *quests, passage, where));
         }
     }
 }

@@ -48,7 +48,9 @@ void QuestGraph::Load(const std::string& path) {
         XMLNode<char>* scene = root->GetChildAt(s);
         for (size_t q = 0; q < scene->children.size(); ++q) {
             XMLNode<char>* element = scene->GetChildAt(q);
-            if (!element->HasAttribute("type")) Kestrix::LogAbort(L"type attribute not found in " + Kestrix::ShownPath(FromUtf8(path)));
+            if (!element->HasAttribute("type"))
+                Kestrix::LogAbort(L"type attribute not found in " + Kestrix::ShownPath(FromUtf8(path)) + L" (quest '" +
+                                  FromUtf8(element->name) + L"')");
             CreateQuest(element, scene->name, path);
         }
     }
@@ -57,7 +59,8 @@ void QuestGraph::Load(const std::string& path) {
         XMLNode<char>* scene = root->GetChildAt(s);
         for (size_t q = 0; q < scene->children.size(); ++q) {
             XMLNode<char>* element = scene->GetChildAt(q);
-            if (QuestItem* quest = FindQuest(element->name)) quest->ReadDependency(*this, element);
+            if (QuestItem* quest = FindQuest(element->name))
+                quest->ReadDependency(*this, element, L" (in '" + Kestrix::ShownPath(FromUtf8(path)) + L"')");
         }
     }
     finalQuest = FindQuest(finalQuestName);
@@ -65,7 +68,9 @@ void QuestGraph::Load(const std::string& path) {
 
 void QuestGraph::CreateQuest(XMLNode<char>* element, const std::string& scene, const std::string& path) {
     const std::string name = element->name;
-    if (quests.count(name)) Kestrix::LogAbort(L"Hint system: Quest '" + FromUtf8(name) + L"' already exist!");
+    // The file's faults name the file (the quest is in the text already).
+    const std::wstring where = L" (in '" + Kestrix::ShownPath(FromUtf8(path)) + L"')";
+    if (quests.count(name)) Kestrix::LogAbort(L"Hint system: Quest '" + FromUtf8(name) + L"' already exist!" + where);
 
     const std::string type = element->GetAttribute("type");
     std::unique_ptr<QuestItem> quest;
@@ -74,7 +79,8 @@ void QuestGraph::CreateQuest(XMLNode<char>* element, const std::string& scene, c
         const std::string& item = collect->GetInventoryItem();
         if (collectQuests.count(item)) {
             Kestrix::LogAbort(L"Hint system: Get inventory item quest with item '" + FromUtf8(item) +
-                              L"' is already exist!");
+                              L"' is already exist! (quest '" + FromUtf8(name) + L"' in '" +
+                              Kestrix::ShownPath(FromUtf8(path)) + L"')");
         }
         collectQuests[item] = collect.get();
         quest = std::move(collect);

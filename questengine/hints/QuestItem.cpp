@@ -36,10 +36,10 @@ void QuestItem::GetHint(HintResult& result) const {
     result.highlight_inventory_item = highlightInventoryItem;
 }
 
-void QuestItem::AddParent(QuestItem* parent) {
+void QuestItem::AddParent(QuestItem* parent, const std::wstring& where) {
     if (FindParent(parent->GetName())) {
         Kestrix::LogAbort(L"Hint system: Parent quest '" + FromUtf8(parent->GetName()) + L"' for '" + FromUtf8(name) +
-                          L"is already exist!");
+                          L"is already exist!" + where);
     }
     parents.push_back(parent);
 }
@@ -50,7 +50,7 @@ QuestItem* QuestItem::FindParent(const std::string& parentName) const {
     return found == parents.end() ? nullptr : *found;
 }
 
-void QuestItem::ReadDependency(const QuestGraph& graph, GameTools::XMLNode<char>* element) {
+void QuestItem::ReadDependency(const QuestGraph& graph, GameTools::XMLNode<char>* element, const std::wstring& where) {
     GameTools::XMLNode<char>* dependency = element->GetChild("dependency");
     if (!dependency) return;
     for (size_t i = 0; i < dependency->children.size(); ++i) {
@@ -58,9 +58,9 @@ void QuestItem::ReadDependency(const QuestGraph& graph, GameTools::XMLNode<char>
         QuestItem* parent = graph.FindQuest(parentName);
         if (!parent) {
             Kestrix::LogAbort(L"Hint system: Can't find '" + FromUtf8(parentName) + L"' quest to set dependency for '" +
-                              FromUtf8(name) + L"'!");
+                              FromUtf8(name) + L"'!" + where);
         }
-        AddParent(parent);
+        AddParent(parent, where);
     }
 }
 

@@ -24,11 +24,14 @@ public:
     // Fills the layer and the item to point at; leaves waste_hint alone.
     virtual void GetHint(HintResult& result) const;
 
-    // Aborts on a parent listed twice.
-    void AddParent(QuestItem* parent);
+    // Aborts on a parent listed twice, the text ending with `where` (the
+    // quest file, " (in '...')").
+    void AddParent(QuestItem* parent, const std::wstring& where = std::wstring());
     QuestItem* FindParent(const std::string& parentName) const;
-    // Resolves the element's "dependency" children against the graph.
-    void ReadDependency(const QuestGraph& graph, GameTools::XMLNode<char>* element);
+    // Resolves the element's "dependency" children against the graph; an
+    // abort's text ends with `where`.
+    void ReadDependency(const QuestGraph& graph, GameTools::XMLNode<char>* element,
+                        const std::wstring& where = std::wstring());
 
     const std::string& GetName() const { return name; }
     const std::string& GetScene() const { return scene; }

@@ -22,14 +22,14 @@ bool IsSeparator(char c) { return std::strchr("()!|^=", c) != nullptr; }
 }  // namespace
 
 Transition::Transition(const std::map<std::string, std::unique_ptr<LocationNode>>& locations,
-                       const QuestGraph& quests, GameTools::XMLNode<char>* element) {
+                       const QuestGraph& quests, GameTools::XMLNode<char>* element, const std::wstring& where) {
     GameTools::ReadStringAttribute(element, "layer", layer);
     auto found = locations.find(element->name);
     if (found == locations.end())
-        Kestrix::LogAbort(L"Hints: Cannot find '" + FromUtf8(element->name) + L"' location!");
+        Kestrix::LogAbort(L"Hints: Cannot find '" + FromUtf8(element->name) + L"' location!" + where);
     target = found->second.get();
 
-    if (const char* text = element->GetAttribute("condition")) ReadCondition(text, quests);
+    if (const char* text = element->GetAttribute("condition")) ReadCondition(text, quests, where);
 
     GameTools::XMLNode<char>* disable = element->GetChild("disable");
     if (disable && !disable->children.empty()) disableQuest = quests.FindQuest(disable->GetChildAt(0)->name);
@@ -40,7 +40,7 @@ Transition::Transition(const std::map<std::string, std::unique_ptr<LocationNode>
 
 Transition::~Transition() = default;
 
-void Transition::ReadCondition(const std::string& text, const QuestGraph& quests) {
+void Transition::ReadCondition(const std::string& text, const QuestGraph& quests, const std::wstring& where) {
     std::string compact = text;
     Kestrix::RemoveAll(compact, " ");
     // A condition with nothing in it leaves the passage open.
@@ -54,7 +54,7 @@ void Transition::ReadCondition(const std::string& text, const QuestGraph& quests
         QuestItem* quest = quests.FindQuest(name);
         if (!quest) {
             Kestrix::LogAbort(L"QuestEngine::Transition constructor.\n No such quest '" + FromUtf8(name) +
-                              L"' in quest graph");
+                              L"' in quest graph" + where);
         }
         conditionQuests.push_back(quest);
         rewritten += "(" + name + "='1')";

@@ -24,9 +24,10 @@ class QuestItem;
 class Transition {
 public:
     // Aborts on a target the locations lack or a condition naming a quest
-    // the graph lacks.
+    // the graph lacks; the abort's text ends with `where`, the passage's place
+    // in its file (" (location 'A' of 'data/...')").
     Transition(const std::map<std::string, std::unique_ptr<LocationNode>>& locations, const QuestGraph& quests,
-               GameTools::XMLNode<char>* element);
+               GameTools::XMLNode<char>* element, const std::wstring& where = std::wstring());
     virtual ~Transition();
     Transition(const Transition&) = delete;
     Transition& operator=(const Transition&) = delete;
@@ -45,7 +46,7 @@ public:
     GameTools::LogicalExpression* GetCondition() const { return condition.get(); }
 
 private:
-    void ReadCondition(const std::string& text, const QuestGraph& quests);
+    void ReadCondition(const std::string& text, const QuestGraph& quests, const std::wstring& where);
 
     std::string layer;
     LocationNode* target = nullptr;

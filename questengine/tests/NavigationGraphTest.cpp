@@ -107,21 +107,21 @@ TEST_F(NavigationGraphTest, ConditionsOpenAndLockPassages) {
 }
 
 TEST_F(NavigationGraphTest, FaultsInTheFileAbortNamingWhatIsWrong) {
+    const std::wstring kFile = L"data/hint_system/navigation_jx.xml";
     struct Case {
         const char* file;
-        const wchar_t* abort;
+        std::wstring abort;
     } cases[] = {
-        {"<n><A/><A/></n>", L"Hints navigation: Location 'A' already exist!"},
-        {"<n><A><B/><B/></A><B/></n>", L"Transition to 'B' is already exist!"},
-        {"<n><A><E/></A></n>", L"Hints: Cannot find 'E' location!"},
+        {"<n><A/><A/></n>", L"Hints navigation: Location 'A' already exist! (in '" + kFile + L"')"},
+        {"<n><A/><B><A/><A/></B></n>", L"Transition to 'A' is already exist! (location 'B' of '" + kFile + L"')"},
+        {"<n><jx_porch><jx_l/></jx_porch></n>",
+         L"Hints: Cannot find 'jx_l' location! (location 'jx_porch' of '" + kFile + L"')"},
         {"<n><A><B condition='a^zz'/></A><B/></n>",
-         L"QuestEngine::Transition constructor.\n No such quest 'zz' in quest graph"},
-        {"<n><A>", L"navigation_jx.xml"},
+         L"QuestEngine::Transition constructor.\n No such quest 'zz' in quest graph (location 'A' of '" + kFile +
+             L"')"},
     };
-    for (const Case& c : cases) {
-        const std::wstring text = AbortText([&] { Load(c.file); });
-        EXPECT_NE(text.find(c.abort), std::wstring::npos) << c.file << "\n" << Kestrix::ToUtf8(text);
-    }
+    for (const Case& c : cases) EXPECT_EQ(AbortText([&] { Load(c.file); }), c.abort) << c.file;
+    EXPECT_NE(AbortText([&] { Load("<n><A>"); }).find(L"navigation_jx.xml"), std::wstring::npos);
     // A disable naming no quest is left out without a word.
     auto graph = Load("<n><A><B><disable><nothing/></disable></B></A><B/></n>");
     EXPECT_EQ(graph->FindLocation("A")->FindTransition("B")->GetDisableQuest(), nullptr);

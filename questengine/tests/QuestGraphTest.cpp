@@ -129,18 +129,20 @@ TEST_F(QuestGraphTest, FaultsInTheFileAbortNamingWhatIsWrong) {
         const wchar_t* abort;
     } cases[] = {
         {"<c><s><a type='dialog'/></s></c>", L"final_quest attribute not found in data/hint_system/q.xml"},
-        {"<c final_quest='a'><s><a dialog='x'/></s></c>", L"type attribute not found in data/hint_system/q.xml"},
+        {"<c final_quest='a'><s><a dialog='x'/></s></c>",
+         L"type attribute not found in data/hint_system/q.xml (quest 'a')"},
         {"<c final_quest='a'><s><a type='dialog'/></s><t><a type='click'/></t></c>",
-         L"Hint system: Quest 'a' already exist!"},
+         L"Hint system: Quest 'a' already exist! (in 'data/hint_system/q.xml')"},
         {"<c final_quest='a'><s><a type='inventory_item' inventory_item='k'/>"
          "<b type='inventory_item' inventory_item='k'/></s></c>",
-         L"Hint system: Get inventory item quest with item 'k' is already exist!"},
+         L"Hint system: Get inventory item quest with item 'k' is already exist! (quest 'b' in "
+         L"'data/hint_system/q.xml')"},
         {"<c final_quest='a'><s><a type='apply_item' drop_zone='z'/></s></c>", L"Quest 'a' has empty item name !"},
         {"<c final_quest='a'><s><a type='condition' condition='x'/></s></c>", L"Quest 'a' has no layer to highlight!"},
         {"<c final_quest='a'><s><a type='dialog'><dependency><zz/></dependency></a></s></c>",
-         L"Hint system: Can't find 'zz' quest to set dependency for 'a'!"},
+         L"Hint system: Can't find 'zz' quest to set dependency for 'a'! (in 'data/hint_system/q.xml')"},
         {"<c final_quest='a'><s><a type='dialog'><dependency><b/><b/></dependency></a><b type='dialog'/></s></c>",
-         L"Hint system: Parent quest 'b' for 'ais already exist!"},
+         L"Hint system: Parent quest 'b' for 'ais already exist! (in 'data/hint_system/q.xml')"},
         {"<c final_quest='a'><s><a type='dialog'></s></c>", L"q.xml"},
     };
     for (const Case& c : cases) {
