@@ -37,6 +37,8 @@ GUIFontTool::GUIFontTool() {
     if (!fontManager || !files) return;
 
     if (!files->Exists(kFontList)) {
+        Kestrix::LogWarning(L"Font list '" + Kestrix::ShownPath(kFontList) +
+                            L"' is missing: every font folder is loaded");
         std::vector<std::string> folders;
         files->ListFontFolders(folders);
         for (const std::string& folder : folders) {

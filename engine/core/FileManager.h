@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ public:
     // after the first failure.
     bool TakeFirstSaveFailure(std::wstring& path, std::wstring& reason);
 
+    // A data file the game goes on without, however often it is looked for,
+    // is logged once a run: true only at the first call for the path.
+    bool FirstReportOf(const std::string& path) const { return reported_.insert(path).second; }
+
 private:
     void MountAppendedPack(const std::wstring& executablePath);
     void MountPackFiles();
@@ -89,6 +94,7 @@ private:
     bool saveFailureTaken_ = false;
     std::wstring failedSavePath_;
     std::wstring saveFailureReason_;
+    mutable std::set<std::string> reported_;
 };
 
 // Folder functions beside the file manager. Paths are full engine paths; the

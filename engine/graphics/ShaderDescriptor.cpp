@@ -4,10 +4,12 @@
 #include "engine/core/DataFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Kestrix {
@@ -77,7 +79,12 @@ void ShaderDescriptor::Read(const std::string& path) {
             layers.push_back(std::move(layer));
         }
     } catch (const FileError& error) {
-        LogError(error.GetMessage());
+        // A place may name one material twice (its objects' pack and its
+        // resources): the damage is told once.
+        std::string key = path;
+        std::replace(key.begin(), key.end(), '/', '\\');
+        const FileManager* files = FileManager::Get();
+        if (!files || files->FirstReportOf(ToLowerCopy(key))) LogError(error.GetMessage());
         throw Error(error.GetMessage());
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/core/FileFields.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "questengine/RequiredDataFile.h"
@@ -130,7 +131,13 @@ void Profile::CopyCrossGameplayVariables() {
 std::vector<std::string> Profile::ReadCrossGameplayNames() {
     std::vector<std::string> names;
     const Kestrix::FileManager* files = Kestrix::FileManager::Get();
-    if (!files || !files->Exists(kCrossGameplayFile)) return names;
+    if (!files) return names;
+    if (!files->Exists(kCrossGameplayFile)) {
+        if (files->FirstReportOf(kCrossGameplayFile))
+            Kestrix::LogWarning(L"Data file '" + Kestrix::ShownPath(kCrossGameplayFile) +
+                                L"' is missing: the chapters share no variables");
+        return names;
+    }
     const std::unique_ptr<GameTools::XMLNode<char>> root = QuestEngine::ParseRequiredDataFile(kCrossGameplayFile);
     if (!root) return names;
     for (const auto* entry : root->children) {
