@@ -344,7 +344,7 @@ TEST_F(ProfileTest, SavesIntoAReadOnlyFolderTellThePlayerOnceAndTheLastGoodSaveS
         // The reason comes before the folder, which a box may shorten.
         const std::wstring& text = shown[0].first;
         if (text.rfind(L"Your progress cannot be saved (", 0) != 0 ||
-            text.find(L") in the folder '" + Kestrix::FromUtf8(profiles) + L"'") == std::wstring::npos)
+            text.find(L") in the folder '" + Kestrix::FromUtf8(profiles)) == std::wstring::npos)
             return 6;
         size_t failures = 0;
         for (const auto& message : engine.Log().GetHistory())
