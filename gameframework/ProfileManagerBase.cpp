@@ -56,15 +56,21 @@ void ProfileManagerBase::LoadProfiles() {
         }
     }
     SortProfiles();
-    if (!LoadList()) {
+    const bool listRead = LoadList();
+    if (!listRead) {
         currentProfile = nullptr;
         SaveList();
+    } else if (!currentProfile && !listedName_.empty() && !corrupted_) {
+        // Its name damaged, or that profile's file gone. The list stays as
+        // it is until the player chooses; the profiles are all still here.
+        Kestrix::LogError(L"The profile list '" + Kestrix::ShownPath(GetListPath()) + L"' names '" + listedName_ +
+                          L"', which is none of the profiles: no profile is current");
     }
-    // A refused list names nobody, and a list naming a profile that was
-    // just moved aside as corrupted names a player who is not here: the
-    // player chooses in the menu rather than play on as whoever sorts first.
-    const bool listedProfileLost = corrupted_ && !listedName_.empty() && !currentProfile;
-    if (!currentProfile && !profiles_.empty() && !listRefused_ && !listedProfileLost) {
+    // Only a start without a list takes the first profile. A list that was
+    // refused, names nobody, names a profile just moved aside as corrupted
+    // or one that is not here at all leaves the choice to the player in the
+    // menu, rather than play on as whoever sorts first.
+    if (!currentProfile && !profiles_.empty() && !listRead && !listRefused_) {
         currentProfile = profiles_.front().get();
         SaveList();
     }
