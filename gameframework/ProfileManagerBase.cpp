@@ -56,8 +56,7 @@ void ProfileManagerBase::LoadProfiles() {
         }
     }
     SortProfiles();
-    const bool listRead = LoadList();
-    if (!listRead) {
+    if (!LoadList()) {
         currentProfile = nullptr;
         SaveList();
     } else if (!currentProfile && !listedName_.empty() && !corrupted_) {
@@ -66,11 +65,10 @@ void ProfileManagerBase::LoadProfiles() {
         Kestrix::LogError(L"The profile list '" + Kestrix::ShownPath(GetListPath()) + L"' names '" + listedName_ +
                           L"', which is none of the profiles: no profile is current");
     }
-    // Only a start without a list takes the first profile. A list that was
-    // refused, names nobody, names a profile just moved aside as corrupted
-    // or one that is not here at all leaves the choice to the player in the
-    // menu, rather than play on as whoever sorts first.
-    if (!currentProfile && !profiles_.empty() && !listRead && !listRefused_) {
+    // A refused list, a list naming a profile just moved aside as corrupted
+    // and one naming a profile that is not here at all leave the choice to
+    // the player in the menu, rather than play on as whoever sorts first.
+    if (!currentProfile && !profiles_.empty() && listedName_.empty() && !listRefused_) {
         currentProfile = profiles_.front().get();
         SaveList();
     }

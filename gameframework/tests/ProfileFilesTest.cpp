@@ -220,9 +220,8 @@ TEST_F(ProfileFilesTest, ADamagedProfileListChangesNothing) {
 }
 
 // A list that reads but names none of the profiles (two letters of the name
-// changed) or nobody: nobody becomes current by a guess, the list and the
-// profiles stay as they are, and the player chooses. Only a start without a
-// list takes the first profile.
+// changed, or a name near another's): nobody becomes current by a guess, the
+// list and the profiles stay as they are, and the player chooses.
 TEST_F(ProfileFilesTest, AListNamingNoneOfTheProfilesMakesNobodyCurrent) {
     std::string annaFile, beaFile;
     {
@@ -235,11 +234,10 @@ TEST_F(ProfileFilesTest, AListNamingNoneOfTheProfilesMakesNobodyCurrent) {
     const struct {
         const char* label;
         std::string list;
-        const wchar_t* logged;  // null for nothing
+        const wchar_t* logged;
     } cases[] = {
         {"two letters changed", ListBytes(L"B\u00E9\u0101"), L"names 'B\u00E9\u0101', which is none of the profiles"},
         {"a name near another's", ListBytes(L"Anja"), L"names 'Anja', which is none of the profiles"},
-        {"nobody", ListBytes(L""), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -256,13 +254,11 @@ TEST_F(ProfileFilesTest, AListNamingNoneOfTheProfilesMakesNobodyCurrent) {
         EXPECT_EQ(TestSupport::ReadFile(annaFile), annaBytes);
         EXPECT_EQ(TestSupport::ReadFile(beaFile), beaBytes);
         // Each start says why.
-        EXPECT_EQ(engine.Count(Kestrix::MessageError) - errors, c.logged ? 2u : 0u);
-        if (c.logged) {
-            EXPECT_TRUE(engine.Logged(Kestrix::MessageError, c.logged));
-        }
+        EXPECT_EQ(engine.Count(Kestrix::MessageError) - errors, 2u);
+        EXPECT_TRUE(engine.Logged(Kestrix::MessageError, c.logged));
     }
 
-    // The player's choice is remembered; a start without a list takes the first.
+    // The player's choice is remembered; a list naming nobody, or none, takes the first.
     TestProfileManager manager(SaveFolder());
     manager.LoadProfiles();
     manager.currentProfile = manager.FindProfile(L"bea");
@@ -271,12 +267,17 @@ TEST_F(ProfileFilesTest, AListNamingNoneOfTheProfilesMakesNobodyCurrent) {
     chosen.LoadProfiles();
     ASSERT_NE(chosen.currentProfile, nullptr);
     EXPECT_EQ(chosen.currentProfile->GetDisplayName(), L"Bea");
-    std::remove(Disk("profiles.pmf").c_str());
-    TestProfileManager fresh(SaveFolder());
-    fresh.LoadProfiles();
-    ASSERT_NE(fresh.currentProfile, nullptr);
-    EXPECT_EQ(fresh.currentProfile->GetDisplayName(), L"Anna");
-    EXPECT_EQ(TestSupport::ReadFile(Disk("profiles.pmf")), ListBytes(L"Anna"));
+    for (const bool listed : {true, false}) {
+        if (listed)
+            TestSupport::WriteFile(Disk("profiles.pmf"), ListBytes(L""));
+        else
+            std::remove(Disk("profiles.pmf").c_str());
+        TestProfileManager fresh(SaveFolder());
+        fresh.LoadProfiles();
+        ASSERT_NE(fresh.currentProfile, nullptr);
+        EXPECT_EQ(fresh.currentProfile->GetDisplayName(), L"Anna");
+        EXPECT_EQ(TestSupport::ReadFile(Disk("profiles.pmf")), ListBytes(L"Anna"));
+    }
 }
 
 // The super-user writes through permissions, so the saves run as nobody in
