@@ -1,6 +1,7 @@
 #include "gameframework/GameBase.h"
 
 #include "engine/Console.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
 #include "engine/core/FileManager.h"
@@ -119,6 +120,12 @@ void GameBase::Initialise() {
     guiSoundManager_ = engineServices_->gui.GetSoundManager();
 
     saveFolder_ += L"\\" + Kestrix::ToWide(distributor_);
+    // Saves killed half-way left their temporary files beside the files
+    // they were to replace; only one copy of the game runs, so none of them
+    // is a save still being written. What was moved aside stays as it was.
+    Kestrix::RemoveLeftoverTemporary(engineServices_->config.GetIniPath());
+    Kestrix::RemoveLeftoverTemporaries(
+        saveFolder_, {saveFolder_ + L"\\profiles\\" + ProfileManagerBase::kCorruptedFolder});
     developer_ = services_.developerSettingsGiven ? services_.developerSettings : ReadDeveloperSettings(registryKey_);
 
     RegisterConsoleVariables();

@@ -59,12 +59,16 @@ void ProfileManagerBase::LoadProfiles() {
     if (!LoadList()) {
         currentProfile = nullptr;
         SaveList();
+    } else if (!currentProfile && !listedName_.empty() && !corrupted_) {
+        // Its name damaged, or that profile's file gone. The list stays as
+        // it is until the player chooses; the profiles are all still here.
+        Kestrix::LogError(L"The profile list '" + Kestrix::ShownPath(GetListPath()) + L"' names '" + listedName_ +
+                          L"', which is none of the profiles: no profile is current");
     }
-    // A refused list names nobody, and a list naming a profile that was
-    // just moved aside as corrupted names a player who is not here: the
-    // player chooses in the menu rather than play on as whoever sorts first.
-    const bool listedProfileLost = corrupted_ && !listedName_.empty() && !currentProfile;
-    if (!currentProfile && !profiles_.empty() && !listRefused_ && !listedProfileLost) {
+    // A refused list, a list naming a profile just moved aside as corrupted
+    // and one naming a profile that is not here at all leave the choice to
+    // the player in the menu, rather than play on as whoever sorts first.
+    if (!currentProfile && !profiles_.empty() && listedName_.empty() && !listRefused_) {
         currentProfile = profiles_.front().get();
         SaveList();
     }

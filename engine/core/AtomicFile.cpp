@@ -17,6 +17,42 @@ namespace Kestrix {
 namespace {
 
 constexpr size_t kChunk = 65536;
+// The temporary file is the target's name with this after it.
+constexpr const char* kTemporarySuffix = ".tmp";
+
+bool IsTemporaryName(const std::string& name) {
+    const size_t suffix = std::strlen(kTemporarySuffix);
+    return name.size() > suffix && name.compare(name.size() - suffix, suffix, kTemporarySuffix) == 0;
+}
+
+bool RemoveLeftover(const std::string& native) {
+    if (!Platform::RemoveFile(native)) {
+        LogWarning(L"Failed to remove '" + FromUtf8(native) + L"', left by a save that did not finish: " +
+                   FromUtf8(Platform::LastErrorText()));
+        return false;
+    }
+    LogMessageText(L"Removed '" + FromUtf8(native) + L"', left by a save that did not finish");
+    return true;
+}
+
+std::string NativeFullPath(const std::wstring& path) {
+    const FileManager* files = FileManager::Get();
+    return FindNativePath(files ? files->GetFullPath(path) : path);
+}
+
+size_t RemoveIn(const std::string& native, const std::vector<std::string>& keep) {
+    size_t removed = 0;
+    for (const Platform::FolderEntry& entry : Platform::ListFolder(native)) {
+        if (entry.isLink) continue;
+        const std::string path = native + "/" + entry.name;
+        if (entry.isFolder) {
+            if (std::find(keep.begin(), keep.end(), path) == keep.end()) removed += RemoveIn(path, keep);
+        } else if (IsTemporaryName(entry.name)) {
+            removed += RemoveLeftover(path) ? 1 : 0;
+        }
+    }
+    return removed;
+}
 
 bool WriteChunk(Platform::File& file, uint64_t offset, const char* data, size_t count) {
     if (const AtomicFileHooks* hooks = AtomicFileHooks::Get()) {
@@ -61,7 +97,7 @@ void WriteFileAtomically(const std::wstring& path, const std::string& bytes) {
     const std::wstring full = files ? files->GetFullPath(path) : path;
     CreateFolderPath(full);
     const std::string target = NativePathForWriting(full);
-    const std::string temp = target + ".tmp";
+    const std::string temp = target + kTemporarySuffix;
     const std::wstring shownTemp = FromUtf8(temp);
     try {
         WriteTemporary(temp, shownTemp, bytes);
@@ -91,6 +127,23 @@ void WriteRecordAtomically(const std::wstring& path, const std::function<void(Fi
     write(file);
     file.Flush();
     WriteFileAtomically(path, file.GetWritten());
+}
+
+size_t RemoveLeftoverTemporary(const std::wstring& target) {
+    const std::string native = NativeFullPath(target);
+    const size_t slash = native.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash);
+    const std::string name = native.substr(slash == std::string::npos ? 0 : slash + 1) + kTemporarySuffix;
+    for (const Platform::FolderEntry& entry : Platform::ListFolder(folder))
+        if (entry.name == name && !entry.isLink && !entry.isFolder) return RemoveLeftover(folder + "/" + name) ? 1 : 0;
+    return 0;
+}
+
+size_t RemoveLeftoverTemporaries(const std::wstring& folder, const std::vector<std::wstring>& keep) {
+    std::vector<std::string> kept;
+    for (const std::wstring& path : keep) kept.push_back(NativeFullPath(path));
+    const std::string start = NativeFullPath(folder);
+    return Platform::FolderExists(start) ? RemoveIn(start, kept) : 0;
 }
 
 }  // namespace Kestrix

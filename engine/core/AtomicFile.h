@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Kestrix {
 
@@ -20,6 +21,14 @@ void WriteFileAtomically(const std::wstring& path, const std::string& bytes);
 // A record that `write` puts into a file in memory, saved as above once it
 // is whole; FileError from either passes on.
 void WriteRecordAtomically(const std::wstring& path, const std::function<void(FileBinary&)>& write);
+
+// What killed saves left behind: the temporary file of `target`, or every
+// one in `folder` and the folders below it but those in `keep` (full engine
+// paths). Only regular files named as the writer names them go; links are
+// neither followed nor removed, and the files they were to replace stay as
+// they are. Each removal is logged; returns how many went.
+size_t RemoveLeftoverTemporary(const std::wstring& target);
+size_t RemoveLeftoverTemporaries(const std::wstring& folder, const std::vector<std::wstring>& keep = {});
 
 // Seams for tests that play a full disk or a crash. Published through its
 // global pointer; without one the writer runs as normal.

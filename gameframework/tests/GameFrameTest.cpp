@@ -4,15 +4,26 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/EngineVariables.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
+#include "engine/core/StringUtils.h"
 #include "gameframework/GameLogicBase.h"
+#include "gameframework/ProfileManagerBase.h"
 #include "gameframework/handlers/GameHandlerBase.h"
 #include "gameframework/handlers/GameHandlerOptionsBase.h"
 #include "gameframework/handlers/GameHandlerSoundsBase.h"
 #include "gameframework/tests/GameTestWorld.h"
 #include "gametools/MusicBox.h"
 #include "gametools/SoundLibrary.h"
+#include "platform/system/System.h"
+#include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
 
 using namespace FrameworkTests;
 using GameFramework::GameLogicBase;
@@ -162,6 +173,66 @@ TEST(GameFrame, SaveFolderEndsInTheDistributorAndHoldsTheLogAboveIt) {
     const std::string above = world.folders.Dir().File("XDG_DATA_HOME") + "/Tovrin/Quorvane/";
     EXPECT_FALSE(TestSupport::ReadFile(above + "Quorvane.ini").empty());
     EXPECT_FALSE(TestSupport::ReadFile(above + "Quorvane.html").empty());
+}
+
+// Saves killed before their rename left temporary files beside the options
+// and the profiles' files; the next start removes them and nothing else:
+// not the files they were to replace, not what was moved aside as corrupted,
+// not a file of another name nor anything a link leads to.
+TEST(GameFrame, LeftoversOfKilledSavesAreGoneAtTheNextStart) {
+    auto put = [](const std::string& path, const std::string& bytes) {
+        ASSERT_TRUE(Platform::CreateFolders(path.substr(0, path.find_last_of('/'))));
+        TestSupport::WriteFile(path, bytes);
+    };
+    GameWorld world;
+    world.UseProfile(L"Anna");
+    world.game->GetProfileManager()->SaveList();
+    world.game.reset();
+    const std::string above = world.folders.Dir().File("XDG_DATA_HOME") + "/Tovrin/Quorvane/";
+    const std::string save = above + "testdist/";
+    std::vector<std::string> saved, leftovers, kept;
+    for (const char* name : {"Quorvane.ini", "testdist/profiles.pmf"}) saved.push_back(above + name);
+    std::vector<std::wstring> found;
+    Kestrix::ListFiles(Kestrix::FromUtf8(save + "profiles"), L".upf", false, found);
+    ASSERT_EQ(found.size(), 1u);
+    saved.push_back(Kestrix::ToNativePath(found[0]));
+    const std::string stem = saved.back().substr(0, saved.back().size() - 4);
+    put(stem + "/jx/state.ffs", "chapter");
+    saved.push_back(stem + "/jx/state.ffs");
+    std::vector<std::string> before;
+    for (const std::string& path : saved) {
+        before.push_back(TestSupport::ReadFile(path));
+        ASSERT_FALSE(before.back().empty()) << path;
+        put(path + ".tmp", "half a save");
+        leftovers.push_back(path + ".tmp");
+    }
+    // The temporary file of a save never finished, of a file not yet there.
+    put(stem + "/jx/puzzle/base_info.mgs.tmp", "\1");
+    leftovers.push_back(stem + "/jx/puzzle/base_info.mgs.tmp");
+    for (const char* name : {"testdist/profiles/corrupted/bea_123456/jx/state.ffs.tmp", "testdist/profiles/x.tmpl",
+                             "testdist/profiles/.tmp", "notes.tmp", "Quorvane.html.tmp"})
+        kept.push_back(above + name);
+    for (const std::string& path : kept) put(path, "not ours");
+    const TestSupport::TempDir elsewhere;
+    elsewhere.Write("away/far.tmp", "not ours");
+    const std::string outside = elsewhere.File("away/far.tmp");
+    ASSERT_EQ(symlink(elsewhere.File("away").c_str(), (save + "away").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (save + "link.tmp").c_str()), 0);
+
+    world.Restart();
+    for (const std::string& path : leftovers) EXPECT_FALSE(Platform::FileExists(path)) << path;
+    for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(TestSupport::ReadFile(saved[i]), before[i]) << saved[i];
+    for (const std::string& path : kept) EXPECT_EQ(TestSupport::ReadFile(path), "not ours") << path;
+    EXPECT_EQ(TestSupport::ReadFile(outside), "not ours");
+    EXPECT_TRUE(Platform::FindPathIgnoringCase(save + "link.tmp").has_value());
+    const std::vector<std::wstring> lines = world.LoggedLines(Kestrix::MessagePlain);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::wstring& line) {
+                                return line.find(L"left by a save that did not finish") != std::wstring::npos;
+                            }),
+              static_cast<std::ptrdiff_t>(leftovers.size()));
+    ASSERT_NE(world.game->GetProfileManager()->currentProfile, nullptr);
+    EXPECT_EQ(world.game->GetProfileManager()->currentProfile->GetDisplayName(), L"Anna");
 }
 
 }  // namespace

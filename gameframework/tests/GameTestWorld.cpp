@@ -104,10 +104,16 @@ GameWorld::GameWorld(const GameFramework::DeveloperSettings* developer) {
         return std::make_unique<Kestrix::SoundSystem_DS8>(false,
                                                           Platform::CreateNullAudioDevice([] { return uint64_t(0); }));
     };
+    services_ = services;
     game = std::make_unique<TestGame>(std::move(services));
 }
 
 GameWorld::~GameWorld() { game.reset(); }
+
+void GameWorld::Restart() {
+    game.reset();
+    game = std::make_unique<TestGame>(services_);
+}
 
 void GameWorld::UseProfile(const std::wstring& name) {
     GameFramework::ProfileManagerBase* profiles = game->GetProfileManager();

@@ -92,6 +92,8 @@ public:
         nowMs += 16;
         game->RunFrame();
     }
+    // The game ended and started again over the same folders.
+    void Restart();
     // Makes a profile of that name current.
     void UseProfile(const std::wstring& name);
     // Plain lines logged since the frame began.
@@ -103,6 +105,9 @@ public:
     FakeRenderSystem* render = nullptr;
     FakeControls* input = nullptr;
     std::unique_ptr<TestGame> game;
+
+private:
+    GameFramework::GameServices services_;
 };
 
 }  // namespace FrameworkTests

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,67 @@ TEST_F(ProfileFilesTest, ADamagedProfileListChangesNothing) {
     ASSERT_EQ(aside.size(), 1u);
     const std::string name = Kestrix::ToNarrow(aside.back().substr(aside.back().find_last_of(L"\\/") + 1));
     EXPECT_EQ(TestSupport::ReadFile(Disk("profiles/corrupted/" + name)), good.substr(0, 15));
+}
+
+// A list that reads but names none of the profiles (two letters of the name
+// changed, or a name near another's): nobody becomes current by a guess, the
+// list and the profiles stay as they are, and the player chooses.
+TEST_F(ProfileFilesTest, AListNamingNoneOfTheProfilesMakesNobodyCurrent) {
+    std::string annaFile, beaFile;
+    {
+        TestProfileManager manager(SaveFolder());
+        manager.LoadProfiles();
+        annaFile = DiskProfile(*manager.CreateProfile(L"Anna"));
+        beaFile = DiskProfile(*manager.CreateProfile(L"Bea"));
+    }
+    const std::string annaBytes = TestSupport::ReadFile(annaFile), beaBytes = TestSupport::ReadFile(beaFile);
+    const struct {
+        const char* label;
+        std::string list;
+        const wchar_t* logged;
+    } cases[] = {
+        {"two letters changed", ListBytes(L"B\u00E9\u0101"), L"names 'B\u00E9\u0101', which is none of the profiles"},
+        {"a name near another's", ListBytes(L"Anja"), L"names 'Anja', which is none of the profiles"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestSupport::WriteFile(Disk("profiles.pmf"), c.list);
+        const size_t errors = engine.Count(Kestrix::MessageError);
+        for (int start = 0; start < 2; ++start) {
+            TestProfileManager manager(SaveFolder());
+            manager.LoadProfiles();
+            EXPECT_EQ(manager.currentProfile, nullptr);
+            EXPECT_EQ(manager.GetProfiles().size(), 2u);
+            EXPECT_FALSE(manager.IsListRefused());
+        }
+        EXPECT_EQ(TestSupport::ReadFile(Disk("profiles.pmf")), c.list);
+        EXPECT_EQ(TestSupport::ReadFile(annaFile), annaBytes);
+        EXPECT_EQ(TestSupport::ReadFile(beaFile), beaBytes);
+        // Each start says why.
+        EXPECT_EQ(engine.Count(Kestrix::MessageError) - errors, 2u);
+        EXPECT_TRUE(engine.Logged(Kestrix::MessageError, c.logged));
+    }
+
+    // The player's choice is remembered; a list naming nobody, or none, takes the first.
+    TestProfileManager manager(SaveFolder());
+    manager.LoadProfiles();
+    manager.currentProfile = manager.FindProfile(L"bea");
+    ASSERT_TRUE(manager.SaveList());
+    TestProfileManager chosen(SaveFolder());
+    chosen.LoadProfiles();
+    ASSERT_NE(chosen.currentProfile, nullptr);
+    EXPECT_EQ(chosen.currentProfile->GetDisplayName(), L"Bea");
+    for (const bool listed : {true, false}) {
+        if (listed)
+            TestSupport::WriteFile(Disk("profiles.pmf"), ListBytes(L""));
+        else
+            std::remove(Disk("profiles.pmf").c_str());
+        TestProfileManager fresh(SaveFolder());
+        fresh.LoadProfiles();
+        ASSERT_NE(fresh.currentProfile, nullptr);
+        EXPECT_EQ(fresh.currentProfile->GetDisplayName(), L"Anna");
+        EXPECT_EQ(TestSupport::ReadFile(Disk("profiles.pmf")), ListBytes(L"Anna"));
+    }
 }
 
 // The super-user writes through permissions, so the saves run as nobody in

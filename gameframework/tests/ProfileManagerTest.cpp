@@ -111,8 +111,7 @@ TEST_F(ProfileManagerTest, ProfilesAreFoundSortedCreatedAndSelected) {
     EXPECT_EQ(manager.GetProfiles().size(), 4u);
     EXPECT_EQ(manager.FindProfile(L"An"), nullptr);
 
-    // Another start over the same folder loads them all; a list naming no
-    // profile leaves the first current.
+    // Another start over the same folder loads them all and the current one.
     manager.currentProfile = bob;
     manager.SaveList();
     TestProfileManager again(SaveFolder());

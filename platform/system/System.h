@@ -43,7 +43,9 @@ private:
 
 struct FolderEntry {
     std::string name;
+    // For a link, whether what it points at is a folder.
     bool isFolder = false;
+    bool isLink = false;
 };
 
 bool FileExists(const std::string& path);

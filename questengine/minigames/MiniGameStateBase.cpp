@@ -54,6 +54,16 @@ bool MiniGameStateBase::ReadFlags(const std::wstring& folder) {
         if (file->GetSize() != kFileSize)
             throw Kestrix::FileError(L"Incorrect '" + Kestrix::ShownPath(path) + L"' file size (" +
                                      std::to_wstring(file->GetSize()) + L"), expected 3");
+        // Only 0 and 1 are ever written: any other byte is damage, and taken
+        // as set it would count the puzzle as done.
+        for (size_t offset = 0; offset < kFileSize; ++offset) {
+            const uint8_t byte = Kestrix::ReadU8(*file);
+            if (byte > 1)
+                throw Kestrix::FileError(L"Incorrect '" + Kestrix::ShownPath(path) + L"' flag byte " +
+                                         std::to_wstring(byte) + L" at offset " + std::to_wstring(offset) +
+                                         L", expected 0 or 1");
+        }
+        file->Seek(0, Kestrix::FromStart);
         Kestrix::LoadFields(*this, *file);
         return true;
     } catch (const Kestrix::FileError& error) {

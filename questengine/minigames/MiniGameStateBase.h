@@ -26,8 +26,9 @@ public:
 
     // Failures are logged; the old file stays whole.
     virtual void Save(const std::wstring& folder);
-    // The three bytes or nothing: a missing file (noted) or a short or long
-    // one (an error) leaves the flags as they were.
+    // The three bytes or nothing: a missing file (noted), a short or long
+    // one or one holding a byte other than 0 or 1 (an error) leaves the
+    // flags as they were.
     virtual void Load(const std::wstring& folder);
     // Load's work, true when the three bytes were read: a game that keeps
     // more refuses its whole state without them.

@@ -425,8 +425,10 @@ TEST_F(MiniGameStateFileTest, TheThreeBytesRoundTripAndAnythingElseAppliesNothin
         bool completed, skipAllowed, skipped;  // the state afterwards, from all set
     } cases[] = {
         {"00 01 00", std::string("\0\1\0", 3), true, false, true, false},
-        {"01 00 02", std::string("\1\0\2", 3), true, true, false, true},
         {"00 00 00", std::string("\0\0\0", 3), true, false, false, false},
+        // Only 0 and 1 are written: any other byte is damage, not a set flag.
+        {"01 00 02", std::string("\1\0\2", 3), true, true, true, true},
+        {"FF FF 00", std::string("\xFF\xFF\0", 3), true, true, true, true},
         {"missing", "", false, true, true, true},
         {"two bytes", std::string("\0\0", 2), true, true, true, true},
         {"four bytes", std::string("\0\0\0\0", 4), true, true, true, true},
@@ -443,6 +445,8 @@ TEST_F(MiniGameStateFileTest, TheThreeBytesRoundTripAndAnythingElseAppliesNothin
         EXPECT_EQ(state.skipped, c.skipped) << c.label;
     }
     EXPECT_TRUE(engine.Logged(Kestrix::MessageError, L"file size (2), expected 3"));
+    EXPECT_TRUE(engine.Logged(Kestrix::MessageError, L"flag byte 2 at offset 2, expected 0 or 1"));
+    EXPECT_TRUE(engine.Logged(Kestrix::MessageError, L"flag byte 255 at offset 0, expected 0 or 1"));
     EXPECT_TRUE(engine.Logged(Kestrix::MessagePlain, L"Failed to open"));
 
     // Written as completed, skip allowed, skipped.

@@ -89,25 +89,34 @@ TEST_F(ProfileStatesTest, AClosedGameResumesFromMemoryThenFromItsFolder) {
 }
 
 // A damaged state of a game is refused, and kept aside before the fresh one
-// is written in its place.
+// is written in its place: a byte too many, or flag bytes other than 0 and 1
+// that would otherwise count the puzzle as done.
 TEST_F(ProfileStatesTest, ADamagedGameStateIsKeptAsideBeforeTheFreshOneIsSaved) {
-    auto profile = Profile(ProfileBase::ModeNew, L"Anna");
-    ASSERT_TRUE(profile->Save());
-    Kestrix::WriteFileAtomically(profile->mainChapter.folder + L"\\gate\\base_info.mgs", std::string("\1\0\0\0", 4));
-    auto gate = Game("gate");
-    profile->RestoreMiniGameState(*gate);
-    EXPECT_FALSE(gate->IsCompleted());
-    ASSERT_TRUE(profile->Save());
+    const struct {
+        const wchar_t* player;
+        std::string bytes;
+    } cases[] = {{L"Anna", std::string("\1\0\0\0", 4)}, {L"Bea", std::string("\xFF\xFF\0", 3)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Kestrix::ToNarrow(c.player));
+        auto profile = Profile(ProfileBase::ModeNew, c.player);
+        ASSERT_TRUE(profile->Save());
+        Kestrix::WriteFileAtomically(profile->mainChapter.folder + L"\\gate\\base_info.mgs", c.bytes);
+        auto gate = Game("gate");
+        profile->RestoreMiniGameState(*gate);
+        EXPECT_FALSE(gate->IsCompleted());
+        EXPECT_FALSE(gate->WasSkipped());
+        ASSERT_TRUE(profile->Save());
 
-    const std::string save = world.engine.DataPath() + "/save/profiles/";
-    std::string stem = Kestrix::ToNarrow(profile->GetFileName());
-    stem.resize(stem.size() - 4);
-    std::vector<std::wstring> aside;
-    Kestrix::ListFiles(Kestrix::FromUtf8(save + "corrupted/" + stem + "/jx/gate"), L"", false, aside);
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(TestSupport::ReadFile(Kestrix::ToNativePath(aside[0])), std::string("\1\0\0\0", 4));
-    EXPECT_EQ(TestSupport::ReadFile(Kestrix::ToNativePath(profile->mainChapter.folder) + "/gate/base_info.mgs"),
-              std::string("\0\0\0", 3));
+        const std::string save = world.engine.DataPath() + "/save/profiles/";
+        std::string stem = Kestrix::ToNarrow(profile->GetFileName());
+        stem.resize(stem.size() - 4);
+        std::vector<std::wstring> aside;
+        Kestrix::ListFiles(Kestrix::FromUtf8(save + "corrupted/" + stem + "/jx/gate"), L"", false, aside);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(TestSupport::ReadFile(Kestrix::ToNativePath(aside[0])), c.bytes);
+        EXPECT_EQ(TestSupport::ReadFile(Kestrix::ToNativePath(profile->mainChapter.folder) + "/gate/base_info.mgs"),
+                  std::string("\0\0\0", 3));
+    }
 }
 
 // Scene states (the diary, the map, the interface) live in the current

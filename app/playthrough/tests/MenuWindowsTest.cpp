@@ -1,6 +1,7 @@
 // The menu's windows as a player meets them, in a 1024 x 768 window whose
 // screen is checked after every step: the first start's name window holds
-// the menu behind it, ESCAPE closes each window and leaves none of its
+// the menu behind it and takes every key typed before a slow frame, in
+// order, ESCAPE closes each window and leaves none of its
 // texts drawn, the music slider dragged sets the music's volume; a new game
 // begun through the difficulty window reaches the porch, whose level loads
 // every picture the HUD asks for (the screen check fails on any error line).
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 using namespace PlaythroughTests;
 using Kestrix::Vector2;
@@ -38,6 +40,7 @@ namespace {
 
 constexpr int kWait = 300;
 constexpr uint8_t kEscapeKey = 0x01;
+constexpr uint8_t kBackspaceKey = 0x0E;
 const std::string kControls = "window_main_menu/controls/";
 
 SceneTools::ScenePlayer* Menu(Player& player) { return player.GetTheGame()->GetMainMenu()->GetScene(); }
@@ -123,6 +126,35 @@ Step NewGameBehindTheNameWindow() {
         if (player.GameVar("_engine_track_welcome") != "track") return std::string("the name window closed");
         if (!player.GameVar("_menu_difficulty_window").empty() || !player.GameVar("_start_new_game").empty())
             return std::string("the click reached NEW GAME");
+        return std::string();
+    });
+}
+
+// Five keys typed while the machine is busy come to the game at once, before
+// a frame that took long: the name box takes every one, in order, over the
+// proposed name. Then Backspace empties it for the name typed next.
+Step KeysBeforeASlowFrameReachTheNameBox() {
+    return Check("five keys typed before a slow frame reach the name box", [](Player& player) {
+        auto* box = Menu(player)->RequireControl<Kestrix::GUIEditBox>("window_welcome/controls/edit_box/text", L"test");
+        if (!player.FramesUntil([&] { return FullyShown(Window(Menu(player), "window_welcome")); }, kWait))
+            return std::string("the name window is not shown");
+        const std::wstring proposed = box->GetEditText();
+        const std::pair<char, uint8_t> keys[] = {{'J', 0x24}, {'o', 0x18}, {'n', 0x31}, {'a', 0x1E}, {'s', 0x1F}};
+        for (const auto& [letter, scan] : keys) {
+            TE::PushKey(scan, true);
+            TE::PushText(std::string(1, letter));
+            TE::PushKey(scan, false);
+        }
+        player.Frame(1500);
+        if (box->GetEditText() != L"Jonas")
+            return "the box reads \"" + Kestrix::ToNarrow(box->GetEditText()) + "\" over \"" +
+                   Kestrix::ToNarrow(proposed) + "\"";
+        for (int i = 0; i < 5; ++i) {
+            TE::PushKey(kBackspaceKey, true);
+            TE::PushKey(kBackspaceKey, false);
+        }
+        player.Frame(1500);
+        if (!box->GetEditText().empty()) return "Backspace left \"" + Kestrix::ToNarrow(box->GetEditText()) + "\"";
         return std::string();
     });
 }
@@ -244,7 +276,8 @@ protected:
 }  // namespace
 
 TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
-    Script script = {PlayLogos(), NewGameBehindTheNameWindow(), Welcome("Tester")};
+    Script script = {PlayLogos(), NewGameBehindTheNameWindow(), KeysBeforeASlowFrameReachTheNameBox(),
+                     Welcome("Tester")};
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
     script = Append(script, {MusicSliderDragged(), SecondProfileChosenFromTheList("Tester", "Second"),
                              ChooseDifficulty("casual"),

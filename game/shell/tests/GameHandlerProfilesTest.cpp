@@ -308,21 +308,32 @@ TEST_F(GameHandlerProfilesTest, TheListShowsTheCurrentProfileFirstOverItsSlots) 
     EXPECT_EQ(profiles->currentProfile->GetDisplayName(), L"Finn");
 }
 
-// A start that refused the profile list has profiles but nobody current:
-// the list opens by itself, and again when it is closed without a choice,
-// until the player picks one.
+// A start that refused the profile list, or read one naming none of the
+// profiles (two letters of the current name changed), has profiles but
+// nobody current: the list opens by itself, and again when it is closed
+// without a choice, until the player picks one.
 TEST_F(GameHandlerProfilesTest, WithNobodyCurrentTheListOpensUntilOneIsChosen) {
-    Create(L"Anna");
+    profiles->currentProfile = &Create(L"Anna");
     Create(L"Bea");
+    profiles->SaveList();
     const std::string list = world.engine.DataPath() + "/save/profiles.pmf";
-    TestSupport::WriteFile(list, TestSupport::ReadFile(list).substr(0, 10));
-    Reload();
-    ASSERT_EQ(profiles->currentProfile, nullptr);
-    EXPECT_TRUE(profiles->IsListRefused());
-    Make();
-    Frame();
-    EXPECT_EQ(Var("_engine_track_profiles"), "track");
-    EXPECT_EQ(SlotTexts(), (std::vector<std::wstring>{L"Anna", L"Bea", L"", L"", L""}));
+    const std::string named = TestSupport::ReadFile(list);
+    std::string changed = named;
+    changed[16] = 'j';
+    changed[18] = 'x';
+    ASSERT_EQ(changed.size(), 24u);
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "a cut list" : "a name changed");
+        TestSupport::WriteFile(list, refused ? named.substr(0, 10) : changed);
+        variables.SetVar("_engine_track_profiles", "");
+        Reload();
+        ASSERT_EQ(profiles->currentProfile, nullptr);
+        EXPECT_EQ(profiles->IsListRefused(), refused);
+        Make();
+        Frame();
+        EXPECT_EQ(Var("_engine_track_profiles"), "track");
+        EXPECT_EQ(SlotTexts(), (std::vector<std::wstring>{L"Anna", L"Bea", L"", L"", L""}));
+    }
     variables.SetVar("_engine_track_profiles", "");
     Frame();
     EXPECT_EQ(Var("_engine_track_profiles"), "track");

@@ -84,6 +84,9 @@ std::vector<FolderEntry> ListFolder(const std::string& path) {
             // A link is what it points at; some file systems tell no type.
             struct stat st;
             entry.isFolder = ::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+            entry.isLink = e->d_type == DT_LNK || (e->d_type == DT_UNKNOWN &&
+                                                   ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                                   S_ISLNK(st.st_mode));
         }
         entries.push_back(std::move(entry));
     }

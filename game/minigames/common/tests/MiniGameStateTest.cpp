@@ -150,6 +150,7 @@ TEST_F(MiniGameStateTest, ADamagedStateIsRefusedWholeAndTheGameStaysFresh) {
         {"missing stream", flags, "-", L"Failed to open"},
         {"missing flags", "-", Count(13) + kStream, L"base_info.mgs' is missing or damaged"},
         {"short flags", std::string("\1\0", 2), Count(13) + kStream, L"base_info.mgs' is missing or damaged"},
+        {"flags FF FF 00", std::string("\xFF\xFF\0", 3), Count(13) + kStream, L"flag byte 255 at offset 0"},
         {"stream ends early", flags, Count(12) + kStream.substr(0, 12), L"refused: it ends early"},
         {"stream byte left unread", flags, Count(14) + kStream + "x",
          L"refused: the game leaves 1 of its bytes unread"},
