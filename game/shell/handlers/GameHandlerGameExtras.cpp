@@ -3,8 +3,8 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
-#include "engine/core/StringUtils.h"
 #include "engine/core/PathUtils.h"
+#include "engine/core/StringUtils.h"
 #include "engine/core/Window.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/ShaderDescriptor.h"
@@ -261,9 +261,12 @@ void GameHandlerGameExtras::Tell(const std::wstring& text) {
     if (notice) notice->SetText(text);
 }
 
+std::wstring GameHandlerGameExtras::Text(const char* textId) const {
+    return textTool ? textTool->GetText(textId) : std::wstring();
+}
+
 std::wstring GameHandlerGameExtras::TextWithPath(const char* textId, const std::wstring& path) const {
-    const std::wstring text = textTool ? textTool->GetText(textId) : std::wstring();
-    return text + L"\n" + Kestrix::FromUtf8(Kestrix::ToNativePath(path));
+    return Text(textId) + L"\n" + Kestrix::FromUtf8(Kestrix::ToNativePath(path));
 }
 
 void GameHandlerGameExtras::ShowConcept(const std::string& number) {
@@ -322,7 +325,7 @@ void GameHandlerGameExtras::SaveConceptArt() {
         Kestrix::FileManager::Get()->CopyFile(source, target + L"\\" + name);
         desktop.open(target);
     });
-    Tell(folder.empty() ? (textTool ? textTool->GetText(kNotSavedText) : std::wstring())
+    Tell(folder.empty() ? Text(kNotSavedText)
                         : TextWithPath(kConceptSavedText, folder + L"\\" + name));
 }
 
@@ -334,7 +337,7 @@ void GameHandlerGameExtras::InstallScreensaver() {
     const std::wstring file =
         desktop.executableFolder() + L"\\extras\\screensaver\\screensaver_" + Kestrix::FromUtf8(number) + L".scr";
     if (!Kestrix::IsFile(file) || !desktop.installScreenSaver(file))
-        Tell(textTool ? textTool->GetText(kNoScreensaverText) : std::wstring());
+        Tell(Text(kNoScreensaverText));
 }
 
 void GameHandlerGameExtras::SetWallpaper() {
@@ -353,7 +356,7 @@ void GameHandlerGameExtras::SetWallpaper() {
     const std::wstring file = desktop.executableFolder() + L"\\extras\\wallpapers\\wallpaper_" +
                               std::to_wstring(kind) + L"_" + Kestrix::FromUtf8(number) + L".bmp";
     if (!Kestrix::IsFile(file) || !desktop.setWallpaper(file))
-        Tell(textTool ? textTool->GetText(kNoWallpaperText) : std::wstring());
+        Tell(Text(kNoWallpaperText));
 }
 
 void GameHandlerGameExtras::SaveMusic() {
@@ -363,7 +366,7 @@ void GameHandlerGameExtras::SaveMusic() {
         Kestrix::FileManager::Get()->CopyFolder(source, target);
         desktop.open(target);
     });
-    Tell(folder.empty() ? (textTool ? textTool->GetText(kNotSavedText) : std::wstring())
+    Tell(folder.empty() ? Text(kNotSavedText)
                         : TextWithPath(kMusicSavedText, folder));
 }
 

@@ -88,6 +88,8 @@ private:
     void CreateMusicWindow();
     // Writes the notice label, when the window has one.
     void Tell(const std::wstring& text);
+    // The text of the id; empty without a text tool.
+    std::wstring Text(const char* textId) const;
     // The text of the id, then the folder or file on a line of its own.
     std::wstring TextWithPath(const char* textId, const std::wstring& path) const;
     void ShowConcept(const std::string& number);
