@@ -71,8 +71,6 @@ public:
     Kestrix::Sound* GetTrackSound(size_t index) const { return sounds.at(index); }
     bool HasMahjong() const { return mahjong != nullptr; }
     ExtrasMahjong* GetMahjong() const { return mahjong.get(); }
-    // The concept picture shown now, or none.
-    Kestrix::GUIWindow* GetConceptPicture() const { return conceptPicture; }
 
     // "MM:SS" of a length in seconds.
     static std::wstring TrackTime(float seconds);
