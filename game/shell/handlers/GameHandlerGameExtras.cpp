@@ -157,8 +157,9 @@ void GameHandlerGameExtras::Process() {
 }
 
 void GameHandlerGameExtras::CloseWindows() {
+    // The picture is ours; the label is the menu scene's, which may be gone
+    // already: forgotten only, and emptied when the window is built again.
     HideConcept();
-    if (notice) notice->SetText(L"");
     notice = nullptr;
     rows.clear();
     if (Kestrix::SoundManager* manager = Kestrix::SoundManager::Get()) {

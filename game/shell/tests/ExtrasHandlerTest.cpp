@@ -238,6 +238,17 @@ TEST_F(ExtrasHandlerTest, ClosingStopsAndDeletesTheTracksAndAVideoRebuildsThem) 
     extras->Process();
     EXPECT_EQ(extras->GetTrackCount(), 0u);
     EXPECT_EQ(extras->GetCurrentTrack(), -1);
+
+    // The menu's scene deleted while the window is open and tells something
+    // (a game started): the window closes without touching what the scene
+    // held.
+    variables.SetVar("_is_in_extras_window", "1");
+    variables.SetVar("_extras_wallpaper_set", "1");
+    extras->Process();
+    scene.reset();
+    menu.scene = nullptr;
+    extras->Process();
+    EXPECT_EQ(extras->GetTrackCount(), 0u);
 }
 
 TEST_F(ExtrasHandlerTest, AConceptPictureGoesToTheDocumentsElseToTheDesktop) {
