@@ -288,7 +288,9 @@ std::string BoardInsideTheWindow(Player& player) {
     std::vector<const Kestrix::GUIWindow*> tiles;
     DrawnUnder(board, tiles);
     if (tiles.size() < 8) return "the board shows " + std::to_string(tiles.size()) + " pictures";
-    const ScreenBox frame = BoxOf(*Window(menu, kExtras + "background"));
+    const Kestrix::GUIWindow* panel = Window(menu, kExtras + "background");
+    if (!panel) return "no panel";
+    const ScreenBox frame = BoxOf(*panel);
     std::vector<std::pair<std::string, ScreenBox>> controls;
     for (const auto& layer : menu->GetLayerContainer()->GetLayers()) {
         const std::string& path = layer->GetPath();
