@@ -830,10 +830,6 @@ void GameLogic::SaveAndReleaseOverlays(Profile& profile) {
         book->reset();
     }
     if (travelMap) {
-        // A map left open (a place chosen on it, a quit) is saved closing:
-        // the next place's map is made closed and would otherwise keep its
-        // open look over the place with nothing able to close it.
-        travelMap->Close();
         profile.SaveSceneState(&travelMap->GetScene(), "_map");
         travelMap.reset();
     }

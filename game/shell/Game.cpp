@@ -193,7 +193,7 @@ void Game::CreateHandlers() {
         MakeExtrasMahjongBoards({gameData.get(), textTool_.get(), variables.get(), soundLibrary_.get()});
     SetHandler(HandlerGameExtras, std::make_unique<GameHandlerGameExtras>(profileManager_.get(), &menuView,
                                                                           textTool_.get(), soundLibrary_.get(),
-                                                                          variables.get(), ExtrasDesktop::System(),
+                                                                          variables.get(), ExtrasDesktop::System(GetInstallFolder()),
                                                                           std::move(boards)));
 }
 

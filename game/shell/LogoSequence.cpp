@@ -36,12 +36,10 @@ LogoSequence::LogoSequence(bool skipMenus, SceneTools::SceneVariableManager* var
                            GameTools::SoundLibrary* library)
     : variables(variableManager) {
     Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    // In the GUI's front layer, where its depth counts: a window without a
-    // parent sits at the top-level depth, level with the GUI scene's root,
-    // and the menu's layers beneath that (already up, black until activated)
-    // would be drawn over the logos; directly under the GUI's root, the
-    // first start's name window, deeper in the menu's scene, still was.
-    rootWindow = gui->CreateEmptyWindow(gui->GetFrontLayer());
+    // A window of its own, at the top-level depth like the GUI scene's root;
+    // the scene's layers stand behind that depth, so the cover and the
+    // logos are drawn over the menu, its windows included.
+    rootWindow = gui->CreateEmptyWindow(nullptr);
     rootWindow->SetDepth(kRootDepth);
     cover = gui->CreateWindow(Kestrix::Vector2(0.0f, 0.0f), GameFramework::ScreenSize(), nullptr,
                               &Kestrix::DefaultShaderDescriptor, rootWindow);

@@ -40,6 +40,14 @@ CAPTIONS = {"concept_1": "Concept 1", "concept_2": "Concept 2", "wallpaper": "Wa
             "shuffle": "Shuffle", "end_board": "End board", "close": "Close", "back": "Back", "previous": "<",
             "next": ">", "title": "Extras", "guide": "Strategy guide"}
 TEXTS.update({"main_menu/bonus_content/" + key: text for key, text in CAPTIONS.items()})
+# What the window tells the player: where a file went (the path follows on
+# a line of its own) or what this system does not do.
+TEXTS.update({"main_menu/bonus_content/" + key: text for key, text in {
+    "concept_saved": "The picture is saved as",
+    "music_saved": "The music is saved in",
+    "not_saved": "Nothing could be saved: neither the documents nor the desktop folder can be written.",
+    "no_wallpaper": "This system cannot set a desktop wallpaper.",
+    "no_screensaver": "This system cannot install a screen saver."}.items()})
 
 # (title, pages of (screenshots, lines)). "stair.jpg" is listed but never
 # written: its icon stays hidden.
@@ -101,10 +109,22 @@ def guide_xml():
     return b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le")
 
 
+# The right of the window, beside the music player and above the notice: a
+# concept picture or a board is shown there, one at a time.
+SHOW_AREA = (520, 96, 480, 424)
+# Where the board's layer lies so that the larger board stands in the middle
+# of SHOW_AREA (the mahjong background puts the board's corner at (60, 120),
+# and its tiles reach 418 x 339 from 3 left of and below that corner).
+MAHJONG_LAYER_AT = (SHOW_AREA[0] + (SHOW_AREA[2] - 418) // 2 + 3 - 60,
+                    SHOW_AREA[1] + (SHOW_AREA[3] - 339) // 2 + 3 - 120)
+
+
 def extras_window():
     """The layers of the main menu's extras window: the music player's track
     buttons (check boxes that keep the playing track selected) with their
-    title and time labels, and the window the extra boards play in."""
+    title and time labels, the place a concept picture is shown in, the
+    notice that tells the player where a file went, and the window the extra
+    boards play in."""
     tracks = [node("button_track_%d" % n, {"type": "check_box", "position": numbers(60, 420 - 60 * n),
                                              "size": numbers(400, 48)},
                    node("text", {"type": "text_label", "font": "button", "size": numbers(300, 40)}),
@@ -114,6 +134,13 @@ def extras_window():
     def button(name, x, y, caption):
         return captioned(name, (x, y), (120, 48), caption)
 
+    x, y, width, height = SHOW_AREA
+    concept = node("concept_view", {"position": numbers(x + (width - CONCEPT_SIZE[0]) // 2,
+                                                        y + (height - CONCEPT_SIZE[1]) // 2),
+                                    "size": numbers(*CONCEPT_SIZE)})
+    notice = node("notice", {"type": "text_label", "font": options.FONT, "text_color": options.INK,
+                             "alignment_h": "center", "alignment_v": "center", "multilined": "1",
+                             "inscribable_in_bounds": "1", "position": numbers(40, 24), "size": numbers(944, 64)})
     # The whole screen: the menu's buttons lie behind it.
     return options.window("window_extras", (0, 0, 1024, 768),
                           caption_label("title", (384, 700), (256, 40), "title"),
@@ -123,7 +150,10 @@ def extras_window():
                           node("screensaver", None, button("set_1", 480, 600, "screensaver")),
                           node("window_music", None, node("tracks", None, *tracks),
                                button("save", 60, 200, "save_music")),
-                          node("window_game_mahjong", None, node("mahjong_layer", {"size": numbers(1024, 768)}),
+                          concept, notice,
+                          node("window_game_mahjong", None,
+                               node("mahjong_layer", {"position": numbers(*MAHJONG_LAYER_AT),
+                                                      "size": numbers(width, height)}),
                                button("board_1", 620, 600, "board_1"), button("board_2", 760, 600, "board_2"),
                                button("shuffle", 620, 540, "shuffle"), button("close_board", 760, 540, "end_board")),
                           button("close", 880, 680, "close"))

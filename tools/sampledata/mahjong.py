@@ -202,8 +202,10 @@ def tile_part(colour, box=FACE_BOX, width=0):
 
 
 def face_picture(face):
-    """An ivory face with its thing on it."""
-    picture = canvas(*TILE_SIZE, (236, 226, 200, 255))
+    """An ivory face with its thing on it, on the tile's top face only: the
+    rest of the picture is clear, so that a tile does not cover the ones
+    behind it."""
+    picture = tile_part((236, 226, 200))
     thing = emoji.thing(FACE_THINGS[face], (44, 44))
     picture.alpha_composite(thing, (6, 12))
     return picture
@@ -226,7 +228,7 @@ def tile_pictures():
              ("lock", lock_picture(), True)]
     parts[1][1].putalpha(parts[1][1].getchannel("A").point(lambda a: a // 2))
     parts[3][1].putalpha(parts[3][1].getchannel("A").point(lambda a: a // 3))
-    return parts + [("block%d" % face, face_picture(face), False) for face in range(FACES)]
+    return parts + [("block%d" % face, face_picture(face), True) for face in range(FACES)]
 
 
 def bang_atlas():
@@ -309,9 +311,9 @@ def background_scene():
                   node("background", {"position": "0 0"},
                        node("right_button", {"position": "880 60"},
                             node("shuffle_button", picture("shuffle_button", (0, 0), (128, 64), type="button",
-                                                           cursor="hand"))),
+                                                           cursor="hand", maps="extras_map"))),
                        node("close_button", picture("close_button", (880, 0), (128, 64), type="button",
-                                                    cursor="hand"))),
+                                                    cursor="hand", maps="extras_map"))),
                   node("mahjong_base", {"position": numbers(*BOARD_POSITION)}),
                   node("tarquell", picture("tarquell", (16, 16), (128, 128), cursor="hand", maps="tarquell_map")))
     animations = node("animations", None,
@@ -320,7 +322,9 @@ def background_scene():
     maps = node("maps", None,
                 node("tarquell_map", None,
                      node("magic", {"event": "magic", "animation": "tarquell_nod"}),
-                     node("extras", {"event": "is_in_extras", "animation": "tarquell_hide"})))
+                     node("extras", {"event": "is_in_extras", "animation": "tarquell_hide"})),
+                # The extras window has buttons of its own for these.
+                node("extras_map", None, node("extras", {"event": "is_in_extras", "animation": "tarquell_hide"})))
     scripts_node = node("scripts", None, node("mahjong", {"file_name": paths.relative(BACKGROUND_SCENE, SCRIPT)}))
     return xml_bytes(node("mahjong_background", None, layers, animations, maps, scripts_node))
 

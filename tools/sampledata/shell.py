@@ -329,10 +329,20 @@ MENU_PICTURES = [MenuPicture("background", menu_background, alpha=False), MenuPi
 GUI_WINDOW_SCRIPTS = ("windows.lua", "extras.lua")
 
 
+# How far the GUI scene's layers stand behind the top-level depth its root
+# shares with the start-up logos' window: deeper than anything of the menu
+# the logos cover (the menu's layers count some 170 steps), and near enough
+# that the cursor's window, lifted by the code, stays in front of the
+# console.
+GUI_SCENE_BEHIND = 1000
+
+
 def gui_scene():
     # The cursor's window last, above everything else the scene holds.
     mounts = [node(name) for name in ("window_game_logic_bottom", "window_game_logic_upper",
                                       "window_main_menu_bottom", "window_credits", "window_cursor")]
+    # The first layer's steps count for all that follow it.
+    mounts[0].set("extra_height", str(-GUI_SCENE_BEHIND))
     script = node("gui", {"file_name": paths.relative(paths.GUI_SCENE, paths.GUI_SCRIPT)},
                   *window_scripts(paths.GUI_SCENE, GUI_WINDOW_SCRIPTS))
     # The credits' cover hides the menu while they roll. The guide's window

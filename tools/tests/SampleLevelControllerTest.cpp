@@ -93,6 +93,31 @@ TEST_F(SampleLevelController, EachPlacePlaysAHundredFramesAndComesBackAsItWasLef
     }
 }
 
+// The map left open when the level ends (a place chosen on it, a quit) is
+// saved open; in the next place the map is closed, and its script hides
+// the layers its saved state brings back shown.
+TEST_F(SampleLevelController, AMapLeftOpenIsClosedInLookAndStateInTheNextPlace) {
+    TheGame::GameLogic* level = EnterWelcomedPorch();
+    ASSERT_NE(level, nullptr);
+    level->GetContext().travelMap->Open();
+    for (int frame = 0; frame < 20; ++frame) Frame();
+    const char* const shown[] = {"background", "root_container", "close_button"};
+    auto alpha = [](const QuestEngine::TravelMap& map, const char* layer) {
+        return map.GetScene().GetLayer(layer)->GetSprite()->GetColor().a;
+    };
+    for (const char* layer : shown) ASSERT_FLOAT_EQ(alpha(*level->GetContext().travelMap, layer), 1.0f) << layer;
+    Leave();
+
+    level = Enter("jx_porch");
+    ASSERT_NE(level, nullptr);
+    Frame();
+    const QuestEngine::TravelMap& map = *level->GetContext().travelMap;
+    EXPECT_FALSE(map.IsOpen());
+    EXPECT_EQ(map.GetScene().GetVar("_map_state"), "closed");
+    for (const char* layer : shown) EXPECT_FLOAT_EQ(alpha(map, layer), 0.0f) << layer;
+    Leave();
+}
+
 // A place change whose scripts ask for the next place's loading while the
 // finished level still sits in the slot: the loading deletes it, saved,
 // before the keeper its pictures come from, and the level handler lets go.

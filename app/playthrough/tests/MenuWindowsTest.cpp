@@ -5,11 +5,14 @@
 // texts drawn, the music slider dragged sets the music's volume; a new game
 // begun through the difficulty window reaches the porch, whose level loads
 // every picture the HUD asks for (the screen check fails on any error line).
+// Each item of the extras window leaves something new on screen, and both
+// extra boards lie whole inside the window, clear of its other controls.
 
 #include "PlaythroughScripts.h"
 #include "ScreenCheck.h"
 
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
@@ -23,6 +26,9 @@
 #include "platform/window/TestEvents.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/Picture.h"
+#include "tools/testsupport/engine/ScreenImage.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +273,121 @@ Step SecondProfileChosenFromTheList(const std::string& first, const std::string&
     });
 }
 
+// The extras window's items, by their buttons under "window_extras/".
+const char* const kExtrasItems[] = {"concepts/save_1",   "concepts/save_2",   "wallpapers/set_1",
+                                    "screensaver/set_1", "window_music/save", "window_game_mahjong/board_1",
+                                    "window_game_mahjong/board_2"};
+const std::string kExtras = "window_extras/";
+
+ScreenBox BoxOf(const Kestrix::GUIWindow& window) {
+    const Vector2 at = window.GetAbsolutePosition();
+    return {at.x, at.y, at.x + window.GetSize().x, at.y + window.GetSize().y};
+}
+
+bool Overlap(const ScreenBox& a, const ScreenBox& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// Pixels of two pictures of the screen that differ, outside the `skip` boxes.
+size_t ChangedPixels(const TestSupport::Picture& before, const TestSupport::Picture& after,
+                     const std::vector<ScreenBox>& skip) {
+    size_t changed = 0;
+    for (uint32_t y = 0; y < before.height && y < after.height; ++y)
+        for (uint32_t x = 0; x < before.width && x < after.width; ++x) {
+            if (std::any_of(skip.begin(), skip.end(), [x, y](const ScreenBox& box) {
+                    return float(x) >= box.left && float(x) < box.right && float(y) >= box.bottom && float(y) < box.top;
+                }))
+                continue;
+            const TestSupport::Rgb a = before.ColorAt(x, y), b = after.ColorAt(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++changed;
+        }
+    return changed;
+}
+
+// Drawn pictures under `window`, its own included.
+void DrawnUnder(const Kestrix::GUIWindow* window, std::vector<const Kestrix::GUIWindow*>& out) {
+    if (!window->effectiveVisible || window->GetEffectiveAlpha() <= 0.01f) return;
+    if (window->GetModel()) out.push_back(window);
+    for (const Kestrix::GUIWindow* child : window->GetChildren()) DrawnUnder(child, out);
+}
+
+// The open board's pictures lie inside the window and over none of its
+// other controls; empty when they do.
+std::string BoardInsideTheWindow(Player& player) {
+    SceneTools::ScenePlayer* menu = Menu(player);
+    const Kestrix::GUIWindow* board = Window(menu, kExtras + "window_game_mahjong/mahjong_layer");
+    if (!board) return "no board layer";
+    std::vector<const Kestrix::GUIWindow*> tiles;
+    DrawnUnder(board, tiles);
+    if (tiles.size() < 8) return "the board shows " + std::to_string(tiles.size()) + " pictures";
+    const Kestrix::GUIWindow* panel = Window(menu, kExtras + "background");
+    if (!panel) return "no panel";
+    const ScreenBox frame = BoxOf(*panel);
+    std::vector<std::pair<std::string, ScreenBox>> controls;
+    for (const auto& layer : menu->GetLayerContainer()->GetLayers()) {
+        const std::string& path = layer->GetPath();
+        // The concept picture's place is the board's too: one shows at a time.
+        if (path.rfind(kExtras, 0) != 0 || path == kExtras + "background" || path == kExtras + "concept_view" ||
+            path.find("mahjong_layer") != std::string::npos)
+            continue;
+        const Kestrix::GUIWindow* window = layer->GetWindow();
+        if (window && window->effectiveVisible && window->GetSize().x > 0.0f && window->GetSize().y > 0.0f)
+            controls.emplace_back(path, BoxOf(*window));
+    }
+    for (const Kestrix::GUIWindow* tile : tiles) {
+        const ScreenBox box = BoxOf(*tile);
+        if (box.left < frame.left || box.bottom < frame.bottom || box.right > frame.right || box.top > frame.top)
+            return "a board picture at (" + std::to_string(int(box.left)) + ", " + std::to_string(int(box.bottom)) +
+                   ") reaches out of the window";
+        for (const auto& [path, control] : controls)
+            if (Overlap(box, control))
+                return "a board picture at (" + std::to_string(int(box.left)) + ", " +
+                       std::to_string(int(box.bottom)) + ") lies over " + path;
+    }
+    return "";
+}
+
+Step ExtrasItemsShowSomething() {
+    return Check("each extras item leaves something new on screen", [](Player& player) {
+        std::string why = ClickShown(player, Menu(player), kControls + "button_extras");
+        if (!why.empty()) return why;
+        Kestrix::GUIWindow* window = Window(Menu(player), "window_extras");
+        if (!player.FramesUntil([&] { return player.GameVar("_is_in_extras_window") == "1" && FullyShown(window); },
+                                kWait))
+            return std::string("the extras window did not open");
+        // The pointer rests where no control of the window lies, so that no
+        // hovered face is taken for a result.
+        const Vector2 rest(1010.0f, 10.0f);
+        for (const char* item : kExtrasItems) {
+            Kestrix::GUIWindow* button = Window(Menu(player), kExtras + item);
+            if (!button) return kExtras + item + " is missing";
+            player.Move(rest);
+            player.Frames(5);
+            const TestSupport::Picture before = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
+            why = ClickShown(player, Menu(player), kExtras + item);
+            if (!why.empty()) return why;
+            player.Move(rest);
+            player.Frames(30);
+            const TestSupport::Picture after = TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
+            // Not the clicked button's face, nor the music player's rows,
+            // whose colours follow the track that plays.
+            std::vector<ScreenBox> skip = {BoxOf(*button)};
+            for (int n = 0; Window(Menu(player), kExtras + "window_music/tracks/button_track_" + std::to_string(n)); ++n)
+                skip.push_back(BoxOf(*Window(Menu(player), kExtras + "window_music/tracks/button_track_" + std::to_string(n))));
+            const size_t changed = ChangedPixels(before, after, skip);
+            if (changed < 400) return std::string(item) + " changed " + std::to_string(changed) + " pixels";
+            if (std::string(item).find("board_") != std::string::npos) {
+                why = BoardInsideTheWindow(player);
+                if (!why.empty()) return std::string(item) + ": " + why;
+            }
+        }
+        PressEscape(player);
+        if (!player.FramesUntil([&] { return player.GameVar("_is_in_extras_window").empty(); }, kWait))
+            return std::string("ESCAPE left the extras open");
+        return std::string();
+    });
+}
+
 class MenuWindows : public PlaythroughFixture {
 protected:
     MenuWindows() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, 1024, 768) { afterStep = std::ref(watch); }
@@ -279,7 +400,8 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     Script script = {PlayLogos(), NewGameBehindTheNameWindow(), KeysBeforeASlowFrameReachTheNameBox(),
                      Welcome("Tester")};
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
-    script = Append(script, {MusicSliderDragged(), SecondProfileChosenFromTheList("Tester", "Second"),
+    script = Append(script, {ExtrasItemsShowSomething(), MusicSliderDragged(),
+                             SecondProfileChosenFromTheList("Tester", "Second"),
                              ChooseDifficulty("casual"),
                              StartChapter("", "jx_porch"), LeaveToMenu(), QuitProgram()});
     EXPECT_EQ(Run(script, "menu windows"), "");

@@ -204,13 +204,14 @@ TEST_F(GameLogicUpdateTest, TheMapAndTheBooksLowerMusicAndEnvironmentOnce) {
 }
 
 // A place chosen on the open map ends the level with the map open; it is
-// saved closed, so the next place's map is closed in look and in state.
-TEST_F(GameLogicUpdateTest, AMapOpenWhenTheLevelEndsIsSavedClosed) {
+// saved as it is, and the next place's map starts closed (the map's own
+// script hides what its saved state shows).
+TEST_F(GameLogicUpdateTest, AMapOpenWhenTheLevelEndsStartsClosedInTheNextPlace) {
     logic->GetContext().travelMap->Open();
     Frame(false);
     ASSERT_EQ(world.Variables().GetVar("_map_state"), "opened");
     logic.reset();
-    EXPECT_EQ(world.Variables().GetVar("_map_state"), "closed");
+    EXPECT_EQ(world.Variables().GetVar("_map_state"), "opened");
     logic = world.MakeLoaded();
     EXPECT_FALSE(logic->GetContext().travelMap->IsOpen());
     EXPECT_EQ(world.Variables().GetVar("_map_state"), "closed");

@@ -9,17 +9,20 @@
 namespace TheGame {
 
 struct ExtrasDesktop {
-    // The folder the extras files lie in (the executable's).
+    // The folder the extras files lie in: the game's own, where its data is.
     std::function<std::wstring()> executableFolder;
     std::function<std::wstring()> documentsFolder;
     // Empty when the desktop has none.
     std::function<std::wstring()> desktopFolder;
     // Shows a folder or a file to the player; false when nothing opened it.
     std::function<bool(const std::wstring& path)> open;
-    std::function<void(const std::wstring& path)> installScreenSaver;
-    std::function<void(const std::wstring& path)> setWallpaper;
+    // False when this system cannot do it; the window then says so.
+    std::function<bool(const std::wstring& path)> installScreenSaver;
+    std::function<bool(const std::wstring& path)> setWallpaper;
 
-    static ExtrasDesktop System();
+    // Over the game's folder (the executable's, or the one it was started
+    // over), which the file manager reads the data from.
+    static ExtrasDesktop System(const std::wstring& gameFolder);
 };
 
 }  // namespace TheGame

@@ -3,10 +3,14 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Window.h"
+#include "engine/graphics/Model.h"
+#include "engine/graphics/ShaderDescriptor.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
@@ -19,6 +23,7 @@
 #include "guitools/GUITextTool.h"
 #include "questengine/ScriptProtocol.h"
 #include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <cmath>
@@ -35,6 +40,16 @@ const Kestrix::Color kPlainColor(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr float kWideRatio = 1.35f;
 // A request that becomes part of a file name is a number of a few digits.
 constexpr size_t kMaxNumberDigits = 4;
+// A concept picture is 4:3 in a texture of powers of two (320 x 240 in
+// 512 x 256): the share of the texture it covers.
+constexpr float kConceptU = 0.625f;
+constexpr float kConceptV = 0.9375f;
+// What the window tells the player.
+const char* const kConceptSavedText = "main_menu/bonus_content/concept_saved";
+const char* const kMusicSavedText = "main_menu/bonus_content/music_saved";
+const char* const kNotSavedText = "main_menu/bonus_content/not_saved";
+const char* const kNoWallpaperText = "main_menu/bonus_content/no_wallpaper";
+const char* const kNoScreensaverText = "main_menu/bonus_content/no_screensaver";
 
 // A track's button shows its selection when it is a check box; a plain
 // button has none.
@@ -142,6 +157,10 @@ void GameHandlerGameExtras::Process() {
 }
 
 void GameHandlerGameExtras::CloseWindows() {
+    // The picture is ours; the label is the menu scene's, which may be gone
+    // already: forgotten only, and emptied when the window is built again.
+    HideConcept();
+    notice = nullptr;
     rows.clear();
     if (Kestrix::SoundManager* manager = Kestrix::SoundManager::Get()) {
         for (Kestrix::Sound* sound : sounds) manager->DeleteSound(sound);
@@ -194,6 +213,10 @@ void GameHandlerGameExtras::CreateMusicWindow() {
         if (rows[n].time) rows[n].time->SetText(TrackTime(sound->GetLength()));
     }
     if (!sounds.empty()) PlayTrack(0);
+    if (SceneTools::SceneLayer* layer = scene->GetLayer(kNoticeLayer)) {
+        notice = dynamic_cast<Kestrix::GUITextLabel*>(layer->GetWindow());
+        if (notice) notice->SetText(L"");
+    }
     auto* profile = CurrentGameProfile(profiles);
     if (profile != nullptr)
         completedMahjongCount = TwoDigits(static_cast<uint32_t>(std::max(profile->extrasMahjongProgress, 0)));
@@ -235,8 +258,40 @@ std::string GameHandlerGameExtras::NumberRequest(const char* name, const std::st
     return std::string();
 }
 
+void GameHandlerGameExtras::Tell(const std::wstring& text) {
+    if (notice) notice->SetText(text);
+}
+
+std::wstring GameHandlerGameExtras::Text(const char* textId) const {
+    return textTool ? textTool->GetText(textId) : std::wstring();
+}
+
+std::wstring GameHandlerGameExtras::TextWithPath(const char* textId, const std::wstring& path) const {
+    return Text(textId) + L"\n" + Kestrix::FromUtf8(Kestrix::ToNativePath(path));
+}
+
+void GameHandlerGameExtras::ShowConcept(const std::string& number) {
+    HideConcept();
+    SceneTools::SceneLayer* layer = mainMenu->GetScene()->GetLayer(kConceptLayer);
+    const std::string texture = "extras\\concepts\\concept_" + number;
+    if (!layer || !layer->GetWindow() || !Kestrix::FileManager::Get()->Exists(texture + ".jpg")) return;
+    Kestrix::ShaderDescriptor material;
+    material.AddLayer(texture, false, true);
+    conceptPicture = Kestrix::GUIManager::Get()->CreateWindow(Kestrix::Vector2(0.0f, 0.0f), layer->GetWindow()->GetSize(),
+                                                              nullptr, &material, layer->GetWindow());
+    if (Kestrix::Model* model = conceptPicture->GetModel()) model->ScaleTexCoords(kConceptU, kConceptV);
+    conceptPicture->visible = true;
+    conceptPicture->UpdateVisibility();
+}
+
+void GameHandlerGameExtras::HideConcept() {
+    if (conceptPicture)
+        if (Kestrix::GUIManager* manager = Kestrix::GUIManager::Get()) manager->DeleteWindow(conceptPicture);
+    conceptPicture = nullptr;
+}
+
 template <typename Work>
-void GameHandlerGameExtras::IntoUserFolder(const wchar_t* subfolder, Work work) {
+std::wstring GameHandlerGameExtras::IntoUserFolder(const wchar_t* subfolder, Work work) {
     Kestrix::FileManager* files = Kestrix::FileManager::Get();
     auto attempt = [&](const std::wstring& base) {
         const std::wstring game = base + L"\\" + kTitle;
@@ -244,20 +299,21 @@ void GameHandlerGameExtras::IntoUserFolder(const wchar_t* subfolder, Work work) 
         if (!Kestrix::IsFolder(game)) files->CreateFolder(game);
         if (!Kestrix::IsFolder(target)) files->CreateFolder(target);
         work(target);
+        return target;
     };
     try {
-        attempt(desktop.documentsFolder());
-        return;
+        return attempt(desktop.documentsFolder());
     } catch (const Kestrix::Error&) {
     }
     try {
         const std::wstring desk = desktop.desktopFolder();
         if (desk.empty()) throw Kestrix::Error(L"There is no desktop folder");
-        attempt(desk);
+        return attempt(desk);
     } catch (const Kestrix::Error& error) {
         Kestrix::LogError(L"GameHandlerGameExtras: nothing saved into '" + std::wstring(subfolder) + L"': " +
                           error.GetMessage());
     }
+    return std::wstring();
 }
 
 void GameHandlerGameExtras::SaveConceptArt() {
@@ -265,10 +321,13 @@ void GameHandlerGameExtras::SaveConceptArt() {
     if (number.empty()) return;
     const std::wstring name = L"concept_" + Kestrix::FromUtf8(number) + L".jpg";
     const std::wstring source = desktop.executableFolder() + L"\\extras\\concepts\\" + name;
-    IntoUserFolder(L"Concepts", [&](const std::wstring& target) {
+    ShowConcept(number);
+    const std::wstring folder = IntoUserFolder(L"Concepts", [&](const std::wstring& target) {
         Kestrix::FileManager::Get()->CopyFile(source, target + L"\\" + name);
         desktop.open(target);
     });
+    Tell(folder.empty() ? Text(kNotSavedText)
+                        : TextWithPath(kConceptSavedText, folder + L"\\" + name));
 }
 
 void GameHandlerGameExtras::InstallScreensaver() {
@@ -278,7 +337,8 @@ void GameHandlerGameExtras::InstallScreensaver() {
     // name would be run or opened on the data's word.
     const std::wstring file =
         desktop.executableFolder() + L"\\extras\\screensaver\\screensaver_" + Kestrix::FromUtf8(number) + L".scr";
-    if (Kestrix::IsFile(file)) desktop.installScreenSaver(file);
+    if (!Kestrix::IsFile(file) || !desktop.installScreenSaver(file))
+        Tell(Text(kNoScreensaverText));
 }
 
 void GameHandlerGameExtras::SetWallpaper() {
@@ -296,16 +356,19 @@ void GameHandlerGameExtras::SetWallpaper() {
         kind = 2;
     const std::wstring file = desktop.executableFolder() + L"\\extras\\wallpapers\\wallpaper_" +
                               std::to_wstring(kind) + L"_" + Kestrix::FromUtf8(number) + L".bmp";
-    if (Kestrix::IsFile(file)) desktop.setWallpaper(file);
+    if (!Kestrix::IsFile(file) || !desktop.setWallpaper(file))
+        Tell(Text(kNoWallpaperText));
 }
 
 void GameHandlerGameExtras::SaveMusic() {
     if (GetCurrentTrack() < 0) return;
     const std::wstring source = desktop.executableFolder() + L"\\extras\\music";
-    IntoUserFolder(L"Music", [&](const std::wstring& target) {
+    const std::wstring folder = IntoUserFolder(L"Music", [&](const std::wstring& target) {
         Kestrix::FileManager::Get()->CopyFolder(source, target);
         desktop.open(target);
     });
+    Tell(folder.empty() ? Text(kNotSavedText)
+                        : TextWithPath(kMusicSavedText, folder));
 }
 
 void GameHandlerGameExtras::UpdateMahjong() {
@@ -315,7 +378,14 @@ void GameHandlerGameExtras::UpdateMahjong() {
         mahjong.reset();
         return;
     }
+    // Another board asked for while one is open replaces it: kept, the
+    // player's click on the second board would show the first.
+    if (mahjong && mahjongBoard != startMahjong) mahjong.reset();
     if (!mahjong) {
+        mahjongBoard = startMahjong;
+        // The board takes the place of a concept picture and its notice.
+        HideConcept();
+        Tell(L"");
         GameTools::XMLNode<char> settings("extras", nullptr);
         const std::string layout = "extras\\" + startMahjong + ".xml";
         settings.SetAttribute("mahjong_layout_file_name", layout.c_str(), true);

@@ -1,10 +1,11 @@
 #pragma once
 // The extras window of the main menu: its music player (the game's tracks,
 // their titles and lengths, one playing at a time, the next one following),
-// saving concept pictures and the music into the player's documents, the
-// screen saver and wallpaper requests, and the extra mahjong boards. The
-// window's scripts ask through the game-wide variables; this does what they
-// cannot.
+// concept pictures shown and saved into the player's documents, the music
+// saved there too, the screen saver and wallpaper requests, and the extra
+// mahjong boards. The window's scripts ask through the game-wide variables;
+// this does what they cannot, and tells the player in the window where a
+// file went or what this system cannot do.
 
 #include "game/shell/handlers/ExtrasDesktop.h"
 #include "game/shell/handlers/ExtrasMahjong.h"
@@ -17,6 +18,7 @@
 
 namespace Kestrix {
 class GUIButton;
+class GUIWindow;
 class GUITextLabel;
 class Sound;
 }  // namespace Kestrix
@@ -46,6 +48,9 @@ public:
     static constexpr const wchar_t* kTitle = L"Quorvane";
     static constexpr const char* kTrackButton = "window_extras/window_music/tracks/button_track_";
     static constexpr const char* kMahjongLayer = "window_extras/window_game_mahjong/mahjong_layer";
+    // Where a concept picture is shown, and the label that tells the player.
+    static constexpr const char* kConceptLayer = "window_extras/concept_view";
+    static constexpr const char* kNoticeLayer = "window_extras/notice";
 
     // Without a mahjong factory the boards stay closed.
     GameHandlerGameExtras(GameFramework::ProfileManagerBase* profiles, MainMenuView* mainMenu,
@@ -79,6 +84,14 @@ private:
     };
 
     void CreateMusicWindow();
+    // Writes the notice label, when the window has one.
+    void Tell(const std::wstring& text);
+    // The text of the id; empty without a text tool.
+    std::wstring Text(const char* textId) const;
+    // The text of the id, then the folder or file on a line of its own.
+    std::wstring TextWithPath(const char* textId, const std::wstring& path) const;
+    void ShowConcept(const std::string& number);
+    void HideConcept();
     void StopTracks();
     void PlayTrack(size_t index);
     void SaveConceptArt();
@@ -92,8 +105,9 @@ private:
     std::string NumberRequest(const char* name, const std::string& value) const;
     // Runs `work` with the documents folder + title, then once more with the
     // desktop's when an engine error stops it; a second failure is logged.
+    // The folder the work was done in, or empty.
     template <typename Work>
-    void IntoUserFolder(const wchar_t* subfolder, Work work);
+    std::wstring IntoUserFolder(const wchar_t* subfolder, Work work);
 
     GameFramework::ProfileManagerBase* profiles = nullptr;
     MainMenuView* mainMenu = nullptr;
@@ -111,6 +125,10 @@ private:
     std::vector<Kestrix::Sound*> sounds;
     int32_t currentTrack = -1;
     std::unique_ptr<ExtrasMahjong> mahjong;
+    // The board the game was made for.
+    std::string mahjongBoard;
+    Kestrix::GUITextLabel* notice = nullptr;
+    Kestrix::GUIWindow* conceptPicture = nullptr;
 
     std::string& isInExtrasWindow;
     std::string& conceptSave;

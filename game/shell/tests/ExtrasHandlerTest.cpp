@@ -1,7 +1,9 @@
 // The extras window: the music player's lengths, clicks and the track that
 // follows the last, copies into the player's folders with the desktop as the
-// second choice, requests that must be numbers, the wallpaper's kind by the
-// window's shape, and the extra boards' count kept in the profile.
+// second choice and the notice that tells where they went, requests that
+// must be numbers, the wallpaper's kind by the window's shape and the notice
+// when this system sets none, and the extra boards' count kept in the
+// profile.
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -63,8 +65,11 @@ protected:
         world.Write("data/texts/texts.xml",
                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<texts language=\"english\">"
                     "<input_letters letters=\"a\"/><main_menu><bonus_content><music>"
-                    "<track_0 text=\"Dawn\"/><track_1 text=\"Dome\"/><track_2 text=\"Comet\"/>"
-                    "</music></bonus_content></main_menu></texts>\n");
+                    "<track_0 text=\"Dawn\"/><track_1 text=\"Dome\"/><track_2 text=\"Comet\"/></music>"
+                    "<concept_saved text=\"Saved as\"/><music_saved text=\"Saved in\"/>"
+                    "<not_saved text=\"Not saved\"/><no_wallpaper text=\"No wallpaper here\"/>"
+                    "<no_screensaver text=\"No screen saver here\"/>"
+                    "</bonus_content></main_menu></texts>\n");
         world.textTool = std::make_unique<GUITools::GUITextTool>();
         const float lengths[] = {65.9f, 600.0f, 3.0f};
         for (int n = 0; n < 3; ++n) {
@@ -79,7 +84,7 @@ protected:
                       " type='check_box'><text type='text_label'/><text_time type='text_label'/></button_track_" +
                       std::to_string(n) + ">";
         scene = world.MakeScene("<s><layers><window_extras><window_music><tracks>" + tracks +
-                                    "</tracks></window_music><window_game_mahjong><mahjong_layer/>"
+                                    "</tracks></window_music><notice type='text_label'/><window_game_mahjong><mahjong_layer/>"
                                     "</window_game_mahjong></window_extras></layers><animations/><maps/></s>",
                                 "data/ui/main_menu_loaded_qk.xml", &variables);
         menu.scene = scene.get();
@@ -90,8 +95,14 @@ protected:
             opened.push_back(path);
             return true;
         };
-        desktop.installScreenSaver = [this](const std::wstring& path) { installed.push_back(path); };
-        desktop.setWallpaper = [this](const std::wstring& path) { wallpapers.push_back(path); };
+        desktop.installScreenSaver = [this](const std::wstring& path) {
+            installed.push_back(path);
+            return canInstall;
+        };
+        desktop.setWallpaper = [this](const std::wstring& path) {
+            wallpapers.push_back(path);
+            return canInstall;
+        };
     }
 
     std::wstring Folder(const std::string& name) const { return Kestrix::FromUtf8(world.engine.DataPath() + "/" + name); }
@@ -115,6 +126,10 @@ protected:
     }
     TheGame::Profile& Profile() const { return static_cast<TheGame::Profile&>(*profiles->currentProfile); }
 
+    std::wstring Notice() const {
+        return dynamic_cast<Kestrix::GUITextLabel&>(*scene->GetLayer(GameHandlerGameExtras::kNoticeLayer)->GetWindow())
+            .GetText();
+    }
     Kestrix::GUICheckBox& Button(int n) const {
         return dynamic_cast<Kestrix::GUICheckBox&>(*scene->GetLayer(TrackButton(n))->GetWindow());
     }
@@ -142,6 +157,7 @@ protected:
     std::vector<std::wstring> opened;
     std::vector<std::wstring> installed;
     std::vector<std::wstring> wallpapers;
+    bool canInstall = true;
     std::unique_ptr<GameHandlerGameExtras> extras;
 };
 
@@ -222,6 +238,17 @@ TEST_F(ExtrasHandlerTest, ClosingStopsAndDeletesTheTracksAndAVideoRebuildsThem) 
     extras->Process();
     EXPECT_EQ(extras->GetTrackCount(), 0u);
     EXPECT_EQ(extras->GetCurrentTrack(), -1);
+
+    // The menu's scene deleted while the window is open and tells something
+    // (a game started): the window closes without touching what the scene
+    // held.
+    variables.SetVar("_is_in_extras_window", "1");
+    variables.SetVar("_extras_wallpaper_set", "1");
+    extras->Process();
+    scene.reset();
+    menu.scene = nullptr;
+    extras->Process();
+    EXPECT_EQ(extras->GetTrackCount(), 0u);
 }
 
 TEST_F(ExtrasHandlerTest, AConceptPictureGoesToTheDocumentsElseToTheDesktop) {
@@ -256,9 +283,12 @@ TEST_F(ExtrasHandlerTest, AConceptPictureGoesToTheDocumentsElseToTheDesktop) {
             ASSERT_EQ(opened.size(), 1u);
             EXPECT_NE(opened[0].find(c.documentsBlocked ? L"desktop" : L"documents"), std::wstring::npos);
             EXPECT_EQ(world.Count(Kestrix::MessageError), 0u);
+            // The player reads where the picture went, as the system writes paths.
+            EXPECT_EQ(Notice(), L"Saved as\n" + Kestrix::FromUtf8(copy));
         } else {
             EXPECT_TRUE(opened.empty());
             EXPECT_TRUE(world.Logged(Kestrix::MessageError, L"nothing saved into 'Concepts'"));
+            EXPECT_EQ(Notice(), L"Not saved");
         }
     }
 }
@@ -275,6 +305,36 @@ TEST_F(ExtrasHandlerTest, TheMusicFolderIsCopiedWhileATrackPlays) {
     EXPECT_TRUE(OnDisk("documents/Quorvane/Music/notes/about.txt"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], Folder("documents") + L"\\Quorvane\\Music");
+    EXPECT_EQ(Notice(), L"Saved in\n" + Kestrix::FromUtf8(world.engine.DataPath() + "/documents/Quorvane/Music"));
+}
+
+// A screen saver or wallpaper this system does not install, or one the game
+// lacks, is told in the window; one installed leaves the notice as it was.
+TEST_F(ExtrasHandlerTest, WhatThisSystemDoesNotInstallIsToldInTheWindow) {
+    world.Write("exe/extras/screensaver/screensaver_1.scr", "scr");
+    world.Write("exe/extras/wallpapers/wallpaper_1_1.bmp", "bmp");
+    world.window.width = 1024;
+    world.window.height = 768;
+    struct Case {
+        const char* request;
+        const char* value;
+        bool systemCan;
+        const wchar_t* notice;
+    };
+    const Case cases[] = {{"_extras_screensaver_set", "1", true, L""},
+                          {"_extras_screensaver_set", "1", false, L"No screen saver here"},
+                          {"_extras_screensaver_set", "2", true, L"No screen saver here"},
+                          {"_extras_wallpaper_set", "1", true, L""},
+                          {"_extras_wallpaper_set", "1", false, L"No wallpaper here"},
+                          {"_extras_wallpaper_set", "2", true, L"No wallpaper here"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.request) + " " + c.value + (c.systemCan ? " can" : " cannot"));
+        canInstall = c.systemCan;
+        Open();
+        variables.SetVar(c.request, c.value);
+        extras->Process();
+        EXPECT_EQ(Notice(), c.notice);
+    }
 }
 
 TEST_F(ExtrasHandlerTest, RequestsThatAreNoShortNumbersAreLoggedAndEmptied) {
@@ -402,6 +462,28 @@ TEST_F(ExtrasHandlerTest, ACompletedBoardRaisesTheCountOnlyUpwardsAndSavesThePro
     // The handler takes its board with it (while the count is still here).
     extras.reset();
     EXPECT_EQ(boards, 0);
+}
+
+// A click on the other board while one is open shows the other board, in
+// the place of the first, and takes the concept picture's notice away.
+TEST_F(ExtrasHandlerTest, AnotherBoardReplacesTheOpenOne) {
+    int boards = 0;
+    std::vector<std::string> layouts;
+    Open([&](Kestrix::GUIWindow*, GameTools::XMLNode<char>* settings) {
+        layouts.push_back(settings->GetAttribute("mahjong_layout_file_name"));
+        return std::make_unique<RecordingBoard>(&boards);
+    });
+    variables.SetVar("_extras_wallpaper_set", "1");
+    extras->Process();
+    ASSERT_NE(Notice(), L"");
+    for (const char* board : {"1", "1", "2"}) {
+        variables.SetVar("_extras_start_mahjong", board);
+        extras->Process();
+    }
+    EXPECT_EQ(boards, 1);
+    EXPECT_EQ(layouts, (std::vector<std::string>{"extras\\1.xml", "extras\\2.xml"}));
+    EXPECT_EQ(Notice(), L"");
+    extras.reset();
 }
 
 }  // namespace

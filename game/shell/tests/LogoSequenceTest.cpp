@@ -79,6 +79,8 @@ TEST_F(LogoSequenceTest, NumberedFilesMakeLogosInOrderAndAPictureWinsOverAVideo)
     EXPECT_EQ(logos->GetLogos()[1]->GetPlayer()->GetPlayState(), GameTools::VideoPlayNew);
     EXPECT_EQ(logos->GetState(), TheGame::LogoFadeIn);
     EXPECT_EQ(Cover(*logos), 1.0f);
+    // A window with no parent of its own, in front of the menu by its data.
+    EXPECT_EQ(logos->GetRootWindow()->GetParent(), nullptr);
     EXPECT_EQ(logos->GetRootWindow()->GetDepth(), 100);
 }
 

@@ -4,8 +4,11 @@
 
 local EXTRAS = "window_extras/"
 
+-- A concept picture is shown where a board plays: it ends the board.
 local requests = {
+    {"concepts/save_1", "_extras_start_mahjong", ""},
     {"concepts/save_1", "_extras_concept_save", "1"},
+    {"concepts/save_2", "_extras_start_mahjong", ""},
     {"concepts/save_2", "_extras_concept_save", "2"},
     {"wallpapers/set_1", "_extras_wallpaper_set", "1"},
     {"screensaver/set_1", "_extras_screensaver_set", "1"},

@@ -23,13 +23,20 @@ end
 
 local SHOWN = {"background", "root_container", "close_button"}
 
+-- Whether the map's layers are shown; nil until the first update. A state
+-- saved while the map was open brings its layers back shown, under a map
+-- that starts closed: the first update hides them at once.
+local shown = nil
+
 function ON_CLOSE(scene)
+    shown = false
     for _, layer in ipairs(SHOWN) do
         scene:play_animation_on_layer("book_disappear", layer)
     end
 end
 
 function ON_OPEN(scene)
+    shown = true
     for _, layer in ipairs(SHOWN) do
         scene:play_animation_on_layer("book_appear", layer)
     end
@@ -45,6 +52,12 @@ end
 
 function update(scene)
     if scene:get_var("_map_state") ~= "opened" then
+        if shown == nil then
+            for _, layer in ipairs(SHOWN) do
+                scene:play_animation_on_layer("mark_hide", layer)
+            end
+            shown = false
+        end
         return
     end
     if scene:is_button_pushed("close_button") then

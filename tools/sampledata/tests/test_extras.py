@@ -89,6 +89,8 @@ class ExtrasWindowsTest(unittest.TestCase):
             for suffix in ("", "/text", "/text_time"):
                 self.assertIn("window_extras/window_music/tracks/button_track_%d%s" % (n, suffix), extras_layers)
         self.assertIn("window_extras/window_game_mahjong/mahjong_layer", extras_layers)
+        self.assertIn("window_extras/concept_view", extras_layers)
+        self.assertIn("window_extras/notice", extras_layers)
         needed = ["window_strategy/inner_menu/" + name for name in
                   ("arrow_left", "arrow_right", "common_text", "common_text_full", "pages/text", "icon_0")]
         needed += ["window_strategy/button_back", "window_strategy/chapters_menu/button_1/text"]
@@ -101,7 +103,8 @@ class ExtrasWindowsTest(unittest.TestCase):
         extras_layers = set(layer_paths(extras.extras_window()))
         strategy_layers = set(layer_paths(extras.strategy_window()))
         named = re.findall(r'\{"([a-z_0-9/]+)", "(_extras_[a-z_]+)"', script)
-        self.assertEqual(len(named), 9)
+        # Nine buttons; the two concepts also end a board.
+        self.assertEqual(len(named), 11)
         for path, variable in named:
             self.assertIn("window_extras/" + path, extras_layers)
             self.assertIn(variable, ("_extras_concept_save", "_extras_wallpaper_set", "_extras_screensaver_set",
