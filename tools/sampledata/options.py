@@ -82,11 +82,16 @@ def field_picture():
     return picture
 
 
-def button_picture():
+# The guide's chapter buttons darken their titles under the pointer: their
+# hovered and pressed faces are light.
+LIGHT_HOVER_FACES = [BUTTON_FACES[0], (205, 195, 245), (175, 165, 225), BUTTON_FACES[3]]
+
+
+def button_picture(faces=BUTTON_FACES):
     width, height = BUTTON_CELL
-    picture = canvas(width * len(BUTTON_FACES), height)
+    picture = canvas(width * len(faces), height)
     d = ImageDraw.Draw(picture)
-    for i, face in enumerate(BUTTON_FACES):
+    for i, face in enumerate(faces):
         d.rounded_rectangle((i * width + 1, 1, (i + 1) * width - 2, height - 2), radius=8, fill=face + (255,),
                             outline=PANEL_EDGE, width=2)
     return picture
@@ -147,7 +152,8 @@ def thumb_picture():
 # (name, picture, frames across)
 WINDOW_PICTURES = [("panel", panel_picture, 1), ("shade", shade_picture, 1),
                    ("cover", lambda: canvas(16, 16, (8, 10, 26, 255)), 1), ("field", field_picture, 1),
-                   ("button", button_picture, len(BUTTON_FACES)), ("check_box", check_picture, 8),
+                   ("button", button_picture, len(BUTTON_FACES)),
+                   ("button_light_hover", lambda: button_picture(LIGHT_HOVER_FACES), len(LIGHT_HOVER_FACES)), ("check_box", check_picture, 8),
                    ("track", track_picture, 1), ("track_vertical", vertical_track_picture, 1),
                    ("step_less", lambda: step_picture("-"), len(BUTTON_FACES)),
                    ("step_more", lambda: step_picture("+"), len(BUTTON_FACES)),
