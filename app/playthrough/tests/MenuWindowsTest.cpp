@@ -220,16 +220,22 @@ Step SlidersShowTheStoredVolumes() {
     });
 }
 
+// The guide opened from the menu, the layer of it at `path` shown whole.
+std::string OpenGuide(Player& player, const std::string& path) {
+    std::string why = ClickShown(player, Menu(player), kControls + "button_guide");
+    if (!why.empty()) return why;
+    Kestrix::GUIWindow* shown = Window(Gui(player), path);
+    if (!shown || !player.FramesUntil([&] { return FullyShown(shown); }, kWait)) return path + " is not shown";
+    return "";
+}
+
 // With the guide open, the menu behind it adds nothing to the picture: at
 // the centre of each menu button the screen is what it is with the menu's
 // window hidden.
 Step GuideHidesTheMenu() {
     return Check("the guide is drawn over every menu button", [](Player& player) {
-        std::string why = ClickShown(player, Menu(player), kControls + "button_guide");
+        std::string why = OpenGuide(player, "window_strategy");
         if (!why.empty()) return why;
-        Kestrix::GUIWindow* guide = Window(Gui(player), "window_strategy");
-        if (!guide || !player.FramesUntil([&] { return FullyShown(guide); }, kWait))
-            return std::string("the guide is not shown");
         player.Frames(20);
         Kestrix::GUIWindow* menu = Menu(player)->GetLayer("window_main_menu")->GetWindow();
         std::vector<const Kestrix::GUIWindow*> buttons;
@@ -262,6 +268,30 @@ Step GuideHidesTheMenu() {
         if (!player.FramesUntil([&] { return player.GameVar("_is_in_strategy_window").empty(); }, kWait))
             faults += "ESCAPE left the guide open";
         return faults;
+    });
+}
+
+// The guide left open with the pointer on a chapter's button, for the
+// screen check to judge: the guide in front of the menu, the button taking
+// the pointer alone, its title (dark while hovered) readable on its face.
+Step GuideOpenWithAChapterHovered() {
+    return Check("the guide open, the pointer on a chapter", [](Player& player) {
+        const std::string path = "window_strategy/chapters_menu/button_0";
+        std::string why = OpenGuide(player, path);
+        if (!why.empty()) return why;
+        Kestrix::GUIWindow* chapter = Window(Gui(player), path);
+        player.Move(Player::Centre(*chapter));
+        player.Frames(5);
+        return chapter->hover ? std::string() : std::string("the chapter's button is not under the pointer");
+    });
+}
+
+Step EscapeClosesTheGuide() {
+    return Check("ESCAPE closes the guide", [](Player& player) {
+        PressEscape(player);
+        return player.FramesUntil([&] { return player.GameVar("_is_in_strategy_window").empty(); }, kWait)
+                   ? std::string()
+                   : std::string("ESCAPE left the guide open");
     });
 }
 
@@ -356,7 +386,8 @@ protected:
 TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     Script script = {PlayLogos(), NewGameBehindTheNameWindow(), Welcome("Tester")};
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
-    script = Append(script, {SlidersShowTheStoredVolumes(), GuideHidesTheMenu(), MusicSliderDragged(),
+    script = Append(script, {SlidersShowTheStoredVolumes(), GuideHidesTheMenu(), GuideOpenWithAChapterHovered(),
+                             EscapeClosesTheGuide(), MusicSliderDragged(),
                              SecondProfileChosenFromTheList("Tester", "Second"),
                              ChooseDifficulty("casual"),
                              StartChapter("", "jx_porch"), LeaveToMenu(), QuitProgram()});
