@@ -304,7 +304,8 @@ void SoundLibrary::SetPosition(const std::string& name, float seconds) {
 }
 
 void SoundLibrary::SetGroupVolume(const std::string& groupName, float volume) {
-    if (!Kestrix::SoundManager::Get()) return;
+    // Kept without a sound device too: it is the player's setting, saved
+    // with the options and heard once a device plays.
     const int32_t index = FindGroup(groupName);
     if (index >= 0) groups[index]->volume = Clamp01(volume);
 }
@@ -351,7 +352,10 @@ int32_t SoundLibrary::AddGroup(const std::string& name) {
 }
 
 void SoundLibrary::Update() {
-    if (!Kestrix::SoundManager::Get()) return;
+    if (!Kestrix::SoundManager::Get()) {
+        KeepGroupVolumes();
+        return;
+    }
     const float frameTime = Kestrix::Require<Kestrix::TimerManager>(L"SoundLibrary::Update").frameTime;
     for (SoundLibraryGroup* group : groups)
         AdvanceFade(group->fadeProgress, group->fadeDuration, group->fadeStart, group->fadeTarget, group->fadeFactor,
@@ -362,6 +366,10 @@ void SoundLibrary::Update() {
             FinishEntryFade(*entry);
     }
     for (SoundLibraryEntry* entry : entries) ApplyVolume(*entry);
+    KeepGroupVolumes();
+}
+
+void SoundLibrary::KeepGroupVolumes() {
     voiceVolume = groups[FindGroup("voices")]->volume;
     soundVolume = groups[FindGroup("sounds")]->volume;
     musicVolume = groups[FindGroup("music")]->volume;

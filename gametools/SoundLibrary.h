@@ -62,6 +62,8 @@ private:
     void ReadElement(XMLNode<char>* element, const std::string& parentPath);
     void StartEntryFade(SoundLibraryEntry& entry, float start, float target, float duration, bool stop, bool pause);
     void FinishEntryFade(SoundLibraryEntry& entry);
+    // The groups' volumes into the console variables that save them.
+    void KeepGroupVolumes();
 
     std::vector<SoundLibraryEntry*> entries;
     std::vector<SoundLibraryGroup*> groups;

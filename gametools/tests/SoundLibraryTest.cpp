@@ -4,7 +4,9 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/sound/SoundManager.h"
 #include "gametools/SoundLibrary.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/gametools/SoundLibraryWorld.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +182,14 @@ TEST_F(SoundLibraryTest, GroupVolumesAreClampedAndFlowIntoTheConsoleVariables) {
     // A group nobody made is left alone rather than made.
     library->SetGroupVolume("nothing", 0.5f);
     EXPECT_EQ(library->FindGroup("nothing"), -1);
+}
+
+TEST_F(SoundLibraryTest, WithoutASoundDeviceAGroupVolumeIsStillKeptAndSaved) {
+    TestSupport::ScopedGlobal<Kestrix::SoundManager> silent(nullptr);
+    library->SetGroupVolume("music", 0.3f);
+    EXPECT_FLOAT_EQ(library->GetGroups()[library->FindGroup("music")]->volume, 0.3f);
+    Frame(1);
+    EXPECT_FLOAT_EQ(static_cast<float>(std::atof(config.GetValueText("g_music_volume").c_str())), 0.3f);
 }
 
 TEST_F(SoundLibraryTest, TheConstructorRegistersTheDefaultsAndMakesTheGroupsInOrder) {

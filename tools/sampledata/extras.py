@@ -176,7 +176,7 @@ def strategy_window():
     its title, the arrows, the two text labels, the page number, one icon per
     screenshot place and the way back to the chapter list. The chapter list
     and the pages take turns ("strategy_show_chapters", "strategy_show_pages")."""
-    chapters = [node("button_%d" % i, {"type": "button", "shader": options.window_shader("button"),
+    chapters = [node("button_%d" % i, {"type": "button", "shader": options.window_shader("button_light_hover"),
                                        "position": numbers(380, 500 - 70 * i), "size": numbers(260, 56)},
                      node("text", {"type": "text_label", "font": "button", "text_color": options.INK,
                                    "alignment_h": "center", "alignment_v": "center", "size": numbers(260, 56)}))

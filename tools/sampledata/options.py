@@ -67,7 +67,7 @@ CHECK_FACES = [(40, 36, 80), (70, 60, 140), (30, 26, 60)]
 
 def panel_picture():
     picture = canvas(256, 256)
-    ImageDraw.Draw(picture).rounded_rectangle((1, 1, 254, 254), radius=18, fill=(30, 28, 62, 250),
+    ImageDraw.Draw(picture).rounded_rectangle((1, 1, 254, 254), radius=18, fill=(30, 28, 62, 255),
                                               outline=PANEL_EDGE, width=3)
     return picture
 
@@ -82,11 +82,16 @@ def field_picture():
     return picture
 
 
-def button_picture():
+# The guide's chapter buttons darken their titles under the pointer: their
+# hovered and pressed faces are light.
+LIGHT_HOVER_FACES = [BUTTON_FACES[0], (205, 195, 245), (175, 165, 225), BUTTON_FACES[3]]
+
+
+def button_picture(faces=BUTTON_FACES):
     width, height = BUTTON_CELL
-    picture = canvas(width * len(BUTTON_FACES), height)
+    picture = canvas(width * len(faces), height)
     d = ImageDraw.Draw(picture)
-    for i, face in enumerate(BUTTON_FACES):
+    for i, face in enumerate(faces):
         d.rounded_rectangle((i * width + 1, 1, (i + 1) * width - 2, height - 2), radius=8, fill=face + (255,),
                             outline=PANEL_EDGE, width=2)
     return picture
@@ -112,6 +117,32 @@ def track_picture():
     return picture
 
 
+def vertical_track_picture():
+    picture = canvas(32, 256)
+    ImageDraw.Draw(picture).rounded_rectangle((11, 0, 20, 255), radius=4, fill=(12, 12, 28, 255),
+                                              outline=PANEL_EDGE, width=1)
+    return picture
+
+
+# A step button's picture cell, and its size on the window.
+STEP_CELL = 32
+STEP_SIZE = 24
+
+
+def step_picture(sign):
+    """A small button of the windows' faces with a minus or a plus on it."""
+    s = STEP_CELL
+    picture = canvas(s * len(BUTTON_FACES), s)
+    d = ImageDraw.Draw(picture)
+    for i, face in enumerate(BUTTON_FACES):
+        x = i * s
+        d.rounded_rectangle((x + 1, 1, x + s - 2, s - 2), radius=6, fill=face + (255,), outline=PANEL_EDGE, width=2)
+        d.line((x + 8, s // 2, x + s - 9, s // 2), fill=(250, 240, 200, 255), width=4)
+        if sign == "+":
+            d.line((x + s // 2, 8, x + s // 2, s - 9), fill=(250, 240, 200, 255), width=4)
+    return picture
+
+
 def thumb_picture():
     picture = canvas(32, 32)
     ImageDraw.Draw(picture).ellipse((2, 2, 29, 29), fill=(240, 220, 160, 255), outline=(60, 40, 20, 255), width=2)
@@ -121,8 +152,12 @@ def thumb_picture():
 # (name, picture, frames across)
 WINDOW_PICTURES = [("panel", panel_picture, 1), ("shade", shade_picture, 1),
                    ("cover", lambda: canvas(16, 16, (8, 10, 26, 255)), 1), ("field", field_picture, 1),
-                   ("button", button_picture, len(BUTTON_FACES)), ("check_box", check_picture, 8),
-                   ("track", track_picture, 1), ("thumb", thumb_picture, 1)]
+                   ("button", button_picture, len(BUTTON_FACES)),
+                   ("button_light_hover", lambda: button_picture(LIGHT_HOVER_FACES), len(LIGHT_HOVER_FACES)), ("check_box", check_picture, 8),
+                   ("track", track_picture, 1), ("track_vertical", vertical_track_picture, 1),
+                   ("step_less", lambda: step_picture("-"), len(BUTTON_FACES)),
+                   ("step_more", lambda: step_picture("+"), len(BUTTON_FACES)),
+                   ("thumb", thumb_picture, 1)]
 
 
 def window_picture_path(name):
@@ -190,11 +225,32 @@ def check_box(tag, position, caption):
     return layer
 
 
-def slider(tag, position, ticks=1001):
-    # The thumb is a child the slider names by a relative path.
-    layer = control(tag, "slider", position, (256, 24), toddler="./thumb", tick_count=str(ticks),
-                    shader=window_shader("track"))
-    layer.append(control("thumb", "button", (0, 0), (24, 24), shader=window_shader("thumb")))
+SLIDER_SIZE = (256, 24)
+THUMB_SIZE = (24, 24)
+
+
+def slider(tag, position, ticks=1001, size=SLIDER_SIZE, track="track"):
+    """A slider whose thumb (a child the slider names by a relative path)
+    runs along its whole track, from its left or bottom end to the other."""
+    width, height = size
+    end = (width - THUMB_SIZE[0], 0) if width >= height else (0, height - THUMB_SIZE[1])
+    layer = control(tag, "slider", position, size, toddler="./thumb", tick_count=str(ticks),
+                    shader=window_shader(track), toddler_min_position="0 0", toddler_max_position=numbers(*end))
+    layer.append(control("thumb", "button", (0, 0), THUMB_SIZE, shader=window_shader("thumb")))
+    return layer
+
+
+def volume_slider(tag, position):
+    """A volume's slider with a step button at each end: a click on one moves
+    the knob by the handler's navigation step."""
+    layer = slider(tag, position)
+    layer.set("decrease_button", "./less")
+    layer.set("increase_button", "./more")
+    gap = 4
+    layer.append(control("less", "button", (-STEP_SIZE - gap, 0), (STEP_SIZE, STEP_SIZE),
+                         shader=window_shader("step_less")))
+    layer.append(control("more", "button", (SLIDER_SIZE[0] + gap, 0), (STEP_SIZE, STEP_SIZE),
+                         shader=window_shader("step_more")))
     return layer
 
 
@@ -211,7 +267,16 @@ def window(tag, box, *layers, modal=False):
 
 def window_animations():
     return node("animations", None, node("window_appear", None, node("fade", {"time": "0.15", "alpha": "0 1"})),
-                node("window_disappear", None, node("fade", {"time": "0.1", "alpha": "1 0"})))
+                node("window_disappear", None, node("fade", {"time": "0.1", "alpha": "1 0"})),
+                node("controls_off", None, node("window", {"enabled": "0"})),
+                node("controls_on", None, node("window", {"enabled": "1"})))
+
+
+def blocking_map(name):
+    """The map of controls a script turns off while a window lies over them
+    ("<name>_off") and on again ("<name>_on")."""
+    return node(name + "_map", None, node("off", {"event": name + "_off", "animation": "controls_off"}),
+                node("on", {"event": name + "_on", "animation": "controls_on"}))
 
 
 def window_maps(tags):
@@ -225,20 +290,25 @@ SLIDER_CAPTIONS = ("music", "environment", "sound", "voice")
 CHECK_CAPTIONS = ("fullscreen", "widescreen", "custom_cursor")
 
 
+# The options and the visitors' list stand this much lower than they did,
+# clear of the menu's title above them.
+LOWERED = 64
+
+
 def options_window():
     controls = node("controls")
     for i, name in enumerate(SLIDERS):
-        y = 520 - 48 * i
-        controls.append(label("caption_" + name, (280, y - 4), (140, 32), "main_menu/windows/" + SLIDER_CAPTIONS[i],
+        y = 520 - LOWERED - 48 * i
+        controls.append(label("caption_" + name, (276, y - 4), (128, 32), "main_menu/windows/" + SLIDER_CAPTIONS[i],
                               align="left"))
-        controls.append(slider(name, (424, y)))
+        controls.append(volume_slider(name, (436, y)))
     for i, name in enumerate(CHECK_BOXES):
-        controls.append(check_box(name, (280 + 160 * i, 316), "main_menu/windows/" + CHECK_CAPTIONS[i]))
+        controls.append(check_box(name, (280 + 160 * i, 316 - LOWERED), "main_menu/windows/" + CHECK_CAPTIONS[i]))
     # button_0 confirms, button_1 cancels, button_2 restores the defaults.
     for i, (x, caption) in enumerate(((312, "ok"), (464, "cancel"), (616, "defaults"))):
-        controls.append(button("button_%d" % i, (x, 220), caption=caption))
-    window_layer = window("window_options", (256, 196, 512, 424),
-                          label("title", (384, 572), (256, 32), "main_menu/windows/options"), controls)
+        controls.append(button("button_%d" % i, (x, 220 - LOWERED), caption=caption))
+    window_layer = window("window_options", (256, 196 - LOWERED, 512, 424),
+                          label("title", (384, 572 - LOWERED), (256, 32), "main_menu/windows/options"), controls)
     return node("options_window", None, node("layers", None, window_layer), window_animations(),
                 window_maps(["window_options"]))
 
@@ -290,22 +360,26 @@ def profile_windows():
                          button("button_1", (544, 420), caption="cancel")), modal=True)
     users = node("window_users")
     for i in range(NAME_SLOTS):
-        slot = button("name_%02d" % i, (384, 520 - 40 * i), (256, 32), face=False)
+        slot = button("name_%02d" % i, (384, 520 - LOWERED - 40 * i), (256, 32), face=False)
         slot.append(label("title", (0, 0), (256, 32)))
         users.append(slot)
     # button_0 closes the list, button_1 opens the new profile's window,
-    # button_2 the delete window.
-    profiles = window("window_profiles", (352, 280, 352, 340),
-                      label("title", (384, 580), (256, 32), "main_menu/windows/profiles"),
-                      node("controls", None, users,
-                           control("scroll_names", "slider", (656, 360), (24, 192), toddler="./thumb",
-                                   tick_count="2"),
-                           button("button_0", (384, 300), caption="close"), button("button_1", (504, 300), caption="new"),
-                           button("button_2", (624, 300), caption="delete")))
-    profiles.find("controls/scroll_names").append(control("thumb", "button", (0, 0), (24, 24),
-                                                          shader=window_shader("thumb")))
+    # button_2 the delete window; the names scroll on a track beside them.
+    profiles = window("window_profiles", (352, 280 - LOWERED, 352, 340),
+                      label("title", (384, 580 - LOWERED), (256, 32), "main_menu/windows/profiles"),
+                      node("controls", {"maps": "profiles_controls_map"}, users,
+                           slider("scroll_names", (648, 360 - LOWERED), ticks=2, size=(24, 192), track="track_vertical"),
+                           button("button_0", (368, 300 - LOWERED), caption="close"),
+                           button("button_1", (480, 300 - LOWERED), caption="new"),
+                           button("button_2", (592, 300 - LOWERED), caption="delete")))
     return node("profile_windows", None, node("layers", None, welcome, create, delete, profiles, difficulty_window()),
-                node("animations"), window_maps(PROFILE_WINDOW_TAGS))
+                node("animations"), profile_maps())
+
+
+def profile_maps():
+    maps = window_maps(PROFILE_WINDOW_TAGS)
+    maps.append(blocking_map("profiles_controls"))
+    return maps
 
 
 def library():

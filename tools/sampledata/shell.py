@@ -336,6 +336,9 @@ GUI_WINDOW_SCRIPTS = ("windows.lua", "extras.lua")
 # console.
 GUI_SCENE_BEHIND = 1000
 
+# Steps of depth the main menu's scene may take below its mount.
+MENU_DEPTH_SPAN = 4000
+
 
 def gui_scene():
     # The cursor's window last, above everything else the scene holds.
@@ -355,6 +358,11 @@ def gui_scene():
                   extras.strategy_window(), level_screens.loading_window(), level_screens.pause_window(),
                   level_screens.game_menu_window(), level_screens.congrats_window(),
                   level_screens.credits_close_window(), mounts[-1])
+    # The menu's scene hangs in its mount with depths of its own, its video
+    # window 3000 steps deep: what the GUI scene lays over the menu stands
+    # beyond all of them.
+    over_menu = list(layers)[list(layers).index(mounts[2]) + 1]
+    over_menu.set("extra_height", str(MENU_DEPTH_SPAN))
     maps = node("maps", {"include": "options_window"}, *level_screens.maps(), *extras.strategy_maps(),
                 *options.window_maps(["credits_cover"]))
     return xml_bytes(node("gui_loaded", {"include": paths.relative(paths.GUI_SCENE, paths.WINDOWS_LIBRARY)}, layers,
@@ -390,7 +398,7 @@ def main_menu_scene():
                                       "size": numbers(*MENU_BACKGROUND_SIZE)}),
                   node("title", {"shader": MENU_RESOURCE_GROUP + "/title", "position": numbers(*MENU_TITLE_POSITION),
                                  "size": numbers(*MENU_TITLE_SIZE), "alpha": "0", "maps": "title_map"}),
-                  node("window_main_menu", None, node("controls", None, plate, *buttons)),
+                  node("window_main_menu", None, node("controls", {"maps": "menu_controls_map"}, plate, *buttons)),
                   # Shown for a while when MORE GAMES could not open its page.
                   node("more_games_notice", {"type": "text_label", "font": "sans16", "alignment_h": "center",
                                              "alignment_v": "center", "text_color": "1 0.75 0.6 1",
@@ -401,7 +409,7 @@ def main_menu_scene():
                       node("title_appear", None, node("fade", {"time": "1", "alpha": "0 1"})))
     maps = node("maps", {"include": "options_window;profile_windows"},
                 node("title_map", None, node("appear", {"event": "menu_appear", "animation": "title_appear"})),
-                *options.window_maps(["window_extras", "more_games_notice"]))
+                *options.window_maps(["window_extras", "more_games_notice"]), options.blocking_map("menu_controls"))
     script = node("main_menu", {"file_name": paths.relative(paths.MAIN_MENU_SCENE, paths.MAIN_MENU_SCRIPT)},
                   *window_scripts(paths.MAIN_MENU_SCENE, ("windows.lua", "options.lua", "profiles.lua", "extras.lua")))
     return xml_bytes(node("main_menu", {"include": paths.relative(paths.MAIN_MENU_SCENE, paths.WINDOWS_LIBRARY)},

@@ -10,6 +10,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUITextLabel.h"
+#include "engine/gui/GUIWindow.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/handlers/GameHandlerOptions.h"
@@ -66,6 +67,12 @@ protected:
         Frame();
         world.Cursor(0, 0, false);
     }
+    // A click at the centre of a layer's window.
+    void ClickOn(const std::string& path) {
+        const Kestrix::GUIWindow* window = scene->GetLayer(path)->GetWindow();
+        const Kestrix::Vector2 centre = window->GetAbsolutePosition() + window->GetSize() * 0.5f;
+        Click(centre.x, centre.y);
+    }
     template <class Control>
     Control& ControlAt(const std::string& path) const {
         return *dynamic_cast<Control*>(scene->GetLayer(path)->GetWindow());
@@ -95,7 +102,7 @@ TEST_F(SampleMenuWindowsTest, AFirstStartMakesTheTypedProfileAndTheWindowsAnswer
     EXPECT_EQ(name.GetEditText(), L"Tester");
 
     // The welcome window's OK button.
-    Click(512, 456);
+    ClickOn("window_welcome/controls/button_0");
     Frame();
     ASSERT_NE(profiles.currentProfile, nullptr);
     EXPECT_EQ(profiles.currentProfile->GetDisplayName(), L"Tester");
@@ -104,15 +111,15 @@ TEST_F(SampleMenuWindowsTest, AFirstStartMakesTheTypedProfileAndTheWindowsAnswer
               L"Welcome, Tester!");
 
     // The options window opens from the menu and closes by "cancel".
-    Click(64, 656);
+    ClickOn("window_main_menu/controls/button_options");
     Frame();
     EXPECT_EQ(Var("_engine_track_main_menu_options"), "track");
-    Click(552, 236);
+    ClickOn("window_options/controls/button_1");
     Frame();
     EXPECT_EQ(Var("_engine_track_main_menu_options"), "");
 
     // The profile list shows the new profile.
-    Click(176, 724);
+    ClickOn("window_main_menu/controls/button_profile");
     Frame();
     EXPECT_EQ(Var("_engine_track_profiles"), "track");
     EXPECT_EQ(handler->GetSlotLabels().size(), 5u);
@@ -120,23 +127,23 @@ TEST_F(SampleMenuWindowsTest, AFirstStartMakesTheTypedProfileAndTheWindowsAnswer
     EXPECT_EQ(handler->GetSlotLabels()[1]->GetText(), L"");
 
     // From the list: a new profile, made current, then deleted again.
-    Click(552, 316);
+    ClickOn("window_profiles/controls/button_1");
     Frame();
     EXPECT_EQ(Var("_engine_track_profiles"), "");
     ASSERT_EQ(Var("_engine_track_new_profile"), "track");
     ControlAt<Kestrix::GUIEditBox>("window_create_profile/controls/edit_box/text").AppendTypedText(L"Bob");
-    Click(432, 456);
+    ClickOn("window_create_profile/controls/button_0");
     Frame();
     Frame();
     EXPECT_EQ(profiles.currentProfile->GetDisplayName(), L"Bob");
     EXPECT_EQ(Var("_engine_track_new_profile"), "");
 
-    Click(176, 724);
+    ClickOn("window_main_menu/controls/button_profile");
     Frame();
-    Click(672, 316);
+    ClickOn("window_profiles/controls/button_2");
     Frame();
     ASSERT_EQ(Var("_engine_track_delete_profile"), "track");
-    Click(432, 436);
+    ClickOn("window_delete_profile/controls/button_0");
     Frame();
     Frame();
     EXPECT_EQ(Var("_engine_track_delete_profile"), "");
@@ -163,15 +170,18 @@ TEST_F(SampleMenuWindowsTest, TheInLevelOptionsButtonsWriteTheAnswers) {
     click(64, 32);
     EXPECT_EQ(Var("_engine_track_game_logic_menu"), "1");
     struct Case {
-        float x;
+        int button;
         const char* answer;
     };
-    for (const Case& c : {Case{360, "ok"}, Case{512, "cancel"}, Case{664, "default"}}) {
+    for (const Case& c : {Case{0, "ok"}, Case{1, "cancel"}, Case{2, "default"}}) {
         variables.SetVar("_engine_track_game_logic_menu", "track");
         // The window fades in before its buttons answer.
         frame();
         frame();
-        click(c.x, 236);
+        const Kestrix::GUIWindow* button =
+            scene->GetLayer("window_options/controls/button_" + std::to_string(c.button))->GetWindow();
+        click(button->GetAbsolutePosition().x + button->GetSize().x * 0.5f,
+              button->GetAbsolutePosition().y + button->GetSize().y * 0.5f);
         EXPECT_EQ(Var("_engine_track_game_logic_menu"), c.answer);
     }
 }

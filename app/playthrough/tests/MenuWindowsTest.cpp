@@ -1,10 +1,14 @@
 // The menu's windows as a player meets them, in a 1024 x 768 window whose
-// screen is checked after every step: the first start's name window holds
-// the menu behind it and takes every key typed before a slow frame, in
-// order, ESCAPE closes each window and leaves none of its
-// texts drawn, the music slider dragged sets the music's volume; a new game
-// begun through the difficulty window reaches the porch, whose level loads
-// every picture the HUD asks for (the screen check fails on any error line).
+// screen is checked after every step (each open window in front of what it
+// covers and alone taking the pointer there, every text readable): the
+// first start's name window holds the menu behind it, ESCAPE closes each
+// window and leaves none of its texts drawn, the sliders' knobs stand at the
+// volumes the options file holds, the guide hides every menu button, the
+// music slider dragged sets the music's volume, with a sound device and
+// without; a new game begun through the difficulty window reaches the
+// porch, whose level loads every picture the HUD asks for (the screen check
+// fails on any error line).
+// The name window takes every key typed before a slow frame, in order.
 // Each item of the extras window leaves something new on screen, and both
 // extra boards lie whole inside the window, clear of its other controls.
 
@@ -28,6 +32,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "tools/testsupport/Picture.h"
+#include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/ScreenImage.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -173,12 +179,14 @@ float MusicVolume(Player& player) {
 }
 
 Step MusicSliderDragged() {
-    return Check("the music slider dragged sets the music's volume", [](Player& player) {
+    return Check("the music slider dragged and stepped sets the music's volume", [](Player& player) {
         std::string why = ClickShown(player, Menu(player), kControls + "button_options");
         if (!why.empty()) return why;
-        Kestrix::GUIWindow* thumb = Window(Menu(player), "window_options/controls/slider_music/thumb");
-        Kestrix::GUIWindow* slider = Window(Menu(player), "window_options/controls/slider_music");
-        if (!thumb || !slider) return std::string("no music slider");
+        const std::string path = "window_options/controls/slider_music";
+        Kestrix::GUIWindow* thumb = Window(Menu(player), path + "/thumb");
+        Kestrix::GUIWindow* slider = Window(Menu(player), path);
+        Kestrix::GUIWindow* more = Window(Menu(player), path + "/more");
+        if (!thumb || !slider || !more) return std::string("no music slider with its step buttons");
         if (!player.FramesUntil([&] { return FullyShown(thumb); }, kWait)) return std::string("no thumb shown");
         const float before = MusicVolume(player);
         const Vector2 from = Player::Centre(*thumb);
@@ -186,18 +194,140 @@ Step MusicSliderDragged() {
         player.Move(from);
         player.Frame();
         player.Button(from, true);
+        player.Frame();
         for (int step = 1; step <= 6; ++step) {
             player.Move(from + (to - from) * (float(step) / 6.0f));
             player.Frame();
         }
         player.Button(to, false);
         player.Frames(3);
-        const float after = MusicVolume(player);
+        const float dragged = MusicVolume(player);
+        const float knob = Player::Centre(*thumb).x;
+        // A click on the step button beside the track moves it by a step.
+        player.Click(Player::Centre(*more));
+        player.Frames(3);
+        const float stepped = MusicVolume(player);
         why = ClickShown(player, Menu(player), "window_options/controls/button_0");
         if (!why.empty()) return why;
-        if (std::fabs(after - before) < 0.2f)
-            return "the music's volume went from " + std::to_string(before) + " to " + std::to_string(after);
+        if (std::fabs(dragged - before) < 0.2f || std::fabs(knob - to.x) > 3.0f)
+            return "dragged, the music's volume went from " + std::to_string(before) + " to " + std::to_string(dragged) +
+                   " and its knob to x " + std::to_string(knob);
+        if (stepped < dragged + 0.02f || stepped > dragged + 0.05f)
+            return "stepped, the music's volume went from " + std::to_string(dragged) + " to " + std::to_string(stepped);
         return std::string();
+    });
+}
+
+// The volumes the options file holds at the start, one per slider, and
+// where each slider's knob must stand for it.
+struct StoredVolume {
+    const char* variable;
+    const char* slider;
+    float volume;
+};
+const StoredVolume kStoredVolumes[] = {
+    {"g_music_volume", "slider_music", 0.7f},
+    {"g_environment_volume", "slider_environment", 0.35f},
+    {"g_sound_volume", "slider_sound", 1.0f},
+    {"g_voice_volume", "slider_voice", 0.0f},
+};
+
+Step SlidersShowTheStoredVolumes() {
+    return Check("each slider's knob stands at its stored volume", [](Player& player) {
+        std::string why = ClickShown(player, Menu(player), kControls + "button_options");
+        if (!why.empty()) return why;
+        std::string faults;
+        for (const StoredVolume& stored : kStoredVolumes) {
+            const std::string path = std::string("window_options/controls/") + stored.slider;
+            Kestrix::GUIWindow* slider = Window(Menu(player), path);
+            Kestrix::GUIWindow* thumb = Window(Menu(player), path + "/thumb");
+            if (!slider || !thumb) return "no " + path;
+            if (!player.FramesUntil([&] { return FullyShown(thumb); }, kWait)) return path + "'s knob is not shown";
+            // The knob's centre runs from the track's left end to its right.
+            const float travel = slider->GetSize().x - thumb->GetSize().x;
+            const float expected = slider->GetAbsolutePosition().x + thumb->GetSize().x * 0.5f + stored.volume * travel;
+            const float shown = Player::Centre(*thumb).x;
+            if (std::fabs(shown - expected) > 2.0f)
+                faults += std::string(stored.slider) + "'s knob at x " + std::to_string(shown) + ", not " +
+                          std::to_string(expected) + " for " + std::to_string(stored.volume) + "; ";
+        }
+        why = ClickShown(player, Menu(player), "window_options/controls/button_1");
+        return faults.empty() ? why : faults;
+    });
+}
+
+// The guide opened from the menu, the layer of it at `path` shown whole.
+std::string OpenGuide(Player& player, const std::string& path) {
+    std::string why = ClickShown(player, Menu(player), kControls + "button_guide");
+    if (!why.empty()) return why;
+    Kestrix::GUIWindow* shown = Window(Gui(player), path);
+    if (!shown || !player.FramesUntil([&] { return FullyShown(shown); }, kWait)) return path + " is not shown";
+    return "";
+}
+
+// With the guide open, the menu behind it adds nothing to the picture: at
+// the centre of each menu button the screen is what it is with the menu's
+// window hidden.
+Step GuideHidesTheMenu() {
+    return Check("the guide is drawn over every menu button", [](Player& player) {
+        std::string why = OpenGuide(player, "window_strategy");
+        if (!why.empty()) return why;
+        player.Frames(20);
+        Kestrix::GUIWindow* menu = Menu(player)->GetLayer("window_main_menu")->GetWindow();
+        std::vector<const Kestrix::GUIWindow*> buttons;
+        for (const char* name : {"button_new_game", "button_continue", "button_bonus", "button_options", "button_extras",
+                                 "button_guide", "button_credits", "button_more_games", "button_trailer", "button_quit",
+                                 "button_profile"})
+            if (Kestrix::GUIWindow* button = Window(Menu(player), kControls + name)) buttons.push_back(button);
+        if (buttons.size() < 10) return "only " + std::to_string(buttons.size()) + " menu buttons";
+        auto screen = [&player] {
+            player.Frame();
+            return TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get());
+        };
+        const TestSupport::Picture over = screen();
+        menu->visible = false;
+        menu->UpdateVisibility();
+        const TestSupport::Picture alone = screen();
+        menu->visible = true;
+        menu->UpdateVisibility();
+        if (over.width == 0 || alone.width != over.width) return std::string("the screen cannot be read");
+        std::string faults;
+        for (const Kestrix::GUIWindow* button : buttons) {
+            const Vector2 centre = Player::Centre(*button);
+            const uint32_t x = uint32_t(centre.x / 1024.0f * float(over.width));
+            const uint32_t y = uint32_t(centre.y / 768.0f * float(over.height));
+            const TestSupport::Rgb a = over.ColorAt(x, y), b = alone.ColorAt(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6)
+                faults += "at (" + std::to_string(x) + ", " + std::to_string(y) + ") the menu shows through; ";
+        }
+        PressEscape(player);
+        if (!player.FramesUntil([&] { return player.GameVar("_is_in_strategy_window").empty(); }, kWait))
+            faults += "ESCAPE left the guide open";
+        return faults;
+    });
+}
+
+// The guide left open with the pointer on a chapter's button, for the
+// screen check to judge: the guide in front of the menu, the button taking
+// the pointer alone, its title (dark while hovered) readable on its face.
+Step GuideOpenWithAChapterHovered() {
+    return Check("the guide open, the pointer on a chapter", [](Player& player) {
+        const std::string path = "window_strategy/chapters_menu/button_0";
+        std::string why = OpenGuide(player, path);
+        if (!why.empty()) return why;
+        Kestrix::GUIWindow* chapter = Window(Gui(player), path);
+        player.Move(Player::Centre(*chapter));
+        player.Frames(5);
+        return chapter->hover ? std::string() : std::string("the chapter's button is not under the pointer");
+    });
+}
+
+Step EscapeClosesTheGuide() {
+    return Check("ESCAPE closes the guide", [](Player& player) {
+        PressEscape(player);
+        return player.FramesUntil([&] { return player.GameVar("_is_in_strategy_window").empty(); }, kWait)
+                   ? std::string()
+                   : std::string("ESCAPE left the guide open");
     });
 }
 
@@ -390,7 +520,15 @@ Step ExtrasItemsShowSomething() {
 
 class MenuWindows : public PlaythroughFixture {
 protected:
-    MenuWindows() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, 1024, 768) { afterStep = std::ref(watch); }
+    MenuWindows() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, 1024, 768) {
+        afterStep = std::ref(watch);
+        watch.contrast = true;
+        const std::string options = "data/Tovrin/Quorvane/Quorvane.ini";
+        std::string text = TestSupport::ReadFile(home.File(options));
+        for (const StoredVolume& stored : kStoredVolumes)
+            text += std::string(stored.variable) + " " + std::to_string(stored.volume) + "\n";
+        home.Write(options, text);
+    }
     ScreenWatch watch;
 };
 
@@ -400,10 +538,28 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     Script script = {PlayLogos(), NewGameBehindTheNameWindow(), KeysBeforeASlowFrameReachTheNameBox(),
                      Welcome("Tester")};
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
-    script = Append(script, {ExtrasItemsShowSomething(), MusicSliderDragged(),
+    script = Append(script, {ExtrasItemsShowSomething(), SlidersShowTheStoredVolumes(), GuideHidesTheMenu(),
+                             GuideOpenWithAChapterHovered(), EscapeClosesTheGuide(), MusicSliderDragged(),
                              SecondProfileChosenFromTheList("Tester", "Second"),
                              ChooseDifficulty("casual"),
                              StartChapter("", "jx_porch"), LeaveToMenu(), QuitProgram()});
     EXPECT_EQ(Run(script, "menu windows"), "");
+    EXPECT_EQ(complaints, "");
+}
+
+// The options without a sound device: the game runs silent, and the
+// sliders still show the stored volumes and keep what a drag sets.
+TEST_F(MenuWindows, SlidersWorkWithoutASoundDevice) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string was = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "kx-no-sound-device", 1);
+    const std::string silent = "Failed to create a device";
+    watch.expectedLog = {silent};
+    expectedComplaints = {silent};
+    const Script script = {PlayLogos(), Welcome("Tester"), SlidersShowTheStoredVolumes(), MusicSliderDragged(),
+                           QuitProgram()};
+    const std::string failure = Run(script, "menu windows without sound");
+    if (driver) setenv("SDL_AUDIODRIVER", was.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(complaints, "");
 }

@@ -17,6 +17,8 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/Picture.h"
+#include "tools/testsupport/engine/ScreenImage.h"
+#include "engine/graphics/RenderSystem.h"
 #include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
 #include "questengine/locations/Subscreen.h"
@@ -88,8 +90,15 @@ const MenuWindow kMenuWindows[] = {
     {false, "credits_cover", "_is_in_credits_wnd", true},
 };
 
-std::vector<const Kestrix::GUIWindow*> ClosedWindows(Player& player) {
-    std::vector<const Kestrix::GUIWindow*> closed;
+// Each menu window's layer window and whether it is open now.
+struct MenuWindowState {
+    const Kestrix::GUIWindow* window;
+    const char* layer;
+    bool open;
+};
+
+std::vector<MenuWindowState> MenuWindowStates(Player& player) {
+    std::vector<MenuWindowState> states;
     TheGame::Game* game = player.GetTheGame();
     SceneTools::ScenePlayer* menu = game->GetMainMenu() ? game->GetMainMenu()->GetScene() : nullptr;
     SceneTools::ScenePlayer* gui = game->GetGUI() ? game->GetGUI()->GetScene() : nullptr;
@@ -97,9 +106,23 @@ std::vector<const Kestrix::GUIWindow*> ClosedWindows(Player& player) {
         SceneTools::ScenePlayer* scene = window.inMenu ? menu : gui;
         const std::string value = player.GameVar(window.variable);
         const bool open = window.anyValue ? !value.empty() : value == "1";
-        SceneTools::SceneLayer* layer = scene && !open ? scene->GetLayer(window.layer) : nullptr;
-        if (layer && layer->GetWindow()) closed.push_back(layer->GetWindow());
+        SceneTools::SceneLayer* layer = scene ? scene->GetLayer(window.layer) : nullptr;
+        if (layer && layer->GetWindow()) states.push_back({layer->GetWindow(), window.layer, open});
     }
+    return states;
+}
+
+std::vector<OpenWindow> OpenWindows(Player& player) {
+    std::vector<OpenWindow> open;
+    for (const MenuWindowState& state : MenuWindowStates(player))
+        if (state.open) open.push_back({state.window, state.layer});
+    return open;
+}
+
+std::vector<const Kestrix::GUIWindow*> ClosedWindows(Player& player) {
+    std::vector<const Kestrix::GUIWindow*> closed;
+    for (const MenuWindowState& state : MenuWindowStates(player))
+        if (!state.open) closed.push_back(state.window);
     return closed;
 }
 
@@ -165,11 +188,24 @@ std::string ScreenWatch::operator()(Player& player, const std::string& step) {
         (isKnown ? known : faults) += line + "\n";
     }
     if (!known.empty()) knownFaults += step + ":\n" + known;
+    // What covers what: the cursor alone may stand in front of an open window.
+    const std::vector<ScreenPart> parts = ScreenParts();
+    std::vector<const Kestrix::GUIWindow*> exempt;
+    if (TheGame::GUIGameUI* ui = player.GetTheGame()->GetGUI()) exempt.push_back(ui->GetMountWindow(TheGame::MountCursor));
+    faults += CoverFaults(parts, OpenWindows(player), exempt, GuiPointerAt);
+    if (contrast) {
+        Kestrix::RenderSystem* render = Kestrix::RenderSystem::Get();
+        if (render) faults += ContrastFaults(SeenTexts(player), parts, TestSupport::ReadScreenImage(*render), 1024.0f, 768.0f);
+    }
     const auto& history = Kestrix::MessageManager::Get()->GetHistory();
     if (logSeen > history.size()) logSeen = 0;
-    for (; logSeen < history.size(); ++logSeen)
-        if (history[logSeen]->kind >= Kestrix::MessageWarning)
-            faults += "the log: " + Kestrix::ToNarrow(history[logSeen]->text) + "\n";
+    for (; logSeen < history.size(); ++logSeen) {
+        if (history[logSeen]->kind < Kestrix::MessageWarning) continue;
+        const std::string line = Kestrix::ToNarrow(history[logSeen]->text);
+        if (std::none_of(expectedLog.begin(), expectedLog.end(),
+                         [&line](const std::string& part) { return line.find(part) != std::string::npos; }))
+            faults += "the log: " + line + "\n";
+    }
     if (faults.empty()) return "";
     const std::string failed = TestSupport::PixelFailureFolder();
     Platform::CreateFolders(failed);

@@ -58,8 +58,9 @@ Script GlasshouseRun();
 Script BonusRun();
 
 // The screen checked after every step (ScreenCheck.h): the faults of the
-// texts drawn, texts of closed menu windows, and the log's new warnings and
-// errors. A failing screen is written as a PNG into the pixel-failure
+// texts drawn, texts of closed menu windows, what is drawn in front of an
+// open window or takes the pointer behind it, and the log's new warnings
+// and errors. A failing screen is written as a PNG into the pixel-failure
 // folder; with a folder in KX_PLAYTHROUGH_SCREENS, every step's screen is
 // written there too.
 class ScreenWatch {
@@ -71,6 +72,11 @@ public:
     // reported, not failed, until the texts are renamed.
     std::vector<std::string> knownNames;
     std::string knownFaults;
+    // Parts of log lines a run is known to write (a missing sound device).
+    std::vector<std::string> expectedLog;
+    // Texts read against the pixels behind them too (ScreenCheck.h's
+    // contrast), for runs whose screens all mean to pass it.
+    bool contrast = false;
 
 private:
     std::string folder;

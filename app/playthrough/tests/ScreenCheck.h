@@ -4,12 +4,22 @@
 // player would notice in them: a text off the screen or cut off by its
 // label, two texts over each other, a text that is a name of the data
 // rather than words for the player, a text of a window that is closed.
+// And what covers what: an open window drawn in front of all it covers and
+// alone taking the pointer there, and texts that read against what lies
+// behind them.
 
+#include "engine/core/math/Color.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Kestrix {
 class GUIWindow;
+}
+
+namespace TestSupport {
+class Picture;
 }
 
 namespace PlaythroughTests {
@@ -32,7 +42,62 @@ struct ScreenText {
     // False while an animation scales its letters (a title's pulse): it
     // may pass over its neighbours for that while.
     bool resting = true;
+    // Its letters' colour, and the label's alpha (below 1 while it fades).
+    Kestrix::Color colour;
+    float alpha = 1.0f;
 };
+
+// A window of the GUI as the cover and pointer checks see it.
+struct ScreenPart {
+    const Kestrix::GUIWindow* window = nullptr;
+    // Its scene layer's path, or what kind of window it is.
+    std::string name;
+    // The window and its ancestors, nearest first.
+    std::vector<const Kestrix::GUIWindow*> windows;
+    // Where it is drawn and takes the pointer.
+    ScreenBox box;
+    float z = 0.0f;
+    // Drawn now: a picture or a text, shown, not transparent.
+    bool drawn = false;
+    // Something a player works: a button, check box, slider or edit box, or
+    // a clickable object of a place, taking input now.
+    bool control = false;
+};
+
+// An open window: the root of its tree of windows, and its name.
+struct OpenWindow {
+    const Kestrix::GUIWindow* root = nullptr;
+    std::string name;
+};
+
+// The controls that take the pointer at a point of GUI space.
+using PointerRouting = std::function<std::vector<const Kestrix::GUIWindow*>(float x, float y)>;
+
+// Every window the GUI lists now.
+std::vector<ScreenPart> ScreenParts();
+// The GUI's own routing: its hover test on every control, the modal list
+// taking the pointer alone while it holds a window.
+std::vector<const Kestrix::GUIWindow*> GuiPointerAt(float x, float y);
+// A routing by the boxes of `parts`' controls alone.
+PointerRouting BoxRouting(const std::vector<ScreenPart>& parts);
+
+// For every open window that shows anything: no part drawn in front of it
+// overlaps it but its own and those of the other open windows (stacked
+// windows are judged each on its own) or of `exempt` trees (the cursor);
+// and a click at the centre of each of its controls that no window stacked
+// in front of it covers reaches that control and nothing outside the
+// window. One line per fault, empty when none.
+std::string CoverFaults(const std::vector<ScreenPart>& parts, const std::vector<OpenWindow>& open,
+                        const std::vector<const Kestrix::GUIWindow*>& exempt, const PointerRouting& routing);
+
+// The WCAG contrast ratio of two sRGB colours (0..255 a channel).
+double ContrastRatio(const float (&a)[3], const float (&b)[3]);
+// Texts that read at a contrast below `least` against the pixels around
+// their letters on `screen` (a picture of `width` x `height` GUI units,
+// bottom row first); texts fading, moving or wholly under a part drawn in
+// front of them (by `parts`) are not judged.
+std::string ContrastFaults(const std::vector<ScreenText>& texts, const std::vector<ScreenPart>& parts,
+                           const TestSupport::Picture& screen, float width, float height, double least = 4.5);
 
 // The texts the GUI draws now: visible, not transparent, not empty.
 std::vector<ScreenText> VisibleTexts();

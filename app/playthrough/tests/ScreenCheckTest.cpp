@@ -4,6 +4,7 @@
 #include "ScreenCheck.h"
 
 #include "engine/gui/GUIWindow.h"
+#include "tools/testsupport/Picture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,11 @@ const auto* const kButton = reinterpret_cast<const Kestrix::GUIWindow*>(0x30);
 
 ScreenText Text(const std::string& text, ScreenBox letters, ScreenBox label, const Kestrix::GUIWindow* window,
                 const Kestrix::GUIWindow* parent = nullptr, bool resting = true) {
-    ScreenText shown{text, letters, label, {window}};
+    ScreenText shown;
+    shown.text = text;
+    shown.letters = letters;
+    shown.label = label;
+    shown.windows = {window};
     if (parent) shown.windows.push_back(parent);
     shown.resting = resting;
     return shown;
@@ -88,4 +93,138 @@ TEST(ScreenCheck, InternalNamesAreTheDataSNamesNotWords) {
         EXPECT_TRUE(IsInternalName(name)) << name;
     for (const char* words : {"The Automaton's Door", "Options", "JUNK", "Quick hints", "Score: 120"})
         EXPECT_FALSE(IsInternalName(words)) << words;
+}
+
+namespace {
+
+const Kestrix::GUIWindow* Id(uintptr_t n) { return reinterpret_cast<const Kestrix::GUIWindow*>(n * 0x10); }
+
+// A part of window `n` under the ancestors `up` (nearest first).
+ScreenPart Part(uintptr_t n, const std::string& name, ScreenBox box, float z, bool control,
+                std::vector<uintptr_t> up = {}) {
+    ScreenPart part;
+    part.window = Id(n);
+    part.name = name;
+    part.windows.push_back(Id(n));
+    for (uintptr_t ancestor : up) part.windows.push_back(Id(ancestor));
+    part.box = box;
+    part.z = z;
+    part.drawn = true;
+    part.control = control;
+    return part;
+}
+
+}  // namespace
+
+// Screens of a few parts each: the guide over the menu, the credits over a
+// place, the in-level menu over a close-up, two profile windows stacked;
+// each planted fault is named, and the sound screens pass.
+TEST(ScreenCheck, FindsWhatStandsInFrontOfAnOpenWindowOrTakesItsPointer) {
+    // The guide (1) over the menu: its page (2) and a chapter button (3).
+    const ScreenPart page = Part(2, "window_strategy/background", {0, 0, 1024, 768}, -215.0f, false, {1});
+    const ScreenPart chapter = Part(3, "window_strategy/chapters_menu/button_1", {380, 430, 640, 486}, -215.1f, true, {1});
+    ScreenPart bonus = Part(4, "window_main_menu/controls/button_bonus", {384, 420, 640, 490}, -175.5f, false, {5});
+    ScreenPart bonusInFront = bonus;
+    bonusInFront.z = -216.0f;
+    ScreenPart bonusTakingThePointer = bonus;
+    bonusTakingThePointer.control = true;
+    const OpenWindow guide{Id(1), "window_strategy"};
+    // The credits' cover (6) over a place's object (7).
+    const ScreenPart cover = Part(8, "credits_cover/background", {0, 0, 1024, 768}, -215.0f, false, {6});
+    const ScreenPart object = Part(7, "jx_porch/lantern", {100, 100, 200, 300}, -176.0f, false, {9});
+    ScreenPart objectInFront = object;
+    objectInFront.z = -216.0f;
+    const OpenWindow credits{Id(6), "credits_cover"};
+    // The in-level menu (10) under a close-up's frame (12) and its clickable
+    // key (13).
+    const ScreenPart panel = Part(11, "window_options/background", {256, 196, 768, 620}, -220.0f, false, {10});
+    const ScreenPart ok = Part(14, "window_options/controls/button_0", {312, 220, 408, 252}, -220.1f, true, {10});
+    ScreenPart frame = Part(12, "jx_porch_sub_door/frame", {200, 150, 824, 650}, -219.0f, false, {15});
+    ScreenPart key = Part(13, "jx_porch_sub_door/key", {300, 210, 420, 260}, -219.1f, true, {15});
+    ScreenPart frameInFront = frame, keyInFront = key, keyOff = key;
+    keyOff.control = false;
+    frameInFront.z = -221.0f;
+    keyInFront.z = -221.1f;
+    const OpenWindow menu{Id(10), "window_options"};
+    // A visitor's window (20) with a shade over the list (21) and its slot.
+    const ScreenPart shade = Part(22, "window_create_profile/shade", {0, 0, 1024, 768}, -180.0f, false, {20});
+    const ScreenPart create = Part(23, "window_create_profile/controls/button_0", {384, 440, 480, 472}, -180.1f, true, {20});
+    const ScreenPart slot = Part(24, "window_profiles/controls/window_users/name_02", {384, 440, 640, 472}, -179.0f,
+                                 true, {21});
+    ScreenPart slotBlocked = slot;
+    slotBlocked.control = false;
+    const OpenWindow creating{Id(20), "window_create_profile"}, list{Id(21), "window_profiles"};
+
+    struct Case {
+        const char* screen;
+        std::vector<ScreenPart> parts;
+        std::vector<OpenWindow> open;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the guide over the menu", {bonus, page, chapter}, {guide}, ""},
+        {"a menu button in front of the guide", {bonusInFront, page, chapter}, {guide},
+         "in front of window_strategy: window_main_menu/controls/button_bonus at (384, 420)-(640, 490)\n"},
+        {"a menu button behind the guide taking the pointer", {bonusTakingThePointer, page, chapter}, {guide},
+         "window_strategy: window_main_menu/controls/button_bonus takes the pointer at the centre of "
+         "window_strategy/chapters_menu/button_1\n"},
+        {"the credits over the place", {object, cover}, {credits}, ""},
+        {"the credits under a place's object", {objectInFront, cover}, {credits},
+         "in front of credits_cover: jx_porch/lantern at (100, 100)-(200, 300)\n"},
+        {"the in-level menu over a close-up whose objects are off", {frame, keyOff, panel, ok}, {menu}, ""},
+        {"the in-level menu over a close-up still taking clicks", {frame, key, panel, ok}, {menu},
+         "window_options: jx_porch_sub_door/key takes the pointer at the centre of "
+         "window_options/controls/button_0\n"},
+        {"the in-level menu under a close-up", {frameInFront, keyInFront, panel, ok}, {menu},
+         "in front of window_options: jx_porch_sub_door/frame at (200, 150)-(824, 650)\n"
+         "in front of window_options: jx_porch_sub_door/key at (300, 210)-(420, 260)\n"
+         "window_options: jx_porch_sub_door/key takes the pointer at the centre of "
+         "window_options/controls/button_0\n"},
+        {"a visitor's window over the list, the list's slots off", {slotBlocked, shade, create}, {creating, list}, ""},
+        {"a slot under a visitor's window taking the pointer", {slot, shade, create}, {creating, list},
+         "window_create_profile: window_profiles/controls/window_users/name_02 takes the pointer at the "
+         "centre of window_create_profile/controls/button_0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        EXPECT_EQ(CoverFaults(c.parts, c.open, {}, BoxRouting(c.parts)), c.expected);
+    }
+    // A cursor drawn in front of everything is no fault; a click that the
+    // GUI gives to nothing (a modal window elsewhere holds it) misses.
+    ScreenPart cursor = Part(30, "cursor", {500, 440, 532, 472}, -300.0f, false, {31});
+    EXPECT_EQ(CoverFaults({cursor, page, chapter}, {guide}, {Id(31)}, BoxRouting({page, chapter})), "");
+    EXPECT_EQ(CoverFaults({page, chapter}, {guide}, {}, [](float, float) { return std::vector<const Kestrix::GUIWindow*>{}; }),
+              "window_strategy: a click at the centre of window_strategy/chapters_menu/button_1 misses it\n");
+}
+
+TEST(ScreenCheck, TextsReadAgainstTheirGroundAtFourAndAHalfToOne) {
+    const float white[3] = {255, 255, 255}, black[3] = {0, 0, 0}, navy[3] = {30, 28, 62};
+    EXPECT_NEAR(ContrastRatio(white, black), 21.0, 0.01);
+    EXPECT_NEAR(ContrastRatio(navy, navy), 1.0, 0.001);
+    // A navy panel with a name on it, in each colour a visitor's name takes.
+    TestSupport::Picture screen(64, 32);
+    screen.Fill(0, 0, 64, 32, {30, 28, 62});
+    for (size_t i = 3; i < screen.rgba.size(); i += 4) screen.rgba[i] = 255;
+    struct Case {
+        const char* colour;
+        Kestrix::Color ink;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"gold", {1.0f, 0.79f, 0.0f, 1.0f}, true},
+        {"rose", {0.93f, 0.72f, 0.72f, 1.0f}, true},
+        {"warm red", {1.0f, 0.45f, 0.3f, 1.0f}, true},
+        {"dark red", {0.4f, 0.0f, 0.0f, 1.0f}, false},
+        {"bright red, half seen", {0.88f, 0.12f, 0.0f, 0.6f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        ScreenText name = Text("Anna", {10, 10, 50, 20}, {8, 8, 56, 24}, kLabelA);
+        name.colour = c.ink;
+        const std::string faults = ContrastFaults({name}, {}, screen, 64.0f, 32.0f);
+        EXPECT_EQ(faults.empty(), c.readable) << faults;
+        // Under an opaque part drawn in front of it, it is not seen at all.
+        ScreenPart over = Part(40, "window_strategy/background", {0, 0, 64, 32}, -1.0f, false);
+        EXPECT_EQ(ContrastFaults({name}, {over}, screen, 64.0f, 32.0f), "");
+    }
 }

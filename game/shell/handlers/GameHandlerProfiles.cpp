@@ -40,9 +40,12 @@ const wchar_t* const kNamePlaceholder = L"%PROFILE_NAME%";
 // The developer start's profile when there is none.
 const wchar_t* const kDeveloperStartProfile = L"Player";
 
+// Gold for the current visitor, a warm red under the pointer, rose for the
+// others: each reads at a contrast of 4.5:1 or more on the windows' dark
+// panel (a dim dark red would not).
 const Kestrix::Color kCurrentColour{1.0f, 0.79f, 0.0f, 1.0f};
-const Kestrix::Color kHoverColour{0.88f, 0.12f, 0.0f, 1.0f};
-const Kestrix::Color kOtherColour{0.4f, 0.0f, 0.0f, 0.6f};
+const Kestrix::Color kHoverColour{1.0f, 0.45f, 0.3f, 1.0f};
+const Kestrix::Color kOtherColour{0.93f, 0.72f, 0.72f, 1.0f};
 
 const char* Flag(bool on) { return on ? "1" : "0"; }
 const char* Mark(bool on) { return on ? "1" : ""; }

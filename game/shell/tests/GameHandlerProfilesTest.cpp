@@ -303,7 +303,8 @@ TEST_F(GameHandlerProfilesTest, TheListShowsTheCurrentProfileFirstOverItsSlots) 
     const Kestrix::Color& current = handler->GetSlotLabels()[3]->GetDefaultStyle()->color;
     const Kestrix::Color& other = handler->GetSlotLabels()[0]->GetDefaultStyle()->color;
     EXPECT_FLOAT_EQ(current.g, 0.79f);
-    EXPECT_FLOAT_EQ(other.a, 0.6f);
+    EXPECT_NE(other.g, current.g);
+    EXPECT_FLOAT_EQ(other.a, 1.0f);
     Reload();
     EXPECT_EQ(profiles->currentProfile->GetDisplayName(), L"Finn");
 }

@@ -118,12 +118,33 @@ local function buttons(scene)
     end
 end
 
+-- What lies behind an open window takes no pointer: the menu's buttons
+-- while any window is open or the GUI scene covers the menu, the visitors'
+-- list while a window asks about a visitor over it. Disabled, they neither
+-- light up nor sound under the pointer.
+local blocked = {}
+
+local function block(scene, name, now)
+    if blocked[name] ~= now then
+        blocked[name] = now
+        scene:fire_event(name .. (now and "_off" or "_on"))
+    end
+end
+
+local function block_behind_windows(scene)
+    local menu_free = not any_window_open(scene, windows) and not covered(scene)
+    block(scene, "menu_controls", not menu_free)
+    block(scene, "profiles_controls", scene:get_var("_engine_track_new_profile") ~= ""
+        or scene:get_var("_engine_track_delete_profile") ~= "")
+    return menu_free
+end
+
 function update(scene)
     if scene:get_var("_engine_reload_main_menu") == "1" then
         scene:fire_event("menu_appear")
     end
     escape(scene)
-    if not any_window_open(scene, windows) and not covered(scene) then
+    if block_behind_windows(scene) then
         buttons(scene)
     end
     update_options(scene, TRACK_OPTIONS)

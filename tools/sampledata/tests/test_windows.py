@@ -51,6 +51,9 @@ class WindowsCheckTest(unittest.TestCase):
                              "profile_name_text must be a text_label"),
             "long names": ([(paths.PROFILE_WINDOWS, b'max_text_character_count="24"',
                              b'max_text_character_count="300"')], "takes names longer than a profile keeps"),
+            "a button out of its panel": ([(paths.PROFILE_WINDOWS, b'<button_2 type="button" position="592 236"',
+                                            b'<button_2 type="button" position="624 236"')],
+                                          "window_profiles/controls/button_2 at (624 236 720 268) lies outside"),
         }
         for what, (changes, expected) in cases.items():
             with self.subTest(what):

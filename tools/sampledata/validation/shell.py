@@ -15,6 +15,7 @@ import hud
 import level_screens
 import paths
 from validation.base import FormatError, is_plain, read_resource_list
+from validation import look
 from validation.scenes import check_scene, resolve_scene
 
 
@@ -80,6 +81,35 @@ def check_windows(tree, table, text_ids, font_names, resolver):
         for path, layer in found.items():
             if layer.get("type") == "edit_box" and int(layer.get("max_text_character_count", "1024")) > 255:
                 tree.problems.append("%s: edit box %s takes names longer than a profile keeps" % (scene, path))
+        tree.problems.extend(window_frame_problems(scene, root.find("layers")))
+
+
+def window_frame_problems(scene, section):
+    """Every control of a window with a panel ("background") lies inside the
+    panel, positions taken down the layers from the window's own."""
+    def numbers_of(layer, name):
+        return [float(v) for v in (layer.get(name) or "0 0").split()]
+
+    problems = []
+    for window in section:
+        panel = window.find("background")
+        if panel is None:
+            continue
+        x, y = numbers_of(panel, "position")
+        w, h = numbers_of(panel, "size")
+        controls = []
+
+        def visit(element, origin, prefix):
+            for layer in element:
+                lx, ly = numbers_of(layer, "position")
+                lw, lh = numbers_of(layer, "size")
+                at = (origin[0] + lx, origin[1] + ly)
+                if layer.get("type") and lw > 0 and lh > 0:
+                    controls.append((prefix + layer.tag, (at[0], at[1], at[0] + lw, at[1] + lh)))
+                visit(layer, at, prefix + layer.tag + "/")
+        visit(window, (0.0, 0.0), window.tag + "/")
+        problems.extend(look.frame_problems(scene, (x, y, x + w, y + h), controls))
+    return problems
 
 
 def check_shell(tree, table, text_ids, font_names):
