@@ -43,6 +43,8 @@ TEXTS = {
     "main_menu/windows/fullscreen": "Full screen",
     "main_menu/windows/widescreen": "Wide",
     "main_menu/windows/custom_cursor": "Game cursor",
+    "main_menu/windows/resume": "Back to the game",
+    "main_menu/windows/main_menu": "Main menu",
     "main_menu/difficulty/casual": "Relaxed",
     "main_menu/difficulty/normal": "Normal",
     "main_menu/difficulty/expert": "Expert",
@@ -225,7 +227,7 @@ SLIDER_CAPTIONS = ("music", "environment", "sound", "voice")
 CHECK_CAPTIONS = ("fullscreen", "widescreen", "custom_cursor")
 
 
-def options_window():
+def options_controls():
     controls = node("controls")
     for i, name in enumerate(SLIDERS):
         y = 520 - 48 * i
@@ -237,10 +239,40 @@ def options_window():
     # button_0 confirms, button_1 cancels, button_2 restores the defaults.
     for i, (x, caption) in enumerate(((312, "ok"), (464, "cancel"), (616, "defaults"))):
         controls.append(button("button_%d" % i, (x, 220), caption=caption))
-    window_layer = window("window_options", (256, 196, 512, 424),
-                          label("title", (384, 572), (256, 32), "main_menu/windows/options"), controls)
+    return controls
+
+
+OPTIONS_TITLE = ((384, 572), (256, 32), "main_menu/windows/options")
+
+
+def options_window():
+    window_layer = window("window_options", (256, 196, 512, 424), label("title", *OPTIONS_TITLE), options_controls())
     return node("options_window", None, node("layers", None, window_layer), window_animations(),
                 window_maps(["window_options"]))
+
+
+# The GUI scene's in-level menu stands in front of everything a level draws
+# (its close-ups and the thing carried on the pointer come thousands of
+# steps above the level's windows) and under the game's cursor.
+LEVEL_MENU_EXTRA_HEIGHT = 22000
+LEVEL_MENU_LAYERS = ("window_options/controls/button_resume", "window_options/controls/button_main_menu")
+
+
+def level_menu_window():
+    """The options window as the in-level menu: the level dimmed behind it,
+    and a row of its own below the options' buttons, back to the game or to
+    the main menu."""
+    controls = options_controls()
+    # The thumb travels the whole track, so a drag or a stored volume puts
+    # it where the volume is.
+    for name in SLIDERS:
+        controls.find(name).set("toddler_min_position", "0 0")
+        controls.find(name).set("toddler_max_position", "232 0")
+    controls.append(button("button_resume", (304, 152), (192, 40), "resume"))
+    controls.append(button("button_main_menu", (528, 152), (192, 40), "main_menu"))
+    layer = window("window_options", (256, 132, 512, 488), label("title", *OPTIONS_TITLE), controls, modal=True)
+    layer.set("extra_height", str(LEVEL_MENU_EXTRA_HEIGHT))
+    return layer
 
 
 def edit_box(position):
