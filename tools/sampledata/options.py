@@ -227,7 +227,7 @@ SLIDER_CAPTIONS = ("music", "environment", "sound", "voice")
 CHECK_CAPTIONS = ("fullscreen", "widescreen", "custom_cursor")
 
 
-def options_controls():
+def options_window():
     controls = node("controls")
     for i, name in enumerate(SLIDERS):
         y = 520 - 48 * i
@@ -239,14 +239,8 @@ def options_controls():
     # button_0 confirms, button_1 cancels, button_2 restores the defaults.
     for i, (x, caption) in enumerate(((312, "ok"), (464, "cancel"), (616, "defaults"))):
         controls.append(button("button_%d" % i, (x, 220), caption=caption))
-    return controls
-
-
-OPTIONS_TITLE = ((384, 572), (256, 32), "main_menu/windows/options")
-
-
-def options_window():
-    window_layer = window("window_options", (256, 196, 512, 424), label("title", *OPTIONS_TITLE), options_controls())
+    window_layer = window("window_options", (256, 196, 512, 424),
+                          label("title", (384, 572), (256, 32), "main_menu/windows/options"), controls)
     return node("options_window", None, node("layers", None, window_layer), window_animations(),
                 window_maps(["window_options"]))
 
@@ -260,9 +254,14 @@ LEVEL_MENU_LAYERS = ("window_options/controls/button_resume", "window_options/co
 
 def level_menu_window():
     """The options window as the in-level menu: the level dimmed behind it,
-    and a row of its own below the options' buttons, back to the game or to
-    the main menu."""
-    controls = options_controls()
+    its panel grown downwards for a row of its own below the options'
+    buttons, back to the game or to the main menu."""
+    layer = options_window().find("layers/window_options")
+    layer.insert(0, node("shade", {"shader": window_shader("shade"), "position": "0 0", "size": "1024 768"}))
+    panel = layer.find("background")
+    panel.set("position", "256 132")
+    panel.set("size", "512 488")
+    controls = layer.find("controls")
     # The thumb travels the whole track, so a drag or a stored volume puts
     # it where the volume is.
     for name in SLIDERS:
@@ -270,7 +269,6 @@ def level_menu_window():
         controls.find(name).set("toddler_max_position", "232 0")
     controls.append(button("button_resume", (304, 152), (192, 40), "resume"))
     controls.append(button("button_main_menu", (528, 152), (192, 40), "main_menu"))
-    layer = window("window_options", (256, 132, 512, 488), label("title", *OPTIONS_TITLE), controls, modal=True)
     layer.set("extra_height", str(LEVEL_MENU_EXTRA_HEIGHT))
     return layer
 
