@@ -1,25 +1,23 @@
 """The GUI scene's screens around a level: the loading screen, a label
 shown while a level loads behind it and faded out once the level runs; the
-pause window with its way back into the level; the in-level menu with its
-way back to the main menu; at a chapter's end its congratulation, and the
-final credits' way back to the main menu. Hidden, they let clicks through
-to the level."""
+pause window with its way back into the level; at a chapter's end its
+congratulation, and the final credits' way back to the main menu. Hidden,
+they let clicks through to the level. The in-level menu is the options
+window's (options.py)."""
 
 from scenes.writer import node
 
 LOADING_TEXT_ID = "gameplay/ui/loading"
 PAUSE_TEXT_ID = "gameplay/ui/paused"
-MAIN_MENU_TEXT_ID = "gameplay/ui/main_menu"
 CONGRATS_TEXT_IDS = {"jx": "gameplay/ui/congrats_jx", "qk": "gameplay/ui/congrats_qk"}
 CREDITS_CLOSE_TEXT_ID = "gameplay/ui/credits_close"
-TEXTS = {LOADING_TEXT_ID: "Loading...", PAUSE_TEXT_ID: "Paused: click to go on", MAIN_MENU_TEXT_ID: "MAIN MENU",
+TEXTS = {LOADING_TEXT_ID: "Loading...", PAUSE_TEXT_ID: "Paused: click to go on",
          CONGRATS_TEXT_IDS["jx"]: "The comet is seen! Click for the credits.",
          CONGRATS_TEXT_IDS["qk"]: "The night flower blooms! Click for the credits.",
          CREDITS_CLOSE_TEXT_ID: "Back to the menu"}
 CONGRATS_LAYERS = tuple("window_congrats/button_" + chapter for chapter in CONGRATS_TEXT_IDS)
 CREDITS_CLOSE_LAYER = "window_credits_close/button_close"
-LAYERS = ("window_loading/text", "window_pause/button_resume", "window_game_menu/button_main_menu") \
-    + CONGRATS_LAYERS + (CREDITS_CLOSE_LAYER,)
+LAYERS = ("window_loading/text", "window_pause/button_resume") + CONGRATS_LAYERS + (CREDITS_CLOSE_LAYER,)
 
 
 def loading_window():
@@ -39,11 +37,6 @@ def labelled_button(tag, position, size, text, shown_by):
 def pause_window():
     return node("window_pause", None, labelled_button("button_resume", (384, 360), (256, 64), PAUSE_TEXT_ID,
                                                       "pause_map"))
-
-
-def game_menu_window():
-    return node("window_game_menu", None, labelled_button("button_main_menu", (384, 300), (256, 64),
-                                                          MAIN_MENU_TEXT_ID, "game_menu_map"))
 
 
 def congrats_window():
@@ -69,4 +62,4 @@ def maps():
     return [node(name + "_map", None,
                  node("appear", {"event": name + "_show", "animation": "level_screen_appear"}),
                  node("disappear", {"event": name + "_hide", "animation": "level_screen_disappear"}))
-            for name in ("loading", "pause", "game_menu", "congrats_jx", "congrats_qk", "credits_close")]
+            for name in ("loading", "pause", "congrats_jx", "congrats_qk", "credits_close")]

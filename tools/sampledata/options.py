@@ -43,6 +43,8 @@ TEXTS = {
     "main_menu/windows/fullscreen": "Full screen",
     "main_menu/windows/widescreen": "Wide",
     "main_menu/windows/custom_cursor": "Game cursor",
+    "main_menu/windows/resume": "Back to the game",
+    "main_menu/windows/main_menu": "Main menu",
     "main_menu/difficulty/casual": "Relaxed",
     "main_menu/difficulty/normal": "Normal",
     "main_menu/difficulty/expert": "Expert",
@@ -311,6 +313,29 @@ def options_window():
                           label("title", (384, 572 - LOWERED), (256, 32), "main_menu/windows/options"), controls)
     return node("options_window", None, node("layers", None, window_layer), window_animations(),
                 window_maps(["window_options"]))
+
+
+# The GUI scene's in-level menu stands in front of everything a level draws
+# (its close-ups and the thing carried on the pointer come thousands of
+# steps above the level's windows) and under the game's cursor.
+LEVEL_MENU_EXTRA_HEIGHT = 22000
+LEVEL_MENU_LAYERS = ("window_options/controls/button_resume", "window_options/controls/button_main_menu")
+
+
+def level_menu_window():
+    """The options window as the in-level menu: the level dimmed behind it,
+    its panel grown downwards for a row of its own below the options'
+    buttons, back to the game or to the main menu."""
+    layer = options_window().find("layers/window_options")
+    layer.insert(0, node("shade", {"shader": window_shader("shade"), "position": "0 0", "size": "1024 768"}))
+    panel = layer.find("background")
+    panel.set("position", "256 132")
+    panel.set("size", "512 488")
+    controls = layer.find("controls")
+    controls.append(button("button_resume", (304, 152), (192, 40), "resume"))
+    controls.append(button("button_main_menu", (528, 152), (192, 40), "main_menu"))
+    layer.set("extra_height", str(LEVEL_MENU_EXTRA_HEIGHT))
+    return layer
 
 
 def edit_box(position):

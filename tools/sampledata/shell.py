@@ -326,7 +326,7 @@ MENU_PICTURES = [MenuPicture("background", menu_background, alpha=False), MenuPi
 
 
 # The windows' scripts the GUI scene loads before its own.
-GUI_WINDOW_SCRIPTS = ("windows.lua", "extras.lua")
+GUI_WINDOW_SCRIPTS = ("windows.lua", "options.lua", "extras.lua")
 
 
 # How far the GUI scene's layers stand behind the top-level depth its root
@@ -350,14 +350,19 @@ def gui_scene():
                   *window_scripts(paths.GUI_SCENE, GUI_WINDOW_SCRIPTS))
     # The credits' cover hides the menu while they roll. The guide's window
     # and the level's screens (over the level's windows) lie under the
-    # cursor's; the in-level options window comes from the windows' library.
+    # cursor's, and so does the in-level menu, in front of them all.
+    # The steps the scene takes over the menu lift every later layer; the
+    # in-level menu keeps its place between the level's windows and the
+    # cursor's mount.
+    level_menu = options.level_menu_window()
+    level_menu.set("extra_height", str(options.LEVEL_MENU_EXTRA_HEIGHT - MENU_DEPTH_SPAN + GUI_SCENE_BEHIND))
     cover = node("credits_cover", {"alpha": "0", "maps": "credits_cover_map"},
                  node("background", {"shader": options.window_shader("cover"), "position": "0 0",
                                      "size": "1024 768"}))
-    layers = node("layers", {"include": "options_window"}, *mounts[:3], cover, *mounts[3:-1],
+    layers = node("layers", None, *mounts[:3], cover, *mounts[3:-1],
                   extras.strategy_window(), level_screens.loading_window(), level_screens.pause_window(),
-                  level_screens.game_menu_window(), level_screens.congrats_window(),
-                  level_screens.credits_close_window(), mounts[-1])
+                  level_screens.congrats_window(), level_screens.credits_close_window(),
+                  level_menu, mounts[-1])
     # The menu's scene hangs in its mount with depths of its own, its video
     # window 3000 steps deep: what the GUI scene lays over the menu stands
     # beyond all of them.

@@ -11,6 +11,9 @@
 // The name window takes every key typed before a slow frame, in order.
 // Each item of the extras window leaves something new on screen, and both
 // extra boards lie whole inside the window, clear of its other controls.
+// There ESCAPE opens the in-level menu in front of the place and of a
+// close-up, the level behind it takes no click, its volumes hold after OK
+// and come back after Cancel, and its button leads back to the main menu.
 
 #include "PlaythroughScripts.h"
 #include "ScreenCheck.h"
@@ -18,6 +21,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUISlider.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "questengine/progress/ProfileBase.h"
@@ -27,6 +31,9 @@
 #include "game/shell/GameMainMenu.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryGroup.h"
+#include "game/hud/UI.h"
+#include "game/logic/GameLogic.h"
+#include "questengine/locations/TravelMap.h"
 #include "platform/window/TestEvents.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -178,6 +185,30 @@ float MusicVolume(Player& player) {
     return group < 0 ? -1.0f : sounds->GetGroups()[size_t(group)]->volume;
 }
 
+// The music slider of the scene's options window dragged from its thumb to
+// `fraction` of its track.
+std::string DragMusicSlider(Player& player, SceneTools::ScenePlayer* scene, float fraction) {
+    Kestrix::GUIWindow* thumb = Window(scene, "window_options/controls/slider_music/thumb");
+    Kestrix::GUIWindow* slider = Window(scene, "window_options/controls/slider_music");
+    if (!thumb || !slider) return "no music slider";
+    if (!player.FramesUntil([&] { return FullyShown(thumb); }, kWait)) return "no thumb shown";
+    const Vector2 from = Player::Centre(*thumb);
+    const Vector2 to(slider->GetAbsolutePosition().x + slider->GetSize().x * fraction, from.y);
+    player.Move(from);
+    player.Frame();
+    player.Button(from, true);
+    // Held on the thumb for a frame before it moves: a press that comes
+    // with the first move lands beside a small thumb.
+    player.Frame();
+    for (int step = 1; step <= 6; ++step) {
+        player.Move(from + (to - from) * (float(step) / 6.0f));
+        player.Frame();
+    }
+    player.Button(to, false);
+    player.Frames(3);
+    return "";
+}
+
 Step MusicSliderDragged() {
     return Check("the music slider dragged and stepped sets the music's volume", [](Player& player) {
         std::string why = ClickShown(player, Menu(player), kControls + "button_options");
@@ -187,20 +218,10 @@ Step MusicSliderDragged() {
         Kestrix::GUIWindow* slider = Window(Menu(player), path);
         Kestrix::GUIWindow* more = Window(Menu(player), path + "/more");
         if (!thumb || !slider || !more) return std::string("no music slider with its step buttons");
-        if (!player.FramesUntil([&] { return FullyShown(thumb); }, kWait)) return std::string("no thumb shown");
         const float before = MusicVolume(player);
-        const Vector2 from = Player::Centre(*thumb);
-        const Vector2 to(slider->GetAbsolutePosition().x + slider->GetSize().x * 0.25f, from.y);
-        player.Move(from);
-        player.Frame();
-        player.Button(from, true);
-        player.Frame();
-        for (int step = 1; step <= 6; ++step) {
-            player.Move(from + (to - from) * (float(step) / 6.0f));
-            player.Frame();
-        }
-        player.Button(to, false);
-        player.Frames(3);
+        const Vector2 to(slider->GetAbsolutePosition().x + slider->GetSize().x * 0.25f, Player::Centre(*thumb).y);
+        why = DragMusicSlider(player, Menu(player), 0.25f);
+        if (!why.empty()) return why;
         const float dragged = MusicVolume(player);
         const float knob = Player::Centre(*thumb).x;
         // A click on the step button beside the track moves it by a step.
@@ -328,6 +349,152 @@ Step EscapeClosesTheGuide() {
         return player.FramesUntil([&] { return player.GameVar("_is_in_strategy_window").empty(); }, kWait)
                    ? std::string()
                    : std::string("ESCAPE left the guide open");
+    });
+}
+
+// The in-level menu: the GUI scene's options window, opened by ESCAPE in a
+// level, with the level's options and its ways back to the game and to the
+// main menu.
+constexpr const char* kLevelMenu = "_engine_track_game_logic_menu";
+const std::string kLevelMenuControls = "window_options/controls/";
+// Points of its panel where none of its controls lie, and the panel's colour.
+const Vector2 kPanelBare[] = {{300, 362}, {512, 362}, {720, 362}, {266, 450}, {754, 450}, {512, 144}};
+constexpr TestSupport::Rgb kPanel{30, 28, 62};
+constexpr int kPanelTolerance = 16;
+
+TestSupport::Picture Screen() { return TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get()); }
+
+std::string OpenLevelMenu(Player& player) {
+    if (!player.SettleLevel()) return "the level stayed busy with " + player.BusyWith();
+    PressEscape(player);
+    Kestrix::GUIWindow* window = Window(Gui(player), "window_options");
+    if (!window) return std::string("no in-level menu");
+    if (!player.FramesUntil([&] { return player.GameVar(kLevelMenu) == "track" && FullyShown(window); }, kWait))
+        return "ESCAPE did not open the in-level menu (\"" + player.GameVar(kLevelMenu) + "\")";
+    if (player.GameVar("_engine_game_logic_state") != "pause") return std::string("the level behind it is not paused");
+    return std::string();
+}
+
+// The panel drawn in front of whatever the level shows: its bare points
+// show the panel's colour.
+std::string PanelInFront(Player& player) {
+    player.Frame();
+    const TestSupport::Picture screen = Screen();
+    for (const Vector2& at : kPanelBare) {
+        const TestSupport::Rgb c = screen.ColorAt(uint32_t(at.x), uint32_t(at.y));
+        if (std::abs(c.r - kPanel.r) > kPanelTolerance || std::abs(c.g - kPanel.g) > kPanelTolerance ||
+            std::abs(c.b - kPanel.b) > kPanelTolerance)
+            return "at (" + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ") the screen shows " +
+                   std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) +
+                   ", not the in-level menu's panel";
+    }
+    return std::string();
+}
+
+// Closed, it shows nothing and the level goes on.
+std::string LevelMenuClosed(Player& player) {
+    if (!player.FramesUntil([&] { return player.GameVar(kLevelMenu).empty(); }, kWait))
+        return "the in-level menu stayed open (\"" + player.GameVar(kLevelMenu) + "\")";
+    Kestrix::GUIWindow* window = Window(Gui(player), "window_options");
+    if (!player.FramesUntil([&] { return window && (!window->effectiveVisible || window->GetEffectiveAlpha() <= 0.0f); },
+                            kWait))
+        return std::string("the closed in-level menu is still drawn");
+    if (!player.FramesUntil([&] { return player.GameVar("_engine_game_logic_state") == "game"; }, kWait))
+        return std::string("the level did not go on");
+    const std::vector<std::string> left = TextsOf(window);
+    return left.empty() ? std::string() : "closed, it still shows \"" + left.front() + "\"";
+}
+
+std::string ClickLevelMenu(Player& player, const std::string& control) {
+    return ClickShown(player, Gui(player), kLevelMenuControls + control);
+}
+
+Step LevelMenuInThePlace() {
+    return Check("ESCAPE in the place opens the in-level menu in front, closes it, and nothing behind takes a click",
+                 [](Player& player) {
+        // The place alone on the screen, the menu it was entered from gone.
+        if (!player.FramesUntil([&] { return !Menu(player) && !player.IsLevelBusy(); }, kWait))
+            return std::string("the main menu stayed over the place");
+        player.Frames(3);
+        const TestSupport::Picture before = Screen();
+        std::string why = OpenLevelMenu(player);
+        if (why.empty()) why = PanelInFront(player);
+        if (!why.empty()) return why;
+        // The map's button lies under the dimmed level, outside the panel.
+        TheGame::UI* hud = player.Hud();
+        Kestrix::GUIWindow* mapButton = hud ? Window(hud->GetScene(), "left_part_parent/map_button") : nullptr;
+        if (!mapButton) return std::string("no map button");
+        player.Click(Player::Centre(*mapButton));
+        player.Frames(10);
+        if (player.Var("_map_state") == "opened" || player.Logic()->GetContext().travelMap->IsOpen())
+            return std::string("a click behind the in-level menu opened the map");
+        PressEscape(player);
+        why = LevelMenuClosed(player);
+        if (!why.empty()) return why;
+        // Its panel gone from the picture.
+        player.Frames(3);
+        const TestSupport::Picture after = Screen();
+        for (const Vector2& at : kPanelBare) {
+            const TestSupport::Rgb a = before.ColorAt(uint32_t(at.x), uint32_t(at.y));
+            const TestSupport::Rgb b = after.ColorAt(uint32_t(at.x), uint32_t(at.y));
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24)
+                return "closed, the screen at (" + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) +
+                       ") is not the place's again";
+        }
+        return std::string();
+    });
+}
+
+// A volume set in the in-level menu stays after OK, the defaults come back
+// with Default, and Cancel takes the window's changes back; the slider
+// shows the volume the window opens with.
+Step LevelMenuVolumes() {
+    return Check("the in-level menu's music volume kept by OK, restored by Cancel", [](Player& player) {
+        std::string why = OpenLevelMenu(player);
+        if (why.empty()) why = DragMusicSlider(player, Gui(player), 0.6f);
+        const float set = MusicVolume(player);
+        if (why.empty()) why = ClickLevelMenu(player, "button_0");
+        if (why.empty()) why = LevelMenuClosed(player);
+        if (!why.empty()) return why;
+        if (std::fabs(set - 0.6f) > 0.1f) return "the drag set the music's volume to " + std::to_string(set);
+        if (std::fabs(MusicVolume(player) - set) > 0.002f)
+            return "after OK the music's volume is " + std::to_string(MusicVolume(player)) + ", not " +
+                   std::to_string(set);
+
+        why = OpenLevelMenu(player);
+        if (!why.empty()) return why;
+        auto* slider = dynamic_cast<Kestrix::GUISlider*>(Window(Gui(player), kLevelMenuControls + "slider_music"));
+        if (!slider || std::abs(int(slider->tick) - int(set * 1000.0f)) > 2)
+            return "the slider opens at tick " + (slider ? std::to_string(slider->tick) : std::string("-")) +
+                   " for the volume " + std::to_string(set);
+        why = ClickLevelMenu(player, "button_2");
+        if (!why.empty()) return why;
+        player.Frames(3);
+        if (std::fabs(MusicVolume(player) - 0.7f) > 0.002f)
+            return "Default set the music's volume to " + std::to_string(MusicVolume(player));
+        why = DragMusicSlider(player, Gui(player), 0.1f);
+        if (why.empty()) why = ClickLevelMenu(player, "button_1");
+        if (why.empty()) why = LevelMenuClosed(player);
+        if (!why.empty()) return why;
+        if (std::fabs(MusicVolume(player) - set) > 0.002f)
+            return "after Cancel the music's volume is " + std::to_string(MusicVolume(player)) + ", not " +
+                   std::to_string(set);
+        return std::string();
+    });
+}
+
+// In a close-up the menu stands in front of the close-up too, and ESCAPE
+// closes it, leaving the close-up open.
+Step LevelMenuInACloseUp(const std::string& closeUp) {
+    return Check("ESCAPE in " + closeUp + " opens the in-level menu in front of it", [closeUp](Player& player) {
+        std::string why = OpenLevelMenu(player);
+        if (why.empty()) why = PanelInFront(player);
+        if (!why.empty()) return why;
+        PressEscape(player);
+        why = LevelMenuClosed(player);
+        if (!why.empty()) return why;
+        if (player.CurrentSceneName() != closeUp) return "the menu closed into " + player.CurrentSceneName();
+        return std::string();
     });
 }
 
@@ -542,7 +709,10 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
                              GuideOpenWithAChapterHovered(), EscapeClosesTheGuide(), MusicSliderDragged(),
                              SecondProfileChosenFromTheList("Tester", "Second"),
                              ChooseDifficulty("casual"),
-                             StartChapter("", "jx_porch"), LeaveToMenu(), QuitProgram()});
+                             StartChapter("", "jx_porch"), LevelMenuInThePlace(), LevelMenuVolumes(),
+                             OpenCloseUp("open_mailbox", "jx_porch_sub_mailbox"),
+                             LevelMenuInACloseUp("jx_porch_sub_mailbox"), CloseCloseUp(), LeaveToMenu(),
+                             QuitProgram()});
     EXPECT_EQ(Run(script, "menu windows"), "");
     EXPECT_EQ(complaints, "");
 }

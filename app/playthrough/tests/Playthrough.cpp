@@ -798,7 +798,12 @@ Step LeaveToMenu(bool settle) {
                 player.Frame();
                 TE::PushKey(kEscapeKey, false);
                 player.Frame();
-                std::string why = ClickFrontEnd(player, GuiScene(player), "window_game_menu/button_main_menu");
+                // The in-level menu, opened in front of the level; its own
+                // button leads to the main menu.
+                if (!player.FramesUntil([&] { return player.GameVar("_engine_track_game_logic_menu") == "track"; },
+                                        kShortWait))
+                    return std::string("ESCAPE did not open the in-level menu");
+                std::string why = ClickFrontEnd(player, GuiScene(player), "window_options/controls/button_main_menu");
                 if (!why.empty()) return why;
                 if (!player.FramesUntil([&] { return player.GetGame()->GetGameLogicSlot()->get() == nullptr; },
                                         kShortWait))

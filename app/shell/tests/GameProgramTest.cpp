@@ -91,7 +91,9 @@ constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
 // A point of the wall right of the title, clear of every button.
 constexpr float kBareWallX = 960.0f, kBareWallY = 700.0f;
 constexpr float kCreditsX = 384.0f, kCreditsY = 220.0f;
-constexpr float kGameMenuX = 384.0f, kGameMenuY = 300.0f;
+// The in-level menu's main-menu button, centred at (624, 172), as Click
+// takes a point: half a menu button left of and below the centre.
+constexpr float kGameMenuX = 496.0f, kGameMenuY = 140.0f;
 constexpr float kContinueX = 736.0f, kContinueY = 460.0f;
 constexpr float kSideColumnX = 736.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
 
@@ -676,8 +678,9 @@ public:
 
         // ESCAPE opens the in-level menu (the handler writes this); its button leads back to the main menu.
         Write("_gl_is_escape_pressed", "1");
-        for (int frame = 0; frame < 100 && LayerAlpha(game, "window_game_menu/button_main_menu") < 1.0f; ++frame)
-            Frames(1);
+        for (int frame = 0; frame < 100 && Var("_engine_track_game_logic_menu") != "track"; ++frame) Frames(1);
+        // Faded in.
+        Frames(10);
         Click(kGameMenuX, kGameMenuY);
         Frames(3);
         levelGone = game.GetGameLogicSlot()->get() == nullptr;

@@ -60,8 +60,8 @@ function init(scene)
     scene:set_var("_main_menu_shown", "0")
 end
 
--- The pause window the game opens and the in-level menu ESCAPE asks for.
-local function level_screens_update(scene)
+-- The pause window the game opens.
+local function pause_update(scene)
     if scene:get_var("_engine_pause_window_state") == "instant_show" then
         scene:set_var("_engine_pause_window_state", "shown")
         scene:fire_event("pause_show")
@@ -71,14 +71,43 @@ local function level_screens_update(scene)
         scene:set_var("_engine_game_logic_state", "game")
         scene:fire_event("pause_hide")
     end
-    if scene:get_var("_gl_is_escape_pressed") == "1" then
-        scene:set_var("_gl_is_escape_pressed", "")
-        scene:fire_event("game_menu_show")
+end
+
+-- The in-level menu: ESCAPE in a running level opens the level's options
+-- window and pauses the level, so nothing behind the window takes a click;
+-- ESCAPE again cancels it. Once its handler has closed it the level goes
+-- on, unless the player left for the main menu.
+local TRACK_MENU = "_engine_track_game_logic_menu"
+local MENU_CONTROLS = "window_options/controls/"
+local menu_open = false
+
+local function game_menu_update(scene)
+    if not menu_open then
+        if scene:get_var("_gl_is_escape_pressed") == "1" then
+            scene:set_var("_gl_is_escape_pressed", "")
+            open_options(scene, TRACK_MENU)
+            scene:set_var("_engine_game_logic_state", "pause")
+            menu_open = true
+        end
+        return
     end
-    if scene:is_button_pushed("window_game_menu/button_main_menu") then
-        scene:set_var("_engine_is_main_menu", "1")
-        scene:set_var("_engine_destroy_game_logic", "1")
-        scene:fire_event("game_menu_hide")
+    if scene:get_var(TRACK_MENU) == "" then
+        scene:set_var("_engine_game_logic_state", "game")
+        menu_open = false
+    elseif scene:get_var(TRACK_MENU) == "track" then
+        if escape_pressed(scene) then
+            cancel_options(scene, TRACK_MENU)
+        elseif scene:is_button_pushed(MENU_CONTROLS .. "button_resume") then
+            scene:set_var(TRACK_MENU, "ok")
+        elseif scene:is_button_pushed(MENU_CONTROLS .. "button_main_menu") then
+            -- What the window set stays; the level ends and saves.
+            scene:set_var(TRACK_MENU, "ok")
+            scene:set_var("_engine_is_main_menu", "1")
+            scene:set_var("_engine_destroy_game_logic", "1")
+            menu_open = false
+        else
+            update_options(scene, TRACK_MENU)
+        end
     end
 end
 
@@ -142,6 +171,7 @@ function update(scene)
     end
     strategy_update(scene)
     start_update(scene)
-    level_screens_update(scene)
+    pause_update(scene)
+    game_menu_update(scene)
     ending_update(scene)
 end

@@ -187,8 +187,8 @@ def check_shell(tree, table, text_ids, font_names):
 GUI_MOUNT_LAYERS = ("window_game_logic_bottom", "window_game_logic_upper", "window_cursor",
                     "window_main_menu_bottom", "window_credits")
 MENU_SCORE_LAYER = "window_main_menu/controls/button_profile/scores_text"
-GUI_WINDOW_LAYERS = ("window_strategy/chapters_menu/button_0", "window_strategy/inner_menu/pages/text",
-                     "window_options/controls/button_0") + level_screens.LAYERS
+GUI_WINDOW_LAYERS = ("window_strategy/chapters_menu/button_0", "window_strategy/inner_menu/pages/text") \
+    + tuple(path for path, _ in options.OPTIONS_LAYERS) + options.LEVEL_MENU_LAYERS + level_screens.LAYERS
 MENU_WINDOW_LAYERS = tuple(path for path, _ in options.OPTIONS_LAYERS + options.PROFILE_LAYERS
                            + [options.PROFILE_NAME_LABEL]) + (
     "window_extras/window_music/tracks/button_track_0", "window_extras/window_game_mahjong/mahjong_layer",
