@@ -331,8 +331,8 @@ GUI_WINDOW_SCRIPTS = ("windows.lua", "extras.lua")
 
 def gui_scene():
     # The cursor's window last, above everything else the scene holds.
-    mounts = [node(name) for name in ("window_game_logic_bottom", "window_game_logic_upper",
-                                      "window_main_menu_bottom", "window_credits", "window_cursor")]
+    mounts = [level_screens.level_mount(name) for name in level_screens.LEVEL_MOUNTS] + [
+        node(name) for name in ("window_main_menu_bottom", "window_credits", "window_cursor")]
     script = node("gui", {"file_name": paths.relative(paths.GUI_SCENE, paths.GUI_SCRIPT)},
                   *window_scripts(paths.GUI_SCENE, GUI_WINDOW_SCRIPTS))
     # The credits' cover hides the menu while they roll. The guide's window
