@@ -14,7 +14,7 @@ constexpr char kFailed = 'f';
 
 // Every call below is safe in the child of a process with threads: no
 // allocation, no locks.
-void ReportAndExit(int report, char outcome) {
+[[noreturn]] void ReportAndExit(int report, char outcome) {
     if (report >= 0) (void)!::write(report, &outcome, 1);
     ::_exit(outcome == kOpened ? 0 : 2);
 }
