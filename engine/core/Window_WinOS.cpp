@@ -76,6 +76,7 @@ Platform::WindowSettings Window_WinOS::NativeSettings() const {
     settings.width = width;
     settings.height = height;
     settings.fullscreen = fullscreen;
+    settings.fill = fullscreen && widescreen;
     settings.centre = centre;
     settings.x = x;
     settings.y = y;
@@ -242,6 +243,9 @@ float Window_WinOS::GetAspect() {
 bool Window_WinOS::HasFocus() { return native->HasFocus(); }
 
 ClientSize Window_WinOS::GetClientSize() {
+    // A full-screen window covers the display, whatever size the game draws at.
+    if (fullscreen && desktopWidth > 0 && desktopHeight > 0)
+        return {static_cast<uint32_t>(desktopWidth), static_cast<uint32_t>(desktopHeight)};
     return {static_cast<uint32_t>(std::max(native->Width(), 0)), static_cast<uint32_t>(std::max(native->Height(), 0))};
 }
 

@@ -284,6 +284,8 @@ void RenderSystem_D3D8::FillPresentParameters(bool allowFullscreenMode) {
     // Full screen is a borderless desktop-sized window either way; the
     // vertical-blank wait follows v_vsync in both modes.
     presentParameters.vsync = settings && settings->vsync;
+    // Wide: the picture stretched over the whole screen in full screen.
+    presentParameters.fill = settings && settings->fullscreen && settings->widescreen;
 }
 
 bool RenderSystem_D3D8::CreateDevice() {

@@ -44,6 +44,9 @@ struct PresentParameters {
     uint32_t width = 0;   // back-buffer size
     uint32_t height = 0;
     bool vsync = false;   // wait for one vertical blank at Present
+    // A picture scaled to a window of another size fills it, stretched to
+    // its shape, rather than fitting it between black bars.
+    bool fill = false;
 };
 
 enum class TransformKind : uint32_t { World, View, Projection };

@@ -1,7 +1,8 @@
 #pragma once
 // Where the game's picture goes on a screen of another size: as large as it
 // fits without changing its shape, centred, with bars where the shapes
-// differ. A full-screen window covers the whole display while the game keeps
+// differ; or, asked to fill the screen (the wide choice), the whole screen,
+// stretched to its shape. A full-screen window covers the whole display while the game keeps
 // drawing at its own mode size; the graphics device scales the picture into
 // this rectangle and the window maps the pointer back through it, so both
 // agree to the pixel. Header-only: the window and the graphics device are
@@ -14,10 +15,10 @@
 namespace Platform {
 
 // The rectangle of the picture on the screen, in screen pixels from the
-// top-left. A size of zero on either side fills the screen unscaled.
+// top-left. A size of zero on either side, or `fill`, gives the whole screen.
 inline Rectangle FitPicture(int32_t screenWidth, int32_t screenHeight, int32_t pictureWidth,
-                            int32_t pictureHeight) {
-    if (screenWidth <= 0 || screenHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0)
+                            int32_t pictureHeight, bool fill = false) {
+    if (fill || screenWidth <= 0 || screenHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0)
         return {0, 0, screenWidth, screenHeight};
     const int64_t sw = screenWidth, sh = screenHeight, pw = pictureWidth, ph = pictureHeight;
     int64_t width = sw;

@@ -18,6 +18,7 @@ struct WindowSettings {
     int32_t width = 800;
     int32_t height = 600;
     bool fullscreen = false;  // borderless, desktop-size
+    bool fill = false;        // full screen: the picture stretched over the whole display, no bars
     bool centre = true;       // windowed: centred in the usable desktop area
     int32_t x = 0;            // windowed and not centred: the position
     int32_t y = 0;

@@ -1,10 +1,12 @@
-"""The GUI scene's screens around a level: the loading screen, a label
-shown while a level loads behind it and faded out once the level runs; the
+"""The GUI scene's screens around a level: the loading screen, an opaque
+screen with its label over the menu while a level loads, faded out once the
+level runs (the level's own windows stay hidden until then); the
 pause window with its way back into the level; at a chapter's end its
 congratulation, and the final credits' way back to the main menu. Hidden,
 they let clicks through to the level. The in-level menu is the options
 window's (options.py)."""
 
+import options
 from scenes.writer import node
 
 LOADING_TEXT_ID = "gameplay/ui/loading"
@@ -20,11 +22,25 @@ CREDITS_CLOSE_LAYER = "window_credits_close/button_close"
 LAYERS = ("window_loading/text", "window_pause/button_resume") + CONGRATS_LAYERS + (CREDITS_CLOSE_LAYER,)
 
 
+# Steps the loading screen stands in front of the layers before it: more
+# than the whole main menu's scene, mounted in an earlier layer, spans.
+LOADING_EXTRA_HEIGHT = 1000
+# The GUI scene's layers that hold the level's scenes: hidden from the
+# moment a level begins to load until its loading screen goes.
+LEVEL_MOUNTS = ("window_game_logic_bottom", "window_game_logic_upper")
+
+
 def loading_window():
+    cover = node("background", {"shader": options.window_shader("cover"), "position": "0 0", "size": "1024 768"})
     text = node("text", {"type": "text_label", "font": "sans16", "alignment_h": "center", "alignment_v": "center",
                          "text_color": "1 1 1 1", "text": LOADING_TEXT_ID, "position": "384 360",
-                         "size": "256 48", "alpha": "0", "maps": "loading_map"})
-    return node("window_loading", None, text)
+                         "size": "256 48"})
+    return node("window_loading", {"alpha": "0", "maps": "loading_map", "extra_height": str(LOADING_EXTRA_HEIGHT)},
+                cover, text)
+
+
+def level_mount(name):
+    return node(name, {"maps": "level_mount_map"})
 
 
 def labelled_button(tag, position, size, text, shown_by):
@@ -54,12 +70,18 @@ def credits_close_window():
 
 def animations():
     return [node("level_screen_appear", None, node("fade", {"time": "0.1", "alpha": "0 1"})),
-            node("level_screen_disappear", None, node("fade", {"time": "0.1", "alpha": "1 0"}))]
+            node("level_screen_disappear", None, node("fade", {"time": "0.1", "alpha": "1 0"})),
+            node("level_mount_hide", None, node("fade", {"time": "0", "alpha": "1 0"}))]
 
 
 def maps():
     # The GUI scene's script fires "<name>_show" and "<name>_hide".
-    return [node(name + "_map", None,
-                 node("appear", {"event": name + "_show", "animation": "level_screen_appear"}),
-                 node("disappear", {"event": name + "_hide", "animation": "level_screen_disappear"}))
-            for name in ("loading", "pause", "congrats_jx", "congrats_qk", "credits_close")]
+    screens = [node(name + "_map", None,
+                    node("appear", {"event": name + "_show", "animation": "level_screen_appear"}),
+                    node("disappear", {"event": name + "_hide", "animation": "level_screen_disappear"}))
+               for name in ("loading", "pause", "congrats_jx", "congrats_qk", "credits_close")]
+    # The level's windows go at once when its loading screen is asked for
+    # and come back as the screen fades.
+    mounts = node("level_mount_map", None, node("disappear", {"event": "loading_show", "animation": "level_mount_hide"}),
+                  node("appear", {"event": "loading_hide", "animation": "level_screen_appear"}))
+    return screens + [mounts]

@@ -119,6 +119,8 @@ LEVEL_OPTIONS_SCENE = data_path(UI_WINDOWS, "level_options.xml")
 WINDOWS_RESOURCES = data_path(UI_WINDOWS, "resources.xml")
 WINDOWS_LUA = data_path(UI_WINDOWS, "lua")
 UI = data_path("data", "ui")
+# The menu's trailer, of the screen's shape so that it fills the picture.
+MENU_TRAILER = data_path(UI, "trailer.ogv")
 UI_PICTURES = data_path(UI, "pictures")
 GUI_SCENE = data_path(UI, "gui_loaded.xml")
 GUI_SCRIPT = data_path(UI, "gui.lua")

@@ -342,8 +342,8 @@ MENU_DEPTH_SPAN = 4000
 
 def gui_scene():
     # The cursor's window last, above everything else the scene holds.
-    mounts = [node(name) for name in ("window_game_logic_bottom", "window_game_logic_upper",
-                                      "window_main_menu_bottom", "window_credits", "window_cursor")]
+    mounts = [level_screens.level_mount(name) for name in level_screens.LEVEL_MOUNTS] + [
+        node(name) for name in ("window_main_menu_bottom", "window_credits", "window_cursor")]
     # The first layer's steps count for all that follow it.
     mounts[0].set("extra_height", str(-GUI_SCENE_BEHIND))
     script = node("gui", {"file_name": paths.relative(paths.GUI_SCENE, paths.GUI_SCRIPT)},

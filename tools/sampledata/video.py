@@ -69,9 +69,11 @@ def sky_comet_frame(index, count, size):
 
 VIDEOS = [
     Video(paths.big_logo(2) + ".ogv", (640, 480), 3.0, 15, comet_frame),
-    # The level's full-screen videos: the porch's intro (also the menu's
-    # trailer) and the comet that ends the main chapter.
+    # The level's full-screen videos: the porch's intro and the comet that
+    # ends the main chapter.
     Video(paths.data_path(paths.place_folder("jx_porch"), "intro.ogv"), (512, 256), 4.0, 15, intro_frame),
+    # The menu's trailer: the same intro over the whole 4:3 picture.
+    Video(paths.MENU_TRAILER, (512, 384), 4.0, 15, intro_frame),
     Video(paths.data_path(paths.place_folder("jx_dome"), "comet.ogv"), (512, 256), 4.0, 15, sky_comet_frame),
 ]
 

@@ -14,6 +14,9 @@
 // There ESCAPE opens the in-level menu in front of the place and of a
 // close-up, the level behind it takes no click, its volumes hold after OK
 // and come back after Cancel, and its button leads back to the main menu.
+// Read back as pixels: the trailer covers the whole picture, MORE GAMES
+// without a browser leaves its notice on the screen, and the loading screen
+// alone is seen while the porch loads.
 
 #include "PlaythroughScripts.h"
 #include "ScreenCheck.h"
@@ -50,6 +53,7 @@
 #include <cstdlib>
 #include <functional>
 #include <utility>
+#include <sys/stat.h>
 
 using namespace PlaythroughTests;
 using Kestrix::Vector2;
@@ -73,6 +77,12 @@ Kestrix::GUIWindow* Window(SceneTools::ScenePlayer* scene, const std::string& pa
 
 bool FullyShown(const Kestrix::GUIWindow* window) {
     return window && window->effectiveVisible && window->GetEffectiveAlpha() > 0.99f;
+}
+
+// The screen as the player sees it now.
+TestSupport::Picture Screen() {
+    Kestrix::RenderSystem* render = Kestrix::RenderSystem::Get();
+    return render ? TestSupport::ReadScreenImage(*render) : TestSupport::Picture();
 }
 
 // Waits for the layer to be shown whole, then clicks its middle.
@@ -361,8 +371,6 @@ const std::string kLevelMenuControls = "window_options/controls/";
 const Vector2 kPanelBare[] = {{300, 362}, {512, 362}, {720, 362}, {266, 450}, {754, 450}, {512, 144}};
 constexpr TestSupport::Rgb kPanel{30, 28, 62};
 constexpr int kPanelTolerance = 16;
-
-TestSupport::Picture Screen() { return TestSupport::ReadScreenImage(*Kestrix::RenderSystem::Get()); }
 
 std::string OpenLevelMenu(Player& player) {
     if (!player.SettleLevel()) return "the level stayed busy with " + player.BusyWith();
@@ -681,6 +689,138 @@ Step ExtrasItemsShowSomething() {
         PressEscape(player);
         if (!player.FramesUntil([&] { return player.GameVar("_is_in_extras_window").empty(); }, kWait))
             return std::string("ESCAPE left the extras open");
+    });
+}
+
+bool Near(const TestSupport::Rgb& a, const TestSupport::Rgb& b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Every 16th pixel of the rows [bottom, top) (GUI units, y up, of a
+// 1024 x 768 screen) that `keep` accepts, as (x, y).
+std::vector<std::pair<uint32_t, uint32_t>> Grid(uint32_t bottom, uint32_t top,
+                                                const std::function<bool(uint32_t, uint32_t)>& keep) {
+    std::vector<std::pair<uint32_t, uint32_t>> points;
+    for (uint32_t y = bottom + 8; y < top; y += 16)
+        for (uint32_t x = 8; x < 1024; x += 16)
+            if (keep(x, y)) points.push_back({x, y});
+    return points;
+}
+
+// The points of the grid where `after` shows what `before` showed.
+size_t Unchanged(const TestSupport::Picture& before, const TestSupport::Picture& after,
+                 const std::vector<std::pair<uint32_t, uint32_t>>& points) {
+    size_t same = 0;
+    for (const auto& p : points)
+        same += Near(before.ColorAt(p.first, p.second), after.ColorAt(p.first, p.second), 12) ? 1 : 0;
+    return same;
+}
+
+Step TrailerCoversThePicture() {
+    return Check("the trailer covers the whole picture", [](Player& player) {
+        Kestrix::GUIWindow* button = Window(Menu(player), kControls + "button_trailer");
+        if (!button || !player.FramesUntil([&] { return FullyShown(button); }, kWait))
+            return std::string("no trailer button shown");
+        const TestSupport::Picture menu = Screen();
+        player.Click(Player::Centre(*button));
+        if (!player.FramesUntil([&] { return player.GameVar("_fullscreen_video_state") == "playing"; }, kWait))
+            return std::string("the trailer did not play");
+        player.Frames(20);  // its fade-in, half a second
+        const TestSupport::Picture trailer = Screen();
+        if (menu.width != 1024 || trailer.width != 1024) return std::string("no screen to read");
+        // Above and below the middle of the screen, where a film of another
+        // shape would leave the menu seen.
+        for (const auto& band : {std::pair<uint32_t, uint32_t>{0, 128}, {640, 768}}) {
+            const auto points = Grid(band.first, band.second, [](uint32_t, uint32_t) { return true; });
+            const size_t same = Unchanged(menu, trailer, points);
+            if (same * 10 > points.size())
+                return "the menu is still seen at " + std::to_string(same) + " of " + std::to_string(points.size()) +
+                       " points of the rows " + std::to_string(band.first) + " to " + std::to_string(band.second);
+        }
+        PressEscape(player);
+        if (!player.FramesUntil([&] { return player.GameVar("_menu_trailer").empty(); }, kWait))
+            return std::string("ESCAPE did not end the trailer");
+        return std::string();
+    });
+}
+
+// MORE GAMES where the desktop's opener finds no browser, as xdg-open does
+// on a machine without one: the opener starts and ends with its status 3.
+Step MoreGamesWithoutABrowser() {
+    return Check("MORE GAMES without a browser tells the player", [](Player& player) {
+        TestSupport::TempDir bin;
+        bin.Write("xdg-open", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+        if (::chmod(bin.File("xdg-open").c_str(), 0755) != 0) return std::string("no opener written");
+        const char* was = std::getenv("PATH");
+        const std::string path = was ? was : "";
+        ::setenv("PATH", (bin.Path() + ":" + path).c_str(), 1);
+        struct Restore {
+            std::string path;
+            ~Restore() { ::setenv("PATH", path.c_str(), 1); }
+        } restore{path};
+        Kestrix::GUIWindow* button = Window(Menu(player), kControls + "button_more_games");
+        Kestrix::GUIWindow* notice = Window(Menu(player), "more_games_notice");
+        if (!button || !notice) return std::string("no MORE GAMES button or notice");
+        if (!player.FramesUntil([&] { return FullyShown(button); }, kWait)) return std::string("no button shown");
+        const TestSupport::Picture before = Screen();
+        player.Click(Player::Centre(*button));
+        if (!player.FramesUntil([&] { return FullyShown(notice); }, kWait))
+            return std::string("no notice shown after MORE GAMES found no browser");
+        const TestSupport::Picture after = Screen();
+        const Kestrix::Vector2 at = notice->GetAbsolutePosition();
+        const Kestrix::Vector2 size = notice->GetSize();
+        size_t changed = 0;
+        for (uint32_t y = uint32_t(at.y); y < uint32_t(at.y + size.y) && y < after.height; y += 2)
+            for (uint32_t x = uint32_t(at.x); x < uint32_t(at.x + size.x) && x < after.width; x += 2)
+                changed += Near(before.ColorAt(x, y), after.ColorAt(x, y), 24) ? 0 : 1;
+        if (changed < 50) return "the notice changed " + std::to_string(changed) + " pixels of its box";
+        return std::string();
+    });
+}
+
+// From the difficulty chosen until the porch runs: once the loading screen
+// is shown whole, it alone is seen, but for its label and the pointer,
+// while the menu is still up and the porch's level is made behind it.
+Step LoadingScreenCoversTheMenu() {
+    return Check("the loading screen alone is seen while the porch loads", [](Player& player) {
+        const TestSupport::Rgb cover{8, 10, 26};
+        const Kestrix::Vector2 pointer(1000.0f, 20.0f);
+        player.Move(pointer);
+        const auto points = Grid(0, 768, [](uint32_t x, uint32_t y) {
+            const bool label = x >= 376 && x < 648 && y >= 352 && y < 416;
+            const bool cursor = x >= 960 && y < 90;
+            return !label && !cursor;
+        });
+        Kestrix::GUIWindow* loading = Window(Gui(player), "window_loading");
+        if (!loading) return std::string("no loading screen");
+        int checked = 0;
+        int withLevel = 0;
+        std::string fault;
+        const bool started = player.FramesUntil(
+            [&] {
+                if (player.GameVar("_engine_game_logic_state") == "game") return true;
+                if (!fault.empty() || !FullyShown(loading)) return false;
+                const TestSupport::Picture screen = Screen();
+                ++checked;
+                withLevel += player.Logic() ? 1 : 0;
+                for (const auto& p : points) {
+                    const TestSupport::Rgb seen = screen.ColorAt(p.first, p.second);
+                    if (!Near(seen, cover, 3)) {
+                        fault = "at (" + std::to_string(p.first) + ", " + std::to_string(p.second) +
+                                ") the loading screen lets through " + std::to_string(seen.r) + " " +
+                                std::to_string(seen.g) + " " + std::to_string(seen.b) +
+                                (player.Logic() ? " while the porch is made" : " before the porch is made");
+                        break;
+                    }
+                }
+                return false;
+            },
+            3000);
+        if (!fault.empty()) return fault;
+        if (!started) return std::string("the porch did not start");
+        if (checked == 0 || withLevel == 0)
+            return "the loading screen was shown whole in " + std::to_string(checked) + " frames, " +
+                   std::to_string(withLevel) + " of them with the porch's level made";
         return std::string();
     });
 }
@@ -695,6 +835,7 @@ protected:
         for (const StoredVolume& stored : kStoredVolumes)
             text += std::string(stored.variable) + " " + std::to_string(stored.volume) + "\n";
         home.Write(options, text);
+        expectedComplaints.push_back("GameHandlerMoreGames: could not open");
     }
     ScreenWatch watch;
 };
@@ -707,8 +848,8 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
     script = Append(script, {ExtrasItemsShowSomething(), SlidersShowTheStoredVolumes(), GuideHidesTheMenu(),
                              GuideOpenWithAChapterHovered(), EscapeClosesTheGuide(), MusicSliderDragged(),
-                             SecondProfileChosenFromTheList("Tester", "Second"),
-                             ChooseDifficulty("casual"),
+                             SecondProfileChosenFromTheList("Tester", "Second"), TrailerCoversThePicture(),
+                             MoreGamesWithoutABrowser(), ChooseDifficulty("casual"), LoadingScreenCoversTheMenu(),
                              StartChapter("", "jx_porch"), LevelMenuInThePlace(), LevelMenuVolumes(),
                              OpenCloseUp("open_mailbox", "jx_porch_sub_mailbox"),
                              LevelMenuInACloseUp("jx_porch_sub_mailbox"), CloseCloseUp(), LeaveToMenu(),

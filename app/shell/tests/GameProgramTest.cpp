@@ -612,7 +612,7 @@ public:
         SceneTools::SceneLayer* layer = game.GetGUI()->GetScene()->GetLayer(path);
         return layer && layer->GetSprite() ? layer->GetSprite()->GetColor().a : -1.0f;
     }
-    static float LoadingAlpha(TheGame::Game& game) { return LayerAlpha(game, "window_loading/text"); }
+    static float LoadingAlpha(TheGame::Game& game) { return LayerAlpha(game, "window_loading"); }
 
     bool Play() override {
         TheGame::Game& game = *GetTheGame();

@@ -312,7 +312,7 @@ TEST_F(WindowTest, PressOnTheFullScreenBarsIsIgnoredButItsReleaseCounts) {
     int32_t desktopW = 0, desktopH = 0;
     Platform::GetDesktopSize(desktopW, desktopH);
     ASSERT_GT(desktopH, 4);
-    window_->SetMode(desktopW, desktopH / 2, true, true, true);
+    window_->SetMode(desktopW, desktopH / 2, true, false, true);
     int32_t x = 0, y = 0;
     TE::PushMouseMotion(0, 10);
     Frame();
@@ -331,6 +331,36 @@ TEST_F(WindowTest, PressOnTheFullScreenBarsIsIgnoredButItsReleaseCounts) {
     TE::PushMouseButton(0, false, 0, 10);
     Frame();
     EXPECT_FALSE(controls_->IsDown("MOUSE1"));
+}
+
+TEST_F(WindowTest, WideStretchesTheModeOverTheWholeDisplay) {
+    // The same mode of another shape than the display's, full screen: with
+    // the wide choice there are no bars, the display's rows map onto the
+    // mode's stretched, and the client area is the display's (so the
+    // options offer the choice); in a window it is the mode's.
+    int32_t desktopW = 0, desktopH = 0;
+    Platform::GetDesktopSize(desktopW, desktopH);
+    ASSERT_GT(desktopH, 40);
+    const struct {
+        bool widescreen;
+        int32_t y;  // the mode's row under the display's row 20
+    } cases[] = {{false, 20 - desktopH / 4}, {true, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widescreen ? "wide" : "bars");
+        window_->SetMode(desktopW, desktopH / 2, true, c.widescreen, true);
+        TE::PushMouseMotion(0, 20);
+        Frame();
+        int32_t x = 0, y = 0;
+        Platform::GetCursorPosition(x, y);
+        EXPECT_NEAR(y, c.y, 1);
+        EndFrame();
+        const ClientSize client = window_->GetClientSize();
+        EXPECT_EQ(client.width, uint32_t(desktopW));
+        EXPECT_EQ(client.height, uint32_t(desktopH));
+    }
+    window_->SetMode(320, 240, false, true, true);
+    EXPECT_EQ(window_->GetClientSize().width, 320u);
+    EXPECT_EQ(window_->GetClientSize().height, 240u);
 }
 
 TEST_F(WindowTest, ImmediateModeReadsTheStateEveryFrame) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <sstream>
 
 namespace TheGame {
@@ -50,7 +51,8 @@ GameHandlerMoreGames::GameHandlerMoreGames(GameMainMenu* mainMenu, Opener open)
     : request(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kOpenGameSite)),
       failed(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kOpenGameSiteFailed)),
       opener(open ? std::move(open) : Opener([](const std::string& address) {
-          return Platform::OpenWithDesktop(address);
+          auto started = std::make_shared<Platform::DesktopOpening>(address);
+          return std::function<Outcome()>([started] { return started->Poll(); });
       })) {}
 
 std::string GameHandlerMoreGames::ReadLinkAddress(const std::string& text) {
@@ -73,6 +75,7 @@ std::string GameHandlerMoreGames::ReadLinkAddress(const std::string& text) {
 }
 
 void GameHandlerMoreGames::Process() {
+    WatchOpening();
     if (request.empty()) return;
     const std::string name = request;
     request.clear();
@@ -99,10 +102,21 @@ void GameHandlerMoreGames::Process() {
         Kestrix::LogError(L"GameHandlerMoreGames: '" + Kestrix::FromUtf8(path) + L"' holds no web address");
         return;
     }
-    if (opener(address)) return;
+    opening = opener(address);
+    openingAddress = address;
+    WatchOpening();
+}
+
+void GameHandlerMoreGames::WatchOpening() {
+    if (!opening) return;
+    const Outcome outcome = opening();
+    if (outcome == Outcome::Pending) return;
+    opening = nullptr;
+    if (outcome == Outcome::Opened) return;
     // The menu tells the player; the log says why.
-    Kestrix::LogError(L"GameHandlerMoreGames: could not open " + Kestrix::FromUtf8(address) +
-                      L": the desktop's opener (xdg-open, of the xdg-utils package) could not be started");
+    Kestrix::LogError(L"GameHandlerMoreGames: could not open " + Kestrix::FromUtf8(openingAddress) +
+                      L": the desktop's opener (xdg-open, of the xdg-utils package) could not be started or "
+                      L"found no web browser");
     failed = "1";
 }
 

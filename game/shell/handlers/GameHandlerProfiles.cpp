@@ -314,7 +314,12 @@ void GameHandlerProfiles::DeleteCurrentProfile() {
     deleteProfile_.clear();
     EndLoadedLevel();
     if (profiles_->currentProfile) profiles_->DeleteProfile(profiles_->currentProfile->GetDisplayName());
-    if (!profiles_->GetProfiles().empty()) UpdateProfileTexts();
+    if (!profiles_->GetProfiles().empty()) {
+        UpdateProfileTexts();
+    } else {
+        // Nobody left: the menu asks for a name again before any game starts.
+        Set(ScriptNames::kEngineIsAnyProfile, Flag(false));
+    }
 }
 
 void GameHandlerProfiles::UpdateProfileList() {

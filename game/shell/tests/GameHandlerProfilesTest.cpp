@@ -254,6 +254,8 @@ TEST_F(GameHandlerProfilesTest, DeletingTheCurrentProfileAndTheLast) {
     Frame();
     EXPECT_TRUE(profiles->GetProfiles().empty());
     EXPECT_EQ(profiles->currentProfile, nullptr);
+    // The menu hears that nobody is left, to ask for a name again.
+    EXPECT_EQ(Var("_engine_is_any_profile"), "0");
     Reload();
     EXPECT_TRUE(profiles->GetProfiles().empty());
 }

@@ -140,9 +140,15 @@ struct OpenerRecord {
     std::vector<std::string> opened;
     bool starts = true;
     TheGame::GameHandlerMoreGames::Opener Opener() {
+        using Outcome = TheGame::GameHandlerMoreGames::Outcome;
         return [this](const std::string& address) {
             opened.push_back(address);
-            return starts;
+            // One frame before the outcome is known, as a watched opener.
+            auto polls = std::make_shared<int>(0);
+            const bool opens = starts;
+            return std::function<Outcome()>([polls, opens] {
+                return ++*polls < 2 ? Outcome::Pending : opens ? Outcome::Opened : Outcome::Failed;
+            });
         };
     }
 };
@@ -182,16 +188,20 @@ TEST(ShellHandlersTest, MoreGamesOpensOnlyAWebAddressOfAPlainNamedLinkFile) {
     EXPECT_TRUE(shell.world.Logged(Kestrix::MessagePlain, L"Opening URL from file: more_games.url"));
     EXPECT_EQ(shell.Var("_open_game_site_failed"), "");
 
-    // Without an opener on the machine the menu hears of it and the log says why.
+    // Without an opener on the machine, or without a browser, the menu hears
+    // of it once the opener's outcome is known, and the log says why.
     OpenerRecord missing;
     missing.starts = false;
     TheGame::GameHandlerMoreGames handler(shell.menu.get(), missing.Opener());
     shell.variables.SetVar("_open_game_site", "more_games");
     handler.Process();
+    EXPECT_EQ(shell.Var("_open_game_site_failed"), "");
+    handler.Process();
     EXPECT_EQ(shell.Var("_open_game_site_failed"), "1");
     EXPECT_TRUE(shell.world.Logged(Kestrix::MessageError,
                                    L"\nGameHandlerMoreGames: could not open https://example.org/games: the desktop's "
-                                   L"opener (xdg-open, of the xdg-utils package) could not be started!"));
+                                   L"opener (xdg-open, of the xdg-utils package) could not be started or found no "
+                                   L"web browser!"));
 }
 
 TEST(ShellHandlersTest, TheLogosHandlerSkipsWithTheMenusAndOtherwiseActivatesTheMenuAfterItsLogos) {

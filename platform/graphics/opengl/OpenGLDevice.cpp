@@ -581,7 +581,7 @@ void OpenGLDevice::ShowScaledPicture() {
     int height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     const Rectangle fit = FitPicture(width, height, static_cast<int32_t>(scaled_.width),
-                                     static_cast<int32_t>(scaled_.height));
+                                     static_cast<int32_t>(scaled_.height), parameters_.fill);
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.framebuffer);
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // The bars are black; the clear colour is set afresh by every Clear.

@@ -494,6 +494,23 @@ TEST_F(OpenGLDeviceTest, APictureSmallerThanItsWindowIsShownScaledToFitWithBlack
         EXPECT_TRUE(MatchesPixel(screen, 53, y, {0, 0, 0})) << y;
         EXPECT_TRUE(MatchesPixel(screen, 63, y, {0, 0, 0})) << y;
     }
+
+    // Asked to fill the window (the wide choice), the picture is stretched
+    // over all of it: no bars, each half of the picture half the window.
+    small.fill = true;
+    ASSERT_TRUE(device->Reset(small)) << device->LastError();
+    device->SetTransform(TransformKind::Projection, projection.data());
+    device->Clear(true, false, false, 0xFF00FF00u, 1.0f, 0);
+    DrawQuad(0, 0, 16, 24, 0, 0xFFFF0000u);
+    ASSERT_TRUE(device->Present());
+    ASSERT_TRUE(device->Reset(full)) << device->LastError();
+    const Picture stretched = Read();
+    for (uint32_t y : {0u, 16u, 31u}) {
+        EXPECT_TRUE(MatchesPixel(stretched, 0, y, {0xFF, 0, 0}, 8)) << y;
+        EXPECT_TRUE(MatchesPixel(stretched, 29, y, {0xFF, 0, 0}, 8)) << y;
+        EXPECT_TRUE(MatchesPixel(stretched, 34, y, {0, 0xFF, 0}, 8)) << y;
+        EXPECT_TRUE(MatchesPixel(stretched, 63, y, {0, 0xFF, 0}, 8)) << y;
+    }
 }
 
 }  // namespace

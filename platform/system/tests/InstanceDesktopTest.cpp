@@ -92,4 +92,40 @@ TEST(DesktopOpener, TheTargetIsOneArgumentAndNeverAShellCommand) {
     EXPECT_FALSE(Platform::OpenWithDesktop("https://example.org/", dir.File("no-such-opener")));
 }
 
+// How an opener came out, waited for as a game's frames would poll it.
+Platform::DesktopOpening::Outcome Watched(Platform::DesktopOpening& opening) {
+    for (int i = 0; i < 500 && opening.Poll() == Platform::DesktopOpening::Outcome::Pending; ++i)
+        Platform::SleepMilliseconds(10);
+    return opening.Poll();
+}
+
+TEST(DesktopOpener, AWatchedOpenerThatFindsNoProgramFails) {
+    using Outcome = Platform::DesktopOpening::Outcome;
+    TempDir dir;
+    struct Case {
+        const char* what;
+        const char* script;  // the opener's body; none: no opener at all
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"opened and ended", "exit 0", Outcome::Opened},
+        {"no browser found (xdg-open's status 3)", "exit 3", Outcome::Failed},
+        {"waiting on the browser it started", "sleep 5", Outcome::Opened},
+        {"no opener on the machine", nullptr, Outcome::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "opener-" + std::to_string(&c - cases);
+        const std::string opener = dir.File(name);
+        if (c.script) {
+            dir.Write(name, std::string("#!/bin/sh\n") + c.script + "\n");
+            ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
+        }
+        Platform::DesktopOpening opening("https://example.org/", opener, 300);
+        EXPECT_EQ(Watched(opening), c.outcome);
+    }
+    Platform::DesktopOpening option("-e", dir.File("opener-0"), 300);
+    EXPECT_EQ(option.Poll(), Outcome::Failed) << "an option is not a target";
+}
+
 }  // namespace

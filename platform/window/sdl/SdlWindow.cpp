@@ -277,7 +277,7 @@ Rectangle SdlWindow::PictureOnWindow() const {
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    return FitPicture(w, h, mode_.width, mode_.height);
+    return FitPicture(w, h, mode_.width, mode_.height, mode_.fullscreen && mode_.fill);
 }
 
 void SdlWindow::WindowToClient(int32_t& x, int32_t& y) const {

@@ -43,6 +43,14 @@ TEST(PictureFit, FillsTheScreenKeepingItsShapeWithBarsWhereTheShapesDiffer) {
     }
     // No picture size: the screen as it is.
     EXPECT_EQ(Describe(FitPicture(1280, 1024, 0, 768)), Describe({0, 0, 1280, 1024}));
+    // Asked to fill (the wide choice): the whole screen, whatever its shape,
+    // and the pointer comes back stretched.
+    const Rectangle wide = FitPicture(1920, 1080, kW, kH, true);
+    EXPECT_EQ(Describe(wide), Describe({0, 0, 1920, 1080}));
+    int32_t x = 1919, y = 0;
+    ScreenToPicture(wide, kW, kH, x, y);
+    EXPECT_EQ(x, 1023);
+    EXPECT_EQ(y, 0);
 }
 
 TEST(PictureFit, ThePointerMapsToThePicturesPixelsAndTheBarsLieOutside) {

@@ -7,7 +7,7 @@
 
 local controls = "window_main_menu/controls/"
 local TRACK_OPTIONS = "_engine_track_main_menu_options"
-local TRAILER = "data\\scenes\\jx_porch\\intro.ogv"
+local TRAILER = "data\\ui\\trailer.ogv"
 
 function init(scene)
     scene:set_var("_menu_builds", tostring((tonumber((scene:get_var("_menu_builds"))) or 0) + 1))
@@ -98,11 +98,11 @@ local function buttons(scene)
         open_difficulty(scene)
     end
     if scene:is_button_pushed(controls .. "button_trailer") then
-        -- The porch's intro across the screen, faded in.
+        -- The trailer over the whole picture, faded in.
         scene:set_var("_full_screen_video_file_name", TRAILER)
         scene:set_var("_full_screen_video_sound_name", "")
-        scene:set_var("_full_screen_video_size", "512")
-        scene:set_var("_full_screen_video_position", "128")
+        scene:set_var("_full_screen_video_size", "768")
+        scene:set_var("_full_screen_video_position", "0")
         scene:set_var("_menu_trailer", "1")
         scene:set_var("_fullscreen_video_state", "start fade")
     end

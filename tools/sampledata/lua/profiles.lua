@@ -47,10 +47,14 @@ function open_profile_window(scene, track)
 end
 
 function update_profiles(scene)
-    -- A first start asks for a name at once.
-    if not welcomed and scene:get_var("_engine_is_any_profile") == "0" then
+    -- A first start asks for a name at once, and so does a menu whose last
+    -- visitor was deleted: no game starts without one.
+    local any = scene:get_var("_engine_is_any_profile")
+    if not welcomed and any == "0" then
         welcomed = true
         open_profile_window(scene, "_engine_track_welcome")
+    elseif any == "1" then
+        welcomed = false
     end
     if is_open(scene, "_engine_track_welcome") and scene:is_button_pushed("window_welcome/controls/button_0") then
         -- The handler closes the welcome window itself.
