@@ -177,14 +177,24 @@ def small_logo_description():
                                                        "link": MORE_GAMES_URL})))
 
 
+# The rows of the credits' picture (from the top) that no line of the roll
+# passes over: the roll lays the picture 50 units below its block's title
+# and the previous block's last line 70 units above the title, and the
+# block's first line comes 130 units after the title, while every line is
+# wider than the picture. The comet keeps to the band over the title, the
+# stars to it and to the rows under the title.
+CREDITS_PICTURE_CLEAR_BANDS = ((90, 152), (210, 252))
+
+
 def credits_picture():
     width, height = CREDITS_PICTURE_SIZE
     picture = canvas(width, height, (0, 0, 0, 0))
-    stars(picture, (0, 0, width, height), 120, 7)
+    for i, (top, bottom) in enumerate(CREDITS_PICTURE_CLEAR_BANDS):
+        stars(picture, (0, top, width, bottom), 40, 7 + i)
+    top, bottom = CREDITS_PICTURE_CLEAR_BANDS[0]
     d = ImageDraw.Draw(picture)
-    tail = np.linspace(0, 1, 40)
-    for i, t in enumerate(tail):
-        x, y = int(80 + 300 * t), int(200 - 130 * t)
+    for t in np.linspace(0, 1, 40):
+        x, y = int(70 + 340 * t), int(bottom - 6 - (bottom - top - 30) * t)
         r = int(2 + 10 * t)
         level = int(60 + 190 * t)
         d.ellipse((x - r, y - r, x + r, y + r), fill=(level, level, 255, int(40 + 200 * t)))
@@ -329,6 +339,13 @@ MENU_PICTURES = [MenuPicture("background", menu_background, alpha=False), MenuPi
 GUI_WINDOW_SCRIPTS = ("windows.lua", "extras.lua")
 
 
+# Steps the credits' cover is lifted by, and with it every layer after it:
+# in front of all that the mounts before it hold, the menu's scene and the
+# level's windows (up to 10000 steps above their mount, with the scenes in
+# them), and behind the level's cursor window (20000).
+CREDITS_COVER_LIFT = 15000
+
+
 def gui_scene():
     # The cursor's window last, above everything else the scene holds.
     mounts = [node(name) for name in ("window_game_logic_bottom", "window_game_logic_upper",
@@ -338,7 +355,8 @@ def gui_scene():
     # The credits' cover hides the menu while they roll. The guide's window
     # and the level's screens (over the level's windows) lie under the
     # cursor's; the in-level options window comes from the windows' library.
-    cover = node("credits_cover", {"alpha": "0", "maps": "credits_cover_map"},
+    cover = node("credits_cover", {"alpha": "0", "maps": "credits_cover_map",
+                                   "extra_height": str(CREDITS_COVER_LIFT)},
                  node("background", {"shader": options.window_shader("cover"), "position": "0 0",
                                      "size": "1024 768"}))
     layers = node("layers", {"include": "options_window"}, *mounts[:3], cover, *mounts[3:-1],
