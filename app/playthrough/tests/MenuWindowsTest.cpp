@@ -1,10 +1,12 @@
 // The menu's windows as a player meets them, in a 1024 x 768 window whose
 // screen is checked after every step: the first start's name window holds
-// the menu behind it, ESCAPE closes each window and leaves none of its
+// the menu behind it, the credits roll on a screen of their own and give
+// the menu back, ESCAPE closes each window and leaves none of its
 // texts drawn, the music slider dragged sets the music's volume; a new game
 // begun through the difficulty window reaches the porch, whose level loads
 // every picture the HUD asks for (the screen check fails on any error line).
 
+#include "CreditsScreen.h"
 #include "PlaythroughScripts.h"
 #include "ScreenCheck.h"
 
@@ -244,7 +246,7 @@ protected:
 }  // namespace
 
 TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
-    Script script = {PlayLogos(), NewGameBehindTheNameWindow(), Welcome("Tester")};
+    Script script = {PlayLogos(), NewGameBehindTheNameWindow(), Welcome("Tester"), RollMenuCredits()};
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
     script = Append(script, {MusicSliderDragged(), SecondProfileChosenFromTheList("Tester", "Second"),
                              ChooseDifficulty("casual"),
