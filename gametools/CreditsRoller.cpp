@@ -20,7 +20,11 @@ const char* const kEndTitleId = "credits/block_end/title";
 constexpr float kTitleHeight = 50.0f;
 constexpr float kEndHeight = 60.0f;
 constexpr float kLineHeight = 40.0f;
-constexpr float kLabelWidth = 250.0f;
+// The roll's column, whose middle the lines share, and their labels: as
+// wide as the longest line the screen holds, so that a line stands inside
+// its label rather than spilling out of a narrow one.
+constexpr float kColumnWidth = 250.0f;
+constexpr float kLabelWidth = 640.0f;
 constexpr int32_t kLabelDepth = 50;
 // Where the end title stops, as a share of the visible band.
 constexpr float kEndTitleStop = 0.65f;
@@ -102,7 +106,8 @@ bool CreditsRoller::BuildBlocks() {
     }
 
     const float height = kind == LineKind::Title ? kTitleHeight : kind == LineKind::End ? kEndHeight : kLineHeight;
-    GUITextLabel* label = gui->CreateTextLabel(Vector2(), Vector2(kLabelWidth, height), nullptr, nullptr, window);
+    GUITextLabel* label = gui->CreateTextLabel(Vector2((kColumnWidth - kLabelWidth) * 0.5f, 0.0f),
+                                               Vector2(kLabelWidth, height), nullptr, nullptr, window);
     label->fitToBounds = false;
     label->fittedScale = 1.0f;
     label->alignment = GUITextLabel::AlignHCenter | GUITextLabel::AlignVCenter;

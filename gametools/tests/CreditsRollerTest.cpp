@@ -72,12 +72,13 @@ TEST_F(CreditsRollerTest, BlockWithTitleThenTheEndTitleStopsInTheView) {
           "<block_end><title t=\"The End\"/></block_end>",
           Settings(false, true));
 
-    // The title exists from the start, at the container's origin, unseen.
+    // The title exists from the start, at the container's bottom, unseen,
+    // its middle 125 units right of the container's origin.
     ASSERT_EQ(roller->GetLabels().size(), 1u);
     Kestrix::GUITextLabel* title = roller->GetLabels()[0];
     newest = title;
     EXPECT_EQ(title->GetText(), L"Team");
-    EXPECT_EQ(title->GetAbsolutePosition().x, 390.0f);
+    EXPECT_EQ(title->GetAbsolutePosition().x + title->GetSize().x * 0.5f, 390.0f + 125.0f);
     EXPECT_EQ(title->GetAbsolutePosition().y, 30.0f);
     EXPECT_EQ(title->GetSize().y, 50.0f);
     EXPECT_EQ(title->alignment, 3u);

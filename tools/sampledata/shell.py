@@ -177,14 +177,24 @@ def small_logo_description():
                                                        "link": MORE_GAMES_URL})))
 
 
+# The rows of the credits' picture (from the top) that no line of the roll
+# passes over: the roll lays the picture 50 units below its block's title
+# and the previous block's last line 70 units above the title, and the
+# block's first line comes 130 units after the title, while every line is
+# wider than the picture. The comet keeps to the band over the title, the
+# stars to it and to the rows under the title.
+CREDITS_PICTURE_CLEAR_BANDS = ((90, 152), (210, 252))
+
+
 def credits_picture():
     width, height = CREDITS_PICTURE_SIZE
     picture = canvas(width, height, (0, 0, 0, 0))
-    stars(picture, (0, 0, width, height), 120, 7)
+    for i, (top, bottom) in enumerate(CREDITS_PICTURE_CLEAR_BANDS):
+        stars(picture, (0, top, width, bottom), 40, 7 + i)
+    top, bottom = CREDITS_PICTURE_CLEAR_BANDS[0]
     d = ImageDraw.Draw(picture)
-    tail = np.linspace(0, 1, 40)
-    for i, t in enumerate(tail):
-        x, y = int(80 + 300 * t), int(200 - 130 * t)
+    for t in np.linspace(0, 1, 40):
+        x, y = int(70 + 340 * t), int(bottom - 6 - (bottom - top - 30) * t)
         r = int(2 + 10 * t)
         level = int(60 + 190 * t)
         d.ellipse((x - r, y - r, x + r, y + r), fill=(level, level, 255, int(40 + 200 * t)))
@@ -336,8 +346,12 @@ GUI_WINDOW_SCRIPTS = ("windows.lua", "options.lua", "extras.lua")
 # console.
 GUI_SCENE_BEHIND = 1000
 
-# Steps of depth the main menu's scene may take below its mount.
-MENU_DEPTH_SPAN = 4000
+
+# Steps the credits' cover is lifted by, and with it every layer after it:
+# in front of all that the mounts before it hold, the menu's scene and the
+# level's windows (up to 10000 steps above their mount, with the scenes in
+# them), and behind the level's cursor window (20000).
+CREDITS_COVER_LIFT = 15000
 
 
 def gui_scene():
@@ -351,23 +365,20 @@ def gui_scene():
     # The credits' cover hides the menu while they roll. The guide's window
     # and the level's screens (over the level's windows) lie under the
     # cursor's, and so does the in-level menu, in front of them all.
-    # The steps the scene takes over the menu lift every later layer; the
+    # The credits' cover and the loading screen lift every later layer; the
     # in-level menu keeps its place between the level's windows and the
     # cursor's mount.
     level_menu = options.level_menu_window()
-    level_menu.set("extra_height", str(options.LEVEL_MENU_EXTRA_HEIGHT - MENU_DEPTH_SPAN + GUI_SCENE_BEHIND))
-    cover = node("credits_cover", {"alpha": "0", "maps": "credits_cover_map"},
+    level_menu.set("extra_height", str(options.LEVEL_MENU_EXTRA_HEIGHT - CREDITS_COVER_LIFT -
+                                       level_screens.LOADING_EXTRA_HEIGHT))
+    cover = node("credits_cover", {"alpha": "0", "maps": "credits_cover_map",
+                                   "extra_height": str(CREDITS_COVER_LIFT)},
                  node("background", {"shader": options.window_shader("cover"), "position": "0 0",
                                      "size": "1024 768"}))
     layers = node("layers", None, *mounts[:3], cover, *mounts[3:-1],
                   extras.strategy_window(), level_screens.loading_window(), level_screens.pause_window(),
                   level_screens.congrats_window(), level_screens.credits_close_window(),
                   level_menu, mounts[-1])
-    # The menu's scene hangs in its mount with depths of its own, its video
-    # window 3000 steps deep: what the GUI scene lays over the menu stands
-    # beyond all of them.
-    over_menu = list(layers)[list(layers).index(mounts[2]) + 1]
-    over_menu.set("extra_height", str(MENU_DEPTH_SPAN))
     maps = node("maps", {"include": "options_window"}, *level_screens.maps(), *extras.strategy_maps(),
                 *options.window_maps(["credits_cover"]))
     return xml_bytes(node("gui_loaded", {"include": paths.relative(paths.GUI_SCENE, paths.WINDOWS_LIBRARY)}, layers,

@@ -17,7 +17,10 @@
 // Read back as pixels: the trailer covers the whole picture, MORE GAMES
 // without a browser leaves its notice on the screen, and the loading screen
 // alone is seen while the porch loads.
+// The credits from the menu roll on a screen of their own and give the
+// menu back.
 
+#include "CreditsScreen.h"
 #include "PlaythroughScripts.h"
 #include "ScreenCheck.h"
 
@@ -844,7 +847,7 @@ protected:
 
 TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     Script script = {PlayLogos(), NewGameBehindTheNameWindow(), KeysBeforeASlowFrameReachTheNameBox(),
-                     Welcome("Tester")};
+                     Welcome("Tester"), RollMenuCredits()};
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
     script = Append(script, {ExtrasItemsShowSomething(), SlidersShowTheStoredVolumes(), GuideHidesTheMenu(),
                              GuideOpenWithAChapterHovered(), EscapeClosesTheGuide(), MusicSliderDragged(),

@@ -1,5 +1,7 @@
 #include "Playthrough.h"
 
+#include "CreditsScreen.h"
+
 #include "app/shell/AppParts.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -830,7 +832,8 @@ Step FinishChapter(const std::string& ending) {
                 if (!why.empty()) return why;
                 if (!player.FramesUntil([&] { return player.GameVar("_is_in_credits_wnd") == "final"; }, kShortWait))
                     return std::string("the final credits did not come");
-                player.Frames(60);
+                why = WatchCredits(player, "the final credits " + ending, true);
+                if (!why.empty()) return why;
                 why = ClickFrontEnd(player, GuiScene(player), "window_credits_close/button_close");
                 if (!why.empty()) return why;
                 if (!player.FramesUntil(

@@ -89,7 +89,8 @@ Step StartChapter(const std::string& button, const std::string& place);
 Step LeaveToMenu(bool settle = true);
 Step QuitProgram();
 // The chapter's end: its congratulation ("jx" or "qk") answered, the final
-// credits closed, the main menu back.
+// credits watched at three moments of their roll (CreditsScreen.h) and
+// closed, the main menu back.
 Step FinishChapter(const std::string& ending);
 // Whether the bar holds the item.
 bool Holds(const Player& player, const std::string& item);
