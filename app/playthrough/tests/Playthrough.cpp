@@ -645,7 +645,8 @@ Step SearchByMahjong() {
                     return std::string("no mahjong board opened");
                 auto* board = dynamic_cast<TheGame::Mahjong::Gameplay*>(logic->GetHoAlternative());
                 if (!board) return std::string("the place's alternative is not the mahjong board");
-                // Faded in before the first pair is taken.
+                // Dealt and faded in before the first pair is taken.
+                player.FramesUntil([&] { return board->GetPlayState() == TheGame::Mahjong::Playing; }, kShortWait);
                 player.Frames(15);
                 player.Photograph("mahjong-board");
                 // The board closes once its pairs have found every object of
