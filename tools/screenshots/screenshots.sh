@@ -2,7 +2,13 @@
 # Plays the sample game through in a 1024 x 768 window (the menu, each of
 # its windows, both chapters' places, close-ups, puzzles, the map, the diary
 # and the credits) and writes the screen after every step into a folder,
-# with a contact sheet of them all ("contact_sheet.png").
+# with a contact sheet of them all ("contact_sheet.png"). Between the steps
+# it photographs every other screen a player meets, each once under its own
+# name: the logos, each menu window open, each page of the guide and item of
+# the extras, the trailer, the credits (three moments of each roll), the
+# loading screen, the in-level menu, each dialog, give-item pop-up and
+# comment, a hint in each place, the diary, the map, the mahjong board and
+# the congratulations.
 # Usage: tools/screenshots/screenshots.sh [folder]   (default: screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -256,7 +256,7 @@ std::string CreditsScreenFaults(Player& player, bool closingTitle) {
     return faults;
 }
 
-std::string WatchCredits(Player& player, const std::string& what, bool final) {
+std::string WatchCredits(Player& player, const std::string& what, bool final, const std::string& photo) {
     using namespace CreditsScreenChecking;
     struct Moment {
         const char* name;
@@ -303,6 +303,8 @@ std::string WatchCredits(Player& player, const std::string& what, bool final) {
             WriteScreen(file);
             return name + " (" + file + "):\n" + why;
         }
+        static const char* const kPhotographs[] = {"-1-entering", "-2-midway", "-3-end"};
+        player.Photograph(photo + kPhotographs[index]);
         if (player.afterStep) why = player.afterStep(player, name);
         if (!why.empty()) return name + ":\n" + why;
     }
@@ -320,7 +322,7 @@ Step RollMenuCredits() {
                 if (!player.FramesUntil([&] { return Drawn(window) && window->GetEffectiveAlpha() >= kShown; }, 300))
                     return std::string("the credits button is not shown");
                 player.Click(Player::Centre(*window));
-                std::string why = WatchCredits(player, "the menu's credits", false);
+                std::string why = WatchCredits(player, "the menu's credits", false, "credits-from-the-menu");
                 if (!why.empty()) return why;
                 if (!player.FramesUntil([&] { return player.GameVar("_is_in_credits_wnd").empty(); }, kRollFrames))
                     return std::string("the credits did not end");

@@ -21,9 +21,10 @@ std::string CreditsScreenFaults(Player& player, bool closingTitle);
 // title come to rest, or the last line at the top of the view). At each the
 // screen is checked (a failing one is written into the pixel-failure
 // folder) and, like a step of its own, handed to the player's afterStep
-// (the screenshot sheet keeps it). Empty when all is well; `final` rolls
-// end in the closing title.
-std::string WatchCredits(Player& player, const std::string& what, bool final);
+// (the screenshot sheet keeps it) and photographed as "<photo>-1-entering",
+// "<photo>-2-midway" and "<photo>-3-end". Empty when all is well; `final`
+// rolls end in the closing title.
+std::string WatchCredits(Player& player, const std::string& what, bool final, const std::string& photo);
 
 // CREDITS in the main menu: the roll watched to its end, when the menu's
 // buttons take clicks again.

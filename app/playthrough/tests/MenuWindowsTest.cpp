@@ -19,6 +19,9 @@
 // alone is seen while the porch loads.
 // The credits from the menu roll on a screen of their own and give the
 // menu back.
+// On the way every screen of the menu is photographed for the screenshot
+// sheet: each window open, each face of the guide, each item of the extras,
+// the trailer and the credits.
 
 #include "CreditsScreen.h"
 #include "PlaythroughScripts.h"
@@ -50,8 +53,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -138,6 +144,7 @@ Step EscapeCloses(const MenuWindowCase& c) {
         if (!player.FramesUntil([&] { return !player.GameVar(c.variable).empty() && FullyShown(window); }, kWait))
             return std::string("the window did not open");
         if (TextsOf(window).empty()) return std::string("the open window shows no text");
+        player.Photograph(std::string("menu-") + c.layer);
         PressEscape(player);
         if (!player.FramesUntil([&] { return player.GameVar(c.variable).empty(); }, kWait))
             return std::string("ESCAPE left it open");
@@ -151,6 +158,7 @@ Step NewGameBehindTheNameWindow() {
     return Check("NEW GAME behind the name window does nothing", [](Player& player) {
         if (!player.FramesUntil([&] { return FullyShown(Window(Menu(player), "window_welcome")); }, kWait))
             return std::string("the name window is not shown");
+        player.Photograph("menu-window_welcome");
         std::string why = ClickShown(player, Menu(player), kControls + "button_new_game");
         if (!why.empty()) return why;
         PressEscape(player);
@@ -525,6 +533,25 @@ std::string OpenProfileList(Player& player) {
     return "";
 }
 
+// ESCAPE pressed, and frames until the variable that says `what` is open
+// empties.
+std::string EscapeLeaves(Player& player, const std::string& variable, const std::string& what) {
+    PressEscape(player);
+    if (!player.FramesUntil([&] { return player.GameVar(variable).empty(); }, kWait))
+        return "ESCAPE left " + what + " open";
+    return "";
+}
+
+// A button of the menu clicked, and frames until the variable reads `value`.
+std::string OpenFromMenu(Player& player, const std::string& button, const std::string& variable,
+                         const std::string& value) {
+    std::string why = ClickShown(player, Menu(player), kControls + button);
+    if (!why.empty()) return why;
+    if (!player.FramesUntil([&] { return player.GameVar(variable) == value; }, kWait))
+        return button + " did not set " + variable + " to " + value + ": it reads \"" + player.GameVar(variable) + "\"";
+    return "";
+}
+
 // A second visitor added through the list's new-profile window, then the
 // first one chosen again by a click on its name slot: the menu names whoever
 // is current.
@@ -543,6 +570,7 @@ Step SecondProfileChosenFromTheList(const std::string& first, const std::string&
             player.Frame();
         }
         if (box->GetEditText() != Kestrix::FromUtf8(second)) return "the box reads " + Kestrix::ToNarrow(box->GetEditText());
+        player.Photograph("menu-window_create_profile");
         why = ClickShown(player, Menu(player), "window_create_profile/controls/button_0");
         if (!why.empty()) return why;
         auto current = [&player] {
@@ -730,6 +758,7 @@ Step TrailerCoversThePicture() {
             return std::string("the trailer did not play");
         player.Frames(20);  // its fade-in, half a second
         const TestSupport::Picture trailer = Screen();
+        player.Photograph("menu-trailer");
         if (menu.width != 1024 || trailer.width != 1024) return std::string("no screen to read");
         // Above and below the middle of the screen, where a film of another
         // shape would leave the menu seen.
@@ -828,6 +857,90 @@ Step LoadingScreenCoversTheMenu() {
     });
 }
 
+// The delete window opened from the visitors' list and cancelled.
+Step DeleteWindowCancelled() {
+    return Check("the delete window opened and cancelled", [](Player& player) {
+        std::string why = OpenProfileList(player);
+        if (!why.empty()) return why;
+        why = ClickShown(player, Menu(player), "window_profiles/controls/button_2");
+        if (!why.empty()) return why;
+        Kestrix::GUIWindow* window = Window(Menu(player), "window_delete_profile");
+        if (!player.FramesUntil([&] { return !player.GameVar("_engine_track_delete_profile").empty() && FullyShown(window); },
+                                kWait))
+            return std::string("the delete window did not open");
+        player.Photograph("menu-window_delete_profile");
+        why = ClickShown(player, Menu(player), "window_delete_profile/controls/button_1");
+        if (!why.empty()) return why;
+        if (!player.FramesUntil([&] { return player.GameVar("_engine_track_delete_profile").empty(); }, kWait))
+            return std::string("cancel left the delete window open");
+        player.Frames(8);
+        return EscapeLeaves(player, "_engine_track_profiles", "the profile list");
+    });
+}
+
+// Frames for a face of a window to fade in.
+constexpr int kFade = 15;
+
+// Each chapter of the guide and each of its pages, turned by its buttons.
+Step EveryPageOfTheGuide() {
+    return Check("every page of the guide", [](Player& player) {
+        std::string why = OpenFromMenu(player, "button_guide", "_is_in_strategy_window", "1");
+        if (!why.empty()) return why;
+        const std::string guide = "window_strategy/";
+        for (int chapter = 1; chapter <= 2; ++chapter) {
+            Kestrix::GUIWindow* button = Window(Gui(player), guide + "chapters_menu/button_" + std::to_string(chapter - 1));
+            if (!player.FramesUntil([&] { return FullyShown(button); }, kWait))
+                return "chapter " + std::to_string(chapter) + "'s button is not shown";
+            player.Frames(kFade);
+            if (chapter == 1) player.Photograph("guide-chapters");
+            player.Click(Player::Centre(*button));
+            for (int page = 1; page <= 2; ++page) {
+                if (page > 1) {
+                    why = ClickShown(player, Gui(player), guide + "inner_menu/arrow_right");
+                    if (!why.empty()) return why;
+                }
+                player.Frames(kFade);
+                player.Photograph("guide-chapter-" + std::to_string(chapter) + "-page-" + std::to_string(page));
+            }
+            why = ClickShown(player, Gui(player), guide + "button_back");
+            if (!why.empty()) return why;
+        }
+        return EscapeLeaves(player, "_is_in_strategy_window", "the guide");
+    });
+}
+
+// Each item of the extras clicked, and what it leaves on the screen
+// photographed; the boards ended by their button.
+Step EveryExtra() {
+    return Check("every item of the extras", [](Player& player) {
+        std::string why = OpenFromMenu(player, "button_extras", "_is_in_extras_window", "1");
+        if (!why.empty()) return why;
+        struct Item {
+            const char* button;
+            const char* name;
+        };
+        const Item items[] = {{"concepts/save_1", "concept-1"},
+                              {"concepts/save_2", "concept-2"},
+                              {"wallpapers/set_1", "wallpaper"},
+                              {"screensaver/set_1", "screensaver"},
+                              {"window_music/tracks/button_track_0", "track-1"},
+                              {"window_music/tracks/button_track_1", "track-2"},
+                              {"window_music/tracks/button_track_2", "track-3"},
+                              {"window_music/save", "save-music"},
+                              {"window_game_mahjong/board_1", "board-1"},
+                              {"window_game_mahjong/close_board", ""},
+                              {"window_game_mahjong/board_2", "board-2"},
+                              {"window_game_mahjong/close_board", ""}};
+        for (const Item& item : items) {
+            why = ClickShown(player, Menu(player), std::string("window_extras/") + item.button);
+            if (!why.empty()) return why;
+            player.Frames(kFade);
+            if (*item.name) player.Photograph(std::string("extras-") + item.name);
+        }
+        return EscapeLeaves(player, "_is_in_extras_window", "the extras");
+    });
+}
+
 class MenuWindows : public PlaythroughFixture {
 protected:
     MenuWindows() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, 1024, 768) {
@@ -840,7 +953,18 @@ protected:
         home.Write(options, text);
         expectedComplaints.push_back("GameHandlerMoreGames: could not open");
     }
+        photograph = [this](Player&, const std::string& name) { watch.Photograph(name); };
+        // The extras open the folders they save into: a stand-in opener
+        // keeps the desktop's file manager out of the run.
+        home.Write("bin/xdg-open", "#!/bin/sh\nexit 0\n");
+        chmod(home.File("bin/xdg-open").c_str(), 0755);
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        setenv("PATH", (home.File("bin") + ":" + savedPath).c_str(), 1);
+    }
+    ~MenuWindows() override { setenv("PATH", savedPath.c_str(), 1); }
     ScreenWatch watch;
+    std::string savedPath;
 };
 
 }  // namespace
@@ -851,7 +975,8 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
     script = Append(script, {ExtrasItemsShowSomething(), SlidersShowTheStoredVolumes(), GuideHidesTheMenu(),
                              GuideOpenWithAChapterHovered(), EscapeClosesTheGuide(), MusicSliderDragged(),
-                             SecondProfileChosenFromTheList("Tester", "Second"), TrailerCoversThePicture(),
+                             SecondProfileChosenFromTheList("Tester", "Second"), DeleteWindowCancelled(),
+                             EveryPageOfTheGuide(), EveryExtra(), TrailerCoversThePicture(),
                              MoreGamesWithoutABrowser(), ChooseDifficulty("casual"), LoadingScreenCoversTheMenu(),
                              StartChapter("", "jx_porch"), LevelMenuInThePlace(), LevelMenuVolumes(),
                              OpenCloseUp("open_mailbox", "jx_porch_sub_mailbox"),
@@ -859,6 +984,8 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
                              QuitProgram()});
     EXPECT_EQ(Run(script, "menu windows"), "");
     EXPECT_EQ(complaints, "");
+    // The screenshot sheet's screens of the menu, each photographed.
+    EXPECT_EQ(Unphotographed(watch.photographs, MenuSheet()), "");
 }
 
 // The options without a sound device: the game runs silent, and the

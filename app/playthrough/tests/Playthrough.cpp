@@ -9,8 +9,12 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUITextLabel.h"
 #include "scenetools/animation/SceneCameraAnimation.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/hud/CommentBox.h"
+#include "game/hud/Dialog.h"
+#include "game/hud/HintRunes.h"
 #include "game/hud/UI.h"
 #include "game/inventory/GiveItemPopUpWindow.h"
 #include "game/inventory/Inventory.h"
@@ -24,9 +28,11 @@
 #include "game/shell/Game.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameMainMenu.h"
+#include "game/shell/handlers/GameHandlerGameCredits.h"
 #include "game/shell/handlers/GameHandlerLogos.h"
 #include "game/shell/handlers/MainMenuView.h"
 #include "gameframework/ProfileManagerBase.h"
+#include "questengine/locations/Diary.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "questengine/locations/TravelMap.h"
@@ -159,6 +165,38 @@ void Player::Frame(uint32_t ms) {
     if (clock) clock->Advance(ms);
     GetGame()->RunFrame();
     ++frames;
+    if (photograph) PhotographWhatShows();
+}
+
+void Player::Photograph(const std::string& name) {
+    if (photograph) photograph(*this, name);
+}
+
+void Player::PhotographWhatShows() {
+    // Each logo once it has faded in.
+    auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(GetTheGame()->GetHandlers()[GameFramework::HandlerLogos].get());
+    if (logos && logos->GetSequence().GetState() == TheGame::LogoHold)
+        Photograph("logo-" + std::to_string(logos->GetSequence().GetCurrentIndex() + 1));
+    // The loading screen as the level's pictures have loaded behind it, the
+    // level not yet made.
+    const std::string loading = GameVar("_engine_loading_game_logic_data_state");
+    if (loading == "loaded" && loadingFrames > 0) Photograph("loading");
+    loadingFrames = loading == "loading" ? loadingFrames + 1 : 0;
+    TheGame::GameLogic* logic = Logic();
+    if (!logic || !logic->IsLoaded()) return;
+    const auto* dialog = dynamic_cast<const TheGame::Dialog*>(logic->GetContext().dialog);
+    if (dialog && dialog->IsActive() && dialog->GetAlpha() > 0.99f) Photograph("dialog-" + dialog->GetListName());
+    TheGame::Inventory* bar = Bar();
+    TheGame::GiveItemPopUpWindow* popUp = bar ? bar->GetPopUp() : nullptr;
+    if (popUp && popUp->IsOpen() && popUp->GetLabel()) {
+        Kestrix::GUIWindow* close = HoverWindow(bar->GetScene()->GetLayer(kPopUpClose));
+        if (Shown(close) && close->GetEffectiveAlpha() > 0.99f)
+            Photograph("give-item-" + Kestrix::ToNarrow(popUp->GetLabel()->GetText()));
+    }
+    TheGame::UI* hud = Hud();
+    const TheGame::CommentBox* comment = hud ? hud->GetCommentBox() : nullptr;
+    if (comment && comment->GetAlpha() > 0.99f && comment->GetLabel())
+        Photograph("comment-" + Kestrix::ToNarrow(comment->GetLabel()->GetText()));
 }
 
 void Player::Frames(int count) {
@@ -308,7 +346,13 @@ bool Player::SettleLevel(int limit) {
         TheGame::GameLogic* logic = Logic();
         TheGame::UI* hud = Hud();
         if (logic && logic->GetContext().dialog && logic->GetContext().dialog->IsActive() && hud) {
-            ClickOn(*hud->GetScene(), "dialog_parent/dialog_text_parent/dialog_next");
+            // Each phrase read once it has faded in, as a player reads it;
+            // a click while it fades out would go through to the place.
+            const auto* dialog = dynamic_cast<const TheGame::Dialog*>(logic->GetContext().dialog);
+            if (dialog && dialog->GetStage() != TheGame::Dialog::Shown)
+                Frame();
+            else
+                ClickOn(*hud->GetScene(), "dialog_parent/dialog_text_parent/dialog_next");
             continue;
         }
         TheGame::Inventory* bar = Bar();
@@ -603,6 +647,10 @@ Step SearchByMahjong() {
                     return std::string("no mahjong board opened");
                 auto* board = dynamic_cast<TheGame::Mahjong::Gameplay*>(logic->GetHoAlternative());
                 if (!board) return std::string("the place's alternative is not the mahjong board");
+                // Dealt and faded in before the first pair is taken.
+                player.FramesUntil([&] { return board->GetPlayState() == TheGame::Mahjong::Playing; }, kShortWait);
+                player.Frames(15);
+                player.Photograph("mahjong-board");
                 // The board closes once its pairs have found every object of
                 // the place, whether or not it is empty by then.
                 GameInput input(player, [&player, board] {
@@ -656,6 +704,7 @@ Step TravelTo(const std::string& place, bool settle) {
                     if (names[i] == place) slot = HoverWindow(map.GetSlots()[i].iconLayer);
                 if (!slot) return "the map has no " + place;
                 player.Frames(30);
+                player.Photograph("map");
                 player.Click(Player::Centre(*slot));
                 if (!player.FramesUntil(
                         [&] { return player.Logic() && player.Logic()->GetPlaceName() == place && player.Logic()->IsLoaded(); },
@@ -691,6 +740,63 @@ Step WaitForVariable(const std::string& name, const std::string& value) {
 
 Step Settle() {
     return {"settle", [](Player& player) { return Settled(player, "waiting"); }};
+}
+
+Step PressHint() {
+    return {"press the hint", [](Player& player) {
+                if (!player.SettleLevel()) return std::string("the level stayed busy");
+                TheGame::UI* hud = player.Hud();
+                if (!hud) return std::string("no HUD");
+                Kestrix::GUIWindow* button = HoverWindow(hud->GetScene()->GetLayer(TheGame::UI::kHintButton));
+                // A hint used a short while ago recharges on the game's time: long frames.
+                bool ready = false;
+                for (int frame = 0; frame < 2000 && !ready; ++frame) {
+                    ready = hud->GetHintSkipMode() == TheGame::UI::ModeHint && Shown(button) &&
+                            button->GetEffectiveAlpha() > 0.99f && player.Var("_hint_state") != "charging";
+                    if (!ready) player.Frame(250);
+                }
+                if (!ready) return std::string("the hint button never became ready");
+                const std::string scene = player.CurrentSceneName();
+                player.Click(Player::Centre(*button));
+                // Runes circle what the hint points at, or a comment says there is none.
+                auto points = [&] {
+                    for (const auto& runes : hud->GetHintRunes())
+                        if (runes->IsActive()) return true;
+                    return hud->GetCommentBox() && hud->GetCommentBox()->GetAlpha() > 0.99f;
+                };
+                if (!player.FramesUntil(points, kShortWait)) return "no hint showed in " + scene;
+                // The runes closed in on their target.
+                player.FramesUntil(
+                    [&] {
+                        for (const auto& runes : hud->GetHintRunes())
+                            if (runes->IsActive() && runes->GetStage() == TheGame::HintRunes::Closing) return false;
+                        return true;
+                    },
+                    kShortWait);
+                player.Photograph("hint-" + scene);
+                return Settled(player, "the hint");
+            }};
+}
+
+Step ReadDiary() {
+    return {"read the diary", [](Player& player) {
+                if (!player.SettleLevel()) return std::string("the level stayed busy");
+                TheGame::UI* hud = player.Hud();
+                TheGame::GameLogic* logic = player.Logic();
+                if (!hud || !logic) return std::string("no HUD");
+                QuestEngine::Diary& diary = *logic->GetContext().diary;
+                if (!player.ClickOn(*hud->GetScene(), TheGame::UI::kDiaryButton)) return std::string("no diary button");
+                if (!player.FramesUntil([&] { return diary.IsOpen(); }, kShortWait))
+                    return std::string("the diary did not open");
+                Kestrix::GUIWindow* close = HoverWindow(diary.GetScene().GetLayer("book/close_button"));
+                if (!player.FramesUntil([&] { return Shown(close) && close->GetEffectiveAlpha() > 0.99f; }, kShortWait))
+                    return std::string("the diary's close button is not shown");
+                player.Photograph("diary");
+                player.Click(Player::Centre(*close));
+                if (!player.FramesUntil([&] { return !diary.IsOpen(); }, kShortWait))
+                    return std::string("the diary stayed open");
+                return Settled(player, "the diary");
+            }};
 }
 
 namespace {
@@ -796,6 +902,7 @@ Step StartChapter(const std::string& button, const std::string& place) {
 Step LeaveToMenu(bool settle) {
     return {"leave to the main menu", [settle](Player& player) {
                 if (settle && !player.SettleLevel()) return std::string("the level stayed busy");
+                const bool inCloseUp = !OpenCloseUpName(player).empty();
                 TE::PushKey(kEscapeKey, true);
                 player.Frame();
                 TE::PushKey(kEscapeKey, false);
@@ -805,6 +912,9 @@ Step LeaveToMenu(bool settle) {
                 if (!player.FramesUntil([&] { return player.GameVar("_engine_track_game_logic_menu") == "track"; },
                                         kShortWait))
                     return std::string("ESCAPE did not open the in-level menu");
+                // Past the menu's fade.
+                player.Frames(8);
+                player.Photograph(inCloseUp ? "in-level-menu-in-a-close-up" : "in-level-menu-in-a-place");
                 std::string why = ClickFrontEnd(player, GuiScene(player), "window_options/controls/button_main_menu");
                 if (!why.empty()) return why;
                 if (!player.FramesUntil([&] { return player.GetGame()->GetGameLogicSlot()->get() == nullptr; },
@@ -828,11 +938,15 @@ Step FinishChapter(const std::string& ending) {
     return {"finish the chapter " + ending, [ending](Player& player) {
                 for (int frame = 0; frame < kLongWait && player.Logic() && !player.Logic()->IsGameCompleted(); ++frame)
                     player.SettleLevel(1);
-                std::string why = ClickFrontEnd(player, GuiScene(player), "window_congrats/button_" + ending);
+                const std::string congrats = "window_congrats/button_" + ending;
+                Kestrix::GUIWindow* button = HoverWindow(GuiScene(player)->GetLayer(congrats));
+                if (player.FramesUntil([&] { return Shown(button) && button->GetEffectiveAlpha() > 0.99f; }, kLongWait))
+                    player.Photograph("congratulations-" + ending);
+                std::string why = ClickFrontEnd(player, GuiScene(player), congrats);
                 if (!why.empty()) return why;
                 if (!player.FramesUntil([&] { return player.GameVar("_is_in_credits_wnd") == "final"; }, kShortWait))
                     return std::string("the final credits did not come");
-                why = WatchCredits(player, "the final credits " + ending, true);
+                why = WatchCredits(player, "the final credits " + ending, true, "final-credits-" + ending);
                 if (!why.empty()) return why;
                 why = ClickFrontEnd(player, GuiScene(player), "window_credits_close/button_close");
                 if (!why.empty()) return why;

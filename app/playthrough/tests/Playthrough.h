@@ -59,12 +59,13 @@ Step SolvePuzzle(const std::string& name);
 Step SkipPuzzle(const std::string& name);
 // Clicks every hidden object of the place until its search is done.
 Step FindHiddenObjects();
-// The place's search played on the mahjong board the HUD's button opens,
-// pairs cleared until the board closes with every object found.
+// The place's search played on the mahjong board the HUD's button opens
+// (photographed: "mahjong-board"), pairs cleared until the board closes
+// with every object found.
 Step SearchByMahjong();
 // A HUD button by its path in the HUD scene.
 Step PressHud(const std::string& button);
-// The map opened by its HUD button, then the place's slot clicked; the
+// The map opened by its HUD button (photographed: "map"), then the place's slot clicked; the
 // step ends once the place's level runs and (unless told not to) is settled.
 Step TravelTo(const std::string& place, bool settle = true);
 // Clicks the passage layer and waits for the other place's level.
@@ -74,6 +75,11 @@ Step WalkTo(const std::string& layer, const std::string& place);
 Step WaitForVariable(const std::string& name, const std::string& value);
 // Frames until the level has played everything it was busy with.
 Step Settle();
+// The HUD's hint button pressed once it is ready, and the screen
+// photographed ("hint-<scene>") once the hint points.
+Step PressHint();
+// The diary opened by its HUD button, photographed ("diary") and closed.
+Step ReadDiary();
 // The front end. Logos cut short by clicks; the welcome window answered
 // with a name; the difficulty chosen; a menu button; a chapter started or
 // continued until its level runs in `place`;
@@ -85,12 +91,13 @@ Step Welcome(const std::string& name);
 // starts with it (StartChapter with no button waits for its level).
 Step ChooseDifficulty(const std::string& mode);
 Step StartChapter(const std::string& button, const std::string& place);
-// Without `settle` the level is left whatever it is busy with.
+// Without `settle` the level is left whatever it is busy with. The in-level
+// menu is photographed ("in-level-menu-in-a-place" or "-in-a-close-up").
 Step LeaveToMenu(bool settle = true);
 Step QuitProgram();
-// The chapter's end: its congratulation ("jx" or "qk") answered, the final
-// credits watched at three moments of their roll (CreditsScreen.h) and
-// closed, the main menu back.
+// The chapter's end: its congratulation ("jx" or "qk") photographed and
+// answered, the final credits watched and photographed at three moments of
+// their roll (CreditsScreen.h) and closed, the main menu back.
 Step FinishChapter(const std::string& ending);
 // Whether the bar holds the item.
 bool Holds(const Player& player, const std::string& item);
@@ -116,6 +123,15 @@ public:
 
     // Run after every step that played; a text it returns fails the step.
     std::function<std::string(Player&, const std::string& step)> afterStep;
+    // Takes the screen sheet's named photographs; without it Photograph
+    // does nothing.
+    std::function<void(Player&, const std::string& name)> photograph;
+
+    // The screen as it stands now, by a name that says what it shows. The
+    // screens a level shows by itself (a logo, the loading screen, a
+    // dialog, a give-item pop-up, a comment) are photographed as they come,
+    // at the first frame they are whole.
+    void Photograph(const std::string& name);
 
     // -- What the steps use.
     // One frame of the game; the clock moves by `ms`.
@@ -157,6 +173,8 @@ public:
 
 private:
     void Play();
+    // The screens a level shows by itself, photographed when they are whole.
+    void PhotographWhatShows();
 
     // The clock every timer reads while the script plays.
     TestSupport::SteppedClock* clock = nullptr;
@@ -167,6 +185,8 @@ private:
     std::vector<std::string> complaints;
     size_t played = 0;
     uint64_t frames = 0;
+    // Frames the level has been loading, for the loading screen's photograph.
+    int loadingFrames = 0;
 };
 
 }  // namespace PlaythroughTests

@@ -8,8 +8,9 @@
 // every second game pixel, and the screen check works in game pixels. The
 // walk-through plays in the coarser window of kCoarseWidth under the
 // address checker.
-// KX_PLAYTHROUGH_SCREENS names a folder that takes every step's screen,
-// played full size for the eye (tools/screenshots).
+// KX_PLAYTHROUGH_SCREENS names a folder that takes every step's screen and
+// the photographs of the screens between them, played full size for the eye
+// (tools/screenshots).
 
 #include "PlaythroughScripts.h"
 
@@ -34,6 +35,7 @@ protected:
     WatchedPlaythrough(uint32_t width, uint32_t height)
         : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, ScreensKept() ? 1024 : width, ScreensKept() ? 768 : height) {
         afterStep = std::ref(watch);
+        photograph = [this](Player&, const std::string& name) { watch.Photograph(name); };
     }
     ~WatchedPlaythrough() override {
         if (!watch.knownFaults.empty())
@@ -50,7 +52,9 @@ protected:
 // Both chapters from the logos to the credits, with a save, quit and
 // restart in each (and one in the dome while its camera pans, which goes on
 // where it was), every puzzle played for real and the parlour searched on
-// the mahjong board, which earns its achievement.
+// the mahjong board, which earns its achievement. A hint is pressed in each
+// place, the diary read in the loft, and every screen of the game the
+// screenshot sheet shows is photographed on the way.
 TEST_F(Playthrough, BothChaptersWithEveryPuzzleSolved) {
     EXPECT_EQ(Run(PorchRun(), "porch"), "");
     EXPECT_EQ(Run(MainChapterRun(true), "main chapter"), "");
@@ -58,6 +62,8 @@ TEST_F(Playthrough, BothChaptersWithEveryPuzzleSolved) {
     EXPECT_EQ(Run(GlasshouseRun(), "glasshouse"), "");
     EXPECT_EQ(Run(BonusRun(), "bonus chapter"), "");
     EXPECT_EQ(complaints, "");
+    // The screenshot sheet's screens of the game, each photographed.
+    EXPECT_EQ(Unphotographed(watch.photographs, GameSheet()), "");
 }
 
 class PlaythroughSkips : public WatchedPlaythrough {

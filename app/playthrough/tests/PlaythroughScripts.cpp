@@ -213,6 +213,66 @@ std::string ScreenWatch::operator()(Player& player, const std::string& step) {
     return "the screen shows faults (" + failed + "/playthrough-" + name + "):\n" + faults;
 }
 
+void ScreenWatch::Photograph(const std::string& name) {
+    if (std::find(photographs.begin(), photographs.end(), name) != photographs.end()) return;
+    photographs.push_back(name);
+    ++shots;
+    if (folder.empty()) return;
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d-", shots);
+    Platform::CreateFolders(folder);
+    WriteScreen(folder + "/" + prefix + number + FileSafe(name) + ".png");
+}
+
+const std::vector<std::string>& MenuSheet() {
+    static const std::vector<std::string> names = {
+        "logo-1", "logo-2",
+        // Each window of the menu open.
+        "menu-window_welcome", "menu-window_options", "menu-window_profiles", "menu-window_create_profile",
+        "menu-window_delete_profile", "menu-window_extras", "menu-window_difficulty", "menu-window_strategy",
+        // Each face of the guide.
+        "guide-chapters", "guide-chapter-1-page-1", "guide-chapter-1-page-2", "guide-chapter-2-page-1",
+        "guide-chapter-2-page-2",
+        // Each item of the extras.
+        "extras-concept-1", "extras-concept-2", "extras-wallpaper", "extras-screensaver", "extras-track-1",
+        "extras-track-2", "extras-track-3", "extras-save-music", "extras-board-1", "extras-board-2",
+        "menu-trailer", "credits-from-the-menu-1-entering", "credits-from-the-menu-2-midway", "credits-from-the-menu-3-end",
+        "loading"};
+    return names;
+}
+
+const std::vector<std::string>& GameSheet() {
+    static const std::vector<std::string> names = {
+        "loading", "in-level-menu-in-a-place", "in-level-menu-in-a-close-up",
+        // Each dialog, give-item pop-up and comment.
+        "dialog-orrin_greeting", "dialog-orrin_letter", "give-item-You got: Oil can", "give-item-You got: Sealed letter",
+        "give-item-You got: Weather tokens", "give-item-You got: Comet lens", "give-item-You got: Lock part",
+        "give-item-You got: Chart pieces", "give-item-You got: Second lock part", "give-item-You got: Star chart",
+        "give-item-You got: Sluice wheel",
+        // A comment: each is picked at random from its family.
+        "comment-*",
+        // A hint pointing in each place.
+        "hint-jx_porch", "hint-jx_parlour", "hint-jx_loft", "hint-jx_dome", "hint-qk_glasshouse", "hint-qk_pond",
+        "diary", "map", "mahjong-board", "congratulations-jx", "congratulations-qk",
+        "final-credits-jx-1-entering", "final-credits-jx-2-midway", "final-credits-jx-3-end",
+        "final-credits-qk-1-entering", "final-credits-qk-2-midway", "final-credits-qk-3-end"};
+    return names;
+}
+
+std::string Unphotographed(const std::vector<std::string>& taken, const std::vector<std::string>& required) {
+    std::string missing;
+    for (const std::string& name : required) {
+        // A name ending in "*" asks for any photograph that begins so.
+        const bool any = !name.empty() && name.back() == '*';
+        const std::string stem = any ? name.substr(0, name.size() - 1) : name;
+        if (std::none_of(taken.begin(), taken.end(), [&](const std::string& photograph) {
+                return any ? photograph.rfind(stem, 0) == 0 : photograph == name;
+            }))
+            missing += name + "\n";
+    }
+    return missing;
+}
+
 Step ExpectInBar(const std::string& item, bool held) {
     return Check(std::string(held ? "the bar holds " : "the bar lacks ") + item, [item, held](Player& player) {
         const bool there = Holds(player, item);
@@ -316,7 +376,7 @@ Script FirstStart() {
 
 Script PorchOpening() {
     return Append(
-        {Settle(), ExpectVariable("orrin_greeting_started", "1"), TakeItem("oil_can", "oil_can"),
+        {Settle(), ExpectVariable("orrin_greeting_started", "1"), PressHint(), TakeItem("oil_can", "oil_can"),
          ClickLayer("bell"), ClickLayer("star_1")},
         Append(Puzzle("open_mailbox", "jx_porch_sub_mailbox", "mailbox_latch"),
                {ExpectInBar("letter"), UseItem("letter", "orrin"), ExpectInBar("letter", false),
@@ -333,7 +393,7 @@ Script PorchEnd(bool skipMosaic) {
 }
 
 Script Parlour(bool byMahjong) {
-    Script script = {Settle(), ExpectMorphing("candle"), byMahjong ? SearchByMahjong() : FindHiddenObjects(),
+    Script script = {Settle(), ExpectMorphing("candle"), PressHint(), byMahjong ? SearchByMahjong() : FindHiddenObjects(),
                      ExpectAchievement("achievment_04", {"jx_parlour_candle"}), ClickLayer("star_2")};
     if (byMahjong) script.push_back(ExpectAchievement("achievment_09", {"jx_parlour"}));
     return Append(Append(script, Puzzle("open_drawer", "jx_parlour_sub_drawer", "ring_drawer")),
@@ -342,7 +402,8 @@ Script Parlour(bool byMahjong) {
 
 Script Loft() {
     // The parlour's reward and its drawer's token arrive in the loft.
-    Script script = {Settle(), ExpectInBar("lens"), ExpectInBar("weather_tokens"), TakeItem("lock_part_a", "lock_part_a")};
+    Script script = {Settle(), ExpectInBar("lens"), ExpectInBar("weather_tokens"), PressHint(), ReadDiary(),
+                     TakeItem("lock_part_a", "lock_part_a")};
     script = Append(script, Puzzle("open_fusebox", "jx_loft_sub_fusebox", "fuse_lamps"));
     script = Append(script, Puzzle("open_chart", "jx_loft_sub_chart", "sky_regions"));
     script = Append(script, Puzzle("open_floor", "jx_loft_sub_floor", "chalk_stars"));
@@ -356,7 +417,7 @@ Script Loft() {
 }
 
 Script Dome() {
-    Script script = {WaitForCameraPanEnd(), Settle(), OpenCloseUp("open_seal", "jx_dome_sub_seal"), UseItem("weather_tokens", "seal_socket"),
+    Script script = {WaitForCameraPanEnd(), Settle(), PressHint(), OpenCloseUp("open_seal", "jx_dome_sub_seal"), UseItem("weather_tokens", "seal_socket"),
                      SolvePuzzle("weather_seal"), UseItem("oil_can", "winch")};
     script = Append(script, Puzzle("open_cables", "jx_dome_sub_cables", "cable_knots"));
     script = Append(script, Puzzle("open_weights", "jx_dome_sub_weights", "counterweights"));
@@ -368,7 +429,7 @@ Script Dome() {
 }
 
 Script GlasshouseOpening() {
-    return Append({Settle(), FindHiddenObjects(), ClickLayer("watering_can")},
+    return Append({Settle(), PressHint(), FindHiddenObjects(), ClickLayer("watering_can")},
                   Append(Puzzle("open_beetles", "qk_glasshouse_sub_beetles", "beetle_maze"),
                          {OpenCloseUp("open_stones", "qk_glasshouse_sub_stones")}));
 }
@@ -376,7 +437,7 @@ Script GlasshouseOpening() {
 Script BonusEnd() {
     // What the glasshouse gave arrives at the pond.
     Script script = {SolvePuzzle("stepping_stones"), ClickLayer("star_5"), WalkTo("path_to_pond", "qk_pond"),
-                     ExpectInBar("moon_seeds"), ExpectInBar("watering_can"), ExpectInBar("sluice_wheel")};
+                     ExpectInBar("moon_seeds"), ExpectInBar("watering_can"), ExpectInBar("sluice_wheel"), PressHint()};
     script = Append(script, Puzzle("open_map", "qk_pond_sub_map", "island_tokens"));
     script = Append(script, Puzzle("open_pipes", "qk_pond_sub_pipes", "irrigation"));
     script = Append(script, {OpenCloseUp("open_sluice", "qk_pond_sub_sluice"), UseItem("sluice_wheel", "sluice_axle"),
@@ -439,6 +500,7 @@ std::string PlaythroughFixture::Run(const Script& script, const std::string& nam
     const auto start = std::chrono::steady_clock::now();
     Player player(services, script, width, height);
     player.afterStep = afterStep;
+    player.photograph = photograph;
     const bool ran = player.Run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("[ playthrough ] %s: %zu steps, %llu frames, %.1f s\n", name.c_str(), player.GetStepsPlayed(),

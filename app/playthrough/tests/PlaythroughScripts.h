@@ -62,11 +62,17 @@ Script BonusRun();
 // open window or takes the pointer behind it, and the log's new warnings
 // and errors. A failing screen is written as a PNG into the pixel-failure
 // folder; with a folder in KX_PLAYTHROUGH_SCREENS, every step's screen is
-// written there too.
+// written there too, and so is each named photograph the steps take, the
+// first time its name comes ("<test>-<NNN>-<name>.png", numbered with the
+// steps' screens in the order taken).
 class ScreenWatch {
 public:
     ScreenWatch();
     std::string operator()(Player& player, const std::string& step);
+    void Photograph(const std::string& name);
+
+    // The photographs' names in the order taken, with a folder or without.
+    std::vector<std::string> photographs;
 
     // Texts the other engineers' data still shows by their internal names:
     // reported, not failed, until the texts are renamed.
@@ -84,6 +90,15 @@ private:
     size_t logSeen = 0;
     int shots = 0;
 };
+
+// The screens the screenshot sheet must show, by their photographs' names:
+// those of the menu windows' run, and those of the walk-through with the
+// real puzzles.
+const std::vector<std::string>& MenuSheet();
+const std::vector<std::string>& GameSheet();
+// The names of `required` not among `taken`, one a line; empty when none.
+// A required name ending in "*" is any name that begins with the rest.
+std::string Unphotographed(const std::vector<std::string>& taken, const std::vector<std::string>& required);
 
 // The window of the runs whose clicks need no finer aim than a puzzle's
 // piece or a button: the walk-through with the real puzzles (whose parlour
@@ -115,6 +130,7 @@ protected:
     std::string complaints;
     // Given to every run's player.
     std::function<std::string(Player&, const std::string& step)> afterStep;
+    std::function<void(Player&, const std::string& name)> photograph;
     uint32_t width;
     uint32_t height;
 };
