@@ -329,11 +329,11 @@ def level_menu_window():
     layer = options_window().find("layers/window_options")
     layer.insert(0, node("shade", {"shader": window_shader("shade"), "position": "0 0", "size": "1024 768"}))
     panel = layer.find("background")
-    panel.set("position", "256 132")
+    panel.set("position", numbers(256, 132 - LOWERED))
     panel.set("size", "512 488")
     controls = layer.find("controls")
-    controls.append(button("button_resume", (304, 152), (192, 40), "resume"))
-    controls.append(button("button_main_menu", (528, 152), (192, 40), "main_menu"))
+    controls.append(button("button_resume", (304, 152 - LOWERED), (192, 40), "resume"))
+    controls.append(button("button_main_menu", (528, 152 - LOWERED), (192, 40), "main_menu"))
     layer.set("extra_height", str(LEVEL_MENU_EXTRA_HEIGHT))
     return layer
 

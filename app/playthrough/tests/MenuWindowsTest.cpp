@@ -379,7 +379,7 @@ Step EscapeClosesTheGuide() {
 constexpr const char* kLevelMenu = "_engine_track_game_logic_menu";
 const std::string kLevelMenuControls = "window_options/controls/";
 // Points of its panel where none of its controls lie, and the panel's colour.
-const Vector2 kPanelBare[] = {{300, 362}, {512, 362}, {720, 362}, {266, 450}, {754, 450}, {512, 144}};
+const Vector2 kPanelBare[] = {{300, 298}, {512, 298}, {720, 298}, {266, 450}, {754, 450}, {512, 144}};
 constexpr TestSupport::Rgb kPanel{30, 28, 62};
 constexpr int kPanelTolerance = 16;
 
@@ -434,7 +434,10 @@ Step LevelMenuInThePlace() {
         // The place alone on the screen, the menu it was entered from gone.
         if (!player.FramesUntil([&] { return !Menu(player) && !player.IsLevelBusy(); }, kWait))
             return std::string("the main menu stayed over the place");
-        player.Frames(3);
+        // Past the loading screen's fade, which brings the place in, and its
+        // greeting answered.
+        if (!player.SettleLevel()) return "the level stayed busy with " + player.BusyWith();
+        player.Frames(15);
         const TestSupport::Picture before = Screen();
         std::string why = OpenLevelMenu(player);
         if (why.empty()) why = PanelInFront(player);
@@ -720,6 +723,7 @@ Step ExtrasItemsShowSomething() {
         PressEscape(player);
         if (!player.FramesUntil([&] { return player.GameVar("_is_in_extras_window").empty(); }, kWait))
             return std::string("ESCAPE left the extras open");
+        return std::string();
     });
 }
 
@@ -952,7 +956,6 @@ protected:
             text += std::string(stored.variable) + " " + std::to_string(stored.volume) + "\n";
         home.Write(options, text);
         expectedComplaints.push_back("GameHandlerMoreGames: could not open");
-    }
         photograph = [this](Player&, const std::string& name) { watch.Photograph(name); };
         // The extras open the folders they save into: a stand-in opener
         // keeps the desktop's file manager out of the run.

@@ -88,6 +88,9 @@ const MenuWindow kMenuWindows[] = {
     {false, "window_strategy", "_is_in_strategy_window", false},
     {false, "window_options", "_engine_track_game_logic_menu", true},
     {false, "credits_cover", "_is_in_credits_wnd", true},
+    // The roll and its way back to the menu stand on the cover.
+    {false, "window_credits", "_is_in_credits_wnd", true},
+    {false, "window_credits_close", "_is_in_credits_wnd", true},
 };
 
 // Each menu window's layer window and whether it is open now.
