@@ -91,9 +91,9 @@ constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
 // A point of the wall right of the title, clear of every button.
 constexpr float kBareWallX = 960.0f, kBareWallY = 700.0f;
 constexpr float kCreditsX = 384.0f, kCreditsY = 220.0f;
-// The in-level menu's main-menu button, centred at (624, 172), as Click
+// The in-level menu's main-menu button, centred at (624, 108), as Click
 // takes a point: half a menu button left of and below the centre.
-constexpr float kGameMenuX = 496.0f, kGameMenuY = 140.0f;
+constexpr float kGameMenuX = 496.0f, kGameMenuY = 76.0f;
 constexpr float kContinueX = 736.0f, kContinueY = 460.0f;
 constexpr float kSideColumnX = 736.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
 

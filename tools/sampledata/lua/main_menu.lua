@@ -127,7 +127,8 @@ local blocked = {}
 local function block(scene, name, now)
     if blocked[name] ~= now then
         blocked[name] = now
-        scene:fire_event(name .. (now and "_off" or "_on"))
+        local state = now and "off" or "on"
+        scene:fire_event(name .. "_" .. state)
     end
 end
 
