@@ -17,6 +17,8 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/Picture.h"
+#include "questengine/hints/HintResult.h"
+#include "questengine/hints/HintSystem.h"
 #include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
 #include "questengine/locations/Subscreen.h"
@@ -224,6 +226,19 @@ Step ExpectAchievement(const std::string& name, const std::vector<std::string>& 
     });
 }
 
+Step ExpectHint(const std::string& layer) {
+    return Check("the hint points at " + layer, [layer](Player& player) {
+        TheGame::GameLogic* logic = player.Logic();
+        QuestEngine::HintSystem* hints = logic ? logic->GetContext().hints : nullptr;
+        if (!hints) return std::string("no hint system");
+        // What the last step gave has arrived.
+        if (!player.SettleLevel()) return "the level stayed busy with " + player.BusyWith();
+        QuestEngine::HintResult result;
+        hints->FindHint(logic->GetContext().frame.currentSceneName, result);
+        return result.highlight_layer == layer ? std::string() : "it points at \"" + result.highlight_layer + "\"";
+    });
+}
+
 Step ExpectScore(int32_t score) {
     return Check("the score reads " + std::to_string(score), [score](Player& player) {
         TheGame::Profile* profile = TheGame::CurrentGameProfile(player.GetTheGame()->GetProfileManager());
@@ -308,7 +323,7 @@ Script FirstStart() {
 Script PorchOpening() {
     return Append(
         {Settle(), ExpectVariable("orrin_greeting_started", "1"), TakeItem("oil_can", "oil_can"),
-         ClickLayer("bell"), CollectStar(1)},
+         ClickLayer("bell"), ExpectHint("open_mailbox"), CollectStar(1)},
         Append(Puzzle("open_mailbox", "jx_porch_sub_mailbox", "mailbox_latch"),
                {ExpectInBar("letter"), UseItem("letter", "orrin"), ExpectInBar("letter", false),
                 OpenCloseUp("open_door", "jx_porch_sub_door")}));
@@ -328,7 +343,7 @@ Script Parlour(bool byMahjong) {
                      ExpectAchievement("achievment_04", {"jx_parlour_candle"}), CollectStar(2)};
     if (byMahjong) script.push_back(ExpectAchievement("achievment_09", {"jx_parlour"}));
     return Append(Append(script, Puzzle("open_drawer", "jx_parlour_sub_drawer", "ring_drawer")),
-                  {WalkTo("stairs_up", "jx_loft")});
+                  {ExpectHint("stairs_up"), WalkTo("stairs_up", "jx_loft")});
 }
 
 Script Loft() {

@@ -28,6 +28,8 @@ Step WaitForCameraPanEnd();
 Step ExpectMorphing(const std::string& layer);
 // The profile's achievement has exactly these steps, in this order.
 Step ExpectAchievement(const std::string& name, const std::vector<std::string>& steps);
+// The hint button's answer on the current scene points at the layer.
+Step ExpectHint(const std::string& layer);
 // The current profile's total score.
 Step ExpectScore(int32_t score);
 // The star "star_<number>" clicked and counted: the number-th found.
