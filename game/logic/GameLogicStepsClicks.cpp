@@ -35,7 +35,9 @@
 #include "questengine/objects/DropZone.h"
 #include "gametools/xml/XMLNode.h"
 #include "guitools/GUITextTool.h"
+#include "questengine/hints/ClickQuest.h"
 #include "questengine/hints/HintSystem.h"
+#include "questengine/hints/QuestGraph.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "questengine/locations/TravelMap.h"
@@ -202,6 +204,13 @@ void GameLogicSteps::FollowClickedLayer(LevelContext& level, SceneTools::ScenePl
     const std::string event = "ON_CLICK_" + ReplaceSlashes(top.GetPath());
     SceneTools::SceneScriptManager* scripts = scene.GetScriptManager();
     if (scripts && scripts->HasFunction(event)) scripts->CallFunction(event);
+    // A quest that asks for this click is done, so the hint moves on.
+    QuestEngine::QuestGraph* graph = level.hints ? level.hints->GetQuestGraph() : nullptr;
+    if (QuestEngine::ClickQuest* quest = graph ? graph->FindClickQuest(top.GetPath(), level.frame.currentSceneName)
+                                               : nullptr) {
+        quest->SetDone(true);
+        graph->ComputeProgress();
+    }
 }
 
 void GameLogicSteps::HandleItemClick(LevelContext& level, Inventory& bar) {

@@ -295,8 +295,16 @@ class Quest:
     glints: tuple = ()
 
 
+# Items that lie in a scene for the player to pick up; the others are given
+# by a script or are a hidden-object place's reward.
+LYING_ITEMS = ("oil_can", "lock_part_a", "watering_can")
+
+
 def _collect(name, item_name, after=()):
-    return Quest(name, "inventory_item", item_name, after=after)
+    # An item handed over has nothing on screen to point at: its quest is
+    # done when it arrives, and the hint leads on to what the player can do.
+    return Quest(name, "inventory_item", item_name, after=after,
+                 inactive_for_scene_search=item_name not in LYING_ITEMS)
 
 
 def _apply(name, item_name, zone, after=()):
@@ -315,7 +323,8 @@ def _star(n, layer):
                  inactive_for_scene_search=True)
 
 
-TOKEN_PUZZLES = ("solve_lamp_case", "solve_porch_mosaic", "solve_ring_drawer", "solve_tool_cabinet")
+# The weather tokens, each given by a puzzle: the quests that take them.
+TOKENS_TAKEN = ("take_token_air", "take_token_fire", "take_token_water", "take_token_earth")
 
 # Per chapter: the final quest and the quests of every scene.
 FINAL_QUEST = {"jx": "see_the_comet", "qk": "see_the_bloom"}
@@ -336,17 +345,24 @@ QUESTS = {
             _apply("oil_hinge", "oil_can", "hinge", after=("take_oil_can",)),
             _solve("moon_dial", after=("oil_hinge",), priority=0.7),
         ],
-        "jx_porch_sub_lamp": [_solve("lamp_case")],
-        "jx_porch_sub_mosaic": [_solve("porch_mosaic")],
+        "jx_porch_sub_lamp": [_solve("lamp_case"),
+                              _collect("take_token_air", "token_air", after=("solve_lamp_case",))],
+        "jx_porch_sub_mosaic": [_solve("porch_mosaic"),
+                                _collect("take_token_fire", "token_fire", after=("solve_porch_mosaic",))],
         "jx_parlour": [
             Quest("parlour_search", "condition",
                   "_hidden_completed-jx_parlour='1'|_all_items_collected_on-jx_parlour='1'",
                   highlight="hourglass", after=("solve_moon_dial",)),
-            _collect("take_lens", "lens", after=("parlour_search",)),
             _star(2, "star_2"),
         ],
         "jx_parlour_sub_drawer": [_solve("ring_drawer")],
-        "jx_loft": [_collect("take_lock_part_a", "lock_part_a"), _star(3, "star_3")],
+        # What the parlour gives (its search's reward, the drawer's token)
+        # arrives as the player enters the loft: the quests that take them
+        # stand there, so the hint leads on rather than back to the object
+        # already found or the drawer already opened.
+        "jx_loft": [_collect("take_lens", "lens", after=("parlour_search",)),
+                    _collect("take_token_water", "token_water", after=("solve_ring_drawer",)),
+                    _collect("take_lock_part_a", "lock_part_a"), _star(3, "star_3")],
         "jx_loft_sub_fusebox": [_solve("fuse_lamps")],
         "jx_loft_sub_chart": [
             _solve("sky_regions", after=("solve_fuse_lamps",)),
@@ -366,6 +382,7 @@ QUESTS = {
             _apply("fit_lock_b", "lock_part_b", "cabinet_lock_b", after=("take_lock_part_b",)),
             _solve("tool_cabinet", after=("fit_lock_a", "fit_lock_b")),
             _collect("take_eyepiece", "eyepiece", after=("solve_tool_cabinet",)),
+            _collect("take_token_earth", "token_earth", after=("solve_tool_cabinet",)),
         ],
         "jx_dome": [
             _apply("oil_winch", "oil_can", "winch", after=("solve_weather_seal",)),
@@ -378,7 +395,7 @@ QUESTS = {
                          "place_star_chart", "solve_lens_path")),
         ],
         "jx_dome_sub_seal": [
-            _apply("insert_tokens", "weather_tokens", "seal_socket", after=TOKEN_PUZZLES),
+            _apply("insert_tokens", "weather_tokens", "seal_socket", after=TOKENS_TAKEN),
             _solve("weather_seal", after=("insert_tokens",)),
         ],
         "jx_dome_sub_cables": [_solve("cable_knots", after=("solve_weather_seal",))],
@@ -389,7 +406,6 @@ QUESTS = {
         "qk_glasshouse": [
             Quest("glasshouse_search", "condition",
                   "_hidden_completed-qk_glasshouse='1'|_all_items_collected_on-qk_glasshouse='1'", highlight="vase"),
-            _collect("take_moon_seeds", "moon_seeds", after=("glasshouse_search",)),
             _collect("take_watering_can", "watering_can"),
             _star(5, "star_5"),
         ],
@@ -399,6 +415,7 @@ QUESTS = {
         ],
         "qk_glasshouse_sub_stones": [_solve("stepping_stones")],
         "qk_pond": [
+            _collect("take_moon_seeds", "moon_seeds", after=("glasshouse_search",)),
             _apply("plant_moon_seeds", "moon_seeds", "flower_bed",
                    after=("take_moon_seeds", "solve_island_tokens", "solve_irrigation", "solve_sluice_door",
                           "solve_pebble_baskets", "solve_stone_totems")),
@@ -467,26 +484,21 @@ def passages(chapter):
 WALK_THROUGH = {
     "jx": [
         "talk_orrin", "take_oil_can", "ring_bell", "star_1", "open_mailbox", "take_letter", "give_letter",
-        "oil_hinge", "solve_moon_dial", "solve_lamp_case", "solve_porch_mosaic",
-        "parlour_search", "star_2", "solve_ring_drawer", "take_lens",
+        "oil_hinge", "solve_moon_dial", "solve_lamp_case", "take_token_air", "solve_porch_mosaic", "take_token_fire",
+        "parlour_search", "star_2", "solve_ring_drawer", "take_token_water", "take_lens",
         "take_lock_part_a", "solve_fuse_lamps", "solve_sky_regions", "take_chart_pieces", "solve_chalk_stars",
         "take_lock_part_b", "place_chart_pieces", "solve_torn_chart", "take_star_chart", "fit_lock_a",
-        "fit_lock_b", "solve_tool_cabinet", "take_eyepiece", "star_3",
+        "fit_lock_b", "solve_tool_cabinet", "take_eyepiece", "take_token_earth", "star_3",
         "insert_tokens", "solve_weather_seal", "oil_winch", "solve_cable_knots", "solve_counterweights",
         "mount_lens", "mount_eyepiece", "place_star_chart", "solve_lens_path", "star_4", "see_the_comet",
     ],
     "qk": [
-        "glasshouse_search", "take_moon_seeds", "take_watering_can", "solve_beetle_maze", "take_sluice_wheel",
-        "solve_stepping_stones", "star_5", "solve_island_tokens", "solve_irrigation", "fit_sluice_wheel",
-        "solve_sluice_door", "solve_pebble_baskets", "solve_stone_totems", "plant_moon_seeds", "water_the_bed",
+        "glasshouse_search", "take_watering_can", "solve_beetle_maze", "take_sluice_wheel", "solve_stepping_stones",
+        "star_5", "take_moon_seeds", "solve_island_tokens", "solve_irrigation", "fit_sluice_wheel", "solve_sluice_door", "solve_pebble_baskets", "solve_stone_totems", "plant_moon_seeds", "water_the_bed",
         "see_the_bloom",
     ],
 }
 
-
-# Items that lie in a scene for the player to pick up; the others are given
-# by a script or are a hidden-object place's reward.
-LYING_ITEMS = ("oil_can", "lock_part_a", "watering_can")
 
 
 @dataclass

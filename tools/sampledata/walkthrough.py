@@ -99,7 +99,8 @@ PARLOUR_UPDATE = """\
 """
 
 # The dome: the camera's pan on the first visit; the comet video once the
-# telescope is whole and its lenses aligned; when it has played the
+# telescope is whole, its lenses aligned and the player looks through it (so
+# the dome's star can still be taken first); when it has played the
 # chapter's final quest is done, and the next frame ends the game (the quest
 # is seen done before the level goes).
 TELESCOPE_PARTS = ("winch_oiled", "lens_mounted", "eyepiece_mounted", "chart_placed", "cable_knots_done",
@@ -118,11 +119,20 @@ DOME_UPDATE = """\
             request_achievement(scene, "06", "jx")
             award_plate(scene, "telescope_fixed", "telescope_fixed")
         end
-    elseif all_set(scene, {%s}) then
+    end
+"""
+# A look through the telescope: the comet once it is ready, else a comment.
+LOOK_THROUGH_TELESCOPE = """\
+    if scene:get_var("comet_started") == "1" then
+        return
+    end
+    if all_set(scene, {%s}) then
         scene:set_var("comet_started", "1")
         scene:set_var("telescope_fixed", "1")
         scene:set_var("_full_screen_video_file_name", %s)
         scene:set_var("_fullscreen_video_state", "start fade")
+    else
+        scene:set_var("_show_comment", "jx_dome/telescope")
     end
 """ % (", ".join(lua_string(p) for p in TELESCOPE_PARTS), lua_string(COMET_VIDEO))
 
@@ -192,7 +202,7 @@ SCENES = {
         layers={"ladder_down": {"go_to_sound": DOOR_SOUND}, "telescope": {"cheat_highlight": "1"}},
         update=DOME_UPDATE,
         functions=star(4)
-        + function("ON_CLICK_telescope", sets(("_show_comment", "jx_dome/telescope")))
+        + function("ON_CLICK_telescope", LOOK_THROUGH_TELESCOPE)
         + function("ON_USE_weather_tokens_ON_seal_socket", sets(("tokens_inserted", "1")))
         + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1")))
         + function("ON_USE_lens_ON_telescope_mount", sets(("lens_mounted", "1"), ANIMATED_USE_DONE)

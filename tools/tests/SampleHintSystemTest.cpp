@@ -3,7 +3,8 @@
 // player can get to from the chapter's start, and nothing is open that the
 // story has not opened yet. Both hint systems load, and each chapter, played
 // through in the walk-through's order, has a hint for every scene the player
-// can be in at every step until its end.
+// can be in at every step until its end; where the player stands, the hint
+// points at what a later step uses.
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
@@ -19,15 +20,19 @@
 #include "questengine/hints/NavigationPath.h"
 #include "questengine/hints/QuestGraph.h"
 #include "questengine/hints/QuestItem.h"
+#include "questengine/hints/Transition.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/tests/SampleFilesTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Kestrix;
@@ -78,6 +83,59 @@ void Play(HintSystem& hints, SceneTools::SceneVariableManager& variables, QuestI
         hints.GetQuestGraph()->ComputeProgress();
     }
     EXPECT_TRUE(quest.IsDone()) << quest.GetName();
+}
+
+// Whether the item lies in the scene for the player to pick up (the others
+// are handed over by a script or a search's reward, with no layer to click).
+bool LiesIn(const LocationNode& scene, const std::string& item) {
+    std::ifstream in(std::string(KX_SAMPLE_DATA_ROOT) + "/data/scenes/" + scene.GetMapLocation() + "/" +
+                     scene.GetName() + ".xml");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find("inventory_item=\"" + item + "\"") != std::string::npos;
+}
+
+// Why the hint on `standing` points off the story ("" when it does not):
+// it must circle a layer that a quest still ahead of the player uses there
+// (an item's only when it lies there), or lead by a passage towards the
+// scene of a quest ahead without coming back through `standing`.
+std::string HintOffTheStory(HintSystem& hints, const std::string& standing, const std::vector<QuestItem*>& ahead) {
+    HintResult result;
+    hints.FindHint(standing, result);
+    const std::string& layer = result.highlight_layer;
+    if (layer.empty()) return "no hint on " + standing;
+    NavigationGraph& navigation = *hints.GetNavigationGraph();
+    LocationNode* here = navigation.FindLocation(standing);
+    for (const QuestItem* quest : ahead) {
+        HintResult own;
+        quest->GetHint(own);
+        const auto* collect = dynamic_cast<const CollectInventoryItemQuest*>(quest);
+        if (quest->GetScene() == standing && own.highlight_layer == layer &&
+            (!collect || LiesIn(*here, collect->GetInventoryItem())))
+            return "";
+    }
+    for (const auto& passage : here->GetTransitions()) {
+        if (passage->GetLayer() != layer) continue;
+        for (const QuestItem* quest : ahead) {
+            LocationNode* there = navigation.FindLocation(quest->GetScene());
+            if (there == passage->GetTarget()) return "";
+            NavigationPath path;
+            if (there && navigation.FindPath(passage->GetTarget(), there, path) &&
+                std::find(path.locations.begin(), path.locations.end(), here) == path.locations.end())
+                return "";
+        }
+    }
+    return "the hint on " + standing + " circles " + layer + ", which no quest ahead uses";
+}
+
+// The walk-through with the porch's first quests in the order a player
+// met them by hand: the bell at once, the mailbox and the letter, the oil
+// can only then.
+std::vector<std::string> ByHand(std::vector<std::string> walk) {
+    const std::vector<std::string> porch = {"talk_orrin", "ring_bell", "open_mailbox", "take_letter", "give_letter",
+                                            "take_oil_can", "star_1"};
+    for (const std::string& quest : porch) walk.erase(std::find(walk.begin(), walk.end(), quest));
+    walk.insert(walk.begin(), porch.begin(), porch.end());
+    return walk;
 }
 
 struct Chapter {
@@ -132,20 +190,29 @@ TEST_F(SampleHintFiles, BothChaptersLoadAndEveryPlaceIsReachableFromTheStart) {
     for (const auto& message : log_.GetHistory()) EXPECT_LT(message->kind, MessageError) << ToNarrow(message->text);
 }
 
+// After every step the hint also follows the story: it points at what a
+// later step uses, in the walk-through's order and in the porch's order by
+// hand.
 TEST_F(SampleHintFiles, BothChaptersHaveAHintAtEveryStepOfTheirWalkThrough) {
-    for (const std::string chapter : {"jx", "qk"}) {
-        SCOPED_TRACE(chapter);
+    const std::vector<std::pair<std::string, bool>> runs = {{"jx", false}, {"jx", true}, {"qk", false}};
+    for (const auto& [chapter, byHand] : runs) {
+        SCOPED_TRACE(chapter + (byHand ? " by hand" : ""));
         SceneTools::SceneVariableManager variables;
         HintSystem hints(&variables, HintPath("quest", chapter), HintPath("navigation", chapter));
         NavigationGraph& navigation = *hints.GetNavigationGraph();
-        const std::vector<std::string> walk = WalkThrough(chapter);
+        const std::vector<std::string> walk = byHand ? ByHand(WalkThrough(chapter)) : WalkThrough(chapter);
         ASSERT_EQ(walk.size(), hints.GetQuestGraph()->GetQuests().size());
 
         std::string standing = navigation.GetStartLocation();
-        for (const std::string& name : walk) {
+        for (size_t step = 0; step < walk.size(); ++step) {
+            const std::string& name = walk[step];
             SCOPED_TRACE("before " + name + ", standing in " + standing);
             QuestItem* quest = hints.GetQuestGraph()->FindQuest(name);
             ASSERT_NE(quest, nullptr);
+            std::vector<QuestItem*> ahead;
+            for (size_t later = step; later < walk.size(); ++later)
+                ahead.push_back(hints.GetQuestGraph()->FindQuest(walk[later]));
+            EXPECT_EQ(HintOffTheStory(hints, standing, ahead), "");
             // Wherever the player can be now, the button points somewhere.
             std::vector<LocationNode*> reachable;
             navigation.GetReachableLocations(navigation.FindLocation(standing), reachable);
@@ -160,6 +227,17 @@ TEST_F(SampleHintFiles, BothChaptersHaveAHintAtEveryStepOfTheirWalkThrough) {
             }
             Play(hints, variables, *quest);
             standing = quest->GetScene();
+            // A close-up closes once its puzzle is solved.
+            for (const auto& other : hints.GetQuestGraph()->GetQuests()) {
+                const QuestItem* solved = other.second.get();
+                if (solved->GetScene() != standing || !solved->IsDone() ||
+                    !dynamic_cast<const CompleteMiniGameQuest*>(solved))
+                    continue;
+                const LocationNode* closeUp = navigation.FindLocation(standing);
+                for (const auto& passage : closeUp->GetTransitions())
+                    if (passage->GetLayer() == "close_button") standing = passage->GetTarget()->GetName();
+                break;
+            }
         }
         HintResult result;
         hints.FindHint(standing, result);

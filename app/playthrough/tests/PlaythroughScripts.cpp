@@ -19,6 +19,8 @@
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/ScreenImage.h"
 #include "engine/graphics/RenderSystem.h"
+#include "questengine/hints/HintResult.h"
+#include "questengine/hints/HintSystem.h"
 #include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
 #include "questengine/locations/Subscreen.h"
@@ -39,6 +41,11 @@ namespace PlaythroughTests {
 namespace {
 
 constexpr const char* kCameraPan = "jx_dome/camera_pan";
+// The profile's score when each chapter is done along the walk-through:
+// the moon dial's puzzle, the parlour searched, four stars and the dome
+// mended; then the fifth star and the night flower.
+constexpr int32_t kMainChapterScore = 500 + 300 + 4 * 250 + 1000;
+constexpr int32_t kBothChaptersScore = kMainChapterScore + 250 + 1500;
 // The pan's frame when the main chapter's run left the dome; the next
 // start's pan goes on from there.
 float panFrameAtLeaving = 0.0f;
@@ -305,16 +312,51 @@ Step ExpectCloseUp(const std::string& place, const std::string& closeUp) {
 Step ExpectAchievement(const std::string& name, const std::vector<std::string>& steps) {
     std::string listed;
     for (const std::string& step : steps) listed += (listed.empty() ? "" : ", ") + step;
-    return Check(name + " has steps " + listed, [name, steps](Player& player) {
-        TheGame::GameLogic* logic = player.Logic();
-        if (!logic || !logic->GetParts().profile) return std::string("no level");
-        const QuestEngine::Achievement* achievement = logic->GetParts().profile->GetAchievements().Find(name);
+    return Check(name + " has steps " + (listed.empty() ? "none" : listed), [name, steps](Player& player) {
+        // The current profile's, in a level or (after a chapter's end) in the menu.
+        TheGame::Profile* profile = TheGame::CurrentGameProfile(player.GetTheGame()->GetProfileManager());
+        if (!profile) return std::string("no profile");
+        const QuestEngine::Achievement* achievement = profile->GetAchievements().Find(name);
         if (!achievement) return "no achievement " + name;
         if (achievement->steps == steps) return std::string();
         std::string read;
         for (const std::string& step : achievement->steps) read += (read.empty() ? "" : ", ") + step;
         return "its steps are " + read;
     });
+}
+
+Step ExpectHint(const std::string& layer) {
+    return Check("the hint points at " + layer, [layer](Player& player) {
+        TheGame::GameLogic* logic = player.Logic();
+        QuestEngine::HintSystem* hints = logic ? logic->GetContext().hints : nullptr;
+        if (!hints) return std::string("no hint system");
+        // What the last step gave has arrived.
+        if (!player.SettleLevel()) return "the level stayed busy with " + player.BusyWith();
+        QuestEngine::HintResult result;
+        hints->FindHint(logic->GetContext().frame.currentSceneName, result);
+        return result.highlight_layer == layer ? std::string() : "it points at \"" + result.highlight_layer + "\"";
+    });
+}
+
+Step ExpectScore(int32_t score) {
+    return Check("the score reads " + std::to_string(score), [score](Player& player) {
+        TheGame::Profile* profile = TheGame::CurrentGameProfile(player.GetTheGame()->GetProfileManager());
+        if (!profile) return std::string("no profile");
+        return profile->totalScore == score ? std::string() : "it reads " + std::to_string(profile->totalScore);
+    });
+}
+
+Step CollectStar(int number) {
+    const std::string layer = "star_" + std::to_string(number);
+    const Step click = ClickLayer(layer);
+    return {"collect " + layer, [click, layer, number](Player& player) {
+                std::string why = click.play(player);
+                if (!why.empty()) return why;
+                if (player.Var(layer + "_found") != "1") return std::string("the click did not collect it");
+                // The stars are found in their order, across both chapters.
+                const std::string count = player.Var("stars_found");
+                return count == std::to_string(number) ? std::string() : "stars_found reads \"" + count + "\"";
+            }};
 }
 
 Step ExpectCameraPanning(bool resumed) {
@@ -380,7 +422,7 @@ Script FirstStart() {
 Script PorchOpening() {
     return Append(
         {Settle(), ExpectVariable("orrin_greeting_started", "1"), PressHint(), TakeItem("oil_can", "oil_can"),
-         ClickLayer("bell"), ClickLayer("star_1")},
+         ClickLayer("bell"), ExpectHint("open_mailbox"), CollectStar(1)},
         Append(Puzzle("open_mailbox", "jx_porch_sub_mailbox", "mailbox_latch"),
                {ExpectInBar("letter"), UseItem("letter", "orrin"), ExpectInBar("letter", false),
                 OpenCloseUp("open_door", "jx_porch_sub_door")}));
@@ -397,10 +439,10 @@ Script PorchEnd(bool skipMosaic) {
 
 Script Parlour(bool byMahjong) {
     Script script = {Settle(), ExpectMorphing("candle"), PressHint(), byMahjong ? SearchByMahjong() : FindHiddenObjects(),
-                     ExpectAchievement("achievment_04", {"jx_parlour_candle"}), ClickLayer("star_2")};
+                     ExpectAchievement("achievment_04", {"jx_parlour_candle"}), CollectStar(2)};
     if (byMahjong) script.push_back(ExpectAchievement("achievment_09", {"jx_parlour"}));
     return Append(Append(script, Puzzle("open_drawer", "jx_parlour_sub_drawer", "ring_drawer")),
-                  {WalkTo("stairs_up", "jx_loft")});
+                  {ExpectHint("stairs_up"), WalkTo("stairs_up", "jx_loft")});
 }
 
 Script Loft() {
@@ -415,7 +457,7 @@ Script Loft() {
                              UseItem("chart_pieces", "desk_frame"), SolvePuzzle("torn_chart"), CloseCloseUp(),
                              OpenCloseUp("open_cabinet", "jx_loft_sub_cabinet"),
                              UseItem("lock_part_a", "cabinet_lock_a"), UseItem("lock_part_b", "cabinet_lock_b"),
-                             SolvePuzzle("tool_cabinet"), ExpectInBar("eyepiece"), ClickLayer("star_3")});
+                             SolvePuzzle("tool_cabinet"), ExpectInBar("eyepiece"), CollectStar(3)});
     return script;
 }
 
@@ -427,7 +469,11 @@ Script Dome() {
     script = Append(script, {UseItem("lens", "telescope_mount"), UseItem("eyepiece", "eyepiece_slot"),
                              UseItem("star_chart", "chart_table")});
     script = Append(script, Puzzle("open_lenses", "jx_dome_sub_lenses", "lens_path"));
-    script = Append(script, {ClickLayer("star_4"), WaitForVariable("comet_seen", "1"), FinishChapter("jx")});
+    // The dome's star is taken before the look through the telescope ends the chapter.
+    script = Append(script, {CollectStar(4), ClickLayer("telescope"), WaitForVariable("comet_seen", "1"),
+                             FinishChapter("jx"), ExpectScore(kMainChapterScore),
+                             ExpectAchievement("achievment_03", {}),
+                             ExpectAchievement("achievment_04", {"jx_parlour_candle"})});
     return script;
 }
 
@@ -439,7 +485,7 @@ Script GlasshouseOpening() {
 
 Script BonusEnd() {
     // What the glasshouse gave arrives at the pond.
-    Script script = {SolvePuzzle("stepping_stones"), ClickLayer("star_5"), WalkTo("path_to_pond", "qk_pond"),
+    Script script = {SolvePuzzle("stepping_stones"), CollectStar(5), WalkTo("path_to_pond", "qk_pond"),
                      ExpectInBar("moon_seeds"), ExpectInBar("watering_can"), ExpectInBar("sluice_wheel"), PressHint()};
     script = Append(script, Puzzle("open_map", "qk_pond_sub_map", "island_tokens"));
     script = Append(script, Puzzle("open_pipes", "qk_pond_sub_pipes", "irrigation"));
@@ -449,7 +495,9 @@ Script BonusEnd() {
     script = Append(script, Puzzle("open_totems", "qk_pond_sub_totems", "stone_totems"));
     script = Append(script, {WaitForVariable("pond_ready", "1"), UseItem("moon_seeds", "flower_bed"),
                              UseItem("watering_can", "flower_bed"), WaitForVariable("bloom", "1"),
-                             FinishChapter("qk")});
+                             FinishChapter("qk"), ExpectScore(kBothChaptersScore),
+                             ExpectAchievement("achievment_03", {"stars"}),
+                             ExpectAchievement("achievment_04", {"jx_parlour_candle"})});
     return script;
 }
 

@@ -28,6 +28,12 @@ Step WaitForCameraPanEnd();
 Step ExpectMorphing(const std::string& layer);
 // The profile's achievement has exactly these steps, in this order.
 Step ExpectAchievement(const std::string& name, const std::vector<std::string>& steps);
+// The hint button's answer on the current scene points at the layer.
+Step ExpectHint(const std::string& layer);
+// The current profile's total score.
+Step ExpectScore(int32_t score);
+// The star "star_<number>" clicked and counted: the number-th found.
+Step CollectStar(int number);
 Script Append(Script script, const Script& more);
 // The close-up opened and its puzzle solved.
 Script Puzzle(const std::string& opener, const std::string& closeUp, const std::string& name);

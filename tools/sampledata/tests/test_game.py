@@ -60,6 +60,8 @@ class GameFilesTest(unittest.TestCase):
                             "'inventory/items/lens_big' is not in"),
             "drop zone": ([(quests_jx, 'drop_zone="winch"', 'drop_zone="crank"')],
                           "applies oil_can on 'crank', which is none of its drop zones"),
+            "item no quest collects": ([(quests_jx, 'inventory_item="token_air"', 'inventory_item="weather_tokens"')],
+                                       "collects the item token_air"),
             "unknown item": ([(quests_jx, 'inventory_item="lock_part_a"', 'inventory_item="lock_part_c"')],
                              "lock_part_c, which inventory.xml lacks"),
             "stub without variable": ([(paths.LEVELS, 'complete_mini_game_variable="mailbox_open"', "")],

@@ -235,8 +235,11 @@ class WalkThroughScriptsTest(unittest.TestCase):
     def test_each_chapter_ends_once_after_its_final_quest(self):
         dome_ready = " ".join("scene:set_var('%s', '1')" % v for v in walkthrough.TELESCOPE_PARTS)
         pond_ready = " ".join("scene:set_var('%s_done', '1')" % v for v in walkthrough.POND_PUZZLES)
+        # The telescope whole does not yet end the chapter: the dome's star
+        # can still be taken; the look through it starts the comet.
         cases = {
-            "jx": (DOME, [dome_ready + " update(scene)",
+            "jx": (DOME, [dome_ready + " update(scene) ON_CLICK_star_4(scene) update(scene)",
+                          "ON_CLICK_telescope(scene) update(scene)",
                           "scene:set_var('_fullscreen_video_state', 'stopped') update(scene)"],
                    "comet_seen", "06"),
             "qk": (script("qk_pond", "qk_pond"),
@@ -248,6 +251,9 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 states = run_lua([places.LEVEL_SCRIPT, source], steps + [
                     "update(scene)", "scene:set_var('_game_is_over', 'check') update(scene)"])
                 if chapter == "jx":
+                    self.assertNotIn("_full_screen_video_file_name", states[0])
+                    self.assertEqual(states[0]["star_4_found"], "1")
+                    states = states[1:]
                     self.assertEqual(states[0]["_full_screen_video_file_name"], walkthrough.COMET_VIDEO)
                     self.assertNotIn(final, states[0])
                 else:

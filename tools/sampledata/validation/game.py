@@ -106,11 +106,11 @@ def resolved_file(resolved, tag, data_path):
     return next((e for e in resolved.iter(tag) if e.get("file") == data_path), None)
 
 
-def check_quests(tree, resolved, chapter, items):
+def check_quests(tree, resolved, chapter, items, collected=None):
     """A chapter's quests as the quest graph built them (the graph refuses a
     quest twice, an item collected twice, a parent that is no quest and a
     condition without its layer); returns its quests by name with their
-    scenes."""
+    scenes, and adds the items its quests collect to COLLECTED."""
     where = paths.quest_file(chapter)
     graph = resolved_file(resolved, "quests", where)
     if graph is None:
@@ -120,6 +120,8 @@ def check_quests(tree, resolved, chapter, items):
     for quest in graph.iter("quest"):
         name, kind, value = quest.get("name"), quest.get("kind"), quest.get("value")
         quests[name] = quest.get("scene")
+        if kind == "inventory_item" and collected is not None:
+            collected.add(value)
         if not value:
             problems.append("%s: quest %s has no %s" % (where, name, QUEST_KINDS[kind]))
         if kind in ("inventory_item", "apply_item") and value not in items:
@@ -324,9 +326,16 @@ def check_game(tree, table, resolver, text_ids=None):
         items = check_inventory(tree, table)
         chapters = check_levels(tree)
         check_level_files(tree)
+        collected = set()
         for chapter in CHAPTER_FOLDERS:
-            quests = check_quests(tree, resolved, chapter, items)
+            quests = check_quests(tree, resolved, chapter, items, collected)
             check_navigation(tree, resolved, chapter, quests, chapters.get(chapter, ([], []))[1])
+        # The hint system logs an error for every item taken that no quest
+        # collects; an item made of parts is taken part by part.
+        combined = {item.tag for item in tree.xml(paths.INVENTORY_FILE) if item.find("parts") is not None}
+        for name in sorted(set(items) - combined - collected):
+            tree.problems.append("no quest of %s collects the item %s"
+                                 % (" or ".join(paths.quest_file(c) for c in CHAPTER_FOLDERS), name))
         if text_ids is not None:
             check_place_scripts(tree, items, text_ids)
     except FormatError as error:
