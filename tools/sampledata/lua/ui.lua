@@ -9,12 +9,18 @@ local plate_timer = "plate_hold"
 local toast_timer = "toast_hold"
 local charge_timer = "hint_charge"
 -- Whether the plate and the toast are up, kept in the level's variables:
--- the HUD's saved look shows them again in the next place or after a
--- restart, where this script starts afresh and must still take them down.
+-- the HUD's saved look keeps them up in the next place or after a restart,
+-- where this script starts afresh and takes them down at once.
 local PLATE_SHOWING = "hud_plate_showing"
 local TOAST_SHOWING = "hud_toast_showing"
+-- The toast's text: the key of the received achievement's title.
+local TOAST_TEXT = "hud_toast_text"
+local ACHIEVEMENT_TITLE = "gameplay/ui/achievements/"
+-- The plate and the toast share one place on the screen and one hold.
 local PLATE_HOLD = 2.5
-local TOAST_HOLD = 3.0
+local TOAST_HOLD = PLATE_HOLD
+-- Achievements received in this place and not yet toasted, oldest first.
+local toasts = {}
 local resumed = false
 local mahjong_shown = false
 -- The scene's methods, looked up once: a lookup through the bindings walks
@@ -71,23 +77,25 @@ local function hint_update(scene)
     end
 end
 
--- A notice shown when the script starts was shown by a HUD before: its
--- hold starts anew.
+-- A notice up when the script starts belongs to the place (or the run)
+-- that raised it: it goes at once, and the plate's request with it, whose
+-- points the level counted when it handed the plate over.
 local function resume(scene)
     resumed = true
-    if get_var(scene, PLATE_SHOWING) == "1" then
-        -- The saved look keeps the plate, not the text it was given.
-        fire_event(scene, "plate_resume")
-        create_timer(scene, plate_timer, PLATE_HOLD)
+    if get_var(scene, PLATE_SHOWING) == "1" or get_var(scene, "_bonus_plate_name") ~= "" then
+        set_var(scene, PLATE_SHOWING, "")
+        set_var(scene, "_bonus_plate_name", "")
+        fire_event(scene, "plate_vanish")
     end
     if get_var(scene, TOAST_SHOWING) == "1" then
-        create_timer(scene, toast_timer, TOAST_HOLD)
+        set_var(scene, TOAST_SHOWING, "")
+        fire_event(scene, "toast_vanish")
     end
 end
 
 local function plate_update(scene)
     local showing = get_var(scene, PLATE_SHOWING) == "1"
-    if not showing and get_var(scene, "_bonus_plate_name") ~= "" then
+    if not showing and get_var(scene, TOAST_SHOWING) ~= "1" and get_var(scene, "_bonus_plate_name") ~= "" then
         set_var(scene, PLATE_SHOWING, "1")
         -- Each plate says what it is for in a text of its own.
         set_var(scene, "bonus_plate_text", "gameplay/ui/plates/" .. get_var(scene, "_bonus_plate_name"))
@@ -101,14 +109,39 @@ local function plate_update(scene)
     end
 end
 
+-- The state lists every achievement in the profile's order, "unlocked",
+-- "locked" or its progress; the ones unlocked since the last state are new.
+local function newly_received(old, new)
+    local before = {}
+    for entry in string.gmatch(old, "[^|]+") do
+        before[#before + 1] = entry
+    end
+    local index = 0
+    for entry in string.gmatch(new, "[^|]+") do
+        index = index + 1
+        if entry == "unlocked" and before[index] ~= "unlocked" then
+            toasts[#toasts + 1] = string.format("achievment_%02d", index)
+        end
+    end
+end
+
 local function toast_update(scene)
     local new = get_var(scene, "_new_achievements_state")
-    if new ~= "" and new ~= get_var(scene, "_old_achievements_state") then
+    local old = get_var(scene, "_old_achievements_state")
+    if new ~= "" and new ~= old then
         set_var(scene, "_old_achievements_state", new)
+        -- A chapter's first state is where it starts, not news.
+        if old ~= "" then
+            newly_received(old, new)
+        end
+    end
+    local showing = get_var(scene, TOAST_SHOWING) == "1"
+    if not showing and #toasts > 0 and get_var(scene, PLATE_SHOWING) ~= "1" then
         set_var(scene, TOAST_SHOWING, "1")
+        set_var(scene, TOAST_TEXT, ACHIEVEMENT_TITLE .. table.remove(toasts, 1))
         fire_event(scene, "toast_show")
         create_timer(scene, toast_timer, TOAST_HOLD)
-    elseif get_var(scene, TOAST_SHOWING) == "1" and is_timer(scene, toast_timer) then
+    elseif showing and is_timer(scene, toast_timer) then
         set_var(scene, TOAST_SHOWING, "")
         fire_event(scene, "toast_hide")
     end
