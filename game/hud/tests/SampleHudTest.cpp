@@ -130,6 +130,12 @@ TEST_F(SampleHudTest, ANoticeUpWhenTheHudGoesIsNotShownByTheNext) {
         Frames(40);
         EXPECT_LT(ui->GetScene()->GetLayer(notice)->GetSprite()->GetColor().a, 0.01f);
     }
+    // A plate this place hands over before its HUD's first frame is its own.
+    ui = std::make_unique<TheGame::UI>(world.keeper.get(), world.textTool.get(), world.keeper.get(),
+                                       world.soundLibrary.get(), nullptr, upper.get(), &variables);
+    variables.SetVar("_bonus_plate_name", "star_found");
+    Frames(5);
+    EXPECT_GT(ui->GetScene()->GetLayer("bonus_plate")->GetSprite()->GetColor().a, 0.9f);
     EXPECT_EQ(Complaints(), "");
 }
 

@@ -79,10 +79,11 @@ end
 
 -- A notice up when the script starts belongs to the place (or the run)
 -- that raised it: it goes at once, and the plate's request with it, whose
--- points the level counted when it handed the plate over.
+-- points the level counted when it handed the plate over. (A plate handed
+-- over in this place's first frame is not up yet, and shows.)
 local function resume(scene)
     resumed = true
-    if get_var(scene, PLATE_SHOWING) == "1" or get_var(scene, "_bonus_plate_name") ~= "" then
+    if get_var(scene, PLATE_SHOWING) == "1" then
         set_var(scene, PLATE_SHOWING, "")
         set_var(scene, "_bonus_plate_name", "")
         fire_event(scene, "plate_vanish")
