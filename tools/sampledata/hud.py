@@ -343,7 +343,8 @@ def layers():
     # one of them at a time.
     toast = node("achievement_toast", picture(g("plate"), PLATE_AT, alpha="0", maps="toast_map"),
                  node("toast_icon", picture(g("plate_icon"), (12, 16))),
-                 node("toast_text", text_label("'...'", (52, 12), (196, 40), maps="toast_text_map")))
+                 # Two lines: "Achievement:" and a title wider than the plate's.
+                 node("toast_text", text_label("'...'", (52, 6), (196, 52), multilined="1", maps="toast_text_map")))
     dialog = node("dialog_parent", None,
                   node("dialog_text_parent", picture(g("dialog_back"), (256, 220)),
                        node("dialog_text_area", text_label("'...'", (16, 16), (416, 96), font="sans16",

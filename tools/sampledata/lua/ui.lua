@@ -27,6 +27,24 @@ local mahjong_shown = false
 -- the class's tables on every call, and this script runs every frame.
 local get_var, set_var, fire_event, is_button_pushed, create_timer, is_timer
 
+-- A notice taken down fades out before the next one comes in its place.
+local gap_timer = "notice_gap"
+local GAP = 0.4
+local in_gap = false
+
+local function notice_hidden(scene)
+    in_gap = true
+    create_timer(scene, gap_timer, GAP)
+end
+
+-- The plate's and the toast's place is free.
+local function place_free(scene)
+    if in_gap and is_timer(scene, gap_timer) then
+        in_gap = false
+    end
+    return not in_gap and get_var(scene, PLATE_SHOWING) ~= "1" and get_var(scene, TOAST_SHOWING) ~= "1"
+end
+
 -- Fires `event` once each time the variable's value changes.
 local function on_change(scene, name, event)
     local value = get_var(scene, name)
@@ -96,7 +114,7 @@ end
 
 local function plate_update(scene)
     local showing = get_var(scene, PLATE_SHOWING) == "1"
-    if not showing and get_var(scene, TOAST_SHOWING) ~= "1" and get_var(scene, "_bonus_plate_name") ~= "" then
+    if not showing and get_var(scene, "_bonus_plate_name") ~= "" and place_free(scene) then
         set_var(scene, PLATE_SHOWING, "1")
         -- Each plate says what it is for in a text of its own.
         set_var(scene, "bonus_plate_text", "gameplay/ui/plates/" .. get_var(scene, "_bonus_plate_name"))
@@ -105,6 +123,7 @@ local function plate_update(scene)
     elseif showing and is_timer(scene, plate_timer) then
         set_var(scene, PLATE_SHOWING, "")
         fire_event(scene, "plate_hide")
+        notice_hidden(scene)
         -- Emptied, the level hands over the next plate.
         set_var(scene, "_bonus_plate_name", "")
     end
@@ -137,7 +156,7 @@ local function toast_update(scene)
         end
     end
     local showing = get_var(scene, TOAST_SHOWING) == "1"
-    if not showing and #toasts > 0 and get_var(scene, PLATE_SHOWING) ~= "1" then
+    if not showing and #toasts > 0 and place_free(scene) then
         set_var(scene, TOAST_SHOWING, "1")
         set_var(scene, TOAST_TEXT, ACHIEVEMENT_TITLE .. table.remove(toasts, 1))
         fire_event(scene, "toast_show")
@@ -145,6 +164,7 @@ local function toast_update(scene)
     elseif showing and is_timer(scene, toast_timer) then
         set_var(scene, TOAST_SHOWING, "")
         fire_event(scene, "toast_hide")
+        notice_hidden(scene)
     end
 end
 
