@@ -848,6 +848,8 @@ void GameLogic::SaveAndReleaseScores(Profile& profile) {
     if (scorePopups && loaded && profile.scoreState) {
         scorePopups->Save(*profile.scoreState);
         SettleWaitingPlates(*profile.scoreState, profile.totalScore);
+        // The plate handed to the HUD was counted then, and is this place's.
+        if (logicVariables) logicVariables->ClearSlot(VarBonusPlateName);
     }
     scorePopups.reset();
     if (scoreManager && loaded && profile.scoreState) scoreManager->Save(*profile.scoreState);
