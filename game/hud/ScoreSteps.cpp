@@ -142,4 +142,10 @@ void RestoreScoreState(ScoreManager& scores, ScorePopupQueue& queue, const Profi
     scores.awardedBonusIds = state.bookkeepingNames;
 }
 
+void SettleWaitingPlates(ProfileScoreState& state, int32_t& totalScore) {
+    for (const ScorePopUp& plate : state.pendingPopUps)
+        if (plate.countsTowardTotal) totalScore += plate.points;
+    state.pendingPopUps.clear();
+}
+
 }  // namespace TheGame

@@ -40,5 +40,9 @@ void ProcessScore(const ScoreStepContext& context);
 // The waiting plates and both awarded sets into and out of the profile.
 void SaveScoreState(const ScoreManager& scores, const ScorePopupQueue& queue, ProfileScoreState& state);
 void RestoreScoreState(ScoreManager& scores, ScorePopupQueue& queue, const ProfileScoreState& state);
+// A plate belongs to the place that raised it: the plates still waiting
+// when a level ends add their points to the total and are dropped, so that
+// no other place (nor the game after a restart) shows them.
+void SettleWaitingPlates(ProfileScoreState& state, int32_t& totalScore);
 
 }  // namespace TheGame

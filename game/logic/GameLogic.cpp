@@ -14,6 +14,7 @@
 #include "engine/graphics/CameraManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/hud/ScoreSteps.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MusicManager.h"
@@ -389,6 +390,8 @@ void GameLogic::LoadDialogAndLists() {
 void GameLogic::LoadLastStep() {
     hintArrows = levelParts.CreateHintArrowsManager(*this);
     if (ProfileScoreState* score = parts_.profile->scoreState.get()) {
+        // A save from before plates were settled at a level's end.
+        SettleWaitingPlates(*score, parts_.profile->totalScore);
         scorePopups->Restore(*score);
         scoreManager->Restore(*score);
     }
@@ -838,7 +841,12 @@ void GameLogic::SaveAndReleaseOverlays(Profile& profile) {
 }
 
 void GameLogic::SaveAndReleaseScores(Profile& profile) {
-    if (scorePopups && loaded && profile.scoreState) scorePopups->Save(*profile.scoreState);
+    if (scorePopups && loaded && profile.scoreState) {
+        scorePopups->Save(*profile.scoreState);
+        SettleWaitingPlates(*profile.scoreState, profile.totalScore);
+        // The plate handed to the HUD was counted then, and is this place's.
+        if (logicVariables) logicVariables->ClearSlot(VarBonusPlateName);
+    }
     scorePopups.reset();
     if (scoreManager && loaded && profile.scoreState) scoreManager->Save(*profile.scoreState);
     scoreManager.reset();

@@ -227,7 +227,6 @@ SCENE_PICTURES = [
     Picture(SCENE_GROUP + "/dialog_next", (32, 32), button("\u25b6"), frames=4),
     Picture(SCENE_GROUP + "/plate", (256, 64), strip((70, 50, 110), (36, 26, 60))),
     Picture(SCENE_GROUP + "/plate_icon", (32, 32), star_icon),
-    Picture(SCENE_GROUP + "/achievement_toast", (256, 64), strip((40, 80, 60), (20, 40, 30))),
     Picture(SCENE_GROUP + "/dialog_back", (512, 128), strip((30, 26, 50), (12, 10, 24))),
 ]
 
@@ -243,7 +242,6 @@ TEXTS = {
     "gameplay/ui/hud_score": "#TOTAL_SCORE#",
     "gameplay/ui/hud_diary_records": "#_diary_record_count#",
     "gameplay/ui/bonus_plate": "+#_bonus_plate_score#",
-    "gameplay/ui/achievement_new": "A new achievement!",
     "gameplay/ui/hint_unavailable": "No hints are given in this mode.",
     "gameplay/ui/skip_unavailable": "Puzzles cannot be skipped in this mode.",
     "gameplay/dialogs/orrin_greeting/p1": "Welcome, traveller. The house has waited long for a visitor.",
@@ -294,6 +292,8 @@ def g(name):
 # The two part layers themselves rest at (0, 0), where the HUD slides them
 # back to, and hold everything at its place on the screen.
 LEFT_PART_AT = (0, 130)
+# Where the plates stand (their lower left corner).
+PLATE_AT = (384, 560)
 # Steps the notices are lifted by: more than any place's count of layers.
 NOTICE_LIFT = 150
 RIGHT_PART_AT = (896, 130)
@@ -335,12 +335,16 @@ def layers():
         node("bonus_%d" % i, None, node("points", text_label("'+0'", (0, 0), (120, 32), alpha="0",
                                                               maps="bonus_map")))
         for i in range(BONUS_COUNT)])
-    plate = node("bonus_plate", picture(g("plate"), (384, 560), alpha="0", maps="plate_map"),
+    plate = node("bonus_plate", picture(g("plate"), PLATE_AT, alpha="0", maps="plate_map"),
                  node("plate_icon", picture(g("plate_icon"), (12, 16))),
                  node("plate_text", text_label("gameplay/ui/bonus_plate", (52, 12), (196, 40),
                                                maps="plate_text_map")))
-    toast = node("achievement_toast", picture(g("achievement_toast"), (384, 620), alpha="0", maps="toast_map"),
-                 node("toast_text", text_label("gameplay/ui/achievement_new", (16, 12), (224, 40))))
+    # The toast is a plate too, in the plate's place: the HUD's script shows
+    # one of them at a time.
+    toast = node("achievement_toast", picture(g("plate"), PLATE_AT, alpha="0", maps="toast_map"),
+                 node("toast_icon", picture(g("plate_icon"), (12, 16))),
+                 # Two lines: "Achievement:" and a title wider than the plate's.
+                 node("toast_text", text_label("'...'", (52, 6), (196, 52), multilined="1", maps="toast_text_map")))
     dialog = node("dialog_parent", None,
                   node("dialog_text_parent", picture(g("dialog_back"), (256, 220)),
                        node("dialog_text_area", text_label("'...'", (16, 16), (416, 96), font="sans16",
@@ -357,13 +361,16 @@ def animations():
                 fade("show_bonus_rise", "1.5", "1 0"),
                 fade("appear", "0.3", "0 1"),
                 fade("disappear", "0.3", "1 0"),
+                # A notice from another place or an earlier run goes at once.
+                fade("vanish", "0.01", "0 0"),
                 # The ring fills over the normal hint's recharge and stays full.
                 node("hint_charge", None, node("shader", {"frames": "0 7", "speed": "0.27", "loop": "0"})),
                 node("hint_recharged", None, node("shader", {"to_frame": "7", "speed": "100"})),
                 node("refresh_text", None, node("text_label", {"text": "gameplay/ui/hud_score"})),
                 node("refresh_records", None, node("text_label", {"text": "gameplay/ui/hud_diary_records"})),
                 # The HUD's script names the shown plate's text.
-                node("refresh_plate", None, node("text_label", {"text": "%" + PLATE_TEXT_VARIABLE + "%"})))
+                node("refresh_plate", None, node("text_label", {"text": "%" + PLATE_TEXT_VARIABLE + "%"})),
+                node("refresh_toast", None, node("text_label", {"text": "%" + TOAST_TEXT_VARIABLE + "%"})))
 
 
 def maps():
@@ -381,10 +388,13 @@ def maps():
                 node("mahjong_map", None, bind("show", "mahjong_show", "appear")),
                 node("score_map", None, bind("refresh", "score_changed", "refresh_text")),
                 node("diary_map", None, bind("refresh", "records_changed", "refresh_records")),
-                node("plate_map", None, bind("show", "plate_show", "appear"), bind("hide", "plate_hide", "disappear")),
+                node("plate_map", None, bind("show", "plate_show", "appear"), bind("hide", "plate_hide", "disappear"),
+                     bind("vanish", "plate_vanish", "vanish")),
                 node("plate_text_map", None, bind("text", "plate_show", "refresh_plate"),
                      bind("resumed", "plate_resume", "refresh_plate")),
-                node("toast_map", None, bind("show", "toast_show", "appear"), bind("hide", "toast_hide", "disappear")))
+                node("toast_map", None, bind("show", "toast_show", "appear"), bind("hide", "toast_hide", "disappear"),
+                     bind("vanish", "toast_vanish", "vanish")),
+                node("toast_text_map", None, bind("text", "toast_show", "refresh_toast")))
 
 
 def hud_scene():
@@ -439,8 +449,22 @@ PLATE_TEXT = "gameplay/ui/plates/"
 PLATE_TEXT_VARIABLE = "bonus_plate_text"
 
 
+# The achievements' titles, which the toast names: its text is
+# ACHIEVEMENT_TEXT and the achievement's name, put by the HUD's script in
+# TOAST_TEXT_VARIABLE.
+ACHIEVEMENT_TITLES = {"achievment_01": "First puzzle solved", "achievment_02": "Searched without a hint",
+                      "achievment_03": "All five stars", "achievment_04": "Morphing objects",
+                      "achievment_05": "Puzzles without a skip", "achievment_06": "The comet seen",
+                      "achievment_07": "Places visited", "achievment_08": "The night flower",
+                      "achievment_09": "Mahjong finished", "achievment_10": "Every achievement"}
+ACHIEVEMENT_TEXT = "gameplay/ui/achievements/"
+TOAST_TEXT_VARIABLE = "hud_toast_text"
+
+
 def plate_texts():
-    return {PLATE_TEXT + name: PLATE_TITLES[name] + ": +#_bonus_plate_score#" for name, _, _ in PLATES}
+    texts = {PLATE_TEXT + name: PLATE_TITLES[name] + ": +#_bonus_plate_score#" for name, _, _ in PLATES}
+    texts.update({ACHIEVEMENT_TEXT + name: "Achievement: " + title for name, title in ACHIEVEMENT_TITLES.items()})
+    return texts
 
 
 def score_files():

@@ -940,6 +940,8 @@ def close_up_script(close_up):
         if variable:
             text += "    scene:set_var(\"%s\", \"1\")\n" % variable
         text += "    scene:set_var(\"%s_done\", \"1\")\n%s" % (mini_game.name, walkthrough.of(close_up.name).solved)
+        # Every puzzle pays its plate once: the id is the puzzle's.
+        text += walkthrough.plate(walkthrough.PUZZLE_PLATE, mini_game.name)
         text += "    scene:set_var(\"%s\", \"%s\")\nend\n" % (CLOSE_VARIABLE, close_up.name)
         script = PUZZLE_SCRIPTS.get(mini_game.type)
         if script:

@@ -42,6 +42,10 @@ def achievement(number, step):
     return "    request_achievement(scene, %s, %s)\n" % (lua_string(number), lua_string(step))
 
 
+# The plate every finished puzzle awards (places.close_up_script).
+PUZZLE_PLATE = "puzzle_solved"
+
+
 def plate(name, award):
     return "    award_plate(scene, %s, %s)\n" % (lua_string(name), lua_string(award))
 
@@ -172,8 +176,7 @@ SCENES = {
         + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("_diary_record_count", "1")))
         + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1"), ANIMATED_USE_DONE))),
     "jx_porch_sub_mailbox": SceneScript(solved=gives("letter")),
-    "jx_porch_sub_door": SceneScript(solved=sets(("door_open", "1")) + achievement("01", "moon_dial")
-                                     + plate("puzzle_solved", "moon_dial")),
+    "jx_porch_sub_door": SceneScript(solved=sets(("door_open", "1")) + achievement("01", "moon_dial")),
     "jx_porch_sub_lamp": SceneScript(solved=gives("token_air")),
     "jx_porch_sub_mosaic": SceneScript(solved=gives("token_fire")),
     "jx_parlour": SceneScript(

@@ -103,33 +103,73 @@ TEST_F(SampleHudTest, LoadsQuietlyAndFollowsTheLevelsVariables) {
     EXPECT_EQ(Complaints(), "");
 }
 
-// The next place's HUD (or the one after a restart) comes back with the
-// saved look of the last, a notice up included; its script, started afresh,
-// still takes the notice down after its hold.
-TEST_F(SampleHudTest, ANoticeUpWhenTheHudGoesIsTakenDownByTheNext) {
+// A notice belongs to the place that raised it: the next place's HUD (or
+// the one after a restart) comes back with the saved look of the last, a
+// notice up included, and takes it down at once.
+TEST_F(SampleHudTest, ANoticeUpWhenTheHudGoesIsNotShownByTheNext) {
     Frames(2);
-    variables.SetVar("_new_achievements_state", "1");
-    variables.SetVar("_bonus_plate_name", "parlour_cleared");
-    Frames(5);
-    std::unique_ptr<SceneTools::SceneState> state(ui->GetScene()->CreateState());
-    ui->GetScene()->SaveState(*state);
+    variables.SetVar("_new_achievements_state", "locked|0/34");
+    Frames(1);
+    variables.SetVar("_new_achievements_state", "unlocked|0/34");
+    Frames(1);
+    for (bool plateFirst : {false, true}) {
+        SCOPED_TRACE(plateFirst ? "plate" : "toast");
+        if (plateFirst) variables.SetVar("_bonus_plate_name", "parlour_cleared");
+        Frames(5);
+        const char* notice = plateFirst ? "bonus_plate" : "achievement_toast";
+        EXPECT_GT(ui->GetScene()->GetLayer(notice)->GetSprite()->GetColor().a, 0.9f);
+        std::unique_ptr<SceneTools::SceneState> state(ui->GetScene()->CreateState());
+        ui->GetScene()->SaveState(*state);
+        ui = std::make_unique<TheGame::UI>(world.keeper.get(), world.textTool.get(), world.keeper.get(),
+                                           world.soundLibrary.get(), nullptr, upper.get(), &variables);
+        ui->GetScene()->RestoreState(*state);
+        Frames(2);
+        for (const char* shown : {"achievement_toast", "bonus_plate"})
+            EXPECT_LT(ui->GetScene()->GetLayer(shown)->GetSprite()->GetColor().a, 0.01f) << shown;
+        EXPECT_EQ(Var("_bonus_plate_name"), "");
+        Frames(40);
+        EXPECT_LT(ui->GetScene()->GetLayer(notice)->GetSprite()->GetColor().a, 0.01f);
+    }
+    // A plate this place hands over before its HUD's first frame is its own.
     ui = std::make_unique<TheGame::UI>(world.keeper.get(), world.textTool.get(), world.keeper.get(),
                                        world.soundLibrary.get(), nullptr, upper.get(), &variables);
-    ui->GetScene()->RestoreState(*state);
+    variables.SetVar("_bonus_plate_name", "star_found");
+    Frames(5);
+    EXPECT_GT(ui->GetScene()->GetLayer("bonus_plate")->GetSprite()->GetColor().a, 0.9f);
+    EXPECT_EQ(Complaints(), "");
+}
+
+// The toast comes for an achievement received, not for progress, names it,
+// and waits while a plate shows in the place they share.
+TEST_F(SampleHudTest, TheToastNamesEachAchievementReceived) {
+    auto text = [&](const char* layer) {
+        const auto* label = dynamic_cast<const Kestrix::GUITextLabel*>(ui->GetScene()->GetLayer(layer)->GetWindow());
+        return label ? Kestrix::ToNarrow(label->GetText()) : std::string("(no label)");
+    };
+    auto alpha = [&](const char* layer) { return ui->GetScene()->GetLayer(layer)->GetSprite()->GetColor().a; };
+    variables.SetVar("_new_achievements_state", "locked|0/34|locked");
     Frames(2);
-    for (const char* notice : {"achievement_toast", "bonus_plate"}) {
-        EXPECT_GT(ui->GetScene()->GetLayer(notice)->GetSprite()->GetColor().a, 0.9f) << notice;
+    variables.SetVar("_new_achievements_state", "locked|1/34|locked");
+    Frames(3);
+    EXPECT_LT(alpha("achievement_toast"), 0.01f);
+
+    variables.SetVar("_bonus_plate_name", "star_found");
+    variables.SetVar("_bonus_plate_score", "250");
+    Frames(1);
+    variables.SetVar("_new_achievements_state", "unlocked|1/34|unlocked");
+    Frames(5);
+    EXPECT_GT(alpha("bonus_plate"), 0.9f);
+    EXPECT_LT(alpha("achievement_toast"), 0.01f);
+    // The plate done, one toast after the other, each with its title.
+    for (const char* title : {"Achievement: First puzzle solved", "Achievement: All five stars"}) {
+        for (int frame = 0; frame < 40 && text("achievement_toast/toast_text") != title; ++frame) Frames(1);
+        EXPECT_EQ(text("achievement_toast/toast_text"), title);
+        Frames(3);
+        EXPECT_GT(alpha("achievement_toast"), 0.9f);
+        EXPECT_LT(alpha("bonus_plate"), 0.01f);
     }
-    // The plate says again what it is for, which the saved look does not keep.
-    const auto* label =
-        dynamic_cast<const Kestrix::GUITextLabel*>(ui->GetScene()->GetLayer("bonus_plate/plate_text")->GetWindow());
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetText().rfind(L"Room searched", 0), 0u) << Kestrix::ToNarrow(label->GetText());
     Frames(40);
-    for (const char* notice : {"achievement_toast", "bonus_plate"}) {
-        EXPECT_LT(ui->GetScene()->GetLayer(notice)->GetSprite()->GetColor().a, 0.01f) << notice;
-    }
-    EXPECT_EQ(Var("_bonus_plate_name"), "");
+    EXPECT_LT(alpha("achievement_toast"), 0.01f);
     EXPECT_EQ(Complaints(), "");
 }
 

@@ -197,7 +197,7 @@ TEST_F(ScoreTest, SixthBonusTakesTheSlotThatFadedMost) {
               L"PopupItemsManager::ShowPopupLayer(). No popup layers in scene ui");
 }
 
-TEST_F(ScoreTest, PlatesCountWhenShownAndWaitAcrossASave) {
+TEST_F(ScoreTest, PlatesCountWhenShownAndStayInTheirLevel) {
     Plate(0, "star", "s1");
     Plate(1, "star", "s2");
     Plate(2, "star", "s1");
@@ -209,22 +209,34 @@ TEST_F(ScoreTest, PlatesCountWhenShownAndWaitAcrossASave) {
     EXPECT_EQ(queue.GetWaiting().size(), 1u);
     for (int n = 0; n < 3; ++n) EXPECT_EQ(hud.Var("_add_plate_bonus_" + std::to_string(n)), "");
 
-    // The level ends while the second plate waits; the next one shows it.
+    // The level ends while the second plate waits: its points count, and
+    // neither the next level nor a restart shows it.
     TheGame::ProfileScoreState state;
     TheGame::SaveScoreState(*scores, queue, state);
+    TheGame::SettleWaitingPlates(state, total);
+    EXPECT_EQ(total, 120);
     TheGame::ScorePopupQueue next;
     TheGame::RestoreScoreState(*scores, next, state);
+    EXPECT_TRUE(next.GetWaiting().empty());
     queue = next;
-    TheGame::ProcessScore(Context());
-    EXPECT_EQ(total, 60);
     hud.variables.SetVar("_bonus_plate_name", "");
     TheGame::ProcessScore(Context());
+    EXPECT_EQ(hud.Var("_bonus_plate_name"), "");
     EXPECT_EQ(total, 120);
     EXPECT_EQ(hud.Var("TOTAL_SCORE"), "120");
+    // Its id stays awarded.
     Plate(0, "star", "s2");
-    hud.variables.SetVar("_bonus_plate_name", "");
     TheGame::ProcessScore(Context());
+    EXPECT_EQ(hud.Var("_bonus_plate_name"), "");
     EXPECT_EQ(total, 120);
+
+    // A profile saved by an older build with plates waiting: settled on load.
+    TheGame::ProfileScoreState old;
+    old.pendingPopUps.push_back(TheGame::ScorePopUp{"icon_star2", "star", 60, true});
+    old.pendingPopUps.push_back(TheGame::ScorePopUp{"icon_star2", "star", 60, false});
+    TheGame::SettleWaitingPlates(old, total);
+    EXPECT_EQ(total, 180);
+    EXPECT_TRUE(old.pendingPopUps.empty());
 }
 
 TEST_F(ScoreTest, EverySlotsRequestsAreServedAndEmptied) {

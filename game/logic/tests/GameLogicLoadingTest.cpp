@@ -8,6 +8,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/logic/tests/GameLogicWorld.h"
+#include "game/shell/ProfileScoreState.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/locations/SubscreenManagerState.h"
 #include "questengine/objects/DropZone.h"
@@ -333,4 +334,26 @@ TEST(GameLogicLoadingTest, AReadOnlyChapterFolderIsLoggedAndTheOldFilesStayWhole
         EXPECT_NE(bytes, "(none)") << name;
         EXPECT_EQ(Bytes(world.ChapterFile(name)), bytes) << name;
     }
+}
+
+// A plate belongs to the level that raised it: what waits when the level
+// goes (or what a profile from before kept waiting) counts towards the total
+// and is dropped, and the plate handed to the HUD is not the next one's.
+TEST(GameLogicLoadingTest, PlatesOfALevelAreNotSavedForTheNext) {
+    GameLogicWorld world;
+    LevelText text;
+    world.WriteLevel(text);
+    TheGame::ProfileScoreState& score = *world.profile->scoreState;
+    score.pendingPopUps = {{"icon_star", "star_found", 250, true}};
+    world.profile->totalScore = 100;
+    {
+        auto logic = world.MakeLoaded();
+        EXPECT_EQ(world.profile->totalScore, 350);
+        EXPECT_TRUE(score.pendingPopUps.empty());
+        score.pendingPopUps = {{"icon_star", "puzzle_solved", 500, true}, {"icon_star", "late", 7, false}};
+        world.Variables().SetVar("_bonus_plate_name", "star_found");
+    }
+    EXPECT_EQ(world.profile->totalScore, 850);
+    EXPECT_TRUE(score.pendingPopUps.empty());
+    EXPECT_EQ(world.Variables().GetVar("_bonus_plate_name"), "");
 }

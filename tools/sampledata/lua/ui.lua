@@ -9,17 +9,41 @@ local plate_timer = "plate_hold"
 local toast_timer = "toast_hold"
 local charge_timer = "hint_charge"
 -- Whether the plate and the toast are up, kept in the level's variables:
--- the HUD's saved look shows them again in the next place or after a
--- restart, where this script starts afresh and must still take them down.
+-- the HUD's saved look keeps them up in the next place or after a restart,
+-- where this script starts afresh and takes them down at once.
 local PLATE_SHOWING = "hud_plate_showing"
 local TOAST_SHOWING = "hud_toast_showing"
+-- The toast's text: the key of the received achievement's title.
+local TOAST_TEXT = "hud_toast_text"
+local ACHIEVEMENT_TITLE = "gameplay/ui/achievements/"
+-- The plate and the toast share one place on the screen and one hold.
 local PLATE_HOLD = 2.5
-local TOAST_HOLD = 3.0
+local TOAST_HOLD = PLATE_HOLD
+-- Achievements received in this place and not yet toasted, oldest first.
+local toasts = {}
 local resumed = false
 local mahjong_shown = false
 -- The scene's methods, looked up once: a lookup through the bindings walks
 -- the class's tables on every call, and this script runs every frame.
 local get_var, set_var, fire_event, is_button_pushed, create_timer, is_timer
+
+-- A notice taken down fades out before the next one comes in its place.
+local gap_timer = "notice_gap"
+local GAP = 0.4
+local in_gap = false
+
+local function notice_hidden(scene)
+    in_gap = true
+    create_timer(scene, gap_timer, GAP)
+end
+
+-- The plate's and the toast's place is free.
+local function place_free(scene)
+    if in_gap and is_timer(scene, gap_timer) then
+        in_gap = false
+    end
+    return not in_gap and get_var(scene, PLATE_SHOWING) ~= "1" and get_var(scene, TOAST_SHOWING) ~= "1"
+end
 
 -- Fires `event` once each time the variable's value changes.
 local function on_change(scene, name, event)
@@ -71,23 +95,26 @@ local function hint_update(scene)
     end
 end
 
--- A notice shown when the script starts was shown by a HUD before: its
--- hold starts anew.
+-- A notice up when the script starts belongs to the place (or the run)
+-- that raised it: it goes at once, and the plate's request with it, whose
+-- points the level counted when it handed the plate over. (A plate handed
+-- over in this place's first frame is not up yet, and shows.)
 local function resume(scene)
     resumed = true
     if get_var(scene, PLATE_SHOWING) == "1" then
-        -- The saved look keeps the plate, not the text it was given.
-        fire_event(scene, "plate_resume")
-        create_timer(scene, plate_timer, PLATE_HOLD)
+        set_var(scene, PLATE_SHOWING, "")
+        set_var(scene, "_bonus_plate_name", "")
+        fire_event(scene, "plate_vanish")
     end
     if get_var(scene, TOAST_SHOWING) == "1" then
-        create_timer(scene, toast_timer, TOAST_HOLD)
+        set_var(scene, TOAST_SHOWING, "")
+        fire_event(scene, "toast_vanish")
     end
 end
 
 local function plate_update(scene)
     local showing = get_var(scene, PLATE_SHOWING) == "1"
-    if not showing and get_var(scene, "_bonus_plate_name") ~= "" then
+    if not showing and get_var(scene, "_bonus_plate_name") ~= "" and place_free(scene) then
         set_var(scene, PLATE_SHOWING, "1")
         -- Each plate says what it is for in a text of its own.
         set_var(scene, "bonus_plate_text", "gameplay/ui/plates/" .. get_var(scene, "_bonus_plate_name"))
@@ -96,21 +123,48 @@ local function plate_update(scene)
     elseif showing and is_timer(scene, plate_timer) then
         set_var(scene, PLATE_SHOWING, "")
         fire_event(scene, "plate_hide")
+        notice_hidden(scene)
         -- Emptied, the level hands over the next plate.
         set_var(scene, "_bonus_plate_name", "")
     end
 end
 
+-- The state lists every achievement in the profile's order, "unlocked",
+-- "locked" or its progress; the ones unlocked since the last state are new.
+local function newly_received(old, new)
+    local before = {}
+    for entry in string.gmatch(old, "[^|]+") do
+        before[#before + 1] = entry
+    end
+    local index = 0
+    for entry in string.gmatch(new, "[^|]+") do
+        index = index + 1
+        if entry == "unlocked" and before[index] ~= "unlocked" then
+            toasts[#toasts + 1] = string.format("achievment_%02d", index)
+        end
+    end
+end
+
 local function toast_update(scene)
     local new = get_var(scene, "_new_achievements_state")
-    if new ~= "" and new ~= get_var(scene, "_old_achievements_state") then
+    local old = get_var(scene, "_old_achievements_state")
+    if new ~= "" and new ~= old then
         set_var(scene, "_old_achievements_state", new)
+        -- A chapter's first state is where it starts, not news.
+        if old ~= "" then
+            newly_received(old, new)
+        end
+    end
+    local showing = get_var(scene, TOAST_SHOWING) == "1"
+    if not showing and #toasts > 0 and place_free(scene) then
         set_var(scene, TOAST_SHOWING, "1")
+        set_var(scene, TOAST_TEXT, ACHIEVEMENT_TITLE .. table.remove(toasts, 1))
         fire_event(scene, "toast_show")
         create_timer(scene, toast_timer, TOAST_HOLD)
-    elseif get_var(scene, TOAST_SHOWING) == "1" and is_timer(scene, toast_timer) then
+    elseif showing and is_timer(scene, toast_timer) then
         set_var(scene, TOAST_SHOWING, "")
         fire_event(scene, "toast_hide")
+        notice_hidden(scene)
     end
 end
 

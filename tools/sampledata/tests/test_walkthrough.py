@@ -217,6 +217,26 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual((states[2]["_achievment_05"], states[2]["_achievment_05_id"]), ("1", "lamp_case"))
         self.assertEqual(states[3]["_achievment_05"], "")
 
+    def test_every_puzzle_pays_its_plate_once(self):
+        # Each close-up's finish raises the puzzle's plate with an id of its
+        # own, so that the level pays it once however often it is finished.
+        ids = []
+        for place in game.PLACES:
+            for close_up, _ in game.close_ups(place):
+                if not close_up.mini_game:
+                    continue
+                name = close_up.mini_game.name
+                with self.subTest(close_up.name):
+                    finish = "ON_MINI_GAME_COMPLETE_%s(scene)" % name
+                    states = run_lua([places.LEVEL_SCRIPT, script(place.name, close_up.name)],
+                                     [finish])
+                    plates = [(states[0].get("_add_plate_bonus_%d" % n), states[0].get("_add_plate_bonus_%d_id" % n))
+                              for n in range(5) if states[0].get("_add_plate_bonus_%d" % n)]
+                    self.assertEqual(plates, [(walkthrough.PUZZLE_PLATE, name)])
+                    ids.append(name)
+        self.assertEqual(len(ids), len(set(ids)))
+        self.assertIn(walkthrough.PUZZLE_PLATE, [n for n, _, _ in hud.PLATES])
+
     def test_the_fifth_star_earns_the_collection_and_a_star_counts_once(self):
         steps = ["collect_star(scene, 1)", "collect_star(scene, 1)"]
         steps += ["scene:set_var('_add_plate_bonus_0', '') collect_star(scene, %d)" % n for n in (2, 3, 4, 5)]
