@@ -351,13 +351,17 @@ Step ExpectScore(int32_t score) {
 Step CollectStar(int number) {
     const std::string layer = "star_" + std::to_string(number);
     const Step click = ClickLayer(layer);
-    return {"collect " + layer, [click, layer, number](Player& player) {
+    return {"collect " + layer, [click, layer](Player& player) {
+                // The count is kept across both chapters, and across a
+                // chapter played again in the same start: the star adds one.
+                const std::string before = player.Var("stars_found");
+                const int had = before.empty() ? 0 : std::atoi(before.c_str());
                 std::string why = click.play(player);
                 if (!why.empty()) return why;
                 if (player.Var(layer + "_found") != "1") return std::string("the click did not collect it");
-                // The stars are found in their order, across both chapters.
                 const std::string count = player.Var("stars_found");
-                return count == std::to_string(number) ? std::string() : "stars_found reads \"" + count + "\"";
+                return count == std::to_string(had + 1) ? std::string()
+                                                        : "stars_found went from \"" + before + "\" to \"" + count + "\"";
             }};
 }
 
@@ -473,9 +477,7 @@ Script Dome() {
     script = Append(script, Puzzle("open_lenses", "jx_dome_sub_lenses", "lens_path"));
     // The dome's star is taken before the look through the telescope ends the chapter.
     script = Append(script, {CollectStar(4), ClickLayer("telescope"), WaitForVariable("comet_seen", "1"),
-                             FinishChapter("jx"), ExpectScore(kMainChapterScore),
-                             ExpectAchievement("achievment_03", {}),
-                             ExpectAchievement("achievment_04", {"jx_parlour_candle"})});
+                             FinishChapter("jx")});
     return script;
 }
 
@@ -515,9 +517,12 @@ Script MainChapterRun(bool parlourByMahjong) {
     return script;
 }
 
+// The first play's chapter end: the score and the achievements that count
+// what it collected (a chapter played again adds to both).
 Script DomeRun() {
     return Append({PlayLogos(), StartChapter("button_continue", "jx_dome"), ExpectCameraPanning(true)},
-                  Append(Dome(), {QuitProgram()}));
+                  Append(Dome(), {ExpectScore(kMainChapterScore), ExpectAchievement("achievment_03", {}),
+                                  ExpectAchievement("achievment_04", {"jx_parlour_candle"}), QuitProgram()}));
 }
 
 Script GlasshouseRun() {
