@@ -76,11 +76,6 @@ bool Drawn(const Kestrix::GUIWindow* window) {
     return window && window->effectiveVisible && window->GetEffectiveAlpha() > 0.01f;
 }
 
-ScreenBox BoxOf(const Kestrix::GUIWindow& window) {
-    const Kestrix::Vector2 at = window.GetAbsolutePosition();
-    return {at.x, at.y, at.x + window.GetSize().x, at.y + window.GetSize().y};
-}
-
 // What a window and the windows under it draw: their boxes, and for texts
 // the boxes of their letters, which may stand out of their labels.
 void CollectDrawn(Kestrix::GUIWindow* window, std::vector<ScreenBox>& boxes) {
@@ -122,19 +117,6 @@ TestSupport::Rgb CommonColour(const TestSupport::Picture& picture, const PixelBo
     return FromKey(best);
 }
 
-double Luminance(const TestSupport::Rgb& c) {
-    auto linear = [](int channel) {
-        const double v = channel / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-
-double Contrast(const TestSupport::Rgb& a, const TestSupport::Rgb& b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 std::string Describe(const TestSupport::Rgb& c) {
     char text[48];
     std::snprintf(text, sizeof text, "(%d, %d, %d)", c.r, c.g, c.b);
@@ -150,7 +132,7 @@ std::string ReadabilityFault(const TestSupport::Picture& picture, const ScreenTe
     double best = 1.0;
     for (int y = box.bottom; y < box.top; ++y)
         for (int x = box.left; x < box.right; ++x)
-            best = std::max(best, Contrast(picture.ColorAt(uint32_t(x), uint32_t(y)), behind));
+            best = std::max(best, ContrastRatio(picture.ColorAt(uint32_t(x), uint32_t(y)), behind));
     if (best >= kReadable) return "";
     char ratio[32];
     std::snprintf(ratio, sizeof ratio, "%.1f:1", best);

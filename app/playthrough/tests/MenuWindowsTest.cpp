@@ -612,16 +612,22 @@ Step SecondProfileChosenFromTheList(const std::string& first, const std::string&
     });
 }
 
-// The extras window's items, by their buttons under "window_extras/".
-const char* const kExtrasItems[] = {"concepts/save_1",   "concepts/save_2",   "wallpapers/set_1",
-                                    "screensaver/set_1", "window_music/save", "window_game_mahjong/board_1",
-                                    "window_game_mahjong/board_2"};
+// The extras window's items, by their buttons under "window_extras/", and
+// their names on the screenshot sheet.
+struct ExtrasItem {
+    const char* button;
+    const char* name;
+};
+const ExtrasItem kExtrasItems[] = {{"concepts/save_1", "concept-1"},
+                                   {"concepts/save_2", "concept-2"},
+                                   {"wallpapers/set_1", "wallpaper"},
+                                   {"screensaver/set_1", "screensaver"},
+                                   {"window_music/save", "save-music"},
+                                   {"window_game_mahjong/board_1", "board-1"},
+                                   {"window_game_mahjong/board_2", "board-2"}};
+// The music player's tracks: a click plays one, which only its row shows.
+constexpr int kExtrasTracks = 3;
 const std::string kExtras = "window_extras/";
-
-ScreenBox BoxOf(const Kestrix::GUIWindow& window) {
-    const Vector2 at = window.GetAbsolutePosition();
-    return {at.x, at.y, at.x + window.GetSize().x, at.y + window.GetSize().y};
-}
 
 bool Overlap(const ScreenBox& a, const ScreenBox& b) {
     return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
@@ -687,7 +693,7 @@ std::string BoardInsideTheWindow(Player& player) {
 }
 
 Step ExtrasItemsShowSomething() {
-    return Check("each extras item leaves something new on screen", [](Player& player) {
+    return Check("each extras item leaves something new on screen, photographed", [](Player& player) {
         std::string why = ClickShown(player, Menu(player), kControls + "button_extras");
         if (!why.empty()) return why;
         Kestrix::GUIWindow* window = Window(Menu(player), "window_extras");
@@ -697,7 +703,8 @@ Step ExtrasItemsShowSomething() {
         // The pointer rests where no control of the window lies, so that no
         // hovered face is taken for a result.
         const Vector2 rest(1010.0f, 10.0f);
-        for (const char* item : kExtrasItems) {
+        for (const ExtrasItem& extra : kExtrasItems) {
+            const std::string item = extra.button;
             Kestrix::GUIWindow* button = Window(Menu(player), kExtras + item);
             if (!button) return kExtras + item + " is missing";
             player.Move(rest);
@@ -713,12 +720,19 @@ Step ExtrasItemsShowSomething() {
             std::vector<ScreenBox> skip = {BoxOf(*button)};
             for (int n = 0; Window(Menu(player), kExtras + "window_music/tracks/button_track_" + std::to_string(n)); ++n)
                 skip.push_back(BoxOf(*Window(Menu(player), kExtras + "window_music/tracks/button_track_" + std::to_string(n))));
+            player.Photograph(std::string("extras-") + extra.name);
             const size_t changed = ChangedPixels(before, after, skip);
-            if (changed < 400) return std::string(item) + " changed " + std::to_string(changed) + " pixels";
-            if (std::string(item).find("board_") != std::string::npos) {
+            if (changed < 400) return item + " changed " + std::to_string(changed) + " pixels";
+            if (item.find("board_") != std::string::npos) {
                 why = BoardInsideTheWindow(player);
-                if (!why.empty()) return std::string(item) + ": " + why;
+                if (!why.empty()) return item + ": " + why;
             }
+        }
+        for (int track = 0; track < kExtrasTracks; ++track) {
+            why = ClickShown(player, Menu(player), kExtras + "window_music/tracks/button_track_" + std::to_string(track));
+            if (!why.empty()) return why;
+            player.Frames(15);
+            player.Photograph("extras-track-" + std::to_string(track + 1));
         }
         PressEscape(player);
         if (!player.FramesUntil([&] { return player.GameVar("_is_in_extras_window").empty(); }, kWait))
@@ -913,38 +927,6 @@ Step EveryPageOfTheGuide() {
     });
 }
 
-// Each item of the extras clicked, and what it leaves on the screen
-// photographed; the boards ended by their button.
-Step EveryExtra() {
-    return Check("every item of the extras", [](Player& player) {
-        std::string why = OpenFromMenu(player, "button_extras", "_is_in_extras_window", "1");
-        if (!why.empty()) return why;
-        struct Item {
-            const char* button;
-            const char* name;
-        };
-        const Item items[] = {{"concepts/save_1", "concept-1"},
-                              {"concepts/save_2", "concept-2"},
-                              {"wallpapers/set_1", "wallpaper"},
-                              {"screensaver/set_1", "screensaver"},
-                              {"window_music/tracks/button_track_0", "track-1"},
-                              {"window_music/tracks/button_track_1", "track-2"},
-                              {"window_music/tracks/button_track_2", "track-3"},
-                              {"window_music/save", "save-music"},
-                              {"window_game_mahjong/board_1", "board-1"},
-                              {"window_game_mahjong/close_board", ""},
-                              {"window_game_mahjong/board_2", "board-2"},
-                              {"window_game_mahjong/close_board", ""}};
-        for (const Item& item : items) {
-            why = ClickShown(player, Menu(player), std::string("window_extras/") + item.button);
-            if (!why.empty()) return why;
-            player.Frames(kFade);
-            if (*item.name) player.Photograph(std::string("extras-") + item.name);
-        }
-        return EscapeLeaves(player, "_is_in_extras_window", "the extras");
-    });
-}
-
 class MenuWindows : public PlaythroughFixture {
 protected:
     MenuWindows() : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, 1024, 768) {
@@ -979,7 +961,7 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     script = Append(script, {ExtrasItemsShowSomething(), SlidersShowTheStoredVolumes(), GuideHidesTheMenu(),
                              GuideOpenWithAChapterHovered(), EscapeClosesTheGuide(), MusicSliderDragged(),
                              SecondProfileChosenFromTheList("Tester", "Second"), DeleteWindowCancelled(),
-                             EveryPageOfTheGuide(), EveryExtra(), TrailerCoversThePicture(),
+                             EveryPageOfTheGuide(), TrailerCoversThePicture(),
                              MoreGamesWithoutABrowser(), ChooseDifficulty("casual"), LoadingScreenCoversTheMenu(),
                              StartChapter("", "jx_porch"), LevelMenuInThePlace(), LevelMenuVolumes(),
                              OpenCloseUp("open_mailbox", "jx_porch_sub_mailbox"),

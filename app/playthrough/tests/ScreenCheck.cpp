@@ -160,27 +160,6 @@ bool Cover(const ScreenBox& a, const ScreenBox& b) {
 
 bool Empty(const ScreenBox& box) { return box.right - box.left < 0.5f || box.top - box.bottom < 0.5f; }
 
-// The box a window shows and takes the pointer in, as its hover test
-// places it.
-ScreenBox BoxOf(const Kestrix::GUIWindow& window) {
-    if (window.customTransform) {
-        ScreenBox box{1e9f, 1e9f, -1e9f, -1e9f};
-        for (int corner = 0; corner < 4; ++corner) {
-            const Kestrix::Vector3 p = Kestrix::Matrix4::TransformPoint(
-                window.customMatrix,
-                Kestrix::Vector3(window.bounds[corner & 1 ? 2 : 0], window.bounds[corner & 2 ? 3 : 1], 0.0f));
-            box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x), std::max(box.top, p.y)};
-        }
-        return box;
-    }
-    const Kestrix::Vector2 at = window.GetAbsolutePosition();
-    const Kestrix::Vector2& size = window.GetSize();
-    if (window.rectangleFromSize) return {at.x, at.y, at.x + size.x, at.y + size.y};
-    const float* b = window.bounds;
-    const float left = at.x + b[0], bottom = at.y + b[1];
-    return {left, bottom, left + size.x * (b[2] - b[0]), bottom + size.y * (b[3] - b[1])};
-}
-
 // The GUI's lists of what a player works.
 constexpr Kestrix::GUIManager::ListKind kControlLists[] = {
     Kestrix::GUIManager::ListButtons, Kestrix::GUIManager::ListCheckBoxes, Kestrix::GUIManager::ListSliders,
@@ -327,6 +306,27 @@ std::string CoverFaults(const std::vector<ScreenPart>& parts, const std::vector<
     return faults;
 }
 
+// The box a window shows and takes the pointer in, as its hover test
+// places it.
+ScreenBox BoxOf(const Kestrix::GUIWindow& window) {
+    if (window.customTransform) {
+        ScreenBox box{1e9f, 1e9f, -1e9f, -1e9f};
+        for (int corner = 0; corner < 4; ++corner) {
+            const Kestrix::Vector3 p = Kestrix::Matrix4::TransformPoint(
+                window.customMatrix,
+                Kestrix::Vector3(window.bounds[corner & 1 ? 2 : 0], window.bounds[corner & 2 ? 3 : 1], 0.0f));
+            box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x), std::max(box.top, p.y)};
+        }
+        return box;
+    }
+    const Kestrix::Vector2 at = window.GetAbsolutePosition();
+    const Kestrix::Vector2& size = window.GetSize();
+    if (window.rectangleFromSize) return {at.x, at.y, at.x + size.x, at.y + size.y};
+    const float* b = window.bounds;
+    const float left = at.x + b[0], bottom = at.y + b[1];
+    return {left, bottom, left + size.x * (b[2] - b[0]), bottom + size.y * (b[3] - b[1])};
+}
+
 double ContrastRatio(const float (&a)[3], const float (&b)[3]) {
     auto luminance = [](const float (&c)[3]) {
         double sum = 0.0;
@@ -339,6 +339,11 @@ double ContrastRatio(const float (&a)[3], const float (&b)[3]) {
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double ContrastRatio(const TestSupport::Rgb& a, const TestSupport::Rgb& b) {
+    const float fa[3] = {float(a.r), float(a.g), float(a.b)}, fb[3] = {float(b.r), float(b.g), float(b.b)};
+    return ContrastRatio(fa, fb);
 }
 
 std::string ContrastFaults(const std::vector<ScreenText>& texts, const std::vector<ScreenPart>& parts,

@@ -20,6 +20,7 @@ class GUIWindow;
 
 namespace TestSupport {
 class Picture;
+struct Rgb;
 }
 
 namespace PlaythroughTests {
@@ -90,8 +91,13 @@ PointerRouting BoxRouting(const std::vector<ScreenPart>& parts);
 std::string CoverFaults(const std::vector<ScreenPart>& parts, const std::vector<OpenWindow>& open,
                         const std::vector<const Kestrix::GUIWindow*>& exempt, const PointerRouting& routing);
 
+// The box a window shows and takes the pointer in, as its hover test
+// places it.
+ScreenBox BoxOf(const Kestrix::GUIWindow& window);
+
 // The WCAG contrast ratio of two sRGB colours (0..255 a channel).
 double ContrastRatio(const float (&a)[3], const float (&b)[3]);
+double ContrastRatio(const TestSupport::Rgb& a, const TestSupport::Rgb& b);
 // Texts that read at a contrast below `least` against the pixels around
 // their letters on `screen` (a picture of `width` x `height` GUI units,
 // bottom row first); texts fading, moving or wholly under a part drawn in
