@@ -54,7 +54,7 @@ std::wstring GameBase::MakeSaveFolder(const std::wstring& maker, const std::wstr
 }
 
 void GameBase::DeleteGameLogicAndHandlers() {
-    gameLogic_.reset();
+    levelSession_.EndLevel();
     for (auto& handler : handlers_) handler.reset();
     handlers_.clear();
 }
@@ -231,8 +231,8 @@ bool GameBase::IdleWhileInactive(EngineServices& engine) {
         paused_ = false;
         return false;
     }
-    if (gameLogic_ && gameLogic_->GetState() == GameLogicBase::StateRunning)
-        gameLogic_->SetState(GameLogicBase::StatePauseRequested);
+    GameLogicBase* level = levelSession_.GetController();
+    if (level && level->GetState() == GameLogicBase::StateRunning) level->SetState(GameLogicBase::StatePauseRequested);
     if (!paused_) {
         paused_ = true;
         return false;

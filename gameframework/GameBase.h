@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "gameframework/DeveloperSettings.h"
+#include "gameframework/LevelSession.h"
 #include "gameframework/handlers/HandlerSlot.h"
 
 #include <cstdint>
@@ -100,9 +101,9 @@ public:
     LevelManagerBase* GetLevelManager() const { return levelManager_.get(); }
     ProfileManagerBase* GetProfileManager() const { return profileManager_.get(); }
     GameTools::PointerPicker* GetPointerPicker() const { return pointerPicker_.get(); }
-    // The slot of the running level's controller; the level handler fills
-    // and empties it.
-    std::unique_ptr<GameLogicBase>* GetGameLogicSlot() { return &gameLogic_; }
+    // The level in play and its resources; the loading, level and profiles
+    // handlers drive it.
+    LevelSession& GetLevelSession() { return levelSession_; }
     const std::vector<std::unique_ptr<GameHandlerBase>>& GetHandlers() const { return handlers_; }
     Kestrix::GUITextLabel* GetStatisticsLabel() const { return statisticsLabel_; }
 
@@ -162,7 +163,7 @@ protected:
 
     // HandlerSlotCount places, run in order; empty ones are skipped.
     std::vector<std::unique_ptr<GameHandlerBase>> handlers_;
-    std::unique_ptr<GameLogicBase> gameLogic_;
+    LevelSession levelSession_;
 
     std::string typedLetters_;
     bool cheatMode_ = false;

@@ -6,6 +6,7 @@
 #include "gameframework/LevelRecords.h"
 
 #include <cstdint>
+#include <string>
 
 namespace GameFramework {
 
@@ -24,6 +25,13 @@ public:
     virtual void SetState(int32_t state);
     // A function key n (1 to 12) went down this frame, with or without shift.
     virtual void OnDebugKey(bool shift, int32_t number);
+    // One loading step per call; true once the level is ready to run. The
+    // base has nothing to load.
+    virtual bool LoadStep() { return true; }
+    // After the level ended (state 2): whether the whole game is over.
+    virtual bool IsGameCompleted() const { return false; }
+    // The congratulation window the menu shows after the completed game.
+    virtual std::string GetCongratsWindowName() const { return {}; }
 
     int32_t GetState() const { return state_; }
     LevelRecord* GetLevelRecord() const { return level_; }

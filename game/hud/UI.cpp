@@ -151,7 +151,7 @@ void UI::Update(bool paused, bool diaryOpen, bool mapOpen) {
         const bool s = controls.IsPressed("S");
         if (f1 || h || s) {
             variables->SetVar(ScriptNames::kHintState, "charging");
-            scene->FireEvent("_cheat_recharge_hint");
+            scene->FireEvent(ScriptNames::kCheatRechargeHint);
         }
     }
 

@@ -147,8 +147,8 @@ void GameLogicSteps::ProcessHiddenObjects(LevelContext& level) {
     const std::string scene = variables.GetVarRef(ScriptNames::kAchievementNoHintOnHoName);
     const bool noHint = !variables.GetVarRef(ScriptNames::kAchievementNoHintOnHo).empty();
     if (noHint) {
-        variables.SetVar("_achievment_02", "1");
-        variables.SetVar("_achievment_02_id", scene);
+        variables.SetVar(ScriptNames::kAchievement02, "1");
+        variables.SetVar(ScriptNames::kAchievement02Id, scene);
     }
     variables.SetVar(ScriptNames::kNoHintOnHo + scene, noHint ? "1" : "0");
     variables.SetVar(ScriptNames::kAchievementNoHintOnHo, "");

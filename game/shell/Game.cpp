@@ -99,7 +99,8 @@ Game::~Game() {
     mainMenu.reset();
     gui.reset();
     variables.reset();
-    levelKeeper.reset();
+    // The level's resources (its controller went with the handlers).
+    GetLevelSession().End();
     gameData.reset();
 }
 
@@ -170,11 +171,10 @@ void Game::CreateHandlers() {
     SetHandler(HandlerProfiles, std::make_unique<GameHandlerProfiles>(
                                     profileManager_.get(), static_cast<LevelManager*>(levelManager_.get()),
                                     textTool_.get(), menuView, variables.get(), GetDeveloperSettings().profileName,
-                                    GetGameLogicSlot()));
+                                    &GetLevelSession()));
     auto* levels = static_cast<LevelManager*>(levelManager_.get());
     SetHandler(HandlerGameLogicLoading, std::make_unique<GameHandlerGameLogicLoading>(
-                                            levels, profileManager_.get(), &levelKeeper, variables.get(),
-                                            GetGameLogicSlot()));
+                                            levels, profileManager_.get(), GetLevelSession(), variables.get()));
     SetHandler(HandlerGameLogicMenu,
                std::make_unique<GameHandlerGameLogicMenu>(gui.get(), &config->GetValues(), soundLibrary_.get()));
     LevelLogicParts level;
@@ -187,7 +187,7 @@ void Game::CreateHandlers() {
     level.textTool = textTool_.get();
     SetHandler(HandlerGameLogic,
                std::make_unique<GameHandlerGameLogic>(parts.levelLogic.get(), level, profileManager_.get(),
-                                                      variables.get(), GetGameLogicSlot(), &levelKeeper));
+                                                      variables.get(), GetLevelSession()));
     SetHandler(HandlerGameStrategy, std::make_unique<GameHandlerGameStrategy>(cursor.get(), gui.get()));
     ExtrasMahjongFactory boards =
         MakeExtrasMahjongBoards({gameData.get(), textTool_.get(), variables.get(), soundLibrary_.get()});

@@ -10,10 +10,6 @@
 #include <memory>
 #include <string>
 
-namespace GameTools {
-class DataKeeper;
-}
-
 namespace SceneTools {
 class SceneVariableManager;
 }
@@ -61,8 +57,6 @@ public:
     GameMainMenu* GetMainMenu() const { return mainMenu.get(); }
     GUIGameCursor* GetCursor() const { return cursor.get(); }
     MusicManager* GetMusicManager() const { return musicManager.get(); }
-    // The level's resource keeper; the loading handler fills it.
-    std::unique_ptr<GameTools::DataKeeper>* GetLevelKeeperSlot() { return &levelKeeper; }
 
 private:
     void LoadGameResources();
@@ -72,7 +66,6 @@ private:
     // The menu's view of the game's profiles.
     std::unique_ptr<GameProfileAccess> profileAccess;
     std::unique_ptr<GameData> gameData;
-    std::unique_ptr<GameTools::DataKeeper> levelKeeper;
     std::unique_ptr<SceneTools::SceneVariableManager> variables;
     std::unique_ptr<GUIGameUI> gui;
     std::unique_ptr<GameMainMenu> mainMenu;

@@ -32,12 +32,11 @@ class LevelLogicBase : public GameFramework::GameLogicBase {
 public:
     using GameFramework::GameLogicBase::GameLogicBase;
 
-    // One loading step per call; true once the level is ready to run.
-    virtual bool LoadStep() = 0;
-    // After the level ended (state 2): whether the whole game is over.
-    virtual bool IsGameCompleted() const = 0;
-    // The congratulation window the menu shows after the completed game.
-    virtual std::string GetCongratsWindowName() const = 0;
+    // Every level says how it loads, whether it completed the game and
+    // which congratulation follows.
+    bool LoadStep() override = 0;
+    bool IsGameCompleted() const override = 0;
+    std::string GetCongratsWindowName() const override = 0;
 };
 
 // Everything a level's controller is built on; nothing of it is owned.

@@ -68,7 +68,7 @@ TEST(GameFrame, WindowStateDecidesBetweenFullFrameWaitAndPause) {
         GameWorld world;
         std::vector<int> calls;
         world.game->SetHandler(GameFramework::HandlerGameExit, std::make_unique<CountingHandler>(&calls, 1));
-        world.game->Logic() = std::make_unique<GameLogicBase>(nullptr, nullptr);
+        world.game->GetLevelSession().StartLevel(std::make_unique<GameLogicBase>(nullptr, nullptr));
         Kestrix::Config::Get()->SetValueText("d_pause_on_no_focus", c.pauseOnNoFocus ? "1" : "0");
         world.Frame();
         ASSERT_EQ(calls.size(), 1u);
@@ -83,7 +83,7 @@ TEST(GameFrame, WindowStateDecidesBetweenFullFrameWaitAndPause) {
         world.Frame();
         EXPECT_EQ(calls.size(), c.secondRunsWhole ? 3u : 2u);
         EXPECT_EQ(world.window->waits, c.secondRunsWhole ? 0 : 1);
-        EXPECT_EQ(world.game->Logic()->GetState(), c.levelState);
+        EXPECT_EQ(world.game->GetLevelSession().GetController()->GetState(), c.levelState);
     }
 }
 

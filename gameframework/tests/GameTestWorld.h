@@ -67,7 +67,6 @@ public:
     void FillEngineSettings(Kestrix::EngineSettings& settings) override;
 
     using GameBase::SetHandler;
-    std::unique_ptr<GameFramework::GameLogicBase>& Logic() { return gameLogic_; }
 };
 
 // Sets $XDG_DATA_HOME and $XDG_CONFIG_HOME to fresh folders for its life.

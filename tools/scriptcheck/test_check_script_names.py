@@ -58,7 +58,44 @@ class ScriptNameCheckTest(unittest.TestCase):
         ('scene:set_var("_collected-", "1")', False),                   # a pattern left unfilled
         ('scene:set_var("_collect" .. "ed-x-y", "1")', False),          # a start no pattern has
         ('scene:set_var("_collected_parlour", "1")', False),         # not the pattern's start
+        # a name with fixed values takes one of them, or the empty value
+        ('scene:set_var("_engine_game_logic_state", "pause")', True),
+        ('scene:set_var("_engine_game_logic_state", "")', True),
+        ('scene:set_var("_engine_game_logic_state", "paused")', False),
+        ('if scene:get_var("_engine_pause_window_state") ~= "show" then end', False),
+        ('local STATE = "_engine_loading_game_logic_data_state"\nscene:set_var(STATE, "can_load")', True),
+        ('local STATE = "_engine_loading_game_logic_data_state"\nscene:set_var(STATE, "can load")', False),
     ]
+
+    # (C++ line, passes)
+    CPP_CASES = [
+        ('variables.SetVar(ScriptNames::kAchievement02, "1");', True),
+        ('// variables.SetVar("_achievment_02", "1");', True),          # a comment
+        ('/* scene->FireEvent("_cheat_recharge_hint"); */', True),
+        ('profile.Load(name + "_inventory.ffs");', True),              # a file's name, not the protocol's
+        ('variables.SetVar("_achievment_02", "1");', False),             # fills a pattern
+        ('scene->FireEvent("_cheat_recharge_hint");', False),            # a listed name
+        ('scene->FireEvent("_no_such_event");', False),                  # handed to an event
+        ('const char* name = "_engine_is_main_menu";', False),           # spelled out for later
+    ]
+
+    def test_cpp_rules(self):
+        for line, passes in self.CPP_CASES:
+            with self.subTest(line=line), tempfile.TemporaryDirectory() as root:
+                os.makedirs(os.path.join(root, "questengine"))
+                shutil.copy(os.path.join(REPO, TABLE), os.path.join(root, TABLE))
+                os.makedirs(os.path.join(root, "tools", "sampledata", "lua"))
+                for folder in ("game", os.path.join("game", "tests")):
+                    os.makedirs(os.path.join(root, folder), exist_ok=True)
+                with open(os.path.join(root, "game", "Planted.cpp"), "w", encoding="utf-8") as out:
+                    out.write("void Planted() {\n    " + line + "\n}\n")
+                # Tests may spell out any name.
+                with open(os.path.join(root, "game", "tests", "PlantedTest.cpp"), "w", encoding="utf-8") as out:
+                    out.write('auto name = "_engine_is_main_menu";\n')
+                code, errors = run_check(root)
+                self.assertEqual(code == 0, passes, errors)
+                if not passes:
+                    self.assertIn("game/Planted.cpp:2:", errors)
 
     def test_rules(self):
         for line, passes in self.CASES:

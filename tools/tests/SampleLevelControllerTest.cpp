@@ -83,7 +83,7 @@ TEST_F(SampleLevelController, EachPlacePlaysAHundredFramesAndComesBackAsItWasLef
         }
         EXPECT_GE(marks.size(), 1u) << place;
         Leave();
-        EXPECT_EQ(logic.get(), nullptr) << place;
+        EXPECT_EQ(session.GetController(), nullptr) << place;
 
         level = Enter(place);
         ASSERT_NE(level, nullptr) << place;
@@ -133,13 +133,13 @@ TEST_F(SampleLevelController, ANextPlaceLoadedWhileTheFinishedLevelIsInItsSlotDe
     level->GoToPlace("jx_parlour");
     Frame();
     EXPECT_EQ(variables.GetVar("_engine_recreate_game_logic"), "1");
-    ASSERT_EQ(logic.get(), level);
+    ASSERT_EQ(session.GetController(), level);
     EXPECT_EQ(handler->GetRunning(), nullptr);
 
     variables.SetVar("_engine_recreate_game_logic", "");
     variables.SetVar(TheGame::GameHandlerGameLogicLoading::kStateVariable, "can_load");
     Frame();
-    EXPECT_EQ(logic.get(), nullptr);
+    EXPECT_EQ(session.GetController(), nullptr);
     EXPECT_EQ(handler->GetRunning(), nullptr);
     EXPECT_EQ(variables.GetVar("_engine_game_logic_state"), "loading");
     for (int frame = 0; frame < 500 && variables.GetVar("_engine_loading_game_logic_data_state") != "loaded";
@@ -148,7 +148,7 @@ TEST_F(SampleLevelController, ANextPlaceLoadedWhileTheFinishedLevelIsInItsSlotDe
     variables.SetVar("_engine_create_game_logic", "1");
     Frame();
     for (int frame = 0; frame < 100 && variables.GetVar("_engine_game_logic_state") != "game"; ++frame) Frame();
-    auto* parlour = dynamic_cast<TheGame::GameLogic*>(logic.get());
+    auto* parlour = dynamic_cast<TheGame::GameLogic*>(session.GetController());
     ASSERT_NE(parlour, nullptr);
     EXPECT_EQ(parlour->GetPlaceName(), "jx_parlour");
     EXPECT_EQ(handler->GetRunning(), parlour);

@@ -14,6 +14,7 @@
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicFactory.h"
+#include "gameframework/LevelSession.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GameData.h"
 #include "game/shell/LevelManager.h"
@@ -62,10 +63,8 @@ protected:
           levels(sample.levels),
           gameData(sample.gameData) {
         parts = sample.Parts();
-        loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, &profiles, &keeper, &variables,
-                                                                         &logic);
-        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, &logic,
-                                                                 &keeper);
+        loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, &profiles, session, &variables);
+        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, session);
     }
     // The game's cursor among the level's parts, as the game has it: it
     // shows or hides itself and is asked whether a click was beside the
@@ -77,13 +76,11 @@ protected:
         cursorWindow.reset(world.gui->CreateEmptyWindow(nullptr));
         gameCursor = std::make_unique<TheGame::GUIGameCursor>(&gameData, cursorWindow.get());
         parts.cursor = gameCursor.get();
-        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, &logic,
-                                                                 &keeper);
+        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, session);
     }
     ~SampleLevelController() override {
         handler.reset();
-        logic.reset();
-        keeper.reset();
+        session.End();
     }
 
     void Frame() {
@@ -103,7 +100,7 @@ protected:
             Frame();
         variables.SetVar("_engine_create_game_logic", "1");
         for (int frame = 0; frame < 100 && variables.GetVar("_engine_game_logic_state") != "game"; ++frame) Frame();
-        return dynamic_cast<TheGame::GameLogic*>(logic.get());
+        return dynamic_cast<TheGame::GameLogic*>(session.GetController());
     }
     // The porch's first visit plays the intro and Orrin's greeting; tests of
     // other things enter it as already welcomed.
@@ -233,8 +230,7 @@ protected:
     std::unique_ptr<TheGame::GUIGameCursor> gameCursor;
     TheGame::LevelLogicParts parts;
     TheGame::GameLogicFactory factory;
-    std::unique_ptr<GameFramework::GameLogicBase> logic;
-    std::unique_ptr<GameTools::DataKeeper> keeper;
+    GameFramework::LevelSession session;
     std::unique_ptr<TheGame::GameHandlerGameLogicLoading> loading;
     std::unique_ptr<TheGame::GameHandlerGameLogic> handler;
 

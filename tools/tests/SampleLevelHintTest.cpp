@@ -397,7 +397,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         EXPECT_EQ(box.GetLabel()->GetText(), c.comment ? Kestrix::FromUtf8(c.comment) : std::wstring());
         c.check(*level);
         Leave();
-        ASSERT_EQ(logic.get(), nullptr);
+        ASSERT_EQ(session.GetController(), nullptr);
     }
 }
 

@@ -242,7 +242,7 @@ bool Player::ClickOn(SceneTools::ScenePlayer& scene, const std::string& layer) {
 }
 
 TheGame::GameLogic* Player::Logic() const {
-    return dynamic_cast<TheGame::GameLogic*>(GetGame()->GetGameLogicSlot()->get());
+    return dynamic_cast<TheGame::GameLogic*>(GetGame()->GetLevelSession().GetController());
 }
 
 std::string Player::Var(const std::string& name) const {
@@ -917,7 +917,7 @@ Step LeaveToMenu(bool settle) {
                 player.Photograph(inCloseUp ? "in-level-menu-in-a-close-up" : "in-level-menu-in-a-place");
                 std::string why = ClickFrontEnd(player, GuiScene(player), "window_options/controls/button_main_menu");
                 if (!why.empty()) return why;
-                if (!player.FramesUntil([&] { return player.GetGame()->GetGameLogicSlot()->get() == nullptr; },
+                if (!player.FramesUntil([&] { return player.GetGame()->GetLevelSession().GetController() == nullptr; },
                                         kShortWait))
                     return std::string("the level stayed");
                 return std::string();
@@ -952,7 +952,7 @@ Step FinishChapter(const std::string& ending) {
                 if (!why.empty()) return why;
                 if (!player.FramesUntil(
                         [&] {
-                            return player.GetGame()->GetGameLogicSlot()->get() == nullptr &&
+                            return player.GetGame()->GetLevelSession().GetController() == nullptr &&
                                    player.GetTheGame()->GetMainMenu()->GetScene() != nullptr;
                         },
                         kLongWait))

@@ -634,7 +634,7 @@ public:
         chapter = profile->currentChapter;
         location = profile->GetCurrentEdition().location;
         loadedResources = Var("_engine_loading_game_logic_data_state") == "loaded";
-        auto* place = dynamic_cast<TheGame::GameLogic*>(game.GetGameLogicSlot()->get());
+        auto* place = dynamic_cast<TheGame::GameLogic*>(game.GetLevelSession().GetController());
         if (!place || Var("_engine_game_logic_state") != "game") return false;
         placeName = place->GetPlaceName();
         // The loading screen fades once the level runs.
@@ -683,7 +683,7 @@ public:
         Frames(10);
         Click(kGameMenuX, kGameMenuY);
         Frames(3);
-        levelGone = game.GetGameLogicSlot()->get() == nullptr;
+        levelGone = game.GetLevelSession().GetController() == nullptr;
         menuBack = game.GetMainMenu()->GetScene() != nullptr;
         placeSaved = profile->SceneStateExists("jx_porch", QuestEngine::ProfileHOG::MainChapter);
 
@@ -691,7 +691,7 @@ public:
         // with the close-up it was left in.
         Click(kContinueX, kContinueY);
         for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
-        if (auto* again = dynamic_cast<TheGame::GameLogic*>(game.GetGameLogicSlot()->get())) {
+        if (auto* again = dynamic_cast<TheGame::GameLogic*>(game.GetLevelSession().GetController())) {
             const QuestEngine::Subscreen* back = again->GetContext().subscreens->GetCurrent();
             closeUpBack = back && back->IsOpen() ? back->GetName() : "-";
         }
@@ -794,7 +794,7 @@ public:
             Write("_engine_is_main_menu", "1");
             Write("_engine_create_main_menu", "1");
             for (int frame = 0; frame < 50 && !game.GetMainMenu()->GetScene(); ++frame) Frames(1);
-            if (!game.GetGameLogicSlot()->get()) {
+            if (!game.GetLevelSession().GetController()) {
                 ADD_FAILURE() << "the level left its slot with the menu's coming";
                 return false;
             }
@@ -832,7 +832,7 @@ public:
 private:
     // The level in the slot while it runs, after a new game's restart.
     TheGame::GameLogic* Running() {
-        auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetGameLogicSlot()->get());
+        auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetLevelSession().GetController());
         const bool running = Var("_engine_game_logic_state") == "game" && Var("_engine_set_start_location_jx").empty();
         return running ? place : nullptr;
     }
@@ -852,7 +852,7 @@ private:
     // The porch played a while: a mark in the chapter's variables and the
     // mailbox's puzzle solved, so the chapter holds its game's own state.
     void PlayThePorch(TheGame::Profile& profile, const std::string& mark) {
-        auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetGameLogicSlot()->get());
+        auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetLevelSession().GetController());
         SceneTools::SceneVariableManager& level = profile.GetCurrentVariables();
         level.SetVar("old_game", mark);
         if (place && place->GetPlaceName() == "jx_porch") {

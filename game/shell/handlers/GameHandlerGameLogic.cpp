@@ -7,63 +7,64 @@
 #include "game/shell/Profile.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "questengine/ScriptProtocol.h"
-#include "gametools/DataKeeper.h"
+#include "gameframework/LevelSession.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
 
 using GameFramework::GameLogicBase;
+using GameFramework::LevelSession;
 
 GameHandlerGameLogic::GameHandlerGameLogic(LevelLogicFactory* factory, LevelLogicParts parts,
                                            GameFramework::ProfileManagerBase* profiles,
-                                           SceneTools::SceneVariableManager* variables,
-                                           std::unique_ptr<GameLogicBase>* gameLogicSlot,
-                                           std::unique_ptr<GameTools::DataKeeper>* keeperSlot)
+                                           SceneTools::SceneVariableManager* variables, LevelSession& session)
     : factory_(factory),
       parts_(parts),
       profiles_(profiles),
       variables_(variables),
-      gameLogicSlot_(gameLogicSlot),
-      keeperSlot_(keeperSlot),
+      session_(session),
       create_(variables->GetVarRef(ScriptNames::kEngineCreateGameLogic)),
       destroy_(variables->GetVarRef(ScriptNames::kEngineDestroyGameLogic)),
       state_(variables->GetVarRef(ScriptNames::kEngineGameLogicState)),
       pauseWindow_(variables->GetVarRef(ScriptNames::kEnginePauseWindowState)) {}
 
+GameLogicBase* GameHandlerGameLogic::GetRunning() const { return made_ ? session_.GetRunning() : nullptr; }
+
+bool GameHandlerGameLogic::IsLoaded() const { return made_ && session_.IsLevelLoaded(); }
+
 void GameHandlerGameLogic::Process() {
-    ForgetVanishedController();
+    NoticeEndedElsewhere();
     if (create_ == "1") {
         create_.clear();
         Create();
     }
-    if (created_ && !loaded_ && created_->LoadStep()) {
-        running_ = created_;
-        state_ = "game";
+    if (made_ && session_.AdvanceLevel()) {
+        state_ = ScriptNames::kLevelInGame;
         paused_ = false;
-        loaded_ = true;
         variables_->SetVar(ScriptNames::kEngineIsGameLogicLoaded, "1");
         variables_->SetVar(ScriptNames::kEngineDestroyMainMenu, "1");
     }
     if (destroy_ == "1") {
         destroy_.clear();
-        DeleteController();
-        // The level's resources go with it, after it; what the menu or the
-        // next place shares, they hold themselves.
-        keeperSlot_->reset();
-        state_ = "loading";
-        loaded_ = false;
+        // Whatever the session holds goes, even a level that never finished
+        // loading; the level's resources go with it, after it. What the menu
+        // or the next place shares, they hold themselves.
+        session_.End();
+        made_ = false;
+        state_ = ScriptNames::kLevelGone;
         if (variables_->GetVarRef(ScriptNames::kEngineIsMainMenu) == "1")
             variables_->SetVar(ScriptNames::kEngineCreateMainMenu, "1");
     }
-    if (running_) {
-        running_->Update();
-        ReactToState();
+    if (GameLogicBase* running = GetRunning()) {
+        running->Update();
+        ReactToState(*running);
     }
 }
 
 void GameHandlerGameLogic::Create() {
     // The old level saves itself as it goes, before the new one reads the profile.
-    DeleteController();
+    session_.EndLevel();
+    made_ = false;
     if (!factory_) Kestrix::LogAbort(L"(GameHandlerGameLogic::Process): The game has no maker of level controllers");
     auto* profile = CurrentGameProfile(profiles_);
     if (!profile) Kestrix::LogAbort(L"(GameHandlerGameLogic::Process): There is no current profile");
@@ -76,64 +77,49 @@ void GameHandlerGameLogic::Create() {
         Kestrix::LogAbort(L"(GameHandlerGameLogic::Process): The level file has no level " +
                           std::to_wstring(location.stageIndex + 1) + L"-" + std::to_wstring(location.levelIndex + 1));
     parts.profile = profile;
-    parts.levelKeeper = keeperSlot_->get();
+    parts.levelKeeper = session_.GetKeeper();
     if (parts.gui) {
         parts.bottomWindow = parts.gui->GetMountWindow(MountGameLogicBottom);
         parts.upperWindow = parts.gui->GetMountWindow(MountGameLogicUpper);
     }
-    std::unique_ptr<LevelLogicBase> logic = factory_->CreateLevelLogic(parts);
-    created_ = logic.get();
-    *gameLogicSlot_ = std::move(logic);
-    loaded_ = false;
+    session_.StartLevel(factory_->CreateLevelLogic(parts));
+    made_ = session_.HasLevel();
 }
 
-bool GameHandlerGameLogic::IsInSlot(const LevelLogicBase* logic) const {
-    return logic && gameLogicSlot_->get() == logic;
+void GameHandlerGameLogic::NoticeEndedElsewhere() {
+    if (!made_ || session_.HasLevel()) return;
+    made_ = false;
+    state_ = ScriptNames::kLevelGone;
 }
 
-void GameHandlerGameLogic::ForgetVanishedController() {
-    if (!created_ || IsInSlot(created_)) return;
-    running_ = nullptr;
-    created_ = nullptr;
-    loaded_ = false;
-    state_ = "loading";
-}
-
-void GameHandlerGameLogic::DeleteController() {
-    // Whatever the slot holds goes, even a level that never finished loading.
-    running_ = nullptr;
-    created_ = nullptr;
-    gameLogicSlot_->reset();
-}
-
-void GameHandlerGameLogic::ReactToState() {
-    switch (running_->GetState()) {
+void GameHandlerGameLogic::ReactToState(GameLogicBase& running) {
+    switch (running.GetState()) {
         case GameLogicBase::StateFinished:
-            variables_->SetVar(ScriptNames::kEngineGameLogicDestroyingState, "start");
-            if (running_->IsGameCompleted()) {
+            variables_->SetVar(ScriptNames::kEngineGameLogicDestroyingState, ScriptNames::kDestroyingStart);
+            if (running.IsGameCompleted()) {
                 variables_->SetVar("main_menu_window_state", "hide");
                 variables_->SetVar("main_menu_credits_window_state", "show");
-                variables_->SetVar(ScriptNames::kShowCongratsWindow, running_->GetCongratsWindowName());
+                variables_->SetVar(ScriptNames::kShowCongratsWindow, running.GetCongratsWindowName());
                 variables_->SetVar(ScriptNames::kEngineIsMainMenu, "1");
             } else {
                 variables_->SetVar(ScriptNames::kEngineRecreateGameLogic, "1");
             }
-            // It stays in the slot until the scripts destroy or replace it.
-            running_ = nullptr;
+            // It stays in the session until the scripts destroy or replace it.
+            session_.MarkEnded();
             break;
         case GameLogicBase::StatePauseRequested:
-            if (state_ == "game" && paused_) {
-                running_->SetState(GameLogicBase::StateRunning);
+            if (state_ == ScriptNames::kLevelInGame && paused_) {
+                running.SetState(GameLogicBase::StateRunning);
                 paused_ = false;
             } else if (!paused_) {
-                state_ = "pause";
-                pauseWindow_ = "instant_show";
+                state_ = ScriptNames::kLevelInPause;
+                pauseWindow_ = ScriptNames::kPauseWindowInstantShow;
                 paused_ = true;
             }
             break;
         default:
-            if (state_ == "pause") {
-                running_->SetState(GameLogicBase::StatePauseRequested);
+            if (state_ == ScriptNames::kLevelInPause) {
+                running.SetState(GameLogicBase::StatePauseRequested);
                 paused_ = true;
             } else if (Kestrix::Controls* controls = Kestrix::Controls::Get();
                        controls && controls->IsPressed("ESCAPE") && !controls->IsDown("LALT") &&

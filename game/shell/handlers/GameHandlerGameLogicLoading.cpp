@@ -8,46 +8,39 @@
 #include "game/shell/GameLogicData.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
-#include "gameframework/GameLogicBase.h"
+#include "gameframework/LevelSession.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
+#include <memory>
 #include <vector>
 
 namespace TheGame {
 
 GameHandlerGameLogicLoading::GameHandlerGameLogicLoading(LevelManager* levels,
                                                          GameFramework::ProfileManagerBase* profiles,
-                                                         std::unique_ptr<GameTools::DataKeeper>* keeperSlot,
-                                                         SceneTools::SceneVariableManager* variables,
-                                                         std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot)
+                                                         GameFramework::LevelSession& session,
+                                                         SceneTools::SceneVariableManager* variables)
     : levels_(levels),
       profiles_(profiles),
-      keeperSlot_(keeperSlot),
-      gameLogicSlot_(gameLogicSlot),
+      session_(session),
       state_(variables->GetVarRef(kStateVariable)) {}
 
+GameTools::DataKeeper* GameHandlerGameLogicLoading::GetKeeper() const { return session_.GetKeeper(); }
+
 void GameHandlerGameLogicLoading::Process() {
-    if (state_ == "can_load") {
+    if (state_ == ScriptNames::kLoadingCanLoad) {
         PrepareKeeper();
-        state_ = "loading";
+        state_ = ScriptNames::kLoadingBusy;
     }
-    if (state_ == "loading") {
-        // The slot, not a kept pointer: the level's end releases the keeper.
-        GameTools::DataKeeper* keeper = keeperSlot_->get();
-        if (keeper) keeper->LoadStep();
-        if (!keeper || keeper->IsLoaded()) state_ = "loaded";
-    }
+    // The level's destruction may take the keeper meanwhile: that ends the loading too.
+    if (state_ == ScriptNames::kLoadingBusy && session_.AdvanceResources()) state_ = ScriptNames::kLoadingDone;
 }
 
 void GameHandlerGameLogicLoading::PrepareKeeper() {
-    // A level left in the slot draws from the old keeper: it goes (saving
-    // itself) before the keeper does. The old keeper goes before the new
-    // one is made: its resources must not meet the new ones.
-    if (gameLogicSlot_) gameLogicSlot_->reset();
-    keeperSlot_->reset();
-    *keeperSlot_ = std::make_unique<GameLogicData>();
-    GameTools::DataKeeper* keeper = keeperSlot_->get();
+    // A level left in the session draws from the old keeper: both go (the
+    // level saving itself) before the new keeper is made.
+    GameTools::DataKeeper* keeper = &session_.StartResources([] { return std::make_unique<GameLogicData>(); });
 
     auto* profile = CurrentGameProfile(profiles_);
     if (!profile) Kestrix::LogAbort(L"(GameHandlerGameLogicLoading::Process): There is no current profile");

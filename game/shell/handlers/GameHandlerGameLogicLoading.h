@@ -3,18 +3,17 @@
 // "can_load" it makes a new level keeper with the current location's
 // resource lists queued (placing a first-started profile where the
 // developer's "start_location.txt" says), then runs one loading step per
-// frame until the keeper is done. A level still in the game's slot (a
-// finished one waiting for the next place) is deleted first, saving itself,
-// as its pictures live in the keeper that is replaced.
+// frame until the keeper is done. A level still in the session (a finished
+// one waiting for the next place) is ended first, saving itself, as its
+// pictures live in the keeper that is replaced.
 
 #include "gameframework/handlers/GameHandlerBase.h"
 #include "questengine/ScriptProtocol.h"
 
-#include <memory>
 #include <string>
 
 namespace GameFramework {
-class GameLogicBase;
+class LevelSession;
 class ProfileManagerBase;
 }
 namespace GameTools {
@@ -34,18 +33,15 @@ public:
     static constexpr const char* kStateVariable = ScriptNames::kEngineLoadingGameLogicDataState;
     static constexpr const char* kStartLocationFile = "start_location.txt";
 
-    // `variables` is the game-wide manager; `keeperSlot` is the game's place
-    // of the level keeper, which owns it; `gameLogicSlot` the game's place of
-    // the level controller.
+    // `variables` is the game-wide manager; `session` the game's level
+    // session, which owns the keeper and the level.
     GameHandlerGameLogicLoading(LevelManager* levels, GameFramework::ProfileManagerBase* profiles,
-                                std::unique_ptr<GameTools::DataKeeper>* keeperSlot,
-                                SceneTools::SceneVariableManager* variables,
-                                std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot);
+                                GameFramework::LevelSession& session, SceneTools::SceneVariableManager* variables);
 
     void Process() override;
     std::string GetName() const override { return "GameHandlerGameLogicLoading"; }
 
-    GameTools::DataKeeper* GetKeeper() const { return keeperSlot_->get(); }
+    GameTools::DataKeeper* GetKeeper() const;
 
 private:
     void PrepareKeeper();
@@ -54,8 +50,7 @@ private:
 
     LevelManager* levels_;
     GameFramework::ProfileManagerBase* profiles_;
-    std::unique_ptr<GameTools::DataKeeper>* keeperSlot_;
-    std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot_;
+    GameFramework::LevelSession& session_;
     std::string& state_;
 };
 

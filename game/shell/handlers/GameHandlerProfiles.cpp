@@ -8,7 +8,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
-#include "gameframework/GameLogicBase.h"
+#include "gameframework/LevelSession.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "guitools/GUITextTool.h"
 #include "questengine/ScriptProtocol.h"
@@ -63,14 +63,14 @@ std::string Take(SceneTools::SceneVariableManager& variables, const char* name) 
 GameHandlerProfiles::GameHandlerProfiles(GameFramework::ProfileManagerBase* profiles, LevelManager* levels,
                                          GUITools::GUITextTool* textTool, MainMenuView mainMenu,
                                          SceneTools::SceneVariableManager* variables, std::wstring developerName,
-                                         std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot)
+                                         GameFramework::LevelSession* session)
     : profiles_(profiles),
       levels_(levels),
       textTool_(textTool),
       mainMenu_(std::move(mainMenu)),
       variables_(variables),
       developerName_(std::move(developerName)),
-      gameLogicSlot_(gameLogicSlot),
+      session_(session),
       trackWelcome_(variables->GetVarRef(ScriptNames::kEngineTrackWelcome)),
       trackNewProfile_(variables->GetVarRef(ScriptNames::kEngineTrackNewProfile)),
       trackDeleteProfile_(variables->GetVarRef(ScriptNames::kEngineTrackDeleteProfile)),
@@ -173,7 +173,7 @@ void GameHandlerProfiles::Process() {
 }
 
 void GameHandlerProfiles::EndLoadedLevel() {
-    if (gameLogicSlot_) gameLogicSlot_->reset();
+    if (session_) session_->EndLevel();
 }
 
 void GameHandlerProfiles::StartChapter() {

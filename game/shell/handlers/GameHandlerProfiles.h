@@ -19,7 +19,7 @@ class GUISlider;
 class GUITextLabel;
 }  // namespace Kestrix
 namespace GameFramework {
-class GameLogicBase;
+class LevelSession;
 class ProfileManagerBase;
 }  // namespace GameFramework
 namespace GUITools {
@@ -45,14 +45,14 @@ public:
     // `variables` is the game-wide manager the main menu's scene is built
     // on; `developerName` is the developer's profile name (empty: none),
     // whose profile has the bonus chapter unlocked. With "_engine_skip_menus"
-    // at "1" the developer start runs at once. `gameLogicSlot` is the game's
-    // place of the level's controller (null: the handler never meets one): a
-    // level still loaded borrows its profile's chapter, so it ends before a
-    // chapter starts or a profile goes.
+    // at "1" the developer start runs at once. `session` is the game's level
+    // session (null: the handler never meets a level): a level still loaded
+    // borrows its profile's chapter, so it ends before a chapter starts or a
+    // profile goes.
     GameHandlerProfiles(GameFramework::ProfileManagerBase* profiles, LevelManager* levels,
                         GUITools::GUITextTool* textTool, MainMenuView mainMenu,
                         SceneTools::SceneVariableManager* variables, std::wstring developerName,
-                        std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot = nullptr);
+                        GameFramework::LevelSession* session = nullptr);
 
     void Process() override;
     std::string GetName() const override { return "GameHandlerProfiles"; }
@@ -95,7 +95,7 @@ private:
     MainMenuView mainMenu_;
     SceneTools::SceneVariableManager* variables_;
     std::wstring developerName_;
-    std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot_;
+    GameFramework::LevelSession* session_;
     bool controlsFound_ = false;
 
     std::string& trackWelcome_;

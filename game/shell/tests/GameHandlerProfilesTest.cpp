@@ -15,6 +15,7 @@
 #include "game/shell/ProfileManager.h"
 #include "game/shell/handlers/GameHandlerProfiles.h"
 #include "gameframework/GameLogicBase.h"
+#include "gameframework/LevelSession.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -140,8 +141,8 @@ protected:
     TheGame::LevelManager levels;
     std::unique_ptr<TheGame::ProfileManager> profiles;
     SceneTools::SceneVariableManager variables;
-    // The game's slot of the level's controller.
-    std::unique_ptr<GameFramework::GameLogicBase> level;
+    // The game's level session.
+    GameFramework::LevelSession level;
     std::unique_ptr<SceneTools::ScenePlayer> scene;
     bool justBuilt = false;
     std::unique_ptr<GameHandlerProfiles> handler;
@@ -473,11 +474,11 @@ TEST_F(GameHandlerProfilesTest, ALevelStillLoadedEndsBeforeItsChapterRestartsOrI
     profiles->currentProfile = &anna;
     Make();
     std::vector<std::string> ended;
-    level = std::make_unique<BorrowingLevel>(anna, ended);
+    level.StartLevel(std::make_unique<BorrowingLevel>(anna, ended));
     variables.SetVar("_engine_set_start_location_jx", "1");
     variables.SetVar("_gameplay_type", "jx");
     Frame();
-    EXPECT_EQ(level, nullptr);
+    EXPECT_FALSE(level.HasLevel());
     EXPECT_EQ(ended, std::vector<std::string>{"into its chapter"});
     EXPECT_FALSE(anna.mainChapter.variables->HasVar("played"));
     Reload();
@@ -485,11 +486,11 @@ TEST_F(GameHandlerProfilesTest, ALevelStillLoadedEndsBeforeItsChapterRestartsOrI
     EXPECT_FALSE(saved.mainChapter.variables->HasVar("played"));
 
     Make();
-    level = std::make_unique<BorrowingLevel>(saved, ended);
+    level.StartLevel(std::make_unique<BorrowingLevel>(saved, ended));
     Open("_engine_track_delete_profile");
     variables.SetVar("_engine_delete_profile", "1");
     Frame();
-    EXPECT_EQ(level, nullptr);
+    EXPECT_FALSE(level.HasLevel());
     EXPECT_EQ(ended.size(), 2u);
     EXPECT_TRUE(profiles->GetProfiles().empty());
 }

@@ -13,6 +13,7 @@
 #include "game/shell/ProfileManager.h"
 #include "game/shell/handlers/GameHandlerGameLogic.h"
 #include "game/shell/handlers/GameHandlerGameLogicLoading.h"
+#include "gameframework/LevelSession.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
@@ -32,6 +33,7 @@ using GameFramework::LevelLocation;
 using TheGame::Profile;
 
 const char* const kLoadState = TheGame::GameHandlerGameLogicLoading::kStateVariable;
+using Session = GameFramework::LevelSession::State;
 
 // Writes what the handler asks of it, and its end, into the test's log.
 class RecordingLogic : public TheGame::LevelLogicBase {
@@ -43,7 +45,7 @@ public:
     }
     ~RecordingLogic() override {
         // A level outliving the keeper its pictures come from would read freed resources.
-        const bool keeperGone = keeperSlot && keeperSlot->get() != keeper;
+        const bool keeperGone = session && session->GetKeeper() != keeper;
         log->push_back("delete " + place + (keeperGone ? " after its keeper" : ""));
     }
 
@@ -60,7 +62,7 @@ public:
     int steps = 0;
     bool completed = false;
     std::string place;
-    const std::unique_ptr<GameTools::DataKeeper>* keeperSlot = nullptr;
+    const GameFramework::LevelSession* session = nullptr;
     GameTools::DataKeeper* keeper = nullptr;
 };
 
@@ -69,7 +71,7 @@ public:
     std::unique_ptr<TheGame::LevelLogicBase> CreateLevelLogic(const TheGame::LevelLogicParts& made) override {
         parts = made;
         auto logic = std::make_unique<RecordingLogic>(made, &log, 2);
-        logic->keeperSlot = keeperSlot;
+        logic->session = session;
         logic->keeper = made.levelKeeper;
         last = logic.get();
         return logic;
@@ -83,7 +85,7 @@ public:
     std::vector<std::string> log;
     TheGame::LevelLogicParts parts;
     RecordingLogic* last = nullptr;
-    const std::unique_ptr<GameTools::DataKeeper>* keeperSlot = nullptr;
+    const GameFramework::LevelSession* session = nullptr;
 };
 
 std::string Level(const std::string& tag, const std::string& place, const std::string& resources = "") {
@@ -117,18 +119,18 @@ public:
         profiles->currentProfile = profiles->CreateProfile(L"player");
         gui = std::make_unique<TheGame::GUIGameUI>(world.textTool.get(), &variables, world.soundLibrary.get(), profiles.get(),
                                                    world.keeper.get());
-        loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, profiles.get(), &keeperSlot,
-                                                                         &variables, &logicSlot);
-        factory.keeperSlot = &keeperSlot;
+        loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, profiles.get(), session,
+                                                                         &variables);
+        factory.session = &session;
         TheGame::LevelLogicParts parts;
         parts.gui = gui.get();
         parts.levels = &levels;
         level = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, profiles.get(), &variables,
-                                                                 &logicSlot, &keeperSlot);
+                                                                 session);
     }
     ~LevelHandlersTest() override {
         level.reset();
-        logicSlot.reset();
+        session.EndLevel();
         gui.reset();
     }
 
@@ -157,8 +159,7 @@ public:
     TheGame::LevelManager levels;
     std::unique_ptr<TheGame::ProfileManager> profiles;
     std::unique_ptr<TheGame::GUIGameUI> gui;
-    std::unique_ptr<GameTools::DataKeeper> keeperSlot;
-    std::unique_ptr<GameLogicBase> logicSlot;
+    GameFramework::LevelSession session;
     RecordingFactory factory;
     std::unique_ptr<TheGame::GameHandlerGameLogicLoading> loading;
     std::unique_ptr<TheGame::GameHandlerGameLogic> level;
@@ -167,7 +168,7 @@ public:
 TEST_F(LevelHandlersTest, TheKeeperTakesTheLevelsListsAndLoadsThemStepByStep) {
     variables.SetVar(kLoadState, "can_load");
     Frame();
-    GameTools::DataKeeper* keeper = keeperSlot.get();
+    GameTools::DataKeeper* keeper = session.GetKeeper();
     ASSERT_NE(keeper, nullptr);
     EXPECT_EQ(loading->GetKeeper(), keeper);
     EXPECT_NE(dynamic_cast<TheGame::GameLogicData*>(keeper), nullptr);
@@ -175,9 +176,11 @@ TEST_F(LevelHandlersTest, TheKeeperTakesTheLevelsListsAndLoadsThemStepByStep) {
     ASSERT_EQ(keeper->GetQueueLength(), 2u);
     EXPECT_EQ(keeper->GetQueue()[0]->name, "porch_a");
     EXPECT_EQ(Var(kLoadState), "loading");
+    EXPECT_EQ(session.GetState(), Session::LoadingResources);
 
     while (Var(kLoadState) == "loading" && keeper->GetStep() < 1000) Frame();
     EXPECT_EQ(Var(kLoadState), "loaded");
+    EXPECT_EQ(session.GetState(), Session::ResourcesReady);
     EXPECT_TRUE(keeper->IsLoaded());
     EXPECT_NE(keeper->GetShader("porch_b"), keeper->GetDefaultShader());
     // Done: further frames leave it alone.
@@ -189,11 +192,11 @@ TEST_F(LevelHandlersTest, TheKeeperTakesTheLevelsListsAndLoadsThemStepByStep) {
     Current().SetCurrentLocation(LevelLocation{0, 1});
     variables.SetVar(kLoadState, "can_load");
     Frame();
-    ASSERT_NE(keeperSlot, nullptr);
-    EXPECT_EQ(loading->GetKeeper(), keeperSlot.get());
-    ASSERT_EQ(keeperSlot->GetQueueLength(), 1u);
-    EXPECT_EQ(keeperSlot->GetQueue()[0]->name, "hall_a");
-    EXPECT_FALSE(keeperSlot->HasModel("porch_a"));
+    ASSERT_NE(session.GetKeeper(), nullptr);
+    EXPECT_EQ(loading->GetKeeper(), session.GetKeeper());
+    ASSERT_EQ(session.GetKeeper()->GetQueueLength(), 1u);
+    EXPECT_EQ(session.GetKeeper()->GetQueue()[0]->name, "hall_a");
+    EXPECT_FALSE(session.GetKeeper()->HasModel("porch_a"));
 }
 
 TEST_F(LevelHandlersTest, TheDevelopersStartPlaceOnAFirstStart) {
@@ -246,7 +249,7 @@ TEST_F(LevelHandlersTest, TheDevelopersStartPlaceOnAFirstStart) {
         EXPECT_EQ(profile.bonusUnlocked, c.bonusUnlocked);
         // The keeper is filled for the place the profile now stands on.
         const size_t lists = c.location.stageIndex == 1 ? 0u : c.location.levelIndex == 1 ? 1u : 2u;
-        EXPECT_EQ(keeperSlot->GetQueueLength(), lists);
+        EXPECT_EQ(session.GetKeeper()->GetQueueLength(), lists);
     }
 }
 
@@ -258,6 +261,7 @@ struct Row {
     std::vector<std::string> calls;
     std::vector<std::pair<const char*, const char*>> variables;
     int32_t logicState;
+    Session session;
 };
 
 TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
@@ -278,26 +282,26 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
     const int32_t any = -1;
     // The level's resources, which go when it is destroyed into the menu.
     LoadKeeper();
-    ASSERT_NE(keeperSlot, nullptr);
+    ASSERT_NE(session.GetKeeper(), nullptr);
     const Row rows[] = {
         {"create", set("_engine_create_game_logic", "1"), {"create jx_porch", "load"},
-         {{"_engine_create_game_logic", ""}, {state, ""}, {"_engine_is_game_logic_loaded", ""}}, 0},
+         {{"_engine_create_game_logic", ""}, {state, ""}, {"_engine_is_game_logic_loaded", ""}}, 0, Session::LoadingLevel},
         {"loaded", {}, {"load", "update"},
-         {{state, "game"}, {"_engine_is_game_logic_loaded", "1"}, {"_engine_destroy_main_menu", "1"}}, 0},
-        {"running", {}, {"update"}, {{state, "game"}}, 0},
-        {"focus lost", logicState(1), {"update"}, {{state, "pause"}, {"_engine_pause_window_state", "instant_show"}}, 1},
-        {"paused", set("_engine_pause_window_state", ""), {"update"}, {{state, "pause"}, {"_engine_pause_window_state", ""}}, 1},
-        {"ESCAPE in the pause", escape(false), {"update"}, {{escapeVar, ""}}, 1},
-        {"resumed by the scripts", set(state, "game"), {"update"}, {{state, "game"}}, 0},
-        {"ESCAPE with ALT", escape(true), {"update"}, {{escapeVar, ""}}, 0},
-        {"ESCAPE", escape(false), {"update"}, {{escapeVar, "1"}}, 0},
-        {"paused by the scripts", set(state, "pause"), {"update"}, {{state, "pause"}, {"_engine_pause_window_state", ""}}, 1},
-        {"waiting", {}, {"update"}, {{state, "pause"}}, 1},
-        {"resumed", set(state, "game"), {"update"}, {{state, "game"}}, 0},
+         {{state, "game"}, {"_engine_is_game_logic_loaded", "1"}, {"_engine_destroy_main_menu", "1"}}, 0, Session::Running},
+        {"running", {}, {"update"}, {{state, "game"}}, 0, Session::Running},
+        {"focus lost", logicState(1), {"update"}, {{state, "pause"}, {"_engine_pause_window_state", "instant_show"}}, 1, Session::Running},
+        {"paused", set("_engine_pause_window_state", ""), {"update"}, {{state, "pause"}, {"_engine_pause_window_state", ""}}, 1, Session::Running},
+        {"ESCAPE in the pause", escape(false), {"update"}, {{escapeVar, ""}}, 1, Session::Running},
+        {"resumed by the scripts", set(state, "game"), {"update"}, {{state, "game"}}, 0, Session::Running},
+        {"ESCAPE with ALT", escape(true), {"update"}, {{escapeVar, ""}}, 0, Session::Running},
+        {"ESCAPE", escape(false), {"update"}, {{escapeVar, "1"}}, 0, Session::Running},
+        {"paused by the scripts", set(state, "pause"), {"update"}, {{state, "pause"}, {"_engine_pause_window_state", ""}}, 1, Session::Running},
+        {"waiting", {}, {"update"}, {{state, "pause"}}, 1, Session::Running},
+        {"resumed", set(state, "game"), {"update"}, {{state, "game"}}, 0, Session::Running},
         {"the level ends", logicState(2), {"update"},
          {{"_engine_game_logic_destroying_state", "start"}, {"_engine_recreate_game_logic", "1"},
-          {"_engine_is_main_menu", ""}, {"main_menu_credits_window_state", ""}}, 2},
-        {"an ended level is not run", {}, {}, {}, 2},
+          {"_engine_is_main_menu", ""}, {"main_menu_credits_window_state", ""}}, 2, Session::Ended},
+        {"an ended level is not run", {}, {}, {}, 2, Session::Ended},
         {"the next level",
          [](LevelHandlersTest& t) {
              t.variables.SetVar("_engine_recreate_game_logic", "");
@@ -305,8 +309,8 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
              t.Current().SetCurrentLocation(LevelLocation{0, 1});
              t.variables.SetVar("_engine_create_game_logic", "1");
          },
-         {"delete jx_porch", "create jx_hall", "load"}, {{state, "game"}}, 0},
-        {"the next level loaded", {}, {"load", "update"}, {{state, "game"}}, 0},
+         {"delete jx_porch", "create jx_hall", "load"}, {{state, "game"}}, 0, Session::LoadingLevel},
+        {"the next level loaded", {}, {"load", "update"}, {{state, "game"}}, 0, Session::Running},
         {"the game ends",
          [](LevelHandlersTest& t) {
              t.factory.last->completed = true;
@@ -315,14 +319,14 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
          {"update"},
          {{"_engine_game_logic_destroying_state", "start"}, {"main_menu_window_state", "hide"},
           {"main_menu_credits_window_state", "show"}, {"_show_congrats_window", "congrats_window_jx"},
-          {"_engine_is_main_menu", "1"}, {"_engine_recreate_game_logic", ""}}, 2},
+          {"_engine_is_main_menu", "1"}, {"_engine_recreate_game_logic", ""}}, 2, Session::Ended},
         {"destroyed into the menu",
          [](LevelHandlersTest& t) {
              t.variables.SetVar("_engine_create_main_menu", "");
              t.variables.SetVar("_engine_destroy_game_logic", "1");
          },
          {"delete jx_hall"},
-         {{"_engine_destroy_game_logic", ""}, {state, "loading"}, {"_engine_create_main_menu", "1"}}, any},
+         {{"_engine_destroy_game_logic", ""}, {state, "loading"}, {"_engine_create_main_menu", "1"}}, any, Session::Empty},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -330,13 +334,14 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
         Frame();
         EXPECT_EQ(factory.Take(), row.calls);
         for (const auto& [name, value] : row.variables) EXPECT_EQ(Var(name), value) << name;
+        EXPECT_EQ(session.GetState(), row.session);
         if (row.logicState != any) {
-            ASSERT_NE(logicSlot, nullptr);
-            EXPECT_EQ(logicSlot->GetState(), row.logicState);
+            ASSERT_NE(session.GetController(), nullptr);
+            EXPECT_EQ(session.GetController()->GetState(), row.logicState);
         }
     }
-    EXPECT_EQ(logicSlot, nullptr);
-    EXPECT_EQ(keeperSlot, nullptr);
+    EXPECT_EQ(session.GetController(), nullptr);
+    EXPECT_EQ(session.GetKeeper(), nullptr);
     EXPECT_EQ(level->GetRunning(), nullptr);
     EXPECT_FALSE(level->IsLoaded());
 }
@@ -358,12 +363,13 @@ TEST_F(LevelHandlersTest, LoadingTheNextPlaceDeletesALevelLeftInTheSlotBeforeIts
     variables.SetVar(kLoadState, "can_load");
     Frame();
     EXPECT_EQ(factory.Take(), std::vector<std::string>{"delete jx_porch"});
-    EXPECT_EQ(logicSlot, nullptr);
+    EXPECT_EQ(session.GetController(), nullptr);
     EXPECT_EQ(level->GetRunning(), nullptr);
     EXPECT_FALSE(level->IsLoaded());
     EXPECT_EQ(Var("_engine_game_logic_state"), "loading");
+    EXPECT_EQ(session.GetState(), Session::LoadingResources);
 
-    while (Var(kLoadState) != "loaded" && keeperSlot->GetStep() < 1000) Frame();
+    while (Var(kLoadState) != "loaded" && session.GetKeeper()->GetStep() < 1000) Frame();
     variables.SetVar("_engine_create_game_logic", "1");
     for (int frame = 0; frame < 3; ++frame) Frame();
     EXPECT_EQ(factory.Take(), (std::vector<std::string>{"create jx_hall", "load", "load", "update", "update"}));
@@ -380,12 +386,12 @@ TEST_F(LevelHandlersTest, TheControllerIsMadeOfTheProfilesPlaceAndTheGamesParts)
     EXPECT_EQ(parts.level, levels.GetLevel(LevelLocation{0, 1}));
     EXPECT_EQ(parts.stage, levels.stages[0].get());
     EXPECT_EQ(parts.profile, &Current());
-    EXPECT_EQ(parts.levelKeeper, keeperSlot.get());
+    EXPECT_EQ(parts.levelKeeper, session.GetKeeper());
     EXPECT_EQ(parts.gui, gui.get());
     EXPECT_EQ(parts.levels, &levels);
     EXPECT_EQ(parts.bottomWindow, gui->GetMountWindow(TheGame::MountGameLogicBottom));
     EXPECT_EQ(parts.upperWindow, gui->GetMountWindow(TheGame::MountGameLogicUpper));
-    EXPECT_EQ(logicSlot.get(), factory.last);
+    EXPECT_EQ(session.GetController(), factory.last);
     // Without the menu button in its place ESCAPE opens nothing.
     Frame();
     gui->SetMenuButtonOut(true);
