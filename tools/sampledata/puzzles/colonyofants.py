@@ -37,7 +37,11 @@ FOG_AREA = (140, 181, 880, 710)
 # from the beetle, down to 98 on the lowest row), its title above the fog;
 # its lower edge lies over the top of the strip below, whose text starts
 # lower.
-FRAME_AT, FRAME_SIZE = (38, 96), (882, 672)
+FRAME_AT, FRAME_SIZE = (38, 96), (922, 672)
+# The board the player sees through the frame: the fog and a dark margin
+# round the maze, wide enough for the arrows beside the beetle on an edge
+# cell, with the frame in the middle round it.
+BOARD_HOLE = (BOARD_LEFT - 40, FOG_AREA[1] - 45, BOARD_RIGHT + 40, FOG_AREA[3])
 FOG_SIZE = (16, 16)
 FOG_COLOUR = (14, 18, 12, 255)
 CIRCLE_SIZE = (206, 242)
@@ -162,8 +166,10 @@ def layers(host_at):
     covers the whole fog area until the game cuts it to its side of the
     circle."""
     del host_at  # the maze has its own place on the close-up
-    out = [("maze", MAZE_PICTURE_AT, MAZE_PICTURE_SIZE, draw_maze(), {})]
     fog = canvas(*FOG_SIZE, FOG_COLOUR)
+    x0, y0, x1, y1 = BOARD_HOLE
+    out = [("maze_margin", (x0, y0), (x1 - x0, y1 - y0), fog, {}),
+           ("maze", MAZE_PICTURE_AT, MAZE_PICTURE_SIZE, draw_maze(), {})]
     left, bottom, right, top = FOG_AREA
     for n in range(1, 5):
         out.append(("fog_part_%d" % n, (left, bottom), (right - left, top - bottom), fog, {}))
