@@ -34,7 +34,7 @@ def grid(layer, columns, rows):
 # The hidden-object board's offset in half tiles: the extras' boards stand
 # where the board window is, the search's in the middle of the place, on
 # its frame.
-DEFAULT_OFFSET = (8, 1)
+DEFAULT_OFFSET = (8, 3)
 
 
 def default_places():
@@ -113,16 +113,16 @@ RESOURCE_GROUP = "mahjong"
 BOARD_POSITION = (60, 120)
 # The frame under the search's board (GUI space, left, bottom, right, top):
 # round the tiles of the default layout, whose base sprites stand at
-# (28 px - 8 layer + 5, 34 py + 9 layer) and draw their top face 60 to 136
-# up, with the shadow 10 right and 3 down.
+# (28 px - 8 layer + 5, 34 py + 9 layer) and draw the tile up to 76 above
+# that, with the shadow 10 right and 3 down.
 FRAME_MARGIN = 24
 
 
 def board_frame_box():
     xs = [28 * px - 8 * g + 5 for g, px, _ in default_places()]
     ys = [34 * py + 9 * g for g, _, py in default_places()]
-    return (BOARD_POSITION[0] + min(xs) - FRAME_MARGIN, BOARD_POSITION[1] + min(ys) + 57 - FRAME_MARGIN,
-            BOARD_POSITION[0] + max(xs) + 66 + FRAME_MARGIN, BOARD_POSITION[1] + max(ys) + 136 + FRAME_MARGIN)
+    return (BOARD_POSITION[0] + min(xs) - FRAME_MARGIN, BOARD_POSITION[1] + min(ys) - 3 - FRAME_MARGIN,
+            BOARD_POSITION[0] + max(xs) + 66 + FRAME_MARGIN, BOARD_POSITION[1] + max(ys) + 76 + FRAME_MARGIN)
 
 # What each face shows: the night sky, the house and its garden.
 FACE_THINGS = ["\U0001F319", "\u2600", "\u2b50", "\U0001FA90", "\u2604", "\U0001F30D", "\U0001F52D", "\U0001F56F",

@@ -159,6 +159,23 @@ def resources():
     return files, pictures
 
 
+MARGIN_PICTURE_SIZE = (1024, 1024)
+
+
+def draw_margin():
+    """The board's dark margin round the fog, over the maze's edges, drawn
+    at its place in a picture the size of the background."""
+    picture = canvas(*MARGIN_PICTURE_SIZE)
+    draw = ImageDraw.Draw(picture)
+    top = MARGIN_PICTURE_SIZE[1]
+    # Picture rows run downwards from the layer's top edge.
+    x0, y0, x1, y1 = BOARD_HOLE
+    draw.rectangle((x0, top - y1, x1 - 1, top - y0 - 1), fill=FOG_COLOUR)
+    fx0, fy0, fx1, fy1 = FOG_AREA
+    draw.rectangle((fx0, top - fy1, fx1 - 1, top - fy0 - 1), fill=(0, 0, 0, 0))
+    return picture
+
+
 def layers(host_at):
     """(layer path, position, size, picture or None for a container, extra
     attributes) in drawing order: the maze, the fog parts, then the
@@ -167,9 +184,8 @@ def layers(host_at):
     circle."""
     del host_at  # the maze has its own place on the close-up
     fog = canvas(*FOG_SIZE, FOG_COLOUR)
-    x0, y0, x1, y1 = BOARD_HOLE
-    out = [("maze_margin", (x0, y0), (x1 - x0, y1 - y0), fog, {}),
-           ("maze", MAZE_PICTURE_AT, MAZE_PICTURE_SIZE, draw_maze(), {})]
+    out = [("maze", MAZE_PICTURE_AT, MAZE_PICTURE_SIZE, draw_maze(), {}),
+           ("maze_margin", (0, 0), MARGIN_PICTURE_SIZE, draw_margin(), {})]
     left, bottom, right, top = FOG_AREA
     for n in range(1, 5):
         out.append(("fog_part_%d" % n, (left, bottom), (right - left, top - bottom), fog, {}))
