@@ -54,9 +54,11 @@ GroupsDisplayList::GroupsDisplayList(Kestrix::GUIWindow* parent, GameTools::Soun
     Kestrix::GUIWindow* paperWindow = paper->GetControl();
     paperWindow->SetParent(panel.get());
     titlesWindow.reset(gui.CreateEmptyWindow(paperWindow));
-    titlesWindow->SetPosition(Vector2(80.0f, 6.0f));
+    // The titles' lowest row clear of the screen's bottom edge (the paper
+    // reaches below it), the count line clear of the highest.
+    titlesWindow->SetPosition(Vector2(80.0f, 14.0f));
     titlesWindow->SetDepth(30);
-    countLabel = gui.CreateTextLabel(Vector2(265.0f, 66.0f), Vector2(240.0f, 26.0f), nullptr, nullptr, paperWindow);
+    countLabel = gui.CreateTextLabel(Vector2(265.0f, 78.0f), Vector2(240.0f, 26.0f), nullptr, nullptr, paperWindow);
     countLabel->SetFont("items_list_title", countLabel->GetDefaultStyle());
     countLabel->fitToBounds = true;
     countLabel->alignment = Kestrix::GUITextLabel::AlignHCenter | Kestrix::GUITextLabel::AlignVCenter;

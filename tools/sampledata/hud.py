@@ -9,7 +9,7 @@ the HUD's texts."""
 
 import math
 
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 
 import inventory_bar
 import models
@@ -119,27 +119,43 @@ def strip(top, bottom, edge=BRASS):
     return drawn
 
 
+# Where the object list's titles stand on its paper (from the paper's top
+# left, as the picture's rows run): the paper is drawn as a panel round
+# them, and the rest of the picture is clear.
+PAPER_PANEL = (60, 20, 700, 120)
+
+
 def paper(cell):
     width, height = cell
-    picture = from_pixels(vertical_gradient(width, height, (236, 222, 186), (214, 196, 150)))
-    d = ImageDraw.Draw(picture)
-    d.rectangle((120, 2, 920, height - 3), outline=(150, 120, 70, 255), width=3)
+    picture = canvas(width, height)
+    x0, y0, x1, y1 = PAPER_PANEL
+    sheet = from_pixels(vertical_gradient(x1 - x0, y1 - y0, (236, 222, 186), (214, 196, 150)))
+    mask = Image.new("L", sheet.size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle((0, 0, sheet.width - 1, sheet.height - 1), radius=14, fill=255)
+    picture.paste(sheet, (x0, y0), mask)
+    ImageDraw.Draw(picture).rounded_rectangle((x0, y0, x1 - 1, y1 - 1), radius=14, outline=(150, 120, 70, 255),
+                                              width=3)
     return picture
 
 
+# A title's stroke picture stands 32 high over a title 22 high, from the
+# title's foot: the title's middle is 11 up, the picture's row 21.
+CROSS_OUT_ROW = 21
+
+
 def cross_out(variant):
-    """Eight frames of a stroke drawn across a title, from nothing to whole;
-    each variant slants its own way."""
+    """Eight frames of a stroke drawn through the middle of a title, from
+    nothing to whole; each variant slants its own way, a little."""
     def drawn(cell):
         width, height = cell
         picture = canvas(width * 8, height)
         d = ImageDraw.Draw(picture)
-        slant = (-8, 0, 8)[variant]
+        slant = (-2, 0, 2)[variant]
         for i in range(8):
             x = i * width
             reach = 8 + (width - 16) * (i + 1) / 8
-            d.line((x + 8, height / 2 + slant, x + reach, height / 2 - slant * (2 * reach / width - 1)),
-                   fill=(255, 255, 255, 255), width=4)
+            d.line((x + 8, CROSS_OUT_ROW + slant, x + reach, CROSS_OUT_ROW - slant * (2 * reach / width - 1)),
+                   fill=(255, 255, 255, 255), width=3)
         return picture
     return drawn
 
@@ -235,6 +251,8 @@ SCENE_PICTURES = [
 ITEMS_LIST_TEXT = "gameplay/ui/items_list"
 POPUP_TEXT = "gameplay/ui/popup_item_text"
 DESCRIPTION_TITLE = "gameplay/ui/mini_game_description_title"
+# Who speaks in the dialogs: every dialog of the game is Orrin's.
+DIALOG_SPEAKER_TEXT = "gameplay/ui/dialog_speaker"
 TEXTS = {
     ITEMS_LIST_TEXT: "Still to find: %ITEMS% of %COUNT%",
     POPUP_TEXT: "+#SCORE#",
@@ -249,6 +267,7 @@ TEXTS = {
     "gameplay/dialogs/orrin_greeting/p3": "Find what the astronomer left behind, and we may yet see it.",
     "gameplay/dialogs/orrin_letter/p1": "Her seal! She wrote this the night before she left.",
     "gameplay/dialogs/orrin_letter/p2": "It says the lens lies where the hours are kept.",
+    DIALOG_SPEAKER_TEXT: "Orrin, the brass automaton:",
     "solyanka/filename": "stargazers_note.txt",
     "solyanka/data": "The comet returns tonight. Open the dome.",
 }
@@ -347,7 +366,10 @@ def layers():
                  node("toast_text", text_label("'...'", (52, 6), (196, 52), multilined="1", maps="toast_text_map")))
     dialog = node("dialog_parent", None,
                   node("dialog_text_parent", picture(g("dialog_back"), (256, 220)),
-                       node("dialog_text_area", text_label("'...'", (16, 16), (416, 96), font="sans16",
+                       # The speaker's name heads the box, above the phrase.
+                       node("dialog_speaker", text_label(DIALOG_SPEAKER_TEXT, (16, 96), (416, 24), font="sans16",
+                                                         alignment_h="left", text_color="1 0.78 0.35 1")),
+                       node("dialog_text_area", text_label("'...'", (16, 16), (416, 76), font="sans16",
                                                            alignment_h="left", alignment_v="top",
                                                            multilined="1")),
                        node("dialog_next", picture(g("dialog_next"), (464, 16), type="button"))))
@@ -385,7 +407,8 @@ def maps():
                 node("charge_map", None, bind("used", "hint_used", "hint_charge"),
                      bind("recharged", "hint_recharged", "hint_recharged"),
                      bind("cheat", "_cheat_recharge_hint", "hint_recharged")),
-                node("mahjong_map", None, bind("show", "mahjong_show", "appear")),
+                node("mahjong_map", None, bind("show", "mahjong_show", "appear"),
+                     bind("hide", "mahjong_hide", "vanish")),
                 node("score_map", None, bind("refresh", "score_changed", "refresh_text")),
                 node("diary_map", None, bind("refresh", "records_changed", "refresh_records")),
                 node("plate_map", None, bind("show", "plate_show", "appear"), bind("hide", "plate_hide", "disappear"),

@@ -14,7 +14,7 @@ import numpy as np
 from PIL import ImageDraw
 
 import paths
-from draw import canvas, emoji, png_bytes
+from draw import canvas, emoji, paint, png_bytes
 from formats import gtp, srf, tsf
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
@@ -31,10 +31,17 @@ def grid(layer, columns, rows):
     return [(layer, px, py) for py in rows for px in columns]
 
 
+# The hidden-object board's offset in half tiles: the extras' boards stand
+# where the board window is, the search's in the middle of the place, on
+# its frame.
+DEFAULT_OFFSET = (8, 3)
+
+
 def default_places():
     """80 tiles: 8 x 6 below, 6 x 4 across their joints, 4 x 2 on top."""
-    return (grid(0, range(0, 16, 2), range(0, 12, 2)) + grid(1, range(3, 15, 2), range(3, 11, 2)) +
-            grid(2, range(6, 14, 2), (4, 8)))
+    places = (grid(0, range(0, 16, 2), range(0, 12, 2)) + grid(1, range(3, 15, 2), range(3, 11, 2)) +
+              grid(2, range(6, 14, 2), (4, 8)))
+    return [(layer, px + DEFAULT_OFFSET[0], py + DEFAULT_OFFSET[1]) for layer, px, py in places]
 
 
 def extras_places(number):
@@ -104,6 +111,18 @@ BANG_SIZE = 256
 RESOURCE_GROUP = "mahjong"
 # Where the board stands in the 1024 x 768 screen.
 BOARD_POSITION = (60, 120)
+# The frame under the search's board (GUI space, left, bottom, right, top):
+# round the tiles of the default layout, whose base sprites stand at
+# (28 px - 8 layer + 5, 34 py + 9 layer) and draw the tile up to 76 above
+# that, with the shadow 10 right and 3 down.
+FRAME_MARGIN = 24
+
+
+def board_frame_box():
+    xs = [28 * px - 8 * g + 5 for g, px, _ in default_places()]
+    ys = [34 * py + 9 * g for g, _, py in default_places()]
+    return (BOARD_POSITION[0] + min(xs) - FRAME_MARGIN, BOARD_POSITION[1] + min(ys) - 3 - FRAME_MARGIN,
+            BOARD_POSITION[0] + max(xs) + 66 + FRAME_MARGIN, BOARD_POSITION[1] + max(ys) + 76 + FRAME_MARGIN)
 
 # What each face shows: the night sky, the house and its garden.
 FACE_THINGS = ["\U0001F319", "\u2600", "\u2b50", "\U0001FA90", "\u2604", "\U0001F30D", "\U0001F52D", "\U0001F56F",
@@ -259,10 +278,22 @@ def tarquell_picture():
     return picture
 
 
+FRAME_PICTURE_SIZE = (1024, 1024)
+
+
+def board_frame_picture():
+    """The frame drawn at its box in a picture the size of the background."""
+    x0, y0, x1, y1 = board_frame_box()
+    picture = canvas(*FRAME_PICTURE_SIZE)
+    # Picture rows run downwards from the layer's top edge.
+    picture.paste(paint.panel((x1 - x0, y1 - y0), 58), (x0, FRAME_PICTURE_SIZE[1] - y1))
+    return picture
+
+
 def flat_pictures():
     """Pictures of the background scene, as PNG: (name, picture)."""
     return [("shuffle_button", button_picture("\U0001F500")), ("close_button", button_picture("\u2716")),
-            ("tarquell", tarquell_picture()), ("bang", bang_atlas())]
+            ("tarquell", tarquell_picture()), ("bang", bang_atlas()), ("board_frame", board_frame_picture())]
 
 
 def texture(name):
@@ -309,6 +340,9 @@ def background_scene():
         return attributes
     layers = node("layers", None,
                   node("background", {"position": "0 0"},
+                       # The search's board stands on a frame of its own; the
+                       # extras window is the frame of its boards.
+                       node("board_frame", picture("board_frame", (0, 0), FRAME_PICTURE_SIZE, maps="extras_map")),
                        node("right_button", {"position": "880 60"},
                             node("shuffle_button", picture("shuffle_button", (0, 0), (128, 64), type="button",
                                                            cursor="hand", maps="extras_map"))),

@@ -212,24 +212,37 @@ def camera_pan_model():
                        box=(0.0, 0.0, 0.0, 1.0, 1.0, 0.0), flags=kxm.TRIANGLE_LIST | kxm.VISIBLE)
 
 
-# The parlour's morphing candle: a skinned model whose one bone stretches and
-# squashes the candle's layer about its centre, one breath a second.
+# The morphing objects: a skinned model whose one bone stretches and
+# squashes the object's layer about its centre, one breath a second: the
+# parlour's candle flickers tall, the glasshouse's vase swells.
 CANDLE_SWAY = paths.data_path(paths.place_folder("jx_parlour"), "candle_sway.kxm")
+VASE_SWAY = paths.data_path(paths.place_folder("qk_glasshouse"), "vase_sway.kxm")
 CANDLE_SWAY_FRAMES = 24
 CANDLE_SWAY_DEPTH = 0.12
+VASE_SWAY_DEPTH = 0.1
 
 
-def candle_sway_model():
+def sway_model(bone, across, along):
+    """Each frame scales the layer by `across` and `along` times the breath."""
     poses = []
     for i in range(CANDLE_SWAY_FRAMES):
-        swing = CANDLE_SWAY_DEPTH * math.sin(2.0 * math.pi * i / CANDLE_SWAY_FRAMES)
-        poses.append([kxm.Pose(scale=(1.0 - swing / 2.0, 1.0 + swing, 1.0))])
+        swing = math.sin(2.0 * math.pi * i / CANDLE_SWAY_FRAMES)
+        poses.append([kxm.Pose(scale=(1.0 + across * swing, 1.0 + along * swing, 1.0))])
     quad = [kxm.SkinnedVertex(u, v, [kxm.Influence(0, 1.0, (u, v, 0.0))]) for u, v in ((0, 0), (0, 1), (1, 1), (1, 0))]
-    return kxm.skinned([kxm.Bone(name="candle")], poses, quad, kxm.QUAD_INDICES, speed=float(CANDLE_SWAY_FRAMES),
+    return kxm.skinned([kxm.Bone(name=bone)], poses, quad, kxm.QUAD_INDICES, speed=float(CANDLE_SWAY_FRAMES),
                        box=(0.0, 0.0, 0.0, 1.0, 1.0, 0.0))
 
 
-PLACE_MODELS = {"jx_dome": {"camera_pan": CAMERA_PAN}, "jx_parlour": {"candle_sway": CANDLE_SWAY}}
+def candle_sway_model():
+    return sway_model("candle", -CANDLE_SWAY_DEPTH / 2.0, CANDLE_SWAY_DEPTH)
+
+
+def vase_sway_model():
+    return sway_model("vase", VASE_SWAY_DEPTH, -VASE_SWAY_DEPTH / 2.0)
+
+
+PLACE_MODELS = {"jx_dome": {"camera_pan": CAMERA_PAN}, "jx_parlour": {"candle_sway": CANDLE_SWAY},
+                "qk_glasshouse": {"vase_sway": VASE_SWAY}}
 
 
 def place_models(place):
@@ -241,7 +254,7 @@ def place_models(place):
 
 def build_models():
     files = {ITEM_MODEL: item_model(), SCROLL_MODEL: scroll_model(), CAMERA_PAN: camera_pan_model(),
-             CANDLE_SWAY: candle_sway_model(),
+             CANDLE_SWAY: candle_sway_model(), VASE_SWAY: vase_sway_model(),
              material_beside(SCROLL_MODEL): srf.write(srf.alpha_blended(srf.Layer(SCROLL_TEXTURE))),
              ITEM_FLY: sparks(203, (1.0, 0.85, 0.4)), HO_ITEM_FLY: sparks(204, (0.6, 0.85, 1.0))}
     for name, model in bar_models().items():

@@ -391,7 +391,8 @@ def draw_frame(close_up):
 
 # Puzzles whose pictures make their own board: the moon's sky, the
 # island map's ring of paths, the beetle maze, the irrigation grid.
-OWN_BOARDS = (moon_dial.TYPE, "qk_puzzle_map", colonyofants.TYPE, "disjoint_path_the_way")
+OWN_BOARDS = (moon_dial.TYPE, "qk_puzzle_map", colonyofants.TYPE, "disjoint_path_the_way",
+              "qk_wharf_sub_puzzle_gate")
 
 
 def draw_host(close_up):
@@ -550,13 +551,34 @@ def scene_root(place, scene, layers, animations=(), maps=()):
 SPARKLING_OBJECTS = {"jx_parlour": ("spoon", "globe", "shell", "feather")}
 SPARKLE_EFFECT = "sparks.pyro"
 # Objects whose layer plays a model from the start: the morphing kind.
-MORPHING_OBJECTS = {"jx_parlour": {"candle": "candle_sway"}}
+MORPHING_OBJECTS = {"jx_parlour": {"candle": "candle_sway"}, "qk_glasshouse": {"vase": "vase_sway"}}
+
+
+# Particle effects playing over a place's things, by the thing they rise
+# from: the lamp's embers on the porch, dust in the light from the dome's
+# hatch in the loft, mist off the sluice by the pond.
+PLACE_EFFECTS = {"jx_porch": [("lamp_embers", "embers.pyro", "open_lamp")],
+                 "jx_loft": [("hatch_dust", "dust.pyro", "ladder_up")],
+                 "qk_pond": [("sluice_mist", "smoke.pyro", "open_sluice")]}
+
+
+def effect_layers(place, props):
+    """Each effect at the top middle of the thing it belongs to."""
+    by_name = {p.name: p for p in props}
+    out = []
+    for name, effect_file, thing in PLACE_EFFECTS.get(place.name, ()):
+        prop = by_name[thing]
+        at = (prop.position[0] + prop.size[0] // 2, prop.position[1] + prop.size[1] * 3 // 4)
+        out.append(node(name, {"effect": "pyro", "effect_file": effect_file, "position": numbers(*at)}))
+    return out
 
 
 def place_scene(place):
     layers = [node("background", {"shader": shader_name(place, "background"), "position": "0 0",
                                   "size": numbers(*BACKGROUND_SIZE)})]
-    layers += [layer_node(place, p) for p in place_props(place)]
+    props = place_props(place)
+    layers += [layer_node(place, p) for p in props]
+    layers += effect_layers(place, props)
     for shown in (search_pictures(place) if place.hidden_objects else []):
         # The object pack places each picture by its frame's offset.
         attributes = {"texture_pack": shader_name(place, PACK_NAME), "texture_name": shown.name}
@@ -643,13 +665,16 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
                treasury.TYPE: ((240, 128), (544, 600)),
                # The stepping stones' counters beside the stones.
-               "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512))}
+               "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512)),
+               # The lamp case's grid, where the game puts it, and its
+               # buttons beside it, in the middle.
+               refuellerpumplid.TYPE: ((272, 128), (520, 512))}
 
 
 # Puzzles whose pieces the game lets run past the board they play on (the
 # beetle maze's clear circle past its fog): the frame is drawn again above
 # the layer named, with holes at the board and at the title.
-MATTED = {colonyofants.TYPE: ("fog_layer", colonyofants.FOG_AREA)}
+MATTED = {colonyofants.TYPE: ("fog_layer", colonyofants.BOARD_HOLE)}
 MAT_LAYER = "frame_mat"
 
 
@@ -716,7 +741,9 @@ def close_up_row(close_up):
 # here. The board is drawn at its box in a picture the size of the
 # background, so that every picture is shown at its own size.
 SPREAD_BOARDS = {colormap.TYPE: None, treetrunk.TYPE: None, subdrawer.TYPE: None,
-                 "spiders_minigame": ((284, 136), (456, 412))}
+                 "spiders_minigame": ((284, 136), (456, 412)), "doors_minigame": ((284, 136), (456, 412)),
+                 # The weather seal's tokens; its amulets stand beside them.
+                 elementsbarrier.TYPE: elementsbarrier.TOKENS_BOARD}
 BOARD_MARGIN = 8
 FRAME_RIM = 10
 

@@ -33,7 +33,7 @@ from validation.game import (  # noqa: E402,F401
 from validation.shell import (  # noqa: E402,F401
     SHELL_FONTS, check_diary_and_map, check_extras, check_hud, check_menus, check_shell, check_windows)
 from validation.look import (  # noqa: E402,F401
-    SearchPicture, check_the_look, frame_problems, search_problems)
+    SearchPicture, board_problems, check_the_look, frame_problems, search_problems)
 
 
 def validate(root, resolver, game_resolver):

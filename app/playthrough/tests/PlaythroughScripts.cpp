@@ -7,6 +7,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Model.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/hud/UI.h"
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
@@ -165,6 +166,18 @@ std::vector<ScreenText> SeenTexts(Player& player) {
     return Uncovered(texts, {at.x, at.y, at.x + window->GetSize().x, at.y + window->GetSize().y}, window->GetZ());
 }
 
+// The HUD's mahjong button stands for a search: in a place without one it
+// is not shown.
+std::string MahjongButtonFault(Player& player) {
+    TheGame::GameLogic* logic = player.Logic();
+    TheGame::UI* hud = player.Hud();
+    if (!logic || !hud || logic->GetGroups()) return "";
+    SceneTools::SceneLayer* button = hud->GetScene()->GetLayer("right_part_parent/mahjong_button");
+    const Kestrix::GUIWindow* window = button ? button->GetWindow() : nullptr;
+    if (!window || !window->effectiveVisible || window->GetEffectiveAlpha() < 0.01f) return "";
+    return "the HUD's mahjong button shows in " + logic->GetPlaceName() + ", which has no search\n";
+}
+
 std::string FileSafe(const std::string& text) {
     std::string out;
     for (char c : text) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
@@ -205,6 +218,7 @@ std::string ScreenWatch::operator()(Player& player, const std::string& step) {
     std::vector<const Kestrix::GUIWindow*> exempt;
     if (TheGame::GUIGameUI* ui = player.GetTheGame()->GetGUI()) exempt.push_back(ui->GetMountWindow(TheGame::MountCursor));
     faults += CoverFaults(parts, OpenWindows(player), exempt, GuiPointerAt);
+    faults += MahjongButtonFault(player);
     if (contrast) {
         Kestrix::RenderSystem* render = Kestrix::RenderSystem::Get();
         if (render) faults += ContrastFaults(SeenTexts(player), parts, TestSupport::ReadScreenImage(*render), 1024.0f, 768.0f);

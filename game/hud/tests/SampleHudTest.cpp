@@ -173,6 +173,19 @@ TEST_F(SampleHudTest, TheToastNamesEachAchievementReceived) {
     EXPECT_EQ(Complaints(), "");
 }
 
+// The dialog box heads each phrase with who speaks it.
+TEST_F(SampleHudTest, TheDialogNamesItsSpeaker) {
+    Frames(2);
+    SceneTools::SceneLayer* speaker = ui->GetScene()->GetLayer("dialog_parent/dialog_text_parent/dialog_speaker");
+    const auto* label = speaker ? dynamic_cast<const Kestrix::GUITextLabel*>(speaker->GetWindow()) : nullptr;
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(Kestrix::ToNarrow(label->GetText()).find("Orrin"), std::string::npos);
+    // Above the phrase, inside the box.
+    const Kestrix::GUIWindow* area = ui->GetScene()->GetLayer("dialog_parent/dialog_text_parent/dialog_text_area")->GetWindow();
+    EXPECT_GE(label->GetPosition().y, area->GetPosition().y + area->GetSize().y);
+    EXPECT_EQ(label->GetParent(), area->GetParent());
+}
+
 TEST_F(SampleHudTest, ButtonsBecomeTheLevelsRequests) {
     HudTests::ScopedDesktop scoped;
     Frames(2);

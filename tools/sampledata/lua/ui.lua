@@ -22,7 +22,9 @@ local TOAST_HOLD = PLATE_HOLD
 -- Achievements received in this place and not yet toasted, oldest first.
 local toasts = {}
 local resumed = false
-local mahjong_shown = false
+-- Whether the mahjong button is up; unknown until the first frame, when the
+-- HUD's saved look may still hold it from the last place.
+local mahjong_shown = nil
 -- The scene's methods, looked up once: a lookup through the bindings walks
 -- the class's tables on every call, and this script runs every frame.
 local get_var, set_var, fire_event, is_button_pushed, create_timer, is_timer
@@ -168,11 +170,13 @@ local function toast_update(scene)
     end
 end
 
--- The mahjong button belongs to a hidden-object place, whose list shows.
+-- The mahjong button belongs to a search: it is up while the object list
+-- shows, and nowhere else.
 local function mahjong_update(scene)
-    if not mahjong_shown and get_var(scene, "_ui_is_item_list_showed") == "1" then
-        mahjong_shown = true
-        fire_event(scene, "mahjong_show")
+    local wanted = get_var(scene, "_ui_is_item_list_showed") == "1"
+    if mahjong_shown ~= wanted then
+        mahjong_shown = wanted
+        fire_event(scene, wanted and "mahjong_show" or "mahjong_hide")
     end
 end
 

@@ -15,9 +15,10 @@ LEVEL_FILE = "field.xml"
 DESCRIPTION = ("Light lamps between the corners so that they close one loop and every numbered cell "
                "has that many lit lamps around it.")
 # The game places everything relative to "back": the board's lamps span
-# 428..901 by 221..648 from it.
-BACK_OFFSET = (-150, -60)
-BOARD_BOX = (420, 213, 908, 656)
+# 428..836 by 221..673 from it. "back" stands where that span is centred
+# in the frame.
+BOARD_BOX = (420, 213, 844, 681)
+BACK_OFFSET = (512 - (BOARD_BOX[0] + BOARD_BOX[2]) // 2, -60)
 PLATE_SIZE = (512, 512)
 
 # Each level's loop as lamp indices in the order the skip lights them

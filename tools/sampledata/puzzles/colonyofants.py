@@ -37,7 +37,11 @@ FOG_AREA = (140, 181, 880, 710)
 # from the beetle, down to 98 on the lowest row), its title above the fog;
 # its lower edge lies over the top of the strip below, whose text starts
 # lower.
-FRAME_AT, FRAME_SIZE = (38, 96), (882, 672)
+FRAME_AT, FRAME_SIZE = (38, 96), (922, 672)
+# The board the player sees through the frame: the fog and a dark margin
+# round the maze, wide enough for the arrows beside the beetle on an edge
+# cell, with the frame in the middle round it.
+BOARD_HOLE = (BOARD_LEFT - 40, FOG_AREA[1] - 45, BOARD_RIGHT + 40, FOG_AREA[3])
 FOG_SIZE = (16, 16)
 FOG_COLOUR = (14, 18, 12, 255)
 CIRCLE_SIZE = (206, 242)
@@ -155,6 +159,23 @@ def resources():
     return files, pictures
 
 
+MARGIN_PICTURE_SIZE = (1024, 1024)
+
+
+def draw_margin():
+    """The board's dark margin round the fog, over the maze's edges, drawn
+    at its place in a picture the size of the background."""
+    picture = canvas(*MARGIN_PICTURE_SIZE)
+    draw = ImageDraw.Draw(picture)
+    top = MARGIN_PICTURE_SIZE[1]
+    # Picture rows run downwards from the layer's top edge.
+    x0, y0, x1, y1 = BOARD_HOLE
+    draw.rectangle((x0, top - y1, x1 - 1, top - y0 - 1), fill=FOG_COLOUR)
+    fx0, fy0, fx1, fy1 = FOG_AREA
+    draw.rectangle((fx0, top - fy1, fx1 - 1, top - fy0 - 1), fill=(0, 0, 0, 0))
+    return picture
+
+
 def layers(host_at):
     """(layer path, position, size, picture or None for a container, extra
     attributes) in drawing order: the maze, the fog parts, then the
@@ -162,8 +183,9 @@ def layers(host_at):
     covers the whole fog area until the game cuts it to its side of the
     circle."""
     del host_at  # the maze has its own place on the close-up
-    out = [("maze", MAZE_PICTURE_AT, MAZE_PICTURE_SIZE, draw_maze(), {})]
     fog = canvas(*FOG_SIZE, FOG_COLOUR)
+    out = [("maze", MAZE_PICTURE_AT, MAZE_PICTURE_SIZE, draw_maze(), {}),
+           ("maze_margin", (0, 0), MARGIN_PICTURE_SIZE, draw_margin(), {})]
     left, bottom, right, top = FOG_AREA
     for n in range(1, 5):
         out.append(("fog_part_%d" % n, (left, bottom), (right - left, top - bottom), fog, {}))

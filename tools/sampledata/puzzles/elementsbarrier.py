@@ -18,6 +18,9 @@ SEGMENT_SIZE = (64, 64)
 BUTTON_SIZE = (64, 64)
 GLOW_SIZE = (128, 128)
 BOARD_AT = (400, 240)
+# The board under the sixteen segments: their 4 x 4 slots and a margin.
+TOKENS_BOARD = ((BOARD_AT[0] - 12, BOARD_AT[1] - 12),
+                (3 * SLOT_STEP[0] + SEGMENT_SIZE[0] + 24, 3 * SLOT_STEP[1] + SEGMENT_SIZE[1] + 24))
 WAKE_ANIMATION = "wake_amulet"
 WAKE_TIME = 1.0
 TOKENS_USED = "_use-weather_tokens-seal_socket"

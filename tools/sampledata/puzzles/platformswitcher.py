@@ -18,9 +18,18 @@ GROUP = "qk_wharf_sub_puzzle_gate"
 DESCRIPTION = "Lay a path of light from the left stone to the right one, using up every colour's count exactly."
 COLUMNS, ROWS = 8, 7
 START, END = (0, 3), (7, 3)
-BOARD_AT, BOARD_SIZE = (336, 208), (352, 352)
-# The counters stand right of the stones (the last column reaches x 726).
-COUNTER_X = 416
+# The game lays the stones from "back"'s lower left corner: they span x 0..391
+# and y 6..334 from there (the even rows stand half a stone to the right).
+BOARD_AT, BOARD_SIZE = (324, 208), (352, 352)
+STONES_BOX = (0, 6, 391, 334)
+# The board drawn under the stones, wide enough for the lights beside the
+# start and the end stone.
+BOARD_MARGIN = (44, 10)
+# The counters stand in a row under the board, each beside a stone of its
+# colour: they count colours, not rows.
+COUNTER_ROW_Y = -56
+COUNTER_STEP = 124
+SWATCH_SIZE = (32, 32)
 COLOURS = {"r": (220, 70, 60), "g": (80, 190, 90), "b": (70, 120, 230)}
 WORDS = {"r": "red", "g": "green", "b": "blue"}
 
@@ -101,20 +110,42 @@ def _light():
     return picture
 
 
+def _swatch(letter):
+    picture = canvas(*SWATCH_SIZE)
+    colour = COLOURS[letter]
+    ImageDraw.Draw(picture).ellipse((2, 2, SWATCH_SIZE[0] - 3, SWATCH_SIZE[1] - 3), fill=colour + (255,),
+                                    outline=(250, 246, 236, 255), width=2)
+    return picture
+
+
+def board_box():
+    """The drawn board's lower left corner and size."""
+    x0, y0 = BOARD_AT[0] + STONES_BOX[0] - BOARD_MARGIN[0], BOARD_AT[1] + STONES_BOX[1] - BOARD_MARGIN[1]
+    x1, y1 = BOARD_AT[0] + STONES_BOX[2] + BOARD_MARGIN[0], BOARD_AT[1] + STONES_BOX[3] + BOARD_MARGIN[1]
+    return (x0, y0), (x1 - x0, y1 - y0)
+
+
 def layers(host_at):
     """(layer name, position, size, picture, extra attributes): the board,
-    the area where the game takes the cursor, the three counters and the two
-    lights."""
+    the area where the game takes the cursor, the three counters with
+    their stones and the two lights."""
+    del host_at  # the stones have their own place on the close-up
     x, y = BOARD_AT
     def label(letter):
-        # Each counter in its stones' colour, clear of the stones' right edge.
+        # Each counter in its stones' colour.
         return {"type": "text_label", "font": "button", "text_color": " ".join("%.2f" % (c / 255) for c in COLOURS[letter]) + " 1"}
-    return [
-        ("mini_game", BOARD_AT, BOARD_SIZE, _board(), {}),
-        ("back", BOARD_AT, BOARD_SIZE, None, {}),
-        ("number_red", (x + COUNTER_X, y + 260), (48, 40), None, label("r")),
-        ("number_green", (x + COUNTER_X, y + 200), (48, 40), None, label("g")),
-        ("number_blue", (x + COUNTER_X, y + 140), (48, 40), None, label("b")),
-        ("light_start", (x - 40, y + 150), (32, 32), _light(), {"alpha": "0"}),
-        ("light_end", (x + 360, y + 150), (32, 32), _light(), {"alpha": "0"}),
+    board_at, board_size = board_box()
+    middle = x + (STONES_BOX[0] + STONES_BOX[2]) // 2
+    counters = []
+    for k, (letter, word) in enumerate((("r", "red"), ("g", "green"), ("b", "blue"))):
+        left = middle + (k - 1) * COUNTER_STEP - 42
+        counters += [("swatch_" + word, (left, y + COUNTER_ROW_Y + 4), SWATCH_SIZE, _swatch(letter), {}),
+                     ("number_" + word, (left + 36, y + COUNTER_ROW_Y), (48, 40), None, label(letter))]
+    # The lights beside the start stone (row 3 starts at x 0) and the end
+    # stone (row 3 ends at x 368), at the height of that row.
+    light_y = y + BOARD_SIZE[1] - 64 - 47 * 3 + 7
+    return [("mini_game", board_at, board_size, _board(), {}),
+            ("back", BOARD_AT, BOARD_SIZE, None, {})] + counters + [
+        ("light_start", (x - 38, light_y), (32, 32), _light(), {"alpha": "0"}),
+        ("light_end", (x + 374, light_y), (32, 32), _light(), {"alpha": "0"}),
     ]

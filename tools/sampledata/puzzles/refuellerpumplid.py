@@ -151,9 +151,9 @@ def draw_button(direction, look):
 
 
 def button_at(host_at, direction):
-    """A column right of the board, up at the top."""
+    """A column right of the board, its top clear of the close button."""
     at = board_at(host_at)
-    return (at[0] + 428, at[1] + 392 - 80 * direction)
+    return (at[0] + 428, at[1] + 344 - 80 * direction)
 
 
 def layers(host_at):

@@ -126,7 +126,7 @@ def layers(host_at):
     for i, name in enumerate(("red", "green", "blue")):
         out.append(("chalk_" + name, (fx + 96 + 80 * i, fy + FLOOR_SIZE[1] + 24), CHALK_SIZE,
                     draw_chalk(CHALK_COLOURS[name]), {}))
-    out.append(("tryapka", (fx + 8, fy + FLOOR_SIZE[1] + 8), RAG_SIZE, draw_rag(), {}))
+    out.append(("tryapka", (fx - 8, fy + FLOOR_SIZE[1] + 8), RAG_SIZE, draw_rag(), {}))
     out.append(("active_zone_go_back", (fx, fy - ZONE_SIZE[1]), ZONE_SIZE, None, {}))
     out.append(("active_zone_sub_book", (fx + FLOOR_SIZE[0] - ZONE_SIZE[0], fy - ZONE_SIZE[1]), ZONE_SIZE, None, {}))
     return out

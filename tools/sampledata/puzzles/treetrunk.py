@@ -20,7 +20,8 @@ DESCRIPTION = "Turn the lenses until the light runs through all seven of them in
 SIZE = (128, 128)
 RADIUS = 58.0
 SQUEEZE = 0.8533
-CENTRE_AT = (448, 320)
+# The middle lens at the middle of the frame, below its title.
+CENTRE_AT = (512, 352)
 # Distance between neighbouring centres (twice the apothem), before the squeeze.
 STEP = 2 * RADIUS * math.cos(math.radians(30))
 # Cell 1 is the centre; cell k + 2 lies across the centre's side k.

@@ -171,7 +171,7 @@ class CloseUpFrameTest(unittest.TestCase):
                 found = self.problems(changes)
                 self.assertEqual(len(found), 1, found)
                 self.assertIn(expected, found[0])
-                self.assertIn("lies outside the frame", found[0])
+                self.assertIn("runs past its frame", found[0])
 
 
     def test_notices_not_lifted_stand_behind_the_crowded_places(self):

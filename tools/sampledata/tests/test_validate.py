@@ -165,6 +165,32 @@ class TheLookTest(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(len(validate.frame_problems("close-up", frame, [("board", box)])), 1)
 
+    def test_a_board_past_its_frame_is_reported_by_its_pieces(self):
+        """The pieces are measured, each and together: a board drawn inside
+        its frame whose pieces run past it, or a board off the middle."""
+        frame, title = (224, 128, 848, 640), (300, 588, 772, 628)
+        board = ("board", (388, 228, 686, 565))
+        tokens = [("token_%d" % n, (400 + 70 * (n % 4), 240 + 83 * (n // 4), 464 + 70 * (n % 4), 304 + 83 * (n // 4)))
+                  for n in range(16)]
+        amulets = [("amulet_left", (239, 451, 295, 507)), ("amulet_right", (779, 451, 835, 507))]
+        self.assertEqual(validate.board_problems("seal", frame, title, [board] + tokens + amulets), [])
+        cases = {
+            # A pair, one each side, keeps them together in the middle.
+            "pieces past the frame's sides": ([board, ("left", (204, 300, 268, 364)), ("right", (804, 300, 868, 364))],
+                                              "past its frame"),
+            "a piece under the frame's rim": ([board, ("token", (400, 124, 464, 188))], "past its frame"),
+            "a piece over the title": ([board, ("token", (500, 560, 564, 624))], "over the title"),
+            "the pieces off the middle": ([("board", (250, 200, 650, 560))], "off the middle"),
+            "a board inside, its pieces to one side": ([board] + tokens + [("arrow", (236, 300, 268, 332))],
+                                                       "off the middle"),
+        }
+        for name, (pieces, words) in cases.items():
+            with self.subTest(name):
+                problems = validate.board_problems("seal", frame, title, pieces)
+                self.assertTrue(problems)
+                for problem in problems:
+                    self.assertIn(words, problem)
+
 
 if __name__ == "__main__":
     unittest.main()

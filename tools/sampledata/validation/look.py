@@ -90,6 +90,37 @@ def frame_problems(scene, frame, layers):
     return problems
 
 
+# The frame's painted rim, which no piece may cover, and how far the pieces
+# together may stand off the middle of the frame.
+FRAME_RIM = 8
+OFF_MIDDLE = 12
+
+
+def board_problems(scene, frame, title, pieces):
+    """A close-up's puzzle as the player sees it, measured by its pieces,
+    each as (name, (left, bottom, right, top)) of what it draws: every
+    piece within the frame's rim and clear of the title strip, and the
+    pieces together in the middle of the frame from side to side."""
+    problems = []
+    inner = (frame[0] + FRAME_RIM, frame[1] + FRAME_RIM, frame[2] - FRAME_RIM, frame[3] - FRAME_RIM)
+    for name, (x0, y0, x1, y1) in pieces:
+        if x0 < inner[0] - 0.5 or y0 < inner[1] - 0.5 or x1 > inner[2] + 0.5 or y1 > inner[3] + 0.5:
+            problems.append("%s: %s at (%g %g %g %g) runs past its frame (%g %g %g %g)" % (
+                scene, name, x0, y0, x1, y1, *frame))
+        elif title and x0 < title[2] - 0.5 and x1 > title[0] + 0.5 and y0 < title[3] - 0.5 and y1 > title[1] + 0.5:
+            problems.append("%s: %s at (%g %g %g %g) lies over the title (%g %g %g %g)" % (
+                scene, name, x0, y0, x1, y1, *title))
+    # Centred once every piece is in: one past the frame says it already.
+    if pieces and not problems:
+        left = min(box[0] for _, box in pieces)
+        right = max(box[2] for _, box in pieces)
+        off = (left + right) / 2 - (frame[0] + frame[2]) / 2
+        if abs(off) > OFF_MIDDLE:
+            problems.append("%s: its pieces (%g to %g) stand %+g off the middle of the frame (%g to %g)" % (
+                scene, left, right, off, frame[0], frame[2]))
+    return problems
+
+
 def _pack_picture(atlas, frame):
     """A pack frame's picture cut from its atlas, upright."""
     u0, v0, u1, v1, rotated = frame[:5]
@@ -128,7 +159,7 @@ def _opaque_box(picture, box):
 
 
 # Layers of a close-up that are not its puzzle's.
-CLOSE_UP_OWN_LAYERS = ("tarquell", "frame", "title", "close_button")
+CLOSE_UP_OWN_LAYERS = ("tarquell", "frame", "title", "close_button", "frame_mat")
 
 
 def check_close_up_frame(tree, scene_path, shaders):
@@ -161,7 +192,20 @@ def check_close_up_frame(tree, scene_path, shaders):
         tree.problems.append("%s: its frame draws nothing" % scene_path)
         return
     layers = [(n, b) for n, b in drawn.items() if n.split("/")[0] not in CLOSE_UP_OWN_LAYERS]
-    tree.problems.extend(frame_problems(scene_path, frame, layers))
+    # A puzzle's pieces: what its host and the layers it brings draw; the
+    # close-up's props (its buttons, items and drop zones) stand in a row of
+    # their own, held only to the frame.
+    props = {layer.tag for layer in section
+             if layer.get("type") == "button" or layer.get("inventory_item") or layer.get("accepts_items")}
+    title = section.find("title")
+    if title is None or not any(layer.get("mini_game_name") for layer in section):
+        tree.problems.extend(frame_problems(scene_path, frame, layers))
+        return
+    pieces = [(n, b) for n, b in layers if n.split("/")[0] not in props]
+    tree.problems.extend(frame_problems(scene_path, frame, [(n, b) for n, b in layers if n.split("/")[0] in props]))
+    x, y = (float(v) for v in (title.get("position") or "0 0").split())
+    w, h = (float(v) for v in (title.get("size") or "0 0").split())
+    tree.problems.extend(board_problems(scene_path, frame, (x, y, x + w, y + h), pieces))
 
 
 def shader_textures(tree, lists):

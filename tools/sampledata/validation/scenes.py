@@ -168,10 +168,22 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
             problems.append("%s: text id %s is in no texts file" % (data_path, text))
 
 
+def effect_files_named(tree):
+    """The effect files the data's scenes name, in any layer."""
+    named = set()
+    for folder, _, files in os.walk(tree.disk("data")):
+        for name in files:
+            if name.endswith(".xml"):
+                with open(os.path.join(folder, name), "rb") as f:
+                    named.update(m.decode() for m in re.findall(rb'effect_file="([^"]+)"', f.read()))
+    return named
+
+
 def check_particles(tree):
     """Every effect file starts as the effect reader wants: "PYRO" and a
-    version it reads."""
+    version it reads, and some scene plays it."""
     folder = tree.disk(paths.PARTICLES)
+    named = effect_files_named(tree)
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
         # A picture an effect's shape names lies beside the effect.
         if name.lower().endswith((".tga", ".png")):
@@ -180,6 +192,8 @@ def check_particles(tree):
         magic, version = struct.unpack("<4si", tree.read(data_path)[:8].ljust(8, b"\0"))
         if not name.endswith(".pyro") or magic != b"PYRO" or not 0x24000 <= version <= 0x28000:
             tree.problems.append("%s: not an effect file of a version the reader takes" % data_path)
+        elif name not in named:
+            tree.problems.append("%s: no scene plays this effect" % data_path)
 
 
 # Puzzle scenes the game loads from a fixed path: their folder's resource
