@@ -40,9 +40,8 @@ RULES = {
     # The glasshouse.
     "beetle_maze": ("Steer the beetle with the arrows round it or the arrow keys; it runs until a wall or a side "
                     "path stops it. Find the way through the dark to the gold cells."),
-    "stepping_stones": ("Click stones one by one, each beside the last, from the pale stone to the far end of its "
-                        "row; a stone uses one of its colour's count. Arrive with every count at 0. Click the last "
-                        "stone to step back."),
+    "stepping_stones": ("Click stones from the pale one to the far end of its row, each beside the last; each uses "
+                        "one of its colour's count. End with every count at 0. Click the last stone to take it back."),
     # The pond.
     "island_tokens": ("Click a token, then a point of the paths: it travels there and stops short of another "
                       "token. Bring every token into the ring of its colour."),
