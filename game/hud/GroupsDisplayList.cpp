@@ -136,13 +136,22 @@ void GroupsDisplayList::BuildTitles() {
 
 void GroupsDisplayList::Update(bool paused) {
     const float frameTime = HudFrameTime(L"GroupsDisplayList::Update");
-    if (slideState == 2 || slideState == 3) slideState = 0;
-    if (slideState == 0) {
-        slideAmount -= frameTime * kPanelSpeed;
-        if (slideAmount <= 0.0f) slideState = 1;
+    if (givingWay) {
+        // Down along the same curve, then out of sight.
+        slideAmount = std::min(1.0f, slideAmount + frameTime * kPanelSpeed);
+        slideState = slideAmount >= 1.0f ? 3 : 2;
+    } else {
+        if (slideState == 2 || slideState == 3) slideState = 0;
+        if (slideState == 0) {
+            slideAmount -= frameTime * kPanelSpeed;
+            if (slideAmount <= 0.0f) slideState = 1;
+        }
+        if (slideState == 1) slideAmount = 0.0f;
     }
-    if (slideState == 1) slideAmount = 0.0f;
     panel->SetPosition(Vector2(0.0f, RiseOffset(slideAmount)));
+    hoverWindow->visible = !givingWay;
+    container->visible = !givingWay || slideAmount < 0.9999f;
+    container->UpdateVisibility();
 
     for (size_t i = 0; i < shown.size(); ++i) {
         GroupTitle& title = *shown[i];

@@ -54,6 +54,11 @@ public:
     GroupsDisplayList& operator=(const GroupsDisplayList&) = delete;
 
     void Update(bool paused);
+    // While set, the panel slides down out of sight (and stops taking the
+    // mouse) so that a puzzle's rules can take its place; cleared, it comes
+    // back up.
+    void GiveWay(bool away) { givingWay = away; }
+    bool IsGivingWay() const { return givingWay; }
     // One of the shown groups that still has objects to find, drawn with the
     // shared generator; null when none.
     QuestEngine::Group* PickRandomOpenGroup() const;
@@ -101,6 +106,7 @@ private:
     std::vector<std::unique_ptr<GroupTitle>> finished;
     int32_t slideState = 3;
     float slideAmount = 1.0f;
+    bool givingWay = false;
 };
 
 }  // namespace TheGame

@@ -211,6 +211,8 @@ void UI::ShowItemList(bool show) {
     if (!itemList) return;
     if (show && !itemListShown) variables->SetVar(ScriptNames::kUiIsItemListShowed, "1");
     itemListShown = itemListShown || show;
+    // Hidden, it gives way to the description panel below a puzzle.
+    itemList->GiveWay(!show);
 }
 
 void UI::SetHintSkipMode(int32_t mode) {

@@ -372,12 +372,15 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog && !IsDiaryOpen(level) &&
                          !IsArtefactOpen(level) && !level.controller.IsMapOpen() && !vars.IsSet(VarDisableHint) && !popUp);
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
+    // A puzzle being played shows its rules in the description panel, in a
+    // hidden-object place too, where the object list gives way to it.
+    const bool rules = game && game->IsSkipAllowed();
     bool skipMode = false;
     bool itemList = false;
     if (level.hiddenObjectPlace) {
-        itemList = true;
-    } else if (game) {
-        skipMode = itemList = game->IsSkipAllowed();
+        itemList = !rules;
+    } else {
+        skipMode = itemList = rules;
     }
     UpdateDiaryButton(level);
     UpdateArtefactButton(level);
@@ -400,7 +403,7 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     level.controller.UpdateTravelMap();
 
     if (MiniGameDescription* description = hud.GetDescription()) {
-        description->SetShown(skipMode);
+        description->SetShown(rules);
         if (game) description->SetDescription(game->GetDescription());
     }
     hud.SetHintSkipMode(skipMode ? UI::ModeSkip : UI::ModeHint);

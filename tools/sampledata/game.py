@@ -8,6 +8,7 @@ reads the written files back against the rules the game loads them by."""
 from dataclasses import dataclass, field
 
 import puzzles
+import rules
 from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, militarybasedoor,
                      platformswitcher, portalemitter, puzzleminigame, refuellerpumplid, runesonthefloorminigame, spiders,
                      templegate, subdrawer, treasury, treetrunk, weaponcabinet)
@@ -26,8 +27,6 @@ class MiniGame:
     # Its folder below "data\mini_games" when it has shared pictures.
     resource_folder: str = ""
     soft_reset: bool = False
-    # What the description panel says; a plain "Solve the ..." when empty.
-    text: str = ""
     # A stub standing in for a puzzle: its close-up has a "solve" button.
     solve_button: bool = False
     # A stub played for real: its close-up's latch opens after this many
@@ -72,72 +71,61 @@ PLACES = [
                 mini_game=MiniGame("mailbox_latch", "script_stub", {"complete_mini_game_variable": "mailbox_open"},
                                    latch_clicks=3)),
         CloseUp("jx_porch_sub_door", "open_door", glints=True, mini_game=MiniGame(
-            "moon_dial", "alchemist_ritual",
-            text="Push the moon with its arrows; it slides until a wall stops it. Bring it to the ringed star.")),
+            "moon_dial", "alchemist_ritual")),
         CloseUp("jx_porch_sub_lamp", "open_lamp", mini_game=MiniGame(
-            "lamp_case", refuellerpumplid.TYPE, {"config_file_name": refuellerpumplid.CONFIG},
-            text=refuellerpumplid.DESCRIPTION)),
+            "lamp_case", refuellerpumplid.TYPE, {"config_file_name": refuellerpumplid.CONFIG})),
         CloseUp("jx_porch_sub_mosaic", "open_mosaic",
-                mini_game=MiniGame("porch_mosaic", "bonfire", soft_reset=True, text=bonfire.DESCRIPTION)),
+                mini_game=MiniGame("porch_mosaic", "bonfire", soft_reset=True)),
     ]),
     Place("jx_parlour", "jx", hidden_objects=True, glints=True, tutorial_item="hourglass", close_ups=[
         CloseUp("jx_parlour_sub_drawer", "open_drawer", hints=True,
-                mini_game=MiniGame("ring_drawer", "toms_office_drawer_minigame", resource_folder="ring_drawer",
-                                   text=subdrawer.DESCRIPTION)),
+                mini_game=MiniGame("ring_drawer", "toms_office_drawer_minigame", resource_folder="ring_drawer")),
     ]),
     Place("jx_loft", "jx", playlist="jx_calm", close_ups=[
         CloseUp("jx_loft_sub_fusebox", "open_fusebox",
-                mini_game=MiniGame("fuse_lamps", "second_floor_minigame", resource_folder=circuitminigame.FOLDER,
-                                   text=circuitminigame.DESCRIPTION)),
+                mini_game=MiniGame("fuse_lamps", "second_floor_minigame", resource_folder=circuitminigame.FOLDER)),
         CloseUp("jx_loft_sub_chart", "open_chart",
-                mini_game=MiniGame("sky_regions", "color_map", text=colormap.DESCRIPTION)),
+                mini_game=MiniGame("sky_regions", "color_map")),
         CloseUp("jx_loft_sub_floor", "open_floor",
-                mini_game=MiniGame("chalk_stars", "lynns_room_minigame", resource_folder="lynns_room",
-                                   text=runesonthefloorminigame.DESCRIPTION)),
+                mini_game=MiniGame("chalk_stars", "lynns_room_minigame", resource_folder="lynns_room")),
         CloseUp("jx_loft_sub_desk", "open_desk", close_ups=[
             CloseUp("jx_loft_sub_desk_chart", "open_desk_chart", mini_game=MiniGame(
                 "torn_chart", "puzzle", children=[("config", {"layout_file_name": _config("star_chart\\layout.xml")})],
-                resource_folder="star_chart", text=puzzleminigame.DESCRIPTION)),
+                resource_folder="star_chart")),
         ]),
         CloseUp("jx_loft_sub_cabinet", "open_cabinet",
                 mini_game=MiniGame("tool_cabinet", "weapon_cabinet_minigame", resource_folder="weapon_cabinet",
-                                   text=weaponcabinet.DESCRIPTION,
                                    can_start_variable="weapon_cabinet_minigame_can_start")),
     ]),
     Place("jx_dome", "jx", playlist="jx_calm", glints=True, close_ups=[
         CloseUp("jx_dome_sub_seal", "open_seal", mini_game=MiniGame(
-            "weather_seal", elementsbarrier.TYPE, soft_reset=True, text=elementsbarrier.DESCRIPTION)),
+            "weather_seal", elementsbarrier.TYPE, soft_reset=True)),
         CloseUp("jx_dome_sub_cables", "open_cables", mini_game=MiniGame(
             "cable_knots", "treasury_minigame", children=[("config", {"config_file_name": _config("cables\\config.xml")})],
-            resource_folder="cables", text=treasury.DESCRIPTION)),
+            resource_folder="cables")),
         CloseUp("jx_dome_sub_lenses", "open_lenses", mini_game=MiniGame(
-            "lens_path", "tree_trunk", {"config": _config("hex_lenses\\config.xml")}, text=treetrunk.DESCRIPTION,
+            "lens_path", "tree_trunk", {"config": _config("hex_lenses\\config.xml")},
             can_start_variable="tree_trunk_minigame_can_start")),
         CloseUp("jx_dome_sub_weights", "open_weights",
-                mini_game=MiniGame("counterweights", "spiders_minigame", resource_folder=spiders.FOLDER,
-                                   text=spiders.DESCRIPTION)),
+                mini_game=MiniGame("counterweights", "spiders_minigame", resource_folder=spiders.FOLDER)),
     ]),
     Place("qk_glasshouse", "qk", playlist="qk_garden", hidden_objects=True, close_ups=[
         CloseUp("qk_glasshouse_sub_beetles", "open_beetles", hints=True, mini_game=MiniGame(
-            "beetle_maze", colonyofants.TYPE, resource_folder="beetle_maze", text=colonyofants.DESCRIPTION)),
+            "beetle_maze", colonyofants.TYPE, resource_folder="beetle_maze")),
         CloseUp("qk_glasshouse_sub_stones", "open_stones", hints=True, mini_game=MiniGame(
-            "stepping_stones", "qk_wharf_sub_puzzle_gate", resource_folder="qk_wharf_puzzle",
-            text=platformswitcher.DESCRIPTION)),
+            "stepping_stones", "qk_wharf_sub_puzzle_gate", resource_folder="qk_wharf_puzzle")),
     ]),
     Place("qk_pond", "qk", playlist="qk_garden", glints=True, close_ups=[
         CloseUp("qk_pond_sub_map", "open_map",
-                mini_game=MiniGame("island_tokens", "qk_puzzle_map", resource_folder="newlywed_minigame",
-                                   text=galley.DESCRIPTION)),
+                mini_game=MiniGame("island_tokens", "qk_puzzle_map", resource_folder="newlywed_minigame")),
         CloseUp("qk_pond_sub_pipes", "open_pipes",
-                mini_game=MiniGame("irrigation", "disjoint_path_the_way", resource_folder="wires_minigame",
-                                   text=portalemitter.DESCRIPTION)),
+                mini_game=MiniGame("irrigation", "disjoint_path_the_way", resource_folder="wires_minigame")),
         CloseUp("qk_pond_sub_sluice", "open_sluice", mini_game=MiniGame(
-            "sluice_door", "qk_military_base", text=militarybasedoor.DESCRIPTION)),
+            "sluice_door", "qk_military_base")),
         CloseUp("qk_pond_sub_baskets", "open_baskets",
-                mini_game=MiniGame("pebble_baskets", "doors_minigame", resource_folder=spiders.FOLDER,
-                                   text=spiders.DESCRIPTION)),
+                mini_game=MiniGame("pebble_baskets", "doors_minigame", resource_folder=spiders.FOLDER)),
         CloseUp("qk_pond_sub_totems", "open_totems", mini_game=MiniGame(
-            "stone_totems", templegate.TYPE, resource_folder=templegate.FOLDER, text=templegate.DESCRIPTION)),
+            "stone_totems", templegate.TYPE, resource_folder=templegate.FOLDER)),
     ]),
 ]
 
@@ -160,7 +148,7 @@ def stub_of(mini_game):
     """The instance played as the script stub: the solve button sets its
     completion variable."""
     return MiniGame(mini_game.name, STUB_TYPE, {"complete_mini_game_variable": "solved_" + mini_game.name},
-                    text=mini_game.text, solve_button=True)
+                    solve_button=True)
 
 
 def stub_puzzles(names=None):
@@ -558,6 +546,10 @@ def close_up_title(name):
     return "gameplay/close_ups/" + name
 
 
+def close_up_clue(name):
+    return "gameplay/close_up_clues/" + name
+
+
 def map_title(chapter):
     return "gameplay/map/title_" + chapter
 
@@ -595,8 +587,9 @@ def texts():
             # The puzzle's name, then how it is played.
             mini_game = close_up.mini_game
             if mini_game:
-                rules = mini_game.text or "Solve the " + mini_game.name.replace("_", " ") + "."
-                out[mini_game.description] = CLOSE_UP_TITLES[close_up.name] + ". " + rules
+                out[mini_game.description] = CLOSE_UP_TITLES[close_up.name] + ". " + rules.RULES[mini_game.name]
+            if close_up.name in rules.CLUES:
+                out[close_up_clue(close_up.name)] = rules.CLUES[close_up.name]
     out.update(place_texts())
     for chapter in CHAPTERS:
         out[map_title(chapter)] = MAP_TITLES[chapter]

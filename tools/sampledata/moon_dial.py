@@ -140,14 +140,32 @@ def pictures():
     return out
 
 
+# Until the hinge is oiled the dial is stuck: its board dim, the moon and
+# its arrows not there. Oiled, the board brightens (REVEALED: the layer and
+# its animation) as the puzzle fades in, the opened game fades the moon in,
+# and each arrow shows while the pointer is near the moon, where the game
+# offers it.
+STUCK_ALPHA = "0.35"
+WAKE_ANIMATION = "dial_wake"
+REVEALED = (("moon_board", WAKE_ANIMATION),)
+
+
+def animations():
+    """(name, kind, attributes) of the dial's animations."""
+    return [(WAKE_ANIMATION, "fade", {"time": "0.5", "alpha": STUCK_ALPHA + " 1"})]
+
+
 def layers(shader):
-    """The board and the moon's layer tree; `shader` names a picture's shader."""
+    """The board, dim at first, and the moon's layer tree, hidden; `shader`
+    names a picture's shader."""
     square = {"size": numbers(*ARROW_SIZE)}
-    moon = node("moon_parent", {"shader": shader("moon"), "position": numbers(*HOME), "size": numbers(*MOON_SIZE)},
+    moon = node("moon_parent", {"shader": shader("moon"), "position": numbers(*HOME), "size": numbers(*MOON_SIZE),
+                                "alpha": "0"},
                 node("glow", {"shader": shader("moon_glow"), "position": "0 0", "size": numbers(*MOON_SIZE)}))
     for d, (x, y) in enumerate(ARROW_CENTRES):
         at = numbers(x - ARROW_SIZE[0] // 2, y - ARROW_SIZE[1] // 2)
-        moon.append(node("arrow_0%d" % (d + 1), dict(square, shader=shader("moon_arrow_%d" % (d + 1)), position=at),
+        moon.append(node("arrow_0%d" % (d + 1), dict(square, shader=shader("moon_arrow_%d" % (d + 1)), position=at,
+                                                    alpha="0"),
                          node("arrow", dict(square, position="0 0"),
                               node("selection", dict(square, shader=shader("moon_arrow_selection"),
                                                      position="0 0"))),
@@ -155,5 +173,5 @@ def layers(shader):
                          node("light", dict(square, shader=shader("moon_arrow_light"), position="0 0",
                                             alpha="0"))))
     board = node("moon_board", {"shader": shader("moon_board"), "position": numbers(*BOARD_AT),
-                                "size": numbers(*BOARD_SIZE)})
+                                "size": numbers(*BOARD_SIZE), "alpha": STUCK_ALPHA})
     return [board, moon]

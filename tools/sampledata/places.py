@@ -18,6 +18,7 @@ import inventory_bar
 import moon_dial
 import models
 import paths
+import rules
 import walkthrough
 import numpy as np
 from draw import canvas, emoji, label, paint, png_bytes
@@ -363,7 +364,8 @@ def _draw_desk(panel, seed):
     panel.alpha_composite(quill, (406, 196))
     for k in range(3):
         x0 = 30 + k * (w - 60) // 3
-        box = (x0 + 4, 330, x0 + (w - 60) // 3 - 4, h - 24)
+        # Below the clue's strip (CLUE_AT).
+        box = (x0 + 4, 376, x0 + (w - 60) // 3 - 4, h - 24)
         panel.alpha_composite(paint.board((box[2] - box[0], box[3] - box[1]), seed + k + 1, (84, 54, 30)), box[:2])
         cx, cy = (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
         draw.rounded_rectangle((cx - 22, cy - 6, cx + 22, cy + 6), 5, fill=(190, 150, 70, 255),
@@ -373,6 +375,11 @@ def _draw_desk(panel, seed):
 
 # Close-ups without a puzzle that show the thing they are about.
 CLOSE_UP_PAINTERS = {"jx_loft_sub_desk": _draw_desk}
+# A clue's line (rules.CLUES) across a plain frame, between the desk's top
+# and its drawers.
+CLUE_AT = (FRAME_AT[0] + 28, FRAME_AT[1] + FRAME_SIZE[1] - 370)
+CLUE_SIZE = (FRAME_SIZE[0] - 56, 48)
+CLUE_FONT = "mini_game_description"
 
 
 def draw_frame(close_up):
@@ -617,7 +624,7 @@ PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigam
                                            {circuitminigame.LEVEL_FILE: circuitminigame.level_file})}
 # Animations a puzzle's close-up plays from its script, and that script's
 # own part, by type.
-PUZZLE_ANIMATIONS = {elementsbarrier.TYPE: elementsbarrier.animations}
+PUZZLE_ANIMATIONS = {elementsbarrier.TYPE: elementsbarrier.animations, moon_dial.TYPE: moon_dial.animations}
 PUZZLE_SCRIPTS = {elementsbarrier.TYPE: elementsbarrier.host_script, "puzzle": puzzleminigame.script}
 # A puzzle folder's own resource files and pictures, replacing its empty list.
 PUZZLE_FOLDER_FILES = {colonyofants.TYPE: colonyofants.resources}
@@ -815,6 +822,9 @@ def stub_button(close_up):
 # closed, until the variable reads "1"; then it fades in.
 HIDDEN_UNTIL = {"moon_dial": "hinge_oiled", "sluice_door": "sluice_wheel_fitted"}
 APPEAR_ANIMATION = "puzzle_appear"
+# Layers beside the host that change with it as it appears, by puzzle
+# type: (layer, animation).
+REVEALED_WITH = {moon_dial.TYPE: list(moon_dial.REVEALED)}
 
 
 # The same for puzzles that wait on their own when real: their stubs wait
@@ -841,6 +851,10 @@ def close_up_scene(place, close_up):
               node("title", {"type": "text_label", "font": TITLE_FONT, "text": game.close_up_title(close_up.name),
                              "alignment_h": "center", "alignment_v": "center", "text_color": "1 0.88 0.6 1",
                              "position": numbers(*title_at), "size": numbers(*title_size)})]
+    if close_up.name in rules.CLUES:
+        layers.append(node("clue", {"type": "text_label", "font": CLUE_FONT, "text": game.close_up_clue(close_up.name),
+                                    "alignment_h": "center", "alignment_v": "center", "multilined": "1",
+                                    "text_color": "1 0.88 0.6 1", "position": numbers(*CLUE_AT), "size": numbers(*CLUE_SIZE)}))
     if close_up.mini_game:
         name = close_up.mini_game.name
         host_at, host_size = puzzle_host(close_up)
@@ -944,8 +958,9 @@ def reveal_lines(close_up):
     if not variable:
         return ""
     shown = [close_up.mini_game.name] + ([stub_button(close_up)] if stub_button(close_up) else [])
-    plays = "".join("        scene:play_animation_on_layer(\"%s\", \"%s\")\n" % (APPEAR_ANIMATION, layer)
-                    for layer in shown)
+    shown = [(layer, APPEAR_ANIMATION) for layer in shown] + REVEALED_WITH.get(close_up.mini_game.type, [])
+    plays = "".join("        scene:play_animation_on_layer(\"%s\", \"%s\")\n" % (animation, layer)
+                    for layer, animation in shown)
     return ("    if not revealed and scene:get_var(\"%s\") == \"1\" then\n"
             "        revealed = true\n%s    end\n" % (variable, plays))
 

@@ -25,11 +25,11 @@ from validation.base import (  # noqa: E402,F401
     FormatError, Tree)
 from validation.resources import (  # noqa: E402,F401
     check_audio, check_engine_resources, check_fonts, check_material_textures, check_texts, check_textures,
-    read_glyph_file, read_material, read_model, read_particles, read_texture_table)
+    read_glyph_file, read_material, read_model, read_particles, read_text_ids, read_texture_table)
 from validation.scenes import (  # noqa: E402,F401
     check_mahjong, check_particles, check_scenes, read_texture_pack)
 from validation.game import (  # noqa: E402,F401
-    check_game, check_inventory, check_level_files, check_place_scripts, scene_layers)
+    check_descriptions, check_game, check_inventory, check_level_files, check_place_scripts, scene_layers)
 from validation.shell import (  # noqa: E402,F401
     SHELL_FONTS, check_diary_and_map, check_extras, check_hud, check_menus, check_shell, check_windows)
 from validation.look import (  # noqa: E402,F401

@@ -11,6 +11,7 @@
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/HintArrowsManager.h"
 #include "game/hud/HintRunes.h"
+#include "game/hud/MiniGameDescription.h"
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/mahjong/MahjongGameplay.h"
 #include "engine/gui/GUITextLabel.h"
@@ -97,6 +98,17 @@ protected:
         return board && board->GetPlayState() == TheGame::Mahjong::Playing ? board : nullptr;
     }
     size_t Errors() { return world.Messages(Kestrix::MessageError).size(); }
+    // The place entered by a new player, its level settled; null when it
+    // does not load.
+    TheGame::GameLogic* EnterAsNewPlayer(const std::string& place, const std::wstring& name) {
+        profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(name));
+        if (!profile) return nullptr;
+        profiles.currentProfile = profile;
+        if (place == "jx_porch") SkipPorchWelcome();
+        TheGame::GameLogic* level = Enter(place);
+        for (int frame = 0; level && frame < 30; ++frame) Frame();
+        return level;
+    }
 
     // The developer console, which only cheat mode makes.
     Kestrix::Console console{"data\\console\\console", "console", L"Test", 0.95f, 308.0f, 1000.0f};
@@ -371,13 +383,8 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case from a new player's start, the chapter and its hints fresh.
-        profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(L"tester" + std::to_wstring(++player)));
-        ASSERT_NE(profile, nullptr);
-        profiles.currentProfile = profile;
-        if (std::string(c.place) == "jx_porch") SkipPorchWelcome();
-        TheGame::GameLogic* level = Enter(c.place);
+        TheGame::GameLogic* level = EnterAsNewPlayer(c.place, L"tester" + std::to_wstring(++player));
         ASSERT_NE(level, nullptr);
-        for (int frame = 0; frame < 30; ++frame) Frame();
         ASSERT_TRUE(c.arrange(*level));
         Chapter().SetVar("_hint_used_on_quest_scene", "");
         Chapter().SetVar("_hint_state", "");
@@ -398,6 +405,51 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         c.check(*level);
         Leave();
         ASSERT_EQ(session.GetController(), nullptr);
+    }
+}
+
+// A puzzle being played shows its rules in the description panel, where the
+// object list stood in a search's place; done, the list comes back.
+TEST_F(SampleLevelHint, APlayedPuzzleShowsItsRulesWhereTheListStood) {
+    struct Case {
+        const char* place;
+        const char* closeUp;
+        const char* puzzle;
+    };
+    const Case cases[] = {{"jx_parlour", "jx_parlour_sub_drawer", "ring_drawer"},
+                          {"jx_porch", "jx_porch_sub_lamp", "lamp_case"}};
+    int player = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.puzzle);
+        TheGame::GameLogic* level = EnterAsNewPlayer(c.place, L"rules" + std::to_wstring(++player));
+        ASSERT_NE(level, nullptr);
+        const TheGame::MiniGameDescription& panel = *Hud(*level).GetDescription();
+        TheGame::GroupsDisplayList* list = Hud(*level).GetItemList();
+        EXPECT_FALSE(panel.IsShown());
+        EXPECT_EQ(list != nullptr, std::string(c.place) == "jx_parlour");
+        EXPECT_TRUE(!list || list->GetContainer()->effectiveVisible);
+
+        OpenCloseUp(*level, c.closeUp);
+        const QuestEngine::MiniGameBase* game = level->GetContext().miniGames.GetOpenMiniGame();
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(game->GetName(), c.puzzle);
+        EXPECT_TRUE(panel.IsShown());
+        EXPECT_TRUE(panel.GetPanel()->effectiveVisible);
+        EXPECT_FLOAT_EQ(panel.GetPosition(), 0.0f);
+        EXPECT_EQ(panel.GetDescriptionLabel()->GetText(), game->GetDescription());
+        EXPECT_GT(game->GetDescription().size(), 40u);
+        if (list) {
+            EXPECT_TRUE(list->IsGivingWay());
+            EXPECT_FALSE(list->GetContainer()->effectiveVisible);
+        }
+
+        level->GetContext().requests[TheGame::VarCloseSubscreen] = c.closeUp;
+        for (int frame = 0; frame < 20; ++frame) Frame();
+        EXPECT_FALSE(panel.IsShown());
+        EXPECT_FALSE(panel.GetPanel()->effectiveVisible);
+        EXPECT_TRUE(!list || list->GetContainer()->effectiveVisible);
+        Leave();
+        ASSERT_EQ(logic.get(), nullptr);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Playthrough.h"
 
 #include "CreditsScreen.h"
+#include "ScreenCheck.h"
 
 #include "app/shell/AppParts.h"
 #include "engine/core/MessageManager.h"
@@ -14,7 +15,9 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/CommentBox.h"
 #include "game/hud/Dialog.h"
+#include "game/hud/GroupsDisplayList.h"
 #include "game/hud/HintRunes.h"
+#include "game/hud/MiniGameDescription.h"
 #include "game/hud/UI.h"
 #include "game/inventory/GiveItemPopUpWindow.h"
 #include "game/inventory/Inventory.h"
@@ -31,6 +34,7 @@
 #include "game/shell/handlers/GameHandlerGameCredits.h"
 #include "game/shell/handlers/GameHandlerLogos.h"
 #include "game/shell/handlers/MainMenuView.h"
+#include "gameframework/GameScreen.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/Subscreen.h"
@@ -530,12 +534,57 @@ std::string WaitForPuzzleGone(Player& player, const std::string& closeUp) {
 
 }  // namespace
 
+namespace {
+
+// Whether a part of the bar shows above the screen's bottom edge.
+bool BarShows(TheGame::Inventory* bar) {
+    const Kestrix::GUIWindow* root = bar && bar->GetScene() ? bar->GetScene()->GetRootWindow() : nullptr;
+    if (!root) return false;
+    for (const ScreenPart& part : ScreenParts())
+        if (part.drawn && part.box.top > 0.5f &&
+            std::find(part.windows.begin(), part.windows.end(), root) != part.windows.end())
+            return true;
+    return false;
+}
+
+// The open puzzle's rules at rest in the description panel, their text
+// whole on the screen, with the object list (in a search's place) or the
+// bar gone from under it; photographed ("rules-<puzzle>").
+std::string RulesShown(Player& player, const std::string& name) {
+    TheGame::UI* hud = player.Hud();
+    TheGame::MiniGameDescription* panel = hud ? hud->GetDescription() : nullptr;
+    if (!panel) return "no description panel";
+    TheGame::GroupsDisplayList* list = hud->GetItemList();
+    const auto listShows = [list] { return list && list->GetContainer()->effectiveVisible; };
+    player.FramesUntil(
+        [&] { return panel->IsShown() && panel->GetPosition() <= 0.0f && !listShows() && !BarShows(player.Bar()); },
+        kShortWait);
+    if (!panel->IsShown() || !panel->GetPanel()->effectiveVisible) return "the rules of " + name + " are not shown";
+    if (listShows()) return "the object list stays under the rules of " + name;
+    if (BarShows(player.Bar())) return "the bar stays under the rules of " + name;
+    const Kestrix::GUIWindow* label = panel->GetDescriptionLabel();
+    const std::vector<ScreenText> texts = VisibleTexts();
+    const auto text = std::find_if(texts.begin(), texts.end(),
+                                   [label](const ScreenText& t) { return !t.windows.empty() && t.windows[0] == label; });
+    if (text == texts.end()) return "the rules of " + name + " have no text";
+    const ScreenBox& box = text->letters;
+    if (box.left < 0.0f || box.bottom < 0.0f || box.right > GameFramework::kScreenWidth ||
+        box.top > GameFramework::kScreenHeight)
+        return "the rules of " + name + " run off the screen";
+    player.Photograph("rules-" + name);
+    return "";
+}
+
+}  // namespace
+
 Step SolvePuzzle(const std::string& name) {
     return {"solve " + name, [name](Player& player) {
                 std::string why;
                 if (!player.SettleLevel()) return std::string("the level stayed busy");
                 QuestEngine::MiniGameBase* game = WaitForPuzzle(player, name, why);
                 if (!game) return why;
+                why = RulesShown(player, name);
+                if (!why.empty()) return why;
                 const QuestEngine::MiniGameConfig* config = player.Logic()->GetContext().miniGames.GetOpenConfig();
                 const std::string type = config ? config->type : "";
                 const MiniGameTests::PuzzleSolver* solver = MiniGameTests::FindPuzzleSolver(type);

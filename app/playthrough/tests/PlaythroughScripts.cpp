@@ -280,6 +280,8 @@ const std::vector<std::string>& GameSheet() {
         // A hint pointing in each place.
         "hint-jx_porch", "hint-jx_parlour", "hint-jx_loft", "hint-jx_dome", "hint-qk_glasshouse", "hint-qk_pond",
         "diary", "map", "mahjong-board", "congratulations-jx", "congratulations-qk",
+        // A puzzle's rules where the object list or the bar gives way to them.
+        "rules-ring_drawer", "rules-weather_seal", "rules-beetle_maze",
         "final-credits-jx-1-entering", "final-credits-jx-2-midway", "final-credits-jx-3-end",
         "final-credits-qk-1-entering", "final-credits-qk-2-midway", "final-credits-qk-3-end"};
     return names;

@@ -203,6 +203,37 @@ TEST_F(ObjectListTest, CountLineCountsOpenGroupsAndPanelRisesFromBelow) {
     EXPECT_FALSE(list->GetCountLabel()->visible);
 }
 
+TEST_F(ObjectListTest, GivesWayDownTheSameCurveOutOfSightAndComesBack) {
+    auto groups = hud.Groups(3);
+    auto list = MakeList(groups.get());
+    Frames(*list, 0.4f);
+    ASSERT_FLOAT_EQ(list->GetPanel()->GetPosition().y, 0.0f);
+
+    // A puzzle's rules take its place: down at the panel's own speed, then
+    // hidden, and its area no longer counts as the HUD under the mouse.
+    list->GiveWay(true);
+    Frames(*list, 0.1f);
+    EXPECT_NEAR(list->GetPanel()->GetPosition().y, TheGame::RiseOffset(0.3f), 1e-3f);
+    EXPECT_EQ(list->GetSlideState(), 2);
+    EXPECT_TRUE(list->GetContainer()->effectiveVisible);
+    EXPECT_FALSE(list->GetHoverWindow()->effectiveVisible);
+    Frames(*list, 0.3f);
+    EXPECT_NEAR(list->GetPanel()->GetPosition().y, -100.0f, 1e-3f);
+    EXPECT_EQ(list->GetSlideState(), 3);
+    EXPECT_FALSE(list->GetContainer()->effectiveVisible);
+    EXPECT_FALSE(list->GetShown()[0]->GetWindow()->effectiveVisible);
+
+    // The puzzle done, it rises again as it came in at first.
+    list->GiveWay(false);
+    Frames(*list, 0.1f);
+    EXPECT_TRUE(list->GetContainer()->effectiveVisible);
+    EXPECT_TRUE(list->GetHoverWindow()->effectiveVisible);
+    EXPECT_NEAR(list->GetPanel()->GetPosition().y, TheGame::RiseOffset(0.7f), 1e-3f);
+    Frames(*list, 0.3f);
+    EXPECT_FLOAT_EQ(list->GetPanel()->GetPosition().y, 0.0f);
+    EXPECT_EQ(list->GetSlideState(), 1);
+}
+
 TEST_F(ObjectListTest, CrossOutsAndRandomGroupFollowTheSeededGenerator) {
     Kestrix::SetRandomSeed(1235);
     auto groups = hud.Groups(6, 2);

@@ -9,8 +9,6 @@ from draw import canvas
 from PIL import ImageDraw
 
 TYPE = "bonfire"
-DESCRIPTION = ("Lift a piece with the left button, turn it with the right button or the round button, "
-               "and lay the six pieces so that they cover the whole board.")
 CELL = 64
 BOARD_CELLS = 5
 NAMES = ("z", "t", "l", "p", "o", "g")

@@ -12,8 +12,6 @@ TYPE = "second_floor_minigame"
 FOLDER = "second_floor"
 GROUP = "the_second_floor_of_the_university_sub_minigame"
 LEVEL_FILE = "field.xml"
-DESCRIPTION = ("Light lamps between the corners so that they close one loop and every numbered cell "
-               "has that many lit lamps around it.")
 # The game places everything relative to "back": the board's lamps span
 # 428..836 by 221..673 from it. "back" stands where that span is centred
 # in the frame.

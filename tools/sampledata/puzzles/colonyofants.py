@@ -18,8 +18,6 @@ from scenes.writer import node, numbers, xml_bytes
 TYPE = "university_hallway_ants_minigame"
 FOLDER = paths.data_path(paths.MINI_GAMES, "beetle_maze")
 GROUP = "university_hallway_ants_minigame"
-DESCRIPTION = ("Steer the beetle with the arrows or the arrow keys; it runs until a wall or a side path stops it. "
-               "Find the way to the seed tray through the dark.")
 
 # Stored top row first, as the game keeps them.
 MAZE_ROWS = shared_tables.read_rows(shared_tables.MAZE_ROWS_FILE)

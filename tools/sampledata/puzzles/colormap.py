@@ -9,8 +9,6 @@ from draw import canvas, label
 from PIL import ImageDraw
 
 TYPE = "color_map"
-DESCRIPTION = ("Choose a colour on a lamp and click the regions; two regions joined by a line may not share a "
-               "colour. Colour every region.")
 # Part n's neighbours, n = 1..30, as the game holds them.
 NEIGHBOURS = (
     (2, 3, 4), (1, 4, 15), (1, 4, 5, 13), (1, 2, 3, 13, 14, 15), (3, 6, 7, 13, 19), (5, 7),

@@ -10,8 +10,6 @@ from draw import canvas, emoji
 from PIL import ImageDraw
 
 TYPE = "lynn_barrier_minigame"
-DESCRIPTION = ("Turn the four quarters and the middle with the amulets and the whirligig until every element "
-               "fills its own quarter.")
 
 SLOT_STEP = (70, 83)
 SEGMENT_SIZE = (64, 64)

@@ -17,7 +17,6 @@ from scenes.writer import node, xml_bytes
 FOLDER = paths.data_path(paths.MINI_GAMES, "newlywed_minigame")
 BOARD = paths.data_path(FOLDER, "galley.xml")
 PICTURES = paths.data_path(FOLDER, "pictures")
-DESCRIPTION = "Move each token along the paths to the island of the token it names; one siding stands free."
 
 # Within the close-up's frame, with room above for the goals' names.
 CENTRE = (500, 370)

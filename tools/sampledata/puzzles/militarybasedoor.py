@@ -14,7 +14,6 @@ GLOW_SIZE = (64, 64)
 STEP = 64
 MARGIN = 0
 CHIP_COLOUR = (196, 168, 92)
-DESCRIPTION = "Swap the chips two at a time until they count from 1 to 16 along the panel."
 
 
 def place_at(host_at, place):

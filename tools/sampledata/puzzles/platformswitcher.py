@@ -15,7 +15,6 @@ FOLDER = paths.data_path(paths.MINI_GAMES, "qk_wharf_puzzle")
 CONFIG = paths.data_path(FOLDER, "cfg.xml")
 PICTURES = paths.data_path(FOLDER, "pictures")
 GROUP = "qk_wharf_sub_puzzle_gate"
-DESCRIPTION = "Lay a path of light from the left stone to the right one, using up every colour's count exactly."
 COLUMNS, ROWS = 8, 7
 START, END = (0, 3), (7, 3)
 # The game lays the stones from "back"'s lower left corner: they span x 0..391

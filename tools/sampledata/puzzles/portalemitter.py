@@ -19,7 +19,6 @@ LAYOUT_FILE = paths.data_path(paths.MINI_GAMES, "portal_emitter", "field.xml")
 FOLDER = paths.data_path(paths.MINI_GAMES, "wires_minigame")
 PICTURES = paths.data_path(FOLDER, "pictures")
 GROUP = "the_second_floor_of_the_university"
-DESCRIPTION = "Join each pair of sluices of one colour with a pipe; pipes may not cross."
 SIDE = 10
 # The columns and rows in play.
 LOW, HIGH = 1, 8

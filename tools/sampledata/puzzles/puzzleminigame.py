@@ -18,7 +18,6 @@ PACK = "layers"
 LAYOUT_FOLDER = "star_chart"
 LAYOUT_FILE = paths.data_path(paths.MINI_GAMES, LAYOUT_FOLDER, "layout.xml")
 ACTIVATION = "activate_horse_puzzle"
-DESCRIPTION = "Lay the torn pieces of the star chart back in their places; a piece close to its place fits itself."
 
 COLUMNS, ROWS = 7, 3
 PIECE_SIZE = (32, 64)

@@ -13,7 +13,6 @@ import paths
 
 TYPE = "refueller_pump_lid"
 CONFIG = paths.data_path("data", "mini_games", "lamp_case", "config.xml")
-DESCRIPTION = "Tilt the lamp case until every coloured chip rests on the cell of its colour."
 SIZE = 9
 DIRECTIONS = ("up", "right", "down", "left")
 STEPS = ((0, 1), (1, 0), (0, -1), (-1, 0))

@@ -12,8 +12,6 @@ from scenes.writer import node
 
 TYPE = "lynns_room_minigame"
 RESOURCE_GROUP = "lynns_room_minigame"
-DESCRIPTION = ("Take a chalk and join the two dots under each rune with lines of its colour; "
-               "the rag wipes a line away.")
 
 # The game's rib table, pairs of dot numbers in rib order.
 RIBS = ((1, 16), (1, 5), (10, 5), (10, 16), (2, 5), (2, 3), (5, 6), (6, 11), (6, 3), (6, 12), (9, 12),

@@ -19,7 +19,6 @@ import paths
 TYPES = ("spiders_minigame", "doors_minigame")
 FOLDER = "rocks"
 RESOURCES = paths.data_path(paths.MINI_GAMES, FOLDER, "resources.xml")
-DESCRIPTION = "Turn the spider and the baskets until every basket holds the five rocks of its own colour."
 # The rocks' shaders, named as the game asks for them.
 ROCK_GROUP = "university_hallway_sub_doors_to_the_park"
 COLOURS = {"gold": (226, 184, 60), "bronze": (176, 110, 60), "silver": (196, 200, 210)}

@@ -17,7 +17,6 @@ from scenes.writer import node, numbers, xml_bytes
 TYPE = "toms_office_drawer_minigame"
 FOLDER = "ring_drawer"
 GROUP = "sub_drawer"
-DESCRIPTION = "Turn the three rings with their buttons until every picture sits on its own place."
 
 FRAMES = 93
 SIZE = (64, 64)

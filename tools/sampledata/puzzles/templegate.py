@@ -16,8 +16,6 @@ TYPE = "temple_gate"
 FOLDER = "temple_gate"
 RESOURCES = paths.data_path(paths.MINI_GAMES, FOLDER, "resources.xml")
 MODEL = paths.data_path(paths.MINI_GAMES, FOLDER, "models", "totem.kxm")
-DESCRIPTION = "Walk the red totems to the top row and the blue ones to the bottom; a totem that steps beside " \
-              "one of the other colour is driven back."
 NAMES = ("1_1", "1_2", "1_3", "2_1", "2_2", "3_1", "3_2", "3_3", "4_1", "4_2", "5_1", "5_2", "5_3")
 EDGES = ((0, 3), (1, 3), (1, 4), (2, 4), (3, 4), (3, 5), (3, 6), (4, 7), (5, 8), (6, 9), (7, 9), (8, 10), (8, 11),
          (9, 11), (9, 12))

@@ -13,7 +13,6 @@ from scenes.writer import node, numbers, xml_bytes
 
 TYPE = "treasury_minigame"
 FOLDER = "cables"
-DESCRIPTION = "Drag the star caps until no two cables cross."
 
 # Inside its frame (places.py), which stands taller than a plain one so that
 # its title keeps above the board.

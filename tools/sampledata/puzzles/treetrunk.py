@@ -15,7 +15,6 @@ from scenes.writer import node, xml_bytes
 
 TYPE = "tree_trunk"
 FOLDER = "hex_lenses"
-DESCRIPTION = "Turn the lenses until the light runs through all seven of them into the centre."
 
 SIZE = (128, 128)
 RADIUS = 58.0

@@ -18,7 +18,6 @@ FOLDER = "weapon_cabinet"
 GROUP = "weapon_cabinet"
 HOST = "weapon_cabinet_minigame"
 SCENE = paths.data_path("data", "scenes", "cargo_hold_sub_weapon_cabinet", "weapon_cabinet_minigame.xml")
-DESCRIPTION = "Slide the chips along the grooves until each rests in the socket of its number."
 
 HOST_AT = (256, 128)
 HOST_SIZE = (512, 512)

@@ -19,6 +19,8 @@ import written  # noqa: E402
 
 
 FILES, TABLE = written.game_files()
+# The texts the level file's descriptions name.
+FILES.update(written.job_files("texts")[0])
 
 
 class GameFilesTest(unittest.TestCase):
@@ -28,6 +30,7 @@ class GameFilesTest(unittest.TestCase):
             written.write_tree(root, FILES, changes)
             tree = validate.Tree(root)
             validate.check_game(tree, TABLE, os.environ["KX_GAMERESOLVE"])
+            validate.check_descriptions(tree, validate.read_text_ids(tree))
             return tree.problems
 
     def test_generated_files_pass(self):
@@ -68,6 +71,13 @@ class GameFilesTest(unittest.TestCase):
                                       "the script stub mailbox_latch names no complete_mini_game_variable"),
             "playlist": ([(paths.LEVELS, 'playlist="qk_garden"', 'playlist="qk_meadow"')],
                          "plays the playlist qk_meadow, which"),
+            # A puzzle's rules, which the description panel shows while it is played.
+            "puzzle without description": ([(paths.LEVELS, 'description="gameplay/mini_games/ring_drawer/description"',
+                                             "")], "the puzzle ring_drawer names no description"),
+            "description without text": ([(paths.LEVELS, 'description="gameplay/mini_games/weather_seal/description"',
+                                           'description="gameplay/mini_games/weather_seal/rules"')],
+                                         "the puzzle weather_seal's description gameplay/mini_games/weather_seal/rules "
+                                         "has no text"),
             # What the game's own loaders refuse, in their words.
             "parent": ([(quests_jx, "<take_letter />", "<take_the_letter />")],
                        "quest_jx.xml: the game refuses it: Hint system: Can't find 'take_the_letter'"),

@@ -338,8 +338,24 @@ def check_game(tree, table, resolver, text_ids=None):
                                  % (" or ".join(paths.quest_file(c) for c in CHAPTER_FOLDERS), name))
         if text_ids is not None:
             check_place_scripts(tree, items, text_ids)
+            check_descriptions(tree, text_ids)
     except FormatError as error:
         tree.problems.append(str(error))
+
+
+def check_descriptions(tree, text_ids):
+    """Every puzzle shows its rules while it is played: each mini-game of the
+    level file names its description, and the description has a text."""
+    for stage in tree.xml(paths.LEVELS):
+        for level in stage:
+            mini_games = level.find("mini_games")
+            for mini_game in mini_games if mini_games is not None else []:
+                description = mini_game.get("description")
+                if not description:
+                    tree.problems.append("%s: the puzzle %s names no description" % (paths.LEVELS, mini_game.tag))
+                elif not text_ids.get(description, "").strip():
+                    tree.problems.append("%s: the puzzle %s's description %s has no text"
+                                         % (paths.LEVELS, mini_game.tag, description))
 
 
 SCORE_FILE = paths.data_path("data", "score_system", "score.xml")

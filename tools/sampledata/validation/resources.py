@@ -146,6 +146,22 @@ def check_fonts(tree, table):
 
 
 def check_texts(tree, codes_by_name, text_ids):
+    ids = read_text_ids(tree, codes_by_name)
+    text_ids.update(ids)
+    if "game_title" not in ids:
+        tree.problems.append("no text 'game_title' for the window title")
+    for text_id, text in ids.items():
+        if text_id == "input_letters":
+            continue
+        for font in TEXT_FONTS:
+            missing = {c for c in text if c != " " and ord(c) not in codes_by_name.get(font, set())}
+            if missing:
+                tree.problems.append("text %s: font %s lacks %r" % (text_id, font, "".join(sorted(missing))))
+
+
+def read_text_ids(tree, codes_by_name=None):
+    """Every text id of the texts files the configuration names, with its
+    text; the files' own faults are reported."""
     config = tree.xml(paths.TEXTS_CONFIG)
     ids = {}
     files = [node.get("file_name") for node in config if node.get("file_name")]
@@ -163,7 +179,7 @@ def check_texts(tree, codes_by_name, text_ids):
         letters = root.find("input_letters")
         if letters is None or not letters.get("letters"):
             tree.problems.append("%s: no input letters" % data_path)
-        elif CONSOLE_FONT in codes_by_name:
+        elif codes_by_name and CONSOLE_FONT in codes_by_name:
             missing = {c for c in letters.get("letters") if c != " " and ord(c) not in codes_by_name[CONSOLE_FONT]}
             if missing:
                 tree.problems.append("%s: the console font lacks input letters %r" % (data_path, "".join(sorted(missing))))
@@ -174,16 +190,7 @@ def check_texts(tree, codes_by_name, text_ids):
             for child in node:
                 visit(child, path + "/" + child.tag if path else child.tag)
         visit(root, "")
-    text_ids.update(ids)
-    if "game_title" not in ids:
-        tree.problems.append("no text 'game_title' for the window title")
-    for text_id, text in ids.items():
-        if text_id == "input_letters":
-            continue
-        for font in TEXT_FONTS:
-            missing = {c for c in text if c != " " and ord(c) not in codes_by_name.get(font, set())}
-            if missing:
-                tree.problems.append("text %s: font %s lacks %r" % (text_id, font, "".join(sorted(missing))))
+    return ids
 
 
 def check_audio(tree):

@@ -1,0 +1,61 @@
+"""How each puzzle is played, as the description panel shows it while the
+puzzle is open: one table, by the puzzle's name, each rule naming only what
+its close-up draws (the pieces, buttons, marks and counters the player
+sees) and what the puzzle's game does with a click on them."""
+
+# The counterweights and the pebble baskets are one game.
+SPIDER_BASKETS = ("Click the middle to turn the spider, a basket to turn it a slot, a claw to take the front rock "
+                  "or lay its own. Fill every basket with five rocks of its colour.")
+
+RULES = {
+    # The porch.
+    "mailbox_latch": "Click the latch until it springs open.",
+    "moon_dial": ("Point at the moon to show its arrows and click one: the moon slides until a wall stops it, and "
+                  "back to its start if it leaves the sky. Bring it into the gold ring."),
+    "lamp_case": ("The four buttons tilt the case: every chip slides until a wall or another chip stops it. "
+                  "Bring each chip onto the cell of its colour."),
+    "porch_mosaic": ("Click a piece to lift it and again to lay it down; the right button or the round button "
+                     "turns it. Cover the whole board with the six pieces."),
+    # The parlour.
+    "ring_drawer": ("Each pair of arrows turns the three pictures round it one place. A picture on its own place "
+                    "gets a gold ring: bring all seven home."),
+    # The loft.
+    "fuse_lamps": ("Click the lamps between the corners to light them. A number counts the lamps its cell still "
+                   "lacks: close one loop of lamps that brings every number to 0."),
+    "sky_regions": ("Pick a colour on one of the four lamps and click the regions to paint them; two regions joined "
+                    "by a line may not share a colour. Paint them all."),
+    "chalk_stars": ("Take a chalk and click from dot to dot to draw. Join the two dots marked in each chalk's colour "
+                    "with lines of that chalk. The rag wipes lines away."),
+    "torn_chart": ("Click a torn piece to pick it up and click again to lay it on the board; laid near its place "
+                   "it fits itself. Mend the whole chart."),
+    "tool_cabinet": ("Click a chip, then a free socket a groove leads to, and the chip slides there. Bring every "
+                     "chip to the socket of its number."),
+    # The dome.
+    "weather_seal": ("An amulet turns the four stones of its quarter, the whirligig the middle four. Bring each "
+                     "element's stones into the quarter beside the amulet of its colour."),
+    "cable_knots": "Drag the star caps until no two cables cross; a cable that crosses another glows.",
+    "lens_path": ("Click a lens to turn it a sixth. Turn them until the light from the top runs through all seven "
+                  "lenses into the centre."),
+    "counterweights": SPIDER_BASKETS,
+    # The glasshouse.
+    "beetle_maze": ("Steer the beetle with the arrows round it or the arrow keys; it runs until a wall or a side "
+                    "path stops it. Find the way through the dark to the gold cells."),
+    "stepping_stones": ("Click stones from the pale one to the far end of its row, each beside the last; each uses "
+                        "one of its colour's count. End with every count at 0. Click the last stone to take it back."),
+    # The pond.
+    "island_tokens": ("Click a token, then a point of the paths: it travels there and stops short of another "
+                      "token. Bring every token into the ring of its colour."),
+    "irrigation": ("Click a sluice, draw a pipe cell by cell to the other sluice of its colour and click it. Join "
+                   "every pair; a pipe drawn over another wipes it out."),
+    "sluice_door": ("Click a chip, then another, to swap them. Lay the chips in order, 1 at the top left to 16 at "
+                    "the bottom right, row by row."),
+    "pebble_baskets": SPIDER_BASKETS,
+    "stone_totems": ("Move a totem along a path into an empty place. Bring the red totems to the top row and the "
+                     "blue ones to the bottom; a totem that stops beside one of the other colour is driven back."),
+}
+
+# Close-ups without a puzzle of their own that still ask for a click: a line
+# under the title saying what to click.
+CLUES = {
+    "jx_loft_sub_desk": "The torn star chart belongs in the picture frame on the desk: click the frame.",
+}
