@@ -5,7 +5,7 @@ sees) and what the puzzle's game does with a click on them."""
 
 # The counterweights and the pebble baskets are one game.
 SPIDER_BASKETS = ("Click the middle to turn the spider, a basket to turn it a slot, a claw to take the front rock "
-                  "or lay its own. Fill every basket with five rocks of its colour.")
+                  "or lay its own. Fill every basket with the five rocks of its rim's colour.")
 
 RULES = {
     # The porch.

@@ -110,11 +110,14 @@ protected:
     }
 
     // A layer's picture is named after it, but for the frame's, named after
-    // the close-up, and the spiders' zones, which share their folder's.
+    // the close-up, and the spiders' zones, which share their folder's (a
+    // basket's rim the one of the colour it wants).
     std::string PicturePath(const std::string& folder, const std::string& layer) const {
         if (layer == "frame") return "data/scenes/" + folder + "/pictures/" + GetParam().closeUp + ".png";
         if (layer == "selection_center") return "data/mini_games/rocks/body.png";
-        if (layer.rfind("selection_", 0) == 0) return "data/mini_games/rocks/basket_ring.png";
+        if (layer == "selection_right") return "data/mini_games/rocks/rim_gold.png";
+        if (layer == "selection_bottom") return "data/mini_games/rocks/rim_bronze.png";
+        if (layer == "selection_left") return "data/mini_games/rocks/rim_silver.png";
         if (layer.rfind("active_zone_tong_", 0) == 0) return "data/mini_games/rocks/zone.png";
         if (layer == "temple_board") return "data/mini_games/temple_gate/board.png";
         if (layer.rfind("glow_", 0) == 0) return "data/mini_games/temple_gate/glow.png";

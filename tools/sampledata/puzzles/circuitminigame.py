@@ -2,7 +2,8 @@
 closed loop of lamps whose numbered cells are counted from the loop
 itself, the lamp, light and cell pictures of the puzzle's resource folder,
 and the host scene's "back" layer, under which the game lays its lamps at
-their fixed offsets, with a plate drawn under the lamps' places."""
+their fixed offsets, with a plate drawn under the lamps' places showing the
+corners the lamps run between."""
 
 from draw import canvas, label
 from PIL import ImageDraw
@@ -79,17 +80,29 @@ def level_file():
     return xml_bytes(root)
 
 
+# Where a lamp's picture meets its two corners: a horizontal lamp's from
+# its left edge, a vertical one's from its bottom (y up). The game's lamps
+# overlap; each picture draws its glass only between its corners.
+LAMP_ENDS = {"horiz": (12, 81), "vert": (8, 87)}
+
+
 def draw_lamp(size, lit):
+    """A glass tube between two corners: grey and dark while off, yellow
+    with a glow while lit."""
     picture = canvas(*size)
     draw = ImageDraw.Draw(picture)
     w, h = size
-    if lit:
-        draw.rounded_rectangle((2, 2, w - 3, h - 3), radius=min(w, h) // 2, fill=(255, 230, 120, 200))
+    if w > h:
+        a, b = LAMP_ENDS["horiz"]
+        tube, glow = (a + 9, h // 2 - 6, b - 9, h // 2 + 5), (a + 4, 2, b - 4, h - 3)
     else:
-        inset = 10
-        box = (inset, 12, w - inset - 1, h - 13) if w > h else (12, inset, w - 13, h - inset - 1)
-        # One flat colour: neighbouring lamps overlap where they meet.
-        draw.rectangle(box, fill=(70, 66, 60, 255))
+        a, b = LAMP_ENDS["vert"]
+        tube, glow = (w // 2 - 6, h - b + 9, w // 2 + 5, h - a - 9), (2, h - b + 4, w - 3, h - a - 4)
+    if lit:
+        draw.rounded_rectangle(glow, radius=12, fill=(255, 220, 110, 110))
+        draw.rounded_rectangle(tube, radius=6, fill=(255, 244, 170, 255), outline=(255, 255, 230, 255), width=2)
+    else:
+        draw.rounded_rectangle(tube, radius=6, fill=(86, 90, 96, 255), outline=(176, 180, 186, 255), width=2)
     return picture
 
 
@@ -110,10 +123,23 @@ def pictures():
     return out
 
 
+def corner_centre(d, j):
+    """Corner (d, j)'s centre from "back" (y up), where its lamps meet."""
+    return (444 + 69 * d, 237 + 79 * j)
+
+
 def draw_plate():
+    """The board's plate with a brass stud at each of the 6 x 6 corners the
+    lamps run between."""
     picture = canvas(*PLATE_SIZE)
-    ImageDraw.Draw(picture).rectangle((0, 0, BOARD_BOX[2] - BOARD_BOX[0], BOARD_BOX[3] - BOARD_BOX[1]),
-                                      fill=(40, 44, 52, 255), outline=(150, 130, 90, 255), width=4)
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle((0, 0, BOARD_BOX[2] - BOARD_BOX[0], BOARD_BOX[3] - BOARD_BOX[1]),
+                   fill=(40, 44, 52, 255), outline=(150, 130, 90, 255), width=4)
+    for d in range(6):
+        for j in range(6):
+            x, y = corner_centre(d, j)
+            x, y = x - BOARD_BOX[0], BOARD_BOX[3] - y
+            draw.ellipse((x - 7, y - 7, x + 7, y + 7), fill=(196, 164, 92, 255), outline=(90, 70, 36, 255), width=2)
     return picture
 
 

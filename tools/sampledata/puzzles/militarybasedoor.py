@@ -1,7 +1,8 @@
 """The sluice door: sixteen numbered chips on a 4 x 4 panel over the host
 layer, each with a ring shown while it is selected, the places the chips
-are laid on, and the glow under the hovered chip. The game shuffles the
-chips itself, so the scene shows each on its own place."""
+are laid on, and the glow under the hovered chip. The scene lays each chip
+where the game starts it, so the panel is shuffled from the first look,
+before the game (waiting for the wheel) takes it over."""
 
 from draw import canvas, label
 from PIL import ImageDraw
@@ -14,6 +15,8 @@ GLOW_SIZE = (64, 64)
 STEP = 64
 MARGIN = 0
 CHIP_COLOUR = (196, 168, 92)
+# The place of chip n (from 1) at the start, as the game deals them.
+START_PLACES = (11, 13, 3, 7, 2, 0, 8, 6, 15, 10, 5, 14, 4, 9, 12, 1)
 
 
 def place_at(host_at, place):
@@ -53,8 +56,8 @@ def layers(host_at):
     out.append(("pressed_glow", glow_at, GLOW_SIZE, draw_ring(GLOW_SIZE, (255, 240, 150), 6, 0),
                 {"alpha": "0"}))
     for n in range(1, CHIPS + 1):
-        out.append(("_%d" % n, place_at(host_at, n - 1), CHIP_SIZE, draw_chip(n), {}))
+        out.append(("_%d" % n, place_at(host_at, START_PLACES[n - 1]), CHIP_SIZE, draw_chip(n), {}))
     for n in range(1, CHIPS + 1):
-        out.append(("_%d_induced" % n, place_at(host_at, n - 1), CHIP_SIZE, draw_ring(CHIP_SIZE, (90, 200, 255), 3, 7),
+        out.append(("_%d_induced" % n, place_at(host_at, START_PLACES[n - 1]), CHIP_SIZE, draw_ring(CHIP_SIZE, (90, 200, 255), 3, 7),
                     {"alpha": "0"}))
     return out

@@ -1,12 +1,13 @@
 """The chalk stars of the loft floor: twenty chalk dots on a dark floor
 with the 32 ribs the game allows drawn faintly between them, three runes
-painted over two dots each (a bright copy and a glow the game fades in),
+painted over two dots each (a sign of its own in its chalk's colour beside
+the dots on the floor, a bright copy and a glow the game fades in),
 the three chalks, the rag and the two zones that change the cursor. The
 floor is drawn from the game's own rib and rune tables, so every faint
 line is one the player can chalk."""
 
 import paths
-from draw import canvas, label
+from draw import canvas
 from PIL import ImageDraw
 from scenes.writer import node
 
@@ -53,17 +54,36 @@ def _on_picture(point, height):
     return (point[0], height - 1 - point[1])
 
 
+def draw_sign(picture, centre, number, colour, size):
+    """Rune `number`'s sign: one shape per rune, drawn the same at both its
+    dots, so a pair shows which dots the rune joins."""
+    draw = ImageDraw.Draw(picture)
+    x, y = centre
+    h = size / 2
+    width = max(2, round(size / 7))
+    shapes = {0: [[(x, y + h), (x, y - h)], [(x, y - h), (x + h * 0.8, y - h * 0.3)],       # red: a flag
+                  [(x + h * 0.8, y - h * 0.3), (x, y + h * 0.1)]],
+              1: [[(x - h * 0.8, y + h), (x, y), (x + h * 0.8, y + h)], [(x - h * 0.8, y - h), (x, y), # blue: an X
+                                                                     (x + h * 0.8, y - h)]],
+              2: [[(x, y + h), (x, y - h)], [(x - h * 0.8, y - h), (x, y - h * 0.1), (x + h * 0.8, y - h)]]}  # green: a fork
+    kind = next(k for k, rune in enumerate(RUNES) if number in (rune[0][0], rune[1][0]))
+    for line in shapes[kind]:
+        draw.line(line, fill=colour + (255,), width=width, joint="curve")
+
+
 def draw_floor():
     picture = canvas(*FLOOR_SIZE, FLOOR_COLOUR + (255,))
     draw = ImageDraw.Draw(picture)
     for a, b in RIBS:
         draw.line((_on_picture(dot_centre(a), FLOOR_SIZE[1]), _on_picture(dot_centre(b), FLOOR_SIZE[1])),
                   fill=(92, 84, 76, 255), width=2)
+    # Each rune painted beside its two dots in its chalk's colour, with a
+    # ring of that colour round the dot the chalk has to reach.
     for (pa, da), (pb, db), colour in RUNES:
         for picture_number, dot in ((pa, da), (pb, db)):
-            label(picture, "%d" % picture_number,
-                  _on_picture((dot_centre(dot)[0] + 18, dot_centre(dot)[1]), FLOOR_SIZE[1]), 12,
-                  tuple(c // 2 for c in colour) + (255,))
+            cx, cy = _on_picture(dot_centre(dot), FLOOR_SIZE[1])
+            draw.ellipse((cx - 13, cy - 13, cx + 13, cy + 13), outline=colour + (255,), width=3)
+            draw_sign(picture, (cx + 28, cy), picture_number, colour, 22)
     return picture
 
 
@@ -79,7 +99,7 @@ def draw_rune(number, colour, glow):
     if glow:
         draw.ellipse((1, 1, RUNE_SIZE[0] - 2, RUNE_SIZE[1] - 2), outline=colour + (255,), width=3)
     else:
-        label(picture, "%d" % number, (RUNE_SIZE[0] // 2, RUNE_SIZE[1] // 2), 20, colour + (255,))
+        draw_sign(picture, (RUNE_SIZE[0] / 2, RUNE_SIZE[1] / 2), number, tuple(min(255, c + 60) for c in colour), 24)
     return picture
 
 
@@ -91,10 +111,23 @@ def draw_chalk(colour):
 
 
 def draw_rag():
+    """A cloth lying in a loose heap: a folded-over corner, two creases,
+    striped hems and a fringe of threads, with a chalk smudge on it."""
     picture = canvas(*RAG_SIZE)
-    ImageDraw.Draw(picture).polygon(((6, 14), (56, 4), (60, 50), (10, 58)), fill=(170, 160, 140, 255),
-                                    outline=(80, 70, 60, 255))
-    label(picture, "RAG", (RAG_SIZE[0] // 2, RAG_SIZE[1] // 2), 14, (60, 50, 40, 255))
+    draw = ImageDraw.Draw(picture)
+    cloth = ((8, 16), (22, 10), (40, 12), (56, 8), (58, 26), (54, 40), (58, 52), (36, 54), (20, 56), (6, 50),
+             (10, 32))
+    draw.polygon(cloth, fill=(176, 160, 132, 255), outline=(90, 76, 58, 255))
+    # The hems' stripes, near the top and the bottom edges.
+    draw.line(((10, 19), (22, 14), (40, 16), (55, 12)), fill=(150, 84, 64, 255), width=2)
+    draw.line(((8, 46), (20, 51), (36, 49), (56, 48)), fill=(150, 84, 64, 255), width=2)
+    for crease in (((16, 26), (30, 32), (46, 28)), ((20, 40), (34, 36), (48, 42))):
+        draw.line(crease, fill=(128, 112, 88, 255), width=2)
+    # The corner folded back over the cloth.
+    draw.polygon(((58, 26), (54, 40), (42, 30)), fill=(146, 130, 104, 255), outline=(90, 76, 58, 255))
+    for x in range(10, 56, 4):
+        draw.line(((x, 54 - (x % 8) // 4), (x - 1, 61)), fill=(120, 104, 80, 255))
+    draw.ellipse((28, 30, 40, 38), fill=(226, 222, 212, 170))
     return picture
 
 

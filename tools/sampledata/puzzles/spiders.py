@@ -5,7 +5,9 @@ basket's ring, five frames a place; every arm and the rock it carries a
 model of 31 frames that swings round the spider, ten frames a basket. The
 rocks' materials have two frames, plain and glowing (the rock lies in the
 basket of its colour), and so do the arms' (open, then closed on a rock).
-The pictures and models are shared by both close-ups."""
+Each basket's rim is drawn in the colour it wants, so the goal shows from
+the start, when every basket holds the five rocks of another colour. The
+pictures and models are shared by both close-ups."""
 
 import math
 
@@ -26,6 +28,8 @@ ROCKS = ["rock_%s_%d" % (colour, n) for colour in ("gold", "bronze", "silver") f
 # Rock index of the slot in each basket at the start, in table order.
 START = {"right": (9, 8, 7, 6, 5), "bottom": (10, 11, 12, 13, 14), "left": (0, 1, 2, 3, 4)}
 BASKETS = ("right", "bottom", "left")
+# The colour each basket wants, as the game tests it.
+BASKET_COLOURS = {"right": "gold", "bottom": "bronze", "left": "silver"}
 ARMS = ("tongs_2", "tongs_3", "tongs_1")  # positions 0, 1, 2
 ROCK_SIZE = 32
 RING = 40  # radius of a basket's ring
@@ -136,8 +140,18 @@ def draw_ring(size, colour):
     return picture
 
 
+def draw_rim(colour):
+    """A basket's rim in its colour, a band outside the rocks' ring."""
+    picture = canvas(RING_SIZE, RING_SIZE)
+    draw = ImageDraw.Draw(picture)
+    draw.ellipse((1, 1, RING_SIZE - 2, RING_SIZE - 2), outline=(40, 30, 20, 255), width=10)
+    draw.ellipse((3, 3, RING_SIZE - 4, RING_SIZE - 4), outline=colour + (255,), width=6)
+    return picture
+
+
 PICTURES = {"rock_" + c: draw_rock(v) for c, v in COLOURS.items()}
-PICTURES.update(arm=draw_arm(), basket_ring=draw_ring(RING_SIZE, (220, 200, 150)),
+PICTURES.update({"rim_" + c: draw_rim(v) for c, v in COLOURS.items()})
+PICTURES.update(arm=draw_arm(),
                 zone=draw_ring(ZONE_SIZE, (255, 240, 160)), body=draw_ring(CENTRE_SIZE, (140, 120, 90)))
 
 
@@ -154,7 +168,7 @@ def resources():
     own = [node("model", {"name": name, "file_name": paths.relative(RESOURCES, model_path(name))}) for name in MODELS]
     own.append(node("shader", {"name": "arm", "texture_name": texture("arm"), "alpha_blend": "1", "frame_count": "2",
                                "net_size": "2 1"}))
-    for name in ("basket_ring", "zone", "body"):
+    for name in ["rim_" + c for c in COLOURS] + ["zone", "body"]:
         own.append(node("shader", {"name": name, "texture_name": texture(name), "alpha_blend": "1"}))
     files = {RESOURCES: xml_bytes(node("resources", None, node(ROCK_GROUP, None, *rocks), node(FOLDER, None, *own)))}
     for name, make in MODELS.items():
@@ -190,7 +204,7 @@ def layers(host_at):
                                          "size": numbers(CENTRE_SIZE, CENTRE_SIZE)}))
     for basket in BASKETS:
         out.append(node("selection_" + basket, {
-            "shader": FOLDER + "/basket_ring", "size": numbers(RING_SIZE, RING_SIZE),
+            "shader": FOLDER + "/rim_" + BASKET_COLOURS[basket], "size": numbers(RING_SIZE, RING_SIZE),
             "position": numbers(*corner(basket_centre(host_at, basket), RING_SIZE))}))
         zone = along(centre(host_at), ANGLES[basket], 80)
         out.append(node("active_zone_tong_" + basket, {"shader": FOLDER + "/zone",

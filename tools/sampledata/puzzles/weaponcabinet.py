@@ -2,7 +2,10 @@
 sockets joined by grooves, played in the puzzle's own scene at its fixed
 path under the close-up's layer "weapon_cabinet_minigame". Sockets 1 to 5
 stand on a ring, 6 and 7 inside it; the chips start as the game lays them
-(1, 5, 2, 3, 4 in sockets 1 to 5) and go home by number. The chips are all
+(1, 5, 2, 3, 4 in sockets 1 to 5) and go home by number. A plate under
+the sockets shows the grooves the game lets a chip slide along, and each of
+sockets 1 to 5 has its number on a tag at its outer rim, above the chip
+that covers it. The chips are all
 shown from the start: the sample's lock parts open the close-up's quest,
 not the chips."""
 
@@ -27,17 +30,68 @@ PICTURE = (128, 128)
 ZONE_OFFSET = (83, 78)
 ZONE = (28, 28)
 START_SLOTS = [0, 2, 3, 4, 1]
+# The game's grooves: pairs of neighbouring sockets.
+GROOVES = ((1, 2), (1, 6), (1, 7), (2, 3), (3, 4), (3, 6), (3, 7), (4, 5), (5, 6), (5, 7))
+RING_CENTRE = (256, 252)
+RING_RADIUS = 190
+TAG = (26, 26)
+# A socket's tag stands this far out from its centre, over the rim of the
+# chip lying in it.
+TAG_OUT = 232 - RING_RADIUS
+
+
+def ring_angle(n):
+    return math.radians(90 - 72 * (n - 1))
 
 
 def slot_at(n):
     """The lower-left corner of socket n (1..7) in the host."""
+    # The inner two stand off the line between them so that no groove runs
+    # under a socket it does not join: only 5-7 crosses 1-6.
     if n == 6:
-        return (132, 196)
+        return (144, 164)
     if n == 7:
-        return (268, 196)
-    a = math.radians(90 - 72 * (n - 1))
-    cx, cy = 256 + 190 * math.cos(a), 252 + 190 * math.sin(a)
+        return (264, 244)
+    a = ring_angle(n)
+    cx, cy = RING_CENTRE[0] + RING_RADIUS * math.cos(a), RING_CENTRE[1] + RING_RADIUS * math.sin(a)
     return (int(round(cx - PIECE[0] / 2)), int(round(cy - PIECE[1] / 2)))
+
+
+def slot_centre(n):
+    x, y = slot_at(n)
+    return (x + PIECE[0] / 2, y + PIECE[1] / 2)
+
+
+def tag_at(n):
+    """The lower-left corner of socket n's number tag (1..5)."""
+    x, y = slot_centre(n)
+    a = ring_angle(n)
+    return (int(round(x + TAG_OUT * math.cos(a) - TAG[0] / 2)), int(round(y + TAG_OUT * math.sin(a) - TAG[1] / 2)))
+
+
+def draw_plate():
+    """The lock's plate (y up in the host, so drawn flipped): the grooves
+    between neighbouring sockets, cut dark into brass."""
+    picture = canvas(*HOST_SIZE)
+    draw = ImageDraw.Draw(picture)
+
+    def on_picture(point):
+        return (point[0], HOST_SIZE[1] - 1 - point[1])
+
+    cx, cy = on_picture(RING_CENTRE)
+    r = RING_RADIUS + 60
+    draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(120, 96, 58, 255), outline=(66, 50, 28, 255), width=4)
+    for width, colour in ((30, (70, 54, 32, 255)), (22, (30, 24, 18, 255))):
+        for a, b in GROOVES:
+            draw.line((on_picture(slot_centre(a)), on_picture(slot_centre(b))), fill=colour, width=width)
+    return picture
+
+
+def draw_tag(n):
+    picture = canvas(32, 32)
+    ImageDraw.Draw(picture).ellipse((1, 1, 30, 30), fill=(236, 222, 180, 255), outline=(60, 44, 20, 255), width=2)
+    label(picture, str(n), (16, 16), 20, (50, 34, 12, 255))
+    return picture
 
 
 def draw_disc(fill, outline, width=3):
@@ -54,12 +108,13 @@ def draw_chip(n):
 
 def pictures():
     """Shader name in the puzzle's group -> picture."""
-    out = {"slot": draw_disc((40, 40, 46, 255), (90, 90, 100, 255)),
+    out = {"plate": draw_plate(), "slot": draw_disc((40, 40, 46, 255), (90, 90, 100, 255)),
            "slot_glow": draw_disc(None, (140, 220, 255, 255), 6),
            "chip_glow": draw_disc(None, (255, 240, 160, 255), 8),
            "chip_light": draw_disc((255, 255, 200, 90), None)}
     for n in range(1, 6):
         out["chip_%d" % n] = draw_chip(n)
+        out["tag_%d" % n] = draw_tag(n)
     return out
 
 
@@ -72,7 +127,7 @@ def _layer(name, shader, at, size=PIECE, **attributes):
 
 
 def scene():
-    layers = []
+    layers = [_layer("plate", "plate", (0, 0), HOST_SIZE)]
     for n in range(1, 8):
         at = slot_at(n)
         layers.append(_layer("slot_parent_%d" % n, "slot", at))
@@ -88,6 +143,8 @@ def scene():
         chip.append(_layer("light_image", "chip_light", at, alpha="0"))
         chip.append(_layer("selection", None, (at[0] + ZONE_OFFSET[0], at[1] + ZONE_OFFSET[1]), ZONE))
         layers.append(chip)
+    for n in range(1, 6):
+        layers.append(_layer("socket_tag_%d" % n, "tag_%d" % n, tag_at(n), TAG))
     return xml_bytes(node("weapon_cabinet_minigame", None, node("layers", None, *layers), node("maps")))
 
 

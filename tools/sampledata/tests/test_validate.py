@@ -192,5 +192,53 @@ class TheLookTest(unittest.TestCase):
                     self.assertIn(words, problem)
 
 
+class FreshStartTest(unittest.TestCase):
+    """A puzzle whose start, as the data lays it out, its own rule already
+    calls solved is reported; a dealt start passes."""
+
+    def test_each_solved_start_is_reported(self):
+        dealt_chips = {1: 12, 2: 14, 3: 4, 4: 1}
+        cases = {
+            "qk_military_base": ({n: n for n in range(1, 17)}, dealt_chips),
+            "spiders_minigame": ({"right": ["gold"] * 5, "bottom": ["bronze"] * 5, "left": ["silver"] * 5},
+                                 {"right": ["bronze"] * 5, "bottom": ["silver"] * 5, "left": ["gold"] * 5}),
+            "doors_minigame": ({"right": ["gold"] * 5, "bottom": ["bronze"] * 5, "left": ["silver"] * 5},
+                               {"right": ["gold"] * 4 + ["silver"], "bottom": ["bronze"] * 5, "left": ["silver"] * 5}),
+            "weapon_cabinet_minigame": ({n: n for n in range(1, 6)}, {1: 1, 2: 3, 3: 4, 4: 5, 5: 2}),
+            "refueller_pump_lid": ([((8, 0), (8, 0)), ((4, 6), (4, 6))], [((0, 0), (8, 0)), ((4, 6), (4, 6))]),
+            "treasury_minigame": (([(0, 0), (10, 0), (10, 10), (0, 10)], [(0, 1), (2, 3)]),
+                                  ([(0, 0), (10, 0), (10, 10), (0, 10)], [(0, 2), (1, 3)])),
+        }
+        for kind, (solved, dealt) in cases.items():
+            with self.subTest(kind):
+                problems = validate.start_problems("p", kind, solved)
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn("already solved", problems[0])
+                self.assertEqual(validate.start_problems("p", kind, dealt), [])
+
+    def test_chips_shown_on_their_own_places_are_read_as_solved(self):
+        """The sluice door's chips as its scene shows them before the game
+        deals them: on their own places, then shuffled."""
+        level = ('<levels><stage0><level place="p" scene_folder="p" scene_file="p.xml">'
+                 '<mini_games><sluice_door type="qk_military_base"/></mini_games>'
+                 '<subscreens><p_sub scene_folder="p" scene_file="p_sub.xml"/></subscreens></level></stage0></levels>')
+
+        def scene(places):
+            layers = ['<sluice_door mini_game_name="sluice_door" position="0 0" size="256 256"/>']
+            layers += ['<_%d_placeholder position="%d %d"/>' % (n + 1, 64 * (n % 4), 64 * (n // 4)) for n in range(4)]
+            layers += ['<_%d position="%d %d"/>' % (n + 1, 64 * (p % 4), 64 * (p // 4)) for n, p in enumerate(places)]
+            return "<p_sub><layers>%s</layers></p_sub>" % "".join(layers)
+
+        for places, reported in (((0, 1, 2, 3), 1), ((2, 0, 3, 1), 0)):
+            with self.subTest(places=places), tempfile.TemporaryDirectory() as root:
+                for path, text in (("data/levels/levels.xml", level), ("data/scenes/p/p_sub.xml", scene(places))):
+                    os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+                    with open(os.path.join(root, path), "w") as f:
+                        f.write(text)
+                tree = validate.Tree(root)
+                validate.check_starts(tree)
+                self.assertEqual(len(tree.problems), reported, tree.problems)
+
+
 if __name__ == "__main__":
     unittest.main()
