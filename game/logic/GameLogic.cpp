@@ -347,13 +347,13 @@ void GameLogic::LoadSetupScenes() {
     CreateArtefactBook();
     CreateTravelMap();
     ui = levelParts.CreateUI(*this);
-    ui->SetSkipRechargeTime(difficulty.skipRechargeTime);
+    ui->SetSkipChargeTime(difficulty.skipRechargeTime);
     if (SceneTools::ScenePlayer* hud = ui->GetScene()) parts_.profile->LoadUIState(hud);
 }
 
 void GameLogic::LoadServices() {
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
-    if (chapter.inventory) inventory->RestoreEntries(*chapter.inventory);
+    if (chapter.inventory) inventory->LoadState(*chapter.inventory);
     inventory->Show(false);
     chapter.WriteSceneInfo(*sceneInfo);
     if (hiddenObjectPlace) {
@@ -374,25 +374,24 @@ void GameLogic::LoadDialogAndLists() {
     dialog = levelParts.CreateDialog(*this);
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
     if (chapter.dialog && chapter.dialog->active)
-        dialog->Start(chapter.dialog->name, chapter.dialog->modal, chapter.dialog->position);
+        dialog->StartAt(chapter.dialog->name, chapter.dialog->modal, chapter.dialog->position);
     dialogActiveAtLoad = dialog->IsActive();
     if (hiddenObjectPlace) rapidClicks = std::make_unique<QuestEngine::RapidClickManager>(difficulty);
     if (groupManager && groupManager->CountOpenGroups() > 0) {
-        ui->ShowObjectList(true);
+        ui->ShowItemList(true);
         inventory->Show(false);
     } else {
         if (groupManager) frame_.groupsCompleted = true;
-        ui->ShowObjectList(false);
+        ui->ShowItemList(false);
         inventory->Show(true);
     }
 }
 
 void GameLogic::LoadLastStep() {
-    hintArrows = levelParts.CreateHintArrowsManager(*this);
     if (ProfileScoreState* score = parts_.profile->scoreState.get()) {
         // A save from before plates were settled at a level's end.
         SettleWaitingPlates(*score, parts_.profile->totalScore);
-        scorePopups->Restore(*score);
+        scorePopups->RestoreFrom(*score);
         scoreManager->Restore(*score);
     }
     if (rapidClicks) rapidClicks->clickTimes.clear();
@@ -409,21 +408,18 @@ LevelContext& GameLogic::GetContext() const {
 }
 
 void GameLogic::CreateContext() {
-    context_.reset(new LevelContext{*this,
-                                    parts_,
+    places_ = std::make_unique<LevelPlaces>(placeName, *sceneGroup, locationScene, *subscreens, *variables);
+    context_.reset(new LevelContext{parts_,
                                     frame_,
-                                    placeName,
+                                    *places_,
                                     hiddenObjectPlace,
                                     rewardItemName,
                                     dialogActiveAtLoad,
                                     *variables,
                                     *logicVariables,
                                     difficulty,
-                                    *sceneGroup,
-                                    locationScene,
                                     *miniGames,
                                     *videoManager,
-                                    subscreens.get(),
                                     diary.get(),
                                     artefactBook.get(),
                                     travelMap.get(),
@@ -554,6 +550,12 @@ bool GameLogic::IsBookOpen() const {
 
 bool GameLogic::IsMapOpen() const { return travelMap && travelMap->IsOpen(); }
 
+void GameLogic::ReadOpen() {
+    frame_.open.book = IsBookOpen();
+    frame_.open.map = IsMapOpen();
+    frame_.open.alternative = hoAlternative.get();
+}
+
 void GameLogic::Update() {
     GameLogicBase::Update();
     if (!loaded) return;
@@ -563,6 +565,7 @@ void GameLogic::Update() {
 
     // Whether a book was open as the frame began, before this click.
     bool bookOpen = false;
+    ReadOpen();
     const bool clickSpent = StartFrame(mousePressed, bookOpen);
     steps->ProcessDialogs(level);
     steps->ProcessFullScreenVideo(level);
@@ -594,6 +597,7 @@ bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {
     if (diary->IsOpen() && !diary->GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
         dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !ui->IsBusy()) {
         diary->Close();
+        ReadOpen();
         clickSpent = true;
     }
 
@@ -661,6 +665,7 @@ void GameLogic::UpdateHudAndBooks() {
     if (!frame_.paused) steps->UpdateHintAndSkip(level);
     steps->HandleRightClick(level);
     UpdateHoAlternative();
+    frame_.open.alternative = hoAlternative.get();
     steps->UpdateHud(level);
 
     diary->Update(frame_.paused);
@@ -690,6 +695,12 @@ void GameLogic::ServeScriptRequests() {
     }
     ReceiveAchievement();
     if (vars.IsSet(VarSceneStartup)) vars.ClearSlot(VarSceneStartup);
+    // A step's passage or the map first, so that the scripts' request wins.
+    if (!frame_.leaveFor.empty()) {
+        const std::string place = frame_.leaveFor;
+        frame_.leaveFor.clear();
+        GoToPlace(place);
+    }
     if (vars.IsSet(VarGoToPlace)) {
         const std::string place = vars[VarGoToPlace];
         vars.ClearSlot(VarGoToPlace);
@@ -782,6 +793,7 @@ void GameLogic::TearDown() {
     Profile& profile = *parts_.profile;
     QuestEngine::EditionState& chapter = profile.GetCurrentEdition();
     context_.reset();
+    places_.reset();
     if (steps) steps->DeleteHiddenObjectFlights();
     SaveProgress(profile, chapter);
     SaveAndReleaseOverlays(profile);
@@ -837,12 +849,11 @@ void GameLogic::SaveAndReleaseOverlays(Profile& profile) {
         travelMap.reset();
     }
     hiddenObjectsHints.reset();
-    hintArrows.reset();
 }
 
 void GameLogic::SaveAndReleaseScores(Profile& profile) {
     if (scorePopups && loaded && profile.scoreState) {
-        scorePopups->Save(*profile.scoreState);
+        scorePopups->SaveTo(*profile.scoreState);
         SettleWaitingPlates(*profile.scoreState, profile.totalScore);
         // The plate handed to the HUD was counted then, and is this place's.
         if (logicVariables) logicVariables->ClearSlot(VarBonusPlateName);
@@ -901,7 +912,7 @@ void GameLogic::SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState
     dropZones.clear();
     if (loaded && inventory) {
         if (!chapter.inventory) chapter.inventory = std::make_unique<QuestEngine::InventoryStateList>();
-        inventory->WriteEntries(*chapter.inventory);
+        inventory->SaveState(*chapter.inventory);
         profile.mainChapter.WriteInventory();
         profile.bonusChapter.WriteInventory();
     }
