@@ -58,6 +58,8 @@ public:
     static constexpr float kDimmedAlpha = 0.7f;
     static constexpr float kLoweredVolume = 0.3f;
     static constexpr float kVolumeFadeSeconds = 1.0f;
+    // The console's variable for leaving for a place.
+    static constexpr const char* kGoToVariable = "g_go_to";
 
     // The six layer windows over the scenes, in the order they are made.
     enum LayerWindow : size_t {
