@@ -18,6 +18,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/UI.h"
+#include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/TexturePack.h"
