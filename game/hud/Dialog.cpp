@@ -49,6 +49,15 @@ Dialog::Dialog(GUITools::GUITextTool* textTool_, SceneTools::SceneVariableManage
 
 Dialog::~Dialog() = default;
 
+void Dialog::StartAt(const std::string& name, bool modal, int32_t position) {
+    QuestEngine::DialogSaveState record;
+    record.active = true;
+    record.modal = modal;
+    record.name = name;
+    record.position = position;
+    RestoreState(record);
+}
+
 void Dialog::Start(const std::string& listName_, bool clicksDisabled_) {
     listName = listName_;
     alpha = 0.0f;

@@ -3,6 +3,8 @@
 // after the other, each fading in, waiting for a click (or, when clicks are
 // off, for the scripts' "_show_next_dialog_phrase") and fading out.
 
+#include "game/hud/DialogBase.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@ class SceneVariableManager;
 
 namespace TheGame {
 
-class Dialog {
+class Dialog : public DialogBase {
 public:
     enum Stage : int32_t { Idle = 0, FadingIn = 1, Shown = 2, FadingOut = 3 };
 
@@ -42,7 +44,7 @@ public:
     // the game cannot go on.
     Dialog(GUITools::GUITextTool* textTool, SceneTools::SceneVariableManager* variables, GameTools::DataKeeper* gameData,
            SceneTools::ScenePlayer* hudScene);
-    virtual ~Dialog();
+    ~Dialog() override;
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
 
@@ -53,13 +55,14 @@ public:
     void Stop();
     void ShowPhrase();
 
-    void SaveState(QuestEngine::DialogSaveState& record) const;
+    void SaveState(QuestEngine::DialogSaveState& record) const override;
     // Resumes a saved dialog at its phrase. A list that is gone is dropped
     // with a logged error, and a phrase at or past its end ends the dialog,
     // so that a damaged record cannot hold the player in a dialog.
     void RestoreState(const QuestEngine::DialogSaveState& record);
+    void StartAt(const std::string& listName, bool modal, int32_t position) override;
 
-    bool IsActive() const { return active; }
+    bool IsActive() const override { return active; }
     bool IsCancelled() const { return cancelled; }
     bool AreClicksDisabled() const { return clicksDisabled; }
     const std::string& GetListName() const { return listName; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "game/shell/ProfileScoreState.h"
 #include "gametools/xml/XMLNode.h"
 #include "questengine/RequiredDataFile.h"
 
@@ -20,6 +21,10 @@ ScoreManager::ScoreManager() {
 }
 
 ScoreManager::~ScoreManager() { Clear(); }
+
+void ScoreManager::Restore(const ProfileScoreState& state) { awardedBonusIds = state.bookkeepingNames; }
+
+void ScoreManager::Save(ProfileScoreState& state) const { state.bookkeepingNames = awardedBonusIds; }
 
 void ScoreManager::Clear() { records.clear(); }
 

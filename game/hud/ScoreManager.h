@@ -5,6 +5,7 @@
 // replaying a scene cannot farm points.
 
 #include "engine/core/math/Vector2.h"
+#include "game/hud/ScoreBase.h"
 
 #include <cstdint>
 #include <map>
@@ -31,14 +32,17 @@ struct ScoreChangeRequest {
     std::string flag;
 };
 
-class ScoreManager {
+class ScoreManager : public ScoreManagerBase {
 public:
     static constexpr const char* kScoresFile = "data\\score_system\\score.xml";
     static constexpr const char* kSettingsFile = "data\\score_system\\score_settings.xml";
 
     // Both files are required; a file that cannot be read ends the game.
     ScoreManager();
-    virtual ~ScoreManager();
+    ~ScoreManager() override;
+    // The awarded set, kept in the profile.
+    void Restore(const ProfileScoreState& state) override;
+    void Save(ProfileScoreState& state) const override;
     ScoreManager(const ScoreManager&) = delete;
     ScoreManager& operator=(const ScoreManager&) = delete;
 

@@ -11,6 +11,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/CommentBox.h"
+#include "game/hud/GroupTitle.h"
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/HintRunes.h"
 #include "game/hud/MiniGameDescription.h"
@@ -105,6 +106,24 @@ UI::UI(GameTools::DataKeeper* levelData_, GUITools::GUITextTool* textTool_, Game
     popups = std::make_unique<PopupItemsManager>(textTool);
     popups->SetLayers(bonusLayers);
     variables->SetVar(ScriptNames::kUiIsItemListShowed, "");
+}
+
+bool UI::IsPenaltyPlaying() const { return penalty && penalty->IsPlaying(); }
+
+void UI::HidePopupItems() {
+    if (popups) popups->HideAll();
+}
+
+QuestEngine::Group* UI::PickRandomOpenGroup() const { return itemList ? itemList->PickRandomOpenGroup() : nullptr; }
+
+bool UI::HighlightGroupTitle(const QuestEngine::Group* group, float& x, float& y) {
+    GroupTitle* title = itemList ? itemList->FindTitle(group) : nullptr;
+    if (!title) return false;
+    title->StartPulse();
+    const Kestrix::Vector2 centre = title->GetCentre();
+    x = centre.x;
+    y = centre.y;
+    return true;
 }
 
 UI::~UI() {

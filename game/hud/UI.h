@@ -6,6 +6,7 @@
 
 #include "engine/core/math/Vector2.h"
 #include "engine/gui/GUIWindowHandle.h"
+#include "game/hud/UIBase.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,7 +45,7 @@ class MiniGameDescription;
 class PopupItemsManager;
 class RapidClickPenalty;
 
-class UI {
+class UI : public UIBase {
 public:
     static constexpr const char* kSceneFile = "data\\ingame_ui\\ui.xml";
     static constexpr const char* kHintButton = "right_part_parent/hint_skip_button_parent/hint_button_parent/hint_button";
@@ -56,17 +57,17 @@ public:
     UI(GameTools::DataKeeper* levelData, GUITools::GUITextTool* textTool, GameTools::DataKeeper* gameData,
        GameTools::SoundLibrary* sounds, QuestEngine::GroupManager* groups, Kestrix::GUIWindow* upperParent,
        SceneTools::SceneVariableManager* variables);
-    virtual ~UI();
+    ~UI() override;
     UI(const UI&) = delete;
     UI& operator=(const UI&) = delete;
 
     void Update(bool paused, bool diaryOpen, bool mapOpen);
 
-    bool IsBusy() const;
-    void ShowItemList(bool show);
+    bool IsBusy() const override;
+    void ShowItemList(bool show) override;
     // Writes the scene's variables only when the mode changes.
     void SetHintSkipMode(int32_t mode);
-    bool IsHintButtonPushed() const;
+    bool IsHintButtonPushed() const override;
     bool IsSkipButtonPushed() const;
     void SetHintUsed(float seconds);
     void SetSkipUsed();
@@ -79,9 +80,14 @@ public:
     // Set every frame by the level's HUD step.
     void SetButtonsActive(bool value) { buttonsActive = value; }
     void SetShown(bool value) { shown = value; }
-    void SetSkipChargeTime(float seconds) { skipChargeTime = seconds; }
+    void SetSkipChargeTime(float seconds) override { skipChargeTime = seconds; }
+    bool IsPenaltyPlaying() const override;
+    void HidePopupItems() override;
+    bool HasGroupList() const override { return GetItemList() != nullptr; }
+    QuestEngine::Group* PickRandomOpenGroup() const override;
+    bool HighlightGroupTitle(const QuestEngine::Group* group, float& x, float& y) override;
 
-    SceneTools::ScenePlayer* GetScene() const { return scene.get(); }
+    SceneTools::ScenePlayer* GetScene() const override { return scene.get(); }
     GroupsDisplayList* GetItemList() const { return itemList.get(); }
     CommentBox* GetCommentBox() const { return commentBox.get(); }
     RapidClickPenalty* GetPenalty() const { return penalty.get(); }

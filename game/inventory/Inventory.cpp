@@ -209,6 +209,12 @@ void Inventory::RemoveItem(const std::string& name) {
 
 bool Inventory::IsUnderCursor() const { return scene->GetLayerContainer()->IsAnyHovered(); }
 
+std::string Inventory::GetActiveItemName() const {
+    return activeSlot && activeSlot->GetItem() ? activeSlot->GetItem()->GetInfo().GetName() : std::string();
+}
+
+bool Inventory::IsGiveItemPopUpOpen() const { return popUp && popUp->IsOpen(); }
+
 void Inventory::ArrangeSlots() {
     InventoryBase::ArrangeSlots();
     // An empty bar still has its first page.

@@ -8,6 +8,7 @@
 
 #include "engine/core/math/Vector2.h"
 #include "questengine/ScriptProtocol.h"
+#include "game/inventory/InventoryBarBase.h"
 #include "questengine/inventory/InventoryBase.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ class GiveItemPopUpWindow;
 class InventoryNotifier;
 class InventorySlot;
 
-class Inventory : public QuestEngine::InventoryBase {
+class Inventory : public QuestEngine::InventoryBase, public InventoryBarBase {
 public:
     static constexpr const char* kSceneFile = "data\\ingame_ui\\inventory.xml";
     static constexpr const char* kSlideLayer = "inventory/slots_parent/slots_slide_parent";
@@ -106,10 +107,10 @@ public:
     void ReturnReleasedItem();
     void CancelActiveItem();
 
-    void SaveState(QuestEngine::InventoryStateList& record) const;
+    void SaveState(QuestEngine::InventoryStateList& record) const override;
     // A saved page past the last one goes back one page; names the
     // inventory description lacks are logged and skipped.
-    void LoadState(const QuestEngine::InventoryStateList& record);
+    void LoadState(const QuestEngine::InventoryStateList& record) override;
 
     // Raised or lowered at once, the lower timer restarted; the delay is
     // how long the mouse may stay away before the bar lowers.
@@ -120,8 +121,15 @@ public:
     InventorySlot* GetActiveSlot() const { return activeSlot; }
     InventorySlot* GetHoveredSlot() const { return hoveredSlot; }
     const std::wstring& GetHoveredName() const { return hoveredName; }
-    bool IsItemInUseAnimation() const { return itemInUseAnimation; }
-    bool AreItemsFlying() const { return itemsFlying; }
+    bool IsItemInUseAnimation() const override { return itemInUseAnimation; }
+    bool AreItemsFlying() const override { return itemsFlying; }
+    bool IsDraggingItem() const override { return activeSlot != nullptr; }
+    std::string GetActiveItemName() const override;
+    bool IsGiveItemPopUpOpen() const override;
+    bool IsInventoryItem(const std::string& name) const override { return FindItemNode(name) != nullptr; }
+    using QuestEngine::InventoryBase::PutItem;
+    void PutItem(const std::string& name) override { AddItem(name); }
+    void Show(bool show) override { shown = show; }
     bool IsRaised() const { return raised; }
     float GetLowerTimer() const { return lowerTimer; }
     float GetLoweringDelay() const { return loweringDelay; }

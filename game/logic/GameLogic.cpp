@@ -1,14 +1,17 @@
+// The level controller's building: the level's pieces made a slice at a
+// time behind the loading screen, its scenes set up, its saved states read
+// back, and the context the frame steps work with.
+
 #include "game/logic/GameLogic.h"
 
+#include "game/logic/ProfileSceneStore.h"
+
 #include "engine/core/Config.h"
-#include "engine/core/Error.h"
-#include "engine/core/Controls.h"
 #include "engine/core/DiskPath.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/Timer.h"
 #include "engine/core/TimerManager.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CameraManager.h"
@@ -30,14 +33,11 @@
 #include "questengine/hints/HiddenObjectsHintManager.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/LocationInfo.h"
-#include "questengine/locations/SceneStateStore.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenInfo.h"
 #include "questengine/locations/SubscreenManager.h"
-#include "questengine/locations/SubscreenManagerState.h"
 #include "questengine/locations/TravelMap.h"
 #include "questengine/minigames/HoAlternativeMinigame.h"
-#include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGamesFactoryBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "questengine/objects/CommentManager.h"
@@ -47,8 +47,6 @@
 #include "questengine/objects/Item.h"
 #include "questengine/objects/RapidClickManager.h"
 #include "questengine/progress/AchievementManager.h"
-#include "questengine/progress/Achievement.h"
-#include "questengine/inventory/InventoryState.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/animation/SceneCameraAnimation.h"
@@ -56,7 +54,6 @@
 #include "scenetools/effects/SceneEffectsFactoryBase.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
-#include "scenetools/managers/SceneSoundManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <cstdlib>
@@ -69,11 +66,9 @@ using Kestrix::Vector2;
 
 constexpr int32_t kLevelCameraKind = 1;
 constexpr float kCameraAnimationSpeed = 10.0f;
-constexpr const char* kGoToVariable = "g_go_to";
 constexpr const char* kAchievementsVariables[] = {ScriptNames::kCurrentAchievementsState,
                                                   ScriptNames::kNewAchievementsState,
                                                   ScriptNames::kOldAchievementsState};
-constexpr const char* kLastAchievement = "achievment_10";
 constexpr int32_t kHighlightDepth = 300;
 
 // Depths of the six layer windows, in the order they are made.
@@ -96,22 +91,6 @@ bool IsPlainName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
 }
-
-// The books keep their scenes in the profile like every scene of the level.
-class ProfileSceneStore : public QuestEngine::SceneStateStore {
-public:
-    explicit ProfileSceneStore(Profile& owner) : profile(owner) {}
-    void SaveSceneState(SceneTools::ScenePlayer* player, const std::string& name) override {
-        profile.SaveSceneState(player, name);
-    }
-    void LoadSceneState(SceneTools::ScenePlayer* player, const std::string& name) override {
-        profile.LoadSceneState(player, name);
-    }
-
-private:
-    Profile& profile;
-};
-
 
 }  // namespace
 
@@ -347,13 +326,13 @@ void GameLogic::LoadSetupScenes() {
     CreateArtefactBook();
     CreateTravelMap();
     ui = levelParts.CreateUI(*this);
-    ui->SetSkipRechargeTime(difficulty.skipRechargeTime);
+    ui->SetSkipChargeTime(difficulty.skipRechargeTime);
     if (SceneTools::ScenePlayer* hud = ui->GetScene()) parts_.profile->LoadUIState(hud);
 }
 
 void GameLogic::LoadServices() {
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
-    if (chapter.inventory) inventory->RestoreEntries(*chapter.inventory);
+    if (chapter.inventory) inventory->LoadState(*chapter.inventory);
     inventory->Show(false);
     chapter.WriteSceneInfo(*sceneInfo);
     if (hiddenObjectPlace) {
@@ -374,25 +353,24 @@ void GameLogic::LoadDialogAndLists() {
     dialog = levelParts.CreateDialog(*this);
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
     if (chapter.dialog && chapter.dialog->active)
-        dialog->Start(chapter.dialog->name, chapter.dialog->modal, chapter.dialog->position);
+        dialog->StartAt(chapter.dialog->name, chapter.dialog->modal, chapter.dialog->position);
     dialogActiveAtLoad = dialog->IsActive();
     if (hiddenObjectPlace) rapidClicks = std::make_unique<QuestEngine::RapidClickManager>(difficulty);
     if (groupManager && groupManager->CountOpenGroups() > 0) {
-        ui->ShowObjectList(true);
+        ui->ShowItemList(true);
         inventory->Show(false);
     } else {
         if (groupManager) frame_.groupsCompleted = true;
-        ui->ShowObjectList(false);
+        ui->ShowItemList(false);
         inventory->Show(true);
     }
 }
 
 void GameLogic::LoadLastStep() {
-    hintArrows = levelParts.CreateHintArrowsManager(*this);
     if (ProfileScoreState* score = parts_.profile->scoreState.get()) {
         // A save from before plates were settled at a level's end.
         SettleWaitingPlates(*score, parts_.profile->totalScore);
-        scorePopups->Restore(*score);
+        scorePopups->RestoreFrom(*score);
         scoreManager->Restore(*score);
     }
     if (rapidClicks) rapidClicks->clickTimes.clear();
@@ -409,21 +387,18 @@ LevelContext& GameLogic::GetContext() const {
 }
 
 void GameLogic::CreateContext() {
-    context_.reset(new LevelContext{*this,
-                                    parts_,
+    places_ = std::make_unique<LevelPlaces>(placeName, *sceneGroup, locationScene, *subscreens, *variables);
+    context_.reset(new LevelContext{parts_,
                                     frame_,
-                                    placeName,
+                                    *places_,
                                     hiddenObjectPlace,
                                     rewardItemName,
                                     dialogActiveAtLoad,
                                     *variables,
                                     *logicVariables,
                                     difficulty,
-                                    *sceneGroup,
-                                    locationScene,
                                     *miniGames,
                                     *videoManager,
-                                    subscreens.get(),
                                     diary.get(),
                                     artefactBook.get(),
                                     travelMap.get(),
@@ -548,203 +523,6 @@ void GameLogic::ApplySavedCameraAndVideo() {
     }
 }
 
-bool GameLogic::IsBookOpen() const {
-    return (diary && diary->IsOpen()) || (artefactBook && artefactBook->IsOpen());
-}
-
-bool GameLogic::IsMapOpen() const { return travelMap && travelMap->IsOpen(); }
-
-void GameLogic::Update() {
-    GameLogicBase::Update();
-    if (!loaded) return;
-    LevelContext& level = *context_;
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    const bool mousePressed = controls && controls->IsPressed("MOUSE1");
-
-    // Whether a book was open as the frame began, before this click.
-    bool bookOpen = false;
-    const bool clickSpent = StartFrame(mousePressed, bookOpen);
-    steps->ProcessDialogs(level);
-    steps->ProcessFullScreenVideo(level);
-    UpdateMenuButton();
-    steps->ProcessRapidClicks(level);
-    UpdateClicks(mousePressed, clickSpent);
-    UpdateScenesAndSound(bookOpen);
-    UpdateHudAndBooks();
-    ServeScriptRequests();
-}
-
-// The pause, the play time, the books' dimming, the difficulty and the
-// music; true when the click of this frame closed the diary.
-bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {
-    Profile& profile = *parts_.profile;
-    GameLogicVariableManager& vars = *logicVariables;
-    ProcessAddInventoryFile();
-    frame_.paused = state_ != StateRunning;
-    UpdateLastAchievement();
-
-    playTimer->GetTime();
-    playTimer->SetPaused(frame_.paused);
-    bookOpen = IsBookOpen();
-    dimmingSprite->SetAlpha(bookOpen ? kDimmedAlpha : 0.0f);
-
-    // The diary closes at once, so the click that closed it is spent: it
-    // reaches no scene in this frame.
-    bool clickSpent = false;
-    if (diary->IsOpen() && !diary->GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
-        dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !ui->IsBusy()) {
-        diary->Close();
-        clickSpent = true;
-    }
-
-    ProcessMainMenuInit();
-    difficulty.Build(profile.difficulty);
-    profile.difficulty.Publish(*variables);
-
-    if (vars.IsSet(VarChangePlaylist)) {
-        if (parts_.music) parts_.music->playlistName = vars[VarChangePlaylist];
-        vars.ClearSlot(VarChangePlaylist);
-    }
-    if (parts_.music) parts_.music->paused = vars.IsSet(VarMuteGameMusic) || frame_.paused;
-    return clickSpent;
-}
-
-// The last achievement comes with all the others.
-void GameLogic::UpdateLastAchievement() {
-    QuestEngine::AchievementManager& achievements = parts_.profile->GetAchievements();
-    size_t received = 0;
-    for (const auto& achievement : achievements.GetAchievements())
-        if (achievement->received) ++received;
-    if (!achievements.GetAchievements().empty() && received == achievements.GetAchievements().size() - 1)
-        achievements.SetProgress(kLastAchievement, "");
-    if (const QuestEngine::Achievement* last = achievements.Find(kLastAchievement))
-        if (last->received) variables->SetVar(ScriptNames::kAllAchievementsReceived, "1");
-}
-
-// Which scene takes the clicks, the cursor, and this frame's left click.
-void GameLogic::UpdateClicks(bool mousePressed, bool clickSpent) {
-    LevelContext& level = *context_;
-    UpdateCurrentScene();
-    steps->ClassifyHoveredLayer(level);
-    UpdateScenePermission(clickSpent);
-    steps->UpdateCursor(level);
-    frame_.clickState = ClickState::None;
-    frame_.clickFlag = false;
-    if (mousePressed && !clickSpent && MayClickLeft()) steps->HandleClick(level);
-}
-
-// The close-ups, the sound groups and volumes, and the scenes themselves.
-void GameLogic::UpdateScenesAndSound(bool bookOpen) {
-    const GameLogicVariableManager& vars = *logicVariables;
-    QuestEngine::MiniGameBase* openGame = miniGames->GetOpenMiniGame();
-    subscreens->closeControlsEnabled = (!openGame || openGame->IsCloseAllowed()) &&
-                                       !vars.IsSet(VarDisableCloseSubscreen) && !vars.IsSet(VarLockScene) &&
-                                       !diary->IsOpen() && !IsMapOpen();
-    subscreens->Update(frame_.paused, false);
-
-    ServeSoundGroupRequest(VarMuteSoundGroups, true);
-    ServeSoundGroupRequest(VarUnmuteSoundGroups, false);
-    for (const auto& player : sceneGroup->GetPlayers())
-        if (SceneTools::SceneSoundManager* sounds = player->GetSoundManager()) sounds->SetPaused(frame_.paused);
-    UpdateVolumes(bookOpen || IsMapOpen());
-
-    sceneGroup->SetPaused(frame_.paused);
-    sceneGroup->Update();
-}
-
-// The camera, the close-up asked for, the HUD's button and right click, the
-// mahjong alternative, the HUD, the books, the map and the puzzles.
-void GameLogic::UpdateHudAndBooks() {
-    LevelContext& level = *context_;
-    UpdateCameraAnimation();
-    CloseSubscreen();
-    if (!frame_.paused) steps->UpdateHintAndSkip(level);
-    steps->HandleRightClick(level);
-    UpdateHoAlternative();
-    steps->UpdateHud(level);
-
-    diary->Update(frame_.paused);
-    artefactBook->Update(frame_.paused);
-    travelMap->Update(frame_.paused);
-    miniGames->Update(frame_.paused, frame_.diaryOpen, frame_.mapOpen);
-    (*logicVariables)[VarInventoryItemOnMouse] =
-        inventory->IsDraggingItem() ? inventory->GetActiveItemName() : std::string();
-}
-
-// What the scripts asked for this frame: items, comments, collected
-// objects, achievements and leaving for another place.
-void GameLogic::ServeScriptRequests() {
-    LevelContext& level = *context_;
-    GameLogicVariableManager& vars = *logicVariables;
-    steps->ProcessGiveItemPopUp(level);
-    steps->ProcessHiddenObjects(level);
-    steps->ProcessComments(level);
-    UpdateGlints();
-    steps->UpdateHiddenObjectFlights();
-    if (groupManager && locationScene) groupManager->UpdateLayerStates(*locationScene);
-
-    if (vars.IsSet(VarCollectHoItem)) {
-        const std::string name = vars[VarCollectHoItem];
-        vars.ClearSlot(VarCollectHoItem);
-        steps->CollectItemByName(level, name);
-    }
-    ReceiveAchievement();
-    if (vars.IsSet(VarSceneStartup)) vars.ClearSlot(VarSceneStartup);
-    if (vars.IsSet(VarGoToPlace)) {
-        const std::string place = vars[VarGoToPlace];
-        vars.ClearSlot(VarGoToPlace);
-        GoToPlace(place);
-    }
-    UpdateNewAchievementsState();
-    HandleCheatKeys();
-}
-
-void GameLogic::UpdateScenePermission(bool clickSpent) {
-    if (!frame_.currentScene) return;
-    const bool itemActive = inventory->IsDraggingItem();
-    const bool enabled = !clickSpent && !frame_.paused && !ui->IsBusy() && !inventory->IsUnderCursor() &&
-                         (!itemActive || frame_.hovered.alwaysAllowClicks) && !inventory->IsGiveItemPopUpOpen() &&
-                         !inventory->IsItemInUseAnimation() && !inventory->AreItemsFlying() && !dialog->IsActive() &&
-                         !IsBookOpen() && !IsMapOpen() && !logicVariables->IsSet(VarLockScene) &&
-                         !IsHoAlternativeOpen() && !ui->IsPenaltyPlaying();
-    frame_.currentScene->GetLayerContainer()->SetAcceptsInput(enabled);
-}
-
-bool GameLogic::MayClickLeft() const {
-    const bool shaking = parts_.cursor && parts_.cursor->shaking;
-    return frame_.currentScene && !frame_.paused && !inventory->IsGiveItemPopUpOpen() && !inventory->IsUnderCursor() &&
-           !inventory->AreItemsFlying() && !shaking && !logicVariables->IsSet(VarLockScene) &&
-           !ui->IsPenaltyPlaying() && !ui->IsBusy() && !dialog->IsActive() && !IsMapOpen() &&
-           !IsHoAlternativeOpen() && !IsBookOpen();
-}
-
-void GameLogic::ServeSoundGroupRequest(int32_t slot, bool mute) {
-    std::string& request = logicVariables->Get(slot);
-    if (request.empty()) return;
-    // Text that is no number means group 0.
-    const uint32_t group = static_cast<uint32_t>(std::strtoul(request.c_str(), nullptr, 10));
-    bool known = false;
-    for (const auto& player : sceneGroup->GetPlayers()) {
-        SceneTools::SceneSoundManager* sounds = player->GetSoundManager();
-        if (!sounds || sounds->GetGroups().count(group) == 0) continue;
-        sounds->MuteSoundsGroup(group, mute);
-        known = true;
-    }
-    if (!known)
-        Kestrix::LogError(L"(GameLogic::Update): No scene of the level has the sound group " + std::to_wstring(group) +
-                          L" named by '" + Kestrix::ToWide(request) + L"'");
-    request.clear();
-}
-
-void GameLogic::UpdateVolumes(bool lowered) {
-    if (lowered == volumeLowered) return;
-    volumeLowered = lowered;
-    if (!parts_.sounds) return;
-    const float target = lowered ? kLoweredVolume : 1.0f;
-    parts_.sounds->FadeGroupVolume("environment", target, kVolumeFadeSeconds);
-    parts_.sounds->FadeGroupVolume("music", target, kVolumeFadeSeconds);
-}
-
 void GameLogic::TakeCursor() {
     Kestrix::GUIWindow* window = parts_.cursor ? parts_.cursor->GetWindow() : nullptr;
     if (!window || window->GetParent() == parts_.upperWindow) return;
@@ -762,172 +540,6 @@ void GameLogic::ReturnCursor() {
     window->SetParent(cursorHome);
     window->SetDepth(cursorHomeDepth);
     cursorTaken = false;
-}
-
-GameLogic::~GameLogic() {
-    // First, so that no failure of the teardown leaves it under the level.
-    ReturnCursor();
-    try {
-        TearDown();
-    } catch (const Kestrix::Error& error) {
-        Kestrix::LogError(L"(GameLogic::~GameLogic): " + error.GetMessage());
-    }
-}
-
-// Each part saves what the player keeps of it, then goes; the order is the
-// one the parts depend on: the flights and the popups settle first, the
-// books, the map and the scores before the scenes they draw over, the scenes
-// and the inventory before the level's variables, and the profile last.
-void GameLogic::TearDown() {
-    Profile& profile = *parts_.profile;
-    QuestEngine::EditionState& chapter = profile.GetCurrentEdition();
-    context_.reset();
-    if (steps) steps->DeleteHiddenObjectFlights();
-    SaveProgress(profile, chapter);
-    SaveAndReleaseOverlays(profile);
-    if (steps) steps->LandCollectionPiece();
-    SaveAndReleaseScores(profile);
-    SaveAndReleaseCameraAndVideo();
-    SaveAndReleaseScenes(profile, chapter);
-    ReleaseLevelPieces(chapter);
-    if (loaded && !profile.Save()) Kestrix::LogError(L"(GameLogic::~GameLogic): The profile was not saved");
-    if (loadTimer) {
-        if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timers->DeleteTimer(loadTimer);
-    }
-    loadTimer = nullptr;
-    dimmingSprite.reset();
-    profile.mainChapter.WriteVariables();
-    profile.bonusChapter.WriteVariables();
-    logicVariables.reset();
-}
-
-// The play time, the groups found and the quests done.
-void GameLogic::SaveProgress(Profile& profile, QuestEngine::EditionState& chapter) {
-    if (playTimer) {
-        chapter.playTime = playTimer->GetTime();
-        if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timers->DeleteTimer(playTimer);
-        playTimer = nullptr;
-    }
-    if (loaded && groupManager && sceneInfo) {
-        groupManager->SaveToSceneInfo(*sceneInfo);
-        chapter.WriteSceneInfo(*sceneInfo);
-    }
-    if (loaded) {
-        profile.mainChapter.WriteHintSystemState();
-        profile.bonusChapter.WriteHintSystemState();
-    }
-    rapidClicks.reset();
-}
-
-// The HUD, the two books and the travel map, each with its saved state.
-void GameLogic::SaveAndReleaseOverlays(Profile& profile) {
-    if (ui) {
-        ui->HidePopupItems();
-        if (loaded && ui->GetScene()) profile.SaveUIState(ui->GetScene());
-        ui.reset();
-    }
-    for (std::unique_ptr<QuestEngine::Diary>* book : {&diary, &artefactBook}) {
-        if (!*book) continue;
-        ProfileSceneStore store(profile);
-        (*book)->SaveState(store);
-        book->reset();
-    }
-    if (travelMap) {
-        profile.SaveSceneState(&travelMap->GetScene(), "_map");
-        travelMap.reset();
-    }
-    hiddenObjectsHints.reset();
-    hintArrows.reset();
-}
-
-void GameLogic::SaveAndReleaseScores(Profile& profile) {
-    if (scorePopups && loaded && profile.scoreState) {
-        scorePopups->Save(*profile.scoreState);
-        SettleWaitingPlates(*profile.scoreState, profile.totalScore);
-        // The plate handed to the HUD was counted then, and is this place's.
-        if (logicVariables) logicVariables->ClearSlot(VarBonusPlateName);
-    }
-    scorePopups.reset();
-    if (scoreManager && loaded && profile.scoreState) scoreManager->Save(*profile.scoreState);
-    scoreManager.reset();
-}
-
-// A failed write is logged, the old file stays whole and the teardown goes on.
-void GameLogic::SaveAndReleaseCameraAndVideo() {
-    if (loaded) {
-        try {
-            SceneTools::SceneCameraAnimationState state;
-            cameraAnimation->SaveState(state);
-            SceneTools::SceneCameraAnimationState::SaveToFile(ChapterFile("", "_animation.caf"), state);
-        } catch (const Kestrix::Error& error) {
-            Kestrix::LogError(L"Saving camera animation state failed: " + error.GetMessage());
-        }
-    }
-    cameraAnimation.reset();
-    if (camera) {
-        if (Kestrix::CameraManager* cameras = Kestrix::CameraManager::Get()) cameras->DeleteCamera(camera);
-        camera = nullptr;
-    }
-    if (savedStatesRead) {
-        try {
-            VideoManagerState state;
-            videoManager->SaveState(*variables, state);
-            VideoManagerState::SaveToFile(ChapterFile("full_screen_video_state_", ".fvs"), state);
-        } catch (const Kestrix::Error& error) {
-            Kestrix::LogError(L"Saving full-screen video state failed: " + error.GetMessage());
-        }
-    }
-    videoManager.reset();
-}
-
-// The place, its close-ups and the alternative game, then the puzzles and
-// the bar's entries.
-void GameLogic::SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState& chapter) {
-    if (loaded) profile.SaveSceneState(locationScene, placeName);
-    if (subscreens && loaded) {
-        for (const auto& subscreen : subscreens->GetSubscreens())
-            profile.SaveSceneState(subscreen->GetScene(), subscreen->GetName());
-        if (!chapter.subscreens) chapter.subscreens = std::make_unique<QuestEngine::SubscreenManagerState>();
-        subscreens->SaveState(*chapter.subscreens);
-    }
-    glints.reset();
-    subscreens.reset();
-    if (hoAlternative) {
-        chapter.SaveHoAlternativeState(*hoAlternative, placeName);
-        hoAlternative.reset();
-    }
-    miniGames.reset();
-    miniGamesFactory.reset();
-    dropZones.clear();
-    if (loaded && inventory) {
-        if (!chapter.inventory) chapter.inventory = std::make_unique<QuestEngine::InventoryStateList>();
-        inventory->WriteEntries(*chapter.inventory);
-        profile.mainChapter.WriteInventory();
-        profile.bonusChapter.WriteInventory();
-    }
-}
-
-// The scene group with the events its scenes held, the bar, the groups,
-// the comments, the dialog (with its state) and the frame steps.
-void GameLogic::ReleaseLevelPieces(QuestEngine::EditionState& chapter) {
-    highlightSprites.clear();
-    alwaysAllowClicksLayers.clear();
-    doNotDiscardLayers.clear();
-    noRapidClicksLayers.clear();
-    locationScene = nullptr;
-    frame_.currentScene = nullptr;
-    sceneGroup.reset();
-    eventManager.reset();
-    inventory.reset();
-    groupManager.reset();
-    comments.reset();
-    if (loaded && dialog && chapter.dialog) dialog->SaveState(*chapter.dialog);
-    dialog.reset();
-    effectsFactory.reset();
-    location.reset();
-    steps.reset();
-    if (Kestrix::Config* config = Kestrix::Config::Get()) config->UnregisterVariable(kGoToVariable);
-    layerWindows.clear();
 }
 
 }  // namespace TheGame

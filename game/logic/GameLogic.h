@@ -9,6 +9,7 @@
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/LevelContext.h"
 #include "game/logic/LevelParts.h"
+#include "game/logic/LevelPlaces.h"
 #include "engine/gui/GUIWindowHandle.h"
 #include "game/shell/LevelLogic.h"
 #include "scenetools/layers/SceneEventManager.h"
@@ -40,6 +41,10 @@ namespace SceneTools {
 class SceneCameraAnimation;
 }
 
+namespace LevelSupport {
+class LevelProbe;
+}
+
 namespace TheGame {
 
 class VideoManager;
@@ -53,6 +58,8 @@ public:
     static constexpr float kDimmedAlpha = 0.7f;
     static constexpr float kLoweredVolume = 0.3f;
     static constexpr float kVolumeFadeSeconds = 1.0f;
+    // The console's variable for leaving for a place.
+    static constexpr const char* kGoToVariable = "g_go_to";
 
     // The six layer windows over the scenes, in the order they are made.
     enum LayerWindow : size_t {
@@ -86,7 +93,6 @@ public:
     QuestEngine::GroupManager* GetGroups() const { return groupManager.get(); }
     QuestEngine::GlintManager* GetGlints() const { return glints.get(); }
     QuestEngine::HintSystem* GetHintSystem() const { return hintSystem; }
-    HintArrowsManagerBase* GetHintArrows() const { return hintArrows.get(); }
     SceneTools::SceneCameraAnimation& GetCameraAnimation() const { return *cameraAnimation; }
     GameTools::Sprite2D& GetDimmingSprite() const { return *dimmingSprite; }
     Kestrix::GUIWindow* GetLayerWindow(size_t index) const { return layerWindows[index].get(); }
@@ -98,20 +104,9 @@ public:
     bool IsVolumeLowered() const { return volumeLowered; }
     QuestEngine::HoAlternativeMinigame* GetHoAlternative() const { return hoAlternative.get(); }
 
-    // What the frame steps ask of the controller: leaving for a place, the
-    // travel map, and what is collected where.
+    // Leaving for a place: the close-ups close and the level finishes. The
+    // steps ask for it through the frame.
     void GoToPlace(const std::string& place);
-    void UpdateTravelMap();
-    // The first scene of the level holding the object's layer.
-    bool FindLayerScene(const std::string& layerPath, SceneTools::ScenePlayer*& scene,
-                        SceneTools::SceneLayer*& layer) const;
-    // "_collected-<scene>-<path>" := "1" unless a value is already there.
-    void MarkCollected(const std::string& layerPath, const std::string& sceneName);
-    // The close-up's name for its scene, else the place's.
-    std::string GetSceneName(const SceneTools::ScenePlayer* scene) const;
-
-    // The pieces of the loaded level, as the frame steps see them.
-    LevelContext& GetContext() const;
     // What the controller and the steps pass each other every frame.
     const LevelFrame& GetFrame() const { return frame_; }
     // The place's search counts as over, as if its last object was found.
@@ -122,6 +117,13 @@ public:
     std::string pendingSubscreen;
 
 private:
+    // Tests and benchmarks read the level's pieces through the probe.
+    friend class LevelSupport::LevelProbe;
+
+    // The pieces of the loaded level, as the frame steps see them.
+    LevelContext& GetContext() const;
+    // What is open over the scenes, into the frame.
+    void ReadOpen();
     // Places, close-ups, glints and the mahjong alternative.
     void SetupScene(SceneTools::ScenePlayer* scene, const std::string& name);
     void UpdateCurrentScene();
@@ -237,10 +239,10 @@ private:
     std::unique_ptr<QuestEngine::CommentManager> comments;
     std::unique_ptr<DialogBase> dialog;
     std::unique_ptr<QuestEngine::RapidClickManager> rapidClicks;
-    std::unique_ptr<HintArrowsManagerBase> hintArrows;
     std::unique_ptr<QuestEngine::HoAlternativeMinigame> hoAlternative;
     std::unique_ptr<GameLogicStepsBase> steps;
     // Made when the level has loaded, dropped first at teardown.
+    std::unique_ptr<LevelPlaces> places_;
     std::unique_ptr<LevelContext> context_;
     std::vector<std::unique_ptr<QuestEngine::DropZone>> dropZones;
     std::vector<SceneTools::SceneLayer*> alwaysAllowClicksLayers;

@@ -63,11 +63,11 @@ void GameLogic::HandleCheatKeys() {
                 object->found = true;
                 SceneTools::ScenePlayer* scene = nullptr;
                 SceneTools::SceneLayer* layer = nullptr;
-                const bool held = FindLayerScene(object->layerFullName, scene, layer);
+                const bool held = places_->FindLayerScene(object->layerFullName, scene, layer);
                 if (held) steps->StartHiddenObjectFlights(*context_, *scene, *layer);
                 if (rapidClicks) rapidClicks->clickTimes.clear();
                 if (parts_.sounds) parts_.sounds->Play(kFoundSound);
-                MarkCollected(object->layerFullName, held ? GetSceneName(scene) : placeName);
+                places_->MarkCollected(object->layerFullName, held ? places_->GetSceneName(scene) : placeName);
             }
         }
     }

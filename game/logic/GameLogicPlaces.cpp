@@ -92,33 +92,6 @@ void GameLogic::GoToPlace(const std::string& place) {
     vars.ClearSlot(VarHoAlternativeMinigameActive);
 }
 
-void GameLogic::UpdateTravelMap() {
-    const std::string clickOnMap = variables->GetVar(ScriptNames::kClickOnMap);
-    if (travelMap->IsOpen()) {
-        if (travelMap->IsClosePressed() || !clickOnMap.empty() || diary->IsOpen()) travelMap->Close();
-    } else if (!clickOnMap.empty() && !logicVariables->IsSet(VarLockScene)) {
-        travelMap->Open();
-    }
-    const std::string request = variables->GetVar(ScriptNames::kMapGoToPlace);
-    if (!request.empty()) {
-        // Only a plain decimal number from 1 to the map's count names an entry.
-        const std::vector<std::string>& places = travelMap->GetPlaceNames();
-        size_t index = 0;
-        bool valid = request.size() <= 4 && request.find_first_not_of("0123456789") == std::string::npos;
-        if (valid) index = static_cast<size_t>(std::stoul(request));
-        valid = valid && index >= 1 && index <= places.size() && !places[index - 1].empty();
-        if (!valid) {
-            Kestrix::LogError(L"(GameLogic::UpdateTravelMap): The map has no place number '" +
-                              Kestrix::FromUtf8(request) + L"'");
-        } else {
-            subscreens->CloseAll();
-            GoToPlace(places[index - 1]);
-        }
-        variables->SetVar(ScriptNames::kMapGoToPlace, "");
-    }
-    frame_.mapOpen = travelMap->IsOpen();
-}
-
 void GameLogic::UpdateGlints() {
     if (!glints) return;
     GameLogicVariableManager& vars = *logicVariables;
@@ -181,31 +154,9 @@ void GameLogic::UpdateHoAlternative() {
 void GameLogic::CollectForAlternative(const QuestEngine::Item& object) {
     SceneTools::ScenePlayer* scene = nullptr;
     SceneTools::SceneLayer* layer = nullptr;
-    if (!FindLayerScene(object.layerFullName, scene, layer)) return;
+    if (!places_->FindLayerScene(object.layerFullName, scene, layer)) return;
     scene->PlayAnimationOnLayer(kAlternativeCollectAnimation, object.layerFullName);
-    MarkCollected(object.layerFullName, GetSceneName(scene));
-}
-
-bool GameLogic::FindLayerScene(const std::string& layerPath, SceneTools::ScenePlayer*& scene,
-                               SceneTools::SceneLayer*& layer) const {
-    for (const auto& player : sceneGroup->GetPlayers()) {
-        if (SceneTools::SceneLayer* found = player->GetLayerContainer()->FindLayer("", layerPath)) {
-            scene = player.get();
-            layer = found;
-            return true;
-        }
-    }
-    return false;
-}
-
-void GameLogic::MarkCollected(const std::string& layerPath, const std::string& sceneName) {
-    const std::string name = ScriptNames::kCollected + sceneName + "-" + layerPath;
-    if (variables->GetVar(name).empty()) variables->SetVar(name, "1");
-}
-
-std::string GameLogic::GetSceneName(const SceneTools::ScenePlayer* scene) const {
-    const std::string name = subscreens ? subscreens->GetSubscreenNameOfScene(scene) : std::string();
-    return name.empty() ? placeName : name;
+    places_->MarkCollected(object.layerFullName, places_->GetSceneName(scene));
 }
 
 }  // namespace TheGame

@@ -41,7 +41,8 @@ public:
         ScorePopupQueue& queue;
     };
 
-    explicit GameLogicSteps(const Pieces& pieces);
+    // The steps own the hint arrows they drive.
+    GameLogicSteps(const Pieces& pieces, std::unique_ptr<HintArrowsManager> arrows);
     ~GameLogicSteps() override;
 
     void ProcessDialogs(LevelContext& level) override;
@@ -65,6 +66,11 @@ public:
 
     // The hovered-layer flags of the current scene's topmost hovered layer.
     static void SetHoveredFlags(LevelContext& level);
+    // The travel map opened or closed by a click on it or a request, and
+    // leaving for a place it names.
+    static void UpdateTravelMap(LevelContext& level);
+    // The books and the map, as open now, into the frame.
+    static void ReadOpen(LevelContext& level);
     // A found hidden object's layer leaves the scene and flies to its title.
     void CollectHiddenObject(LevelContext& level, SceneTools::SceneLayer* layer, SceneTools::ScenePlayer* scene);
 
@@ -88,6 +94,7 @@ private:
     HintArrowsManager& arrows_;
     ScoreManager& scores_;
     ScorePopupQueue& queue_;
+    std::unique_ptr<HintArrowsManager> ownArrows_;
     std::unique_ptr<CollectionPieceFlight> collectionPiece;
     std::vector<std::unique_ptr<HiddenObjectFlight>> flights;
     // A dialog started here or restored at load has not yet been seen to end.

@@ -153,7 +153,7 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
     }
     const Kestrix::Vector2 at = CursorPosition();
     if (GameFramework::IsOnScreen(at))
-        level.variables.SetVar(ScriptNames::kMissclickedOn + level.placeName, "1");
+        level.variables.SetVar(ScriptNames::kMissclickedOn + level.places.GetPlaceName(), "1");
 }
 
 // With no item in hand: the layer's comment, its close-up, and the item it
@@ -174,7 +174,7 @@ void GameLogicSteps::HandleEmptyHandedClick(LevelContext& level, SceneTools::Sce
     const char* comment = Attribute(&top, "comment");
     if (comment && *comment && hud.GetCommentBox() && level.parts.textTool)
         hud.GetCommentBox()->Show(
-            level.parts.textTool->GetText("gameplay/comments/scenes/" + level.placeName + "/" + comment),
+            level.parts.textTool->GetText("gameplay/comments/scenes/" + level.places.GetPlaceName() + "/" + comment),
             CommentBox::kLevelCommentSeconds, true);
     const char* subscreen = Attribute(&top, "subscreen");
     if (subscreen && *subscreen) level.requests[VarOpenSubscreen] = subscreen;
@@ -188,7 +188,7 @@ void GameLogicSteps::HandleEmptyHandedClick(LevelContext& level, SceneTools::Sce
     }
     top.SetEnabled(false);
     if (QuestEngine::RapidClickManager* clicks = level.rapidClicks) clicks->clickTimes.clear();
-    level.controller.MarkCollected(top.GetPath(), level.controller.GetSceneName(&scene));
+    level.places.MarkCollected(top.GetPath(), level.places.GetSceneName(&scene));
     if (level.hints) level.hints->OnItemCollected(pick);
 }
 
@@ -198,7 +198,7 @@ void GameLogicSteps::FollowClickedLayer(LevelContext& level, SceneTools::ScenePl
     if (const char* goTo = Attribute(&top, "go_to")) {
         const char* sound = Attribute(&top, "go_to_sound");
         level.requests[VarPlayLeaveSceneSound] = sound ? sound : "";
-        level.controller.GoToPlace(goTo);
+        level.frame.leaveFor = goTo;
         return;
     }
     const std::string event = "ON_CLICK_" + ReplaceSlashes(top.GetPath());
@@ -242,9 +242,9 @@ void GameLogicSteps::HandleItemClick(LevelContext& level, Inventory& bar) {
                 found = true;
                 const std::string event = ReplaceSlashes("ON_USE_" + itemName + "_ON_" + zoneName);
                 SceneTools::SceneScriptManager* scripts =
-                    level.locationScene ? level.locationScene->GetScriptManager() : nullptr;
+                    level.places.GetLocationScene() ? level.places.GetLocationScene()->GetScriptManager() : nullptr;
                 if (scripts && scripts->HasFunction(event)) scripts->CallFunction(event);
-                if (level.subscreens) level.subscreens->FireEvent(event);
+                level.places.GetCloseUps().FireEvent(event);
                 if (level.hints) level.hints->OnItemApplied(itemName, (*zone)->GetLayerPath());
             } else {
                 const std::string id = "gameplay/comments/item_misuse/" + itemName + "/" + zoneName;
@@ -291,7 +291,7 @@ void GameLogicSteps::HandleRightClick(LevelContext& level) {
     conditions.hideUi = vars.IsSet(VarHideUi);
     conditions.diaryOpen = IsDiaryOpen(level);
     conditions.artefactBookOpen = IsArtefactOpen(level);
-    conditions.travelMapOpen = level.controller.IsMapOpen();
+    conditions.travelMapOpen = level.frame.open.map;
     conditions.hintArrowsShowing = arrows_.IsShowing();
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     conditions.skippableMiniGameOpen = game && game->IsSkipAllowed();
@@ -319,9 +319,9 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
         name = level.diary->GetScene().GetCursorName();
     } else if (IsArtefactOpen(level)) {
         name = level.artefactBook->GetCursorName();
-    } else if (level.controller.IsMapOpen()) {
+    } else if (level.frame.open.map) {
         name = level.travelMap->GetScene().GetCursorName();
-    } else if (level.controller.IsHoAlternativeOpen()) {
+    } else if (level.frame.open.alternative) {
         // The alternative draws its own pointer.
     } else if (game && game->HasOwnCursor()) {
         if (!game->GetCursorName().empty()) {
@@ -355,7 +355,7 @@ void GameLogicSteps::ProcessRapidClicks(LevelContext& level) {
     context.manager = level.rapidClicks;
     context.paused = level.frame.paused;
     context.blocked = bar_.GetActiveSlot() || level.inventory->IsGiveItemPopUpOpen() ||
-                      IsDiaryOpen(level) || IsArtefactOpen(level) || level.controller.IsHoAlternativeOpen();
+                      IsDiaryOpen(level) || IsArtefactOpen(level) || level.frame.open.alternative;
     context.penaltyEnabled = level.difficulty.rapidClickPenalty;
     context.textTool = level.parts.textTool;
     context.comments = hud.GetCommentBox();
@@ -370,7 +370,7 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     const bool dialog = IsDialogRunning(level);
     const bool popUp = level.inventory->IsGiveItemPopUpOpen();
     hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog && !IsDiaryOpen(level) &&
-                         !IsArtefactOpen(level) && !level.controller.IsMapOpen() && !vars.IsSet(VarDisableHint) && !popUp);
+                         !IsArtefactOpen(level) && !level.frame.open.map && !vars.IsSet(VarDisableHint) && !popUp);
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     // A puzzle being played shows its rules in the description panel, in a
     // hidden-object place too, where the object list gives way to it.
@@ -400,7 +400,7 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     context.totalScore = &level.parts.profile->totalScore;
     UpdateScorePopups(context);
     ProcessScore(context);
-    level.controller.UpdateTravelMap();
+    UpdateTravelMap(level);
 
     if (MiniGameDescription* description = hud.GetDescription()) {
         description->SetShown(rules);
@@ -411,7 +411,7 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     hud.SetShown(!vars.IsSet(VarHideUi) && !dialog && !vars.IsSet(VarShowBlackStripes));
     hud.Update(level.frame.paused, level.frame.diaryOpen, level.frame.mapOpen);
     arrows_.Update();
-    level.frame.mapOpen = level.controller.IsMapOpen();
+    level.frame.mapOpen = level.frame.open.map;
 }
 
 void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
@@ -425,10 +425,11 @@ void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
         const bool overHud = hud.GetScene() && hud.GetScene()->GetLayerContainer()->IsAnyHovered();
         if (!diary->IsOpen()) {
             if (hud.IsDiaryButtonPushed()) diary->Open();
-        } else if ((diary->IsCloseRequested() && !overHud) || hud.IsDiaryButtonPushed() || level.controller.IsMapOpen()) {
+        } else if ((diary->IsCloseRequested() && !overHud) || hud.IsDiaryButtonPushed() || level.frame.open.map) {
             diary->Close();
         }
     }
+    ReadOpen(level);
     level.frame.diaryOpen = IsDiaryOpen(level);
 }
 
@@ -439,7 +440,7 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     hud.SetArtefactButtonEnabled(!IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
                                  !level.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
                                  !IsDiaryOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
-                                 !level.controller.IsMapOpen());
+                                 !level.frame.open.map);
     if (!book) return;
     if (!book->IsOpen()) {
         if (hud.IsArtefactButtonPushed() || vars.IsSet(VarUiOpenArtefact)) {
@@ -449,7 +450,42 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     } else if (book->IsCloseRequested() || hud.IsArtefactButtonPushed()) {
         book->Close();
     }
+    ReadOpen(level);
     book->GetScene().GetLayerContainer()->SetAcceptsInput(!vars.IsSet(VarLockArtefactScene));
+}
+
+void GameLogicSteps::ReadOpen(LevelContext& level) {
+    level.frame.open.book = IsDiaryOpen(level) || IsArtefactOpen(level);
+    level.frame.open.map = level.travelMap->IsOpen();
+}
+
+void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
+    QuestEngine::TravelMap& map = *level.travelMap;
+    const std::string clickOnMap = level.variables.GetVar(ScriptNames::kClickOnMap);
+    if (map.IsOpen()) {
+        if (map.IsClosePressed() || !clickOnMap.empty() || level.diary->IsOpen()) map.Close();
+    } else if (!clickOnMap.empty() && !level.requests.IsSet(VarLockScene)) {
+        map.Open();
+    }
+    const std::string request = level.variables.GetVar(ScriptNames::kMapGoToPlace);
+    if (!request.empty()) {
+        // Only a plain decimal number from 1 to the map's count names an entry.
+        const std::vector<std::string>& places = map.GetPlaceNames();
+        size_t index = 0;
+        bool valid = request.size() <= 4 && request.find_first_not_of("0123456789") == std::string::npos;
+        if (valid) index = static_cast<size_t>(std::stoul(request));
+        valid = valid && index >= 1 && index <= places.size() && !places[index - 1].empty();
+        if (!valid) {
+            Kestrix::LogError(L"(GameLogic::UpdateTravelMap): The map has no place number '" +
+                              Kestrix::FromUtf8(request) + L"'");
+        } else {
+            level.places.GetCloseUps().CloseAll();
+            level.frame.leaveFor = places[index - 1];
+        }
+        level.variables.SetVar(ScriptNames::kMapGoToPlace, "");
+    }
+    ReadOpen(level);
+    level.frame.mapOpen = map.IsOpen();
 }
 
 }  // namespace TheGame

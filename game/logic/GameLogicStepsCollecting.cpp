@@ -4,6 +4,7 @@
 #include "engine/core/StringUtils.h"
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/HiddenObjectFlight.h"
+#include "game/hud/HintArrowsManager.h"
 #include "game/hud/UI.h"
 #include "game/inventory/CollectionPieceFlight.h"
 #include "game/inventory/Inventory.h"
@@ -42,13 +43,14 @@ void PlaySound(LevelContext& level, const char* name) {
 
 }  // namespace
 
-GameLogicSteps::GameLogicSteps(const Pieces& pieces)
+GameLogicSteps::GameLogicSteps(const Pieces& pieces, std::unique_ptr<HintArrowsManager> arrows)
     : hud_(pieces.hud),
       bar_(pieces.bar),
       dialog_(pieces.dialog),
       arrows_(pieces.arrows),
       scores_(pieces.scores),
-      queue_(pieces.queue) {}
+      queue_(pieces.queue),
+      ownArrows_(std::move(arrows)) {}
 
 GameLogicSteps::~GameLogicSteps() = default;
 
@@ -73,7 +75,7 @@ void GameLogicSteps::CollectHiddenObject(LevelContext& level, SceneTools::SceneL
                                          SceneTools::ScenePlayer* scene) {
     if (!AddFlight(level, *scene, *layer)) return;
     ResetRapidClicks(level);
-    level.controller.MarkCollected(layer->GetPath(), level.controller.GetSceneName(scene));
+    level.places.MarkCollected(layer->GetPath(), level.places.GetSceneName(scene));
     PlaySound(level, kGoodClickSound);
 }
 
@@ -94,7 +96,7 @@ void GameLogicSteps::CollectItemByName(LevelContext& level, const std::string& n
     const std::string path = item->layerFullName.empty() ? item->name : item->layerFullName;
     SceneTools::SceneLayer* layer = nullptr;
     SceneTools::ScenePlayer* scene = nullptr;
-    level.controller.FindLayerScene(path, scene, layer);
+    level.places.FindLayerScene(path, scene, layer);
     if (layer) {
         const LevelLogicParts& parts = level.parts;
         flights.push_back(std::make_unique<HiddenObjectFlight>(parts.sounds, scene, parts.gameData, group, title,
@@ -102,7 +104,7 @@ void GameLogicSteps::CollectItemByName(LevelContext& level, const std::string& n
     }
     ResetRapidClicks(level);
     PlaySound(level, kGoodClickSound);
-    level.controller.MarkCollected(path, scene ? level.controller.GetSceneName(scene) : level.placeName);
+    level.places.MarkCollected(path, scene ? level.places.GetSceneName(scene) : level.places.GetPlaceName());
 }
 
 void GameLogicSteps::UpdateHiddenObjectFlights() {
@@ -119,7 +121,7 @@ void GameLogicSteps::LandCollectionPiece() { TheGame::LandCollectionPiece(collec
 
 void GameLogicSteps::ProcessHiddenObjects(LevelContext& level) {
     SceneTools::SceneVariableManager& variables = level.variables;
-    const std::string& place = level.placeName;
+    const std::string& place = level.places.GetPlaceName();
     QuestEngine::HintSystem* hints = level.hints;
     if (level.hiddenObjectPlace) {
         QuestEngine::GroupManager* groups = level.groups;

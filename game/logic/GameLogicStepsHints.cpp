@@ -59,7 +59,7 @@ void ShowUnavailable(LevelContext& level, UI& hud, const char* textId) {
 
 void MarkHiddenObjectHintUsed(LevelContext& level, UI& hud) {
     hud.SetHintUsed(level.difficulty.hintRechargeTimeHiddenObject);
-    level.variables.SetVar(ScriptNames::kHintUsedOn + level.placeName, "1");
+    level.variables.SetVar(ScriptNames::kHintUsedOn + level.places.GetPlaceName(), "1");
 }
 
 // An entry points at something the player can still act on: a listed
@@ -70,7 +70,7 @@ bool EntryQualifies(LevelContext& level, UI& hud, const QuestEngine::HintTarget&
         const QuestEngine::Group* group = groups->FindGroupOfItem(entry.name);
         return group && hud.GetItemList() && hud.GetItemList()->FindTitle(group);
     }
-    SceneTools::ScenePlayer* place = level.locationScene;
+    SceneTools::ScenePlayer* place = level.places.GetLocationScene();
     const SceneTools::SceneLayer* layer = place ? place->GetLayer(entry.name) : nullptr;
     if (!layer) return false;
     Kestrix::GUIWindow* window = !layer->GetExternalSelection().empty() && layer->GetSelectionWindow()
@@ -92,7 +92,7 @@ void ShowAlternativeHint(LevelContext& level, UI& hud, QuestEngine::HoAlternativ
 
 void ShowHiddenObjectHint(LevelContext& level, UI& hud) {
     if (level.frame.groupsCompleted) return;
-    if (QuestEngine::HoAlternativeMinigame* alternative = level.controller.GetHoAlternative())
+    if (QuestEngine::HoAlternativeMinigame* alternative = level.frame.open.alternative)
         return ShowAlternativeHint(level, hud, *alternative);
     const QuestEngine::HiddenObjectsHintManager* manager = level.hiddenObjectsHints;
     if (!manager || !level.frame.currentScene) return;
@@ -150,7 +150,7 @@ void ShowQuestHint(LevelContext& level, UI& hud, Inventory& bar, HintArrowsManag
         }
     }
 
-    const QuestEngine::SubscreenManager* subscreens = level.subscreens;
+    const QuestEngine::SubscreenManager* subscreens = &level.places.GetCloseUps();
     Kestrix::GUIWindow* parent = subscreens && subscreens->GetCurrent()
                                      ? scene->GetRootWindow()
                                      : level.hintArrowsWindow;

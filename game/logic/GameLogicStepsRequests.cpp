@@ -78,7 +78,7 @@ void GameLogicSteps::ProcessDialogs(LevelContext& level) {
             vars.ClearSlot(VarStartDialog);
             vars.ClearSlot(VarStartDialogModal);
             // Under an open book or the map the music stays at the book's level.
-            const bool lowered = level.controller.IsBookOpen() || level.controller.IsMapOpen();
+            const bool lowered = level.frame.open.book || level.frame.open.map;
             FadeDialogVolumes(level, lowered ? GameLogic::kLoweredVolume : 1.0f, 1.0f);
             dialogRunning = false;
             Kestrix::LogMessageText(L"Stopping dialog " + Kestrix::ToWide(dialog->GetListName()));
@@ -129,7 +129,7 @@ void GameLogicSteps::ProcessGiveItemPopUp(LevelContext& level) {
         bar.CollectItem(name);
         bar.ShowGiveItemPopUp();
         if (level.parts.sounds) level.parts.sounds->Play("sounds/show_give_item_pop_up");
-        level.controller.MarkCollected(name, level.placeName);
+        level.places.MarkCollected(name, level.places.GetPlaceName());
         if (level.hints) level.hints->OnItemCollected(name);
         vars.ClearSlot(VarCollectPosition);
         vars.ClearSlot(VarCollectItem);
@@ -174,7 +174,7 @@ void GameLogicSteps::ProcessFullScreenVideo(LevelContext& level) {
     }
     Kestrix::GUIWindow* window = player ? player->GetWindow() : nullptr;
     const bool scenesVisible = !window || window->ownAlpha < 0.9999f;
-    for (const auto& scene : level.scenes.GetPlayers()) {
+    for (const auto& scene : level.places.GetScenes().GetPlayers()) {
         if (Kestrix::GUIWindow* root = scene->GetRootWindow()) {
             if (root->visible == scenesVisible) continue;
             root->visible = scenesVisible;

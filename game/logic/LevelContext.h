@@ -16,28 +16,27 @@ class Diary;
 class DropZone;
 class GroupManager;
 class HiddenObjectsHintManager;
+class HoAlternativeMinigame;
 class HintSystem;
 class MiniGamesManager;
 class RapidClickManager;
-class SubscreenManager;
 class TravelMap;
 }  // namespace QuestEngine
 namespace SceneTools {
 class SceneLayer;
 class ScenePlayer;
-class ScenePlayersGroup;
 class SceneVariableManager;
 }  // namespace SceneTools
 
 namespace TheGame {
 
 class DialogBase;
-class GameLogic;
 class GameLogicVariableManager;
 class InventoryBarBase;
 class UIBase;
 class VideoManager;
 class DifficultyParameters;
+class LevelPlaces;
 struct LevelLogicParts;
 
 // Whether the topmost hovered layer of the current scene is in the lists the
@@ -52,6 +51,16 @@ struct HoveredLayerFlags {
 // the same frame: nothing yet, the held item goes back to the bar, the held
 // item was used on a zone, or the click came with no item held.
 enum class ClickState { None, ItemReturns, ItemUsed, NoItemHeld };
+
+// What is open over the scenes: read at the start of the frame and again
+// wherever the frame opens or closes one of them.
+struct LevelOpen {
+    // The diary or the artefact book.
+    bool book = false;
+    bool map = false;
+    // The mahjong game played in place of the search, while it runs.
+    QuestEngine::HoAlternativeMinigame* alternative = nullptr;
+};
 
 // Written by one side of a frame and read by the other.
 struct LevelFrame {
@@ -69,18 +78,21 @@ struct LevelFrame {
     std::string cursorName = "default";
     // The hidden-object search of the place is over (at load or since).
     bool groupsCompleted = false;
+    LevelOpen open;
+    // A place a step asked to leave for; the controller leaves with the
+    // scripts' requests at the end of the frame.
+    std::string leaveFor;
 };
 
 // The running level's pieces. The references and the pointers to the books,
-// the map, the close-ups and the comments are never null; the hint system,
+// the map and the comments are never null; the hint system,
 // the groups, the object hints and the rapid clicks are null where the level
 // has none.
 struct LevelContext {
-    // Places, close-ups, the travel map and what is collected.
-    GameLogic& controller;
     const LevelLogicParts& parts;
     LevelFrame& frame;
-    const std::string& placeName;
+    // The place, its close-ups and what is collected where.
+    LevelPlaces& places;
     bool hiddenObjectPlace;
     // The place's hidden object that is also an inventory item.
     const std::string& rewardItemName;
@@ -91,11 +103,8 @@ struct LevelContext {
     // The scripts' requests, read through their slots.
     GameLogicVariableManager& requests;
     const DifficultyParameters& difficulty;
-    SceneTools::ScenePlayersGroup& scenes;
-    SceneTools::ScenePlayer* locationScene;
     QuestEngine::MiniGamesManager& miniGames;
     VideoManager& videos;
-    QuestEngine::SubscreenManager* subscreens;
     QuestEngine::Diary* diary;
     QuestEngine::Diary* artefactBook;
     QuestEngine::TravelMap* travelMap;

@@ -1,20 +1,23 @@
 #pragma once
 // What the level's controller asks of the pieces around it that are built
-// on their own: the HUD scene, the inventory bar, the dialog box, the hint
-// arrows, the score keeping, the layer effects and the frame steps that
-// turn clicks and script requests into play. The controller owns each for
-// the life of the level and knows them only through these classes.
+// on their own: the HUD scene, the inventory bar, the dialog box and the
+// score keeping (each through the class beside it), the layer effects and
+// the frame steps that turn clicks and script requests into play. The
+// controller owns each for the life of the level and knows them only
+// through these classes.
+
+#include "game/hud/DialogBase.h"
+#include "game/hud/ScoreBase.h"
+#include "game/hud/UIBase.h"
+#include "game/inventory/InventoryBarBase.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace QuestEngine {
-class Group;
-class InventoryStateList;
 class MiniGamesFactoryBase;
-struct DialogSaveState;
-}  // namespace QuestEngine
+}
 namespace SceneTools {
 class SceneEffectsFactoryBase;
 class SceneLayer;
@@ -25,83 +28,6 @@ namespace TheGame {
 
 class GameLogic;
 struct LevelContext;
-class ProfileScoreState;
-
-// The HUD scene (`TheGame::UI`).
-class UIBase {
-public:
-    virtual ~UIBase() = default;
-    // A HUD motion or window that keeps clicks from the scenes.
-    virtual bool IsBusy() const = 0;
-    // The rapid-click penalty video.
-    virtual bool IsPenaltyPlaying() const = 0;
-    virtual void ShowObjectList(bool show) = 0;
-    virtual void SetSkipRechargeTime(float seconds) = 0;
-    virtual void HidePopupItems() = 0;
-    // The scene whose state the profile keeps; null when there is none.
-    virtual SceneTools::ScenePlayer* GetScene() const = 0;
-    virtual bool IsHintButtonPushed() const = 0;
-    // The list of group titles, shown only in a place with hidden objects.
-    virtual bool HasGroupList() const = 0;
-    // A shown group that still has objects to find, drawn with the shared
-    // generator; null when none.
-    virtual QuestEngine::Group* PickRandomOpenGroup() const = 0;
-    // False when the group has no shown title; otherwise the title starts its
-    // highlight and (x, y) is the centre of its label.
-    virtual bool HighlightGroupTitle(const QuestEngine::Group* group, float& x, float& y) = 0;
-};
-
-// The inventory bar (`TheGame::Inventory`).
-class InventoryBarBase {
-public:
-    virtual ~InventoryBarBase() = default;
-    // An item taken out of the bar onto the mouse.
-    virtual bool IsDraggingItem() const = 0;
-    virtual std::string GetActiveItemName() const = 0;
-    // An item plays its use animation.
-    virtual bool IsItemInUseAnimation() const = 0;
-    // Copies of an item still fly into the bar.
-    virtual bool AreItemsFlying() const = 0;
-    virtual bool IsUnderCursor() const = 0;
-    virtual bool IsGiveItemPopUpOpen() const = 0;
-    // The inventory description knows the name as an item or a part.
-    virtual bool IsInventoryItem(const std::string& name) const = 0;
-    virtual void PutItem(const std::string& name) = 0;
-    virtual void Show(bool show) = 0;
-    virtual void RestoreEntries(const QuestEngine::InventoryStateList& entries) = 0;
-    virtual void WriteEntries(QuestEngine::InventoryStateList& entries) const = 0;
-};
-
-// The dialog box (`TheGame::Dialog`).
-class DialogBase {
-public:
-    virtual ~DialogBase() = default;
-    virtual bool IsActive() const = 0;
-    virtual void Start(const std::string& name, bool modal, int32_t position) = 0;
-    virtual void SaveState(QuestEngine::DialogSaveState& state) const = 0;
-};
-
-// The hint arrows and runes (`TheGame::HintArrowsManager`).
-class HintArrowsManagerBase {
-public:
-    virtual ~HintArrowsManagerBase() = default;
-};
-
-// Score plates and the awarded set (`ScoreManager`) and the pop-ups still to
-// show (`ScorePopupQueue`), both kept in the profile's score state.
-class ScoreManagerBase {
-public:
-    virtual ~ScoreManagerBase() = default;
-    virtual void Restore(const ProfileScoreState& state) = 0;
-    virtual void Save(ProfileScoreState& state) const = 0;
-};
-
-class ScorePopupQueueBase {
-public:
-    virtual ~ScorePopupQueueBase() = default;
-    virtual void Restore(const ProfileScoreState& state) = 0;
-    virtual void Save(ProfileScoreState& state) const = 0;
-};
 
 // The frame steps of the level, each run by `GameLogic::Update` at its place
 // with the level's pieces.
@@ -143,7 +69,6 @@ public:
     virtual std::unique_ptr<InventoryBarBase> CreateInventory(GameLogic& logic) = 0;
     virtual std::unique_ptr<UIBase> CreateUI(GameLogic& logic) = 0;
     virtual std::unique_ptr<DialogBase> CreateDialog(GameLogic& logic) = 0;
-    virtual std::unique_ptr<HintArrowsManagerBase> CreateHintArrowsManager(GameLogic& logic) = 0;
     virtual std::unique_ptr<GameLogicStepsBase> CreateSteps(GameLogic& logic) = 0;
 };
 

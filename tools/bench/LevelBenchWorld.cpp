@@ -29,12 +29,6 @@ constexpr uint32_t kSettlingFrameMs = 33;
 
 }  // namespace
 
-std::unique_ptr<TheGame::GameLogicStepsBase> ViewedLevelParts::CreateSteps(TheGame::GameLogic& logic) {
-    std::unique_ptr<TheGame::GameLogicStepsBase> made = LevelPartsFactoryImpl::CreateSteps(logic);
-    steps = made.get();
-    return made;
-}
-
 LevelBenchWorld::LevelBenchWorld(const std::string& placeName, const LevelBenchSetup& chosen)
     : place(placeName), setup(chosen), configFolder(std::string(KX_SAMPLE_DATA_ROOT) + "/.bench") {
     // Installed before the engine, so every timer starts on it; the timers'
@@ -119,7 +113,6 @@ TheGame::LevelLogicParts LevelBenchWorld::Parts() {
 
 void LevelBenchWorld::DropLevel() {
     level.reset();
-    parts.steps = nullptr;
 }
 
 void LevelBenchWorld::NewProfile() {
@@ -135,7 +128,7 @@ bool LevelBenchWorld::BuildLevel() {
     bool loaded = false;
     for (int call = 0; call < kMostLoadingCalls && !loaded; ++call) loaded = level->LoadStep();
     for (int frame = 0; loaded && frame < kSettlingFrames; ++frame) Frame(kSettlingFrameMs);
-    return loaded && parts.steps != nullptr;
+    return loaded && level->GetSteps() != nullptr;
 }
 
 TheGame::GameLogic& LevelBenchWorld::MakeLevel() {
@@ -170,10 +163,14 @@ void LevelBenchWorld::FrameWith(uint32_t milliseconds, const std::function<void(
 
 void LevelBenchWorld::SceneFrame(uint32_t milliseconds) {
     FrameWith(milliseconds, [this]() {
-        if (level) level->GetContext().scenes.Update();
+        if (level) Probe(*level).Scenes().Update();
     });
 }
 
 void LevelBenchWorld::PutCursor(const Kestrix::Vector2& point) { gui->SetCursorPosition(point); }
+
+LevelSupport::LevelProbe LevelBenchWorld::Probe(const TheGame::GameLogic& logic) const {
+    return LevelSupport::LevelProbe(logic, parts);
+}
 
 }  // namespace LevelBench

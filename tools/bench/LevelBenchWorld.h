@@ -14,6 +14,7 @@
 #include "game/logic/LevelPartsFactoryImpl.h"
 #include "game/shell/GameLogicData.h"
 #include "game/shell/LevelLogic.h"
+#include "tools/testsupport/level/LevelProbe.h"
 #include "tools/testsupport/level/SampleLevelParts.h"
 
 #include <cstdint>
@@ -40,15 +41,6 @@ class Profile;
 }  // namespace TheGame
 
 namespace LevelBench {
-
-// The game's pieces, keeping a view of the frame steps it made so a
-// benchmark can run one step alone.
-class ViewedLevelParts : public TheGame::LevelPartsFactoryImpl {
-public:
-    std::unique_ptr<TheGame::GameLogicStepsBase> CreateSteps(TheGame::GameLogic& logic) override;
-
-    TheGame::GameLogicStepsBase* steps = nullptr;
-};
 
 struct LevelBenchSetup {
     // The bar's, the HUD's and the map's resources and the sounds, which the
@@ -109,7 +101,8 @@ public:
     void PutCursor(const Kestrix::Vector2& point);
 
     TheGame::GameLogic* Level() const { return level.get(); }
-    TheGame::GameLogicStepsBase& Steps() const { return *parts.steps; }
+    // What the benchmark reads of the level, its pieces as the game's own.
+    LevelSupport::LevelProbe Probe(const TheGame::GameLogic& logic) const;
     GameTools::SpriteManager& Sprites() const { return *sprites; }
     GameFramework::LevelRecord* GetLevelRecord() const { return levelRecord; }
     TheGame::GameLogicData& LevelKeeper() const { return *levelData; }
@@ -136,7 +129,7 @@ private:
     GameFramework::LevelRecord* levelRecord = nullptr;
     GameFramework::StageRecord* stage = nullptr;
     std::unique_ptr<TheGame::GameLogicData> levelData;
-    ViewedLevelParts parts;
+    TheGame::LevelPartsFactoryImpl parts;
     std::unique_ptr<TheGame::GameLogic> level;
     bool ready = false;
 };

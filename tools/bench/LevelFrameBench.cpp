@@ -63,7 +63,7 @@ public:
 
     bool CameraPlaying() const {
         const TheGame::GameLogic* level = world.Level();
-        return level && level->GetContext().requests.IsSet(TheGame::VarSceneAnimationPlaying);
+        return level && world.Probe(*level).Requests().IsSet(TheGame::VarSceneAnimationPlaying);
     }
 
     bool Running() const {
@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
         const TheGame::GameLogic& logic = *theWorld->world.Level();
         scenes = updates[0];
         std::printf("\n%s (%zu scenes in the group, %zu close-ups), main-thread processor time a frame:\n",
-                    place.c_str(), logic.GetContext().scenes.GetPlayers().size(),
-                    logic.GetContext().subscreens->GetSubscreens().size());
+                    place.c_str(), theWorld->world.Probe(logic).Scenes().GetPlayers().size(),
+                    theWorld->world.Probe(logic).CloseUps().GetSubscreens().size());
         std::printf("  drawn: level frame %.1f us, scenes' frame %.1f us, ratio %.2f (wall %.1f / %.1f us)\n",
                     level.cpu, scenes.cpu, level.cpu / scenes.cpu, level.real, scenes.real);
         std::printf("  not drawn: level frame %.1f us, scenes' frame %.1f us, ratio %.2f\n", updates[1].cpu,

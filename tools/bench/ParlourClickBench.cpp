@@ -18,6 +18,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/UI.h"
+#include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/TexturePack.h"
@@ -91,10 +92,10 @@ public:
         highlights = level.GetHighlightSprites().size();
         for (int kind = 0; kind < Kestrix::GUIManager::ListCount; ++kind)
             windows += Kestrix::GUIManager::Get()->GetList(Kestrix::GUIManager::ListKind(kind)).size();
-        dropZones = level.GetContext().dropZones.size();
-        SceneTools::SceneLayerContainer& layers = *level.GetContext().locationScene->GetLayerContainer();
+        dropZones = world.Probe(level).DropZones().size();
+        SceneTools::SceneLayerContainer& layers = *world.Probe(level).Place()->GetLayerContainer();
         QuestEngine::GroupManager* groups = level.GetGroups();
-        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetContext().ui);
+        const auto* hud = &world.Probe(level).Hud();
         if (!groups || !hud || !hud->GetItemList()) return;
         std::vector<SceneTools::SceneLayer*> listed;
         for (const auto& owned : layers.GetLayers()) {
@@ -146,8 +147,8 @@ public:
     // neither the HUD nor the bar under the cursor.
     bool FindSpot(TheGame::GameLogic& level, SceneTools::SceneLayer& layer, Kestrix::Vector2& at) {
         const Kestrix::GUIWindow* window = layer.GetWindow();
-        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetContext().ui);
-        SceneTools::SceneLayerContainer& layers = *level.GetContext().locationScene->GetLayerContainer();
+        const auto* hud = &world.Probe(level).Hud();
+        SceneTools::SceneLayerContainer& layers = *world.Probe(level).Place()->GetLayerContainer();
         for (int spot = 0; spot <= kSpotGrid * kSpotGrid; ++spot) {
             const Kestrix::Vector2 share =
                 spot == 0 ? Kestrix::Vector2(0.5f, 0.5f)
@@ -159,7 +160,7 @@ public:
             world.HoverPass();
             layers.Update();
             if (layers.GetFirstHovered() == &layer && !hud->GetScene()->GetLayerContainer()->IsAnyHovered() &&
-                !level.GetContext().inventory->IsUnderCursor())
+                !world.Probe(level).Bar().IsUnderCursor())
                 return true;
         }
         return false;
@@ -191,9 +192,8 @@ public:
         world.Tick(kClickGapMs);
         world.PutCursor(clicks[next].at);
         world.HoverPass();
-        level.GetContext().locationScene->GetLayerContainer()->Update();
-        world.Steps().ClassifyHoveredLayer(level.GetContext());
-        world.Steps().HandleClick(level.GetContext());
+        world.Probe(level).Place()->GetLayerContainer()->Update();
+        world.Probe(level).ClassifyAndClick();
         ++next;
     }
 

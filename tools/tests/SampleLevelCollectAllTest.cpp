@@ -24,13 +24,13 @@ TEST_F(SampleLevelController, SpaceInCheatModeFindsEveryObjectAndFliesTheListedO
     TheGame::GameLogic* level = Enter("jx_parlour");
     ASSERT_NE(level, nullptr);
     for (int frame = 0; frame < 60; ++frame) Frame();
-    const auto& list = *dynamic_cast<const TheGame::UI*>(level->GetContext().ui)->GetItemList();
+    const auto& list = *Probe(*level).Hud().GetItemList();
     // The window each object's picture lies under, and whether the list
     // shows its group.
     std::map<const QuestEngine::Item*, std::pair<const Kestrix::GUIWindow*, bool>> before;
     for (const auto& group : level->GetGroups()->GetGroups())
         for (const auto& object : group->GetItems()) {
-            const SceneTools::SceneLayer* layer = level->GetContext().locationScene->GetLayer(object->name);
+            const SceneTools::SceneLayer* layer = Probe(*level).Place()->GetLayer(object->name);
             ASSERT_NE(layer, nullptr) << object->name;
             before[object.get()] = {layer->GetWindow()->GetParent(), list.FindTitle(group.get()) != nullptr};
         }
@@ -46,7 +46,7 @@ TEST_F(SampleLevelController, SpaceInCheatModeFindsEveryObjectAndFliesTheListedO
     Frame();
     for (const auto& [object, start] : before) {
         EXPECT_TRUE(object->found) << object->name;
-        const Kestrix::GUIWindow* now = level->GetContext().locationScene->GetLayer(object->name)->GetWindow()->GetParent();
+        const Kestrix::GUIWindow* now = Probe(*level).Place()->GetLayer(object->name)->GetWindow()->GetParent();
         EXPECT_EQ(now != start.first, start.second) << object->name;
     }
     Leave();

@@ -65,10 +65,10 @@ TEST_F(SampleLevelController, EachPlacePlaysAHundredFramesAndComesBackAsItWasLef
         EXPECT_TRUE(level->IsLoaded()) << place;
         EXPECT_EQ(level->GetPlaceName(), place);
         // The real HUD and bar, with their scenes read from the sample data.
-        const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetContext().ui);
+        const auto* hud = &Probe(*level).Hud();
         ASSERT_NE(hud, nullptr) << place;
         EXPECT_NE(hud->GetScene(), nullptr) << place;
-        const auto* bar = dynamic_cast<const TheGame::Inventory*>(level->GetContext().inventory);
+        const auto* bar = &Probe(*level).Bar();
         ASSERT_NE(bar, nullptr) << place;
         EXPECT_NE(bar->GetScene(), nullptr) << place;
         for (int frame = 0; frame < 100; ++frame) Frame();
@@ -99,19 +99,19 @@ TEST_F(SampleLevelController, EachPlacePlaysAHundredFramesAndComesBackAsItWasLef
 TEST_F(SampleLevelController, AMapLeftOpenIsClosedInLookAndStateInTheNextPlace) {
     TheGame::GameLogic* level = EnterWelcomedPorch();
     ASSERT_NE(level, nullptr);
-    level->GetContext().travelMap->Open();
+    Probe(*level).Map().Open();
     for (int frame = 0; frame < 20; ++frame) Frame();
     const char* const shown[] = {"background", "root_container", "close_button"};
     auto alpha = [](const QuestEngine::TravelMap& map, const char* layer) {
         return map.GetScene().GetLayer(layer)->GetSprite()->GetColor().a;
     };
-    for (const char* layer : shown) ASSERT_FLOAT_EQ(alpha(*level->GetContext().travelMap, layer), 1.0f) << layer;
+    for (const char* layer : shown) ASSERT_FLOAT_EQ(alpha(Probe(*level).Map(), layer), 1.0f) << layer;
     Leave();
 
     level = Enter("jx_porch");
     ASSERT_NE(level, nullptr);
     Frame();
-    const QuestEngine::TravelMap& map = *level->GetContext().travelMap;
+    const QuestEngine::TravelMap& map = Probe(*level).Map();
     EXPECT_FALSE(map.IsOpen());
     EXPECT_EQ(map.GetScene().GetVar("_map_state"), "closed");
     for (const char* layer : shown) EXPECT_FLOAT_EQ(alpha(map, layer), 0.0f) << layer;
@@ -165,10 +165,10 @@ TEST_F(SampleLevelController, ANextPlaceLoadedWhileTheFinishedLevelIsInItsSlotDe
 TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorchHandsOverItsReward) {
     TheGame::GameLogic* level = Enter("jx_parlour");
     ASSERT_NE(level, nullptr);
-    ASSERT_TRUE(level->GetContext().hiddenObjectPlace);
+    ASSERT_TRUE(Probe(*level).IsHiddenObjectPlace());
     for (int frame = 0; frame < 60; ++frame) Frame();
     QuestEngine::GroupManager& groups = *level->GetGroups();
-    const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetContext().ui);
+    const auto* hud = &Probe(*level).Hud();
     ASSERT_NE(hud, nullptr);
     int clicks = 0;
     int requests = 0;
@@ -178,7 +178,7 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorch
             if (!hud->GetItemList()->FindTitle(group.get())) continue;
             for (const auto& item : group->GetItems()) {
                 if (item->found) continue;
-                SceneTools::SceneLayer* layer = level->GetContext().locationScene->GetLayer(item->name);
+                SceneTools::SceneLayer* layer = Probe(*level).Place()->GetLayer(item->name);
                 ASSERT_NE(layer, nullptr) << item->name;
                 Kestrix::Vector2 at;
                 const bool free = FreeSpot(*level, *layer, at);
@@ -208,7 +208,7 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorch
     EXPECT_EQ(requests, 0);
     EXPECT_EQ(chapter.GetVar("_hidden_completed-jx_parlour"), "1");
     EXPECT_EQ(chapter.GetVar("_all_items_collected_on-jx_parlour"), "1");
-    const std::string reward = level->GetContext().rewardItemName;
+    const std::string reward = Probe(*level).RewardItemName();
     EXPECT_FALSE(reward.empty());
     EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), reward);
     EXPECT_EQ(chapter.GetVar("_achievement_no_hint_on_ho_name"), "jx_parlour");
@@ -217,10 +217,10 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorch
     level = Enter("jx_porch");
     ASSERT_NE(level, nullptr);
     Frame();
-    const auto* bar = dynamic_cast<const TheGame::Inventory*>(level->GetContext().inventory);
+    const auto* bar = &Probe(*level).Bar();
     ASSERT_NE(bar, nullptr);
     EXPECT_NE(bar->FindSlot(reward), nullptr);
-    EXPECT_TRUE(level->GetContext().inventory->IsGiveItemPopUpOpen());
+    EXPECT_TRUE(Probe(*level).Bar().IsGiveItemPopUpOpen());
     EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), "");
     // The no-hint achievement asked for and received with the place as its step.
     const QuestEngine::Achievement* noHint = profile->GetAchievements().Find("achievment_02");
@@ -244,7 +244,7 @@ TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndC
     TheGame::GameLogic* level = EnterWelcomedPorch();
     ASSERT_NE(level, nullptr);
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
-    const auto* dialog = dynamic_cast<const TheGame::Dialog*>(level->GetContext().dialog);
+    const auto* dialog = &Probe(*level).Dialog();
     ASSERT_NE(dialog, nullptr);
 
     // Both start requests in one frame: the plain one wins.
@@ -290,7 +290,7 @@ TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndC
         world.BeginFrame(50);
         level->Update();
         EXPECT_EQ(chapter.GetVar("_fullscreen_video_state"), c.next) << c.state << " " << c.file;
-        EXPECT_EQ(level->GetContext().videos.GetPlayer(), nullptr) << c.state;
+        EXPECT_EQ(Probe(*level).Videos().GetPlayer(), nullptr) << c.state;
     }
     size_t refused = 0;
     for (const std::wstring& message : world.Messages(Kestrix::MessageError))
@@ -316,7 +316,7 @@ TEST_F(SampleLevelController, ADialogLowersTheGroupVolumesAndItsEndRestoresThem)
     TheGame::GameLogic* level = EnterWelcomedPorch();
     ASSERT_NE(level, nullptr);
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
-    const auto* dialog = dynamic_cast<const TheGame::Dialog*>(level->GetContext().dialog);
+    const auto* dialog = &Probe(*level).Dialog();
     ASSERT_NE(dialog, nullptr);
     const auto target = [&](const std::string& name) {
         for (const GameTools::SoundLibraryGroup* group : world.soundLibrary->GetGroups())
@@ -331,7 +331,7 @@ TEST_F(SampleLevelController, ADialogLowersTheGroupVolumesAndItsEndRestoresThem)
         float musicAfter;
     } cases[] = {{false, 0.75f, 1.0f}, {true, TheGame::GameLogic::kLoweredVolume, TheGame::GameLogic::kLoweredVolume}};
     for (const auto& c : cases) {
-        if (c.mapOpen) level->GetContext().travelMap->Open();
+        if (c.mapOpen) Probe(*level).Map().Open();
         chapter.SetVar("_start_dialog", "orrin_greeting");
         Frame();
         ASSERT_TRUE(dialog->IsActive());
@@ -376,7 +376,7 @@ TEST_F(SampleLevelController, AnObjectOfAGroupNotOnTheListIsAWrongClick) {
     TheGame::GameLogic* level = Enter("jx_parlour");
     ASSERT_NE(level, nullptr);
     for (int frame = 0; frame < 60; ++frame) Frame();
-    const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetContext().ui);
+    const auto* hud = &Probe(*level).Hud();
     ASSERT_NE(hud, nullptr);
     QuestEngine::Item* unlisted = nullptr;
     QuestEngine::Item* listed = nullptr;
@@ -388,7 +388,7 @@ TEST_F(SampleLevelController, AnObjectOfAGroupNotOnTheListIsAWrongClick) {
         Kestrix::Vector2& at = onList ? listedAt : unlistedAt;
         for (const auto& item : group->GetItems()) {
             SceneTools::SceneLayer* layer =
-                level->GetContext().locationScene->GetLayer(item->layerFullName.empty() ? item->name : item->layerFullName);
+                Probe(*level).Place()->GetLayer(item->layerFullName.empty() ? item->name : item->layerFullName);
             if (pick || !layer) continue;
             if (onList ? FreeSpot(*level, *layer, at) : OffTheHud(*level, *layer, at)) pick = item.get();
         }
@@ -420,15 +420,15 @@ TEST_F(SampleLevelController, TheOilCanOnThePorchIsPickedUpByAClickAndStaysTaken
     TheGame::GameLogic* level = Enter("jx_porch");
     ASSERT_NE(level, nullptr);
     for (int frame = 0; frame < 30; ++frame) Frame();
-    SceneTools::SceneLayer* can = level->GetContext().locationScene->GetLayer("oil_can");
+    SceneTools::SceneLayer* can = Probe(*level).Place()->GetLayer("oil_can");
     ASSERT_NE(can, nullptr);
     Kestrix::Vector2 at;
     ASSERT_TRUE(FreeSpot(*level, *can, at));
     ClickAt(at);
-    const auto* bar = dynamic_cast<const TheGame::Inventory*>(level->GetContext().inventory);
+    const auto* bar = &Probe(*level).Bar();
     ASSERT_NE(bar, nullptr);
     EXPECT_NE(bar->FindSlot("oil_can"), nullptr);
-    EXPECT_TRUE(level->GetContext().inventory->IsGiveItemPopUpOpen());
+    EXPECT_TRUE(Probe(*level).Bar().IsGiveItemPopUpOpen());
     EXPECT_FALSE(can->GetWindow()->visible);
     EXPECT_EQ(profile->GetCurrentVariables().GetVar("_collected-jx_porch-oil_can"), "1");
     Leave();
@@ -436,7 +436,7 @@ TEST_F(SampleLevelController, TheOilCanOnThePorchIsPickedUpByAClickAndStaysTaken
     // Entered again, the can is not there to be taken twice.
     level = Enter("jx_porch");
     ASSERT_NE(level, nullptr);
-    can = level->GetContext().locationScene->GetLayer("oil_can");
+    can = Probe(*level).Place()->GetLayer("oil_can");
     EXPECT_FALSE(can->GetWindow()->visible);
     Leave();
 }
@@ -449,18 +449,18 @@ TEST_F(SampleLevelController, TheOilCanTakenFromTheBarGoesBackOnARightClick) {
     TheGame::Inventory* bar = PickUpOilCan(*level);
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
-    EXPECT_EQ(level->GetContext().inventory->GetActiveItemName(), "oil_can");
+    EXPECT_EQ(Probe(*level).Bar().GetActiveItemName(), "oil_can");
 
     // Held over the place it stays in hand; a right click alone sends it back.
     world.Cursor(500.0f, 400.0f);
     for (int frame = 0; frame < 20; ++frame) Frame();
-    EXPECT_TRUE(level->GetContext().inventory->IsDraggingItem());
+    EXPECT_TRUE(Probe(*level).Bar().IsDraggingItem());
     world.Press("MOUSE2", true, true);
     Frame();
     world.Press("MOUSE2", false, false);
     world.Cursor(500.0f, 400.0f);
-    for (int frame = 0; frame < 60 && level->GetContext().inventory->IsDraggingItem(); ++frame) Frame();
-    EXPECT_FALSE(level->GetContext().inventory->IsDraggingItem());
+    for (int frame = 0; frame < 60 && Probe(*level).Bar().IsDraggingItem(); ++frame) Frame();
+    EXPECT_FALSE(Probe(*level).Bar().IsDraggingItem());
     EXPECT_NE(bar->FindSlot("oil_can"), nullptr);
     Leave();
 }
@@ -535,7 +535,7 @@ TEST_F(SampleLevelController, FastWrongClicksInTheParlourStartThePenalty) {
     profile->difficulty.hiddenObjectPenalty = true;
     TheGame::GameLogic* level = Enter("jx_parlour");
     ASSERT_NE(level, nullptr);
-    auto* hud = dynamic_cast<TheGame::UI*>(level->GetContext().ui);
+    auto* hud = &Probe(*level).Hud();
     ASSERT_NE(hud, nullptr);
     ASSERT_NE(hud->GetPenalty(), nullptr);
     auto clicks = [&](int framesApart) {

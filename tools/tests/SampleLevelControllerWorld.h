@@ -35,6 +35,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/level/LevelProbe.h"
 #include "tools/testsupport/level/SampleLevelParts.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,11 @@ protected:
         session.End();
     }
 
+    // What the tests read of the running level, its pieces as the game's own.
+    LevelSupport::LevelProbe Probe(const TheGame::GameLogic& level) const {
+        return LevelSupport::LevelProbe(level, factory.GetRealParts());
+    }
+
     void Frame() {
         world.BeginFrame(50);
         loading->Process();
@@ -119,14 +125,14 @@ protected:
     // Hovers points of the layer until it is the topmost hovered layer of the
     // place with the HUD left alone; false when none is.
     bool FreeSpot(const TheGame::GameLogic& level, SceneTools::SceneLayer& layer, Kestrix::Vector2& at) {
-        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetContext().ui);
+        const auto* hud = &Probe(level).Hud();
         for (int spot = 0; spot < 26; ++spot) {
             at = Spot(layer, spot == 0 ? Kestrix::Vector2{0.5f, 0.5f}
                                        : Kestrix::Vector2{0.1f + 0.2f * float((spot - 1) % 5),
                                                           0.1f + 0.2f * float((spot - 1) / 5)});
             world.Cursor(at.x, at.y);
             Frame();
-            if (level.GetContext().locationScene->GetLayerContainer()->GetFirstHovered() == &layer &&
+            if (Probe(level).Place()->GetLayerContainer()->GetFirstHovered() == &layer &&
                 !hud->GetScene()->GetLayerContainer()->IsAnyHovered())
                 return true;
         }
@@ -135,7 +141,7 @@ protected:
     // The middle of the layer's window when the HUD is not over it there;
     // the layer itself need not take the mouse.
     bool OffTheHud(const TheGame::GameLogic& level, SceneTools::SceneLayer& layer, Kestrix::Vector2& at) {
-        const auto* hud = dynamic_cast<const TheGame::UI*>(level.GetContext().ui);
+        const auto* hud = &Probe(level).Hud();
         at = Spot(layer, {0.5f, 0.5f});
         world.Cursor(at.x, at.y);
         Frame();
@@ -164,23 +170,23 @@ protected:
     size_t BadClicks() { return Heard(L"ho_bad_click") + starts["sounds/ho_bad_click"]; }
     // The porch's oil can picked up, its pop-up closed and the bar settled.
     TheGame::Inventory* PickUpOilCan(TheGame::GameLogic& level) {
-        SceneTools::SceneLayer* can = level.GetContext().locationScene->GetLayer("oil_can");
+        SceneTools::SceneLayer* can = Probe(level).Place()->GetLayer("oil_can");
         Kestrix::Vector2 at;
         if (!can || !FreeSpot(level, *can, at)) return nullptr;
         ClickAt(at);
-        return CloseGiveItemPopUp(level) ? dynamic_cast<TheGame::Inventory*>(level.GetContext().inventory) : nullptr;
+        return CloseGiveItemPopUp(level) ? &Probe(level).Bar() : nullptr;
     }
     // The give-item pop-up closed, by its close button when it stays, and
     // the item's copies landed in the bar; false when it stayed open.
     bool CloseGiveItemPopUp(TheGame::GameLogic& level) {
-        auto* bar = dynamic_cast<TheGame::Inventory*>(level.GetContext().inventory);
-        for (int frame = 0; frame < 100 && level.GetContext().inventory->IsGiveItemPopUpOpen(); ++frame) Frame();
-        if (level.GetContext().inventory->IsGiveItemPopUpOpen()) {
+        auto* bar = &Probe(level).Bar();
+        for (int frame = 0; frame < 100 && Probe(level).Bar().IsGiveItemPopUpOpen(); ++frame) Frame();
+        if (Probe(level).Bar().IsGiveItemPopUpOpen()) {
             SceneTools::SceneLayer* close = bar->GetScene()->GetLayer("give_item_pop_up/window/background/close_button");
             ClickAt(Spot(*close, {0.5f, 0.5f}));
             for (int frame = 0; frame < 60; ++frame) Frame();
         }
-        if (level.GetContext().inventory->IsGiveItemPopUpOpen()) return false;
+        if (Probe(level).Bar().IsGiveItemPopUpOpen()) return false;
         for (int frame = 0; frame < 60 && bar->AreItemsFlying(); ++frame) Frame();
         return true;
     }
@@ -195,13 +201,13 @@ protected:
         ClickAt(middle);
         // The bar takes the press in its next frame.
         Frame();
-        return level.GetContext().inventory->IsDraggingItem();
+        return Probe(level).Bar().IsDraggingItem();
     }
 
     // The first layer with a sprite of each scene of the level, by scene name.
-    static std::map<std::string, SceneTools::SceneLayer*> FirstLayers(const TheGame::GameLogic& level) {
-        std::map<std::string, SceneTools::ScenePlayer*> scenes{{level.GetPlaceName(), level.GetContext().locationScene}};
-        for (const auto& subscreen : level.GetContext().subscreens->GetSubscreens())
+    std::map<std::string, SceneTools::SceneLayer*> FirstLayers(const TheGame::GameLogic& level) const {
+        std::map<std::string, SceneTools::ScenePlayer*> scenes{{level.GetPlaceName(), Probe(level).Place()}};
+        for (const auto& subscreen : Probe(level).CloseUps().GetSubscreens())
             scenes[subscreen->GetName()] = subscreen->GetScene();
         std::map<std::string, SceneTools::SceneLayer*> layers;
         for (const auto& [name, scene] : scenes)

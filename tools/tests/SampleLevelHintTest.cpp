@@ -53,9 +53,9 @@ protected:
         gameData.LoadResources("data\\mahjong\\resources.xml", true);
     }
 
-    TheGame::UI& Hud(const TheGame::GameLogic& level) { return *dynamic_cast<TheGame::UI*>(level.GetContext().ui); }
+    TheGame::UI& Hud(const TheGame::GameLogic& level) { return Probe(level).Hud(); }
     TheGame::Inventory& Bar(const TheGame::GameLogic& level) {
-        return *dynamic_cast<TheGame::Inventory*>(level.GetContext().inventory);
+        return Probe(level).Bar();
     }
     SceneTools::SceneVariableManager& Chapter() { return profile->GetCurrentVariables(); }
 
@@ -75,7 +75,7 @@ protected:
     }
     // The close-up opened as a click on its opener opens it, its fade played.
     void OpenCloseUp(TheGame::GameLogic& level, const std::string& name) {
-        level.GetContext().requests[TheGame::VarOpenSubscreen] = name;
+        Probe(level).Requests()[TheGame::VarOpenSubscreen] = name;
         for (int frame = 0; frame < 20; ++frame) Frame();
     }
     // The door close-up's puzzle made one without a skip, so that its
@@ -84,7 +84,7 @@ protected:
         // The dial shows once the hinge is oiled, and opens as it fades in.
         Chapter().SetVar("hinge_oiled", "1");
         QuestEngine::MiniGameBase* game = nullptr;
-        for (int frame = 0; frame < 30 && !(game = level.GetContext().miniGames.GetOpenMiniGame()); ++frame) Frame();
+        for (int frame = 0; frame < 30 && !(game = Probe(level).MiniGames().GetOpenMiniGame()); ++frame) Frame();
         if (!game || game->GetName() != "moon_dial") return false;
         game->SetSkipAllowed(false);
         Frame();
@@ -153,7 +153,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
     std::vector<QuestEngine::AlternativeHintTarget> pair;
     const auto openMailbox = [this](TheGame::GameLogic& level) {
         OpenCloseUp(level, "jx_porch_sub_mailbox");
-        const QuestEngine::MiniGameBase* game = level.GetContext().miniGames.GetOpenMiniGame();
+        const QuestEngine::MiniGameBase* game = Probe(level).MiniGames().GetOpenMiniGame();
         return game && game->GetName() == "mailbox_latch" && game->IsSkipAllowed() &&
                Hud(level).GetHintSkipMode() == TheGame::UI::ModeSkip;
     };
@@ -206,7 +206,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              // once the letter the close-up hands over has reached the bar.
              for (int frame = 0; frame < 40; ++frame) Frame();
              ASSERT_TRUE(CloseGiveItemPopUp(level));
-             const QuestEngine::MiniGameBase* game = level.GetContext().miniGames.GetOpenMiniGame();
+             const QuestEngine::MiniGameBase* game = Probe(level).MiniGames().GetOpenMiniGame();
              EXPECT_TRUE(!game || (game->IsCompleted() && game->WasSkipped()));
              EXPECT_EQ(Hud(level).GetHintSkipMode(), TheGame::UI::ModeHint);
              PushButton(level);
@@ -218,8 +218,8 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              return openMailbox(level);
          },
          Skip, false, false, "Puzzles cannot be skipped in this mode.",
-         [](TheGame::GameLogic& level) {
-             const QuestEngine::MiniGameBase* game = level.GetContext().miniGames.GetOpenMiniGame();
+         [this](TheGame::GameLogic& level) {
+             const QuestEngine::MiniGameBase* game = Probe(level).MiniGames().GetOpenMiniGame();
              ASSERT_NE(game, nullptr);
              EXPECT_FALSE(game->IsCompleted());
              EXPECT_FALSE(level.GetHintSystem()->GetQuestGraph()->FindQuest("open_mailbox")->IsDone());
@@ -326,7 +326,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
          Button, true, false, nullptr,
          [this](TheGame::GameLogic& level) {
              const Vector2 centre = LayerCentre(*level.GetFrame().currentScene->GetLayer("close_button"));
-             const auto& arrows = *dynamic_cast<const TheGame::HintArrowsManager*>(level.GetHintArrows());
+             const auto& arrows = Probe(level).Arrows();
              ASSERT_NE(arrows.GetCurrent(), nullptr);
              EXPECT_EQ(arrows.GetCurrent(), arrows.FindArrow("arrow_back"));
              const Vector2 arrowCentre = arrows.GetCurrent()->GetScreenPosition() +
@@ -430,7 +430,7 @@ TEST_F(SampleLevelHint, APlayedPuzzleShowsItsRulesWhereTheListStood) {
         EXPECT_TRUE(!list || list->GetContainer()->effectiveVisible);
 
         OpenCloseUp(*level, c.closeUp);
-        const QuestEngine::MiniGameBase* game = level->GetContext().miniGames.GetOpenMiniGame();
+        const QuestEngine::MiniGameBase* game = Probe(*level).MiniGames().GetOpenMiniGame();
         ASSERT_NE(game, nullptr);
         ASSERT_EQ(game->GetName(), c.puzzle);
         EXPECT_TRUE(panel.IsShown());
@@ -443,7 +443,7 @@ TEST_F(SampleLevelHint, APlayedPuzzleShowsItsRulesWhereTheListStood) {
             EXPECT_FALSE(list->GetContainer()->effectiveVisible);
         }
 
-        level->GetContext().requests[TheGame::VarCloseSubscreen] = c.closeUp;
+        Probe(*level).Requests()[TheGame::VarCloseSubscreen] = c.closeUp;
         for (int frame = 0; frame < 20; ++frame) Frame();
         EXPECT_FALSE(panel.IsShown());
         EXPECT_FALSE(panel.GetPanel()->effectiveVisible);
@@ -468,7 +468,7 @@ TEST_F(SampleLevelHint, TheSearchShowsTheLastListedObjectsHintOfTheSeededShuffle
     ASSERT_EQ(Kestrix::GetRandomSeed(), 1235u);
 
     std::vector<const QuestEngine::HintRecord*> hints;
-    level->GetContext().hiddenObjectsHints->SelectAvaliableHints("jx_parlour", hints);
+    Probe(*level).HiddenObjectsHints()->SelectAvaliableHints("jx_parlour", hints);
     ASSERT_GE(hints.size(), 4u);
     uint32_t state = 1235;
     for (size_t i = 1; i < hints.size(); ++i) {

@@ -178,25 +178,25 @@ TEST_F(SampleLevelOwnPlaces, ClicksOnLayersAndZones) {
             ASSERT_NE(level, nullptr);
             for (int frame = 0; frame < 60; ++frame) Frame();
         }
-        auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetContext().inventory);
+        auto* bar = &Probe(*level).Bar();
         ASSERT_NE(bar, nullptr);
-        if (c.hand == Holding && !level->GetContext().inventory->IsDraggingItem()) {
+        if (c.hand == Holding && !Probe(*level).Bar().IsDraggingItem()) {
             ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
         }
         Kestrix::Vector2 at = c.at;
         if (c.layer) {
-            SceneTools::SceneLayer* layer = level->GetContext().locationScene->GetLayer(c.layer);
+            SceneTools::SceneLayer* layer = Probe(*level).Place()->GetLayer(c.layer);
             ASSERT_NE(layer, nullptr);
             at = Spot(*layer, {0.5f, 0.5f});
             world.Cursor(at.x, at.y);
             Frame();
-            ASSERT_EQ(level->GetContext().locationScene->GetLayerContainer()->GetFirstHovered(), layer);
+            ASSERT_EQ(Probe(*level).Place()->GetLayerContainer()->GetFirstHovered(), layer);
         } else {
             world.Cursor(at.x, at.y);
             Frame();
         }
         // The click lands on the scene, not on the HUD or the bar.
-        const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetContext().ui);
+        const auto* hud = &Probe(*level).Hud();
         ASSERT_FALSE(hud->GetScene()->GetLayerContainer()->IsAnyHovered());
         ASSERT_FALSE(bar->IsUnderCursor());
 
@@ -248,7 +248,7 @@ TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
     TheGame::Inventory* bar = nullptr;
     const TheGame::UI* hud = nullptr;
-    level->GetContext().inventory->PutItem("oil_can");
+    Probe(*level).Bar().PutItem("oil_can");
     const Kestrix::Vector2 room(450.0f, 250.0f);
     const auto flag = [&](const char* name) {
         return [&chapter, name](bool on) { chapter.SetVar(name, on ? "1" : ""); };
@@ -266,17 +266,17 @@ TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
         {"over the HUD", "jx_loft", {960.0f, 200.0f}, none, [&] { return hud->GetCursorName(); }, true},
         {"over the raised bar's slot", "jx_loft", {}, none, [&] { return bar->GetCursorName(); }, true},
         {"the diary open", "jx_loft", room,
-         [&](bool on) { on ? level->GetContext().diary->Open() : level->GetContext().diary->Close(); },
-         [&] { return level->GetContext().diary->GetScene().GetCursorName(); }, true},
+         [&](bool on) { on ? Probe(*level).Diary().Open() : Probe(*level).Diary().Close(); },
+         [&] { return Probe(*level).Diary().GetScene().GetCursorName(); }, true},
         {"the artefact book open", "jx_loft", room,
-         [&](bool on) { on ? level->GetContext().artefactBook->Open() : level->GetContext().artefactBook->Close(); },
-         [&] { return level->GetContext().artefactBook->GetCursorName(); }, true},
+         [&](bool on) { on ? Probe(*level).ArtefactBook().Open() : Probe(*level).ArtefactBook().Close(); },
+         [&] { return Probe(*level).ArtefactBook().GetCursorName(); }, true},
         {"the map open", "jx_loft", room,
-         [&](bool on) { on ? level->GetContext().travelMap->Open() : level->GetContext().travelMap->Close(); },
-         [&] { return level->GetContext().travelMap->GetScene().GetCursorName(); }, true},
+         [&](bool on) { on ? Probe(*level).Map().Open() : Probe(*level).Map().Close(); },
+         [&] { return Probe(*level).Map().GetScene().GetCursorName(); }, true},
         {"a puzzle with its own cursor", "jx_loft", room,
          [&](bool on) { chapter.SetVar(on ? "_open_subscreen" : "_close_subscreen", "jx_loft_sub_fusebox"); },
-         [&] { return level->GetContext().miniGames.GetOpenMiniGame()->GetCursorName(); }, true},
+         [&] { return Probe(*level).MiniGames().GetOpenMiniGame()->GetCursorName(); }, true},
         {"the scene taking clicks", "jx_loft", room, none, [] { return std::string("hand"); }, true},
         {"the scene taking clicks, the cursor hidden", "jx_loft", room, flag("_hide_cursor"),
          [] { return std::string("hand"); }, false},
@@ -309,8 +309,8 @@ TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
             ASSERT_NE(level, nullptr);
             for (int frame = 0; frame < 30; ++frame) Frame();
         }
-        bar = dynamic_cast<TheGame::Inventory*>(level->GetContext().inventory);
-        hud = dynamic_cast<const TheGame::UI*>(level->GetContext().ui);
+        bar = &Probe(*level).Bar();
+        hud = &Probe(*level).Hud();
         ASSERT_NE(bar, nullptr);
         ASSERT_NE(hud, nullptr);
         if (what == "over the raised bar's slot") {
@@ -369,7 +369,7 @@ TEST_F(SampleLevelSteps, TheParlourCompletedOnceAndItsRewardHandedOverWithAndWit
             for (const auto& item : group->GetItems()) objects.push_back(item->name);
         ASSERT_FALSE(objects.empty());
         // The first object asked for twice flies once.
-        const auto* steps = dynamic_cast<const TheGame::GameLogicSteps*>(level->GetSteps());
+        const auto* steps = &Probe(*level).Steps();
         ASSERT_NE(steps, nullptr);
         for (int request = 0; request < 2; ++request) {
             chapter.SetVar("_collect_ho_item", objects.front());
@@ -387,15 +387,15 @@ TEST_F(SampleLevelSteps, TheParlourCompletedOnceAndItsRewardHandedOverWithAndWit
         chapter.SetVar("_hidden_completed-jx_parlour", "");
         for (int frame = 0; frame < 10; ++frame) Frame();
         EXPECT_EQ(chapter.GetVar("_hidden_completed-jx_parlour"), "");
-        const std::string reward = level->GetContext().rewardItemName;
+        const std::string reward = Probe(*level).RewardItemName();
         Leave();
 
         level = EnterWelcomedPorch();
         ASSERT_NE(level, nullptr);
-        const auto* bar = dynamic_cast<const TheGame::Inventory*>(level->GetContext().inventory);
+        const auto* bar = &Probe(*level).Bar();
         ASSERT_NE(bar, nullptr);
         EXPECT_NE(bar->FindSlot(reward), nullptr);
-        EXPECT_TRUE(level->GetContext().inventory->IsGiveItemPopUpOpen());
+        EXPECT_TRUE(Probe(*level).Bar().IsGiveItemPopUpOpen());
         EXPECT_EQ(chapter.GetVar("_no_hint_on_ho-jx_parlour"), c.noHint);
         const QuestEngine::Achievement* noHint = profile->GetAchievements().Find("achievment_02");
         ASSERT_NE(noHint, nullptr);
@@ -426,7 +426,7 @@ TEST_F(SampleLevelSteps, FullScreenVideoStateTexts) {
     ASSERT_NE(level, nullptr);
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
     chapter.SetVar("_full_screen_video_file_name", "data\\scenes\\jx_porch\\intro.ogv");
-    TheGame::VideoManager& videos = level->GetContext().videos;
+    TheGame::VideoManager& videos = Probe(*level).Videos();
     const auto step = [&] {
         world.BeginFrame(50);
         level->Update();
@@ -472,31 +472,31 @@ TEST_F(SampleLevelSteps, TheOilCanIsRefusedByTheTelescopeMountAndOilsTheHingeOfT
     ASSERT_NE(pan, nullptr);
     for (int frame = 0; frame < 600 && pan->playing; ++frame) Frame();
     EXPECT_FALSE(pan->playing);
-    auto* bar = dynamic_cast<TheGame::Inventory*>(level->GetContext().inventory);
+    auto* bar = &Probe(*level).Bar();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
-    SceneTools::SceneLayer* mount = level->GetContext().locationScene->GetLayer("telescope_mount");
+    SceneTools::SceneLayer* mount = Probe(*level).Place()->GetLayer("telescope_mount");
     ASSERT_NE(mount, nullptr);
     Kestrix::Vector2 at;
     ASSERT_TRUE(FreeSpot(*level, *mount, at));
     ClickAt(at);
-    const auto* hud = dynamic_cast<const TheGame::UI*>(level->GetContext().ui);
+    const auto* hud = &Probe(*level).Hud();
     EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), L"The mount turns freely; it needs a lens, not oil.");
     EXPECT_EQ(chapter.GetVar("_use-oil_can-telescope_mount"), "");
-    for (int frame = 0; frame < 60 && level->GetContext().inventory->IsDraggingItem(); ++frame) Frame();
-    EXPECT_FALSE(level->GetContext().inventory->IsDraggingItem());
+    for (int frame = 0; frame < 60 && Probe(*level).Bar().IsDraggingItem(); ++frame) Frame();
+    EXPECT_FALSE(Probe(*level).Bar().IsDraggingItem());
     EXPECT_NE(bar->FindSlot("oil_can"), nullptr);
     Leave();
 
     level = EnterWelcomedPorch();
     ASSERT_NE(level, nullptr);
-    bar = dynamic_cast<TheGame::Inventory*>(level->GetContext().inventory);
+    bar = &Probe(*level).Bar();
     chapter.SetVar("_open_subscreen", "jx_porch_sub_door");
     for (int frame = 0; frame < 20; ++frame) Frame();
     ASSERT_EQ(chapter.GetVar("_current_scene"), "jx_porch_sub_door");
     ASSERT_TRUE(TakeFromBar(*level, *bar, "oil_can"));
     SceneTools::SceneLayer* hinge =
-        level->GetContext().subscreens->FindSubscreen("jx_porch_sub_door")->GetScene()->GetLayer("hinge");
+        Probe(*level).CloseUps().FindSubscreen("jx_porch_sub_door")->GetScene()->GetLayer("hinge");
     ASSERT_NE(hinge, nullptr);
     at = Spot(*hinge, {0.5f, 0.5f});
     world.Cursor(at.x, at.y);

@@ -448,7 +448,7 @@ Step LevelMenuInThePlace() {
         if (!mapButton) return std::string("no map button");
         player.Click(Player::Centre(*mapButton));
         player.Frames(10);
-        if (player.Var("_map_state") == "opened" || player.Logic()->GetContext().travelMap->IsOpen())
+        if (player.Var("_map_state") == "opened" || player.Probe(*player.Logic()).Map().IsOpen())
             return std::string("a click behind the in-level menu opened the map");
         PressEscape(player);
         why = LevelMenuClosed(player);

@@ -27,6 +27,7 @@
 #include "questengine/inventory/InventoryItemManager.h"
 #include "gametools/Sprite2D.h"
 #include "game/logic/GameLogic.h"
+#include "game/logic/GameLogicFactory.h"
 #include "engine/gui/GUIEditBox.h"
 #include "game/shell/Game.h"
 #include "game/shell/GUIGameUI.h"
@@ -95,7 +96,7 @@ Kestrix::GUIWindow* HoverWindow(SceneTools::SceneLayer* layer) {
 std::string OpenCloseUpName(const Player& player) {
     TheGame::GameLogic* logic = player.Logic();
     const QuestEngine::Subscreen* open =
-        logic && logic->GetContext().subscreens ? logic->GetContext().subscreens->GetCurrent() : nullptr;
+        logic ? player.Probe(*logic).CloseUps().GetCurrent() : nullptr;
     return open && open->IsOpen() ? open->GetName() : "";
 }
 
@@ -119,8 +120,24 @@ private:
 
 }  // namespace
 
+namespace {
+
+TheGame::GameParts PartsWith(const std::shared_ptr<TheGame::GameLogicFactory>& levels) {
+    TheGame::GameParts parts = KestrixApp::MakeGameParts();
+    parts.levelLogic = levels;
+    return parts;
+}
+
+}  // namespace
+
 Player::Player(GameFramework::LoaderServices services, Script script_, uint32_t windowWidth, uint32_t windowHeight)
-    : TheGame::GameLoader({"kestrix_app"}, KestrixApp::MakeGameParts(), std::move(services)),
+    : Player(std::make_shared<TheGame::GameLogicFactory>(), std::move(services), std::move(script_), windowWidth,
+             windowHeight) {}
+
+Player::Player(std::shared_ptr<TheGame::GameLogicFactory> levels, GameFramework::LoaderServices services,
+               Script script_, uint32_t windowWidth, uint32_t windowHeight)
+    : TheGame::GameLoader({"kestrix_app"}, PartsWith(levels), std::move(services)),
+      levelFactory(std::move(levels)),
       script(std::move(script_)),
       width(windowWidth),
       height(windowHeight) {}
@@ -188,7 +205,7 @@ void Player::PhotographWhatShows() {
     loadingFrames = loading == "loading" ? loadingFrames + 1 : 0;
     TheGame::GameLogic* logic = Logic();
     if (!logic || !logic->IsLoaded()) return;
-    const auto* dialog = dynamic_cast<const TheGame::Dialog*>(logic->GetContext().dialog);
+    const auto* dialog = &Probe(*logic).Dialog();
     if (dialog && dialog->IsActive() && dialog->GetAlpha() > 0.99f) Photograph("dialog-" + dialog->GetListName());
     TheGame::Inventory* bar = Bar();
     TheGame::GiveItemPopUpWindow* popUp = bar ? bar->GetPopUp() : nullptr;
@@ -249,6 +266,10 @@ TheGame::GameLogic* Player::Logic() const {
     return dynamic_cast<TheGame::GameLogic*>(GetGame()->GetLevelSession().GetController());
 }
 
+LevelSupport::LevelProbe Player::Probe(const TheGame::GameLogic& level) const {
+    return LevelSupport::LevelProbe(level, levelFactory->GetRealParts());
+}
+
 std::string Player::Var(const std::string& name) const {
     TheGame::GameLogic* logic = Logic();
     if (!logic) return "";
@@ -267,19 +288,19 @@ void Player::SetGameVar(const std::string& name, const std::string& value) {
 
 TheGame::Inventory* Player::Bar() const {
     TheGame::GameLogic* logic = Logic();
-    return logic ? dynamic_cast<TheGame::Inventory*>(logic->GetContext().inventory) : nullptr;
+    return logic ? &Probe(*logic).Bar() : nullptr;
 }
 
 TheGame::UI* Player::Hud() const {
     TheGame::GameLogic* logic = Logic();
-    return logic ? dynamic_cast<TheGame::UI*>(logic->GetContext().ui) : nullptr;
+    return logic ? &Probe(*logic).Hud() : nullptr;
 }
 
 SceneTools::ScenePlayer* Player::CurrentScene() const {
     TheGame::GameLogic* logic = Logic();
     if (!logic) return nullptr;
-    const QuestEngine::Subscreen* open = logic->GetContext().subscreens ? logic->GetContext().subscreens->GetCurrent() : nullptr;
-    return open && open->IsOpen() ? open->GetScene() : logic->GetContext().locationScene;
+    const QuestEngine::Subscreen* open = Probe(*logic).CloseUps().GetCurrent();
+    return open && open->IsOpen() ? open->GetScene() : Probe(*logic).Place();
 }
 
 std::string Player::CurrentSceneName() const {
@@ -296,7 +317,7 @@ std::string Player::BusyWith() {
     if (!logic || !logic->IsLoaded()) return "no level running";
     const std::string video = Var("_fullscreen_video_state");
     if (!video.empty() && video != "stopped") return "the video (" + video + ")";
-    if (logic->GetContext().dialog && logic->GetContext().dialog->IsActive()) return "a dialog";
+    if (Probe(*logic).Dialog().IsActive()) return "a dialog";
     if (TheGame::Inventory* bar = Bar()) {
         if (bar->GetPopUp() && bar->GetPopUp()->IsOpen()) {
             SceneTools::SceneLayer* close = bar->GetScene()->GetLayer(kPopUpClose);
@@ -321,7 +342,7 @@ std::string Player::BusyWith() {
     // A puzzle played in a hidden-object place's close-up counts its clicks
     // as wrong ones; quick enough, they earn the penalty, which holds every
     // click on the place until it has played.
-    if (logic->GetContext().ui && logic->GetContext().ui->IsPenaltyPlaying()) return "the rapid-click penalty";
+    if (Probe(*logic).Hud().IsPenaltyPlaying()) return "the rapid-click penalty";
     return "";
 }
 
@@ -349,10 +370,10 @@ bool Player::SettleLevel(int limit) {
         }
         TheGame::GameLogic* logic = Logic();
         TheGame::UI* hud = Hud();
-        if (logic && logic->GetContext().dialog && logic->GetContext().dialog->IsActive() && hud) {
+        if (logic && Probe(*logic).Dialog().IsActive() && hud) {
             // Each phrase read once it has faded in, as a player reads it;
             // a click while it fades out would go through to the place.
-            const auto* dialog = dynamic_cast<const TheGame::Dialog*>(logic->GetContext().dialog);
+            const auto* dialog = &Probe(*logic).Dialog();
             if (dialog && dialog->GetStage() != TheGame::Dialog::Shown)
                 Frame();
             else
@@ -516,7 +537,7 @@ QuestEngine::MiniGameBase* WaitForPuzzle(Player& player, const std::string& name
         why = "no level";
         return nullptr;
     }
-    QuestEngine::MiniGamesManager& games = logic->GetContext().miniGames;
+    QuestEngine::MiniGamesManager& games = player.Probe(*logic).MiniGames();
     if (!player.FramesUntil([&] { return games.GetOpenMiniGame() && games.GetOpenMiniGame()->GetName() == name; },
                             kShortWait)) {
         why = "the puzzle " + name + " is not open (open: " +
@@ -585,7 +606,7 @@ Step SolvePuzzle(const std::string& name) {
                 if (!game) return why;
                 why = RulesShown(player, name);
                 if (!why.empty()) return why;
-                const QuestEngine::MiniGameConfig* config = player.Logic()->GetContext().miniGames.GetOpenConfig();
+                const QuestEngine::MiniGameConfig* config = player.Probe(*player.Logic()).MiniGames().GetOpenConfig();
                 const std::string type = config ? config->type : "";
                 const MiniGameTests::PuzzleSolver* solver = MiniGameTests::FindPuzzleSolver(type);
                 if (!solver) return "no solver for the puzzle type \"" + type + "\"";
@@ -653,7 +674,7 @@ Step FindHiddenObjects() {
                     if (player.Var("_hidden_completed-" + place) == "1") return player.SettleLevel() ? std::string()
                         : std::string("the level stayed busy after the search");
                     // The first object not yet found that stands shown.
-                    SceneTools::ScenePlayer* scene = logic->GetContext().locationScene;
+                    SceneTools::ScenePlayer* scene = player.Probe(*logic).Place();
                     Kestrix::GUIWindow* target = nullptr;
                     for (const auto& group : logic->GetGroups()->GetGroups())
                         for (const auto& item : group->GetItems()) {
@@ -740,10 +761,10 @@ Step TravelTo(const std::string& place, bool settle) {
                 if (!player.SettleLevel()) return std::string("the level stayed busy");
                 TheGame::UI* hud = player.Hud();
                 TheGame::GameLogic* logic = player.Logic();
-                if (!hud || !logic || !logic->GetContext().travelMap) return std::string("no HUD or map");
+                if (!hud || !logic) return std::string("no HUD or map");
                 if (!player.ClickOn(*hud->GetScene(), "left_part_parent/map_button"))
                     return std::string("no map button");
-                QuestEngine::TravelMap& map = *logic->GetContext().travelMap;
+                QuestEngine::TravelMap& map = player.Probe(*logic).Map();
                 if (!player.FramesUntil([&] { return map.IsOpen() && player.Var("_map_state") == "opened"; },
                                         kShortWait))
                     return std::string("the map did not open");
@@ -833,7 +854,7 @@ Step ReadDiary() {
                 TheGame::UI* hud = player.Hud();
                 TheGame::GameLogic* logic = player.Logic();
                 if (!hud || !logic) return std::string("no HUD");
-                QuestEngine::Diary& diary = *logic->GetContext().diary;
+                QuestEngine::Diary& diary = player.Probe(*logic).Diary();
                 if (!player.ClickOn(*hud->GetScene(), TheGame::UI::kDiaryButton)) return std::string("no diary button");
                 if (!player.FramesUntil([&] { return diary.IsOpen(); }, kShortWait))
                     return std::string("the diary did not open");

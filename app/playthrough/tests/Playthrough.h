@@ -8,9 +8,11 @@
 
 #include "engine/core/math/Vector2.h"
 #include "game/shell/GameLoader.h"
+#include "tools/testsupport/level/LevelProbe.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ class ScenePlayer;
 }
 namespace TheGame {
 class GameLogic;
+class GameLogicFactory;
 class Inventory;
 class UI;
 }  // namespace TheGame
@@ -159,6 +162,8 @@ public:
     std::string BusyWith();
 
     TheGame::GameLogic* Logic() const;
+    // What the tests read of the running level, its pieces as the game's own.
+    LevelSupport::LevelProbe Probe(const TheGame::GameLogic& level) const;
     // The level's scene variables (the chapter's).
     std::string Var(const std::string& name) const;
     // Game-wide (menu) variables.
@@ -172,10 +177,14 @@ public:
     static constexpr uint32_t kFrameMs = 33;
 
 private:
+    Player(std::shared_ptr<TheGame::GameLogicFactory> levels, GameFramework::LoaderServices services, Script script,
+           uint32_t windowWidth, uint32_t windowHeight);
     void Play();
     // The screens a level shows by itself, photographed when they are whole.
     void PhotographWhatShows();
 
+    // The game's maker of levels, which knows their pieces.
+    std::shared_ptr<TheGame::GameLogicFactory> levelFactory;
     // The clock every timer reads while the script plays.
     TestSupport::SteppedClock* clock = nullptr;
     Script script;

@@ -157,7 +157,7 @@ std::vector<ScreenText> SeenTexts(Player& player) {
                     texts.end());
     }
     TheGame::GameLogic* logic = player.Logic();
-    const QuestEngine::Subscreen* open = logic && logic->GetContext().subscreens ? logic->GetContext().subscreens->GetCurrent() : nullptr;
+    const QuestEngine::Subscreen* open = logic ? player.Probe(*logic).CloseUps().GetCurrent() : nullptr;
     SceneTools::SceneLayer* frame = open && open->IsOpen() && open->GetScene() ? open->GetScene()->GetLayer("frame")
                                                                                : nullptr;
     const Kestrix::GUIWindow* window = frame ? frame->GetWindow() : nullptr;
@@ -321,7 +321,7 @@ Step ExpectCloseUp(const std::string& place, const std::string& closeUp) {
         if (!logic) return std::string("no level");
         if (logic->GetPlaceName() != place) return "the level plays " + logic->GetPlaceName();
         player.Frames(30);
-        const QuestEngine::Subscreen* open = logic->GetContext().subscreens->GetCurrent();
+        const QuestEngine::Subscreen* open = player.Probe(*logic).CloseUps().GetCurrent();
         const std::string name = open && open->IsOpen() ? open->GetName() : "";
         return name == closeUp ? std::string() : "the open close-up is \"" + name + "\"";
     });
@@ -346,12 +346,12 @@ Step ExpectAchievement(const std::string& name, const std::vector<std::string>& 
 Step ExpectHint(const std::string& layer) {
     return Check("the hint points at " + layer, [layer](Player& player) {
         TheGame::GameLogic* logic = player.Logic();
-        QuestEngine::HintSystem* hints = logic ? logic->GetContext().hints : nullptr;
+        QuestEngine::HintSystem* hints = logic ? player.Probe(*logic).Hints() : nullptr;
         if (!hints) return std::string("no hint system");
         // What the last step gave has arrived.
         if (!player.SettleLevel()) return "the level stayed busy with " + player.BusyWith();
         QuestEngine::HintResult result;
-        hints->FindHint(logic->GetContext().frame.currentSceneName, result);
+        hints->FindHint(logic->GetFrame().currentSceneName, result);
         return result.highlight_layer == layer ? std::string() : "it points at \"" + result.highlight_layer + "\"";
     });
 }

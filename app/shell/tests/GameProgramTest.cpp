@@ -11,6 +11,7 @@
 // again, the porch has the close-up it was left in.
 
 #include "app/shell/AppParts.h"
+#include "tools/testsupport/level/LevelProbe.h"
 #include "engine/Console.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
@@ -647,12 +648,12 @@ public:
 
         // The mailbox's close-up hosts a puzzle its scripts complete.
         SceneTools::SceneVariableManager& level = profile->GetCurrentVariables();
-        QuestEngine::SubscreenManager& closeUps = *place->GetContext().subscreens;
+        QuestEngine::SubscreenManager& closeUps = LevelSupport::LevelProbe(*place).CloseUps();
         level.SetVar("_open_subscreen", "jx_porch_sub_mailbox");
-        for (int frame = 0; frame < 16 && !place->GetContext().miniGames.GetOpenMiniGame(); ++frame) Frames(1);
+        for (int frame = 0; frame < 16 && !LevelSupport::LevelProbe(*place).MiniGames().GetOpenMiniGame(); ++frame) Frames(1);
         const QuestEngine::Subscreen* open = closeUps.GetCurrent();
         openedCloseUp = open && open->IsOpen() && open->GetName() == "jx_porch_sub_mailbox";
-        const QuestEngine::MiniGameBase* puzzle = place->GetContext().miniGames.GetOpenMiniGame();
+        const QuestEngine::MiniGameBase* puzzle = LevelSupport::LevelProbe(*place).MiniGames().GetOpenMiniGame();
         puzzleName = puzzle ? puzzle->GetName() : "(none)";
         level.SetVar("mailbox_open", "1");
         Frames(2);
@@ -692,7 +693,7 @@ public:
         Click(kContinueX, kContinueY);
         for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
         if (auto* again = dynamic_cast<TheGame::GameLogic*>(game.GetLevelSession().GetController())) {
-            const QuestEngine::Subscreen* back = again->GetContext().subscreens->GetCurrent();
+            const QuestEngine::Subscreen* back = LevelSupport::LevelProbe(*again).CloseUps().GetCurrent();
             closeUpBack = back && back->IsOpen() ? back->GetName() : "-";
         }
         errors = Errors();
@@ -857,7 +858,7 @@ private:
         level.SetVar("old_game", mark);
         if (place && place->GetPlaceName() == "jx_porch") {
             level.SetVar("_open_subscreen", "jx_porch_sub_mailbox");
-            for (int frame = 0; frame < 16 && !place->GetContext().miniGames.GetOpenMiniGame(); ++frame) Frames(1);
+            for (int frame = 0; frame < 16 && !LevelSupport::LevelProbe(*place).MiniGames().GetOpenMiniGame(); ++frame) Frames(1);
             level.SetVar("mailbox_open", "1");
             Frames(10);
         }

@@ -8,6 +8,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/logic/tests/GameLogicWorld.h"
+#include "tools/testsupport/level/LevelProbe.h"
 #include "game/shell/ProfileScoreState.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/locations/SubscreenManagerState.h"
@@ -202,20 +203,20 @@ TEST(GameLogicLoadingTest, EachLayerIsPreparedByItsAttributes) {
     world.Variables().SetVar("_collected-hall-coin", "1");
     for (int visit = 0; visit < 2; ++visit) {
         auto logic = world.MakeLoaded();
-        SceneTools::ScenePlayer& scene = *logic->GetContext().locationScene;
+        SceneTools::ScenePlayer& scene = *LevelSupport::LevelProbe(*logic).Place();
         const auto names = [](const std::vector<SceneTools::SceneLayer*>& layers) {
             std::vector<std::string> out;
             for (const auto* layer : layers) out.push_back(layer->GetName());
             return out;
         };
-        EXPECT_EQ(names(logic->GetContext().noRapidClicksLayers), std::vector<std::string>{"busy"});
-        EXPECT_EQ(names(logic->GetContext().alwaysAllowClicksLayers), std::vector<std::string>{"busy"});
-        EXPECT_EQ(names(logic->GetContext().doNotDiscardLayers), std::vector<std::string>{"busy"});
-        ASSERT_EQ(logic->GetContext().dropZones.size(), 1u);
-        EXPECT_EQ(logic->GetContext().dropZones[0]->GetLayerName(), "shelf");
+        EXPECT_EQ(names(LevelSupport::LevelProbe(*logic).NoRapidClicksLayers()), std::vector<std::string>{"busy"});
+        EXPECT_EQ(names(LevelSupport::LevelProbe(*logic).AlwaysAllowClicksLayers()), std::vector<std::string>{"busy"});
+        EXPECT_EQ(names(LevelSupport::LevelProbe(*logic).DoNotDiscardLayers()), std::vector<std::string>{"busy"});
+        ASSERT_EQ(LevelSupport::LevelProbe(*logic).DropZones().size(), 1u);
+        EXPECT_EQ(LevelSupport::LevelProbe(*logic).DropZones()[0]->GetLayerName(), "shelf");
 
         std::map<std::string, std::string> clickAreas;
-        for (const auto& config : logic->GetContext().miniGames.GetConfigs())
+        for (const auto& config : LevelSupport::LevelProbe(*logic).MiniGames().GetConfigs())
             clickAreas[config->name] = config->clickAreaLayer ? config->clickAreaLayer->GetName() : "(none)";
         EXPECT_EQ(clickAreas, (std::map<std::string, std::string>{{"latch", "box"}, {"hinge", "wall"}}));
 

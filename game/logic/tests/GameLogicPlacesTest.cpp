@@ -6,6 +6,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "game/logic/tests/GameLogicWorld.h"
+#include "tools/testsupport/level/LevelProbe.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "questengine/objects/GlintManager.h"
@@ -34,7 +35,7 @@ protected:
     std::string Var(const std::string& name) { return world.Variables().GetVar(name); }
     void SetVar(const std::string& name, const std::string& value) { world.Variables().SetVar(name, value); }
     bool IsOpen(const std::string& name) {
-        const QuestEngine::Subscreen* subscreen = logic->GetContext().subscreens->FindSubscreen(name);
+        const QuestEngine::Subscreen* subscreen = LevelSupport::LevelProbe(*logic).CloseUps().FindSubscreen(name);
         return subscreen && subscreen->IsOpen();
     }
     static bool TakesClicks(const SceneTools::ScenePlayer* scene) {
@@ -50,14 +51,14 @@ TEST_F(GameLogicPlacesTest, NestedCloseUpsTakeTheClicksFromBothBelowAndNameTheCu
     text.subscreens = 2;
     text.nested = true;
     Load(text);
-    QuestEngine::SubscreenManager& subscreens = *logic->GetContext().subscreens;
+    QuestEngine::SubscreenManager& subscreens = LevelSupport::LevelProbe(*logic).CloseUps();
     SceneTools::ScenePlayer* first = subscreens.FindSubscreen("hall_sub_0")->GetScene();
     SceneTools::ScenePlayer* second = subscreens.FindSubscreen("hall_sub_1")->GetScene();
     ASSERT_EQ(subscreens.FindSubscreen("hall_sub_1")->GetParent(), subscreens.FindSubscreen("hall_sub_0"));
 
     Frame();
     EXPECT_EQ(Var("_current_scene"), "hall");
-    EXPECT_TRUE(TakesClicks(logic->GetContext().locationScene));
+    EXPECT_TRUE(TakesClicks(LevelSupport::LevelProbe(*logic).Place()));
 
     SetVar("_open_subscreen", "hall_sub_0");
     Frame();
@@ -66,7 +67,7 @@ TEST_F(GameLogicPlacesTest, NestedCloseUpsTakeTheClicksFromBothBelowAndNameTheCu
     Frame();
     EXPECT_EQ(Var("_current_scene"), "hall_sub_1");
     EXPECT_EQ(logic->GetFrame().currentScene, second);
-    EXPECT_FALSE(TakesClicks(logic->GetContext().locationScene));
+    EXPECT_FALSE(TakesClicks(LevelSupport::LevelProbe(*logic).Place()));
     EXPECT_FALSE(TakesClicks(first));
     EXPECT_TRUE(TakesClicks(second));
 
@@ -77,13 +78,13 @@ TEST_F(GameLogicPlacesTest, NestedCloseUpsTakeTheClicksFromBothBelowAndNameTheCu
     EXPECT_EQ(Var("_current_scene"), "hall_sub_0");
     EXPECT_EQ(logic->GetFrame().currentScene, first);
     EXPECT_TRUE(TakesClicks(first));
-    EXPECT_FALSE(TakesClicks(logic->GetContext().locationScene));
+    EXPECT_FALSE(TakesClicks(LevelSupport::LevelProbe(*logic).Place()));
 
     SetVar("_close_subscreen", "hall_sub_0");
     Frame();
     Frame();
     EXPECT_EQ(Var("_current_scene"), "hall");
-    EXPECT_TRUE(TakesClicks(logic->GetContext().locationScene));
+    EXPECT_TRUE(TakesClicks(LevelSupport::LevelProbe(*logic).Place()));
 }
 
 TEST_F(GameLogicPlacesTest, AClickedCloseUpWinsOverAScriptedOneInTheSameFrame) {

@@ -7,6 +7,7 @@
 
 #include "engine/gui/GUIWindow.h"
 #include "game/logic/tests/GameLogicWorld.h"
+#include "tools/testsupport/level/LevelProbe.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryGroup.h"
 #include "gametools/Sprite2D.h"
@@ -63,7 +64,7 @@ protected:
     static bool Ran(const std::vector<std::string>& steps, const std::string& step) {
         return std::find(steps.begin(), steps.end(), step) != steps.end();
     }
-    bool SceneTakesClicks() const { return logic->GetContext().locationScene->GetLayerContainer()->AcceptsInput(); }
+    bool SceneTakesClicks() const { return LevelSupport::LevelProbe(*logic).Place()->GetLayerContainer()->AcceptsInput(); }
 
     // A condition of the frame, switched on and off.
     struct Condition {
@@ -85,10 +86,10 @@ protected:
             {"item on the mouse", [&parts](bool on) { parts.inventory->dragging = on; }},
             {"dialog active", [&parts](bool on) { parts.dialog->active = on; }},
             {"scene locked", [&variables](bool on) { variables.SetVar("_lock_scene", on ? "1" : ""); }},
-            {"diary open", [&level](bool on) { on ? level.GetContext().diary->Open() : level.GetContext().diary->Close(); }},
+            {"diary open", [&level](bool on) { on ? LevelSupport::LevelProbe(level).Diary().Open() : LevelSupport::LevelProbe(level).Diary().Close(); }},
             {"artefact book open",
-             [&level](bool on) { on ? level.GetContext().artefactBook->Open() : level.GetContext().artefactBook->Close(); }},
-            {"map open", [&level](bool on) { on ? level.GetContext().travelMap->Open() : level.GetContext().travelMap->Close(); }},
+             [&level](bool on) { on ? LevelSupport::LevelProbe(level).ArtefactBook().Open() : LevelSupport::LevelProbe(level).ArtefactBook().Close(); }},
+            {"map open", [&level](bool on) { on ? LevelSupport::LevelProbe(level).Map().Open() : LevelSupport::LevelProbe(level).Map().Close(); }},
             {"cursor shaking", [this](bool on) { cursor->shaking = on; }},
         };
     }
@@ -183,7 +184,7 @@ TEST_F(GameLogicUpdateTest, TheMapAndTheBooksLowerMusicAndEnvironmentOnce) {
     GameTools::SoundLibrary& sounds = *world.world.soundLibrary;
     GameTools::SoundLibraryGroup& music = *sounds.GetGroups()[sounds.FindGroup("music")];
     GameTools::SoundLibraryGroup& environment = *sounds.GetGroups()[sounds.FindGroup("environment")];
-    logic->GetContext().travelMap->Open();
+    LevelSupport::LevelProbe(*logic).Map().Open();
     Frame(false);
     for (const auto* group : {&music, &environment}) {
         EXPECT_FLOAT_EQ(group->fadeTarget, GameLogic::kLoweredVolume);
@@ -191,13 +192,13 @@ TEST_F(GameLogicUpdateTest, TheMapAndTheBooksLowerMusicAndEnvironmentOnce) {
     }
     // Half-way through, the diary opens too: no second fade starts.
     music.fadeProgress = 0.5f;
-    logic->GetContext().diary->Open();
+    LevelSupport::LevelProbe(*logic).Diary().Open();
     Frame(false);
     EXPECT_FLOAT_EQ(music.fadeProgress, 0.5f);
-    logic->GetContext().travelMap->Close();
+    LevelSupport::LevelProbe(*logic).Map().Close();
     Frame(false);
     EXPECT_FLOAT_EQ(music.fadeProgress, 0.5f);
-    logic->GetContext().diary->Close();
+    LevelSupport::LevelProbe(*logic).Diary().Close();
     Frame(false);
     for (const auto* group : {&music, &environment}) EXPECT_FLOAT_EQ(group->fadeTarget, 1.0f);
     EXPECT_FALSE(logic->IsVolumeLowered());
@@ -207,28 +208,28 @@ TEST_F(GameLogicUpdateTest, TheMapAndTheBooksLowerMusicAndEnvironmentOnce) {
 // saved as it is, and the next place's map starts closed (the map's own
 // script hides what its saved state shows).
 TEST_F(GameLogicUpdateTest, AMapOpenWhenTheLevelEndsStartsClosedInTheNextPlace) {
-    logic->GetContext().travelMap->Open();
+    LevelSupport::LevelProbe(*logic).Map().Open();
     Frame(false);
     ASSERT_EQ(world.Variables().GetVar("_map_state"), "opened");
     logic.reset();
     EXPECT_EQ(world.Variables().GetVar("_map_state"), "opened");
     logic = world.MakeLoaded();
-    EXPECT_FALSE(logic->GetContext().travelMap->IsOpen());
+    EXPECT_FALSE(LevelSupport::LevelProbe(*logic).Map().IsOpen());
     EXPECT_EQ(world.Variables().GetVar("_map_state"), "closed");
 }
 
 TEST_F(GameLogicUpdateTest, AClickBesideTheOpenDiaryClosesItAndReachesNoScene) {
-    logic->GetContext().diary->Open();
+    LevelSupport::LevelProbe(*logic).Diary().Open();
     Frame(false, 50.0f, 50.0f);
     EXPECT_FLOAT_EQ(logic->GetDimmingSprite().GetColor().a, GameLogic::kDimmedAlpha);
     // On the diary's page the click stays with the diary. The diary's hover
     // is that of its last update, so the pointer rests a frame first.
     Frame(false, 400.0f, 400.0f);
     Frame(true, 400.0f, 400.0f);
-    EXPECT_TRUE(logic->GetContext().diary->IsOpen());
+    EXPECT_TRUE(LevelSupport::LevelProbe(*logic).Diary().IsOpen());
     Frame(false, 50.0f, 50.0f);
     const auto steps = Frame(true, 50.0f, 50.0f);
-    EXPECT_FALSE(logic->GetContext().diary->IsOpen());
+    EXPECT_FALSE(LevelSupport::LevelProbe(*logic).Diary().IsOpen());
     EXPECT_FALSE(Ran(steps, "HandleClick"));
     EXPECT_FALSE(SceneTakesClicks());
     Frame(false, 50.0f, 50.0f);

@@ -25,8 +25,6 @@ private:
     QuestEngine::MiniGamesFactoryBase& factory_;
 };
 
-class NoHintArrows : public HintArrowsManagerBase {};
-
 }  // namespace
 
 void StandInSteps::ClassifyHoveredLayer(LevelContext& level) {
@@ -36,9 +34,9 @@ void StandInSteps::ClassifyHoveredLayer(LevelContext& level) {
 
 void StandInSteps::UpdateHud(LevelContext& level) {
     Note("UpdateHud");
-    level.controller.UpdateTravelMap();
+    GameLogicSteps::UpdateTravelMap(level);
     level.frame.diaryOpen = level.diary && level.diary->IsOpen();
-    level.frame.mapOpen = level.controller.IsMapOpen();
+    level.frame.mapOpen = level.frame.open.map;
 }
 
 std::unique_ptr<SceneTools::SceneEffectsFactoryBase> StandInLevelParts::CreateEffectsFactory(GameLogic& logic) {
@@ -75,10 +73,6 @@ std::unique_ptr<DialogBase> StandInLevelParts::CreateDialog(GameLogic&) {
     auto made = std::make_unique<StandInDialog>();
     dialog = made.get();
     return made;
-}
-
-std::unique_ptr<HintArrowsManagerBase> StandInLevelParts::CreateHintArrowsManager(GameLogic&) {
-    return std::make_unique<NoHintArrows>();
 }
 
 std::unique_ptr<GameLogicStepsBase> StandInLevelParts::CreateSteps(GameLogic&) {

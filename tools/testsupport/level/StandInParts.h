@@ -17,8 +17,8 @@ class StandInUI : public UIBase {
 public:
     bool IsBusy() const override { return busy; }
     bool IsPenaltyPlaying() const override { return penaltyPlaying; }
-    void ShowObjectList(bool show) override { objectListShown = show; }
-    void SetSkipRechargeTime(float seconds) override { skipRechargeTime = seconds; }
+    void ShowItemList(bool show) override { objectListShown = show; }
+    void SetSkipChargeTime(float seconds) override { skipRechargeTime = seconds; }
     void HidePopupItems() override {}
     SceneTools::ScenePlayer* GetScene() const override { return scene; }
     bool IsHintButtonPushed() const override { return hintPushed; }
@@ -57,8 +57,8 @@ public:
     bool IsInventoryItem(const std::string& name) const override { return items.count(name) != 0; }
     void PutItem(const std::string& name) override { added.push_back(name); }
     void Show(bool show) override { shown = show; }
-    void RestoreEntries(const QuestEngine::InventoryStateList& list) override { entries = list; }
-    void WriteEntries(QuestEngine::InventoryStateList& list) const override { list = entries; }
+    void LoadState(const QuestEngine::InventoryStateList& list) override { entries = list; }
+    void SaveState(QuestEngine::InventoryStateList& list) const override { list = entries; }
 
     bool dragging = false;
     std::string activeItem;
@@ -75,7 +75,7 @@ public:
 class StandInDialog : public DialogBase {
 public:
     bool IsActive() const override { return active; }
-    void Start(const std::string& name, bool, int32_t position) override {
+    void StartAt(const std::string& name, bool, int32_t position) override {
         active = true;
         started = name + "@" + std::to_string(position);
     }
@@ -89,6 +89,9 @@ class StandInScore : public ScoreManagerBase, public ScorePopupQueueBase {
 public:
     void Restore(const ProfileScoreState&) override { ++restored; }
     void Save(ProfileScoreState&) const override {}
+    void RestoreFrom(const ProfileScoreState&) override { ++restored; }
+    void SaveTo(ProfileScoreState&) const override {}
+    // Both the plates and the pop-ups restored count.
     int restored = 0;
 };
 
@@ -142,7 +145,6 @@ public:
     std::unique_ptr<InventoryBarBase> CreateInventory(GameLogic& logic) override;
     std::unique_ptr<UIBase> CreateUI(GameLogic& logic) override;
     std::unique_ptr<DialogBase> CreateDialog(GameLogic& logic) override;
-    std::unique_ptr<HintArrowsManagerBase> CreateHintArrowsManager(GameLogic& logic) override;
     std::unique_ptr<GameLogicStepsBase> CreateSteps(GameLogic& logic) override;
 
     // What the next inventory knows as items.

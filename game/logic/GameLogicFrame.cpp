@@ -1,0 +1,252 @@
+// The level's frame: what is open, the pause and the play time, which scene
+// takes the clicks, the scenes and their sound, the HUD and the books, and
+// the scripts' requests, with the frame steps run in their order.
+
+#include "game/logic/GameLogic.h"
+
+#include "engine/core/Controls.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/Timer.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/shell/GUIGameCursor.h"
+#include "game/shell/MusicManager.h"
+#include "game/shell/Profile.h"
+#include "gametools/SoundLibrary.h"
+#include "gametools/Sprite2D.h"
+#include "questengine/ScriptProtocol.h"
+#include "questengine/locations/Diary.h"
+#include "questengine/locations/SubscreenManager.h"
+#include "questengine/locations/TravelMap.h"
+#include "questengine/minigames/MiniGameBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
+#include "questengine/objects/GroupManager.h"
+#include "questengine/progress/Achievement.h"
+#include "questengine/progress/AchievementManager.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/ScenePlayersGroup.h"
+#include "scenetools/layers/SceneLayerContainer.h"
+#include "scenetools/managers/SceneSoundManager.h"
+#include "scenetools/managers/SceneVariableManager.h"
+
+namespace TheGame {
+
+namespace GameLogicFrame {
+
+constexpr const char* kLastAchievement = "achievment_10";
+
+}  // namespace GameLogicFrame
+
+bool GameLogic::IsBookOpen() const {
+    return (diary && diary->IsOpen()) || (artefactBook && artefactBook->IsOpen());
+}
+
+bool GameLogic::IsMapOpen() const { return travelMap && travelMap->IsOpen(); }
+
+void GameLogic::ReadOpen() {
+    frame_.open.book = IsBookOpen();
+    frame_.open.map = IsMapOpen();
+    frame_.open.alternative = hoAlternative.get();
+}
+
+void GameLogic::Update() {
+    GameLogicBase::Update();
+    if (!loaded) return;
+    LevelContext& level = *context_;
+    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    const bool mousePressed = controls && controls->IsPressed("MOUSE1");
+
+    // Whether a book was open as the frame began, before this click.
+    bool bookOpen = false;
+    ReadOpen();
+    const bool clickSpent = StartFrame(mousePressed, bookOpen);
+    steps->ProcessDialogs(level);
+    steps->ProcessFullScreenVideo(level);
+    UpdateMenuButton();
+    steps->ProcessRapidClicks(level);
+    UpdateClicks(mousePressed, clickSpent);
+    UpdateScenesAndSound(bookOpen);
+    UpdateHudAndBooks();
+    ServeScriptRequests();
+}
+
+// The pause, the play time, the books' dimming, the difficulty and the
+// music; true when the click of this frame closed the diary.
+bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {
+    Profile& profile = *parts_.profile;
+    GameLogicVariableManager& vars = *logicVariables;
+    ProcessAddInventoryFile();
+    frame_.paused = state_ != StateRunning;
+    UpdateLastAchievement();
+
+    playTimer->GetTime();
+    playTimer->SetPaused(frame_.paused);
+    bookOpen = IsBookOpen();
+    dimmingSprite->SetAlpha(bookOpen ? kDimmedAlpha : 0.0f);
+
+    // The diary closes at once, so the click that closed it is spent: it
+    // reaches no scene in this frame.
+    bool clickSpent = false;
+    if (diary->IsOpen() && !diary->GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
+        dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !ui->IsBusy()) {
+        diary->Close();
+        ReadOpen();
+        clickSpent = true;
+    }
+
+    ProcessMainMenuInit();
+    difficulty.Build(profile.difficulty);
+    profile.difficulty.Publish(*variables);
+
+    if (vars.IsSet(VarChangePlaylist)) {
+        if (parts_.music) parts_.music->playlistName = vars[VarChangePlaylist];
+        vars.ClearSlot(VarChangePlaylist);
+    }
+    if (parts_.music) parts_.music->paused = vars.IsSet(VarMuteGameMusic) || frame_.paused;
+    return clickSpent;
+}
+
+// The last achievement comes with all the others.
+void GameLogic::UpdateLastAchievement() {
+    QuestEngine::AchievementManager& achievements = parts_.profile->GetAchievements();
+    size_t received = 0;
+    for (const auto& achievement : achievements.GetAchievements())
+        if (achievement->received) ++received;
+    if (!achievements.GetAchievements().empty() && received == achievements.GetAchievements().size() - 1)
+        achievements.SetProgress(GameLogicFrame::kLastAchievement, "");
+    if (const QuestEngine::Achievement* last = achievements.Find(GameLogicFrame::kLastAchievement))
+        if (last->received) variables->SetVar(ScriptNames::kAllAchievementsReceived, "1");
+}
+
+// Which scene takes the clicks, the cursor, and this frame's left click.
+void GameLogic::UpdateClicks(bool mousePressed, bool clickSpent) {
+    LevelContext& level = *context_;
+    UpdateCurrentScene();
+    steps->ClassifyHoveredLayer(level);
+    UpdateScenePermission(clickSpent);
+    steps->UpdateCursor(level);
+    frame_.clickState = ClickState::None;
+    frame_.clickFlag = false;
+    if (mousePressed && !clickSpent && MayClickLeft()) steps->HandleClick(level);
+}
+
+// The close-ups, the sound groups and volumes, and the scenes themselves.
+void GameLogic::UpdateScenesAndSound(bool bookOpen) {
+    const GameLogicVariableManager& vars = *logicVariables;
+    QuestEngine::MiniGameBase* openGame = miniGames->GetOpenMiniGame();
+    subscreens->closeControlsEnabled = (!openGame || openGame->IsCloseAllowed()) &&
+                                       !vars.IsSet(VarDisableCloseSubscreen) && !vars.IsSet(VarLockScene) &&
+                                       !diary->IsOpen() && !IsMapOpen();
+    subscreens->Update(frame_.paused, false);
+
+    ServeSoundGroupRequest(VarMuteSoundGroups, true);
+    ServeSoundGroupRequest(VarUnmuteSoundGroups, false);
+    for (const auto& player : sceneGroup->GetPlayers())
+        if (SceneTools::SceneSoundManager* sounds = player->GetSoundManager()) sounds->SetPaused(frame_.paused);
+    UpdateVolumes(bookOpen || IsMapOpen());
+
+    sceneGroup->SetPaused(frame_.paused);
+    sceneGroup->Update();
+}
+
+// The camera, the close-up asked for, the HUD's button and right click, the
+// mahjong alternative, the HUD, the books, the map and the puzzles.
+void GameLogic::UpdateHudAndBooks() {
+    LevelContext& level = *context_;
+    UpdateCameraAnimation();
+    CloseSubscreen();
+    if (!frame_.paused) steps->UpdateHintAndSkip(level);
+    steps->HandleRightClick(level);
+    UpdateHoAlternative();
+    frame_.open.alternative = hoAlternative.get();
+    steps->UpdateHud(level);
+
+    diary->Update(frame_.paused);
+    artefactBook->Update(frame_.paused);
+    travelMap->Update(frame_.paused);
+    miniGames->Update(frame_.paused, frame_.diaryOpen, frame_.mapOpen);
+    (*logicVariables)[VarInventoryItemOnMouse] =
+        inventory->IsDraggingItem() ? inventory->GetActiveItemName() : std::string();
+}
+
+// What the scripts asked for this frame: items, comments, collected
+// objects, achievements and leaving for another place.
+void GameLogic::ServeScriptRequests() {
+    LevelContext& level = *context_;
+    GameLogicVariableManager& vars = *logicVariables;
+    steps->ProcessGiveItemPopUp(level);
+    steps->ProcessHiddenObjects(level);
+    steps->ProcessComments(level);
+    UpdateGlints();
+    steps->UpdateHiddenObjectFlights();
+    if (groupManager && locationScene) groupManager->UpdateLayerStates(*locationScene);
+
+    if (vars.IsSet(VarCollectHoItem)) {
+        const std::string name = vars[VarCollectHoItem];
+        vars.ClearSlot(VarCollectHoItem);
+        steps->CollectItemByName(level, name);
+    }
+    ReceiveAchievement();
+    if (vars.IsSet(VarSceneStartup)) vars.ClearSlot(VarSceneStartup);
+    // A step's passage or the map first, so that the scripts' request wins.
+    if (!frame_.leaveFor.empty()) {
+        const std::string place = frame_.leaveFor;
+        frame_.leaveFor.clear();
+        GoToPlace(place);
+    }
+    if (vars.IsSet(VarGoToPlace)) {
+        const std::string place = vars[VarGoToPlace];
+        vars.ClearSlot(VarGoToPlace);
+        GoToPlace(place);
+    }
+    UpdateNewAchievementsState();
+    HandleCheatKeys();
+}
+
+void GameLogic::UpdateScenePermission(bool clickSpent) {
+    if (!frame_.currentScene) return;
+    const bool itemActive = inventory->IsDraggingItem();
+    const bool enabled = !clickSpent && !frame_.paused && !ui->IsBusy() && !inventory->IsUnderCursor() &&
+                         (!itemActive || frame_.hovered.alwaysAllowClicks) && !inventory->IsGiveItemPopUpOpen() &&
+                         !inventory->IsItemInUseAnimation() && !inventory->AreItemsFlying() && !dialog->IsActive() &&
+                         !IsBookOpen() && !IsMapOpen() && !logicVariables->IsSet(VarLockScene) &&
+                         !IsHoAlternativeOpen() && !ui->IsPenaltyPlaying();
+    frame_.currentScene->GetLayerContainer()->SetAcceptsInput(enabled);
+}
+
+bool GameLogic::MayClickLeft() const {
+    const bool shaking = parts_.cursor && parts_.cursor->shaking;
+    return frame_.currentScene && !frame_.paused && !inventory->IsGiveItemPopUpOpen() && !inventory->IsUnderCursor() &&
+           !inventory->AreItemsFlying() && !shaking && !logicVariables->IsSet(VarLockScene) &&
+           !ui->IsPenaltyPlaying() && !ui->IsBusy() && !dialog->IsActive() && !IsMapOpen() &&
+           !IsHoAlternativeOpen() && !IsBookOpen();
+}
+
+void GameLogic::ServeSoundGroupRequest(int32_t slot, bool mute) {
+    std::string& request = logicVariables->Get(slot);
+    if (request.empty()) return;
+    // Text that is no number means group 0.
+    const uint32_t group = static_cast<uint32_t>(std::strtoul(request.c_str(), nullptr, 10));
+    bool known = false;
+    for (const auto& player : sceneGroup->GetPlayers()) {
+        SceneTools::SceneSoundManager* sounds = player->GetSoundManager();
+        if (!sounds || sounds->GetGroups().count(group) == 0) continue;
+        sounds->MuteSoundsGroup(group, mute);
+        known = true;
+    }
+    if (!known)
+        Kestrix::LogError(L"(GameLogic::Update): No scene of the level has the sound group " + std::to_wstring(group) +
+                          L" named by '" + Kestrix::ToWide(request) + L"'");
+    request.clear();
+}
+
+void GameLogic::UpdateVolumes(bool lowered) {
+    if (lowered == volumeLowered) return;
+    volumeLowered = lowered;
+    if (!parts_.sounds) return;
+    const float target = lowered ? kLoweredVolume : 1.0f;
+    parts_.sounds->FadeGroupVolume("environment", target, kVolumeFadeSeconds);
+    parts_.sounds->FadeGroupVolume("music", target, kVolumeFadeSeconds);
+}
+
+}  // namespace TheGame

@@ -1,0 +1,211 @@
+// The level's teardown: each part saves what the player keeps of it, then
+// goes.
+
+#include "game/logic/GameLogic.h"
+
+#include "game/logic/ProfileSceneStore.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/DiskPath.h"
+#include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/TimerManager.h"
+#include "engine/graphics/CameraManager.h"
+#include "game/hud/ScoreSteps.h"
+#include "game/shell/Profile.h"
+#include "game/shell/VideoManager.h"
+#include "game/shell/VideoManagerState.h"
+#include "gametools/Sprite2D.h"
+#include "questengine/hints/HiddenObjectsHintManager.h"
+#include "questengine/inventory/InventoryState.h"
+#include "questengine/locations/Diary.h"
+#include "questengine/locations/LocationInfo.h"
+#include "questengine/locations/Subscreen.h"
+#include "questengine/locations/SubscreenManager.h"
+#include "questengine/locations/SubscreenManagerState.h"
+#include "questengine/locations/TravelMap.h"
+#include "questengine/minigames/HoAlternativeMinigame.h"
+#include "questengine/minigames/MiniGamesFactoryBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
+#include "questengine/objects/CommentManager.h"
+#include "questengine/objects/DropZone.h"
+#include "questengine/objects/GlintManager.h"
+#include "questengine/objects/GroupManager.h"
+#include "questengine/objects/RapidClickManager.h"
+#include "questengine/progress/ChapterRecords.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/ScenePlayersGroup.h"
+#include "scenetools/animation/SceneCameraAnimation.h"
+#include "scenetools/animation/SceneCameraAnimationState.h"
+#include "scenetools/effects/SceneEffectsFactoryBase.h"
+#include "scenetools/layers/SceneEventManager.h"
+
+namespace TheGame {
+
+GameLogic::~GameLogic() {
+    // First, so that no failure of the teardown leaves it under the level.
+    ReturnCursor();
+    try {
+        TearDown();
+    } catch (const Kestrix::Error& error) {
+        Kestrix::LogError(L"(GameLogic::~GameLogic): " + error.GetMessage());
+    }
+}
+
+// Each part saves what the player keeps of it, then goes; the order is the
+// one the parts depend on: the flights and the popups settle first, the
+// books, the map and the scores before the scenes they draw over, the scenes
+// and the inventory before the level's variables, and the profile last.
+void GameLogic::TearDown() {
+    Profile& profile = *parts_.profile;
+    QuestEngine::EditionState& chapter = profile.GetCurrentEdition();
+    context_.reset();
+    places_.reset();
+    if (steps) steps->DeleteHiddenObjectFlights();
+    SaveProgress(profile, chapter);
+    SaveAndReleaseOverlays(profile);
+    if (steps) steps->LandCollectionPiece();
+    SaveAndReleaseScores(profile);
+    SaveAndReleaseCameraAndVideo();
+    SaveAndReleaseScenes(profile, chapter);
+    ReleaseLevelPieces(chapter);
+    if (loaded && !profile.Save()) Kestrix::LogError(L"(GameLogic::~GameLogic): The profile was not saved");
+    if (loadTimer) {
+        if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timers->DeleteTimer(loadTimer);
+    }
+    loadTimer = nullptr;
+    dimmingSprite.reset();
+    profile.mainChapter.WriteVariables();
+    profile.bonusChapter.WriteVariables();
+    logicVariables.reset();
+}
+
+// The play time, the groups found and the quests done.
+void GameLogic::SaveProgress(Profile& profile, QuestEngine::EditionState& chapter) {
+    if (playTimer) {
+        chapter.playTime = playTimer->GetTime();
+        if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timers->DeleteTimer(playTimer);
+        playTimer = nullptr;
+    }
+    if (loaded && groupManager && sceneInfo) {
+        groupManager->SaveToSceneInfo(*sceneInfo);
+        chapter.WriteSceneInfo(*sceneInfo);
+    }
+    if (loaded) {
+        profile.mainChapter.WriteHintSystemState();
+        profile.bonusChapter.WriteHintSystemState();
+    }
+    rapidClicks.reset();
+}
+
+// The HUD, the two books and the travel map, each with its saved state.
+void GameLogic::SaveAndReleaseOverlays(Profile& profile) {
+    if (ui) {
+        ui->HidePopupItems();
+        if (loaded && ui->GetScene()) profile.SaveUIState(ui->GetScene());
+        ui.reset();
+    }
+    for (std::unique_ptr<QuestEngine::Diary>* book : {&diary, &artefactBook}) {
+        if (!*book) continue;
+        ProfileSceneStore store(profile);
+        (*book)->SaveState(store);
+        book->reset();
+    }
+    if (travelMap) {
+        profile.SaveSceneState(&travelMap->GetScene(), "_map");
+        travelMap.reset();
+    }
+    hiddenObjectsHints.reset();
+}
+
+void GameLogic::SaveAndReleaseScores(Profile& profile) {
+    if (scorePopups && loaded && profile.scoreState) {
+        scorePopups->SaveTo(*profile.scoreState);
+        SettleWaitingPlates(*profile.scoreState, profile.totalScore);
+        // The plate handed to the HUD was counted then, and is this place's.
+        if (logicVariables) logicVariables->ClearSlot(VarBonusPlateName);
+    }
+    scorePopups.reset();
+    if (scoreManager && loaded && profile.scoreState) scoreManager->Save(*profile.scoreState);
+    scoreManager.reset();
+}
+
+// A failed write is logged, the old file stays whole and the teardown goes on.
+void GameLogic::SaveAndReleaseCameraAndVideo() {
+    if (loaded) {
+        try {
+            SceneTools::SceneCameraAnimationState state;
+            cameraAnimation->SaveState(state);
+            SceneTools::SceneCameraAnimationState::SaveToFile(ChapterFile("", "_animation.caf"), state);
+        } catch (const Kestrix::Error& error) {
+            Kestrix::LogError(L"Saving camera animation state failed: " + error.GetMessage());
+        }
+    }
+    cameraAnimation.reset();
+    if (camera) {
+        if (Kestrix::CameraManager* cameras = Kestrix::CameraManager::Get()) cameras->DeleteCamera(camera);
+        camera = nullptr;
+    }
+    if (savedStatesRead) {
+        try {
+            VideoManagerState state;
+            videoManager->SaveState(*variables, state);
+            VideoManagerState::SaveToFile(ChapterFile("full_screen_video_state_", ".fvs"), state);
+        } catch (const Kestrix::Error& error) {
+            Kestrix::LogError(L"Saving full-screen video state failed: " + error.GetMessage());
+        }
+    }
+    videoManager.reset();
+}
+
+// The place, its close-ups and the alternative game, then the puzzles and
+// the bar's entries.
+void GameLogic::SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState& chapter) {
+    if (loaded) profile.SaveSceneState(locationScene, placeName);
+    if (subscreens && loaded) {
+        for (const auto& subscreen : subscreens->GetSubscreens())
+            profile.SaveSceneState(subscreen->GetScene(), subscreen->GetName());
+        if (!chapter.subscreens) chapter.subscreens = std::make_unique<QuestEngine::SubscreenManagerState>();
+        subscreens->SaveState(*chapter.subscreens);
+    }
+    glints.reset();
+    subscreens.reset();
+    if (hoAlternative) {
+        chapter.SaveHoAlternativeState(*hoAlternative, placeName);
+        hoAlternative.reset();
+    }
+    miniGames.reset();
+    miniGamesFactory.reset();
+    dropZones.clear();
+    if (loaded && inventory) {
+        if (!chapter.inventory) chapter.inventory = std::make_unique<QuestEngine::InventoryStateList>();
+        inventory->SaveState(*chapter.inventory);
+        profile.mainChapter.WriteInventory();
+        profile.bonusChapter.WriteInventory();
+    }
+}
+
+// The scene group with the events its scenes held, the bar, the groups,
+// the comments, the dialog (with its state) and the frame steps.
+void GameLogic::ReleaseLevelPieces(QuestEngine::EditionState& chapter) {
+    highlightSprites.clear();
+    alwaysAllowClicksLayers.clear();
+    doNotDiscardLayers.clear();
+    noRapidClicksLayers.clear();
+    locationScene = nullptr;
+    frame_.currentScene = nullptr;
+    sceneGroup.reset();
+    eventManager.reset();
+    inventory.reset();
+    groupManager.reset();
+    comments.reset();
+    if (loaded && dialog && chapter.dialog) dialog->SaveState(*chapter.dialog);
+    dialog.reset();
+    effectsFactory.reset();
+    location.reset();
+    steps.reset();
+    if (Kestrix::Config* config = Kestrix::Config::Get()) config->UnregisterVariable(kGoToVariable);
+    layerWindows.clear();
+}
+
+}  // namespace TheGame

@@ -1,0 +1,92 @@
+#pragma once
+// What tests and benchmarks read of a running level: its scenes, books and
+// managers, and, for a level of the game's own pieces, those pieces as
+// their own classes, from the record of the factory that made them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QuestEngine {
+class Diary;
+class DropZone;
+class HiddenObjectsHintManager;
+class HintSystem;
+class MiniGamesManager;
+class SubscreenManager;
+class TravelMap;
+}  // namespace QuestEngine
+namespace SceneTools {
+class SceneLayer;
+class ScenePlayer;
+class ScenePlayersGroup;
+}  // namespace SceneTools
+
+namespace TheGame {
+class Dialog;
+class GameLogic;
+class GameLogicSteps;
+class GameLogicVariableManager;
+class HintArrowsManager;
+class Inventory;
+class InventoryBarBase;
+class LevelPartsFactoryImpl;
+class UI;
+class VideoManager;
+struct LevelContext;
+struct LevelPieces;
+}  // namespace TheGame
+
+namespace LevelSupport {
+
+class LevelProbe {
+public:
+    // A loaded level; its pieces may be stand-ins.
+    explicit LevelProbe(const TheGame::GameLogic& level);
+    // A loaded level of the game's own pieces, made by `made`.
+    LevelProbe(const TheGame::GameLogic& level, const TheGame::LevelPartsFactoryImpl& made);
+
+    SceneTools::ScenePlayer* Place() const;
+    QuestEngine::SubscreenManager& CloseUps() const;
+    SceneTools::ScenePlayersGroup& Scenes() const;
+    // The scene of the open close-up, else the place's.
+    SceneTools::ScenePlayer* CurrentScene() const;
+    QuestEngine::Diary& Diary() const;
+    QuestEngine::Diary& ArtefactBook() const;
+    QuestEngine::TravelMap& Map() const;
+    QuestEngine::MiniGamesManager& MiniGames() const;
+    TheGame::VideoManager& Videos() const;
+    TheGame::GameLogicVariableManager& Requests() const;
+    // Null where the level has none.
+    QuestEngine::HintSystem* Hints() const;
+    const QuestEngine::HiddenObjectsHintManager* HiddenObjectsHints() const;
+    bool IsHiddenObjectPlace() const;
+    const std::string& RewardItemName() const;
+    // The bar as the level asks it.
+    TheGame::InventoryBarBase& BarPiece() const;
+    const std::vector<std::unique_ptr<QuestEngine::DropZone>>& DropZones() const;
+    const std::vector<SceneTools::SceneLayer*>& AlwaysAllowClicksLayers() const;
+    const std::vector<SceneTools::SceneLayer*>& DoNotDiscardLayers() const;
+    const std::vector<SceneTools::SceneLayer*>& NoRapidClicksLayers() const;
+
+    // The game's own pieces; a level of stand-ins has none, and asking ends
+    // the test.
+    TheGame::UI& Hud() const;
+    TheGame::Inventory& Bar() const;
+    TheGame::Dialog& Dialog() const;
+    TheGame::HintArrowsManager& Arrows() const;
+    TheGame::GameLogicSteps& Steps() const;
+
+    // The hovered layer classified and the frame's left click handled, as
+    // the controller runs those two steps, alone.
+    void ClassifyAndClick() const;
+
+private:
+    TheGame::LevelContext& Context() const;
+    const TheGame::LevelPieces& Pieces() const;
+
+    const TheGame::GameLogic& level_;
+    const TheGame::LevelPieces* pieces_ = nullptr;
+};
+
+}  // namespace LevelSupport
