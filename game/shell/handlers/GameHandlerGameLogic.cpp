@@ -2,6 +2,7 @@
 
 #include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
+#include "engine/graphics/images/SpareImageArrays.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
@@ -48,8 +49,10 @@ void GameHandlerGameLogic::Process() {
         destroy_.clear();
         DeleteController();
         // The level's resources go with it, after it; what the menu or the
-        // next place shares, they hold themselves.
+        // next place shares, they hold themselves. The pixel arrays its
+        // pictures lent on are given back too.
         keeperSlot_->reset();
+        Kestrix::ReleaseSpareImageArrays();
         state_ = "loading";
         loaded_ = false;
         if (variables_->GetVarRef(ScriptNames::kEngineIsMainMenu) == "1")

@@ -5,6 +5,8 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/images/Image.h"
+#include "engine/graphics/images/SpareImageArrays.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameLogicData.h"
 #include "game/shell/LevelLogic.h"
@@ -318,6 +320,9 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
           {"_engine_is_main_menu", "1"}, {"_engine_recreate_game_logic", ""}}, 2},
         {"destroyed into the menu",
          [](LevelHandlersTest& t) {
+             // A picture of the level let go of: its pixel array is kept to lend on.
+             Kestrix::Image().Create(512, 512, 32, true);
+             ASSERT_GT(Kestrix::SpareImageArrayBytes(), 0u);
              t.variables.SetVar("_engine_create_main_menu", "");
              t.variables.SetVar("_engine_destroy_game_logic", "1");
          },
@@ -337,6 +342,8 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
     }
     EXPECT_EQ(logicSlot, nullptr);
     EXPECT_EQ(keeperSlot, nullptr);
+    // Given back with the level.
+    EXPECT_EQ(Kestrix::SpareImageArrayBytes(), 0u);
     EXPECT_EQ(level->GetRunning(), nullptr);
     EXPECT_FALSE(level->IsLoaded());
 }
