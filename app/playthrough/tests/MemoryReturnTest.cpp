@@ -5,9 +5,9 @@
 // game, and so is the heap beside the software renderer's one-time cache.
 //
 // That cache is the code llvmpipe compiles for each new combination of
-// drawing states, kept for the program's life: about 144 MB of heap made
-// during the first game (66 MB in the menu before it, 210 MB after it and
-// after the second, docs/benchmarks.md). It is measured as what the first
+// drawing states, kept for the program's life: 100 MB or more of heap made
+// during the first game (in one run 80.6 MB in the menu before it, 186.8 MB
+// after it and 186.9 MB after the second). It is measured as what the first
 // game adds to the menu's heap and printed under its name; the heap after
 // the second game may hold no more than the menu before the first, that
 // cache and a tenth of the menu's heap. A game that kept its own data
