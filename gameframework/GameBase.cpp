@@ -257,8 +257,9 @@ void GameBase::UpdateHandlers() {
     for (const auto& handler : handlers_) {
         if (handler) handler->Process();
     }
-    const Kestrix::Config& config = Kestrix::Require<Kestrix::Config>(L"GameBase::UpdateHandlers");
-    const bool show = std::atoi(config.GetValueText("d_show_statistics").c_str()) != 0;
+    // The console writes d_show_statistics into the flag as it changes; the
+    // label follows the flag only when they differ.
+    const bool show = showStatistics_;
     if (!statisticsLabel_) return;
     if (show != statisticsLabel_->visible) {
         statisticsLabel_->visible = show;

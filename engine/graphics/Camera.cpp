@@ -4,6 +4,7 @@
 #include "engine/core/Window.h"
 
 #include <cmath>
+#include <string>
 
 namespace Kestrix {
 
@@ -16,13 +17,35 @@ void Camera::ApplyZoom(Matrix4& viewMatrix) {
         viewMatrix = Matrix4::Multiply(viewMatrix, zoomMatrix);
 }
 
+namespace {
+
+// The mode's size, parsed again only when its text changes (the options):
+// every camera reads it every frame.
+struct ParsedMode {
+    std::string text;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    bool parsed = false;
+};
+
+const ParsedMode& ParseModeOnce(const std::string& text) {
+    static thread_local ParsedMode mode;
+    if (!mode.parsed || mode.text != text) {
+        mode.text = text;
+        ParseVideoMode(text, &mode.width, &mode.height, nullptr);
+        mode.parsed = true;
+    }
+    return mode;
+}
+
+}  // namespace
+
 CameraScreen Camera::CurrentScreen() {
     CameraScreen screen;
     if (Config* config = Config::Get()) {
-        uint32_t width = 0, height = 0;
-        ParseVideoMode(config->GetValues().mode, &width, &height, nullptr);
-        if (height != 0)
-            screen.modeAspect = static_cast<float>(width) / static_cast<float>(height);
+        const ParsedMode& mode = ParseModeOnce(config->GetValues().mode);
+        if (mode.height != 0)
+            screen.modeAspect = static_cast<float>(mode.width) / static_cast<float>(mode.height);
     }
     if (Window* window = Window::Get()) {
         screen.fullscreen = window->fullscreen;

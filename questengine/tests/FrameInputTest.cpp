@@ -28,6 +28,13 @@ TEST(FrameInputTest, ReadsTheFrameAsTheManagersHoldIt) {
     EXPECT_TRUE(input.leftPressed);
     EXPECT_TRUE(input.rightPressed);
 
+    // Held since an earlier frame: down but not pressed, so the two are not
+    // taken for each other.
+    world.Cursor(10.0f, 20.0f, true, false);
+    const QuestEngine::FrameInput held = QuestEngine::FrameInput::Read(L"FrameInputTest");
+    EXPECT_TRUE(held.leftDown);
+    EXPECT_FALSE(held.leftPressed);
+
     world.Cursor(10.0f, 20.0f);
     world.controls.pressed["MOUSE2"] = false;
     const QuestEngine::FrameInput idle = QuestEngine::FrameInput::Read(L"FrameInputTest");

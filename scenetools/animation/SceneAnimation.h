@@ -64,6 +64,7 @@ private:
     // frame updates hundreds of them, so Update reads this mask instead of
     // visiting every slot.
     uint32_t touched = 0;
+    static_assert(kSlotCount <= static_cast<int32_t>(sizeof(touched) * 8), "a bit of the mask for every slot");
 };
 
 }  // namespace SceneTools

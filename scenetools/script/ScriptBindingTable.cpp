@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <new>
 
 namespace SceneTools {
@@ -184,7 +185,11 @@ std::string ScriptCall::Text(int argument) const {
 }
 
 const std::string& ScriptCall::Name(int argument) const {
-    static thread_local std::string buffer;
+    // A deque: growing it leaves the buffers already handed out where they are.
+    static thread_local std::deque<std::string> buffers;
+    const size_t index = argument > 1 ? static_cast<size_t>(argument - 1) : 0;
+    if (buffers.size() <= index) buffers.resize(index + 1);
+    std::string& buffer = buffers[index];
     size_t length = 0;
     const char* text = lua_tolstring(state_, first_ + argument - 1, &length);
     buffer.assign(text ? text : "", text ? length : 0);

@@ -36,7 +36,9 @@ public:
     std::string Text(int argument) const;
     // The same text in a buffer kept for the purpose, for a name that is only
     // looked up: a script asking for variables every frame costs no
-    // allocation however long their names. Valid until the next Name.
+    // allocation however long their names. Each argument has a buffer of its
+    // own, so a row may hold two names at once; valid until the next Name of
+    // the same argument.
     const std::string& Name(int argument) const;
     // A Lua number as a float, clamped to the float range.
     float Number(int argument) const;

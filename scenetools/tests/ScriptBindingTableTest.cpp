@@ -36,6 +36,14 @@ const ScriptBinding kCounterRows[] = {
          c.Self<Journal>()->lines.push_back(c.Text(1));
          return 0;
      }},
+    // Two names held at once, as a row comparing two variables does.
+    {"note_names", nullptr, "ss",
+     [](ScriptCall& c) {
+         const std::string& first = c.Name(1);
+         const std::string& second = c.Name(2);
+         c.Self<Journal>()->lines.push_back(first + " " + second);
+         return 0;
+     }},
     // Adds the number a text names. A number would pass as a text too, so
     // the number's row comes after it and falls back to it for a text.
     {"add", "AddNamed", "s",
@@ -89,6 +97,12 @@ TEST_F(ScriptBindingTableTest, ABindersClassAndGlobalsReachTheirObjectsAndOverlo
     EXPECT_EQ(world.Messages(Kestrix::MessageError), std::vector<std::wstring>{});
     EXPECT_EQ(binder.counter.value, 5);
     EXPECT_EQ(binder.journal.lines, std::vector<std::string>{"seen 3 nil true two"});
+}
+
+TEST_F(ScriptBindingTableTest, ARowHoldsTwoNamesAtOnce) {
+    auto script = Run("note_names('first_variable', 'second')\n");
+    EXPECT_EQ(world.Messages(Kestrix::MessageError), std::vector<std::wstring>{});
+    EXPECT_EQ(binder.journal.lines, std::vector<std::string>{"first_variable second"});
 }
 
 TEST_F(ScriptBindingTableTest, AnArgumentErrorIsAScriptErrorAndAnEngineErrorEndsTheCall) {

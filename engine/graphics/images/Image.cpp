@@ -50,6 +50,7 @@ public:
         }
         uint8_t* array = best->first;
         const size_t capacity = best->second;
+        keptBytes -= capacity;
         kept.erase(best);
         lent.emplace(array, capacity);
         KX_UNPOISON(array, bytes);
@@ -58,8 +59,9 @@ public:
         return array;
     }
 
-    // Keeps a large array, the smallest kept one giving way when all places
-    // are taken; frees what it does not keep.
+    // Keeps a large array, the smallest kept ones giving way while all
+    // places are taken or the kept arrays hold more than the cap; frees what
+    // it does not keep, and an array larger than the cap at once.
     void Free(uint8_t* array)
     {
         if (array == nullptr) return;
@@ -71,13 +73,20 @@ public:
         }
         size_t capacity = found->second;
         lent.erase(found);
+        if (capacity > kSpareImageBytesCap) {
+            delete[] array;
+            return;
+        }
         KX_POISON(array, capacity);
         kept.emplace_back(array, capacity);
-        if (kept.size() <= kPlaces) return;
-        auto smallest = std::min_element(kept.begin(), kept.end(),
-                                         [](const Kept& a, const Kept& b) { return a.second < b.second; });
-        Delete(*smallest);
-        kept.erase(smallest);
+        keptBytes += capacity;
+        while (kept.size() > kPlaces || keptBytes > kSpareImageBytesCap) {
+            auto smallest = std::min_element(kept.begin(), kept.end(),
+                                             [](const Kept& a, const Kept& b) { return a.second < b.second; });
+            keptBytes -= smallest->second;
+            Delete(*smallest);
+            kept.erase(smallest);
+        }
     }
 
     void Release()
@@ -85,6 +94,13 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         for (Kept& array : kept) Delete(array);
         kept.clear();
+        keptBytes = 0;
+    }
+
+    size_t KeptBytes()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return keptBytes;
     }
 
     // Never destroyed: pictures let go of while the program ends still
@@ -110,6 +126,7 @@ private:
 
     std::mutex mutex;
     std::vector<Kept> kept;
+    size_t keptBytes = 0;
     // Each large array in use, with the bytes it holds: a kept array may be
     // larger than the picture it is lent to, the rest poisoned.
     std::unordered_map<uint8_t*, size_t> lent;
@@ -120,6 +137,8 @@ private:
 Image::~Image() { Clear(); }
 
 void ReleaseSpareImageArrays() { SpareArrays::Get().Release(); }
+
+size_t SpareImageArrayBytes() { return SpareArrays::Get().KeptBytes(); }
 
 void Image::FreePixels()
 {

@@ -16,7 +16,7 @@ const Kestrix::Point Gameplay::kStartCell(4, 4);
 const Kestrix::Point Gameplay::kGoalCell(11, 5);
 
 Gameplay::Gameplay(const QuestEngine::MiniGameContext& context)
-    : MiniGameCommon::MiniGameBase(context), moon(std::make_unique<Moon>(*hostScene)), grid(CreateWallGrid()) {
+    : RecordedGame(context), moon(std::make_unique<Moon>(*hostScene)), grid(CreateWallGrid()) {
     SetCell(kStartCell);
 }
 
@@ -68,13 +68,17 @@ void Gameplay::Reset() {
     moon->Place(Moon::kHome);
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    Kestrix::Point saved = cell;
-    SyncPoint(archive, saved);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive) || !IsInGrid(saved.x, saved.y)) return false;
-    SetCell(saved);
-    moon->Place(CellPosition(saved));
+bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
+    MiniGameCommon::SyncPoint(archive, cell);
+    return true;
+}
+
+SavedRecord Gameplay::Capture() const { return {cell}; }
+
+bool Gameplay::Accept(const SavedRecord& saved) {
+    if (!IsInGrid(saved.cell.x, saved.cell.y)) return false;
+    SetCell(saved.cell);
+    moon->Place(CellPosition(saved.cell));
     return true;
 }
 

@@ -13,7 +13,14 @@
 namespace TheGame {
 namespace AlchemistRitual {
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The moon's cell.
+struct SavedRecord {
+    Kestrix::Point cell;
+
+    bool Sync(Kestrix::FieldArchive& archive);
+};
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     static const Kestrix::Point kStartCell;
     static const Kestrix::Point kGoalCell;
@@ -28,8 +35,9 @@ public:
     void Refresh(bool inputBlocked) override;
     // Back to the start cell; a slide under way ends there too.
     void Reset() override;
+    SavedRecord Capture() const override;
     // The cell must lie on the board.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     // Where the moon stands on the screen when it rests in `cell`.
     static Kestrix::Vector2 CellPosition(const Kestrix::Point& cell);

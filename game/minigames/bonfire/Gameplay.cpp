@@ -12,7 +12,7 @@ const std::array<std::pair<int32_t, int32_t>, kPieceCount> Gameplay::kSolutionCe
     {{3, 2}, {1, 2}, {3, 0}, {1, 0}, {4, 3}, {1, 4}}};
 
 Gameplay::Gameplay(const QuestEngine::MiniGameContext& context)
-    : MiniGameCommon::MiniGameBase(context),
+    : RecordedGame(context),
       placeholder(MiniGameCommon::RequireLayerSprite(hostScene, name, "cell_placeholder")),
       board(placeholder),
       button(hostScene, name) {
@@ -146,31 +146,37 @@ void Gameplay::Reset() {
     CreatePieces();
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    std::array<int32_t, Board::kCells> occupancy = board.occupancy;
-    std::array<PieceRecord, kPieceCount> records;
-    for (size_t type = 0; type < records.size(); ++type) records[type] = pieces[type]->Record();
-    bool savedFinished = finished;
-    bool savedSkipped = closingSkipped;
+bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
     for (int32_t& cell : occupancy) archive.Field(cell);
-    for (PieceRecord& record : records) {
-        archive.Field(record.look);
-        for (int32_t& cell : record.mask) archive.Field(cell);
-        archive.Field(record.position);
-        archive.Field(record.angle);
-        archive.Field(record.hitArea);
+    for (PieceRecord& piece : pieces) {
+        archive.Field(piece.look);
+        for (int32_t& cell : piece.mask) archive.Field(cell);
+        archive.Field(piece.position);
+        archive.Field(piece.angle);
+        archive.Field(piece.hitArea);
     }
-    archive.Field(savedFinished);
-    archive.Field(savedSkipped);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
+    archive.Field(finished);
+    archive.Field(closingSkipped);
+    return true;
+}
+
+SavedRecord Gameplay::Capture() const {
+    SavedRecord saved;
+    saved.occupancy = board.occupancy;
+    for (size_t type = 0; type < saved.pieces.size(); ++type) saved.pieces[type] = pieces[type]->Record();
+    saved.finished = finished;
+    saved.closingSkipped = closingSkipped;
+    return saved;
+}
+
+bool Gameplay::Accept(const SavedRecord& saved) {
     std::array<int32_t, kPieceCount + 1> cellsOf{};
-    for (int32_t cell : occupancy) {
+    for (int32_t cell : saved.occupancy) {
         if (cell < 0 || cell > kPieceCount) return false;
         ++cellsOf[size_t(cell)];
     }
     for (int32_t type = 0; type < kPieceCount; ++type) {
-        const PieceRecord& record = records[size_t(type)];
+        const PieceRecord& record = saved.pieces[size_t(type)];
         if (record.look < 0 || record.look >= kLookCount) return false;
         for (int32_t cell : record.mask)
             if (cell != 0 && cell != 1) return false;
@@ -181,15 +187,15 @@ bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
         // written as the resting one.
         const int32_t cells = cellsOf[size_t(type + 1)];
         const bool onBoard = record.look >= LookBoard && record.look <= LookHeld;
-        const bool closing = savedFinished && record.look == LookRest;
+        const bool closing = saved.finished && record.look == LookRest;
         if (cells != (onBoard ? count : 0) && !(closing && cells == count)) return false;
     }
     board.ClearPreview();
-    board.occupancy = occupancy;
+    board.occupancy = saved.occupancy;
     held = hovered = nullptr;
-    for (int32_t type = 0; type < kPieceCount; ++type) pieces[size_t(type)]->Restore(records[size_t(type)]);
-    finished = savedFinished;
-    closingSkipped = savedSkipped;
+    for (int32_t type = 0; type < kPieceCount; ++type) pieces[size_t(type)]->Restore(saved.pieces[size_t(type)]);
+    finished = saved.finished;
+    closingSkipped = saved.closingSkipped;
     if (finished)
         for (auto& piece : pieces) piece->SetFade(-1);
     return true;

@@ -17,7 +17,18 @@
 namespace TheGame {
 namespace Bonfire {
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The board's saved fields, in the order of its stream.
+struct SavedRecord {
+    // The piece (1..7) on each cell, 0 for none.
+    std::array<int32_t, Board::kCells> occupancy{};
+    std::array<PieceRecord, kPieceCount> pieces{};
+    bool finished = false;
+    bool closingSkipped = false;
+
+    bool Sync(Kestrix::FieldArchive& archive);
+};
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     // The board cell (column, row from the top) each piece's centre takes in the solution.
     static const std::array<std::pair<int32_t, int32_t>, kPieceCount> kSolutionCells;
@@ -35,9 +46,10 @@ public:
     void Complete(bool skipped) override;
     // Every piece back off the board, fading in anew.
     void Reset() override;
+    SavedRecord Capture() const override;
     // Looks 0..6, masks of 0 and 1 with the piece's cell count, and the
     // board holding exactly the cells of the pieces lying on it.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     const Board& GetBoard() const { return board; }
     const Piece& GetPiece(int32_t type) const { return *pieces[size_t(type)]; }

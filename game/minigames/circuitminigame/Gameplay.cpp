@@ -21,7 +21,7 @@ const std::string kPictures = Cell::kPictureFolder;
 
 }  // namespace
 
-Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     ownCursor = true;
     softReset = true;
     Kestrix::Shader* lampHoriz = levelKeeper->GetShader(kPictures + "lamp_horiz");
@@ -180,25 +180,29 @@ void Gameplay::Reset() {
     state = StateAppear;
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    int32_t savedState = state;
-    int32_t savedLevel = level;
-    std::array<bool, LampGrid::kLamps> lit{};
-    for (size_t i = 0; i < lit.size(); ++i) lit[i] = grid.lamps[i].lit;
-    archive.Field(savedState);
-    archive.Field(savedLevel);
+bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(state);
+    archive.Field(level);
     for (bool& on : lit) archive.Field(on);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
-    if (savedState < StateAppear || savedState > StateDone) return false;
+    return true;
+}
+
+SavedRecord Gameplay::Capture() const {
+    SavedRecord saved{state, level, {}};
+    for (size_t i = 0; i < saved.lit.size(); ++i) saved.lit[i] = grid.lamps[i].lit;
+    return saved;
+}
+
+bool Gameplay::Accept(const SavedRecord& saved) {
+    if (saved.state < StateAppear || saved.state > StateDone) return false;
     // Level 0 is what a game that played its last level keeps.
-    const bool finished = savedLevel == 0 && savedState == StateDone;
-    if (!finished && !file.Find(savedLevel)) return false;
-    state = savedState;
-    level = savedLevel;
+    const bool finished = saved.level == 0 && saved.state == StateDone;
+    if (!finished && !file.Find(saved.level)) return false;
+    state = saved.state;
+    level = saved.level;
     LoadLevel();
-    for (size_t i = 0; i < lit.size(); ++i)
-        if (lit[i]) grid.lamps[i].SetLit(true);
+    for (size_t i = 0; i < saved.lit.size(); ++i)
+        if (saved.lit[i]) grid.lamps[i].SetLit(true);
     if (state != StateAppear) SetCellAlpha(1.0f);
     return true;
 }

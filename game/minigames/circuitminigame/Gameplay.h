@@ -25,7 +25,16 @@ enum State : int32_t {
     StateDone = 4,
 };
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The board's saved fields, in the order of its stream.
+struct SavedRecord {
+    int32_t state = 0;
+    int32_t level = 0;
+    std::array<bool, LampGrid::kLamps> lit{};
+
+    bool Sync(Kestrix::FieldArchive& archive);
+};
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     static constexpr const char* kLampSound = "sounds/mini_games/second_floor_minigame/lamp";
     static constexpr const char* kCompleteSound = "sounds/mini_games/second_floor_minigame/complete";
@@ -43,8 +52,9 @@ public:
     void Complete(bool skipped) override;
     // The current level from its start.
     void Reset() override;
+    SavedRecord Capture() const override;
     // State 0..4, a level of the file (0 only for a finished game).
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     // From the junction: on a closed contour every lamp off it goes out;
     // true when every numbered cell is then satisfied.

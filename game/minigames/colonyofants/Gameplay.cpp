@@ -106,7 +106,7 @@ Kestrix::Vector2 Gameplay::CellCentre(const Kestrix::Point& at) {
     return Kestrix::Vector2(x, y);
 }
 
-Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     Kestrix::LogMessageText(L"Colony Of Ants Minigame");
     SetHasOwnCursor(true);
     SetSkipAllowed(true);
@@ -373,47 +373,43 @@ void Gameplay::HideArrows() {
     for (const auto& button : buttons) button->Hide();
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    Kestrix::Point savedCell = cell;
-    int32_t savedState = state;
-    bool savedMoving = moving;
-    bool savedArrows = arrowsShown;
-    float savedElapsed = elapsed;
-    float savedDuration = duration;
-    Kestrix::Vector2 savedPosition = position;
-    Kestrix::Vector2 savedTarget = target;
-    Kestrix::Vector2 savedVelocity = velocity;
-    int32_t savedRoute = routeIndex;
-    int32_t savedFacing = facing;
-    SyncPoint(archive, savedCell);
-    archive.Field(savedState);
-    archive.Field(savedMoving);
-    archive.Field(savedArrows);
-    archive.Field(savedElapsed);
-    archive.Field(savedDuration);
-    archive.Field(savedPosition);
-    archive.Field(savedTarget);
-    archive.Field(savedVelocity);
-    archive.Field(savedRoute);
-    archive.Field(savedFacing);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
-    if (savedState < Playing || savedState > SkipWalkDone || savedFacing < Right || savedFacing > Down) return false;
-    if (savedRoute < 0 || savedRoute > kRouteLength) return false;
-    const bool onBoard = savedCell.x >= 0 && savedCell.x < 15 && savedCell.y >= 0 && savedCell.y < 9;
-    if (!onBoard || !IsOpen(2 * savedCell.x, 2 * savedCell.y)) return false;
-    cell = savedCell;
-    state = savedState;
-    moving = savedMoving;
-    arrowsShown = savedArrows;
-    elapsed = savedElapsed;
-    duration = savedDuration;
-    position = savedPosition;
-    target = savedTarget;
-    velocity = savedVelocity;
-    routeIndex = savedRoute;
+bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
+    MiniGameCommon::SyncPoint(archive, cell);
+    archive.Field(state);
+    archive.Field(moving);
+    archive.Field(arrowsShown);
+    archive.Field(elapsed);
+    archive.Field(duration);
+    archive.Field(position);
+    archive.Field(target);
+    archive.Field(velocity);
+    archive.Field(routeIndex);
+    archive.Field(facing);
+    return true;
+}
+
+SavedRecord Gameplay::Capture() const {
+    return {cell, state, moving, arrowsShown, elapsed, duration, position, target, velocity, routeIndex, facing};
+}
+
+bool Gameplay::Accept(const SavedRecord& saved) {
+    if (saved.state < Playing || saved.state > SkipWalkDone || saved.facing < Right || saved.facing > Down)
+        return false;
+    if (saved.routeIndex < 0 || saved.routeIndex > kRouteLength) return false;
+    const bool onBoard = saved.cell.x >= 0 && saved.cell.x < 15 && saved.cell.y >= 0 && saved.cell.y < 9;
+    if (!onBoard || !IsOpen(2 * saved.cell.x, 2 * saved.cell.y)) return false;
+    cell = saved.cell;
+    state = saved.state;
+    moving = saved.moving;
+    arrowsShown = saved.arrowsShown;
+    elapsed = saved.elapsed;
+    duration = saved.duration;
+    position = saved.position;
+    target = saved.target;
+    velocity = saved.velocity;
+    routeIndex = saved.routeIndex;
     // The sprites face as a new game's do; later turns count from the facing.
-    TurnSprites(savedFacing);
+    TurnSprites(saved.facing);
     // A move under way is dropped: the saved cell is already its destination.
     ResetAnt();
     UpdateAnt(0.0f);

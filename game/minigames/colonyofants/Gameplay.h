@@ -18,7 +18,24 @@
 namespace TheGame {
 namespace ColonyOfAntsMinigame {
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The ant's saved fields, in the order of its stream.
+struct SavedRecord {
+    Kestrix::Point cell;
+    int32_t state = 0;
+    bool moving = false;
+    bool arrowsShown = false;
+    float elapsed = 0.0f;
+    float duration = 0.0f;
+    Kestrix::Vector2 position;
+    Kestrix::Vector2 target;
+    Kestrix::Vector2 velocity;
+    int32_t routeIndex = 0;
+    int32_t facing = 0;
+
+    bool Sync(Kestrix::FieldArchive& archive);
+};
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     enum State : int32_t { Playing = 0, SkipWalk = 1, Finished = 2, SkipWalkDone = 3 };
     // Direction codes of the buttons, the keys, the slides and the route.
@@ -41,8 +58,9 @@ public:
     void Refresh(bool inputBlocked) override;
     // A win finishes the walk under way; a skip walks the stored route from the start.
     void Complete(bool skipped) override;
+    SavedRecord Capture() const override;
     // State 0..3, facing 1..4, route index 0..42 and an open cell.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     // Swaps the stored rows so that text row ty is y = ty; once per process.
     static void PrepareMaze();

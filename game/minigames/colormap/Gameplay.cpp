@@ -60,7 +60,7 @@ const std::array<std::vector<int32_t>, Gameplay::kPartCount> Gameplay::kNeighbou
 const std::array<int32_t, Gameplay::kPartCount> Gameplay::kSolution = {2, 0, 0, 1, 1, 0, 3, 0, 0, 0, 1, 2, 2, 0, 2,
                                                                        1, 0, 1, 0, 2, 2, 2, 3, 0, 1, 0, 2, 0, 3, 1};
 
-Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     Kestrix::LogMessageText(L"ColorMap Minigame started");
     ownCursor = true;
     for (int32_t c = 0; c < kColourCount; ++c) {
@@ -128,15 +128,19 @@ void Gameplay::Complete(bool skippedByPlayer) {
     for (int32_t n = 0; n < kPartCount; ++n) parts[size_t(n)].SetColour(kSolution[size_t(n)]);
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    std::array<int32_t, kPartCount> colours{};
-    for (int32_t n = 0; n < kPartCount; ++n) colours[size_t(n)] = parts[size_t(n)].GetColour();
-    for (int32_t& colour : colours) archive.Field(colour);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
-    for (int32_t colour : colours)
+static_assert(std::tuple_size_v<decltype(SavedRecord::values)> == size_t(Gameplay::kPartCount),
+              "a colour for every part");
+
+SavedRecord Gameplay::Capture() const {
+    SavedRecord saved;
+    for (int32_t n = 0; n < kPartCount; ++n) saved.values[size_t(n)] = parts[size_t(n)].GetColour();
+    return saved;
+}
+
+bool Gameplay::Accept(const SavedRecord& saved) {
+    for (int32_t colour : saved.values)
         if ((colour < 0 || colour >= kColourCount) && colour != kNoColour) return false;
-    for (int32_t n = 0; n < kPartCount; ++n) parts[size_t(n)].SetColour(colours[size_t(n)]);
+    for (int32_t n = 0; n < kPartCount; ++n) parts[size_t(n)].SetColour(saved.values[size_t(n)]);
     return true;
 }
 

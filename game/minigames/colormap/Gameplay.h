@@ -19,7 +19,10 @@ namespace ColorMap {
 // The lamps' layers in colour order: red, green, blue, yellow.
 extern const std::array<const char*, kColourCount> ColorMapLampNames;
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The thirty parts' colours, in part order.
+using SavedRecord = MiniGameCommon::SavedInts<std::array<int32_t, 30>>;
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     static constexpr int32_t kPartCount = 30;
     static constexpr const char* kButtonSound = "sounds/mini_games/boing_puzzle/button_press";
@@ -37,9 +40,9 @@ public:
     void Refresh(bool inputBlocked) override;
     // A skip shows the solution at once.
     void Complete(bool skipped) override;
-    // The thirty colours.
+    SavedRecord Capture() const override;
     // Each colour 0..3 or 100.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     bool IsComplete() const;
     int32_t GetSelected() const { return selected; }

@@ -36,8 +36,7 @@ void MiniGameBase::SaveState(QuestEngine::MiniGameStateBase& state) const {
     QuestEngine::MiniGameBase::SaveState(own);
     Kestrix::FileBinary stream(Kestrix::ToWide(name), Kestrix::WriteToMemory{});
     Kestrix::FieldArchive archive(stream, Kestrix::FieldArchive::Saving);
-    // Saving reads the game and changes nothing.
-    const_cast<MiniGameBase*>(this)->Sync(archive);
+    SaveFields(archive);
     own.bytes.assign(stream.GetWritten().begin(), stream.GetWritten().end());
     own.holdsState = true;
 }
@@ -57,7 +56,7 @@ void MiniGameBase::LoadState(const QuestEngine::MiniGameStateBase& state) {
     Kestrix::FieldArchive archive(stream, Kestrix::FieldArchive::Loading);
     std::wstring reason;
     try {
-        const bool accepted = Sync(archive);
+        const bool accepted = LoadFields(archive);
         if (Kestrix::BytesLeft(stream))
             reason = L"the game leaves " + std::to_wstring(Kestrix::BytesLeft(stream)) + L" of its bytes unread";
         else if (!accepted)
@@ -76,7 +75,8 @@ bool MiniGameBase::StreamEnds(const Kestrix::FieldArchive& archive) {
     return Kestrix::BytesLeft(archive.GetFile()) == 0;
 }
 
-void MiniGameBase::SyncPoint(Kestrix::FieldArchive& archive, Kestrix::Point& point) {
+
+void SyncPoint(Kestrix::FieldArchive& archive, Kestrix::Point& point) {
     archive.Field(point.x);
     archive.Field(point.y);
 }

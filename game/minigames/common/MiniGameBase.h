@@ -1,16 +1,17 @@
 #pragma once
 // The base of the puzzles that keep their state as a byte stream: a game
-// only lists its fields (Sync); the base keeps them with the quest engine's
-// three flags in a MiniGameState. A game reads its frame's input once
+// lists its fields once, in a plain record (RecordedGame); the base keeps
+// them with the quest engine's three flags in a MiniGameState. A game reads its frame's input once
 // (QuestEngine::FrameInput) and hands it to what in the frame reads it.
 
+#include "engine/core/FileFields.h"
 #include "questengine/minigames/MiniGameBase.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace Kestrix {
-class FieldArchive;
 struct Point;
 }  // namespace Kestrix
 
@@ -29,22 +30,21 @@ public:
     std::unique_ptr<QuestEngine::MiniGameStateBase> CreateState() const override;
     // The flags, then the stream written anew, so saving twice gives the same bytes.
     void SaveState(QuestEngine::MiniGameStateBase& state) const override;
-    // The flags first, so Sync sees a finished or skipped game as such; a
+    // The flags first, so the game reads its fields as finished or skipped; a
     // stream that ends early, leaves bytes unread or holds a value the game
     // rejects is refused whole (logged) and the game stays as it was made.
     void LoadState(const QuestEngine::MiniGameStateBase& state) override;
 
-    // The game's fields, listed once for both directions. Saving writes what
-    // the game holds and answers true. Loading reads them into a scratch
-    // copy, which the game applies only when the stream ends there
-    // (StreamEnds) and it accepts every value; false refuses the stream.
-    virtual bool Sync(Kestrix::FieldArchive& archive) = 0;
-
 protected:
+    // Writes the game's fields; the game is not changed.
+    virtual void SaveFields(Kestrix::FieldArchive& archive) const = 0;
+    // Reads the game's fields and applies them only when the stream ends
+    // there (StreamEnds) and the game accepts every value; false refuses
+    // the stream.
+    virtual bool LoadFields(Kestrix::FieldArchive& archive) = 0;
+
     // Loading: every byte of the stream has been read.
     static bool StreamEnds(const Kestrix::FieldArchive& archive);
-    // x, then y.
-    static void SyncPoint(Kestrix::FieldArchive& archive, Kestrix::Point& point);
 
     // The sprite of a layer of the host scene; a scene without it ends the
     // game naming the layer.
@@ -54,6 +54,51 @@ protected:
     const QuestEngine::FrameInput& ReadFrame(const wchar_t* caller);
 
     QuestEngine::FrameInput frame;
+};
+
+// x, then y.
+void SyncPoint(Kestrix::FieldArchive& archive, Kestrix::Point& point);
+
+// The record of a board that is only an arrangement: one int32 a place, in
+// place order (`Values` an array, or a vector the board sizes).
+template <typename Values>
+struct SavedInts {
+    Values values{};
+
+    bool Sync(Kestrix::FieldArchive& archive) {
+        for (int32_t& value : values) archive.Field(value);
+        return true;
+    }
+};
+
+// A game whose saved fields are a plain record: `Record` lists each field
+// once in `bool Sync(Kestrix::FieldArchive&)`, for both directions, and
+// answers false for a stream whose shape it cannot take (a count other than
+// the board's). The game only says how a record is taken from it and how
+// one read whole is applied.
+template <typename Record>
+class RecordedGame : public MiniGameBase {
+public:
+    using MiniGameBase::MiniGameBase;
+
+protected:
+    // What the game holds now, as it is saved.
+    virtual Record Capture() const = 0;
+    // A record read whole: false when a value is not one the game can take,
+    // and the game stays as it was; else the game takes it and answers true.
+    virtual bool Accept(const Record& saved) = 0;
+
+private:
+    void SaveFields(Kestrix::FieldArchive& archive) const final {
+        Record saved = Capture();
+        saved.Sync(archive);
+    }
+    // Read over what the game holds, so that the record has the board's
+    // shape (its counts) before the stream is compared with it.
+    bool LoadFields(Kestrix::FieldArchive& archive) final {
+        Record saved = Capture();
+        return saved.Sync(archive) && StreamEnds(archive) && Accept(saved);
+    }
 };
 
 }  // namespace MiniGameCommon

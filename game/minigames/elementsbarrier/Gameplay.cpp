@@ -72,7 +72,7 @@ Kestrix::Vector2 Gameplay::SlotOffset(int32_t segment, int32_t slot) {
     return Kestrix::Vector2(kSlotWidth * float(slot % 4 - segment % 4), kSlotHeight * float(slot / 4 - segment / 4));
 }
 
-Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     Kestrix::LogMessageText(L"ElementsBarrier Minigame started");
     for (int32_t b = 0; b < kButtonCount; ++b)
         buttons[size_t(b)].Attach(*hostScene, kButtonRows[b].name, name, kButtonRows[b].block);
@@ -235,33 +235,32 @@ void Gameplay::Reset() {
     state = Waiting;
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    int32_t savedState = state;
-    float savedTimer = timer;
-    int32_t savedBlock = block;
-    float savedBulge = bulge;
-    std::array<int32_t, kSlotCount> savedSlots = slots;
-    archive.Field(savedState);
-    archive.Field(savedTimer);
-    archive.Field(savedBlock);
-    archive.Field(savedBulge);
-    for (int32_t& segment : savedSlots) archive.Field(segment);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
-    const bool knownState = savedState == Waiting || savedState == Playing || savedState == Turning ||
-                            savedState == Skipping || savedState == Done;
-    if (!knownState || !IsBlock(savedBlock)) return false;
-    if (!(savedTimer >= 0.0f && savedTimer <= kSkipTime) || !(std::fabs(savedBulge) <= kBulgeScale)) return false;
+bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(state);
+    archive.Field(timer);
+    archive.Field(block);
+    archive.Field(bulge);
+    for (int32_t& segment : slots) archive.Field(segment);
+    return true;
+}
+
+SavedRecord Gameplay::Capture() const { return {state, timer, block, bulge, slots}; }
+
+bool Gameplay::Accept(const SavedRecord& saved) {
+    const bool knownState = saved.state == Waiting || saved.state == Playing || saved.state == Turning ||
+                            saved.state == Skipping || saved.state == Done;
+    if (!knownState || !IsBlock(saved.block)) return false;
+    if (!(saved.timer >= 0.0f && saved.timer <= kSkipTime) || !(std::fabs(saved.bulge) <= kBulgeScale)) return false;
     std::array<bool, kSlotCount> seen{};
-    for (int32_t segment : savedSlots) {
+    for (int32_t segment : saved.slots) {
         if (segment < 0 || segment >= kSlotCount || seen[size_t(segment)]) return false;
         seen[size_t(segment)] = true;
     }
-    state = savedState;
-    timer = savedTimer;
-    block = savedBlock;
-    bulge = savedBulge;
-    slots = savedSlots;
+    state = saved.state;
+    timer = saved.timer;
+    block = saved.block;
+    bulge = saved.bulge;
+    slots = saved.slots;
     // Between turns the slot table says where every segment stands; the
     // scene's saved positions only carry a turn under way. A solved board's
     // scene shows every segment home, which construction took for a fresh one.

@@ -34,7 +34,19 @@ constexpr std::array<int32_t, kSlotCount> StartSlots = {4, 12, 0, 10, 6, 2, 3, 1
 // The glows of earth, air, water and fire, then the whirligig's light.
 extern const char* const ElementsBarrierGlowNames[5];
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The barrier's saved fields, in the order of its stream.
+struct SavedRecord {
+    int32_t state = 0;
+    float timer = 0.0f;
+    int32_t block = 0;
+    float bulge = 0.0f;
+    // The segment in each slot, slot 0 first.
+    std::array<int32_t, kSlotCount> slots{};
+
+    bool Sync(Kestrix::FieldArchive& archive);
+};
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     enum State : int32_t { Waiting = 0, Playing = 1, Turning = 2, Skipping = 4, Done = 5 };
 
@@ -53,8 +65,9 @@ public:
     void Complete(bool skipped) override;
     // The start arrangement again, waiting for the amulets.
     void Reset() override;
+    SavedRecord Capture() const override;
     // States 0, 1, 2, 4 and 5; a block of a button; the slots a permutation.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     // The element slot s asks for.
     static int32_t SlotElement(int32_t slot);

@@ -20,7 +20,7 @@ std::string ChipLayer(int32_t index) { return "_" + std::to_string(index + 1); }
 
 }  // namespace
 
-Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     chips.reserve(kChipCount);
     for (int32_t i = 0; i < kChipCount; ++i) {
         GameTools::Sprite2D* plain = LayerSprite(ChipLayer(i));
@@ -157,19 +157,23 @@ void Gameplay::UpdateSelections(float step) {
     }
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    std::array<int32_t, kChipCount> saved{};
-    for (int32_t i = 0; i < kChipCount; ++i) saved[i] = chips[i].place;
-    for (int32_t& place : saved) archive.Field(place);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
+static_assert(std::tuple_size_v<decltype(SavedRecord::values)> == size_t(Gameplay::kChipCount),
+              "a place for every chip");
+
+SavedRecord Gameplay::Capture() const {
+    SavedRecord saved;
+    for (int32_t i = 0; i < kChipCount; ++i) saved.values[i] = chips[i].place;
+    return saved;
+}
+
+bool Gameplay::Accept(const SavedRecord& saved) {
     // Two chips on one place would leave another place empty for good.
     std::array<bool, kChipCount> taken{};
-    for (int32_t place : saved) {
+    for (int32_t place : saved.values) {
         if (place < 0 || place >= kChipCount || taken[place]) return false;
         taken[place] = true;
     }
-    for (int32_t i = 0; i < kChipCount; ++i) chips[i].place = saved[i];
+    for (int32_t i = 0; i < kChipCount; ++i) chips[i].place = saved.values[i];
     placementFade = -1;
     return true;
 }

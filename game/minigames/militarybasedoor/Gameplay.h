@@ -15,7 +15,10 @@
 namespace TheGame {
 namespace MilitaryBaseDoor {
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// Each chip's place, in chip order.
+using SavedRecord = MiniGameCommon::SavedInts<std::array<int32_t, 16>>;
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     static constexpr int32_t kChipCount = 16;
     // Chip i starts on place MilitaryBaseDoorStartTable[i].
@@ -33,9 +36,9 @@ public:
     // A skip lays the chips home with the placement fade.
     void Complete(bool skipped) override;
     void Reset() override;
-    // Each chip's place in chip order.
+    SavedRecord Capture() const override;
     // The places must be a permutation of 0..15.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     void SetStartArrangement();
     void SetSolvedArrangement();

@@ -55,7 +55,7 @@ const Point Gameplay::kStart(0, 3);
 const Point Gameplay::kEnd(7, 3);
 
 Gameplay::Gameplay(const QuestEngine::MiniGameContext& context)
-    : MiniGameCommon::MiniGameBase(context), head(kStart) {
+    : RecordedGame(context), head(kStart) {
     Kestrix::LogMessageText(L"PlatformSwitcher Minigame started", Kestrix::MessagePlain);
     ownCursor = true;
     board = RequireWindow("mini_game");
@@ -348,57 +348,65 @@ void Gameplay::Finish(float dt) {
     MiniGameCommon::MiniGameBase::Complete(skipped);
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    int32_t savedState = state;
-    Point savedHead = head;
-    int32_t savedReplay = replayPosition;
-    std::array<int32_t, 3> savedCounters{};
-    for (size_t c = 0; c < savedCounters.size(); ++c) savedCounters[c] = counters[c + 1];
-    std::array<Point, kCells> savedPredecessors{};
-    for (size_t i = 0; i < savedPredecessors.size(); ++i) savedPredecessors[i] = cells[i].predecessor;
-    std::vector<std::pair<Vector2, Vector2>> savedSegments;
-    for (const auto& segment : segments) savedSegments.emplace_back(segment->start, segment->end);
-    archive.Field(savedState);
-    SyncPoint(archive, savedHead);
-    archive.Field(savedReplay);
-    for (int32_t& counter : savedCounters) archive.Field(counter);
-    for (Point& predecessor : savedPredecessors) SyncPoint(archive, predecessor);
-    uint32_t count = uint32_t(savedSegments.size());
+bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(state);
+    MiniGameCommon::SyncPoint(archive, head);
+    archive.Field(replayPosition);
+    for (int32_t& counter : counters) archive.Field(counter);
+    for (Point& predecessor : predecessors) MiniGameCommon::SyncPoint(archive, predecessor);
+    uint32_t count = uint32_t(segments.size());
     archive.Field(count);
     // Each segment is four floats: the count must fill the bytes left exactly.
     if (archive.IsLoading() && uint64_t(count) * 16u != Kestrix::BytesLeft(archive.GetFile())) return false;
-    savedSegments.resize(count);
-    for (auto& [a, b] : savedSegments) {
+    segments.resize(count);
+    for (auto& [a, b] : segments) {
         archive.Field(a);
         archive.Field(b);
     }
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
-    if (savedState != Playing && savedState != ReplayStep && savedState != Finished && savedState != ReplayPause)
+    return true;
+}
+
+static_assert(std::tuple_size_v<decltype(SavedRecord::predecessors)> == size_t(Gameplay::kCells),
+              "a predecessor for every cell");
+
+SavedRecord Gameplay::Capture() const {
+    SavedRecord saved;
+    saved.state = state;
+    saved.head = head;
+    saved.replayPosition = replayPosition;
+    for (size_t c = 0; c < saved.counters.size(); ++c) saved.counters[c] = counters[c + 1];
+    for (size_t i = 0; i < saved.predecessors.size(); ++i) saved.predecessors[i] = cells[i].predecessor;
+    for (const auto& segment : segments) saved.segments.emplace_back(segment->start, segment->end);
+    return saved;
+}
+
+bool Gameplay::Accept(const SavedRecord& saved) {
+    if (saved.state != Playing && saved.state != ReplayStep && saved.state != Finished && saved.state != ReplayPause)
         return false;
-    if (!OnGrid(savedHead) || savedReplay < 0 || size_t(savedReplay) > path.size() || savedReplay % 4 != 0)
+    if (!OnGrid(saved.head) || saved.replayPosition < 0 || size_t(saved.replayPosition) > path.size() ||
+        saved.replayPosition % 4 != 0)
         return false;
-    for (size_t c = 0; c < savedCounters.size(); ++c)
-        if (savedCounters[c] < 0 || savedCounters[c] > startCounts[c]) return false;
-    for (const Point& predecessor : savedPredecessors)
+    for (size_t c = 0; c < saved.counters.size(); ++c)
+        if (saved.counters[c] < 0 || saved.counters[c] > startCounts[c]) return false;
+    for (const Point& predecessor : saved.predecessors)
         if (!IsNone(predecessor) && !OnGrid(predecessor)) return false;
 
-    state = savedState;
-    replayPosition = savedReplay;
-    for (size_t c = 0; c < savedCounters.size(); ++c) counters[c + 1] = savedCounters[c];
+    state = saved.state;
+    replayPosition = saved.replayPosition;
+    for (size_t c = 0; c < saved.counters.size(); ++c) counters[c + 1] = saved.counters[c];
     for (int32_t i = 0; i < kCells; ++i) {
         Cell& cell = cells[size_t(i)];
-        cell.predecessor = savedPredecessors[size_t(i)];
+        cell.predecessor = saved.predecessors[size_t(i)];
         const bool onRoute = !IsNone(cell.predecessor) || i == kStart.x + kColumns * kStart.y;
         if (cell.IsOnRoute() != onRoute) cell.Toggle();
         cell.ShowPlain();
     }
-    head = savedHead;
+    head = saved.head;
     headCell = GetCell(head.x, head.y);
     FindNeighbours();
     ShowCounters();
     DeleteSegments();
-    for (const auto& [a, b] : savedSegments) {
+    for (const auto& [a, b] : saved.segments) {
         auto segment = std::make_unique<RouteLine>(board, levelKeeper->GetShader(kLineShader));
         segment->start = a;
         segment->end = b;

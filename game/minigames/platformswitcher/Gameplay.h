@@ -7,6 +7,7 @@
 // be clicked to step back. A skip replays the stored solution.
 
 #include "engine/core/math/Point.h"
+#include "engine/core/math/Vector2.h"
 #include "game/minigames/common/MiniGameBase.h"
 #include "game/minigames/platformswitcher/Cell.h"
 #include "game/minigames/platformswitcher/RouteLine.h"
@@ -15,12 +16,28 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TheGame {
 namespace PlatformSwitcher {
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The board's saved fields, in the order of its stream.
+struct SavedRecord {
+    int32_t state = 0;
+    Kestrix::Point head;
+    int32_t replayPosition = 0;
+    // Red, green and blue.
+    std::array<int32_t, 3> counters{};
+    // Every cell's, row by row (8 by 7).
+    std::array<Kestrix::Point, 56> predecessors{};
+    // A u32 count, then each strip's two ends.
+    std::vector<std::pair<Kestrix::Vector2, Kestrix::Vector2>> segments;
+
+    bool Sync(Kestrix::FieldArchive& archive);
+};
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     static constexpr int32_t kColumns = 8;
     static constexpr int32_t kRows = 7;
@@ -45,9 +62,10 @@ public:
     // Only records the flag, and starts the replay of a skip; the finishing
     // step completes the game on a later frame.
     void Complete(bool skipped) override;
+    SavedRecord Capture() const override;
     // States 1, 3, 4 and 5; the head, every predecessor and the replay
     // position on the board; counters 0 up to their start counts.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     Cell* GetCell(int32_t x, int32_t y);
     const Cell& CellAt(int32_t index) const { return cells[size_t(index)]; }

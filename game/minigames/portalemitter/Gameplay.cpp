@@ -66,7 +66,7 @@ int32_t EntryIndex(int32_t entry) { return entry == 1 ? 0 : entry == -1 ? 1 : en
 }  // namespace
 
 Gameplay::Gameplay(const QuestEngine::MiniGameContext& context)
-    : MiniGameCommon::MiniGameBase(context), hostWindow(context.hostWindow) {
+    : RecordedGame(context), hostWindow(context.hostWindow) {
     Kestrix::LogMessageText(L"PortalEmitter Minigame", Kestrix::MessagePlain);
     if (!hostWindow) Kestrix::LogAbort(L"Mini game '" + Kestrix::ToWide(name) + L"' has no host window!");
     ownCursor = true;
@@ -375,41 +375,43 @@ void Gameplay::ReadSkipLayout() {
     for (int32_t i = 0; i < kCells; ++i) SetCell(data[2 * i + 1] - '0', i % kSide, i / kSide, data[2 * i] - '0');
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    // A path being drawn is saved as if it were dropped.
-    const bool underWay = state == Drawing || state == Reached;
-    int32_t savedState = underWay ? Idle : state;
-    int32_t savedDrawing = underWay ? 0 : drawing;
-    int32_t savedLevel = level;
-    int32_t savedMin = minimum;
-    int32_t savedMax = maximum;
-    int32_t savedHead = head;
-    std::array<std::pair<int32_t, int32_t>, kCells> saved{};
-    for (size_t i = 0; i < saved.size(); ++i) {
-        const PortalCell& cell = cells[i];
-        if (underWay && cell.colour == drawing)
-            saved[i] = {cell.type, cell.IsConnector() ? cell.colour : 0};
-        else
-            saved[i] = {cell.kind, cell.colour};
-    }
-    archive.Field(savedState);
-    archive.Field(savedDrawing);
-    archive.Field(savedLevel);
-    archive.Field(savedMin);
-    archive.Field(savedMax);
-    archive.Field(savedHead);
-    for (auto& [kind, colour] : saved) {
+bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(state);
+    archive.Field(drawing);
+    archive.Field(level);
+    archive.Field(minimum);
+    archive.Field(maximum);
+    archive.Field(head);
+    for (auto& [kind, colour] : cells) {
         archive.Field(kind);
         archive.Field(colour);
     }
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
-    if ((savedState != Idle && savedState != SkipShown && savedState != Solved) || savedDrawing < 0 ||
-        savedDrawing > kColours || savedLevel != kLevel || savedMin < 0 || savedMin > savedMax || savedMax >= kSide ||
-        savedHead < 0 || savedHead >= kCells)
+    return true;
+}
+
+static_assert(std::tuple_size_v<decltype(SavedRecord::cells)> == size_t(Gameplay::kCells), "a record for every cell");
+
+SavedRecord Gameplay::Capture() const {
+    // A path being drawn is saved as if it were dropped.
+    const bool underWay = state == Drawing || state == Reached;
+    SavedRecord saved{underWay ? Idle : state, underWay ? 0 : drawing, level, minimum, maximum, head, {}};
+    for (size_t i = 0; i < saved.cells.size(); ++i) {
+        const PortalCell& cell = cells[i];
+        if (underWay && cell.colour == drawing)
+            saved.cells[i] = {cell.type, cell.IsConnector() ? cell.colour : 0};
+        else
+            saved.cells[i] = {cell.kind, cell.colour};
+    }
+    return saved;
+}
+
+bool Gameplay::Accept(const SavedRecord& saved) {
+    if ((saved.state != Idle && saved.state != SkipShown && saved.state != Solved) || saved.drawing < 0 ||
+        saved.drawing > kColours || saved.level != kLevel || saved.minimum < 0 || saved.minimum > saved.maximum ||
+        saved.maximum >= kSide || saved.head < 0 || saved.head >= kCells)
         return false;
     for (int32_t i = 0; i < kCells; ++i) {
-        const auto [kind, colour] = saved[size_t(i)];
+        const auto [kind, colour] = saved.cells[size_t(i)];
         const PortalCell& cell = cells[size_t(i)];
         if (kind < 0 || kind > 16 || colour < 0 || colour > kColours || (kind == 0) != (colour == 0)) return false;
         // A connector keeps its colour and type, open, connected or under a
@@ -418,14 +420,14 @@ bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
         if (cell.IsConnector() ? colour != cell.colour || (kind != cell.type && !connected) : kind >= 1 && kind <= 6)
             return false;
     }
-    state = savedState;
-    drawing = savedDrawing;
-    minimum = savedMin;
-    maximum = savedMax;
-    head = savedHead;
+    state = saved.state;
+    drawing = saved.drawing;
+    minimum = saved.minimum;
+    maximum = saved.maximum;
+    head = saved.head;
     for (int32_t i = 0; i < kCells; ++i) {
         cells[size_t(i)].entry = 0;
-        SetCell(saved[size_t(i)].first, i % kSide, i / kSide, saved[size_t(i)].second);
+        SetCell(saved.cells[size_t(i)].first, i % kSide, i / kSide, saved.cells[size_t(i)].second);
     }
     return true;
 }

@@ -13,12 +13,27 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TheGame {
 namespace PortalEmitter {
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The board's saved fields, in the order of its stream.
+struct SavedRecord {
+    int32_t state = 0;
+    int32_t drawing = 0;
+    int32_t level = 0;
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    int32_t head = 0;
+    // Each cell's kind and colour, row by row (10 by 10).
+    std::array<std::pair<int32_t, int32_t>, 100> cells{};
+
+    bool Sync(Kestrix::FieldArchive& archive);
+};
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     static constexpr int32_t kSide = 10;
     static constexpr int32_t kCells = kSide * kSide;
@@ -41,9 +56,10 @@ public:
     // A skip lays out the stored solution, shown for a second before the win.
     void Complete(bool skipped) override;
     // A path being drawn is written as if it were dropped.
+    SavedRecord Capture() const override;
     // Level 2, min and max on the grid, no drawing under way, and every
     // cell's kind and colour one its place can hold.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     void SetCell(int32_t kind, int32_t x, int32_t y, int32_t colour);
     void ClearCell(int32_t cell);

@@ -19,7 +19,7 @@
 namespace TheGame {
 namespace PuzzleMiniGame {
 
-Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     GameTools::XMLNode<char>* config = node ? node->GetChild("config") : nullptr;
     const char* layout = config ? config->GetAttribute("layout_file_name") : nullptr;
     if (!layout)
@@ -140,25 +140,36 @@ void Gameplay::Complete(bool skippedByPlayer) {
     }
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    std::vector<int32_t> fixed;
-    for (const auto& piece : pieces)
-        if (piece->IsFixed()) fixed.push_back(int32_t(piece->index));
+bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
     int32_t count = int32_t(fixed.size());
     archive.Field(count);
     // Checked before the loop: the count comes from the player's disk.
-    if (count < 0 || count > int32_t(kPieceCount) ||
+    if (count < 0 || count > kPieces ||
         (archive.IsLoading() && uint32_t(count) * 4u > Kestrix::BytesLeft(archive.GetFile())))
         return false;
     fixed.resize(size_t(count));
-    std::array<bool, kPieceCount> named{};
+    std::array<bool, kPieces> named{};
     for (int32_t& index : fixed) {
         archive.Field(index);
-        if (index < 0 || index >= int32_t(kPieceCount) || named[size_t(index)]) return false;
+        if (index < 0 || index >= kPieces || named[size_t(index)]) return false;
         named[size_t(index)] = true;
     }
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
+    return true;
+}
+
+static_assert(SavedRecord::kPieces == int32_t(Gameplay::kPieceCount), "the board's pieces");
+
+SavedRecord Gameplay::Capture() const {
+    SavedRecord saved;
+    for (const auto& piece : pieces)
+        if (piece->IsFixed()) saved.fixed.push_back(int32_t(piece->index));
+    return saved;
+}
+
+bool Gameplay::Accept(const SavedRecord& saved) {
+    // In piece order, whatever order the stream names them in.
+    std::array<bool, kPieceCount> named{};
+    for (int32_t index : saved.fixed) named[size_t(index)] = true;
     for (uint32_t i = 0; i < kPieceCount; ++i)
         if (named[i]) pieces[i]->SetState(Placed);
     return true;

@@ -16,7 +16,17 @@
 namespace TheGame {
 namespace PuzzleMiniGame {
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The fixed pieces' indices: an int32 count, then each index, distinct
+// and of a real piece (a stream naming another is refused as it is read).
+struct SavedRecord {
+    static constexpr int32_t kPieces = 21;
+
+    std::vector<int32_t> fixed;
+
+    bool Sync(Kestrix::FieldArchive& archive);
+};
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     static constexpr uint32_t kPieceCount = 21;
     // Piece n starts at this depth plus n; a held piece is raised to the top one.
@@ -36,9 +46,9 @@ public:
     void Refresh(bool inputBlocked) override;
     // A skip sends the loose pieces home one after another.
     void Complete(bool skipped) override;
-    // The fixed pieces' indices.
+    SavedRecord Capture() const override;
     // Distinct indices of real pieces, no more than there are.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     const std::vector<std::unique_ptr<PuzzlePiece>>& GetPieces() const { return pieces; }
     const PuzzlePiece* GetHeld() const { return held; }

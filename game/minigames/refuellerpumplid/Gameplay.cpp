@@ -44,7 +44,7 @@ Kestrix::Point ReadCell(GameTools::XMLNodeNarrow* node, const char* attribute) {
 }  // namespace
 
 Gameplay::Gameplay(const QuestEngine::MiniGameContext& context)
-    : MiniGameCommon::MiniGameBase(context), grid(std::make_unique<RefuellerGrid>()) {
+    : RecordedGame(context), grid(std::make_unique<RefuellerGrid>()) {
     softReset = true;
     for (size_t k = 0; k < buttons.size(); ++k) {
         const std::string suffix = RefuellerButtonNumbers[k];
@@ -218,27 +218,31 @@ void Gameplay::Reset() {
     state = kIdle;
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    int32_t savedState = state;
-    int32_t skip = int32_t(skipPosition);
-    int32_t count = int32_t(chips.size());
-    archive.Field(savedState);
-    archive.Field(skip);
+bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(state);
+    archive.Field(skipPosition);
     archive.Field(count);
-    if (count != int32_t(chips.size())) return false;
-    std::vector<Kestrix::Point> cells;
-    for (const auto& chip : chips) cells.push_back(chip->cell);
-    for (Kestrix::Point& cell : cells) SyncPoint(archive, cell);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
-    if (savedState != kIdle && (savedState < 0 || savedState > 3)) return false;
+    if (count != int32_t(cells.size())) return false;
+    for (Kestrix::Point& cell : cells) MiniGameCommon::SyncPoint(archive, cell);
+    return true;
+}
+
+SavedRecord Gameplay::Capture() const {
+    SavedRecord saved{state, int32_t(skipPosition), int32_t(chips.size()), {}};
+    for (const auto& chip : chips) saved.cells.push_back(chip->cell);
+    return saved;
+}
+
+bool Gameplay::Accept(const SavedRecord& saved) {
+    const std::vector<Kestrix::Point>& cells = saved.cells;
+    if (saved.state != kIdle && (saved.state < 0 || saved.state > 3)) return false;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (!RefuellerGrid::Contains(cells[i])) return false;
         if (std::find(cells.begin(), cells.begin() + std::ptrdiff_t(i), cells[i]) != cells.begin() + std::ptrdiff_t(i))
             return false;
     }
-    state = savedState;
-    skipPosition = uint32_t(skip);
+    state = saved.state;
+    skipPosition = uint32_t(saved.skipPosition);
     for (size_t i = 0; i < cells.size(); ++i) chips[i]->SetCell(cells[i]);
     return true;
 }

@@ -6,6 +6,7 @@
 // start positions. The walls, chips and skip list come from the file the
 // game's element names; the pictures are layers of the host scene.
 
+#include "engine/core/math/Point.h"
 #include "game/minigames/common/MiniGameBase.h"
 #include "game/minigames/refuellerpumplid/RefuellerChip.h"
 #include "game/minigames/refuellerpumplid/RefuellerGrid.h"
@@ -26,7 +27,18 @@ namespace RefuellerPumpLid {
 // The button layers' suffixes, by direction.
 constexpr std::array<const char*, 4> RefuellerButtonNumbers = {"03", "01", "04", "02"};
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The lid's saved fields, in the order of its stream.
+struct SavedRecord {
+    int32_t state = 0;
+    int32_t skipPosition = 0;
+    // The board's chips, each one's cell; the count read must be the board's.
+    int32_t count = 0;
+    std::vector<Kestrix::Point> cells;
+
+    bool Sync(Kestrix::FieldArchive& archive);
+};
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     static constexpr int32_t kIdle = 5;
     static constexpr float kChipSpeed = 8.0f;
@@ -47,8 +59,9 @@ public:
     void Complete(bool skipped) override;
     // Every chip back to its start, idle; the replay's progress stays.
     void Reset() override;
+    SavedRecord Capture() const override;
     // The state idle or a direction, one cell a chip on the board, no two shared.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     bool AllOnFinish() const;
 

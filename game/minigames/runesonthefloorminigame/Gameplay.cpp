@@ -66,7 +66,7 @@ const std::array<std::array<uint32_t, 8>, Gameplay::kRuneCount> Gameplay::kSolut
     {4, 3, 6, 11, 17, 19, 20, 20},
 }};
 
-Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     if (!levelKeeper) Kestrix::LogAbort(L"RunesOnTheFloorMinigame: there is no level data keeper");
     linesWindow = LayerSprite("parent_lines")->GetControl();
     rubberBand = std::make_unique<ChalkLine>(*levelKeeper, linesWindow, Blue);
@@ -465,40 +465,49 @@ void Gameplay::Complete(bool skippedByPlayer) {
     MiniGameCommon::MiniGameBase::Complete(skippedByPlayer);
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    int32_t savedState = state;
-    int32_t ribCount = int32_t(ribs.size());
-    std::array<int32_t, kRibCount> colours{};
-    for (uint32_t i = 0; i < kRibCount && i < ribs.size(); ++i) colours[i] = ribs[i]->colour;
-    int32_t savedColour = selectedColour;
-    int32_t savedRune = selectedRune;
-    archive.Field(savedState);
+bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(state);
     archive.Field(ribCount);
-    if (ribCount != int32_t(kRibCount)) return false;
+    if (ribCount != kRibs) return false;
     for (int32_t& colour : colours) archive.Field(colour);
-    archive.Field(savedColour);
-    archive.Field(savedRune);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
-    switch (savedState) {
+    archive.Field(selectedColour);
+    archive.Field(selectedRune);
+    return true;
+}
+
+static_assert(SavedRecord::kRibs == int32_t(Gameplay::kRibCount), "a colour for every rib");
+
+SavedRecord Gameplay::Capture() const {
+    SavedRecord saved;
+    saved.state = state;
+    saved.ribCount = int32_t(ribs.size());
+    for (uint32_t i = 0; i < kRibCount && i < ribs.size(); ++i) saved.colours[i] = ribs[i]->colour;
+    saved.selectedColour = selectedColour;
+    saved.selectedRune = selectedRune;
+    return saved;
+}
+
+bool Gameplay::Accept(const SavedRecord& saved) {
+    switch (saved.state) {
     case EmptyHanded: case ChalkInHand: case ChalkFlyingBack: case SkipReplay:
     case RagInHand: case SolvedByPlayer: case SkipReplayDone: break;
     default: return false;
     }
-    for (int32_t colour : colours)
+    for (int32_t colour : saved.colours)
         if (colour < None || colour > Red) return false;
-    if (savedColour < None || savedColour > Red) return false;
-    if (savedRune != kNoRune && (savedRune < 0 || savedRune >= int32_t(kRuneCount))) return false;
+    if (saved.selectedColour < None || saved.selectedColour > Red) return false;
+    if (saved.selectedRune != kNoRune && (saved.selectedRune < 0 || saved.selectedRune >= int32_t(kRuneCount)))
+        return false;
 
-    state = savedState;
+    state = saved.state;
     for (uint32_t i = 0; i < kRibCount; ++i) {
-        if (colours[i] != None)
-            ribs[i]->Draw(colours[i], *levelKeeper, linesWindow);
+        if (saved.colours[i] != None)
+            ribs[i]->Draw(saved.colours[i], *levelKeeper, linesWindow);
         else
             ribs[i]->Erase();
     }
-    selectedColour = savedColour;
-    selectedRune = savedRune;
+    selectedColour = saved.selectedColour;
+    selectedRune = saved.selectedRune;
     SetChalkColour(selectedColour);
     for (Rune& rune : runes) rune.done = false;
     // The runes were complete when saved; restoring them makes no sound.

@@ -23,7 +23,21 @@
 namespace TheGame {
 namespace RunesOnTheFloorMinigame {
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The floor's saved fields, in the order of its stream.
+struct SavedRecord {
+    static constexpr int32_t kRibs = 32;
+
+    int32_t state = 0;
+    // Always the 32 ribs; another count refuses the stream.
+    int32_t ribCount = kRibs;
+    std::array<int32_t, kRibs> colours{};
+    int32_t selectedColour = 0;
+    int32_t selectedRune = 0;
+
+    bool Sync(Kestrix::FieldArchive& archive);
+};
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     enum State : int32_t {
         EmptyHanded = 0,
@@ -61,9 +75,10 @@ public:
     // A skip clears the floor and starts the replay of the solutions.
     void Complete(bool skipped) override;
     // The state, each rib's colour, the selected colour and rune.
+    SavedRecord Capture() const override;
     // 32 ribs of colour 0..3, a state the game can be in, a selection it
     // could make; the runes are rebuilt without a sound.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     // Whether a chain of the rune's colour joins its two dots; keeps the
     // chain in the path and marks its ribs.

@@ -28,7 +28,9 @@ void Gameplay::Complete(bool skippedByPlayer) {
     *completeVariable = "1";
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) { return !archive.IsLoading() || StreamEnds(archive); }
+void Gameplay::SaveFields(Kestrix::FieldArchive&) const {}
+
+bool Gameplay::LoadFields(Kestrix::FieldArchive& archive) { return StreamEnds(archive); }
 
 }  // namespace ScriptStubMiniGame
 }  // namespace TheGame

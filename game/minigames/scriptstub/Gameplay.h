@@ -22,7 +22,8 @@ public:
     void Refresh(bool inputBlocked) override;
     void Complete(bool skipped) override;
     // The scenes keep the puzzle's state; the stream is empty.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    void SaveFields(Kestrix::FieldArchive& archive) const override;
+    bool LoadFields(Kestrix::FieldArchive& archive) override;
 
 private:
     std::string* completeVariable = nullptr;

@@ -59,36 +59,21 @@ void SetTextureFrame(GameTools::Sprite2D* sprite, float frame) {
     }
 }
 
-// One basket's saved part: the arm beside it, its turn and its slots.
-struct SavedBasket {
-    int32_t armState = 0, carried = 0, rotation = 0;
-    std::array<std::pair<int32_t, int32_t>, RockBasket::kSlots> slots{};
-
-    void Sync(Kestrix::FieldArchive& archive) {
-        archive.Field(armState);
-        archive.Field(carried);
-        archive.Field(rotation);
-        for (auto& slot : slots) {
-            archive.Field(slot.first);
-            archive.Field(slot.second);
-        }
-    }
-
-    // Whether the values can be; each rock the basket or its arm holds is
-    // counted into `seen`, and a rock held twice refuses.
-    bool Check(std::array<int32_t, Gameplay::kRocks>& seen) const {
-        if (armState < SpiderArm::kEmpty || armState > SpiderArm::kCarrying) return false;
-        if (carried < -1 || carried >= Gameplay::kRocks || rotation < 0 || rotation >= RockBasket::kSlots)
+// Whether a basket's values can be; each rock the basket or its arm holds
+// is counted into `seen`, and a rock held twice refuses.
+bool CheckBasket(const SavedBasket& basket, std::array<int32_t, Gameplay::kRocks>& seen) {
+    const int32_t carried = basket.carried;
+    if (basket.armState < SpiderArm::kEmpty || basket.armState > SpiderArm::kCarrying) return false;
+    if (carried < -1 || carried >= Gameplay::kRocks || basket.rotation < 0 || basket.rotation >= RockBasket::kSlots)
+        return false;
+    if (basket.armState == SpiderArm::kCarrying && (carried < 0 || ++seen[size_t(carried)] > 1)) return false;
+    for (const auto& [slotState, rock] : basket.slots) {
+        if (slotState < RockSlot::kShowing || slotState > RockSlot::kHeld || rock < 0 || rock >= Gameplay::kRocks)
             return false;
-        if (armState == SpiderArm::kCarrying && (carried < 0 || ++seen[size_t(carried)] > 1)) return false;
-        for (const auto& [slotState, rock] : slots) {
-            if (slotState < RockSlot::kShowing || slotState > RockSlot::kHeld || rock < 0 || rock >= Gameplay::kRocks)
-                return false;
-            if (slotState != RockSlot::kEmpty && ++seen[size_t(rock)] > 1) return false;
-        }
-        return true;
+        if (slotState != RockSlot::kEmpty && ++seen[size_t(rock)] > 1) return false;
     }
-};
+    return true;
+}
 
 }  // namespace
 
@@ -98,7 +83,7 @@ const wchar_t* StateName(int32_t state) {
 
 int32_t Gameplay::RockColour(int32_t rock) { return rock < 5 ? 1 : rock < 10 ? 2 : 0; }
 
-Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     Kestrix::LogMessageText(L"Doors minigame constructor says you: Hi!");
     // Every layer first, so a missing one aborts before anything changes.
     for (const char* layer : SpidersLayerNames) LayerSprite(layer);
@@ -317,26 +302,45 @@ void Gameplay::Complete(bool skippedByPlayer) {
     MiniGameCommon::MiniGameBase::Complete(skippedByPlayer);
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    int32_t rotation = spiderRotation;
-    std::array<SavedBasket, 3> saved{};
-    for (size_t b = 0; b < baskets.size(); ++b) {
-        saved[b].armState = arms[b]->state;
-        saved[b].carried = arms[b]->carriedRock;
-        saved[b].rotation = baskets[b]->rotation;
-        for (size_t i = 0; i < baskets[b]->slots.size(); ++i)
-            saved[b].slots[i] = {baskets[b]->slots[i]->state, baskets[b]->slots[i]->rock};
-    }
+void SavedBasket::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(armState);
+    archive.Field(carried);
     archive.Field(rotation);
-    for (SavedBasket& basket : saved) basket.Sync(archive);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive) || rotation < 0 || rotation > 2) return false;
+    for (auto& slot : slots) {
+        archive.Field(slot.first);
+        archive.Field(slot.second);
+    }
+}
+
+bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(spiderRotation);
+    for (SavedBasket& basket : baskets) basket.Sync(archive);
+    return true;
+}
+
+SavedRecord Gameplay::Capture() const {
+    SavedRecord record;
+    record.spiderRotation = spiderRotation;
+    for (size_t b = 0; b < baskets.size(); ++b) {
+        SavedBasket& saved = record.baskets[b];
+        saved.armState = arms[b]->state;
+        saved.carried = arms[b]->carriedRock;
+        saved.rotation = baskets[b]->rotation;
+        for (size_t i = 0; i < baskets[b]->slots.size(); ++i)
+            saved.slots[i] = {baskets[b]->slots[i]->state, baskets[b]->slots[i]->rock};
+    }
+    return record;
+}
+
+bool Gameplay::Accept(const SavedRecord& record) {
+    if (record.spiderRotation < 0 || record.spiderRotation > 2) return false;
+    const std::array<SavedBasket, 3>& saved = record.baskets;
     // Each rock once, in a slot that holds it or an arm that carries it.
     std::array<int32_t, kRocks> seen{};
     for (const SavedBasket& basket : saved)
-        if (!basket.Check(seen)) return false;
+        if (!CheckBasket(basket, seen)) return false;
     if (std::count(seen.begin(), seen.end(), 1) != kRocks) return false;
-    spiderRotation = rotation;
+    spiderRotation = record.spiderRotation;
     for (size_t k = 0; k < arms.size(); ++k) arms[k]->Place((spiderRotation + int32_t(k)) % 3);
     for (size_t b = 0; b < baskets.size(); ++b) {
         SpiderArm& arm = *arms[b];

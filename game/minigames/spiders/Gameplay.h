@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TheGame {
@@ -45,7 +46,24 @@ extern const std::array<const char*, 15> RockShaderTable;
 extern const std::array<RockBasketRow, 3> RockBasketTable;
 extern const std::array<SpiderArmRow, 3> SpiderArmTable;
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// One basket's saved part: the arm beside it, its turn and its slots'
+// states and rocks.
+struct SavedBasket {
+    int32_t armState = 0, carried = 0, rotation = 0;
+    std::array<std::pair<int32_t, int32_t>, RockBasket::kSlots> slots{};
+
+    void Sync(Kestrix::FieldArchive& archive);
+};
+
+// The board's saved fields, in the order of its stream.
+struct SavedRecord {
+    int32_t spiderRotation = 0;
+    std::array<SavedBasket, 3> baskets{};
+
+    bool Sync(Kestrix::FieldArchive& archive);
+};
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     static constexpr int32_t kRocks = 15;
     static constexpr const char* kCentre = "selection_center";
@@ -66,9 +84,10 @@ public:
     void Refresh(bool inputBlocked) override;
     // A skip fades every rock out and back in its solution slot.
     void Complete(bool skipped) override;
+    SavedRecord Capture() const override;
     // Rotations on their rings, states and rocks in range, every rock
     // exactly once in a slot or an arm.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     bool IsWon() const;
     // The arm facing basket b.

@@ -13,7 +13,7 @@
 namespace TheGame {
 namespace SubDrawer {
 
-Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     Kestrix::LogMessageText(L"SubDrawer minigame started", Kestrix::MessageHighlight);
     for (int32_t k = 0; k < kPlaces; ++k) {
         pictures[k] = LayerSprite(kPlaceTable[k].picture);
@@ -150,18 +150,16 @@ void Gameplay::Complete(bool skippedByPlayer) {
     MiniGameCommon::MiniGameBase::Complete(skippedByPlayer);
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    std::array<int32_t, kPlaces> saved = arrangement;
-    for (int32_t& picture : saved) archive.Field(picture);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
+SavedRecord Gameplay::Capture() const { return {arrangement}; }
+
+bool Gameplay::Accept(const SavedRecord& saved) {
     // A picture on two places would leave another picture nowhere.
     std::array<bool, kPlaces> seen{};
-    for (int32_t picture : saved) {
+    for (int32_t picture : saved.values) {
         if (picture < 0 || picture >= kPlaces || seen[picture]) return false;
         seen[picture] = true;
     }
-    arrangement = saved;
+    arrangement = saved.values;
     for (int32_t ring = 0; ring < kRings; ++ring) StartAnimation(ring, false);
     return true;
 }

@@ -56,7 +56,10 @@ constexpr std::array<RingDescription, kRings> kRingTable = {{
     {{"button_06", "button_05"}, {0, 1, 2}, {{{{{72, 82}, {82, 92}, {62, 72}}}, {{{72, 62}, {82, 72}, {92, 82}}}}}},
 }};
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The picture on each place, in place order.
+using SavedRecord = MiniGameCommon::SavedInts<std::array<int32_t, kPlaces>>;
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     enum DrawerState : int32_t { DrawerIdle = 0, DrawerTurning = 1, DrawerFadingOut = 2, DrawerShowingSolution = 3 };
 
@@ -70,9 +73,9 @@ public:
     void Refresh(bool inputBlocked) override;
     // A skip fades the pictures out and shows the solution.
     void Complete(bool skippedByPlayer) override;
-    // The picture on each place, in place order.
+    SavedRecord Capture() const override;
     // A permutation of 0..6.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     int32_t GetDrawerState() const { return drawerState; }
     const std::array<int32_t, kPlaces>& GetArrangement() const { return arrangement; }

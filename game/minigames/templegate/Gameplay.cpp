@@ -60,7 +60,7 @@ int32_t Gameplay::PathFrame(int32_t place, int32_t other) {
     return RestFrame(place);
 }
 
-Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     Kestrix::LogMessageText(L"TempleGate minigame constructor", Kestrix::MessageHighlight);
     for (const TempleTotemRow& row : TempleTotemTable) {
         std::array<SceneTools::SceneLayer*, 4> layers{};
@@ -282,12 +282,17 @@ void Gameplay::Complete(bool skippedByPlayer) {
     MiniGameCommon::MiniGameBase::Complete(skippedByPlayer);
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    std::array<int32_t, kPlaces> saved{};
-    for (int32_t k = 0; k < kPlaces; ++k) saved[size_t(k)] = TotemAt(k);
-    for (int32_t& totem : saved) archive.Field(totem);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
+static_assert(std::tuple_size_v<decltype(SavedRecord::values)> == size_t(Gameplay::kPlaces),
+              "a totem for every place");
+
+SavedRecord Gameplay::Capture() const {
+    SavedRecord saved;
+    for (int32_t k = 0; k < kPlaces; ++k) saved.values[size_t(k)] = TotemAt(k);
+    return saved;
+}
+
+bool Gameplay::Accept(const SavedRecord& record) {
+    const std::array<int32_t, kPlaces>& saved = record.values;
     // Each real totem exactly once; a lost totem could never reach its side.
     std::array<int32_t, 7> seen{};
     for (int32_t totem : saved) {

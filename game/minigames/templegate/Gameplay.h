@@ -50,7 +50,10 @@ struct TempleNode {
     GameTools::Sprite2D* glow = nullptr;
 };
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The totem on each place, in place order.
+using SavedRecord = MiniGameCommon::SavedInts<std::array<int32_t, 13>>;
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     static constexpr int32_t kPlaces = 13;
     static constexpr int32_t kEmpty = 6;
@@ -73,8 +76,9 @@ public:
     void Refresh(bool inputBlocked) override;
     // A skip fades the totems out and their solution in, half a second each.
     void Complete(bool skipped) override;
+    SavedRecord Capture() const override;
     // Totems 0..6 with 0..5 once each.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     bool HasEnemyNeighbour(int32_t place) const;
 

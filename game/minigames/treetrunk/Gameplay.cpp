@@ -35,7 +35,7 @@ bool ReadNumbers(const char* text, int32_t first, int32_t last, std::vector<int3
 
 }  // namespace
 
-Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     if (!hostScene) Kestrix::LogAbort(L"TreeTrunk::Gameplay: mini game '" + Kestrix::ToWide(name) + L"' has no scene");
     ReadConfig();
     skipAllowed = false;
@@ -128,15 +128,16 @@ void Gameplay::Reset() {
         cell->TurnTo(cell->startTurnCount, AngleTable[cell->startTurnCount]);
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    std::vector<int32_t> counts;
-    for (const std::unique_ptr<Cell>& cell : cells) counts.push_back(cell->turnCount);
-    for (int32_t& count : counts) archive.Field(count);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive)) return false;
-    for (int32_t count : counts)
+SavedRecord Gameplay::Capture() const {
+    SavedRecord saved;
+    for (const std::unique_ptr<Cell>& cell : cells) saved.values.push_back(cell->turnCount);
+    return saved;
+}
+
+bool Gameplay::Accept(const SavedRecord& saved) {
+    for (int32_t count : saved.values)
         if (count < 0 || count >= kSides) return false;
-    for (size_t i = 0; i < cells.size(); ++i) cells[i]->SetTurnCount(counts[i]);
+    for (size_t i = 0; i < cells.size(); ++i) cells[i]->SetTurnCount(saved.values[i]);
     return true;
 }
 

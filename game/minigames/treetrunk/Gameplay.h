@@ -15,7 +15,10 @@
 namespace TheGame {
 namespace TreeTrunk {
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// Each chip's turn count, in config order.
+using SavedRecord = MiniGameCommon::SavedInts<std::vector<int32_t>>;
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     static constexpr const char* kCanStartVariable = "tree_trunk_minigame_can_start";
     // The puzzle's own name in a missing layer's abort, whatever the level calls it.
@@ -33,9 +36,9 @@ public:
     void Complete(bool skippedByPlayer) override;
     // Every chip turns back to its start angle.
     void Reset() override;
-    // Each chip's turn count in config order.
+    SavedRecord Capture() const override;
     // One count 0..5 for every chip.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     // Lights the board anew and completes the game when it is solved.
     void Evaluate();

@@ -43,7 +43,7 @@ void RaiseDepth(GameTools::Sprite2D* sprite, int32_t by) {
 const std::array<std::vector<int32_t>, Gameplay::kSlotCount> Gameplay::kNeighbours = {
     std::vector<int32_t>{2, 6, 7}, {1, 3}, {2, 4, 6, 7}, {3, 5}, {4, 6, 7}, {1, 3, 5}, {1, 3, 5}};
 
-Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon::MiniGameBase(context) {
+Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(context) {
     skipAllowed = false;
     softReset = true;
     SceneTools::SceneLayer* host = hostScene ? hostScene->GetLayer(kHostLayer) : nullptr;
@@ -272,25 +272,33 @@ void Gameplay::Reset() {
     Select(nullptr);
 }
 
-bool Gameplay::Sync(Kestrix::FieldArchive& archive) {
-    int32_t count = kChipCount;
-    std::array<int32_t, kChipCount> slotOfChip{};
-    for (size_t i = 0; i < chips.size(); ++i) slotOfChip[i] = chips[i].slot ? chips[i].slot->index : 0;
-    float savedLighting = lightingTime;
+bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
     archive.Field(count);
     for (int32_t& slot : slotOfChip) archive.Field(slot);
-    archive.Field(savedLighting);
-    if (!archive.IsLoading()) return true;
-    if (!StreamEnds(archive) || count != kChipCount) return false;
+    archive.Field(lightingTime);
+    return true;
+}
+
+static_assert(std::tuple_size_v<decltype(SavedRecord::slotOfChip)> == size_t(Gameplay::kChipCount),
+              "a slot for every chip");
+
+SavedRecord Gameplay::Capture() const {
+    SavedRecord saved{kChipCount, {}, lightingTime};
+    for (size_t i = 0; i < chips.size(); ++i) saved.slotOfChip[i] = chips[i].slot ? chips[i].slot->index : 0;
+    return saved;
+}
+
+bool Gameplay::Accept(const SavedRecord& saved) {
+    if (saved.count != kChipCount) return false;
     // Two chips in one slot would leave a chip that can never be placed.
     std::array<bool, kSlotCount> taken{};
-    for (int32_t slot : slotOfChip) {
+    for (int32_t slot : saved.slotOfChip) {
         if (slot < 0 || slot >= kSlotCount || taken[slot]) return false;
         taken[slot] = true;
     }
     for (Chip& chip : chips) chip.moving = false;
-    Arrange(slotOfChip);
-    lightingTime = savedLighting;
+    Arrange(saved.slotOfChip);
+    lightingTime = saved.lightingTime;
     state = skipAllowed ? Animating : WaitingForStart;
     if (lightingTime > 0.0001f) {
         state = FadingOut;

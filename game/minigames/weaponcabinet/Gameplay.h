@@ -20,7 +20,18 @@ class ScenePlayer;
 namespace TheGame {
 namespace WeaponCabinet {
 
-class Gameplay : public MiniGameCommon::MiniGameBase {
+// The cabinet's saved fields, in the order of its stream.
+struct SavedRecord {
+    // Always the five chips; another count is refused.
+    int32_t count = 0;
+    // Each chip's slot, a moving chip's target.
+    std::array<int32_t, 5> slotOfChip{};
+    float lightingTime = 0.0f;
+
+    bool Sync(Kestrix::FieldArchive& archive);
+};
+
+class Gameplay : public MiniGameCommon::RecordedGame<SavedRecord> {
 public:
     enum State : int32_t { WaitingForStart = 0, WaitingForInput = 1, Animating = 2, Lighting = 3, FadingOut = 4 };
 
@@ -52,8 +63,9 @@ public:
     void Reset() override;
     // The chips' slots (a moving chip's target) and the lighting time; the
     // game is left as it is.
+    SavedRecord Capture() const override;
     // Five chips in distinct slots 0..6.
-    bool Sync(Kestrix::FieldArchive& archive) override;
+    bool Accept(const SavedRecord& saved) override;
 
     int32_t GetState() const { return state; }
     const std::array<Chip, kChipCount>& GetChips() const { return chips; }

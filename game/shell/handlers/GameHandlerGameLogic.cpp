@@ -2,6 +2,7 @@
 
 #include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
+#include "engine/graphics/images/SpareImageArrays.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
@@ -48,8 +49,10 @@ void GameHandlerGameLogic::Process() {
         destroy_.clear();
         // Whatever the session holds goes, even a level that never finished
         // loading; the level's resources go with it, after it. What the menu
-        // or the next place shares, they hold themselves.
+        // or the next place shares, they hold themselves. The pixel arrays
+        // its pictures lent on are given back too.
         session_.End();
+        Kestrix::ReleaseSpareImageArrays();
         made_ = false;
         state_ = ScriptNames::kLevelGone;
         if (variables_->GetVarRef(ScriptNames::kEngineIsMainMenu) == "1")

@@ -5,6 +5,8 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/images/Image.h"
+#include "engine/graphics/images/SpareImageArrays.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameLogicData.h"
 #include "game/shell/LevelLogic.h"
@@ -322,6 +324,9 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
           {"_engine_is_main_menu", "1"}, {"_engine_recreate_game_logic", ""}}, 2, Session::Ended},
         {"destroyed into the menu",
          [](LevelHandlersTest& t) {
+             // A picture of the level let go of: its pixel array is kept to lend on.
+             Kestrix::Image().Create(512, 512, 32, true);
+             ASSERT_GT(Kestrix::SpareImageArrayBytes(), 0u);
              t.variables.SetVar("_engine_create_main_menu", "");
              t.variables.SetVar("_engine_destroy_game_logic", "1");
          },
@@ -342,6 +347,8 @@ TEST_F(LevelHandlersTest, ALevelFromItsCreationToTheMenu) {
     }
     EXPECT_EQ(session.GetController(), nullptr);
     EXPECT_EQ(session.GetKeeper(), nullptr);
+    // Given back with the level.
+    EXPECT_EQ(Kestrix::SpareImageArrayBytes(), 0u);
     EXPECT_EQ(level->GetRunning(), nullptr);
     EXPECT_FALSE(level->IsLoaded());
 }

@@ -241,7 +241,8 @@ TEST_F(ProfileTest, EachDamagedFileOfASavedGameIsRefusedAloneAndKeptAside) {
     // diary and scene record, and the list.
     ASSERT_EQ(good.size(), 19u);
 
-    enum Damage { Cut, FlipChecksum };
+    // A missing file is refused as a damaged one is, with nothing to keep aside.
+    enum Damage { Cut, FlipChecksum, Missing };
     const struct {
         std::string file;
         Damage damage;
@@ -254,6 +255,7 @@ TEST_F(ProfileTest, EachDamagedFileOfASavedGameIsRefusedAloneAndKeptAside) {
         {"profiles/" + anna + ".upf", FlipChecksum, anna + ".upf", L"", true},
         {"profiles/" + anna + "/_achievements.ffs", Cut, anna + "/_achievements_", L"Anna", false},
         {"profiles/" + anna + "/_achievements.ffs", FlipChecksum, anna + "/_achievements_", L"Anna", false},
+        {"profiles/" + anna + "/_achievements.ffs", Missing, "", L"Anna", false},
         {"profiles/" + anna + "/jx/_inventory.ffs", Cut, anna + "/jx/_inventory_", L"Anna", false},
         {"profiles/" + anna + "/jx/_hint_system_state.ffs", Cut, anna + "/jx/_hint_system_state_", L"Anna", false},
         {"profiles/" + anna + "/jx/_variables.ffs", Cut, anna + "/jx/_variables_", L"Anna", false},
@@ -262,16 +264,21 @@ TEST_F(ProfileTest, EachDamagedFileOfASavedGameIsRefusedAloneAndKeptAside) {
         {"profiles.pmf", Cut, "profiles_", L"", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file + (c.damage == Cut ? " cut" : " with a flipped checksum byte"));
+        SCOPED_TRACE(c.file + (c.damage == Cut       ? " cut"
+                               : c.damage == Missing ? " missing"
+                                                     : " with a flipped checksum byte"));
         engine.Files().Delete(Kestrix::FromUtf8(save + "profiles"));
         for (const auto& [name, bytes] : good) engine.Write("save/" + name, bytes);
         std::string damaged = good.at(c.file);
         if (c.damage == Cut) {
             damaged.resize(damaged.size() / 2);
-        } else {
+        } else if (c.damage == FlipChecksum) {
             damaged[13] = static_cast<char>(damaged[13] ^ 0x40);
         }
-        TestSupport::WriteFile(save + c.file, damaged);
+        if (c.damage == Missing)
+            engine.Files().Delete(Kestrix::FromUtf8(save + c.file));
+        else
+            TestSupport::WriteFile(save + c.file, damaged);
         engine.Log().ClearHistory();
 
         auto manager = Manager();
@@ -305,7 +312,7 @@ TEST_F(ProfileTest, EachDamagedFileOfASavedGameIsRefusedAloneAndKeptAside) {
             const std::string from = "profiles/" + inside;
             EXPECT_EQ(good.count(from) ? good.at(from) : "(none)", bytes) << name;
         }
-        EXPECT_EQ(damagedAside, 1);
+        EXPECT_EQ(damagedAside, c.damage == Missing ? 0 : 1);
         EXPECT_EQ(now.count(c.file), c.file == "profiles.pmf" ? 1u : 0u);
         for (const auto& [name, bytes] : good) {
             if (name == c.file || (c.corrupted && name.find(anna) != std::string::npos)) continue;

@@ -292,6 +292,27 @@ TEST(Image, ALentArrayHoldsNothingOfTheLastPicture)
     }
 }
 
+// The kept arrays are capped in bytes, an array beyond the cap is not kept
+// at all, and leaving a level gives them all back.
+TEST(Image, KeptArraysStayWithinTheCapUntilGivenBack)
+{
+    ReleaseSpareImageArrays();
+    const size_t quarter = kSpareImageBytesCap / 4;
+    {
+        // Six arrays of a quarter of the cap each: four are kept.
+        std::vector<Image> images(6);
+        for (Image& image : images) image.Create(static_cast<uint32_t>(quarter / 4), 1, 32, true);
+    }
+    EXPECT_EQ(SpareImageArrayBytes(), kSpareImageBytesCap);
+    {
+        Image large;
+        large.Create(static_cast<uint32_t>(kSpareImageBytesCap / 4 + 1), 1, 32, false);
+    }
+    EXPECT_EQ(SpareImageArrayBytes(), kSpareImageBytesCap);
+    ReleaseSpareImageArrays();
+    EXPECT_EQ(SpareImageArrayBytes(), 0u);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 

@@ -25,23 +25,30 @@ namespace MiniGameStateTesting {
 using namespace TheGame::MiniGameCommon;
 
 // Moves (0 to 99), a cursor cell and a lamp: 13 bytes.
-class BoardGame : public MiniGameBase {
-public:
-    using MiniGameBase::MiniGameBase;
+struct BoardRecord {
+    int32_t moves = 0;
+    Kestrix::Point cursor;
+    bool lit = false;
 
-    bool Sync(Kestrix::FieldArchive& archive) override {
-        if (archive.IsLoading()) completedWhenRead = IsCompleted();
-        int32_t savedMoves = moves;
-        Kestrix::Point savedCursor = cursor;
-        bool savedLit = lit;
-        archive.Field(savedMoves);
-        SyncPoint(archive, savedCursor);
-        archive.Field(savedLit);
-        if (!archive.IsLoading()) return true;
-        if (!StreamEnds(archive) || savedMoves < 0 || savedMoves > 99) return false;
-        moves = savedMoves;
-        cursor = savedCursor;
-        lit = savedLit;
+    bool Sync(Kestrix::FieldArchive& archive) {
+        archive.Field(moves);
+        SyncPoint(archive, cursor);
+        archive.Field(lit);
+        return true;
+    }
+};
+
+class BoardGame : public RecordedGame<BoardRecord> {
+public:
+    using RecordedGame::RecordedGame;
+
+    BoardRecord Capture() const override { return {moves, cursor, lit}; }
+    bool Accept(const BoardRecord& saved) override {
+        completedWhenRead = IsCompleted();
+        if (saved.moves < 0 || saved.moves > 99) return false;
+        moves = saved.moves;
+        cursor = saved.cursor;
+        lit = saved.lit;
         return true;
     }
 

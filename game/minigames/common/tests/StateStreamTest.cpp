@@ -19,10 +19,7 @@ namespace StateStreamTesting {
 using Kestrix::FieldArchive;
 using Bytes = std::vector<uint8_t>;
 
-// Reaches the base's point field as a game does.
-struct GameFields : TheGame::MiniGameCommon::MiniGameBase {
-    using MiniGameBase::SyncPoint;
-};
+using TheGame::MiniGameCommon::SyncPoint;
 
 Bytes Written(const std::function<void(FieldArchive&)>& fields) {
     Kestrix::FileBinary file(std::wstring(L"stream"), Kestrix::WriteToMemory{});
@@ -60,12 +57,12 @@ TEST(StateStreamTest, EachFieldHasItsLittleEndianBytesAndReadsBack) {
          [](FieldArchive& a) { int32_t v = 0; a.Field(v); return v == 0x12345678; }},
         {"float 1.0", [](FieldArchive& a) { float v = 1.0f; a.Field(v); }, {0, 0, 0x80, 0x3F},
          [](FieldArchive& a) { float v = 0.0f; a.Field(v); return v == 1.0f; }},
-        {"Point (4, 4)", [](FieldArchive& a) { Kestrix::Point p(4, 4); GameFields::SyncPoint(a, p); },
+        {"Point (4, 4)", [](FieldArchive& a) { Kestrix::Point p(4, 4); SyncPoint(a, p); },
          {4, 0, 0, 0, 4, 0, 0, 0},
-         [](FieldArchive& a) { Kestrix::Point p; GameFields::SyncPoint(a, p); return p == Kestrix::Point(4, 4); }},
-        {"Point (1, -1)", [](FieldArchive& a) { Kestrix::Point p(1, -1); GameFields::SyncPoint(a, p); },
+         [](FieldArchive& a) { Kestrix::Point p; SyncPoint(a, p); return p == Kestrix::Point(4, 4); }},
+        {"Point (1, -1)", [](FieldArchive& a) { Kestrix::Point p(1, -1); SyncPoint(a, p); },
          {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
-         [](FieldArchive& a) { Kestrix::Point p; GameFields::SyncPoint(a, p); return p == Kestrix::Point(1, -1); }},
+         [](FieldArchive& a) { Kestrix::Point p; SyncPoint(a, p); return p == Kestrix::Point(1, -1); }},
         {"Vector2 (1, -2)", [](FieldArchive& a) { Kestrix::Vector2 v(1.0f, -2.0f); a.Field(v); },
          {0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0},
          [](FieldArchive& a) {
