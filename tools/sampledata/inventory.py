@@ -6,7 +6,7 @@ resource list that names them as materials."""
 import game
 import models
 import paths
-from draw import canvas, emoji, png_bytes
+from draw import canvas, emoji, png_bytes, things
 from formats import tsf
 from scenes.writer import node, numbers, xml_bytes
 
@@ -14,26 +14,29 @@ ICON_SIZE = 64
 BIG_SIZE = 256
 
 
-# What each item and part is a picture of.
+# What each item and part is a picture of: a thing of the emoji face, or
+# one drawn where the face has none (the oil can, the watering can, the
+# star chart, the lens, the eyepiece, the lock part, the weather tokens).
 ITEM_THINGS = {
-    "oil_can": "\U0001F6E2", "letter": "\u2709", "weather_tokens": "\U0001FA99", "lens": "\U0001F50D",
-    "chart_pieces": "\U0001F9E9", "star_chart": "\U0001F5FA", "lock_part_a": "\U0001F512", "lock_part_b": "\u2699",
-    "eyepiece": "\U0001F50E", "moon_seeds": "\U0001F330", "sluice_wheel": "\U0001F6DE", "watering_can": "\U0001FAA3",
-    "token_air": "\U0001F32C", "token_fire": "\U0001F525", "token_water": "\U0001F4A7", "token_earth": "\U0001FAA8",
+    "letter": "\u2709", "chart_pieces": "\U0001F9E9", "lock_part_b": "\u2699", "moon_seeds": "\U0001F330",
+    "sluice_wheel": "\U0001F6DE",
 }
+ITEM_THINGS.update({name: name for name in things.DRAWN if name not in ITEM_THINGS})
 
 
 class Picture:
     """One picture of the inventory: its material name, texture and look:
     its thing, `count` times, lit by `light`."""
 
-    def __init__(self, shader, folder, name, thing, size, count=1, light=1.0):
+    def __init__(self, shader, folder, name, thing, size, count=None, light=1.0):
         self.shader, self.thing, self.size, self.count, self.light = shader, thing, size, count, light
         self.texture = paths.data_path(paths.INVENTORY_PICTURES, *(folder + [name]))
 
     def draw(self):
         picture = canvas(self.size, self.size)
-        if self.count == 1:
+        if self.thing in things.DRAWN:
+            return self._drawn(picture)
+        if (self.count or 1) == 1:
             thing = emoji.thing(self.thing, (self.size * 7 // 8, self.size * 7 // 8), light=self.light)
             picture.alpha_composite(thing, (self.size // 16, self.size // 16))
             return picture
@@ -42,6 +45,16 @@ class Picture:
         for k in range(self.count):
             at = (k * (self.size - side) // max(1, self.count - 1), (self.size - side) // 2 + (k % 2) * 4 - 2)
             picture.alpha_composite(emoji.thing(self.thing, (side, side), light=self.light), at)
+        return picture
+
+    def _drawn(self, picture):
+        inner = self.size * 7 // 8
+        if self.thing == "weather_tokens":
+            # As many tokens as the player holds.
+            thing = things.tokens(self.count or len(things.TOKEN_ELEMENTS), (inner, inner))
+        else:
+            thing = things.draw(self.thing, (inner, inner))
+        picture.alpha_composite(emoji.shade(thing, self.light), (self.size // 16, self.size // 16))
         return picture
 
 

@@ -21,7 +21,7 @@ import paths
 import rules
 import walkthrough
 import numpy as np
-from draw import canvas, emoji, label, paint, png_bytes
+from draw import canvas, emoji, label, paint, png_bytes, things
 from formats import gtp, srf, tsf
 from PIL import Image, ImageDraw
 from puzzles import (bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley, militarybasedoor,
@@ -139,7 +139,55 @@ def place_props(place):
     named += [(n, a) for n, a in quest_layers(place.name).items() if n not in objects]
     named = with_script_layers(place.name, named)
     positions = row_positions(len(named), PLACE_ROW, step=PLACE_ROW_STEP, columns=PLACE_COLUMNS)
-    return [Prop(name, at, PLACE_PROP_SIZE, **attributes) for (name, attributes), at in zip(named, positions)]
+    props = [Prop(name, at, PLACE_PROP_SIZE, **attributes) for (name, attributes), at in zip(named, positions)]
+    return composed(place.name, props)
+
+
+def composed(place_name, props):
+    """The props of a place laid out as its room: each where it belongs and
+    at its own size, what stands behind drawn first, and the furnishings
+    around them added in front."""
+    layout = ROOMS.get(place_name)
+    if not layout:
+        return props
+    for prop in props:
+        if prop.name in layout:
+            x, y, w, h = layout[prop.name]
+            prop.position, prop.size = (x, y), (w, h)
+    behind = ROOMS_BEHIND.get(place_name, ())
+    props.sort(key=lambda p: p.name not in behind)
+    return props + [Prop(name, (x, y), (w, h)) for name, (x, y, w, h) in ROOM_FURNISHINGS.get(place_name, {}).items()]
+
+
+# Where each thing of a room stands and its size (lower-left corner, GUI
+# space, y up): the doors and what hangs in the walls, the mailbox by the
+# door, things on the floor and on the tables, the star small and tucked
+# behind a furnishing (whose box keeps clear of the star's middle, where a
+# click finds it). Everything that takes a click keeps its middle above the
+# inventory bar (y 130) and, below y 384, between the HUD's side panels.
+ROOMS = {
+    "jx_porch": {"door_to_parlour": (272, 253, 128, 256), "open_door": (304, 404, 64, 64),
+                 "open_lamp": (200, 440, 64, 128), "bell": (410, 468, 64, 64), "porch_window": (560, 380, 256, 256),
+                 "open_mailbox": (420, 248, 128, 128), "orrin": (580, 200, 128, 128),
+                 "open_mosaic": (150, 140, 256, 128), "oil_can": (440, 144, 64, 64), "star_1": (744, 156, 64, 64)},
+    "jx_parlour": {"door_to_porch": (144, 140, 128, 128), "open_drawer": (320, 146, 128, 128),
+                   "star_2": (590, 150, 64, 64), "stairs_up": (700, 140, 128, 128)},
+    "jx_loft": {"stairs_down": (150, 140, 128, 128), "ladder_up": (570, 298, 128, 256),
+                "open_fusebox": (252, 408, 64, 128), "open_chart": (330, 426, 128, 128),
+                "open_desk": (280, 268, 256, 128), "lock_part_a": (450, 348, 64, 64),
+                "open_cabinet": (290, 140, 128, 128), "open_floor": (560, 140, 256, 128), "star_3": (432, 164, 64, 64)},
+    "jx_dome": {"telescope": (384, 288, 256, 256), "telescope_mount": (572, 460, 64, 64),
+                "eyepiece_slot": (404, 322, 64, 64), "chart_table": (660, 256, 128, 128),
+                "open_lenses": (690, 336, 64, 64), "open_seal": (200, 520, 128, 128), "winch": (210, 350, 128, 128),
+                "open_cables": (690, 510, 128, 128), "ladder_down": (190, 150, 128, 128),
+                "open_weights": (580, 144, 128, 128), "star_4": (740, 156, 64, 64)},
+}
+# Things the others of their room stand on or hang from, drawn first.
+ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table")}
+# Furnishings that take no part in the play, in front of the star they
+# half hide.
+ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (626, 134, 64, 64)},
+                    "jx_loft": {"books": (470, 148, 64, 64)}, "jx_dome": {"crate": (776, 144, 64, 64)}}
 
 
 def with_script_layers(scene, named):
@@ -176,14 +224,18 @@ PROP_THINGS = {
     "open_cables": "\U0001FAA2", "open_lenses": "\U0001F4A0", "open_weights": "\u2696", "open_beetles": "\U0001FAB2",
     "open_stones": "\U0001FAA8", "open_map": "\U0001F5FA", "open_pipes": "\U0001F6B0", "open_sluice": "\U0001F30A",
     "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "open_desk_chart": "\U0001F5BC", "orrin": "\U0001F916",
-    "oil_can": "\U0001F6E2", "bell": "\U0001F6CE", "porch_window": "\U0001FA9F", "lock_part_a": "\U0001F512",
+    "bell": "\U0001F514", "porch_window": "\U0001FA9F",
     "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
     "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
-    "seal_socket": "\U0001F573", "sluice_axle": "\u2699", "flower_bed": "\U0001FAB4", "watering_can": "\U0001FAA3",
-    "latch": "\U0001F513", "hinge": "\U0001F529",
+    "seal_socket": "\U0001F573", "sluice_axle": "\u2699", "flower_bed": "\U0001FAB4", "latch": "\U0001F513",
+    "hinge": "\U0001F529", "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
+    "crate": "\U0001F4E6",
 }
 # Things tinted to what they are made of: the automaton is brass.
-PROP_TINTS = {"orrin": ((200, 160, 70), 0.35), "oil_can": ((90, 110, 60), 0.3)}
+PROP_TINTS = {"orrin": ((200, 160, 70), 0.35)}
+# Things that hang on a wall or stand in it, casting no shadow on the floor.
+WALL_THINGS = ("bell", "open_lamp", "open_door", "porch_window", "open_chart", "open_fusebox", "open_seal",
+               "open_cables", "winch", "telescope_mount", "eyepiece_slot")
 
 
 def _drawn_prop(name, size):
@@ -204,6 +256,17 @@ def _drawn_prop(name, size):
             r = 12 - i * 2
             draw.ellipse((x - 2 * r, y - r, x + 2 * r, y + r), fill=(150 - i * 10, 140 - i * 10, 120, 255),
                          outline=(70, 64, 50, 255))
+    elif name == "open_mosaic" and w > h:
+        # Set into the floor: rows widen towards the viewer.
+        for j in range(4):
+            for i in range(4):
+                corners = []
+                for dj, di in ((0, 0), (0, 1), (1, 1), (1, 0)):
+                    row = (j + dj) / 4
+                    half = w * (0.3 + 0.16 * row)
+                    corners.append((w / 2 - half + 2 * half * (i + di) / 4, h * (0.2 + 0.72 * row)))
+                colour = ((180, 60, 50), (60, 110, 170), (220, 190, 90), (70, 140, 90))[(i * 3 + j) % 4]
+                draw.polygon(corners, fill=colour + (255,), outline=(60, 50, 40, 255))
     elif name == "open_mosaic":
         cell = min(w, h) // 5
         x0, y0 = (w - 4 * cell) // 2, (h - 4 * cell) // 2
@@ -219,7 +282,8 @@ def _drawn_prop(name, size):
                 for k, a in enumerate(np.linspace(-np.pi / 2, 1.5 * np.pi, 11)[:10])]
         draw.polygon(star, outline=(235, 235, 225, 255))
     elif name == "open_fusebox":
-        draw.rectangle((w // 3, 4, w - w // 3, h - 4), fill=(110, 116, 124, 255), outline=(40, 44, 50, 255), width=3)
+        side = w // 3 if w > h else 4
+        draw.rectangle((side, 4, w - side, h - 4), fill=(110, 116, 124, 255), outline=(40, 44, 50, 255), width=3)
         draw.polygon([(w // 2 + 4, 12), (w // 2 - 8, h // 2 + 2), (w // 2 + 2, h // 2 + 2), (w // 2 - 4, h - 12),
                       (w // 2 + 10, h // 2 - 4), (w // 2, h // 2 - 4)], fill=(250, 210, 60, 255))
     elif name == "open_seal":
@@ -239,9 +303,13 @@ def _drawn_prop(name, size):
 
 def draw_prop(name, size):
     """A prop as the thing it is, on a transparent ground, with a soft
-    shadow under it."""
+    shadow under it unless it hangs on a wall."""
     key = next((k for k in PROP_THINGS if name == k), None)
-    if key is None and name.startswith("star_"):
+    if name in ROOM_THINGS or name in things.DRAWN:
+        thing = (ROOM_THINGS.get(name) or things.DRAWN[name])(size)
+        if name in ROOM_THINGS:
+            return thing
+    elif key is None and name.startswith("star_"):
         thing = emoji.thing("\u2b50", (size[1] * 2 // 3, size[1] * 2 // 3), angle=12)
     elif key is None:
         return _drawn_prop(name, size)
@@ -250,17 +318,169 @@ def draw_prop(name, size):
         thing = emoji.thing(PROP_THINGS[key], (min(size[0], 2 * size[1]) * 7 // 8, size[1] * 7 // 8),
                             colour=colour, amount=amount)
     picture = canvas(*size)
-    ImageDraw.Draw(picture).ellipse((size[0] // 4, size[1] - 10, size[0] * 3 // 4, size[1] - 2),
-                                    fill=(0, 0, 0, 70))
+    if name not in WALL_THINGS:
+        ImageDraw.Draw(picture).ellipse((size[0] // 4, size[1] - 10, size[0] * 3 // 4, size[1] - 2),
+                                        fill=(0, 0, 0, 70))
     picture.alpha_composite(thing, ((size[0] - thing.width) // 2, (size[1] - thing.height) // 2))
     return picture
+
+
+def _sketch(size, shapes):
+    """A room thing drawn by `shapes(draw, w, h)` at twice its size and scaled
+    down, alpha full or none."""
+    w, h = size[0] * 2, size[1] * 2
+    picture = canvas(w, h)
+    shapes(ImageDraw.Draw(picture), w, h)
+    return emoji.hard_alpha(picture.resize(size, Image.Resampling.LANCZOS))
+
+
+def _moon_dial_plate(size):
+    """The lock on the front door: a brass plate with a moon and its dial."""
+    def shapes(draw, w, h):
+        draw.ellipse((4, 4, w - 4, h - 4), fill=paint_brass(0), outline=paint_brass(-1), width=6)
+        draw.ellipse((w * 0.2, h * 0.2, w * 0.8, h * 0.8), fill=(40, 44, 80, 255), outline=paint_brass(-1), width=4)
+        draw.ellipse((w * 0.3, h * 0.28, w * 0.66, h * 0.72), fill=(240, 226, 160, 255))
+        draw.ellipse((w * 0.4, h * 0.24, w * 0.76, h * 0.68), fill=(40, 44, 80, 255))
+        for k in range(8):
+            a = k * np.pi / 4
+            draw.line((w / 2 + np.cos(a) * w * 0.34, h / 2 + np.sin(a) * h * 0.34, w / 2 + np.cos(a) * w * 0.44,
+                       h / 2 + np.sin(a) * h * 0.44), fill=paint_brass(-1), width=3)
+    return _sketch(size, shapes)
+
+
+def paint_brass(shade):
+    return (paint.BRASS if shade >= 0 else paint.BRASS_DARK) + (255,)
+
+
+def _porch_window(size):
+    """The porch's window: a wooden frame, four panes of night and the
+    unlit lamp behind them; its lower edge a sill."""
+    def shapes(draw, w, h):
+        x0, y0, x1, y1 = w * 0.06, h * 0.04, w * 0.94, h * 0.84
+        draw.rectangle((x0, y0, x1, y1), fill=(26, 30, 58, 255))
+        rng = np.random.default_rng(5)
+        for x, y in zip(rng.uniform(x0 + 10, x1 - 10, 40), rng.uniform(y0 + 10, y1 * 0.6, 40)):
+            draw.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(210, 214, 240, 255))
+        draw.ellipse((x1 - w * 0.3, y0 + h * 0.08, x1 - w * 0.14, y0 + h * 0.24), fill=(240, 230, 190, 255))
+        draw.ellipse((x1 - w * 0.26, y0 + h * 0.06, x1 - w * 0.1, y0 + h * 0.22), fill=(26, 30, 58, 255))
+        # The lamp inside, cold: a dark glass on its stand.
+        cx = (x0 + x1) * 0.34
+        draw.rectangle((cx - 4, y1 - h * 0.2, cx + 4, y1), fill=(60, 50, 40, 255))
+        draw.ellipse((cx - w * 0.07, y1 - h * 0.34, cx + w * 0.07, y1 - h * 0.18), fill=(70, 76, 70, 255),
+                     outline=(30, 30, 30, 255), width=3)
+        draw.line(((x0 + x1) / 2, y0, (x0 + x1) / 2, y1), fill=(92, 62, 36, 255), width=12)
+        draw.line((x0, (y0 + y1) / 2, x1, (y0 + y1) / 2), fill=(92, 62, 36, 255), width=12)
+        draw.rectangle((x0, y0, x1, y1), outline=(92, 62, 36, 255), width=22)
+        draw.rectangle((x0 - 20, y1, x1 + 20, y1 + h * 0.06), fill=(130, 92, 56, 255), outline=(70, 46, 26, 255),
+                       width=3)
+    return _sketch(size, shapes)
+
+
+def _writing_desk(size):
+    """The writing desk: its top with papers and an inkwell, drawers, legs."""
+    def shapes(draw, w, h):
+        top = h * 0.3
+        for x in (w * 0.06, w * 0.9):
+            draw.rectangle((x, top, x + w * 0.04, h - 4), fill=(70, 42, 22, 255))
+        draw.rectangle((w * 0.04, top + 14, w * 0.96, h * 0.62), fill=(104, 64, 34, 255), outline=(60, 36, 18, 255),
+                       width=4)
+        for k in range(3):
+            x = w * (0.1 + k * 0.29)
+            draw.rectangle((x, top + 26, x + w * 0.22, h * 0.58), outline=(60, 36, 18, 255), width=3)
+            draw.ellipse((x + w * 0.1, top + 44, x + w * 0.12, top + 56), fill=paint_brass(0))
+        draw.polygon([(0, top + 14), (w, top + 14), (w - w * 0.03, top - 4), (w * 0.03, top - 4)],
+                     fill=(140, 92, 52, 255), outline=(70, 44, 24, 255))
+        draw.polygon([(w * 0.14, top + 6), (w * 0.3, top + 8), (w * 0.32, top - 2), (w * 0.17, top - 4)],
+                     fill=(236, 226, 200, 255))
+        draw.polygon([(w * 0.34, top + 8), (w * 0.46, top + 6), (w * 0.44, top - 3), (w * 0.33, top - 2)],
+                     fill=(226, 214, 186, 255))
+        draw.ellipse((w * 0.6, top - 14, w * 0.66, top + 6), fill=(30, 30, 44, 255))
+    return _sketch(size, shapes)
+
+
+def _sky_chart_frame(size):
+    """The loft's sky chart, framed on the wall."""
+    picture = canvas(*size)
+    ImageDraw.Draw(picture).rectangle((4, 4, size[0] - 5, size[1] - 5), fill=(92, 62, 36, 255),
+                                      outline=(60, 40, 22, 255), width=3)
+    chart = things.star_chart((size[0] - 12, size[1] - 12))
+    picture.alpha_composite(chart, (6, 6))
+    return picture
+
+
+def _telescope(size):
+    """The dome's telescope: a long brass tube on a dark pier, its eye end at
+    the lower left, its open end at the upper right."""
+    def shapes(draw, w, h):
+        draw.polygon([(w * 0.44, h * 0.6), (w * 0.56, h * 0.6), (w * 0.64, h - 4), (w * 0.36, h - 4)],
+                     fill=(50, 50, 62, 255), outline=(20, 20, 28, 255))
+        draw.ellipse((w * 0.42, h * 0.5, w * 0.58, h * 0.64), fill=(70, 70, 84, 255))
+        a, b = (w * 0.2, h * 0.74), (w * 0.86, h * 0.2)
+        for width, colour in ((int(w * 0.16), paint.BRASS_DARK), (int(w * 0.13), paint.BRASS)):
+            draw.line(a + b, fill=colour + (255,), width=width)
+        for t in (0.3, 0.62):
+            x, y = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+            draw.line((x - w * 0.05, y - h * 0.06, x + w * 0.05, y + h * 0.06), fill=paint_brass(-1), width=8)
+    return _sketch(size, shapes)
+
+
+def _lens_holder(size):
+    """The telescope's open end, waiting for its lens: a brass ring around a
+    dark hole."""
+    def shapes(draw, w, h):
+        draw.ellipse((6, 6, w - 6, h - 6), fill=paint_brass(0), outline=paint_brass(-1), width=6)
+        draw.ellipse((w * 0.26, h * 0.26, w * 0.74, h * 0.74), fill=(16, 16, 22, 255))
+    return _sketch(size, shapes)
+
+
+def _eyepiece_socket(size):
+    """The telescope's eye end, where the eyepiece goes: a short brass collar
+    with an empty socket."""
+    def shapes(draw, w, h):
+        draw.ellipse((w * 0.16, h * 0.16, w * 0.84, h * 0.84), fill=paint_brass(-1))
+        draw.ellipse((w * 0.22, h * 0.22, w * 0.78, h * 0.78), fill=paint_brass(0), outline=paint_brass(-1), width=4)
+        draw.ellipse((w * 0.36, h * 0.36, w * 0.64, h * 0.64), fill=(16, 16, 22, 255))
+    return _sketch(size, shapes)
+
+
+def _chart_table(size):
+    """The dome's chart table: a round top on three legs."""
+    def shapes(draw, w, h):
+        for x0, x1 in ((0.2, 0.14), (0.5, 0.5), (0.8, 0.86)):
+            draw.line((w * x0, h * 0.5, w * x1, h - 6), fill=(70, 42, 22, 255), width=10)
+        draw.ellipse((w * 0.04, h * 0.3, w * 0.96, h * 0.56), fill=(112, 72, 40, 255), outline=(60, 36, 18, 255),
+                     width=4)
+        draw.ellipse((w * 0.1, h * 0.33, w * 0.9, h * 0.5), fill=(132, 88, 50, 255))
+    return _sketch(size, shapes)
+
+
+def _ladder(size):
+    """The loft's ladder up to the hatch: two rails and their rungs, from
+    the floor to the ceiling."""
+    def shapes(draw, w, h):
+        for x in (w * 0.14, w * 0.78):
+            draw.rectangle((x, 0, x + w * 0.08, h - 4), fill=(150, 104, 60, 255), outline=(80, 52, 28, 255), width=3)
+        for k in range(1, 8):
+            y = h * k / 8
+            draw.rectangle((w * 0.2, y - 6, w * 0.8, y + 6), fill=(176, 126, 76, 255), outline=(90, 60, 32, 255),
+                           width=2)
+    return _sketch(size, shapes)
+
+
+# Things of the rooms drawn here, whole (each brings its own shadow or hangs).
+ROOM_THINGS = {"open_door": _moon_dial_plate, "porch_window": _porch_window, "open_desk": _writing_desk,
+               "open_chart": _sky_chart_frame, "ladder_up": _ladder, "telescope": _telescope, "telescope_mount": _lens_holder,
+               "eyepiece_slot": _eyepiece_socket, "chart_table": _chart_table}
 
 
 # Each place as painted: a room (wall, floor and ceiling colours, its back
 # wall, windows and furnishings) or a garden.
 def _porch():
+    # Its window is a layer of the place (a comment answers a click on it);
+    # the light falls from the lantern by the door.
     pixels = paint.room(SCREEN, 11, (120, 86, 60), (96, 70, 48), (30, 26, 40), back=(170, 140, 854, 480),
-                        stripes=10, windows=[(560, 200, 760, 360)], lamp=(300, 230))
+                        stripes=10, lamp=(232, 300))
+    paint.shadow(pixels, (262, 470, 410, 500), 0.5, 6)
     paint.plant(pixels, (90, 700), 150, 13)
     paint.plant(pixels, (940, 700), 150, 14)
     return pixels
@@ -285,8 +505,9 @@ def _parlour():
 def _loft():
     pixels = paint.room(SCREEN, 31, (116, 84, 56), (90, 64, 42), (70, 52, 36), back=(240, 200, 784, 470),
                         stripes=22, windows=[(460, 240, 560, 340)], lamp=(600, 300), arch=True)
-    paint.bookshelf(pixels, (640, 260, 770, 470), 32)
-    paint.table(pixels, (360, 470), 200, 33)
+    paint.bookshelf(pixels, (700, 250, 780, 470), 32)
+    # The hatch the ladder climbs to, in the ceiling.
+    paint.shadow(pixels, (566, 178, 702, 214), 0.85, 4)
     return pixels
 
 
@@ -294,6 +515,8 @@ def _dome():
     pixels = paint.room(SCREEN, 41, (40, 48, 86), (70, 60, 70), (26, 30, 60), back=(180, 100, 844, 480),
                         stripes=0, windows=[(420, 110, 604, 420)], lamp=(512, 330))
     paint.rug(pixels, (300, 540, 720, 700), 42, colour=(50, 60, 110))
+    # The hatch the ladder goes down through, in the floor.
+    paint.shadow(pixels, (196, 586, 314, 632), 0.85, 3)
     return pixels
 
 
@@ -360,7 +583,7 @@ def _draw_desk(panel, seed):
         sheet = sheet.rotate(angle, expand=True, resample=Image.BICUBIC)
         panel.alpha_composite(sheet, (x, y))
     draw.ellipse((384, 224, 420, 260), fill=(30, 30, 44, 255), outline=(180, 170, 150, 255), width=3)
-    quill = emoji.thing("\U0001FAB6", (64, 64), angle=-30)
+    quill = things.quill((64, 64))
     panel.alpha_composite(quill, (406, 196))
     for k in range(3):
         x0 = 30 + k * (w - 60) // 3
@@ -416,12 +639,13 @@ def draw_host(close_up):
     return picture
 
 
-# The hidden objects as things of the emoji face, or drawn here where the
-# face has none (a thimble, a pine cone, a trowel, a sewing button).
+# The hidden objects as things of the emoji face, or drawn where the face
+# has none (a thimble, a pine cone, a trowel, a sewing button, a quill, the
+# telescope's lens).
 OBJECT_THINGS = {
     "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\U0001F375", "candle": "\U0001F56F",
     "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514", "feather": "\U0001FAB6",
-    "key": "\U0001F511", "lens": "\U0001F50D", "quill": "\U0001F58B", "vase": "\U0001F3FA",
+    "key": "\U0001F511", "vase": "\U0001F3FA",
     "moon_seeds": "\U0001F330", "snail": "\U0001F40C", "lantern": "\U0001F3EE", "bulb": "\U0001F9C5",
 }
 # What else lies about each place, of the same kind and size as what is
@@ -456,6 +680,8 @@ def _drawn_object(name, size, rng):
             for dy in (-1, 1):
                 cx, cy = w / 2 + dx * w / 8, h / 2 + dy * h / 8
                 draw.ellipse((cx - 2, cy - 2, cx + 2, cy + 2), fill=(30, 20, 20, 255))
+    elif name in things.DRAWN:
+        picture.alpha_composite(things.draw(name, size))
     elif name == "thimble":
         for i in range(h - 8):
             t = i / (h - 8)

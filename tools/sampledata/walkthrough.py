@@ -267,7 +267,10 @@ function all_set(scene, names)
 end
 
 -- An item handed to the player. The game serves one give request a frame,
--- so they wait in a list the place's script passes on one by one.
+-- and the pop-up shows each item it is given in the same place: they wait in
+-- a list the place's script passes on one by one, each once the pop-up has
+-- closed on the one before and the search's reward, which the game hands
+-- over by itself in the next place, has been given.
 function give_item(scene, name)
     local given = "given_" .. name
     if scene:get_var(given) == "1" then
@@ -284,7 +287,9 @@ end
 
 function pass_on_gifts(scene)
     local waiting = scene:get_var("gifts_waiting")
-    if waiting == "" or scene:get_var("_collect_item") ~= "" then
+    if waiting == "" or scene:get_var("_collect_item") ~= ""
+        or scene:get_var("_is_give_item_popup_window_show") ~= ""
+        or scene:get_var("_item_name_after_hidden_completed") ~= "" then
         return
     end
     local first, rest = string.match(waiting, "^([^|]*)|?(.*)$")

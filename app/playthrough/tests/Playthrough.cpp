@@ -24,6 +24,8 @@
 #include "game/inventory/InventorySlot.h"
 #include "engine/graphics/Model.h"
 #include "questengine/inventory/InventoryItem.h"
+#include "questengine/inventory/InventoryFlyingItem.h"
+#include "questengine/inventory/InventoryItemInfo.h"
 #include "questengine/inventory/InventoryItemManager.h"
 #include "gametools/Sprite2D.h"
 #include "game/logic/GameLogic.h"
@@ -172,6 +174,7 @@ void Player::Play() {
         // Stays when the program ends inside the step (an abort).
         failure = name + ": the program ended";
         std::string why = step.play(*this);
+        if (why.empty()) why = popUpFault;
         if (why.empty() && afterStep) why = afterStep(*this, name);
         if (!why.empty()) {
             failure = name + ": " + why;
@@ -346,6 +349,21 @@ std::string Player::BusyWith() {
     return "";
 }
 
+void Player::NotePopUpItems(const TheGame::Inventory& bar) {
+    // Items given together come one to a pop-up: one copy waits in it.
+    if (!popUpFault.empty()) return;
+    size_t waiting = 0;
+    std::string names;
+    for (const auto& item : bar.GetItems())
+        for (const auto& copy : item->GetFlyingItems())
+            if (copy->GetPhase() == QuestEngine::InventoryFlyingItem::Waiting) {
+                ++waiting;
+                names += (names.empty() ? "" : ", ") + item->GetInfo().GetName();
+            }
+    if (waiting != 1)
+        popUpFault = "the give-item pop-up shows " + std::to_string(waiting) + " items at once (" + names + ")";
+}
+
 bool Player::LowerBar() {
     TheGame::Inventory* bar = Bar();
     if (!bar || (!bar->IsRaised() && bar->GetRaiseAmount() <= 0.0f)) return true;
@@ -384,6 +402,7 @@ bool Player::SettleLevel(int limit) {
         if (bar && bar->GetPopUp() && bar->GetPopUp()->IsOpen()) {
             Kestrix::GUIWindow* close = HoverWindow(bar->GetScene()->GetLayer(kPopUpClose));
             if (Shown(close) && close->GetEffectiveAlpha() > 0.99f) {
+                NotePopUpItems(*bar);
                 Click(Centre(*close));
                 continue;
             }

@@ -182,6 +182,9 @@ private:
     void Play();
     // The screens a level shows by itself, photographed when they are whole.
     void PhotographWhatShows();
+    // A pop-up about to be closed that shows more than its one item fails
+    // the step that settled it.
+    void NotePopUpItems(const TheGame::Inventory& bar);
 
     // The game's maker of levels, which knows their pieces.
     std::shared_ptr<TheGame::GameLogicFactory> levelFactory;
@@ -191,6 +194,7 @@ private:
     uint32_t width;
     uint32_t height;
     std::string failure;
+    std::string popUpFault;
     std::vector<std::string> complaints;
     size_t played = 0;
     uint64_t frames = 0;
