@@ -16,6 +16,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,37 @@ void WriteTotal(const ScoreStepContext& context) {
     context.variables->SetVar("TOTAL_SCORE", std::to_string(*context.totalScore));
 }
 
+// A slot's bonus request, counted once per id and then taken: the points to
+// show, or nothing when the slot asks for none or its id counted before.
+std::optional<int32_t> TakeBonus(SceneTools::SceneVariableManager& variables, const SlotNames& slot,
+                                 ScoreManager& scores, int32_t& totalScore) {
+    std::string& name = variables.GetVarRef(slot.bonus);
+    if (name.empty()) return std::nullopt;
+    std::optional<int32_t> shown;
+    const std::string& id = variables.GetVarRef(slot.bonusId);
+    if (scores.awardedBonusIds.count(id) == 0) {
+        const ScoreRecord& record = scores.GetPlate(name);
+        if (record.countsTowardTotal) totalScore += record.points;
+        shown = record.points;
+        if (!id.empty()) scores.awardedBonusIds.insert(id);
+    }
+    name.clear();
+    return shown;
+}
+
+// A slot's plate request, queued once per id and then taken.
+void TakePlate(SceneTools::SceneVariableManager& variables, const SlotNames& slot, const ScoreManager& scores,
+               ScorePopupQueue& queue) {
+    std::string& name = variables.GetVarRef(slot.plate);
+    if (name.empty()) return;
+    const std::string& id = variables.GetVarRef(slot.plateId);
+    if (queue.awardedPlateIds.count(id) == 0) {
+        const ScoreRecord& record = scores.GetPlate(name);
+        queue.Push(name, record.icon, record.points, record.countsTowardTotal, id);
+    }
+    name.clear();
+}
+
 Vector2 TopCentreOfLayer(const ScoreStepContext& context, const std::string& name) {
     std::vector<SceneTools::SceneLayer*> found;
     if (context.currentScene) context.currentScene->GetLayerContainer()->FindLayersByName(name, found);
@@ -86,16 +118,8 @@ void UpdateScorePopups(const ScoreStepContext& context) {
             position = Vector2(numbers[0], numbers[1]);
             positionText.clear();
         }
-        std::string& name = variables.GetVarRef(slot.bonus);
-        if (name.empty()) continue;
-        const std::string& id = variables.GetVarRef(slot.bonusId);
-        if (context.scores->awardedBonusIds.count(id) == 0) {
-            const ScoreRecord& record = context.scores->GetPlate(name);
-            if (record.countsTowardTotal) *context.totalScore += record.points;
-            context.popups->ShowPopupLayer(*context.hudScene, position, record.points);
-            if (!id.empty()) context.scores->awardedBonusIds.insert(id);
-        }
-        name.clear();
+        if (std::optional<int32_t> points = TakeBonus(variables, slot, *context.scores, *context.totalScore))
+            context.popups->ShowPopupLayer(*context.hudScene, position, *points);
     }
     WriteTotal(context);
 }
@@ -111,16 +135,7 @@ void ProcessScore(const ScoreStepContext& context) {
         context.scores->AddPlate(ScoreChangeRequest{changeName, points, type, icon, flag});
         for (std::string* field : {&changeName, &points, &type, &icon, &flag}) field->clear();
     }
-    for (const SlotNames& slot : Slots()) {
-        std::string& name = variables.GetVarRef(slot.plate);
-        if (name.empty()) continue;
-        const std::string& id = variables.GetVarRef(slot.plateId);
-        if (context.queue->awardedPlateIds.count(id) == 0) {
-            const ScoreRecord& record = context.scores->GetPlate(name);
-            context.queue->Push(name, record.icon, record.points, record.countsTowardTotal, id);
-        }
-        name.clear();
-    }
+    for (const SlotNames& slot : Slots()) TakePlate(variables, slot, *context.scores, *context.queue);
     if (variables.GetVarRef(ScriptNames::kBonusPlateName).empty()) {
         if (std::optional<ScorePopup> next = context.queue->TakeNext()) {
             if (next->countsTowardTotal) *context.totalScore += next->points;
@@ -140,6 +155,16 @@ void SaveScoreState(const ScoreManager& scores, const ScorePopupQueue& queue, Pr
 void RestoreScoreState(ScoreManager& scores, ScorePopupQueue& queue, const ProfileScoreState& state) {
     queue.RestoreFrom(state);
     scores.awardedBonusIds = state.bookkeepingNames;
+}
+
+void TakeUnservedRequests(SceneTools::SceneVariableManager& variables, ScoreManager& scores, ScorePopupQueue& queue,
+                          int32_t& totalScore) {
+    for (const SlotNames& slot : Slots()) {
+        variables.GetVarRef(slot.layer).clear();
+        variables.GetVarRef(slot.position).clear();
+        TakeBonus(variables, slot, scores, totalScore);
+        TakePlate(variables, slot, scores, queue);
+    }
 }
 
 void SettleWaitingPlates(ProfileScoreState& state, int32_t& totalScore) {

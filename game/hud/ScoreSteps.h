@@ -40,6 +40,11 @@ void ProcessScore(const ScoreStepContext& context);
 // The waiting plates and both awarded sets into and out of the profile.
 void SaveScoreState(const ScoreManager& scores, const ScorePopupQueue& queue, ProfileScoreState& state);
 void RestoreScoreState(ScoreManager& scores, ScorePopupQueue& queue, const ProfileScoreState& state);
+// A level's end: bonus and plate requests its scripts raised and no frame
+// served yet are counted (the plates queued) as this place's and taken, so
+// that the next place does not serve them.
+void TakeUnservedRequests(SceneTools::SceneVariableManager& variables, ScoreManager& scores, ScorePopupQueue& queue,
+                          int32_t& totalScore);
 // A plate belongs to the place that raised it: the plates still waiting
 // when a level ends add their points to the total and are dropped, so that
 // no other place (nor the game after a restart) shows them.

@@ -63,6 +63,7 @@ public:
     void CollectItemByName(LevelContext& level, const std::string& name) override;
     void DeleteHiddenObjectFlights() override;
     void LandCollectionPiece() override;
+    void SettleScoreRequests(SceneTools::SceneVariableManager& variables, int32_t& totalScore) override;
 
     // The hovered-layer flags of the current scene's topmost hovered layer.
     static void SetHoveredFlags(LevelContext& level);

@@ -5,6 +5,7 @@
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/HiddenObjectFlight.h"
 #include "game/hud/HintArrowsManager.h"
+#include "game/hud/ScoreSteps.h"
 #include "game/hud/UI.h"
 #include "game/inventory/CollectionPieceFlight.h"
 #include "game/inventory/Inventory.h"
@@ -118,6 +119,10 @@ void GameLogicSteps::UpdateHiddenObjectFlights() {
 void GameLogicSteps::DeleteHiddenObjectFlights() { flights.clear(); }
 
 void GameLogicSteps::LandCollectionPiece() { TheGame::LandCollectionPiece(collectionPiece); }
+
+void GameLogicSteps::SettleScoreRequests(SceneTools::SceneVariableManager& variables, int32_t& totalScore) {
+    TakeUnservedRequests(variables, scores_, queue_, totalScore);
+}
 
 void GameLogicSteps::ProcessHiddenObjects(LevelContext& level) {
     SceneTools::SceneVariableManager& variables = level.variables;

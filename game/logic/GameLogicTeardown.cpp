@@ -65,6 +65,7 @@ void GameLogic::TearDown() {
     SaveProgress(profile, chapter);
     SaveAndReleaseOverlays(profile);
     if (steps) steps->LandCollectionPiece();
+    if (steps && loaded && variables) steps->SettleScoreRequests(*variables, profile.totalScore);
     SaveAndReleaseScores(profile);
     SaveAndReleaseCameraAndVideo();
     SaveAndReleaseScenes(profile, chapter);

@@ -22,6 +22,7 @@ namespace SceneTools {
 class SceneEffectsFactoryBase;
 class SceneLayer;
 class ScenePlayer;
+class SceneVariableManager;
 }  // namespace SceneTools
 
 namespace TheGame {
@@ -56,6 +57,9 @@ public:
     // way lands.
     virtual void DeleteHiddenObjectFlights() = 0;
     virtual void LandCollectionPiece() = 0;
+    // Teardown: score requests the place's scripts left unserved count as
+    // this place's, not the next one's.
+    virtual void SettleScoreRequests(SceneTools::SceneVariableManager& variables, int32_t& totalScore) = 0;
 };
 
 // Makes the pieces for one level; what it returns belongs to the level.

@@ -239,6 +239,44 @@ TEST_F(ScoreTest, PlatesCountWhenShownAndStayInTheirLevel) {
     EXPECT_TRUE(old.pendingPopUps.empty());
 }
 
+// Requests the place's scripts raised in its last frame, after the score
+// steps ran: the level's end counts them as this place's, and the next
+// place's first frame finds nothing to show.
+TEST_F(ScoreTest, RequestsLeftAtALevelsEndCountThereAndAreNotShownByTheNext) {
+    Plate(0, "star", "s1");
+    TheGame::ProcessScore(Context());
+    EXPECT_EQ(total, 60);
+    hud.variables.SetVar("_bonus_plate_name", "");
+    Bonus(0, "ho_item", "cup");
+    hud.variables.SetVar("_add_bonus_layer_0", "lamp");
+    Bonus(1, "big", "");
+    Plate(2, "star", "s2");
+    Plate(3, "star", "s1");  // its id counted already
+
+    TheGame::TakeUnservedRequests(hud.variables, *scores, queue, total);
+    TheGame::ProfileScoreState state;
+    TheGame::SaveScoreState(*scores, queue, state);
+    TheGame::SettleWaitingPlates(state, total);
+    EXPECT_EQ(total, 60 + 10 + 100 + 60);
+    for (const char* name : {"_add_bonus_0", "_add_bonus_1", "_add_bonus_layer_0", "_add_plate_bonus_2",
+                             "_add_plate_bonus_3"})
+        EXPECT_EQ(hud.Var(name), "") << name;
+
+    TheGame::ScorePopupQueue next;
+    TheGame::RestoreScoreState(*scores, next, state);
+    queue = next;
+    TheGame::UpdateScorePopups(Context());
+    TheGame::ProcessScore(Context());
+    EXPECT_EQ(hud.Var("_bonus_plate_name"), "");
+    EXPECT_EQ(total, 230);
+    // The ids stay awarded.
+    Bonus(0, "ho_item", "cup");
+    Plate(0, "star", "s2");
+    TheGame::UpdateScorePopups(Context());
+    TheGame::ProcessScore(Context());
+    EXPECT_EQ(total, 230);
+}
+
 TEST_F(ScoreTest, EverySlotsRequestsAreServedAndEmptied) {
     const int32_t before = total;
     for (int n = 0; n < TheGame::PopupItemsManager::kLayerCount; ++n) {

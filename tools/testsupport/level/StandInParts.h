@@ -119,6 +119,7 @@ public:
     }
     void DeleteHiddenObjectFlights() override {}
     void LandCollectionPiece() override {}
+    void SettleScoreRequests(SceneTools::SceneVariableManager&, int32_t&) override {}
 
     int flights = 0;
 
