@@ -15,6 +15,7 @@ import zlib
 
 import game
 import inventory_bar
+import looks
 import moon_dial
 import models
 import paths
@@ -557,6 +558,7 @@ def place_scene(place):
     layers = [node("background", {"shader": shader_name(place, "background"), "position": "0 0",
                                   "size": numbers(*BACKGROUND_SIZE)})]
     layers += [layer_node(place, p) for p in place_props(place)]
+    layers += looks.layers(place.name, place_props(place), lambda name: shader_name(place, name))
     for shown in (search_pictures(place) if place.hidden_objects else []):
         # The object pack places each picture by its frame's offset.
         attributes = {"texture_pack": shader_name(place, PACK_NAME), "texture_name": shown.name}
@@ -572,6 +574,7 @@ def place_scene(place):
         # and as it lands.
         animations = [node("collect_item_ho_0", None, node("fade", {"time": "0.5", "alpha": "1 0.5"})),
                       node("collect_item_ho_1", None, node("fade", {"time": "0.5", "alpha": "0.5 0"}))]
+    animations += looks.animations(place.name, lambda name: shader_name(place, name))
     maps = []
     for morph in MORPHING_OBJECTS.get(place.name, {}).values():
         animations.append(node(morph, None, node("model", {"model": place.name + "/" + morph, "loop": "1"})))
@@ -879,6 +882,7 @@ def place_script(place):
     text = ("-- %s: opens its close-ups when their openers are pushed, passes the\n"
             "-- items its puzzles give on to the game and plays its part of the walk-through.\n\n" % place.name)
     text += lua_table("OPENERS", [(c.opener, c.name) for c in place.close_ups])
+    text += looks.script_table(place.name)
     script = walkthrough.of(place.name)
     puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
     # A hidden-object place has no bar to take a gift into: its close-ups'
@@ -886,7 +890,7 @@ def place_script(place):
     gifts = "" if place.hidden_objects else "    pass_on_gifts(scene)\n"
     text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n" + gifts +
              "    answer_animated_use(scene)\n"
-             "    count_unskipped(scene, {%s})\n%send\n" % (puzzles, script.update))
+             "    count_unskipped(scene, {%s})\n%s%send\n" % (puzzles, looks.update_lines(place.name), script.update))
     return (text + script.functions).encode()
 
 
@@ -958,7 +962,7 @@ def level_script():
             "            scene:set_var(\"%s\", close_up)\n"
             "        end\n"
             "    end\n"
-            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE) + walkthrough.LEVEL_HELPERS).encode()
+            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE) + walkthrough.LEVEL_HELPERS + looks.HELPERS).encode()
 
 
 # Hidden objects, hints and glints ------------------------------------------
@@ -1244,6 +1248,8 @@ def build_place(place, files, entries):
     add("background", draw_background(place.name))
     for prop in place_props(place):
         add(prop.name, draw_prop(prop.name, prop.size))
+    for name, picture in looks.pictures(place.name, {n: p for n, (_, p) in pictures.items()}).items():
+        add(name, picture)
     files[scene_path(place, place.name)] = place_scene(place)
     files[script_path(place, place.name)] = place_script(place)
     for close_up, _ in game.close_ups(place):
