@@ -459,9 +459,10 @@ Step ExpectAppearing(const std::string& layer, bool moving, const std::string& p
     return Check(layer + " appears" + (moving ? " and moves" : ""), [=](Player& player) {
         Kestrix::GUIWindow* window = PlaceWindow(player, layer);
         if (!window) return "no layer " + layer + " in the place";
-        const Kestrix::Vector2 start = window->GetAbsolutePosition();
         if (!player.FramesUntil([&] { return window->GetEffectiveAlpha() > 0.99f; }, 60))
             return "it stays at alpha " + std::to_string(window->GetEffectiveAlpha());
+        const Kestrix::Vector2 start = window->GetAbsolutePosition();
+        player.Frames(3);
         const Kestrix::Vector2 at = window->GetAbsolutePosition();
         if (moving && at.x == start.x && at.y == start.y) return std::string("it stays where it was");
         player.Photograph(photograph);

@@ -560,11 +560,11 @@ def check_action_looks(tree, levels):
                         named = []
                     for variable in named:
                         if not variable.startswith("_"):
-                            actions.setdefault(variable, "%s (%s)" % (function, script))
+                            actions.setdefault(variable, "%s: %s" % (script, function))
                 for variable, value in SET_VAR.findall(text):
                     variable = lua_text(variable)
                     if lua_text(value) == "1" and variable in waited:
-                        actions.setdefault(variable, "a script of %s (%s)" % (place, script))
+                        actions.setdefault(variable, "%s: the script" % script)
                 if element is level and "show_looks(" in text:
                     for variables, layer, animation in LOOK_ROW.findall(text):
                         for variable in lua_text(variables).split("|"):
@@ -574,5 +574,4 @@ def check_action_looks(tree, levels):
                      if layer in layers and animation in animations
                      and changes_look(animations[animation], layers[layer])]
             if not shown:
-                problems.append("%s: %s sets %s, which gives no layer of %s a second look"
-                                % (paths.LEVELS, where, variable, place))
+                problems.append("%s sets %s, which gives no layer of %s a second look" % (where, variable, place))
