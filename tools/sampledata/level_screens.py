@@ -55,11 +55,24 @@ def pause_window():
                                                       "pause_map"))
 
 
+# The congratulation stands on a plate along the screen's top edge, where
+# the comment strip is, so that what it announces (the comet in the dome's
+# window, the flower on the fern) stays in sight below it.
+CONGRATS_AT = (256, 664)
+CONGRATS_SIZE = (512, 80)
+
+
 def congrats_window():
-    """One congratulation per chapter, shown by the chapter that ended."""
-    return node("window_congrats", None, *(labelled_button("button_" + chapter, (256, 340), (512, 88), text,
-                                                           "congrats_%s_map" % chapter)
-                                           for chapter, text in CONGRATS_TEXT_IDS.items()))
+    """One congratulation per chapter, shown by the chapter that ended, each
+    on its plate."""
+    layers = []
+    for chapter, text in CONGRATS_TEXT_IDS.items():
+        shown_by = "congrats_%s_map" % chapter
+        layers.append(node("plate_" + chapter, {"shader": options.window_shader("panel"),
+                                                "position": "%d %d" % CONGRATS_AT, "size": "%d %d" % CONGRATS_SIZE,
+                                                "alpha": "0", "maps": shown_by}))
+        layers.append(labelled_button("button_" + chapter, CONGRATS_AT, CONGRATS_SIZE, text, shown_by))
+    return node("window_congrats", None, *layers)
 
 
 def credits_close_window():

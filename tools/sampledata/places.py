@@ -15,6 +15,7 @@ import zlib
 
 import game
 import inventory_bar
+import looks
 import moon_dial
 import models
 import paths
@@ -812,6 +813,7 @@ def place_scene(place):
     props = place_props(place)
     layers += [layer_node(place, p) for p in props]
     layers += effect_layers(place, props)
+    layers += looks.layers(place.name, props, lambda name: shader_name(place, name))
     for shown in (search_pictures(place) if place.hidden_objects else []):
         # The object pack places each picture by its frame's offset.
         attributes = {"texture_pack": shader_name(place, PACK_NAME), "texture_name": shown.name}
@@ -827,6 +829,7 @@ def place_scene(place):
         # and as it lands.
         animations = [node("collect_item_ho_0", None, node("fade", {"time": "0.5", "alpha": "1 0.5"})),
                       node("collect_item_ho_1", None, node("fade", {"time": "0.5", "alpha": "0.5 0"}))]
+    animations += looks.animations(place.name, lambda name: shader_name(place, name))
     maps = []
     for morph in MORPHING_OBJECTS.get(place.name, {}).values():
         animations.append(node(morph, None, node("model", {"model": place.name + "/" + morph, "loop": "1"})))
@@ -1146,6 +1149,7 @@ def place_script(place):
     text = ("-- %s: opens its close-ups when their openers are pushed, passes the\n"
             "-- items its puzzles give on to the game and plays its part of the walk-through.\n\n" % place.name)
     text += lua_table("OPENERS", [(c.opener, c.name) for c in place.close_ups])
+    text += looks.script_table(place.name)
     script = walkthrough.of(place.name)
     puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
     # A hidden-object place has no bar to take a gift into: its close-ups'
@@ -1153,7 +1157,7 @@ def place_script(place):
     gifts = "" if place.hidden_objects else "    pass_on_gifts(scene)\n"
     text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n" + gifts +
              "    answer_animated_use(scene)\n"
-             "    count_unskipped(scene, {%s})\n%send\n" % (puzzles, script.update))
+             "    count_unskipped(scene, {%s})\n%s%send\n" % (puzzles, looks.update_lines(place.name), script.update))
     return (text + script.functions).encode()
 
 
@@ -1226,7 +1230,7 @@ def level_script():
             "            scene:set_var(\"%s\", close_up)\n"
             "        end\n"
             "    end\n"
-            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE) + walkthrough.LEVEL_HELPERS).encode()
+            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE) + walkthrough.LEVEL_HELPERS + looks.HELPERS).encode()
 
 
 # Hidden objects, hints and glints ------------------------------------------
@@ -1512,6 +1516,8 @@ def build_place(place, files, entries):
     add("background", draw_background(place.name))
     for prop in place_props(place):
         add(prop.name, draw_prop(prop.name, prop.size))
+    for name, picture in looks.pictures(place.name, {n: p for n, (_, p) in pictures.items()}).items():
+        add(name, picture)
     files[scene_path(place, place.name)] = place_scene(place)
     files[script_path(place, place.name)] = place_script(place)
     for close_up, _ in game.close_ups(place):

@@ -116,7 +116,7 @@ DOME_UPDATE = """\
         scene:set_var("_scene_animation_state", "start")
     end
     if scene:get_var("comet_seen") == "1" then
-        end_chapter(scene, "comet_game_over")
+        end_after_look(scene, "comet_seen", "comet_game_over")
     elseif scene:get_var("comet_started") == "1" then
         if scene:get_var("_fullscreen_video_state") == "stopped" then
             scene:set_var("comet_seen", "1")
@@ -149,7 +149,7 @@ POND_UPDATE = """\
         scene:set_var("pond_ready", "1")
     end
     if scene:get_var("bloom") == "1" then
-        end_chapter(scene, "bloom_game_over")
+        end_after_look(scene, "bloom", "bloom_game_over")
     elseif scene:get_var("bed_watered") == "1" then
         scene:set_var("_remove_item", "watering_can")
         scene:set_var("bloom", "1")

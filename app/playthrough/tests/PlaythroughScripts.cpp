@@ -28,6 +28,9 @@
 #include "questengine/locations/SubscreenManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/animation/SceneCameraAnimation.h"
+#include "scenetools/animation/SceneAnimation.h"
+#include "scenetools/animation/SceneSubAnimationType.h"
+#include "scenetools/kinds/SceneFrameSubAnimation.h"
 #include "scenetools/layers/SceneLayer.h"
 
 #include <algorithm>
@@ -282,6 +285,9 @@ const std::vector<std::string>& GameSheet() {
         "diary", "map", "mahjong-board", "congratulations-jx", "congratulations-qk",
         // A puzzle's rules where the object list or the bar gives way to them.
         "rules-ring_drawer", "rules-weather_seal", "rules-beetle_maze",
+        // What the walk-through's actions change, and what each chapter's end shows.
+        "look-door-open", "look-loft-lit", "look-lens-on-the-tube", "look-pond-ready", "ending-comet",
+        "ending-night-flower",
         "final-credits-jx-1-entering", "final-credits-jx-2-midway", "final-credits-jx-3-end",
         "final-credits-qk-1-entering", "final-credits-qk-2-midway", "final-credits-qk-3-end"};
     return names;
@@ -428,6 +434,58 @@ Step ExpectMorphing(const std::string& layer) {
     });
 }
 
+// The place's own layer (not the open close-up's) and its window.
+Kestrix::GUIWindow* PlaceWindow(Player& player, const std::string& layer, SceneTools::SceneLayer** found = nullptr) {
+    TheGame::GameLogic* logic = player.Logic();
+    SceneTools::ScenePlayer* place = logic ? logic->GetContext().locationScene : nullptr;
+    SceneTools::SceneLayer* named = place ? place->GetLayer(layer) : nullptr;
+    if (found) *found = named;
+    return named ? named->GetWindow() : nullptr;
+}
+
+// Why the layer does not show the look ("" when it does).
+std::string LookWhy(Player& player, const std::string& layer, const std::string& picture) {
+    SceneTools::SceneLayer* found = nullptr;
+    Kestrix::GUIWindow* window = PlaceWindow(player, layer, &found);
+    if (!window) return "no layer " + layer + " in the place";
+    const float alpha = window->GetEffectiveAlpha();
+    if (picture.empty())
+        return alpha < 0.01f ? std::string() : "it is still shown, at alpha " + std::to_string(alpha);
+    const auto* shader = found->GetAnimation()
+                             ? dynamic_cast<const SceneTools::SceneFrameSubAnimation*>(
+                                   found->GetAnimation()->GetSubAnimation(SceneTools::SubAnimationShader))
+                             : nullptr;
+    const std::string wanted = player.Logic()->GetPlaceName() + "/" + picture;
+    const std::string shown = shader ? shader->GetResourceName() : "";
+    if (shown != wanted) return "its material is \"" + shown + "\", not \"" + wanted + "\"";
+    return alpha > 0.99f ? std::string() : "it is shown at alpha " + std::to_string(alpha);
+}
+
+Step ExpectLook(const std::string& layer, const std::string& picture, const std::string& photograph) {
+    return Check(layer + (picture.empty() ? " is gone" : " shows " + picture), [=](Player& player) {
+        // The place's script plays the look in the frames after the action.
+        std::string why;
+        player.FramesUntil([&] { return (why = LookWhy(player, layer, picture)).empty(); }, 60);
+        if (why.empty() && !photograph.empty()) player.Photograph(photograph);
+        return why;
+    });
+}
+
+Step ExpectAppearing(const std::string& layer, bool moving, const std::string& photograph) {
+    return Check(layer + " appears" + (moving ? " and moves" : ""), [=](Player& player) {
+        Kestrix::GUIWindow* window = PlaceWindow(player, layer);
+        if (!window) return "no layer " + layer + " in the place";
+        if (!player.FramesUntil([&] { return window->GetEffectiveAlpha() > 0.99f; }, 60))
+            return "it stays at alpha " + std::to_string(window->GetEffectiveAlpha());
+        const Kestrix::Vector2 start = window->GetAbsolutePosition();
+        player.Frames(3);
+        const Kestrix::Vector2 at = window->GetAbsolutePosition();
+        if (moving && at.x == start.x && at.y == start.y) return std::string("it stays where it was");
+        player.Photograph(photograph);
+        return std::string();
+    });
+}
+
 Script Append(Script script, const Script& more) {
     script.insert(script.end(), more.begin(), more.end());
     return script;
@@ -451,7 +509,8 @@ Script PorchOpening() {
 }
 
 Script PorchEnd(bool skipMosaic) {
-    Script script = {UseItem("oil_can", "hinge"), SolvePuzzle("moon_dial"), ExpectVariable("door_open", "1")};
+    Script script = {UseItem("oil_can", "hinge"), SolvePuzzle("moon_dial"), ExpectVariable("door_open", "1"),
+                     ExpectLook("door_to_parlour", "door_to_parlour_open", "look-door-open")};
     script = Append(script, Puzzle("open_lamp", "jx_porch_sub_lamp", "lamp_case"));
     script.push_back(OpenCloseUp("open_mosaic", "jx_porch_sub_mosaic"));
     script.push_back(skipMosaic ? SkipPuzzle("porch_mosaic") : SolvePuzzle("porch_mosaic"));
@@ -472,6 +531,7 @@ Script Loft() {
     Script script = {Settle(), ExpectInBar("lens"), ExpectInBar("weather_tokens"), PressHint(), ReadDiary(),
                      TakeItem("lock_part_a", "lock_part_a")};
     script = Append(script, Puzzle("open_fusebox", "jx_loft_sub_fusebox", "fuse_lamps"));
+    script.push_back(ExpectLook("background", "background_lit", "look-loft-lit"));
     script = Append(script, Puzzle("open_chart", "jx_loft_sub_chart", "sky_regions"));
     script = Append(script, Puzzle("open_floor", "jx_loft_sub_floor", "chalk_stars"));
     script = Append(script, {OpenCloseUp("open_desk", "jx_loft_sub_desk"),
@@ -485,27 +545,32 @@ Script Loft() {
 
 Script Dome() {
     Script script = {WaitForCameraPanEnd(), Settle(), PressHint(), OpenCloseUp("open_seal", "jx_dome_sub_seal"), UseItem("weather_tokens", "seal_socket"),
-                     SolvePuzzle("weather_seal"), UseItem("oil_can", "winch")};
+                     SolvePuzzle("weather_seal"), ExpectLook("open_seal", "open_seal_opened"),
+                     UseItem("oil_can", "winch"), ExpectLook("winch", "winch_oiled")};
     script = Append(script, Puzzle("open_cables", "jx_dome_sub_cables", "cable_knots"));
     script = Append(script, Puzzle("open_weights", "jx_dome_sub_weights", "counterweights"));
-    script = Append(script, {UseItem("lens", "telescope_mount"), UseItem("eyepiece", "eyepiece_slot"),
-                             UseItem("star_chart", "chart_table")});
+    script = Append(script, {UseItem("lens", "telescope_mount"),
+                             ExpectLook("telescope", "telescope_lens", "look-lens-on-the-tube"),
+                             UseItem("eyepiece", "eyepiece_slot"), ExpectLook("telescope", "telescope_whole"),
+                             UseItem("star_chart", "chart_table"), ExpectLook("chart_table", "chart_table_chart")});
     script = Append(script, Puzzle("open_lenses", "jx_dome_sub_lenses", "lens_path"));
     // The dome's star is taken before the look through the telescope ends the chapter.
     script = Append(script, {CollectStar(4), ClickLayer("telescope"), WaitForVariable("comet_seen", "1"),
-                             FinishChapter("jx")});
+                             ExpectAppearing("comet", true, "ending-comet"), FinishChapter("jx")});
     return script;
 }
 
 Script GlasshouseOpening() {
-    return Append({Settle(), PressHint(), FindHiddenObjects(), ClickLayer("watering_can")},
+    return Append({Settle(), PressHint(), FindHiddenObjects(), ClickLayer("watering_can"),
+                   ExpectLook("watering_can", "")},
                   Append(Puzzle("open_beetles", "qk_glasshouse_sub_beetles", "beetle_maze"),
                          {OpenCloseUp("open_stones", "qk_glasshouse_sub_stones")}));
 }
 
 Script BonusEnd() {
     // What the glasshouse gave arrives at the pond.
-    Script script = {SolvePuzzle("stepping_stones"), CollectStar(5), WalkTo("path_to_pond", "qk_pond"),
+    Script script = {SolvePuzzle("stepping_stones"), ExpectLook("path_to_pond", "path_to_pond_open"), CollectStar(5),
+                     WalkTo("path_to_pond", "qk_pond"),
                      ExpectInBar("moon_seeds"), ExpectInBar("watering_can"), ExpectInBar("sluice_wheel"), PressHint()};
     script = Append(script, Puzzle("open_map", "qk_pond_sub_map", "island_tokens"));
     script = Append(script, Puzzle("open_pipes", "qk_pond_sub_pipes", "irrigation"));
@@ -513,8 +578,11 @@ Script BonusEnd() {
                              SolvePuzzle("sluice_door")});
     script = Append(script, Puzzle("open_baskets", "qk_pond_sub_baskets", "pebble_baskets"));
     script = Append(script, Puzzle("open_totems", "qk_pond_sub_totems", "stone_totems"));
-    script = Append(script, {WaitForVariable("pond_ready", "1"), UseItem("moon_seeds", "flower_bed"),
-                             UseItem("watering_can", "flower_bed"), WaitForVariable("bloom", "1"),
+    script = Append(script, {WaitForVariable("pond_ready", "1"),
+                             ExpectLook("background", "background_ready", "look-pond-ready"),
+                             UseItem("moon_seeds", "flower_bed"), ExpectLook("flower_bed", "flower_bed_sown"),
+                             UseItem("watering_can", "flower_bed"), ExpectLook("flower_bed", "flower_bed_watered"),
+                             WaitForVariable("bloom", "1"), ExpectAppearing("night_flower", false, "ending-night-flower"),
                              FinishChapter("qk"), ExpectScore(kBothChaptersScore),
                              ExpectAchievement("achievment_03", {"stars"}),
                              ExpectAchievement("achievment_04", {"jx_parlour_candle"})});

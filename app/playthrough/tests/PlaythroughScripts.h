@@ -26,6 +26,13 @@ Step ExpectCameraPanning(bool resumed);
 Step WaitForCameraPanEnd();
 // The layer's window is placed by a model that changes its shape over frames.
 Step ExpectMorphing(const std::string& layer);
+// The place's layer shows the second look an action gave it: its material
+// is the place's picture named, or, with no picture, the layer has faded
+// away. Photographed under the name given, if any.
+Step ExpectLook(const std::string& layer, const std::string& picture, const std::string& photograph = "");
+// A chapter's last look: the place's layer fades in (and, `moving`, moves
+// along its way); photographed under the name given.
+Step ExpectAppearing(const std::string& layer, bool moving, const std::string& photograph);
 // The profile's achievement has exactly these steps, in this order.
 Step ExpectAchievement(const std::string& name, const std::vector<std::string>& steps);
 // The hint button's answer on the current scene points at the layer.

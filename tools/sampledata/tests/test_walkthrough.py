@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import game  # noqa: E402
 import hud  # noqa: E402
+import looks  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
 import shell  # noqa: E402
@@ -44,6 +45,8 @@ def scene_file(place, scene):
     return paths.data_path(paths.place_folder(place), scene + ".xml")
 
 
+# The layer that shows each chapter's end.
+ENDING_LAYERS = {"comet_seen": "comet", "bloom": "night_flower"}
 PORCH, LOFT, DOME = script("jx_porch", "jx_porch"), script("jx_loft", "jx_loft"), script("jx_dome", "jx_dome")
 
 
@@ -98,6 +101,14 @@ class ScriptReferencesTest(unittest.TestCase):
                                                 'request_achievement(scene, "01"', 'request_achievement(scene, "04"')],
                                               [], "asks for achievement '04'"),
             "missing video": ((), [walkthrough.INTRO_VIDEO], "names a missing video"),
+            "action with no second look": ([(PORCH, '{"door_open", "door_to_parlour"',
+                                             '{"door_shut", "door_to_parlour"')],
+                                           [], "sets door_open, which gives no layer of jx_porch a second look"),
+            "second look the layer already has": (
+                [(scene_file("jx_dome", "jx_dome"), 'shader="jx_dome/chart_table_chart"',
+                  'shader="jx_dome/chart_table"')], [], "sets chart_placed, which gives no layer of jx_dome"),
+            "can taken and left lying": ([(script("qk_glasshouse", "qk_glasshouse"), '{"given_watering_can"',
+                                           '{"given_watering_jug"')], [], "sets given_watering_can, which gives no"),
             "star without its layer": ([(LOFT, "collect_star(scene, 3)", "collect_star(scene, 7)")], [],
                                        "collects the star star_7"),
             "finished puzzle of another place": ([(script("jx_porch", "jx_porch_sub_lamp"),
@@ -121,6 +132,12 @@ function scene:get_var(name) return vars[name] or "" end
 function scene:set_var(name, value) vars[name] = value end
 function scene:play_sound_in_group(name, group) vars["played"] = name .. " " .. group end
 function scene:fire_event(name) vars["fired"] = (vars["fired"] or "") .. name .. ";" end
+-- The animations played on each layer, in order; the scene's clock.
+function scene:play_animation_on_layer(animation, layer)
+    vars["played_on_" .. layer] = (vars["played_on_" .. layer] or "") .. animation .. ";"
+end
+now = 0
+function scene:get_scene_time() return now end
 -- The buttons a step pushes, for that step's frame.
 pushed = {}
 function scene:is_button_pushed(name) return pushed[name] == true end
@@ -268,8 +285,10 @@ class WalkThroughScriptsTest(unittest.TestCase):
         }
         for chapter, (source, steps, final, number) in cases.items():
             with self.subTest(chapter):
+                # The chapter's last look plays for its while before the end.
                 states = run_lua([places.LEVEL_SCRIPT, source], steps + [
-                    "update(scene)", "scene:set_var('_game_is_over', 'check') update(scene)"])
+                    "now = 1 update(scene)", "now = 1 + %g update(scene)" % looks.ENDING_SECONDS,
+                    "scene:set_var('_game_is_over', 'check') update(scene)"])
                 if chapter == "jx":
                     self.assertNotIn("_full_screen_video_file_name", states[0])
                     self.assertEqual(states[0]["star_4_found"], "1")
@@ -282,10 +301,30 @@ class WalkThroughScriptsTest(unittest.TestCase):
                     self.assertEqual(states[1]["_remove_item"], "watering_can")
                 self.assertEqual(states[1][final], "1")
                 self.assertEqual(states[1]["_achievment_" + number], "1")
-                # The final quest is seen done a frame before the level ends.
-                self.assertNotIn("_game_is_over", states[1])
-                self.assertEqual(states[2]["_game_is_over"], "1")
-                self.assertEqual(states[3]["_game_is_over"], "check")
+                # The final quest is seen done, and its look shown, before the
+                # level ends.
+                self.assertIn("look_", states[2]["played_on_" + ENDING_LAYERS[final]])
+                self.assertNotIn("_game_is_over", states[2])
+                self.assertEqual(states[3]["_game_is_over"], "1")
+                self.assertEqual(states[4]["_game_is_over"], "check")
+
+    def test_a_look_plays_once_its_variables_are_set_and_again_in_a_scene_loaded_anew(self):
+        # The telescope: the lens, then the eyepiece; the whole look last,
+        # so that it is the one that stays.
+        steps = ["update(scene)", "ON_USE_lens_ON_telescope_mount(scene) update(scene)", "update(scene)",
+                 "ON_USE_eyepiece_ON_eyepiece_slot(scene) update(scene)"]
+        states = run_lua([places.LEVEL_SCRIPT, DOME], steps)
+        played = [s.get("played_on_telescope", "") for s in states]
+        self.assertEqual(played[0], "")
+        self.assertEqual(played[1], "look_telescope_lens_mounted;")
+        self.assertEqual(played[2], played[1])
+        self.assertEqual(played[3], played[1] + "look_telescope_eyepiece_mounted;"
+                         "look_telescope_lens_mounted_eyepiece_mounted;")
+        # The scene's script loaded again with both in: every look of the
+        # telescope plays again in its first frame, the whole one last.
+        again = run_lua([places.LEVEL_SCRIPT, DOME], ["scene:set_var('lens_mounted', '1') "
+                                                      "scene:set_var('eyepiece_mounted', '1') update(scene)"])
+        self.assertEqual(again[0]["played_on_telescope"], played[3])
 
     def test_a_finished_chapter_is_congratulated_then_rolls_the_final_credits_back_to_the_menu(self):
         # The GUI scene's includes first, as the scene loads them.

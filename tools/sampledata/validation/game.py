@@ -491,6 +491,7 @@ def check_place_scripts(tree, items, text_ids):
             elif place not in {scene for scene, _ in where}:
                 problems.append("%s: %s is not in the scripts of %s, which the game calls it on"
                                 % (sorted(where)[0][1], function, place))
+    check_action_looks(tree, levels)
     # A dialog quest is done when its dialog ends, a click quest when its
     # layer is clicked: neither could be done without them.
     for chapter in CHAPTER_FOLDERS:
@@ -502,3 +503,91 @@ def check_place_scripts(tree, items, text_ids):
                 if quest.get("type") == "click" and quest.get("click_layer") not in layers_of.get(scene.tag, {}):
                     problems.append("%s: quest %s waits for a click on %r, which %s lacks"
                                     % (paths.quest_file(chapter), quest.tag, quest.get("click_layer"), scene.tag))
+
+
+# A row of a place script's table of looks: variables joined by "|", the
+# layer, the animation that gives it its second look.
+LOOK_ROW = re.compile(r'\{\s*%s,\s*%s,\s*%s\s*\}' % (LUA_TEXT, LUA_TEXT, LUA_TEXT))
+FUNCTION_BODY = re.compile(r"^function\s+(\w+)\s*\([^)]*\)\n(.*?)^end$", re.M | re.S)
+GIFT = re.compile(r"\bgive_item\(scene,\s*%s\)" % LUA_TEXT)
+# Conditions of the quests and the drop zones that wait for a variable.
+WAITED_FOR = re.compile(r"(\w+)='1'")
+
+
+def changes_look(animation, layer):
+    """Whether an animation played on a layer changes what it shows: another
+    picture, a fade between two alphas, or a way to move along."""
+    for kind in animation:
+        if kind.tag == "shader" and kind.get("shader") and kind.get("shader") != layer.get("shader"):
+            return True
+        if kind.tag == "fade":
+            alpha = (kind.get("alpha") or "").split()
+            if len(alpha) == 2 and abs(float(alpha[0]) - float(alpha[1])) > 0.5:
+                return True
+        if kind.tag == "movement" and len(kind.findall("points/*")) >= 2:
+            return True
+    return False
+
+
+def check_action_looks(tree, levels):
+    """What the walk-through's actions do shows on screen: each variable an
+    action sets (an item used on a layer of the place, a puzzle finished
+    that changes its place, a thing handed over by a click on it, a state
+    the quests or the drop zones wait for) has a look in its place's script,
+    played on a layer of the place by an animation that changes it."""
+    problems = tree.problems
+    waited = set()
+    for data_path in [paths.quest_file(c) for c in CHAPTER_FOLDERS] + [paths.INVENTORY_FILE]:
+        if tree.exists(data_path):
+            waited.update(WAITED_FOR.findall(tree.read(data_path).decode("utf-8-sig")))
+    for level in levels:
+        place = level.get("place")
+        folder = paths.data_path(paths.SCENES, level.get("scene_folder", ""))
+        place_path = paths.data_path(folder, level.get("scene_file", ""))
+        if not tree.exists(place_path):
+            continue
+        layers = scene_layers(tree, place_path)
+        section = tree.xml(place_path).find("animations")
+        animations = {a.tag: a for a in (section if section is not None else [])}
+        games = level.find("mini_games")
+        finished = set()
+        for game in games if games is not None else []:
+            finished.update({game.tag + "_done", game.get("complete_mini_game_variable")})
+        subscreens = level.find("subscreens")
+        scenes = [level] + [c for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
+        actions = {}
+        looks = {}
+        for element in scenes:
+            scene_path = paths.data_path(paths.data_path(paths.SCENES, element.get("scene_folder", "")),
+                                         element.get("scene_file", ""))
+            if not tree.exists(scene_path):
+                continue
+            for script, text in scene_scripts(tree, scene_path):
+                for function, body in FUNCTION_BODY.findall(text):
+                    sets = [lua_text(v) for v, value in SET_VAR.findall(body) if lua_text(value) == "1"]
+                    zone = function.rpartition("_ON_")[2]
+                    if function.startswith("ON_USE_") and zone in layers:
+                        named = sets
+                    elif function.startswith("ON_MINI_GAME_COMPLETE_"):
+                        named = [v for v in sets if v not in finished]
+                    elif function.startswith("ON_CLICK_"):
+                        named = ["given_" + lua_text(item) for item in GIFT.findall(body)]
+                    else:
+                        named = []
+                    for variable in named:
+                        if not variable.startswith("_"):
+                            actions.setdefault(variable, "%s: %s" % (script, function))
+                for variable, value in SET_VAR.findall(text):
+                    variable = lua_text(variable)
+                    if lua_text(value) == "1" and variable in waited:
+                        actions.setdefault(variable, "%s: the script" % script)
+                if element is level and "show_looks(" in text:
+                    for variables, layer, animation in LOOK_ROW.findall(text):
+                        for variable in lua_text(variables).split("|"):
+                            looks.setdefault(variable, []).append((lua_text(layer), lua_text(animation)))
+        for variable, where in sorted(actions.items()):
+            shown = [(layer, animation) for layer, animation in looks.get(variable, [])
+                     if layer in layers and animation in animations
+                     and changes_look(animations[animation], layers[layer])]
+            if not shown:
+                problems.append("%s sets %s, which gives no layer of %s a second look" % (where, variable, place))

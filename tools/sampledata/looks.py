@@ -1,0 +1,493 @@
+"""What the walk-through's actions change on screen: a layer's second look,
+played by its place's script once the variables the action sets read "1".
+A look is another picture the layer's material switches to (the front door
+open, the loft lit, the lens on the telescope's tube), the layer fading out
+(the watering can taken) or, for the chapters' ends, a layer fading in and
+moving (the comet crossing the dome's window, the night flower opening on
+the fern). Where a layer's first picture must show the state before the
+action (the loft dark, the pond low, the tube without its lens) it is
+drawn here too.
+
+A scene loaded again starts from its first looks, so the script plays
+every look whose variables are set again as the scene starts."""
+
+from dataclasses import dataclass, field
+
+import numpy as np
+from draw import canvas, emoji, paint
+from PIL import Image, ImageDraw
+from scenes.writer import node, numbers
+
+SCREEN = (1024, 768)
+
+
+@dataclass
+class Look:
+    # The variables that must all read "1".
+    variables: tuple
+    layer: str
+    # The picture the layer's material switches to; none for a layer that
+    # fades (out, or in along a path).
+    picture: str = ""
+    # A layer fading: its alpha from and to; a path (GUI space) it moves along.
+    fade: tuple = ()
+    path: tuple = ()
+    # How long the fade and the way take.
+    fade_seconds: float = 0.5
+    seconds: float = 0.0
+
+    @property
+    def animation(self):
+        return "look_%s_%s" % (self.layer, "_".join(self.variables))
+
+
+@dataclass
+class Layer:
+    """A layer a place gains for its looks: hidden until its look plays."""
+    name: str
+    size: tuple
+    # The layer it stands over (its middle above the other's top), or a
+    # fixed lower-left corner.
+    over: str = ""
+    at: tuple = ()
+    lift: int = 0
+
+
+@dataclass
+class PlaceLooks:
+    looks: list
+    layers: list = field(default_factory=list)
+
+
+# The dome's window, GUI space: the comet crosses it.
+DOME_WINDOW = (420, 348, 604, 658)
+COMET_SIZE = (64, 128)
+# How long the chapter's last look plays before the chapter ends: the level
+# stops drawing anew once it has.
+ENDING_SECONDS = 3.0
+
+LOOKS = {
+    "jx_porch": PlaceLooks([Look(("door_open",), "door_to_parlour", "door_to_parlour_open")]),
+    "jx_loft": PlaceLooks([Look(("loft_lit",), "background", "background_lit")]),
+    "jx_dome": PlaceLooks([
+        Look(("seal_open",), "open_seal", "open_seal_opened"),
+        Look(("winch_oiled",), "winch", "winch_oiled"),
+        Look(("lens_mounted",), "telescope", "telescope_lens"),
+        Look(("eyepiece_mounted",), "telescope", "telescope_eyepiece"),
+        Look(("lens_mounted", "eyepiece_mounted"), "telescope", "telescope_whole"),
+        Look(("chart_placed",), "chart_table", "chart_table_chart"),
+        # Down the window's height, from its top to near its sill.
+        Look(("comet_seen",), "comet", fade=(0, 1), seconds=ENDING_SECONDS,
+             path=((DOME_WINDOW[0] + 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8),
+                   (DOME_WINDOW[2] - COMET_SIZE[0] - 4, DOME_WINDOW[1] + 24))),
+    ], [Layer("comet", COMET_SIZE, at=(DOME_WINDOW[0] + 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8))]),
+    "qk_glasshouse": PlaceLooks([
+        Look(("given_watering_can",), "watering_can", fade=(1, 0)),
+        Look(("path_open",), "path_to_pond", "path_to_pond_open"),
+    ]),
+    "qk_pond": PlaceLooks([
+        Look(("pond_ready",), "background", "background_ready"),
+        Look(("seeds_planted",), "flower_bed", "flower_bed_sown"),
+        Look(("bed_watered",), "flower_bed", "flower_bed_watered"),
+        Look(("bloom",), "night_flower", fade=(0, 1), fade_seconds=1.5),
+    ], [Layer("night_flower", (128, 128), over="flower_bed", lift=64)]),
+}
+
+# The variables whose look ends a chapter, and the flag that ends it.
+ENDINGS = {"comet_seen": "comet_game_over", "bloom": "bloom_game_over"}
+
+
+def of(place_name):
+    return LOOKS.get(place_name, PlaceLooks([]))
+
+
+# Pictures ----------------------------------------------------------------------
+
+
+def _alpha_box(picture):
+    return picture.getchannel("A").point(lambda a: 255 if a >= 128 else 0).getbbox()
+
+
+def _open_door(door):
+    """The door swung open into the lit room behind it: the doorway warm,
+    the leaf narrowed against its hinge side."""
+    x0, y0, x1, y1 = _alpha_box(door)
+    picture = canvas(*door.size)
+    shadow = door.crop((0, y1 - 2, door.width, door.height))
+    picture.alpha_composite(shadow, (0, y1 - 2))
+    draw = ImageDraw.Draw(picture)
+    for y in range(y0, y1):
+        t = (y - y0) / max(1, y1 - y0 - 1)
+        draw.line((x0, y, x1 - 1, y), fill=(int(250 - 60 * t), int(206 - 70 * t), int(120 - 50 * t), 255))
+    draw.rectangle((x0, y0, x1 - 1, y1 - 1), outline=(74, 44, 26, 255), width=4)
+    # The parlour's floor and a lamp's pool, seen through the doorway.
+    draw.polygon([(x0 + 4, y1 - 4), (x1 - 5, y1 - 4), (x1 - 5, y1 - (y1 - y0) // 5), (x0 + 4, y1 - (y1 - y0) // 4)],
+                 fill=(120, 74, 40, 255))
+    leaf = door.crop((x0, y0, x1, y1))
+    pixels = np.asarray(leaf, np.float64).copy()
+    pixels[:, :, :3] *= 0.7
+    leaf = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+    narrow = leaf.resize((max(6, (x1 - x0) * 3 // 10), y1 - y0 + 8), Image.Resampling.BICUBIC)
+    picture.alpha_composite(emoji.hard_alpha(narrow), (x0 - 2, max(0, y0 - 4)))
+    return picture
+
+
+def _background_pixels(picture):
+    return np.asarray(picture.convert("RGB"), np.float64).copy()
+
+
+def _rgb_picture(pixels):
+    return Image.fromarray(np.clip(np.round(pixels), 0, 255).astype(np.uint8), "RGB")
+
+
+def _hidden_rows(picture):
+    """The background's rows above the screen (it stands on the screen's
+    bottom edge)."""
+    return picture.height - SCREEN[1]
+
+
+def _dark_loft(painted):
+    """The loft before its lamps are lit: dim, cold moonlight."""
+    pixels = _background_pixels(painted)
+    pixels = pixels * 0.42 + np.array([6, 10, 26], np.float64)
+    return _rgb_picture(pixels)
+
+
+def _lit_loft(painted):
+    """The loft lit: the lamp's warm pool brighter than before."""
+    pixels = _background_pixels(painted)
+    paint.light(pixels, (600, _hidden_rows(painted) + 300), 300, (80, 62, 28), 0.7)
+    return _rgb_picture(pixels)
+
+
+POND = (280, 480, 760, 630)  # the pond's water, screen rows down from the top
+
+
+def _low_pond(painted):
+    """The pond before its sluice and pipes are done: a muddy hollow with a
+    puddle in its deepest part."""
+    picture = painted.convert("RGB").copy()
+    top = _hidden_rows(painted)
+    draw = ImageDraw.Draw(picture)
+    x0, y0, x1, y1 = POND
+    draw.ellipse((x0 + 3, top + y0 + 3, x1 - 3, top + y1 - 3), fill=(78, 62, 42))
+    draw.ellipse((x0 + 40, top + y0 + 22, x1 - 40, top + y1 - 18), fill=(92, 74, 50))
+    cx, cy = (x0 + x1) // 2, top + (y0 + y1) // 2 + 20
+    draw.ellipse((cx - 80, cy - 16, cx + 80, cy + 16), fill=(40, 50, 60))
+    return picture
+
+
+def _full_pond(painted):
+    """The pond ready: full, with the moon's light on the water."""
+    pixels = _background_pixels(painted)
+    x0, y0, x1, y1 = POND
+    paint.light(pixels, ((x0 + x1) // 2, _hidden_rows(painted) + (y0 + y1) // 2), 120, (60, 80, 120), 0.8)
+    picture = _rgb_picture(pixels)
+    draw = ImageDraw.Draw(picture)
+    rng = np.random.default_rng(61)
+    top = _hidden_rows(painted)
+    for _ in range(40):
+        x = int(rng.integers(x0 + 60, x1 - 60))
+        y = top + int(rng.integers(y0 + 30, y1 - 30))
+        draw.line((x - 8, y, x + 8, y), fill=(200, 220, 240), width=2)
+    return picture
+
+
+def _empty_tube(telescope):
+    """The telescope without its lens and eyepiece: a dark hole at the big
+    end, nothing at the small one."""
+    w, h = telescope.size
+    pixels = np.asarray(telescope, np.float64).copy()
+    yy, xx = np.mgrid[0:h, 0:w]
+    # The lens at the tube's big end, upper left; the eyepiece past its
+    # small end, on the right.
+    lens = ((xx - w * 0.155) / (w * 0.06)) ** 2 + ((yy - h * 0.17) / (h * 0.095)) ** 2 <= 1.0
+    glass = lens & (pixels[:, :, 2] > pixels[:, :, 0] + 12)
+    pixels[glass, :3] = (22, 22, 28)
+    pixels[(xx >= w * 0.735) & (yy >= h * 0.28) & (yy <= h * 0.5), 3] = 0
+    return Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+
+
+def _with_lens(empty, whole):
+    """The empty tube with the lens of the whole telescope in its big end."""
+    w, h = whole.size
+    picture = empty.copy()
+    box = (0, 0, int(w * 0.3), int(h * 0.32))
+    picture.paste(whole.crop(box), box[:2])
+    return picture
+
+
+def _with_eyepiece(picture):
+    """A brass eyepiece fitted to the tube's small end."""
+    w, h = picture.size
+    picture = picture.copy()
+    draw = ImageDraw.Draw(picture)
+    # Along the tube, which falls a little to the right.
+    sx, sy, ex, ey = w * 0.72, h * 0.36, w * 0.9, h * 0.43
+    nx, ny = -(ey - sy), ex - sx
+    length = (nx * nx + ny * ny) ** 0.5
+    nx, ny = nx / length, ny / length
+    half_start, half_end = h * 0.045, h * 0.03
+    body = [(sx + nx * half_start, sy + ny * half_start), (ex + nx * half_end, ey + ny * half_end),
+            (ex - nx * half_end, ey - ny * half_end), (sx - nx * half_start, sy - ny * half_start)]
+    draw.polygon(body, fill=paint.BRASS + (255,), outline=paint.BRASS_DARK + (255,))
+    draw.line((sx + (ex - sx) * 0.35 + nx * half_start, sy + (ey - sy) * 0.35 + ny * half_start,
+               sx + (ex - sx) * 0.35 - nx * half_start, sy + (ey - sy) * 0.35 - ny * half_start),
+              fill=paint.BRASS_DARK + (255,), width=2)
+    r = half_end + 1
+    draw.ellipse((ex - r, ey - r, ex + r, ey + r), fill=(30, 30, 40, 255), outline=paint.BRASS_DARK + (255,))
+    return picture
+
+
+def _oiled(winch):
+    """The winch oiled: wet gleams on its rim and drops under its hub."""
+    w, h = winch.size
+    picture = winch.copy()
+    pixels = np.asarray(picture, np.float64).copy()
+    # The oil darkens and warms the wood.
+    solid = pixels[:, :, 3] > 0
+    pixels[solid, :3] = pixels[solid, :3] * 0.8 + np.array([40, 30, 0])
+    picture = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+    draw = ImageDraw.Draw(picture)
+    x0, y0, x1, y1 = _alpha_box(winch)
+    draw.arc((x0 + 6, y0 + 6, x1 - 6, y1 - 6), 200, 250, fill=(255, 244, 200, 255), width=4)
+    draw.arc((x0 + 6, y0 + 6, x1 - 6, y1 - 6), 20, 60, fill=(255, 230, 160, 255), width=3)
+    cx = (x0 + x1) // 2
+    for k, dx in enumerate((-6, 3, 10)):
+        y = (y0 + y1) // 2 + 14 + k * 9
+        draw.ellipse((cx + dx - 3, y - 4, cx + dx + 3, y + 4), fill=(200, 150, 40, 255), outline=(120, 80, 20, 255))
+    return picture
+
+
+def _chart_on(table):
+    """The star chart spread on the table: a night-blue sheet with its
+    stars and their lines."""
+    picture = table.copy()
+    x0, y0, x1, y1 = _alpha_box(table)
+    sw, sh = (x1 - x0) * 3 // 4, (y1 - y0) // 2
+    sheet = canvas(sw, sh)
+    draw = ImageDraw.Draw(sheet)
+    draw.rectangle((0, 0, sw - 1, sh - 1), fill=(24, 36, 80, 255), outline=(220, 200, 150, 255), width=2)
+    rng = np.random.default_rng(7)
+    points = [(int(rng.integers(6, sw - 6)), int(rng.integers(6, sh - 6))) for _ in range(7)]
+    draw.line(points[:5], fill=(150, 170, 230, 255), width=1)
+    for x, y in points:
+        draw.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(255, 246, 200, 255))
+    sheet = sheet.rotate(-8, expand=True, resample=Image.Resampling.BICUBIC)
+    picture.alpha_composite(emoji.hard_alpha(sheet), ((x0 + x1 - sheet.width) // 2, (y0 + y1 - sheet.height) // 2))
+    return picture
+
+
+def _seal_open(seal):
+    """The weather seal open: its disc slid apart on the night sky, its four
+    tokens alight round the rim."""
+    w, h = seal.size
+    picture = seal.copy()
+    draw = ImageDraw.Draw(picture)
+    r = h // 2 - 10
+    cx, cy = w // 2, h // 2
+    draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(10, 14, 40, 255))
+    rng = np.random.default_rng(41)
+    for _ in range(18):
+        a, d = rng.uniform(0, 2 * np.pi), rng.uniform(0, r - 4)
+        x, y = cx + np.cos(a) * d, cy + np.sin(a) * d
+        draw.point((x, y), fill=(255, 250, 220, 255))
+    # The two halves, drawn back to the rim.
+    draw.chord((cx - r, cy - r, cx + r, cy + r), 100, 260, fill=(90, 110, 150, 255))
+    draw.chord((cx - r, cy - r, cx + r, cy + r), 280, 80, fill=(90, 110, 150, 255))
+    for k, colour in enumerate(((230, 230, 240), (250, 110, 60), (90, 160, 240), (130, 190, 80))):
+        a = k * np.pi / 2
+        x, y = cx + np.cos(a) * (r + 2), cy + np.sin(a) * (r + 2)
+        draw.ellipse((x - 7, y - 7, x + 7, y + 7), fill=colour + (255,), outline=(255, 255, 230, 255), width=2)
+    return picture
+
+
+def _path_open(path):
+    """The way to the pond open: the stones laid the whole way and lit."""
+    w, h = path.size
+    picture = path.copy()
+    draw = ImageDraw.Draw(picture)
+    for i, (x, y) in enumerate(((w * 0.12, h * 0.88), (w * 0.31, h * 0.65), (w * 0.51, h * 0.47),
+                                (w * 0.69, h * 0.3), (w * 0.86, h * 0.14))):
+        r = 13 - i * 2
+        draw.ellipse((x - 2 * r - 3, y - r - 3, x + 2 * r + 3, y + r + 3), fill=(250, 220, 140, 110))
+        draw.ellipse((x - 2 * r, y - r, x + 2 * r, y + r), fill=(190 - i * 10, 178 - i * 10, 150, 255),
+                     outline=(90, 80, 60, 255))
+    return picture
+
+
+def _sown(bed):
+    """Moon seeds in the fern's pot: pale sprouts at its rim."""
+    w, h = bed.size
+    picture = bed.copy()
+    draw = ImageDraw.Draw(picture)
+    for k, x in enumerate((w * 0.36, w * 0.5, w * 0.64)):
+        base = h * 0.74
+        top = base - h * (0.12 + 0.03 * (k % 2))
+        draw.line((x, base, x, top), fill=(190, 230, 150, 255), width=3)
+        draw.ellipse((x - 9, top - 4, x, top + 3), fill=(210, 240, 170, 255))
+        draw.ellipse((x, top - 4, x + 9, top + 3), fill=(210, 240, 170, 255))
+        draw.ellipse((x - 4, base - 3, x + 4, base + 3), fill=(235, 230, 190, 255), outline=(120, 110, 80, 255))
+    return picture
+
+
+def _watered(sown):
+    """The sown pot watered: drops on the leaves and the sprouts."""
+    picture = sown.copy()
+    draw = ImageDraw.Draw(picture)
+    w, h = picture.size
+    rng = np.random.default_rng(62)
+    for _ in range(14):
+        x, y = int(rng.integers(w // 5, w * 4 // 5)), int(rng.integers(h // 6, h * 3 // 4))
+        if picture.getpixel((x, y))[3] < 128:
+            continue
+        draw.ellipse((x - 3, y - 4, x + 3, y + 4), fill=(150, 200, 255, 255), outline=(240, 250, 255, 255))
+    return picture
+
+
+def _night_flower(size):
+    """The night flower open on the fern: pale petals round a gold heart, in
+    a faint glow."""
+    w, h = size
+    picture = canvas(w, h)
+    glow = canvas(w, h)
+    ImageDraw.Draw(glow).ellipse((4, 4, w - 5, h - 5), fill=(220, 230, 255, 70))
+    picture.alpha_composite(glow)
+    flower = emoji.thing("\U0001F33C", (w * 3 // 4, h * 3 // 4), colour=(240, 244, 255), amount=0.8)
+    picture.alpha_composite(flower, ((w - flower.width) // 2, (h - flower.height) // 2))
+    return picture
+
+
+def _comet(size):
+    """The comet: its head bright, its tail trailing up the way it came."""
+    w, h = size
+    picture = canvas(w, h)
+    draw = ImageDraw.Draw(picture)
+    hx, hy, head = w * 0.74, h * 0.86, min(w, h) * 0.15
+    for k in range(40):
+        t = k / 39
+        x, y = w * 0.18 + (hx - w * 0.18) * t, h * 0.06 + (hy - h * 0.06) * t
+        r = 1.5 + (head - 1.5) * t
+        draw.ellipse((x - r, y - r, x + r, y + r), fill=(150, 190, 255, int(40 + 150 * t)))
+    draw.ellipse((hx - head, hy - head, hx + head, hy + head), fill=(255, 250, 225, 255), outline=(190, 220, 255, 255),
+                 width=2)
+    return picture
+
+
+def pictures(place_name, drawn):
+    """The pictures a place's looks need, by name, given the pictures drawn
+    for it (name -> picture): the second looks, the first looks drawn anew
+    where they must show the state before the action, and the pictures of
+    the layers the looks add."""
+    out = {}
+    if place_name == "jx_porch":
+        out["door_to_parlour_open"] = _open_door(drawn["door_to_parlour"])
+    elif place_name == "jx_loft":
+        out["background"] = _dark_loft(drawn["background"])
+        out["background_lit"] = _lit_loft(drawn["background"])
+    elif place_name == "jx_dome":
+        whole = drawn["telescope"]
+        empty = _empty_tube(whole)
+        out.update(telescope=empty, telescope_lens=_with_lens(empty, whole), telescope_eyepiece=_with_eyepiece(empty),
+                   telescope_whole=_with_eyepiece(_with_lens(empty, whole)))
+        out["open_seal_opened"] = _seal_open(drawn["open_seal"])
+        out["winch_oiled"] = _oiled(drawn["winch"])
+        out["chart_table_chart"] = _chart_on(drawn["chart_table"])
+        out["comet"] = _comet(COMET_SIZE)
+    elif place_name == "qk_glasshouse":
+        out["path_to_pond_open"] = _path_open(drawn["path_to_pond"])
+    elif place_name == "qk_pond":
+        out["background"] = _low_pond(drawn["background"])
+        out["background_ready"] = _full_pond(drawn["background"])
+        out["flower_bed_sown"] = _sown(drawn["flower_bed"])
+        out["flower_bed_watered"] = _watered(out["flower_bed_sown"])
+        out["night_flower"] = _night_flower(next(layer.size for layer in of(place_name).layers))
+    return out
+
+
+# Scenes and scripts ------------------------------------------------------------
+
+
+def layers(place_name, props, shader_name):
+    """The layers a place's looks add, hidden, after its props: where one
+    stands over a prop it takes the prop's place as the prop stands."""
+    out = []
+    placed = {p.name: p for p in props}
+    for layer in of(place_name).layers:
+        if layer.over:
+            prop = placed[layer.over]
+            at = (prop.position[0] + (prop.size[0] - layer.size[0]) // 2,
+                  prop.position[1] + prop.size[1] - layer.size[1] + layer.lift)
+        else:
+            at = layer.at
+        out.append(node(layer.name, {"shader": shader_name(layer.name), "position": numbers(*at),
+                                     "size": numbers(*layer.size), "alpha": "0"}))
+    return out
+
+
+def animations(place_name, shader_name):
+    out = []
+    for look in of(place_name).looks:
+        kinds = []
+        if look.picture:
+            kinds.append(node("shader", {"shader": shader_name(look.picture)}))
+        if look.fade:
+            kinds.append(node("fade", {"time": "%g" % look.fade_seconds, "alpha": numbers(*look.fade)}))
+        if look.path:
+            length = float(np.hypot(look.path[1][0] - look.path[0][0], look.path[1][1] - look.path[0][1]))
+            kinds.append(node("movement", {"speed": "%g" % round(length / look.seconds, 1), "loop": "0"},
+                              node("points", None, *(node("p", text=numbers(*p)) for p in look.path))))
+        out.append(node(look.animation, None, *kinds))
+    return out
+
+
+def script_table(place_name):
+    """The place script's table of its looks: variables (joined by "|"),
+    layer, animation."""
+    rows = "".join('    {"%s", "%s", "%s"},\n' % ("|".join(look.variables), look.layer, look.animation)
+                   for look in of(place_name).looks)
+    if not rows:
+        return ""
+    return "\nlocal LOOKS = {\n%s}\n-- Played in this start of the scene.\nlocal looks_shown = {}\n" % rows
+
+
+def update_lines(place_name):
+    return "    show_looks(scene, LOOKS, looks_shown)\n" if of(place_name).looks else ""
+
+
+HELPERS = """
+-- Each look of a place whose variables all read "1" played once on its
+-- layer, in the order listed (a later look of a layer wins).
+function show_looks(scene, looks, shown)
+    for n, look in ipairs(looks) do
+        if not shown[n] then
+            local ready = true
+            for name in string.gmatch(look[1], "[^|]+") do
+                if scene:get_var(name) ~= "1" then
+                    ready = false
+                end
+            end
+            if ready then
+                shown[n] = true
+                scene:play_animation_on_layer(look[3], look[2])
+            end
+        end
+    end
+end
+
+-- A chapter ends once the look its last step shows has played: the level
+-- draws nothing new after its end. Scene time starts again in a scene
+-- loaded anew; the wait then ends at once.
+function end_after_look(scene, variable, flag)
+    if scene:get_var(variable) ~= "1" then
+        return
+    end
+    local now = scene:get_scene_time()
+    local since = tonumber((scene:get_var(variable .. "_at")))
+    if not since then
+        scene:set_var(variable .. "_at", tostring(now))
+    elseif now - since >= %g or now < since then
+        end_chapter(scene, flag)
+    end
+end
+""" % ENDING_SECONDS
