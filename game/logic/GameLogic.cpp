@@ -2,7 +2,6 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
-#include "engine/core/Controls.h"
 #include "engine/core/DiskPath.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
@@ -554,12 +553,12 @@ bool GameLogic::IsBookOpen() const {
 
 bool GameLogic::IsMapOpen() const { return travelMap && travelMap->IsOpen(); }
 
-void GameLogic::Update() {
-    GameLogicBase::Update();
+void GameLogic::Update(const QuestEngine::FrameInput& input) {
+    GameLogicBase::Update(input);
     if (!loaded) return;
     LevelContext& level = *context_;
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    const bool mousePressed = controls && controls->IsPressed("MOUSE1");
+    frame_.input = input;
+    const bool mousePressed = input.leftPressed;
 
     // Whether a book was open as the frame began, before this click.
     bool bookOpen = false;
@@ -640,7 +639,7 @@ void GameLogic::UpdateScenesAndSound(bool bookOpen) {
     subscreens->closeControlsEnabled = (!openGame || openGame->IsCloseAllowed()) &&
                                        !vars.IsSet(VarDisableCloseSubscreen) && !vars.IsSet(VarLockScene) &&
                                        !diary->IsOpen() && !IsMapOpen();
-    subscreens->Update(frame_.paused, false);
+    subscreens->Update(frame_.paused, false, frame_.input);
 
     ServeSoundGroupRequest(VarMuteSoundGroups, true);
     ServeSoundGroupRequest(VarUnmuteSoundGroups, false);
@@ -663,10 +662,10 @@ void GameLogic::UpdateHudAndBooks() {
     UpdateHoAlternative();
     steps->UpdateHud(level);
 
-    diary->Update(frame_.paused);
-    artefactBook->Update(frame_.paused);
+    diary->Update(frame_.paused, frame_.input);
+    artefactBook->Update(frame_.paused, frame_.input);
     travelMap->Update(frame_.paused);
-    miniGames->Update(frame_.paused, frame_.diaryOpen, frame_.mapOpen);
+    miniGames->Update(frame_.paused, frame_.diaryOpen, frame_.mapOpen, frame_.input);
     (*logicVariables)[VarInventoryItemOnMouse] =
         inventory->IsDraggingItem() ? inventory->GetActiveItemName() : std::string();
 }
@@ -792,7 +791,7 @@ void GameLogic::TearDown() {
     ReleaseLevelPieces(chapter);
     if (loaded && !profile.Save()) Kestrix::LogError(L"(GameLogic::~GameLogic): The profile was not saved");
     if (loadTimer) {
-        if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timers->DeleteTimer(loadTimer);
+        Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::~GameLogic").DeleteTimer(loadTimer);
     }
     loadTimer = nullptr;
     dimmingSprite.reset();
@@ -805,7 +804,7 @@ void GameLogic::TearDown() {
 void GameLogic::SaveProgress(Profile& profile, QuestEngine::EditionState& chapter) {
     if (playTimer) {
         chapter.playTime = playTimer->GetTime();
-        if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timers->DeleteTimer(playTimer);
+        Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::SaveProgress").DeleteTimer(playTimer);
         playTimer = nullptr;
     }
     if (loaded && groupManager && sceneInfo) {

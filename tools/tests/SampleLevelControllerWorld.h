@@ -35,6 +35,7 @@
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/level/SampleLevelParts.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +89,8 @@ protected:
 
     void Frame() {
         world.BeginFrame(50);
-        loading->Process();
-        handler->Process();
+        loading->Process(QuestTests::ThisFrame());
+        handler->Process(QuestTests::ThisFrame());
         CountStarts();
         world.DrawFrame();
     }

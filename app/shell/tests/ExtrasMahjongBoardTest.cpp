@@ -17,6 +17,7 @@
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,8 @@ TEST(ExtrasMahjongBoardTest, TheShippedBoardsAreClearedByClicksAndCountOneThenTw
     menu->Start();
     auto frame = [&](float seconds) {
         world.BeginFrame(seconds);
-        menu->Update();
-        extras.Process();
+        menu->Update(QuestTests::ThisFrame());
+        extras.Process(QuestTests::ThisFrame());
         world.Cursor(0.0f, 0.0f, false, false);
     };
     frame(0.1f);

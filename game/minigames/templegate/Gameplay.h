@@ -70,7 +70,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked) override;
+    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
     // A skip fades the totems out and their solution in, half a second each.
     void Complete(bool skipped) override;
     // Totems 0..6 with 0..5 once each.

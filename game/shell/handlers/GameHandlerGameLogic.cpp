@@ -1,6 +1,6 @@
 #include "game/shell/handlers/GameHandlerGameLogic.h"
 
-#include "engine/core/Controls.h"
+#include "questengine/minigames/FrameInput.h"
 #include "engine/core/MessageManager.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/LevelManager.h"
@@ -30,7 +30,7 @@ GameHandlerGameLogic::GameHandlerGameLogic(LevelLogicFactory* factory, LevelLogi
       state_(variables->GetVarRef(ScriptNames::kEngineGameLogicState)),
       pauseWindow_(variables->GetVarRef(ScriptNames::kEnginePauseWindowState)) {}
 
-void GameHandlerGameLogic::Process() {
+void GameHandlerGameLogic::Process(const QuestEngine::FrameInput& input) {
     ForgetVanishedController();
     if (create_ == "1") {
         create_.clear();
@@ -56,8 +56,8 @@ void GameHandlerGameLogic::Process() {
             variables_->SetVar(ScriptNames::kEngineCreateMainMenu, "1");
     }
     if (running_) {
-        running_->Update();
-        ReactToState();
+        running_->Update(input);
+        ReactToState(input);
     }
 }
 
@@ -106,7 +106,7 @@ void GameHandlerGameLogic::DeleteController() {
     gameLogicSlot_->reset();
 }
 
-void GameHandlerGameLogic::ReactToState() {
+void GameHandlerGameLogic::ReactToState(const QuestEngine::FrameInput& input) {
     switch (running_->GetState()) {
         case GameLogicBase::StateFinished:
             variables_->SetVar(ScriptNames::kEngineGameLogicDestroyingState, "start");
@@ -135,9 +135,8 @@ void GameHandlerGameLogic::ReactToState() {
             if (state_ == "pause") {
                 running_->SetState(GameLogicBase::StatePauseRequested);
                 paused_ = true;
-            } else if (Kestrix::Controls* controls = Kestrix::Controls::Get();
-                       controls && controls->IsPressed("ESCAPE") && !controls->IsDown("LALT") &&
-                       !controls->IsDown("RALT") && parts_.gui && parts_.gui->IsMenuButtonIn()) {
+            } else if (input.KeyPressed("ESCAPE") && !input.KeyDown("LALT") && !input.KeyDown("RALT") && parts_.gui &&
+                       parts_.gui->IsMenuButtonIn()) {
                 variables_->SetVar(ScriptNames::kGlIsEscapePressed, "1");
             }
             break;

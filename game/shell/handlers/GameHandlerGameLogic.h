@@ -29,7 +29,7 @@ public:
                          std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot,
                          std::unique_ptr<GameTools::DataKeeper>* keeperSlot);
 
-    void Process() override;
+    void Process(const QuestEngine::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerGameLogic"; }
 
     // The controller that runs; null while none is loaded, after it ended or
@@ -41,7 +41,7 @@ public:
 private:
     void Create();
     void DeleteController();
-    void ReactToState();
+    void ReactToState(const QuestEngine::FrameInput& input);
     bool IsInSlot(const LevelLogicBase* logic) const;
     // The loading of the next place deletes a level left in the slot; the
     // handler then holds no controller, as after a destroy.

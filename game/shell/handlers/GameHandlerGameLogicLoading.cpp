@@ -27,7 +27,7 @@ GameHandlerGameLogicLoading::GameHandlerGameLogicLoading(LevelManager* levels,
       gameLogicSlot_(gameLogicSlot),
       state_(variables->GetVarRef(kStateVariable)) {}
 
-void GameHandlerGameLogicLoading::Process() {
+void GameHandlerGameLogicLoading::Process(const QuestEngine::FrameInput&) {
     if (state_ == "can_load") {
         PrepareKeeper();
         state_ = "loading";

@@ -42,7 +42,7 @@ public:
                                 SceneTools::SceneVariableManager* variables,
                                 std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot);
 
-    void Process() override;
+    void Process(const QuestEngine::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerGameLogicLoading"; }
 
     GameTools::DataKeeper* GetKeeper() const { return keeperSlot_->get(); }

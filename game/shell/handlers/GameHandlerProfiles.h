@@ -54,7 +54,7 @@ public:
                         SceneTools::SceneVariableManager* variables, std::wstring developerName,
                         std::unique_ptr<GameFramework::GameLogicBase>* gameLogicSlot = nullptr);
 
-    void Process() override;
+    void Process(const QuestEngine::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerProfiles"; }
 
     void FindControls();
