@@ -55,7 +55,7 @@ TEST(ExtrasMahjongBoardTest, TheShippedBoardsAreClearedByClicksAndCountOneThenTw
     menu->Start();
     auto frame = [&](float seconds) {
         world.BeginFrame(seconds);
-        menu->Update(QuestTests::ThisFrame());
+        menu->Update();
         extras.Process(QuestTests::ThisFrame());
         world.Cursor(0.0f, 0.0f, false, false);
     };
