@@ -24,6 +24,7 @@
 #include "gameframework/handlers/GameHandlerBase.h"
 #include "gametools/PointerPicker.h"
 #include "gametools/SoundLibrary.h"
+#include "questengine/minigames/FrameInput.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/SpriteManager.h"
 #include "guitools/GUIFontTool.h"
@@ -195,12 +196,16 @@ void GameBase::RunFrame() {
     }
 
     engine_->BeginFrame();
-    HandleCheatInput();
-    HandleDebugTimeKeys();
+    // The frame's input, read once the engine has taken this frame's events
+    // and time, for everything the frame runs.
+    const QuestEngine::FrameInput input =
+        QuestEngine::FrameInput::From(engine.timers, engine.controls, engine.gui.GetCursorPosition());
+    HandleCheatInput(input);
+    HandleDebugTimeKeys(input);
     ProcessDebugCommands();
     spriteManager_->Update();
     pointerPicker_->Update();
-    UpdateHandlers();
+    UpdateHandlers(input);
     engine_->Update();
     spriteManager_->PrepareDraw();
     engine.gui.PrepareRender();
@@ -252,10 +257,10 @@ bool GameBase::IdleWhileInactive(EngineServices& engine) {
     return true;
 }
 
-void GameBase::UpdateHandlers() {
+void GameBase::UpdateHandlers(const QuestEngine::FrameInput& input) {
     if (soundLibrary_) soundLibrary_->Update();
     for (const auto& handler : handlers_) {
-        if (handler) handler->Process();
+        if (handler) handler->Process(input);
     }
     // The console writes d_show_statistics into the flag as it changes; the
     // label follows the flag only when they differ.

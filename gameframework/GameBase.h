@@ -38,6 +38,9 @@ namespace GUITools {
 class GUIFontTool;
 class GUITextTool;
 }  // namespace GUITools
+namespace QuestEngine {
+struct FrameInput;
+}
 
 namespace GameFramework {
 
@@ -81,10 +84,11 @@ public:
     virtual void CreateLevelManager() = 0;
     virtual void CreateProfileManager() = 0;
     virtual void ProcessDebugCommands();
-    virtual void HandleCheatInput();
-    virtual void HandleDebugTimeKeys();
-    // The sound library, every handler in list order, the statistics.
-    virtual void UpdateHandlers();
+    virtual void HandleCheatInput(const QuestEngine::FrameInput& input);
+    virtual void HandleDebugTimeKeys(const QuestEngine::FrameInput& input);
+    // The sound library, every handler in list order on the frame's input,
+    // the statistics.
+    virtual void UpdateHandlers(const QuestEngine::FrameInput& input);
     virtual void PrintCheatHelp();
     virtual float GetDefaultMusicVolume();
     virtual float GetDefaultEnvironmentVolume();

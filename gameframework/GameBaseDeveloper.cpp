@@ -6,7 +6,6 @@
 
 #include "engine/Console.h"
 #include "engine/core/Config.h"
-#include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
@@ -18,6 +17,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/sound/SoundManager.h"
 #include "gameframework/ProfileManagerBase.h"
+#include "questengine/minigames/FrameInput.h"
 
 #include <algorithm>
 #include <cctype>
@@ -85,16 +85,15 @@ void GameBase::CreateStatisticsLabel() {
 
 void GameBase::UpdateStatistics() {
     if (!statisticsLabel_) return;
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
     const Kestrix::ModelManager* models = Kestrix::ModelManager::Get();
-    std::wstring text = L"FPS: " + Kestrix::IntToWString(timers ? timers->GetFramesPerSecond() : 0);
+    std::wstring text = L"FPS: " + Kestrix::IntToWString(engineServices_->timers.GetFramesPerSecond());
     text += L"\nModel count: " + Kestrix::IntToWString(models ? static_cast<int32_t>(models->GetVisibleModels()) : 0);
     text += L"\nTriangle count: " +
             Kestrix::IntToWString(models ? static_cast<int32_t>(models->GetVisiblePrimitives()) : 0) + L"\n";
     statisticsLabel_->SetText(text);
 }
 
-void GameBase::HandleCheatInput() {
+void GameBase::HandleCheatInput(const QuestEngine::FrameInput& input) {
     Kestrix::Console* console = Kestrix::Console::Get();
     if (!console) return;
     const ProfileBase* profile = profileManager_ ? profileManager_->currentProfile : nullptr;
@@ -111,9 +110,8 @@ void GameBase::HandleCheatInput() {
     if (console->enabled) return;
 
     const std::string& phrase = developer_.cheatPhrase;
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
     // Most frames no key goes down at all.
-    if (phrase.empty() || !controls || !controls->IsAnyPressed()) return;
+    if (phrase.empty() || !input.AnyKeyPressed()) return;
     // Each letter of the phrase once, in the order it first appears, then the blank.
     std::string watched;
     for (char c : phrase) {
@@ -122,7 +120,7 @@ void GameBase::HandleCheatInput() {
     watched += ' ';
     char typed = 0;
     for (char c : watched) {
-        if (controls->IsPressed(KeyOf(c))) {
+        if (input.KeyPressed(KeyOf(c))) {
             typed = c;
             break;
         }
@@ -138,32 +136,31 @@ void GameBase::HandleCheatInput() {
         return;
     }
     if (typedLetters_[0] != phrase[0] || phrase.find(typedLetters_) == std::string::npos)
-        typedLetters_ = controls->IsPressed(KeyOf(phrase[0])) ? std::string(1, phrase[0]) : std::string();
+        typedLetters_ = input.KeyPressed(KeyOf(phrase[0])) ? std::string(1, phrase[0]) : std::string();
 }
 
-void GameBase::HandleDebugTimeKeys() {
+void GameBase::HandleDebugTimeKeys(const QuestEngine::FrameInput& input) {
     const Kestrix::Console* console = Kestrix::Console::Get();
-    Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (!console || !console->enabled || !timers || !controls) return;
+    if (!console || !console->enabled) return;
+    Kestrix::TimerManager& timers = engineServices_->timers;
     if (singleStep_) {
         singleStep_ = false;
-        timers->SetSpeed(0.0f);
+        timers.SetSpeed(0.0f);
     }
-    if (!controls->IsDown("LSHIFT") || !controls->IsDown("LALT")) return;
-    if (controls->IsPressed("LEFTARROW")) {
-        timers->SetSpeed(0.1f);
-    } else if (controls->IsPressed("RIGHTARROW")) {
-        timers->SetSpeed(5.0f);
-    } else if (controls->IsPressed("UPARROW")) {
-        if (timers->GetSpeed() < 0.0001f) {
+    if (!input.KeyDown("LSHIFT") || !input.KeyDown("LALT")) return;
+    if (input.KeyPressed("LEFTARROW")) {
+        timers.SetSpeed(0.1f);
+    } else if (input.KeyPressed("RIGHTARROW")) {
+        timers.SetSpeed(5.0f);
+    } else if (input.KeyPressed("UPARROW")) {
+        if (timers.GetSpeed() < 0.0001f) {
             singleStep_ = true;
-            timers->SetSpeed(1.0f);
+            timers.SetSpeed(1.0f);
         } else {
-            timers->SetSpeed(0.0f);
+            timers.SetSpeed(0.0f);
         }
-    } else if (controls->IsPressed("DOWNARROW")) {
-        timers->SetSpeed(1.0f);
+    } else if (input.KeyPressed("DOWNARROW")) {
+        timers.SetSpeed(1.0f);
     }
 }
 

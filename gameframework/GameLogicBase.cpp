@@ -1,9 +1,9 @@
 #include "gameframework/GameLogicBase.h"
 
 #include "engine/Console.h"
-#include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "questengine/minigames/FrameInput.h"
 
 #include <string>
 
@@ -20,8 +20,8 @@ GameLogicBase::GameLogicBase(LevelRecord* level, StageRecord* stage) : stage_(st
 
 GameLogicBase::~GameLogicBase() = default;
 
-void GameLogicBase::Update() {
-    if (IsConsoleEnabled()) HandleDebugKeys();
+void GameLogicBase::Update(const QuestEngine::FrameInput& input) {
+    if (IsConsoleEnabled()) HandleDebugKeys(input);
 }
 
 void GameLogicBase::SetState(int32_t state) { state_ = state; }
@@ -33,12 +33,10 @@ bool GameLogicBase::IsConsoleEnabled() {
     return console && console->enabled;
 }
 
-void GameLogicBase::HandleDebugKeys() {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (!controls) return;
-    const bool shift = controls->IsDown("LSHIFT") || controls->IsDown("RSHIFT");
+void GameLogicBase::HandleDebugKeys(const QuestEngine::FrameInput& input) {
+    const bool shift = input.KeyDown("LSHIFT") || input.KeyDown("RSHIFT");
     for (int32_t n = 1; n <= 12; ++n) {
-        if (controls->IsPressed("F" + std::to_string(n))) OnDebugKey(shift, n);
+        if (input.KeyPressed("F" + std::to_string(n))) OnDebugKey(shift, n);
     }
 }
 

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string>
 
+namespace QuestEngine {
+struct FrameInput;
+}
+
 namespace GameFramework {
 
 class GameLogicBase {
@@ -20,8 +24,9 @@ public:
     GameLogicBase(const GameLogicBase&) = delete;
     GameLogicBase& operator=(const GameLogicBase&) = delete;
 
-    // The debug keys, while the console exists and is enabled.
-    virtual void Update();
+    // The debug keys, while the console exists and is enabled; the level's
+    // frame, on the input the game read for it.
+    virtual void Update(const QuestEngine::FrameInput& input);
     virtual void SetState(int32_t state);
     // A function key n (1 to 12) went down this frame, with or without shift.
     virtual void OnDebugKey(bool shift, int32_t number);
@@ -42,7 +47,7 @@ public:
 protected:
     // True while the console exists and the developer may use it.
     static bool IsConsoleEnabled();
-    void HandleDebugKeys();
+    void HandleDebugKeys(const QuestEngine::FrameInput& input);
 
     StageRecord* stage_;
     LevelRecord* level_;

@@ -94,7 +94,7 @@ void Playlist::Update() {
     if (empty || state != PlaylistPlaying) return;
     if (waiting) {
         Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-        silenceElapsed += timers ? timers->frameTime : 0.0f;
+        silenceElapsed += timers ? timers->GetFrameTime() : 0.0f;
         if (silenceElapsed < silenceLength) return;
         waiting = false;
         Next();

@@ -356,7 +356,7 @@ void SoundLibrary::Update() {
         KeepGroupVolumes();
         return;
     }
-    const float frameTime = Kestrix::Require<Kestrix::TimerManager>(L"SoundLibrary::Update").frameTime;
+    const float frameTime = Kestrix::Require<Kestrix::TimerManager>(L"SoundLibrary::Update").GetFrameTime();
     for (SoundLibraryGroup* group : groups)
         AdvanceFade(group->fadeProgress, group->fadeDuration, group->fadeStart, group->fadeTarget, group->fadeFactor,
                     frameTime);

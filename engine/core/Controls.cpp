@@ -119,7 +119,7 @@ void Controls::Update() {
     }
     if (latched) {
         TimerManager* timers = TimerManager::Get();
-        latchTimer += timers ? timers->frameTime : 0.0f;
+        latchTimer += timers ? timers->GetFrameTime() : 0.0f;
         if (latchTimer > kLatchCheckAfter && !Platform::IsAnyKeyDown()) latched = false;
     }
     if (!latched) latchTimer = 0.0f;

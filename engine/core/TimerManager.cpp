@@ -60,11 +60,11 @@ void TimerManager::Update() {
     } while (mainTimer_->lastStamp - lastFrameStamp_ < 1u);
     lastFrameStamp_ = mainTimer_->lastStamp;
 
-    frameTime = mainTimer_->seconds - lastFrameTime_;
+    frameTime_ = mainTimer_->seconds - lastFrameTime_;
     ++frameCount_;
     lastFrameTime_ = mainTimer_->seconds;
 
-    fpsAccumulator_ += frameTime;
+    fpsAccumulator_ += frameTime_;
     if (fpsAccumulator_ > 1.0f) {
         framesPerSecond = frameCount_;
         frameCount_ = 0;

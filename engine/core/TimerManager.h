@@ -25,18 +25,21 @@ public:
     float GetSpeed() const { return speed_; }
     float GetTime();
     // The per-frame step: waits for at least one millisecond of clock time
-    // since the last frame, then publishes frameTime and framesPerSecond.
+    // since the last frame, then publishes the frame time and framesPerSecond.
     void Update();
 
-    float GetFrameTime() const { return frameTime; }
+    // The frame's time step, as Update measured it.
+    float GetFrameTime() const { return frameTime_; }
+    // A stepped clock's frame (tests and benchmarks): the step the next
+    // readers see, in place of a measured one.
+    void SetFrameTime(float seconds) { frameTime_ = seconds; }
     int32_t GetFramesPerSecond() const { return framesPerSecond; }
 
-    // Read directly by most of the program as the frame's time step.
-    float frameTime = 0.0f;
     // 0 until the first second has passed.
     int32_t framesPerSecond = 0;
 
 private:
+    float frameTime_ = 0.0f;
     std::set<Timer*> timers_;
     Timer* mainTimer_ = nullptr;
     float speed_ = 1.0f;

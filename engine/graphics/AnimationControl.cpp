@@ -19,7 +19,7 @@ void AnimationControl::AddSequence(int32_t id, uint32_t firstFrame, uint32_t las
 
 void AnimationControl::Update() {
     const TimerManager* timers = TimerManager::Get();
-    Update(timers != nullptr ? timers->frameTime : 0.0f);
+    Update(timers != nullptr ? timers->GetFrameTime() : 0.0f);
 }
 
 void AnimationControl::Update(float frameTime) {

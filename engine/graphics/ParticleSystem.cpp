@@ -247,7 +247,7 @@ void ParticleSystem::StopEmission() {
 
 void ParticleSystem::Update() {
     TimerManager* timers = TimerManager::Get();
-    Update(timers ? timers->frameTime : 0.0f);
+    Update(timers ? timers->GetFrameTime() : 0.0f);
 }
 
 void ParticleSystem::Update(float dt) {

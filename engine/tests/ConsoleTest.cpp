@@ -35,7 +35,7 @@ protected:
         world.controls.pressed["~"] = toggle;
         world.controls.held["LCTRL"] = ctrl;
         world.controls.pressed["V"] = v;
-        world.timers.frameTime = 0.016f;
+        world.timers.SetFrameTime(0.016f);
         console->Update();
     }
 

@@ -1,10 +1,8 @@
 #include "game/inventory/Inventory.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Require.h"
-#include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/graphics/Model.h"
 #include "engine/gui/GUICheckBox.h"
@@ -340,8 +338,8 @@ void Inventory::LoadState(const QuestEngine::InventoryStateList& record) {
     lockBox->checked = record.barFlag;
 }
 
-void Inventory::Update(bool inputBlocked) {
-    const float dt = Kestrix::Require<Kestrix::TimerManager>(L"Inventory::Update").GetFrameTime();
+void Inventory::Update(bool inputBlocked, const QuestEngine::FrameInput& input) {
+    const float dt = input.timeStep;
     showAmount = std::clamp(showAmount + (shown ? 1.0f : -1.0f) * dt * kSlideRate, 0.0f, 1.0f);
     barWindow->SetPosition(
         QuadraticBezier(Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(0.0f, -kHiddenDrop), showAmount));
@@ -355,13 +353,13 @@ void Inventory::Update(bool inputBlocked) {
     SetEnabled(slotContainer, raised);
 
     RemoveFinishedItems();
-    UpdateSlots(inputBlocked);
+    UpdateSlots(inputBlocked, input);
     if (inputBlocked) return;
 
-    HandleClick();
+    HandleClick(input.leftPressed);
     if (activeSlot && !enabled) activeSlot->GetItem()->Hide();
     UpdateCursor();
-    UpdateRaise();
+    UpdateRaise(dt);
     UpdateScrolling();
     UpdateGiveItemPopUp();
     ProcessConsoleCommands();
@@ -380,7 +378,7 @@ void Inventory::RemoveFinishedItems() {
     if (page >= lastPage) SetPage(lastPage);
 }
 
-void Inventory::UpdateSlots(bool inputBlocked) {
+void Inventory::UpdateSlots(bool inputBlocked, const QuestEngine::FrameInput& input) {
     itemInUseAnimation = false;
     itemsFlying = false;
     activeSlot = nullptr;
@@ -410,14 +408,13 @@ void Inventory::UpdateSlots(bool inputBlocked) {
             if (copy->GetView().GetPosition().y < kReturnLine) mustRise = true;
         if (item.state == InventoryItemManager::UsedKept) itemInUseAnimation = true;
         if (!item.GetFlyingItems().empty()) itemsFlying = true;
-        slot->Update(inputBlocked);
+        slot->Update(inputBlocked, input);
     }
     if (mustRise && !raised) SetRaised(true);
 }
 
-void Inventory::HandleClick() {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    if (!controls || !controls->IsPressed("MOUSE1") || !hoveredSlot) return;
+void Inventory::HandleClick(bool leftPressed) {
+    if (!leftPressed || !hoveredSlot) return;
     if (activeSlot) {
         if (activeSlot == hoveredSlot) PutItem(activeSlot);
         return;
@@ -439,8 +436,7 @@ void Inventory::UpdateCursor() {
     }
 }
 
-void Inventory::UpdateRaise() {
-    const float dt = Kestrix::Require<Kestrix::TimerManager>(L"Inventory::UpdateRaise").GetFrameTime();
+void Inventory::UpdateRaise(float dt) {
     if (lockBox->checked) {
         SetRaised(true);
         raiseAmount = 1.0f;

@@ -10,6 +10,7 @@
 #include "questengine/ScriptProtocol.h"
 #include "game/inventory/InventoryBarBase.h"
 #include "questengine/inventory/InventoryBase.h"
+#include "questengine/minigames/FrameInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -92,7 +93,7 @@ public:
     bool IsUnderCursor() const override;
     void ArrangeSlots() override;
     // The frame, after the level has set the frame flags.
-    virtual void Update(bool inputBlocked);
+    virtual void Update(bool inputBlocked, const QuestEngine::FrameInput& input);
 
     // Added, shown on the last page, and a copy flown in through the pop-up.
     void CollectItem(const std::string& name);
@@ -159,10 +160,10 @@ private:
     void LoadPanel();
     void FindScrollButtons();
     void RemoveFinishedItems();
-    void UpdateSlots(bool inputBlocked);
-    void HandleClick();
+    void UpdateSlots(bool inputBlocked, const QuestEngine::FrameInput& input);
+    void HandleClick(bool leftPressed);
     void UpdateCursor();
-    void UpdateRaise();
+    void UpdateRaise(float timeStep);
     void UpdateScrolling();
     void UpdateGiveItemPopUp();
     void MoveToPage(int32_t newPage);

@@ -28,10 +28,10 @@ void ApplyInventoryBarFlags(Inventory& bar, const InventoryBarConditions& c) {
     bar.shown = !c.skippableMiniGameOpen && !c.hideUi && !c.dialogRunning && !c.blackStripes;
 }
 
-void UpdateInventoryBar(Inventory& bar, const InventoryBarConditions& c) {
+void UpdateInventoryBar(Inventory& bar, const InventoryBarConditions& c, const QuestEngine::FrameInput& input) {
     ApplyInventoryBarFlags(bar, c);
     const bool bookOpen = c.diaryOpen || c.artefactBookOpen;
-    bar.Update(c.paused || bookOpen);
+    bar.Update(c.paused || bookOpen, input);
     if ((c.paused || !bar.enabled || bookOpen || c.travelMapOpen) && bar.GetActiveSlot()) bar.CancelActiveItem();
 }
 

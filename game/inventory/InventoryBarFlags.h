@@ -3,6 +3,8 @@
 // its frame and takes back an item the player can no longer use. The level
 // gathers its state into the conditions; the rules live here alone.
 
+#include "questengine/minigames/FrameInput.h"
+
 namespace TheGame {
 
 class Inventory;
@@ -32,6 +34,6 @@ struct InventoryBarConditions {
 void ApplyInventoryBarFlags(Inventory& bar, const InventoryBarConditions& conditions);
 // The flags, the bar's frame, then an item still in hand flies back when it
 // can no longer be used.
-void UpdateInventoryBar(Inventory& bar, const InventoryBarConditions& conditions);
+void UpdateInventoryBar(Inventory& bar, const InventoryBarConditions& conditions, const QuestEngine::FrameInput& input);
 
 }  // namespace TheGame

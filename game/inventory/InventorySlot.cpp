@@ -121,8 +121,8 @@ void InventorySlot::RestartFlash() {
     frames->finished = false;
 }
 
-void InventorySlot::Update(bool inputBlocked) {
-    InventorySlotBase::Update();
+void InventorySlot::Update(bool inputBlocked, const QuestEngine::FrameInput& input) {
+    InventorySlotBase::Update(input);
     const bool named = item && item->state == QuestEngine::InventoryItemManager::InBar && window->effectiveEnabled &&
                        window->hover && !inputBlocked;
     Show(nameLabel, named);

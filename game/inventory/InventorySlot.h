@@ -4,6 +4,7 @@
 
 #include "engine/core/math/Vector2.h"
 #include "questengine/inventory/InventorySlotBase.h"
+#include "questengine/minigames/FrameInput.h"
 
 #include <memory>
 
@@ -35,7 +36,7 @@ public:
     ~InventorySlot() override;
 
     using QuestEngine::InventorySlotBase::Update;
-    void Update(bool inputBlocked);
+    void Update(bool inputBlocked, const QuestEngine::FrameInput& input);
     void SetItem(QuestEngine::InventoryItemManager* manager) override;
     // From the first frame again.
     void RestartFlash();

@@ -78,7 +78,7 @@ public:
     ~GameLogic() override;
 
     bool LoadStep() override;
-    void Update() override;
+    void Update(const QuestEngine::FrameInput& input) override;
     bool IsGameCompleted() const override { return gameOver; }
     std::string GetCongratsWindowName() const override { return congratsWindowName; }
 

@@ -4,14 +4,12 @@
 #include "game/logic/GameLogic.h"
 
 #include "engine/Console.h"
-#include "engine/core/Controls.h"
 #include "engine/core/DiskPath.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/shell/LevelManager.h"
 #include "gametools/SoundLibrary.h"
@@ -39,7 +37,7 @@ constexpr const char* kJumpKeys[] = {"F5", "F6", "F7"};
 void GameLogic::HandleCheatKeys() {
     const Kestrix::Console* console = Kestrix::Console::Get();
     if (!console || !console->enabled) return;
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
+    const QuestEngine::FrameInput& keys = frame_.input;
 
     if (!goToText.empty()) {
         const std::string place = goToText;
@@ -49,13 +47,11 @@ void GameLogic::HandleCheatKeys() {
         else
             Kestrix::LogError(L"Cannot find location '" + Kestrix::FromUtf8(place) + L"'!");
     }
-    if (!controls) return;
-
-    if (controls->IsPressed("F11"))
+    if (keys.KeyPressed("F11"))
         parts_.upperWindow->visible = !parts_.upperWindow->effectiveVisible;
 
     const bool collectAll =
-        (controls->IsDown("LCTRL") && ui->IsHintButtonPushed()) || controls->IsPressed("SPACE");
+        (keys.KeyDown("LCTRL") && ui->IsHintButtonPushed()) || keys.KeyPressed("SPACE");
     if (collectAll && groupManager) {
         for (const auto& group : groupManager->GetGroups()) {
             for (const auto& object : group->GetItems()) {
@@ -72,15 +68,15 @@ void GameLogic::HandleCheatKeys() {
         }
     }
 
-    if (controls->IsPressed("TAB")) {
+    if (keys.KeyPressed("TAB")) {
         highlightsShown = !highlightsShown;
         for (const auto& sprite : highlightSprites)
             if (sprite->GetControl()) sprite->GetControl()->visible = highlightsShown;
     }
 
-    if (controls->IsDown("LCTRL") || controls->IsDown("RCTRL")) {
+    if (keys.KeyDown("LCTRL") || keys.KeyDown("RCTRL")) {
         for (int32_t stage = 0; stage < 3; ++stage) {
-            if (!controls->IsPressed(kJumpKeys[stage]) || !parts_.levels) continue;
+            if (!keys.KeyPressed(kJumpKeys[stage]) || !parts_.levels) continue;
             if (const auto place = parts_.levels->GetJumpToScene(stage)) GoToPlace(*place);
         }
     }
@@ -94,8 +90,7 @@ void GameLogic::ProcessAddInventoryFile() {
     // The file is looked for, ignoring case, only when the root's entries
     // may have changed, which the root's watch tells; the watch is read
     // every 16 frames, and at least every quarter second at low frame rates.
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    developerPoll.seconds += timers ? timers->GetFrameTime() : 0.0f;
+    developerPoll.seconds += frame_.input.timeStep;
     if (++developerPoll.frames < kDeveloperPollFrames && developerPoll.seconds < kDeveloperPollSeconds) return;
     developerPoll = {0, 0.0f};
     if (!developerFolder) developerFolder = std::make_unique<Kestrix::FolderChanges>(files->GetRoot());

@@ -4,7 +4,6 @@
 
 #include "game/logic/GameLogic.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
@@ -49,12 +48,12 @@ void GameLogic::ReadOpen() {
     frame_.open.alternative = hoAlternative.get();
 }
 
-void GameLogic::Update() {
-    GameLogicBase::Update();
+void GameLogic::Update(const QuestEngine::FrameInput& input) {
+    GameLogicBase::Update(input);
     if (!loaded) return;
     LevelContext& level = *context_;
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    const bool mousePressed = controls && controls->IsPressed("MOUSE1");
+    frame_.input = input;
+    const bool mousePressed = input.leftPressed;
 
     // Whether a book was open as the frame began, before this click.
     bool bookOpen = false;
@@ -137,7 +136,7 @@ void GameLogic::UpdateScenesAndSound(bool bookOpen) {
     subscreens->closeControlsEnabled = (!openGame || openGame->IsCloseAllowed()) &&
                                        !vars.IsSet(VarDisableCloseSubscreen) && !vars.IsSet(VarLockScene) &&
                                        !diary->IsOpen() && !IsMapOpen();
-    subscreens->Update(frame_.paused, false);
+    subscreens->Update(frame_.paused, false, frame_.input);
 
     ServeSoundGroupRequest(VarMuteSoundGroups, true);
     ServeSoundGroupRequest(VarUnmuteSoundGroups, false);
@@ -161,10 +160,10 @@ void GameLogic::UpdateHudAndBooks() {
     frame_.open.alternative = hoAlternative.get();
     steps->UpdateHud(level);
 
-    diary->Update(frame_.paused);
-    artefactBook->Update(frame_.paused);
+    diary->Update(frame_.paused, frame_.input);
+    artefactBook->Update(frame_.paused, frame_.input);
     travelMap->Update(frame_.paused);
-    miniGames->Update(frame_.paused, frame_.diaryOpen, frame_.mapOpen);
+    miniGames->Update(frame_.paused, frame_.diaryOpen, frame_.mapOpen, frame_.input);
     (*logicVariables)[VarInventoryItemOnMouse] =
         inventory->IsDraggingItem() ? inventory->GetActiveItemName() : std::string();
 }

@@ -104,11 +104,11 @@ void GameLogic::UpdateGlints() {
         vars.ClearSlot(VarHideGlint);
     }
     glints->enabled = difficulty.sceneSparkles && !vars.IsSet(VarHideGlints) && !hoAlternative;
-    glints->Update();
+    glints->Update(frame_.input);
 }
 
 void GameLogic::UpdateHoAlternative() {
-    if (hoAlternative) hoAlternative->Refresh(frame_.paused || IsBookOpen() || IsMapOpen());
+    if (hoAlternative) hoAlternative->Refresh(frame_.paused || IsBookOpen() || IsMapOpen(), frame_.input);
     if (!ui->HasGroupList() || !groupManager) return;
     GameLogicVariableManager& vars = *logicVariables;
     if (hoAlternative) {

@@ -1,6 +1,5 @@
 #include "game/logic/GameLogicSteps.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
@@ -265,9 +264,8 @@ void GameLogicSteps::HandleItemClick(LevelContext& level, Inventory& bar) {
 void GameLogicSteps::HandleRightClick(LevelContext& level) {
     Inventory& bar = bar_;
     GameLogicVariableManager& vars = level.requests;
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
     if (bar.GetActiveSlot() && !level.frame.paused) {
-        if (controls && controls->IsPressed("MOUSE2")) {
+        if (level.frame.input.rightPressed) {
             bar.CancelActiveItem();
         } else if (level.frame.clickState == ClickState::ItemUsed) {
             bar.EndItemUse(vars.IsSet(VarDropItemAfterUse), level.frame.clickFlag);
@@ -295,7 +293,7 @@ void GameLogicSteps::HandleRightClick(LevelContext& level) {
     conditions.hintArrowsShowing = arrows_.IsShowing();
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     conditions.skippableMiniGameOpen = game && game->IsSkipAllowed();
-    UpdateInventoryBar(bar, conditions);
+    UpdateInventoryBar(bar, conditions, level.frame.input);
 }
 
 void GameLogicSteps::UpdateCursor(LevelContext& level) {

@@ -5,7 +5,6 @@
 #include "game/logic/GameLogicSteps.h"
 
 #include "engine/Console.h"
-#include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
@@ -175,8 +174,7 @@ void ShowQuestHint(LevelContext& level, UI& hud, Inventory& bar, HintArrowsManag
 void GameLogicSteps::UpdateHintAndSkip(LevelContext& level) {
     UI& hud = hud_;
     const Kestrix::Console* console = Kestrix::Console::Get();
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    const bool developerKey = console && console->enabled && controls && controls->IsPressed("F2");
+    const bool developerKey = console && console->enabled && level.frame.input.KeyPressed("F2");
     const DifficultyParameters& difficulty = level.difficulty;
 
     QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();

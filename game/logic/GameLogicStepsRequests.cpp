@@ -170,7 +170,7 @@ void GameLogicSteps::ProcessFullScreenVideo(LevelContext& level) {
     GameTools::VideoPlayer* player = videos.GetPlayer();
     if (player) {
         player->SetPaused(paused);
-        if (!paused) videos.UpdateFade();
+        if (!paused) videos.UpdateFade(level.frame.input.timeStep);
     }
     Kestrix::GUIWindow* window = player ? player->GetWindow() : nullptr;
     const bool scenesVisible = !window || window->ownAlpha < 0.9999f;

@@ -9,6 +9,7 @@
 #include "engine/core/DiskPath.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
 #include "engine/graphics/CameraManager.h"
 #include "game/hud/ScoreSteps.h"
@@ -72,7 +73,7 @@ void GameLogic::TearDown() {
     ReleaseLevelPieces(chapter);
     if (loaded && !profile.Save()) Kestrix::LogError(L"(GameLogic::~GameLogic): The profile was not saved");
     if (loadTimer) {
-        if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timers->DeleteTimer(loadTimer);
+        Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::~GameLogic").DeleteTimer(loadTimer);
     }
     loadTimer = nullptr;
     dimmingSprite.reset();
@@ -85,7 +86,7 @@ void GameLogic::TearDown() {
 void GameLogic::SaveProgress(Profile& profile, QuestEngine::EditionState& chapter) {
     if (playTimer) {
         chapter.playTime = playTimer->GetTime();
-        if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timers->DeleteTimer(playTimer);
+        Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::SaveProgress").DeleteTimer(playTimer);
         playTimer = nullptr;
     }
     if (loaded && groupManager && sceneInfo) {

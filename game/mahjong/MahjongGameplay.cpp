@@ -1,9 +1,7 @@
 #include "game/mahjong/MahjongGameplay.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Require.h"
-#include "engine/core/TimerManager.h"
 #include "engine/core/math/Random.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIWindow.h"
@@ -143,16 +141,16 @@ void Gameplay::PlaySound(const char* name) const {
     if (sounds) sounds->Play(name);
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     background->Update();
     if (inputBlocked) return;
     if (IsShuffleButtonPushed() && playState != Reshuffling) Shuffle();
-    const bool input = background->GetLayerContainer()->AcceptsInput();
-    if (background->IsButtonPushed(kCloseButton) || (input && background->IsMouseClickedOnLayer(kCloseLayer)))
+    const bool acceptsInput = background->GetLayerContainer()->AcceptsInput();
+    if (background->IsButtonPushed(kCloseButton) || (acceptsInput && background->IsMouseClickedOnLayer(kCloseLayer)))
         closeRequested = true;
-    const float frameTime = Kestrix::Require<Kestrix::TimerManager>(L"Mahjong::Gameplay::Refresh").GetFrameTime();
+    const float frameTime = input.timeStep;
     switch (playState) {
-        case Playing: RefreshPlaying(); break;
+        case Playing: RefreshPlaying(input.leftPressed); break;
         case PairFlying: RefreshPairFlying(frameTime); break;
         case ObjectFlying: RefreshObjectFlying(frameTime); break;
         case Reshuffling: RefreshReshuffling(frameTime); break;
@@ -196,7 +194,7 @@ Tile* Gameplay::FindHoveredTile() const {
     return nullptr;
 }
 
-void Gameplay::RefreshPlaying() {
+void Gameplay::RefreshPlaying(bool click) {
     ShowLocks();
     std::vector<QuestEngine::AlternativeHintTarget> hints;
     GetHintTargets(hints);
@@ -219,8 +217,6 @@ void Gameplay::RefreshPlaying() {
     } else {
         lastHoveredTile = nullptr;
     }
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    const bool click = controls && controls->IsPressed("MOUSE1");
     if (click && !usable) {
         ClearSelection();
         selectedTile = nullptr;

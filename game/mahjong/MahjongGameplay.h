@@ -57,7 +57,7 @@ public:
              GameTools::XMLNode<char>* node);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked) override;
+    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
     // Two free tiles of one face, chosen at random; nothing without a free pair.
     void GetHintTargets(std::vector<QuestEngine::AlternativeHintTarget>& targets) override;
     bool IsFinished() const override { return finished || closeRequested; }
@@ -102,7 +102,8 @@ private:
     // False when no re-deal within the cap could clear the board: the game
     // then ends as finished with a logged error.
     bool Redeal();
-    void RefreshPlaying();
+    // `click`: the left button went down this frame.
+    void RefreshPlaying(bool click);
     void ShowLocks();
     Tile* FindHoveredTile() const;
     void RefreshPairFlying(float frameTime);

@@ -1,6 +1,6 @@
 #include "game/shell/GUIGameCursor.h"
 
-#include "engine/core/Controls.h"
+#include "questengine/minigames/FrameInput.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -105,9 +105,8 @@ void GUIGameCursor::SetCursor(const std::string& name) {
     }
 }
 
-bool GUIGameCursor::Update() {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    const bool held = controls && controls->IsDown("MOUSE1");
+bool GUIGameCursor::Update(const QuestEngine::FrameInput& input) {
+    const bool held = input.leftDown;
     if (currentName == "default" && held) {
         SetCursor("click");
     } else if (currentName == "click" && !held) {

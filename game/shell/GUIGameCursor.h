@@ -6,6 +6,7 @@
 
 #include "engine/core/math/Vector2.h"
 #include "guitools/GUIGameCursorBase.h"
+#include "questengine/minigames/FrameInput.h"
 
 #include <cstdint>
 #include <map>
@@ -50,7 +51,9 @@ public:
     std::string GetCursorName() const { return currentName; }
     const CursorInfo* GetCursorInfo(const std::string& name) const;
 
-    bool Update() override;
+    // Follows the left button (the click cursor while it is held) and the
+    // pointer, then the base's own frame.
+    bool Update(const QuestEngine::FrameInput& input);
     void Show(bool show) override;
 
     // Its users move it and give it its text; the cursor only carries it along.

@@ -3,6 +3,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
+#include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -36,8 +37,8 @@ GUIGameUI::GUIGameUI(GUITools::GUITextTool* texts, SceneTools::SceneVariableMana
       gameData(data) {
     Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
     rootWindow = gui->CreateEmptyWindow(nullptr);
-    Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    Kestrix::Timer* timer = timers->CreateTimer(0.0f, false);
+    Kestrix::TimerManager& timers = Kestrix::Require<Kestrix::TimerManager>(L"GUIGameUI::GUIGameUI");
+    Kestrix::Timer* timer = timers.CreateTimer(0.0f, false);
     scene = std::make_unique<SceneTools::ScenePlayer>(variables, kSceneFile, gameData, rootWindow, textTool, sounds,
                                                       nullptr, nullptr, false, nullptr);
     loaded = true;
@@ -54,7 +55,7 @@ GUIGameUI::GUIGameUI(GUITools::GUITextTool* texts, SceneTools::SceneVariableMana
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.6f", static_cast<double>(timer->GetTime()));
     Kestrix::LogMessageText(L"loading '" + Kestrix::FromUtf8(kSceneFile) + L"' time: " + Kestrix::FromUtf8(seconds));
-    timers->DeleteTimer(timer);
+    timers.DeleteTimer(timer);
 }
 
 GUIGameUI::~GUIGameUI() {

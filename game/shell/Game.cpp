@@ -6,6 +6,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
+#include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"
@@ -105,8 +106,8 @@ Game::~Game() {
 }
 
 void Game::LoadGameResources() {
-    Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    Kestrix::Timer* timer = timers->CreateTimer(0.0f, false);
+    Kestrix::TimerManager& timers = Kestrix::Require<Kestrix::TimerManager>(L"Game::LoadGameResources");
+    Kestrix::Timer* timer = timers.CreateTimer(0.0f, false);
     gameData = std::make_unique<GameData>();
     double checkpoints[kLoadCheckpoints];
     int32_t count = 0;
@@ -141,7 +142,7 @@ void Game::LoadGameResources() {
     }
     line += L"; total: " + Seconds(checkpoints[count - 1], 6);
     Kestrix::LogMessageText(line);
-    timers->DeleteTimer(timer);
+    timers.DeleteTimer(timer);
 }
 
 void Game::CreateHandlers() {

@@ -89,7 +89,7 @@ void GameMainMenu::Destroy() {
     }
 }
 
-void GameMainMenu::Update() {
+void GameMainMenu::Update(const QuestEngine::FrameInput& input) {
     if (scene) {
         if (justBuilt && scene->GetPlayState() == SceneTools::ScenePlayer::NotStarted) scene->Start();
         scene->Update();
@@ -99,7 +99,7 @@ void GameMainMenu::Update() {
             ProcessScore(*profile);
         }
     }
-    if (videoManager) videoManager->ProcessVariables(*variables);
+    if (videoManager) videoManager->ProcessVariables(*variables, input.timeStep);
     variables->SetVar(ScriptNames::kEngineReloadMainMenu, "0");
     justBuilt = false;
 }

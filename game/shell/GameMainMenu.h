@@ -5,6 +5,8 @@
 // profile's progress, play time and score to the menu's scripts and takes
 // their difficulty choice back into the profile.
 
+#include "questengine/minigames/FrameInput.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -82,7 +84,7 @@ public:
     void Create();
     void Destroy();
     // Every frame, before the handler serves its requests.
-    void Update();
+    void Update(const QuestEngine::FrameInput& input);
 
     bool IsInExtrasWindow() const;
     bool IsFullScreenVideoPlaying() const;

@@ -1,8 +1,7 @@
 #include "game/shell/LogoSequence.h"
 
-#include "engine/core/Controls.h"
+#include "questengine/minigames/FrameInput.h"
 #include "engine/core/FileManager.h"
-#include "engine/core/TimerManager.h"
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -101,14 +100,13 @@ bool LogoSequence::HoldIsOver(bool skip) const {
     return currentLogo->elapsed > kPictureSeconds;
 }
 
-void LogoSequence::Process() {
-    const float dt = std::min(Kestrix::TimerManager::Get()->GetFrameTime(), kLongestStep);
+void LogoSequence::Process(const QuestEngine::FrameInput& input) {
+    const float dt = std::min(input.timeStep, kLongestStep);
     if (currentLogo) {
         currentLogo->elapsed += dt;
         if (GameTools::VideoPlayer* player = currentLogo->GetPlayer()) player->Update();
     }
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    const bool skip = controls && (controls->IsPressed("MOUSE1") || controls->WasClicked());
+    const bool skip = input.leftPressed || input.Clicked();
     switch (state) {
         case LogoFadeIn:
             if (cover->AddAlpha(-kFadeSpeed * dt) < kAlphaEpsilon) {

@@ -7,6 +7,7 @@
 // out over 1 s, revealing the menu. The logos handler runs it every frame.
 
 #include "gameframework/Logo.h"
+#include "questengine/minigames/FrameInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,7 +48,7 @@ public:
     LogoSequence& operator=(const LogoSequence&) = delete;
 
     // One frame, by the timer manager's frame time.
-    void Process();
+    void Process(const QuestEngine::FrameInput& input);
     // False when the last logo was current.
     bool ShowNextLogo();
     // Removes the windows and deletes the logos.

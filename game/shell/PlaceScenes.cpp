@@ -33,9 +33,9 @@ bool PlaceScenes::LoadStep() {
     return loaded_;
 }
 
-void PlaceScenes::Update() {
+void PlaceScenes::Update(const QuestEngine::FrameInput& input) {
     group_->Update();
-    subscreens_->Update(false, false);
+    subscreens_->Update(false, false, input);
     ServeScriptRequests();
 }
 

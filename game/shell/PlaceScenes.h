@@ -4,6 +4,7 @@
 // the scripts ask.
 
 #include "questengine/ScriptProtocol.h"
+#include "questengine/minigames/FrameInput.h"
 #include "scenetools/layers/SceneEventManager.h"
 
 #include <memory>
@@ -51,7 +52,7 @@ public:
     // them all; true once every scene is there.
     bool LoadStep();
     // One frame: the scenes, the close-ups, what the scripts asked for.
-    void Update();
+    void Update(const QuestEngine::FrameInput& input);
     // Every close-up layer that names a mini-game hosts it.
     void RegisterMiniGames(QuestEngine::MiniGamesManager& miniGames) const;
 

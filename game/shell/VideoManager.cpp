@@ -3,7 +3,6 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/shell/VideoManagerState.h"
 #include "gameframework/GameScreen.h"
@@ -69,9 +68,8 @@ void VideoManager::Play(const std::string& file, const std::string& sound, const
     secondFlag = false;
 }
 
-void VideoManager::UpdateFade() {
+void VideoManager::UpdateFade(float dt) {
     if (!player) return;
-    const float dt = Kestrix::TimerManager::Get()->GetFrameTime();
     Kestrix::GUIWindow* window = player->GetWindow();
     window->SetAlpha(std::clamp(window->ownAlpha + (fadingIn ? kFadeSpeed : -kFadeSpeed) * dt, 0.0f, 1.0f));
     player->Update();
@@ -84,7 +82,7 @@ void VideoManager::UpdateFade() {
     }
 }
 
-void VideoManager::ProcessVariables(SceneTools::SceneVariableManager& variables) {
+void VideoManager::ProcessVariables(SceneTools::SceneVariableManager& variables, float timeStep) {
     const std::string request = variables.GetVar(kState);
     if (Contains(request, "start")) {
         VideoOptions options;
@@ -104,7 +102,7 @@ void VideoManager::ProcessVariables(SceneTools::SceneVariableManager& variables)
         }
         variables.SetVar(kState, "stopped");
     }
-    UpdateFade();
+    UpdateFade(timeStep);
     if (Contains(request, "playing") && (!player || player->GetPlayState() != GameTools::VideoPlayPlaying)) {
         variables.SetVar(kState, "stopped");
     }

@@ -50,10 +50,10 @@ public:
     // Replaces the running video.
     void Play(const std::string& fileName, const std::string& soundName, const VideoOptions& options);
     // Once per frame, by the timer manager's frame time.
-    void UpdateFade();
+    void UpdateFade(float timeStep);
     // The owner's step each frame: serves the request in the variables,
     // updates the fade and answers the end of a video.
-    void ProcessVariables(SceneTools::SceneVariableManager& variables);
+    void ProcessVariables(SceneTools::SceneVariableManager& variables, float timeStep);
     // The video is no longer asked to show: it fades out at the fade speed,
     // or without `fade` its window is gone at once.
     void StopShowing(bool fade);

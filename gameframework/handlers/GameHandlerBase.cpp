@@ -4,7 +4,7 @@ namespace GameFramework {
 
 GameHandlerBase::~GameHandlerBase() = default;
 
-void GameHandlerBase::Process() {}
+void GameHandlerBase::Process(const QuestEngine::FrameInput&) {}
 
 std::string GameHandlerBase::GetName() const { return "override_me"; }
 

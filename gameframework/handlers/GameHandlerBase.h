@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace QuestEngine {
+struct FrameInput;
+}
+
 namespace GameFramework {
 
 class GameHandlerBase {
@@ -14,7 +18,8 @@ public:
     GameHandlerBase(const GameHandlerBase&) = delete;
     GameHandlerBase& operator=(const GameHandlerBase&) = delete;
 
-    virtual void Process();
+    // One frame, on the input the game read once for the whole frame.
+    virtual void Process(const QuestEngine::FrameInput& input);
     // Read by nothing but diagnostics.
     virtual std::string GetName() const;
 };

@@ -15,7 +15,7 @@ GameHandlerSoundsBase::GameHandlerSoundsBase(GameTools::SoundLibrary* soundLibra
 
 GameHandlerSoundsBase::~GameHandlerSoundsBase() = default;
 
-void GameHandlerSoundsBase::Process() {
+void GameHandlerSoundsBase::Process(const QuestEngine::FrameInput&) {
     if (GameTools::Playlist* playlist = musicBox_->GetCurrent()) playlist->Update();
 }
 

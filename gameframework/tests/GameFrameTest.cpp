@@ -8,6 +8,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
+#include "questengine/minigames/FrameInput.h"
 #include "gameframework/GameLogicBase.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "gameframework/handlers/GameHandlerBase.h"
@@ -33,7 +34,7 @@ namespace {
 // Notes its number each time it runs.
 struct CountingHandler : GameFramework::GameHandlerBase {
     CountingHandler(std::vector<int>* calls, int number) : calls_(calls), number_(number) {}
-    void Process() override { calls_->push_back(number_); }
+    void Process(const QuestEngine::FrameInput&) override { calls_->push_back(number_); }
     std::vector<int>* calls_;
     int number_;
 };
@@ -161,7 +162,7 @@ TEST(GameFrame, SixteenSlotsRunInOrderAndEmptyOnesAreSkipped) {
 
 TEST(GameFrame, BaseHandlersAnswerOverrideMe) {
     GameFramework::GameHandlerGameExitBase exitBase;
-    exitBase.Process();
+    exitBase.Process(QuestEngine::FrameInput{});
     EXPECT_EQ(exitBase.GetName(), "override_me");
 }
 
@@ -271,7 +272,7 @@ TEST(GameHandlerBases, TheSoundsBaseReadsThePlaylists) {
     GameFramework::GameHandlerSoundsBase sounds(world.game->GetSoundLibrary());
     EXPECT_TRUE(sounds.GetMusicBox()->FindPlaylist("main_menu_playlist"));
     EXPECT_EQ(sounds.GetMusicBox()->GetCurrent(), nullptr);
-    sounds.Process();
+    sounds.Process(QuestEngine::FrameInput{});
     EXPECT_EQ(sounds.GetName(), "override_me");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "gameframework/GameLogicBase.h"
+#include "questengine/minigames/FrameInput.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
 
@@ -39,6 +40,9 @@ protected:
         level.node = &place;
     }
 
+    // The frame's input as the game builds it from its timers and controls.
+    QuestEngine::FrameInput Frame() { return QuestEngine::FrameInput::From(engine.Timers(), controls, {}); }
+
     TestSupport::HeadlessEngine engine;
     Kestrix::Controls controls;
     TestSupport::ScopedGlobal<Kestrix::Controls> controlsGlobal{&controls};
@@ -64,7 +68,7 @@ TEST_F(GameLogicBaseTest, FunctionKeysReachTheControllerWithTheShiftState) {
 
     // Every key in one frame, in key order; then each shift key alone.
     for (int n = 1; n <= 12; ++n) controls.pressed["F" + std::to_string(n)] = true;
-    logic.Update();
+    logic.Update(Frame());
     ASSERT_EQ(logic.keys.size(), 12u);
     for (int n = 1; n <= 12; ++n) EXPECT_EQ(logic.keys[n - 1], std::make_pair(false, int32_t(n)));
     EXPECT_TRUE(logic.IsDebugKeyPressed());
@@ -76,7 +80,7 @@ TEST_F(GameLogicBaseTest, FunctionKeysReachTheControllerWithTheShiftState) {
         controls.held[shift] = true;
         controls.pressed["F7"] = true;
         logic.keys.clear();
-        logic.Update();
+        logic.Update(Frame());
         EXPECT_EQ(logic.keys, (std::vector<std::pair<bool, int32_t>>{{true, 7}}));
     }
 
@@ -84,20 +88,20 @@ TEST_F(GameLogicBaseTest, FunctionKeysReachTheControllerWithTheShiftState) {
     controls.pressed.clear();
     controls.held["F3"] = true;
     logic.keys.clear();
-    logic.Update();
+    logic.Update(Frame());
     EXPECT_TRUE(logic.keys.empty());
 }
 
 TEST_F(GameLogicBaseTest, NoKeysWithoutAnEnabledConsole) {
     KeyRecorder logic(&level, &stage);
     controls.pressed["F1"] = true;
-    logic.Update();
+    logic.Update(Frame());
     EXPECT_TRUE(logic.keys.empty());
 
     Kestrix::Console console("", "console", L"test", 0.9f, 40.0f, 100.0f);
     TestSupport::ScopedGlobal<Kestrix::Console> consoleGlobal(&console);
     console.enabled = false;
-    logic.Update();
+    logic.Update(Frame());
     EXPECT_TRUE(logic.keys.empty());
     EXPECT_FALSE(logic.IsDebugKeyPressed());
 }

@@ -29,7 +29,7 @@ protected:
                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<texts language=\"english\"><credits>" + credits +
                         "</credits></texts>\n");
         texts.LoadTexts("data\\texts\\texts.xml");
-        world.gui.timers.frameTime = 0.1f;
+        world.gui.timers.SetFrameTime(0.1f);
         roller.emplace(settings, &texts, Kestrix::Vector2(390, 30), world.gui.gui->GetRootWindow());
     }
 

@@ -1,7 +1,6 @@
 #include "questengine/inventory/InventoryItemIcon.h"
 
 #include "engine/core/Require.h"
-#include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
@@ -63,9 +62,8 @@ void InventoryItemIcon::MakeSprite(uint32_t count) {
     }
 }
 
-void InventoryItemIcon::UpdateFade() {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    const float step = kFadeSpeed * (timers ? timers->GetFrameTime() : 0.0f);
+void InventoryItemIcon::UpdateFade(float timeStep) {
+    const float step = kFadeSpeed * timeStep;
     window->SetAlpha(std::clamp(window->ownAlpha + (shown ? step : -step), 0.0f, 1.0f));
 }
 

@@ -38,7 +38,7 @@ public:
     InventoryItemIcon(const InventoryItemIcon&) = delete;
     InventoryItemIcon& operator=(const InventoryItemIcon&) = delete;
 
-    void UpdateFade();
+    void UpdateFade(float timeStep);
     void SetCount(uint32_t count);
 
     Kestrix::GUIWindow* GetWindow() const { return window; }

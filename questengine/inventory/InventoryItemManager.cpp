@@ -32,13 +32,13 @@ InventoryItemManager::~InventoryItemManager() {
     icon.reset();
 }
 
-void InventoryItemManager::Update() {
+void InventoryItemManager::Update(const FrameInput& input) {
     StepState();
     view->Update();
 
     const bool landed = state == InBar;
     icon->shown = (count == 1 && landed) || (count >= 2 && (landed || !flyingItems.empty()));
-    icon->UpdateFade();
+    icon->UpdateFade(input.timeStep);
 
     const size_t before = flyingItems.size();
     for (auto& copy : flyingItems) copy->Step();

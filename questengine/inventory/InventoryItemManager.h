@@ -7,6 +7,7 @@
 
 #include "engine/core/math/Vector2.h"
 #include "questengine/inventory/InventoryItemInfo.h"
+#include "questengine/minigames/FrameInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,7 +65,7 @@ public:
     InventoryItemManager& operator=(const InventoryItemManager&) = delete;
 
     // Once per frame, through the slot.
-    void Update();
+    void Update(const FrameInput& input);
     // Aborts for a value that is no state.
     void SetState(int32_t newState);
     void AddCount();

@@ -8,8 +8,8 @@ InventorySlotBase::InventorySlotBase(Kestrix::GUIWindow* window_) : window(windo
 
 InventorySlotBase::~InventorySlotBase() = default;
 
-void InventorySlotBase::Update() {
-    if (item) item->Update();
+void InventorySlotBase::Update(const FrameInput& input) {
+    if (item) item->Update(input);
 }
 
 void InventorySlotBase::SetItem(InventoryItemManager* manager) { item = manager; }

@@ -3,6 +3,7 @@
 // window it stands in. The heads-up display's slot derives from it.
 
 #include "engine/gui/GUIWindowHandle.h"
+#include "questengine/minigames/FrameInput.h"
 
 namespace QuestEngine {
 
@@ -17,7 +18,7 @@ public:
     InventorySlotBase& operator=(const InventorySlotBase&) = delete;
 
     // The item manager's frame.
-    virtual void Update();
+    virtual void Update(const FrameInput& input);
     virtual void SetItem(InventoryItemManager* manager);
 
     InventoryItemManager* GetItem() const { return item; }

@@ -1,6 +1,5 @@
 #include "questengine/locations/Diary.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/Require.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -47,12 +46,11 @@ std::string Diary::ClickFunction(const std::string& layerPath) {
     return function;
 }
 
-void Diary::Update(bool inputBlocked) {
+void Diary::Update(bool inputBlocked, const FrameInput& input) {
     SetSceneInputBlocked(*scene, inputBlocked);
     if (open || !ClosedSceneIsIdle(*scene)) scene->Update();
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
     SceneTools::SceneLayerContainer* layers = scene->GetLayerContainer();
-    if (open && controls && controls->IsPressed("MOUSE1") && layers->AcceptsInput()) {
+    if (open && input.leftPressed && layers->AcceptsInput()) {
         if (SceneTools::SceneLayer* clicked = layers->GetFirstHovered()) {
             const std::string function = ClickFunction(clicked->GetPath());
             if (scene->GetScriptManager()->HasFunction(function)) scene->GetScriptManager()->CallFunction(function);

@@ -6,6 +6,7 @@
 
 #include "engine/gui/GUIWindowHandle.h"
 #include "questengine/ScriptProtocol.h"
+#include "questengine/minigames/FrameInput.h"
 
 #include <memory>
 #include <string>
@@ -50,7 +51,7 @@ public:
     Diary(const Diary&) = delete;
     Diary& operator=(const Diary&) = delete;
 
-    void Update(bool inputBlocked);
+    void Update(bool inputBlocked, const FrameInput& input);
     void Open();
     void Close();
     // The hovered layer's cursor, or the scene's default.

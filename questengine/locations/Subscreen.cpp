@@ -2,7 +2,6 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIButton.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/Sprite2DDescription.h"
@@ -39,9 +38,8 @@ Subscreen::Subscreen(SceneTools::ScenePlayersGroup& group, Kestrix::GUIWindow* p
 
 Subscreen::~Subscreen() = default;
 
-void Subscreen::UpdateFade() {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    const float step = kFadeSpeed * (timers ? timers->GetFrameTime() : 0.0f);
+void Subscreen::UpdateFade(float timeStep) {
+    const float step = kFadeSpeed * timeStep;
     Kestrix::GUIWindow* root = scene->GetRootWindow();
     root->SetAlpha(std::clamp(root->ownAlpha + (isOpen ? step : -step), 0.0f, 1.0f));
     const bool shows = root->ownAlpha > Kestrix::GUIWindow::AlphaTolerance;

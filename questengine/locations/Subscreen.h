@@ -35,7 +35,7 @@ public:
     Subscreen(const Subscreen&) = delete;
     Subscreen& operator=(const Subscreen&) = delete;
 
-    void UpdateFade();
+    void UpdateFade(float timeStep);
     // The dimming layer or the close button clicked this frame, while the
     // scene takes input.
     bool IsCloseClicked() const;

@@ -41,9 +41,9 @@ bool SubscreenManager::LoadNextScene() {
     return startIndex >= subscreens.size();
 }
 
-void SubscreenManager::Update(bool inputBlocked, bool modalBlocked) {
+void SubscreenManager::Update(bool inputBlocked, bool modalBlocked, const FrameInput& input) {
     for (const auto& subscreen : subscreens) {
-        subscreen->UpdateFade();
+        subscreen->UpdateFade(input.timeStep);
         if (!inputBlocked && !modalBlocked && subscreen->IsCloseClicked()) CloseSubscreen(subscreen.get());
     }
     if (current) current->SetCloseControlsEnabled(closeControlsEnabled);

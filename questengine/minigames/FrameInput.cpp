@@ -1,21 +1,38 @@
 #include "questengine/minigames/FrameInput.h"
 
 #include "engine/core/Controls.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 
 namespace QuestEngine {
 
-FrameInput FrameInput::Read(const wchar_t* caller) {
-    Kestrix::Controls& controls = Kestrix::Require<Kestrix::Controls>(caller);
+FrameInput FrameInput::From(Kestrix::TimerManager& timers, Kestrix::Controls& controls, Kestrix::Vector2 cursor) {
     FrameInput input;
-    input.timeStep = Kestrix::Require<Kestrix::TimerManager>(caller).GetFrameTime();
-    input.cursor = Kestrix::Require<Kestrix::GUIManager>(caller).GetCursorPosition();
+    input.timeStep = timers.GetFrameTime();
+    input.cursor = cursor;
     input.leftDown = controls.IsDown("MOUSE1");
     input.leftPressed = controls.IsPressed("MOUSE1");
     input.rightPressed = controls.IsPressed("MOUSE2");
+    input.keys = &controls;
     return input;
 }
+
+FrameInput FrameInput::Read(const wchar_t* caller) {
+    Kestrix::Controls& controls = Kestrix::Require<Kestrix::Controls>(caller);
+    return From(Kestrix::Require<Kestrix::TimerManager>(caller), controls,
+                Kestrix::Require<Kestrix::GUIManager>(caller).GetCursorPosition());
+}
+
+Kestrix::Controls& FrameInput::Keys() const {
+    if (!keys) Kestrix::LogAbort(L"(FrameInput): The keys were asked of a frame input built from no controls");
+    return *keys;
+}
+
+bool FrameInput::KeyDown(const std::string& name) const { return Keys().IsDown(name); }
+bool FrameInput::KeyPressed(const std::string& name) const { return Keys().IsPressed(name); }
+bool FrameInput::AnyKeyPressed() const { return Keys().IsAnyPressed(); }
+bool FrameInput::Clicked() const { return Keys().WasClicked(); }
 
 }  // namespace QuestEngine

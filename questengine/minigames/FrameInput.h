@@ -1,10 +1,18 @@
 #pragma once
 // What a frame of play reads of the player and the clock: the time step,
-// the cursor in game pixels and the mouse buttons. Read once at the start
-// of a game's frame and handed to whatever in it reads them, so no piece
-// reaches for the managers or guesses what their absence means.
+// the cursor in game pixels, the mouse buttons and the keys. The game builds
+// it once at the start of its frame from the managers it was made with and
+// hands it down to whatever in the frame reads them, so no piece reaches
+// for the managers or guesses what their absence means.
 
 #include "engine/core/math/Vector2.h"
+
+#include <string>
+
+namespace Kestrix {
+class Controls;
+class TimerManager;
+}  // namespace Kestrix
 
 namespace QuestEngine {
 
@@ -17,9 +25,25 @@ struct FrameInput {
     bool leftPressed = false;
     bool rightPressed = false;
 
-    // This frame's input from the timers, the GUI and the controls; a
-    // missing one is an abort naming the caller.
+    // The keys as the controls hold them this frame (by the controls' key
+    // names); asking a record no frame was built into stops the game.
+    bool KeyDown(const std::string& name) const;
+    bool KeyPressed(const std::string& name) const;
+    bool AnyKeyPressed() const;
+    // A click (pressed and released in place) ended in this frame.
+    bool Clicked() const;
+
+    // This frame's input from the given timers and controls, with the
+    // cursor where the GUI has it.
+    static FrameInput From(Kestrix::TimerManager& timers, Kestrix::Controls& controls, Kestrix::Vector2 cursor);
+    // This frame's input from the timers, the GUI and the controls in place;
+    // a missing one is an abort naming the caller.
     static FrameInput Read(const wchar_t* caller);
+
+private:
+    Kestrix::Controls& Keys() const;
+
+    Kestrix::Controls* keys = nullptr;
 };
 
 }  // namespace QuestEngine

@@ -3,6 +3,8 @@
 // step yields the next hidden object, which the level collects and sends
 // flying to where the game says. The base answers "nothing happened".
 
+#include "questengine/minigames/FrameInput.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,7 +48,7 @@ public:
     HoAlternativeMinigame(const HoAlternativeMinigame&) = delete;
     HoAlternativeMinigame& operator=(const HoAlternativeMinigame&) = delete;
 
-    virtual void Refresh(bool inputBlocked);
+    virtual void Refresh(bool inputBlocked, const FrameInput& input);
     // What the hint button shows (a matching pair, say), appended.
     virtual void GetHintTargets(std::vector<AlternativeHintTarget>& targets);
     // True ends the game: the level keeps its state and deletes it.

@@ -47,7 +47,7 @@ MiniGameBase::~MiniGameBase() {
     if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->DeleteWindow(window);
 }
 
-void MiniGameBase::Refresh(bool) {}
+void MiniGameBase::Refresh(bool, const FrameInput&) {}
 
 void MiniGameBase::SetVisible(bool visible) {
     window->visible = visible;

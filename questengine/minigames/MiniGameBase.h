@@ -24,7 +24,7 @@ public:
     MiniGameBase(const MiniGameBase&) = delete;
     MiniGameBase& operator=(const MiniGameBase&) = delete;
 
-    virtual void Refresh(bool inputBlocked);
+    virtual void Refresh(bool inputBlocked, const FrameInput& input);
     virtual void SetVisible(bool visible);
     // Once only: the flags, the hint system, every scene's
     // "ON_MINI_GAME_COMPLETE_<name>", then no more skipping.

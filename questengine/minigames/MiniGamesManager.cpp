@@ -54,7 +54,7 @@ void MiniGamesManager::RegisterMiniGame(SceneTools::SceneLayer* clickAreaLayer, 
     configs.push_back(std::move(config));
 }
 
-void MiniGamesManager::Update(bool blockedA, bool blockedB, bool blockedC) {
+void MiniGamesManager::Update(bool blockedA, bool blockedB, bool blockedC, const FrameInput& input) {
     if (game) {
         if (!variables->GetVar(kResetVariable).empty()) {
             if (game->IsSoftReset()) {
@@ -66,7 +66,7 @@ void MiniGamesManager::Update(bool blockedA, bool blockedB, bool blockedC) {
             }
             variables->SetVar(kResetVariable, "");
         }
-        game->Refresh(blockedA || blockedB || blockedC);
+        game->Refresh(blockedA || blockedB || blockedC, input);
         if (game->IsCompleted() && !game->WasSkipped() && !completionReported) {
             variables->SetVar(kCompleteVariablePrefix + openConfig->name, "1");
             Kestrix::LogMessageText(L":===================================");

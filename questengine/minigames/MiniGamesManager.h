@@ -6,6 +6,7 @@
 // the host layer is hidden. At most one is open; earlier registrations win.
 
 #include "questengine/ScriptProtocol.h"
+#include "questengine/minigames/FrameInput.h"
 #include "questengine/minigames/MiniGameConfig.h"
 
 #include <memory>
@@ -55,7 +56,7 @@ public:
     void RegisterMiniGame(SceneTools::SceneLayer* clickAreaLayer, SceneTools::ScenePlayer* hostScene,
                           const std::string& name, SceneTools::SceneLayer* hostLayer);
     // Once per frame; any of the flags blocks the open game's input.
-    void Update(bool blockedA, bool blockedB, bool blockedC);
+    void Update(bool blockedA, bool blockedB, bool blockedC, const FrameInput& input);
     // The first config of that name, or null.
     const MiniGameConfig* FindConfig(const std::string& name) const;
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/xml/XMLAttributeReaders.h"
 #include "gametools/xml/XMLNode.h"
@@ -120,16 +119,14 @@ void GlintManager::AttachQuests(const std::string& sceneName) {
     }
 }
 
-void GlintManager::Update() {
+void GlintManager::Update(const FrameInput& input) {
     const Subscreen* open = subscreens->GetCurrent();
     if (open && !open->IsOpen()) open = nullptr;
     if (placeScene) placeScene->active = !open && enabled;
     for (const auto& scene : subscreenScenes) scene->active = open && enabled && open->GetName() == scene->name;
 
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    const float frameTime = timers ? timers->frameTime : 0.0f;
-    if (placeScene) Advance(*placeScene, frameTime);
-    for (const auto& scene : subscreenScenes) Advance(*scene, frameTime);
+    if (placeScene) Advance(*placeScene, input.timeStep);
+    for (const auto& scene : subscreenScenes) Advance(*scene, input.timeStep);
 
     for (const auto& glint : glints) {
         glint->SetVisible(glint->enabled && glint->GetScene()->active && glint->IsWanted() &&

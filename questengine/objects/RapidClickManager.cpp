@@ -1,6 +1,7 @@
 #include "questengine/objects/RapidClickManager.h"
 
 #include "engine/core/MessageManager.h"
+#include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
 #include "questengine/DifficultyParametersBase.h"
 
@@ -10,13 +11,11 @@ namespace QuestEngine {
 
 RapidClickManager::RapidClickManager(const DifficultyParametersBase& settings)
     : timeWindow(settings.GetRapidClickTime()), clickCount(std::max<int32_t>(1, settings.GetRapidClickCount())) {
-    Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    if (!timers) Kestrix::LogAbort(L"RapidClickManager::RapidClickManager(): no timer manager");
-    timer = timers->CreateTimer(0.0f, true);
+    timer = Kestrix::Require<Kestrix::TimerManager>(L"RapidClickManager::RapidClickManager").CreateTimer(0.0f, true);
 }
 
 RapidClickManager::~RapidClickManager() {
-    if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) timers->DeleteTimer(timer);
+    Kestrix::Require<Kestrix::TimerManager>(L"RapidClickManager::~RapidClickManager").DeleteTimer(timer);
 }
 
 void RapidClickManager::RegisterClick() { clickTimes.push_back(timer->GetTime()); }

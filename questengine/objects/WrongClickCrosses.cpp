@@ -1,7 +1,6 @@
 #include "questengine/objects/WrongClickCrosses.h"
 
 #include "engine/core/MessageManager.h"
-#include "engine/core/TimerManager.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/DataKeeper.h"
@@ -36,11 +35,9 @@ void WrongClickCrosses::Add(const Kestrix::Vector2& point) {
     crosses.push_back(std::move(cross));
 }
 
-void WrongClickCrosses::Update() {
-    const Kestrix::TimerManager* timers = Kestrix::TimerManager::Get();
-    const float frameTime = timers ? timers->frameTime : 0.0f;
+void WrongClickCrosses::Update(const FrameInput& input) {
     for (auto& cross : crosses) {
-        if (cross->AddAlpha(-frameTime) < kGoneAlpha) cross.reset();
+        if (cross->AddAlpha(-input.timeStep) < kGoneAlpha) cross.reset();
     }
     crosses.erase(std::remove(crosses.begin(), crosses.end(), nullptr), crosses.end());
 }

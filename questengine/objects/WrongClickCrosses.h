@@ -3,6 +3,7 @@
 // fades from opaque to gone in one second of game time.
 
 #include "engine/core/math/Vector2.h"
+#include "questengine/minigames/FrameInput.h"
 
 #include <memory>
 #include <vector>
@@ -30,7 +31,7 @@ struct WrongClickCrosses {
     void Add(const Kestrix::Vector2& point);
     // Once per frame: fades every cross by the frame time and removes the
     // ones that are gone.
-    void Update();
+    void Update(const FrameInput& input);
 
     Kestrix::GUIWindow* parentWindow = nullptr;
     GameTools::DataKeeper* keeper = nullptr;

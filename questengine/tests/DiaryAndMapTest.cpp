@@ -21,6 +21,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ public:
 
     void Frame(bool blocked = false) {
         world.BeginFrame(0.1f);
-        diary->Update(blocked);
+        diary->Update(blocked, QuestTests::ThisFrame());
     }
     // A press at the point, then the button up away from everything.
     void Click(float x, float y, bool blocked = false) {

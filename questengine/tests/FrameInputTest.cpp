@@ -43,6 +43,27 @@ TEST(FrameInputTest, ReadsTheFrameAsTheManagersHoldIt) {
     EXPECT_FALSE(idle.rightPressed);
 }
 
+// The game builds the record from the managers it was made with; its keys
+// answer as those controls do, and a record built from none stops the game
+// instead of passing for a frame with no key down.
+TEST(FrameInputTest, BuiltFromTheGameManagersItAnswersTheirKeys) {
+    GUITests::GUIWorld world;
+    world.controls.pressed["ESCAPE"] = true;
+    world.controls.held["LALT"] = true;
+    world.Frame(0.5f);
+    const QuestEngine::FrameInput input =
+        QuestEngine::FrameInput::From(world.timers, world.controls, world.gui->GetCursorPosition());
+    EXPECT_FLOAT_EQ(input.timeStep, 0.5f);
+    EXPECT_TRUE(input.KeyPressed("ESCAPE"));
+    EXPECT_FALSE(input.KeyPressed("LALT"));
+    EXPECT_TRUE(input.KeyDown("LALT"));
+    EXPECT_FALSE(input.KeyDown("RALT"));
+    EXPECT_TRUE(input.AnyKeyPressed());
+
+    const std::wstring text = TestSupport::AbortText([] { QuestEngine::FrameInput().KeyPressed("ESCAPE"); });
+    EXPECT_NE(text.find(L"no controls"), std::wstring::npos) << text;
+}
+
 TEST(FrameInputTest, AMissingManagerAbortsNamingTheCallerAndTheManager) {
     const struct {
         const char* name;

@@ -21,6 +21,7 @@
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +100,9 @@ protected:
         }
         world.BeginFrame(seconds);
         group.Update();
-        subscreens->Update(false, false);
+        subscreens->Update(false, false, QuestTests::ThisFrame());
         glints.enabled = true;
-        glints.Update();
+        glints.Update(QuestTests::ThisFrame());
         std::string started;
         for (const auto& glint : glints.GetGlints())
             if (glint->IsPlaying()) started += glint->GetName() + (Shown(*glint) ? "+" : "-");
@@ -201,7 +202,7 @@ TEST_F(GlintManagerTest, AnOpenCloseUpTakesOverFromThePlace) {
     // Disabled (a mini-game open, sparkles off): nothing shows.
     glints->GetGlints()[3]->Restart();
     glints->enabled = false;
-    glints->Update();
+    glints->Update(QuestTests::ThisFrame());
     EXPECT_FALSE(Shown(*glints->GetGlints()[3]));
 
     subscreens->CloseSubscreen(subscreens->FindSubscreen("box"));

@@ -14,6 +14,7 @@
 #include "questengine/inventory/InventoryItemManager.h"
 #include "questengine/inventory/InventoryNotifierBase.h"
 #include "questengine/inventory/InventorySlotBase.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <algorithm>
 #include <memory>
@@ -105,7 +106,7 @@ public:
 
     void Update() {
         ProcessConsoleCommands();
-        for (const auto& slot : slots) slot->Update();
+        for (const auto& slot : slots) slot->Update(QuestTests::ThisFrame());
     }
 
     QuestEngine::InventoryItemManager& Item(size_t index) const { return *items.at(index); }

@@ -19,6 +19,7 @@
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ protected:
     void Frame(Level& place, bool blocked = false, bool modal = false) {
         world.BeginFrame(0.1f);
         place.group->Update();
-        place.manager->Update(blocked, modal);
+        place.manager->Update(blocked, modal, QuestTests::ThisFrame());
     }
 
     // A press and a release at a point of the screen, two frames.

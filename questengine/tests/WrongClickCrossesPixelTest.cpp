@@ -7,6 +7,7 @@
 #include "engine/gui/GUIManager.h"
 #include "questengine/objects/WrongClickCrosses.h"
 #include "tools/testsupport/OpenGLRequired.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(WrongClickCrossesPixelTest, ACrossIsDrawnAtTheClickFadesAndIsGoneAfterOneSe
     // The cross reaches 16 to either side of the click, 25 below and 39 above.
     crosses.Add({30, 30});
     world.BeginFrame(0.0f);
-    crosses.Update();
+    crosses.Update(QuestTests::ThisFrame());
     world.Draw();
     TestSupport::Picture shot = TestSupport::ReadBack(*world.GetDevice());
     EXPECT_TRUE(MatchesPixel(shot, 30, 30, {255, 0, 0}));
@@ -45,7 +46,7 @@ TEST(WrongClickCrossesPixelTest, ACrossIsDrawnAtTheClickFadesAndIsGoneAfterOneSe
     } steps[] = {{0.5f, 128, 1}, {0.25f, 64, 1}, {0.25f, 0, 0}};
     for (const auto& step : steps) {
         world.BeginFrame(step.seconds);
-        crosses.Update();
+        crosses.Update(QuestTests::ThisFrame());
         world.Draw();
         shot = TestSupport::ReadBack(*world.GetDevice());
         EXPECT_TRUE(MatchesPixel(shot, 30, 30, {step.red, 0, 0}, 8)) << "after " << step.seconds;
@@ -59,12 +60,12 @@ TEST(WrongClickCrossesTest, CrossesOfOneFrameLeaveTogether) {
     crosses.Add({10, 10});
     crosses.Add({40, 30});
     world.BeginFrame(0.5f);
-    crosses.Update();
+    crosses.Update(QuestTests::ThisFrame());
     crosses.Add({20, 20});
     for (size_t left : {3u, 1u}) {
         EXPECT_EQ(crosses.crosses.size(), left);
         world.BeginFrame(0.5f);
-        crosses.Update();
+        crosses.Update(QuestTests::ThisFrame());
     }
     EXPECT_TRUE(crosses.crosses.empty());
 }

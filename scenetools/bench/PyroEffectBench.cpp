@@ -147,7 +147,7 @@ public:
     // One frame: the effect's update (advance and emit), then the GUI, the
     // draw lists and the draw.
     void Frame() {
-        TimerManager::Get()->frameTime = kFrameSeconds;
+        TimerManager::Get()->SetFrameTime(kFrameSeconds);
         effect->Update(false);
         TestSupport::DrawEngineFrame();
         BenchSupport::FinishCurrentContext();

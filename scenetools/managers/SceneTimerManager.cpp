@@ -13,7 +13,7 @@ void SceneTimerManager::CreateTimer(const std::string& name, float minimum, floa
 }
 
 void SceneTimerManager::Advance() {
-    const float frameTime = Kestrix::Require<Kestrix::TimerManager>(L"SceneTimerManager::Advance").frameTime;
+    const float frameTime = Kestrix::Require<Kestrix::TimerManager>(L"SceneTimerManager::Advance").GetFrameTime();
     for (auto& timer : timers) timer.second->Advance(frameTime);
 }
 

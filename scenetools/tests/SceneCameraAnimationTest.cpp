@@ -31,7 +31,7 @@ protected:
         world.keeper->AddModel("path", TestSupport::CameraPathModel(kFrames));
         world.keeper->AddModel("other", TestSupport::CameraPathModel(kFrames));
         // The camera's own steps in these tests are the ones the test makes.
-        world.engine.Timers().frameTime = 0.0f;
+        world.engine.Timers().SetFrameTime(0.0f);
     }
 
     AnimationControl& Control() { return *animation.GetAnimationControl(); }

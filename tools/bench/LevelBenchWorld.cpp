@@ -15,6 +15,7 @@
 #include "guitools/GUITextTool.h"
 #include "scenetools/ScenePlayersGroup.h"
 #include "tools/benchsupport/BenchEngine.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <vector>
 
@@ -149,7 +150,7 @@ void LevelBenchWorld::HoverPass() {
 
 void LevelBenchWorld::Frame(uint32_t milliseconds) {
     FrameWith(milliseconds, [this]() {
-        if (level) level->Update();
+        if (level) level->Update(QuestTests::ThisFrame());
     });
 }
 

@@ -32,6 +32,7 @@
 #include "tools/benchsupport/BenchEngine.h"
 #include "tools/benchsupport/RawGLContext.h"
 #include "tools/benchsupport/ThreadClock.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <algorithm>
 #include <chrono>
@@ -148,7 +149,7 @@ private:
         const auto buildingStep = [&]() {
             const int32_t before = level->GetLoadingCounter();
             loaded = level->LoadStep();
-            if (loaded) level->Update();
+            if (loaded) level->Update(QuestTests::ThisFrame());
             return "loading counter " + std::to_string(before) + " to " + std::to_string(level->GetLoadingCounter()) +
                    (loaded ? ", first update" : "");
         };
@@ -159,7 +160,7 @@ private:
         while (!loaded && change.frames.size() < kMostFrames) TimeFrame(change, Kind::Building, buildingStep);
         if (!loaded) return change;
         TimeFrame(change, Kind::Running, [&]() {
-            level->Update();
+            level->Update(QuestTests::ThisFrame());
             return std::string("update");
         });
         change.entered = level->GetState() == GameFramework::GameLogicBase::StateRunning;

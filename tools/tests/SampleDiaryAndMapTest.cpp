@@ -13,6 +13,7 @@
 #include "questengine/locations/TravelMap.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/tests/SampleSceneWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,10 @@ protected:
     void Frame(Screen& screen) {
         world.BeginFrame(100);
         screen.Update(false);
+    }
+    void Frame(QuestEngine::Diary& diary) {
+        world.BeginFrame(100);
+        diary.Update(false, QuestTests::ThisFrame());
     }
 
     std::unique_ptr<TravelMap> MakeMap(bool bonus, HintSystem* hints) {

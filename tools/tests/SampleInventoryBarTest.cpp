@@ -29,6 +29,7 @@
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/engine/MovingBoxModel.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ public:
 
     void Frame() {
         world.BeginFrame(kFrameMs);
-        bar->Update(false);
+        bar->Update(false, QuestTests::ThisFrame());
         world.models->BuildDrawLists();
     }
     void Frames(int count) {

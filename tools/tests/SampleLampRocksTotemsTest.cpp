@@ -20,6 +20,7 @@
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +72,8 @@ protected:
 
     void Frame() {
         world.BeginFrame(kFrameMs);
-        place->scenes->Update();
-        miniGames->Update(false, false, false);
+        place->scenes->Update(QuestTests::ThisFrame());
+        miniGames->Update(false, false, false, QuestTests::ThisFrame());
     }
 
     // The close-up's frame as its layers' pictures show it where and as

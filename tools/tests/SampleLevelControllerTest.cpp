@@ -47,6 +47,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -288,7 +289,7 @@ TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndC
         chapter.SetVar("_full_screen_video_file_name", c.file);
         chapter.SetVar("_fullscreen_video_state", c.state);
         world.BeginFrame(50);
-        level->Update();
+        level->Update(QuestTests::ThisFrame());
         EXPECT_EQ(chapter.GetVar("_fullscreen_video_state"), c.next) << c.state << " " << c.file;
         EXPECT_EQ(Probe(*level).Videos().GetPlayer(), nullptr) << c.state;
     }
@@ -301,7 +302,7 @@ TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndC
     chapter.SetVar("_collect_item", "unicorn");
     world.BeginFrame(50);
     try {
-        level->Update();
+        level->Update(QuestTests::ThisFrame());
         ADD_FAILURE() << "no abort";
     } catch (const Kestrix::Error& error) {
         EXPECT_NE(error.GetMessage().find(L"Cannot find item 'unicorn'"), std::wstring::npos);

@@ -37,6 +37,7 @@
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/level/LevelProbe.h"
 #include "tools/testsupport/level/SampleLevelParts.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -91,8 +92,8 @@ protected:
 
     void Frame() {
         world.BeginFrame(50);
-        loading->Process();
-        handler->Process();
+        loading->Process(QuestTests::ThisFrame());
+        handler->Process(QuestTests::ThisFrame());
         CountStarts();
         world.DrawFrame();
     }

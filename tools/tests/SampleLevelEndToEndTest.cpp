@@ -34,6 +34,7 @@
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/quest/RecordingMiniGames.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -116,9 +117,9 @@ protected:
     // glints.
     void Frame() {
         world.BeginFrame(kFrameMs);
-        porch->scenes->Update();
-        miniGames->Update(false, false, false);
-        glints->Update();
+        porch->scenes->Update(QuestTests::ThisFrame());
+        miniGames->Update(false, false, false, QuestTests::ThisFrame());
+        glints->Update(QuestTests::ThisFrame());
     }
 
     void Click(const Vector2& at) {

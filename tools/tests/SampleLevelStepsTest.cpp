@@ -27,6 +27,7 @@
 #include "questengine/objects/Item.h"
 #include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -429,7 +430,7 @@ TEST_F(SampleLevelSteps, FullScreenVideoStateTexts) {
     TheGame::VideoManager& videos = Probe(*level).Videos();
     const auto step = [&] {
         world.BeginFrame(50);
-        level->Update();
+        level->Update(QuestTests::ThisFrame());
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);

@@ -18,6 +18,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,8 @@ protected:
     // The handlers before the menu's scene, as the game orders them.
     void Frame() {
         world.BeginFrame(100);
-        options->Process();
-        handler->Process();
+        options->Process(QuestTests::ThisFrame());
+        handler->Process(QuestTests::ThisFrame());
         scene->Update();
         built = false;
     }

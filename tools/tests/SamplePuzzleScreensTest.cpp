@@ -23,6 +23,7 @@
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/quest/RecordingMiniGames.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +80,8 @@ protected:
 
     void Frame() {
         world.BeginFrame(kFrameMs);
-        place->scenes->Update();
-        miniGames->Update(false, false, false);
+        place->scenes->Update(QuestTests::ThisFrame());
+        miniGames->Update(false, false, false, QuestTests::ThisFrame());
     }
     // MOUSE1 goes down at `at` for a frame, then up.
     void Click(const Vector2& at) {

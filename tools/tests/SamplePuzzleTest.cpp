@@ -19,6 +19,7 @@
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,8 @@ protected:
 
     void Frame() {
         world.BeginFrame(kFrameMs);
-        level->scenes->Update();
-        miniGames->Update(false, false, false);
+        level->scenes->Update(QuestTests::ThisFrame());
+        miniGames->Update(false, false, false, QuestTests::ThisFrame());
     }
 
     Picture Pictured(const std::string& name) const {

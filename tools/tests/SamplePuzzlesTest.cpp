@@ -25,6 +25,7 @@
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/quest/RecordingMiniGames.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +90,8 @@ protected:
     }
     void Frame() {
         world.BeginFrame(kFrameMs);
-        place->scenes->Update();
-        miniGames->Update(false, false, false);
+        place->scenes->Update(QuestTests::ThisFrame());
+        miniGames->Update(false, false, false, QuestTests::ThisFrame());
     }
 
     // Every shown layer of the close-up with a picture, in drawing order,

@@ -12,6 +12,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "SampleSceneWorld.h"
 #include "tools/testsupport/gametools/VideoClip.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST_F(SampleShell, TheCursorsLoadWithTheirPictures) {
     EXPECT_EQ(cursor.GetCursorInfo("loupe")->offset.y, 16.0f);
     world.Cursor(100, 100, true);
     world.BeginFrame(16);
-    cursor.Update();
+    cursor.Update(QuestTests::ThisFrame());
     EXPECT_EQ(cursor.GetCursorName(), "click");
     world.Draw();
     EXPECT_EQ(NewComplaints(), "");
@@ -82,7 +83,7 @@ TEST_F(SampleShell, TheLogosPlayToTheMenu) {
         world.Cursor(10, 10, click);
         world.BeginFrame(125);
         if (logos.GetCurrentIndex() == 1 && logos.GetState() != TheGame::LogoReveal) ++videoFrames;
-        logos.Process();
+        logos.Process(QuestTests::ThisFrame());
         if (logos.GetState() == TheGame::LogoDone) break;
         world.Draw();
         ++frames;

@@ -17,6 +17,7 @@
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(ExtrasMahjongBoardTest, TheShippedBoardsAreClearedByClicksAndCountOneThenTw
     auto frame = [&](float seconds) {
         world.BeginFrame(seconds);
         menu->Update();
-        extras.Process();
+        extras.Process(QuestTests::ThisFrame());
         world.Cursor(0.0f, 0.0f, false, false);
     };
     frame(0.1f);

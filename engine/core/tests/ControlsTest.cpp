@@ -31,7 +31,7 @@ protected:
 
     // One frame: the device changes were applied before it, as the reading does.
     void Frame(float seconds = 0.016f) {
-        timers_.frameTime = seconds;
+        timers_.SetFrameTime(seconds);
         controls_.Controls::Update();
     }
     void EndFrame() { controls_.EndFrame(); }

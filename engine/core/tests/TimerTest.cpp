@@ -96,10 +96,10 @@ TEST_F(TimerTest, DeleteTimerIgnoresForeignPointers) {
 TEST_F(TimerTest, FirstFrameCountsFromConstruction) {
     clock.now += 30;
     manager->Update();
-    EXPECT_FLOAT_EQ(manager->frameTime, 0.03f);
+    EXPECT_FLOAT_EQ(manager->GetFrameTime(), 0.03f);
     clock.now += 5;
     manager->Update();
-    EXPECT_FLOAT_EQ(manager->frameTime, 0.005f);
+    EXPECT_FLOAT_EQ(manager->GetFrameTime(), 0.005f);
 }
 
 // The frame step waits for one millisecond of clock time, whatever the
@@ -121,7 +121,7 @@ TEST_F(TimerTest, FrameStepWaitsOneClockMillisecondAtAnySpeed) {
         manager->Update();
         EXPECT_EQ(clock.now - start, 1u);
         EXPECT_GT(clock.reads - readsBefore, 1);  // it spun on the clock
-        EXPECT_NEAR(manager->frameTime, c.frameTime, 1e-6f);
+        EXPECT_NEAR(manager->GetFrameTime(), c.frameTime, 1e-6f);
     }
 }
 

@@ -189,7 +189,7 @@ TEST(AnimationControlTest, StateGoesThroughFilesAndTheTimersFrameTime) {
     Kestrix::TimerManager timers;
     {
         TestSupport::ScopedGlobal<Kestrix::TimerManager> published(&timers);
-        timers.frameTime = 0.5f;
+        timers.SetFrameTime(0.5f);
         loaded.speed = 2.0f;
         loaded.Update();
         EXPECT_FLOAT_EQ(loaded.position, 3.5f);

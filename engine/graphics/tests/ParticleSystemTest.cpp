@@ -541,7 +541,7 @@ TEST(ParticleSystemTest, ManagerUpdatesCopiesAndHidesFinishedOnes) {
 
     copy->emitting = true;
     world.systems->finishing = {nullptr, copy};
-    world.timers->frameTime = 0.1f;
+    world.timers->SetFrameTime(0.1f);
     world.systems->Update();
     // Emitted, and the template is never updated.
     EXPECT_EQ(copy->GetLiveCount(), 2u);

@@ -109,7 +109,7 @@ TEST(ShaderManagerTest, AnimatedLayersPickFramesAndAtlasCells) {
     descriptor.AddAtlasLayer(Point(3, 1), "data\\strip", 6, 0.8f, false, true);
     Shader* shader = manager.GetShader(descriptor, ShaderShared, false, false);
 
-    timers.frameTime = 5.0f;  // five frames at one frame a second
+    timers.SetFrameTime(5.0f);  // five frames at one frame a second
     manager.Update();
     const ShaderLayerState& atlas = *shader->layerStates[0];
     EXPECT_EQ(atlas.animation->currentFrame, 5u);

@@ -132,7 +132,7 @@ public:
 
     void Frame(float step = kTimedStep) {
         engine->BeginFrame();
-        TimerManager::Get()->frameTime = step;
+        TimerManager::Get()->SetFrameTime(step);
         sprites->Update();
         ui->Update(false, false, false);
         for (const auto& flight : flights) flight->Update();

@@ -31,6 +31,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/engine/AbortText.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ protected:
     // lists are built.
     void Frame() {
         bed.world.BeginFrame(InventoryTests::kFrame);
-        bar->Update(false);
+        bar->Update(false, QuestTests::ThisFrame());
         bed.world.models->BuildDrawLists();
     }
     void Frames(int count) {
@@ -472,7 +473,7 @@ TEST_F(InventoryBarTest, ItemInHandFliesBackWhenTheGamePauses) {
     Frame();
     InventoryBarConditions paused;
     paused.paused = true;
-    UpdateInventoryBar(*bar, paused);
+    UpdateInventoryBar(*bar, paused, QuestTests::ThisFrame());
     EXPECT_EQ(Item(0).state, InventoryItemManager::Returning);
 }
 

@@ -10,6 +10,7 @@
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/ScreenImage.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +78,8 @@ protected:
     Picture Frame() {
         world.world.Cursor(300.0f, 200.0f);
         world.world.BeginFrame(0.1f);
-        if (logic) logic->Update();
-        cursor->Update();
+        if (logic) logic->Update(QuestTests::ThisFrame());
+        cursor->Update(QuestTests::ThisFrame());
         world.world.Draw();
         return TestSupport::ReadBack(*world.world.GetDevice());
     }

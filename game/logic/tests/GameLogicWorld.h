@@ -21,6 +21,7 @@
 #include "gametools/xml/XMLParser.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <memory>
 #include <string>
@@ -153,7 +154,7 @@ public:
     }
     void Frame(TheGame::GameLogic& logic, float seconds = 0.1f) {
         world.BeginFrame(seconds);
-        logic.Update();
+        logic.Update(QuestTests::ThisFrame());
     }
     std::wstring ChapterFile(const std::string& name) {
         return profile->GetChapterFolder() + L"\\" + Kestrix::FromUtf8(name);

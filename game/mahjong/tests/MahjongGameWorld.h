@@ -11,6 +11,7 @@
 #include "gametools/xml/XMLNode.h"
 #include "tools/testsupport/gametools/MaskedPack.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <memory>
 #include <string>
@@ -90,7 +91,7 @@ public:
 
     void Frame(Gameplay& game, float seconds = 0.1f) {
         world.BeginFrame(seconds);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
         world.Cursor(0.0f, 0.0f, false, false);
     }
 

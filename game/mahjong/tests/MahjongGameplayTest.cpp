@@ -4,6 +4,7 @@
 #include "game/mahjong/MahjongState.h"
 #include "game/mahjong/tests/MahjongGameWorld.h"
 #include "scenetools/ScenePlayer.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -286,10 +287,10 @@ TEST_F(MahjongGameplayTest, TheShuffleButtonReDealsAndTheCloseButtonOrTheFoxEndT
     auto push = [&](float x, float y) {
         board.world.Cursor(x, y, true, true);
         board.world.BeginFrame(0.0f);
-        game->Refresh(false);
+        game->Refresh(false, QuestTests::ThisFrame());
         board.world.Cursor(x, y, false, false);
         board.world.BeginFrame(0.0f);
-        game->Refresh(false);
+        game->Refresh(false, QuestTests::ThisFrame());
     };
     push(1005.0f, 705.0f);
     EXPECT_EQ(game->GetPlayState(), Reshuffling);

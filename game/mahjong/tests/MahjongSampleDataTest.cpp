@@ -9,6 +9,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(MahjongSampleDataTest, TheShippedBoardsOpenOnTheirBackgroundWithoutAnError)
         EXPECT_EQ(game.IsExtrasMode(), b.layout != nullptr);
         for (int frame = 0; frame < 10; ++frame) {
             world.BeginFrame(0.1f);
-            game.Refresh(false);
+            game.Refresh(false, QuestTests::ThisFrame());
         }
         world.Draw();
         // The shipped board needs no re-deal: it has a free pair from the start.

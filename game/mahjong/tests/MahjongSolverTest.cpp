@@ -11,6 +11,7 @@
 #include "tools/testsupport/minigames/MahjongSolver.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/StoppedInput.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ public:
     void Frame() {
         ++frames;
         world.scene.BeginFrame(0.1f);
-        game->Refresh(false);
+        game->Refresh(false, QuestTests::ThisFrame());
         if (game->HasFoundItem()) game->FlyFoundItemTo(512.0f, 720.0f);
     }
 

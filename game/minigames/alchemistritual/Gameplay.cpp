@@ -32,9 +32,8 @@ void Gameplay::SetCell(const Kestrix::Point& value) {
     moon->SetCell(sides);
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"AlchemistRitual::Gameplay::Refresh");
     moon->Update(input.timeStep, input.cursor);
     if (!input.leftDown) return;
     const int32_t direction = moon->PickArrow();

@@ -30,9 +30,8 @@ void Gameplay::CreatePieces() {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"Bonfire::Gameplay::Refresh");
     const float dt = input.timeStep;
     if (!finished) {
         const Kestrix::Vector2& cursor = input.cursor;

@@ -41,7 +41,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked) override;
+    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
     // Starts the closing; the quest engine hears of it when the fades end.
     void Complete(bool skipped) override;
     // Every piece back off the board, fading in anew.

@@ -80,9 +80,8 @@ void Gameplay::SetCellAlpha(float alpha) {
     for (const auto& cell : cells) cell->GetSprite()->SetAlpha(std::clamp(alpha, 0.0f, 1.0f));
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"CircuitMiniGame::Gameplay::Refresh");
     const float dt = input.timeStep;
     switch (state) {
         case StateAppear:

@@ -47,7 +47,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked) override;
+    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
     // A skip lights the current level's solution, a lamp at a time.
     void Complete(bool skipped) override;
     // The current level from its start.

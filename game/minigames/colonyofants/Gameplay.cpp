@@ -308,9 +308,8 @@ void Gameplay::WalkSkipRoute(float dt) {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"ColonyOfAnts::Gameplay::Refresh");
     const float dt = input.timeStep;
     for (const auto& button : buttons) button->Update(input);
     switch (state) {

@@ -55,7 +55,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked) override;
+    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
     // A win finishes the walk under way; a skip walks the stored route from the start.
     void Complete(bool skipped) override;
     SavedRecord Capture() const override;

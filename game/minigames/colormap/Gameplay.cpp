@@ -82,9 +82,8 @@ bool Gameplay::IsComplete() const {
     return std::all_of(parts.begin(), parts.end(), [](const Part& part) { return part.HasColour(); });
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked || skipped) return;
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"ColorMap::Gameplay::Refresh");
     const float step = kFadeSpeed * input.timeStep;
     bool click = input.leftPressed;
     cursorName = "default";

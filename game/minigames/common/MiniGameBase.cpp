@@ -85,8 +85,8 @@ GameTools::Sprite2D* MiniGameBase::LayerSprite(const std::string& path) const {
     return RequireLayerSprite(hostScene, name, path);
 }
 
-const QuestEngine::FrameInput& MiniGameBase::ReadFrame(const wchar_t* caller) {
-    frame = QuestEngine::FrameInput::Read(caller);
+const QuestEngine::FrameInput& MiniGameBase::TakeFrame(const QuestEngine::FrameInput& input) {
+    frame = input;
     return frame;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The base of the puzzles that keep their state as a byte stream: a game
 // lists its fields once, in a plain record (RecordedGame); the base keeps
-// them with the quest engine's three flags in a MiniGameState. A game reads its frame's input once
-// (QuestEngine::FrameInput) and hands it to what in the frame reads it.
+// them with the quest engine's three flags in a MiniGameState. A game is
+// handed its frame's input (QuestEngine::FrameInput) and hands it on to what
+// in the frame reads it.
 
 #include "engine/core/FileFields.h"
 #include "questengine/minigames/MiniGameBase.h"
@@ -49,9 +50,9 @@ protected:
     // The sprite of a layer of the host scene; a scene without it ends the
     // game naming the layer.
     GameTools::Sprite2D* LayerSprite(const std::string& path) const;
-    // Reads this frame's input into `frame` for the helpers of a game's
-    // frame that read it; Refresh calls it before any of them.
-    const QuestEngine::FrameInput& ReadFrame(const wchar_t* caller);
+    // Keeps this frame's input in `frame` for the helpers of a game's frame
+    // that read it; Refresh calls it before any of them.
+    const QuestEngine::FrameInput& TakeFrame(const QuestEngine::FrameInput& input);
 
     QuestEngine::FrameInput frame;
 };

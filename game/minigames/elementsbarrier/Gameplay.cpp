@@ -105,9 +105,8 @@ void Gameplay::StepInner(int32_t slot, float dt) {
     MiniGameCommon::AddWindowAlpha(segment.inner, glowing ? kFadeRate * dt : -kFadeRate * dt);
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"ElementsBarrier::Gameplay::Refresh");
     const float dt = input.timeStep;
     for (int32_t s = 0; s < kSlotCount; ++s) StepInner(s, dt);
     switch (state) {

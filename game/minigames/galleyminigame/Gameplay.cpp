@@ -111,9 +111,9 @@ void Gameplay::CreateChip(int32_t k, Kestrix::GUIWindow* chipPlace) {
     chip.main->SetPosition(board.GetPosition(chip.current));
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    frame = QuestEngine::FrameInput::Read(L"Galley::Gameplay::Refresh");
+    frame = input;
     const float dt = frame.timeStep;
     if (completed) {
         if (skipped)

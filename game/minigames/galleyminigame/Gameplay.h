@@ -43,7 +43,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked) override;
+    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
     std::unique_ptr<QuestEngine::MiniGameStateBase> CreateState() const override;
     void SaveState(QuestEngine::MiniGameStateBase& state) const override;
     // Five records on points of the board, or the state is refused (logged)

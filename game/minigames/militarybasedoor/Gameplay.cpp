@@ -41,9 +41,9 @@ void Gameplay::SetSolvedArrangement() {
     placementFade = -1;
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    ReadFrame(L"MilitaryBaseDoor::Gameplay::Refresh");
+    TakeFrame(input);
     UpdateHover();
     HandleClick();
     UpdateAnimations();

@@ -180,9 +180,9 @@ void Gameplay::DeleteSegments() {
     while (!segments.empty()) segments.pop_back();
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    const float dt = ReadFrame(L"PlatformSwitcher::Gameplay::Refresh").timeStep;
+    const float dt = TakeFrame(input).timeStep;
     SceneTools::SceneLayer* backLayer = hostScene->GetLayer("back");
     const Kestrix::GUIWindow* backHover = backLayer ? backLayer->GetHoverWindow() : back;
     ownCursor = backHover && backHover->hover;

@@ -190,9 +190,8 @@ void Gameplay::PlaySound(const char* sound) const {
     if (sounds) sounds->Play(sound, false, 0.2f);
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"PortalEmitter::Gameplay::Refresh");
     const Vector2 p = input.cursor - hostWindow->GetAbsolutePosition() - kCellOrigin;
     const int32_t column = static_cast<int32_t>(p.x / kCellSize.x);
     const int32_t row = static_cast<int32_t>(p.y / kCellSize.y);

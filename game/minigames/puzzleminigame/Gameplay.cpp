@@ -68,7 +68,7 @@ void Gameplay::ReadLayout() {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
     if (*activation != "1") {
         SetSkipAllowed(false);
@@ -78,7 +78,6 @@ void Gameplay::Refresh(bool inputBlocked) {
     SetSkipAllowed(!IsCompleted());
     SetHasOwnCursor(!IsCompleted());
     cursorName = "default";
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"PuzzleMiniGame::Gameplay::Refresh");
     const float frameTime = input.timeStep;
     bool allPlaced = true;
     for (auto& piece : pieces) {

@@ -117,9 +117,9 @@ void Gameplay::ReadConfig(const std::string& file) {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    ReadFrame(L"RefuellerPumpLid::Gameplay::Refresh");
+    TakeFrame(input);
     if (state == kIdle) {
         Idle();
     } else {

@@ -154,9 +154,8 @@ Rib* Gameplay::RibNear(const Vector2& pointer) const {
     return nullptr;
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"RunesOnTheFloor::Gameplay::Refresh");
     const float frameTime = input.timeStep;
     // Dots, ribs and the pointer all in screen space.
     const Vector2 pointer = input.cursor;

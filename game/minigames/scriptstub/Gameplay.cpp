@@ -18,7 +18,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
     completeVariable = &variables->GetVarRef(variable);
 }
 
-void Gameplay::Refresh(bool) {
+void Gameplay::Refresh(bool, const QuestEngine::FrameInput&) {
     if (!IsCompleted() && !completeVariable->empty()) Complete(false);
 }
 

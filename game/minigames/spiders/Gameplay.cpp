@@ -129,9 +129,9 @@ bool Gameplay::IsClickedOn(const std::string& layer) const {
     return LayerSprite(layer)->GetControl()->hover && frame.leftPressed;
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    const float frameTime = ReadFrame(L"Spiders::Gameplay::Refresh").timeStep;
+    const float frameTime = TakeFrame(input).timeStep;
     switch (state) {
         case GS_WAIT:
             // One click, one action: overlapping zones must not start two animations.

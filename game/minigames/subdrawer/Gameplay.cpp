@@ -79,9 +79,8 @@ void Gameplay::TurnArrangement(int32_t ring) {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"SubDrawer::Gameplay::Refresh");
     const float frameTime = input.timeStep;
     switch (drawerState) {
         case DrawerIdle: UpdateIdle(input); break;

@@ -70,7 +70,7 @@ public:
     // Aborts naming a layer the scene lacks.
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
 
-    void Refresh(bool inputBlocked) override;
+    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
     // A skip fades the pictures out and shows the solution.
     void Complete(bool skippedByPlayer) override;
     SavedRecord Capture() const override;

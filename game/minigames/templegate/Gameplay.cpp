@@ -111,9 +111,9 @@ void Gameplay::CollectOpponents(int32_t side, int32_t place) {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    const float frameTime = ReadFrame(L"TempleGate::Gameplay::Refresh").timeStep;
+    const float frameTime = TakeFrame(input).timeStep;
     cursorName = "default";
     const SceneTools::SceneLayer* back = hostScene->GetLayer("");
     if (back && back->IsMouseOver()) cursorName = "arrow_back";

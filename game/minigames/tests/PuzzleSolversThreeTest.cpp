@@ -14,6 +14,7 @@
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/PuzzleSolver.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ public:
     void Step() {
         world.Step(1.0f / 30.0f);
         MiniGameTests::DrawFrame(world);
-        manager->Update(frames < heldUntil, false, false);
+        manager->Update(frames < heldUntil, false, false, QuestTests::ThisFrame());
         ++frames;
     }
     QuestEngine::MiniGameBase* Open() const { return manager ? manager->GetOpenMiniGame() : nullptr; }

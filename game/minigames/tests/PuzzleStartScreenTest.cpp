@@ -20,6 +20,7 @@
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ protected:
         world.scene.Cursor(1010.0f, 750.0f);
         for (int frame = 0; frame < 10; ++frame) {
             world.Step(0.1f);
-            game->Refresh(false);
+            game->Refresh(false, QuestTests::ThisFrame());
         }
         world.scene.Draw();
     }

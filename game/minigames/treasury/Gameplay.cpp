@@ -147,9 +147,8 @@ bool Gameplay::UpdateCrossings() {
     return untangled;
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"Treasury::Gameplay::Refresh");
     SetHasOwnCursor(!goBackZone->IsMouseOver());
     const bool untangled = UpdateCrossings();
     if (WasSkipped() && state < SkipGlide) StartSkipGlide();

@@ -44,7 +44,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked) override;
+    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
     // A skip starts the glide to the solution.
     void Complete(bool skippedByPlayer) override;
     std::unique_ptr<QuestEngine::MiniGameStateBase> CreateState() const override;

@@ -87,12 +87,11 @@ void Gameplay::ReadConfig() {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked) {
+void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
     if (inputBlocked) return;
     // Until the scene's script lets it start, nothing moves and nothing may be skipped.
     if (hostScene->GetVar(kCanStartVariable).empty()) return;
     SetSkipAllowed(true);
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"TreeTrunk::Gameplay::Refresh");
     const float frameTime = input.timeStep;
     bool anyTurning = false;
     for (const std::unique_ptr<Cell>& cell : cells) {

@@ -2,6 +2,8 @@
 // The mahjong board the extras window hosts, seen through what the window
 // does with it: the game's mahjong (ExtrasMahjongBoard), or a test's board.
 
+#include "questengine/minigames/FrameInput.h"
+
 #include <functional>
 #include <memory>
 
@@ -31,7 +33,7 @@ public:
     virtual ~ExtrasMahjong() = default;
 
     // One frame of play; `noInput` keeps the player's clicks out.
-    virtual void Refresh(bool noInput) = 0;
+    virtual void Refresh(bool noInput, const QuestEngine::FrameInput& input) = 0;
     virtual void Shuffle() = 0;
     virtual bool HasTilesLeft() const = 0;
 };

@@ -8,13 +8,13 @@ namespace TheGame {
 GameHandlerGameCursor::GameHandlerGameCursor(GUIGameUI* guiScene, GUIGameCursor* gameCursor)
     : gui(guiScene), cursor(gameCursor) {}
 
-void GameHandlerGameCursor::Process() {
+void GameHandlerGameCursor::Process(const QuestEngine::FrameInput& input) {
     if (!controlsCreated) {
         if (!gui->IsLoaded()) return;
         controlsCreated = true;
         cursor->CreateCursorControls();
     }
-    cursor->Update();
+    cursor->Update(input);
 }
 
 }  // namespace TheGame

@@ -10,7 +10,7 @@ namespace TheGame {
 GameHandlerGameExit::GameHandlerGameExit(Kestrix::Engine* theEngine, GUIGameUI* guiScene)
     : engine(theEngine), gui(guiScene) {}
 
-void GameHandlerGameExit::Process() {
+void GameHandlerGameExit::Process(const QuestEngine::FrameInput&) {
     if (gui->GetScene()->GetVar(ScriptNames::kEngineGameExit) == "1") Kestrix::Engine::RequestExit();
 }
 

@@ -117,7 +117,7 @@ std::wstring GameHandlerGameExtras::TrackTime(float seconds) {
     return Kestrix::UIntToWString(whole / 60, 2) + L":" + Kestrix::UIntToWString(whole % 60, 2);
 }
 
-void GameHandlerGameExtras::Process() {
+void GameHandlerGameExtras::Process(const QuestEngine::FrameInput& input) {
     if (open && isInExtrasWindow.empty()) {
         open = false;
         StopTracks();
@@ -153,7 +153,7 @@ void GameHandlerGameExtras::Process() {
         SaveMusic();
         musicSave.clear();
     }
-    UpdateMahjong();
+    UpdateMahjong(input);
 }
 
 void GameHandlerGameExtras::CloseWindows() {
@@ -371,7 +371,7 @@ void GameHandlerGameExtras::SaveMusic() {
                         : TextWithPath(kMusicSavedText, folder));
 }
 
-void GameHandlerGameExtras::UpdateMahjong() {
+void GameHandlerGameExtras::UpdateMahjong(const QuestEngine::FrameInput& input) {
     if (!startMahjong.empty() && NumberRequest(ScriptNames::kExtrasStartMahjong, startMahjong).empty())
         startMahjong.clear();
     if (startMahjong.empty() || !mahjongFactory) {
@@ -393,7 +393,7 @@ void GameHandlerGameExtras::UpdateMahjong() {
             mainMenu->GetScene()->RequireControl<Kestrix::GUIWindow>(kMahjongLayer, L"GUI"), &settings);
         if (!mahjong) return;
     }
-    mahjong->Refresh(false);
+    mahjong->Refresh(false, input);
     if (!shuffleMahjong.empty()) {
         mahjong->Shuffle();
         shuffleMahjong.clear();

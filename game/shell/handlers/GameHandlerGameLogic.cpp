@@ -1,14 +1,14 @@
 #include "game/shell/handlers/GameHandlerGameLogic.h"
 
-#include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/graphics/images/SpareImageArrays.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
+#include "gameframework/LevelSession.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "questengine/ScriptProtocol.h"
-#include "gameframework/LevelSession.h"
+#include "questengine/minigames/FrameInput.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
@@ -33,7 +33,7 @@ GameLogicBase* GameHandlerGameLogic::GetRunning() const { return made_ ? session
 
 bool GameHandlerGameLogic::IsLoaded() const { return made_ && session_.IsLevelLoaded(); }
 
-void GameHandlerGameLogic::Process() {
+void GameHandlerGameLogic::Process(const QuestEngine::FrameInput& input) {
     NoticeEndedElsewhere();
     if (create_ == "1") {
         create_.clear();
@@ -59,8 +59,8 @@ void GameHandlerGameLogic::Process() {
             variables_->SetVar(ScriptNames::kEngineCreateMainMenu, "1");
     }
     if (GameLogicBase* running = GetRunning()) {
-        running->Update();
-        ReactToState(*running);
+        running->Update(input);
+        ReactToState(*running, input);
     }
 }
 
@@ -95,7 +95,7 @@ void GameHandlerGameLogic::NoticeEndedElsewhere() {
     state_ = ScriptNames::kLevelGone;
 }
 
-void GameHandlerGameLogic::ReactToState(GameLogicBase& running) {
+void GameHandlerGameLogic::ReactToState(GameLogicBase& running, const QuestEngine::FrameInput& input) {
     switch (running.GetState()) {
         case GameLogicBase::StateFinished:
             variables_->SetVar(ScriptNames::kEngineGameLogicDestroyingState, ScriptNames::kDestroyingStart);
@@ -124,9 +124,8 @@ void GameHandlerGameLogic::ReactToState(GameLogicBase& running) {
             if (state_ == ScriptNames::kLevelInPause) {
                 running.SetState(GameLogicBase::StatePauseRequested);
                 paused_ = true;
-            } else if (Kestrix::Controls* controls = Kestrix::Controls::Get();
-                       controls && controls->IsPressed("ESCAPE") && !controls->IsDown("LALT") &&
-                       !controls->IsDown("RALT") && parts_.gui && parts_.gui->IsMenuButtonIn()) {
+            } else if (input.KeyPressed("ESCAPE") && !input.KeyDown("LALT") && !input.KeyDown("RALT") && parts_.gui &&
+                       parts_.gui->IsMenuButtonIn()) {
                 variables_->SetVar(ScriptNames::kGlIsEscapePressed, "1");
             }
             break;

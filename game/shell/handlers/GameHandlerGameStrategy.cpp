@@ -1,6 +1,6 @@
 #include "game/shell/handlers/GameHandlerGameStrategy.h"
 
-#include "engine/core/Controls.h"
+#include "questengine/minigames/FrameInput.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/ShaderDescriptor.h"
@@ -85,7 +85,7 @@ void GameHandlerGameStrategy::FindControls() {
     initialised = true;
 }
 
-void GameHandlerGameStrategy::Process() {
+void GameHandlerGameStrategy::Process(const QuestEngine::FrameInput& input) {
     if (!initialised) {
         if (gui->IsLoaded()) FindControls();
         return;
@@ -101,12 +101,11 @@ void GameHandlerGameStrategy::Process() {
         CloseZoomedImage();
         return;
     }
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
     bool loupe = false;
     if (!zoomed) {
         // Only icons that show a screenshot take part: a page may list more
         // screenshots than there are icons, or some that are missing.
-        const bool pressed = controls && controls->IsPressed("MOUSE1");
+        const bool pressed = input.leftPressed;
         for (size_t i = 0; i < icons.size(); ++i) {
             if (iconPictures[i] == nullptr || !icons[i]->effectiveVisible) continue;
             if (iconPictures[i]->hover) loupe = true;
@@ -115,7 +114,7 @@ void GameHandlerGameStrategy::Process() {
                 break;
             }
         }
-    } else if (controls && controls->IsAnyPressed()) {
+    } else if (input.AnyKeyPressed()) {
         CloseZoomedImage();
         return;
     }

@@ -12,7 +12,7 @@ GameHandlerGameUI::GameHandlerGameUI(GUIGameUI* guiScene, GameFramework::Profile
                                      MenuProfileAccess* access)
     : gui(guiScene), profiles(profileManager), profileAccess(access) {}
 
-void GameHandlerGameUI::Process() {
+void GameHandlerGameUI::Process(const QuestEngine::FrameInput&) {
     SceneTools::ScenePlayer* scene = gui->GetScene();
     scene->Update();
     GameFramework::ProfileBase* profile = profiles ? profiles->currentProfile : nullptr;

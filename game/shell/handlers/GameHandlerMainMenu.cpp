@@ -11,8 +11,8 @@ GameHandlerMainMenu::GameHandlerMainMenu(GameMainMenu* mainMenu)
       createRequest(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kEngineCreateMainMenu)),
       destroyRequest(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kEngineDestroyMainMenu)) {}
 
-void GameHandlerMainMenu::Process() {
-    menu->Update();
+void GameHandlerMainMenu::Process(const QuestEngine::FrameInput& input) {
+    menu->Update(input);
     if (createRequest == "1") {
         createRequest.clear();
         menu->Create();

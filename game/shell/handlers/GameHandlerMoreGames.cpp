@@ -74,7 +74,7 @@ std::string GameHandlerMoreGames::ReadLinkAddress(const std::string& text) {
     return std::string();
 }
 
-void GameHandlerMoreGames::Process() {
+void GameHandlerMoreGames::Process(const QuestEngine::FrameInput&) {
     WatchOpening();
     if (request.empty()) return;
     const std::string name = request;

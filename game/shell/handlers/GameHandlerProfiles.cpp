@@ -130,7 +130,7 @@ void GameHandlerProfiles::DeveloperStart() {
     }
 }
 
-void GameHandlerProfiles::Process() {
+void GameHandlerProfiles::Process(const QuestEngine::FrameInput&) {
     SceneTools::ScenePlayer* scene = mainMenu_.GetScene();
     if (!scene) {
         // The windows went with the menu's scene; a new one is looked up anew.

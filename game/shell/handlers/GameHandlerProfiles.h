@@ -54,7 +54,7 @@ public:
                         SceneTools::SceneVariableManager* variables, std::wstring developerName,
                         GameFramework::LevelSession* session = nullptr);
 
-    void Process() override;
+    void Process(const QuestEngine::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerProfiles"; }
 
     void FindControls();

@@ -12,8 +12,8 @@ GameHandlerSounds::GameHandlerSounds(GameTools::SoundLibrary* library, GameMainM
       menu(mainMenu),
       selector(musicBox_.get(), mainMenu->GetVariableManager(), musicManager) {}
 
-void GameHandlerSounds::Process() {
-    GameHandlerSoundsBase::Process();
+void GameHandlerSounds::Process(const QuestEngine::FrameInput& input) {
+    GameHandlerSoundsBase::Process(input);
     selector.Process(menu->IsJustBuilt(), menu->GetScene() != nullptr);
 }
 

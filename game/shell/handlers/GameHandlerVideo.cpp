@@ -8,7 +8,7 @@ GameHandlerVideo::GameHandlerVideo() = default;
 
 GameHandlerVideo::~GameHandlerVideo() = default;
 
-void GameHandlerVideo::Process() {
+void GameHandlerVideo::Process(const QuestEngine::FrameInput&) {
     if (player) player->Update();
 }
 

@@ -16,7 +16,7 @@ class GameHandlerVideo : public GameFramework::GameHandlerBase {
 public:
     GameHandlerVideo();
     ~GameHandlerVideo() override;
-    void Process() override;
+    void Process(const QuestEngine::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerVideo"; }
 
     std::unique_ptr<GameTools::VideoPlayer> player;

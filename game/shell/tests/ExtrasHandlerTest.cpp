@@ -18,6 +18,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/gametools/RecordingSoundManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ class RecordingBoard : public TheGame::ExtrasMahjong {
 public:
     explicit RecordingBoard(int* alive) : alive(alive) { ++*alive; }
     ~RecordingBoard() override { --*alive; }
-    void Refresh(bool noInput) override { refreshedWithInput = !noInput; }
+    void Refresh(bool noInput, const QuestEngine::FrameInput&) override { refreshedWithInput = !noInput; }
     void Shuffle() override { ++shuffles; }
     bool HasTilesLeft() const override { return tilesLeft; }
 
@@ -115,7 +116,7 @@ protected:
     GameHandlerGameExtras& Open(TheGame::ExtrasMahjongFactory factory = nullptr) {
         extras = Make(std::move(factory));
         variables.SetVar("_is_in_extras_window", "1");
-        extras->Process();
+        extras->Process(QuestTests::ThisFrame());
         return *extras;
     }
     void MakeProfile(int32_t progress) {
@@ -143,7 +144,7 @@ protected:
     void Click(GameHandlerGameExtras& extras, int n) {
         Button(n).checked = !Button(n).checked;
         Button(n).clicked = true;
-        extras.Process();
+        extras.Process(QuestTests::ThisFrame());
         Button(n).clicked = false;
     }
 
@@ -196,13 +197,13 @@ TEST_F(ExtrasHandlerTest, ClicksSwitchAndStopAndTheLastTrackWrapsToTheFirst) {
 
     // The last track ends by itself: the first follows, its button selected.
     Sound(2).Finish();
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(extras->GetCurrentTrack(), 0);
     EXPECT_EQ(Sound(0).state, Kestrix::SoundPlaying);
     EXPECT_TRUE(Button(0).checked);
     EXPECT_FALSE(Button(2).checked);
     Sound(0).Finish();
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(extras->GetCurrentTrack(), 1);
 
     // A click on the playing track's button stops the music.
@@ -213,7 +214,7 @@ TEST_F(ExtrasHandlerTest, ClicksSwitchAndStopAndTheLastTrackWrapsToTheFirst) {
 
     // Saving the music needs a current track.
     variables.SetVar("_extras_music_save", "1");
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(variables.GetVar("_extras_music_save"), "");
     EXPECT_TRUE(opened.empty());
 }
@@ -223,19 +224,19 @@ TEST_F(ExtrasHandlerTest, ClosingStopsAndDeletesTheTracksAndAVideoRebuildsThem) 
     // A rebuilt menu scene builds the window again: the first track plays.
     Click(*extras, 1);
     menu.justBuilt = true;
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     menu.justBuilt = false;
     EXPECT_EQ(extras->GetCurrentTrack(), 0);
     EXPECT_EQ(Sound(0).state, Kestrix::SoundPlaying);
     menu.video = true;
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(extras->GetCurrentTrack(), -1);
     EXPECT_EQ(Sound(0).state, Kestrix::SoundStopped);
     menu.video = false;
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(extras->GetCurrentTrack(), 0);
     variables.SetVar("_is_in_extras_window", "");
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(extras->GetTrackCount(), 0u);
     EXPECT_EQ(extras->GetCurrentTrack(), -1);
 
@@ -244,10 +245,10 @@ TEST_F(ExtrasHandlerTest, ClosingStopsAndDeletesTheTracksAndAVideoRebuildsThem) 
     // held.
     variables.SetVar("_is_in_extras_window", "1");
     variables.SetVar("_extras_wallpaper_set", "1");
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     scene.reset();
     menu.scene = nullptr;
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(extras->GetTrackCount(), 0u);
 }
 
@@ -275,7 +276,7 @@ TEST_F(ExtrasHandlerTest, AConceptPictureGoesToTheDocumentsElseToTheDesktop) {
         world.ClearLog();
         Open();
         variables.SetVar("_extras_concept_save", "1");
-        extras->Process();
+        extras->Process(QuestTests::ThisFrame());
         EXPECT_EQ(variables.GetVar("_extras_concept_save"), "");
         if (c.copy) {
             const std::string copy = fresh.Path() + "/" + c.copy;
@@ -299,7 +300,7 @@ TEST_F(ExtrasHandlerTest, TheMusicFolderIsCopiedWhileATrackPlays) {
     std::filesystem::create_directories(world.engine.DataPath() + "/documents");
     Open();
     variables.SetVar("_extras_music_save", "1");
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(variables.GetVar("_extras_music_save"), "");
     EXPECT_TRUE(OnDisk("documents/Quorvane/Music/track_0.ogg"));
     EXPECT_TRUE(OnDisk("documents/Quorvane/Music/notes/about.txt"));
@@ -332,7 +333,7 @@ TEST_F(ExtrasHandlerTest, WhatThisSystemDoesNotInstallIsToldInTheWindow) {
         canInstall = c.systemCan;
         Open();
         variables.SetVar(c.request, c.value);
-        extras->Process();
+        extras->Process(QuestTests::ThisFrame());
         EXPECT_EQ(Notice(), c.notice);
     }
 }
@@ -350,7 +351,7 @@ TEST_F(ExtrasHandlerTest, RequestsThatAreNoShortNumbersAreLoggedAndEmptied) {
     for (const char* value : {"..\\1", "1.jpg", "/etc/passwd", "-1", "12345", " 1"}) {
         world.ClearLog();
         for (const char* request : requests) variables.SetVar(request, value);
-        extras->Process();
+        extras->Process(QuestTests::ThisFrame());
         for (const char* request : requests) EXPECT_EQ(variables.GetVar(request), "") << request << " " << value;
         EXPECT_EQ(world.Count(Kestrix::MessageWarning), 4u) << value;
     }
@@ -367,7 +368,7 @@ TEST_F(ExtrasHandlerTest, OnlyAScreenSaverFileIsHandedOn) {
     Open();
     for (const char* value : {"1", "2", "3"}) {
         variables.SetVar("_extras_screensaver_set", value);
-        extras->Process();
+        extras->Process(QuestTests::ThisFrame());
     }
     ASSERT_EQ(installed.size(), 1u);
     EXPECT_NE(installed[0].find(L"screensaver_1.scr"), std::wstring::npos);
@@ -392,13 +393,13 @@ TEST_F(ExtrasHandlerTest, TheWallpaperFitsTheWindowsShape) {
         world.window.height = c.height;
         wallpapers.clear();
         variables.SetVar("_extras_wallpaper_set", "2");
-        extras->Process();
+        extras->Process(QuestTests::ThisFrame());
         ASSERT_EQ(wallpapers.size(), 1u) << c.width;
         EXPECT_NE(wallpapers[0].find(c.file), std::wstring::npos) << c.width;
     }
     wallpapers.clear();
     variables.SetVar("_extras_wallpaper_set", "7");
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_TRUE(wallpapers.empty());
 }
 
@@ -417,17 +418,17 @@ TEST_F(ExtrasHandlerTest, ACompletedBoardRaisesTheCountOnlyUpwardsAndSavesThePro
     EXPECT_EQ(variables.GetVar("_extras_completed_mahjong_count"), "01");
 
     variables.SetVar("_extras_start_mahjong", "3");
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     ASSERT_EQ(boards, 1);
     EXPECT_TRUE(board->refreshedWithInput);
     variables.SetVar("_extras_shuffle_mahjong", "1");
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(board->shuffles, 1);
     EXPECT_EQ(variables.GetVar("_extras_shuffle_mahjong"), "");
     EXPECT_EQ(variables.GetVar("_extras_complete_mahjong"), "");
 
     board->tilesLeft = false;
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(variables.GetVar("_extras_complete_mahjong"), "1");
     EXPECT_EQ(variables.GetVar("_extras_completed_mahjong_count"), "03");
     {
@@ -439,13 +440,13 @@ TEST_F(ExtrasHandlerTest, ACompletedBoardRaisesTheCountOnlyUpwardsAndSavesThePro
 
     // Board 2 after it: played and completed, the count stays.
     variables.SetVar("_extras_start_mahjong", "");
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(boards, 0);
     variables.SetVar("_extras_complete_mahjong", "");
     variables.SetVar("_extras_start_mahjong", "2");
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     board->tilesLeft = false;
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(variables.GetVar("_extras_complete_mahjong"), "1");
     EXPECT_EQ(variables.GetVar("_extras_completed_mahjong_count"), "03");
     EXPECT_EQ(Profile().extrasMahjongProgress, 3);
@@ -453,10 +454,10 @@ TEST_F(ExtrasHandlerTest, ACompletedBoardRaisesTheCountOnlyUpwardsAndSavesThePro
 
     // Closing the window ends the board; the same board starts afresh.
     variables.SetVar("_is_in_extras_window", "");
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(boards, 0);
     variables.SetVar("_is_in_extras_window", "1");
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(boards, 1);
     EXPECT_TRUE(board->tilesLeft);
     // The handler takes its board with it (while the count is still here).
@@ -474,11 +475,11 @@ TEST_F(ExtrasHandlerTest, AnotherBoardReplacesTheOpenOne) {
         return std::make_unique<RecordingBoard>(&boards);
     });
     variables.SetVar("_extras_wallpaper_set", "1");
-    extras->Process();
+    extras->Process(QuestTests::ThisFrame());
     ASSERT_NE(Notice(), L"");
     for (const char* board : {"1", "1", "2"}) {
         variables.SetVar("_extras_start_mahjong", board);
-        extras->Process();
+        extras->Process(QuestTests::ThisFrame());
     }
     EXPECT_EQ(boards, 1);
     EXPECT_EQ(layouts, (std::vector<std::string>{"extras\\1.xml", "extras\\2.xml"}));

@@ -8,6 +8,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/shell/GUIGameCursor.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
     void Frame(GUIGameCursor& cursor, float x, float y, bool held) {
         world.Cursor(x, y, held, false);
         world.BeginFrame(0.016f);
-        cursor.Update();
+        cursor.Update(QuestTests::ThisFrame());
     }
 
     // The control of the selected cursor is the only one shown.

@@ -13,6 +13,7 @@
 #include "gametools/SoundLibraryGroup.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ public:
     void Frame(const std::function<void()>& input = {}) {
         world.BeginFrame(0.1f);
         if (input) input();
-        handler->Process();
+        handler->Process(QuestTests::ThisFrame());
     }
     void Answer(const char* value) {
         variables.SetVar(Handler::kTrackVariable, value);

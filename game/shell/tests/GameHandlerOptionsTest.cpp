@@ -16,6 +16,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/Wave.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ public:
     void Frame(const std::function<void()>& input = {}) {
         world.BeginFrame(0.1f);
         if (input) input();
-        handler->Process();
+        handler->Process(QuestTests::ThisFrame());
         justBuilt = false;
         world.soundLibrary->Update();
         Kestrix::SoundManager::Get()->Update(true);
@@ -167,7 +168,7 @@ TEST_F(GameHandlerOptionsTest, AHeldSliderPlaysItsPreviewUntilReleased) {
         world.BeginFrame(0.1f);
         hold();
         const bool ended = world.soundLibrary->GetState("sounds/volume_slider") != 0;
-        handler->Process();
+        handler->Process(QuestTests::ThisFrame());
         world.soundLibrary->Update();
         Kestrix::SoundManager::Get()->Update(true);
         if (ended && world.soundLibrary->GetState("sounds/volume_slider") == 0) ++restarts;

@@ -21,6 +21,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ protected:
     void Frame(const std::function<void()>& input = {}) {
         world.BeginFrame(0.1f);
         if (input) input();
-        handler->Process();
+        handler->Process(QuestTests::ThisFrame());
         justBuilt = false;
     }
     void Open(const char* track) {

@@ -8,6 +8,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(GameMainMenuTest, ProgressAndPlayTimeOfBothChapters) {
         shell.access.chapters[0] = {c.finalDone, c.progress, c.seconds};
         shell.access.chapters[1] = {false, 12, 125.0f};
         shell.world.BeginFrame(0.1f);
-        shell.menu->Update();
+        shell.menu->Update(QuestTests::ThisFrame());
         EXPECT_EQ(shell.Var("MAIN_GAMEPLAY_PROGRESS"), c.shownProgress);
         EXPECT_EQ(shell.Var("MAIN_GAMEPLAY_TIME_HOURS"), c.hours);
         EXPECT_EQ(shell.Var("MAIN_GAMEPLAY_TIME_MINUTES"), c.minutes);
@@ -62,19 +63,19 @@ TEST(GameMainMenuTest, WithoutACurrentProfileNothingIsPublished) {
     shell.profiles.currentProfile = nullptr;
     shell.access.chapters[0] = {true, 0, 0.0f};
     shell.variables.SetVar("_difficulty_level_save_state_pls", "1");
-    shell.menu->Update();
+    shell.menu->Update(QuestTests::ThisFrame());
     EXPECT_FALSE(shell.variables.HasVar("MAIN_GAMEPLAY_PROGRESS"));
     EXPECT_EQ(shell.Var("_difficulty_level_save_state_pls"), "1");
 }
 
 TEST(GameMainMenuTest, ADifficultyChoiceIsStoredOnceForTheCurrentProfile) {
     ShellWorld shell;
-    shell.menu->Update();
+    shell.menu->Update(QuestTests::ThisFrame());
     EXPECT_EQ(shell.access.stores, 0);
     shell.variables.SetVar("_difficulty_level_mode", "1");
     shell.variables.SetVar("_difficulty_level_save_state_pls", "1");
-    shell.menu->Update();
-    shell.menu->Update();
+    shell.menu->Update(QuestTests::ThisFrame());
+    shell.menu->Update(QuestTests::ThisFrame());
     EXPECT_EQ(shell.access.difficulty.mode, "1");
     EXPECT_EQ(shell.access.stores, 1);
 }
@@ -95,7 +96,7 @@ TEST(GameMainMenuTest, TheScoreFillsEveryMarkOfItsText) {
         SCOPED_TRACE(c.text);
         ShellWorld shell(true, "", c.text);
         shell.access.score = c.score;
-        shell.menu->Update();
+        shell.menu->Update(QuestTests::ThisFrame());
         EXPECT_EQ(ScoreText(*shell.menu), c.shown);
     }
 }
@@ -104,12 +105,12 @@ TEST(GameMainMenuTest, AMissingScoreLabelIsLoggedOncePerBuild) {
     ShellWorld shell(false);
     const std::wstring message =
         L"GameMainMenu::ProcessScore - layer window_main_menu/controls/button_profile/scores_text not found";
-    for (int frame = 0; frame < 3; ++frame) shell.menu->Update();
+    for (int frame = 0; frame < 3; ++frame) shell.menu->Update(QuestTests::ThisFrame());
     EXPECT_EQ(shell.world.Count(Kestrix::MessageError), 1u);
     EXPECT_TRUE(shell.world.Logged(Kestrix::MessageError, message));
     shell.menu->Destroy();
     shell.menu->Create();
-    for (int frame = 0; frame < 3; ++frame) shell.menu->Update();
+    for (int frame = 0; frame < 3; ++frame) shell.menu->Update(QuestTests::ThisFrame());
     EXPECT_EQ(shell.world.Count(Kestrix::MessageError), 2u);
 }
 
@@ -125,11 +126,11 @@ TEST(GameMainMenuTest, ABuildStartsItsSceneInTheNextUpdateAndADeletionLeavesTheO
     EXPECT_EQ(menu.GetScene()->GetPlayState(), SceneTools::ScenePlayer::NotStarted);
     EXPECT_TRUE(menu.GetKeeper()->IsLoaded());
 
-    menu.Update();
+    menu.Update(QuestTests::ThisFrame());
     EXPECT_EQ(menu.GetScene()->GetPlayState(), SceneTools::ScenePlayer::Playing);
     EXPECT_FALSE(menu.IsJustBuilt());
     EXPECT_EQ(shell.Var("_engine_reload_main_menu"), "0");
-    menu.Update();
+    menu.Update(QuestTests::ThisFrame());
     EXPECT_EQ(shell.Var("menu_inits"), "i");
 
     shell.variables.SetVar("_is_in_extras_window", "1");
@@ -139,12 +140,12 @@ TEST(GameMainMenuTest, ABuildStartsItsSceneInTheNextUpdateAndADeletionLeavesTheO
     EXPECT_EQ(menu.GetKeeper(), nullptr);
     EXPECT_EQ(menu.GetVideoManager(), nullptr);
     EXPECT_FALSE(menu.IsInExtrasWindow());
-    menu.Update();
+    menu.Update(QuestTests::ThisFrame());
     EXPECT_EQ(shell.Var("_engine_reload_main_menu"), "0");
 
     menu.Create();
-    menu.Update();
-    menu.Update();
+    menu.Update(QuestTests::ThisFrame());
+    menu.Update(QuestTests::ThisFrame());
     EXPECT_EQ(shell.Var("menu_inits"), "ii");
 }
 

@@ -18,6 +18,7 @@
 #include "gameframework/LevelSession.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ public:
         log->push_back("load");
         return ++steps >= loadSteps;
     }
-    void Update() override { log->push_back("update"); }
+    void Update(const QuestEngine::FrameInput&) override { log->push_back("update"); }
     bool IsGameCompleted() const override { return completed; }
     std::string GetCongratsWindowName() const override { return "congrats_window_jx"; }
 
@@ -141,8 +142,8 @@ public:
     void Frame(const std::function<void()>& input = {}) {
         world.BeginFrame(0.1f);
         if (input) input();
-        loading->Process();
-        level->Process();
+        loading->Process(QuestTests::ThisFrame());
+        level->Process(QuestTests::ThisFrame());
         for (const char* key : {"ESCAPE", "LALT", "RALT"}) world.Press(key, false, false);
     }
     // "can_load", then frames until the keeper is done; the frames it took.

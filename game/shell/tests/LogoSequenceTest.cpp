@@ -13,6 +13,7 @@
 #include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/Picture.h"
 #include "ShellPictures.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ protected:
     void Frame(LogoSequence& logos, bool click = false) {
         world.Cursor(10, 10, click, click);
         world.BeginFrame(kFrame);
-        logos.Process();
+        logos.Process(QuestTests::ThisFrame());
     }
     float Cover(const LogoSequence& logos) const { return logos.GetCover()->ownAlpha; }
     const std::string& Activated() const { return variables.GetVar("_activate_main_menu"); }
@@ -124,7 +125,7 @@ TEST_F(LogoSequenceTest, ALongFirstFrameStillShowsTheFadeInAndTheWholeHold) {
     auto logos = Start();
     world.Cursor(10, 10, false, false);
     world.BeginFrame(4.0f);
-    logos->Process();
+    logos->Process(QuestTests::ThisFrame());
     EXPECT_EQ(Cover(*logos), 0.5f);
     EXPECT_EQ(logos->GetCurrentLogo()->elapsed, 0.25f);
     EXPECT_EQ(logos->GetState(), TheGame::LogoFadeIn);

@@ -22,6 +22,7 @@
 #include "gametools/MusicBox.h"
 #include "gametools/Playlist.h"
 #include "scenetools/ScenePlayer.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(ShellHandlersTest, OnlyTheExactOneEndsTheProgram) {
     for (const auto& c : cases) {
         shell.world.config.SetCommandDone("exit", true);
         shell.variables.SetVar("_engine_game_exit", c.first);
-        exit.Process();
+        exit.Process(QuestTests::ThisFrame());
         EXPECT_EQ(Kestrix::Engine::IsExitRequested(), c.second) << "'" << c.first << "'";
         // Never emptied: it asks again every frame.
         EXPECT_EQ(shell.Var("_engine_game_exit"), c.first);
@@ -51,23 +52,23 @@ TEST(ShellHandlersTest, OnlyTheExactOneEndsTheProgram) {
 TEST(ShellHandlersTest, ABuildAndADeletionInOneFrameBuildNowAndDeleteNext) {
     ShellWorld shell;
     TheGame::GameHandlerMainMenu handler(shell.menu.get());
-    handler.Process();
+    handler.Process(QuestTests::ThisFrame());
     shell.menu->Destroy();
     ASSERT_EQ(shell.menu->GetScene(), nullptr);
 
     shell.variables.SetVar("_engine_create_main_menu", "1");
     shell.variables.SetVar("_engine_destroy_main_menu", "1");
-    handler.Process();
+    handler.Process(QuestTests::ThisFrame());
     EXPECT_NE(shell.menu->GetScene(), nullptr);
     EXPECT_TRUE(shell.menu->IsJustBuilt());
     EXPECT_EQ(shell.Var("_engine_create_main_menu"), "");
     EXPECT_EQ(shell.Var("_engine_destroy_main_menu"), "1");
-    handler.Process();
+    handler.Process(QuestTests::ThisFrame());
     EXPECT_EQ(shell.menu->GetScene(), nullptr);
     EXPECT_EQ(shell.Var("_engine_destroy_main_menu"), "");
     // Anything but "1" is no request.
     shell.variables.SetVar("_engine_create_main_menu", "yes");
-    handler.Process();
+    handler.Process(QuestTests::ThisFrame());
     EXPECT_EQ(shell.menu->GetScene(), nullptr);
 }
 
@@ -76,7 +77,7 @@ TEST(ShellHandlersTest, TheGUISceneUpdatesAndSavesTheDifficultyIntoTheProfile) {
     TheGame::GameHandlerGameUI handler(shell.gui.get(), &shell.profiles, &shell.access);
     const float before = shell.gui->GetScene()->GetSceneTime();
     shell.world.BeginFrame(0.25f);
-    handler.Process();
+    handler.Process(QuestTests::ThisFrame());
     EXPECT_GT(shell.gui->GetScene()->GetSceneTime(), before);
     EXPECT_EQ(shell.access.stores, 0);
 
@@ -85,7 +86,7 @@ TEST(ShellHandlersTest, TheGUISceneUpdatesAndSavesTheDifficultyIntoTheProfile) {
     shell.variables.SetVar("_difficulty_level_skip", "inactive");
     shell.variables.SetVar("_difficulty_level_hos_penatly", "on");
     shell.variables.SetVar("_difficulty_level_save_state_pls", "1");
-    handler.Process();
+    handler.Process(QuestTests::ThisFrame());
     EXPECT_EQ(shell.access.difficulty.mode, "2");
     EXPECT_EQ(shell.access.difficulty.hintMode, QuestEngine::DifficultyNormal);
     EXPECT_EQ(shell.access.difficulty.skipMode, QuestEngine::DifficultyInactive);
@@ -102,7 +103,7 @@ TEST(ShellHandlersTest, TheCursorsAreMadeInTheFirstFrame) {
     TheGame::GameHandlerGameCursor handler(shell.gui.get(), &cursor);
     EXPECT_FALSE(handler.AreControlsCreated());
     shell.world.BeginFrame(0.1f);
-    handler.Process();
+    handler.Process(QuestTests::ThisFrame());
     EXPECT_TRUE(handler.AreControlsCreated());
     EXPECT_NE(cursor.GetCursorInfo("hand"), nullptr);
 }
@@ -120,15 +121,15 @@ TEST(ShellHandlersTest, TheSoundsHandlerFollowsTheMenuAndTheLevel) {
     EXPECT_EQ(handler.GetMusicBox(), box);
 
     // The menu was just built: its music starts softly, once.
-    handler.Process();
-    shell.menu->Update();
-    handler.Process();
+    handler.Process(QuestTests::ThisFrame());
+    shell.menu->Update(QuestTests::ThisFrame());
+    handler.Process(QuestTests::ThisFrame());
     EXPECT_EQ(box->calls, std::vector<std::string>{"main_menu_playlist soft"});
     // A level loads: the menu goes, the level's playlist takes over.
     shell.menu->Destroy();
     music.playlistName = "jx_calm";
-    handler.Process();
-    handler.Process();
+    handler.Process(QuestTests::ThisFrame());
+    handler.Process(QuestTests::ThisFrame());
     ASSERT_GE(box->calls.size(), 2u);
     EXPECT_EQ(box->calls[1], "jx_calm soft");
     ASSERT_NE(box->GetCurrent(), nullptr);
@@ -181,7 +182,7 @@ TEST(ShellHandlersTest, MoreGamesOpensOnlyAWebAddressOfAPlainNamedLinkFile) {
         OpenerRecord record;
         TheGame::GameHandlerMoreGames handler(shell.menu.get(), record.Opener());
         shell.variables.SetVar("_open_game_site", c.name);
-        handler.Process();
+        handler.Process(QuestTests::ThisFrame());
         EXPECT_EQ(record.opened, c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
         EXPECT_EQ(shell.Var("_open_game_site"), "");
     }
@@ -194,9 +195,9 @@ TEST(ShellHandlersTest, MoreGamesOpensOnlyAWebAddressOfAPlainNamedLinkFile) {
     missing.starts = false;
     TheGame::GameHandlerMoreGames handler(shell.menu.get(), missing.Opener());
     shell.variables.SetVar("_open_game_site", "more_games");
-    handler.Process();
+    handler.Process(QuestTests::ThisFrame());
     EXPECT_EQ(shell.Var("_open_game_site_failed"), "");
-    handler.Process();
+    handler.Process(QuestTests::ThisFrame());
     EXPECT_EQ(shell.Var("_open_game_site_failed"), "1");
     EXPECT_TRUE(shell.world.Logged(Kestrix::MessageError,
                                    L"\nGameHandlerMoreGames: could not open https://example.org/games: the desktop's "
@@ -224,12 +225,12 @@ TEST(ShellHandlersTest, TheLogosHandlerSkipsWithTheMenusAndOtherwiseActivatesThe
     int frames = 0;
     for (; frames < 100 && shell.Var("_activate_main_menu") != "1"; ++frames) {
         shell.world.BeginFrame(0.125f);
-        logos.Process();
+        logos.Process(QuestTests::ThisFrame());
     }
     EXPECT_EQ(frames, 9);
     for (frames = 0; frames < 100 && logos.GetSequence().GetState() != TheGame::LogoDone; ++frames) {
         shell.world.BeginFrame(0.125f);
-        logos.Process();
+        logos.Process(QuestTests::ThisFrame());
     }
     EXPECT_EQ(frames, 8);
 }
@@ -237,15 +238,15 @@ TEST(ShellHandlersTest, TheLogosHandlerSkipsWithTheMenusAndOtherwiseActivatesThe
 TEST(ShellHandlersTest, TheCreditsHandlerRollsInTheGUISceneCreditsWindow) {
     ShellWorld shell;
     TheGame::GameHandlerGameCredits credits(shell.gui.get(), shell.world.textTool.get());
-    credits.Process();
+    credits.Process(QuestTests::ThisFrame());
     EXPECT_EQ(credits.GetSequence().GetRoller(), nullptr);
     shell.variables.SetVar("_is_in_credits_wnd", "final");
-    credits.Process();
+    credits.Process(QuestTests::ThisFrame());
     ASSERT_NE(credits.GetSequence().GetRoller(), nullptr);
     EXPECT_EQ(credits.GetSequence().GetRoller()->GetWindow()->GetParent(),
               shell.gui->GetMountWindow(TheGame::MountCredits));
     shell.variables.SetVar("_is_in_credits_wnd", "");
-    credits.Process();
+    credits.Process(QuestTests::ThisFrame());
     EXPECT_EQ(credits.GetSequence().GetRoller(), nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -84,13 +85,13 @@ protected:
     GameHandlerGameStrategy& Make(const std::wstring& guide = kGuide) {
         if (!guide.empty()) world.Write("extras/strategy_guide/guide.xml", Utf16(guide));
         handler = std::make_unique<GameHandlerGameStrategy>(cursor.get(), gui.get());
-        handler->Process();
+        handler->Process(QuestTests::ThisFrame());
         return *handler;
     }
     GameHandlerGameStrategy& Opened() {
         Make();
         variables.SetVar("_is_in_strategy_window", "1");
-        handler->Process();
+        handler->Process(QuestTests::ThisFrame());
         return *handler;
     }
     Kestrix::GUIWindow& Window(const std::string& path) const { return *gui->GetLayerWindow(path); }
@@ -101,7 +102,7 @@ protected:
     void Click(const std::string& path) {
         auto& button = dynamic_cast<Kestrix::GUIButton&>(Window("window_strategy/" + path));
         button.clicked = true;
-        handler->Process();
+        handler->Process(QuestTests::ThisFrame());
         button.clicked = false;
     }
     std::wstring PageNumber() const { return Label("inner_menu/pages/text").GetText(); }
@@ -136,7 +137,7 @@ TEST_F(StrategyGuideHandlerTest, WithoutTheFileTheBookIsEmptyAndTheArrowsDoNothi
     auto& guide = Make(L"");
     EXPECT_TRUE(guide.GetChapters().empty());
     variables.SetVar("_is_in_strategy_window", "1");
-    guide.Process();
+    guide.Process(QuestTests::ThisFrame());
     Click("inner_menu/arrow_right");
     Click("inner_menu/arrow_left");
     EXPECT_EQ(guide.GetCurrentChapter(), 1u);
@@ -205,18 +206,18 @@ TEST_F(StrategyGuideHandlerTest, AnIconZoomsTheScreenshotItShowsUntilAKeyGoesDow
     // The hidden icon of the missing screenshot takes no click.
     Icon(1).hover = true;
     world.Press("MOUSE1");
-    guide.Process();
+    guide.Process(QuestTests::ThisFrame());
     EXPECT_FALSE(guide.IsZoomed());
     Icon(1).hover = false;
 
     // Over the third icon's picture: the loupe; a press zooms its screenshot.
     guide.GetPagePictures()[1]->hover = true;
     world.Press("MOUSE1", false, false);
-    guide.Process();
+    guide.Process(QuestTests::ThisFrame());
     EXPECT_EQ(cursor->GetCursorName(), "loupe");
     Icon(2).hover = true;
     world.Press("MOUSE1");
-    guide.Process();
+    guide.Process(QuestTests::ThisFrame());
     ASSERT_TRUE(guide.IsZoomed());
     Kestrix::GUIWindow* zoom = guide.GetZoomWindow();
     EXPECT_EQ(zoom->GetParent(), &Window("window_strategy"));
@@ -227,10 +228,10 @@ TEST_F(StrategyGuideHandlerTest, AnIconZoomsTheScreenshotItShowsUntilAKeyGoesDow
     EXPECT_EQ(zoom->GetDepth(), 20);
 
     world.Press("MOUSE1", false, false);
-    guide.Process();
+    guide.Process(QuestTests::ThisFrame());
     EXPECT_TRUE(guide.IsZoomed());
     world.Press("SPACE");
-    guide.Process();
+    guide.Process(QuestTests::ThisFrame());
     EXPECT_FALSE(guide.IsZoomed());
     EXPECT_EQ(guide.GetZoomWindow(), nullptr);
     world.Press("SPACE", false, false);
@@ -238,10 +239,10 @@ TEST_F(StrategyGuideHandlerTest, AnIconZoomsTheScreenshotItShowsUntilAKeyGoesDow
     // Closing the guide drops an enlarged screenshot too.
     Icon(2).hover = true;
     world.Press("MOUSE1");
-    guide.Process();
+    guide.Process(QuestTests::ThisFrame());
     ASSERT_TRUE(guide.IsZoomed());
     variables.SetVar("_is_in_strategy_window", "");
-    guide.Process();
+    guide.Process(QuestTests::ThisFrame());
     EXPECT_FALSE(guide.IsZoomed());
     EXPECT_FALSE(guide.IsOpen());
 }
@@ -261,11 +262,11 @@ TEST_F(StrategyGuidePixelTest, TheEnlargedScreenshotShowsItsWhole640By480) {
     auto& guide = Make(L"<book><guide><chapter><h2>A</h2><page><img src=\"wide.png\"/><ul><li>a</li></ul></page>"
                        L"</chapter></guide></book>");
     variables.SetVar("_is_in_strategy_window", "1");
-    guide.Process();
+    guide.Process(QuestTests::ThisFrame());
     Click("chapters_menu/button_0");
     Icon(0).hover = true;
     world.Press("MOUSE1");
-    guide.Process();
+    guide.Process(QuestTests::ThisFrame());
     ASSERT_TRUE(guide.IsZoomed());
     world.Draw();
 

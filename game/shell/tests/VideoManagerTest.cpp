@@ -51,7 +51,7 @@ protected:
 
     void Frame(VideoManager& manager, float seconds = 0.1f) {
         world.BeginFrame(seconds);
-        manager.ProcessVariables(variables);
+        manager.ProcessVariables(variables, seconds);
         world.soundLibrary->Update();
         sounds.manager.Update(true);
     }

@@ -23,7 +23,7 @@ public:
         // Away from the clock's start, so the first play is not "just after" it.
         engine.AdvanceMs(1000);
         engine.Timers().Update();
-        engine.Timers().frameTime = 0.0f;
+        engine.Timers().SetFrameTime(0.0f);
     }
 
     void MakeLibrary(float music = 0.8f, float sound = 0.7f, float voice = 0.6f, float environment = 0.5f) {

@@ -66,7 +66,7 @@ public:
 
     // One GUI frame of the given length.
     void Frame(float seconds = 0.016f) {
-        timers.frameTime = seconds;
+        timers.SetFrameTime(seconds);
         gui->Update();
     }
 

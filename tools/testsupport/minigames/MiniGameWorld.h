@@ -20,6 +20,7 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/PuzzleSolver.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -141,7 +142,7 @@ public:
     void Step(const Kestrix::Vector2& at, bool click = false) {
         world.scene.Cursor(at.x, at.y, click, click);
         world.Step();
-        manager.Update(false, false, false);
+        manager.Update(false, false, false, QuestTests::ThisFrame());
         world.scene.Cursor(at.x, at.y);
     }
     // A frame of the scenes, then the manager.
@@ -151,7 +152,7 @@ public:
     void Step(float seconds) {
         world.Step(seconds);
         if (afterWorldStep) afterWorldStep();
-        manager.Update(false, false, false);
+        manager.Update(false, false, false, QuestTests::ThisFrame());
     }
     // A frame hovering (x, y), then one clicking there.
     void Click(float x, float y) {

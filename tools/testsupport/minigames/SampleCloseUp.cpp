@@ -8,6 +8,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ FactoryPuzzle::~FactoryPuzzle() = default;
 
 void FactoryPuzzle::Step() {
     world.Step();
-    if (manager) manager->Update(false, false, false);
+    if (manager) manager->Update(false, false, false, QuestTests::ThisFrame());
 }
 
 QuestEngine::MiniGameBase* FactoryPuzzle::Open() {

@@ -62,7 +62,7 @@ SceneTestWorld::SceneTestWorld(const WorldOptions& options)
     // Away from the clock's start, with a first frame of nothing.
     engine.AdvanceMs(1000);
     engine.Timers().Update();
-    engine.Timers().frameTime = 0.0f;
+    engine.Timers().SetFrameTime(0.0f);
 }
 
 SceneTestWorld::~SceneTestWorld() {
@@ -125,7 +125,7 @@ void SceneTestWorld::BeginFrame(float seconds) {
     const uint32_t ms = std::max(1u, uint32_t(std::lround(seconds * 1000.0f)));
     engine.AdvanceMs(ms);
     engine.Timers().Update();
-    engine.Timers().frameTime = seconds;
+    engine.Timers().SetFrameTime(seconds);
     gui->Update();
     sprites->Update();
 }

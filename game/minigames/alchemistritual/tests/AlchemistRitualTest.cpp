@@ -18,6 +18,7 @@
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
 #include "tools/testsupport/minigames/SolverRun.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ protected:
     // One frame of the scenes, then the game.
     void Frame(Gameplay& game, bool blocked = false, float seconds = 0.1f) {
         world.Step(seconds);
-        game.Refresh(blocked);
+        game.Refresh(blocked, QuestTests::ThisFrame());
     }
     Vector2 ArrowAt(const Gameplay& game, int direction) const {
         return game.GetMoon().GetPosition() + kArrowCentres[direction];

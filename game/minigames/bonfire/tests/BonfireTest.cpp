@@ -16,6 +16,7 @@
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
 #include "tools/testsupport/minigames/SolverRun.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ protected:
 
     void Frame(Gameplay& game) {
         world.Step();
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     void Frames(Gameplay& game, int count) {
         for (int i = 0; i < count; ++i) Frame(game);

@@ -16,6 +16,7 @@
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
 #include "tools/testsupport/minigames/SolverRun.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ protected:
 
     void Frame(Gameplay& game, float seconds = 0.1f) {
         world.Step(seconds);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     // Through the cells' fade-in to play.
     void Start(Gameplay& game) {
@@ -195,7 +196,7 @@ TEST_F(CircuitTest, AClickWhereTwoHitAreasMeetActsOnTheSmallerIndex) {
     world.scene.Press("MOUSE1");
     world.Step();
     world.scene.gui->SetCursorPosition(Kestrix::Vector2(450.0f, 247.5f));
-    game->Refresh(false);
+    game->Refresh(false, QuestTests::ThisFrame());
     EXPECT_EQ(LitLamps(*game), (std::vector<int32_t>{0}));
     EXPECT_EQ(game->GetGrid().lamps[0].IsUnderCursor(Kestrix::Vector2(450.0f, 247.5f)), true);
     EXPECT_EQ(game->GetGrid().lamps[5].IsUnderCursor(Kestrix::Vector2(450.0f, 247.5f)), true);

@@ -15,6 +15,7 @@
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
 #include "tools/testsupport/minigames/SolverRun.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ protected:
     std::unique_ptr<Gameplay> NewGame() { return std::make_unique<Gameplay>(world.Context("chart", "chart")); }
     void Frame(Gameplay& game) {
         world.Step();
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     void ClickAt(Gameplay& game, const Kestrix::Vector2& at) {
         world.scene.Cursor(at.x, at.y, true, true);

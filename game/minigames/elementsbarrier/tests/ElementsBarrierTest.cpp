@@ -17,6 +17,7 @@
 #include "tools/testsupport/minigames/SampleCloseUp.h"
 #include "tools/testsupport/minigames/SolverRun.h"
 #include "tools/testsupport/minigames/solvers/SolversOne.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ protected:
 
     void Frame(Gameplay& game, bool blocked = false) {
         world.Step(0.1f);
-        game.Refresh(blocked);
+        game.Refresh(blocked, QuestTests::ThisFrame());
     }
     void InsertAmulets() {
         for (int b = 0; b < 4; ++b)

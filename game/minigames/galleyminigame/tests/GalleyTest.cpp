@@ -17,6 +17,7 @@
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ protected:
     std::unique_ptr<Gameplay> Game() { return std::make_unique<Gameplay>(world.Context("island_tokens", "map")); }
     void Frame(Gameplay& game, float seconds = 0.1f) {
         world.Step(seconds);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     // One frame with MOUSE1 going down at `at`.
     void ClickAt(Gameplay& game, const Vector2& at) {

@@ -14,6 +14,7 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ protected:
 
     void Frame(Gameplay& game) {
         world.Step();
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     // Until no fade of the board runs (at most two seconds).
     void Settle(Gameplay& game) {

@@ -15,6 +15,7 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ protected:
     }
     void Frame(Gameplay& game, float seconds = 0.1f) {
         world.Step(seconds);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     static Vector2 CellAt(Gameplay& game, const Point& at) {
         const Kestrix::GUIWindow* window = game.GetCell(at.x, at.y)->GetNormal()->GetControl();

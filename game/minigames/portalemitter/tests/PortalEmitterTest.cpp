@@ -15,6 +15,7 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ protected:
     }
     void Frame(Gameplay& game) {
         world.Step();
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     // One frame with the cursor in the middle of the cell.
     void Over(Gameplay& game, const Cell& c, bool press = false) {

@@ -17,6 +17,7 @@
 #include "tools/testsupport/gametools/PackFile.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ protected:
     }
     void Frame(Gameplay& game, float seconds = 0.1f) {
         world.Step(seconds);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     // The pointer over a piece's middle where it lies now.
     Vector2 On(const Gameplay& game, uint32_t n) const {

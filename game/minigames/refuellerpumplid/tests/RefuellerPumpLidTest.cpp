@@ -14,6 +14,7 @@
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ protected:
 
     void Frame(Gameplay& game, float seconds = 0.1f) {
         world.Step(seconds);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     void PointAtButton(int32_t direction, bool press) {
         world.scene.Cursor(26.0f + 40.0f * float(direction), 26.0f, press, press);

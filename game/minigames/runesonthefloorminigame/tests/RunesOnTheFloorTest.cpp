@@ -15,6 +15,7 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,7 @@ protected:
 
     void Frame(Gameplay& game, float seconds = 0.1f) {
         world.Step(seconds);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     static Vector2 Dot(uint32_t n) { return kDots.at(n) + kFloorAt; }
     // A frame with the pointer resting at `at`, then one with MOUSE1 going down there.

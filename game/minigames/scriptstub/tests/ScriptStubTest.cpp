@@ -15,6 +15,7 @@
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ protected:
     // A frame of the level: the scenes, then the mini-games.
     void Frame(QuestEngine::MiniGamesManager& manager, bool blocked = false) {
         world.Step();
-        manager.Update(blocked, false, false);
+        manager.Update(blocked, false, false, QuestTests::ThisFrame());
     }
     void ShowLever(bool shown) {
         Kestrix::GUIWindow* window = world.place->GetLayer("lever")->GetWindow();
@@ -109,7 +110,7 @@ TEST_F(ScriptStubTest, TheVariableCompletesTheStubWhateverItsText) {
         EXPECT_EQ(world.scene.Messages(Kestrix::MessagePlain), std::vector<std::wstring>{L"SCRIPT STUB TEST"});
         EXPECT_TRUE(stub.IsSkipAllowed());
         EXPECT_FALSE(stub.HasOwnCursor());
-        stub.Refresh(c.blocked);
+        stub.Refresh(c.blocked, QuestTests::ThisFrame());
         EXPECT_EQ(stub.IsCompleted(), c.completes);
         EXPECT_FALSE(stub.WasSkipped());
         EXPECT_EQ(stub.IsSkipAllowed(), !c.completes);
@@ -118,7 +119,7 @@ TEST_F(ScriptStubTest, TheVariableCompletesTheStubWhateverItsText) {
     // A variable no script has written yet is made, empty.
     Gameplay gate(world.Context("gate", "lever"));
     EXPECT_TRUE(world.variables.HasVar("gate_open"));
-    gate.Refresh(false);
+    gate.Refresh(false, QuestTests::ThisFrame());
     EXPECT_FALSE(gate.IsCompleted());
 }
 

@@ -18,6 +18,7 @@
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ protected:
     void Frame(Gameplay& game) {
         world.Step(frameSeconds);
         StepModels(game, frameSeconds);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     static void StepModels(Gameplay& game, float seconds) {
         for (const auto& arm : game.GetArms())

@@ -23,6 +23,7 @@
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ protected:
     }
     void Frame(Gameplay& game) {
         Step();
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     void Press(int button) {
         const Kestrix::Vector2 at = ButtonAt(button) + Kestrix::Vector2(30.0f, 15.0f);
@@ -247,7 +248,7 @@ TEST_F(SubDrawerTest, TheStreamIsTheArrangementAndASolvedOneCompletesOnce) {
     auto solved = NewGame();
     Restore(*solved, Bytes({0, 1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(solved->IsCompleted());
-    solved->Refresh(true);
+    solved->Refresh(true, QuestTests::ThisFrame());
     EXPECT_FALSE(solved->IsCompleted());
     for (int frame = 0; frame < 3; ++frame) Frame(*solved);
     EXPECT_TRUE(solved->IsCompleted());
@@ -326,7 +327,7 @@ TEST(SubDrawerPixelTest, TheStartScreenAfterOneSecondIsTheButtonsAndThePictures)
     Gameplay game(world.Context("ring_drawer", "drawer"));
     for (int frame = 0; frame < 8; ++frame) {
         world.Step(kFrame);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     world.scene.Draw();
     const TestSupport::Picture actual = TestSupport::ReadBack(*world.scene.GetDevice());
@@ -354,7 +355,7 @@ TEST(SubDrawerPixelTest, TheShippedDrawerShowsItsSevenPictures) {
     Gameplay game(world.Context("ring_drawer", "ring_drawer"));
     for (int frame = 0; frame < 8; ++frame) {
         world.Step(kFrame);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
         MiniGameTests::DrawFrame(world);
     }
     Kestrix::Require<GameTools::SpriteManager>(L"TheShippedDrawerShowsItsSevenPictures").PrepareDraw();

@@ -17,6 +17,7 @@
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
     void Frame(Gameplay& game) {
         world.Step();
         StepModels(game, 0.1f);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     void Point(int32_t place, bool press) {
         if (place == kOutside)

@@ -18,6 +18,7 @@
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ protected:
     // The engine's frame: the scenes, the game, then the sounds carry out what was asked.
     void Frame(Gameplay& game) {
         world.Step(kFrame);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
         world.scene.soundLibrary->Update();
         world.scene.engine.Sounds()->Update(true);
     }
@@ -526,7 +527,7 @@ TEST(TreasuryPixelTest, TheStartScreenAfterOneSecondIsTheBoardTheChainsAndTheCap
     Gameplay game(world.Context("cable_knots", "cables"));
     for (int frame = 0; frame < 8; ++frame) {
         world.Step(kFrame);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     world.scene.Draw();
     const TestSupport::Picture actual = TestSupport::ReadBack(*world.scene.GetDevice());

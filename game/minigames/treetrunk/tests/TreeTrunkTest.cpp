@@ -17,6 +17,7 @@
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ protected:
     void CanStart() { world.place->SetVar(Gameplay::kCanStartVariable, "1"); }
     void Frame(Gameplay& game) {
         world.Step(kFrame);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     // One frame with MOUSE1 going down over the chip, then the cursor away.
     void Click(Gameplay& game, int cell) {
@@ -441,7 +442,7 @@ TEST(TreeTrunkPixelTest, TheStartScreenAfterOneSecondIsTheChipsAndTheirLitLines)
     world.place->SetVar(Gameplay::kCanStartVariable, "1");
     for (int frame = 0; frame < 8; ++frame) {
         world.Step(kFrame);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     world.scene.Draw();
     const TestSupport::Picture actual = TestSupport::ReadBack(*world.scene.GetDevice());

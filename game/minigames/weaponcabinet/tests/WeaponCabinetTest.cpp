@@ -17,6 +17,7 @@
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ protected:
     }
     void Frame(Gameplay& game) {
         world.Step(kFrame);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     void ClickAt(Gameplay& game, const Kestrix::Vector2& at) {
         world.scene.Cursor(at.x, at.y, true, true);
@@ -431,7 +432,7 @@ TEST(WeaponCabinetPixelTest, TheStartScreenAfterOneSecondIsTheSocketsAndTheShown
     world.variables.SetVar(Gameplay::kCanStartVariable, "1");
     for (int frame = 0; frame < 8; ++frame) {
         world.Step(kFrame);
-        game.Refresh(false);
+        game.Refresh(false, QuestTests::ThisFrame());
     }
     world.scene.Draw();
     const TestSupport::Picture actual = TestSupport::ReadBack(*world.scene.GetDevice());
