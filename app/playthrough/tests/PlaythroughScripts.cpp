@@ -437,7 +437,7 @@ Step ExpectMorphing(const std::string& layer) {
 // The place's own layer (not the open close-up's) and its window.
 Kestrix::GUIWindow* PlaceWindow(Player& player, const std::string& layer, SceneTools::SceneLayer** found = nullptr) {
     TheGame::GameLogic* logic = player.Logic();
-    SceneTools::ScenePlayer* place = logic ? logic->GetContext().locationScene : nullptr;
+    SceneTools::ScenePlayer* place = logic ? player.Probe(*logic).Place() : nullptr;
     SceneTools::SceneLayer* named = place ? place->GetLayer(layer) : nullptr;
     if (found) *found = named;
     return named ? named->GetWindow() : nullptr;
