@@ -89,11 +89,13 @@ protected:
     void Paint(const std::string& picture, const Vector2& at, float alpha = 1.0f) {
         frame.Paint(Pictured(picture), int(std::lround(at.x)), int(std::lround(at.y)), alpha);
     }
-    // The close-up's board, its puzzle's host, the props the quests put on
-    // it: drawn as the scene places them.
-    void PaintBoard(const std::string& closeUp, const std::string& host) {
+    // The close-up's board, the board its pieces lie on (when it has one),
+    // its puzzle's host, the props the quests put on it: drawn as the scene
+    // places them.
+    void PaintBoard(const std::string& closeUp, const std::string& host, const std::string& under = "") {
         board = closeUp;
         Paint(closeUp, At("frame"));
+        if (!under.empty()) Paint(under, At(under));
         Paint(host, At(host));
     }
     void PaintCloseButton(const std::vector<std::string>& props) {
@@ -169,7 +171,7 @@ TEST_F(SamplePuzzles, TheWeatherSealStartsScrambledWithItsAmuletsAsleep) {
     folder = "jx_dome";
     auto* game = Open<Gameplay>("jx_dome", "jx_dome_sub_seal");
     ASSERT_TRUE(game);
-    PaintBoard("jx_dome_sub_seal", "weather_seal");
+    PaintBoard("jx_dome_sub_seal", "weather_seal", "weather_seal_board");
     // Each segment on its start slot, its inner look lit where the slot asks for its element.
     for (int32_t k = 0; k < kSlotCount; ++k) {
         int32_t slot = 0;
