@@ -7,7 +7,7 @@
 // decodes a picture. Both times, their ratio and the longest call of the
 // loading step are printed.
 
-#include "LevelBenchWorld.h"
+#include "tools/benchsupport/level/LevelBenchWorld.h"
 
 #include "game/logic/GameLogic.h"
 #include "tools/testsupport/level/StandInParts.h"

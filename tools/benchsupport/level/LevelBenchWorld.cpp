@@ -1,4 +1,4 @@
-#include "LevelBenchWorld.h"
+#include "tools/benchsupport/level/LevelBenchWorld.h"
 
 #include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
