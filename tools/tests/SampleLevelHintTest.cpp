@@ -449,7 +449,7 @@ TEST_F(SampleLevelHint, APlayedPuzzleShowsItsRulesWhereTheListStood) {
         EXPECT_FALSE(panel.GetPanel()->effectiveVisible);
         EXPECT_TRUE(!list || list->GetContainer()->effectiveVisible);
         Leave();
-        ASSERT_EQ(logic.get(), nullptr);
+        ASSERT_EQ(session.GetController(), nullptr);
     }
 }
 
