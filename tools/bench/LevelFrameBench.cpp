@@ -17,7 +17,7 @@
 // frames), for an instruction profiler such as callgrind, under which the
 // software renderer's draw would take most of the run.
 
-#include "LevelBenchWorld.h"
+#include "tools/benchsupport/level/LevelBenchWorld.h"
 
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicVariableManager.h"

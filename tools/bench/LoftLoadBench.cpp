@@ -7,10 +7,9 @@
 // decodes a picture. Both times, their ratio and the longest call of the
 // loading step are printed.
 
-#include "LevelBenchWorld.h"
+#include "tools/benchsupport/level/LevelBenchWorld.h"
 
 #include "game/logic/GameLogic.h"
-#include "tools/testsupport/level/StandInParts.h"
 #include "game/shell/GameLogicData.h"
 #include "gametools/xml/XMLNode.h"
 #include "platform/system/System.h"
@@ -79,8 +78,7 @@ size_t callsPerLoad = 0;
 // One level built through its loading steps, then torn down untimed.
 bool EngineLoad(benchmark::State* state) {
     LoftWorld& world = World();
-    TheGame::StandInLevelParts parts;
-    auto logic = std::make_unique<TheGame::GameLogic>(world.Parts(), parts);
+    TheGame::GameLogic* logic = &world.MakeLevel();
     size_t calls = 0;
     bool done = false;
     while (!done && calls < 1000) {
@@ -92,7 +90,7 @@ bool EngineLoad(benchmark::State* state) {
     }
     callsPerLoad = calls;
     if (state) state->PauseTiming();
-    logic.reset();
+    world.DropLevel();
     if (state) state->ResumeTiming();
     return done;
 }

@@ -12,7 +12,7 @@
 // quotient are printed; the loop finds the object but makes nothing, so the
 // quotient is a growth measure, not the click's overhead.
 
-#include "LevelBenchWorld.h"
+#include "tools/benchsupport/level/LevelBenchWorld.h"
 
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"

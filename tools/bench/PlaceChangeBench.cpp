@@ -24,7 +24,7 @@
 // the process. Every texture of a place is decoded and made anew: a keeper
 // releases its own.
 
-#include "LevelBenchWorld.h"
+#include "tools/benchsupport/level/LevelBenchWorld.h"
 
 #include "game/logic/GameLogic.h"
 #include "game/shell/GameLogicData.h"

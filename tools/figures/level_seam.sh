@@ -34,6 +34,8 @@ echo "members of the context: $context_members"
 downcasts=$(grep_lines 'dynamic_cast<[^>]*TheGame::(UI|Inventory|Dialog|HintArrowsManager|GameLogicSteps)[ *&]*>' '*.[ch]*' | wc -l)
 echo "downcasts to the level's pieces in tests: $downcasts"
 
-# -- Level worlds: the worlds of tests and benchmarks that make a level controller.
-worlds=$(grep_files 'make_unique<TheGame::GameLogic>\(|TheGame::GameLogicFactory [a-z]+;' '*World*' | wc -l)
+# -- Level worlds: the worlds of tests and benchmarks that make a level
+# controller, a world's header and source counted once.
+worlds=$(grep_files 'make_unique<TheGame::GameLogic>\(|TheGame::GameLogicFactory [a-z]+;' '*World*' |
+    sed 's/\.[a-z]*$//' | sort -u | wc -l)
 echo "level worlds: $worlds"

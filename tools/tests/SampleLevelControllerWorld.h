@@ -13,7 +13,6 @@
 #include "game/hud/UI.h"
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
-#include "game/logic/GameLogicFactory.h"
 #include "gameframework/LevelSession.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GameData.h"
@@ -36,6 +35,7 @@
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/level/LevelProbe.h"
+#include "tools/testsupport/level/LevelWorld.h"
 #include "tools/testsupport/level/SampleLevelParts.h"
 #include "tools/testsupport/quest/ThisFrame.h"
 
@@ -66,7 +66,8 @@ protected:
           gameData(sample.gameData) {
         parts = sample.Parts();
         loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, &profiles, session, &variables);
-        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, session);
+        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&levelWorld.Factory(), parts, &profiles, &variables,
+                                                                  session);
     }
     // The game's cursor among the level's parts, as the game has it: it
     // shows or hides itself and is asked whether a click was beside the
@@ -78,7 +79,8 @@ protected:
         cursorWindow.reset(world.gui->CreateEmptyWindow(nullptr));
         gameCursor = std::make_unique<TheGame::GUIGameCursor>(&gameData, cursorWindow.get());
         parts.cursor = gameCursor.get();
-        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, session);
+        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&levelWorld.Factory(), parts, &profiles, &variables,
+                                                                  session);
     }
     ~SampleLevelController() override {
         handler.reset();
@@ -87,7 +89,7 @@ protected:
 
     // What the tests read of the running level, its pieces as the game's own.
     LevelSupport::LevelProbe Probe(const TheGame::GameLogic& level) const {
-        return LevelSupport::LevelProbe(level, factory.GetRealParts());
+        return levelWorld.Probe(level);
     }
 
     void Frame() {
@@ -236,7 +238,7 @@ protected:
     Kestrix::GUIWindowHandle cursorWindow;
     std::unique_ptr<TheGame::GUIGameCursor> gameCursor;
     TheGame::LevelLogicParts parts;
-    TheGame::GameLogicFactory factory;
+    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::Game};
     GameFramework::LevelSession session;
     std::unique_ptr<TheGame::GameHandlerGameLogicLoading> loading;
     std::unique_ptr<TheGame::GameHandlerGameLogic> handler;

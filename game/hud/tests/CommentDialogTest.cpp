@@ -8,7 +8,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/CommentBox.h"
 #include "game/hud/Dialog.h"
-#include "game/hud/tests/HudWorld.h"
+#include "tools/testsupport/hud/HudWorld.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/progress/EditionState.h"
 #include "scenetools/ScenePlayer.h"

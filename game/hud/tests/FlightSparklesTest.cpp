@@ -9,7 +9,7 @@
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/HiddenObjectFlight.h"
 #include "game/hud/Sparkles.h"
-#include "game/hud/tests/HudWorld.h"
+#include "tools/testsupport/hud/HudWorld.h"
 #include "gametools/Spline.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"

@@ -7,7 +7,7 @@
 #include "game/hud/HintArrowsManager.h"
 #include "game/hud/HintRunes.h"
 #include "game/hud/UI.h"
-#include "game/hud/tests/HudWorld.h"
+#include "tools/testsupport/hud/HudWorld.h"
 #include "gametools/Sprite2D.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "game/hud/CommentBox.h"
 #include "game/hud/Dialog.h"
 #include "game/hud/UI.h"
-#include "game/hud/tests/SampleHudWorld.h"
+#include "tools/testsupport/hud/HudWorld.h"
 #include "questengine/objects/GroupManager.h"
 #include "tools/testsupport/Picture.h"
 
@@ -92,7 +92,7 @@ private:
 
 class HudPixelTest : public ::testing::Test {
 protected:
-    HudTests::SampleHudWorld sample{SceneTests::Device::OpenGL};
+    HudTests::HudWorld sample{SceneTests::Device::OpenGL, KX_SAMPLE_DATA_ROOT};
     SceneTests::SceneTestWorld& world = sample.world;
 };
 

@@ -10,7 +10,7 @@
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/MiniGameDescription.h"
 #include "game/hud/RiseCurve.h"
-#include "game/hud/tests/HudWorld.h"
+#include "tools/testsupport/hud/HudWorld.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/objects/Group.h"
 

@@ -5,7 +5,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/CommentBox.h"
 #include "game/hud/RapidClickPenalty.h"
-#include "game/hud/tests/HudWorld.h"
+#include "tools/testsupport/hud/HudWorld.h"
 #include "gametools/VideoPlayer.h"
 #include "questengine/DifficultyParametersBase.h"
 #include "questengine/objects/RapidClickManager.h"

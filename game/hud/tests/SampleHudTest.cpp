@@ -7,7 +7,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/UI.h"
-#include "game/hud/tests/SampleHudWorld.h"
+#include "tools/testsupport/hud/HudWorld.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/SceneState.h"
@@ -60,7 +60,7 @@ protected:
     }
     std::string Var(const std::string& name) const { return variables.HasVar(name) ? variables.GetVar(name) : ""; }
 
-    HudTests::SampleHudWorld sample{SceneTests::Device::Recording};
+    HudTests::HudWorld sample{SceneTests::Device::Recording, KX_SAMPLE_DATA_ROOT};
     SceneTests::SceneTestWorld& world = sample.world;
     SceneTools::SceneVariableManager& variables = sample.variables;
     Kestrix::GUIWindowHandle& upper = sample.upper;

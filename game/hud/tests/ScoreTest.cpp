@@ -11,7 +11,7 @@
 #include "game/hud/ScoreManager.h"
 #include "game/hud/ScorePopupQueue.h"
 #include "game/hud/ScoreSteps.h"
-#include "game/hud/tests/HudWorld.h"
+#include "tools/testsupport/hud/HudWorld.h"
 #include "game/shell/ProfileScoreState.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"

@@ -4,7 +4,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/UI.h"
-#include "game/hud/tests/HudWorld.h"
+#include "tools/testsupport/hud/HudWorld.h"
 #include "scenetools/ScenePlayer.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/AbortText.h"

@@ -3,14 +3,14 @@
 // its stepped clock, a profile of both chapters with their hint systems, the
 // level's data, the two parent windows, small book and map scenes, and one
 // level of the level file written from a description: its place scene, its
-// close-ups and, for a hidden-object place, its items. The level's pieces
-// are the recording stand-ins.
+// close-ups and, for a hidden-object place, its items: the stand-in data of
+// the level world, whose controllers have the recording stand-ins.
 
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindowHandle.h"
 #include "game/logic/GameLogic.h"
-#include "tools/testsupport/level/StandInParts.h"
+#include "tools/testsupport/level/LevelWorld.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameLogicData.h"
@@ -139,14 +139,10 @@ public:
         return parts;
     }
 
-    std::unique_ptr<TheGame::GameLogic> Make() { return std::make_unique<TheGame::GameLogic>(Parts(), standIns); }
+    std::unique_ptr<TheGame::GameLogic> Make() { return levelWorld.MakeOwn(Parts()); }
 
     // Loading steps until the level is ready; the number of calls.
-    static int32_t Load(TheGame::GameLogic& logic) {
-        int32_t calls = 1;
-        while (!logic.LoadStep() && calls < 100) ++calls;
-        return calls;
-    }
+    static int32_t Load(TheGame::GameLogic& logic) { return LevelSupport::LevelWorld::Load(logic, 100); }
     std::unique_ptr<TheGame::GameLogic> MakeLoaded() {
         auto logic = Make();
         Load(*logic);
@@ -175,8 +171,9 @@ public:
     GameFramework::StageRecord stageRecord;
     GameFramework::LevelRecord levelRecord;
     TheGame::GUIGameCursor* cursor = nullptr;
-    std::vector<std::string> steps;
-    TheGame::StandInLevelParts standIns{&steps};
+    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
+    std::vector<std::string>& steps = levelWorld.steps;
+    TheGame::StandInLevelParts& standIns = levelWorld.standIns;
 };
 
 }  // namespace GameLogicTests

@@ -11,10 +11,10 @@
 #include "engine/Engine.h"
 #include "engine/core/Timer.h"
 #include "engine/core/math/Vector2.h"
-#include "game/logic/LevelPartsFactoryImpl.h"
 #include "game/shell/GameLogicData.h"
 #include "game/shell/LevelLogic.h"
 #include "tools/testsupport/level/LevelProbe.h"
+#include "tools/testsupport/level/LevelWorld.h"
 #include "tools/testsupport/level/SampleLevelParts.h"
 
 #include <cstdint>
@@ -43,8 +43,9 @@ class Profile;
 namespace LevelBench {
 
 struct LevelBenchSetup {
-    // The bar's, the HUD's and the map's resources and the sounds, which the
-    // game's own pieces use; the stand-ins need none of them.
+    // The game's own pieces, with the bar's, the HUD's and the map's
+    // resources and the sounds they use; off, the recording stand-ins, which
+    // need none of them.
     bool gamePieces = true;
     // Off, the loading step's quarter-second slices follow the machine's
     // clock as in the game.
@@ -77,10 +78,10 @@ public:
     void NewProfile();
     // What a level controller of the place is made with.
     TheGame::LevelLogicParts Parts();
-    // The level torn down (which saves it) and built again with the game's
+    // The level torn down (which saves it) and built again with the setup's
     // pieces over a fresh profile; false when it did not finish loading.
     bool BuildLevel();
-    // The level controller made with the game's pieces over the current
+    // The level controller made with the setup's pieces over the current
     // profile and keeper, not loaded.
     TheGame::GameLogic& MakeLevel();
     void DropLevel();
@@ -100,7 +101,7 @@ public:
     // The cursor in GUI units, y down from the top.
     void PutCursor(const Kestrix::Vector2& point);
 
-    TheGame::GameLogic* Level() const { return level.get(); }
+    TheGame::GameLogic* Level() const { return levelWorld.Level(); }
     // What the benchmark reads of the level, its pieces as the game's own.
     LevelSupport::LevelProbe Probe(const TheGame::GameLogic& logic) const;
     GameTools::SpriteManager& Sprites() const { return *sprites; }
@@ -129,8 +130,7 @@ private:
     GameFramework::LevelRecord* levelRecord = nullptr;
     GameFramework::StageRecord* stage = nullptr;
     std::unique_ptr<TheGame::GameLogicData> levelData;
-    TheGame::LevelPartsFactoryImpl parts;
-    std::unique_ptr<TheGame::GameLogic> level;
+    LevelSupport::LevelWorld levelWorld;
     bool ready = false;
 };
 

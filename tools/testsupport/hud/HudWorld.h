@@ -1,14 +1,18 @@
 #pragma once
 // The HUD's test world: the scene world at the game's 1024 x 768 with a
-// null sound device, the chapter's variables, the level's upper window, the
-// particle-system manager for the flights' trails, texts written by the
-// test, a small HUD scene with every layer the HUD looks up and items files
-// of as many groups as a test wants.
+// null sound device, the chapter's variables and the level's upper window,
+// over one of two kinds of data. Over stand-in data: the particle-system
+// manager for the flights' trails, texts written by the test, a small HUD
+// scene with every layer the HUD looks up and items files of as many groups
+// as a test wants. Over the generated sample data: its texture table, fonts
+// and sounds, and the HUD's resource list in the keeper.
 
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/ParticleSystemManager.h"
+#include "engine/graphics/TextureInfoBox.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindowHandle.h"
+#include "guitools/GUIFontTool.h"
 #include "guitools/GUITextTool.h"
 #include "questengine/objects/GroupManager.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -23,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,14 +114,41 @@ private:
 
 class HudWorld {
 public:
-    explicit HudWorld(SceneTests::Device device = SceneTests::Device::Recording)
-        : world(Screen(device)), particlesGlobal(&particles) {
+    // Over stand-in data.
+    explicit HudWorld(SceneTests::Device device = SceneTests::Device::Recording) : world(Screen(device)) {
+        particlesGlobal.emplace(&particles);
         upper.reset(world.gui->CreateEmptyWindow(nullptr));
         Texts("");
         world.Write("data/ingame_ui/ui.xml", kHudScene);
         for (const char* clip : {"rapid_click_penalty.ogv", "rapid_click_penalty_alpha.ogv"})
             world.Write(std::string("data/ingame_ui/video/") + clip, PenaltyClip());
         world.ClearLog();
+    }
+    // Over the generated data in the folder.
+    HudWorld(SceneTests::Device device, const std::string& sampleRoot) : world(SampleScreen(device, sampleRoot)) {
+        textureTable.emplace();
+        textureTableGlobal.emplace(&*textureTable);
+        fonts = std::make_unique<GUITools::GUIFontTool>();
+        world.soundLibrary->Load();
+        world.keeper->LoadResources("data\\ingame_ui\\resources.xml", true);
+        upper.reset(world.gui->CreateEmptyWindow(nullptr));
+        world.ClearLog();
+    }
+    // Over the sample data, what was loaded through the texture table and
+    // the fonts goes first.
+    ~HudWorld() {
+        if (!textureTable) return;
+        upper.reset();
+        world.keeper.reset();
+        fonts.reset();
+    }
+    HudWorld(const HudWorld&) = delete;
+    HudWorld& operator=(const HudWorld&) = delete;
+
+    static SceneTests::WorldOptions SampleScreen(SceneTests::Device device, const std::string& sampleRoot) {
+        SceneTests::WorldOptions options = Screen(device);
+        options.dataRoot = sampleRoot;
+        return options;
     }
 
     // The texts file: the given elements inside <texts>.
@@ -157,8 +189,13 @@ public:
     std::string Var(const std::string& name) const { return variables.HasVar(name) ? variables.GetVar(name) : ""; }
 
     SceneTests::SceneTestWorld world;
+    // Global over stand-in data only.
     Kestrix::ParticleSystemManager particles;
-    TestSupport::ScopedGlobal<Kestrix::ParticleSystemManager> particlesGlobal;
+    std::optional<TestSupport::ScopedGlobal<Kestrix::ParticleSystemManager>> particlesGlobal;
+    // Over the sample data only.
+    std::optional<Kestrix::TextureInfoBox> textureTable;
+    std::optional<TestSupport::ScopedGlobal<Kestrix::TextureInfoBox>> textureTableGlobal;
+    std::unique_ptr<GUITools::GUIFontTool> fonts;
     SceneTools::SceneVariableManager variables;
     Kestrix::GUIWindowHandle upper;
 };

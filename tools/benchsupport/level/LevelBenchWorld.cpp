@@ -1,4 +1,4 @@
-#include "LevelBenchWorld.h"
+#include "tools/benchsupport/level/LevelBenchWorld.h"
 
 #include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
@@ -31,7 +31,11 @@ constexpr uint32_t kSettlingFrameMs = 33;
 }  // namespace
 
 LevelBenchWorld::LevelBenchWorld(const std::string& placeName, const LevelBenchSetup& chosen)
-    : place(placeName), setup(chosen), configFolder(std::string(KX_SAMPLE_DATA_ROOT) + "/.bench") {
+    : place(placeName),
+      setup(chosen),
+      configFolder(std::string(KX_SAMPLE_DATA_ROOT) + "/.bench"),
+      levelWorld(chosen.gamePieces ? LevelSupport::LevelWorld::Pieces::Game
+                                   : LevelSupport::LevelWorld::Pieces::StandIns) {
     // Installed before the engine, so every timer starts on it; the timers'
     // frame step waits until the clock has moved, which it does only here.
     if (setup.steppedClock) machineClock = Kestrix::SetMillisecondClock([this](bool) { return nowMs; });
@@ -112,9 +116,7 @@ TheGame::LevelLogicParts LevelBenchWorld::Parts() {
     return made;
 }
 
-void LevelBenchWorld::DropLevel() {
-    level.reset();
-}
+void LevelBenchWorld::DropLevel() { levelWorld.Drop(); }
 
 void LevelBenchWorld::NewProfile() {
     sample->NewProfile(L"bench");
@@ -125,17 +127,16 @@ bool LevelBenchWorld::BuildLevel() {
     if (!ready) return false;
     DropLevel();
     NewProfile();
-    MakeLevel();
+    TheGame::GameLogic& level = MakeLevel();
     bool loaded = false;
-    for (int call = 0; call < kMostLoadingCalls && !loaded; ++call) loaded = level->LoadStep();
+    LevelSupport::LevelWorld::Load(level, kMostLoadingCalls, &loaded);
     for (int frame = 0; loaded && frame < kSettlingFrames; ++frame) Frame(kSettlingFrameMs);
-    return loaded && level->GetSteps() != nullptr;
+    return loaded && level.GetSteps() != nullptr;
 }
 
 TheGame::GameLogic& LevelBenchWorld::MakeLevel() {
     DropLevel();
-    level = std::make_unique<TheGame::GameLogic>(Parts(), parts);
-    return *level;
+    return levelWorld.Make(Parts());
 }
 
 void LevelBenchWorld::Tick(uint32_t milliseconds) {
@@ -150,7 +151,7 @@ void LevelBenchWorld::HoverPass() {
 
 void LevelBenchWorld::Frame(uint32_t milliseconds) {
     FrameWith(milliseconds, [this]() {
-        if (level) level->Update(QuestTests::ThisFrame());
+        if (TheGame::GameLogic* level = Level()) level->Update(QuestTests::ThisFrame());
     });
 }
 
@@ -164,14 +165,14 @@ void LevelBenchWorld::FrameWith(uint32_t milliseconds, const std::function<void(
 
 void LevelBenchWorld::SceneFrame(uint32_t milliseconds) {
     FrameWith(milliseconds, [this]() {
-        if (level) Probe(*level).Scenes().Update();
+        if (TheGame::GameLogic* level = Level()) Probe(*level).Scenes().Update();
     });
 }
 
 void LevelBenchWorld::PutCursor(const Kestrix::Vector2& point) { gui->SetCursorPosition(point); }
 
 LevelSupport::LevelProbe LevelBenchWorld::Probe(const TheGame::GameLogic& logic) const {
-    return LevelSupport::LevelProbe(logic, parts);
+    return levelWorld.Probe(logic);
 }
 
 }  // namespace LevelBench
