@@ -39,3 +39,8 @@ echo "downcasts to the level's pieces in tests: $downcasts"
 worlds=$(grep_files 'make_unique<TheGame::GameLogic>\(|TheGame::GameLogicFactory [a-z]+;' '*World*' |
     sed 's/\.[a-z]*$//' | sort -u | wc -l)
 echo "level worlds: $worlds"
+
+# -- How input and frame time reach the code below the framework, and the
+# puzzles' saved records: their own commands, at the same revision.
+sh tools/figures/frame_input.sh "$rev"
+sh tools/figures/saved_records.sh "$rev" | tail -n 1
