@@ -1,12 +1,11 @@
 """What the walk-through's actions change on screen: a layer's second look,
 played by its place's script once the variables the action sets read "1".
 A look is another picture the layer's material switches to (the front door
-open, the loft lit, the lens on the telescope's tube), the layer fading out
+open, the loft lit, the lens in its holder on the telescope), the layer fading out
 (the watering can taken) or, for the chapters' ends, a layer fading in and
 moving (the comet crossing the dome's window, the night flower opening on
 the fern). Where a layer's first picture must show the state before the
-action (the loft dark, the pond low, the tube without its lens) it is
-drawn here too.
+action (the loft dark, the pond low) it is drawn here too.
 
 A scene loaded again starts from its first looks, so the script plays
 every look whose variables are set again as the scene starts."""
@@ -14,7 +13,7 @@ every look whose variables are set again as the scene starts."""
 from dataclasses import dataclass, field
 
 import numpy as np
-from draw import canvas, emoji, paint
+from draw import canvas, emoji, paint, things
 from PIL import Image, ImageDraw
 from scenes.writer import node, numbers
 
@@ -72,9 +71,8 @@ LOOKS = {
     "jx_dome": PlaceLooks([
         Look(("seal_open",), "open_seal", "open_seal_opened"),
         Look(("winch_oiled",), "winch", "winch_oiled"),
-        Look(("lens_mounted",), "telescope", "telescope_lens"),
-        Look(("eyepiece_mounted",), "telescope", "telescope_eyepiece"),
-        Look(("lens_mounted", "eyepiece_mounted"), "telescope", "telescope_whole"),
+        Look(("lens_mounted",), "telescope_mount", "telescope_mount_lens"),
+        Look(("eyepiece_mounted",), "eyepiece_slot", "eyepiece_slot_eyepiece"),
         Look(("chart_placed",), "chart_table", "chart_table_chart"),
         # Down the window's height, from its top to near its sill.
         Look(("comet_seen",), "comet", fade=(0, 1), seconds=ENDING_SECONDS,
@@ -193,49 +191,13 @@ def _full_pond(painted):
     return picture
 
 
-def _empty_tube(telescope):
-    """The telescope without its lens and eyepiece: a dark hole at the big
-    end, nothing at the small one."""
-    w, h = telescope.size
-    pixels = np.asarray(telescope, np.float64).copy()
-    yy, xx = np.mgrid[0:h, 0:w]
-    # The lens at the tube's big end, upper left; the eyepiece past its
-    # small end, on the right.
-    lens = ((xx - w * 0.155) / (w * 0.06)) ** 2 + ((yy - h * 0.17) / (h * 0.095)) ** 2 <= 1.0
-    glass = lens & (pixels[:, :, 2] > pixels[:, :, 0] + 12)
-    pixels[glass, :3] = (22, 22, 28)
-    pixels[(xx >= w * 0.735) & (yy >= h * 0.28) & (yy <= h * 0.5), 3] = 0
-    return Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
-
-
-def _with_lens(empty, whole):
-    """The empty tube with the lens of the whole telescope in its big end."""
-    w, h = whole.size
-    picture = empty.copy()
-    box = (0, 0, int(w * 0.3), int(h * 0.32))
-    picture.paste(whole.crop(box), box[:2])
-    return picture
-
-
-def _with_eyepiece(picture):
-    """A brass eyepiece fitted to the tube's small end."""
-    w, h = picture.size
-    picture = picture.copy()
-    draw = ImageDraw.Draw(picture)
-    # Along the tube, which falls a little to the right.
-    sx, sy, ex, ey = w * 0.72, h * 0.36, w * 0.9, h * 0.43
-    nx, ny = -(ey - sy), ex - sx
-    length = (nx * nx + ny * ny) ** 0.5
-    nx, ny = nx / length, ny / length
-    half_start, half_end = h * 0.045, h * 0.03
-    body = [(sx + nx * half_start, sy + ny * half_start), (ex + nx * half_end, ey + ny * half_end),
-            (ex - nx * half_end, ey - ny * half_end), (sx - nx * half_start, sy - ny * half_start)]
-    draw.polygon(body, fill=paint.BRASS + (255,), outline=paint.BRASS_DARK + (255,))
-    draw.line((sx + (ex - sx) * 0.35 + nx * half_start, sy + (ey - sy) * 0.35 + ny * half_start,
-               sx + (ex - sx) * 0.35 - nx * half_start, sy + (ey - sy) * 0.35 - ny * half_start),
-              fill=paint.BRASS_DARK + (255,), width=2)
-    r = half_end + 1
-    draw.ellipse((ex - r, ey - r, ex + r, ey + r), fill=(30, 30, 40, 255), outline=paint.BRASS_DARK + (255,))
+def _fitted(holder, draw_thing):
+    """A holder on the telescope with its thing fitted: the thing drawn over
+    the holder's middle, a little smaller than it."""
+    w, h = holder.size
+    picture = holder.copy()
+    thing = draw_thing((w * 3 // 4, h * 3 // 4))
+    picture.alpha_composite(thing, ((w - thing.size[0]) // 2, (h - thing.size[1]) // 2))
     return picture
 
 
@@ -386,10 +348,8 @@ def pictures(place_name, drawn):
         out["background"] = _dark_loft(drawn["background"])
         out["background_lit"] = _lit_loft(drawn["background"])
     elif place_name == "jx_dome":
-        whole = drawn["telescope"]
-        empty = _empty_tube(whole)
-        out.update(telescope=empty, telescope_lens=_with_lens(empty, whole), telescope_eyepiece=_with_eyepiece(empty),
-                   telescope_whole=_with_eyepiece(_with_lens(empty, whole)))
+        out["telescope_mount_lens"] = _fitted(drawn["telescope_mount"], things.lens)
+        out["eyepiece_slot_eyepiece"] = _fitted(drawn["eyepiece_slot"], things.eyepiece)
         out["open_seal_opened"] = _seal_open(drawn["open_seal"])
         out["winch_oiled"] = _oiled(drawn["winch"])
         out["chart_table_chart"] = _chart_on(drawn["chart_table"])

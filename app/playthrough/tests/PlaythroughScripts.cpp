@@ -550,8 +550,9 @@ Script Dome() {
     script = Append(script, Puzzle("open_cables", "jx_dome_sub_cables", "cable_knots"));
     script = Append(script, Puzzle("open_weights", "jx_dome_sub_weights", "counterweights"));
     script = Append(script, {UseItem("lens", "telescope_mount"),
-                             ExpectLook("telescope", "telescope_lens", "look-lens-on-the-tube"),
-                             UseItem("eyepiece", "eyepiece_slot"), ExpectLook("telescope", "telescope_whole"),
+                             ExpectLook("telescope_mount", "telescope_mount_lens", "look-lens-on-the-tube"),
+                             UseItem("eyepiece", "eyepiece_slot"),
+                             ExpectLook("eyepiece_slot", "eyepiece_slot_eyepiece", "look-eyepiece-on-the-tube"),
                              UseItem("star_chart", "chart_table"), ExpectLook("chart_table", "chart_table_chart")});
     script = Append(script, Puzzle("open_lenses", "jx_dome_sub_lenses", "lens_path"));
     // The dome's star is taken before the look through the telescope ends the chapter.

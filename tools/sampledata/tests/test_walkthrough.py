@@ -309,22 +309,24 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 self.assertEqual(states[4]["_game_is_over"], "check")
 
     def test_a_look_plays_once_its_variables_are_set_and_again_in_a_scene_loaded_anew(self):
-        # The telescope: the lens, then the eyepiece; the whole look last,
-        # so that it is the one that stays.
+        # The telescope: the lens into its holder, then the eyepiece into
+        # its socket.
         steps = ["update(scene)", "ON_USE_lens_ON_telescope_mount(scene) update(scene)", "update(scene)",
                  "ON_USE_eyepiece_ON_eyepiece_slot(scene) update(scene)"]
         states = run_lua([places.LEVEL_SCRIPT, DOME], steps)
-        played = [s.get("played_on_telescope", "") for s in states]
-        self.assertEqual(played[0], "")
-        self.assertEqual(played[1], "look_telescope_lens_mounted;")
-        self.assertEqual(played[2], played[1])
-        self.assertEqual(played[3], played[1] + "look_telescope_eyepiece_mounted;"
-                         "look_telescope_lens_mounted_eyepiece_mounted;")
-        # The scene's script loaded again with both in: every look of the
-        # telescope plays again in its first frame, the whole one last.
+        mount = [s.get("played_on_telescope_mount", "") for s in states]
+        slot = [s.get("played_on_eyepiece_slot", "") for s in states]
+        self.assertEqual(mount[0], "")
+        self.assertEqual(mount[1], "look_telescope_mount_lens_mounted;")
+        self.assertEqual(mount[2:], [mount[1]] * 2)
+        self.assertEqual(slot[:3], [""] * 3)
+        self.assertEqual(slot[3], "look_eyepiece_slot_eyepiece_mounted;")
+        # The scene's script loaded again with both in: each look plays
+        # again in its first frame.
         again = run_lua([places.LEVEL_SCRIPT, DOME], ["scene:set_var('lens_mounted', '1') "
                                                       "scene:set_var('eyepiece_mounted', '1') update(scene)"])
-        self.assertEqual(again[0]["played_on_telescope"], played[3])
+        self.assertEqual(again[0]["played_on_telescope_mount"], mount[1])
+        self.assertEqual(again[0]["played_on_eyepiece_slot"], slot[3])
 
     def test_a_finished_chapter_is_congratulated_then_rolls_the_final_credits_back_to_the_menu(self):
         # The GUI scene's includes first, as the scene loads them.
