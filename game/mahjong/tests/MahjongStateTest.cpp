@@ -184,6 +184,19 @@ TEST_F(MahjongStateTest, DamagedFilesAreRefusedWholeAndTheBoardIsDealtFresh) {
         game->LoadState(state);
         EXPECT_EQ(Keys(KeptBoard(*Saved(*game))), dealt) << c.name;
         EXPECT_EQ(game->GetTileCount(), 40) << c.name;
+
+        // The same bytes held in a state are refused by the game itself.
+        MahjongState held;
+        held.bytes.assign(c.bytes.begin(), c.bytes.end());
+        held.holdsState = true;
+        auto direct = board.Open(MahjongTests::PlainBoard());
+        board.world.ClearLog();
+        direct->LoadState(held);
+        const std::vector<std::wstring> refused = board.world.Messages(Kestrix::MessageError);
+        ASSERT_EQ(refused.size(), 1u) << c.name;
+        EXPECT_NE(refused[0].find(L"the kept board is refused"), std::wstring::npos) << Kestrix::ToUtf8(refused[0]);
+        EXPECT_NE(refused[0].find(c.what), std::wstring::npos) << Kestrix::ToUtf8(refused[0]);
+        EXPECT_EQ(Keys(KeptBoard(*Saved(*direct))), dealt) << c.name;
     }
     // A valid file of the same bytes is taken.
     folder.Write("valid.hst", valid().U32(0).I32(0).data);
