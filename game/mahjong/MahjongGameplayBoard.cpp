@@ -1,6 +1,8 @@
 // The operations that change the board as a whole: the re-deal, fitting the
 // board to the items still to find, and the kept state.
 
+#include "engine/core/Error.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/math/Random.h"
@@ -16,6 +18,13 @@ namespace TheGame {
 namespace Mahjong {
 
 using Kestrix::Vector2;
+
+namespace {
+
+// Names the board's stream in messages.
+constexpr const char* kStreamName = "mahjong board";
+
+}  // namespace
 
 void Gameplay::Shuffle() {
     if (playState != Playing) return;
@@ -122,30 +131,34 @@ std::unique_ptr<QuestEngine::HoAlternativeMinigameState> Gameplay::CreateState()
     return std::make_unique<MahjongState>();
 }
 
-void Gameplay::SaveState(QuestEngine::HoAlternativeMinigameState& base) const {
-    auto* state = dynamic_cast<MahjongState*>(&base);
-    if (!state) return;
-    state->tiles.clear();
+void Gameplay::SaveState(QuestEngine::HoAlternativeMinigameState& state) const {
+    BoardRecord record;
     for (size_t g = layers.size(); g-- > 0;) {
         for (const auto& tile : layers[g]->tiles)
-            state->tiles.push_back(TileRecord{tile->layer, tile->blockIndex, tile->type, tile->px, tile->py});
+            record.tiles.push_back(TileRecord{tile->layer, tile->blockIndex, tile->type, tile->px, tile->py});
     }
-    state->waitingTypes.clear();
-    for (const auto& tile : waitingRow) state->waitingTypes.push_back(tile->type);
-    state->playState = playState;
+    for (const auto& tile : waitingRow) record.waitingTypes.push_back(tile->type);
+    record.playState = playState;
+    state.Write(kStreamName, [&record](Kestrix::FieldArchive& archive) { record.Sync(archive); });
 }
 
-void Gameplay::LoadState(const QuestEngine::HoAlternativeMinigameState& base) {
-    const auto* state = dynamic_cast<const MahjongState*>(&base);
-    if (!state || !state->IsUsable()) return;
-    const std::wstring fault = state->Check();
+void Gameplay::LoadState(const QuestEngine::HoAlternativeMinigameState& state) {
+    // A state refused on reading was logged there.
+    if (!state.holdsState) return;
+    BoardRecord kept;
+    std::wstring fault;
+    try {
+        state.Read(kStreamName, [&kept, &fault](Kestrix::FieldArchive& archive) { fault = kept.ReadWhole(archive); });
+    } catch (const Kestrix::FileError& error) {
+        fault = error.GetMessage();
+    }
     if (!fault.empty()) {
         Kestrix::LogError(L"Mahjong: the kept board is refused: " + fault);
         return;
     }
     ClearBoard();
     AddLayer();
-    for (const TileRecord& record : state->tiles) {
+    for (const TileRecord& record : kept.tiles) {
         while (static_cast<int32_t>(layers.size()) <= record.layer) AddLayer();
         TileData data;
         data.layer = record.layer;
@@ -156,12 +169,12 @@ void Gameplay::LoadState(const QuestEngine::HoAlternativeMinigameState& base) {
         AddTile(data, Tile::Depths::Restored);
     }
     const int32_t rowDepth = (boardWindow ? boardWindow->GetDepth() : 0) + 1;
-    for (size_t j = 0; j < state->waitingTypes.size(); ++j) {
-        waitingRow.push_back(std::make_unique<Tile>(state->waitingTypes[j], layers[0]->sprite.get(), *gameKeeper,
+    for (size_t j = 0; j < kept.waitingTypes.size(); ++j) {
+        waitingRow.push_back(std::make_unique<Tile>(kept.waitingTypes[j], layers[0]->sprite.get(), *gameKeeper,
                                                     Vector2(kRowStart + kRowStep * static_cast<float>(j), kRowY),
                                                     rowDepth));
     }
-    playState = state->playState;
+    playState = kept.playState;
     timer = 0.0f;
     // The flight's target is not kept: the item reached its place already.
     if (playState == ObjectFlying) {

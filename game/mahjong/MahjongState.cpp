@@ -29,8 +29,10 @@ bool IsOffset(int32_t value) { return value >= -Mahjong::kMaxOffset && value <= 
 
 }  // namespace
 
-void MahjongState::Sync(Kestrix::FieldArchive& archive) {
-    archive.List(tiles, kRecordSize, L"tile records", [&archive](Mahjong::TileRecord& record) {
+namespace Mahjong {
+
+void BoardRecord::Sync(Kestrix::FieldArchive& archive) {
+    archive.List(tiles, kTileSize, L"tile records", [&archive](Mahjong::TileRecord& record) {
         archive.Field(record.layer);
         archive.Field(record.blockIndex);
         archive.Field(record.type);
@@ -41,7 +43,12 @@ void MahjongState::Sync(Kestrix::FieldArchive& archive) {
     archive.Field(playState);
 }
 
-std::wstring MahjongState::Check() const {
+std::wstring BoardRecord::ReadWhole(Kestrix::FieldArchive& archive) {
+    Sync(archive);
+    return Kestrix::BytesLeft(archive.GetFile()) != 0 ? L"bytes after the record" : Check();
+}
+
+std::wstring BoardRecord::Check() const {
     std::array<int32_t, Mahjong::kFaceCount> faces{};
     std::set<std::tuple<int32_t, int32_t, int32_t>> places;
     for (const Mahjong::TileRecord& tile : tiles) {
@@ -62,29 +69,36 @@ std::wstring MahjongState::Check() const {
     return std::wstring();
 }
 
+}  // namespace Mahjong
+
 void MahjongState::Save(const std::wstring& path) {
+    if (!holdsState) return;
     try {
-        Kestrix::WriteRecordAtomically(path, [this](Kestrix::FileBinary& file) { Kestrix::SaveFields(*this, file); });
+        Kestrix::WriteRecordAtomically(path, [this](Kestrix::FileBinary& file) {
+            if (!bytes.empty()) file.Write(static_cast<uint32_t>(bytes.size()), bytes.data(), 1);
+        });
     } catch (const Kestrix::Error& e) {
         Kestrix::LogMessageText(e.GetMessage());
     }
 }
 
 void MahjongState::Load(const std::wstring& path) {
+    bytes.clear();
+    holdsState = false;
     try {
         Kestrix::FileBinary file(path, false, kInMemoryLimit);
-        Kestrix::LoadFields(*this, file);
-        std::wstring fault = Kestrix::BytesLeft(file) != 0 ? L"bytes after the record" : Check();
+        Kestrix::FieldArchive archive(file, Kestrix::FieldArchive::Loading);
+        const std::wstring fault = Mahjong::BoardRecord().ReadWhole(archive);
         if (!fault.empty())
             throw Kestrix::FileError(L"Incorrect '" + Kestrix::ShownPath(path) + L"' file format: " + fault);
-        usable = true;
+        bytes.resize(file.GetSize());
+        file.Seek(0, Kestrix::FromStart);
+        if (!bytes.empty()) file.Read(1, bytes.data(), static_cast<uint32_t>(bytes.size()));
+        holdsState = true;
     } catch (const Kestrix::Error& e) {
         Kestrix::LogError(e.GetMessage());
         if (Kestrix::IsFile(path)) refusedFiles.push_back(path);
-        tiles.clear();
-        waitingTypes.clear();
-        playState = 0;
-        usable = false;
+        bytes.clear();
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The kept mahjong board ("ho_alternative_state_<scene>.hst", no header):
-// u32 n, n tile records of five int32 (layer, block index, type, px, py),
-// u32 m, m int32 waiting types in row order, int32 play state.
+// the game's stream as it is, u32 n, n tile records of five int32 (layer,
+// block index, type, px, py), u32 m, m int32 waiting types in row order,
+// int32 play state.
 
 #include "questengine/minigames/HoAlternativeMinigameState.h"
 
@@ -25,33 +26,36 @@ struct TileRecord {
     int32_t py = 0;
 };
 
+// The board as the game keeps it in its state's stream.
+struct BoardRecord {
+    static constexpr uint64_t kTileSize = 20;
+
+    void Sync(Kestrix::FieldArchive& archive);
+    // Reads the record whole: empty when it fills the stream and keeps the
+    // board's rules, otherwise what is wrong with it. A stream that ends
+    // early or counts more than it holds raises FileError.
+    std::wstring ReadWhole(Kestrix::FieldArchive& archive);
+    // Empty when the board can be played; otherwise what is wrong with it.
+    std::wstring Check() const;
+
+    std::vector<TileRecord> tiles;
+    std::vector<int32_t> waitingTypes;
+    int32_t playState = 0;
+};
+
 }  // namespace Mahjong
 
 class MahjongState : public QuestEngine::HoAlternativeMinigameState {
 public:
-    static constexpr uint64_t kRecordSize = 20;
-
     MahjongState() = default;
     ~MahjongState() override = default;
 
-    // Through the atomic writer; a failure is logged.
+    // The stream through the atomic writer; a failure is logged. A state
+    // that holds nothing writes nothing.
     void Save(const std::wstring& path) override;
     // A file that is damaged or breaks the board's rules is refused whole:
-    // logged, and the state stays unusable so the board is dealt fresh.
+    // logged, and the state holds nothing so the board is dealt fresh.
     void Load(const std::wstring& path) override;
-
-    // Empty when the state can be played; otherwise what is wrong with it.
-    std::wstring Check() const;
-    bool IsUsable() const { return usable; }
-
-    void Sync(Kestrix::FieldArchive& archive);
-
-    std::vector<Mahjong::TileRecord> tiles;
-    std::vector<int32_t> waitingTypes;
-    int32_t playState = 0;
-
-private:
-    bool usable = true;
 };
 
 }  // namespace TheGame

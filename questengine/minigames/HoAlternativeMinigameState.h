@@ -1,13 +1,16 @@
 #pragma once
-// The saved state of a game played in place of a hidden-object scene. The
-// base keeps nothing; the game's own state class writes its file.
+// The saved state of a game played in place of a hidden-object scene: the
+// game's record in the state's stream. The base writes no file; the game's
+// own kind of state keeps the stream in its file.
+
+#include "questengine/minigames/StateStream.h"
 
 #include <string>
 #include <vector>
 
 namespace QuestEngine {
 
-class HoAlternativeMinigameState {
+class HoAlternativeMinigameState : public StateStream {
 public:
     HoAlternativeMinigameState() = default;
     virtual ~HoAlternativeMinigameState() = default;

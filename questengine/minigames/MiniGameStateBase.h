@@ -2,8 +2,11 @@
 // The part of a mini-game's saved state that every game has: whether it may
 // still be skipped, whether it was completed and whether by a skip. It lives
 // in "base_info.mgs" in the game's own folder of the chapter, three bytes:
-// completed, skip allowed, skipped. Games that keep more derive from it and
-// call Save and Load before their own files.
+// completed, skip allowed, skipped. A game that keeps more writes its record
+// into the state's stream; a kind of state derived from this one keeps that
+// stream in its own file beside the flags.
+
+#include "questengine/minigames/StateStream.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +17,7 @@ class FieldArchive;
 
 namespace QuestEngine {
 
-class MiniGameStateBase {
+class MiniGameStateBase : public StateStream {
 public:
     static constexpr const wchar_t* kFileName = L"base_info.mgs";
     static constexpr size_t kFileSize = 3;

@@ -279,7 +279,6 @@ public:
     }
 
     std::vector<std::string>& journal;
-    std::string board;
 };
 
 class RecordingAlternative : public HoAlternativeMinigame {
@@ -289,11 +288,13 @@ public:
     std::unique_ptr<HoAlternativeMinigameState> CreateState() const override {
         return std::make_unique<RecordingAlternativeState>(journal);
     }
+    // The board's text is the state's stream.
     void SaveState(HoAlternativeMinigameState& state) const override {
-        static_cast<RecordingAlternativeState&>(state).board = board;
+        state.bytes.assign(board.begin(), board.end());
+        state.holdsState = true;
     }
     void LoadState(const HoAlternativeMinigameState& state) override {
-        journal.push_back("resume " + static_cast<const RecordingAlternativeState&>(state).board);
+        journal.push_back("resume " + std::string(state.bytes.begin(), state.bytes.end()));
     }
 
     std::vector<std::string>& journal;

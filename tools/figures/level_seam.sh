@@ -34,6 +34,12 @@ echo "members of the context: $context_members"
 downcasts=$(grep_lines 'dynamic_cast<[^>]*TheGame::(UI|Inventory|Dialog|HintArrowsManager|GameLogicSteps)[ *&]*>' '*.[ch]*' | wc -l)
 echo "downcasts to the level's pieces in tests: $downcasts"
 
+# -- Downcasts of a puzzle's or mahjong's saved state to the game's own kind.
+state_cast='(dynamic_cast|static_cast|reinterpret_cast|any_cast)<(const )?[A-Za-z_:]*(State|Own)[ *&]*>'
+state_downcasts=$({ grep_lines "$state_cast" 'game/minigames/*'; grep_lines "$state_cast" 'game/mahjong/*'
+    grep_lines "$state_cast" 'questengine/*'; } | wc -l)
+echo "state downcasts: $state_downcasts"
+
 # -- Level worlds: the worlds of tests and benchmarks that make a level
 # controller, a world's header and source counted once.
 worlds=$(grep_files 'make_unique<TheGame::GameLogic>\(|TheGame::GameLogicFactory [a-z]+;' '*World*' |

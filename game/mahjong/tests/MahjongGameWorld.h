@@ -4,14 +4,18 @@
 // background scene with the board layer at (100, 150), the two buttons and
 // the "tarquell" layer. Boards come from layout texts written by the test.
 
+#include "engine/core/FileFields.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/mahjong/MahjongGameplay.h"
+#include "game/mahjong/MahjongState.h"
 #include "game/mahjong/tests/MahjongTestBoards.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/xml/XMLNode.h"
 #include "tools/testsupport/gametools/MaskedPack.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/quest/ThisFrame.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -31,6 +35,20 @@ inline SceneTests::WorldOptions BoardOptions(SceneTests::Device device = SceneTe
 }
 
 inline std::pair<float, float> XY(const Kestrix::Vector2& v) { return {v.x, v.y}; }
+
+// The board a state's stream holds, read whole as the game reads it.
+inline TheGame::Mahjong::BoardRecord KeptBoard(const QuestEngine::HoAlternativeMinigameState& state) {
+    TheGame::Mahjong::BoardRecord kept;
+    std::wstring fault;
+    state.Read("kept board", [&](Kestrix::FieldArchive& archive) { fault = kept.ReadWhole(archive); });
+    EXPECT_EQ(fault, L"");
+    return kept;
+}
+
+// `kept` in the state's stream, as the game keeps its board.
+inline void Keep(QuestEngine::HoAlternativeMinigameState& state, TheGame::Mahjong::BoardRecord kept) {
+    state.Write("kept board", [&kept](Kestrix::FieldArchive& archive) { kept.Sync(archive); });
+}
 
 constexpr float kBoardX = 100.0f;
 constexpr float kBoardY = 150.0f;

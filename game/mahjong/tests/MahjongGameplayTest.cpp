@@ -350,16 +350,18 @@ TEST_F(MahjongGameplayTest, WaitingTilesGoWhenThePairsToRemoveCoverThem) {
         // The kept board: one pair of face 0 waits in the row.
         MahjongState state;
         game->SaveState(state);
+        BoardRecord kept = MahjongTests::KeptBoard(state);
         int taken = 0;
-        for (auto it = state.tiles.begin(); it != state.tiles.end() && taken < 2;) {
+        for (auto it = kept.tiles.begin(); it != kept.tiles.end() && taken < 2;) {
             if (it->type == 0) {
-                it = state.tiles.erase(it);
+                it = kept.tiles.erase(it);
                 ++taken;
             } else {
                 ++it;
             }
         }
-        state.waitingTypes = {0, 0};
+        kept.waitingTypes = {0, 0};
+        MahjongTests::Keep(state, kept);
         game->LoadState(state);
         ASSERT_EQ(game->GetTileCount(), 142);
         game->SetItemCount(c.items);

@@ -15,14 +15,16 @@ namespace Mahjong {
 namespace {
 
 using MahjongTests::BoardWorld;
+using MahjongTests::Keep;
+using MahjongTests::KeptBoard;
 using MahjongTests::XY;
 using TestSupport::ByteWriter;
 
 using RecordKey = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;
 
-std::vector<RecordKey> Keys(const MahjongState& state) {
+std::vector<RecordKey> Keys(const BoardRecord& kept) {
     std::vector<RecordKey> keys;
-    for (const TileRecord& r : state.tiles) keys.emplace_back(r.layer, r.blockIndex, r.type, r.px, r.py);
+    for (const TileRecord& r : kept.tiles) keys.emplace_back(r.layer, r.blockIndex, r.type, r.px, r.py);
     return keys;
 }
 
@@ -73,10 +75,12 @@ TEST_F(MahjongStateTest, AnEmptyBoardIsTwelveBytes) {
 }
 
 TEST_F(MahjongStateTest, APairInFlightIsKeptAndComesBackSettledInTheRow) {
+    BoardRecord pair;
+    pair.tiles = {TileRecord{0, 0, 3, 0, 0}, TileRecord{0, 1, 3, 2, 0}};
+    pair.waitingTypes = {5, 5};
+    pair.playState = PairFlying;
     MahjongState written;
-    written.tiles = {TileRecord{0, 0, 3, 0, 0}, TileRecord{0, 1, 3, 2, 0}};
-    written.waitingTypes = {5, 5};
-    written.playState = PairFlying;
+    Keep(written, pair);
     written.Save(Path("pair.hst"));
     ByteWriter expected;
     expected.U32(2);
@@ -87,9 +91,9 @@ TEST_F(MahjongStateTest, APairInFlightIsKeptAndComesBackSettledInTheRow) {
 
     MahjongState read;
     read.Load(Path("pair.hst"));
-    ASSERT_TRUE(read.IsUsable());
-    EXPECT_EQ(Keys(read), Keys(written));
-    EXPECT_EQ(read.waitingTypes, written.waitingTypes);
+    ASSERT_TRUE(read.holdsState);
+    EXPECT_EQ(Keys(KeptBoard(read)), Keys(pair));
+    EXPECT_EQ(KeptBoard(read).waitingTypes, pair.waitingTypes);
     auto game = board.Open(MahjongTests::PlainBoard());
     game->LoadState(read);
     // One item left of twenty pairs: three pairs an item, nothing removed.
@@ -117,21 +121,20 @@ TEST_F(MahjongStateTest, AHalfPlayedBoardComesBackAsItWasKept) {
     PlayHintedPair(*game);
     ASSERT_EQ(game->GetPlayState(), Playing);
     const std::unique_ptr<MahjongState> saved = Saved(*game);
-    MahjongState& kept = *saved;
+    const BoardRecord kept = KeptBoard(*saved);
     ASSERT_EQ(kept.tiles.size(), 34u);
     ASSERT_EQ(kept.waitingTypes.size(), 2u);
     // Records go from the top layer down.
     EXPECT_EQ(kept.tiles.front().layer, 1);
-    kept.Save(Path("half.hst"));
+    saved->Save(Path("half.hst"));
     EXPECT_EQ(folder.Read("half.hst").size(), 4u + 34u * 20u + 4u + 2u * 4u + 4u);
 
     MahjongState read;
     read.Load(Path("half.hst"));
-    ASSERT_TRUE(read.IsUsable());
+    ASSERT_TRUE(read.holdsState);
     auto again = board.Open(MahjongTests::PlainBoard());
     again->LoadState(read);
-    const std::unique_ptr<MahjongState> restoredState = Saved(*again);
-    const MahjongState& restored = *restoredState;
+    const BoardRecord restored = KeptBoard(*Saved(*again));
     EXPECT_EQ(Keys(restored), Keys(kept));
     EXPECT_EQ(restored.waitingTypes, kept.waitingTypes);
     EXPECT_EQ(restored.playState, kept.playState);
@@ -165,29 +168,42 @@ TEST_F(MahjongStateTest, DamagedFilesAreRefusedWholeAndTheBoardIsDealtFresh) {
         {"trailing", valid().U32(0).I32(0).U8(0).data, L"bytes after"},
     };
     auto fresh = board.Open(MahjongTests::PlainBoard());
-    const std::vector<RecordKey> dealt = Keys(*Saved(*fresh));
+    const std::vector<RecordKey> dealt = Keys(KeptBoard(*Saved(*fresh)));
     for (const auto& c : cases) {
         const std::string name = std::string(c.name) + ".hst";
         folder.Write(name, c.bytes);
         board.world.ClearLog();
         MahjongState state;
         state.Load(Path(name));
-        EXPECT_FALSE(state.IsUsable()) << c.name;
+        EXPECT_FALSE(state.holdsState) << c.name;
         const std::vector<std::wstring> errors = board.world.Messages(Kestrix::MessageError);
         ASSERT_EQ(errors.size(), 1u) << c.name;
         EXPECT_NE(errors[0].find(Kestrix::FromUtf8(name)), std::wstring::npos) << Kestrix::ToUtf8(errors[0]);
         EXPECT_NE(errors[0].find(c.what), std::wstring::npos) << Kestrix::ToUtf8(errors[0]);
         auto game = board.Open(MahjongTests::PlainBoard());
         game->LoadState(state);
-        EXPECT_EQ(Keys(*Saved(*game)), dealt) << c.name;
+        EXPECT_EQ(Keys(KeptBoard(*Saved(*game))), dealt) << c.name;
         EXPECT_EQ(game->GetTileCount(), 40) << c.name;
+
+        // The same bytes held in a state are refused by the game itself.
+        MahjongState held;
+        held.bytes.assign(c.bytes.begin(), c.bytes.end());
+        held.holdsState = true;
+        auto direct = board.Open(MahjongTests::PlainBoard());
+        board.world.ClearLog();
+        direct->LoadState(held);
+        const std::vector<std::wstring> refused = board.world.Messages(Kestrix::MessageError);
+        ASSERT_EQ(refused.size(), 1u) << c.name;
+        EXPECT_NE(refused[0].find(L"the kept board is refused"), std::wstring::npos) << Kestrix::ToUtf8(refused[0]);
+        EXPECT_NE(refused[0].find(c.what), std::wstring::npos) << Kestrix::ToUtf8(refused[0]);
+        EXPECT_EQ(Keys(KeptBoard(*Saved(*direct))), dealt) << c.name;
     }
     // A valid file of the same bytes is taken.
     folder.Write("valid.hst", valid().U32(0).I32(0).data);
     MahjongState state;
     state.Load(Path("valid.hst"));
-    EXPECT_TRUE(state.IsUsable());
-    EXPECT_EQ(state.tiles.size(), 2u);
+    EXPECT_TRUE(state.holdsState);
+    EXPECT_EQ(KeptBoard(state).tiles.size(), 2u);
 }
 
 }  // namespace

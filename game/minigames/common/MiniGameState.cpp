@@ -21,16 +21,9 @@ std::wstring FilePath(const std::wstring& folder) { return folder + L"\\" + Mini
 
 }  // namespace
 
-void MiniGameState::Save(const std::wstring& folder) {
-    if (!holdsState) return;
-    SaveFlagsAndFields(*this, folder, FilePath(folder));
-}
+void MiniGameState::Save(const std::wstring& folder) { SaveFlagsAndFields(*this, folder, FilePath(folder)); }
 
-void MiniGameState::Load(const std::wstring& folder) {
-    bytes.clear();
-    holdsState = LoadFlagsAndFields(*this, folder, FilePath(folder));
-    if (!holdsState) bytes.clear();
-}
+void MiniGameState::Load(const std::wstring& folder) { LoadFlagsAndFields(*this, folder, FilePath(folder)); }
 
 void MiniGameState::Sync(Kestrix::FieldArchive& archive) {
     bytes.resize(SyncExactCount(archive, bytes.size(), 1, kMaxStreamSize, L"bytes"));

@@ -1,6 +1,6 @@
 #pragma once
 // The saved state of a game on the common base: the quest engine's three
-// flags ("base_info.mgs") and the game's byte stream, kept in "minigame.mgs"
+// flags ("base_info.mgs") and the game's stream, kept in "minigame.mgs"
 // beside it as a 32-bit little-endian count and the bytes.
 
 #include "engine/core/FileFields.h"
@@ -32,12 +32,8 @@ public:
     // the state holding nothing, so the game keeps its fresh board.
     void Load(const std::wstring& folder) override;
 
-    // The count, then the bytes.
+    // The count, then the stream's bytes.
     void Sync(Kestrix::FieldArchive& archive);
-
-    std::vector<uint8_t> bytes;
-    // Filled by the game, or read whole from its folder.
-    bool holdsState = false;
 };
 
 // For states that keep a file of their own beside the flags: the flags
@@ -51,15 +47,20 @@ void SaveFlagsAndRecord(QuestEngine::MiniGameStateBase& state, const std::wstrin
 bool LoadFlagsAndRecord(QuestEngine::MiniGameStateBase& state, const std::wstring& folder, const std::wstring& path,
                         const std::function<void(Kestrix::FileBinary&)>& read);
 
-// The same for a state whose own file is the record its Sync lists.
+// The same for a state whose own file is its stream as its Sync frames it:
+// a state that holds no stream writes nothing, and one holds a stream after
+// loading only when both files were read whole.
 template <typename State>
 void SaveFlagsAndFields(State& state, const std::wstring& folder, const std::wstring& path) {
+    if (!state.holdsState) return;
     SaveFlagsAndRecord(state, folder, path, [&state](Kestrix::FileBinary& file) { Kestrix::SaveFields(state, file); });
 }
 template <typename State>
-bool LoadFlagsAndFields(State& state, const std::wstring& folder, const std::wstring& path) {
-    return LoadFlagsAndRecord(state, folder, path,
-                              [&state](Kestrix::FileBinary& file) { Kestrix::LoadFields(state, file); });
+void LoadFlagsAndFields(State& state, const std::wstring& folder, const std::wstring& path) {
+    state.bytes.clear();
+    state.holdsState = LoadFlagsAndRecord(state, folder, path,
+                                          [&state](Kestrix::FileBinary& file) { Kestrix::LoadFields(state, file); });
+    if (!state.holdsState) state.bytes.clear();
 }
 
 // The u32 count of a record's `unit` ahead of its items: saving writes

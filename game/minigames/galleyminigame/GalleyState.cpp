@@ -16,33 +16,33 @@ std::wstring FilePath(const std::wstring& folder) { return folder + L"\\" + Gall
 }  // namespace
 
 void GalleyState::Save(const std::wstring& folder) {
-    if (!holdsState) return;
     MiniGameCommon::SaveFlagsAndFields(*this, folder, FilePath(folder));
 }
 
 void GalleyState::Load(const std::wstring& folder) {
-    records.clear();
-    holdsState = MiniGameCommon::LoadFlagsAndFields(*this, folder, FilePath(folder));
-    if (!holdsState) records.clear();
+    MiniGameCommon::LoadFlagsAndFields(*this, folder, FilePath(folder));
 }
 
 void GalleyState::Sync(Kestrix::FieldArchive& archive) {
-    const uint32_t count = archive.Count(records.size(), GalleyChipRecord::kSize, L"chip records");
+    const uint32_t count =
+        archive.Count(bytes.size() / GalleyChipRecord::kSize, GalleyChipRecord::kSize, L"chip records");
     if (archive.IsLoading()) {
         const uint64_t left = Kestrix::BytesLeft(archive.GetFile());
         if (count != kRecordCount || left != uint64_t(count) * GalleyChipRecord::kSize)
             throw Kestrix::FileError(L"'" + Kestrix::ShownPath(archive.GetFile().GetPath()) + L"' holds " +
                                      std::to_wstring(count) + L" chip records in " + std::to_wstring(left) +
                                      L" bytes, not five in 100");
-        records.assign(count, GalleyChipRecord());
+        bytes.resize(size_t(left));
     }
-    for (GalleyChipRecord& record : records) {
-        archive.Field(record.current);
-        archive.Field(record.firstHeading);
-        archive.Field(record.progress);
-        archive.Field(record.x);
-        archive.Field(record.y);
-    }
+    if (!bytes.empty()) archive.Bytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+void GalleyChipRecord::Sync(Kestrix::FieldArchive& archive) {
+    archive.Field(current);
+    archive.Field(firstHeading);
+    archive.Field(progress);
+    archive.Field(x);
+    archive.Field(y);
 }
 
 }  // namespace GalleyMinigame

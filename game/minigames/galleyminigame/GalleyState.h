@@ -1,13 +1,12 @@
 #pragma once
 // The galley's saved state: the quest engine's three flags in
 // "base_info.mgs" and, in "galley_minigame.mgs" beside it, a 32-bit count
-// and one 20-byte record per chip.
+// and one 20-byte record per chip (the game's stream).
 
 #include "questengine/minigames/MiniGameStateBase.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace Kestrix {
 class FieldArchive;
@@ -24,6 +23,8 @@ struct GalleyChipRecord {
     float progress = 0.0f;
     float x = 0.0f;
     float y = 0.0f;
+
+    void Sync(Kestrix::FieldArchive& archive);
 };
 
 class GalleyState : public QuestEngine::MiniGameStateBase {
@@ -39,11 +40,8 @@ public:
     // holding nothing, so the chips start fresh.
     void Load(const std::wstring& folder) override;
 
-    // The count, then each chip's record.
+    // The count, then the stream: the game's chip records.
     void Sync(Kestrix::FieldArchive& archive);
-
-    std::vector<GalleyChipRecord> records;
-    bool holdsState = false;
 };
 
 }  // namespace GalleyMinigame

@@ -1,5 +1,7 @@
 #include "game/minigames/galleyminigame/Gameplay.h"
 
+#include "engine/core/Error.h"
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
@@ -44,13 +46,6 @@ void Show(GameTools::Sprite2D& sprite, bool visible) {
     if (!window || window->visible == visible) return;
     window->visible = visible;
     window->UpdateVisibility();
-}
-
-template <typename Own, typename Base>
-Own& OwnState(Base& state, const std::string& name) {
-    auto* own = dynamic_cast<Own*>(&state);
-    if (!own) Kestrix::LogAbort(L"Mini game '" + Kestrix::ToWide(name) + L"' was given a state of another kind!");
-    return *own;
 }
 
 }  // namespace
@@ -355,31 +350,37 @@ std::unique_ptr<QuestEngine::MiniGameStateBase> Gameplay::CreateState() const {
 }
 
 void Gameplay::SaveState(QuestEngine::MiniGameStateBase& state) const {
-    GalleyState& own = OwnState<GalleyState>(state, name);
-    QuestEngine::MiniGameBase::SaveState(own);
-    own.records.clear();
-    for (const GalleyChip& chip : chips) {
-        const Vector2 at = chip.main->GetPosition();
-        own.records.push_back({chip.current, chip.firstHeading, chip.progress, at.x, at.y});
-    }
-    own.holdsState = true;
+    QuestEngine::MiniGameBase::SaveState(state);
+    state.Write(name, [this](Kestrix::FieldArchive& archive) {
+        for (const GalleyChip& chip : chips) {
+            const Vector2 at = chip.main->GetPosition();
+            GalleyChipRecord{chip.current, chip.firstHeading, chip.progress, at.x, at.y}.Sync(archive);
+        }
+    });
 }
 
 void Gameplay::LoadState(const QuestEngine::MiniGameStateBase& state) {
-    const GalleyState& own = OwnState<const GalleyState>(state, name);
     // A state refused on reading was logged there.
-    if (!own.holdsState) return;
-    bool known = own.records.size() == size_t(kChipCount);
-    for (const GalleyChipRecord& record : own.records)
+    if (!state.holdsState) return;
+    std::vector<GalleyChipRecord> records(chips.size());
+    bool known = false;
+    try {
+        known = state.Read(name, [&records](Kestrix::FieldArchive& archive) {
+            for (GalleyChipRecord& record : records) record.Sync(archive);
+        }) == 0;
+    } catch (const Kestrix::FileError&) {
+        // Too short for five records: refused below.
+    }
+    for (const GalleyChipRecord& record : records)
         known = known && board.IsKnown(record.current) && (record.firstHeading == 0 || board.IsKnown(record.firstHeading));
     if (!known) {
         Kestrix::LogError(L"Saved state of mini game '" + Kestrix::ToWide(name) +
                           L"' refused: it does not hold five chips on points of the board");
         return;
     }
-    QuestEngine::MiniGameBase::LoadState(own);
+    QuestEngine::MiniGameBase::LoadState(state);
     for (size_t k = 0; k < chips.size(); ++k) {
-        const GalleyChipRecord& record = own.records[k];
+        const GalleyChipRecord& record = records[k];
         chips[k].progress = record.progress;
         chips[k].current = record.current;
         chips[k].firstHeading = record.firstHeading;

@@ -6,11 +6,8 @@
 // playthrough's save and restart leaves it.
 
 #include "game/minigames/MiniGamesFactory.h"
-#include "game/minigames/common/MiniGameBase.h"
-#include "game/minigames/treasury/Gameplay.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGameStateBase.h"
-#include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/PuzzleSolver.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
@@ -18,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,18 +52,11 @@ public:
     const QuestEngine::MiniGameStateBase* saved = nullptr;
 };
 
-// The board as bytes: the saved stream, or the treasury's cap positions.
+// The board as bytes: the stream the game saves into its state.
 std::vector<uint8_t> Board(const QuestEngine::MiniGameBase& game) {
-    if (const auto* streamed = dynamic_cast<const TheGame::MiniGameCommon::MiniGameBase*>(&game))
-        return MiniGameTests::SavedStream(*streamed);
-    std::vector<uint8_t> bytes;
-    if (const auto* treasury = dynamic_cast<const TheGame::TreasuryMinigame::Gameplay*>(&game))
-        for (const auto& cap : treasury->GetCaps()) {
-            const float at[2] = {cap->position.x, cap->position.y};
-            bytes.resize(bytes.size() + sizeof(at));
-            std::memcpy(bytes.data() + bytes.size() - sizeof(at), at, sizeof(at));
-        }
-    return bytes;
+    const std::unique_ptr<QuestEngine::MiniGameStateBase> state = game.CreateState();
+    game.SaveState(*state);
+    return state->bytes;
 }
 
 // What a cut-off run throws at the press past its allowance.

@@ -1,5 +1,6 @@
 #include "game/minigames/treasury/Gameplay.h"
 
+#include "engine/core/FileFields.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <type_traits>
 
 namespace TheGame {
 namespace TreasuryMinigame {
@@ -298,43 +298,35 @@ std::unique_ptr<QuestEngine::MiniGameStateBase> Gameplay::CreateState() const {
     return std::make_unique<TreasuryState>();
 }
 
-namespace {
-
-// The manager hands back the state the game made; any other is a fault of the program.
-template <typename Base>
-auto& OwnState(Base& state, const std::string& name) {
-    using Own = std::conditional_t<std::is_const_v<Base>, const TreasuryState, TreasuryState>;
-    auto* own = dynamic_cast<Own*>(&state);
-    if (!own) Kestrix::LogAbort(L"Mini game '" + Kestrix::ToWide(name) + L"' was given a state of another kind!");
-    return *own;
-}
-
-}  // namespace
-
 void Gameplay::SaveState(QuestEngine::MiniGameStateBase& state) const {
-    TreasuryState& own = OwnState(state, name);
-    QuestEngine::MiniGameBase::SaveState(own);
-    own.positions.clear();
-    for (const std::unique_ptr<Item>& cap : caps) own.positions.push_back(cap->position);
-    own.holdsState = true;
+    QuestEngine::MiniGameBase::SaveState(state);
+    state.Write(name, [this](Kestrix::FieldArchive& archive) {
+        for (const std::unique_ptr<Item>& cap : caps) {
+            Vector2 at = cap->position;
+            archive.Field(at);
+        }
+    });
 }
 
 void Gameplay::LoadState(const QuestEngine::MiniGameStateBase& state) {
-    const TreasuryState& own = OwnState(state, name);
-    if (!own.holdsState) return;
+    if (!state.holdsState) return;
+    std::vector<Vector2> positions(state.bytes.size() / TreasuryState::kPositionSize);
     std::wstring reason;
-    if (own.positions.size() != caps.size())
-        reason = L"it holds " + std::to_wstring(own.positions.size()) + L" caps, the board " +
-                 std::to_wstring(caps.size());
-    for (const Vector2& at : own.positions)
+    if (positions.size() != caps.size())
+        reason = L"it holds " + std::to_wstring(positions.size()) + L" caps, the board " + std::to_wstring(caps.size());
+    else if (state.Read(name, [&positions](Kestrix::FieldArchive& archive) {
+                 for (Vector2& at : positions) archive.Field(at);
+             }) != 0)
+        reason = L"it holds more than the caps' positions";
+    for (const Vector2& at : positions)
         if (reason.empty() && !(std::isfinite(at.x) && std::isfinite(at.y))) reason = L"a position is no number";
     if (!reason.empty()) {
         Kestrix::LogError(L"Saved state of mini game '" + Kestrix::ToWide(name) + L"' refused: " + reason);
         return;
     }
     // The saved skip flag stands: a game skipped or finished stays so.
-    QuestEngine::MiniGameBase::LoadState(own);
-    for (size_t i = 0; i < caps.size(); ++i) caps[i]->MoveTo(own.positions[i]);
+    QuestEngine::MiniGameBase::LoadState(state);
+    for (size_t i = 0; i < caps.size(); ++i) caps[i]->MoveTo(positions[i]);
     for (const std::unique_ptr<Link>& chain : chains) chain->Update();
 }
 

@@ -13,19 +13,18 @@ std::wstring FilePath(const std::wstring& folder) { return folder + L"\\" + Trea
 }  // namespace
 
 void TreasuryState::Save(const std::wstring& folder) {
-    if (!holdsState) return;
     MiniGameCommon::SaveFlagsAndFields(*this, folder, FilePath(folder));
 }
 
 void TreasuryState::Load(const std::wstring& folder) {
-    positions.clear();
-    holdsState = MiniGameCommon::LoadFlagsAndFields(*this, folder, FilePath(folder));
-    if (!holdsState) positions.clear();
+    MiniGameCommon::LoadFlagsAndFields(*this, folder, FilePath(folder));
 }
 
 void TreasuryState::Sync(Kestrix::FieldArchive& archive) {
-    positions.resize(MiniGameCommon::SyncExactCount(archive, positions.size(), 8, kMaxPositions, L"caps"));
-    for (Kestrix::Vector2& at : positions) archive.Field(at);
+    const uint32_t count =
+        MiniGameCommon::SyncExactCount(archive, bytes.size() / kPositionSize, kPositionSize, kMaxPositions, L"caps");
+    bytes.resize(size_t(count) * kPositionSize);
+    if (!bytes.empty()) archive.Bytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 }  // namespace TreasuryMinigame

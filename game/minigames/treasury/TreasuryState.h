@@ -3,12 +3,10 @@
 // ("base_info.mgs") and every cap's position in "treasury_minigame.mgs",
 // a 32-bit little-endian count and two floats a cap.
 
-#include "engine/core/math/Vector2.h"
 #include "questengine/minigames/MiniGameStateBase.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace Kestrix {
 class FieldArchive;
@@ -22,6 +20,8 @@ public:
     static constexpr const wchar_t* kFileName = L"treasury_minigame.mgs";
     // No board comes near this; a larger count is a damaged file.
     static constexpr uint32_t kMaxPositions = 4096;
+    // A cap's x and y, as floats.
+    static constexpr uint32_t kPositionSize = 8;
 
     // Both files through the atomic writer; a failure is logged and leaves
     // the old files whole. A state that holds nothing writes nothing.
@@ -30,11 +30,8 @@ public:
     // is logged and leaves the state holding nothing.
     void Load(const std::wstring& folder) override;
 
-    // The count, then each cap's x and y.
+    // The count, then the stream: each cap's x and y.
     void Sync(Kestrix::FieldArchive& archive);
-
-    std::vector<Kestrix::Vector2> positions;
-    bool holdsState = false;
 };
 
 }  // namespace TreasuryMinigame

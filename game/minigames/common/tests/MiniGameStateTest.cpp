@@ -11,7 +11,6 @@
 #include "game/minigames/common/MiniGameState.h"
 #include "tools/testsupport/ReadOnlyFolder.h"
 #include "tools/testsupport/TempDir.h"
-#include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include <gtest/gtest.h>
@@ -212,11 +211,32 @@ TEST_F(MiniGameStateTest, ASaveIntoAReadOnlyFolderIsLoggedAndKeepsTheOldFiles) {
     EXPECT_EQ(TestSupport::ReadFile(Disk("minigame.mgs")), oldStream);
 }
 
-TEST_F(MiniGameStateTest, AStateOfAnotherKindIsAFaultOfTheProgram) {
+TEST_F(MiniGameStateTest, TheGameKeepsItsStreamInAStateOfAnyKind) {
+    // The quest engine's own state carries the stream as the game's kind does;
+    // only the files differ.
     auto game = Game();
-    QuestEngine::MiniGameStateBase other;
-    EXPECT_EQ(TestSupport::AbortText([&] { game->LoadState(other); }),
-              L"Mini game 'board' was given a state of another kind!");
+    game->moves = 3;
+    game->cursor = Kestrix::Point(4, -1);
+    game->lit = true;
+    game->Complete(true);
+    QuestEngine::MiniGameStateBase plain;
+    game->SaveState(plain);
+    EXPECT_TRUE(plain.holdsState);
+    EXPECT_EQ(std::string(plain.bytes.begin(), plain.bytes.end()), kStream);
+    auto back = Game();
+    back->LoadState(plain);
+    EXPECT_EQ(back->moves, 3);
+    EXPECT_EQ(back->cursor, Kestrix::Point(4, -1));
+    EXPECT_TRUE(back->lit);
+    EXPECT_TRUE(back->WasSkipped());
+    // One that holds no stream leaves the game as it was made, flags and all.
+    QuestEngine::MiniGameStateBase none;
+    none.completed = true;
+    auto fresh = Game();
+    fresh->LoadState(none);
+    EXPECT_EQ(fresh->moves, 0);
+    EXPECT_FALSE(fresh->IsCompleted());
+    EXPECT_EQ(world.scene.Count(Kestrix::MessageError), 0u);
 }
 
 }  // namespace MiniGameStateTesting

@@ -107,6 +107,13 @@ TestSupport::Picture Square(uint32_t side) {
     return picture;
 }
 
+// The game's stream: five records of 20 bytes, chip order.
+std::string ChipBytes(const std::vector<GalleyChipRecord>& records) {
+    TestSupport::ByteWriter w;
+    for (const GalleyChipRecord& r : records) w.I32(r.current).I32(r.firstHeading).F32(r.progress).F32(r.x).F32(r.y);
+    return w.data;
+}
+
 class GalleyTest : public ::testing::Test {
 protected:
     GalleyTest() : world(SceneTests::GameScreen()) {
@@ -156,7 +163,8 @@ protected:
     void Restore(Gameplay& game, const std::vector<GalleyChipRecord>& records, bool completed = false,
                  bool skipped = false) {
         GalleyState state;
-        state.records = records;
+        const std::string bytes = ChipBytes(records);
+        state.bytes.assign(bytes.begin(), bytes.end());
         state.completed = completed;
         state.skipped = skipped;
         state.holdsState = true;
@@ -420,10 +428,7 @@ TEST_F(GalleyTest, ASkipFadesTheChipsOutOntoTheirGoalsAndASavedSkipComesBackHome
 
 // The 104 bytes of five records, chip order.
 std::string RecordBytes(const std::vector<GalleyChipRecord>& records, uint32_t count = 5) {
-    TestSupport::ByteWriter w;
-    w.U32(count);
-    for (const GalleyChipRecord& r : records) w.I32(r.current).I32(r.firstHeading).F32(r.progress).F32(r.x).F32(r.y);
-    return w.data;
+    return TestSupport::ByteWriter().U32(count).data + ChipBytes(records);
 }
 
 TEST_F(GalleyTest, TheFileHoldsFiveRecordsAndAChipStoppedMidLegComesBackThereForTheSolverToGoOn) {

@@ -11,6 +11,7 @@
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/ByteWriter.h"
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/TempDir.h"
@@ -176,8 +177,11 @@ protected:
         return game;
     }
     void Restore(Gameplay& game, const std::vector<Vector2>& positions) {
+        // The game's stream: each cap's x and y.
+        TestSupport::ByteWriter bytes;
+        for (const Vector2& at : positions) bytes.F32(at.x).F32(at.y);
         TreasuryState state;
-        state.positions = positions;
+        state.bytes.assign(bytes.data.begin(), bytes.data.end());
         state.holdsState = true;
         state.skipAllowed = true;
         game.LoadState(state);
