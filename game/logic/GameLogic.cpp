@@ -117,11 +117,13 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
 
     effectsFactory = levelParts.CreateEffectsFactory(*this);
     eventManager = std::make_unique<SceneTools::SceneEventManager>();
-    sceneGroup = std::make_unique<SceneTools::ScenePlayersGroup>(parts.levelKeeper, parts.textTool, parts.sounds,
-                                                                 variables, eventManager.get());
+    places_ = std::make_unique<LevelPlaces>(
+        placeName, *variables,
+        std::make_unique<SceneTools::ScenePlayersGroup>(parts.levelKeeper, parts.textTool, parts.sounds, variables,
+                                                        eventManager.get()));
     miniGamesFactory = levelParts.CreateMiniGamesFactory(*this);
     miniGames = std::make_unique<QuestEngine::MiniGamesManager>(parts.levelKeeper, nullptr, node, *miniGamesFactory,
-                                                                parts.gameData, *variables, *sceneGroup, parts.sounds,
+                                                                parts.gameData, *variables, places_->GetScenes(), parts.sounds,
                                                                 parts.textTool, profile);
 
     QuestEngine::EditionState& chapter = profile.GetCurrentEdition();
@@ -131,8 +133,8 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
     const char* playlist = node->GetAttribute("playlist");
     if (parts.music) parts.music->playlistName = playlist && *playlist ? playlist : kDefaultPlaylist;
 
-    location = std::make_unique<QuestEngine::LocationInfo>(node);
-    hiddenObjectPlace = !location->GetItemsFilePath().empty();
+    places_->ReadLocation(node);
+    hiddenObjectPlace = !places_->GetLocation().GetItemsFilePath().empty();
     frame_.groupsCompleted = false;
     variables->SetVar(ScriptNames::kCurrentPlace, placeName);
 
@@ -252,8 +254,7 @@ bool GameLogic::LoadSlices() {
     }
     if (loadingCounter == 1) {
         if (sliceOver()) return false;
-        locationScene = sceneGroup->AddScene(location->GetSceneFilePath(), parts_.bottomWindow, nullptr,
-                                             effectsFactory.get(), placeName);
+        places_->AddLocationScene(parts_.bottomWindow, effectsFactory.get());
         loadingCounter = 2;
     }
     if (loadingCounter == 2) {
@@ -296,7 +297,7 @@ void GameLogic::LoadFirstStep() {
         if (!profile.Save()) Kestrix::LogError(L"(GameLogic::LoadStep): The profile was not saved");
     }
     if (hiddenObjectPlace) {
-        groupManager = std::make_unique<QuestEngine::GroupManager>(location->GetItemsFilePath(), parts_.textTool,
+        groupManager = std::make_unique<QuestEngine::GroupManager>(places_->GetLocation().GetItemsFilePath(), parts_.textTool,
                                                                    placeName);
         if (!sceneInfo->groupNames.empty()) {
             groupManager->RestoreFromSceneInfo(*sceneInfo);
@@ -311,16 +312,15 @@ void GameLogic::LoadFirstStep() {
 
 void GameLogic::LoadSubscreens() {
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
-    if (!subscreens)
-        subscreens = std::make_unique<QuestEngine::SubscreenManager>(
-            parts_.level->node->GetChild("subscreens"), kScenesFolder, *sceneGroup, locationScene->GetRootWindow());
-    if (subscreens->LoadNextScene()) loadingCounter = 4;
-    if (chapter.subscreens) subscreens->LoadState(*chapter.subscreens);
+    QuestEngine::SubscreenManager& closeUps =
+        places_->MakeCloseUps(parts_.level->node->GetChild("subscreens"), kScenesFolder);
+    if (closeUps.LoadNextScene()) loadingCounter = 4;
+    if (chapter.subscreens) closeUps.LoadState(*chapter.subscreens);
 }
 
 void GameLogic::LoadSetupScenes() {
-    SetupScene(locationScene, placeName);
-    for (const auto& subscreen : subscreens->GetSubscreens())
+    SetupScene(places_->GetLocationScene(), placeName);
+    for (const auto& subscreen : places_->GetCloseUps().GetSubscreens())
         SetupScene(subscreen->GetScene(), RequirePlainName(subscreen->GetName(), "sub-screen"));
     CreateDiary();
     CreateArtefactBook();
@@ -337,15 +337,17 @@ void GameLogic::LoadServices() {
     chapter.WriteSceneInfo(*sceneInfo);
     if (hiddenObjectPlace) {
         std::vector<QuestEngine::SceneHintsFile> files;
-        files.push_back({placeName, location->GetHintsFilePath()});
-        for (const auto& subscreen : location->subscreens)
+        const QuestEngine::LocationInfo& location = places_->GetLocation();
+        files.push_back({placeName, location.GetHintsFilePath()});
+        for (const auto& subscreen : location.subscreens)
             if (!subscreen->GetHintsFilePath().empty())
                 files.push_back({subscreen->GetName(), subscreen->GetHintsFilePath()});
-        hiddenObjectsHints = std::make_unique<QuestEngine::HiddenObjectsHintManager>(variables, files, *sceneGroup);
+        hiddenObjectsHints =
+            std::make_unique<QuestEngine::HiddenObjectsHintManager>(variables, files, places_->GetScenes());
     }
-    glints = std::make_unique<QuestEngine::GlintManager>(*sceneGroup, hintSystem, parts_.levelKeeper,
+    glints = std::make_unique<QuestEngine::GlintManager>(places_->GetScenes(), hintSystem, parts_.levelKeeper,
                                                          QuestEngine::GlintTiming{6.0f, 9.0f, 5.0f},
-                                                         subscreens.get(), parts_.level->node);
+                                                         &places_->GetCloseUps(), parts_.level->node);
 }
 
 void GameLogic::LoadDialogAndLists() {
@@ -376,7 +378,7 @@ void GameLogic::LoadLastStep() {
     if (rapidClicks) rapidClicks->clickTimes.clear();
     // A pause asked for while the level loaded is dropped.
     state_ = StateRunning;
-    for (const auto& player : sceneGroup->GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
+    for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
     steps = levelParts.CreateSteps(*this);
     CreateContext();
 }
@@ -387,7 +389,6 @@ LevelContext& GameLogic::GetContext() const {
 }
 
 void GameLogic::CreateContext() {
-    places_ = std::make_unique<LevelPlaces>(placeName, *sceneGroup, locationScene, *subscreens, *variables);
     context_.reset(new LevelContext{parts_,
                                     frame_,
                                     *places_,
@@ -399,9 +400,7 @@ void GameLogic::CreateContext() {
                                     difficulty,
                                     *miniGames,
                                     *videoManager,
-                                    diary.get(),
-                                    artefactBook.get(),
-                                    travelMap.get(),
+                                    books_,
                                     comments.get(),
                                     ui.get(),
                                     inventory.get(),
@@ -410,20 +409,16 @@ void GameLogic::CreateContext() {
                                     groupManager.get(),
                                     hiddenObjectsHints.get(),
                                     rapidClicks.get(),
-                                    dropZones,
-                                    alwaysAllowClicksLayers,
-                                    doNotDiscardLayers,
-                                    noRapidClicksLayers,
                                     layerWindows[HintArrowsWindow].get(),
                                     layerWindows[TopRunesWindow].get()});
 }
 
 void GameLogic::CreateDiary() {
-    diary = CreateBook({"diary", "data\\diary\\scene.xml", "sounds/ui/book_open", "sounds/ui/book_close"});
+    books_.diary = CreateBook({"diary", "data\\diary\\scene.xml", "sounds/ui/book_open", "sounds/ui/book_close"});
 }
 
 void GameLogic::CreateArtefactBook() {
-    artefactBook = CreateBook(
+    books_.artefactBook = CreateBook(
         {"artefact", "data\\artefact\\scene.xml", "sounds/ui/artefact_open", "sounds/ui/artefact_close"});
 }
 
@@ -437,11 +432,11 @@ std::unique_ptr<QuestEngine::Diary> GameLogic::CreateBook(const QuestEngine::Dia
 
 void GameLogic::CreateTravelMap() {
     Profile& profile = *parts_.profile;
-    travelMap = std::make_unique<QuestEngine::TravelMap>(
+    books_.travelMap = std::make_unique<QuestEngine::TravelMap>(
         parts_.gameData, parts_.sounds, profile.currentChapter == QuestEngine::ProfileHOG::BonusChapter,
         parts_.textTool, hintSystem, difficulty.hintEnabled, variables, layerWindows[MapWindow].get());
-    profile.LoadSceneState(&travelMap->GetScene(), "_map");
-    travelMap->UpdateAvailability();
+    profile.LoadSceneState(&books_.travelMap->GetScene(), "_map");
+    books_.travelMap->UpdateAvailability();
 }
 
 std::wstring GameLogic::ChapterFile(const std::string& prefix, const std::string& suffix) {
@@ -450,10 +445,12 @@ std::wstring GameLogic::ChapterFile(const std::string& prefix, const std::string
 
 void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& name) {
     SceneTools::SceneLayerContainer& layers = *scene->GetLayerContainer();
+    LevelLayerRules& rules = places_->GetLayerRules();
     for (const auto& owned : layers.GetLayers()) {
         SceneTools::SceneLayer* layer = owned.get();
         GameTools::XMLNode<char>* element = layer->GetElement();
-        if (HasAttribute(element, "accepts_items")) dropZones.push_back(std::make_unique<QuestEngine::DropZone>(layer));
+        if (HasAttribute(element, "accepts_items"))
+            places_->GetDropZones().push_back(std::make_unique<QuestEngine::DropZone>(layer));
         const bool inventoryItem = inventory && inventory->IsInventoryItem(layer->GetName());
         QuestEngine::Item* hiddenObject = groupManager ? groupManager->FindItem(layer->GetName()) : nullptr;
         if (inventoryItem && hiddenObject) rewardItemName = hiddenObject->name;
@@ -464,9 +461,9 @@ void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& na
                 if (SceneTools::SceneLayer* area = scene->GetLayer(areaPath)) clickArea = area;
             miniGames->RegisterMiniGame(clickArea, scene, miniGame, layer);
         }
-        if (FlagAttribute(element, "no_rapid_clicks")) noRapidClicksLayers.push_back(layer);
-        if (FlagAttribute(element, "always_allow_clicks")) alwaysAllowClicksLayers.push_back(layer);
-        if (FlagAttribute(element, "do_not_discard_item")) doNotDiscardLayers.push_back(layer);
+        if (FlagAttribute(element, "no_rapid_clicks")) rules.noRapidClicksLayers.push_back(layer);
+        if (FlagAttribute(element, "always_allow_clicks")) rules.alwaysAllowClicksLayers.push_back(layer);
+        if (FlagAttribute(element, "do_not_discard_item")) rules.doNotDiscardLayers.push_back(layer);
         Kestrix::GUIWindow* window = layer->GetWindow();
         if (window && (hiddenObject || inventoryItem || layer->GetName().find("active_zone") != std::string::npos ||
                        HasAttribute(element, "cheat_highlight"))) {

@@ -6,6 +6,7 @@
 // the level into the chapter folder when it is deleted.
 
 #include "game/logic/DifficultyParameters.h"
+#include "game/logic/LevelBooks.h"
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/LevelContext.h"
 #include "game/logic/LevelParts.h"
@@ -34,7 +35,6 @@ struct DiaryConfig;
 class EditionState;
 class GlintManager;
 class HoAlternativeMinigame;
-class LocationInfo;
 struct SceneInfo;
 }  // namespace QuestEngine
 namespace SceneTools {
@@ -98,8 +98,8 @@ public:
     Kestrix::GUIWindow* GetLayerWindow(size_t index) const { return layerWindows[index].get(); }
     const std::vector<std::unique_ptr<GameTools::Sprite2D>>& GetHighlightSprites() const { return highlightSprites; }
     GameLogicStepsBase* GetSteps() const { return steps.get(); }
-    bool IsBookOpen() const;
-    bool IsMapOpen() const;
+    bool IsBookOpen() const { return books_.IsBookOpen(); }
+    bool IsMapOpen() const { return books_.IsMapOpen(); }
     bool IsHoAlternativeOpen() const { return hoAlternative != nullptr; }
     bool IsVolumeLowered() const { return volumeLowered; }
     QuestEngine::HoAlternativeMinigame* GetHoAlternative() const { return hoAlternative.get(); }
@@ -214,10 +214,11 @@ private:
     std::unique_ptr<ScorePopupQueueBase> scorePopups;
     std::unique_ptr<SceneTools::SceneEffectsFactoryBase> effectsFactory;
     std::unique_ptr<SceneTools::SceneEventManager> eventManager;
-    std::unique_ptr<SceneTools::ScenePlayersGroup> sceneGroup;
+    // The scenes as places: made with the scene group, kept to the end of
+    // the teardown.
+    std::unique_ptr<LevelPlaces> places_;
     std::unique_ptr<QuestEngine::MiniGamesFactoryBase> miniGamesFactory;
     std::unique_ptr<QuestEngine::MiniGamesManager> miniGames;
-    std::unique_ptr<QuestEngine::LocationInfo> location;
     Kestrix::Timer* playTimer = nullptr;
     std::unique_ptr<VideoManager> videoManager;
     Kestrix::Camera* camera = nullptr;
@@ -228,11 +229,7 @@ private:
     QuestEngine::SceneInfo* sceneInfo = nullptr;
     std::unique_ptr<QuestEngine::GroupManager> groupManager;
     std::unique_ptr<InventoryBarBase> inventory;
-    SceneTools::ScenePlayer* locationScene = nullptr;
-    std::unique_ptr<QuestEngine::SubscreenManager> subscreens;
-    std::unique_ptr<QuestEngine::Diary> diary;
-    std::unique_ptr<QuestEngine::Diary> artefactBook;
-    std::unique_ptr<QuestEngine::TravelMap> travelMap;
+    LevelBooks books_;
     std::unique_ptr<UIBase> ui;
     std::unique_ptr<QuestEngine::HiddenObjectsHintManager> hiddenObjectsHints;
     std::unique_ptr<QuestEngine::GlintManager> glints;
@@ -242,12 +239,7 @@ private:
     std::unique_ptr<QuestEngine::HoAlternativeMinigame> hoAlternative;
     std::unique_ptr<GameLogicStepsBase> steps;
     // Made when the level has loaded, dropped first at teardown.
-    std::unique_ptr<LevelPlaces> places_;
     std::unique_ptr<LevelContext> context_;
-    std::vector<std::unique_ptr<QuestEngine::DropZone>> dropZones;
-    std::vector<SceneTools::SceneLayer*> alwaysAllowClicksLayers;
-    std::vector<SceneTools::SceneLayer*> doNotDiscardLayers;
-    std::vector<SceneTools::SceneLayer*> noRapidClicksLayers;
     std::vector<std::unique_ptr<GameTools::Sprite2D>> highlightSprites;
     bool highlightsShown = false;
     // The data root, watched for the developer's file of inventory items.

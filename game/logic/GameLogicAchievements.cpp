@@ -104,7 +104,7 @@ void GameLogic::UpdateCameraAnimation() {
     if (playing || !cameraAtRest_) animation.ApplyModelToCamera();
     cameraAtRest_ = !playing;
     if (playing)
-        for (const auto& player : sceneGroup->GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
+        for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
 }
 
 void GameLogic::UpdateMenuButton() {

@@ -36,12 +36,6 @@ constexpr const char* kLastAchievement = "achievment_10";
 
 }  // namespace GameLogicFrame
 
-bool GameLogic::IsBookOpen() const {
-    return (diary && diary->IsOpen()) || (artefactBook && artefactBook->IsOpen());
-}
-
-bool GameLogic::IsMapOpen() const { return travelMap && travelMap->IsOpen(); }
-
 void GameLogic::ReadOpen() {
     frame_.open.book = IsBookOpen();
     frame_.open.map = IsMapOpen();
@@ -86,9 +80,10 @@ bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {
     // The diary closes at once, so the click that closed it is spent: it
     // reaches no scene in this frame.
     bool clickSpent = false;
-    if (diary->IsOpen() && !diary->GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
+    QuestEngine::Diary& diary = *books_.diary;
+    if (diary.IsOpen() && !diary.GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
         dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !ui->IsBusy()) {
-        diary->Close();
+        diary.Close();
         ReadOpen();
         clickSpent = true;
     }
@@ -133,19 +128,21 @@ void GameLogic::UpdateClicks(bool mousePressed, bool clickSpent) {
 void GameLogic::UpdateScenesAndSound(bool bookOpen) {
     const GameLogicVariableManager& vars = *logicVariables;
     QuestEngine::MiniGameBase* openGame = miniGames->GetOpenMiniGame();
-    subscreens->closeControlsEnabled = (!openGame || openGame->IsCloseAllowed()) &&
-                                       !vars.IsSet(VarDisableCloseSubscreen) && !vars.IsSet(VarLockScene) &&
-                                       !diary->IsOpen() && !IsMapOpen();
-    subscreens->Update(frame_.paused, false, frame_.input);
+    QuestEngine::SubscreenManager& closeUps = places_->GetCloseUps();
+    closeUps.closeControlsEnabled = (!openGame || openGame->IsCloseAllowed()) &&
+                                    !vars.IsSet(VarDisableCloseSubscreen) && !vars.IsSet(VarLockScene) &&
+                                    !books_.diary->IsOpen() && !IsMapOpen();
+    closeUps.Update(frame_.paused, false, frame_.input);
 
     ServeSoundGroupRequest(VarMuteSoundGroups, true);
     ServeSoundGroupRequest(VarUnmuteSoundGroups, false);
-    for (const auto& player : sceneGroup->GetPlayers())
+    SceneTools::ScenePlayersGroup& scenes = places_->GetScenes();
+    for (const auto& player : scenes.GetPlayers())
         if (SceneTools::SceneSoundManager* sounds = player->GetSoundManager()) sounds->SetPaused(frame_.paused);
     UpdateVolumes(bookOpen || IsMapOpen());
 
-    sceneGroup->SetPaused(frame_.paused);
-    sceneGroup->Update();
+    scenes.SetPaused(frame_.paused);
+    scenes.Update();
 }
 
 // The camera, the close-up asked for, the HUD's button and right click, the
@@ -160,9 +157,9 @@ void GameLogic::UpdateHudAndBooks() {
     frame_.open.alternative = hoAlternative.get();
     steps->UpdateHud(level);
 
-    diary->Update(frame_.paused, frame_.input);
-    artefactBook->Update(frame_.paused, frame_.input);
-    travelMap->Update(frame_.paused);
+    books_.diary->Update(frame_.paused, frame_.input);
+    books_.artefactBook->Update(frame_.paused, frame_.input);
+    books_.travelMap->Update(frame_.paused);
     miniGames->Update(frame_.paused, frame_.diaryOpen, frame_.mapOpen, frame_.input);
     (*logicVariables)[VarInventoryItemOnMouse] =
         inventory->IsDraggingItem() ? inventory->GetActiveItemName() : std::string();
@@ -178,7 +175,8 @@ void GameLogic::ServeScriptRequests() {
     steps->ProcessComments(level);
     UpdateGlints();
     steps->UpdateHiddenObjectFlights();
-    if (groupManager && locationScene) groupManager->UpdateLayerStates(*locationScene);
+    SceneTools::ScenePlayer* place = places_->GetLocationScene();
+    if (groupManager && place) groupManager->UpdateLayerStates(*place);
 
     if (vars.IsSet(VarCollectHoItem)) {
         const std::string name = vars[VarCollectHoItem];
@@ -227,7 +225,7 @@ void GameLogic::ServeSoundGroupRequest(int32_t slot, bool mute) {
     // Text that is no number means group 0.
     const uint32_t group = static_cast<uint32_t>(std::strtoul(request.c_str(), nullptr, 10));
     bool known = false;
-    for (const auto& player : sceneGroup->GetPlayers()) {
+    for (const auto& player : places_->GetScenes().GetPlayers()) {
         SceneTools::SceneSoundManager* sounds = player->GetSoundManager();
         if (!sounds || sounds->GetGroups().count(group) == 0) continue;
         sounds->MuteSoundsGroup(group, mute);

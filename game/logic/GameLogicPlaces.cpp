@@ -44,15 +44,16 @@ void SetClicks(SceneTools::ScenePlayer* scene, bool accepts) {
 }  // namespace
 
 void GameLogic::UpdateCurrentScene() {
-    frame_.currentScene = locationScene;
-    const QuestEngine::Subscreen* open = subscreens ? subscreens->GetCurrent() : nullptr;
+    SceneTools::ScenePlayer* place = places_->GetLocationScene();
+    frame_.currentScene = place;
+    const QuestEngine::Subscreen* open = places_->GetCloseUps().GetCurrent();
     if (open) {
         frame_.currentScene = open->GetScene();
-        SetClicks(locationScene, false);
+        SetClicks(place, false);
         if (const QuestEngine::Subscreen* parent = open->GetParent()) SetClicks(parent->GetScene(), false);
         frame_.currentSceneName = open->GetName();
     } else {
-        SetClicks(locationScene, true);
+        SetClicks(place, true);
         frame_.currentSceneName = placeName;
     }
     (*logicVariables)[VarCurrentScene] = frame_.currentSceneName;
@@ -65,25 +66,26 @@ void GameLogic::CloseSubscreen() {
         const std::string name = pendingSubscreen;
         pendingSubscreen.clear();
         vars.ClearSlot(VarOpenSubscreen);
-        subscreens->OpenSubscreen(name);
+        places_->GetCloseUps().OpenSubscreen(name);
     } else if (vars.IsSet(VarOpenSubscreen)) {
         const std::string name = vars[VarOpenSubscreen];
         vars.ClearSlot(VarOpenSubscreen);
-        subscreens->OpenSubscreen(name);
+        places_->GetCloseUps().OpenSubscreen(name);
     }
     if (vars.IsSet(VarCloseSubscreen)) {
         const std::string name = vars[VarCloseSubscreen];
-        QuestEngine::Subscreen* subscreen = subscreens->FindSubscreen(name);
+        QuestEngine::SubscreenManager& closeUps = places_->GetCloseUps();
+        QuestEngine::Subscreen* subscreen = closeUps.FindSubscreen(name);
         if (!subscreen)
             Kestrix::LogAbort(L"CloseSubscreen: Cannot find subscreen '" + Kestrix::FromUtf8(name) + L"'!");
-        subscreens->CloseSubscreen(subscreen);
+        closeUps.CloseSubscreen(subscreen);
         vars.ClearSlot(VarCloseSubscreen);
     }
 }
 
 void GameLogic::GoToPlace(const std::string& place) {
     if (!parts_.levels) Kestrix::LogAbort(L"(GameLogic::GoToPlace): The level has no level manager");
-    subscreens->CloseAll();
+    places_->GetCloseUps().CloseAll();
     parts_.profile->SetCurrentLocation(parts_.levels->FindLevelByPlace(place));
     SetState(StateFinished);
     gameOver = false;

@@ -76,9 +76,9 @@ Kestrix::Vector2 CursorPosition() {
 
 bool IsDialogRunning(LevelContext& level) { return level.dialog && level.dialog->IsActive(); }
 
-bool IsArtefactOpen(LevelContext& level) { return level.artefactBook && level.artefactBook->IsOpen(); }
+bool IsArtefactOpen(LevelContext& level) { return level.books.artefactBook && level.books.artefactBook->IsOpen(); }
 
-bool IsDiaryOpen(LevelContext& level) { return level.diary && level.diary->IsOpen(); }
+bool IsDiaryOpen(LevelContext& level) { return level.books.diary && level.books.diary->IsOpen(); }
 
 bool Contains(const std::vector<SceneTools::SceneLayer*>& layers, const SceneTools::SceneLayer* layer) {
     return std::find(layers.begin(), layers.end(), layer) != layers.end();
@@ -89,9 +89,10 @@ bool Contains(const std::vector<SceneTools::SceneLayer*>& layers, const SceneToo
 void GameLogicSteps::SetHoveredFlags(LevelContext& level) {
     const SceneTools::SceneLayer* top =
         level.frame.currentScene ? level.frame.currentScene->GetLayerContainer()->GetFirstHovered() : nullptr;
-    level.frame.hovered.alwaysAllowClicks = top && Contains(level.alwaysAllowClicksLayers, top);
-    level.frame.hovered.doNotDiscardItem = top && Contains(level.doNotDiscardLayers, top);
-    level.frame.hovered.noRapidClicks = top && Contains(level.noRapidClicksLayers, top);
+    const LevelLayerRules& rules = level.places.GetLayerRules();
+    level.frame.hovered.alwaysAllowClicks = top && Contains(rules.alwaysAllowClicksLayers, top);
+    level.frame.hovered.doNotDiscardItem = top && Contains(rules.doNotDiscardLayers, top);
+    level.frame.hovered.noRapidClicks = top && Contains(rules.noRapidClicksLayers, top);
 }
 
 void GameLogicSteps::ClassifyHoveredLayer(LevelContext& level) { SetHoveredFlags(level); }
@@ -223,7 +224,7 @@ void GameLogicSteps::HandleItemClick(LevelContext& level, Inventory& bar) {
     bool found = false;
     bool misused = false;
     if (!level.frame.hovered.alwaysAllowClicks) {
-        const auto& zones = level.dropZones;
+        const auto& zones = level.places.GetDropZones();
         // The zone set up last lies on top.
         for (auto zone = zones.rbegin(); zone != zones.rend() && !found && comment.empty(); ++zone) {
             if (!(*zone)->IsItemOver(held->GetView().GetSprite(), level.frame.currentScene)) continue;
@@ -314,11 +315,11 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
             name = hud.GetCursorName();
         }
     } else if (IsDiaryOpen(level)) {
-        name = level.diary->GetScene().GetCursorName();
+        name = level.books.diary->GetScene().GetCursorName();
     } else if (IsArtefactOpen(level)) {
-        name = level.artefactBook->GetCursorName();
+        name = level.books.artefactBook->GetCursorName();
     } else if (level.frame.open.map) {
-        name = level.travelMap->GetScene().GetCursorName();
+        name = level.books.travelMap->GetScene().GetCursorName();
     } else if (level.frame.open.alternative) {
         // The alternative draws its own pointer.
     } else if (game && game->HasOwnCursor()) {
@@ -415,7 +416,7 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
 void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
     UI& hud = hud_;
     GameLogicVariableManager& vars = level.requests;
-    QuestEngine::Diary* diary = level.diary;
+    QuestEngine::Diary* diary = level.books.diary.get();
     const bool free = !IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
                       !level.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot();
     hud.SetDiaryButtonEnabled(free && !IsArtefactOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused);
@@ -434,7 +435,7 @@ void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
 void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     UI& hud = hud_;
     GameLogicVariableManager& vars = level.requests;
-    QuestEngine::Diary* book = level.artefactBook;
+    QuestEngine::Diary* book = level.books.artefactBook.get();
     hud.SetArtefactButtonEnabled(!IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
                                  !level.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
                                  !IsDiaryOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
@@ -453,15 +454,15 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
 }
 
 void GameLogicSteps::ReadOpen(LevelContext& level) {
-    level.frame.open.book = IsDiaryOpen(level) || IsArtefactOpen(level);
-    level.frame.open.map = level.travelMap->IsOpen();
+    level.frame.open.book = level.books.IsBookOpen();
+    level.frame.open.map = level.books.IsMapOpen();
 }
 
 void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
-    QuestEngine::TravelMap& map = *level.travelMap;
+    QuestEngine::TravelMap& map = *level.books.travelMap;
     const std::string clickOnMap = level.variables.GetVar(ScriptNames::kClickOnMap);
     if (map.IsOpen()) {
-        if (map.IsClosePressed() || !clickOnMap.empty() || level.diary->IsOpen()) map.Close();
+        if (map.IsClosePressed() || !clickOnMap.empty() || level.books.diary->IsOpen()) map.Close();
     } else if (!clickOnMap.empty() && !level.requests.IsSet(VarLockScene)) {
         map.Open();
     }

@@ -5,27 +5,21 @@
 
 #include "questengine/minigames/FrameInput.h"
 
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace Kestrix {
 class GUIWindow;
 }
 namespace QuestEngine {
 class CommentManager;
-class Diary;
-class DropZone;
 class GroupManager;
 class HiddenObjectsHintManager;
 class HoAlternativeMinigame;
 class HintSystem;
 class MiniGamesManager;
 class RapidClickManager;
-class TravelMap;
 }  // namespace QuestEngine
 namespace SceneTools {
-class SceneLayer;
 class ScenePlayer;
 class SceneVariableManager;
 }  // namespace SceneTools
@@ -39,6 +33,7 @@ class UIBase;
 class VideoManager;
 class DifficultyParameters;
 class LevelPlaces;
+struct LevelBooks;
 struct LevelLogicParts;
 
 // Whether the topmost hovered layer of the current scene is in the lists the
@@ -88,14 +83,14 @@ struct LevelFrame {
     std::string leaveFor;
 };
 
-// The running level's pieces. The references and the pointers to the books,
-// the map and the comments are never null; the hint system,
-// the groups, the object hints and the rapid clicks are null where the level
-// has none.
+// The running level's pieces. The references, the books they hold and the
+// pointer to the comments are never null; the hint system, the groups, the
+// object hints and the rapid clicks are null where the level has none.
 struct LevelContext {
     const LevelLogicParts& parts;
     LevelFrame& frame;
-    // The place, its close-ups and what is collected where.
+    // The place, its close-ups, their layers' rules and drop zones, and what
+    // is collected where.
     LevelPlaces& places;
     bool hiddenObjectPlace;
     // The place's hidden object that is also an inventory item.
@@ -109,9 +104,7 @@ struct LevelContext {
     const DifficultyParameters& difficulty;
     QuestEngine::MiniGamesManager& miniGames;
     VideoManager& videos;
-    QuestEngine::Diary* diary;
-    QuestEngine::Diary* artefactBook;
-    QuestEngine::TravelMap* travelMap;
+    LevelBooks& books;
     QuestEngine::CommentManager* comments;
     UIBase* ui;
     InventoryBarBase* inventory;
@@ -121,10 +114,6 @@ struct LevelContext {
     const QuestEngine::HiddenObjectsHintManager* hiddenObjectsHints;
     QuestEngine::RapidClickManager* rapidClicks;
 
-    const std::vector<std::unique_ptr<QuestEngine::DropZone>>& dropZones;
-    const std::vector<SceneTools::SceneLayer*>& alwaysAllowClicksLayers;
-    const std::vector<SceneTools::SceneLayer*>& doNotDiscardLayers;
-    const std::vector<SceneTools::SceneLayer*>& noRapidClicksLayers;
     // The parents of the hint runes: over the scenes, and over everything.
     Kestrix::GUIWindow* hintArrowsWindow;
     Kestrix::GUIWindow* topRunesWindow;

@@ -35,9 +35,9 @@ SceneTools::ScenePlayer* LevelProbe::CurrentScene() const {
     return open && open->IsOpen() ? open->GetScene() : Place();
 }
 
-QuestEngine::Diary& LevelProbe::Diary() const { return *Context().diary; }
-QuestEngine::Diary& LevelProbe::ArtefactBook() const { return *Context().artefactBook; }
-QuestEngine::TravelMap& LevelProbe::Map() const { return *Context().travelMap; }
+QuestEngine::Diary& LevelProbe::Diary() const { return *Context().books.diary; }
+QuestEngine::Diary& LevelProbe::ArtefactBook() const { return *Context().books.artefactBook; }
+QuestEngine::TravelMap& LevelProbe::Map() const { return *Context().books.travelMap; }
 QuestEngine::MiniGamesManager& LevelProbe::MiniGames() const { return Context().miniGames; }
 TheGame::VideoManager& LevelProbe::Videos() const { return Context().videos; }
 TheGame::GameLogicVariableManager& LevelProbe::Requests() const { return Context().requests; }
@@ -50,16 +50,16 @@ const std::string& LevelProbe::RewardItemName() const { return Context().rewardI
 TheGame::InventoryBarBase& LevelProbe::BarPiece() const { return *Context().inventory; }
 
 const std::vector<std::unique_ptr<QuestEngine::DropZone>>& LevelProbe::DropZones() const {
-    return Context().dropZones;
+    return Context().places.GetDropZones();
 }
 const std::vector<SceneTools::SceneLayer*>& LevelProbe::AlwaysAllowClicksLayers() const {
-    return Context().alwaysAllowClicksLayers;
+    return Context().places.GetLayerRules().alwaysAllowClicksLayers;
 }
 const std::vector<SceneTools::SceneLayer*>& LevelProbe::DoNotDiscardLayers() const {
-    return Context().doNotDiscardLayers;
+    return Context().places.GetLayerRules().doNotDiscardLayers;
 }
 const std::vector<SceneTools::SceneLayer*>& LevelProbe::NoRapidClicksLayers() const {
-    return Context().noRapidClicksLayers;
+    return Context().places.GetLayerRules().noRapidClicksLayers;
 }
 
 TheGame::UI& LevelProbe::Hud() const { return *Pieces().ui; }
