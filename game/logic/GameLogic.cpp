@@ -134,7 +134,7 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
     if (parts.music) parts.music->playlistName = playlist && *playlist ? playlist : kDefaultPlaylist;
 
     places_->ReadLocation(node);
-    hiddenObjectPlace = !places_->GetLocation().GetItemsFilePath().empty();
+    search_.hiddenObjectPlace = !places_->GetLocation().GetItemsFilePath().empty();
     frame_.groupsCompleted = false;
     variables->SetVar(ScriptNames::kCurrentPlace, placeName);
 
@@ -296,15 +296,15 @@ void GameLogic::LoadFirstStep() {
         sceneInfo = &chapter.GetSceneInfo(placeName);
         if (!profile.Save()) Kestrix::LogError(L"(GameLogic::LoadStep): The profile was not saved");
     }
-    if (hiddenObjectPlace) {
-        groupManager = std::make_unique<QuestEngine::GroupManager>(places_->GetLocation().GetItemsFilePath(), parts_.textTool,
-                                                                   placeName);
+    if (search_.hiddenObjectPlace) {
+        search_.groups = std::make_unique<QuestEngine::GroupManager>(places_->GetLocation().GetItemsFilePath(),
+                                                                     parts_.textTool, placeName);
         if (!sceneInfo->groupNames.empty()) {
-            groupManager->RestoreFromSceneInfo(*sceneInfo);
+            search_.groups->RestoreFromSceneInfo(*sceneInfo);
         } else {
             const char* tutorial = parts_.level->node->GetAttribute("tutorial_item");
-            if (tutorial && *tutorial) groupManager->PlaceTutorialGroup(tutorial);
-            groupManager->SaveToSceneInfo(*sceneInfo);
+            if (tutorial && *tutorial) search_.groups->PlaceTutorialGroup(tutorial);
+            search_.groups->SaveToSceneInfo(*sceneInfo);
         }
     }
     inventory = levelParts.CreateInventory(*this);
@@ -335,14 +335,14 @@ void GameLogic::LoadServices() {
     if (chapter.inventory) inventory->LoadState(*chapter.inventory);
     inventory->Show(false);
     chapter.WriteSceneInfo(*sceneInfo);
-    if (hiddenObjectPlace) {
+    if (search_.hiddenObjectPlace) {
         std::vector<QuestEngine::SceneHintsFile> files;
         const QuestEngine::LocationInfo& location = places_->GetLocation();
         files.push_back({placeName, location.GetHintsFilePath()});
         for (const auto& subscreen : location.subscreens)
             if (!subscreen->GetHintsFilePath().empty())
                 files.push_back({subscreen->GetName(), subscreen->GetHintsFilePath()});
-        hiddenObjectsHints =
+        search_.hiddenObjectsHints =
             std::make_unique<QuestEngine::HiddenObjectsHintManager>(variables, files, places_->GetScenes());
     }
     glints = std::make_unique<QuestEngine::GlintManager>(places_->GetScenes(), hintSystem, parts_.levelKeeper,
@@ -357,12 +357,12 @@ void GameLogic::LoadDialogAndLists() {
     if (chapter.dialog && chapter.dialog->active)
         dialog->StartAt(chapter.dialog->name, chapter.dialog->modal, chapter.dialog->position);
     dialogActiveAtLoad = dialog->IsActive();
-    if (hiddenObjectPlace) rapidClicks = std::make_unique<QuestEngine::RapidClickManager>(difficulty);
-    if (groupManager && groupManager->CountOpenGroups() > 0) {
+    if (search_.hiddenObjectPlace) search_.rapidClicks = std::make_unique<QuestEngine::RapidClickManager>(difficulty);
+    if (search_.groups && search_.groups->CountOpenGroups() > 0) {
         ui->ShowItemList(true);
         inventory->Show(false);
     } else {
-        if (groupManager) frame_.groupsCompleted = true;
+        if (search_.groups) frame_.groupsCompleted = true;
         ui->ShowItemList(false);
         inventory->Show(true);
     }
@@ -375,7 +375,7 @@ void GameLogic::LoadLastStep() {
         scorePopups->RestoreFrom(*score);
         scoreManager->Restore(*score);
     }
-    if (rapidClicks) rapidClicks->clickTimes.clear();
+    if (search_.rapidClicks) search_.rapidClicks->clickTimes.clear();
     // A pause asked for while the level loaded is dropped.
     state_ = StateRunning;
     for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
@@ -392,8 +392,7 @@ void GameLogic::CreateContext() {
     context_.reset(new LevelContext{parts_,
                                     frame_,
                                     *places_,
-                                    hiddenObjectPlace,
-                                    rewardItemName,
+                                    search_,
                                     dialogActiveAtLoad,
                                     *variables,
                                     *logicVariables,
@@ -406,9 +405,6 @@ void GameLogic::CreateContext() {
                                     inventory.get(),
                                     dialog.get(),
                                     hintSystem,
-                                    groupManager.get(),
-                                    hiddenObjectsHints.get(),
-                                    rapidClicks.get(),
                                     layerWindows[HintArrowsWindow].get(),
                                     layerWindows[TopRunesWindow].get()});
 }
@@ -452,8 +448,8 @@ void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& na
         if (HasAttribute(element, "accepts_items"))
             places_->GetDropZones().push_back(std::make_unique<QuestEngine::DropZone>(layer));
         const bool inventoryItem = inventory && inventory->IsInventoryItem(layer->GetName());
-        QuestEngine::Item* hiddenObject = groupManager ? groupManager->FindItem(layer->GetName()) : nullptr;
-        if (inventoryItem && hiddenObject) rewardItemName = hiddenObject->name;
+        QuestEngine::Item* hiddenObject = search_.groups ? search_.groups->FindItem(layer->GetName()) : nullptr;
+        if (inventoryItem && hiddenObject) search_.rewardItemName = hiddenObject->name;
         if (const char* miniGame = element ? element->GetAttribute("mini_game_name") : nullptr) {
             SceneTools::SceneLayer* clickArea = layer;
             const char* areaPath = element->GetAttribute("mini_game_click_area_layer");

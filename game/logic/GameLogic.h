@@ -11,6 +11,7 @@
 #include "game/logic/LevelContext.h"
 #include "game/logic/LevelParts.h"
 #include "game/logic/LevelPlaces.h"
+#include "game/logic/LevelSearch.h"
 #include "engine/gui/GUIWindowHandle.h"
 #include "game/shell/LevelLogic.h"
 #include "scenetools/layers/SceneEventManager.h"
@@ -90,7 +91,7 @@ public:
     int32_t GetLoadingCounter() const { return loadingCounter; }
     SceneTools::SceneVariableManager& GetVariables() const { return *variables; }
     DifficultyParameters& GetDifficulty() { return difficulty; }
-    QuestEngine::GroupManager* GetGroups() const { return groupManager.get(); }
+    QuestEngine::GroupManager* GetGroups() const { return search_.groups.get(); }
     QuestEngine::GlintManager* GetGlints() const { return glints.get(); }
     QuestEngine::HintSystem* GetHintSystem() const { return hintSystem; }
     SceneTools::SceneCameraAnimation& GetCameraAnimation() const { return *cameraAnimation; }
@@ -189,7 +190,6 @@ private:
     LevelLogicParts parts_;
     LevelPartsFactory& levelParts;
     std::string placeName;
-    bool hiddenObjectPlace = false;
     bool loaded = false;
     int32_t loadingCounter = 0;
     bool dialogActiveAtLoad = false;
@@ -198,7 +198,6 @@ private:
     LevelFrame frame_;
     bool volumeLowered = false;
     bool hintSystemTaken = false;
-    std::string rewardItemName;
 
     DifficultyParameters difficulty;
     SceneTools::SceneVariableManager* variables = nullptr;
@@ -227,15 +226,13 @@ private:
     bool cameraAtRest_ = false;
     Kestrix::Timer* loadTimer = nullptr;
     QuestEngine::SceneInfo* sceneInfo = nullptr;
-    std::unique_ptr<QuestEngine::GroupManager> groupManager;
+    LevelSearch search_;
     std::unique_ptr<InventoryBarBase> inventory;
     LevelBooks books_;
     std::unique_ptr<UIBase> ui;
-    std::unique_ptr<QuestEngine::HiddenObjectsHintManager> hiddenObjectsHints;
     std::unique_ptr<QuestEngine::GlintManager> glints;
     std::unique_ptr<QuestEngine::CommentManager> comments;
     std::unique_ptr<DialogBase> dialog;
-    std::unique_ptr<QuestEngine::RapidClickManager> rapidClicks;
     std::unique_ptr<QuestEngine::HoAlternativeMinigame> hoAlternative;
     std::unique_ptr<GameLogicStepsBase> steps;
     // Made when the level has loaded, dropped first at teardown.

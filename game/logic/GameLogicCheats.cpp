@@ -52,8 +52,8 @@ void GameLogic::HandleCheatKeys() {
 
     const bool collectAll =
         (keys.KeyDown("LCTRL") && ui->IsHintButtonPushed()) || keys.KeyPressed("SPACE");
-    if (collectAll && groupManager) {
-        for (const auto& group : groupManager->GetGroups()) {
+    if (collectAll && search_.groups) {
+        for (const auto& group : search_.groups->GetGroups()) {
             for (const auto& object : group->GetItems()) {
                 if (object->found) continue;
                 object->found = true;
@@ -61,7 +61,7 @@ void GameLogic::HandleCheatKeys() {
                 SceneTools::SceneLayer* layer = nullptr;
                 const bool held = places_->FindLayerScene(object->layerFullName, scene, layer);
                 if (held) steps->StartHiddenObjectFlights(*context_, *scene, *layer);
-                if (rapidClicks) rapidClicks->clickTimes.clear();
+                if (search_.rapidClicks) search_.rapidClicks->clickTimes.clear();
                 if (parts_.sounds) parts_.sounds->Play(kFoundSound);
                 places_->MarkCollected(object->layerFullName, held ? places_->GetSceneName(scene) : placeName);
             }

@@ -176,7 +176,7 @@ void GameLogic::ServeScriptRequests() {
     UpdateGlints();
     steps->UpdateHiddenObjectFlights();
     SceneTools::ScenePlayer* place = places_->GetLocationScene();
-    if (groupManager && place) groupManager->UpdateLayerStates(*place);
+    if (search_.groups && place) search_.groups->UpdateLayerStates(*place);
 
     if (vars.IsSet(VarCollectHoItem)) {
         const std::string name = vars[VarCollectHoItem];

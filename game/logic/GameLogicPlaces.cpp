@@ -111,13 +111,13 @@ void GameLogic::UpdateGlints() {
 
 void GameLogic::UpdateHoAlternative() {
     if (hoAlternative) hoAlternative->Refresh(frame_.paused || IsBookOpen() || IsMapOpen(), frame_.input);
-    if (!ui->HasGroupList() || !groupManager) return;
+    if (!ui->HasGroupList() || !search_.groups) return;
     GameLogicVariableManager& vars = *logicVariables;
     if (hoAlternative) {
         if (hoAlternative->HasFoundItem()) {
             // One object of the first open group, or every object of a random one.
-            const bool single = groupManager->singleGroupMode;
-            QuestEngine::Group* group = single ? groupManager->GetFirstOpenGroup() : ui->PickRandomOpenGroup();
+            const bool single = search_.groups->singleGroupMode;
+            QuestEngine::Group* group = single ? search_.groups->GetFirstOpenGroup() : ui->PickRandomOpenGroup();
             if (group) {
                 for (const auto& object : group->GetItems()) {
                     if (object->found) continue;
@@ -130,7 +130,7 @@ void GameLogic::UpdateHoAlternative() {
             float y = 0.0f;
             if (group && !ui->HighlightGroupTitle(group, x, y)) x = y = 0.0f;
             hoAlternative->FlyFoundItemTo(x, y);
-            if (groupManager->CountOpenGroups() == 0) hoAlternative->OnAllItemsFound();
+            if (search_.groups->CountOpenGroups() == 0) hoAlternative->OnAllItemsFound();
         }
         if (!frame_.paused && hoAlternative->IsFinished()) {
             parts_.profile->GetCurrentEdition().SaveHoAlternativeState(*hoAlternative, placeName);
@@ -145,10 +145,10 @@ void GameLogic::UpdateHoAlternative() {
                                                         parts_.level->node);
     parts_.profile->GetCurrentEdition().LoadHoAlternativeState(placeName, *hoAlternative);
     int32_t count = 0;
-    if (groupManager->singleGroupMode) {
-        if (const QuestEngine::Group* first = groupManager->GetFirstOpenGroup()) count = first->CountUnfound();
+    if (search_.groups->singleGroupMode) {
+        if (const QuestEngine::Group* first = search_.groups->GetFirstOpenGroup()) count = first->CountUnfound();
     } else {
-        count = groupManager->CountOpenGroups();
+        count = search_.groups->CountOpenGroups();
     }
     hoAlternative->SetItemCount(count);
 }

@@ -102,7 +102,7 @@ void GameLogicSteps::HandleClick(LevelContext& level) {
     if (!scene) return;
     SceneTools::SceneLayer* top = scene->GetLayerContainer()->GetFirstHovered();
     Inventory& bar = bar_;
-    if (level.hiddenObjectPlace) {
+    if (level.search.hiddenObjectPlace) {
         HandleHiddenObjectClick(level, *scene, top);
     } else if (bar.GetActiveSlot()) {
         HandleItemClick(level, bar);
@@ -128,7 +128,7 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
         Kestrix::LogMessageText(Kestrix::ToWide(top->GetPath()));
         close = top->GetPath().find("close_button/selection") != std::string::npos ||
                 top->GetPath().find("/tarquell") != std::string::npos;
-        if (QuestEngine::GroupManager* groups = level.groups) {
+        if (QuestEngine::GroupManager* groups = level.search.groups.get()) {
             QuestEngine::Group* group = groups->FindGroupOfItem(top->GetName());
             title = group && hud.GetItemList() ? hud.GetItemList()->FindTitle(group) : nullptr;
             item = groups->FindItem(top->GetName());
@@ -148,7 +148,7 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
     if (!wrong) return;
     const bool penalty = level.ui->IsPenaltyPlaying();
     if (!level.frame.hovered.noRapidClicks && !penalty) {
-        if (QuestEngine::RapidClickManager* clicks = level.rapidClicks) clicks->RegisterClick();
+        if (QuestEngine::RapidClickManager* clicks = level.search.rapidClicks.get()) clicks->RegisterClick();
         if (level.parts.sounds) level.parts.sounds->Play("sounds/ho_bad_click");
     }
     const Kestrix::Vector2 at = CursorPosition();
@@ -187,7 +187,7 @@ void GameLogicSteps::HandleEmptyHandedClick(LevelContext& level, SceneTools::Sce
         window->UpdateVisibility();
     }
     top.SetEnabled(false);
-    if (QuestEngine::RapidClickManager* clicks = level.rapidClicks) clicks->clickTimes.clear();
+    if (QuestEngine::RapidClickManager* clicks = level.search.rapidClicks.get()) clicks->clickTimes.clear();
     level.places.MarkCollected(top.GetPath(), level.places.GetSceneName(&scene));
     if (level.hints) level.hints->OnItemCollected(pick);
 }
@@ -281,7 +281,7 @@ void GameLogicSteps::HandleRightClick(LevelContext& level) {
 
     InventoryBarConditions conditions;
     conditions.paused = level.frame.paused;
-    conditions.hiddenObjectPlace = level.hiddenObjectPlace;
+    conditions.hiddenObjectPlace = level.search.hiddenObjectPlace;
     conditions.groupsCompletedAtLoad = level.frame.groupsCompleted;
     conditions.dialogRunning = IsDialogRunning(level);
     conditions.blackStripes = vars.IsSet(VarShowBlackStripes);
@@ -351,7 +351,7 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
 void GameLogicSteps::ProcessRapidClicks(LevelContext& level) {
     UI& hud = hud_;
     RapidClickContext context;
-    context.manager = level.rapidClicks;
+    context.manager = level.search.rapidClicks.get();
     context.paused = level.frame.paused;
     context.blocked = bar_.GetActiveSlot() || level.inventory->IsGiveItemPopUpOpen() ||
                       IsDiaryOpen(level) || IsArtefactOpen(level) || level.frame.open.alternative;
@@ -376,7 +376,7 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     const bool rules = game && game->IsSkipAllowed();
     bool skipMode = false;
     bool itemList = false;
-    if (level.hiddenObjectPlace) {
+    if (level.search.hiddenObjectPlace) {
         itemList = !rules;
     } else {
         skipMode = itemList = rules;

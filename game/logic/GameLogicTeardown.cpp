@@ -88,15 +88,15 @@ void GameLogic::SaveProgress(Profile& profile, QuestEngine::EditionState& chapte
         Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::SaveProgress").DeleteTimer(playTimer);
         playTimer = nullptr;
     }
-    if (loaded && groupManager && sceneInfo) {
-        groupManager->SaveToSceneInfo(*sceneInfo);
+    if (loaded && search_.groups && sceneInfo) {
+        search_.groups->SaveToSceneInfo(*sceneInfo);
         chapter.WriteSceneInfo(*sceneInfo);
     }
     if (loaded) {
         profile.mainChapter.WriteHintSystemState();
         profile.bonusChapter.WriteHintSystemState();
     }
-    rapidClicks.reset();
+    search_.rapidClicks.reset();
 }
 
 // The HUD, the two books and the travel map, each with its saved state.
@@ -116,7 +116,7 @@ void GameLogic::SaveAndReleaseOverlays(Profile& profile) {
         profile.SaveSceneState(&books_.travelMap->GetScene(), "_map");
         books_.travelMap.reset();
     }
-    hiddenObjectsHints.reset();
+    search_.hiddenObjectsHints.reset();
 }
 
 void GameLogic::SaveAndReleaseScores(Profile& profile) {
@@ -197,7 +197,7 @@ void GameLogic::ReleaseLevelPieces(QuestEngine::EditionState& chapter) {
     places_->ReleaseScenes();
     eventManager.reset();
     inventory.reset();
-    groupManager.reset();
+    search_.groups.reset();
     comments.reset();
     if (loaded && dialog && chapter.dialog) dialog->SaveState(*chapter.dialog);
     dialog.reset();

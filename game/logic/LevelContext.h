@@ -12,12 +12,9 @@ class GUIWindow;
 }
 namespace QuestEngine {
 class CommentManager;
-class GroupManager;
-class HiddenObjectsHintManager;
 class HoAlternativeMinigame;
 class HintSystem;
 class MiniGamesManager;
-class RapidClickManager;
 }  // namespace QuestEngine
 namespace SceneTools {
 class ScenePlayer;
@@ -34,6 +31,7 @@ class VideoManager;
 class DifficultyParameters;
 class LevelPlaces;
 struct LevelBooks;
+struct LevelSearch;
 struct LevelLogicParts;
 
 // Whether the topmost hovered layer of the current scene is in the lists the
@@ -84,17 +82,16 @@ struct LevelFrame {
 };
 
 // The running level's pieces. The references, the books they hold and the
-// pointer to the comments are never null; the hint system, the groups, the
-// object hints and the rapid clicks are null where the level has none.
+// pointer to the comments are never null; the hint system is null where the
+// level has none, and the search's pieces where the place has no search.
 struct LevelContext {
     const LevelLogicParts& parts;
     LevelFrame& frame;
     // The place, its close-ups, their layers' rules and drop zones, and what
     // is collected where.
     LevelPlaces& places;
-    bool hiddenObjectPlace;
-    // The place's hidden object that is also an inventory item.
-    const std::string& rewardItemName;
+    // The place's hidden-object search.
+    LevelSearch& search;
     // A saved dialog was resumed when the level loaded.
     bool dialogActiveAtLoad;
 
@@ -110,9 +107,6 @@ struct LevelContext {
     InventoryBarBase* inventory;
     DialogBase* dialog;
     QuestEngine::HintSystem* hints;
-    QuestEngine::GroupManager* groups;
-    const QuestEngine::HiddenObjectsHintManager* hiddenObjectsHints;
-    QuestEngine::RapidClickManager* rapidClicks;
 
     // The parents of the hint runes: over the scenes, and over everything.
     Kestrix::GUIWindow* hintArrowsWindow;

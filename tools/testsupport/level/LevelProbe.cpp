@@ -43,10 +43,10 @@ TheGame::VideoManager& LevelProbe::Videos() const { return Context().videos; }
 TheGame::GameLogicVariableManager& LevelProbe::Requests() const { return Context().requests; }
 QuestEngine::HintSystem* LevelProbe::Hints() const { return Context().hints; }
 const QuestEngine::HiddenObjectsHintManager* LevelProbe::HiddenObjectsHints() const {
-    return Context().hiddenObjectsHints;
+    return Context().search.hiddenObjectsHints.get();
 }
-bool LevelProbe::IsHiddenObjectPlace() const { return Context().hiddenObjectPlace; }
-const std::string& LevelProbe::RewardItemName() const { return Context().rewardItemName; }
+bool LevelProbe::IsHiddenObjectPlace() const { return Context().search.hiddenObjectPlace; }
+const std::string& LevelProbe::RewardItemName() const { return Context().search.rewardItemName; }
 TheGame::InventoryBarBase& LevelProbe::BarPiece() const { return *Context().inventory; }
 
 const std::vector<std::unique_ptr<QuestEngine::DropZone>>& LevelProbe::DropZones() const {
