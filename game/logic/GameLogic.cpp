@@ -123,8 +123,8 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
                                                         eventManager.get()));
     miniGamesFactory = levelParts.CreateMiniGamesFactory(*this);
     miniGames = std::make_unique<QuestEngine::MiniGamesManager>(parts.levelKeeper, nullptr, node, *miniGamesFactory,
-                                                                parts.gameData, *variables, places_->GetScenes(), parts.sounds,
-                                                                parts.textTool, profile);
+                                                                parts.gameData, *variables, places_->GetScenes(),
+                                                                parts.sounds, parts.textTool, profile);
 
     QuestEngine::EditionState& chapter = profile.GetCurrentEdition();
     if (chapter.hintSystem) hintSystem = chapter.hintSystem->GetHintSystem();
@@ -307,7 +307,7 @@ void GameLogic::LoadFirstStep() {
             search_.groups->SaveToSceneInfo(*sceneInfo);
         }
     }
-    inventory = levelParts.CreateInventory(*this);
+    hud_.inventory = levelParts.CreateInventory(*this);
 }
 
 void GameLogic::LoadSubscreens() {
@@ -325,15 +325,15 @@ void GameLogic::LoadSetupScenes() {
     CreateDiary();
     CreateArtefactBook();
     CreateTravelMap();
-    ui = levelParts.CreateUI(*this);
-    ui->SetSkipChargeTime(difficulty.skipRechargeTime);
-    if (SceneTools::ScenePlayer* hud = ui->GetScene()) parts_.profile->LoadUIState(hud);
+    hud_.ui = levelParts.CreateUI(*this);
+    hud_.ui->SetSkipChargeTime(difficulty.skipRechargeTime);
+    if (SceneTools::ScenePlayer* hud = hud_.ui->GetScene()) parts_.profile->LoadUIState(hud);
 }
 
 void GameLogic::LoadServices() {
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
-    if (chapter.inventory) inventory->LoadState(*chapter.inventory);
-    inventory->Show(false);
+    if (chapter.inventory) hud_.inventory->LoadState(*chapter.inventory);
+    hud_.inventory->Show(false);
     chapter.WriteSceneInfo(*sceneInfo);
     if (search_.hiddenObjectPlace) {
         std::vector<QuestEngine::SceneHintsFile> files;
@@ -351,20 +351,20 @@ void GameLogic::LoadServices() {
 }
 
 void GameLogic::LoadDialogAndLists() {
-    comments = std::make_unique<QuestEngine::CommentManager>(parts_.textTool);
-    dialog = levelParts.CreateDialog(*this);
+    hud_.comments = std::make_unique<QuestEngine::CommentManager>(parts_.textTool);
+    hud_.dialog = levelParts.CreateDialog(*this);
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
     if (chapter.dialog && chapter.dialog->active)
-        dialog->StartAt(chapter.dialog->name, chapter.dialog->modal, chapter.dialog->position);
-    dialogActiveAtLoad = dialog->IsActive();
+        hud_.dialog->StartAt(chapter.dialog->name, chapter.dialog->modal, chapter.dialog->position);
+    hud_.dialogActiveAtLoad = hud_.dialog->IsActive();
     if (search_.hiddenObjectPlace) search_.rapidClicks = std::make_unique<QuestEngine::RapidClickManager>(difficulty);
     if (search_.groups && search_.groups->CountOpenGroups() > 0) {
-        ui->ShowItemList(true);
-        inventory->Show(false);
+        hud_.ui->ShowItemList(true);
+        hud_.inventory->Show(false);
     } else {
         if (search_.groups) frame_.groupsCompleted = true;
-        ui->ShowItemList(false);
-        inventory->Show(true);
+        hud_.ui->ShowItemList(false);
+        hud_.inventory->Show(true);
     }
 }
 
@@ -393,17 +393,13 @@ void GameLogic::CreateContext() {
                                     frame_,
                                     *places_,
                                     search_,
-                                    dialogActiveAtLoad,
                                     *variables,
                                     *logicVariables,
                                     difficulty,
                                     *miniGames,
                                     *videoManager,
                                     books_,
-                                    comments.get(),
-                                    ui.get(),
-                                    inventory.get(),
-                                    dialog.get(),
+                                    hud_,
                                     hintSystem,
                                     layerWindows[HintArrowsWindow].get(),
                                     layerWindows[TopRunesWindow].get()});
@@ -447,7 +443,7 @@ void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& na
         GameTools::XMLNode<char>* element = layer->GetElement();
         if (HasAttribute(element, "accepts_items"))
             places_->GetDropZones().push_back(std::make_unique<QuestEngine::DropZone>(layer));
-        const bool inventoryItem = inventory && inventory->IsInventoryItem(layer->GetName());
+        const bool inventoryItem = hud_.inventory && hud_.inventory->IsInventoryItem(layer->GetName());
         QuestEngine::Item* hiddenObject = search_.groups ? search_.groups->FindItem(layer->GetName()) : nullptr;
         if (inventoryItem && hiddenObject) search_.rewardItemName = hiddenObject->name;
         if (const char* miniGame = element ? element->GetAttribute("mini_game_name") : nullptr) {
@@ -480,7 +476,7 @@ void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& na
     ApplySavedCameraAndVideo();
     for (const auto& owned : layers.GetLayers()) {
         SceneTools::SceneLayer* layer = owned.get();
-        if (!inventory || !inventory->IsInventoryItem(layer->GetName())) continue;
+        if (!hud_.inventory || !hud_.inventory->IsInventoryItem(layer->GetName())) continue;
         if (variables->GetVarRef(ScriptNames::kCollected + name + "-" + layer->GetPath()).empty()) continue;
         // Collected on an earlier visit: neither seen nor clicked again.
         if (Kestrix::GUIWindow* window = layer->GetWindow()) {

@@ -9,6 +9,7 @@
 #include "game/logic/LevelBooks.h"
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/LevelContext.h"
+#include "game/logic/LevelHud.h"
 #include "game/logic/LevelParts.h"
 #include "game/logic/LevelPlaces.h"
 #include "game/logic/LevelSearch.h"
@@ -192,7 +193,6 @@ private:
     std::string placeName;
     bool loaded = false;
     int32_t loadingCounter = 0;
-    bool dialogActiveAtLoad = false;
     bool gameOver = false;
     std::string congratsWindowName;
     LevelFrame frame_;
@@ -227,12 +227,9 @@ private:
     Kestrix::Timer* loadTimer = nullptr;
     QuestEngine::SceneInfo* sceneInfo = nullptr;
     LevelSearch search_;
-    std::unique_ptr<InventoryBarBase> inventory;
+    LevelHud hud_;
     LevelBooks books_;
-    std::unique_ptr<UIBase> ui;
     std::unique_ptr<QuestEngine::GlintManager> glints;
-    std::unique_ptr<QuestEngine::CommentManager> comments;
-    std::unique_ptr<DialogBase> dialog;
     std::unique_ptr<QuestEngine::HoAlternativeMinigame> hoAlternative;
     std::unique_ptr<GameLogicStepsBase> steps;
     // Made when the level has loaded, dropped first at teardown.

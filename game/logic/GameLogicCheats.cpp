@@ -51,7 +51,7 @@ void GameLogic::HandleCheatKeys() {
         parts_.upperWindow->visible = !parts_.upperWindow->effectiveVisible;
 
     const bool collectAll =
-        (keys.KeyDown("LCTRL") && ui->IsHintButtonPushed()) || keys.KeyPressed("SPACE");
+        (keys.KeyDown("LCTRL") && hud_.ui->IsHintButtonPushed()) || keys.KeyPressed("SPACE");
     if (collectAll && search_.groups) {
         for (const auto& group : search_.groups->GetGroups()) {
             for (const auto& object : group->GetItems()) {
@@ -102,8 +102,8 @@ void GameLogic::ProcessAddInventoryFile() {
         std::string line;
         while (file && file->ReadLine(line)) {
             if (!line.empty()) {
-                if (inventory->IsInventoryItem(line))
-                    inventory->PutItem(line);
+                if (hud_.inventory->IsInventoryItem(line))
+                    hud_.inventory->PutItem(line);
                 else
                     Kestrix::LogError(L"(GameLogic::ProcessAddInventoryFile): There is no inventory item '" +
                                       Kestrix::FromUtf8(line) + L"'");

@@ -82,7 +82,7 @@ bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {
     bool clickSpent = false;
     QuestEngine::Diary& diary = *books_.diary;
     if (diary.IsOpen() && !diary.GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
-        dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !ui->IsBusy()) {
+        dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !hud_.ui->IsBusy()) {
         diary.Close();
         ReadOpen();
         clickSpent = true;
@@ -162,7 +162,7 @@ void GameLogic::UpdateHudAndBooks() {
     books_.travelMap->Update(frame_.paused);
     miniGames->Update(frame_.paused, frame_.diaryOpen, frame_.mapOpen, frame_.input);
     (*logicVariables)[VarInventoryItemOnMouse] =
-        inventory->IsDraggingItem() ? inventory->GetActiveItemName() : std::string();
+        hud_.inventory->IsDraggingItem() ? hud_.inventory->GetActiveItemName() : std::string();
 }
 
 // What the scripts asked for this frame: items, comments, collected
@@ -202,21 +202,24 @@ void GameLogic::ServeScriptRequests() {
 
 void GameLogic::UpdateScenePermission(bool clickSpent) {
     if (!frame_.currentScene) return;
-    const bool itemActive = inventory->IsDraggingItem();
-    const bool enabled = !clickSpent && !frame_.paused && !ui->IsBusy() && !inventory->IsUnderCursor() &&
-                         (!itemActive || frame_.hovered.alwaysAllowClicks) && !inventory->IsGiveItemPopUpOpen() &&
-                         !inventory->IsItemInUseAnimation() && !inventory->AreItemsFlying() && !dialog->IsActive() &&
+    InventoryBarBase& bar = *hud_.inventory;
+    UIBase& ui = *hud_.ui;
+    const bool itemActive = bar.IsDraggingItem();
+    const bool enabled = !clickSpent && !frame_.paused && !ui.IsBusy() && !bar.IsUnderCursor() &&
+                         (!itemActive || frame_.hovered.alwaysAllowClicks) && !bar.IsGiveItemPopUpOpen() &&
+                         !bar.IsItemInUseAnimation() && !bar.AreItemsFlying() && !hud_.dialog->IsActive() &&
                          !IsBookOpen() && !IsMapOpen() && !logicVariables->IsSet(VarLockScene) &&
-                         !IsHoAlternativeOpen() && !ui->IsPenaltyPlaying();
+                         !IsHoAlternativeOpen() && !ui.IsPenaltyPlaying();
     frame_.currentScene->GetLayerContainer()->SetAcceptsInput(enabled);
 }
 
 bool GameLogic::MayClickLeft() const {
     const bool shaking = parts_.cursor && parts_.cursor->shaking;
-    return frame_.currentScene && !frame_.paused && !inventory->IsGiveItemPopUpOpen() && !inventory->IsUnderCursor() &&
-           !inventory->AreItemsFlying() && !shaking && !logicVariables->IsSet(VarLockScene) &&
-           !ui->IsPenaltyPlaying() && !ui->IsBusy() && !dialog->IsActive() && !IsMapOpen() &&
-           !IsHoAlternativeOpen() && !IsBookOpen();
+    const InventoryBarBase& bar = *hud_.inventory;
+    const UIBase& ui = *hud_.ui;
+    return frame_.currentScene && !frame_.paused && !bar.IsGiveItemPopUpOpen() && !bar.IsUnderCursor() &&
+           !bar.AreItemsFlying() && !shaking && !logicVariables->IsSet(VarLockScene) && !ui.IsPenaltyPlaying() &&
+           !ui.IsBusy() && !hud_.dialog->IsActive() && !IsMapOpen() && !IsHoAlternativeOpen() && !IsBookOpen();
 }
 
 void GameLogic::ServeSoundGroupRequest(int32_t slot, bool mute) {

@@ -111,13 +111,13 @@ void GameLogic::UpdateGlints() {
 
 void GameLogic::UpdateHoAlternative() {
     if (hoAlternative) hoAlternative->Refresh(frame_.paused || IsBookOpen() || IsMapOpen(), frame_.input);
-    if (!ui->HasGroupList() || !search_.groups) return;
+    if (!hud_.ui->HasGroupList() || !search_.groups) return;
     GameLogicVariableManager& vars = *logicVariables;
     if (hoAlternative) {
         if (hoAlternative->HasFoundItem()) {
             // One object of the first open group, or every object of a random one.
             const bool single = search_.groups->singleGroupMode;
-            QuestEngine::Group* group = single ? search_.groups->GetFirstOpenGroup() : ui->PickRandomOpenGroup();
+            QuestEngine::Group* group = single ? search_.groups->GetFirstOpenGroup() : hud_.ui->PickRandomOpenGroup();
             if (group) {
                 for (const auto& object : group->GetItems()) {
                     if (object->found) continue;
@@ -128,7 +128,7 @@ void GameLogic::UpdateHoAlternative() {
             }
             float x = 0.0f;
             float y = 0.0f;
-            if (group && !ui->HighlightGroupTitle(group, x, y)) x = y = 0.0f;
+            if (group && !hud_.ui->HighlightGroupTitle(group, x, y)) x = y = 0.0f;
             hoAlternative->FlyFoundItemTo(x, y);
             if (search_.groups->CountOpenGroups() == 0) hoAlternative->OnAllItemsFound();
         }

@@ -74,7 +74,7 @@ Kestrix::Vector2 CursorPosition() {
     return gui ? gui->GetCursorPosition() : Kestrix::Vector2(0.0f, 0.0f);
 }
 
-bool IsDialogRunning(LevelContext& level) { return level.dialog && level.dialog->IsActive(); }
+bool IsDialogRunning(LevelContext& level) { return level.hud.dialog && level.hud.dialog->IsActive(); }
 
 bool IsArtefactOpen(LevelContext& level) { return level.books.artefactBook && level.books.artefactBook->IsOpen(); }
 
@@ -146,7 +146,7 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
                 !hud.IsBusy();
     }
     if (!wrong) return;
-    const bool penalty = level.ui->IsPenaltyPlaying();
+    const bool penalty = level.hud.ui->IsPenaltyPlaying();
     if (!level.frame.hovered.noRapidClicks && !penalty) {
         if (QuestEngine::RapidClickManager* clicks = level.search.rapidClicks.get()) clicks->RegisterClick();
         if (level.parts.sounds) level.parts.sounds->Play("sounds/ho_bad_click");
@@ -219,7 +219,7 @@ void GameLogicSteps::HandleItemClick(LevelContext& level, Inventory& bar) {
     QuestEngine::InventoryItemInfo& info = held->GetInfo();
     const std::string itemName = info.GetName();
     SceneTools::SceneVariableManager& variables = level.variables;
-    QuestEngine::CommentManager* comments = level.comments;
+    QuestEngine::CommentManager* comments = level.hud.comments.get();
     std::wstring comment;
     bool found = false;
     bool misused = false;
@@ -353,7 +353,7 @@ void GameLogicSteps::ProcessRapidClicks(LevelContext& level) {
     RapidClickContext context;
     context.manager = level.search.rapidClicks.get();
     context.paused = level.frame.paused;
-    context.blocked = bar_.GetActiveSlot() || level.inventory->IsGiveItemPopUpOpen() ||
+    context.blocked = bar_.GetActiveSlot() || level.hud.inventory->IsGiveItemPopUpOpen() ||
                       IsDiaryOpen(level) || IsArtefactOpen(level) || level.frame.open.alternative;
     context.penaltyEnabled = level.difficulty.rapidClickPenalty;
     context.textTool = level.parts.textTool;
@@ -367,7 +367,7 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     Inventory& bar = bar_;
     GameLogicVariableManager& vars = level.requests;
     const bool dialog = IsDialogRunning(level);
-    const bool popUp = level.inventory->IsGiveItemPopUpOpen();
+    const bool popUp = level.hud.inventory->IsGiveItemPopUpOpen();
     hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog && !IsDiaryOpen(level) &&
                          !IsArtefactOpen(level) && !level.frame.open.map && !vars.IsSet(VarDisableHint) && !popUp);
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
@@ -418,7 +418,7 @@ void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
     GameLogicVariableManager& vars = level.requests;
     QuestEngine::Diary* diary = level.books.diary.get();
     const bool free = !IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
-                      !level.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot();
+                      !level.hud.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot();
     hud.SetDiaryButtonEnabled(free && !IsArtefactOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused);
     if (diary) {
         const bool overHud = hud.GetScene() && hud.GetScene()->GetLayerContainer()->IsAnyHovered();
@@ -437,7 +437,7 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     GameLogicVariableManager& vars = level.requests;
     QuestEngine::Diary* book = level.books.artefactBook.get();
     hud.SetArtefactButtonEnabled(!IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
-                                 !level.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
+                                 !level.hud.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
                                  !IsDiaryOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
                                  !level.frame.open.map);
     if (!book) return;

@@ -101,10 +101,10 @@ void GameLogic::SaveProgress(Profile& profile, QuestEngine::EditionState& chapte
 
 // The HUD, the two books and the travel map, each with its saved state.
 void GameLogic::SaveAndReleaseOverlays(Profile& profile) {
-    if (ui) {
-        ui->HidePopupItems();
-        if (loaded && ui->GetScene()) profile.SaveUIState(ui->GetScene());
-        ui.reset();
+    if (hud_.ui) {
+        hud_.ui->HidePopupItems();
+        if (loaded && hud_.ui->GetScene()) profile.SaveUIState(hud_.ui->GetScene());
+        hud_.ui.reset();
     }
     for (std::unique_ptr<QuestEngine::Diary>* book : {&books_.diary, &books_.artefactBook}) {
         if (!*book) continue;
@@ -180,9 +180,9 @@ void GameLogic::SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState
     miniGames.reset();
     miniGamesFactory.reset();
     places_->GetDropZones().clear();
-    if (loaded && inventory) {
+    if (loaded && hud_.inventory) {
         if (!chapter.inventory) chapter.inventory = std::make_unique<QuestEngine::InventoryStateList>();
-        inventory->SaveState(*chapter.inventory);
+        hud_.inventory->SaveState(*chapter.inventory);
         profile.mainChapter.WriteInventory();
         profile.bonusChapter.WriteInventory();
     }
@@ -196,11 +196,11 @@ void GameLogic::ReleaseLevelPieces(QuestEngine::EditionState& chapter) {
     frame_.currentScene = nullptr;
     places_->ReleaseScenes();
     eventManager.reset();
-    inventory.reset();
+    hud_.inventory.reset();
     search_.groups.reset();
-    comments.reset();
-    if (loaded && dialog && chapter.dialog) dialog->SaveState(*chapter.dialog);
-    dialog.reset();
+    hud_.comments.reset();
+    if (loaded && hud_.dialog && chapter.dialog) hud_.dialog->SaveState(*chapter.dialog);
+    hud_.dialog.reset();
     effectsFactory.reset();
     // The place's description goes with the part, the last of it.
     places_.reset();

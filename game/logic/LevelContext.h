@@ -11,7 +11,6 @@ namespace Kestrix {
 class GUIWindow;
 }
 namespace QuestEngine {
-class CommentManager;
 class HoAlternativeMinigame;
 class HintSystem;
 class MiniGamesManager;
@@ -23,14 +22,12 @@ class SceneVariableManager;
 
 namespace TheGame {
 
-class DialogBase;
 class GameLogicVariableManager;
-class InventoryBarBase;
-class UIBase;
 class VideoManager;
 class DifficultyParameters;
 class LevelPlaces;
 struct LevelBooks;
+struct LevelHud;
 struct LevelSearch;
 struct LevelLogicParts;
 
@@ -81,9 +78,9 @@ struct LevelFrame {
     std::string leaveFor;
 };
 
-// The running level's pieces. The references, the books they hold and the
-// pointer to the comments are never null; the hint system is null where the
-// level has none, and the search's pieces where the place has no search.
+// The running level's pieces. The references and the books and the comments
+// they hold are never null; the hint system is null where the level has
+// none, and the search's pieces where the place has no search.
 struct LevelContext {
     const LevelLogicParts& parts;
     LevelFrame& frame;
@@ -92,8 +89,6 @@ struct LevelContext {
     LevelPlaces& places;
     // The place's hidden-object search.
     LevelSearch& search;
-    // A saved dialog was resumed when the level loaded.
-    bool dialogActiveAtLoad;
 
     SceneTools::SceneVariableManager& variables;
     // The scripts' requests, read through their slots.
@@ -102,10 +97,7 @@ struct LevelContext {
     QuestEngine::MiniGamesManager& miniGames;
     VideoManager& videos;
     LevelBooks& books;
-    QuestEngine::CommentManager* comments;
-    UIBase* ui;
-    InventoryBarBase* inventory;
-    DialogBase* dialog;
+    LevelHud& hud;
     QuestEngine::HintSystem* hints;
 
     // The parents of the hint runes: over the scenes, and over everything.

@@ -47,7 +47,7 @@ const QuestEngine::HiddenObjectsHintManager* LevelProbe::HiddenObjectsHints() co
 }
 bool LevelProbe::IsHiddenObjectPlace() const { return Context().search.hiddenObjectPlace; }
 const std::string& LevelProbe::RewardItemName() const { return Context().search.rewardItemName; }
-TheGame::InventoryBarBase& LevelProbe::BarPiece() const { return *Context().inventory; }
+TheGame::InventoryBarBase& LevelProbe::BarPiece() const { return *Context().hud.inventory; }
 
 const std::vector<std::unique_ptr<QuestEngine::DropZone>>& LevelProbe::DropZones() const {
     return Context().places.GetDropZones();
