@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-// The pieces the frame steps share are declared with LevelContext.
+// The pieces the frame steps share are declared with LevelContext and its parts.
 namespace Kestrix {
 class Camera;
 class FolderChanges;
