@@ -18,10 +18,11 @@ struct LevelHud {
     LevelHud();
     ~LevelHud();
 
-    std::unique_ptr<UIBase> ui;
+    // In the order they are made; the teardown releases each on its own.
     std::unique_ptr<InventoryBarBase> inventory;
-    std::unique_ptr<DialogBase> dialog;
+    std::unique_ptr<UIBase> ui;
     std::unique_ptr<QuestEngine::CommentManager> comments;
+    std::unique_ptr<DialogBase> dialog;
     // A saved dialog was resumed when the level loaded.
     bool dialogActiveAtLoad = false;
 };

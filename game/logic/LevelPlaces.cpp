@@ -1,7 +1,6 @@
 #include "game/logic/LevelPlaces.h"
 
 #include "engine/core/MessageManager.h"
-#include "gametools/xml/XMLNode.h"
 #include "questengine/ScriptProtocol.h"
 #include "questengine/locations/LocationInfo.h"
 #include "questengine/locations/SubscreenManager.h"
