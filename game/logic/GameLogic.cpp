@@ -117,12 +117,14 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
 
     effectsFactory = levelParts.CreateEffectsFactory(*this);
     eventManager = std::make_unique<SceneTools::SceneEventManager>();
-    sceneGroup = std::make_unique<SceneTools::ScenePlayersGroup>(parts.levelKeeper, parts.textTool, parts.sounds,
-                                                                 variables, eventManager.get());
+    places_ = std::make_unique<LevelPlaces>(
+        placeName, *variables,
+        std::make_unique<SceneTools::ScenePlayersGroup>(parts.levelKeeper, parts.textTool, parts.sounds, variables,
+                                                        eventManager.get()));
     miniGamesFactory = levelParts.CreateMiniGamesFactory(*this);
     miniGames = std::make_unique<QuestEngine::MiniGamesManager>(parts.levelKeeper, nullptr, node, *miniGamesFactory,
-                                                                parts.gameData, *variables, *sceneGroup, parts.sounds,
-                                                                parts.textTool, profile);
+                                                                parts.gameData, *variables, places_->GetScenes(),
+                                                                parts.sounds, parts.textTool, profile);
 
     QuestEngine::EditionState& chapter = profile.GetCurrentEdition();
     if (chapter.hintSystem) hintSystem = chapter.hintSystem->GetHintSystem();
@@ -131,8 +133,8 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
     const char* playlist = node->GetAttribute("playlist");
     if (parts.music) parts.music->playlistName = playlist && *playlist ? playlist : kDefaultPlaylist;
 
-    location = std::make_unique<QuestEngine::LocationInfo>(node);
-    hiddenObjectPlace = !location->GetItemsFilePath().empty();
+    places_->ReadLocation(node);
+    search_.hiddenObjectPlace = !places_->GetLocation().GetItemsFilePath().empty();
     frame_.groupsCompleted = false;
     variables->SetVar(ScriptNames::kCurrentPlace, placeName);
 
@@ -252,8 +254,7 @@ bool GameLogic::LoadSlices() {
     }
     if (loadingCounter == 1) {
         if (sliceOver()) return false;
-        locationScene = sceneGroup->AddScene(location->GetSceneFilePath(), parts_.bottomWindow, nullptr,
-                                             effectsFactory.get(), placeName);
+        places_->AddLocationScene(parts_.bottomWindow, effectsFactory.get());
         loadingCounter = 2;
     }
     if (loadingCounter == 2) {
@@ -295,74 +296,75 @@ void GameLogic::LoadFirstStep() {
         sceneInfo = &chapter.GetSceneInfo(placeName);
         if (!profile.Save()) Kestrix::LogError(L"(GameLogic::LoadStep): The profile was not saved");
     }
-    if (hiddenObjectPlace) {
-        groupManager = std::make_unique<QuestEngine::GroupManager>(location->GetItemsFilePath(), parts_.textTool,
-                                                                   placeName);
+    if (search_.hiddenObjectPlace) {
+        search_.groups = std::make_unique<QuestEngine::GroupManager>(places_->GetLocation().GetItemsFilePath(),
+                                                                     parts_.textTool, placeName);
         if (!sceneInfo->groupNames.empty()) {
-            groupManager->RestoreFromSceneInfo(*sceneInfo);
+            search_.groups->RestoreFromSceneInfo(*sceneInfo);
         } else {
             const char* tutorial = parts_.level->node->GetAttribute("tutorial_item");
-            if (tutorial && *tutorial) groupManager->PlaceTutorialGroup(tutorial);
-            groupManager->SaveToSceneInfo(*sceneInfo);
+            if (tutorial && *tutorial) search_.groups->PlaceTutorialGroup(tutorial);
+            search_.groups->SaveToSceneInfo(*sceneInfo);
         }
     }
-    inventory = levelParts.CreateInventory(*this);
+    hud_.inventory = levelParts.CreateInventory(*this);
 }
 
 void GameLogic::LoadSubscreens() {
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
-    if (!subscreens)
-        subscreens = std::make_unique<QuestEngine::SubscreenManager>(
-            parts_.level->node->GetChild("subscreens"), kScenesFolder, *sceneGroup, locationScene->GetRootWindow());
-    if (subscreens->LoadNextScene()) loadingCounter = 4;
-    if (chapter.subscreens) subscreens->LoadState(*chapter.subscreens);
+    QuestEngine::SubscreenManager& closeUps =
+        places_->MakeCloseUps(parts_.level->node->GetChild("subscreens"), kScenesFolder);
+    if (closeUps.LoadNextScene()) loadingCounter = 4;
+    if (chapter.subscreens) closeUps.LoadState(*chapter.subscreens);
 }
 
 void GameLogic::LoadSetupScenes() {
-    SetupScene(locationScene, placeName);
-    for (const auto& subscreen : subscreens->GetSubscreens())
+    SetupScene(places_->GetLocationScene(), placeName);
+    for (const auto& subscreen : places_->GetCloseUps().GetSubscreens())
         SetupScene(subscreen->GetScene(), RequirePlainName(subscreen->GetName(), "sub-screen"));
     CreateDiary();
     CreateArtefactBook();
     CreateTravelMap();
-    ui = levelParts.CreateUI(*this);
-    ui->SetSkipChargeTime(difficulty.skipRechargeTime);
-    if (SceneTools::ScenePlayer* hud = ui->GetScene()) parts_.profile->LoadUIState(hud);
+    hud_.ui = levelParts.CreateUI(*this);
+    hud_.ui->SetSkipChargeTime(difficulty.skipRechargeTime);
+    if (SceneTools::ScenePlayer* hud = hud_.ui->GetScene()) parts_.profile->LoadUIState(hud);
 }
 
 void GameLogic::LoadServices() {
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
-    if (chapter.inventory) inventory->LoadState(*chapter.inventory);
-    inventory->Show(false);
+    if (chapter.inventory) hud_.inventory->LoadState(*chapter.inventory);
+    hud_.inventory->Show(false);
     chapter.WriteSceneInfo(*sceneInfo);
-    if (hiddenObjectPlace) {
+    if (search_.hiddenObjectPlace) {
         std::vector<QuestEngine::SceneHintsFile> files;
-        files.push_back({placeName, location->GetHintsFilePath()});
-        for (const auto& subscreen : location->subscreens)
+        const QuestEngine::LocationInfo& location = places_->GetLocation();
+        files.push_back({placeName, location.GetHintsFilePath()});
+        for (const auto& subscreen : location.subscreens)
             if (!subscreen->GetHintsFilePath().empty())
                 files.push_back({subscreen->GetName(), subscreen->GetHintsFilePath()});
-        hiddenObjectsHints = std::make_unique<QuestEngine::HiddenObjectsHintManager>(variables, files, *sceneGroup);
+        search_.hiddenObjectsHints =
+            std::make_unique<QuestEngine::HiddenObjectsHintManager>(variables, files, places_->GetScenes());
     }
-    glints = std::make_unique<QuestEngine::GlintManager>(*sceneGroup, hintSystem, parts_.levelKeeper,
+    glints = std::make_unique<QuestEngine::GlintManager>(places_->GetScenes(), hintSystem, parts_.levelKeeper,
                                                          QuestEngine::GlintTiming{6.0f, 9.0f, 5.0f},
-                                                         subscreens.get(), parts_.level->node);
+                                                         &places_->GetCloseUps(), parts_.level->node);
 }
 
 void GameLogic::LoadDialogAndLists() {
-    comments = std::make_unique<QuestEngine::CommentManager>(parts_.textTool);
-    dialog = levelParts.CreateDialog(*this);
+    hud_.comments = std::make_unique<QuestEngine::CommentManager>(parts_.textTool);
+    hud_.dialog = levelParts.CreateDialog(*this);
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
     if (chapter.dialog && chapter.dialog->active)
-        dialog->StartAt(chapter.dialog->name, chapter.dialog->modal, chapter.dialog->position);
-    dialogActiveAtLoad = dialog->IsActive();
-    if (hiddenObjectPlace) rapidClicks = std::make_unique<QuestEngine::RapidClickManager>(difficulty);
-    if (groupManager && groupManager->CountOpenGroups() > 0) {
-        ui->ShowItemList(true);
-        inventory->Show(false);
+        hud_.dialog->StartAt(chapter.dialog->name, chapter.dialog->modal, chapter.dialog->position);
+    hud_.dialogActiveAtLoad = hud_.dialog->IsActive();
+    if (search_.hiddenObjectPlace) search_.rapidClicks = std::make_unique<QuestEngine::RapidClickManager>(difficulty);
+    if (search_.groups && search_.groups->CountOpenGroups() > 0) {
+        hud_.ui->ShowItemList(true);
+        hud_.inventory->Show(false);
     } else {
-        if (groupManager) frame_.groupsCompleted = true;
-        ui->ShowItemList(false);
-        inventory->Show(true);
+        if (search_.groups) frame_.groupsCompleted = true;
+        hud_.ui->ShowItemList(false);
+        hud_.inventory->Show(true);
     }
 }
 
@@ -373,10 +375,10 @@ void GameLogic::LoadLastStep() {
         scorePopups->RestoreFrom(*score);
         scoreManager->Restore(*score);
     }
-    if (rapidClicks) rapidClicks->clickTimes.clear();
+    if (search_.rapidClicks) search_.rapidClicks->clickTimes.clear();
     // A pause asked for while the level loaded is dropped.
     state_ = StateRunning;
-    for (const auto& player : sceneGroup->GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
+    for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
     steps = levelParts.CreateSteps(*this);
     CreateContext();
 }
@@ -387,43 +389,28 @@ LevelContext& GameLogic::GetContext() const {
 }
 
 void GameLogic::CreateContext() {
-    places_ = std::make_unique<LevelPlaces>(placeName, *sceneGroup, locationScene, *subscreens, *variables);
     context_.reset(new LevelContext{parts_,
                                     frame_,
                                     *places_,
-                                    hiddenObjectPlace,
-                                    rewardItemName,
-                                    dialogActiveAtLoad,
+                                    search_,
                                     *variables,
                                     *logicVariables,
                                     difficulty,
                                     *miniGames,
                                     *videoManager,
-                                    diary.get(),
-                                    artefactBook.get(),
-                                    travelMap.get(),
-                                    comments.get(),
-                                    ui.get(),
-                                    inventory.get(),
-                                    dialog.get(),
+                                    books_,
+                                    hud_,
                                     hintSystem,
-                                    groupManager.get(),
-                                    hiddenObjectsHints.get(),
-                                    rapidClicks.get(),
-                                    dropZones,
-                                    alwaysAllowClicksLayers,
-                                    doNotDiscardLayers,
-                                    noRapidClicksLayers,
                                     layerWindows[HintArrowsWindow].get(),
                                     layerWindows[TopRunesWindow].get()});
 }
 
 void GameLogic::CreateDiary() {
-    diary = CreateBook({"diary", "data\\diary\\scene.xml", "sounds/ui/book_open", "sounds/ui/book_close"});
+    books_.diary = CreateBook({"diary", "data\\diary\\scene.xml", "sounds/ui/book_open", "sounds/ui/book_close"});
 }
 
 void GameLogic::CreateArtefactBook() {
-    artefactBook = CreateBook(
+    books_.artefactBook = CreateBook(
         {"artefact", "data\\artefact\\scene.xml", "sounds/ui/artefact_open", "sounds/ui/artefact_close"});
 }
 
@@ -437,11 +424,11 @@ std::unique_ptr<QuestEngine::Diary> GameLogic::CreateBook(const QuestEngine::Dia
 
 void GameLogic::CreateTravelMap() {
     Profile& profile = *parts_.profile;
-    travelMap = std::make_unique<QuestEngine::TravelMap>(
+    books_.travelMap = std::make_unique<QuestEngine::TravelMap>(
         parts_.gameData, parts_.sounds, profile.currentChapter == QuestEngine::ProfileHOG::BonusChapter,
         parts_.textTool, hintSystem, difficulty.hintEnabled, variables, layerWindows[MapWindow].get());
-    profile.LoadSceneState(&travelMap->GetScene(), "_map");
-    travelMap->UpdateAvailability();
+    profile.LoadSceneState(&books_.travelMap->GetScene(), "_map");
+    books_.travelMap->UpdateAvailability();
 }
 
 std::wstring GameLogic::ChapterFile(const std::string& prefix, const std::string& suffix) {
@@ -450,13 +437,15 @@ std::wstring GameLogic::ChapterFile(const std::string& prefix, const std::string
 
 void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& name) {
     SceneTools::SceneLayerContainer& layers = *scene->GetLayerContainer();
+    LevelLayerRules& rules = places_->GetLayerRules();
     for (const auto& owned : layers.GetLayers()) {
         SceneTools::SceneLayer* layer = owned.get();
         GameTools::XMLNode<char>* element = layer->GetElement();
-        if (HasAttribute(element, "accepts_items")) dropZones.push_back(std::make_unique<QuestEngine::DropZone>(layer));
-        const bool inventoryItem = inventory && inventory->IsInventoryItem(layer->GetName());
-        QuestEngine::Item* hiddenObject = groupManager ? groupManager->FindItem(layer->GetName()) : nullptr;
-        if (inventoryItem && hiddenObject) rewardItemName = hiddenObject->name;
+        if (HasAttribute(element, "accepts_items"))
+            places_->GetDropZones().push_back(std::make_unique<QuestEngine::DropZone>(layer));
+        const bool inventoryItem = hud_.inventory && hud_.inventory->IsInventoryItem(layer->GetName());
+        QuestEngine::Item* hiddenObject = search_.groups ? search_.groups->FindItem(layer->GetName()) : nullptr;
+        if (inventoryItem && hiddenObject) search_.rewardItemName = hiddenObject->name;
         if (const char* miniGame = element ? element->GetAttribute("mini_game_name") : nullptr) {
             SceneTools::SceneLayer* clickArea = layer;
             const char* areaPath = element->GetAttribute("mini_game_click_area_layer");
@@ -464,9 +453,9 @@ void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& na
                 if (SceneTools::SceneLayer* area = scene->GetLayer(areaPath)) clickArea = area;
             miniGames->RegisterMiniGame(clickArea, scene, miniGame, layer);
         }
-        if (FlagAttribute(element, "no_rapid_clicks")) noRapidClicksLayers.push_back(layer);
-        if (FlagAttribute(element, "always_allow_clicks")) alwaysAllowClicksLayers.push_back(layer);
-        if (FlagAttribute(element, "do_not_discard_item")) doNotDiscardLayers.push_back(layer);
+        if (FlagAttribute(element, "no_rapid_clicks")) rules.noRapidClicksLayers.push_back(layer);
+        if (FlagAttribute(element, "always_allow_clicks")) rules.alwaysAllowClicksLayers.push_back(layer);
+        if (FlagAttribute(element, "do_not_discard_item")) rules.doNotDiscardLayers.push_back(layer);
         Kestrix::GUIWindow* window = layer->GetWindow();
         if (window && (hiddenObject || inventoryItem || layer->GetName().find("active_zone") != std::string::npos ||
                        HasAttribute(element, "cheat_highlight"))) {
@@ -487,7 +476,7 @@ void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& na
     ApplySavedCameraAndVideo();
     for (const auto& owned : layers.GetLayers()) {
         SceneTools::SceneLayer* layer = owned.get();
-        if (!inventory || !inventory->IsInventoryItem(layer->GetName())) continue;
+        if (!hud_.inventory || !hud_.inventory->IsInventoryItem(layer->GetName())) continue;
         if (variables->GetVarRef(ScriptNames::kCollected + name + "-" + layer->GetPath()).empty()) continue;
         // Collected on an earlier visit: neither seen nor clicked again.
         if (Kestrix::GUIWindow* window = layer->GetWindow()) {

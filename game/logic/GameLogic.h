@@ -6,10 +6,13 @@
 // the level into the chapter folder when it is deleted.
 
 #include "game/logic/DifficultyParameters.h"
+#include "game/logic/LevelBooks.h"
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/LevelContext.h"
+#include "game/logic/LevelHud.h"
 #include "game/logic/LevelParts.h"
 #include "game/logic/LevelPlaces.h"
+#include "game/logic/LevelSearch.h"
 #include "engine/gui/GUIWindowHandle.h"
 #include "game/shell/LevelLogic.h"
 #include "scenetools/layers/SceneEventManager.h"
@@ -19,7 +22,7 @@
 #include <string>
 #include <vector>
 
-// The pieces the frame steps share are declared with LevelContext.
+// The pieces the frame steps share are declared with LevelContext and its parts.
 namespace Kestrix {
 class Camera;
 class FolderChanges;
@@ -34,7 +37,6 @@ struct DiaryConfig;
 class EditionState;
 class GlintManager;
 class HoAlternativeMinigame;
-class LocationInfo;
 struct SceneInfo;
 }  // namespace QuestEngine
 namespace SceneTools {
@@ -90,7 +92,7 @@ public:
     int32_t GetLoadingCounter() const { return loadingCounter; }
     SceneTools::SceneVariableManager& GetVariables() const { return *variables; }
     DifficultyParameters& GetDifficulty() { return difficulty; }
-    QuestEngine::GroupManager* GetGroups() const { return groupManager.get(); }
+    QuestEngine::GroupManager* GetGroups() const { return search_.groups.get(); }
     QuestEngine::GlintManager* GetGlints() const { return glints.get(); }
     QuestEngine::HintSystem* GetHintSystem() const { return hintSystem; }
     SceneTools::SceneCameraAnimation& GetCameraAnimation() const { return *cameraAnimation; }
@@ -98,8 +100,8 @@ public:
     Kestrix::GUIWindow* GetLayerWindow(size_t index) const { return layerWindows[index].get(); }
     const std::vector<std::unique_ptr<GameTools::Sprite2D>>& GetHighlightSprites() const { return highlightSprites; }
     GameLogicStepsBase* GetSteps() const { return steps.get(); }
-    bool IsBookOpen() const;
-    bool IsMapOpen() const;
+    bool IsBookOpen() const { return books_.IsBookOpen(); }
+    bool IsMapOpen() const { return books_.IsMapOpen(); }
     bool IsHoAlternativeOpen() const { return hoAlternative != nullptr; }
     bool IsVolumeLowered() const { return volumeLowered; }
     QuestEngine::HoAlternativeMinigame* GetHoAlternative() const { return hoAlternative.get(); }
@@ -189,16 +191,13 @@ private:
     LevelLogicParts parts_;
     LevelPartsFactory& levelParts;
     std::string placeName;
-    bool hiddenObjectPlace = false;
     bool loaded = false;
     int32_t loadingCounter = 0;
-    bool dialogActiveAtLoad = false;
     bool gameOver = false;
     std::string congratsWindowName;
     LevelFrame frame_;
     bool volumeLowered = false;
     bool hintSystemTaken = false;
-    std::string rewardItemName;
 
     DifficultyParameters difficulty;
     SceneTools::SceneVariableManager* variables = nullptr;
@@ -214,10 +213,11 @@ private:
     std::unique_ptr<ScorePopupQueueBase> scorePopups;
     std::unique_ptr<SceneTools::SceneEffectsFactoryBase> effectsFactory;
     std::unique_ptr<SceneTools::SceneEventManager> eventManager;
-    std::unique_ptr<SceneTools::ScenePlayersGroup> sceneGroup;
+    // The scenes as places: made with the scene group, kept to the end of
+    // the teardown.
+    std::unique_ptr<LevelPlaces> places_;
     std::unique_ptr<QuestEngine::MiniGamesFactoryBase> miniGamesFactory;
     std::unique_ptr<QuestEngine::MiniGamesManager> miniGames;
-    std::unique_ptr<QuestEngine::LocationInfo> location;
     Kestrix::Timer* playTimer = nullptr;
     std::unique_ptr<VideoManager> videoManager;
     Kestrix::Camera* camera = nullptr;
@@ -226,28 +226,14 @@ private:
     bool cameraAtRest_ = false;
     Kestrix::Timer* loadTimer = nullptr;
     QuestEngine::SceneInfo* sceneInfo = nullptr;
-    std::unique_ptr<QuestEngine::GroupManager> groupManager;
-    std::unique_ptr<InventoryBarBase> inventory;
-    SceneTools::ScenePlayer* locationScene = nullptr;
-    std::unique_ptr<QuestEngine::SubscreenManager> subscreens;
-    std::unique_ptr<QuestEngine::Diary> diary;
-    std::unique_ptr<QuestEngine::Diary> artefactBook;
-    std::unique_ptr<QuestEngine::TravelMap> travelMap;
-    std::unique_ptr<UIBase> ui;
-    std::unique_ptr<QuestEngine::HiddenObjectsHintManager> hiddenObjectsHints;
+    LevelSearch search_;
+    LevelHud hud_;
+    LevelBooks books_;
     std::unique_ptr<QuestEngine::GlintManager> glints;
-    std::unique_ptr<QuestEngine::CommentManager> comments;
-    std::unique_ptr<DialogBase> dialog;
-    std::unique_ptr<QuestEngine::RapidClickManager> rapidClicks;
     std::unique_ptr<QuestEngine::HoAlternativeMinigame> hoAlternative;
     std::unique_ptr<GameLogicStepsBase> steps;
     // Made when the level has loaded, dropped first at teardown.
-    std::unique_ptr<LevelPlaces> places_;
     std::unique_ptr<LevelContext> context_;
-    std::vector<std::unique_ptr<QuestEngine::DropZone>> dropZones;
-    std::vector<SceneTools::SceneLayer*> alwaysAllowClicksLayers;
-    std::vector<SceneTools::SceneLayer*> doNotDiscardLayers;
-    std::vector<SceneTools::SceneLayer*> noRapidClicksLayers;
     std::vector<std::unique_ptr<GameTools::Sprite2D>> highlightSprites;
     bool highlightsShown = false;
     // The data root, watched for the developer's file of inventory items.

@@ -104,14 +104,14 @@ void GameLogic::UpdateCameraAnimation() {
     if (playing || !cameraAtRest_) animation.ApplyModelToCamera();
     cameraAtRest_ = !playing;
     if (playing)
-        for (const auto& player : sceneGroup->GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
+        for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
 }
 
 void GameLogic::UpdateMenuButton() {
     GUIGameUI* gui = parts_.gui;
     if (!gui) return;
     GameLogicVariableManager& vars = *logicVariables;
-    const bool out = !parts_.upperWindow->effectiveVisible || dialog->IsActive() ||
+    const bool out = !parts_.upperWindow->effectiveVisible || hud_.dialog->IsActive() ||
                      vars[VarFullscreenVideoState] == "playing" || vars.IsSet(VarHideUi);
     if (out == gui->IsMenuButtonIn()) gui->SetMenuButtonOut(out);
 }

@@ -36,12 +36,6 @@ constexpr const char* kLastAchievement = "achievment_10";
 
 }  // namespace GameLogicFrame
 
-bool GameLogic::IsBookOpen() const {
-    return (diary && diary->IsOpen()) || (artefactBook && artefactBook->IsOpen());
-}
-
-bool GameLogic::IsMapOpen() const { return travelMap && travelMap->IsOpen(); }
-
 void GameLogic::ReadOpen() {
     frame_.open.book = IsBookOpen();
     frame_.open.map = IsMapOpen();
@@ -86,9 +80,10 @@ bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {
     // The diary closes at once, so the click that closed it is spent: it
     // reaches no scene in this frame.
     bool clickSpent = false;
-    if (diary->IsOpen() && !diary->GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
-        dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !ui->IsBusy()) {
-        diary->Close();
+    QuestEngine::Diary& diary = *books_.diary;
+    if (diary.IsOpen() && !diary.GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
+        dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !hud_.ui->IsBusy()) {
+        diary.Close();
         ReadOpen();
         clickSpent = true;
     }
@@ -133,19 +128,21 @@ void GameLogic::UpdateClicks(bool mousePressed, bool clickSpent) {
 void GameLogic::UpdateScenesAndSound(bool bookOpen) {
     const GameLogicVariableManager& vars = *logicVariables;
     QuestEngine::MiniGameBase* openGame = miniGames->GetOpenMiniGame();
-    subscreens->closeControlsEnabled = (!openGame || openGame->IsCloseAllowed()) &&
-                                       !vars.IsSet(VarDisableCloseSubscreen) && !vars.IsSet(VarLockScene) &&
-                                       !diary->IsOpen() && !IsMapOpen();
-    subscreens->Update(frame_.paused, false, frame_.input);
+    QuestEngine::SubscreenManager& closeUps = places_->GetCloseUps();
+    closeUps.closeControlsEnabled = (!openGame || openGame->IsCloseAllowed()) &&
+                                    !vars.IsSet(VarDisableCloseSubscreen) && !vars.IsSet(VarLockScene) &&
+                                    !books_.diary->IsOpen() && !IsMapOpen();
+    closeUps.Update(frame_.paused, false, frame_.input);
 
     ServeSoundGroupRequest(VarMuteSoundGroups, true);
     ServeSoundGroupRequest(VarUnmuteSoundGroups, false);
-    for (const auto& player : sceneGroup->GetPlayers())
+    SceneTools::ScenePlayersGroup& scenes = places_->GetScenes();
+    for (const auto& player : scenes.GetPlayers())
         if (SceneTools::SceneSoundManager* sounds = player->GetSoundManager()) sounds->SetPaused(frame_.paused);
     UpdateVolumes(bookOpen || IsMapOpen());
 
-    sceneGroup->SetPaused(frame_.paused);
-    sceneGroup->Update();
+    scenes.SetPaused(frame_.paused);
+    scenes.Update();
 }
 
 // The camera, the close-up asked for, the HUD's button and right click, the
@@ -160,12 +157,12 @@ void GameLogic::UpdateHudAndBooks() {
     frame_.open.alternative = hoAlternative.get();
     steps->UpdateHud(level);
 
-    diary->Update(frame_.paused, frame_.input);
-    artefactBook->Update(frame_.paused, frame_.input);
-    travelMap->Update(frame_.paused);
+    books_.diary->Update(frame_.paused, frame_.input);
+    books_.artefactBook->Update(frame_.paused, frame_.input);
+    books_.travelMap->Update(frame_.paused);
     miniGames->Update(frame_.paused, frame_.diaryOpen, frame_.mapOpen, frame_.input);
     (*logicVariables)[VarInventoryItemOnMouse] =
-        inventory->IsDraggingItem() ? inventory->GetActiveItemName() : std::string();
+        hud_.inventory->IsDraggingItem() ? hud_.inventory->GetActiveItemName() : std::string();
 }
 
 // What the scripts asked for this frame: items, comments, collected
@@ -178,7 +175,8 @@ void GameLogic::ServeScriptRequests() {
     steps->ProcessComments(level);
     UpdateGlints();
     steps->UpdateHiddenObjectFlights();
-    if (groupManager && locationScene) groupManager->UpdateLayerStates(*locationScene);
+    SceneTools::ScenePlayer* place = places_->GetLocationScene();
+    if (search_.groups && place) search_.groups->UpdateLayerStates(*place);
 
     if (vars.IsSet(VarCollectHoItem)) {
         const std::string name = vars[VarCollectHoItem];
@@ -204,21 +202,24 @@ void GameLogic::ServeScriptRequests() {
 
 void GameLogic::UpdateScenePermission(bool clickSpent) {
     if (!frame_.currentScene) return;
-    const bool itemActive = inventory->IsDraggingItem();
-    const bool enabled = !clickSpent && !frame_.paused && !ui->IsBusy() && !inventory->IsUnderCursor() &&
-                         (!itemActive || frame_.hovered.alwaysAllowClicks) && !inventory->IsGiveItemPopUpOpen() &&
-                         !inventory->IsItemInUseAnimation() && !inventory->AreItemsFlying() && !dialog->IsActive() &&
+    InventoryBarBase& bar = *hud_.inventory;
+    UIBase& ui = *hud_.ui;
+    const bool itemActive = bar.IsDraggingItem();
+    const bool enabled = !clickSpent && !frame_.paused && !ui.IsBusy() && !bar.IsUnderCursor() &&
+                         (!itemActive || frame_.hovered.alwaysAllowClicks) && !bar.IsGiveItemPopUpOpen() &&
+                         !bar.IsItemInUseAnimation() && !bar.AreItemsFlying() && !hud_.dialog->IsActive() &&
                          !IsBookOpen() && !IsMapOpen() && !logicVariables->IsSet(VarLockScene) &&
-                         !IsHoAlternativeOpen() && !ui->IsPenaltyPlaying();
+                         !IsHoAlternativeOpen() && !ui.IsPenaltyPlaying();
     frame_.currentScene->GetLayerContainer()->SetAcceptsInput(enabled);
 }
 
 bool GameLogic::MayClickLeft() const {
     const bool shaking = parts_.cursor && parts_.cursor->shaking;
-    return frame_.currentScene && !frame_.paused && !inventory->IsGiveItemPopUpOpen() && !inventory->IsUnderCursor() &&
-           !inventory->AreItemsFlying() && !shaking && !logicVariables->IsSet(VarLockScene) &&
-           !ui->IsPenaltyPlaying() && !ui->IsBusy() && !dialog->IsActive() && !IsMapOpen() &&
-           !IsHoAlternativeOpen() && !IsBookOpen();
+    const InventoryBarBase& bar = *hud_.inventory;
+    const UIBase& ui = *hud_.ui;
+    return frame_.currentScene && !frame_.paused && !bar.IsGiveItemPopUpOpen() && !bar.IsUnderCursor() &&
+           !bar.AreItemsFlying() && !shaking && !logicVariables->IsSet(VarLockScene) && !ui.IsPenaltyPlaying() &&
+           !ui.IsBusy() && !hud_.dialog->IsActive() && !IsMapOpen() && !IsHoAlternativeOpen() && !IsBookOpen();
 }
 
 void GameLogic::ServeSoundGroupRequest(int32_t slot, bool mute) {
@@ -227,7 +228,7 @@ void GameLogic::ServeSoundGroupRequest(int32_t slot, bool mute) {
     // Text that is no number means group 0.
     const uint32_t group = static_cast<uint32_t>(std::strtoul(request.c_str(), nullptr, 10));
     bool known = false;
-    for (const auto& player : sceneGroup->GetPlayers()) {
+    for (const auto& player : places_->GetScenes().GetPlayers()) {
         SceneTools::SceneSoundManager* sounds = player->GetSoundManager();
         if (!sounds || sounds->GetGroups().count(group) == 0) continue;
         sounds->MuteSoundsGroup(group, mute);

@@ -44,15 +44,16 @@ void SetClicks(SceneTools::ScenePlayer* scene, bool accepts) {
 }  // namespace
 
 void GameLogic::UpdateCurrentScene() {
-    frame_.currentScene = locationScene;
-    const QuestEngine::Subscreen* open = subscreens ? subscreens->GetCurrent() : nullptr;
+    SceneTools::ScenePlayer* place = places_->GetLocationScene();
+    frame_.currentScene = place;
+    const QuestEngine::Subscreen* open = places_->GetCloseUps().GetCurrent();
     if (open) {
         frame_.currentScene = open->GetScene();
-        SetClicks(locationScene, false);
+        SetClicks(place, false);
         if (const QuestEngine::Subscreen* parent = open->GetParent()) SetClicks(parent->GetScene(), false);
         frame_.currentSceneName = open->GetName();
     } else {
-        SetClicks(locationScene, true);
+        SetClicks(place, true);
         frame_.currentSceneName = placeName;
     }
     (*logicVariables)[VarCurrentScene] = frame_.currentSceneName;
@@ -65,25 +66,26 @@ void GameLogic::CloseSubscreen() {
         const std::string name = pendingSubscreen;
         pendingSubscreen.clear();
         vars.ClearSlot(VarOpenSubscreen);
-        subscreens->OpenSubscreen(name);
+        places_->GetCloseUps().OpenSubscreen(name);
     } else if (vars.IsSet(VarOpenSubscreen)) {
         const std::string name = vars[VarOpenSubscreen];
         vars.ClearSlot(VarOpenSubscreen);
-        subscreens->OpenSubscreen(name);
+        places_->GetCloseUps().OpenSubscreen(name);
     }
     if (vars.IsSet(VarCloseSubscreen)) {
         const std::string name = vars[VarCloseSubscreen];
-        QuestEngine::Subscreen* subscreen = subscreens->FindSubscreen(name);
+        QuestEngine::SubscreenManager& closeUps = places_->GetCloseUps();
+        QuestEngine::Subscreen* subscreen = closeUps.FindSubscreen(name);
         if (!subscreen)
             Kestrix::LogAbort(L"CloseSubscreen: Cannot find subscreen '" + Kestrix::FromUtf8(name) + L"'!");
-        subscreens->CloseSubscreen(subscreen);
+        closeUps.CloseSubscreen(subscreen);
         vars.ClearSlot(VarCloseSubscreen);
     }
 }
 
 void GameLogic::GoToPlace(const std::string& place) {
     if (!parts_.levels) Kestrix::LogAbort(L"(GameLogic::GoToPlace): The level has no level manager");
-    subscreens->CloseAll();
+    places_->GetCloseUps().CloseAll();
     parts_.profile->SetCurrentLocation(parts_.levels->FindLevelByPlace(place));
     SetState(StateFinished);
     gameOver = false;
@@ -109,13 +111,13 @@ void GameLogic::UpdateGlints() {
 
 void GameLogic::UpdateHoAlternative() {
     if (hoAlternative) hoAlternative->Refresh(frame_.paused || IsBookOpen() || IsMapOpen(), frame_.input);
-    if (!ui->HasGroupList() || !groupManager) return;
+    if (!hud_.ui->HasGroupList() || !search_.groups) return;
     GameLogicVariableManager& vars = *logicVariables;
     if (hoAlternative) {
         if (hoAlternative->HasFoundItem()) {
             // One object of the first open group, or every object of a random one.
-            const bool single = groupManager->singleGroupMode;
-            QuestEngine::Group* group = single ? groupManager->GetFirstOpenGroup() : ui->PickRandomOpenGroup();
+            const bool single = search_.groups->singleGroupMode;
+            QuestEngine::Group* group = single ? search_.groups->GetFirstOpenGroup() : hud_.ui->PickRandomOpenGroup();
             if (group) {
                 for (const auto& object : group->GetItems()) {
                     if (object->found) continue;
@@ -126,9 +128,9 @@ void GameLogic::UpdateHoAlternative() {
             }
             float x = 0.0f;
             float y = 0.0f;
-            if (group && !ui->HighlightGroupTitle(group, x, y)) x = y = 0.0f;
+            if (group && !hud_.ui->HighlightGroupTitle(group, x, y)) x = y = 0.0f;
             hoAlternative->FlyFoundItemTo(x, y);
-            if (groupManager->CountOpenGroups() == 0) hoAlternative->OnAllItemsFound();
+            if (search_.groups->CountOpenGroups() == 0) hoAlternative->OnAllItemsFound();
         }
         if (!frame_.paused && hoAlternative->IsFinished()) {
             parts_.profile->GetCurrentEdition().SaveHoAlternativeState(*hoAlternative, placeName);
@@ -143,10 +145,10 @@ void GameLogic::UpdateHoAlternative() {
                                                         parts_.level->node);
     parts_.profile->GetCurrentEdition().LoadHoAlternativeState(placeName, *hoAlternative);
     int32_t count = 0;
-    if (groupManager->singleGroupMode) {
-        if (const QuestEngine::Group* first = groupManager->GetFirstOpenGroup()) count = first->CountUnfound();
+    if (search_.groups->singleGroupMode) {
+        if (const QuestEngine::Group* first = search_.groups->GetFirstOpenGroup()) count = first->CountUnfound();
     } else {
-        count = groupManager->CountOpenGroups();
+        count = search_.groups->CountOpenGroups();
     }
     hoAlternative->SetItemCount(count);
 }

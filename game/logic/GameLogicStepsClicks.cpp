@@ -74,11 +74,11 @@ Kestrix::Vector2 CursorPosition() {
     return gui ? gui->GetCursorPosition() : Kestrix::Vector2(0.0f, 0.0f);
 }
 
-bool IsDialogRunning(LevelContext& level) { return level.dialog && level.dialog->IsActive(); }
+bool IsDialogRunning(LevelContext& level) { return level.hud.dialog && level.hud.dialog->IsActive(); }
 
-bool IsArtefactOpen(LevelContext& level) { return level.artefactBook && level.artefactBook->IsOpen(); }
+bool IsArtefactOpen(LevelContext& level) { return level.books.artefactBook && level.books.artefactBook->IsOpen(); }
 
-bool IsDiaryOpen(LevelContext& level) { return level.diary && level.diary->IsOpen(); }
+bool IsDiaryOpen(LevelContext& level) { return level.books.diary && level.books.diary->IsOpen(); }
 
 bool Contains(const std::vector<SceneTools::SceneLayer*>& layers, const SceneTools::SceneLayer* layer) {
     return std::find(layers.begin(), layers.end(), layer) != layers.end();
@@ -89,9 +89,10 @@ bool Contains(const std::vector<SceneTools::SceneLayer*>& layers, const SceneToo
 void GameLogicSteps::SetHoveredFlags(LevelContext& level) {
     const SceneTools::SceneLayer* top =
         level.frame.currentScene ? level.frame.currentScene->GetLayerContainer()->GetFirstHovered() : nullptr;
-    level.frame.hovered.alwaysAllowClicks = top && Contains(level.alwaysAllowClicksLayers, top);
-    level.frame.hovered.doNotDiscardItem = top && Contains(level.doNotDiscardLayers, top);
-    level.frame.hovered.noRapidClicks = top && Contains(level.noRapidClicksLayers, top);
+    const LevelLayerRules& rules = level.places.GetLayerRules();
+    level.frame.hovered.alwaysAllowClicks = top && Contains(rules.alwaysAllowClicksLayers, top);
+    level.frame.hovered.doNotDiscardItem = top && Contains(rules.doNotDiscardLayers, top);
+    level.frame.hovered.noRapidClicks = top && Contains(rules.noRapidClicksLayers, top);
 }
 
 void GameLogicSteps::ClassifyHoveredLayer(LevelContext& level) { SetHoveredFlags(level); }
@@ -101,7 +102,7 @@ void GameLogicSteps::HandleClick(LevelContext& level) {
     if (!scene) return;
     SceneTools::SceneLayer* top = scene->GetLayerContainer()->GetFirstHovered();
     Inventory& bar = bar_;
-    if (level.hiddenObjectPlace) {
+    if (level.search.hiddenObjectPlace) {
         HandleHiddenObjectClick(level, *scene, top);
     } else if (bar.GetActiveSlot()) {
         HandleItemClick(level, bar);
@@ -127,7 +128,7 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
         Kestrix::LogMessageText(Kestrix::ToWide(top->GetPath()));
         close = top->GetPath().find("close_button/selection") != std::string::npos ||
                 top->GetPath().find("/tarquell") != std::string::npos;
-        if (QuestEngine::GroupManager* groups = level.groups) {
+        if (QuestEngine::GroupManager* groups = level.search.groups.get()) {
             QuestEngine::Group* group = groups->FindGroupOfItem(top->GetName());
             title = group && hud.GetItemList() ? hud.GetItemList()->FindTitle(group) : nullptr;
             item = groups->FindItem(top->GetName());
@@ -145,9 +146,9 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
                 !hud.IsBusy();
     }
     if (!wrong) return;
-    const bool penalty = level.ui->IsPenaltyPlaying();
+    const bool penalty = level.hud.ui->IsPenaltyPlaying();
     if (!level.frame.hovered.noRapidClicks && !penalty) {
-        if (QuestEngine::RapidClickManager* clicks = level.rapidClicks) clicks->RegisterClick();
+        if (QuestEngine::RapidClickManager* clicks = level.search.rapidClicks.get()) clicks->RegisterClick();
         if (level.parts.sounds) level.parts.sounds->Play("sounds/ho_bad_click");
     }
     const Kestrix::Vector2 at = CursorPosition();
@@ -186,7 +187,7 @@ void GameLogicSteps::HandleEmptyHandedClick(LevelContext& level, SceneTools::Sce
         window->UpdateVisibility();
     }
     top.SetEnabled(false);
-    if (QuestEngine::RapidClickManager* clicks = level.rapidClicks) clicks->clickTimes.clear();
+    if (QuestEngine::RapidClickManager* clicks = level.search.rapidClicks.get()) clicks->clickTimes.clear();
     level.places.MarkCollected(top.GetPath(), level.places.GetSceneName(&scene));
     if (level.hints) level.hints->OnItemCollected(pick);
 }
@@ -218,12 +219,12 @@ void GameLogicSteps::HandleItemClick(LevelContext& level, Inventory& bar) {
     QuestEngine::InventoryItemInfo& info = held->GetInfo();
     const std::string itemName = info.GetName();
     SceneTools::SceneVariableManager& variables = level.variables;
-    QuestEngine::CommentManager* comments = level.comments;
+    QuestEngine::CommentManager* comments = level.hud.comments.get();
     std::wstring comment;
     bool found = false;
     bool misused = false;
     if (!level.frame.hovered.alwaysAllowClicks) {
-        const auto& zones = level.dropZones;
+        const auto& zones = level.places.GetDropZones();
         // The zone set up last lies on top.
         for (auto zone = zones.rbegin(); zone != zones.rend() && !found && comment.empty(); ++zone) {
             if (!(*zone)->IsItemOver(held->GetView().GetSprite(), level.frame.currentScene)) continue;
@@ -280,7 +281,7 @@ void GameLogicSteps::HandleRightClick(LevelContext& level) {
 
     InventoryBarConditions conditions;
     conditions.paused = level.frame.paused;
-    conditions.hiddenObjectPlace = level.hiddenObjectPlace;
+    conditions.hiddenObjectPlace = level.search.hiddenObjectPlace;
     conditions.groupsCompletedAtLoad = level.frame.groupsCompleted;
     conditions.dialogRunning = IsDialogRunning(level);
     conditions.blackStripes = vars.IsSet(VarShowBlackStripes);
@@ -314,11 +315,11 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
             name = hud.GetCursorName();
         }
     } else if (IsDiaryOpen(level)) {
-        name = level.diary->GetScene().GetCursorName();
+        name = level.books.diary->GetScene().GetCursorName();
     } else if (IsArtefactOpen(level)) {
-        name = level.artefactBook->GetCursorName();
+        name = level.books.artefactBook->GetCursorName();
     } else if (level.frame.open.map) {
-        name = level.travelMap->GetScene().GetCursorName();
+        name = level.books.travelMap->GetScene().GetCursorName();
     } else if (level.frame.open.alternative) {
         // The alternative draws its own pointer.
     } else if (game && game->HasOwnCursor()) {
@@ -350,9 +351,9 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
 void GameLogicSteps::ProcessRapidClicks(LevelContext& level) {
     UI& hud = hud_;
     RapidClickContext context;
-    context.manager = level.rapidClicks;
+    context.manager = level.search.rapidClicks.get();
     context.paused = level.frame.paused;
-    context.blocked = bar_.GetActiveSlot() || level.inventory->IsGiveItemPopUpOpen() ||
+    context.blocked = bar_.GetActiveSlot() || level.hud.inventory->IsGiveItemPopUpOpen() ||
                       IsDiaryOpen(level) || IsArtefactOpen(level) || level.frame.open.alternative;
     context.penaltyEnabled = level.difficulty.rapidClickPenalty;
     context.textTool = level.parts.textTool;
@@ -366,7 +367,7 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     Inventory& bar = bar_;
     GameLogicVariableManager& vars = level.requests;
     const bool dialog = IsDialogRunning(level);
-    const bool popUp = level.inventory->IsGiveItemPopUpOpen();
+    const bool popUp = level.hud.inventory->IsGiveItemPopUpOpen();
     hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog && !IsDiaryOpen(level) &&
                          !IsArtefactOpen(level) && !level.frame.open.map && !vars.IsSet(VarDisableHint) && !popUp);
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
@@ -375,7 +376,7 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     const bool rules = game && game->IsSkipAllowed();
     bool skipMode = false;
     bool itemList = false;
-    if (level.hiddenObjectPlace) {
+    if (level.search.hiddenObjectPlace) {
         itemList = !rules;
     } else {
         skipMode = itemList = rules;
@@ -415,9 +416,9 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
 void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
     UI& hud = hud_;
     GameLogicVariableManager& vars = level.requests;
-    QuestEngine::Diary* diary = level.diary;
+    QuestEngine::Diary* diary = level.books.diary.get();
     const bool free = !IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
-                      !level.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot();
+                      !level.hud.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot();
     hud.SetDiaryButtonEnabled(free && !IsArtefactOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused);
     if (diary) {
         const bool overHud = hud.GetScene() && hud.GetScene()->GetLayerContainer()->IsAnyHovered();
@@ -434,9 +435,9 @@ void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
 void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     UI& hud = hud_;
     GameLogicVariableManager& vars = level.requests;
-    QuestEngine::Diary* book = level.artefactBook;
+    QuestEngine::Diary* book = level.books.artefactBook.get();
     hud.SetArtefactButtonEnabled(!IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
-                                 !level.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
+                                 !level.hud.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
                                  !IsDiaryOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
                                  !level.frame.open.map);
     if (!book) return;
@@ -453,15 +454,15 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
 }
 
 void GameLogicSteps::ReadOpen(LevelContext& level) {
-    level.frame.open.book = IsDiaryOpen(level) || IsArtefactOpen(level);
-    level.frame.open.map = level.travelMap->IsOpen();
+    level.frame.open.book = level.books.IsBookOpen();
+    level.frame.open.map = level.books.IsMapOpen();
 }
 
 void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
-    QuestEngine::TravelMap& map = *level.travelMap;
+    QuestEngine::TravelMap& map = *level.books.travelMap;
     const std::string clickOnMap = level.variables.GetVar(ScriptNames::kClickOnMap);
     if (map.IsOpen()) {
-        if (map.IsClosePressed() || !clickOnMap.empty() || level.diary->IsOpen()) map.Close();
+        if (map.IsClosePressed() || !clickOnMap.empty() || level.books.diary->IsOpen()) map.Close();
     } else if (!clickOnMap.empty() && !level.requests.IsSet(VarLockScene)) {
         map.Open();
     }

@@ -64,7 +64,7 @@ void MarkHiddenObjectHintUsed(LevelContext& level, UI& hud) {
 // An entry points at something the player can still act on: a listed
 // group's object, or a live layer of the place that is no object at all.
 bool EntryQualifies(LevelContext& level, UI& hud, const QuestEngine::HintTarget& entry) {
-    QuestEngine::GroupManager* groups = level.groups;
+    QuestEngine::GroupManager* groups = level.search.groups.get();
     if (groups && groups->FindItem(entry.name)) {
         const QuestEngine::Group* group = groups->FindGroupOfItem(entry.name);
         return group && hud.GetItemList() && hud.GetItemList()->FindTitle(group);
@@ -93,7 +93,7 @@ void ShowHiddenObjectHint(LevelContext& level, UI& hud) {
     if (level.frame.groupsCompleted) return;
     if (QuestEngine::HoAlternativeMinigame* alternative = level.frame.open.alternative)
         return ShowAlternativeHint(level, hud, *alternative);
-    const QuestEngine::HiddenObjectsHintManager* manager = level.hiddenObjectsHints;
+    const QuestEngine::HiddenObjectsHintManager* manager = level.search.hiddenObjectsHints.get();
     if (!manager || !level.frame.currentScene) return;
     std::vector<const QuestEngine::HintRecord*> hints;
     manager->SelectAvaliableHints(level.frame.currentSceneName, hints);
@@ -192,7 +192,7 @@ void GameLogicSteps::UpdateHintAndSkip(LevelContext& level) {
 
     if (!hud.IsHintButtonPushed() && !developerKey) return;
     if (!difficulty.hintEnabled) return ShowUnavailable(level, hud, "gameplay/ui/hint_unavailable");
-    if (level.hiddenObjectPlace)
+    if (level.search.hiddenObjectPlace)
         ShowHiddenObjectHint(level, hud);
     else
         ShowQuestHint(level, hud, bar_, arrows_);

@@ -61,7 +61,6 @@ void GameLogic::TearDown() {
     Profile& profile = *parts_.profile;
     QuestEngine::EditionState& chapter = profile.GetCurrentEdition();
     context_.reset();
-    places_.reset();
     if (steps) steps->DeleteHiddenObjectFlights();
     SaveProgress(profile, chapter);
     SaveAndReleaseOverlays(profile);
@@ -89,35 +88,35 @@ void GameLogic::SaveProgress(Profile& profile, QuestEngine::EditionState& chapte
         Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::SaveProgress").DeleteTimer(playTimer);
         playTimer = nullptr;
     }
-    if (loaded && groupManager && sceneInfo) {
-        groupManager->SaveToSceneInfo(*sceneInfo);
+    if (loaded && search_.groups && sceneInfo) {
+        search_.groups->SaveToSceneInfo(*sceneInfo);
         chapter.WriteSceneInfo(*sceneInfo);
     }
     if (loaded) {
         profile.mainChapter.WriteHintSystemState();
         profile.bonusChapter.WriteHintSystemState();
     }
-    rapidClicks.reset();
+    search_.rapidClicks.reset();
 }
 
 // The HUD, the two books and the travel map, each with its saved state.
 void GameLogic::SaveAndReleaseOverlays(Profile& profile) {
-    if (ui) {
-        ui->HidePopupItems();
-        if (loaded && ui->GetScene()) profile.SaveUIState(ui->GetScene());
-        ui.reset();
+    if (hud_.ui) {
+        hud_.ui->HidePopupItems();
+        if (loaded && hud_.ui->GetScene()) profile.SaveUIState(hud_.ui->GetScene());
+        hud_.ui.reset();
     }
-    for (std::unique_ptr<QuestEngine::Diary>* book : {&diary, &artefactBook}) {
+    for (std::unique_ptr<QuestEngine::Diary>* book : {&books_.diary, &books_.artefactBook}) {
         if (!*book) continue;
         ProfileSceneStore store(profile);
         (*book)->SaveState(store);
         book->reset();
     }
-    if (travelMap) {
-        profile.SaveSceneState(&travelMap->GetScene(), "_map");
-        travelMap.reset();
+    if (books_.travelMap) {
+        profile.SaveSceneState(&books_.travelMap->GetScene(), "_map");
+        books_.travelMap.reset();
     }
-    hiddenObjectsHints.reset();
+    search_.hiddenObjectsHints.reset();
 }
 
 void GameLogic::SaveAndReleaseScores(Profile& profile) {
@@ -163,25 +162,27 @@ void GameLogic::SaveAndReleaseCameraAndVideo() {
 // The place, its close-ups and the alternative game, then the puzzles and
 // the bar's entries.
 void GameLogic::SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState& chapter) {
-    if (loaded) profile.SaveSceneState(locationScene, placeName);
-    if (subscreens && loaded) {
-        for (const auto& subscreen : subscreens->GetSubscreens())
+    // A loaded level has its close-ups.
+    if (loaded) {
+        profile.SaveSceneState(places_->GetLocationScene(), placeName);
+        QuestEngine::SubscreenManager& closeUps = places_->GetCloseUps();
+        for (const auto& subscreen : closeUps.GetSubscreens())
             profile.SaveSceneState(subscreen->GetScene(), subscreen->GetName());
         if (!chapter.subscreens) chapter.subscreens = std::make_unique<QuestEngine::SubscreenManagerState>();
-        subscreens->SaveState(*chapter.subscreens);
+        closeUps.SaveState(*chapter.subscreens);
     }
     glints.reset();
-    subscreens.reset();
+    places_->ReleaseCloseUps();
     if (hoAlternative) {
         chapter.SaveHoAlternativeState(*hoAlternative, placeName);
         hoAlternative.reset();
     }
     miniGames.reset();
     miniGamesFactory.reset();
-    dropZones.clear();
-    if (loaded && inventory) {
+    places_->GetDropZones().clear();
+    if (loaded && hud_.inventory) {
         if (!chapter.inventory) chapter.inventory = std::make_unique<QuestEngine::InventoryStateList>();
-        inventory->SaveState(*chapter.inventory);
+        hud_.inventory->SaveState(*chapter.inventory);
         profile.mainChapter.WriteInventory();
         profile.bonusChapter.WriteInventory();
     }
@@ -191,20 +192,18 @@ void GameLogic::SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState
 // the comments, the dialog (with its state) and the frame steps.
 void GameLogic::ReleaseLevelPieces(QuestEngine::EditionState& chapter) {
     highlightSprites.clear();
-    alwaysAllowClicksLayers.clear();
-    doNotDiscardLayers.clear();
-    noRapidClicksLayers.clear();
-    locationScene = nullptr;
+    places_->GetLayerRules() = LevelLayerRules();
     frame_.currentScene = nullptr;
-    sceneGroup.reset();
+    places_->ReleaseScenes();
     eventManager.reset();
-    inventory.reset();
-    groupManager.reset();
-    comments.reset();
-    if (loaded && dialog && chapter.dialog) dialog->SaveState(*chapter.dialog);
-    dialog.reset();
+    hud_.inventory.reset();
+    search_.groups.reset();
+    hud_.comments.reset();
+    if (loaded && hud_.dialog && chapter.dialog) hud_.dialog->SaveState(*chapter.dialog);
+    hud_.dialog.reset();
     effectsFactory.reset();
-    location.reset();
+    // The place's description goes with the part, the last of it.
+    places_.reset();
     steps.reset();
     if (Kestrix::Config* config = Kestrix::Config::Get()) config->UnregisterVariable(kGoToVariable);
     layerWindows.clear();

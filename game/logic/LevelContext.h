@@ -5,40 +5,30 @@
 
 #include "questengine/minigames/FrameInput.h"
 
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace Kestrix {
 class GUIWindow;
 }
 namespace QuestEngine {
-class CommentManager;
-class Diary;
-class DropZone;
-class GroupManager;
-class HiddenObjectsHintManager;
 class HoAlternativeMinigame;
 class HintSystem;
 class MiniGamesManager;
-class RapidClickManager;
-class TravelMap;
 }  // namespace QuestEngine
 namespace SceneTools {
-class SceneLayer;
 class ScenePlayer;
 class SceneVariableManager;
 }  // namespace SceneTools
 
 namespace TheGame {
 
-class DialogBase;
 class GameLogicVariableManager;
-class InventoryBarBase;
-class UIBase;
 class VideoManager;
 class DifficultyParameters;
 class LevelPlaces;
+struct LevelBooks;
+struct LevelHud;
+struct LevelSearch;
 struct LevelLogicParts;
 
 // Whether the topmost hovered layer of the current scene is in the lists the
@@ -88,20 +78,17 @@ struct LevelFrame {
     std::string leaveFor;
 };
 
-// The running level's pieces. The references and the pointers to the books,
-// the map and the comments are never null; the hint system,
-// the groups, the object hints and the rapid clicks are null where the level
-// has none.
+// The running level's pieces. The references and the books and the comments
+// they hold are never null; the hint system is null where the level has
+// none, and the search's pieces where the place has no search.
 struct LevelContext {
     const LevelLogicParts& parts;
     LevelFrame& frame;
-    // The place, its close-ups and what is collected where.
+    // The place, its close-ups, their layers' rules and drop zones, and what
+    // is collected where.
     LevelPlaces& places;
-    bool hiddenObjectPlace;
-    // The place's hidden object that is also an inventory item.
-    const std::string& rewardItemName;
-    // A saved dialog was resumed when the level loaded.
-    bool dialogActiveAtLoad;
+    // The place's hidden-object search.
+    LevelSearch& search;
 
     SceneTools::SceneVariableManager& variables;
     // The scripts' requests, read through their slots.
@@ -109,22 +96,10 @@ struct LevelContext {
     const DifficultyParameters& difficulty;
     QuestEngine::MiniGamesManager& miniGames;
     VideoManager& videos;
-    QuestEngine::Diary* diary;
-    QuestEngine::Diary* artefactBook;
-    QuestEngine::TravelMap* travelMap;
-    QuestEngine::CommentManager* comments;
-    UIBase* ui;
-    InventoryBarBase* inventory;
-    DialogBase* dialog;
+    LevelBooks& books;
+    LevelHud& hud;
     QuestEngine::HintSystem* hints;
-    QuestEngine::GroupManager* groups;
-    const QuestEngine::HiddenObjectsHintManager* hiddenObjectsHints;
-    QuestEngine::RapidClickManager* rapidClicks;
 
-    const std::vector<std::unique_ptr<QuestEngine::DropZone>>& dropZones;
-    const std::vector<SceneTools::SceneLayer*>& alwaysAllowClicksLayers;
-    const std::vector<SceneTools::SceneLayer*>& doNotDiscardLayers;
-    const std::vector<SceneTools::SceneLayer*>& noRapidClicksLayers;
     // The parents of the hint runes: over the scenes, and over everything.
     Kestrix::GUIWindow* hintArrowsWindow;
     Kestrix::GUIWindow* topRunesWindow;

@@ -1,14 +1,27 @@
 #pragma once
 // The running level's scenes as places: the place itself, its close-ups and
-// the scene group that holds them all; which scene holds an object's layer,
-// what a scene is called, and what the player has collected where.
+// the scene group that holds them all, with the layers their files mark and
+// the zones that take items; which scene holds an object's layer, what a
+// scene is called, and what the player has collected where.
 
+#include <memory>
 #include <string>
+#include <vector>
 
-namespace QuestEngine {
-class SubscreenManager;
+namespace GameTools {
+template <typename T>
+class XMLNode;
 }
+namespace Kestrix {
+class GUIWindow;
+}
+namespace QuestEngine {
+class DropZone;
+class LocationInfo;
+class SubscreenManager;
+}  // namespace QuestEngine
 namespace SceneTools {
+class SceneEffectsFactoryBase;
 class SceneLayer;
 class ScenePlayer;
 class ScenePlayersGroup;
@@ -17,17 +30,38 @@ class SceneVariableManager;
 
 namespace TheGame {
 
+// The layers the scenes' files mark, gathered as each scene is set up.
+struct LevelLayerRules {
+    std::vector<SceneTools::SceneLayer*> alwaysAllowClicksLayers;
+    std::vector<SceneTools::SceneLayer*> doNotDiscardLayers;
+    std::vector<SceneTools::SceneLayer*> noRapidClicksLayers;
+};
+
 class LevelPlaces {
 public:
-    LevelPlaces(const std::string& placeName, SceneTools::ScenePlayersGroup& scenes,
-                SceneTools::ScenePlayer* locationScene, QuestEngine::SubscreenManager& closeUps,
-                SceneTools::SceneVariableManager& variables);
+    // The group comes first; the place and its close-ups join it as the
+    // level loads.
+    LevelPlaces(const std::string& placeName, SceneTools::SceneVariableManager& variables,
+                std::unique_ptr<SceneTools::ScenePlayersGroup> scenes);
+    ~LevelPlaces();
+
+    // The place's description, read from the level's node.
+    void ReadLocation(GameTools::XMLNode<char>* level);
+    // The place's scene, added to the group.
+    void AddLocationScene(Kestrix::GUIWindow* parent, SceneTools::SceneEffectsFactoryBase* effects);
+    // The close-ups, made on the first call over the place's scene.
+    QuestEngine::SubscreenManager& MakeCloseUps(GameTools::XMLNode<char>* closeUps, const char* folder);
 
     const std::string& GetPlaceName() const { return placeName_; }
+    SceneTools::ScenePlayersGroup& GetScenes() const;
+    const QuestEngine::LocationInfo& GetLocation() const;
     // Null when the place's scene did not load.
-    SceneTools::ScenePlayersGroup& GetScenes() const { return scenes_; }
     SceneTools::ScenePlayer* GetLocationScene() const { return locationScene_; }
-    QuestEngine::SubscreenManager& GetCloseUps() const { return closeUps_; }
+    QuestEngine::SubscreenManager& GetCloseUps() const;
+    LevelLayerRules& GetLayerRules() { return layerRules_; }
+    const LevelLayerRules& GetLayerRules() const { return layerRules_; }
+    std::vector<std::unique_ptr<QuestEngine::DropZone>>& GetDropZones() { return dropZones_; }
+    const std::vector<std::unique_ptr<QuestEngine::DropZone>>& GetDropZones() const { return dropZones_; }
 
     // The first scene of the level holding the object's layer.
     bool FindLayerScene(const std::string& layerPath, SceneTools::ScenePlayer*& scene,
@@ -37,12 +71,20 @@ public:
     // The close-up's name for its scene, else the place's.
     std::string GetSceneName(const SceneTools::ScenePlayer* scene) const;
 
+    // The teardown releases the close-ups and then the scenes, each at its
+    // own point among the level's other pieces.
+    void ReleaseCloseUps();
+    void ReleaseScenes();
+
 private:
     const std::string& placeName_;
-    SceneTools::ScenePlayersGroup& scenes_;
-    SceneTools::ScenePlayer* locationScene_;
-    QuestEngine::SubscreenManager& closeUps_;
     SceneTools::SceneVariableManager& variables_;
+    std::unique_ptr<SceneTools::ScenePlayersGroup> scenes_;
+    std::unique_ptr<QuestEngine::LocationInfo> location_;
+    SceneTools::ScenePlayer* locationScene_ = nullptr;
+    std::unique_ptr<QuestEngine::SubscreenManager> closeUps_;
+    std::vector<std::unique_ptr<QuestEngine::DropZone>> dropZones_;
+    LevelLayerRules layerRules_;
 };
 
 }  // namespace TheGame

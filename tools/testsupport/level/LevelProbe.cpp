@@ -35,31 +35,31 @@ SceneTools::ScenePlayer* LevelProbe::CurrentScene() const {
     return open && open->IsOpen() ? open->GetScene() : Place();
 }
 
-QuestEngine::Diary& LevelProbe::Diary() const { return *Context().diary; }
-QuestEngine::Diary& LevelProbe::ArtefactBook() const { return *Context().artefactBook; }
-QuestEngine::TravelMap& LevelProbe::Map() const { return *Context().travelMap; }
+QuestEngine::Diary& LevelProbe::Diary() const { return *Context().books.diary; }
+QuestEngine::Diary& LevelProbe::ArtefactBook() const { return *Context().books.artefactBook; }
+QuestEngine::TravelMap& LevelProbe::Map() const { return *Context().books.travelMap; }
 QuestEngine::MiniGamesManager& LevelProbe::MiniGames() const { return Context().miniGames; }
 TheGame::VideoManager& LevelProbe::Videos() const { return Context().videos; }
 TheGame::GameLogicVariableManager& LevelProbe::Requests() const { return Context().requests; }
 QuestEngine::HintSystem* LevelProbe::Hints() const { return Context().hints; }
 const QuestEngine::HiddenObjectsHintManager* LevelProbe::HiddenObjectsHints() const {
-    return Context().hiddenObjectsHints;
+    return Context().search.hiddenObjectsHints.get();
 }
-bool LevelProbe::IsHiddenObjectPlace() const { return Context().hiddenObjectPlace; }
-const std::string& LevelProbe::RewardItemName() const { return Context().rewardItemName; }
-TheGame::InventoryBarBase& LevelProbe::BarPiece() const { return *Context().inventory; }
+bool LevelProbe::IsHiddenObjectPlace() const { return Context().search.hiddenObjectPlace; }
+const std::string& LevelProbe::RewardItemName() const { return Context().search.rewardItemName; }
+TheGame::InventoryBarBase& LevelProbe::BarPiece() const { return *Context().hud.inventory; }
 
 const std::vector<std::unique_ptr<QuestEngine::DropZone>>& LevelProbe::DropZones() const {
-    return Context().dropZones;
+    return Context().places.GetDropZones();
 }
 const std::vector<SceneTools::SceneLayer*>& LevelProbe::AlwaysAllowClicksLayers() const {
-    return Context().alwaysAllowClicksLayers;
+    return Context().places.GetLayerRules().alwaysAllowClicksLayers;
 }
 const std::vector<SceneTools::SceneLayer*>& LevelProbe::DoNotDiscardLayers() const {
-    return Context().doNotDiscardLayers;
+    return Context().places.GetLayerRules().doNotDiscardLayers;
 }
 const std::vector<SceneTools::SceneLayer*>& LevelProbe::NoRapidClicksLayers() const {
-    return Context().noRapidClicksLayers;
+    return Context().places.GetLayerRules().noRapidClicksLayers;
 }
 
 TheGame::UI& LevelProbe::Hud() const { return *Pieces().ui; }
