@@ -11,6 +11,7 @@
 #include "game/hud/UI.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/SoundLibrary.h"
+#include "gametools/Sprite2D.h"
 #include "gametools/SpriteManager.h"
 #include "guitools/GUIFontTool.h"
 #include "guitools/GUITextTool.h"
