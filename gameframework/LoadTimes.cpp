@@ -7,22 +7,9 @@
 
 namespace GameFramework {
 
-LoadTimes::LoadTimes() {
-    if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) {
-        timer_ = timers->CreateTimer(0.0f, true);
-    } else {
-        timer_ = new Kestrix::Timer(0.0f, true);
-        ownTimer_ = true;
-    }
-}
+LoadTimes::LoadTimes(Kestrix::TimerManager& timers) : timers_(timers), timer_(timers.CreateTimer(0.0f, true)) {}
 
-LoadTimes::~LoadTimes() {
-    if (ownTimer_) {
-        delete timer_;
-    } else if (Kestrix::TimerManager* timers = Kestrix::TimerManager::Get()) {
-        timers->DeleteTimer(timer_);
-    }
-}
+LoadTimes::~LoadTimes() { timers_.DeleteTimer(timer_); }
 
 void LoadTimes::Checkpoint() { checkpoints_.push_back(timer_->GetTime()); }
 

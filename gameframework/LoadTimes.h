@@ -7,14 +7,15 @@
 
 namespace Kestrix {
 struct Timer;
-}
+class TimerManager;
+}  // namespace Kestrix
 
 namespace GameFramework {
 
 class LoadTimes {
 public:
-    // Starts a timer of the timer manager (or a timer of its own without one).
-    LoadTimes();
+    // Starts a timer of the game's timer manager, which must outlive this.
+    explicit LoadTimes(Kestrix::TimerManager& timers);
     ~LoadTimes();
     LoadTimes(const LoadTimes&) = delete;
     LoadTimes& operator=(const LoadTimes&) = delete;
@@ -29,8 +30,8 @@ public:
     void Log() const;
 
 private:
+    Kestrix::TimerManager& timers_;
     Kestrix::Timer* timer_ = nullptr;
-    bool ownTimer_ = false;
     std::vector<float> checkpoints_;
 };
 

@@ -2,7 +2,7 @@
 // once, and those of the groups the list shows fly to their titles as a
 // clicked object does; the others stay where they lie.
 
-#include "SampleLevelControllerWorld.h"
+#include "SampleLevelController.h"
 
 #include "engine/Console.h"
 #include "game/hud/GroupsDisplayList.h"

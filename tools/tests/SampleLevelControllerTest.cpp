@@ -4,7 +4,7 @@
 // level destroyed, which saves it; entered again, the place and each of its
 // close-ups have the state they were left with.
 
-#include "SampleLevelControllerWorld.h"
+#include "SampleLevelController.h"
 #include "SampleSceneWorld.h"
 
 #include "engine/core/Error.h"
@@ -84,7 +84,7 @@ TEST_F(SampleLevelController, EachPlacePlaysAHundredFramesAndComesBackAsItWasLef
         }
         EXPECT_GE(marks.size(), 1u) << place;
         Leave();
-        EXPECT_EQ(session.GetController(), nullptr) << place;
+        EXPECT_EQ(levelWorld.Session().GetController(), nullptr) << place;
 
         level = Enter(place);
         ASSERT_NE(level, nullptr) << place;
@@ -134,14 +134,14 @@ TEST_F(SampleLevelController, ANextPlaceLoadedWhileTheFinishedLevelIsInItsSlotDe
     level->GoToPlace("jx_parlour");
     Frame();
     EXPECT_EQ(variables.GetVar("_engine_recreate_game_logic"), "1");
-    ASSERT_EQ(session.GetController(), level);
-    EXPECT_EQ(handler->GetRunning(), nullptr);
+    ASSERT_EQ(levelWorld.Session().GetController(), level);
+    EXPECT_EQ(levelWorld.Handler().GetRunning(), nullptr);
 
     variables.SetVar("_engine_recreate_game_logic", "");
     variables.SetVar(TheGame::GameHandlerGameLogicLoading::kStateVariable, "can_load");
     Frame();
-    EXPECT_EQ(session.GetController(), nullptr);
-    EXPECT_EQ(handler->GetRunning(), nullptr);
+    EXPECT_EQ(levelWorld.Session().GetController(), nullptr);
+    EXPECT_EQ(levelWorld.Handler().GetRunning(), nullptr);
     EXPECT_EQ(variables.GetVar("_engine_game_logic_state"), "loading");
     for (int frame = 0; frame < 500 && variables.GetVar("_engine_loading_game_logic_data_state") != "loaded";
          ++frame)
@@ -149,10 +149,10 @@ TEST_F(SampleLevelController, ANextPlaceLoadedWhileTheFinishedLevelIsInItsSlotDe
     variables.SetVar("_engine_create_game_logic", "1");
     Frame();
     for (int frame = 0; frame < 100 && variables.GetVar("_engine_game_logic_state") != "game"; ++frame) Frame();
-    auto* parlour = dynamic_cast<TheGame::GameLogic*>(session.GetController());
+    auto* parlour = dynamic_cast<TheGame::GameLogic*>(levelWorld.Session().GetController());
     ASSERT_NE(parlour, nullptr);
     EXPECT_EQ(parlour->GetPlaceName(), "jx_parlour");
-    EXPECT_EQ(handler->GetRunning(), parlour);
+    EXPECT_EQ(levelWorld.Handler().GetRunning(), parlour);
     for (int frame = 0; frame < 20; ++frame) Frame();
     Leave();
 

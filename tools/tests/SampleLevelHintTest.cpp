@@ -3,7 +3,7 @@
 // arrows, hint system, puzzles and mahjong board: what each push shows,
 // whether it spends the button's charge, and what it leaves alone.
 
-#include "SampleLevelControllerWorld.h"
+#include "SampleLevelController.h"
 
 #include "engine/Console.h"
 #include "engine/core/math/Random.h"
@@ -404,7 +404,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         EXPECT_EQ(box.GetLabel()->GetText(), c.comment ? Kestrix::FromUtf8(c.comment) : std::wstring());
         c.check(*level);
         Leave();
-        ASSERT_EQ(session.GetController(), nullptr);
+        ASSERT_EQ(levelWorld.Session().GetController(), nullptr);
     }
 }
 
@@ -449,7 +449,7 @@ TEST_F(SampleLevelHint, APlayedPuzzleShowsItsRulesWhereTheListStood) {
         EXPECT_FALSE(panel.GetPanel()->effectiveVisible);
         EXPECT_TRUE(!list || list->GetContainer()->effectiveVisible);
         Leave();
-        ASSERT_EQ(session.GetController(), nullptr);
+        ASSERT_EQ(levelWorld.Session().GetController(), nullptr);
     }
 }
 

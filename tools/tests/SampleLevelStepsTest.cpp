@@ -6,7 +6,7 @@
 // state texts over the porch's intro video; and the porch's oil can refused
 // by the dome's telescope mount and used on the porch door's hinge.
 
-#include "SampleLevelControllerWorld.h"
+#include "SampleLevelController.h"
 
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUITextLabel.h"

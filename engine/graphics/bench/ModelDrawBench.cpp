@@ -8,25 +8,14 @@
 
 #include "RawGLQuads.h"
 
-#include "engine/core/EngineVariables.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/CameraManager.h"
-#include "engine/graphics/IndexBuffer.h"
-#include "engine/graphics/ModelManager.h"
-#include "engine/graphics/RenderSystem_D3D8.h"
+#include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/ShaderDescriptor.h"
-#include "engine/graphics/ShaderManager.h"
-#include "engine/graphics/VertexBuffer.h"
-#include "platform/graphics/HiddenWindow.h"
 #include "tools/benchsupport/BenchRatio.h"
-#include "tools/testsupport/ScopedGlobal.h"
+#include "tools/benchsupport/graphics/ModelDrawWorld.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,35 +65,11 @@ std::vector<uint8_t> TexturePixels() {
     return rgba;
 }
 
-// The graphics managers the engine's frame uses, on the OpenGL device.
+// The sprites as models in the engine's graphics managers, on the OpenGL
+// device.
 class EngineScene {
 public:
-    explicit EngineScene(size_t count) {
-        variables.mode = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x32";
-        variables.vsync = false;
-        auto factory = [this](void*, const Platform::PresentParameters& parameters, std::string* error) {
-            window = std::make_unique<Platform::HiddenWindow>(parameters.width, parameters.height);
-            if (!window->NativeHandle()) {
-                *error = window->Error();
-                return std::unique_ptr<Platform::GraphicsDevice>();
-            }
-            return Platform::CreateOpenGLDevice(window->NativeHandle(), parameters, error);
-        };
-        renderSystem = std::make_unique<RenderSystem_D3D8>(&variables, factory);
-        renderSystemGlobal.emplace(renderSystem.get());
-        cameras = std::make_unique<CameraManager>();
-        camerasGlobal.emplace(cameras.get());
-        shaders = std::make_unique<ShaderManager>();
-        shadersGlobal.emplace(shaders.get());
-        models = std::make_unique<ModelManager>();
-        modelsGlobal.emplace(models.get());
-
-        Camera* screen = cameras->CreateCamera(CameraOrthographic);
-        screen->viewWidth = static_cast<float>(kWidth);
-        screen->viewHeight = static_cast<float>(kHeight);
-        screen->nearValue = 500.0f;
-        screen->farValue = -500.0f;
-
+    explicit EngineScene(size_t count) : world(kWidth, kHeight) {
         ShaderDescriptor material;
         material.alphaBlend = true;
         material.srcBlend = BlendSrcAlpha;
@@ -112,91 +77,18 @@ public:
         material.AddLayer("bad_texture", false, true);
 
         const std::vector<BenchSupport::QuadPlacement> quads = Placements(count);
-        for (size_t i = 0; i < quads.size(); ++i) AddSprite(quads[i], material, screen, float(i));
+        for (size_t i = 0; i < quads.size(); ++i)
+            world.AddSprite(quads[i].x, quads[i].y, quads[i].size, quads[i].color, material, float(i));
         Frame();  // the first frame after start only clears
     }
 
-    ~EngineScene() {
-        modelsGlobal.reset();
-        models.reset();
-        shadersGlobal.reset();
-        shaders.reset();
-        camerasGlobal.reset();
-        cameras.reset();
-        renderSystemGlobal.reset();
-        renderSystem.reset();
-        window.reset();
-    }
-
-    bool IsReady() const { return renderSystem->GetDevice() != nullptr; }
-    double DrawCalls() const { return renderSystem->GetDrawCalls(); }
-
-    void Frame() {
-        cameras->Reset();
-        shaders->Update();
-        models->BuildDrawLists();
-        models->Render();
-        renderSystem->SwapBuffers();
-        BenchSupport::FinishCurrentContext();
-    }
-
-    // Whether the last frame put anything but the clear colour on screen.
-    bool DrewSomething() {
-        uint32_t w = 0, h = 0;
-        std::vector<uint8_t> pixels;
-        models->BuildDrawLists();
-        renderSystem->BeginScene();
-        for (Model* model : models->GetSecondList()) Model::Render(model);
-        renderSystem->EndScene();
-        if (!renderSystem->GetDevice()->ReadBackBuffer(w, h, pixels)) return false;
-        for (size_t i = 0; i < pixels.size(); i += 4)
-            if (pixels[i] | pixels[i + 1] | pixels[i + 2]) return true;
-        return false;
-    }
+    bool IsReady() const { return world.IsReady(); }
+    double DrawCalls() const { return world.DrawCalls(); }
+    void Frame() { world.Frame(); }
+    bool DrewSomething() { return world.DrewSomething(); }
 
 private:
-    // A GUI-window quad: a strip over the unit square placed by its transform.
-    void AddSprite(const BenchSupport::QuadPlacement& q, const ShaderDescriptor& material, Camera* camera,
-                   float order) {
-        Model* model = models->CreateModel(4, 4, Model::StaticMesh | Model::VertexColors | Model::SecondList |
-                                                     Model::FixedDepth | Model::Visible,
-                                           &material, camera, false, false);
-        VertexBuffer* vertices = model->GetActiveVertexBuffer();
-        uint8_t* data = vertices->Lock(0, 4);
-        const float corners[4][2] = {{1, 0}, {1, 1}, {0, 0}, {0, 1}};
-        for (uint32_t k = 0; k < 4; ++k) {
-            uint8_t* v = data + k * vertices->GetStride();
-            const float position[6] = {corners[k][0], corners[k][1], 0.0f, 0.0f, 0.0f, 1.0f};
-            std::memcpy(v, position, sizeof(position));
-            std::memcpy(v + VertexBuffer::ColorOffset, &q.color, 4);
-            std::memcpy(v + vertices->TexCoordOffset(), corners[k], sizeof(corners[k]));
-        }
-        vertices->Unlock();
-        const uint32_t strip[4] = {0, 1, 2, 3};
-        model->GetIndexBuffer()->SetIndices(4, strip);
-        Matrix4 placement;
-        placement[0] = q.size;
-        placement[5] = q.size;
-        placement[3] = q.x;
-        placement[7] = q.y;
-        placement[11] = -100.0f;
-        model->ApplyTransform(placement);
-        model->ComputeBoundingBox(model->boundingBox);
-        model->boundingBox.transform = model->transform;
-        BoundingBox::Update(model->boundingBox, true);
-        model->depth = 100.0f + order * 0.01f;
-    }
-
-    EngineVariables variables;
-    std::unique_ptr<Platform::HiddenWindow> window;
-    std::unique_ptr<RenderSystem_D3D8> renderSystem;
-    std::optional<TestSupport::ScopedGlobal<RenderSystem>> renderSystemGlobal;
-    std::unique_ptr<CameraManager> cameras;
-    std::optional<TestSupport::ScopedGlobal<CameraManager>> camerasGlobal;
-    std::unique_ptr<ShaderManager> shaders;
-    std::optional<TestSupport::ScopedGlobal<ShaderManager>> shadersGlobal;
-    std::unique_ptr<ModelManager> models;
-    std::optional<TestSupport::ScopedGlobal<ModelManager>> modelsGlobal;
+    BenchSupport::ModelDrawWorld world;
 };
 
 void EngineModels(benchmark::State& state) {

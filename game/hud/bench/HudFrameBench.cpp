@@ -13,49 +13,31 @@
 
 #include "RawHudQuads.h"
 
-#include "engine/Engine.h"
-#include "engine/core/TimerManager.h"
 #include "engine/core/math/Matrix4.h"
 #include "engine/graphics/Model.h"
-#include "engine/graphics/ModelManager.h"
 #include "engine/graphics/ParticleSystem.h"
-#include "engine/graphics/RenderSystem.h"
-#include "engine/graphics/RenderSystem_D3D8.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/hud/GroupsDisplayList.h"
 #include "game/hud/HiddenObjectFlight.h"
 #include "game/hud/PopupItemsManager.h"
 #include "game/hud/UI.h"
-#include "gametools/DataKeeper.h"
-#include "gametools/SoundLibrary.h"
-#include "gametools/SpriteManager.h"
-#include "gametools/Sprite2D.h"
-#include "guitools/GUIFontTool.h"
-#include "guitools/GUITextTool.h"
-#include "questengine/objects/GroupManager.h"
 #include "scenetools/ScenePlayer.h"
-#include "scenetools/managers/SceneVariableManager.h"
-#include "tools/benchsupport/BenchEngine.h"
 #include "tools/benchsupport/BenchRatio.h"
-#include "tools/testsupport/ScopedGlobal.h"
+#include "tools/benchsupport/hud/HudBenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
-#include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 using namespace Kestrix;
 
 namespace {
 
-constexpr uint32_t kWidth = 1024;
-constexpr uint32_t kHeight = 768;
+constexpr uint32_t kWidth = HudBench::HudBenchWorld::kWidth;
+constexpr uint32_t kHeight = HudBench::HudBenchWorld::kHeight;
 constexpr int kWarmFrames = 30;
 constexpr double kMinSeconds = 1.0;
 constexpr float kSetUpStep = 0.05f;
@@ -65,86 +47,29 @@ constexpr float kParticleSide = 16.0f;
 
 const char* const kEngineName = "EngineHud";
 const char* const kRawName = "RawOpenGL";
-const char* const kPlace = "data\\scenes\\jx_parlour\\jx_parlour.xml";
-const char* const kItems = "data\\scenes\\jx_parlour\\items.xml";
-const char* const kLists[] = {"data\\ingame_ui\\resources.xml", "data\\scenes\\common\\resources.xml",
-                              "data\\scenes\\common\\resources_subscreens.xml",
-                              "data\\scenes\\jx_parlour\\resources.xml"};
+const char* const kPlace = "jx_parlour";
 const char* const kFlying[] = {"spoon", "teacup", "globe"};
 
-// The HUD of the parlour in the whole engine over the generated data.
+// The HUD of the parlour in the whole engine over the generated data,
+// brought to mid motion.
 class HudScene {
 public:
-    HudScene() {
-        engine = TestSupport::StartBenchEngine(L"HUD bench", KX_SAMPLE_DATA_ROOT,
-                                               std::string(KX_SAMPLE_DATA_ROOT) + "/.bench", kWidth, kHeight);
-        gui = GUIManager::Get();
-        auto* device = dynamic_cast<RenderSystem_D3D8*>(RenderSystem::Get());
-        if (!gui || !device || !device->GetDevice()) return;
-        sprites = std::make_unique<GameTools::SpriteManager>();
-        spritesGlobal.emplace(sprites.get());
-        fonts = std::make_unique<GUITools::GUIFontTool>();
-        texts = std::make_unique<GUITools::GUITextTool>();
-        sounds = std::make_unique<GameTools::SoundLibrary>(1.0f, 1.0f, 1.0f, 1.0f);
-        sounds->Load();
-        keeper = std::make_unique<GameTools::DataKeeper>();
-        for (const char* list : kLists) keeper->LoadResources(list, true);
-        upper = gui->CreateEmptyWindow(nullptr);
-        groups = std::make_unique<QuestEngine::GroupManager>(kItems, texts.get(), "jx_parlour");
-        ui = std::make_unique<TheGame::UI>(keeper.get(), texts.get(), keeper.get(), sounds.get(), groups.get(), upper,
-                                           &variables);
-        place = std::make_unique<SceneTools::ScenePlayer>(&variables, kPlace, keeper.get(), nullptr, texts.get(),
-                                                          sounds.get(), nullptr, nullptr, false, nullptr);
-        place->Start();
-        place->Update();
-        // Only the HUD is drawn; the flying objects leave the place's tree.
-        place->GetRootWindow()->visible = false;
-        place->GetRootWindow()->UpdateVisibility();
-        for (const char* name : kFlying) {
-            QuestEngine::Group* group = groups->FindGroupOfItem(name);
-            flights.push_back(std::make_unique<TheGame::HiddenObjectFlight>(
-                sounds.get(), place.get(), keeper.get(), group, ui->GetItemList()->FindTitle(group),
-                place->GetLayer(name), upper, ui->GetItemList()));
-        }
-        ui->ShowHintRunes(Vector2(512.0f, 420.0f), 100.0f, ui->GetRunesParent());
+    HudScene() : world(kPlace) {
+        if (!world.IsReady()) return;
+        for (const char* name : kFlying) world.Fly(name);
+        TheGame::UI& ui = world.Hud();
+        ui.ShowHintRunes(Vector2(512.0f, 420.0f), 100.0f, ui.GetRunesParent());
         for (int32_t i = 0; i < TheGame::PopupItemsManager::kLayerCount; ++i)
-            ui->GetPopups()->ShowPopupLayer(*ui->GetScene(), Vector2(200.0f + 120.0f * float(i), 300.0f), 10 * (i + 1));
+            ui.GetPopups()->ShowPopupLayer(*ui.GetScene(), Vector2(200.0f + 120.0f * float(i), 300.0f), 10 * (i + 1));
         for (int i = 0; i < kSetUpFrames; ++i) Frame(kSetUpStep);
         ready = true;
     }
 
-    ~HudScene() {
-        flights.clear();
-        place.reset();
-        ui.reset();
-        groups.reset();
-        if (gui && upper) gui->DeleteWindow(upper);
-        keeper.reset();
-        sounds.reset();
-        texts.reset();
-        fonts.reset();
-        spritesGlobal.reset();
-        sprites.reset();
-        engine.reset();
-    }
-
     bool IsReady() const { return ready; }
 
-    void Frame(float step = kTimedStep) {
-        engine->BeginFrame();
-        TimerManager::Get()->SetFrameTime(step);
-        sprites->Update();
-        ui->Update(false, false, false);
-        for (const auto& flight : flights) flight->Update();
-        engine->Update();
-        gui->PrepareRender();
-        ModelManager::Get()->BuildDrawLists();
-        ModelManager::Get()->Render();
-        RenderSystem::Get()->SwapBuffers();
-        BenchSupport::FinishCurrentContext();
-    }
+    void Frame(float step = kTimedStep) { world.Frame(step); }
 
-    double DrawCalls() const { return static_cast<RenderSystem_D3D8*>(RenderSystem::Get())->GetDrawCalls(); }
+    double DrawCalls() const { return world.DrawCalls(); }
 
     // The quads this frame draws, one page per material.
     std::vector<BenchSupport::RawQuad> Quads(size_t& pages) const {
@@ -166,7 +91,7 @@ public:
             quads.push_back(q);
         };
         for (int kind = 0; kind < GUIManager::ListCount; ++kind) {
-            for (GUIWindow* window : gui->GetList(GUIManager::ListKind(kind))) {
+            for (GUIWindow* window : world.Gui().GetList(GUIManager::ListKind(kind))) {
                 if (!window->effectiveVisible || window->GetEffectiveAlpha() < GUIWindow::AlphaTolerance) continue;
                 if (auto* label = dynamic_cast<GUITextLabel*>(window)) {
                     const Vector2 at = label->GetAbsolutePosition();
@@ -195,7 +120,7 @@ public:
                 }
             }
         }
-        for (const auto& flight : flights) {
+        for (const auto& flight : world.Flights()) {
             const ParticleSystem* trail = flight->GetTrail();
             for (uint32_t i = 0; i < trail->GetLiveCount(); ++i)
                 rectangle(Vector2(trail->emitterPosition.x, trail->emitterPosition.y), Vector2(kParticleSide, kParticleSide),
@@ -206,20 +131,7 @@ public:
     }
 
 private:
-    std::unique_ptr<Engine> engine;
-    GUIManager* gui = nullptr;
-    std::unique_ptr<GameTools::SpriteManager> sprites;
-    std::optional<TestSupport::ScopedGlobal<GameTools::SpriteManager>> spritesGlobal;
-    std::unique_ptr<GUITools::GUIFontTool> fonts;
-    std::unique_ptr<GUITools::GUITextTool> texts;
-    std::unique_ptr<GameTools::SoundLibrary> sounds;
-    std::unique_ptr<GameTools::DataKeeper> keeper;
-    SceneTools::SceneVariableManager variables;
-    GUIWindow* upper = nullptr;
-    std::unique_ptr<QuestEngine::GroupManager> groups;
-    std::unique_ptr<TheGame::UI> ui;
-    std::unique_ptr<SceneTools::ScenePlayer> place;
-    std::vector<std::unique_ptr<TheGame::HiddenObjectFlight>> flights;
+    HudBench::HudBenchWorld world;
     bool ready = false;
 };
 

@@ -4,7 +4,8 @@
 // object; cleared, it hands its state to the chapter and goes.
 
 #include "engine/graphics/ShaderManager.h"
-#include "game/logic/tests/GameLogicWorld.h"
+#include "game/logic/tests/WrittenLevel.h"
+#include "tools/testsupport/level/LevelWorld.h"
 #include "game/mahjong/MahjongGameplay.h"
 #include "questengine/minigames/HoAlternativeMinigame.h"
 #include "questengine/objects/GlintManager.h"
@@ -17,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-using GameLogicTests::GameLogicWorld;
+using GameLogicTests::WrittenLevel;
 using GameLogicTests::LevelText;
 using TheGame::GameLogic;
 
@@ -62,10 +63,10 @@ protected:
         if (oneGroup)
             world.world.Write("data/scenes/hall/items.xml", "<items><cup group='dishes' layer_full_name='wall/cup'/>"
                                                             "<key group='dishes' layer_full_name='wall/key'/></items>");
-        logic = world.MakeLoaded();
-        world.standIns.ui->groupList = true;
-        world.standIns.ui->titleX = 500.0f;
-        world.standIns.ui->titleY = 700.0f;
+        logic = levelWorld.MakeLoaded(world.Parts());
+        levelWorld.standIns.ui->groupList = true;
+        levelWorld.standIns.ui->titleX = 500.0f;
+        levelWorld.standIns.ui->titleY = 700.0f;
     }
     ~GameLogicAlternativeTest() override { logic.reset(); }
 
@@ -104,7 +105,7 @@ protected:
     std::vector<int32_t> Play() {
         std::vector<int32_t> reports;
         for (int32_t step = 0; step < 400 && logic->GetHoAlternative(); ++step) {
-            world.standIns.ui->randomGroup = OpenGroup();
+            levelWorld.standIns.ui->randomGroup = OpenGroup();
             const int32_t before = Found();
             std::vector<QuestEngine::AlternativeHintTarget> targets;
             logic->GetHoAlternative()->GetHintTargets(targets);
@@ -118,7 +119,8 @@ protected:
         return reports;
     }
 
-    GameLogicWorld world;
+    WrittenLevel world;
+    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
     std::unique_ptr<GameLogic> logic;
 };
 
@@ -152,7 +154,7 @@ TEST_F(GameLogicAlternativeTest, EachFoundReportCollectsAWholeGroupUntilTheSearc
     EXPECT_EQ(world.Variables().GetVar("_ho_alternative_minigame_active"), "");
     EXPECT_EQ(world.Variables().GetVar("_collected-hall-wall/cup"), "1");
     EXPECT_EQ(world.Variables().GetVar("_collected-hall-wall/key"), "1");
-    EXPECT_EQ(world.standIns.ui->highlighted.size(), 2u);
+    EXPECT_EQ(levelWorld.standIns.ui->highlighted.size(), 2u);
 }
 
 TEST_F(GameLogicAlternativeTest, SingleGroupModeCollectsOneObjectPerReport) {

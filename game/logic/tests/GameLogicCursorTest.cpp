@@ -6,7 +6,8 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowHandle.h"
-#include "game/logic/tests/GameLogicWorld.h"
+#include "game/logic/tests/WrittenLevel.h"
+#include "tools/testsupport/level/LevelWorld.h"
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/ScreenImage.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-using GameLogicTests::GameLogicWorld;
+using GameLogicTests::WrittenLevel;
 using GameLogicTests::LevelText;
 using Kestrix::Vector2;
 using TestSupport::Picture;
@@ -84,7 +85,8 @@ protected:
         return TestSupport::ReadBack(*world.world.GetDevice());
     }
 
-    GameLogicWorld world{SceneTests::Device::OpenGL};
+    WrittenLevel world{SceneTests::Device::OpenGL};
+    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
     Kestrix::Shader* cover = nullptr;
     Kestrix::GUIWindowHandle home;
     Kestrix::GUIWindowHandle cursorWindow;
@@ -98,7 +100,7 @@ TEST_F(GameLogicCursorTest, TheCursorDrawsInFrontOfTheLevelsWindowsAndAfterTheLe
     const size_t cursorPixels = RedPixels(Frame());
     ASSERT_GT(cursorPixels, size_t(kCursorSide) * kCursorSide / 2) << "the cursor alone";
 
-    logic = world.MakeLoaded();
+    logic = levelWorld.MakeLoaded(world.Parts());
     Kestrix::GUIWindow* window = cursor->GetWindow();
     ASSERT_EQ(window, cursorWindow.get());
     EXPECT_EQ(window->GetParent(), world.upper.get());
@@ -115,7 +117,7 @@ TEST_F(GameLogicCursorTest, TheCursorDrawsInFrontOfTheLevelsWindowsAndAfterTheLe
     EXPECT_EQ(RedPixels(Frame()), cursorPixels) << "the cursor after the level ended";
 
     // A second level takes it again and gives it back the same way.
-    logic = world.MakeLoaded();
+    logic = levelWorld.MakeLoaded(world.Parts());
     EXPECT_EQ(window->GetParent(), world.upper.get());
     logic.reset();
     EXPECT_EQ(window->GetParent(), home.get());

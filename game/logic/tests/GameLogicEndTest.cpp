@@ -6,7 +6,8 @@
 #include "engine/gui/GUIFontManager.h"
 #include "engine/graphics/Camera.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/logic/tests/GameLogicWorld.h"
+#include "game/logic/tests/WrittenLevel.h"
+#include "tools/testsupport/level/LevelWorld.h"
 #include "game/shell/GUIGameUI.h"
 #include "questengine/objects/Group.h"
 #include "questengine/objects/GroupManager.h"
@@ -23,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-using GameLogicTests::GameLogicWorld;
+using GameLogicTests::WrittenLevel;
 using GameLogicTests::LevelText;
 using TheGame::GameLogic;
 
@@ -33,7 +34,7 @@ class GameLogicEndTest : public ::testing::Test {
 protected:
     void Load(LevelText text = LevelText{}) {
         world.WriteLevel(text);
-        logic = world.MakeLoaded();
+        logic = levelWorld.MakeLoaded(world.Parts());
     }
     ~GameLogicEndTest() override {
         logic.reset();
@@ -70,7 +71,8 @@ protected:
         return found;
     }
 
-    GameLogicWorld world;
+    WrittenLevel world;
+    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
     std::unique_ptr<GameLogic> logic;
     std::unique_ptr<Kestrix::Console> console;
     std::unique_ptr<TestSupport::ScopedGlobal<Kestrix::Console>> consoleScope;
@@ -148,8 +150,8 @@ TEST_F(GameLogicEndTest, TheMenuButtonIsOutWhileAVideoPlaysAndBackTheFrameAfter)
     TheGame::LevelLogicParts parts = world.Parts();
     parts.gui = &gui;
     world.WriteLevel(LevelText{});
-    logic = std::make_unique<GameLogic>(parts, world.standIns);
-    GameLogicWorld::Load(*logic);
+    logic = levelWorld.MakeOwn(parts);
+    LevelSupport::LevelWorld::Load(*logic);
 
     Frame();
     EXPECT_TRUE(gui.IsMenuButtonIn());
@@ -223,7 +225,7 @@ TEST_F(GameLogicEndTest, DeveloperKeysNeedCheatModeAndSpaceCollectsEveryObject) 
     EXPECT_EQ(FoundObjects(), 0);
 
     MakeConsole();
-    world.steps.clear();
+    levelWorld.steps.clear();
     Press("SPACE");
     EXPECT_EQ(FoundObjects(), 2);
     EXPECT_EQ(Var("_collected-hall-wall/cup"), "1");
@@ -245,24 +247,24 @@ TEST_F(GameLogicEndTest, DeveloperKeysNeedCheatModeAndSpaceCollectsEveryObject) 
 }
 
 TEST_F(GameLogicEndTest, TheDeveloperFileAddsItsItemsOnceWithoutCheatMode) {
-    world.standIns.inventoryItems = {"key", "rope"};
+    levelWorld.standIns.inventoryItems = {"key", "rope"};
     Load();
     Frame();
     const std::wstring path = Kestrix::FileManager::Get()->GetRoot() + L"\\g_add_inventory_item.txt";
     world.world.Write("g_add_inventory_item.txt", "key\n\nrope\nlantern\n");
     // The data root's watch is read every 16 frames at most.
-    for (int frame = 0; frame < 16 && world.standIns.inventory->added.empty(); ++frame) Frame();
-    EXPECT_EQ(world.standIns.inventory->added, (std::vector<std::string>{"key", "rope"}));
+    for (int frame = 0; frame < 16 && levelWorld.standIns.inventory->added.empty(); ++frame) Frame();
+    EXPECT_EQ(levelWorld.standIns.inventory->added, (std::vector<std::string>{"key", "rope"}));
     EXPECT_TRUE(world.world.Logged(Kestrix::MessageError, L"There is no inventory item 'lantern'"));
     EXPECT_FALSE(Kestrix::IsFile(path));
     Frame();
-    EXPECT_EQ(world.standIns.inventory->added.size(), 2u);
+    EXPECT_EQ(levelWorld.standIns.inventory->added.size(), 2u);
 
     // A folder of that name is no developer file and stays.
     Kestrix::FileManager::Get()->CreateFolder(path);
     for (int frame = 0; frame < 16; ++frame) Frame();
     EXPECT_TRUE(Kestrix::IsFolder(path));
-    EXPECT_EQ(world.standIns.inventory->added.size(), 2u);
+    EXPECT_EQ(levelWorld.standIns.inventory->added.size(), 2u);
 }
 
 }  // namespace

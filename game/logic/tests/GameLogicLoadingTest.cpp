@@ -7,7 +7,8 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/logic/tests/GameLogicWorld.h"
+#include "game/logic/tests/WrittenLevel.h"
+#include "tools/testsupport/level/LevelWorld.h"
 #include "tools/testsupport/level/LevelProbe.h"
 #include "game/shell/ProfileScoreState.h"
 #include "gametools/Sprite2D.h"
@@ -27,7 +28,7 @@
 
 #include <map>
 
-using GameLogicTests::GameLogicWorld;
+using GameLogicTests::WrittenLevel;
 using GameLogicTests::LevelText;
 using TheGame::GameLogic;
 
@@ -70,7 +71,8 @@ TEST(GameLogicLoadingTest, CallsNeededForEachBudgetAndNumberOfCloseUps) {
                  {0, -1.0f, true, 11},  {1, -1.0f, true, 11},  {5, -1.0f, true, 15},
                  {0, 1.0e9f, false, 11}, {5, 1.0e9f, false, 15}};
     for (const auto& c : cases) {
-        GameLogicWorld world;
+        WrittenLevel world;
+        LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
         LevelText text;
         text.subscreens = c.subscreens;
         world.WriteLevel(text);
@@ -79,8 +81,8 @@ TEST(GameLogicLoadingTest, CallsNeededForEachBudgetAndNumberOfCloseUps) {
             while (!world.levelData->IsLoaded()) world.levelData->LoadStep();
         }
         world.levelData->SetSliceBudget(c.budget);
-        auto logic = world.Make();
-        EXPECT_EQ(GameLogicWorld::Load(*logic), c.calls)
+        auto logic = levelWorld.MakeOwn(world.Parts());
+        EXPECT_EQ(LevelSupport::LevelWorld::Load(*logic), c.calls)
             << c.subscreens << " close-ups, budget " << c.budget << (c.sliced ? "" : ", not sliced");
         EXPECT_TRUE(logic->IsLoaded());
         EXPECT_EQ(logic->GetLoadingCounter(), GameLogic::kLoadingDone);
@@ -96,11 +98,12 @@ TEST(GameLogicLoadingTest, AnOldCompletionFlagBecomesTheCollectedFlagOnlyWhenTha
         const char* collectedAfter;
     } cases[] = {{"1", "", "", "1"}, {"1", "x", "1", "x"}, {"", "", "", ""}, {"2", "", "2", ""}};
     for (const auto& c : cases) {
-        GameLogicWorld world;
+        WrittenLevel world;
+        LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
         world.WriteLevel(LevelText());
         world.Variables().SetVar("_hidden_completed-hall", c.hidden);
         world.Variables().SetVar("_all_items_collected_on-hall", c.collected);
-        auto logic = world.Make();
+        auto logic = levelWorld.MakeOwn(world.Parts());
         EXPECT_EQ(world.Variables().GetVar("_hidden_completed-hall"), c.hiddenAfter) << c.hidden << c.collected;
         EXPECT_EQ(world.Variables().GetVar("_all_items_collected_on-hall"), c.collectedAfter) << c.hidden << c.collected;
         EXPECT_EQ(world.Variables().GetVar("_current_place"), "hall");
@@ -110,7 +113,8 @@ TEST(GameLogicLoadingTest, AnOldCompletionFlagBecomesTheCollectedFlagOnlyWhenTha
 }
 
 TEST(GameLogicLoadingTest, AFirstVisitRecordsThePlaceWithItsTutorialGroupAndSavesTheProfileOnce) {
-    GameLogicWorld world;
+    WrittenLevel world;
+    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
     LevelText text;
     text.hiddenObjects = true;
     text.attributes = " tutorial_item='key'";
@@ -119,7 +123,7 @@ TEST(GameLogicLoadingTest, AFirstVisitRecordsThePlaceWithItsTutorialGroupAndSave
     ASSERT_FALSE(Kestrix::IsFile(profileFile));
     world.levelData->SetSliceBudget(-1.0f);
     {
-        auto logic = world.Make();
+        auto logic = levelWorld.MakeOwn(world.Parts());
         EXPECT_FALSE(logic->LoadStep());
         // Step 0 alone: the record exists and the profile is on the disk.
         EXPECT_TRUE(Kestrix::IsFile(profileFile));
@@ -130,12 +134,12 @@ TEST(GameLogicLoadingTest, AFirstVisitRecordsThePlaceWithItsTutorialGroupAndSave
         QuestEngine::SceneInfo tutorialFirst;
         expected.SaveToSceneInfo(tutorialFirst);
         EXPECT_EQ(info->groupNames, tutorialFirst.groupNames);
-        GameLogicWorld::Load(*logic);
+        LevelSupport::LevelWorld::Load(*logic);
         EXPECT_NE(Bytes(world.ChapterFile("hall.sif")), "(none)");
     }
     // The second visit finds the record and leaves the profile file alone.
     TestSupport::WriteFile(Native(profileFile), "old");
-    auto again = world.Make();
+    auto again = levelWorld.MakeOwn(world.Parts());
     again->LoadStep();
     EXPECT_EQ(Bytes(profileFile), "old");
 }
@@ -149,7 +153,8 @@ TEST(GameLogicLoadingTest, TheObjectListOrTheBarIsShownAfterLoading) {
         bool completedAtLoad;
     } cases[] = {{false, false, false, false, false}, {true, false, true, true, false}, {true, true, false, true, true}};
     for (const auto& c : cases) {
-        GameLogicWorld world;
+        WrittenLevel world;
+        LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
         LevelText text;
         text.hiddenObjects = c.hiddenObjects;
         world.WriteLevel(text);
@@ -158,22 +163,23 @@ TEST(GameLogicLoadingTest, TheObjectListOrTheBarIsShownAfterLoading) {
             info.groupNames = {"dishes", "metal"};
             info.items = {{"cup", true}, {"key", true}};
         }
-        auto logic = world.MakeLoaded();
-        EXPECT_EQ(world.standIns.ui->objectListShown, c.list) << c.hiddenObjects << c.allFound;
-        EXPECT_EQ(world.standIns.inventory->shown, !c.list) << c.hiddenObjects << c.allFound;
+        auto logic = levelWorld.MakeLoaded(world.Parts());
+        EXPECT_EQ(levelWorld.standIns.ui->objectListShown, c.list) << c.hiddenObjects << c.allFound;
+        EXPECT_EQ(levelWorld.standIns.inventory->shown, !c.list) << c.hiddenObjects << c.allFound;
         EXPECT_EQ(logic->GetGroups() != nullptr, c.groups);
         EXPECT_EQ(logic->GetFrame().groupsCompleted, c.completedAtLoad);
-        EXPECT_FLOAT_EQ(world.standIns.ui->skipRechargeTime, logic->GetDifficulty().skipRechargeTime);
+        EXPECT_FLOAT_EQ(levelWorld.standIns.ui->skipRechargeTime, logic->GetDifficulty().skipRechargeTime);
     }
 }
 
 TEST(GameLogicLoadingTest, NamesThatWouldLeaveTheChapterFolderEndTheLevel) {
     for (const char* place : {"../x", "a\\b", "c:d", ""}) {
-        GameLogicWorld world;
+        WrittenLevel world;
+        LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
         LevelText text;
         world.WriteLevel(text);
         world.levelRecord.node->SetAttribute("place", place, true);
-        EXPECT_EQ(TestSupport::AbortText([&] { world.Make(); }),
+        EXPECT_EQ(TestSupport::AbortText([&] { levelWorld.MakeOwn(world.Parts()); }),
                   L"Level 1-1: the place name '" + Kestrix::FromUtf8(place) + L"' is not a plain file name!");
     }
 }
@@ -193,16 +199,17 @@ const char* const kPreparedLayers =
 }  // namespace
 
 TEST(GameLogicLoadingTest, EachLayerIsPreparedByItsAttributes) {
-    GameLogicWorld world;
+    WrittenLevel world;
+    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
     LevelText text;
     text.layers = kPreparedLayers;
     text.miniGames = "<latch type='script_stub' complete_mini_game_variable='latch_open'/>"
                      "<hinge type='script_stub' complete_mini_game_variable='hinge_open'/>";
     world.WriteLevel(text);
-    world.standIns.inventoryItems = {"coin"};
+    levelWorld.standIns.inventoryItems = {"coin"};
     world.Variables().SetVar("_collected-hall-coin", "1");
     for (int visit = 0; visit < 2; ++visit) {
-        auto logic = world.MakeLoaded();
+        auto logic = levelWorld.MakeLoaded(world.Parts());
         SceneTools::ScenePlayer& scene = *LevelSupport::LevelProbe(*logic).Place();
         const auto names = [](const std::vector<SceneTools::SceneLayer*>& layers) {
             std::vector<std::string> out;
@@ -248,7 +255,7 @@ namespace {
 const char* const kPlanted[] = {"hall_animation.caf", "full_screen_video_state_hall.fvs", "_variables.ffs",
                                 "hall.scf", "hall.sif", "_inventory.ffs"};
 
-std::map<std::string, std::string> Plant(GameLogicWorld& world) {
+std::map<std::string, std::string> Plant(WrittenLevel& world) {
     std::map<std::string, std::string> planted;
     for (const char* name : kPlanted) {
         const std::string bytes = std::string("old ") + name;
@@ -273,7 +280,8 @@ TEST(GameLogicLoadingTest, ALevelLeftEarlyKeepsWhatItNeverRead) {
           "_inventory.ffs"}},
     };
     for (const auto& c : cases) {
-        GameLogicWorld world;
+        WrittenLevel world;
+        LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
         LevelText text;
         text.subscreens = 2;
         world.WriteLevel(text);
@@ -283,7 +291,7 @@ TEST(GameLogicLoadingTest, ALevelLeftEarlyKeepsWhatItNeverRead) {
         world.profile->mainChapter.GetSceneInfo("hall");
         const auto planted = Plant(world);
         {
-            auto logic = world.Make();
+            auto logic = levelWorld.MakeOwn(world.Parts());
             for (int32_t call = 0; call < c.calls && !logic->LoadStep(); ++call) {
             }
         }
@@ -300,12 +308,13 @@ TEST(GameLogicLoadingTest, ALevelLeftEarlyKeepsWhatItNeverRead) {
 }
 
 TEST(GameLogicLoadingTest, DamagedCameraAndVideoStatesAreRefusedAndTheLevelPlays) {
-    GameLogicWorld world;
+    WrittenLevel world;
+    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
     LevelText text;
     text.subscreens = 1;
     world.WriteLevel(text);
     Plant(world);
-    auto logic = world.MakeLoaded();
+    auto logic = levelWorld.MakeLoaded(world.Parts());
     EXPECT_TRUE(logic->IsLoaded());
     EXPECT_TRUE(world.world.Logged(Kestrix::MessageError, L"Loading camera animation state failed"));
     EXPECT_TRUE(world.world.Logged(Kestrix::MessageError, L"Loading full-screen video state failed"));
@@ -315,14 +324,15 @@ TEST(GameLogicLoadingTest, DamagedCameraAndVideoStatesAreRefusedAndTheLevelPlays
 }
 
 TEST(GameLogicLoadingTest, AReadOnlyChapterFolderIsLoggedAndTheOldFilesStayWhole) {
-    GameLogicWorld world;
+    WrittenLevel world;
+    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
     world.WriteLevel(LevelText());
-    auto logic = world.MakeLoaded();
+    auto logic = levelWorld.MakeLoaded(world.Parts());
     logic.reset();
     std::map<std::string, std::string> before;
     for (const char* name : {"hall_animation.caf", "full_screen_video_state_hall.fvs", "_variables.ffs", "hall.scf"})
         before[name] = Bytes(world.ChapterFile(name));
-    logic = world.MakeLoaded();
+    logic = levelWorld.MakeLoaded(world.Parts());
     world.world.ClearLog();
     const int status = TestSupport::RunAsNobodyWithReadOnlyFolder(Native(world.profile->GetChapterFolder()), [&] {
         logic.reset();
@@ -341,14 +351,15 @@ TEST(GameLogicLoadingTest, AReadOnlyChapterFolderIsLoggedAndTheOldFilesStayWhole
 // goes (or what a profile from before kept waiting) counts towards the total
 // and is dropped, and the plate handed to the HUD is not the next one's.
 TEST(GameLogicLoadingTest, PlatesOfALevelAreNotSavedForTheNext) {
-    GameLogicWorld world;
+    WrittenLevel world;
+    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
     LevelText text;
     world.WriteLevel(text);
     TheGame::ProfileScoreState& score = *world.profile->scoreState;
     score.pendingPopUps = {{"icon_star", "star_found", 250, true}};
     world.profile->totalScore = 100;
     {
-        auto logic = world.MakeLoaded();
+        auto logic = levelWorld.MakeLoaded(world.Parts());
         EXPECT_EQ(world.profile->totalScore, 350);
         EXPECT_TRUE(score.pendingPopUps.empty());
         score.pendingPopUps = {{"icon_star", "puzzle_solved", 500, true}, {"icon_star", "late", 7, false}};

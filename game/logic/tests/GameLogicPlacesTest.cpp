@@ -5,7 +5,8 @@
 
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
-#include "game/logic/tests/GameLogicWorld.h"
+#include "game/logic/tests/WrittenLevel.h"
+#include "tools/testsupport/level/LevelWorld.h"
 #include "tools/testsupport/level/LevelProbe.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
@@ -17,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-using GameLogicTests::GameLogicWorld;
+using GameLogicTests::WrittenLevel;
 using GameLogicTests::LevelText;
 using TheGame::GameLogic;
 
@@ -27,7 +28,7 @@ class GameLogicPlacesTest : public ::testing::Test {
 protected:
     void Load(LevelText text) {
         world.WriteLevel(text);
-        logic = world.MakeLoaded();
+        logic = levelWorld.MakeLoaded(world.Parts());
     }
     ~GameLogicPlacesTest() override { logic.reset(); }
 
@@ -42,7 +43,8 @@ protected:
         return scene->GetLayerContainer()->AcceptsInput();
     }
 
-    GameLogicWorld world;
+    WrittenLevel world;
+    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
     std::unique_ptr<GameLogic> logic;
 };
 

@@ -6,7 +6,8 @@
 // open diary that closes it and goes no further.
 
 #include "engine/gui/GUIWindow.h"
-#include "game/logic/tests/GameLogicWorld.h"
+#include "game/logic/tests/WrittenLevel.h"
+#include "tools/testsupport/level/LevelWorld.h"
 #include "tools/testsupport/level/LevelProbe.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryGroup.h"
@@ -23,7 +24,7 @@
 #include <functional>
 #include <map>
 
-using GameLogicTests::GameLogicWorld;
+using GameLogicTests::WrittenLevel;
 using GameLogicTests::LevelText;
 using TheGame::GameLogic;
 
@@ -46,7 +47,7 @@ protected:
         cursorWindow.reset(world.world.gui->CreateEmptyWindow(nullptr));
         cursor = std::make_unique<TheGame::GUIGameCursor>(&world.gameData, cursorWindow.get());
         world.cursor = cursor.get();
-        logic = world.MakeLoaded();
+        logic = levelWorld.MakeLoaded(world.Parts());
     }
     ~GameLogicUpdateTest() override {
         logic.reset();
@@ -56,10 +57,10 @@ protected:
     // One frame with the cursor at the point, the left button pressed or
     // not; the steps it ran.
     std::vector<std::string> Frame(bool pressed, float x = 500.0f, float y = 500.0f) {
-        world.steps.clear();
+        levelWorld.steps.clear();
         world.world.Cursor(x, y, pressed, pressed);
         world.Frame(*logic);
-        return world.steps;
+        return levelWorld.steps;
     }
     static bool Ran(const std::vector<std::string>& steps, const std::string& step) {
         return std::find(steps.begin(), steps.end(), step) != steps.end();
@@ -72,7 +73,7 @@ protected:
         std::function<void(bool)> set;
     };
     std::vector<Condition> Conditions() {
-        TheGame::StandInLevelParts& parts = world.standIns;
+        TheGame::StandInLevelParts& parts = levelWorld.standIns;
         GameLogic& level = *logic;
         SceneTools::SceneVariableManager& variables = world.Variables();
         return {
@@ -94,7 +95,8 @@ protected:
         };
     }
 
-    GameLogicWorld world;
+    WrittenLevel world;
+    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
     Kestrix::GUIWindowHandle cursorWindow;
     std::unique_ptr<TheGame::GUIGameCursor> cursor;
     std::unique_ptr<GameLogic> logic;
@@ -137,7 +139,7 @@ TEST_F(GameLogicUpdateTest, EachConditionAloneDecidesWhetherTheSceneTakesClicksA
     }
     // With an item on the mouse, a layer that always takes clicks still does
     // (hover is that of the scene's last update).
-    world.standIns.inventory->dragging = true;
+    levelWorld.standIns.inventory->dragging = true;
     Frame(false, 50.0f, 50.0f);
     Frame(false, 50.0f, 50.0f);
     EXPECT_TRUE(SceneTakesClicks());
@@ -213,7 +215,7 @@ TEST_F(GameLogicUpdateTest, AMapOpenWhenTheLevelEndsStartsClosedInTheNextPlace) 
     ASSERT_EQ(world.Variables().GetVar("_map_state"), "opened");
     logic.reset();
     EXPECT_EQ(world.Variables().GetVar("_map_state"), "opened");
-    logic = world.MakeLoaded();
+    logic = levelWorld.MakeLoaded(world.Parts());
     EXPECT_FALSE(LevelSupport::LevelProbe(*logic).Map().IsOpen());
     EXPECT_EQ(world.Variables().GetVar("_map_state"), "closed");
 }

@@ -16,6 +16,7 @@
 #include "platform/graphics/RecordingGraphicsDevice.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
+#include "tools/testsupport/engine/WindowQuad.h"
 
 #include <cstring>
 #include <memory>
@@ -28,13 +29,6 @@ namespace ModelTests {
 using namespace Kestrix;
 
 enum class Device { Recording, OpenGL };
-
-struct Vertex36 {
-    float x, y, z;
-    float nx, ny, nz;
-    uint32_t color;
-    float u, v;
-};
 
 class World {
 public:
@@ -110,19 +104,6 @@ public:
     std::optional<TestSupport::ScopedGlobal<SpriteGroupManager>> spriteGroupsGlobal;
 };
 
-// Writes a model's vertices (as many as given) into its own vertex buffer.
-inline void WriteVertices(Model* model, const std::vector<Vertex36>& vertices) {
-    VertexBuffer* buffer = model->GetActiveVertexBuffer();
-    uint8_t* data = buffer->Lock(0, static_cast<uint32_t>(vertices.size()));
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        uint8_t* target = data + i * buffer->GetStride();
-        std::memcpy(target, &vertices[i], 24);
-        if (buffer->HasColor()) std::memcpy(target + 24, &vertices[i].color, 4);
-        std::memcpy(target + buffer->TexCoordOffset(), &vertices[i].u, 8);
-    }
-    buffer->Unlock();
-}
-
 inline std::vector<Vertex36> ReadVertices(const VertexBuffer& buffer) {
     std::vector<Vertex36> out(buffer.GetCount());
     for (size_t i = 0; i < out.size(); ++i) {
@@ -154,34 +135,6 @@ inline Model* MakeQuad(ModelManager& models, Camera* camera, float x0, float y0,
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
     model->GetIndexBuffer()->SetIndices(6, indices);
     model->ComputeBoundingBox(model->boundingBox);
-    return model;
-}
-
-// A GUI window's quad: a triangle strip over the unit square placed at
-// (x, y) with size (w, h) at depth z, in the second list, drawn through
-// `camera` with the material (the default one when null).
-inline Model* WindowQuad(ModelManager& models, const ShaderDescriptor* material, Camera* camera, float x, float y,
-                         float w, float h, float z, uint32_t color) {
-    Model* model = models.CreateModel(
-        4, 4, Model::StaticMesh | Model::VertexColors | Model::SecondList | Model::FixedDepth | Model::Visible,
-        material, camera, false, false);
-    WriteVertices(model, {{1, 0, 0, 0, 0, 1, color, 1, 0},
-                          {1, 1, 0, 0, 0, 1, color, 1, 1},
-                          {0, 0, 0, 0, 0, 1, color, 0, 0},
-                          {0, 1, 0, 0, 0, 1, color, 0, 1}});
-    const uint32_t strip[4] = {0, 1, 2, 3};
-    model->GetIndexBuffer()->SetIndices(4, strip);
-    Matrix4 placement;
-    placement[0] = w;
-    placement[5] = h;
-    placement[3] = x;
-    placement[7] = y;
-    placement[11] = z;
-    model->ApplyTransform(placement);
-    model->ComputeBoundingBox(model->boundingBox);
-    model->boundingBox.transform = model->transform;
-    BoundingBox::Update(model->boundingBox, true);
-    model->depth = -z;
     return model;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The level controller over the sample data, as the level handlers run it:
+// The sample-data tests of the level controller: the level world running it
+// through the level handlers over the sample data and its game-wide pieces,
 // a place entered as the scripts do, played a frame at a time on a stepped
 // clock, clicked at and left again.
 
@@ -13,15 +14,12 @@
 #include "game/hud/UI.h"
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
-#include "gameframework/LevelSession.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GameData.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileManager.h"
-#include "game/shell/handlers/GameHandlerGameLogic.h"
-#include "game/shell/handlers/GameHandlerGameLogicLoading.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryEntry.h"
 #include "gametools/Sprite2D.h"
@@ -65,9 +63,7 @@ protected:
           levels(sample.levels),
           gameData(sample.gameData) {
         parts = sample.Parts();
-        loading = std::make_unique<TheGame::GameHandlerGameLogicLoading>(&levels, &profiles, session, &variables);
-        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&levelWorld.Factory(), parts, &profiles, &variables,
-                                                                  session);
+        levelWorld.RunByHandlers(parts, levels, profiles, variables);
     }
     // The game's cursor among the level's parts, as the game has it: it
     // shows or hides itself and is asked whether a click was beside the
@@ -79,12 +75,7 @@ protected:
         cursorWindow.reset(world.gui->CreateEmptyWindow(nullptr));
         gameCursor = std::make_unique<TheGame::GUIGameCursor>(&gameData, cursorWindow.get());
         parts.cursor = gameCursor.get();
-        handler = std::make_unique<TheGame::GameHandlerGameLogic>(&levelWorld.Factory(), parts, &profiles, &variables,
-                                                                  session);
-    }
-    ~SampleLevelController() override {
-        handler.reset();
-        session.End();
+        levelWorld.RunByHandlers(parts, levels, profiles, variables);
     }
 
     // What the tests read of the running level, its pieces as the game's own.
@@ -94,8 +85,7 @@ protected:
 
     void Frame() {
         world.BeginFrame(50);
-        loading->Process(QuestTests::ThisFrame());
-        handler->Process(QuestTests::ThisFrame());
+        levelWorld.ProcessHandlers(QuestTests::ThisFrame());
         CountStarts();
         world.DrawFrame();
     }
@@ -103,13 +93,7 @@ protected:
     // Enters the place as the scripts do; the controller once it runs.
     TheGame::GameLogic* Enter(const std::string& place) {
         LevelSupport::PutProfileAt(*profile, levels, place);
-        variables.SetVar(TheGame::GameHandlerGameLogicLoading::kStateVariable, "can_load");
-        for (int frame = 0; frame < 500 && variables.GetVar("_engine_loading_game_logic_data_state") != "loaded";
-             ++frame)
-            Frame();
-        variables.SetVar("_engine_create_game_logic", "1");
-        for (int frame = 0; frame < 100 && variables.GetVar("_engine_game_logic_state") != "game"; ++frame) Frame();
-        return dynamic_cast<TheGame::GameLogic*>(session.GetController());
+        return levelWorld.Enter([this] { Frame(); });
     }
     // The porch's first visit plays the intro and Orrin's greeting; tests of
     // other things enter it as already welcomed.
@@ -156,8 +140,7 @@ protected:
         world.Cursor(at.x, at.y);
     }
     void Leave() {
-        variables.SetVar("_engine_destroy_game_logic", "1");
-        Frame();
+        levelWorld.Leave([this] { Frame(); });
     }
     // How many times the sounds were asked for a sound the library lacks,
     // which it logs, so far.
@@ -238,10 +221,8 @@ protected:
     Kestrix::GUIWindowHandle cursorWindow;
     std::unique_ptr<TheGame::GUIGameCursor> gameCursor;
     TheGame::LevelLogicParts parts;
+    // Made after everything the level's handlers are given, so gone first.
     LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::Game};
-    GameFramework::LevelSession session;
-    std::unique_ptr<TheGame::GameHandlerGameLogicLoading> loading;
-    std::unique_ptr<TheGame::GameHandlerGameLogic> handler;
 
 private:
     // Each frame, the library's sounds started since the last: an entry's

@@ -1,16 +1,16 @@
 #pragma once
-// The level controller's world: the scene world at the game's 1024 x 768 on
-// its stepped clock, a profile of both chapters with their hint systems, the
-// level's data, the two parent windows, small book and map scenes, and one
-// level of the level file written from a description: its place scene, its
-// close-ups and, for a hidden-object place, its items: the stand-in data of
-// the level world, whose controllers have the recording stand-ins.
+// The level the level tests write, for the level world to make controllers
+// of (with the recording stand-ins): the scene world at the game's
+// 1024 x 768 on its stepped clock, a profile of both chapters with their hint
+// systems, the level's data, the two parent windows, small book and map
+// scenes, and one level of the level file written from a description: its
+// place scene, its close-ups and, for a hidden-object place, its items.
 
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindowHandle.h"
 #include "game/logic/GameLogic.h"
-#include "tools/testsupport/level/LevelWorld.h"
+#include "game/shell/LevelLogic.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameLogicData.h"
@@ -25,7 +25,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace GameLogicTests {
 
@@ -47,9 +46,9 @@ struct LevelText {
     std::string miniGames;
 };
 
-class GameLogicWorld {
+class WrittenLevel {
 public:
-    explicit GameLogicWorld(SceneTests::Device device = SceneTests::Device::Recording)
+    explicit WrittenLevel(SceneTests::Device device = SceneTests::Device::Recording)
         : world(Screen(device)) {
         for (const char* chapter : {"jx", "qk"}) {
             world.Write(std::string("data/hint_system/quest_") + chapter + ".xml", "<q final_quest='f'><s/></q>");
@@ -70,7 +69,7 @@ public:
         levelData = std::make_unique<TheGame::GameLogicData>();
         while (!levelData->IsLoaded()) levelData->LoadStep();
     }
-    ~GameLogicWorld() {
+    ~WrittenLevel() {
         level.reset();
         profile.reset();
     }
@@ -139,15 +138,6 @@ public:
         return parts;
     }
 
-    std::unique_ptr<TheGame::GameLogic> Make() { return levelWorld.MakeOwn(Parts()); }
-
-    // Loading steps until the level is ready; the number of calls.
-    static int32_t Load(TheGame::GameLogic& logic) { return LevelSupport::LevelWorld::Load(logic, 100); }
-    std::unique_ptr<TheGame::GameLogic> MakeLoaded() {
-        auto logic = Make();
-        Load(*logic);
-        return logic;
-    }
     void Frame(TheGame::GameLogic& logic, float seconds = 0.1f) {
         world.BeginFrame(seconds);
         logic.Update(QuestTests::ThisFrame());
@@ -171,9 +161,6 @@ public:
     GameFramework::StageRecord stageRecord;
     GameFramework::LevelRecord levelRecord;
     TheGame::GUIGameCursor* cursor = nullptr;
-    LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
-    std::vector<std::string>& steps = levelWorld.steps;
-    TheGame::StandInLevelParts& standIns = levelWorld.standIns;
 };
 
 }  // namespace GameLogicTests
