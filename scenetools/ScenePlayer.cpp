@@ -205,10 +205,17 @@ void ScenePlayer::AdvanceTimers() { timers->Advance(); }
 
 void ScenePlayer::PurgeTimers() { timers->PurgeElapsed(); }
 
-void ScenePlayer::PrintScriptsMemory() const {
+void ScenePlayer::PrintScriptsMemory() {
     static const std::string kSetting = "d_print_frame_scripts_memory";
     const Kestrix::Config* config = Kestrix::Config::Get();
-    if (!config || std::atoi(config->GetValueText(kSetting).c_str()) == 0) return;
+    if (!config) return;
+    // Read and parsed again only after the console stored a value.
+    const uint64_t stamp = Kestrix::Config::GetWriteStamp();
+    if (stamp != printSettingStamp) {
+        printSettingStamp = stamp;
+        printScriptsMemory = std::atoi(config->GetValueText(kSetting).c_str()) != 0;
+    }
+    if (!printScriptsMemory) return;
     const float megabytes = float(scripts->GetMemoryUsed()) / 1048576.0f;
     Kestrix::LogMessageText(L"Scene '" + ToWide(name) + L"' Scripts Memory Used: " +
                             ToWide(Kestrix::FloatToString(megabytes, 2)) + L" Mb");

@@ -175,7 +175,7 @@ private:
     int32_t SubAnimationKind(const std::string& kind, const char* operation) const;
     void RequireSlider(const std::string& path) const;
     [[noreturn]] void Abort(const char* operation, const std::string& what) const;
-    void PrintScriptsMemory() const;
+    void PrintScriptsMemory();
 
     std::string name;
     GameTools::DataKeeper* keeper = nullptr;
@@ -208,6 +208,10 @@ private:
     float sceneTime = 0.0f;
     bool initPending = true;
     bool startupDone = false;
+    // "d_print_frame_scripts_memory" as last read, and the console's write
+    // stamp it was read at.
+    bool printScriptsMemory = false;
+    uint64_t printSettingStamp = UINT64_MAX;
 };
 
 }  // namespace SceneTools

@@ -9,6 +9,7 @@
 #include "engine/core/StringUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +20,8 @@ namespace {
 
 const char* const kResetConfig = "reset_config";
 const uint32_t kFileThreshold = 1048576;
+
+std::atomic<uint64_t> writeStamp{0};
 
 // atoi, but a number beyond the int32 range is held at its end instead of
 // being undefined: the text may come from a hand-edited file.
@@ -204,6 +207,7 @@ void Config::StoreText(ConfigVariable& variable, const std::string& text) {
     if (!variable.storage) {
         return;
     }
+    writeStamp.fetch_add(1, std::memory_order_relaxed);
     switch (variable.type) {
     case ConfigInteger:
         *static_cast<int32_t*>(variable.storage) = TextToInt(text);
@@ -265,6 +269,8 @@ void Config::SetValueText(const std::string& name, const std::string& text) {
         StoreText(*variable, text);
     }
 }
+
+uint64_t Config::GetWriteStamp() { return writeStamp.load(std::memory_order_relaxed); }
 
 std::string Config::GetValueText(const std::string& name) const {
     // Read every frame by some; most names come in lower case already.

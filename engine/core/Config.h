@@ -47,6 +47,10 @@ public:
     bool HasChanged(const std::string& name) const;
     void SetValueText(const std::string& name, const std::string& text);
     std::string GetValueText(const std::string& name) const;
+    // Moves on every value the registry stores, in any registry of the
+    // program: a reader that keeps a parsed value reads it again only when
+    // the stamp moved. Storage its owner writes directly is not seen.
+    static uint64_t GetWriteStamp();
     void ResetVariable(const std::string& name);
     void ResetAll();
     std::string GetDefault(const std::string& name) const;

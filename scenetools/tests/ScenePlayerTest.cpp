@@ -318,6 +318,11 @@ TEST_F(ScenePlayerTest, ScriptsMemoryIsPrintedWhileTheSwitchIsOn) {
     world.config.SetValueText("d_print_frame_scripts_memory", "0");
     Frames(*scene, 1);
     EXPECT_FALSE(world.Logged(Kestrix::MessagePlain, L"Scripts Memory Used"));
+    // The setting is kept between frames: a value typed later still counts
+    // from the next frame on.
+    world.config.Execute("d_print_frame_scripts_memory 1");
+    Frames(*scene, 1);
+    EXPECT_TRUE(world.Logged(Kestrix::MessagePlain, L"Scene 's' Scripts Memory Used: 0."));
     world.config.UnregisterVariable("d_print_frame_scripts_memory");
 }
 

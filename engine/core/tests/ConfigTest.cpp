@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,6 +230,38 @@ TEST(ConfigTest, TrackedVariablesReportChanges) {
     EXPECT_FALSE(config->HasChanged("ui_custom_cursors"));
     config->RegisterVariable("1", "ui_custom_cursors", ConfigBool, true, &cursors, true);
     EXPECT_TRUE(config->HasChanged("ui_custom_cursors"));
+}
+
+// Readers that keep a parsed value read it again only when the stamp moved:
+// every way a value is stored must move it, and reading must not.
+TEST(ConfigTest, EveryStoredValueMovesTheWriteStamp) {
+    auto config = MakeConfig();
+    bool flag = false;
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases = {
+        {"registering", [&] { config->RegisterVariable("0", "t_flag", ConfigBool, false, &flag); }},
+        {"setting the text", [&] { config->SetValueText("t_flag", "1"); }},
+        {"executing a line", [&] { config->Execute("t_flag 0"); }},
+        {"resetting it", [&] { config->ResetVariable("t_flag"); }},
+        {"resetting all", [&] { config->ResetAll(); }},
+        {"its owner coming back", [&] {
+             config->UnregisterVariable("t_flag");
+             config->RegisterVariable("0", "t_flag", ConfigBool, false, &flag);
+         }},
+        {"another registry", [&] { MakeConfig(); }},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = Config::GetWriteStamp();
+        c.write();
+        EXPECT_NE(Config::GetWriteStamp(), before) << c.what;
+    }
+    const uint64_t before = Config::GetWriteStamp();
+    config->GetValueText("t_flag");
+    config->Update();
+    EXPECT_EQ(Config::GetWriteStamp(), before);
 }
 
 TEST(ConfigTest, ParseVideoModes) {
