@@ -5,7 +5,6 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/Timer.h"
 #include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Window.h"
@@ -38,6 +37,7 @@
 #include "game/shell/handlers/GameHandlerSounds.h"
 #include "game/shell/handlers/GameHandlerVideo.h"
 #include "gameframework/GameScreen.h"
+#include "gameframework/LoadTimes.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "gametools/MusicBox.h"
 #include "gametools/SoundLibrary.h"
@@ -46,7 +46,6 @@
 #include "questengine/ScriptProtocol.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace TheGame {
@@ -54,12 +53,6 @@ namespace TheGame {
 namespace {
 
 constexpr const char* kGUISoundsFile = "data\\audio\\gui_sounds.xml";
-
-std::wstring Seconds(double value, int decimals) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return Kestrix::FromUtf8(text);
-}
 
 }  // namespace
 
@@ -106,43 +99,31 @@ Game::~Game() {
 }
 
 void Game::LoadGameResources() {
-    Kestrix::TimerManager& timers = Kestrix::Require<Kestrix::TimerManager>(L"Game::LoadGameResources");
-    Kestrix::Timer* timer = timers.CreateTimer(0.0f, false);
+    GameFramework::LoadTimes times(Kestrix::Require<Kestrix::TimerManager>(L"Game::LoadGameResources"));
     gameData = std::make_unique<GameData>();
-    double checkpoints[kLoadCheckpoints];
-    int32_t count = 0;
-    auto checkpoint = [&] { checkpoints[count++] = static_cast<double>(timer->GetTime()); };
-    checkpoint();
-    checkpoint();
+    times.Checkpoint();
+    times.Checkpoint();
     gameData->LoadResources("data\\ui\\game_ui_resources_loaded.xml", true);
-    checkpoint();
+    times.Checkpoint();
     gameData->LoadResources("data\\cursors\\resources.xml", true);
-    checkpoint();
+    times.Checkpoint();
     gameData->LoadResources("data\\ingame_ui\\resources.xml", true);
-    checkpoint();
+    times.Checkpoint();
     gameData->LoadResources("data\\inventory\\resources.xml", true);
-    checkpoint();
+    times.Checkpoint();
     for (const char* list : {"data\\diary\\resources.xml", "data\\artefact\\resources.xml", "data\\map\\resources.xml"})
         gameData->LoadResources(list, true);
-    checkpoint();
+    times.Checkpoint();
     for (const char* list : {"data\\mahjong\\resources.xml", "data\\scenes\\common\\resources.xml",
                              "data\\scenes\\common\\resources_subscreens.xml"})
         gameData->LoadResources(list, false);
-    checkpoint();
+    times.Checkpoint();
     gameData->PreparePending();
     gameData->LoadPending(-1, 0.0f);
     gameData->LoadExtra(-1);
     gameData->MarkLoaded();
-    checkpoint();
-
-    std::wstring line = L"Loading resources times: ";
-    for (int32_t i = 0; i < count; ++i) {
-        const double value = i == 0 ? checkpoints[0] : checkpoints[i] - checkpoints[i - 1];
-        line += Seconds(value, 4) + (i + 1 < count ? L" " : L"");
-    }
-    line += L"; total: " + Seconds(checkpoints[count - 1], 6);
-    Kestrix::LogMessageText(line);
-    timers.DeleteTimer(timer);
+    times.Checkpoint();
+    times.Log();
 }
 
 void Game::CreateHandlers() {

@@ -34,8 +34,6 @@ struct GameParts {
 
 class Game : public GameFramework::GameBase {
 public:
-    static constexpr int32_t kLoadCheckpoints = 9;
-
     Game(const std::wstring& maker, const std::wstring& registryKey, const std::wstring& title, int32_t version,
          const std::wstring& installFolder, const std::string& distributor, uint32_t restoreMessage,
          GameParts parts);
