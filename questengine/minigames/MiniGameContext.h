@@ -2,6 +2,8 @@
 // The services every mini-game receives at construction; none of them is
 // owned by the game.
 
+#include "questengine/minigames/FrameInput.h"
+
 namespace Kestrix {
 class GUIWindow;
 }
@@ -44,6 +46,8 @@ struct MiniGameContext {
     GameTools::XMLNode<char>* node = nullptr;
     Kestrix::GUIWindow* clickAreaWindow = nullptr;
     Kestrix::GUIWindow* hostWindow = nullptr;
+    // The input of the frame the game opens in, for what it shows at once.
+    FrameInput input;
 };
 
 }  // namespace QuestEngine

@@ -62,7 +62,7 @@ void MiniGamesManager::Update(bool blockedA, bool blockedB, bool blockedC, const
             } else {
                 // A fresh game: neither the kept state nor the listener hears of it.
                 game.reset();
-                game = CreateMiniGame(*openConfig);
+                game = CreateMiniGame(*openConfig, input);
             }
             variables->SetVar(kResetVariable, "");
         }
@@ -76,7 +76,7 @@ void MiniGamesManager::Update(bool blockedA, bool blockedB, bool blockedC, const
     }
     for (const auto& config : configs) {
         if (game) break;
-        if (IsShown(config->hostLayer)) OpenMiniGame(*config);
+        if (IsShown(config->hostLayer)) OpenMiniGame(*config, input);
     }
     variables->SetVar(kSkippedVariable, "");
 }
@@ -87,17 +87,18 @@ const MiniGameConfig* MiniGamesManager::FindConfig(const std::string& name) cons
     return nullptr;
 }
 
-void MiniGamesManager::OpenMiniGame(const MiniGameConfig& config) {
+void MiniGamesManager::OpenMiniGame(const MiniGameConfig& config, const FrameInput& input) {
     Kestrix::LogMessageText(L"Opening mini game '" + Kestrix::ToWide(config.name) + L"'...");
-    game = CreateMiniGame(config);
+    game = CreateMiniGame(config, input);
     openConfig = &config;
     profile->RestoreMiniGameState(*game);
     if (listener) listener->OnOpened(*game);
     completionReported = false;
 }
 
-std::unique_ptr<MiniGameBase> MiniGamesManager::CreateMiniGame(const MiniGameConfig& config) {
+std::unique_ptr<MiniGameBase> MiniGamesManager::CreateMiniGame(const MiniGameConfig& config, const FrameInput& input) {
     MiniGameContext context;
+    context.input = input;
     context.gameKeeper = gameKeeper;
     context.levelKeeper = levelKeeper;
     context.textTool = textTool;

@@ -67,8 +67,8 @@ public:
 private:
     // By the config, not its name: a name registered twice opens the game of
     // the layer that was shown.
-    void OpenMiniGame(const MiniGameConfig& config);
-    std::unique_ptr<MiniGameBase> CreateMiniGame(const MiniGameConfig& config);
+    void OpenMiniGame(const MiniGameConfig& config, const FrameInput& input);
+    std::unique_ptr<MiniGameBase> CreateMiniGame(const MiniGameConfig& config, const FrameInput& input);
     void CloseMiniGame();
     // Effectively visible and not faded out.
     static bool IsShown(const SceneTools::SceneLayer* layer);

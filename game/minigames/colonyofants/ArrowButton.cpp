@@ -10,7 +10,7 @@ namespace ColonyOfAntsMinigame {
 
 ArrowButton::ArrowButton(Kestrix::GUIWindow* parent, std::unique_ptr<GameTools::Sprite2D> normal,
                          std::unique_ptr<GameTools::Sprite2D> pressed, std::unique_ptr<GameTools::Sprite2D> hover,
-                         const Kestrix::Vector2& at) {
+                         const Kestrix::Vector2& at, const QuestEngine::FrameInput& input) {
     sprites.push_back(std::move(normal));
     sprites.push_back(std::move(pressed));
     sprites.push_back(std::move(hover));
@@ -24,7 +24,7 @@ ArrowButton::ArrowButton(Kestrix::GUIWindow* parent, std::unique_ptr<GameTools::
         window->visible = false;
         window->UpdateVisibility();
     }
-    Update(QuestEngine::FrameInput::Read(L"ColonyOfAnts::ArrowButton::ArrowButton"));
+    Update(input);
 }
 
 ArrowButton::~ArrowButton() {

@@ -27,7 +27,7 @@ public:
     // Takes the sprites; the container goes under `parent` at `position`.
     ArrowButton(Kestrix::GUIWindow* parent, std::unique_ptr<GameTools::Sprite2D> normal,
                 std::unique_ptr<GameTools::Sprite2D> pressed, std::unique_ptr<GameTools::Sprite2D> hover,
-                const Kestrix::Vector2& position);
+                const Kestrix::Vector2& position, const QuestEngine::FrameInput& input);
     ~ArrowButton();
     ArrowButton(const ArrowButton&) = delete;
     ArrowButton& operator=(const ArrowButton&) = delete;

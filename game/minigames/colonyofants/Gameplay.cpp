@@ -146,7 +146,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(c
         buttons[i] = std::make_unique<ArrowButton>(
             arrows, std::make_unique<GameTools::Sprite2D>(pack, arrow + "_0"),
             std::make_unique<GameTools::Sprite2D>(pack, arrow + "_pressed"),
-            std::make_unique<GameTools::Sprite2D>(pack, arrow + "_over"), Kestrix::Vector2(0.0f, 0.0f));
+            std::make_unique<GameTools::Sprite2D>(pack, arrow + "_over"), Kestrix::Vector2(0.0f, 0.0f), context.input);
     }
     ResetAnt();
     UpdateAnt(0.0f);
