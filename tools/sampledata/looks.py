@@ -66,7 +66,10 @@ COMET_SIZE = (64, 128)
 ENDING_SECONDS = 3.0
 
 LOOKS = {
-    "jx_porch": PlaceLooks([Look(("door_open",), "door_to_parlour", "door_to_parlour_open")]),
+    # The door swings open, and the lock's plate that was on its leaf goes
+    # with it.
+    "jx_porch": PlaceLooks([Look(("door_open",), "door_to_parlour", "door_to_parlour_open"),
+                            Look(("door_open",), "open_door", fade=(1, 0))]),
     "jx_loft": PlaceLooks([Look(("loft_lit",), "background", "background_lit")]),
     "jx_dome": PlaceLooks([
         Look(("seal_open",), "open_seal", "open_seal_opened"),

@@ -102,7 +102,8 @@ class ScriptReferencesTest(unittest.TestCase):
                                               [], "asks for achievement '04'"),
             "missing video": ((), [walkthrough.INTRO_VIDEO], "names a missing video"),
             "action with no second look": ([(PORCH, '{"door_open", "door_to_parlour"',
-                                             '{"door_shut", "door_to_parlour"')],
+                                             '{"door_shut", "door_to_parlour"'),
+                                            (PORCH, '{"door_open", "open_door"', '{"door_shut", "open_door"')],
                                            [], "sets door_open, which gives no layer of jx_porch a second look"),
             "second look the layer already has": (
                 [(scene_file("jx_dome", "jx_dome"), 'shader="jx_dome/chart_table_chart"',
