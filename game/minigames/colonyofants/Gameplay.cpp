@@ -110,21 +110,19 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(c
     Kestrix::LogMessageText(L"Colony Of Ants Minigame");
     SetHasOwnCursor(true);
     SetSkipAllowed(true);
-    arrowsShown = true;
-    facing = Up;
     if (!gMazePrepared) {
         gMazePrepared = true;
         PrepareMaze();
         TraceRoute(2 * gStartCell.x, 2 * gStartCell.y);
     }
-    cell = gStartCell;
+    ant.cell = gStartCell;
     Kestrix::GUIWindow* fog = LayerSprite("fog_layer")->GetControl();
     Kestrix::GUIWindow* arrows = LayerSprite("arrows_layer")->GetControl();
     Kestrix::GUIWindow* highlight = LayerSprite("highlight_layer")->GetControl();
     if (!levelKeeper) Kestrix::LogAbort(L"ColonyOfAntsMinigame: no level data keeper");
-    auto ant = [&](const char* shader) {
+    auto antSprite = [&](const char* shader) {
         auto sprite = std::make_unique<GameTools::Sprite2D>(Kestrix::Vector2(1.0f, 1.0f), levelKeeper->GetShader(shader),
-                                                            position, Kestrix::Vector2(128.0f, 128.0f));
+                                                            ant.position, Kestrix::Vector2(128.0f, 128.0f));
         sprite->GetControl()->SetParent(highlight);
         if (Kestrix::AnimationControl* frames = sprite->GetFrameAnimation()) {
             frames->speed = 24.0f;
@@ -133,8 +131,8 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(c
         }
         return sprite;
     };
-    staying = ant("university_hallway_ants_minigame/staying");
-    walking = ant("university_hallway_ants_minigame/walking");
+    staying = antSprite("university_hallway_ants_minigame/staying");
+    walking = antSprite("university_hallway_ants_minigame/walking");
     walking->GetControl()->RotateTexture(false);
     staying->GetControl()->RotateTexture(false);
     GameTools::TexturePack* pack = levelKeeper->GetTexturePack(kPack);
@@ -151,7 +149,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : RecordedGame(c
     ResetAnt();
     UpdateAnt(0.0f);
     UpdateFog();
-    state = Playing;
+    ant.state = Playing;
 }
 
 Gameplay::~Gameplay() {
@@ -163,27 +161,27 @@ Gameplay::~Gameplay() {
 }
 
 void Gameplay::ResetAnt() {
-    moving = false;
-    elapsed = 0.0f;
-    position = target = CellCentre(cell);
-    velocity = Kestrix::Vector2(0.0f, 0.0f);
+    ant.moving = false;
+    ant.elapsed = 0.0f;
+    ant.position = ant.target = CellCentre(ant.cell);
+    ant.velocity = Kestrix::Vector2(0.0f, 0.0f);
 }
 
 void Gameplay::StartMove(int32_t cells) {
-    target = CellCentre(cell);
-    duration = float(cells) * kCellTime;
-    velocity = (target - position) * (1.0f / duration);
-    moving = true;
-    elapsed = 0.0f;
+    ant.target = CellCentre(ant.cell);
+    ant.duration = float(cells) * kCellTime;
+    ant.velocity = (ant.target - ant.position) * (1.0f / ant.duration);
+    ant.moving = true;
+    ant.elapsed = 0.0f;
 }
 
 void Gameplay::TurnSprites(int32_t direction) {
-    const bool back = direction < facing;
-    for (int32_t turn = std::abs(direction - facing); turn > 0; --turn) {
+    const bool back = direction < ant.facing;
+    for (int32_t turn = std::abs(direction - ant.facing); turn > 0; --turn) {
         walking->GetControl()->RotateTexture(back);
         staying->GetControl()->RotateTexture(back);
     }
-    facing = direction;
+    ant.facing = direction;
 }
 
 bool Gameplay::Slide(int32_t direction) {
@@ -191,44 +189,44 @@ bool Gameplay::Slide(int32_t direction) {
     const bool across = direction == Right || direction == Left;
     int32_t steps = 0;
     for (;;) {
-        const int32_t tx = 2 * cell.x, ty = 2 * cell.y;
+        const int32_t tx = 2 * ant.cell.x, ty = 2 * ant.cell.y;
         if (!IsOpen(tx + step.x, ty + step.y)) break;
         // The ant halts at every junction it reaches.
         const bool sideOpen = across ? IsOpen(tx, ty + 1) || IsOpen(tx, ty - 1) : IsOpen(tx - 1, ty) || IsOpen(tx + 1, ty);
         if (steps > 0 && sideOpen) break;
-        cell.x += step.x;
-        cell.y += step.y;
+        ant.cell.x += step.x;
+        ant.cell.y += step.y;
         ++steps;
     }
     if (steps > 0) StartMove(steps);
     TurnSprites(direction);
-    return MazeAt(2 * cell.x, 2 * cell.y) == '*';
+    return MazeAt(2 * ant.cell.x, 2 * ant.cell.y) == '*';
 }
 
 void Gameplay::Step(int32_t direction) {
     const Kestrix::Point step = Offset(direction);
-    if (IsOpen(2 * cell.x + step.x, 2 * cell.y + step.y)) {
-        cell.x += step.x;
-        cell.y += step.y;
+    if (IsOpen(2 * ant.cell.x + step.x, 2 * ant.cell.y + step.y)) {
+        ant.cell.x += step.x;
+        ant.cell.y += step.y;
         StartMove(1);
     }
     TurnSprites(direction);
 }
 
 void Gameplay::UpdateAnt(float dt) {
-    position += velocity * dt;
-    elapsed += dt;
-    if (elapsed >= duration) {
-        moving = false;
-        position = target;
+    ant.position += ant.velocity * dt;
+    ant.elapsed += dt;
+    if (ant.elapsed >= ant.duration) {
+        ant.moving = false;
+        ant.position = ant.target;
     }
-    walking->SetPosition(position + kAntOffset);
-    staying->SetPosition(position + kAntOffset);
-    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->SetPosition(position + kArrowOffsets[i] + kArrowsOffset);
+    walking->SetPosition(ant.position + kAntOffset);
+    staying->SetPosition(ant.position + kAntOffset);
+    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->SetPosition(ant.position + kArrowOffsets[i] + kArrowsOffset);
 }
 
 void Gameplay::UpdateFog() {
-    const Kestrix::Vector2 c = position + kCircleOffset;
+    const Kestrix::Vector2 c = ant.position + kCircleOffset;
     circle->SetPosition(c);
     const float left = std::max(c.x + 2.0f, kFogLeft);
     const float bottom = std::max(c.y + 2.0f, kFogBottom);
@@ -259,7 +257,7 @@ void Gameplay::PlayWalking() {
 }
 
 void Gameplay::HandleInput(const QuestEngine::FrameInput& input) {
-    if (moving) {
+    if (ant.moving) {
         UpdateAnt(input.timeStep);
         UpdateFog();
         return;
@@ -295,16 +293,16 @@ void Gameplay::HandleInput(const QuestEngine::FrameInput& input) {
 }
 
 void Gameplay::WalkSkipRoute(float dt) {
-    if (moving) {
+    if (ant.moving) {
         UpdateAnt(dt);
         UpdateFog();
         return;
     }
-    Step(kSkipRoute[size_t(routeIndex)]);
+    Step(kSkipRoute[size_t(ant.routeIndex)]);
     PlayWalking();
-    if (++routeIndex == kRouteLength) {
+    if (++ant.routeIndex == kRouteLength) {
         if (variables) variables->SetVar(kSkippedVariable, "1");
-        state = SkipWalkDone;
+        ant.state = SkipWalkDone;
     }
 }
 
@@ -312,7 +310,7 @@ void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) 
     if (inputBlocked) return;
     const float dt = input.timeStep;
     for (const auto& button : buttons) button->Update(input);
-    switch (state) {
+    switch (ant.state) {
         case Playing:
             HandleInput(input);
             break;
@@ -330,7 +328,7 @@ void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) 
             break;
         case SkipWalkDone:
             // The last step of the route is walked to its end: the ant stands on the goal.
-            if (moving) {
+            if (ant.moving) {
                 UpdateAnt(dt);
                 UpdateFog();
             }
@@ -338,10 +336,10 @@ void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) 
         default:
             break;
     }
-    MiniGameCommon::AddWindowAlpha(walking.get(), (moving ? kFadeRate : -kFadeRate) * dt);
-    MiniGameCommon::AddWindowAlpha(staying.get(), (moving ? -kFadeRate : kFadeRate) * dt);
+    MiniGameCommon::AddWindowAlpha(walking.get(), (ant.moving ? kFadeRate : -kFadeRate) * dt);
+    MiniGameCommon::AddWindowAlpha(staying.get(), (ant.moving ? -kFadeRate : kFadeRate) * dt);
     // The walk's loop ends with the walk.
-    if (walkingSound && !moving) {
+    if (walkingSound && !ant.moving) {
         if (sounds) sounds->Stop(kWalkingSound, true, 0.2f);
         walkingSound = false;
     }
@@ -355,20 +353,20 @@ void Gameplay::Complete(bool skippedByPlayer) {
     skipped = skippedByPlayer;
     if (skippedByPlayer) {
         HideArrows();
-        state = SkipWalk;
-        routeIndex = 0;
-        cell = gRoute.empty() ? gStartCell : gRoute.front();
+        ant.state = SkipWalk;
+        ant.routeIndex = 0;
+        ant.cell = gRoute.empty() ? gStartCell : gRoute.front();
         ResetAnt();
     } else {
-        state = Finished;
+        ant.state = Finished;
     }
     Kestrix::LogMessageText(L"ColonyOfAntsMinigame: Calling MiniGameBase::Complete", Kestrix::MessageHighlight);
     QuestEngine::MiniGameBase::Complete(skippedByPlayer);
 }
 
 void Gameplay::HideArrows() {
-    if (!arrowsShown) return;
-    arrowsShown = false;
+    if (!ant.arrowsShown) return;
+    ant.arrowsShown = false;
     for (const auto& button : buttons) button->Hide();
 }
 
@@ -387,9 +385,7 @@ bool SavedRecord::Sync(Kestrix::FieldArchive& archive) {
     return true;
 }
 
-SavedRecord Gameplay::Capture() const {
-    return {cell, state, moving, arrowsShown, elapsed, duration, position, target, velocity, routeIndex, facing};
-}
+SavedRecord Gameplay::Capture() const { return ant; }
 
 bool Gameplay::Accept(const SavedRecord& saved) {
     if (saved.state < Playing || saved.state > SkipWalkDone || saved.facing < Right || saved.facing > Down)
@@ -397,24 +393,17 @@ bool Gameplay::Accept(const SavedRecord& saved) {
     if (saved.routeIndex < 0 || saved.routeIndex > kRouteLength) return false;
     const bool onBoard = saved.cell.x >= 0 && saved.cell.x < 15 && saved.cell.y >= 0 && saved.cell.y < 9;
     if (!onBoard || !IsOpen(2 * saved.cell.x, 2 * saved.cell.y)) return false;
-    cell = saved.cell;
-    state = saved.state;
-    moving = saved.moving;
-    arrowsShown = saved.arrowsShown;
-    elapsed = saved.elapsed;
-    duration = saved.duration;
-    position = saved.position;
-    target = saved.target;
-    velocity = saved.velocity;
-    routeIndex = saved.routeIndex;
+    const int32_t facing = ant.facing;
+    ant = saved;
+    ant.facing = facing;
     // The sprites face as a new game's do; later turns count from the facing.
     TurnSprites(saved.facing);
     // A move under way is dropped: the saved cell is already its destination.
     ResetAnt();
     UpdateAnt(0.0f);
     UpdateFog();
-    if (state == Finished || !arrowsShown) {
-        arrowsShown = true;
+    if (ant.state == Finished || !ant.arrowsShown) {
+        ant.arrowsShown = true;
         HideArrows();
     }
     return true;

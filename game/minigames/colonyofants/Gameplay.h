@@ -18,19 +18,21 @@
 namespace TheGame {
 namespace ColonyOfAntsMinigame {
 
-// The ant's saved fields, in the order of its stream.
+// The ant as it plays and is saved, its fields in the order of its stream.
 struct SavedRecord {
     Kestrix::Point cell;
+    // Gameplay::State, from Playing.
     int32_t state = 0;
     bool moving = false;
-    bool arrowsShown = false;
+    bool arrowsShown = true;
     float elapsed = 0.0f;
     float duration = 0.0f;
     Kestrix::Vector2 position;
     Kestrix::Vector2 target;
     Kestrix::Vector2 velocity;
     int32_t routeIndex = 0;
-    int32_t facing = 0;
+    // Gameplay::Direction, from Up.
+    int32_t facing = 2;
 
     bool Sync(Kestrix::FieldArchive& archive);
 };
@@ -71,13 +73,13 @@ public:
     static Kestrix::Point StartCell();
     static Kestrix::Vector2 CellCentre(const Kestrix::Point& cell);
 
-    int32_t GetState() const { return state; }
-    const Kestrix::Point& GetCell() const { return cell; }
-    bool IsMoving() const { return moving; }
-    bool AreArrowsShown() const { return arrowsShown; }
-    const Kestrix::Vector2& GetPosition() const { return position; }
-    int32_t GetFacing() const { return facing; }
-    int32_t GetRouteIndex() const { return routeIndex; }
+    int32_t GetState() const { return ant.state; }
+    const Kestrix::Point& GetCell() const { return ant.cell; }
+    bool IsMoving() const { return ant.moving; }
+    bool AreArrowsShown() const { return ant.arrowsShown; }
+    const Kestrix::Vector2& GetPosition() const { return ant.position; }
+    int32_t GetFacing() const { return ant.facing; }
+    int32_t GetRouteIndex() const { return ant.routeIndex; }
     GameTools::Sprite2D* GetWalkingSprite() const { return walking.get(); }
     GameTools::Sprite2D* GetStayingSprite() const { return staying.get(); }
     GameTools::Sprite2D* GetCircleSprite() const { return circle.get(); }
@@ -99,17 +101,7 @@ private:
     void HideArrows();
     void PlayWalking();
 
-    int32_t state = Playing;
-    Kestrix::Point cell;
-    bool moving = false;
-    bool arrowsShown = true;
-    float elapsed = 0.0f;
-    float duration = 0.0f;
-    Kestrix::Vector2 position;
-    Kestrix::Vector2 target;
-    Kestrix::Vector2 velocity;
-    int32_t routeIndex = 0;
-    int32_t facing = Up;
+    SavedRecord ant;
     bool walkingSound = false;
     std::unique_ptr<GameTools::Sprite2D> walking;
     std::unique_ptr<GameTools::Sprite2D> staying;
