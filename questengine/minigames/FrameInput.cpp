@@ -2,9 +2,7 @@
 
 #include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
-#include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
-#include "engine/gui/GUIManager.h"
 
 namespace QuestEngine {
 
@@ -17,12 +15,6 @@ FrameInput FrameInput::From(Kestrix::TimerManager& timers, Kestrix::Controls& co
     input.rightPressed = controls.IsPressed("MOUSE2");
     input.keys = &controls;
     return input;
-}
-
-FrameInput FrameInput::Read(const wchar_t* caller) {
-    Kestrix::Controls& controls = Kestrix::Require<Kestrix::Controls>(caller);
-    return From(Kestrix::Require<Kestrix::TimerManager>(caller), controls,
-                Kestrix::Require<Kestrix::GUIManager>(caller).GetCursorPosition());
 }
 
 Kestrix::Controls& FrameInput::Keys() const {

@@ -36,9 +36,6 @@ struct FrameInput {
     // This frame's input from the given timers and controls, with the
     // cursor where the GUI has it.
     static FrameInput From(Kestrix::TimerManager& timers, Kestrix::Controls& controls, Kestrix::Vector2 cursor);
-    // This frame's input from the timers, the GUI and the controls in place;
-    // a missing one is an abort naming the caller.
-    static FrameInput Read(const wchar_t* caller);
 
 private:
     Kestrix::Controls& Keys() const;

@@ -1,16 +1,13 @@
-// A puzzle's frame input, read once: the time step, the cursor and the
-// buttons as the timers, the GUI and the controls hold them; a missing
-// manager stops the game naming the caller instead of passing for a frame
-// of no time and no input.
+// A frame's input, built once: the time step, the cursor and the buttons as
+// the timers, the GUI and the controls hold them, and the keys asked of a
+// record built from no controls.
 
 #include "questengine/minigames/FrameInput.h"
-#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/gui/GUITestWorld.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
@@ -20,7 +17,8 @@ TEST(FrameInputTest, ReadsTheFrameAsTheManagersHoldIt) {
     world.Cursor(10.0f, 20.0f, true, true);
     world.controls.pressed["MOUSE2"] = true;
     world.Frame(0.25f);
-    const QuestEngine::FrameInput input = QuestEngine::FrameInput::Read(L"FrameInputTest");
+    auto frame = [&] { return QuestEngine::FrameInput::From(world.timers, world.controls, world.gui->GetCursorPosition()); };
+    const QuestEngine::FrameInput input = frame();
     EXPECT_FLOAT_EQ(input.timeStep, 0.25f);
     EXPECT_FLOAT_EQ(input.cursor.x, 10.0f);
     EXPECT_FLOAT_EQ(input.cursor.y, 20.0f);
@@ -31,13 +29,13 @@ TEST(FrameInputTest, ReadsTheFrameAsTheManagersHoldIt) {
     // Held since an earlier frame: down but not pressed, so the two are not
     // taken for each other.
     world.Cursor(10.0f, 20.0f, true, false);
-    const QuestEngine::FrameInput held = QuestEngine::FrameInput::Read(L"FrameInputTest");
+    const QuestEngine::FrameInput held = frame();
     EXPECT_TRUE(held.leftDown);
     EXPECT_FALSE(held.leftPressed);
 
     world.Cursor(10.0f, 20.0f);
     world.controls.pressed["MOUSE2"] = false;
-    const QuestEngine::FrameInput idle = QuestEngine::FrameInput::Read(L"FrameInputTest");
+    const QuestEngine::FrameInput idle = frame();
     EXPECT_FALSE(idle.leftDown);
     EXPECT_FALSE(idle.leftPressed);
     EXPECT_FALSE(idle.rightPressed);
@@ -62,36 +60,6 @@ TEST(FrameInputTest, BuiltFromTheGameManagersItAnswersTheirKeys) {
 
     const std::wstring text = TestSupport::AbortText([] { QuestEngine::FrameInput().KeyPressed("ESCAPE"); });
     EXPECT_NE(text.find(L"no controls"), std::wstring::npos) << text;
-}
-
-TEST(FrameInputTest, AMissingManagerAbortsNamingTheCallerAndTheManager) {
-    const struct {
-        const char* name;
-        std::function<std::wstring()> readWithout;
-    } cases[] = {
-        {"TimerManager",
-         [] {
-             TestSupport::ScopedGlobal<Kestrix::TimerManager> none(nullptr);
-             return TestSupport::AbortText([] { QuestEngine::FrameInput::Read(L"Bonfire::Gameplay::Refresh"); });
-         }},
-        {"GUIManager",
-         [] {
-             TestSupport::ScopedGlobal<Kestrix::GUIManager> none(nullptr);
-             return TestSupport::AbortText([] { QuestEngine::FrameInput::Read(L"Bonfire::Gameplay::Refresh"); });
-         }},
-        {"Controls",
-         [] {
-             TestSupport::ScopedGlobal<Kestrix::Controls> none(nullptr);
-             return TestSupport::AbortText([] { QuestEngine::FrameInput::Read(L"Bonfire::Gameplay::Refresh"); });
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        GUITests::GUIWorld world;
-        const std::wstring text = c.readWithout();
-        EXPECT_NE(text.find(L"Bonfire::Gameplay::Refresh"), std::wstring::npos) << text;
-        EXPECT_NE(text.find(std::wstring(c.name, c.name + std::string(c.name).size())), std::wstring::npos) << text;
-    }
 }
 
 }  // namespace
