@@ -20,6 +20,8 @@ struct DeviceInfo {
     std::vector<std::unique_ptr<ModeInfo>> modes;
     ModeInfo* currentMode = nullptr;
     bool fullscreen = false;  // the window mode in force
+    // Full screen with the picture stretched over the whole screen (wide).
+    bool stretched = false;
     bool windowedCapable = false;
 };
 

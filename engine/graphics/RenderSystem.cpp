@@ -58,8 +58,11 @@ void RenderSystem::CheckVideoMode() {
     ParseVideoMode(settings->mode, &width, &height, &bits);
     DeviceInfo* device = GetCurrentDevice();
     ModeInfo* mode = GetCurrentMode();
-    if (!device || !mode || device->fullscreen != settings->fullscreen || mode->width != width ||
-        mode->height != height || mode->bitsPerPixel != bits)
+    // Wide alone changes how the picture lies on the screen, so it is a new
+    // mode too.
+    const bool stretched = settings->fullscreen && settings->widescreen;
+    if (!device || !mode || device->fullscreen != settings->fullscreen || device->stretched != stretched ||
+        mode->width != width || mode->height != height || mode->bitsPerPixel != bits)
         modeChangeRequested = true;
 }
 

@@ -271,6 +271,7 @@ bool RenderSystem_D3D8::ChooseVideoMode() {
     mode->height = chosen.height;
     mode->bitsPerPixel = chosen.bitsPerPixel;
     deviceInfo->fullscreen = settings->fullscreen;
+    deviceInfo->stretched = settings->fullscreen && settings->widescreen;
     return true;
 }
 

@@ -4,7 +4,7 @@ and their clicks), the distributor's name, the more-games link, the
 start-up picture logo, the small logos, and the credits' texts and picture."""
 
 import numpy as np
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 
 import audio
 import extras
@@ -254,9 +254,11 @@ def build_shell():
 # The GUI scene and the main menu. GUI space is 1024 x 768 with y up;
 # positions are lower-left corners, a child's counted from its parent's.
 MENU_BACKGROUND_SIZE = (1024, 1024)
-# The menu's wall: one flat colour wherever no control or title stands, so
-# a test knows every such pixel of the drawn menu.
+# The menu's wall: the stargazer's dome at night, dimmed toward this colour so
+# the buttons and the title stand out against it.
 MENU_WALL = (24, 28, 64)
+MENU_WALL_SHARE = 0.5
+MENU_PLACE = "jx_dome"
 MENU_TITLE_SIZE = (512, 128)
 # Over the two columns of buttons, clear of the visitor's plate at the left.
 MENU_TITLE_POSITION = (432, 560)
@@ -286,8 +288,11 @@ def menu_picture_path(name):
 
 
 def menu_background():
+    import places  # the places' pictures come from a module that loads late
     width, height = MENU_BACKGROUND_SIZE
-    return canvas(width, height, MENU_WALL + (255,)).convert("RGB")
+    house = places.draw_background(MENU_PLACE)
+    wall = canvas(width, height, MENU_WALL + (255,)).convert("RGB")
+    return Image.blend(house.convert("RGB"), wall, MENU_WALL_SHARE)
 
 
 def menu_title():

@@ -824,7 +824,48 @@ Step MoreGamesWithoutABrowser() {
             for (uint32_t x = uint32_t(at.x); x < uint32_t(at.x + size.x) && x < after.width; x += 2)
                 changed += Near(before.ColorAt(x, y), after.ColorAt(x, y), 24) ? 0 : 1;
         if (changed < 50) return "the notice changed " + std::to_string(changed) + " pixels of its box";
+        // Long enough to be read by a player who waited for the browser.
+        for (int i = 0; i < 16; ++i) player.Frame(500);
+        if (!FullyShown(notice)) return std::string("the notice was gone within eight seconds");
         return std::string();
+    });
+}
+
+// ESCAPE ends the credits from the menu, as the end of their roll does.
+Step EscapeEndsTheCredits() {
+    return Check("ESCAPE ends the menu's credits", [](Player& player) {
+        std::string why = ClickShown(player, Menu(player), kControls + "button_credits");
+        if (!why.empty()) return why;
+        Kestrix::GUIWindow* cover = Window(Gui(player), "credits_cover");
+        if (!cover) return std::string("no credits cover");
+        if (!player.FramesUntil([&] { return FullyShown(cover); }, kWait)) return std::string("the credits did not open");
+        player.Frames(30);
+        PressEscape(player);
+        if (!player.FramesUntil([&] { return player.GameVar("_is_in_credits_wnd").empty(); }, 10))
+            return std::string("ESCAPE left the credits rolling");
+        if (!player.FramesUntil([&] { return !cover->effectiveVisible || cover->GetEffectiveAlpha() < 0.01f; }, 60))
+            return std::string("the credits' cover stayed");
+        return std::string();
+    });
+}
+
+// Without a sound device the extras' music window lists the tracks (each
+// title drawn) and "Save music" copies them and says where.
+Step ExtrasMusicWithoutASoundDevice() {
+    return Check("the extras' music without a sound device", [](Player& player) {
+        std::string why = OpenFromMenu(player, "button_extras", "_is_in_extras_window", "1");
+        if (!why.empty()) return why;
+        player.Frames(15);
+        const std::string track = "window_extras/window_music/tracks/button_track_0/text";
+        Kestrix::GUIWindow* title = Window(Menu(player), track);
+        if (!title) return std::string("no track title");
+        if (TextsOf(title).empty()) return std::string("the first track's title is not drawn");
+        why = ClickShown(player, Menu(player), "window_extras/window_music/save");
+        if (!why.empty()) return why;
+        player.Frames(5);
+        Kestrix::GUIWindow* notice = Window(Menu(player), "window_extras/notice");
+        if (!notice || TextsOf(notice).empty()) return std::string("\"Save music\" told the player nothing");
+        return EscapeLeaves(player, "_is_in_extras_window", "the extras");
     });
 }
 
@@ -956,7 +997,7 @@ protected:
 
 TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     Script script = {PlayLogos(), NewGameBehindTheNameWindow(), KeysBeforeASlowFrameReachTheNameBox(),
-                     Welcome("Tester"), RollMenuCredits()};
+                     Welcome("Tester"), RollMenuCredits(), EscapeEndsTheCredits()};
     for (const MenuWindowCase& c : kWindows) script.push_back(EscapeCloses(c));
     script = Append(script, {ExtrasItemsShowSomething(), SlidersShowTheStoredVolumes(), GuideHidesTheMenu(),
                              GuideOpenWithAChapterHovered(), EscapeClosesTheGuide(), MusicSliderDragged(),
@@ -983,7 +1024,7 @@ TEST_F(MenuWindows, SlidersWorkWithoutASoundDevice) {
     watch.expectedLog = {silent};
     expectedComplaints = {silent};
     const Script script = {PlayLogos(), Welcome("Tester"), SlidersShowTheStoredVolumes(), MusicSliderDragged(),
-                           QuitProgram()};
+                           ExtrasMusicWithoutASoundDevice(), QuitProgram()};
     const std::string failure = Run(script, "menu windows without sound");
     if (driver) setenv("SDL_AUDIODRIVER", was.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(failure, "");

@@ -84,8 +84,9 @@ constexpr float kScale = 320.0f / 1024.0f;
 int32_t WindowX(float x) { return static_cast<int32_t>(x * kScale); }
 int32_t WindowY(float y) { return 240 - static_cast<int32_t>(y * kScale); }
 
-// The generated menu: its wall wherever nothing stands, and the quit
-// button's face (its normal frame) left of its label.
+// The generated menu: the house dimmed toward this blue wherever nothing
+// stands (no point of it brighter), and the quit button's face (its normal
+// frame) left of its label.
 const TestSupport::Rgb kWall = {24, 28, 64};
 const TestSupport::Rgb kButtonFace = {70, 60, 140};
 constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
@@ -214,8 +215,18 @@ TEST_F(ProgramTest, LogosThenTheMenuWhoseQuitButtonEndsTheProgram) {
     ASSERT_EQ(loader.screen.width, 320u);
     // Picture rows count from the bottom, as GUI space does.
     auto px = [](float v) { return static_cast<uint32_t>(v * kScale); };
-    EXPECT_TRUE(TestSupport::MatchesPixel(loader.screen, px(kBareWallX), px(kBareWallY), kWall, 6));
-    EXPECT_TRUE(TestSupport::MatchesPixel(loader.screen, px(700.0f), px(100.0f), kWall, 6));
+    // Behind the buttons a picture of the house, dim and never flat: the
+    // wall's blue shows through, and the points differ.
+    const TestSupport::Rgb wall[] = {loader.screen.ColorAt(px(kBareWallX), px(kBareWallY)),
+                                     loader.screen.ColorAt(px(700.0f), px(100.0f)),
+                                     loader.screen.ColorAt(px(160.0f), px(400.0f))};
+    for (const TestSupport::Rgb& c : wall) {
+        EXPECT_GE(c.b, c.r);
+        EXPECT_LT(c.r + c.g + c.b, 3 * 110);
+        EXPECT_GT(c.r + c.g + c.b, kWall.r + kWall.g + kWall.b - 30);
+    }
+    EXPECT_FALSE(TestSupport::MatchesPixel(loader.screen, px(kBareWallX), px(kBareWallY), wall[2], 4) &&
+                 TestSupport::MatchesPixel(loader.screen, px(700.0f), px(100.0f), wall[2], 4));
     EXPECT_TRUE(TestSupport::MatchesPixel(loader.screen, px(kQuitX + 24.0f), px(kQuitY + 32.0f), kButtonFace, 12));
     EXPECT_TRUE(loader.exitRequested);
     EXPECT_EQ(loader.errors, "");

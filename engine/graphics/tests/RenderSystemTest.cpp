@@ -154,6 +154,21 @@ TEST_F(RenderSystemTest, AppliesTheChosenModeToTheWindow) {
     EXPECT_FALSE(window.lastActivate);
     EXPECT_EQ(rs->GetCurrentMode()->bitsPerPixel, 32u);
     EXPECT_TRUE(rs->GetCurrentDevice()->fullscreen);
+    EXPECT_TRUE(device->Parameters().fill);
+
+    // Wide alone, cleared and ticked again, is a change of mode of its own:
+    // the picture goes back between bars, then fills the screen again.
+    for (bool wide : {false, true}) {
+        SCOPED_TRACE(wide);
+        settings.widescreen = wide;
+        rs->CheckVideoMode();
+        EXPECT_TRUE(rs->IsModeChangeRequested());
+        rs->ResetDevice(1);
+        EXPECT_EQ(window.widescreen, wide);
+        EXPECT_EQ(device->Parameters().fill, wide);
+        rs->CheckVideoMode();
+        EXPECT_FALSE(rs->IsModeChangeRequested());
+    }
 
     // Nothing happens while the window is minimised.
     window.minimised = true;

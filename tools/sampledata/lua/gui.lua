@@ -165,6 +165,12 @@ function update(scene)
     if scene:get_var("_activate_main_menu") == "1" and scene:get_var("_main_menu_shown") ~= "1" then
         scene:set_var("_main_menu_shown", "1")
     end
+    -- The credits from the menu end early at ESCAPE or a click; the final
+    -- credits keep to their close button.
+    if scene:get_var("_is_in_credits_wnd") == "1"
+        and (scene:is_key_pressed_once("ESCAPE") or scene:is_key_pressed_once("MOUSE1")) then
+        scene:set_var("_is_in_credits_wnd", "")
+    end
     if scene:get_var("_need_to_close_credits") == "1" then
         scene:set_var("_need_to_close_credits", "")
         scene:set_var("_is_in_credits_wnd", "")

@@ -40,8 +40,10 @@ local windows = {
     {"window_extras", is_set("_is_in_extras_window")},
 }
 
--- The line that tells the player MORE GAMES found no browser, for a while.
+-- The line that tells the player MORE GAMES found no browser, for long
+-- enough to be read after the wait for the browser that did not come.
 local NOTICE = "_open_game_site_failed"
+local NOTICE_SECONDS = 10
 local notices = {{"more_games_notice", is_set(NOTICE)}}
 local notice_timed = false
 
@@ -51,7 +53,7 @@ local function notice_update(scene)
     end
     if not notice_timed then
         notice_timed = true
-        scene:create_timer("more_games_notice", 5)
+        scene:create_timer("more_games_notice", NOTICE_SECONDS)
     elseif scene:is_timer("more_games_notice") then
         notice_timed = false
         scene:set_var(NOTICE, "")
