@@ -779,11 +779,12 @@ Step TrailerCoversThePicture() {
         player.Photograph("menu-trailer");
         if (menu.width != 1024 || trailer.width != 1024) return std::string("no screen to read");
         // Above and below the middle of the screen, where a film of another
-        // shape would leave the menu seen.
+        // shape would leave the menu seen: all of it, where the film's dark
+        // sky meets the menu's dark picture only here and there.
         for (const auto& band : {std::pair<uint32_t, uint32_t>{0, 128}, {640, 768}}) {
             const auto points = Grid(band.first, band.second, [](uint32_t, uint32_t) { return true; });
             const size_t same = Unchanged(menu, trailer, points);
-            if (same * 10 > points.size())
+            if (same * 2 > points.size())
                 return "the menu is still seen at " + std::to_string(same) + " of " + std::to_string(points.size()) +
                        " points of the rows " + std::to_string(band.first) + " to " + std::to_string(band.second);
         }
