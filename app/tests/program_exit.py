@@ -35,10 +35,11 @@ SKIPPED = 77
 SERVER_LIMIT = 30.0
 
 
-def start_x_server():
-    """An Xvfb on a display number it picks itself; (process, display)."""
+def start_x_server(screen="1024x768x24"):
+    """An Xvfb with one screen of that size on a display number it picks
+    itself; (process, display)."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
                                "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
     os.close(write_end)

@@ -106,6 +106,13 @@ TEST(GameFrame, RestoringAMinimisedWindowPlaysOnInTheFrameOfTheRestore) {
     EXPECT_FALSE(world.game->IsPaused());
 }
 
+// A first start, with no options file yet, shows the picture whole (bars
+// where the screen's shape differs): stretching it is the player's choice.
+TEST(GameFrame, AFirstStartLeavesWideToThePlayer) {
+    GameWorld world;
+    EXPECT_FALSE(Kestrix::Config::Get()->GetValues().widescreen);
+}
+
 TEST(GameFrame, WindowModeChangeIsCheckedTwoFramesLaterAndADirectRequestInTheNext) {
     GameWorld world;
     Kestrix::Config* config = Kestrix::Config::Get();
