@@ -56,11 +56,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <sys/stat.h>
 
@@ -796,11 +798,13 @@ Step TrailerCoversThePicture() {
 }
 
 // MORE GAMES where the desktop's opener finds no browser, as xdg-open does
-// on a machine without one: the opener starts and ends with its status 3.
+// on a machine without one: the opener starts, looks for four seconds, as
+// on a busy desktop, and ends with its status 3.
 Step MoreGamesWithoutABrowser() {
     return Check("MORE GAMES without a browser tells the player", [](Player& player) {
         TestSupport::TempDir bin;
-        bin.Write("xdg-open", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+        bin.Write("xdg-open",
+                  "#!/bin/sh\nsleep 4\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
         if (::chmod(bin.File("xdg-open").c_str(), 0755) != 0) return std::string("no opener written");
         const char* was = std::getenv("PATH");
         const std::string path = was ? was : "";
@@ -815,6 +819,12 @@ Step MoreGamesWithoutABrowser() {
         if (!player.FramesUntil([&] { return FullyShown(button); }, kWait)) return std::string("no button shown");
         const TestSupport::Picture before = Screen();
         player.Click(Player::Centre(*button));
+        // The opener takes its time on the wall clock, not the game's.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (player.GameVar("_open_game_site_failed").empty() && std::chrono::steady_clock::now() < deadline) {
+            player.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         if (!player.FramesUntil([&] { return FullyShown(notice); }, kWait))
             return std::string("no notice shown after MORE GAMES found no browser");
         const TestSupport::Picture after = Screen();
@@ -828,6 +838,29 @@ Step MoreGamesWithoutABrowser() {
         // Long enough to be read by a player who waited for the browser.
         for (int i = 0; i < 16; ++i) player.Frame(500);
         if (!FullyShown(notice)) return std::string("the notice was gone within eight seconds");
+        return std::string();
+    });
+}
+
+// Back from a level, the menu's title comes in whole: its letters in their
+// own pale gold, not greyed by a fade left half-way.
+Step TitleWholeAfterALevel() {
+    return Check("the menu's title whole after a level", [](Player& player) {
+        Kestrix::GUIWindow* title = Window(Menu(player), "title");
+        if (!title) return std::string("no title");
+        if (!player.FramesUntil([&] { return FullyShown(title); }, kWait)) return std::string("the title is not shown whole");
+        player.Frames(5);
+        const TestSupport::Picture screen = Screen();
+        if (screen.width != 1024) return std::string("no screen to read");
+        TestSupport::Rgb brightest{0, 0, 0};
+        for (uint32_t y = 560; y < 688; y += 2)
+            for (uint32_t x = 432; x < 944; x += 2) {
+                const TestSupport::Rgb c = screen.ColorAt(x, y);
+                if (c.r + c.g + c.b > brightest.r + brightest.g + brightest.b) brightest = c;
+            }
+        if (brightest.r + brightest.g + brightest.b < 3 * 200 || brightest.r <= brightest.b + 30)
+            return "the title's brightest letter pixel is " + std::to_string(brightest.r) + " " +
+                   std::to_string(brightest.g) + " " + std::to_string(brightest.b);
         return std::string();
     });
 }
@@ -1008,7 +1041,7 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
                              StartChapter("", "jx_porch"), LevelMenuInThePlace(), LevelMenuVolumes(),
                              OpenCloseUp("open_mailbox", "jx_porch_sub_mailbox"),
                              LevelMenuInACloseUp("jx_porch_sub_mailbox"), CloseCloseUp(), LeaveToMenu(),
-                             QuitProgram()});
+                             TitleWholeAfterALevel(), QuitProgram()});
     EXPECT_EQ(Run(script, "menu windows"), "");
     EXPECT_EQ(complaints, "");
     // The screenshot sheet's screens of the menu, each photographed.

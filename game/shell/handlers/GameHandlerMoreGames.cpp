@@ -22,6 +22,10 @@ namespace {
 
 // A link file is a few lines; anything longer is not one.
 constexpr uint32_t kMaxLinkFileBytes = 64 * 1024;
+// How long the opener is watched before it counts as having opened the
+// page: xdg-open looking through a busy desktop for a browser it does not
+// find can take seconds before it gives up.
+constexpr int32_t kOpenerWatchMs = 10000;
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
@@ -51,7 +55,7 @@ GameHandlerMoreGames::GameHandlerMoreGames(GameMainMenu* mainMenu, Opener open)
     : request(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kOpenGameSite)),
       failed(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kOpenGameSiteFailed)),
       opener(open ? std::move(open) : Opener([](const std::string& address) {
-          auto started = std::make_shared<Platform::DesktopOpening>(address);
+          auto started = std::make_shared<Platform::DesktopOpening>(address, "xdg-open", kOpenerWatchMs);
           return std::function<Outcome()>([started] { return started->Poll(); });
       })) {}
 
