@@ -126,12 +126,13 @@ protected:
     Kestrix::GUIEditBox& Welcome() const {
         return ControlAt<Kestrix::GUIEditBox>("window_welcome/controls/edit_box/text");
     }
-    // A font of every printable ASCII letter for the welcome box, and the
-    // letters the game allows in a name, as its texts give them.
+    // A font of every printable ASCII letter for the welcome box (the
+    // space, which draws nothing, without a glyph), and the letters the
+    // game allows in a name, as its texts give them.
     void GiveTheWelcomeBoxLetters() {
-        std::wstring letters;
+        std::wstring letters = L" ";
         std::vector<GuiTests::GlyphSpec> glyphs;
-        for (wchar_t letter = 32; letter < 127; ++letter) {
+        for (wchar_t letter = 33; letter < 127; ++letter) {
             letters += letter;
             glyphs.push_back({uint16_t(letter), 0.0f, 0.0f, 1.0f / 128.0f, 1.0f, 1.0f});
         }
