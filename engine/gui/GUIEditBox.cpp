@@ -131,7 +131,8 @@ bool GUIEditBox::TypeCharacter(wchar_t c) {
     const GUIGlyph* glyph = font ? font->FindGlyph(uint32_t(c)) : nullptr;
     // A space has no picture of its own; the filter lets it through only
     // where the box's letters name it.
-    const bool spaceAllowed = !punctuationFilter || (!unrestrictedInput && inputLetters.find(L' ') != std::wstring::npos);
+    const bool spaceAllowed =
+        !punctuationFilter || (!unrestrictedInput && inputLetters.find(L' ') != std::wstring::npos);
     const bool accepted = (glyph && glyph->drawable) || (c == L' ' && spaceAllowed);
     if (!accepted) return false;
     if (punctuationFilter && kPunctuation.find(c) != std::wstring::npos) return false;
