@@ -307,7 +307,11 @@ void SoundLibrary::SetGroupVolume(const std::string& groupName, float volume) {
     // Kept without a sound device too: it is the player's setting, saved
     // with the options and heard once a device plays.
     const int32_t index = FindGroup(groupName);
-    if (index >= 0) groups[index]->volume = Clamp01(volume);
+    if (index < 0) return;
+    groups[index]->volume = Clamp01(volume);
+    // The stored settings follow at once: a save later in this frame
+    // writes this volume, not the one of the frame before.
+    KeepGroupVolumes();
 }
 
 void SoundLibrary::FadeGroupVolume(const std::string& groupName, float target, float duration) {

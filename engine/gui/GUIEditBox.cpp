@@ -39,6 +39,7 @@ float GUIEditBox::Width(const std::wstring& part) {
 }
 
 void GUIEditBox::SetText(const std::wstring& newText) {
+    proposed = false;
     editText = newText;
     caret = std::min<uint32_t>(uint32_t(editText.size()), maxTextCharacterCount - 1);
     firstShown = 0;
@@ -46,9 +47,25 @@ void GUIEditBox::SetText(const std::wstring& newText) {
     redraw = true;
 }
 
+void GUIEditBox::SetProposedText(const std::wstring& newText) {
+    SetText(newText);
+    proposed = true;
+}
+
+void GUIEditBox::DropProposedText() {
+    if (!proposed) return;
+    proposed = false;
+    editText.clear();
+    caret = 0;
+    firstShown = 0;
+    redraw = true;
+}
+
 void GUIEditBox::SetMaxVisibleTextLength(float width) {
     maxVisibleTextLength = width;
+    const bool wasProposed = proposed;
     SetText(editText);
+    proposed = wasProposed;
 }
 
 void GUIEditBox::SetCursorChar(wchar_t c) {
@@ -57,10 +74,11 @@ void GUIEditBox::SetCursorChar(wchar_t c) {
     redraw = true;
 }
 
-bool GUIEditBox::CanInsertCharacter(wchar_t c) {
-    if (!unrestrictedInput && !inputLetters.empty() && inputLetters.find(c) == std::wstring::npos) return false;
-    return FitsLimits(c);
+bool GUIEditBox::IsInputLetter(wchar_t c) const {
+    return unrestrictedInput || inputLetters.empty() || inputLetters.find(c) != std::wstring::npos;
 }
+
+bool GUIEditBox::CanInsertCharacter(wchar_t c) { return IsInputLetter(c) && FitsLimits(c); }
 
 bool GUIEditBox::FitsLimits(wchar_t c) {
     return editText.size() + 1 < maxTextCharacterCount && Width(editText + c) <= maxTextLength;
@@ -111,9 +129,17 @@ bool GUIEditBox::TypeCharacter(wchar_t c) {
         if (controls->IsDown("LALT") || controls->IsDown("RALT")) return false;
     const GUIFont* font = GetDefaultStyle()->font;
     const GUIGlyph* glyph = font ? font->FindGlyph(uint32_t(c)) : nullptr;
-    const bool accepted = (glyph && glyph->drawable) || (c == L' ' && !punctuationFilter);
+    // A space has no picture of its own; the filter lets it through only
+    // where the box's letters name it.
+    const bool spaceAllowed =
+        !punctuationFilter || (!unrestrictedInput && inputLetters.find(L' ') != std::wstring::npos);
+    const bool accepted = (glyph && glyph->drawable) || (c == L' ' && spaceAllowed);
     if (!accepted) return false;
     if (punctuationFilter && kPunctuation.find(c) != std::wstring::npos) return false;
+    if (proposed) {
+        if (!IsInputLetter(c)) return false;
+        DropProposedText();
+    }
     caret = std::min<uint32_t>(caret, uint32_t(editText.size()));
     if (overwrite && caret < editText.size()) {
         editText[caret] = c;
@@ -134,7 +160,7 @@ bool GUIEditBox::AppendTypedText(const std::wstring& units) {
     for (wchar_t c : units) {
         if (IsControl(c)) continue;
         // The rest of a text cut at the limit would not make sense after it.
-        if (!FitsLimits(c)) break;
+        if (!proposed && !FitsLimits(c)) break;
         changed = TypeCharacter(c) || changed;
     }
     return changed;
@@ -146,6 +172,10 @@ bool GUIEditBox::HandleKey(uint16_t code, bool isCharacter) {
     const uint32_t length = uint32_t(editText.size());
     switch (code) {
         case kBackspace:
+            if (proposed) {
+                DropProposedText();
+                return true;
+            }
             if (caret < 1) return false;
             editText.erase(caret - 1, 1);
             --caret;
@@ -177,6 +207,10 @@ bool GUIEditBox::HandleKey(uint16_t code, bool isCharacter) {
             overwrite = !overwrite;
             return false;
         case kDelete:
+            if (proposed) {
+                DropProposedText();
+                return true;
+            }
             if (caret == length) return false;
             editText.erase(caret, 1);
             redraw = true;

@@ -35,6 +35,10 @@ public:
 
     // Caret to the end, scrolled back to the start, then kept in view.
     void SetText(const std::wstring& newText);
+    // A text offered to the player: the first character typed, BackSpace
+    // or Delete replaces it whole, however many keys come in one frame.
+    void SetProposedText(const std::wstring& newText);
+    bool IsProposed() const { return proposed; }
     const std::wstring& GetEditText() const { return editText; }
     void SetMaxVisibleTextLength(float width);
     void SetCursorChar(wchar_t c);
@@ -62,6 +66,8 @@ private:
     bool FitsLimits(wchar_t c);
     void AdvanceCaret();
     void StepBackScroll(uint32_t oldCaret);
+    void DropProposedText();
+    bool IsInputLetter(wchar_t c) const;
 
     GUISoundManager* soundManager = nullptr;
     wchar_t cursorChar = L'|';
@@ -70,6 +76,7 @@ private:
     uint32_t firstShown = 0;
     std::wstring editText;
     bool redraw = true;
+    bool proposed = false;
 };
 
 }  // namespace Kestrix

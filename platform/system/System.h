@@ -104,8 +104,9 @@ std::string CurrentFolder();
 std::string UserDataFolder();
 // $XDG_CONFIG_HOME, or ~/.config.
 std::string UserConfigFolder();
-// The XDG documents and desktop folders (user-dirs.dirs), falling back to
-// ~/Documents and ~/Desktop.
+// The XDG documents and desktop folders, falling back to ~/Documents and
+// ~/Desktop. The documents folder is the one the desktop's xdg-user-dir
+// names when it names a usable one, else the one of user-dirs.dirs.
 std::string DocumentsFolder();
 std::string DesktopFolder();
 std::string HomeFolder();

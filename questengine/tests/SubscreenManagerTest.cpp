@@ -275,6 +275,9 @@ TEST_F(SubscreenManagerTest, ClicksOnTheDimmingLayerOrCloseButtonCloseTheInnermo
         {53, 24, false, "", "-"},
     };
     for (const auto& c : clicks) {
+        // Clicks of their own, not a double click: one closing a close-up
+        // would keep its second press from what lies under it.
+        for (int i = 0; i < 5; ++i) Frame(*place);
         Click(*place, c.x, c.y, c.blocked);
         EXPECT_EQ(Open(manager), c.open) << c.x << " blocked " << c.blocked;
         EXPECT_EQ(Current(manager), c.current) << c.x << " blocked " << c.blocked;

@@ -971,6 +971,68 @@ Step DeleteWindowCancelled() {
     });
 }
 
+// A double click on a window's button that closes it, where a menu button
+// lies under that button: the first click closes the window, and the second
+// press, which comes once the menu's button can take the pointer again,
+// reaches nothing. `wrong` tells what the menu's button would have done.
+std::string DoubleClickThrough(Player& player, const std::string& button, const std::string& under,
+                               const std::string& track, const std::function<std::string()>& wrong) {
+    Kestrix::GUIWindow* top = Window(Menu(player), button);
+    Kestrix::GUIWindow* below = Window(Menu(player), kControls + under);
+    if (!top || !below) return "no " + button + " or " + under;
+    if (!player.FramesUntil([&] { return FullyShown(top); }, kWait)) return button + " is not shown";
+    const Vector2 at = Player::Centre(*top);
+    if (!below->ContainsPoint(at)) return button + " does not lie over " + under;
+    player.Click(at);
+    // The second press of a double click, half a second at most after the
+    // first: once the menu's button takes the pointer again, or when the
+    // time is up.
+    for (int frame = 0; frame < 8 && !(below->effectiveEnabled && below->effectiveVisible); ++frame) player.Frame();
+    player.Button(at, true);
+    player.Frame();
+    player.Button(at, false);
+    player.Frames(10);
+    if (!player.GameVar(track).empty()) return button + " left its window open";
+    std::string why = wrong();
+    if (!why.empty()) return "the second press went through to " + under + ": " + why;
+    return "";
+}
+
+Step DoubleClickOnCancelOverQuit() {
+    return Check("a double click on the options' Cancel does not reach QUIT under it", [](Player& player) {
+        std::string why = OpenFromMenu(player, "button_options", "_engine_track_main_menu_options", "track");
+        if (!why.empty()) return why;
+        return DoubleClickThrough(player, "window_options/controls/button_1", "button_quit",
+                                  "_engine_track_main_menu_options", [&player] {
+                                      return player.GetGame()->GetEngine()->IsExitRequested() ||
+                                                     !player.GameVar("_engine_game_exit").empty()
+                                                 ? std::string("the game ends")
+                                                 : std::string();
+                                  });
+    });
+}
+
+Step DoubleClickOnDeleteOverNewGame() {
+    return Check("a double click on the delete window's Delete does not reach NEW GAME under it", [](Player& player) {
+        std::string why = OpenProfileList(player);
+        if (why.empty()) why = ClickShown(player, Menu(player), "window_profiles/controls/button_2");
+        if (!why.empty()) return why;
+        if (!player.FramesUntil([&] { return player.GameVar("_engine_track_delete_profile") == "track"; }, kWait))
+            return std::string("the delete window did not open");
+        const size_t before = player.GetTheGame()->GetProfileManager()->GetProfiles().size();
+        why = DoubleClickThrough(player, "window_delete_profile/controls/button_0", "button_new_game",
+                                 "_engine_track_delete_profile", [&player] {
+                                     return player.GameVar("_menu_difficulty_window").empty()
+                                                ? std::string()
+                                                : std::string("the difficulty window opened");
+                                 });
+        if (!why.empty()) return why;
+        if (player.GetTheGame()->GetProfileManager()->GetProfiles().size() + 1 != before)
+            return std::string("Delete did not delete the visitor");
+        return std::string();
+    });
+}
+
 // Frames for a face of a window to fade in.
 constexpr int kFade = 15;
 
@@ -1046,6 +1108,16 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     EXPECT_EQ(complaints, "");
     // The screenshot sheet's screens of the menu, each photographed.
     EXPECT_EQ(Unphotographed(watch.photographs, MenuSheet()), "");
+}
+
+// A double click on a button that closes its window ends there: nothing
+// that lay under the button takes its second press.
+TEST_F(MenuWindows, ADoubleClickThatClosesAWindowEndsThere) {
+    const Script script = {PlayLogos(), Welcome("Tester"), DoubleClickOnCancelOverQuit(),
+                           SecondProfileChosenFromTheList("Tester", "Second"), DoubleClickOnDeleteOverNewGame(),
+                           QuitProgram()};
+    EXPECT_EQ(Run(script, "double clicks"), "");
+    EXPECT_EQ(complaints, "");
 }
 
 // The options without a sound device: the game runs silent, and the

@@ -81,6 +81,13 @@ TEST_F(GUIEditBoxTest, LimitsAndFilters) {
     for (wchar_t c : std::wstring(L"A!?.- B")) filtered->HandleKey(c, true);
     EXPECT_EQ(filtered->GetEditText(), L"AB");
 
+    // A space named among the box's letters passes the filter.
+    auto spaced = Box();
+    spaced->punctuationFilter = true;
+    spaced->inputLetters = L"AB ";
+    for (wchar_t c : std::wstring(L"A B!")) spaced->HandleKey(c, true);
+    EXPECT_EQ(spaced->GetEditText(), L"A B");
+
     auto letters = Box();
     letters->inputLetters = L"AB";
     for (wchar_t c : std::wstring(L"ABC")) letters->HandleKey(c, true);
@@ -88,6 +95,33 @@ TEST_F(GUIEditBoxTest, LimitsAndFilters) {
     letters->unrestrictedInput = 1;
     letters->HandleKey(L'C', true);
     EXPECT_EQ(letters->GetEditText(), L"ABC");
+}
+
+// A proposed text goes whole with the first key that edits, and only then.
+TEST_F(GUIEditBoxTest, AProposedTextIsReplacedByTheFirstEdit) {
+    const struct {
+        const char* name;
+        std::vector<Key> keys;
+        std::wstring text;
+    } cases[] = {
+        {"a letter", {C('B')}, L"B"},
+        {"BackSpaces, then letters", {K(kBackspace), K(kBackspace), K(kBackspace), C('B'), C('A')}, L"BA"},
+        {"Delete", {K(kHome), K(kDelete)}, L""},
+        {"moves keep it", {K(kLeft), K(kHome)}, L"AB"},
+        {"a letter the box refuses keeps it", {C('#')}, L"AB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto box = Box();
+        box->SetProposedText(L"AB");
+        for (const Key& k : c.keys) box->HandleKey(k.code, k.character);
+        EXPECT_EQ(box->GetEditText(), c.text);
+    }
+    auto box = Box();
+    box->SetProposedText(L"AB");
+    box->SetText(L"A");
+    box->HandleKey(L'B', true);
+    EXPECT_EQ(box->GetEditText(), L"AB");
 }
 
 TEST_F(GUIEditBoxTest, TypedTextIsShownLiterallyWithTheCaret) {

@@ -130,7 +130,7 @@ void GameHandlerProfiles::DeveloperStart() {
     }
 }
 
-void GameHandlerProfiles::Process(const QuestEngine::FrameInput&) {
+void GameHandlerProfiles::Process(const QuestEngine::FrameInput& input) {
     SceneTools::ScenePlayer* scene = mainMenu_.GetScene();
     if (!scene) {
         // The windows went with the menu's scene; a new one is looked up anew.
@@ -149,7 +149,7 @@ void GameHandlerProfiles::Process(const QuestEngine::FrameInput&) {
         trackNewProfile_.empty() && trackDeleteProfile_.empty() && trackProfiles_.empty())
         trackProfiles_ = "1";
 
-    if (trackWelcome_ == "track") return UpdateWelcome();
+    if (trackWelcome_ == "track") return UpdateWelcome(input);
     if (trackNewProfile_ == "track") return AddProfile();
     if (trackDeleteProfile_ == "track") return DeleteCurrentProfile();
     if (trackProfiles_ == "track") return UpdateProfileList();
@@ -250,41 +250,30 @@ void GameHandlerProfiles::FindControls() {
 
     welcomeEditBox_->punctuationFilter = true;
     newProfileEditBox_->punctuationFilter = true;
-    defaultNameRemoved_ = false;
-    welcomeEditBox_->SetText(textTool_->GetText(kDefaultNameText));
+    ProposeDefaultName();
 
     Set(ScriptNames::kEngineIsAnyProfile, Flag(!profiles_->GetProfiles().empty()));
     if (profiles_->IsCorrupted()) Set(ScriptNames::kEngineIsProfileCorrupted, "1");
 }
 
-void GameHandlerProfiles::UpdateWelcome() {
+void GameHandlerProfiles::ProposeDefaultName() {
+    // The box replaces the proposed name with the first key typed into it.
+    welcomeEditBox_->SetProposedText(textTool_->GetText(kDefaultNameText));
+}
+
+void GameHandlerProfiles::UpdateWelcome(const QuestEngine::FrameInput& input) {
     Set(ScriptNames::kEngineIsProfileNameEmpty, Flag(welcomeEditBox_->GetEditText().empty()));
-    const std::wstring& defaultName = textTool_->GetText(kDefaultNameText);
-
-    if (addProfile_ == "1") {
-        addProfile_.clear();
-        trackWelcome_.clear();
-        std::wstring name = Kestrix::TrimWideCopy(welcomeEditBox_->GetEditText());
-        if (name.empty()) name = defaultName;
-        if (!profiles_->FindProfile(name)) MakeCurrent(name);
-        Set("is_game_completed_for_ui", "");
-        Set("is_game_completed_for_ui_qk", "");
-        UpdateProfileTexts();
-    }
-
-    // The player started typing over the proposed name: it goes, and what
-    // was typed stays.
-    const std::wstring& text = welcomeEditBox_->GetEditText();
-    if (!defaultNameRemoved_ && text != defaultName) {
-        defaultNameRemoved_ = true;
-        if (text.size() < defaultName.size()) {
-            welcomeEditBox_->SetText(L"");
-        } else {
-            std::wstring typed = text;
-            if (!defaultName.empty()) Kestrix::ReplaceAllWide(typed, defaultName, L"");
-            welcomeEditBox_->SetText(typed);
-        }
-    }
+    // Enter gives the name as OK does; Alt+Enter switches the screen mode.
+    if (input.KeyPressed("ENTER") && !input.KeyDown("LALT") && !input.KeyDown("RALT")) addProfile_ = "1";
+    if (addProfile_ != "1") return;
+    addProfile_.clear();
+    trackWelcome_.clear();
+    std::wstring name = Kestrix::TrimWideCopy(welcomeEditBox_->GetEditText());
+    if (name.empty()) name = textTool_->GetText(kDefaultNameText);
+    if (!profiles_->FindProfile(name)) MakeCurrent(name);
+    Set("is_game_completed_for_ui", "");
+    Set("is_game_completed_for_ui_qk", "");
+    UpdateProfileTexts();
 }
 
 void GameHandlerProfiles::AddProfile() {
@@ -317,8 +306,11 @@ void GameHandlerProfiles::DeleteCurrentProfile() {
     if (!profiles_->GetProfiles().empty()) {
         UpdateProfileTexts();
     } else {
-        // Nobody left: the menu asks for a name again before any game starts.
+        // Nobody left: the menu asks for a name again before any game
+        // starts, proposing the usual one, and greets nobody meanwhile.
         Set(ScriptNames::kEngineIsAnyProfile, Flag(false));
+        ProposeDefaultName();
+        profileNameText_->SetText(L"");
     }
 }
 

@@ -58,7 +58,8 @@ public:
     std::string GetName() const override { return "GameHandlerProfiles"; }
 
     void FindControls();
-    void UpdateWelcome();
+    void ProposeDefaultName();
+    void UpdateWelcome(const QuestEngine::FrameInput& input);
     void AddProfile();
     void DeleteCurrentProfile();
     void UpdateProfileList();
@@ -110,7 +111,6 @@ private:
     std::string& deleteProfile_;
 
     Kestrix::GUIEditBox* welcomeEditBox_ = nullptr;
-    bool defaultNameRemoved_ = false;
     Kestrix::GUIEditBox* newProfileEditBox_ = nullptr;
     Kestrix::GUIButton* newProfileOk_ = nullptr;
     Kestrix::GUIButton* newProfileCancel_ = nullptr;

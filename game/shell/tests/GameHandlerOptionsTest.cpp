@@ -4,6 +4,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
+#include "engine/core/StringUtils.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUISlider.h"
@@ -14,6 +15,7 @@
 #include "gametools/SoundLibraryGroup.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/Wave.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/quest/ThisFrame.h"
@@ -255,6 +257,10 @@ TEST_F(GameHandlerOptionsTest, OkDefaultAndCancel) {
         world.window.height = 45;
         customCursors = true;
         world.config.SetCommandDone("g_update_video_mode", true);
+        Frame();
+        world.config.Save();
+        const std::string ini = Kestrix::ToNarrow(world.config.GetIniPath());
+        const std::string saved = TestSupport::ReadFile(ini);
         Open();
         c.change(*this);
         Frame();
@@ -276,6 +282,11 @@ TEST_F(GameHandlerOptionsTest, OkDefaultAndCancel) {
         EXPECT_EQ(video().widescreen, c.widescreen);
         EXPECT_EQ(VideoModeRequested(), c.modeRequested);
         EXPECT_EQ(customCursors, c.customCursors);
+        // Cancel leaves the options file as it was, the defaults it saw
+        // in between included.
+        if (std::string(c.answers.back()) == "cancel") {
+            EXPECT_EQ(TestSupport::ReadFile(ini), saved);
+        }
     }
 }
 

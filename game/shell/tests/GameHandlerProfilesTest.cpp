@@ -8,6 +8,8 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUIFont.h"
+#include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUITextLabel.h"
 #include "game/shell/LevelManager.h"
@@ -20,6 +22,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/gui/FontFiles.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/quest/ThisFrame.h"
 
@@ -123,6 +126,22 @@ protected:
     Kestrix::GUIEditBox& Welcome() const {
         return ControlAt<Kestrix::GUIEditBox>("window_welcome/controls/edit_box/text");
     }
+    // A font of every printable ASCII letter for the welcome box (the
+    // space, which draws nothing, without a glyph), and the letters the
+    // game allows in a name, as its texts give them.
+    void GiveTheWelcomeBoxLetters() {
+        std::wstring letters = L" ";
+        std::vector<GuiTests::GlyphSpec> glyphs;
+        for (wchar_t letter = 33; letter < 127; ++letter) {
+            letters += letter;
+            glyphs.push_back({uint16_t(letter), 0.0f, 0.0f, 1.0f / 128.0f, 1.0f, 1.0f});
+        }
+        const std::string file = world.Write("fonts/letters.fnt", GuiTests::FontFile(203, glyphs));
+        if (!world.gui->GetFontManager()->FindFont("letters"))
+            world.gui->GetFontManager()->CreateFont(false, "letters", file, nullptr)->size = 1.0f;
+        Welcome().SetFont("letters", Welcome().GetDefaultStyle());
+        Welcome().inputLetters = letters;
+    }
     Kestrix::GUIEditBox& NewName() const {
         return ControlAt<Kestrix::GUIEditBox>("window_create_profile/controls/edit_box/text");
     }
@@ -149,19 +168,28 @@ protected:
     std::unique_ptr<GameHandlerProfiles> handler;
 };
 
+// What the player types reaches the box as the window hands it over: each
+// frame's keys in one go, however many. "\b" is BackSpace, "\r" Enter,
+// which gives the name as OK does.
 TEST_F(GameHandlerProfilesTest, TheWelcomeWindowProposesANameAndTypingReplacesIt) {
     struct Case {
         const char* name;
-        std::function<void(Kestrix::GUIEditBox&)> type;
+        std::vector<std::wstring> frames;
         std::wstring shown;
         std::wstring created;
     };
     const Case cases[] = {
-        {"nothing typed", [](Kestrix::GUIEditBox&) {}, L"Player", L"Player"},
-        // One letter typed after the proposed name (the caret stands at its
-        // end) leaves only that letter.
-        {"one letter", [](Kestrix::GUIEditBox& box) { box.SetText(box.GetEditText() + L"T"); }, L"T", L"T"},
-        {"one letter erased", [](Kestrix::GUIEditBox& box) { box.SetText(L"Playe"); }, L"", L"Player"},
+        {"nothing typed", {}, L"Player", L"Player"},
+        {"ten BackSpaces and a name in one frame", {L"\b\b\b\b\b\b\b\b\b\btester"}, L"tester", L"tester"},
+        {"ten BackSpaces, then the name in the next frames", {L"\b\b\b\b\b\b\b\b\b\bte", L"st", L"er"}, L"tester",
+         L"tester"},
+        {"a BackSpace alone", {L"\b"}, L"", L"Player"},
+        {"a single letter", {L"T"}, L"T", L"T"},
+        {"a short name, one letter a frame", {L"b", L"o", L"b"}, L"bob", L"bob"},
+        {"a name shorter than the proposed one", {L"zed"}, L"zed", L"zed"},
+        {"a name with a space", {L"Mira Quick"}, L"Mira Quick", L"Mira Quick"},
+        {"punctuation is refused and leaves the proposed name", {L"@"}, L"Player", L"Player"},
+        {"Enter gives the name", {L"Ann\r"}, L"Ann", L"Ann"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,10 +201,26 @@ TEST_F(GameHandlerProfilesTest, TheWelcomeWindowProposesANameAndTypingReplacesIt
         Open("_engine_track_welcome");
         EXPECT_EQ(Welcome().GetEditText(), L"Player");
         EXPECT_EQ(Var("_engine_is_profile_name_empty"), "0");
-        Frame([&] { c.type(Welcome()); });
-        EXPECT_EQ(Welcome().GetEditText(), c.shown);
-        variables.SetVar("_engine_add_profile", "1");
+        GiveTheWelcomeBoxLetters();
         variables.SetVar("is_game_completed_for_ui", "1");
+        bool entered = false;
+        for (const std::wstring& keys : c.frames) {
+            Frame([&] {
+                for (wchar_t key : keys) {
+                    if (key == L'\r') {
+                        world.Press("ENTER");
+                        entered = true;
+                    } else {
+                        Welcome().HandleKey(uint16_t(key), key != L'\b');
+                    }
+                }
+            });
+            world.Press("ENTER", false, false);
+        }
+        if (!entered) {
+            EXPECT_EQ(Welcome().GetEditText(), c.shown);
+            variables.SetVar("_engine_add_profile", "1");
+        }
         Frame();
         EXPECT_EQ(Var("_engine_add_profile"), "");
         EXPECT_EQ(Var("_engine_track_welcome"), "");
@@ -251,13 +295,19 @@ TEST_F(GameHandlerProfilesTest, DeletingTheCurrentProfileAndTheLast) {
     variables.SetVar("_engine_track_delete_profile", "");
     Open("_engine_track_delete_profile");
     EXPECT_EQ(Var("_engine_is_last_profile"), "1");
+    // The name the first visitor typed at the start is still in the box.
+    Welcome().SetText(L"Anna");
     const std::wstring file = profiles->currentProfile->GetFilePath(profiles->currentProfile->GetFileName());
     variables.SetVar("_engine_delete_profile", "1");
     Frame();
     EXPECT_TRUE(profiles->GetProfiles().empty());
     EXPECT_EQ(profiles->currentProfile, nullptr);
-    // The menu hears that nobody is left, to ask for a name again.
+    // The menu hears that nobody is left, to ask for a name again: the
+    // usual one is proposed, and the menu greets nobody.
     EXPECT_EQ(Var("_engine_is_any_profile"), "0");
+    EXPECT_EQ(Welcome().GetEditText(), L"Player");
+    EXPECT_TRUE(Welcome().IsProposed());
+    EXPECT_EQ(Shown("window_main_menu/controls/button_profile/profile_name_text"), L"");
     Reload();
     EXPECT_TRUE(profiles->GetProfiles().empty());
 }

@@ -4,9 +4,15 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace Platform {
 
@@ -60,7 +66,71 @@ static std::string UserDir(const char* key, const char* fallback) {
     return HomeFolder() + "/" + fallback;
 }
 
-std::string DocumentsFolder() { return UserDir("XDG_DOCUMENTS_DIR", "Documents"); }
+// What the desktop's own tool answers for one of its folders, run as a
+// program of the PATH without a shell; empty when it is missing or fails.
+static std::string AskXdgUserDir(const char* which) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    char program[] = "xdg-user-dir";
+    std::string name = which;
+    char* arguments[] = {program, name.data(), nullptr};
+    pid_t child = -1;
+    const int started = ::posix_spawnp(&child, program, &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    std::string out;
+    if (started == 0) {
+        char buffer[512];
+        for (;;) {
+            const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            // A folder's path, not a flood: more than PATH_MAX is no answer.
+            if (out.size() + static_cast<size_t>(n) > PATH_MAX) {
+                out.clear();
+                break;
+            }
+            out.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    ::close(ends[0]);
+    if (started != 0) return {};
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+// An absolute path without line breaks or zeros that is a folder, or whose
+// nearest existing ancestor is a folder this user may add to.
+static bool UsableFolder(const std::string& path) {
+    if (path.empty() || path[0] != '/' || path.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
+        return false;
+    std::string at = path;
+    for (;;) {
+        struct stat info {};
+        if (::stat(at.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) return false;
+            return at == path || ::access(at.c_str(), W_OK | X_OK) == 0;
+        }
+        const size_t slash = at.find_last_of('/');
+        if (slash == std::string::npos || at == "/") return false;
+        at = slash == 0 ? "/" : at.substr(0, slash);
+    }
+}
+
+std::string DocumentsFolder() {
+    const std::string asked = AskXdgUserDir("DOCUMENTS");
+    if (UsableFolder(asked)) return asked;
+    return UserDir("XDG_DOCUMENTS_DIR", "Documents");
+}
 std::string DesktopFolder() { return UserDir("XDG_DESKTOP_DIR", "Desktop"); }
 
 std::string LastErrorText() { return std::strerror(errno); }

@@ -2,7 +2,11 @@
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 using TestSupport::TempDir;
 
@@ -70,6 +74,50 @@ TEST(PlatformPaths, UserFoldersFollowXdg) {
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(Platform::UserDataFolder(), Platform::HomeFolder() + "/.local/share");
     EXPECT_FALSE(Platform::ExecutablePath().empty());
+}
+
+// The documents folder is what a stand-in for the desktop's xdg-user-dir
+// answers when that is an absolute folder that is there or can be made;
+// otherwise the home's Documents.
+TEST(PlatformPaths, TheDocumentsFolderIsTheDesktopsOwn) {
+    TempDir dir;
+    dir.Write("home/.keep", "");
+    dir.Write("a-file", "");
+    const std::string home = dir.File("home");
+    struct Case {
+        const char* name;
+        std::string script;  // empty: no xdg-user-dir on the PATH
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"an existing folder", "echo '" + dir.Path() + "'", dir.Path()},
+        {"a folder yet to be made", "echo '" + dir.File("new/Docs") + "'", dir.File("new/Docs")},
+        {"a relative path", "echo Docs", home + "/Documents"},
+        {"under a file", "echo '" + dir.File("a-file/Docs") + "'", home + "/Documents"},
+        {"a failure", "echo '" + dir.Path() + "'; exit 1", home + "/Documents"},
+        {"no answer", "true", home + "/Documents"},
+        {"no such program", "", home + "/Documents"},
+    };
+    const char* was = std::getenv("PATH");
+    const std::string path = was ? was : "";
+    const char* hadHome = std::getenv("HOME");
+    const std::string oldHome = hadHome ? hadHome : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir bin;
+        if (!c.script.empty()) {
+            bin.Write("xdg-user-dir", "#!/bin/sh\n[ \"$1\" = DOCUMENTS ] || exit 2\n" + c.script + "\n");
+            ASSERT_EQ(chmod(bin.File("xdg-user-dir").c_str(), 0755), 0);
+        }
+        // The stand-in alone: the desktop's own is not asked.
+        setenv("PATH", bin.Path().c_str(), 1);
+        EXPECT_EQ(Platform::DocumentsFolder(), c.folder);
+    }
+    setenv("PATH", path.c_str(), 1);
+    setenv("HOME", oldHome.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(PlatformClock, IsMonotonic) {

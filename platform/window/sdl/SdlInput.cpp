@@ -31,6 +31,9 @@ struct InputState {
     uint8_t buttons[kMouseButtonCount] = {};
     int32_t cursorX = 0;  // window pixels
     int32_t cursorY = 0;
+    // The same point on the screen, where the window was when it was taken.
+    int32_t screenX = 0;
+    int32_t screenY = 0;
     int32_t showCount = 0;
     SdlWindow* window = nullptr;
 };
@@ -38,6 +41,25 @@ struct InputState {
 InputState& State() {
     static InputState state;
     return state;
+}
+
+void WindowPosition(int32_t& x, int32_t& y) {
+    x = 0;
+    y = 0;
+    const InputState& state = State();
+    if (state.window && state.window->NativeHandle())
+        SDL_GetWindowPosition(static_cast<SDL_Window*>(state.window->NativeHandle()), &x, &y);
+}
+
+void KeepCursor(int32_t x, int32_t y) {
+    InputState& state = State();
+    state.cursorX = x;
+    state.cursorY = y;
+    int32_t left = 0;
+    int32_t top = 0;
+    WindowPosition(left, top);
+    state.screenX = left + x;
+    state.screenY = top + y;
 }
 
 DeviceBuffer& Buffer(InputDevice device) {
@@ -95,9 +117,15 @@ void ButtonChanged(uint8_t button, bool down) {
     state.mouse.Add(button, down);
 }
 
-void CursorMoved(int32_t x, int32_t y) {
-    State().cursorX = x;
-    State().cursorY = y;
+void CursorMoved(int32_t x, int32_t y) { KeepCursor(x, y); }
+
+void WindowMoved() {
+    InputState& state = State();
+    int32_t left = 0;
+    int32_t top = 0;
+    WindowPosition(left, top);
+    state.cursorX = state.screenX - left;
+    state.cursorY = state.screenY - top;
 }
 
 void FocusChanged() {
@@ -166,8 +194,7 @@ void SetCursorPosition(int32_t x, int32_t y) {
         state.window->ClientToWindow(x, y);
         SDL_WarpMouseInWindow(static_cast<SDL_Window*>(state.window->NativeHandle()), x, y);
     }
-    state.cursorX = x;
-    state.cursorY = y;
+    KeepCursor(x, y);
 }
 
 int32_t ShowCursor(bool show) {

@@ -16,6 +16,9 @@ void KeyChanged(uint8_t scanCode, bool down);
 void ButtonChanged(uint8_t button, bool down);
 // A position in the window's own pixels.
 void CursorMoved(int32_t x, int32_t y);
+// The window moved or changed its size under a pointer that stayed where
+// it was on the screen: the pointer's place in the window follows.
+void WindowMoved();
 // The keyboard focus came or went: what the devices held belongs to the
 // other window, and the buffers no longer tell the whole story.
 void FocusChanged();

@@ -168,6 +168,10 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event, std::vector<Wind
         case SDL_WINDOWEVENT_MAXIMIZED:
             events.push_back({WindowEventType::Maximised, 0});
             break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SdlInput::WindowMoved();
+            break;
         default:
             break;
     }
@@ -235,6 +239,9 @@ void SdlWindow::SetMode(const WindowSettings& settings, bool activate) {
     SDL_SetWindowTitle(window_, settings.title.c_str());
     SDL_ShowWindow(window_);
     if (activate) SDL_RaiseWindow(window_);
+    // The pointer did not move with the window: the game's cursor is drawn
+    // where it is now, not where it was in the old mode's window.
+    if (SdlInput::CurrentWindow() == this) SdlInput::WindowMoved();
 }
 
 void SdlWindow::SetTitle(const std::string& title) {

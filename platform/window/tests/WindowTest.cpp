@@ -170,6 +170,32 @@ TEST(PlatformInput, CursorFollowsMotionAndShowCountCounts) {
     EXPECT_EQ(Platform::LoadCursor(109), nullptr);
 }
 
+// A new mode moves the window under a pointer that stays where it is on
+// the screen: the pointer's place in the window follows before any motion.
+TEST(PlatformInput, AModeSwitchKeepsThePointerWhereItIsOnTheScreen) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(window);
+    Platform::WindowSettings settings;
+    settings.title = "test";
+    settings.width = 320;
+    settings.height = 240;
+    settings.centre = false;
+    settings.x = 10;
+    settings.y = 20;
+    window->SetMode(settings, true);
+    Pump(*window);
+    TE::PushMouseMotion(100, 50);
+    Pump(*window);
+    settings.x = 40;
+    settings.y = 30;
+    window->SetMode(settings, true);
+    Pump(*window);
+    int32_t x = 0, y = 0;
+    Platform::GetCursorPosition(x, y);
+    EXPECT_EQ(x, 70);
+    EXPECT_EQ(y, 40);
+}
+
 TEST(PlatformInput, FullScreenCursorIsInTheModesPixels) {
     int32_t desktopW = 0, desktopH = 0;
     Platform::GetDesktopSize(desktopW, desktopH);
