@@ -135,7 +135,10 @@ def row_positions(count, start, step=(160, 96), columns=6):
 def place_props(place):
     """The props of a place, the hidden objects apart."""
     objects = {o.name for o in game.hidden_objects(place.name)}
-    named = [(p.layer, {"go_to": p.target}) for p in game.PLACE_PASSAGES[place.chapter] if p.source == place.name]
+    # A way that waits for the walk-through takes no click until its look
+    # switches it on.
+    named = [(p.layer, dict({"go_to": p.target}, **({"enabled": "0"} if p.condition else {})))
+             for p in game.PLACE_PASSAGES[place.chapter] if p.source == place.name]
     named += [(c.opener, {"type": "button"}) for c in place.close_ups]
     named += [(n, a) for n, a in quest_layers(place.name).items() if n not in objects]
     named = with_script_layers(place.name, named)
@@ -1408,20 +1411,37 @@ def items_file(place):
     return xml_bytes(root)
 
 
-def hints_file(scene, objects=(), mini_game=None):
+def done_variable(mini_game):
+    """Set by the close-up's script as its puzzle ends, solved or skipped."""
+    return mini_game.name + "_done"
+
+
+def hints_file(scene, objects=(), mini_game=None, place=None):
     """A hint per object not yet found, or the puzzle's host layer while the
     puzzle is not done; in the place, the whole room while its search is
-    not done."""
+    not done, and beside the objects each close-up's opener while its
+    puzzle waits and a thing lying there while it is not taken. (Once the
+    search is over the place's hint is the chapter's.)"""
     root = node("hints")
     for obj in objects:
         root.append(node("h_" + obj.name, {"condition": "_collected-%s-%s!='1'" % (scene, obj.name)},
                          node("layer", {"name": obj.name})))
     if mini_game:
-        root.append(node("h_" + mini_game.name, {"condition": "_complete_mini_game-%s!='1'" % mini_game.name},
+        root.append(node("h_" + mini_game.name, {"condition": "%s!='1'" % done_variable(mini_game)},
                          node("layer", {"name": mini_game.name})))
     if objects:
-        root.append(node("h_room", {"condition": "_hidden_completed-%s!='1'" % scene},
+        searching = "_hidden_completed-%s!='1' ^ _all_items_collected_on-%s!='1'" % (scene, scene)
+        root.append(node("h_room", {"condition": searching},
                          node("point", {"position": numbers(SCREEN[0] // 2, SCREEN[1] // 2), "radius": "120"})))
+    if place:
+        for close_up in place.close_ups:
+            if close_up.mini_game:
+                root.append(node("h_" + close_up.opener, {"condition": "%s!='1'" % done_variable(close_up.mini_game)},
+                                 node("layer", {"name": close_up.opener})))
+        for name, attributes in quest_layers(scene).items():
+            if "inventory_item" in attributes:
+                # The search's place hands it over through its script.
+                root.append(node("h_" + name, {"condition": "given_%s!='1'" % name}, node("layer", {"name": name})))
     return xml_bytes(root)
 
 
@@ -1561,7 +1581,7 @@ def build_place(place, files, entries):
         files[paths.data_path(folder, PACK_NAME + ".srf")] = srf.write(srf.alpha_blended(
             srf.Layer(atlas_texture(place))))
         files[paths.data_path(folder, "items.xml")] = items_file(place)
-        files[paths.data_path(folder, "hints.xml")] = hints_file(place.name, objects)
+        files[paths.data_path(folder, "hints.xml")] = hints_file(place.name, objects, place=place)
     files[paths.data_path(folder, "resources.xml")] = place_resources(place, pictures)
     for texture, picture in pictures.values():
         files[texture + ".png"] = png_bytes(picture)
