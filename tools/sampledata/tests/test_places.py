@@ -29,7 +29,7 @@ from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
 
 PORCH = next(p for p in game.PLACES if p.name == "jx_porch")
-FILES = written.job_files("levels", "places")[0]
+FILES = written.job_files("levels", "places", "hints")[0]
 FILES[hud.HUD_SCENE] = hud.hud_scene()
 
 
@@ -136,11 +136,13 @@ class LevelFilesTest(unittest.TestCase):
 
 class CloseUpFrameTest(unittest.TestCase):
     """The look rules over the generated places: the searches, the HUD's
-    notices in front of every place and every close-up's puzzle inside its
-    frame pass; a puzzle's picture moved out of its frame is reported, the
-    beetle maze's and the irrigation grid's among them, whose boards the
-    game lays out at fixed places, and so are notices behind a crowded
-    place."""
+    notices in front of every place, every close-up's puzzle inside its
+    frame and every layer that takes an item or leads on drawn where it
+    takes the click pass; a puzzle's picture moved out of its frame is
+    reported, the beetle maze's and the irrigation grid's among them, whose
+    boards the game lays out at fixed places, and so are notices behind a
+    crowded place and a drop zone or a passage drawn nowhere or under
+    another picture."""
 
     def problems(self, changes=()):
         with tempfile.TemporaryDirectory() as root:
@@ -173,6 +175,29 @@ class CloseUpFrameTest(unittest.TestCase):
                 self.assertIn(expected, found[0])
                 self.assertIn("runs past its frame", found[0])
 
+
+    def test_a_layer_that_takes_an_item_or_leads_on_is_drawn_where_it_takes_the_click(self):
+        cabinet = scene("jx_loft", "jx_loft_sub_cabinet.xml")
+        door = scene("jx_porch", "jx_porch_sub_door.xml")
+        porch = scene("jx_porch", "jx_porch.xml")
+        cases = {
+            # Where the lock part stood before: under the lock plate the
+            # puzzle draws from its own scene.
+            "a lock part under the puzzle's plate": (
+                [(cabinet, '<cabinet_lock_b shader="jx_loft/cabinet_lock_b" position="632 136"',
+                  '<cabinet_lock_b shader="jx_loft/cabinet_lock_b" position="432 152"')],
+                "cabinet_lock_b, which takes lock_part_b, lies under weapon_cabinet_minigame/plate"),
+            "a drop zone without a picture": ([(door, '<hinge shader="jx_porch/hinge"', '<hinge')],
+                                              "hinge, which takes oil_can, draws nothing at its middle"),
+            "a passage without a picture": ([(porch, '<door_to_parlour shader="jx_porch/door_to_parlour"',
+                                              '<door_to_parlour')],
+                                            "door_to_parlour, which leads to jx_parlour, draws nothing at its middle"),
+        }
+        for name, (changes, expected) in cases.items():
+            with self.subTest(name):
+                found = self.problems(changes)
+                self.assertEqual(len(found), 1, found)
+                self.assertIn(expected, found[0])
 
     def test_notices_not_lifted_stand_behind_the_crowded_places(self):
         lift = 'extra_height="%d"' % hud.NOTICE_LIFT
