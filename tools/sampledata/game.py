@@ -463,7 +463,12 @@ DISABLED_CLOSE_UPS = {"jx_porch_sub_door": "solve_moon_dial"}
 
 def locked_passages(place_name):
     """The ways on from a place that wait for the walk-through."""
-    return [p for p in PLACE_PASSAGES[place_of(place_name).chapter] if p.source == place_name and p.condition]
+    locked = [p for p in PLACE_PASSAGES[place_of(place_name).chapter] if p.source == place_name and p.condition]
+    # Without its variables a way would open as the place is entered.
+    unopened = [p.layer for p in locked if not p.opens_when]
+    if unopened:
+        raise ValueError("%s: ways with a condition but nothing that opens them: %s" % (place_name, unopened))
+    return locked
 
 
 def passages(chapter):

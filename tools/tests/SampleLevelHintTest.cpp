@@ -4,6 +4,7 @@
 // whether it spends the button's charge, and what it leaves alone.
 
 #include "SampleLevelController.h"
+#include "SampleWalkThrough.h"
 
 #include "engine/Console.h"
 #include "engine/core/math/Random.h"
@@ -36,7 +37,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -547,15 +547,6 @@ const char* Named(Order order) {
     return "";
 }
 
-// The walk-through's quests, as the generator wrote them for the tests.
-std::vector<std::string> WalkThrough(const std::string& chapter) {
-    std::ifstream file(std::string(KX_SAMPLE_DATA_ROOT) + "/.sampledata/walk_through_" + chapter + ".txt");
-    std::vector<std::string> quests;
-    for (std::string line; std::getline(file, line);)
-        if (!line.empty()) quests.push_back(line);
-    return quests;
-}
-
 // What the places' scripts set as a quest is done, where a way, a look or a
 // hint reads it; a puzzle's own mark besides is "<puzzle>_done", and a
 // puzzle solved (not skipped) is marked by the game too.
@@ -569,98 +560,111 @@ const std::map<std::string, std::vector<std::string>> kScriptMarks = {
 
 }  // namespace
 
+namespace {
+
+struct Play {
+    const char* chapter;
+    Order order;
+};
+
+std::ostream& operator<<(std::ostream& out, const Play& play) { return out << play.chapter << ", " << Named(play.order); }
+
+class SampleLevelHintOrders : public SampleLevelHint, public ::testing::WithParamInterface<Play> {};
+
+}  // namespace
+
 // A chapter played in three orders its conditions allow: the walk-through's;
 // the search places' quests first whenever they can be reached; and every
 // puzzle skipped rather than solved. Before the first step and after each,
 // in the place where the player stands, a push of the charged hint button
 // shows a ring; the chapter's last step ends the hints.
-TEST_F(SampleLevelHint, AfterEachStepOfEveryOrderTheHintShowsWhatIsLeft) {
+TEST_P(SampleLevelHintOrders, AfterEachStepTheHintShowsWhatIsLeft) {
     const std::vector<std::string> searchPlaces = {"jx_parlour", "qk_glasshouse"};
-    int player = 0;
-    for (const std::string chapter : {"jx", "qk"}) {
-        for (const Order order : {Order::WalkThrough, Order::SearchFirst, Order::EachPuzzleSkipped}) {
-            SCOPED_TRACE(chapter + ", " + Named(order));
-            std::vector<std::string> left = WalkThrough(chapter);
-            ASSERT_FALSE(left.empty());
-            TheGame::GameLogic* level =
-                EnterAsNewPlayer(chapter == "jx" ? "jx_porch" : "qk_glasshouse", L"orders" + std::to_wstring(++player));
-            ASSERT_NE(level, nullptr);
-            QuestEngine::HintSystem* hints = level->GetHintSystem();
-            QuestEngine::QuestGraph& quests = *hints->GetQuestGraph();
-            QuestEngine::NavigationGraph& ways = *hints->GetNavigationGraph();
-            const auto placeOf = [&](const QuestEngine::QuestItem& quest) {
-                return ways.FindLocation(quest.GetScene())->GetMapLocation();
-            };
-            // The hint pushed in the place the player stands in, charged and
-            // with no ring left of the push before.
-            const auto expectHint = [&](const std::string& after) {
-                for (int frame = 0; frame < 400 && !Hud(*level).GetHintRunes().empty(); ++frame) Frame();
-                Chapter().SetVar("_hint_state", "");
-                Frame();
-                ASSERT_TRUE(CloseGiveItemPopUp(*level));
-                const size_t errors = Errors();
-                PushButton(*level);
-                EXPECT_FALSE(Hud(*level).GetHintRunes().empty()) << "in " << level->GetPlaceName() << " after " << after;
-                EXPECT_EQ(Errors(), errors) << after;
-            };
-            expectHint("the start");
-            while (!left.empty()) {
-                std::string next = left.front();
-                if (order == Order::SearchFirst) {
-                    std::vector<QuestEngine::LocationNode*> reachable;
-                    ways.GetReachableLocations(ways.FindLocation(ways.GetStartLocation()), reachable);
-                    for (const std::string& name : left) {
-                        const QuestEngine::QuestItem* quest = quests.FindQuest(name);
-                        const bool open = quest->AreParentsDone() &&
-                                          std::count(reachable.begin(), reachable.end(),
-                                                     ways.FindLocation(quest->GetScene())) != 0;
-                        if (open && std::count(searchPlaces.begin(), searchPlaces.end(), placeOf(*quest))) {
-                            next = name;
-                            break;
-                        }
-                    }
+    const std::string chapter = GetParam().chapter;
+    const Order order = GetParam().order;
+    std::vector<std::string> left = WalkThrough(chapter);
+    ASSERT_FALSE(left.empty());
+    TheGame::GameLogic* level = EnterAsNewPlayer(chapter == "jx" ? "jx_porch" : "qk_glasshouse", L"orders");
+    ASSERT_NE(level, nullptr);
+    QuestEngine::HintSystem* hints = level->GetHintSystem();
+    QuestEngine::QuestGraph& quests = *hints->GetQuestGraph();
+    QuestEngine::NavigationGraph& ways = *hints->GetNavigationGraph();
+    const auto placeOf = [&](const QuestEngine::QuestItem& quest) {
+        return ways.FindLocation(quest.GetScene())->GetMapLocation();
+    };
+    // The hint pushed in the place the player stands in, charged and
+    // with no ring left of the push before.
+    const auto expectHint = [&](const std::string& after) {
+        for (int frame = 0; frame < 400 && !Hud(*level).GetHintRunes().empty(); ++frame) Frame();
+        Chapter().SetVar("_hint_state", "");
+        Frame();
+        ASSERT_TRUE(CloseGiveItemPopUp(*level));
+        const size_t errors = Errors();
+        PushButton(*level);
+        EXPECT_FALSE(Hud(*level).GetHintRunes().empty()) << "in " << level->GetPlaceName() << " after " << after;
+        EXPECT_EQ(Errors(), errors) << after;
+    };
+    expectHint("the start");
+    while (!left.empty()) {
+        std::string next = left.front();
+        if (order == Order::SearchFirst) {
+            std::vector<QuestEngine::LocationNode*> reachable;
+            ways.GetReachableLocations(ways.FindLocation(ways.GetStartLocation()), reachable);
+            for (const std::string& name : left) {
+                const QuestEngine::QuestItem* quest = quests.FindQuest(name);
+                const bool open = quest->AreParentsDone() &&
+                                  std::count(reachable.begin(), reachable.end(),
+                                             ways.FindLocation(quest->GetScene())) != 0;
+                if (open && std::count(searchPlaces.begin(), searchPlaces.end(), placeOf(*quest))) {
+                    next = name;
+                    break;
                 }
-                left.erase(std::find(left.begin(), left.end(), next));
-                QuestEngine::QuestItem* quest = quests.FindQuest(next);
-                ASSERT_NE(quest, nullptr) << next;
-                if (quest->IsDone()) continue;
-                const std::string place = placeOf(*quest);
-                if (place != level->GetPlaceName()) {
-                    Leave();
-                    // The dome's first visit pans over it, holding the clicks.
-                    Chapter().SetVar("dome_pan_started", "1");
-                    level = Enter(place);
-                    ASSERT_NE(level, nullptr) << place;
-                    for (int frame = 0; frame < 30; ++frame) Frame();
-                }
-                if (quest == quests.GetFinalQuest()) break;
-                std::vector<std::string> marks;
-                if (auto* puzzle = dynamic_cast<QuestEngine::CompleteMiniGameQuest*>(quest)) {
-                    const std::string& name = puzzle->GetMiniGameName();
-                    marks.push_back(name + "_done");
-                    if (order != Order::EachPuzzleSkipped) marks.push_back("_complete_mini_game-" + name);
-                    if (kScriptMarks.count(name)) marks.insert(marks.end(), kScriptMarks.at(name).begin(),
-                                                               kScriptMarks.at(name).end());
-                    hints->OnMiniGameCompleted(name);
-                } else if (next.rfind("star_", 0) == 0) {
-                    marks.push_back(next + "_found");
-                } else if (dynamic_cast<QuestEngine::ConditionQuest*>(quest)) {
-                    // The search, every object found as by clicks.
-                    ASSERT_NE(level->GetGroups(), nullptr) << next;
-                    for (const auto& group : level->GetGroups()->GetGroups())
-                        for (const auto& object : group->GetItems()) object->found = true;
-                } else {
-                    quest->SetDone(true);
-                    if (kScriptMarks.count(next)) marks = kScriptMarks.at(next);
-                }
-                for (const std::string& mark : marks) Chapter().SetVar(mark, "1");
-                for (int frame = 0; frame < 10; ++frame) Frame();
-                quests.UpdateConditions();
-                quests.ComputeProgress();
-                EXPECT_TRUE(quest->IsDone()) << next;
-                expectHint(next);
             }
-            Leave();
         }
+        left.erase(std::find(left.begin(), left.end(), next));
+        QuestEngine::QuestItem* quest = quests.FindQuest(next);
+        ASSERT_NE(quest, nullptr) << next;
+        if (quest->IsDone()) continue;
+        const std::string place = placeOf(*quest);
+        if (place != level->GetPlaceName()) {
+            Leave();
+            // The dome's first visit pans over it, holding the clicks.
+            Chapter().SetVar("dome_pan_started", "1");
+            level = Enter(place);
+            ASSERT_NE(level, nullptr) << place;
+            for (int frame = 0; frame < 30; ++frame) Frame();
+        }
+        if (quest == quests.GetFinalQuest()) break;
+        std::vector<std::string> marks;
+        if (auto* puzzle = dynamic_cast<QuestEngine::CompleteMiniGameQuest*>(quest)) {
+            const std::string& name = puzzle->GetMiniGameName();
+            marks.push_back(name + "_done");
+            if (order != Order::EachPuzzleSkipped) marks.push_back("_complete_mini_game-" + name);
+            if (kScriptMarks.count(name)) marks.insert(marks.end(), kScriptMarks.at(name).begin(),
+                                                       kScriptMarks.at(name).end());
+            hints->OnMiniGameCompleted(name);
+        } else if (next.rfind("star_", 0) == 0) {
+            marks.push_back(next + "_found");
+        } else if (dynamic_cast<QuestEngine::ConditionQuest*>(quest)) {
+            // The search, every object found as by clicks.
+            ASSERT_NE(level->GetGroups(), nullptr) << next;
+            for (const auto& group : level->GetGroups()->GetGroups())
+                for (const auto& object : group->GetItems()) object->found = true;
+        } else {
+            quest->SetDone(true);
+            if (kScriptMarks.count(next)) marks = kScriptMarks.at(next);
+        }
+        for (const std::string& mark : marks) Chapter().SetVar(mark, "1");
+        for (int frame = 0; frame < 10; ++frame) Frame();
+        quests.UpdateConditions();
+        quests.ComputeProgress();
+        EXPECT_TRUE(quest->IsDone()) << next;
+        expectHint(next);
     }
+    Leave();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BothChapters, SampleLevelHintOrders,
+    ::testing::Values(Play{"jx", Order::WalkThrough}, Play{"jx", Order::SearchFirst}, Play{"jx", Order::EachPuzzleSkipped},
+                      Play{"qk", Order::WalkThrough}, Play{"qk", Order::SearchFirst}, Play{"qk", Order::EachPuzzleSkipped}));

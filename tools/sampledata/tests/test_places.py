@@ -151,6 +151,15 @@ class CloseUpFrameTest(unittest.TestCase):
             validate.check_the_look(tree)
             return tree.problems
 
+    def assert_each_reported(self, cases):
+        """Each case's changes make one problem that says every text given."""
+        for name, (changes, *expected) in cases.items():
+            with self.subTest(name):
+                found = self.problems(changes)
+                self.assertEqual(len(found), 1, found)
+                for text in expected:
+                    self.assertIn(text, found[0])
+
     def test_generated_close_ups_pass_and_a_board_out_of_its_frame_is_reported(self):
         self.assertEqual(self.problems(), [])
         beetles = scene("qk_glasshouse", "qk_glasshouse_sub_beetles.xml")
@@ -162,25 +171,20 @@ class CloseUpFrameTest(unittest.TestCase):
         def moved(path, layer, at, to):
             return [(path, '<%s position="%s"' % (layer, numbers(*at)), '<%s position="%s"' % (layer, numbers(*to)))]
 
-        cases = {
-            "the maze over the title": (moved(beetles, "maze", (maze_x, maze_y), (maze_x, maze_y + 120)), "maze at"),
-            "a fog part at the screen's corner": (moved(beetles, "fog_part_2", fog_at, (0, 0)), "fog_part_2 at"),
+        past = "runs past its frame"
+        self.assert_each_reported({
+            "the maze over the title": (moved(beetles, "maze", (maze_x, maze_y), (maze_x, maze_y + 120)), "maze at",
+                                        past),
+            "a fog part at the screen's corner": (moved(beetles, "fog_part_2", fog_at, (0, 0)), "fog_part_2 at", past),
             "the pipes' grid over the left edge": (moved(pipes, "pipe_grid", (grid_x, grid_y), (grid_x - 120, grid_y)),
-                                                   "pipe_grid at"),
-        }
-        for name, (changes, expected) in cases.items():
-            with self.subTest(name):
-                found = self.problems(changes)
-                self.assertEqual(len(found), 1, found)
-                self.assertIn(expected, found[0])
-                self.assertIn("runs past its frame", found[0])
-
+                                                   "pipe_grid at", past),
+        })
 
     def test_a_layer_that_takes_an_item_or_leads_on_is_drawn_where_it_takes_the_click(self):
         cabinet = scene("jx_loft", "jx_loft_sub_cabinet.xml")
         door = scene("jx_porch", "jx_porch_sub_door.xml")
         porch = scene("jx_porch", "jx_porch.xml")
-        cases = {
+        self.assert_each_reported({
             # Where the lock part stood before: under the lock plate the
             # puzzle draws from its own scene.
             "a lock part under the puzzle's plate": (
@@ -192,12 +196,7 @@ class CloseUpFrameTest(unittest.TestCase):
             "a passage without a picture": ([(porch, '<door_to_parlour shader="jx_porch/door_to_parlour"',
                                               '<door_to_parlour')],
                                             "door_to_parlour, which leads to jx_parlour, draws nothing at its middle"),
-        }
-        for name, (changes, expected) in cases.items():
-            with self.subTest(name):
-                found = self.problems(changes)
-                self.assertEqual(len(found), 1, found)
-                self.assertIn(expected, found[0])
+        })
 
     def test_notices_not_lifted_stand_behind_the_crowded_places(self):
         lift = 'extra_height="%d"' % hud.NOTICE_LIFT
