@@ -90,7 +90,6 @@ void ShowAlternativeHint(LevelContext& level, UI& hud, QuestEngine::HoAlternativ
 }
 
 void ShowHiddenObjectHint(LevelContext& level, UI& hud) {
-    if (level.frame.groupsCompleted) return;
     if (QuestEngine::HoAlternativeMinigame* alternative = level.frame.open.alternative)
         return ShowAlternativeHint(level, hud, *alternative);
     const QuestEngine::HiddenObjectsHintManager* manager = level.search.hiddenObjectsHints.get();
@@ -192,7 +191,10 @@ void GameLogicSteps::UpdateHintAndSkip(LevelContext& level) {
 
     if (!hud.IsHintButtonPushed() && !developerKey) return;
     if (!difficulty.hintEnabled) return ShowUnavailable(level, hud, "gameplay/ui/hint_unavailable");
-    if (level.search.hiddenObjectPlace)
+    // A search place whose search is over has nothing of its own left to
+    // point at: its hint leads on as an ordinary place's does, to its
+    // close-ups' puzzles and the ways to the places with work left.
+    if (level.search.hiddenObjectPlace && !level.frame.groupsCompleted)
         ShowHiddenObjectHint(level, hud);
     else
         ShowQuestHint(level, hud, bar_, arrows_);

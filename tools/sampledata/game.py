@@ -431,27 +431,44 @@ class Passage:
     waste_hint: bool = False
     weight: float = None
     disabled_by: str = ""  # a quest whose completion closes it for good
+    # A way with a condition takes no click until these scene variables,
+    # set as its quests are done, all read "1".
+    opens_when: tuple = ()
 
 
 # The ways between places; the ways into and out of close-ups follow from
 # the places' tables (the opener layer in, "close_button" out).
 PLACE_PASSAGES = {
     "jx": [
-        Passage("jx_porch", "jx_parlour", "door_to_parlour", condition="solve_moon_dial"),
+        Passage("jx_porch", "jx_parlour", "door_to_parlour", condition="solve_moon_dial", opens_when=("door_open",)),
         Passage("jx_parlour", "jx_porch", "door_to_porch"),
-        Passage("jx_parlour", "jx_loft", "stairs_up", condition="parlour_search", weight=2.0),
+        # The search's mark that stays once it is done (the other is the
+        # frame's own, cleared as the place is entered again).
+        Passage("jx_parlour", "jx_loft", "stairs_up", condition="parlour_search", weight=2.0,
+                opens_when=("_all_items_collected_on-jx_parlour",)),
         Passage("jx_loft", "jx_parlour", "stairs_down"),
         Passage("jx_loft", "jx_dome", "ladder_up", condition="solve_tool_cabinet ^ solve_torn_chart",
-                waste_hint=True),
+                waste_hint=True, opens_when=("tool_cabinet_done", "torn_chart_done")),
         Passage("jx_dome", "jx_loft", "ladder_down"),
     ],
     "qk": [
-        Passage("qk_glasshouse", "qk_pond", "path_to_pond", condition="solve_stepping_stones"),
+        Passage("qk_glasshouse", "qk_pond", "path_to_pond", condition="solve_stepping_stones",
+                opens_when=("path_open",)),
         Passage("qk_pond", "qk_glasshouse", "path_to_glasshouse"),
     ],
 }
 # The door close-up is no way anywhere once its puzzle is solved.
 DISABLED_CLOSE_UPS = {"jx_porch_sub_door": "solve_moon_dial"}
+
+
+def locked_passages(place_name):
+    """The ways on from a place that wait for the walk-through."""
+    locked = [p for p in PLACE_PASSAGES[place_of(place_name).chapter] if p.source == place_name and p.condition]
+    # Without its variables a way would open as the place is entered.
+    unopened = [p.layer for p in locked if not p.opens_when]
+    if unopened:
+        raise ValueError("%s: ways with a condition but nothing that opens them: %s" % (place_name, unopened))
+    return locked
 
 
 def passages(chapter):

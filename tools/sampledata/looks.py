@@ -10,8 +10,9 @@ action (the loft dark, the pond low) it is drawn here too.
 A scene loaded again starts from its first looks, so the script plays
 every look whose variables are set again as the scene starts."""
 
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 
+import game
 import numpy as np
 from draw import canvas, emoji, paint, things
 from PIL import Image, ImageDraw
@@ -34,6 +35,9 @@ class Look:
     # How long the fade and the way take.
     fade_seconds: float = 0.5
     seconds: float = 0.0
+    # The layer's click switched on ("1") or off ("0") with the look: a way
+    # on that opens, an opener that has served.
+    enabled: str = ""
 
     @property
     def animation(self):
@@ -69,7 +73,7 @@ LOOKS = {
     # The door swings open, and the lock's plate that was on its leaf goes
     # with it.
     "jx_porch": PlaceLooks([Look(("door_open",), "door_to_parlour", "door_to_parlour_open"),
-                            Look(("door_open",), "open_door", fade=(1, 0))]),
+                            Look(("door_open",), "open_door", fade=(1, 0), enabled="0")]),
     "jx_loft": PlaceLooks([Look(("loft_lit",), "background", "background_lit")]),
     "jx_dome": PlaceLooks([
         Look(("seal_open",), "open_seal", "open_seal_opened"),
@@ -99,7 +103,18 @@ ENDINGS = {"comet_seen": "comet_game_over", "bloom": "bloom_game_over"}
 
 
 def of(place_name):
-    return LOOKS.get(place_name, PlaceLooks([]))
+    """A place's looks, with a look for each of its locked ways on that
+    switches the way's click on once the walk-through has opened it (the
+    look already showing it open, where there is one)."""
+    drawn = LOOKS.get(place_name, PlaceLooks([]))
+    out = list(drawn.looks)
+    for passage in game.locked_passages(place_name):
+        same = [n for n, look in enumerate(out) if (look.layer, look.variables) == (passage.layer, passage.opens_when)]
+        if same:
+            out[same[0]] = replace(out[same[0]], enabled="1")
+        else:
+            out.append(Look(passage.opens_when, passage.layer, enabled="1"))
+    return PlaceLooks(out, drawn.layers)
 
 
 # Pictures ----------------------------------------------------------------------
@@ -396,6 +411,8 @@ def animations(place_name, shader_name):
             kinds.append(node("shader", {"shader": shader_name(look.picture)}))
         if look.fade:
             kinds.append(node("fade", {"time": "%g" % look.fade_seconds, "alpha": numbers(*look.fade)}))
+        if look.enabled:
+            kinds.append(node("window", {"enabled": look.enabled}))
         if look.path:
             length = float(np.hypot(look.path[1][0] - look.path[0][0], look.path[1][1] - look.path[0][1]))
             kinds.append(node("movement", {"speed": "%g" % round(length / look.seconds, 1), "loop": "0"},

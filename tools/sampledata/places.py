@@ -135,7 +135,10 @@ def row_positions(count, start, step=(160, 96), columns=6):
 def place_props(place):
     """The props of a place, the hidden objects apart."""
     objects = {o.name for o in game.hidden_objects(place.name)}
-    named = [(p.layer, {"go_to": p.target}) for p in game.PLACE_PASSAGES[place.chapter] if p.source == place.name]
+    # A way that waits for the walk-through takes no click until its look
+    # switches it on.
+    named = [(p.layer, dict({"go_to": p.target}, **({"enabled": "0"} if p.condition else {})))
+             for p in game.PLACE_PASSAGES[place.chapter] if p.source == place.name]
     named += [(c.opener, {"type": "button"}) for c in place.close_ups]
     named += [(n, a) for n, a in quest_layers(place.name).items() if n not in objects]
     named = with_script_layers(place.name, named)
@@ -205,12 +208,23 @@ def close_up_props(close_up):
     named = with_script_layers(close_up.name, named)
     positions = row_positions(len(named), close_up_row(close_up), step=(144, 80), columns=3)
     placed = PROP_PLACES.get(close_up.name, {})
-    return [Prop(name, placed.get(name, at), **attributes) for (name, attributes), at in zip(named, positions)]
+    props = []
+    for (name, attributes), at in zip(named, positions):
+        box = placed.get(name, at)
+        props.append(Prop(name, box[:2], box[2:] or PROP_SIZE, **attributes))
+    return props
 
 
-# Props that stand on what their close-up shows: the desk's chart frame
-# on its leather.
-PROP_PLACES = {"jx_loft_sub_desk": {"open_desk_chart": (FRAME_AT[0] + 200, FRAME_AT[1] + 330)}}
+# Props that stand on what their close-up shows, at their size where it is
+# not a prop's: the desk's chart frame on its leather; the empty frame the
+# torn chart's pieces are laid in, where the chart is mended; the cabinet's
+# lock parts in the lock plate's lower corners, clear of the plate the
+# puzzle draws in front of them.
+PROP_PLACES = {"jx_loft_sub_desk": {"open_desk_chart": (FRAME_AT[0] + 200, FRAME_AT[1] + 330)},
+               "jx_loft_sub_desk_chart": {"desk_frame": HOST_AT + HOST_SIZE},
+               "jx_loft_sub_cabinet": {"cabinet_lock_a": (FRAME_AT[0] + 8, FRAME_AT[1] + 8),
+                                       "cabinet_lock_b": (FRAME_AT[0] + FRAME_SIZE[0] - 8 - PROP_SIZE[0],
+                                                          FRAME_AT[1] + 8)}}
 
 
 # Pictures ------------------------------------------------------------------
@@ -399,6 +413,23 @@ def _writing_desk(size):
     return _sketch(size, shapes)
 
 
+def _empty_chart_frame(size):
+    """The desk's picture frame, empty: the torn chart's cells marked faintly
+    on its backing, where the pieces are laid."""
+    picture = canvas(*size)
+    draw = ImageDraw.Draw(picture)
+    w, h = size
+    draw.rectangle((4, 4, w - 5, h - 5), fill=(92, 62, 36, 255), outline=(60, 40, 22, 255), width=3)
+    draw.rectangle((16, 16, w - 17, h - 17), fill=(38, 34, 44, 255), outline=(150, 120, 70, 255), width=2)
+    for k in range(1, 7):
+        x = 16 + (w - 32) * k // 7
+        draw.line((x, 24, x, h - 25), fill=(70, 64, 80, 255))
+    for k in (1, 2):
+        y = 16 + (h - 32) * k // 3
+        draw.line((24, y, w - 25, y), fill=(70, 64, 80, 255))
+    return picture
+
+
 def _sky_chart_frame(size):
     """The loft's sky chart, framed on the wall."""
     picture = canvas(*size)
@@ -471,7 +502,7 @@ def _ladder(size):
 # Things of the rooms drawn here, whole (each brings its own shadow or hangs).
 ROOM_THINGS = {"open_door": _moon_dial_plate, "porch_window": _porch_window, "open_desk": _writing_desk,
                "open_chart": _sky_chart_frame, "ladder_up": _ladder, "telescope": _telescope, "telescope_mount": _lens_holder,
-               "eyepiece_slot": _eyepiece_socket, "chart_table": _chart_table}
+               "eyepiece_slot": _eyepiece_socket, "chart_table": _chart_table, "desk_frame": _empty_chart_frame}
 
 
 # Each place as painted: a room (wall, floor and ceiling colours, its back
@@ -1049,11 +1080,16 @@ def stub_button(close_up):
 # Puzzles that appear only once the walk-through has got them ready: the
 # host layer (and a stub's button) waits at alpha 0, where the puzzle stays
 # closed, until the variable reads "1"; then it fades in.
-HIDDEN_UNTIL = {"moon_dial": "hinge_oiled", "sluice_door": "sluice_wheel_fitted"}
+HIDDEN_UNTIL = {"moon_dial": "hinge_oiled", "sluice_door": "sluice_wheel_fitted",
+                "torn_chart": puzzleminigame.ACTIVATION}
 APPEAR_ANIMATION = "puzzle_appear"
 # Layers beside the host that change with it as it appears, by puzzle
 # type: (layer, animation).
 REVEALED_WITH = {moon_dial.TYPE: list(moon_dial.REVEALED)}
+# Layers a puzzle takes the place of as it appears, by puzzle: they fade
+# and take no more clicks. The torn chart's empty frame gives way to it.
+GIVES_WAY = {"torn_chart": ("desk_frame",)}
+VANISH_ANIMATION = "puzzle_vanish"
 
 
 # The same for puzzles that wait on their own when real: their stubs wait
@@ -1137,6 +1173,9 @@ def close_up_scene(place, close_up):
     animations = [node(name, None, node(kind, attributes)) for name, kind, attributes in (make() if make else [])]
     if hidden_until(close_up):
         animations.append(node(APPEAR_ANIMATION, None, node("fade", {"time": "0.5", "alpha": "0 1"})))
+        if close_up.mini_game.name in GIVES_WAY:
+            animations.append(node(VANISH_ANIMATION, None, node("fade", {"time": "0.5", "alpha": "1 0"}),
+                                   node("window", {"enabled": "0"})))
     return scene_root(place, close_up.name, layers, animations)
 
 
@@ -1189,6 +1228,7 @@ def reveal_lines(close_up):
         return ""
     shown = [close_up.mini_game.name] + ([stub_button(close_up)] if stub_button(close_up) else [])
     shown = [(layer, APPEAR_ANIMATION) for layer in shown] + REVEALED_WITH.get(close_up.mini_game.type, [])
+    shown += [(layer, VANISH_ANIMATION) for layer in GIVES_WAY.get(close_up.mini_game.name, ())]
     plays = "".join("        scene:play_animation_on_layer(\"%s\", \"%s\")\n" % (animation, layer)
                     for layer, animation in shown)
     return ("    if not revealed and scene:get_var(\"%s\") == \"1\" then\n"
@@ -1408,20 +1448,37 @@ def items_file(place):
     return xml_bytes(root)
 
 
-def hints_file(scene, objects=(), mini_game=None):
+def done_variable(mini_game):
+    """Set by the close-up's script as its puzzle ends, solved or skipped."""
+    return mini_game.name + "_done"
+
+
+def hints_file(scene, objects=(), mini_game=None, place=None):
     """A hint per object not yet found, or the puzzle's host layer while the
     puzzle is not done; in the place, the whole room while its search is
-    not done."""
+    not done, and beside the objects each close-up's opener while its
+    puzzle waits and a thing lying there while it is not taken. (Once the
+    search is over the place's hint is the chapter's.)"""
     root = node("hints")
     for obj in objects:
         root.append(node("h_" + obj.name, {"condition": "_collected-%s-%s!='1'" % (scene, obj.name)},
                          node("layer", {"name": obj.name})))
     if mini_game:
-        root.append(node("h_" + mini_game.name, {"condition": "_complete_mini_game-%s!='1'" % mini_game.name},
+        root.append(node("h_" + mini_game.name, {"condition": "%s!='1'" % done_variable(mini_game)},
                          node("layer", {"name": mini_game.name})))
     if objects:
-        root.append(node("h_room", {"condition": "_hidden_completed-%s!='1'" % scene},
+        searching = "_hidden_completed-%s!='1' ^ _all_items_collected_on-%s!='1'" % (scene, scene)
+        root.append(node("h_room", {"condition": searching},
                          node("point", {"position": numbers(SCREEN[0] // 2, SCREEN[1] // 2), "radius": "120"})))
+    if place:
+        for close_up in place.close_ups:
+            if close_up.mini_game:
+                root.append(node("h_" + close_up.opener, {"condition": "%s!='1'" % done_variable(close_up.mini_game)},
+                                 node("layer", {"name": close_up.opener})))
+        for name, attributes in quest_layers(scene).items():
+            if "inventory_item" in attributes:
+                # The search's place hands it over through its script.
+                root.append(node("h_" + name, {"condition": "given_%s!='1'" % name}, node("layer", {"name": name})))
     return xml_bytes(root)
 
 
@@ -1561,7 +1618,7 @@ def build_place(place, files, entries):
         files[paths.data_path(folder, PACK_NAME + ".srf")] = srf.write(srf.alpha_blended(
             srf.Layer(atlas_texture(place))))
         files[paths.data_path(folder, "items.xml")] = items_file(place)
-        files[paths.data_path(folder, "hints.xml")] = hints_file(place.name, objects)
+        files[paths.data_path(folder, "hints.xml")] = hints_file(place.name, objects, place=place)
     files[paths.data_path(folder, "resources.xml")] = place_resources(place, pictures)
     for texture, picture in pictures.values():
         files[texture + ".png"] = png_bytes(picture)

@@ -199,7 +199,7 @@ SCENES = {
     "jx_loft_sub_fusebox": SceneScript(solved=sets(("loft_lit", "1"))),
     "jx_loft_sub_chart": SceneScript(solved=gives("chart_pieces")),
     "jx_loft_sub_floor": SceneScript(solved=gives("lock_part_b")),
-    "jx_loft_sub_desk_chart": SceneScript(solved=gives("star_chart")),
+    "jx_loft_sub_desk_chart": SceneScript(layers={"desk_frame": {"comment": "desk_frame"}}, solved=gives("star_chart")),
     "jx_loft_sub_cabinet": SceneScript(solved=gives("eyepiece", "token_earth")),
     "jx_dome": SceneScript(
         layers={"ladder_down": {"go_to_sound": DOOR_SOUND}, "telescope": {"cheat_highlight": "1"}},
@@ -252,6 +252,7 @@ TEXTS = {
     "gameplay/comments/scenes/jx_porch/bell/c1": "The bell rings out over the water.",
     "gameplay/comments/scenes/jx_porch/bell/c2": "Nobody comes; only Orrin turns his head.",
     "gameplay/comments/scenes/jx_dome/telescope": "Odile's comet-finder, waiting for the sky.",
+    "gameplay/comments/scenes/jx_loft/desk_frame": "An empty frame: the torn chart's pieces are laid in here.",
 }
 
 # The level's shared helpers, appended to its script.

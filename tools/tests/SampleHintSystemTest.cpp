@@ -23,6 +23,7 @@
 #include "questengine/hints/Transition.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/tests/SampleFilesTest.h"
+#include "tools/tests/SampleWalkThrough.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@
 
 using namespace Kestrix;
 using namespace QuestEngine;
+using SampleSceneTests::WalkThrough;
 
 namespace {
 
@@ -53,16 +55,6 @@ std::set<std::string> Names(const std::vector<LocationNode*>& locations) {
 
 std::string HintPath(const std::string& kind, const std::string& chapter) {
     return "data\\hint_system\\" + kind + "_" + chapter + ".xml";
-}
-
-// The generator's walk-through: the chapter's quests in the order the
-// scripted playthrough does them.
-std::vector<std::string> WalkThrough(const std::string& chapter) {
-    std::ifstream in(std::string(KX_SAMPLE_DATA_ROOT) + "/.sampledata/walk_through_" + chapter + ".txt");
-    std::vector<std::string> quests;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) quests.push_back(line);
-    return quests;
 }
 
 // Does the quest the way the game reports it: an item collected or applied,

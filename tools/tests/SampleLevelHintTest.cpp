@@ -4,6 +4,7 @@
 // whether it spends the button's charge, and what it leaves alone.
 
 #include "SampleLevelController.h"
+#include "SampleWalkThrough.h"
 
 #include "engine/Console.h"
 #include "engine/core/math/Random.h"
@@ -16,9 +17,15 @@
 #include "game/mahjong/MahjongGameplay.h"
 #include "engine/gui/GUITextLabel.h"
 #include "questengine/hints/HiddenObjectsHintManager.h"
+#include "questengine/hints/CompleteMiniGameQuest.h"
+#include "questengine/hints/ConditionQuest.h"
 #include "questengine/hints/HintSystem.h"
+#include "questengine/hints/LocationNode.h"
+#include "questengine/hints/NavigationGraph.h"
 #include "questengine/hints/QuestGraph.h"
 #include "questengine/hints/QuestItem.h"
+#include "questengine/objects/Group.h"
+#include "questengine/objects/Item.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "questengine/objects/GroupManager.h"
@@ -31,6 +38,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,6 +106,17 @@ protected:
         return board && board->GetPlayState() == TheGame::Mahjong::Playing ? board : nullptr;
     }
     size_t Errors() { return world.Messages(Kestrix::MessageError).size(); }
+    // One ring, inside the named layer of the place.
+    void ExpectRunesOn(const TheGame::GameLogic& level, const std::string& name) {
+        const auto& runes = Hud(level).GetHintRunes();
+        ASSERT_EQ(runes.size(), 1u) << name;
+        const Kestrix::GUIWindow* window = Probe(level).Place()->GetLayer(name)->GetWindow();
+        const Vector2 from = window->GetAbsolutePosition();
+        const Vector2 to = from + window->GetSize();
+        const Vector2 centre = runes[0]->GetCentre();
+        EXPECT_TRUE(centre.x >= from.x && centre.x <= to.x && centre.y >= from.y && centre.y <= to.y)
+            << name << ": " << centre.x << " " << centre.y;
+    }
     // The place entered by a new player, its level settled; null when it
     // does not load.
     TheGame::GameLogic* EnterAsNewPlayer(const std::string& place, const std::wstring& name) {
@@ -224,17 +243,31 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              EXPECT_FALSE(game->IsCompleted());
              EXPECT_FALSE(level.GetHintSystem()->GetQuestGraph()->FindQuest("open_mailbox")->IsDone());
          }},
+        // With the search over, the place's hint is the chapter's: the porch
+        // done, it leads to the drawer while its puzzle waits, then up the
+        // stairs. A pointer on the way spends nothing.
         {"a finished search", "jx_parlour",
-         [](TheGame::GameLogic& level) {
+         [this](TheGame::GameLogic& level) {
+             QuestEngine::QuestGraph& quests = *level.GetHintSystem()->GetQuestGraph();
+             for (const auto& [name, quest] : quests.GetQuests())
+                 if (quest->GetScene().rfind("jx_porch", 0) == 0) quest->SetDone(true);
              level.SetGroupsCompleted();
+             Chapter().SetVar("_hidden_completed-jx_parlour", "1");
+             Chapter().SetVar("_all_items_collected_on-jx_parlour", "1");
+             for (int frame = 0; frame < 10; ++frame) Frame();
              return true;
          },
-         Button, false, false, nullptr,
+         Button, true, false, nullptr,
          [this](TheGame::GameLogic& level) {
-             EXPECT_TRUE(Hud(level).GetHintRunes().empty());
-             EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "");
+             ExpectRunesOn(level, "open_drawer");
+             for (int frame = 0; frame < 400 && !Hud(level).GetHintRunes().empty(); ++frame) Frame();
+             level.GetHintSystem()->GetQuestGraph()->FindQuest("solve_ring_drawer")->SetDone(true);
+             for (int frame = 0; frame < 10; ++frame) Frame();
+             PushButton(level);
+             ExpectRunesOn(level, "stairs_up");
          }},
-        // Only the objects of groups off the list are still to find.
+        // Only the objects of groups off the list are still to find: the
+        // drawer is.
         {"a search with nothing listed left to find", "jx_parlour",
          [this](TheGame::GameLogic& level) {
              const TheGame::GroupsDisplayList& list = *Hud(level).GetItemList();
@@ -244,10 +277,10 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
                          Chapter().SetVar("_collected-jx_parlour-" + object->name, "1");
              return true;
          },
-         Button, false, false, nullptr,
+         Button, false, true, nullptr,
          [this](TheGame::GameLogic& level) {
-             EXPECT_TRUE(Hud(level).GetHintRunes().empty());
-             EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "");
+             ExpectRunesOn(level, "open_drawer");
+             EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "1");
          }},
         // The pair the board names is drawn with the shared generator: the
         // test asks for it first at the same seed. The push comes by the
@@ -454,8 +487,8 @@ TEST_F(SampleLevelHint, APlayedPuzzleShowsItsRulesWhereTheListStood) {
 }
 
 // The search's hints are shuffled with the engine's generator, seeded by
-// the test; the last one that points at a listed object is shown.
-TEST_F(SampleLevelHint, TheSearchShowsTheLastListedObjectsHintOfTheSeededShuffle) {
+// the test; the last one that points at a listed object or a live layer is shown.
+TEST_F(SampleLevelHint, TheSearchShowsTheLastQualifyingHintOfTheSeededShuffle) {
     profile->difficulty.sparklesOnHiddenObjects = false;
     profile->difficulty.sparklesInScenes = false;
     TheGame::GameLogic* level = Enter("jx_parlour");
@@ -477,11 +510,17 @@ TEST_F(SampleLevelHint, TheSearchShowsTheLastListedObjectsHintOfTheSeededShuffle
     }
     const QuestEngine::GroupManager& groups = *level->GetGroups();
     const TheGame::GroupsDisplayList& list = *Hud(*level).GetItemList();
+    // A listed object, or a live layer of the place that is none (the
+    // drawer's opener).
+    const auto qualifies = [&](const QuestEngine::HintTarget& target) {
+        if (groups.FindItem(target.name)) return list.FindTitle(groups.FindGroupOfItem(target.name)) != nullptr;
+        const SceneTools::SceneLayer* layer = Probe(*level).Place()->GetLayer(target.name);
+        return layer && layer->GetWindow()->effectiveEnabled;
+    };
     const QuestEngine::HintRecord* expected = nullptr;
     for (const QuestEngine::HintRecord* hint : hints)
         for (const QuestEngine::HintTarget& target : hint->targets)
-            if (groups.FindItem(target.name) && list.FindTitle(groups.FindGroupOfItem(target.name)))
-                expected = hint;
+            if (qualifies(target)) expected = hint;
     ASSERT_NE(expected, nullptr);
 
     Kestrix::SetRandomSeed(1235);
@@ -494,3 +533,138 @@ TEST_F(SampleLevelHint, TheSearchShowsTheLastListedObjectsHintOfTheSeededShuffle
     EXPECT_EQ(profile->GetCurrentVariables().GetVar("_hint_used_on-jx_parlour"), "1");
     Leave();
 }
+
+namespace {
+
+enum class Order { WalkThrough, SearchFirst, EachPuzzleSkipped };
+
+const char* Named(Order order) {
+    switch (order) {
+    case Order::WalkThrough: return "the walk-through's order";
+    case Order::SearchFirst: return "search places first";
+    case Order::EachPuzzleSkipped: return "each puzzle skipped";
+    }
+    return "";
+}
+
+// What the places' scripts set as a quest is done, where a way, a look or a
+// hint reads it; a puzzle's own mark besides is "<puzzle>_done", and a
+// puzzle solved (not skipped) is marked by the game too.
+const std::map<std::string, std::vector<std::string>> kScriptMarks = {
+    {"moon_dial", {"door_open"}},          {"stepping_stones", {"path_open"}},
+    {"fuse_lamps", {"loft_lit"}},          {"weather_seal", {"seal_open"}},
+    {"mailbox_latch", {"mailbox_open"}},   {"oil_hinge", {"hinge_oiled"}},
+    {"fit_sluice_wheel", {"sluice_wheel_fitted"}}, {"place_chart_pieces", {"activate_horse_puzzle"}},
+    {"insert_tokens", {"tokens_inserted"}}, {"plant_moon_seeds", {"seeds_planted"}},
+    {"take_watering_can", {"given_watering_can"}}};
+
+}  // namespace
+
+namespace {
+
+struct Play {
+    const char* chapter;
+    Order order;
+};
+
+std::ostream& operator<<(std::ostream& out, const Play& play) { return out << play.chapter << ", " << Named(play.order); }
+
+class SampleLevelHintOrders : public SampleLevelHint, public ::testing::WithParamInterface<Play> {};
+
+}  // namespace
+
+// A chapter played in three orders its conditions allow: the walk-through's;
+// the search places' quests first whenever they can be reached; and every
+// puzzle skipped rather than solved. Before the first step and after each,
+// in the place where the player stands, a push of the charged hint button
+// shows a ring; the chapter's last step ends the hints.
+TEST_P(SampleLevelHintOrders, AfterEachStepTheHintShowsWhatIsLeft) {
+    const std::vector<std::string> searchPlaces = {"jx_parlour", "qk_glasshouse"};
+    const std::string chapter = GetParam().chapter;
+    const Order order = GetParam().order;
+    std::vector<std::string> left = WalkThrough(chapter);
+    ASSERT_FALSE(left.empty());
+    TheGame::GameLogic* level = EnterAsNewPlayer(chapter == "jx" ? "jx_porch" : "qk_glasshouse", L"orders");
+    ASSERT_NE(level, nullptr);
+    QuestEngine::HintSystem* hints = level->GetHintSystem();
+    QuestEngine::QuestGraph& quests = *hints->GetQuestGraph();
+    QuestEngine::NavigationGraph& ways = *hints->GetNavigationGraph();
+    const auto placeOf = [&](const QuestEngine::QuestItem& quest) {
+        return ways.FindLocation(quest.GetScene())->GetMapLocation();
+    };
+    // The hint pushed in the place the player stands in, charged and
+    // with no ring left of the push before.
+    const auto expectHint = [&](const std::string& after) {
+        for (int frame = 0; frame < 400 && !Hud(*level).GetHintRunes().empty(); ++frame) Frame();
+        Chapter().SetVar("_hint_state", "");
+        Frame();
+        ASSERT_TRUE(CloseGiveItemPopUp(*level));
+        const size_t errors = Errors();
+        PushButton(*level);
+        EXPECT_FALSE(Hud(*level).GetHintRunes().empty()) << "in " << level->GetPlaceName() << " after " << after;
+        EXPECT_EQ(Errors(), errors) << after;
+    };
+    expectHint("the start");
+    while (!left.empty()) {
+        std::string next = left.front();
+        if (order == Order::SearchFirst) {
+            std::vector<QuestEngine::LocationNode*> reachable;
+            ways.GetReachableLocations(ways.FindLocation(ways.GetStartLocation()), reachable);
+            for (const std::string& name : left) {
+                const QuestEngine::QuestItem* quest = quests.FindQuest(name);
+                const bool open = quest->AreParentsDone() &&
+                                  std::count(reachable.begin(), reachable.end(),
+                                             ways.FindLocation(quest->GetScene())) != 0;
+                if (open && std::count(searchPlaces.begin(), searchPlaces.end(), placeOf(*quest))) {
+                    next = name;
+                    break;
+                }
+            }
+        }
+        left.erase(std::find(left.begin(), left.end(), next));
+        QuestEngine::QuestItem* quest = quests.FindQuest(next);
+        ASSERT_NE(quest, nullptr) << next;
+        if (quest->IsDone()) continue;
+        const std::string place = placeOf(*quest);
+        if (place != level->GetPlaceName()) {
+            Leave();
+            // The dome's first visit pans over it, holding the clicks.
+            Chapter().SetVar("dome_pan_started", "1");
+            level = Enter(place);
+            ASSERT_NE(level, nullptr) << place;
+            for (int frame = 0; frame < 30; ++frame) Frame();
+        }
+        if (quest == quests.GetFinalQuest()) break;
+        std::vector<std::string> marks;
+        if (auto* puzzle = dynamic_cast<QuestEngine::CompleteMiniGameQuest*>(quest)) {
+            const std::string& name = puzzle->GetMiniGameName();
+            marks.push_back(name + "_done");
+            if (order != Order::EachPuzzleSkipped) marks.push_back("_complete_mini_game-" + name);
+            if (kScriptMarks.count(name)) marks.insert(marks.end(), kScriptMarks.at(name).begin(),
+                                                       kScriptMarks.at(name).end());
+            hints->OnMiniGameCompleted(name);
+        } else if (next.rfind("star_", 0) == 0) {
+            marks.push_back(next + "_found");
+        } else if (dynamic_cast<QuestEngine::ConditionQuest*>(quest)) {
+            // The search, every object found as by clicks.
+            ASSERT_NE(level->GetGroups(), nullptr) << next;
+            for (const auto& group : level->GetGroups()->GetGroups())
+                for (const auto& object : group->GetItems()) object->found = true;
+        } else {
+            quest->SetDone(true);
+            if (kScriptMarks.count(next)) marks = kScriptMarks.at(next);
+        }
+        for (const std::string& mark : marks) Chapter().SetVar(mark, "1");
+        for (int frame = 0; frame < 10; ++frame) Frame();
+        quests.UpdateConditions();
+        quests.ComputeProgress();
+        EXPECT_TRUE(quest->IsDone()) << next;
+        expectHint(next);
+    }
+    Leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothChapters, SampleLevelHintOrders,
+    ::testing::Values(Play{"jx", Order::WalkThrough}, Play{"jx", Order::SearchFirst}, Play{"jx", Order::EachPuzzleSkipped},
+                      Play{"qk", Order::WalkThrough}, Play{"qk", Order::SearchFirst}, Play{"qk", Order::EachPuzzleSkipped}));

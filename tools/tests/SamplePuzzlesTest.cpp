@@ -197,8 +197,15 @@ TEST_F(SampleLoftAndPondPuzzles, TheSluiceDoorShowsItsChipsOnTheStartTable) {
     EXPECT_EQ(world.Complaints(), "");
 }
 
-TEST_F(SampleLoftAndPondPuzzles, TheTornChartShowsItsPiecesWhereTheLayoutLaysThem) {
-    QuestEngine::MiniGameBase* game = Open("jx_loft", "jx_loft_sub_desk_chart");
+TEST_F(SampleLoftAndPondPuzzles, TheTornChartWaitsAsAnEmptyFrameAndShowsItsPiecesWhereTheLayoutLaysThem) {
+    // Until the chart's pieces are laid in it, the close-up shows the empty
+    // frame that takes them, and the puzzle stays shut: no piece is drawn.
+    EXPECT_EQ(Open("jx_loft", "jx_loft_sub_desk_chart"), nullptr);
+    EXPECT_TRUE(MatchesLayers("jx_loft_sub_desk_chart"));
+    place->variables.SetVar("activate_horse_puzzle", "1");
+    for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
+    for (int frame = 0; frame < 8; ++frame) Frame();
+    QuestEngine::MiniGameBase* game = miniGames->GetOpenMiniGame();
     ASSERT_TRUE(game);
     EXPECT_EQ(game->GetName(), "torn_chart");
     auto* chart = dynamic_cast<TheGame::PuzzleMiniGame::Gameplay*>(game);
@@ -231,7 +238,8 @@ TEST_F(SampleLoftAndPondPuzzles, TheTornChartShowsItsPiecesWhereTheLayoutLaysThe
     }
     EXPECT_TRUE(TestSupport::MatchesPicture(Board("jx_loft_sub_desk_chart", frame), actual, kTolerance, 0,
                                             "jx_loft_sub_desk_chart"));
-    // Dormant until the desk's frame takes the chart pieces.
-    EXPECT_FALSE(game->IsSkipAllowed());
+    // Awake once the frame has taken the pieces: its rules show, and a skip
+    // is offered.
+    EXPECT_TRUE(game->IsSkipAllowed());
     EXPECT_EQ(world.Complaints(), "");
 }

@@ -29,7 +29,7 @@ from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
 
 PORCH = next(p for p in game.PLACES if p.name == "jx_porch")
-FILES = written.job_files("levels", "places")[0]
+FILES = written.job_files("levels", "places", "hints")[0]
 FILES[hud.HUD_SCENE] = hud.hud_scene()
 
 
@@ -136,11 +136,13 @@ class LevelFilesTest(unittest.TestCase):
 
 class CloseUpFrameTest(unittest.TestCase):
     """The look rules over the generated places: the searches, the HUD's
-    notices in front of every place and every close-up's puzzle inside its
-    frame pass; a puzzle's picture moved out of its frame is reported, the
-    beetle maze's and the irrigation grid's among them, whose boards the
-    game lays out at fixed places, and so are notices behind a crowded
-    place."""
+    notices in front of every place, every close-up's puzzle inside its
+    frame and every layer that takes an item or leads on drawn where it
+    takes the click pass; a puzzle's picture moved out of its frame is
+    reported, the beetle maze's and the irrigation grid's among them, whose
+    boards the game lays out at fixed places, and so are notices behind a
+    crowded place and a drop zone or a passage drawn nowhere or under
+    another picture."""
 
     def problems(self, changes=()):
         with tempfile.TemporaryDirectory() as root:
@@ -148,6 +150,15 @@ class CloseUpFrameTest(unittest.TestCase):
             tree = validate.Tree(root)
             validate.check_the_look(tree)
             return tree.problems
+
+    def assert_each_reported(self, cases):
+        """Each case's changes make one problem that says every text given."""
+        for name, (changes, *expected) in cases.items():
+            with self.subTest(name):
+                found = self.problems(changes)
+                self.assertEqual(len(found), 1, found)
+                for text in expected:
+                    self.assertIn(text, found[0])
 
     def test_generated_close_ups_pass_and_a_board_out_of_its_frame_is_reported(self):
         self.assertEqual(self.problems(), [])
@@ -160,19 +171,32 @@ class CloseUpFrameTest(unittest.TestCase):
         def moved(path, layer, at, to):
             return [(path, '<%s position="%s"' % (layer, numbers(*at)), '<%s position="%s"' % (layer, numbers(*to)))]
 
-        cases = {
-            "the maze over the title": (moved(beetles, "maze", (maze_x, maze_y), (maze_x, maze_y + 120)), "maze at"),
-            "a fog part at the screen's corner": (moved(beetles, "fog_part_2", fog_at, (0, 0)), "fog_part_2 at"),
+        past = "runs past its frame"
+        self.assert_each_reported({
+            "the maze over the title": (moved(beetles, "maze", (maze_x, maze_y), (maze_x, maze_y + 120)), "maze at",
+                                        past),
+            "a fog part at the screen's corner": (moved(beetles, "fog_part_2", fog_at, (0, 0)), "fog_part_2 at", past),
             "the pipes' grid over the left edge": (moved(pipes, "pipe_grid", (grid_x, grid_y), (grid_x - 120, grid_y)),
-                                                   "pipe_grid at"),
-        }
-        for name, (changes, expected) in cases.items():
-            with self.subTest(name):
-                found = self.problems(changes)
-                self.assertEqual(len(found), 1, found)
-                self.assertIn(expected, found[0])
-                self.assertIn("runs past its frame", found[0])
+                                                   "pipe_grid at", past),
+        })
 
+    def test_a_layer_that_takes_an_item_or_leads_on_is_drawn_where_it_takes_the_click(self):
+        cabinet = scene("jx_loft", "jx_loft_sub_cabinet.xml")
+        door = scene("jx_porch", "jx_porch_sub_door.xml")
+        porch = scene("jx_porch", "jx_porch.xml")
+        self.assert_each_reported({
+            # Where the lock part stood before: under the lock plate the
+            # puzzle draws from its own scene.
+            "a lock part under the puzzle's plate": (
+                [(cabinet, '<cabinet_lock_b shader="jx_loft/cabinet_lock_b" position="632 136"',
+                  '<cabinet_lock_b shader="jx_loft/cabinet_lock_b" position="432 152"')],
+                "cabinet_lock_b, which takes lock_part_b, lies under weapon_cabinet_minigame/plate"),
+            "a drop zone without a picture": ([(door, '<hinge shader="jx_porch/hinge"', '<hinge')],
+                                              "hinge, which takes oil_can, draws nothing at its middle"),
+            "a passage without a picture": ([(porch, '<door_to_parlour shader="jx_porch/door_to_parlour"',
+                                              '<door_to_parlour')],
+                                            "door_to_parlour, which leads to jx_parlour, draws nothing at its middle"),
+        })
 
     def test_notices_not_lifted_stand_behind_the_crowded_places(self):
         lift = 'extra_height="%d"' % hud.NOTICE_LIFT

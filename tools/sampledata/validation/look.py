@@ -8,6 +8,7 @@ from PIL import Image
 
 import hud
 import paths
+from puzzles import weaponcabinet
 from validation.base import FormatError
 from validation.scenes import level_scenes, read_texture_pack
 
@@ -265,10 +266,106 @@ def check_notices_above(tree, place, scene_path):
                                  % (place, notice, hud_steps[notice] + 1, deepest))
 
 
+# Puzzles that play in a scene of their own, hung under the close-up's layer
+# of that name: their pictures stand in front of the close-up's.
+OWN_SCENES = {weaponcabinet.HOST: weaponcabinet.SCENE}
+
+
+def _drawn_layers(tree, element, shaders, origin=(0.0, 0.0), prefix=""):
+    """(path, element, (left, bottom, right, top), picture or None) of every
+    layer below `element`, in the order they are drawn; a puzzle's own
+    scene last, in front of the close-up's layers."""
+    out, own_scenes = [], []
+    for layer in element:
+        x, y = (float(v) for v in (layer.get("position") or "0 0").split())
+        w, h = (float(v) for v in (layer.get("size") or "0 0").split())
+        at = (origin[0] + x, origin[1] + y)
+        texture = shaders.get(layer.get("shader", ""))
+        picture = None
+        if texture and w > 0 and h > 0 and layer.get("alpha") != "0" and tree.exists(texture + ".png"):
+            picture = Image.open(tree.disk(texture + ".png")).convert("RGBA")
+        out.append((prefix + layer.tag, layer, (at[0], at[1], at[0] + w, at[1] + h), picture))
+        out += _drawn_layers(tree, layer, shaders, at, prefix + layer.tag + "/")
+        if not prefix and layer.tag in OWN_SCENES and tree.exists(OWN_SCENES[layer.tag]):
+            own = tree.xml(OWN_SCENES[layer.tag]).find("layers")
+            if own is not None:
+                own_scenes += _drawn_layers(tree, own, shaders, at, layer.tag + "/")
+    return out + own_scenes
+
+
+def _opaque_at(picture, box, point):
+    """Whether a picture shown over `box` is opaque at the point."""
+    if picture is None or not (box[0] <= point[0] < box[2] and box[1] <= point[1] < box[3]):
+        return False
+    u = int((point[0] - box[0]) / (box[2] - box[0]) * picture.width)
+    v = int((box[3] - point[1]) / (box[3] - box[1]) * picture.height)
+    return picture.getpixel((min(u, picture.width - 1), min(v, picture.height - 1)))[3] >= 128
+
+
+def taker_problems(scene, drawn, takers):
+    """Each layer that takes an item or a click that leads on, by name, must
+    draw its own picture at its middle, with nothing drawn over it there."""
+    problems = []
+    for n, (path, element, box, picture) in enumerate(drawn):
+        if path not in takers:
+            continue
+        middle = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+        # A ring or a ladder may be open at its very middle; what it draws
+        # must still stand round it.
+        shown = _opaque_box(picture, box) if picture is not None else None
+        if not shown or not (shown[0] <= middle[0] <= shown[2] and shown[1] <= middle[1] <= shown[3]):
+            problems.append("%s: %s, which %s, draws nothing at its middle (%g %g)" % (
+                scene, path, takers[path], *middle))
+            continue
+        over = [other for other, _, other_box, other_picture in drawn[n + 1:]
+                if _opaque_at(other_picture, other_box, middle)]
+        if over:
+            problems.append("%s: %s, which %s, lies under %s at its middle (%g %g)" % (
+                scene, path, takers[path], over[-1], *middle))
+    return problems
+
+
+def _takers(section):
+    """The top layers of a scene that take an item."""
+    return {layer.tag: "takes " + layer.get("accepts_items") for layer in section if layer.get("accepts_items")}
+
+
+def _ways(tree):
+    """Scene name -> the layers its ways to other scenes take clicks on."""
+    out = {}
+    for chapter in ("jx", "qk"):
+        path = paths.navigation_file(chapter)
+        if not tree.exists(path):
+            continue
+        try:
+            root = tree.xml(path)
+        except FormatError:
+            continue
+        for location in root:
+            for way in location:
+                if way.get("layer") and way.get("layer") != "close_button":
+                    out.setdefault(location.tag, {})[way.get("layer")] = "leads to " + way.tag
+    return out
+
+
+def check_takers(tree, scene_path, scene, shaders, ways):
+    try:
+        section = tree.xml(scene_path).find("layers")
+    except FormatError as error:
+        tree.problems.append(str(error))
+        return
+    if section is None:
+        return
+    takers = dict(ways.get(scene, {}), **_takers(section))
+    tree.problems.extend(taker_problems(scene_path, _drawn_layers(tree, section, shaders), takers))
+
+
 def check_the_look(tree):
     """The searches of the hidden-object places, the HUD's notices in front
-    of every place, and the frames of every place's close-ups."""
+    of every place, the frames of every place's close-ups, and every layer
+    that takes an item or leads on drawn where it takes the click."""
     levels = level_scenes(tree)
+    ways = _ways(tree)
     for folder, (lists, scenes) in sorted(levels.items()):
         base = paths.data_path(paths.SCENES, folder)
         check_notices_above(tree, folder, paths.data_path(base, folder + ".xml"))
@@ -279,3 +376,4 @@ def check_the_look(tree):
         for scene in scenes:
             if scene != folder:
                 check_close_up_frame(tree, paths.data_path(base, scene + ".xml"), shaders)
+            check_takers(tree, paths.data_path(base, scene + ".xml"), scene, shaders, ways)
