@@ -236,6 +236,9 @@ SOUNDS = [
     Sound(["sounds", "inventory", "give_item_pop_up_item_fly"], "sounds\\inventory_item_fly.wav",
           lambda: tiles_fly([659, 880])),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
+    # The diary and the map opening and closing.
+    *(Sound(["sounds", "ui", "%s_%s" % (book, way)], "sounds\\ui_%s_%s.wav" % (book, way), make)
+      for book in ("book", "artefact") for way, make in (("open", rag_wipe), ("close", tile_click))),
     # An item used where it belongs when neither the place nor the item names a sound of its own.
     Sound(["sounds", "ho_puzzle_solved"], "sounds\\ho_puzzle_solved.wav", chime),
     # The options' volume sliders: a sample in the slider's own group while one is held.
