@@ -672,6 +672,11 @@ PlaythroughFixture::PlaythroughFixture(const std::string& root, uint32_t width_,
                                                         (fullscreen ? "1" : "0") + "\n");
     services.executableFolder = Kestrix::FromUtf8(root);
     services.installCrashReport = false;
+    // Pictures whose sizes the data fixes because the code shows them through
+    // texture coordinates of those sizes (the logo, the guide's screenshots,
+    // the concepts): the engine pads them and says so.
+    for (const char* picture : {"logos/0_logo_big.jpg", "extras/strategy_guide/screens/", "extras/concepts/concept_"})
+        expectedComplaints.push_back("Texture Image: '" + std::string(picture));
 }
 
 std::string PlaythroughFixture::Run(const Script& script, const std::string& name) {
