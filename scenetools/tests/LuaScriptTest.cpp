@@ -8,6 +8,7 @@
 #include "scenetools/script/ScenePlayerBindings.h"
 #include "scenetools/script/SceneScriptManager.h"
 #include "scenetools/script/ScriptBinder.h"
+#include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -53,16 +53,6 @@ protected:
     }
 
     std::vector<std::wstring> Errors() const { return world.Messages(Kestrix::MessageError); }
-
-    // The error a script's making ends in, or "(none)".
-    static std::wstring RefusalText(const std::function<void()>& make) {
-        try {
-            make();
-        } catch (const Kestrix::Error& error) {
-            return error.GetMessage();
-        }
-        return L"(none)";
-    }
 
     std::string ReadData(const std::string& name) const {
         std::ifstream in(world.engine.DataPath() + "/" + name, std::ios::binary);
@@ -166,7 +156,7 @@ TEST_F(LuaScriptTest, AScriptNoCopyOfWhichCompilesEndsTheProgramNamingItsFiles) 
         if (c.text) Script("broken.lua", c.text);
         if (c.compiled) world.Write("data/scripts/broken.luc", c.compiled);
         const std::string broken = world.DataName("data/scripts/broken.lua");
-        const std::wstring refused = RefusalText([&] {
+        const std::wstring refused = TestSupport::ErrorText([&] {
             if (c.asInclude)
                 LuaScript script(Script("main.lua", "y = 2\n"), {broken}, nullptr);
             else
@@ -221,7 +211,7 @@ TEST_F(LuaScriptTest, PrecompiledFilesLoadOnlyWithThisLuasHeaderAndUnderTheMemor
 
         world.Write("data/scripts/alone.luc", bytes);
         const std::wstring refused =
-            RefusalText([&] { LuaScript alone(world.DataName("data/scripts/alone.lua"), {}, nullptr); });
+            TestSupport::ErrorText([&] { LuaScript alone(world.DataName("data/scripts/alone.lua"), {}, nullptr); });
         EXPECT_EQ(refused.find(L"Lua script: precompiled file \"data/scripts/alone.luc\" does not load ("), 0u)
             << Kestrix::ToNarrow(refused);
     }

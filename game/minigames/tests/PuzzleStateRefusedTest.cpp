@@ -8,7 +8,6 @@
 #include "engine/core/StringUtils.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGameStateBase.h"
-#include "questengine/minigames/MiniGameStateKeeper.h"
 #include "questengine/progress/EditionState.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
@@ -24,6 +23,8 @@
 #include <vector>
 
 namespace PuzzleStateRefusedTesting {
+
+using MiniGameTests::Chapter;
 
 const std::string kData = KX_SAMPLE_DATA_ROOT;
 
@@ -51,15 +52,6 @@ const MiniGameTests::SampleCloseUp kPuzzles[] = {
     {"jx_loft", "jx_loft_sub_desk_chart", "torn_chart"},
 };
 
-// The profile's part over a real chapter record.
-class Chapter : public QuestEngine::MiniGameStateKeeper {
-public:
-    explicit Chapter(const std::wstring& profileFolder) : edition(L"jx", profileFolder, nullptr) {}
-    QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
-    void StoreMiniGameState(QuestEngine::MiniGameBase& game) override { edition.StoreMiniGameState(game); }
-    void RestoreMiniGameState(QuestEngine::MiniGameBase& game) override { edition.RestoreMiniGameState(game); }
-    QuestEngine::EditionState edition;
-};
 
 std::string Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
