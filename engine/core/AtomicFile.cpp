@@ -9,6 +9,7 @@
 #include "platform/system/System.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -56,7 +57,11 @@ size_t RemoveIn(const std::string& native, const std::vector<std::string>& keep)
 
 bool WriteChunk(Platform::File& file, uint64_t offset, const char* data, size_t count) {
     if (const AtomicFileHooks* hooks = AtomicFileHooks::Get()) {
-        if (offset + count > hooks->diskSpace) return false;
+        if (offset + count > hooks->diskSpace) {
+            // What a full disk answers, so the reason reads as the system's.
+            errno = ENOSPC;
+            return false;
+        }
     }
     return file.WriteAt(offset, data, count);
 }
@@ -65,7 +70,7 @@ bool WriteChunk(Platform::File& file, uint64_t offset, const char* data, size_t 
 void WriteTemporary(const std::string& nativeTemp, const std::wstring& shownTemp, const std::string& bytes) {
     Platform::File file;
     if (!file.Open(nativeTemp, Platform::File::Mode::Write))
-        throw FileError(L"Failed to open '" + shownTemp + L"' file");
+        throw FileError(L"Failed to open '" + shownTemp + L"' file: " + FromUtf8(Platform::LastErrorText()));
     const AtomicFileHooks* hooks = AtomicFileHooks::Get();
     for (size_t done = 0; done < bytes.size();) {
         const size_t count = std::min(kChunk, bytes.size() - done);

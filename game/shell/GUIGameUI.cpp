@@ -8,6 +8,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "questengine/ScriptProtocol.h"
+#include "scenetools/layers/SceneEventManager.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
@@ -73,7 +74,10 @@ Kestrix::GUIWindow* GUIGameUI::GetLayerWindow(const std::string& path) const {
 }
 
 void GUIGameUI::SetMenuButtonOut(bool out) {
-    scene->FireEvent(out ? "game_ui_WindowBase/move_out_menu_button" : "game_ui_WindowBase/return_menu_button");
+    // A scene whose menu button stays in place (the level's own screen may
+    // hold it) has no layer that moves on these events.
+    const char* const event = out ? "game_ui_WindowBase/move_out_menu_button" : "game_ui_WindowBase/return_menu_button";
+    if (scene->GetEventManager()->FindEvent(event)) scene->FireEvent(event);
     scene->SetVar(ScriptNames::kDisableMenu, out ? "1" : "");
     menuButtonIn = !out;
 }

@@ -5,12 +5,13 @@
 
 namespace QuestEngine {
 
-ApplyInventoryItemQuest::ApplyInventoryItemQuest(GameTools::XMLNode<char>* element, const std::string& sceneName)
+ApplyInventoryItemQuest::ApplyInventoryItemQuest(GameTools::XMLNode<char>* element, const std::string& sceneName,
+                                                 const std::wstring& where)
     : QuestItem(element, sceneName),
       inventoryItem(ReadText(element, "inventory_item")),
       dropZone(ReadText(element, "drop_zone")) {
     if (inventoryItem.empty())
-        Kestrix::LogAbort(L"Hint system: Quest '" + Kestrix::FromUtf8(name) + L"' has empty item name !");
+        Kestrix::LogAbort(L"Hint system: Quest '" + Kestrix::FromUtf8(name) + L"' has empty item name !" + where);
     if (highlightLayer.empty()) highlightLayer = dropZone;
 }
 

@@ -9,7 +9,9 @@ namespace QuestEngine {
 
 class ApplyInventoryItemQuest : public QuestItem {
 public:
-    ApplyInventoryItemQuest(GameTools::XMLNode<char>* element, const std::string& scene);
+    // `where` ends its faults' texts, naming the file.
+    ApplyInventoryItemQuest(GameTools::XMLNode<char>* element, const std::string& scene,
+                            const std::wstring& where = std::wstring());
     ~ApplyInventoryItemQuest() override;
 
     // Always names the quest's own item, whatever the element highlights.

@@ -8,13 +8,13 @@
 namespace QuestEngine {
 
 ConditionQuest::ConditionQuest(GameTools::XMLNode<char>* element, const std::string& sceneName,
-                               SceneTools::SceneVariableManager* variableManager)
+                               SceneTools::SceneVariableManager* variableManager, const std::wstring& where)
     : QuestItem(element, sceneName),
       condition(ReadText(element, "condition")),
       expression(std::make_unique<GameTools::LogicalExpression>(condition)),
       variables(variableManager) {
     if (highlightLayer.empty())
-        Kestrix::LogAbort(L"Hint system: Quest '" + Kestrix::FromUtf8(name) + L"' has no layer to highlight!");
+        Kestrix::LogAbort(L"Hint system: Quest '" + Kestrix::FromUtf8(name) + L"' has no layer to highlight!" + where);
 }
 
 ConditionQuest::~ConditionQuest() = default;

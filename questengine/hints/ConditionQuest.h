@@ -20,8 +20,9 @@ namespace QuestEngine {
 class ConditionQuest : public QuestItem {
 public:
     // Aborts when the element names no layer to highlight.
+    // `where` ends its faults' texts, naming the file.
     ConditionQuest(GameTools::XMLNode<char>* element, const std::string& scene,
-                   SceneTools::SceneVariableManager* variables);
+                   SceneTools::SceneVariableManager* variables, const std::wstring& where = std::wstring());
     ~ConditionQuest() override;
 
     // Reads the variables the condition names and takes its value as done.

@@ -1,6 +1,7 @@
 #include "questengine/hints/HintSystem.h"
 
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "questengine/hints/ApplyInventoryItemQuest.h"
 #include "questengine/hints/CollectInventoryItemQuest.h"
@@ -33,14 +34,16 @@ std::wstring SixDecimals(float value) {
     return FromUtf8(text);
 }
 
-// Every path of the navigation from one scene to another.
+// Every path of the navigation from one scene to another; `where` names the
+// navigation's file.
 void CollectPaths(NavigationGraph& navigation, const std::string& scene, const std::string& target,
-                  std::vector<std::unique_ptr<NavigationPath>>& paths) {
+                  std::vector<std::unique_ptr<NavigationPath>>& paths, const std::wstring& where) {
     LocationNode* source = navigation.FindLocation(scene);
-    if (!source) Kestrix::LogAbort(L"Hints: Cannot find src location ' " + FromUtf8(scene) + L"' in navigation.xml");
+    if (!source)
+        Kestrix::LogAbort(L"Hints: Cannot find src location ' " + FromUtf8(scene) + L"' in navigation.xml" + where);
     LocationNode* destination = navigation.FindLocation(target);
     if (!destination)
-        Kestrix::LogAbort(L"Hints: Cannot find dst location ' " + FromUtf8(target) + L"' in navigation.xml");
+        Kestrix::LogAbort(L"Hints: Cannot find dst location ' " + FromUtf8(target) + L"' in navigation.xml" + where);
     navigation.CollectPaths(source, destination, paths);
 }
 
@@ -62,7 +65,9 @@ void Clear(HintResult& result) {
 HintSystem::HintSystem(SceneTools::SceneVariableManager* variables, const std::string& questPath,
                        const std::string& navigationPath)
     : questGraph(std::make_unique<QuestGraph>(variables, questPath)),
-      navigationGraph(std::make_unique<NavigationGraph>(questGraph.get(), navigationPath)) {}
+      navigationGraph(std::make_unique<NavigationGraph>(questGraph.get(), navigationPath)),
+      inQuests(L" (in '" + Kestrix::ShownPath(questPath) + L"')"),
+      inNavigation(L" (in '" + Kestrix::ShownPath(navigationPath) + L"')") {}
 
 HintSystem::~HintSystem() = default;
 
@@ -82,7 +87,7 @@ void HintSystem::FindHint(const std::string& scene, HintResult& result) {
         // Without a final quest there is nothing to search back from; the
         // chapter still plays, so the button shows nothing.
         Kestrix::LogError(L"Hint system: Cannot find final quest '" + FromUtf8(questGraph->GetFinalQuestName()) +
-                          L"' to search a hint from scene '" + FromUtf8(scene) + L"'!");
+                          L"' to search a hint from scene '" + FromUtf8(scene) + L"'!" + inQuests);
         result.highlight_layer.clear();
         return;
     }
@@ -133,9 +138,11 @@ bool HintSystem::FindPathHint(LocationNode* start, HintResult& result) {
     navigationGraph->FindPath(start, nearest, path);
     if (path.locations.size() < 2)
         Kestrix::LogAbort(L"Hint system: Path from '" + FromUtf8(start->GetName()) + L"' to '" +
-                          FromUtf8(nearest->GetName()) + L"' is empty!");
+                          FromUtf8(nearest->GetName()) + L"' is empty!" + inNavigation);
     const Transition* first = start->FindTransition(path.locations[1]->GetName());
-    if (!first) Kestrix::LogAbort(L"Hint system: Cannot find first nearest transition in path: " + path.ToString());
+    if (!first)
+        Kestrix::LogAbort(L"Hint system: Cannot find first nearest transition in path: " + path.ToString() +
+                          inNavigation);
     result.highlight_layer = first->GetLayer();
     result.waste_hint = false;
     return true;
@@ -152,13 +159,13 @@ void HintSystem::FindRequiredQuest(const std::string& targetName, const std::str
     const QuestItem* required = questGraph->GetRequiredChain(targetName, chain);
     if (!required)
         Kestrix::LogAbort(L"Hint system: Cannot find last required quest for target '" + FromUtf8(targetName) +
-                          L"'!");
+                          L"'!" + inQuests);
     for (const QuestItem* quest : chain)
         if (!Contains(tried, quest)) tried.push_back(quest);
     tried.push_back(target);
 
     std::vector<std::unique_ptr<NavigationPath>> paths;
-    CollectPaths(*navigationGraph, scene, required->GetScene(), paths);
+    CollectPaths(*navigationGraph, scene, required->GetScene(), paths, inNavigation);
     if (paths.empty()) {
         Kestrix::LogMessageText(L"Can't find path to '" + FromUtf8(required->GetScene()) + L"' from '" +
                                 FromUtf8(scene) + L"'");
@@ -197,7 +204,8 @@ void HintSystem::FindRequiredQuest(const std::string& targetName, const std::str
             return;
         }
     }
-    Kestrix::LogWarning(L"Hint system: Quest '" + FromUtf8(targetName) + L"' is unreachable from current location!");
+    Kestrix::LogWarning(L"Hint system: Quest '" + FromUtf8(targetName) + L"' is unreachable from current location! (" +
+                        FromUtf8(scene) + L")" + inQuests);
     result.highlight_layer.clear();
 }
 
@@ -210,7 +218,7 @@ void HintSystem::OnItemCollected(const std::string& item) {
     if (QuestItem* quest = questGraph->FindCollectQuest(item))
         MarkDone(quest);
     else
-        Kestrix::LogError(L"Can't find quest for collect item '" + FromUtf8(item) + L"'!");
+        Kestrix::LogError(L"Can't find quest for collect item '" + FromUtf8(item) + L"'!" + inQuests);
 }
 
 void HintSystem::OnItemApplied(const std::string& item, const std::string& dropZone) {
@@ -218,14 +226,14 @@ void HintSystem::OnItemApplied(const std::string& item, const std::string& dropZ
         MarkDone(quest);
     else
         Kestrix::LogError(L"Cant find quest for applying item '" + FromUtf8(item) + L"' on drop_zone '" +
-                          FromUtf8(dropZone) + L"'!");
+                          FromUtf8(dropZone) + L"'!" + inQuests);
 }
 
 void HintSystem::OnMiniGameCompleted(const std::string& name) {
     if (QuestItem* quest = questGraph->FindMiniGameQuest(name))
         MarkDone(quest);
     else
-        Kestrix::LogError(L"Cant find quest for complete mini game with name '" + FromUtf8(name) + L"'!");
+        Kestrix::LogError(L"Cant find quest for complete mini game with name '" + FromUtf8(name) + L"'!" + inQuests);
 }
 
 }  // namespace QuestEngine

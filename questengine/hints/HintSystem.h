@@ -59,6 +59,9 @@ private:
     // The navigation graph reads the quest graph: built after it, destroyed before it.
     std::unique_ptr<QuestGraph> questGraph;
     std::unique_ptr<NavigationGraph> navigationGraph;
+    // What ends the texts of faults found in each file: " (in '<file>')".
+    std::wstring inQuests;
+    std::wstring inNavigation;
 };
 
 }  // namespace QuestEngine

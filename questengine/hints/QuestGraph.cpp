@@ -85,7 +85,7 @@ void QuestGraph::CreateQuest(XMLNode<char>* element, const std::string& scene, c
         collectQuests[item] = collect.get();
         quest = std::move(collect);
     } else if (type == "apply_item") {
-        auto apply = std::make_unique<ApplyInventoryItemQuest>(element, scene);
+        auto apply = std::make_unique<ApplyInventoryItemQuest>(element, scene, where);
         applyQuests.push_back(apply.get());
         quest = std::move(apply);
     } else if (type == "dialog") {
@@ -93,7 +93,7 @@ void QuestGraph::CreateQuest(XMLNode<char>* element, const std::string& scene, c
         dialogQuests.push_back(dialog.get());
         quest = std::move(dialog);
     } else if (type == "condition") {
-        auto condition = std::make_unique<ConditionQuest>(element, scene, variables);
+        auto condition = std::make_unique<ConditionQuest>(element, scene, variables, where);
         conditionQuests.push_back(condition.get());
         quest = std::move(condition);
     } else if (type == "click") {
@@ -105,7 +105,8 @@ void QuestGraph::CreateQuest(XMLNode<char>* element, const std::string& scene, c
         miniGameQuests.push_back(miniGame.get());
         quest = std::move(miniGame);
     } else {
-        Kestrix::LogError(L"Hints: Unknown quest type '" + FromUtf8(type) + L"'!");
+        Kestrix::LogError(L"Hints: Unknown quest type '" + FromUtf8(type) + L"' of quest '" + FromUtf8(name) + L"'" +
+                          where);
         return;
     }
     sceneQuests[scene].push_back(quest.get());

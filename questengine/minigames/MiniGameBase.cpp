@@ -1,6 +1,8 @@
 #include "questengine/minigames/MiniGameBase.h"
 
 #include "engine/core/MessageManager.h"
+#include "engine/core/PathUtils.h"
+#include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/xml/XMLNode.h"
@@ -101,10 +103,16 @@ void MiniGameBase::SaveState(MiniGameStateBase& state) const {
     state.skipped = skipped;
 }
 
-void MiniGameBase::LoadState(const MiniGameStateBase& state) {
+bool MiniGameBase::LoadState(const MiniGameStateBase& state) {
     skipAllowed = state.skipAllowed;
     completed = state.completed;
     skipped = state.skipped;
+    return true;
+}
+
+void MiniGameBase::LogRefusedState(const MiniGameStateBase& state, const std::wstring& reason) const {
+    const std::wstring file = state.file.empty() ? L"" : L" in '" + Kestrix::ShownPath(state.file) + L"'";
+    Kestrix::LogError(L"Saved state of mini game '" + Kestrix::ToWide(name) + L"'" + file + L" refused: " + reason);
 }
 
 void MiniGameBase::CallSceneFunction(const std::string& function) const {

@@ -47,7 +47,9 @@ public:
     // Games that keep more return their own state class.
     virtual std::unique_ptr<MiniGameStateBase> CreateState() const;
     virtual void SaveState(MiniGameStateBase& state) const;
-    virtual void LoadState(const MiniGameStateBase& state);
+    // False when the game refused the state (logged) and stays as it was
+    // made; the base takes any.
+    virtual bool LoadState(const MiniGameStateBase& state);
 
     const std::string& GetName() const { return name; }
     const std::wstring& GetDescription() const { return description; }
@@ -61,6 +63,8 @@ public:
     SceneTools::ScenePlayer* GetHostScene() const { return hostScene; }
 
 protected:
+    // Logs why the game refused its saved state, naming the file it came from.
+    void LogRefusedState(const MiniGameStateBase& state, const std::wstring& reason) const;
     void CallSceneFunction(const std::string& function) const;
 
     GameTools::DataKeeper* gameKeeper = nullptr;

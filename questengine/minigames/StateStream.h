@@ -27,6 +27,8 @@ struct StateStream {
     std::vector<uint8_t> bytes;
     // Filled by the game, or read whole from the state's files.
     bool holdsState = false;
+    // The file the bytes were read from; empty when the game wrote them.
+    std::wstring file;
 };
 
 }  // namespace QuestEngine

@@ -210,7 +210,12 @@ void EditionState::RestoreMiniGameState(MiniGameBase& game) {
     state = game.CreateState();
     state->Load(gameFolder);
     for (const std::wstring& refused : state->refusedFiles) KeepAside(refused);
-    game.LoadState(*state);
+    if (game.LoadState(*state)) return;
+    // Refused by the game itself though the files read whole: kept aside as
+    // well, and the fresh game's empty state stands, so the damaged bytes
+    // are not written back.
+    if (!state->file.empty()) KeepAside(state->file);
+    state = game.CreateState();
 }
 
 void EditionState::WriteMiniGameStates() {

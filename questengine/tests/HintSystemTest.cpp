@@ -172,7 +172,8 @@ TEST_F(HintSystemTest, TheSearchesLogWhatTheyFindAndWhereTheyStop) {
     hints->FindHint("S", result);
     EXPECT_EQ(result.highlight_layer, "");
     EXPECT_TRUE(world.engine.Logged(Kestrix::MessageWarning,
-                                    L"Hint system: Quest 'fin' is unreachable from current location!"));
+                                    L"Hint system: Quest 'fin' is unreachable from current location! (S) (in "
+                                    L"'data/hint_system/quest_jx.xml')!"));
 }
 
 TEST_F(HintSystemTest, WithoutAFinalQuestOrALocationTheSearchEndsSafely) {
@@ -185,15 +186,18 @@ TEST_F(HintSystemTest, WithoutAFinalQuestOrALocationTheSearchEndsSafely) {
     result.highlight_layer = "stale";
     EXPECT_EQ(AbortText([&] { hints->FindHint("S", result); }), L"(no abort)");
     EXPECT_EQ(result.highlight_layer, "");
-    EXPECT_TRUE(world.engine.Logged(Kestrix::MessageError, L"Hint system: Cannot find final quest 'end'"));
+    EXPECT_TRUE(world.engine.Logged(Kestrix::MessageError, L"Hint system: Cannot find final quest 'end' to search a "
+                                                           L"hint from scene 'S'! (in 'data/hint_system/quest_jx.xml')"));
 
     // A scene the navigation file lacks reaches the backward search's abort.
     hints = Load(kBackQuests, BackNavigation("gate", false));
     EXPECT_EQ(AbortText([&] { hints->FindHint("nowhere", result); }),
-              L"Hints: Cannot find src location ' nowhere' in navigation.xml");
+              L"Hints: Cannot find src location ' nowhere' in navigation.xml (in "
+              L"'data/hint_system/navigation_jx.xml')");
     hints = Load(kBackQuests, "<n><S/></n>");
     EXPECT_EQ(AbortText([&] { hints->FindHint("S", result); }),
-              L"Hints: Cannot find dst location ' N' in navigation.xml");
+              L"Hints: Cannot find dst location ' N' in navigation.xml (in "
+              L"'data/hint_system/navigation_jx.xml')");
 }
 
 TEST_F(HintSystemTest, ReportsMarkTheirQuestDoneAndRecomputeTheProgress) {
@@ -217,9 +221,10 @@ TEST_F(HintSystemTest, ReportsMarkTheirQuestDoneAndRecomputeTheProgress) {
     hints->OnItemCollected("coin");
     hints->OnItemApplied("key", "door");
     hints->OnMiniGameCompleted("maze");
-    const std::wstring errors[] = {L"Can't find quest for collect item 'coin'!",
-                                   L"Cant find quest for applying item 'key' on drop_zone 'door'!",
-                                   L"Cant find quest for complete mini game with name 'maze'!"};
+    const std::wstring errors[] = {
+        L"Can't find quest for collect item 'coin'! (in 'data/hint_system/quest_jx.xml')!",
+        L"Cant find quest for applying item 'key' on drop_zone 'door'! (in 'data/hint_system/quest_jx.xml')!",
+        L"Cant find quest for complete mini game with name 'maze'! (in 'data/hint_system/quest_jx.xml')!"};
     ASSERT_EQ(Messages(Kestrix::MessageError).size(), std::size(errors));
     for (size_t i = 0; i < std::size(errors); ++i)
         EXPECT_NE(Messages(Kestrix::MessageError)[i].find(errors[i]), std::wstring::npos) << i;

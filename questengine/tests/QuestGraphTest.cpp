@@ -58,7 +58,7 @@ protected:
 TEST_F(QuestGraphTest, EveryKindWithItsOwnAndSharedAttributes) {
     auto graph = Load(kChapter);
     EXPECT_EQ(graph->GetQuests().size(), 9u);
-    EXPECT_TRUE(world.engine.Logged(Kestrix::MessageError, L"Hints: Unknown quest type 'teleport'!"));
+    EXPECT_TRUE(world.engine.Logged(Kestrix::MessageError, L"Hints: Unknown quest type 'teleport' of quest 'odd' (in 'data/hint_system/quest_jx.xml')!"));
     EXPECT_EQ(graph->FindQuest("odd"), nullptr);
     ASSERT_NE(graph->GetFinalQuest(), nullptr);
     EXPECT_EQ(graph->GetFinalQuest()->GetName(), "finale");
@@ -137,8 +137,8 @@ TEST_F(QuestGraphTest, FaultsInTheFileAbortNamingWhatIsWrong) {
          "<b type='inventory_item' inventory_item='k'/></s></c>",
          L"Hint system: Get inventory item quest with item 'k' is already exist! (quest 'b' in "
          L"'data/hint_system/q.xml')"},
-        {"<c final_quest='a'><s><a type='apply_item' drop_zone='z'/></s></c>", L"Quest 'a' has empty item name !"},
-        {"<c final_quest='a'><s><a type='condition' condition='x'/></s></c>", L"Quest 'a' has no layer to highlight!"},
+        {"<c final_quest='a'><s><a type='apply_item' drop_zone='z'/></s></c>", L"Quest 'a' has empty item name ! (in 'data/hint_system/q.xml')"},
+        {"<c final_quest='a'><s><a type='condition' condition='x'/></s></c>", L"Quest 'a' has no layer to highlight! (in 'data/hint_system/q.xml')"},
         {"<c final_quest='a'><s><a type='dialog'><dependency><zz/></dependency></a></s></c>",
          L"Hint system: Can't find 'zz' quest to set dependency for 'a'! (in 'data/hint_system/q.xml')"},
         {"<c final_quest='a'><s><a type='dialog'><dependency><b/><b/></dependency></a><b type='dialog'/></s></c>",

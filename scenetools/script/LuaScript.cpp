@@ -202,16 +202,10 @@ void LuaScript::Init() {
 
 void LuaScript::RunFile(const std::string& path) {
     chunks_.push_back(std::make_unique<LuaChunk>());
-    bool loaded = false;
-    std::string error;
     try {
-        loaded = ReadAndLoad(path, *chunks_.back(), error);
+        ReadAndLoad(path, *chunks_.back());
     } catch (const Kestrix::FileError& fileError) {
         Kestrix::LogAbort(fileError.GetMessage());
-    }
-    if (!loaded) {
-        ReportErrorText(error);
-        return;
     }
     const int base = lua_gettop(state_) - 1;
     RunLimited([this] { return lua_pcall(state_, 0, LUA_MULTRET, 0); });
@@ -219,8 +213,9 @@ void LuaScript::RunFile(const std::string& path) {
     lua_settop(state_, base);
 }
 
-bool LuaScript::ReadAndLoad(const std::string& path, LuaChunk& chunk, std::string& error) {
+void LuaScript::ReadAndLoad(const std::string& path, LuaChunk& chunk) {
     const std::string compiled = PrecompiledPath(path);
+    std::string compiledRefused;
     if (Files().Exists(compiled)) {
         std::unique_ptr<Kestrix::FileBinary> file = Files().OpenRead(compiled, Kestrix::FileManager::kTextReadThreshold);
         chunk.bytes.resize(file->GetSize());
@@ -232,21 +227,28 @@ bool LuaScript::ReadAndLoad(const std::string& path, LuaChunk& chunk, std::strin
         // this build's Lua writes are handed to it, and they load under the
         // memory limit, so a damaged size is refused rather than allocated.
         std::string why = "not made by this build's Lua";
-        if (HasThisLuaHeader(chunk.bytes) && LoadChunk(chunk, why)) return true;
+        if (HasThisLuaHeader(chunk.bytes) && LoadChunk(chunk, why)) return;
+        compiledRefused = "precompiled file \"" + Kestrix::ShownPathChars(compiled) + "\" does not load (" + why + ")";
         // A damaged or foreign ".luc" need not cost the scene its script
         // while the text it was made from is there.
-        if (!Files().Exists(path)) {
-            error = "precompiled file \"" + Kestrix::ShownPathChars(compiled) + "\" does not load (" + why + ")";
-            return false;
-        }
-        Kestrix::LogWarning(L"Lua script: precompiled file \"" + Kestrix::ShownPath(compiled) + L"\" does not load (" +
-                            Kestrix::ToWide(why) + L"); running \"" + Kestrix::ShownPath(path) + L"\" instead");
+        if (!Files().Exists(path)) RefuseUnloaded(compiledRefused);
         chunk.bytes.clear();
         chunk.precompiled = false;
     }
     Files().OpenTextRead(path)->ReadAll(chunk.source);
-    return LoadChunk(chunk, error);
+    std::string error;
+    const bool loaded = LoadChunk(chunk, error);
+    // A scene without its script runs dead (buttons that do nothing), so a
+    // script that no copy of loads is an error the scene ends the program
+    // with, naming its files once.
+    const std::string textRefused = "\"" + Kestrix::ShownPathChars(path) + "\" does not compile (" + error + ")";
+    if (!loaded) RefuseUnloaded(compiledRefused.empty() ? textRefused : compiledRefused + "; " + textRefused);
+    if (!compiledRefused.empty())
+        Kestrix::LogWarning(L"Lua script: " + Kestrix::ToWide(compiledRefused) + L"; running \"" +
+                            Kestrix::ShownPath(path) + L"\" instead");
 }
+
+void LuaScript::RefuseUnloaded(const std::string& why) { throw Kestrix::Error(L"Lua script: " + Kestrix::ToWide(why)); }
 
 bool LuaScript::LoadChunk(const LuaChunk& chunk, std::string& error) {
     budget_.memoryRefused = false;

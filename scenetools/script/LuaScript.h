@@ -38,7 +38,9 @@ struct LuaScriptLimits {
 class LuaScript {
 public:
     // Runs the includes and the script. Aborts through the log when no state
-    // can be made or a file cannot be read; Lua errors are only logged.
+    // can be made or a file cannot be read; raises Kestrix::Error (which the
+    // scene loading it ends the program with) when no copy of a file
+    // compiles. Errors while it runs are only logged.
     LuaScript(const std::string& fileName, const std::vector<std::string>& includeFiles,
               SceneTools::ScriptBinder* binder, const LuaScriptLimits& limits = LuaScriptLimits());
     virtual ~LuaScript() = default;
@@ -93,10 +95,11 @@ public:
 private:
     void Init();
     void RunFile(const std::string& path);
-    // Reads the file (its ".luc" when there is one) into the chunk and loads
-    // it into a function on the stack; false leaves nothing there and the
-    // reason in `error`.
-    bool ReadAndLoad(const std::string& path, LuaChunk& chunk, std::string& error);
+    // Reads the file (its ".luc" when there is one, else the text) into the
+    // chunk and loads it into a function on the stack; raises Kestrix::Error
+    // when no copy of it loads.
+    void ReadAndLoad(const std::string& path, LuaChunk& chunk);
+    [[noreturn]] static void RefuseUnloaded(const std::string& why);
     bool LoadChunk(const LuaChunk& chunk, std::string& error);
     // Runs `call` (a lua_pcall or lua_cpcall) under the limits and reports
     // how it failed.

@@ -8,12 +8,14 @@
 #include "scenetools/script/ScenePlayerBindings.h"
 #include "scenetools/script/SceneScriptManager.h"
 #include "scenetools/script/ScriptBinder.h"
+#include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -72,10 +74,9 @@ TEST_F(LuaScriptTest, ErrorsAreLoggedWithTheScriptFileAndLuasTextCutAtFunctionLi
         {"", twelve.c_str(),
          L"\nLua script: Error in file \"data/scripts/main.lua\" function function f() return 1 end line 12 attempt "
          L"to call global 'missing_global' (a nil value)!"},
-        // Without "attempt" (a syntax error) Lua's text follows whole.
-        {"", "x = = 1\ny = 2\n",
-         L"\nLua script: Error in file \"data/scripts/main.lua\" [string \"x = = 1...\"]:1: unexpected symbol near "
-         L"'='!"},
+        // Without "attempt" Lua's text follows whole.
+        {"", "x = 1\nerror('stopped')\n",
+         L"\nLua script: Error in file \"data/scripts/main.lua\" [string \"x = 1...\"]:2: stopped!"},
         // A failing include is reported under the script's own name.
         {"local a = 1\nerror('broken include')\n", "y = 2\n",
          L"\nLua script: Error in file \"data/scripts/main.lua\" [string \"local a = 1...\"]:2: broken include!"},
@@ -121,18 +122,56 @@ TEST_F(LuaScriptTest, ACompanionThatDoesNotLoadFallsBackToTheTextWithAWarning) {
         EXPECT_TRUE(world.Logged(Kestrix::MessageWarning, L"precompiled file \"data/scripts/b.luc\" does not load"));
         EXPECT_TRUE(Errors().empty());
     }
-    // Without the text beside it the damage is only reported.
-    world.ClearLog();
-    world.Write("data/scripts/alone.luc", "\x1bLua garbage");
-    LuaScript alone(world.DataName("data/scripts/alone.lua"), {}, nullptr);
-    EXPECT_EQ(Errors().size(), 1u);
-    EXPECT_TRUE(alone.GetGlobalNames().count("which") == 0);
+}
+
+// A scene whose script does not load runs dead, so when no copy of a script
+// or of an include compiles the script is refused with an error (the scene
+// ends the program with it), naming the files once.
+TEST_F(LuaScriptTest, AScriptNoCopyOfWhichCompilesEndsTheProgramNamingItsFiles) {
+    const struct {
+        const char* label;
+        const char* text;  // null: no "broken.lua"
+        const char* compiled;  // null: no "broken.luc"
+        bool asInclude;
+        std::wstring abort;
+    } cases[] = {
+        {"text alone", "x = = 1\n", nullptr, false,
+         L"Lua script: \"data/scripts/broken.lua\" does not compile ([string \"x = = 1...\"]:1: unexpected symbol "
+         L"near '=')"},
+        {"precompiled alone", nullptr, "\x1bLua garbage", false,
+         L"Lua script: precompiled file \"data/scripts/broken.luc\" does not load (not made by this build's Lua)"},
+        {"both", "function f(\n", "", false,
+         L"Lua script: precompiled file \"data/scripts/broken.luc\" does not load (not made by this build's Lua); "
+         L"\"data/scripts/broken.lua\" does not compile ([string \"function f(...\"]:2: <name> or '...' expected "
+         L"near '<eof>')"},
+        {"an include", "x = = 1\n", nullptr, true,
+         L"Lua script: \"data/scripts/broken.lua\" does not compile ([string \"x = = 1...\"]:1: unexpected symbol "
+         L"near '=')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        world.ClearLog();
+        std::filesystem::remove(world.engine.DataPath() + "/data/scripts/broken.lua");
+        std::filesystem::remove(world.engine.DataPath() + "/data/scripts/broken.luc");
+        if (c.text) Script("broken.lua", c.text);
+        if (c.compiled) world.Write("data/scripts/broken.luc", c.compiled);
+        const std::string broken = world.DataName("data/scripts/broken.lua");
+        const std::wstring refused = TestSupport::ErrorText([&] {
+            if (c.asInclude)
+                LuaScript script(Script("main.lua", "y = 2\n"), {broken}, nullptr);
+            else
+                LuaScript script(broken, {}, nullptr);
+        });
+        EXPECT_EQ(refused, c.abort);
+        EXPECT_TRUE(Errors().empty());
+        EXPECT_TRUE(world.Messages(Kestrix::MessageWarning).empty());
+    }
 }
 
 // Lua does not check precompiled code: a ".luc" is taken only when this
 // build's Lua wrote its header, and it loads under the memory limit, so a
 // damaged size is refused instead of allocated. Either way the text beside it
-// runs, or without one the script is refused with one error.
+// runs, or without one the script is refused.
 TEST_F(LuaScriptTest, PrecompiledFilesLoadOnlyWithThisLuasHeaderAndUnderTheMemoryLimit) {
     Script("c.lua", "which = 'text'\n");
     Compile("c.luc", "which = 'compiled'\nlabel = 'a constant of the chunk'\n");
@@ -170,13 +209,11 @@ TEST_F(LuaScriptTest, PrecompiledFilesLoadOnlyWithThisLuasHeaderAndUnderTheMemor
         EXPECT_TRUE(world.Logged(Kestrix::MessageWarning, L"precompiled file \"data/scripts/c.luc\" does not load"));
         EXPECT_TRUE(Errors().empty());
 
-        world.ClearLog();
         world.Write("data/scripts/alone.luc", bytes);
-        LuaScript alone(world.DataName("data/scripts/alone.lua"), {}, nullptr);
-        ASSERT_EQ(Errors().size(), 1u);
-        EXPECT_NE(Errors()[0].find(L"precompiled file \"data/scripts/alone.luc\" does not load ("), std::wstring::npos)
-            << Kestrix::ToNarrow(Errors()[0]);
-        EXPECT_EQ(alone.GetGlobalNames().count("which"), 0u);
+        const std::wstring refused =
+            TestSupport::ErrorText([&] { LuaScript alone(world.DataName("data/scripts/alone.lua"), {}, nullptr); });
+        EXPECT_EQ(refused.find(L"Lua script: precompiled file \"data/scripts/alone.luc\" does not load ("), 0u)
+            << Kestrix::ToNarrow(refused);
     }
     // Whole, it runs in place of the text.
     world.ClearLog();

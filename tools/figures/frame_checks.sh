@@ -3,7 +3,7 @@
 # started headless under callgrind (valgrind) in a fresh user folder, run
 # for SECONDS of wall time (default 240) from its logos into the menu, then
 # closed as its window is; printed per frame (calls of
-# GameBase::RunFrame), in instructions:
+# GameBase::RunFrame, from whichever caller the build has), in instructions:
 #   the video mode: each camera's screen (Camera::CurrentScreen) less the
 #     window's aspect it also asks for, and the cameras a frame;
 #   the statistics overlay: what GameBase::UpdateHandlers calls to read
@@ -11,7 +11,8 @@
 #   the scenes' scripts-memory print: its setting read (Config::GetValueText
 #     from ScenePlayer::PrintScriptsMemory).
 # Usage: tools/figures/frame_checks.sh GAME_BINARY [SECONDS]
-# The binary reads its data beside it (a build's app/kestrix_app). For an
+# The binary reads its data beside it (a build's app/kestrix_app, e.g.
+# build/optimised/app/kestrix_app). For an
 # older revision, build it apart and reuse this build's data:
 #   git archive REV | tar -x -C DIR
 #   cmake -S DIR -B DIR/build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_TESTS=OFF \
@@ -74,7 +75,8 @@ def total(caller, callee):
             cost += ir
     return calls, cost
 
-frames = total(r'GameLoaderBase::RunGuarded', r'GameBase::RunFrame\(')[0]
+# The loader's loop may be inlined into another of its functions: any caller counts.
+frames = total(r'', r'GameBase::RunFrame\(')[0]
 if not frames:
     sys.exit('no frame ran')
 screens, screen_cost = total(r'CameraManager::Reset', r'Camera::CurrentScreen\(')

@@ -236,6 +236,19 @@ SOUNDS = [
     Sound(["sounds", "inventory", "give_item_pop_up_item_fly"], "sounds\\inventory_item_fly.wav",
           lambda: tiles_fly([659, 880])),
     Sound(["sounds", "gallery", "dial_tick"], "sounds\\gallery_dial_tick.wav", dial_tick),
+    # The diary and the map opening and closing.
+    *(Sound(["sounds", "ui", "%s_%s" % (book, way)], "sounds\\ui_%s_%s.wav" % (book, way), make)
+      for book in ("book", "artefact") for way, make in (("open", rag_wipe), ("close", tile_click))),
+    # An item used where it belongs when neither the place nor the item names a sound of its own.
+    Sound(["sounds", "ho_puzzle_solved"], "sounds\\ho_puzzle_solved.wav", chime),
+    # The options' volume sliders: a sample in the slider's own group while one is held.
+    Sound(["sounds", "music_volume_slider"], "sounds\\music_volume_slider.wav",
+          lambda: chords([[262, 330, 392]], 0.5), track="music"),
+    Sound(["sounds", "environment_volume_slider"], "sounds\\environment_volume_slider.wav",
+          lambda: envelope(tone([110, 165], 0.6, 1), 0.1, 0.3), track="environment"),
+    Sound(["sounds", "volume_slider"], "sounds\\volume_slider.wav", tile_click),
+    Sound(["sounds", "voice_volume_slider"], "sounds\\voice_volume_slider.wav",
+          lambda: envelope(tone([220, 440, 660], 0.4, 3), 0.02, 0.1), track="voices"),
     Sound(["music", "menu_theme"], "music\\menu_theme.ogg", menu_theme, track="music"),
     Sound(["music", "comet_night"], "music\\comet_night.ogg", night_theme, track="music"),
     Sound(["environment", "sea_wind"], "environment\\sea_wind.ogg", sea_wind, track="environment", loop=True),

@@ -1128,7 +1128,7 @@ TEST_F(MenuWindows, SlidersWorkWithoutASoundDevice) {
     setenv("SDL_AUDIODRIVER", "kx-no-sound-device", 1);
     const std::string silent = "Failed to create a device";
     watch.expectedLog = {silent};
-    expectedComplaints = {silent};
+    expectedComplaints.push_back(silent);
     const Script script = {PlayLogos(), Welcome("Tester"), SlidersShowTheStoredVolumes(), MusicSliderDragged(),
                            ExtrasMusicWithoutASoundDevice(), QuitProgram()};
     const std::string failure = Run(script, "menu windows without sound");

@@ -153,8 +153,6 @@ bool Player::MainLoop() {
         Play();
         clock = nullptr;
     }
-    for (const auto& message : Kestrix::MessageManager::Get()->GetHistory())
-        if (message->kind >= Kestrix::MessageWarning) complaints.push_back(Kestrix::ToNarrow(message->text));
     if (!failure.empty() && std::getenv("KX_PLAYTHROUGH_TRACE")) {
         const auto& history = Kestrix::MessageManager::Get()->GetHistory();
         for (size_t i = history.size() > 40 ? history.size() - 40 : 0; i < history.size(); ++i)

@@ -121,8 +121,6 @@ public:
     const std::string& GetFailure() const { return failure; }
     size_t GetStepsPlayed() const { return played; }
     uint64_t GetFrames() const { return frames; }
-    // The log's warnings and errors of the run.
-    const std::vector<std::string>& GetComplaints() const { return complaints; }
 
     // Run after every step that played; a text it returns fails the step.
     std::function<std::string(Player&, const std::string& step)> afterStep;
@@ -195,7 +193,6 @@ private:
     uint32_t height;
     std::string failure;
     std::string popUpFault;
-    std::vector<std::string> complaints;
     size_t played = 0;
     uint64_t frames = 0;
     // Frames the level has been loading, for the loading screen's photograph.

@@ -38,7 +38,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
+#include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace PlaythroughTests {
 
@@ -69,6 +71,39 @@ std::string PanningWhy(Player& player, float& frame) {
     if (!pan.GetCamera() || !pan.GetCamera()->hasViewTransform)
         return "the camera is not moved, at frame " + std::to_string(frame);
     return std::string();
+}
+
+// The warning and error lines of the log file a run wrote, from its start
+// to its teardown (the log's history in memory lasts a frame only). The
+// file sets each message in its kind's colour: warnings grey, errors and
+// aborts red.
+std::vector<std::string> LoggedComplaints(const std::string& html) {
+    static const char* const kColours[] = {"<FONT color=\"#7F7F7F\">", "<FONT color=\"#FF0000\">"};
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (true) {
+        size_t start = std::string::npos, tag = 0;
+        for (const char* colour : kColours) {
+            const size_t found = html.find(colour, at);
+            if (found < start) {
+                start = found;
+                tag = std::strlen(colour);
+            }
+        }
+        if (start == std::string::npos) break;
+        const size_t end = std::min(html.find("</FONT>", start), html.size());
+        std::string text = html.substr(start + tag, end - start - tag);
+        at = end;
+        for (const auto& [escaped, plain] : {std::pair<const char*, const char*>{"<BR>", "\n"}, {"&lt;", "<"},
+                                             {"&gt;", ">"}, {"&amp;", "&"}})
+            for (size_t found = text.find(escaped); found != std::string::npos;
+                 found = text.find(escaped, found + std::strlen(plain)))
+                text.replace(found, std::strlen(escaped), plain);
+        std::istringstream split(text);
+        for (std::string line; std::getline(split, line);)
+            if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
 }
 
 // The log's warnings and errors, but for the lines a run is known to write.
@@ -637,6 +672,11 @@ PlaythroughFixture::PlaythroughFixture(const std::string& root, uint32_t width_,
                                                         (fullscreen ? "1" : "0") + "\n");
     services.executableFolder = Kestrix::FromUtf8(root);
     services.installCrashReport = false;
+    // Pictures whose sizes the data fixes because the code shows them through
+    // texture coordinates of those sizes (the logo, the guide's screenshots,
+    // the concepts): the engine pads them and says so.
+    for (const char* picture : {"logos/0_logo_big.jpg", "extras/strategy_guide/screens/", "extras/concepts/concept_"})
+        expectedComplaints.push_back("Texture Image: '" + std::string(picture));
 }
 
 std::string PlaythroughFixture::Run(const Script& script, const std::string& name) {
@@ -648,7 +688,9 @@ std::string PlaythroughFixture::Run(const Script& script, const std::string& nam
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("[ playthrough ] %s: %zu steps, %llu frames, %.1f s\n", name.c_str(), player.GetStepsPlayed(),
                 static_cast<unsigned long long>(player.GetFrames()), seconds);
-    complaints += UnexpectedComplaints(player.GetComplaints(), expectedComplaints);
+    const std::string log = TestSupport::ReadFile(home.File("data/Tovrin/Quorvane/Quorvane.html"));
+    const std::string unexpected = UnexpectedComplaints(LoggedComplaints(log), expectedComplaints);
+    if (!unexpected.empty()) complaints += name + ", the log's warnings and errors:\n" + unexpected;
     if (!ran) return name + ": the program did not run";
     return player.GetFailure().empty() ? "" : name + ": " + player.GetFailure();
 }

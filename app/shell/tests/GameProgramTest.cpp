@@ -13,9 +13,11 @@
 #include "app/shell/AppParts.h"
 #include "tools/testsupport/level/LevelProbe.h"
 #include "engine/Console.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/Window.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIEditBox.h"
@@ -46,6 +48,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/managers/SceneVariableManagerState.h"
+#include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/SteppedClock.h"
 #include "tools/testsupport/engine/ScreenImage.h"
@@ -56,7 +59,9 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -940,8 +945,10 @@ void LinkInstall(const std::filesystem::path& from, const std::filesystem::path&
 // and quits.
 class DamagedInstallLoader : public ScriptedLoader {
 public:
-    DamagedInstallLoader(bool toParlour, GameFramework::LoaderServices services)
-        : ScriptedLoader({"kestrix_app"}, KestrixApp::MakeGameParts(), std::move(services)), toParlour_(toParlour) {}
+    DamagedInstallLoader(bool toParlour, GameFramework::LoaderServices services,
+                         GameFramework::GameServices game = GameFramework::GameServices())
+        : ScriptedLoader({"kestrix_app"}, KestrixApp::MakeGameParts(std::move(game)), std::move(services)),
+          toParlour_(toParlour) {}
 
     bool Play() override {
         TheGame::Game& game = *GetTheGame();
@@ -961,10 +968,13 @@ public:
         }
         Write("_engine_game_exit", "1");
         Frames(3);
+        if (afterLastFrame) afterLastFrame();
         return false;
     }
 
     bool inParlour = false;
+    // Runs once the frames are over, before the game is torn down.
+    std::function<void()> afterLastFrame;
 
 private:
     bool toParlour_;
@@ -1005,6 +1015,8 @@ TEST_F(ProgramTest, EachDamagedDataFileIsNamedInTheLogOnce) {
     } installs[] = {
         {{{"data/scenes/jx_parlour/objects.gtp", Cut}}, true, true},
         {{{"data/scenes/jx_parlour/objects.gtp", Gone}}, true, true},
+        // Neither copy of the menu's script loads: the menu would be dead.
+        {{{"data/ui/main_menu.lua", Cut}, {"data/ui/main_menu.luc", Cut}}, false, true},
         {{{"data/scenes/jx_parlour/objects.srf", Cut},
           {"data/ui/main_menu.luc", Cut},
           {"data/fonts/fonts.xml", Gone},
@@ -1037,7 +1049,11 @@ TEST_F(ProgramTest, EachDamagedDataFileIsNamedInTheLogOnce) {
         size_t loggedBeforeBox = 0;
         damagedServices.showError = [&](const std::wstring& text, const std::wstring&) {
             boxes.push_back(Kestrix::ToUtf8(text));
-            const std::string line = "PROGRAM ABORTING: " + boxes.back();
+            // The log is HTML: a Lua message's "<eof>" is written escaped.
+            std::string line = "PROGRAM ABORTING: ";
+            for (const char c : boxes.back())
+                line += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : c == '&' ? std::string("&amp;")
+                                                                                            : std::string(1, c);
             for (const std::string& logged : LogLinesNaming(TestSupport::ReadFile(logPath), install.files[0].file))
                 if (logged.find(line) != std::string::npos) ++loggedBeforeBox;
         };
@@ -1060,6 +1076,39 @@ TEST_F(ProgramTest, EachDamagedDataFileIsNamedInTheLogOnce) {
             EXPECT_EQ(loader.inParlour, install.toParlour);
         }
     }
+}
+
+// The disk fills once the last frame is over: the saves of the level and the
+// profile at exit fail, and the player is told once, with the system's
+// reason, while the window is still open.
+TEST_F(ProgramTest, SavesThatFailAtExitAreToldBeforeTheWindowCloses) {
+    Kestrix::AtomicFileHooks disk;
+    TestSupport::ScopedGlobal<Kestrix::AtomicFileHooks> publish(&disk);
+    struct Notice {
+        std::wstring text, caption;
+        bool windowOpen;
+    };
+    std::vector<Notice> notices;
+    GameFramework::GameServices game;
+    game.showNotice = [&notices](const std::wstring& text, const std::wstring& caption) {
+        notices.push_back({text, caption, Kestrix::Window::Get() != nullptr});
+    };
+    DamagedInstallLoader loader(true, services, game);
+    loader.afterLastFrame = [&disk] { disk.diskSpace = 0; };
+    loader.Run();
+    ASSERT_TRUE(loader.inParlour);
+    EXPECT_EQ(loader.GetExitStatus(), 0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].caption, L"Progress not saved");
+    EXPECT_TRUE(notices[0].windowOpen);
+    const std::wstring reason = Kestrix::FromUtf8(std::strerror(ENOSPC));
+    EXPECT_NE(notices[0].text.find(L"Your progress cannot be saved (Failed to write "), std::wstring::npos)
+        << Kestrix::ToUtf8(notices[0].text);
+    EXPECT_NE(notices[0].text.find(reason), std::wstring::npos) << Kestrix::ToUtf8(notices[0].text);
+    const std::string log = TestSupport::ReadFile(home.File("data/Tovrin/Quorvane/Quorvane.html"));
+    const size_t logged = log.find("Your progress cannot be saved (Failed to write ");
+    ASSERT_NE(logged, std::string::npos);
+    EXPECT_NE(log.find(Kestrix::ToUtf8(reason), logged), std::string::npos);
 }
 
 }  // namespace

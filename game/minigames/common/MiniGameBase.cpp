@@ -20,9 +20,9 @@ void MiniGameBase::SaveState(QuestEngine::MiniGameStateBase& state) const {
     state.Write(name, [this](Kestrix::FieldArchive& archive) { SaveFields(archive); });
 }
 
-void MiniGameBase::LoadState(const QuestEngine::MiniGameStateBase& state) {
+bool MiniGameBase::LoadState(const QuestEngine::MiniGameStateBase& state) {
     // A state refused on reading was logged there.
-    if (!state.holdsState) return;
+    if (!state.holdsState) return true;
     const bool freshSkipAllowed = skipAllowed;
     const bool freshCompleted = completed;
     const bool freshSkipped = skipped;
@@ -40,11 +40,12 @@ void MiniGameBase::LoadState(const QuestEngine::MiniGameStateBase& state) {
     } catch (const Kestrix::FileError&) {
         reason = L"it ends early";
     }
-    if (reason.empty()) return;
+    if (reason.empty()) return true;
     skipAllowed = freshSkipAllowed;
     completed = freshCompleted;
     skipped = freshSkipped;
-    Kestrix::LogError(L"Saved state of mini game '" + Kestrix::ToWide(name) + L"' refused: " + reason);
+    LogRefusedState(state, reason);
+    return false;
 }
 
 bool MiniGameBase::StreamEnds(const Kestrix::FieldArchive& archive) {

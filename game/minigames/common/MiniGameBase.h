@@ -34,7 +34,7 @@ public:
     // The flags first, so the game reads its fields as finished or skipped; a
     // stream that ends early, leaves bytes unread or holds a value the game
     // rejects is refused whole (logged) and the game stays as it was made.
-    void LoadState(const QuestEngine::MiniGameStateBase& state) override;
+    bool LoadState(const QuestEngine::MiniGameStateBase& state) override;
 
 protected:
     // Writes the game's fields; the game is not changed.

@@ -82,6 +82,7 @@ bool LoadFlagsAndRecord(QuestEngine::MiniGameStateBase& state, const std::wstrin
     state.completed = flags.completed;
     state.skipAllowed = flags.skipAllowed;
     state.skipped = flags.skipped;
+    state.file = path;
     return true;
 }
 

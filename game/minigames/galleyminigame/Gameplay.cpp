@@ -359,9 +359,9 @@ void Gameplay::SaveState(QuestEngine::MiniGameStateBase& state) const {
     });
 }
 
-void Gameplay::LoadState(const QuestEngine::MiniGameStateBase& state) {
+bool Gameplay::LoadState(const QuestEngine::MiniGameStateBase& state) {
     // A state refused on reading was logged there.
-    if (!state.holdsState) return;
+    if (!state.holdsState) return true;
     std::vector<GalleyChipRecord> records(chips.size());
     bool known = false;
     try {
@@ -374,9 +374,8 @@ void Gameplay::LoadState(const QuestEngine::MiniGameStateBase& state) {
     for (const GalleyChipRecord& record : records)
         known = known && board.IsKnown(record.current) && (record.firstHeading == 0 || board.IsKnown(record.firstHeading));
     if (!known) {
-        Kestrix::LogError(L"Saved state of mini game '" + Kestrix::ToWide(name) +
-                          L"' refused: it does not hold five chips on points of the board");
-        return;
+        LogRefusedState(state, L"it does not hold five chips on points of the board");
+        return false;
     }
     QuestEngine::MiniGameBase::LoadState(state);
     for (size_t k = 0; k < chips.size(); ++k) {
@@ -387,6 +386,7 @@ void Gameplay::LoadState(const QuestEngine::MiniGameStateBase& state) {
         chips[k].main->SetPosition(Vector2(record.x, record.y));
     }
     mode = Idle;
+    return true;
 }
 
 }  // namespace GalleyMinigame

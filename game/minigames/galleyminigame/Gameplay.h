@@ -48,7 +48,7 @@ public:
     void SaveState(QuestEngine::MiniGameStateBase& state) const override;
     // Five records on points of the board, or the state is refused (logged)
     // and the chips stay where they started.
-    void LoadState(const QuestEngine::MiniGameStateBase& state) override;
+    bool LoadState(const QuestEngine::MiniGameStateBase& state) override;
 
     const GalleyBoard& GetBoard() const { return board; }
     const std::vector<GalleyChip>& GetChips() const { return chips; }

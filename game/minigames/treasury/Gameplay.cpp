@@ -308,8 +308,8 @@ void Gameplay::SaveState(QuestEngine::MiniGameStateBase& state) const {
     });
 }
 
-void Gameplay::LoadState(const QuestEngine::MiniGameStateBase& state) {
-    if (!state.holdsState) return;
+bool Gameplay::LoadState(const QuestEngine::MiniGameStateBase& state) {
+    if (!state.holdsState) return true;
     std::vector<Vector2> positions(state.bytes.size() / TreasuryState::kPositionSize);
     std::wstring reason;
     if (positions.size() != caps.size())
@@ -321,13 +321,14 @@ void Gameplay::LoadState(const QuestEngine::MiniGameStateBase& state) {
     for (const Vector2& at : positions)
         if (reason.empty() && !(std::isfinite(at.x) && std::isfinite(at.y))) reason = L"a position is no number";
     if (!reason.empty()) {
-        Kestrix::LogError(L"Saved state of mini game '" + Kestrix::ToWide(name) + L"' refused: " + reason);
-        return;
+        LogRefusedState(state, reason);
+        return false;
     }
     // The saved skip flag stands: a game skipped or finished stays so.
     QuestEngine::MiniGameBase::LoadState(state);
     for (size_t i = 0; i < caps.size(); ++i) caps[i]->MoveTo(positions[i]);
     for (const std::unique_ptr<Link>& chain : chains) chain->Update();
+    return true;
 }
 
 }  // namespace TreasuryMinigame

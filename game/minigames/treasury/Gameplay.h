@@ -51,7 +51,7 @@ public:
     void SaveState(QuestEngine::MiniGameStateBase& state) const override;
     // A state without a position for every cap, or with one that is no
     // number, is refused (logged) and the board stays as it was made.
-    void LoadState(const QuestEngine::MiniGameStateBase& state) override;
+    bool LoadState(const QuestEngine::MiniGameStateBase& state) override;
 
     // Where a cap dragged to `target` ends, pushed away from the other caps.
     Kestrix::Vector2 PushAway(int32_t dragged, Kestrix::Vector2 target) const;

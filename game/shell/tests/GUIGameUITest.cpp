@@ -86,6 +86,8 @@ TEST_F(GUIGameUITest, TheMenuButtonSlidesOutAndBack) {
     EXPECT_TRUE(ui->IsMenuButtonIn());
     EXPECT_EQ(variables.GetVar("_disable_menu"), "");
     EXPECT_TRUE(variables.HasVar("_disable_menu"));
+    // No layer of this scene moves the button: nothing to fire, nothing to warn of.
+    EXPECT_EQ(world.Count(Kestrix::MessageWarning), 0u);
 }
 
 TEST_F(GUIGameUITest, TheCreditsWindowIsAskedThroughTheVariables) {

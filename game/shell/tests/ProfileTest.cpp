@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -322,8 +324,8 @@ TEST_F(ProfileTest, EachDamagedFileOfASavedGameIsRefusedAloneAndKeptAside) {
 }
 
 // A save folder the game cannot write: every failed save is logged, the
-// player is told once, naming the folder; the next start, with the folder
-// writable again, has the last save that went through.
+// player is told once, naming the folder and the system's reason; the next
+// start, with the folder writable again, has the last save that went through.
 TEST_F(ProfileTest, SavesIntoAReadOnlyFolderTellThePlayerOnceAndTheLastGoodSaveStays) {
     {
         auto manager = Manager();
@@ -353,6 +355,8 @@ TEST_F(ProfileTest, SavesIntoAReadOnlyFolderTellThePlayerOnceAndTheLastGoodSaveS
         if (text.rfind(L"Your progress cannot be saved (", 0) != 0 ||
             text.find(L") in the folder '" + Kestrix::FromUtf8(profiles)) == std::wstring::npos)
             return 6;
+        // The reason is the system's own.
+        if (text.find(Kestrix::FromUtf8(std::strerror(EACCES)) + L")") == std::wstring::npos) return 7;
         size_t failures = 0;
         for (const auto& message : engine.Log().GetHistory())
             if (message->text.find(L"Profile 'Anna' is not saved: ") != std::wstring::npos) ++failures;

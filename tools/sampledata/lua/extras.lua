@@ -39,7 +39,6 @@ end
 function extras_close(scene)
     scene:set_var("_extras_start_mahjong", "")
     scene:set_var("_is_in_extras_window", "")
-    scene:fire_event("extras_closed")
 end
 
 -- The guide: the chapter list while "sg_is_first_page" is "1", the pages
@@ -60,6 +59,5 @@ function strategy_update(scene)
     if (face == "chapters" and scene:is_button_pushed("window_strategy/chapters_menu/close"))
         or scene:is_key_pressed_once("ESCAPE") then
         scene:set_var("_is_in_strategy_window", "")
-        scene:fire_event("strategy_closed")
     end
 end

@@ -12,6 +12,7 @@
 #include "questengine/minigames/MiniGameStateKeeper.h"
 #include "questengine/minigames/MiniGamesFactoryBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
+#include "questengine/progress/EditionState.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/layers/SceneEventManager.h"
@@ -124,6 +125,18 @@ public:
     QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
     void StoreMiniGameState(QuestEngine::MiniGameBase&) override {}
     void RestoreMiniGameState(QuestEngine::MiniGameBase&) override {}
+};
+
+// The profile's part over a real record of the main chapter in the profile
+// folder: games' states are kept in memory and read from and written to its
+// files as the game does.
+class Chapter : public QuestEngine::MiniGameStateKeeper {
+public:
+    explicit Chapter(const std::wstring& profileFolder) : edition(L"jx", profileFolder, nullptr) {}
+    QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
+    void StoreMiniGameState(QuestEngine::MiniGameBase& game) override { edition.StoreMiniGameState(game); }
+    void RestoreMiniGameState(QuestEngine::MiniGameBase& game) override { edition.RestoreMiniGameState(game); }
+    QuestEngine::EditionState edition;
 };
 
 // The named game of the world's level played through the mini-games

@@ -84,7 +84,7 @@ std::string HostLayerPath(const MiniGameWorld& world, const std::string& game) {
 }
 
 FactoryPuzzle::FactoryPuzzle(const std::string& dataRoot, const std::string& place, const std::string& closeUp,
-                             const std::string& name)
+                             const std::string& name, QuestEngine::MiniGameStateKeeper* keeper)
     : world(SampleWorld(dataRoot)),
       name(name),
       host(OpenSampleCloseUp(world, place, closeUp) ? HostLayerPath(world, name) : std::string()),
@@ -95,7 +95,7 @@ FactoryPuzzle::FactoryPuzzle(const std::string& dataRoot, const std::string& pla
     if (host.empty()) return;
     manager = std::make_unique<QuestEngine::MiniGamesManager>(
         world.scene.keeper.get(), nullptr, world.level.get(), factory, world.scene.keeper.get(), world.variables,
-        *world.group, world.scene.soundLibrary.get(), world.scene.textTool.get(), chapter);
+        *world.group, world.scene.soundLibrary.get(), world.scene.textTool.get(), keeper ? *keeper : chapter);
     manager->RegisterMiniGame(nullptr, world.place, name, world.place->GetLayer(host));
 }
 

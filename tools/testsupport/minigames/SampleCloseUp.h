@@ -90,8 +90,9 @@ public:
 // plays.
 class FactoryPuzzle {
 public:
+    // `keeper` keeps the puzzle's state between openings; none keeps nothing.
     FactoryPuzzle(const std::string& dataRoot, const std::string& place, const std::string& closeUp,
-                  const std::string& name);
+                  const std::string& name, QuestEngine::MiniGameStateKeeper* keeper = nullptr);
     ~FactoryPuzzle();
     FactoryPuzzle(const FactoryPuzzle&) = delete;
     FactoryPuzzle& operator=(const FactoryPuzzle&) = delete;

@@ -25,6 +25,7 @@
 namespace ScriptStubTesting {
 
 using Gameplay = TheGame::ScriptStubMiniGame::Gameplay;
+using MiniGameTests::Chapter;
 
 // The lever is solved by a click on "solve" while it is shown.
 const char* const kPlace =
@@ -46,15 +47,6 @@ const char* const kLevel =
     "</mini_games></level>";
 const char* const kCompleted = "_complete_mini_game-lever";
 
-// The profile's part over a real chapter record.
-class Chapter : public QuestEngine::MiniGameStateKeeper {
-public:
-    explicit Chapter(const std::wstring& profileFolder) : edition(L"jx", profileFolder, nullptr) {}
-    QuestEngine::MiniGameCompletionListener* GetCurrentHintSystem() override { return nullptr; }
-    void StoreMiniGameState(QuestEngine::MiniGameBase& game) override { edition.StoreMiniGameState(game); }
-    void RestoreMiniGameState(QuestEngine::MiniGameBase& game) override { edition.RestoreMiniGameState(game); }
-    QuestEngine::EditionState edition;
-};
 
 class ScriptStubTest : public ::testing::Test {
 protected:
