@@ -306,6 +306,42 @@ std::string CoverFaults(const std::vector<ScreenPart>& parts, const std::vector<
     return faults;
 }
 
+std::string OrderFaults(const std::vector<ScreenPart>& parts, const std::vector<OpenWindow>& front,
+                        const std::vector<OpenWindow>& behind, const std::vector<const Kestrix::GUIWindow*>& except) {
+    std::string faults;
+    auto inAny = [](const ScreenPart& part, const std::vector<OpenWindow>& trees) {
+        return std::any_of(trees.begin(), trees.end(), [&part](const OpenWindow& tree) { return InTree(part, tree.root); });
+    };
+    for (const ScreenPart& part : parts) {
+        if (!part.drawn || inAny(part, front) ||
+            std::any_of(except.begin(), except.end(), [&part](const Kestrix::GUIWindow* w) { return InTree(part, w); }))
+            continue;
+        const auto owner = std::find_if(behind.begin(), behind.end(),
+                                        [&part](const OpenWindow& tree) { return InTree(part, tree.root); });
+        if (owner == behind.end()) continue;
+        for (const OpenWindow& tree : front) {
+            const bool over = std::any_of(parts.begin(), parts.end(), [&](const ScreenPart& under) {
+                return under.drawn && InTree(under, tree.root) && part.z < under.z - 1e-4f && Cover(part.box, under.box);
+            });
+            if (over)
+                faults += owner->name + " over " + tree.name + ": " + part.name + " at " + Describe(part.box) + "\n";
+        }
+    }
+    return faults;
+}
+
+std::string BlankControls(const std::vector<ScreenPart>& parts, const OpenWindow& tree) {
+    std::string faults;
+    for (const ScreenPart& control : parts) {
+        if (!control.control || !InTree(control, tree.root)) continue;
+        const bool seen = std::any_of(parts.begin(), parts.end(), [&control](const ScreenPart& part) {
+            return part.drawn && InTree(part, control.window) && Cover(part.box, control.box);
+        });
+        if (!seen) faults += tree.name + ": nothing drawn at " + control.name + " " + Describe(control.box) + "\n";
+    }
+    return faults;
+}
+
 // The box a window shows and takes the pointer in, as its hover test
 // places it.
 ScreenBox BoxOf(const Kestrix::GUIWindow& window) {
