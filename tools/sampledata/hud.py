@@ -319,6 +319,10 @@ PLATE_AT = (16, 600)
 # Steps the notices are lifted by: in front of every layer of a place and
 # of the close-ups open over it, as the give-item pop-up is.
 NOTICE_LIFT = inventory_bar.CLOSE_UPS_LIFT
+# Steps the HUD's panels (and all after them) are lifted by: in front of
+# every layer of a place, whose count stays below a hundred, wherever the
+# place's camera moves them, and behind the close-ups, 500 steps up.
+PANEL_LIFT = 100
 RIGHT_PART_AT = (896, 130)
 
 
@@ -327,7 +331,7 @@ def at(base, offset):
 
 
 def layers():
-    left = node("left_part_parent", {"position": "0 0"},
+    left = node("left_part_parent", {"position": "0 0", "extra_height": str(PANEL_LIFT)},
                 node("left_panel", picture(g("left_part"), LEFT_PART_AT)),
                 node("diary_ui_parent", {"position": numbers(*at(LEFT_PART_AT, (8, 40)))},
                      node("book_selection", picture(g("diary_button"), (0, 0), type="button"),

@@ -4,6 +4,7 @@
 #include "engine/core/math/BoundingBox.h"
 #include "engine/core/math/Matrix4.h"
 #include "engine/core/math/Vector3.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
@@ -357,10 +358,24 @@ ScreenBox BoxOf(const Kestrix::GUIWindow& window) {
     }
     const Kestrix::Vector2 at = window.GetAbsolutePosition();
     const Kestrix::Vector2& size = window.GetSize();
-    if (window.rectangleFromSize) return {at.x, at.y, at.x + size.x, at.y + size.y};
-    const float* b = window.bounds;
-    const float left = at.x + b[0], bottom = at.y + b[1];
-    return {left, bottom, left + size.x * (b[2] - b[0]), bottom + size.y * (b[3] - b[1])};
+    ScreenBox box;
+    if (window.rectangleFromSize) {
+        box = {at.x, at.y, at.x + size.x, at.y + size.y};
+    } else {
+        const float* b = window.bounds;
+        const float left = at.x + b[0], bottom = at.y + b[1];
+        box = {left, bottom, left + size.x * (b[2] - b[0]), bottom + size.y * (b[3] - b[1])};
+    }
+    // A window seen through a camera of its own (a place's, as it pans)
+    // shows and takes the pointer where that camera's view puts it.
+    const Kestrix::Camera* camera = window.GetCamera();
+    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    if (!camera || !camera->hasViewTransform || (gui && camera == gui->GetCamera())) return box;
+    const Kestrix::Vector3 low =
+        Kestrix::Matrix4::TransformPoint(camera->viewTransform, Kestrix::Vector3(box.left, box.bottom, 0.0f));
+    const Kestrix::Vector3 high =
+        Kestrix::Matrix4::TransformPoint(camera->viewTransform, Kestrix::Vector3(box.right, box.top, 0.0f));
+    return {std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x), std::max(low.y, high.y)};
 }
 
 double ContrastRatio(const float (&a)[3], const float (&b)[3]) {
