@@ -205,8 +205,10 @@ std::string LevelOrderFaults(Player& player, const std::vector<ScreenPart>& part
             covers.push_back({closeUp->GetScene()->GetRootWindow(), closeUp->GetName()});
             closeUps.push_back(closeUp->GetScene()->GetRootWindow());
         }
+    std::vector<OpenWindow> boards;
     if (QuestEngine::MiniGameBase* game = probe.MiniGames().GetOpenMiniGame())
-        if (game->GetWindow()) covers.push_back({game->GetWindow(), "the board of " + game->GetName()});
+        if (game->GetWindow()) boards.push_back({game->GetWindow(), "the board of " + game->GetName()});
+    covers.insert(covers.end(), boards.begin(), boards.end());
     covers.push_back({logic->GetLayerWindow(TheGame::GameLogic::AlternativeWindow), "the mahjong board"});
     const std::vector<OpenWindow> place = {{probe.Place()->GetRootWindow(), logic->GetPlaceName()}};
     std::string faults;
@@ -228,7 +230,10 @@ std::string LevelOrderFaults(Player& player, const std::vector<ScreenPart>& part
     faults += OrderFaults(parts, windows, runes);
     for (const OpenWindow& card : cards) faults += BlankControls(parts, card);
     if (TheGame::MiniGameDescription* rules = hud->GetDescription())
-        if (rules->IsShown()) faults += BlankControls(parts, {rules->GetPanel(), "the rules"});
+        if (rules->IsShown()) {
+            faults += BlankControls(parts, {rules->GetPanel(), "the rules"});
+            for (const OpenWindow& board : boards) faults += BlankControls(parts, board);
+        }
     return faults;
 }
 
@@ -407,7 +412,8 @@ Step ExpectAchievement(const std::string& name, const std::vector<std::string>& 
 }
 
 Step ExpectHint(const std::string& layer) {
-    return Check("the hint points at " + layer, [layer](Player& player) {
+    // Asked of the hint system alone: the screen shows no hint.
+    return Check("the hint, not pressed, would point at " + layer, [layer](Player& player) {
         TheGame::GameLogic* logic = player.Logic();
         QuestEngine::HintSystem* hints = logic ? player.Probe(*logic).Hints() : nullptr;
         if (!hints) return std::string("no hint system");
