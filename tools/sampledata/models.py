@@ -53,6 +53,9 @@ SCROLL_ROLLED = 48.0
 # leaves each side of the title a margin.
 SCROLL_SHOWN_AHEAD = 5
 SCROLL_MARGIN = 16.0
+# As high as the map's title (29 units, set 7 above the scroll's foot) with
+# the same room above it as below.
+SCROLL_SHOWN_HEIGHT = 43.0
 
 SPARK_TEXTURE = paths.data_path(INGAME_UI, "particles", "spark")
 SPARK_SIZE = 32
@@ -123,7 +126,7 @@ def scroll_model():
         title = (f - SCROLL_SHOWN_AHEAD) * SCROLL_SIZE[0] / SCROLL_FRAME_COUNT
         width = SCROLL_SIZE[0] if f == last else min(SCROLL_SIZE[0], max(SCROLL_ROLLED, title + 2 * SCROLL_MARGIN))
         shown = width / SCROLL_SIZE[0]
-        frames.append(kxm.quad(-width / 2.0, 0.0, width / 2.0, SCROLL_SIZE[1],
+        frames.append(kxm.quad(-width / 2.0, 0.0, width / 2.0, SCROLL_SHOWN_HEIGHT,
                                u0=0.5 - shown / 2.0, u1=0.5 + shown / 2.0))
     return kxm.morph(frames, kxm.QUAD_INDICES, 24.0)
 
