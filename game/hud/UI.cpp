@@ -268,6 +268,8 @@ void UI::ShowHintRunes(const Vector2& position, float radius, Kestrix::GUIWindow
     hintRunes.push_back(std::move(runes));
 }
 
+void UI::EndHintRunes() { hintRunes.clear(); }
+
 void UI::SetDiaryButtonEnabled(bool enabled) { SetButtonEnabled(*scene, kDiaryButton, enabled); }
 
 void UI::SetArtefactButtonEnabled(bool enabled) { SetButtonEnabled(*scene, kArtefactButton, enabled); }

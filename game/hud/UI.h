@@ -72,6 +72,8 @@ public:
     void SetHintUsed(float seconds);
     void SetSkipUsed();
     void ShowHintRunes(const Kestrix::Vector2& position, float radius, Kestrix::GUIWindow* parent);
+    // Every ring goes at once: what it circled is covered or gone.
+    void EndHintRunes();
     void SetDiaryButtonEnabled(bool enabled);
     void SetArtefactButtonEnabled(bool enabled);
     bool IsDiaryButtonPushed() const;

@@ -408,6 +408,15 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     hud.SetHintSkipMode(skipMode ? UI::ModeSkip : UI::ModeHint);
     hud.ShowItemList(itemList);
     hud.SetShown(!vars.IsSet(VarHideUi) && !dialog && !vars.IsSet(VarShowBlackStripes));
+    // Runes circle a spot of what was on screen when the hint was asked
+    // for: a close-up, a card or a board opening over it, or the close-up
+    // they stood in going, ends them.
+    std::string cover = level.frame.currentSceneName;
+    if (popUp) cover += "|card";
+    if (game) cover += "|" + game->GetName();
+    if (level.frame.open.alternative) cover += "|board";
+    if (cover != runesCover) hud.EndHintRunes();
+    runesCover = cover;
     hud.Update(level.frame.paused, level.frame.diaryOpen, level.frame.mapOpen);
     arrows_.Update();
     level.frame.mapOpen = level.frame.open.map;

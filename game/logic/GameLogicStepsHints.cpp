@@ -154,6 +154,8 @@ void ShowQuestHint(LevelContext& level, UI& hud, Inventory& bar, HintArrowsManag
                                      : level.hintArrowsWindow;
     if (result.waste_hint) {
         hud.SetHintUsed(level.difficulty.hintRechargeTimeOther);
+        // One ring at a time: the new one takes the place of one still turning.
+        hud.EndHintRunes();
         hud.ShowHintRunes(centre, radius, parent);
     } else if (hud.GetHintRunes().empty()) {
         // A free pointer on the way is not stacked over one still turning.
@@ -165,7 +167,8 @@ void ShowQuestHint(LevelContext& level, UI& hud, Inventory& bar, HintArrowsManag
     bar.SetRaised(true, Inventory::kHintLoweringDelay);
     Vector2 slot = bar.GetSlotCentre(result.highlight_inventory_item);
     slot.y = kSlotRunesY;
-    hud.ShowHintRunes(slot, kSlotRunesRadius, level.hintArrowsWindow);
+    // The bar rises to the item; a second ring beside the first is not drawn.
+    if (hud.GetHintRunes().empty()) hud.ShowHintRunes(slot, kSlotRunesRadius, level.hintArrowsWindow);
 }
 
 }  // namespace

@@ -22,6 +22,12 @@ namespace {
 
 const Kestrix::Vector2 kLabelSize(50.0f, 32.0f);
 constexpr int32_t kLabelDepth = 10;
+// A dark plate under the count, between the picture and the label, keeps it
+// readable over whatever the picture shows there.
+const Kestrix::Vector2 kPlatePosition(7.0f, 6.0f);
+const Kestrix::Vector2 kPlateSize(36.0f, 20.0f);
+const Kestrix::Color kPlateColour(0.1f, 0.08f, 0.05f, 0.75f);
+constexpr int32_t kPlateDepth = 5;
 
 }  // namespace
 
@@ -38,10 +44,20 @@ InventoryItemIcon::InventoryItemIcon(GameTools::DataKeeper* keeper_, const Inven
     countLabel->visible = false;
     countLabel->UpdateVisibility();
     countLabel->SetDepth(kLabelDepth);
+    countPlate = std::make_unique<GameTools::Sprite2D>(Vector2(1.0f, 1.0f), keeper->GetDefaultShader(), kPlatePosition,
+                                                       kPlateSize);
+    countPlate->SetColor(kPlateColour);
+    if (Kestrix::GUIWindow* plate = countPlate->GetControl()) {
+        plate->SetParent(window);
+        plate->SetDepth(kPlateDepth);
+        plate->visible = false;
+        plate->UpdateVisibility();
+    }
 }
 
 InventoryItemIcon::~InventoryItemIcon() {
     sprite.reset();
+    countPlate.reset();
     if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) {
         gui->DeleteTextLabel(countLabel);
         gui->DeleteWindow(window);
@@ -69,13 +85,14 @@ void InventoryItemIcon::UpdateFade(float timeStep) {
 
 void InventoryItemIcon::SetCount(uint32_t count) {
     const uint32_t maximum = info->GetMaximumCount();
-    if (maximum < 2) {
-        countLabel->visible = false;
-        countLabel->UpdateVisibility();
-    } else {
+    countLabel->visible = maximum >= 2;
+    countLabel->UpdateVisibility();
+    if (Kestrix::GUIWindow* plate = countPlate->GetControl()) {
+        plate->visible = countLabel->visible;
+        plate->UpdateVisibility();
+    }
+    if (maximum >= 2) {
         countLabel->SetText(std::to_wstring(count) + L"/" + std::to_wstring(maximum));
-        countLabel->visible = true;
-        countLabel->UpdateVisibility();
         MakeSprite(count);
     }
     if (slot && slot->GetWindow()) window->SetParent(slot->GetWindow());

@@ -44,6 +44,7 @@ public:
     Kestrix::GUIWindow* GetWindow() const { return window; }
     GameTools::Sprite2D* GetSprite() const { return sprite.get(); }
     Kestrix::GUITextLabel* GetCountLabel() const { return countLabel; }
+    GameTools::Sprite2D* GetCountPlate() const { return countPlate.get(); }
     const InventoryItemInfo* GetInfo() const { return info; }
 
     // Set by the concrete bar.
@@ -60,6 +61,7 @@ private:
     GameTools::DataKeeper* keeper = nullptr;
     const SceneTools::SceneVariableManager* variables = nullptr;
     Kestrix::GUITextLabel* countLabel = nullptr;
+    std::unique_ptr<GameTools::Sprite2D> countPlate;
 };
 
 }  // namespace QuestEngine

@@ -317,6 +317,12 @@ TEST_F(InventoryTest, CountsLabelsAndIconPictures) {
     for (int i = 0; i < 4; ++i) bar->AddItem("key_b");
     EXPECT_EQ(bar->Item(1).count, 5u);
     EXPECT_EQ(icon.GetCountLabel()->GetText(), L"5/5");
+    // A dark plate lies under the count, in front of every picture for it.
+    const Kestrix::GUIWindow* plate = icon.GetCountPlate()->GetControl();
+    EXPECT_TRUE(plate->effectiveVisible);
+    EXPECT_FALSE(bar->Item(0).GetIcon().GetCountPlate()->GetControl()->effectiveVisible);
+    EXPECT_LT(plate->GetZ(), icon.GetSprite()->GetControl()->GetZ());
+    EXPECT_LT(icon.GetCountLabel()->GetZ(), plate->GetZ());
     // The icon stays in its slot through the new pictures.
     EXPECT_EQ(icon.GetWindow()->GetParent(), bar->GetSlots()[1]->GetWindow());
 }

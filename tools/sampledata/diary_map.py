@@ -252,14 +252,21 @@ def diary_scene():
                                                                                           DIARY_SCRIPT)}))))
 
 
+def mark_position(index, mark):
+    if mark == "here":
+        return ((SLOT_PICTURE_SIZE[0] - MARK_SIZE[0]) // 2, LABEL_SIZE[1] + SLOT_PICTURE_SIZE[1] - MARK_SIZE[1] - 8)
+    return index * MARK_SIZE[0], LABEL_SIZE[1] + SLOT_PICTURE_SIZE[1]
+
+
 def map_scene(chapter):
     path = map_scene_path(chapter)
     background = "map/background" if chapter == "jx" else "map/background_" + chapter
     container = node("root_container")
     for (key, place), at in zip(slots(chapter), SLOT_POSITIONS[chapter]):
-        # Above the picture, so that they never take its clicks.
-        marks = [picture_layer(mark, "map/mark_" + mark, (i * MARK_SIZE[0], LABEL_SIZE[1] + SLOT_PICTURE_SIZE[1]),
-                               MARK_SIZE, alpha="0")
+        # Above the picture, so that they never take its clicks; the player's
+        # own place is marked on its picture, at the middle of its top edge,
+        # clear of the middle where a click picks the place.
+        marks = [picture_layer(mark, "map/mark_" + mark, mark_position(i, mark), MARK_SIZE, alpha="0")
                  for i, mark in enumerate(MARKS)]
         slot = node("slot", None, picture_layer("opened_picture", "map/" + place, (0, LABEL_SIZE[1]),
                                                 SLOT_PICTURE_SIZE),

@@ -261,7 +261,7 @@ COMMENT_TEXTS = {
     "gameplay/comments/inventory_item_partially_collected": "Some of the tokens are still missing.",
     "gameplay/comments/rapid_clicks/c1": "Slowly, the stars are not going anywhere.",
     "gameplay/comments/rapid_clicks/c2": "Look before you click.",
-    "gameplay/comments/rapid_clicks/c3": "Orrin frowns at the noise.",
+    "gameplay/comments/rapid_clicks/c3": "Gently: a careful eye finds more than a quick hand.",
 }
 
 

@@ -253,6 +253,7 @@ POPUP_TEXT = "gameplay/ui/popup_item_text"
 DESCRIPTION_TITLE = "gameplay/ui/mini_game_description_title"
 # Who speaks in the dialogs: every dialog of the game is Orrin's.
 DIALOG_SPEAKER_TEXT = "gameplay/ui/dialog_speaker"
+DIALOG_AT = (56, 200)
 TEXTS = {
     ITEMS_LIST_TEXT: "Still to find: %ITEMS% of %COUNT%",
     POPUP_TEXT: "+#SCORE#",
@@ -311,10 +312,17 @@ def g(name):
 # The two part layers themselves rest at (0, 0), where the HUD slides them
 # back to, and hold everything at its place on the screen.
 LEFT_PART_AT = (0, 130)
-# Where the plates stand (their lower left corner).
-PLATE_AT = (384, 560)
-# Steps the notices are lifted by: more than any place's count of layers.
-NOTICE_LIFT = 150
+# Where the plates stand (their lower left corner): left of every close-up's
+# title (centred, from x 276 where it stands this high), which they stand
+# in front of.
+PLATE_AT = (16, 600)
+# Steps the notices are lifted by: in front of every layer of a place and
+# of the close-ups open over it, as the give-item pop-up is.
+NOTICE_LIFT = inventory_bar.CLOSE_UPS_LIFT
+# Steps the HUD's panels (and all after them) are lifted by: in front of
+# every layer of a place, whose count stays below a hundred, wherever the
+# place's camera moves them, and behind the close-ups, 500 steps up.
+PANEL_LIFT = 100
 RIGHT_PART_AT = (896, 130)
 
 
@@ -323,7 +331,7 @@ def at(base, offset):
 
 
 def layers():
-    left = node("left_part_parent", {"position": "0 0"},
+    left = node("left_part_parent", {"position": "0 0", "extra_height": str(PANEL_LIFT)},
                 node("left_panel", picture(g("left_part"), LEFT_PART_AT)),
                 node("diary_ui_parent", {"position": numbers(*at(LEFT_PART_AT, (8, 40)))},
                      node("book_selection", picture(g("diary_button"), (0, 0), type="button"),
@@ -348,8 +356,8 @@ def layers():
                                                maps="score_map")))
     # The notices (the rising points, the plate, the toast, the dialog) stand
     # above every layer of a place, whose scene counts its layers from the
-    # bottom window while the HUD's count from the upper one, and below the
-    # map and the close-ups, hundreds of steps up.
+    # bottom window while the HUD's count from the upper one, and above the
+    # close-ups, thousands of steps up.
     bonuses = node("bonus_container", {"extra_height": str(NOTICE_LIFT)}, *[
         node("bonus_%d" % i, None, node("points", text_label("'+0'", (0, 0), (120, 32), alpha="0",
                                                               maps="bonus_map")))
@@ -364,8 +372,10 @@ def layers():
                  node("toast_icon", picture(g("plate_icon"), (12, 16))),
                  # Two lines: "Achievement:" and a title wider than the plate's.
                  node("toast_text", text_label("'...'", (52, 6), (196, 52), multilined="1", maps="toast_text_map")))
+    # The box stands beside Orrin (x 580 to 708, y 200 to 328 of the porch),
+    # level with him, leaving him in sight while he speaks.
     dialog = node("dialog_parent", None,
-                  node("dialog_text_parent", picture(g("dialog_back"), (256, 220)),
+                  node("dialog_text_parent", picture(g("dialog_back"), DIALOG_AT),
                        # The speaker's name heads the box, above the phrase.
                        node("dialog_speaker", text_label(DIALOG_SPEAKER_TEXT, (16, 96), (416, 24), font="sans16",
                                                          alignment_h="left", text_color="1 0.78 0.35 1")),

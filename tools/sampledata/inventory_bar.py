@@ -32,6 +32,13 @@ ITEM_PLACE = (136, 64, 128, 128)
 FLASH_SIZE = 128
 FLASH_FRAMES = 6
 POP_UP_FADE = 0.3
+# Steps the give-item pop-up is lifted by, in front of the close-ups open
+# over the place: the game stacks each a further 500 steps up from the
+# bottom window, one step below the bar's, and no place has more than a
+# dozen.
+CLOSE_UPS_LIFT = 8000
+# The pop-up's OK button, drawn at the size it is shown.
+CLOSE_SIZE = (128, 32)
 
 PAPER = (214, 190, 140)
 INK = (70, 50, 30)
@@ -115,7 +122,7 @@ def pop_up_window():
     sx, sy = width / POP_UP_SIZE[0], height / POP_UP_SIZE[1]
     picture = canvas(width, height)
     d = ImageDraw.Draw(picture)
-    d.rounded_rectangle((2, 2, width - 3, height - 3), radius=18, fill=PAPER + (250,), outline=GOLD + (255,), width=4)
+    d.rounded_rectangle((2, 2, width - 3, height - 3), radius=18, fill=PAPER + (255,), outline=GOLD + (255,), width=4)
     x, y, w, h = ITEM_PLACE
     # The picture's rows count from the top; the layout's from the bottom.
     top = POP_UP_SIZE[1] - y - h
@@ -132,7 +139,7 @@ PICTURES = [
     Picture("scroll_right_button", lambda: faces((64, 64), 4, ">"), frames=4),
     Picture("lock", lambda: faces((32, 32), 8, None, checked_from=3), frames=8),
     Picture("give_item_window", pop_up_window),
-    Picture("close_button", lambda: faces((128, 32), 4, "\u2714"), frames=4),
+    Picture("close_button", lambda: faces(CLOSE_SIZE, 4, "OK"), frames=4),
 ]
 
 
@@ -169,9 +176,10 @@ def bar_scene():
                        layer("item_place", None, (x, y), (w, h)),
                        layer("you_got_label", None, (20, height - 56), (width - 40, 40), type="text_label",
                              font="hud_text", alignment_h="center", alignment_v="center", text_color="0.27 0.2 0.12 1"),
-                       layer("close_button", "close_button", ((width - 72) // 2, 14), (72, 32), type="button"))
+                       layer("close_button", "close_button", ((width - CLOSE_SIZE[0]) // 2, 14), CLOSE_SIZE,
+                             type="button"))
     pop_up = layer("give_item_pop_up", None, POP_UP_POSITION, POP_UP_SIZE,
-                   layer("window", None, (0, 0), POP_UP_SIZE, background))
+                   layer("window", None, (0, 0), POP_UP_SIZE, background), extra_height=str(CLOSE_UPS_LIFT))
     animations = node("animations", None,
                       node("pop_up_show", None, node("fade", {"time": numbers(POP_UP_FADE), "alpha": "0 1"})),
                       node("pop_up_hide", None, node("fade", {"time": numbers(POP_UP_FADE), "alpha": "1 0"})))

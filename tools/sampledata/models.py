@@ -48,6 +48,14 @@ SCROLL_FRAME_COUNT = 24
 SCROLL_SIZE = (512, 64)
 # The rolled-up scroll's width; the last frame is as wide as the picture.
 SCROLL_ROLLED = 48.0
+# The map shows the frame a title's width reaches (the picture's width over
+# the frames) plus this many frames; the scroll opens only as far as that
+# leaves each side of the title a margin.
+SCROLL_SHOWN_AHEAD = 5
+SCROLL_MARGIN = 16.0
+# As high as the map's title (29 units, set 7 above the scroll's foot) with
+# the same room above it as below.
+SCROLL_SHOWN_HEIGHT = 43.0
 
 SPARK_TEXTURE = paths.data_path(INGAME_UI, "particles", "spark")
 SPARK_SIZE = 32
@@ -110,13 +118,15 @@ def bar_models():
 
 def scroll_model():
     """The map's scroll, rolled up at frame 0 and open to the whole picture
-    at the last, centred on its origin and standing on it."""
+    at the last, centred on its origin and standing on it; in between each
+    frame as wide as the titles it is shown for, with a margin."""
     frames = []
     last = SCROLL_FRAME_COUNT - 1
     for f in range(SCROLL_FRAME_COUNT):
-        width = SCROLL_ROLLED + (SCROLL_SIZE[0] - SCROLL_ROLLED) * f / last
+        title = (f - SCROLL_SHOWN_AHEAD) * SCROLL_SIZE[0] / SCROLL_FRAME_COUNT
+        width = SCROLL_SIZE[0] if f == last else min(SCROLL_SIZE[0], max(SCROLL_ROLLED, title + 2 * SCROLL_MARGIN))
         shown = width / SCROLL_SIZE[0]
-        frames.append(kxm.quad(-width / 2.0, 0.0, width / 2.0, SCROLL_SIZE[1],
+        frames.append(kxm.quad(-width / 2.0, 0.0, width / 2.0, SCROLL_SHOWN_HEIGHT,
                                u0=0.5 - shown / 2.0, u1=0.5 + shown / 2.0))
     return kxm.morph(frames, kxm.QUAD_INDICES, 24.0)
 

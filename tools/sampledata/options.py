@@ -292,8 +292,8 @@ SLIDER_CAPTIONS = ("music", "environment", "sound", "voice")
 CHECK_CAPTIONS = ("fullscreen", "widescreen", "custom_cursor")
 
 
-# The options and the visitors' list stand this much lower than they did,
-# clear of the menu's title above them.
+# The options, the visitors' list and the visitors' and difficulty windows
+# stand this much lower than they did, clear of the menu's title above them.
 LOWERED = 64
 
 
@@ -354,16 +354,19 @@ DIFFICULTY_CHECKS = (("check_hint", "quick_hints"), ("check_skip", "quick_skips"
 
 
 def difficulty_window():
-    buttons = [button("button_" + level, (272 + 176 * i, 460), (128, 40)) for i, level in enumerate(DIFFICULTY_LEVELS)]
+    buttons = [button("button_" + level, (272 + 176 * i, 460 - LOWERED), (128, 40))
+               for i, level in enumerate(DIFFICULTY_LEVELS)]
     for b, level in zip(buttons, DIFFICULTY_LEVELS):
         b.append(label("caption", (0, 0), (128, 40), "main_menu/difficulty/" + level))
-    checks = [check_box(tag, (296 + 240 * (i % 2), 390 - 48 * (i // 2)), "main_menu/difficulty/" + caption)
+    checks = [check_box(tag, (296 + 240 * (i % 2), 390 - LOWERED - 48 * (i // 2)),
+                        "main_menu/difficulty/" + caption)
               for i, (tag, caption) in enumerate(DIFFICULTY_CHECKS)]
-    custom = button("button_custom", (384, 250), (128, 32))
+    custom = button("button_custom", (384, 250 - LOWERED), (128, 32))
     custom.append(label("caption", (0, 0), (128, 32), "main_menu/difficulty/custom"))
-    controls = node("controls", None, *buttons, *checks, custom, button("button_cancel", (528, 250), caption="cancel"))
-    return window("window_difficulty", (232, 226, 560, 356),
-                  label("title", (312, 528), (400, 32), "main_menu/windows/difficulty"), controls, modal=True)
+    controls = node("controls", None, *buttons, *checks, custom,
+                    button("button_cancel", (528, 250 - LOWERED), caption="cancel"))
+    return window("window_difficulty", (232, 226 - LOWERED, 560, 356),
+                  label("title", (312, 528 - LOWERED), (400, 32), "main_menu/windows/difficulty"), controls, modal=True)
 
 
 PROFILE_WINDOW_TAGS = ("window_welcome", "window_create_profile", "window_delete_profile", "window_profiles",
@@ -371,18 +374,20 @@ PROFILE_WINDOW_TAGS = ("window_welcome", "window_create_profile", "window_delete
 
 
 def profile_windows():
-    welcome = window("window_welcome", (320, 420, 384, 190),
-                     label("title", (384, 560), (256, 32), "main_menu/windows/welcome"),
-                     node("controls", None, edit_box((384, 500)), button("button_0", (464, 440), caption="ok")),
+    welcome = window("window_welcome", (320, 420 - LOWERED, 384, 190),
+                     label("title", (384, 560 - LOWERED), (256, 32), "main_menu/windows/welcome"),
+                     node("controls", None, edit_box((384, 500 - LOWERED)),
+                          button("button_0", (464, 440 - LOWERED), caption="ok")),
                      modal=True)
-    create = window("window_create_profile", (320, 420, 384, 190),
-                    label("title", (384, 560), (256, 32), "main_menu/windows/new_profile"),
-                    node("controls", None, edit_box((384, 500)), button("button_0", (384, 440), caption="ok"),
-                         button("button_1", (544, 440), caption="cancel")), modal=True)
-    delete = window("window_delete_profile", (288, 400, 448, 200),
-                    node("controls", None, label("text", (320, 500), (384, 64)),
-                         button("button_0", (384, 420), caption="delete"),
-                         button("button_1", (544, 420), caption="cancel")), modal=True)
+    create = window("window_create_profile", (320, 420 - LOWERED, 384, 190),
+                    label("title", (384, 560 - LOWERED), (256, 32), "main_menu/windows/new_profile"),
+                    node("controls", None, edit_box((384, 500 - LOWERED)),
+                         button("button_0", (384, 440 - LOWERED), caption="ok"),
+                         button("button_1", (544, 440 - LOWERED), caption="cancel")), modal=True)
+    delete = window("window_delete_profile", (288, 400 - LOWERED, 448, 200),
+                    node("controls", None, label("text", (320, 500 - LOWERED), (384, 64)),
+                         button("button_0", (384, 420 - LOWERED), caption="delete"),
+                         button("button_1", (544, 420 - LOWERED), caption="cancel")), modal=True)
     users = node("window_users")
     for i in range(NAME_SLOTS):
         slot = button("name_%02d" % i, (384, 520 - LOWERED - 40 * i), (256, 32), face=False)

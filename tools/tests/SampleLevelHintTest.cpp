@@ -373,13 +373,12 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         {"a layer to use an item on", "jx_porch", doorWithOilCan, Button, true, true, nullptr,
          [this](TheGame::GameLogic& level) {
              TheGame::Inventory& bar = Bar(level);
+             // One ring, at the hinge; the bar rises to show the oil can.
              const auto& runes = Hud(level).GetHintRunes();
-             ASSERT_EQ(runes.size(), 2u);
+             ASSERT_EQ(runes.size(), 1u);
              const SceneTools::SceneLayer& hinge = *level.GetFrame().currentScene->GetLayer("hinge");
              ExpectRunes(*runes[0], LayerCentre(hinge), LayerRadius(hinge), level.GetFrame().currentScene->GetRootWindow(),
                          "the hinge");
-             ExpectRunes(*runes[1], Vector2(bar.GetSlotCentre("oil_can").x, 45.0f), 30.0f,
-                         level.GetLayerWindow(TheGame::GameLogic::HintArrowsWindow), "the oil can's slot");
              EXPECT_EQ(bar.GetPage(), 0);
              EXPECT_TRUE(bar.IsRaised());
              EXPECT_FLOAT_EQ(bar.GetLoweringDelay(), 3.0f);
@@ -389,6 +388,12 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              EXPECT_TRUE(bar.IsRaised());
              for (int frame = 0; frame < 10; ++frame) Frame();
              EXPECT_FALSE(bar.IsRaised());
+             // A close-up opening over the place ends the ring around its hinge.
+             ASSERT_EQ(runes.size(), 1u);
+             Chapter().SetVar("_open_subscreen", "jx_porch_sub_mailbox");
+             for (int frame = 0; frame < 3; ++frame) Frame();
+             EXPECT_EQ(level.GetFrame().currentSceneName, "jx_porch_sub_mailbox");
+             EXPECT_TRUE(runes.empty());
          }},
         {"a hint layer the scene lacks", "jx_porch",
          [this, doorWithOilCan](TheGame::GameLogic& level) {

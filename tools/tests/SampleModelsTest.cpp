@@ -105,7 +105,11 @@ TEST_F(SampleModels, TheBarsCurvesMoveAPageEachWayAndRiseToRest) {
 TEST_F(SampleModels, TheMapScrollUnrollsToItsWholePictureInItsOwnMaterial) {
     Model& scroll = Loaded("map/scroll");
     ASSERT_EQ(scroll.frameBoxes.size(), 24u);
-    for (size_t f = 1; f < 24; ++f) EXPECT_GT(Width(scroll, f), Width(scroll, f - 1)) << f;
+    // Rolled up for the first frames, then as wide as the titles the map
+    // shows each frame for.
+    for (size_t f = 1; f < 24; ++f) EXPECT_GE(Width(scroll, f), Width(scroll, f - 1)) << f;
+    EXPECT_FLOAT_EQ(Width(scroll, 0), 48.0f);
+    EXPECT_GT(Width(scroll, 12), Width(scroll, 11));
     EXPECT_FLOAT_EQ(Width(scroll, 23), 512.0f);
     EXPECT_NE(scroll.shader, nullptr);
     EXPECT_NE(world.keeper->GetShader("map/scroll"), world.keeper->GetDefaultShader());

@@ -313,7 +313,8 @@ std::string OpenGuide(Player& player, const std::string& path) {
 // the centre of each menu button the screen is what it is with the menu's
 // window hidden.
 Step GuideHidesTheMenu() {
-    return Check("the guide is drawn over every menu button", [](Player& player) {
+    // Named for the screen it leaves: the menu, the guide closed again.
+    return Check("the guide, drawn over every menu button, closed again", [](Player& player) {
         std::string why = OpenGuide(player, "window_strategy");
         if (!why.empty()) return why;
         player.Frames(20);

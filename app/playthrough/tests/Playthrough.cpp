@@ -852,6 +852,9 @@ Step PressHint() {
                     return hud->GetCommentBox() && hud->GetCommentBox()->GetAlpha() > 0.99f;
                 };
                 if (!player.FramesUntil(points, kShortWait)) return "no hint showed in " + scene;
+                // One ring at a time: a second one beside it leaves the player to guess.
+                if (hud->GetHintRunes().size() > 1)
+                    return std::to_string(hud->GetHintRunes().size()) + " hint rings at once in " + scene;
                 // The runes closed in on their target.
                 player.FramesUntil(
                     [&] {

@@ -35,7 +35,7 @@ protected:
     WatchedPlaythrough(uint32_t width, uint32_t height)
         : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, ScreensKept() ? 1024 : width, ScreensKept() ? 768 : height) {
         afterStep = std::ref(watch);
-        photograph = [this](Player&, const std::string& name) { watch.Photograph(name); };
+        photograph = [this](Player& player, const std::string& name) { watch.Photograph(name, &player); };
     }
     ~WatchedPlaythrough() override {
         if (!watch.knownFaults.empty())

@@ -7,6 +7,8 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Model.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/hud/HintRunes.h"
+#include "game/hud/MiniGameDescription.h"
 #include "game/hud/UI.h"
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
@@ -26,6 +28,8 @@
 #include "questengine/progress/AchievementManager.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
+#include "questengine/minigames/MiniGameBase.h"
+#include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/animation/SceneCameraAnimation.h"
 #include "scenetools/animation/SceneAnimation.h"
@@ -216,6 +220,58 @@ std::string MahjongButtonFault(Player& player) {
     return "the HUD's mahjong button shows in " + logic->GetPlaceName() + ", which has no search\n";
 }
 
+// What a level stacks: its cards (the give-item pop-up) in front of the
+// close-ups, boards and place; the HUD in front of the place's own layers,
+// moved by the camera or not; every open window, card, close-up and board
+// in front of hint runes that do not stand in it; and nothing a player
+// cannot see among the controls of a card or a puzzle's rules.
+std::string LevelOrderFaults(Player& player, const std::vector<ScreenPart>& parts) {
+    TheGame::GameLogic* logic = player.Logic();
+    TheGame::UI* hud = player.Hud();
+    TheGame::Inventory* bar = player.Bar();
+    if (!logic || !hud || !bar) return "";
+    LevelSupport::LevelProbe probe = player.Probe(*logic);
+    std::vector<OpenWindow> cards, covers, huds, runes;
+    SceneTools::SceneLayer* popUp = bar->GetScene() ? bar->GetScene()->GetLayer("give_item_pop_up") : nullptr;
+    if (popUp && popUp->GetWindow()) cards.push_back({popUp->GetWindow(), "the give-item pop-up"});
+    std::vector<const Kestrix::GUIWindow*> closeUps;
+    for (const auto& closeUp : probe.CloseUps().GetSubscreens())
+        if (closeUp->IsOpen() && closeUp->GetScene()) {
+            covers.push_back({closeUp->GetScene()->GetRootWindow(), closeUp->GetName()});
+            closeUps.push_back(closeUp->GetScene()->GetRootWindow());
+        }
+    std::vector<OpenWindow> boards;
+    if (QuestEngine::MiniGameBase* game = probe.MiniGames().GetOpenMiniGame())
+        if (game->GetWindow()) boards.push_back({game->GetWindow(), "the board of " + game->GetName()});
+    covers.insert(covers.end(), boards.begin(), boards.end());
+    covers.push_back({logic->GetLayerWindow(TheGame::GameLogic::AlternativeWindow), "the mahjong board"});
+    const std::vector<OpenWindow> place = {{probe.Place()->GetRootWindow(), logic->GetPlaceName()}};
+    std::string faults;
+    std::vector<OpenWindow> behind = covers;
+    behind.insert(behind.end(), place.begin(), place.end());
+    faults += OrderFaults(parts, cards, behind);
+    huds.push_back({hud->GetScene()->GetRootWindow(), "the HUD"});
+    if (bar->GetScene()) huds.push_back({bar->GetScene()->GetRootWindow(), "the bar"});
+    // Runes may circle a spot beside the HUD's panels, over their edge.
+    std::vector<const Kestrix::GUIWindow*> notPlace = closeUps;
+    for (const auto& ring : hud->GetHintRunes()) {
+        runes.push_back({ring->GetContainer(), "the hint runes"});
+        notPlace.push_back(ring->GetContainer());
+    }
+    faults += OrderFaults(parts, huds, place, notPlace);
+    std::vector<OpenWindow> windows = OpenWindows(player);
+    windows.insert(windows.end(), cards.begin(), cards.end());
+    windows.insert(windows.end(), covers.begin(), covers.end());
+    faults += OrderFaults(parts, windows, runes);
+    for (const OpenWindow& card : cards) faults += BlankControls(parts, card);
+    if (TheGame::MiniGameDescription* rules = hud->GetDescription())
+        if (rules->IsShown()) {
+            faults += BlankControls(parts, {rules->GetPanel(), "the rules"});
+            for (const OpenWindow& board : boards) faults += BlankControls(parts, board);
+        }
+    return faults;
+}
+
 std::string FileSafe(const std::string& text) {
     std::string out;
     for (char c : text) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
@@ -257,6 +313,8 @@ std::string ScreenWatch::operator()(Player& player, const std::string& step) {
     if (TheGame::GUIGameUI* ui = player.GetTheGame()->GetGUI()) exempt.push_back(ui->GetMountWindow(TheGame::MountCursor));
     faults += CoverFaults(parts, OpenWindows(player), exempt, GuiPointerAt);
     faults += MahjongButtonFault(player);
+    faults += LevelOrderFaults(player, parts) + photographFaults;
+    photographFaults.clear();
     if (contrast) {
         Kestrix::RenderSystem* render = Kestrix::RenderSystem::Get();
         if (render) faults += ContrastFaults(SeenTexts(player), parts, TestSupport::ReadScreenImage(*render), 1024.0f, 768.0f);
@@ -277,9 +335,13 @@ std::string ScreenWatch::operator()(Player& player, const std::string& step) {
     return "the screen shows faults (" + failed + "/playthrough-" + name + "):\n" + faults;
 }
 
-void ScreenWatch::Photograph(const std::string& name) {
+void ScreenWatch::Photograph(const std::string& name, Player* player) {
     if (std::find(photographs.begin(), photographs.end(), name) != photographs.end()) return;
     photographs.push_back(name);
+    if (player) {
+        const std::string faults = LevelOrderFaults(*player, ScreenParts());
+        if (!faults.empty()) photographFaults += "the photograph " + name + ":\n" + faults;
+    }
     ++shots;
     if (folder.empty()) return;
     char number[16];
@@ -317,7 +379,7 @@ const std::vector<std::string>& GameSheet() {
         "comment-*",
         // A hint pointing in each place.
         "hint-jx_porch", "hint-jx_parlour", "hint-jx_loft", "hint-jx_dome", "hint-qk_glasshouse", "hint-qk_pond",
-        "diary", "map", "mahjong-board", "congratulations-jx", "congratulations-qk",
+        "diary", "map", "mahjong-board", "congratulations-jx", "congratulations-qk", "camera-pan-jx_dome",
         // A puzzle's rules where the object list or the bar gives way to them.
         "rules-ring_drawer", "rules-weather_seal", "rules-beetle_maze",
         // What the walk-through's actions change, and what each chapter's end shows.
@@ -385,7 +447,8 @@ Step ExpectAchievement(const std::string& name, const std::vector<std::string>& 
 }
 
 Step ExpectHint(const std::string& layer) {
-    return Check("the hint points at " + layer, [layer](Player& player) {
+    // Asked of the hint system alone: the screen shows no hint.
+    return Check("the hint, not pressed, would point at " + layer, [layer](Player& player) {
         TheGame::GameLogic* logic = player.Logic();
         QuestEngine::HintSystem* hints = logic ? player.Probe(*logic).Hints() : nullptr;
         if (!hints) return std::string("no hint system");
@@ -446,8 +509,16 @@ Step ExpectCameraPanning(bool resumed) {
 Step WaitForCameraPanEnd() {
     return Check("the dome's camera pan ends", [](Player& player) {
         float frame = 0.0f;
-        if (!player.FramesUntil([&] { return !PanningWhy(player, frame).empty(); }, 600))
-            return "the pan still plays at frame " + std::to_string(frame);
+        // The HUD stays in front of the place as the view moves under it.
+        std::string faults;
+        int frames = 0;
+        auto ended = [&] {
+            if (++frames % 15 == 0 && faults.empty()) faults = LevelOrderFaults(player, ScreenParts());
+            if (frames == 60) player.Photograph("camera-pan-jx_dome");
+            return !PanningWhy(player, frame).empty();
+        };
+        if (!player.FramesUntil(ended, 600)) return "the pan still plays at frame " + std::to_string(frame);
+        if (!faults.empty()) return "while the camera pans:\n" + faults;
         const SceneTools::SceneCameraAnimation& pan = player.Logic()->GetCameraAnimation();
         if (pan.GetCamera() && pan.GetCamera()->hasViewTransform) return std::string("the camera stays moved");
         return std::string();

@@ -82,7 +82,9 @@ class ScreenWatch {
 public:
     ScreenWatch();
     std::string operator()(Player& player, const std::string& step);
-    void Photograph(const std::string& name);
+    // The first photograph of a name also has its level's stacking
+    // checked, its faults reported with the next step's.
+    void Photograph(const std::string& name, Player* player = nullptr);
 
     // The photographs' names in the order taken, with a folder or without.
     std::vector<std::string> photographs;
@@ -102,6 +104,7 @@ private:
     std::string prefix;
     size_t logSeen = 0;
     int shots = 0;
+    std::string photographFaults;
 };
 
 // The screens the screenshot sheet must show, by their photographs' names:

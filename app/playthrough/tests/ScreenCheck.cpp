@@ -4,6 +4,7 @@
 #include "engine/core/math/BoundingBox.h"
 #include "engine/core/math/Matrix4.h"
 #include "engine/core/math/Vector3.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
@@ -306,6 +307,42 @@ std::string CoverFaults(const std::vector<ScreenPart>& parts, const std::vector<
     return faults;
 }
 
+std::string OrderFaults(const std::vector<ScreenPart>& parts, const std::vector<OpenWindow>& front,
+                        const std::vector<OpenWindow>& behind, const std::vector<const Kestrix::GUIWindow*>& except) {
+    std::string faults;
+    auto inAny = [](const ScreenPart& part, const std::vector<OpenWindow>& trees) {
+        return std::any_of(trees.begin(), trees.end(), [&part](const OpenWindow& tree) { return InTree(part, tree.root); });
+    };
+    for (const ScreenPart& part : parts) {
+        if (!part.drawn || inAny(part, front) ||
+            std::any_of(except.begin(), except.end(), [&part](const Kestrix::GUIWindow* w) { return InTree(part, w); }))
+            continue;
+        const auto owner = std::find_if(behind.begin(), behind.end(),
+                                        [&part](const OpenWindow& tree) { return InTree(part, tree.root); });
+        if (owner == behind.end()) continue;
+        for (const OpenWindow& tree : front) {
+            const bool over = std::any_of(parts.begin(), parts.end(), [&](const ScreenPart& under) {
+                return under.drawn && InTree(under, tree.root) && part.z < under.z - 1e-4f && Cover(part.box, under.box);
+            });
+            if (over)
+                faults += owner->name + " over " + tree.name + ": " + part.name + " at " + Describe(part.box) + "\n";
+        }
+    }
+    return faults;
+}
+
+std::string BlankControls(const std::vector<ScreenPart>& parts, const OpenWindow& tree) {
+    std::string faults;
+    for (const ScreenPart& control : parts) {
+        if (!control.control || !InTree(control, tree.root)) continue;
+        const bool seen = std::any_of(parts.begin(), parts.end(), [&control](const ScreenPart& part) {
+            return part.drawn && InTree(part, control.window) && Cover(part.box, control.box);
+        });
+        if (!seen) faults += tree.name + ": nothing drawn at " + control.name + " " + Describe(control.box) + "\n";
+    }
+    return faults;
+}
+
 // The box a window shows and takes the pointer in, as its hover test
 // places it.
 ScreenBox BoxOf(const Kestrix::GUIWindow& window) {
@@ -321,10 +358,24 @@ ScreenBox BoxOf(const Kestrix::GUIWindow& window) {
     }
     const Kestrix::Vector2 at = window.GetAbsolutePosition();
     const Kestrix::Vector2& size = window.GetSize();
-    if (window.rectangleFromSize) return {at.x, at.y, at.x + size.x, at.y + size.y};
-    const float* b = window.bounds;
-    const float left = at.x + b[0], bottom = at.y + b[1];
-    return {left, bottom, left + size.x * (b[2] - b[0]), bottom + size.y * (b[3] - b[1])};
+    ScreenBox box;
+    if (window.rectangleFromSize) {
+        box = {at.x, at.y, at.x + size.x, at.y + size.y};
+    } else {
+        const float* b = window.bounds;
+        const float left = at.x + b[0], bottom = at.y + b[1];
+        box = {left, bottom, left + size.x * (b[2] - b[0]), bottom + size.y * (b[3] - b[1])};
+    }
+    // A window seen through a camera of its own (a place's, as it pans)
+    // shows and takes the pointer where that camera's view puts it.
+    const Kestrix::Camera* camera = window.GetCamera();
+    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
+    if (!camera || !camera->hasViewTransform || (gui && camera == gui->GetCamera())) return box;
+    const Kestrix::Vector3 low =
+        Kestrix::Matrix4::TransformPoint(camera->viewTransform, Kestrix::Vector3(box.left, box.bottom, 0.0f));
+    const Kestrix::Vector3 high =
+        Kestrix::Matrix4::TransformPoint(camera->viewTransform, Kestrix::Vector3(box.right, box.top, 0.0f));
+    return {std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x), std::max(low.y, high.y)};
 }
 
 double ContrastRatio(const float (&a)[3], const float (&b)[3]) {

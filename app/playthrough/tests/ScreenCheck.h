@@ -91,6 +91,18 @@ PointerRouting BoxRouting(const std::vector<ScreenPart>& parts);
 std::string CoverFaults(const std::vector<ScreenPart>& parts, const std::vector<OpenWindow>& open,
                         const std::vector<const Kestrix::GUIWindow*>& exempt, const PointerRouting& routing);
 
+// Trees that must be drawn in front of others (a card in front of a
+// close-up, the HUD in front of the place, an open window in front of the
+// hint runes): a drawn part of a `behind` tree, outside every `front` tree
+// and every `except` tree, drawn in front of a drawn part of a `front` tree
+// it overlaps. One line for each such part and front tree, empty when none.
+std::string OrderFaults(const std::vector<ScreenPart>& parts, const std::vector<OpenWindow>& front,
+                        const std::vector<OpenWindow>& behind, const std::vector<const Kestrix::GUIWindow*>& except = {});
+
+// Controls of `tree` a player cannot see: neither they nor a window inside
+// them is drawn (a box with no button and no caption).
+std::string BlankControls(const std::vector<ScreenPart>& parts, const OpenWindow& tree);
+
 // The box a window shows and takes the pointer in, as its hover test
 // places it.
 ScreenBox BoxOf(const Kestrix::GUIWindow& window);

@@ -197,6 +197,72 @@ TEST(ScreenCheck, FindsWhatStandsInFrontOfAnOpenWindowOrTakesItsPointer) {
               "window_strategy: a click at the centre of window_strategy/chapters_menu/button_1 misses it\n");
 }
 
+// A level's stacks: a card in front of the close-ups and the place, the
+// HUD in front of the place's layers (a close-up may cover it), open
+// windows in front of the hint runes of the place, and controls that show.
+TEST(ScreenCheck, FindsWhatALevelStacksInTheWrongOrder) {
+    // The place (50) with its ladder (51), the desk's close-up (52) in it
+    // with its frame (53), the give-item pop-up (54) with its card (55) and
+    // OK button (56), the HUD (57) with its diary button (58), the in-level
+    // menu (59) with its panel (60), and hint runes (61) with a rune (62).
+    const ScreenPart ladder = Part(51, "jx_dome/ladder", {20, 0, 120, 400}, -176.0f, false, {50});
+    ScreenPart ladderInFront = ladder;
+    ladderInFront.z = -200.0f;
+    const ScreenPart frame = Part(53, "jx_parlour_sub_desk/frame", {200, 150, 824, 650}, -180.0f, false, {52, 50});
+    const ScreenPart card = Part(55, "give_item_pop_up/window/background", {352, 200, 672, 420}, -190.0f, false, {54});
+    ScreenPart cardBehind = card;
+    cardBehind.z = -179.0f;
+    const ScreenPart ok = Part(56, "give_item_pop_up/window/background/ok", {460, 220, 564, 260}, -190.1f, true, {55, 54});
+    const ScreenPart okCaption = Part(63, "give_item_pop_up/window/background/ok/text", {470, 225, 554, 255}, -190.2f,
+                                     false, {56, 55, 54});
+    ScreenPart okBlank = ok;
+    okBlank.drawn = false;
+    const ScreenPart diary = Part(58, "left_part_parent/diary_ui_parent/book_selection", {0, 0, 150, 160}, -185.0f, true,
+                                  {57});
+    const ScreenPart panel = Part(60, "window_options/background", {256, 196, 768, 620}, -220.0f, false, {59});
+    const ScreenPart rune = Part(62, "a window", {480, 300, 544, 364}, -210.0f, false, {61, 50});
+    ScreenPart runeInFront = rune;
+    runeInFront.z = -230.0f;
+    ScreenPart runeInTheCloseUp = runeInFront;
+    runeInTheCloseUp.windows = {Id(62), Id(61), Id(52), Id(50)};
+
+    const OpenWindow place{Id(50), "jx_dome"}, desk{Id(52), "jx_parlour_sub_desk"}, popUp{Id(54), "the give-item pop-up"},
+        hud{Id(57), "the HUD"}, menu{Id(59), "window_options"}, runes{Id(61), "the hint runes"};
+    struct Case {
+        const char* screen;
+        std::vector<ScreenPart> parts;
+        std::vector<OpenWindow> front, behind;
+        std::vector<const Kestrix::GUIWindow*> except;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a card over a close-up", {frame, card, ok}, {popUp}, {desk, place}, {}, ""},
+        {"a card under a close-up", {frame, cardBehind}, {popUp}, {desk, place}, {},
+         "jx_parlour_sub_desk over the give-item pop-up: jx_parlour_sub_desk/frame at (200, 150)-(824, 650)\n"},
+        {"the HUD over the place's ladder", {ladder, diary}, {hud}, {place}, {Id(52)}, ""},
+        {"a camera layer over the HUD", {ladderInFront, diary}, {hud}, {place}, {Id(52)},
+         "jx_dome over the HUD: jx_dome/ladder at (20, 0)-(120, 400)\n"},
+        {"a close-up over the HUD", {frame, Part(64, "hud/left", {150, 100, 300, 200}, -179.0f, false, {57})}, {hud},
+         {place}, {Id(52)}, ""},
+        {"hint runes under the in-level menu", {rune, panel}, {menu, desk}, {runes}, {}, ""},
+        {"hint runes over the in-level menu", {runeInFront, panel}, {menu, desk}, {runes}, {},
+         "the hint runes over window_options: a window at (480, 300)-(544, 364)\n"},
+        {"hint runes over the close-up they were not shown in", {runeInFront, frame}, {menu, desk}, {runes}, {},
+         "the hint runes over jx_parlour_sub_desk: a window at (480, 300)-(544, 364)\n"},
+        {"hint runes in the close-up they circle", {runeInTheCloseUp, frame}, {menu, desk}, {runes}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        EXPECT_EQ(OrderFaults(c.parts, c.front, c.behind, c.except), c.expected);
+    }
+    // A card's OK button shows by its own picture or by its caption; a box
+    // with neither is a fault.
+    EXPECT_EQ(BlankControls({card, ok}, popUp), "");
+    EXPECT_EQ(BlankControls({card, okBlank, okCaption}, popUp), "");
+    EXPECT_EQ(BlankControls({card, okBlank}, popUp),
+              "the give-item pop-up: nothing drawn at give_item_pop_up/window/background/ok (460, 220)-(564, 260)\n");
+}
+
 TEST(ScreenCheck, TextsReadAgainstTheirGroundAtFourAndAHalfToOne) {
     const float white[3] = {255, 255, 255}, black[3] = {0, 0, 0}, navy[3] = {30, 28, 62};
     EXPECT_NEAR(ContrastRatio(white, black), 21.0, 0.01);

@@ -120,7 +120,7 @@ def map_picture():
     for name, _, goal, colour in CHIPS:
         x, y = pixel(goal)
         draw.ellipse((x - 26, y - 26, x + 26, y + 26), outline=colour + (255,), width=3)
-        label(picture, name, (x, y - 40), 14, colour + (255,))
+        label(picture, name.capitalize(), (x, y - 40), 14, colour + (255,))
     return picture
 
 

@@ -199,9 +199,15 @@ class CloseUpFrameTest(unittest.TestCase):
         })
 
     def test_notices_not_lifted_stand_behind_the_crowded_places(self):
-        lift = 'extra_height="%d"' % hud.NOTICE_LIFT
-        found = self.problems([(hud.HUD_SCENE, lift, 'extra_height="0"')])
+        found = self.problems([(hud.HUD_SCENE, 'extra_height="%d"' % lift, 'extra_height="0"')
+                               for lift in (hud.PANEL_LIFT, hud.NOTICE_LIFT)])
         self.assertIn("jx_parlour: the HUD's achievement_toast stands behind the place's layers", "\n".join(found))
+        self.assertTrue(all("stands behind the place's layers" in problem for problem in found), found)
+
+    def test_panels_not_lifted_stand_behind_the_places(self):
+        lift = 'extra_height="%d"' % hud.PANEL_LIFT
+        found = self.problems([(hud.HUD_SCENE, lift, 'extra_height="0"')])
+        self.assertIn("jx_dome: the HUD's left_part_parent stands behind the place's layers", "\n".join(found))
         self.assertTrue(all("stands behind the place's layers" in problem for problem in found), found)
 
 

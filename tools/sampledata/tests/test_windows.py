@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import options  # noqa: E402
 import paths  # noqa: E402
+import shell  # noqa: E402
 import validate  # noqa: E402
 
 FILES, ENTRIES = options.build_options()
@@ -38,6 +39,21 @@ class WindowsCheckTest(unittest.TestCase):
 
     def test_generated_files_pass(self):
         self.assertEqual(self.check(), [])
+
+    def test_windows_stand_clear_of_the_menu_title(self):
+        """Every window's panel lies below the menu's title, which stays in
+        sight over the menu while a window is open."""
+        import xml.etree.ElementTree as ElementTree
+        title_bottom = shell.MENU_TITLE_POSITION[1]
+        for data_path in (paths.PROFILE_WINDOWS, paths.OPTIONS_WINDOW):
+            for window in ElementTree.fromstring(FILES[data_path]).find("layers"):
+                panel = window.find("background")
+                if panel is None:
+                    continue
+                x, y = (float(v) for v in panel.get("position").split())
+                width, height = (float(v) for v in panel.get("size").split())
+                with self.subTest(window.tag):
+                    self.assertLessEqual(y + height, title_bottom, "%s reaches %d" % (window.tag, y + height))
 
     def test_broken_windows_are_reported(self):
         cases = {

@@ -244,14 +244,14 @@ def layer_steps(section):
     return steps
 
 
-# The HUD's notices, which a place's pictures must not cover.
-HUD_NOTICES = ("bonus_plate", "achievement_toast")
+# The HUD's panels and notices, which a place's pictures must not cover.
+HUD_NOTICES = ("left_part_parent", "right_part_parent", "bonus_plate", "achievement_toast")
 
 
 def check_notices_above(tree, place, scene_path):
-    """The HUD's notices stand in front of every layer of the place: the
-    HUD's steps count from the upper window, one step above the bottom one
-    the place's count from."""
+    """The HUD's panels and notices stand in front of every layer of the
+    place: the HUD's steps count from the upper window, one step above the
+    bottom one the place's count from."""
     try:
         sections = [tree.xml(path).find("layers") for path in (scene_path, hud.HUD_SCENE)]
     except FormatError:
