@@ -31,7 +31,6 @@ class GroupManager;
 }
 
 namespace SceneTools {
-class SceneLayer;
 class ScenePlayer;
 class SceneVariableManager;
 }  // namespace SceneTools
@@ -109,7 +108,6 @@ public:
 
 private:
     void CreateHoverWindows();
-    SceneTools::SceneLayer* FindButtonLayer(const char* path) const;
     void UpdateHintRunes(bool blocked);
     void UpdateSlide();
     void WriteDesktopNote();
