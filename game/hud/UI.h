@@ -31,7 +31,6 @@ class GroupManager;
 }
 
 namespace SceneTools {
-class SceneLayer;
 class ScenePlayer;
 class SceneVariableManager;
 }  // namespace SceneTools
@@ -111,7 +110,6 @@ public:
 
 private:
     void CreateHoverWindows();
-    SceneTools::SceneLayer* FindButtonLayer(const char* path) const;
     void UpdateHintRunes(bool blocked);
     void UpdateSlide();
     void WriteDesktopNote();

@@ -115,8 +115,6 @@ public:
     void SetGroupsCompleted() { frame_.groupsCompleted = true; }
     // The console's request to leave for a place ("go_to").
     std::string goToText;
-    // A close-up asked for by a click, opened by the next CloseSubscreen.
-    std::string pendingSubscreen;
 
 private:
     // Tests and benchmarks read the level's pieces through the probe.

@@ -62,9 +62,9 @@ void GameLogic::UpdateCurrentScene() {
 void GameLogic::CloseSubscreen() {
     GameLogicVariableManager& vars = *logicVariables;
     // A click's close-up wins over a script's request in the same frame.
-    if (!pendingSubscreen.empty()) {
-        const std::string name = pendingSubscreen;
-        pendingSubscreen.clear();
+    if (!frame_.pendingCloseUp.empty()) {
+        const std::string name = frame_.pendingCloseUp;
+        frame_.pendingCloseUp.clear();
         vars.ClearSlot(VarOpenSubscreen);
         places_->GetCloseUps().OpenSubscreen(name);
     } else if (vars.IsSet(VarOpenSubscreen)) {

@@ -177,7 +177,7 @@ void GameLogicSteps::HandleEmptyHandedClick(LevelContext& level, SceneTools::Sce
             level.parts.textTool->GetText("gameplay/comments/scenes/" + level.places.GetPlaceName() + "/" + comment),
             CommentBox::kLevelCommentSeconds, true);
     const char* subscreen = Attribute(&top, "subscreen");
-    if (subscreen && *subscreen) level.requests[VarOpenSubscreen] = subscreen;
+    if (subscreen && *subscreen) level.frame.pendingCloseUp = subscreen;
     if (pick.empty()) return;
     bar.CollectItem(pick);
     bar.ShowGiveItemPopUp();

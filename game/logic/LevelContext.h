@@ -76,6 +76,9 @@ struct LevelFrame {
     // A place a step asked to leave for; the controller leaves with the
     // scripts' requests at the end of the frame.
     std::string leaveFor;
+    // The close-up of a clicked layer; it opens with the close-up requests,
+    // before any the scripts asked for.
+    std::string pendingCloseUp;
 };
 
 // The running level's pieces. The references and the books and the comments

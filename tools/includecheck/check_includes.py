@@ -104,7 +104,7 @@ LAYERS = {
     },
 }
 
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c", ".inl")
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c", ".inl", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 

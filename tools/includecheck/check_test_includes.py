@@ -15,7 +15,7 @@ import os
 import re
 import sys
 
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c", ".inl")
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c", ".inl", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SKIPPED = {"build", ".git"}
 

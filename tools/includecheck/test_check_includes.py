@@ -85,6 +85,7 @@ class IncludeCheckTest(unittest.TestCase):
         ("game/logic/A.cpp", "app/shell/B.h", False),
         ("gameframework/tests/A.cpp", "game/logic/B.h", True),                     # tests are exempt
         ("newlayer/A.cpp", "engine/core/B.h", False),                             # a layer without a rank
+        ("questengine/Rows.inc", "questengine/objects/B.h", False),               # included pieces count too
     ]
 
     def test_ranks(self):

@@ -37,6 +37,8 @@ class TestIncludeCheckTest(unittest.TestCase):
             ("a test world reaching into tests", "tools/testsupport/scene/W.h", ['"engine/gui/tests/GUITestWorld.h"'],
              "another layer's tests"),
             ("a source file", "scenetools/tests/E.cpp", ['"scenetools/tests/Helper.cpp"'], "source file"),
+            ("an included piece", "scenetools/Rows.inc", ['"gametools/tests/RecordingSoundManager.h"'],
+             "another layer's tests"),
         ]
         for name, path, includes, refused in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as root:

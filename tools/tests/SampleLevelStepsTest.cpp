@@ -44,7 +44,8 @@ namespace {
 // its left and the telescope mount on its right, so that an item held there
 // is over two zones at once; the lever and the stand take clicks with an
 // item in hand, the stand keeping the item; the door lies inside the room,
-// which has a cursor of its own.
+// which has a cursor of its own; the hatch opens the chart's close-up while
+// its click function asks for the floor's.
 const char* const kLoft = R"(<?xml version="1.0" encoding="utf-8"?>
 <jx_loft include="..\common\library.xml">
   <layers>
@@ -54,6 +55,7 @@ const char* const kLoft = R"(<?xml version="1.0" encoding="utf-8"?>
     <telescope_mount shader="jx_loft/star_3" position="600 400" size="250 300" accepts_items="lens" />
     <lever shader="jx_loft/star_3" position="425 600" size="150 80" always_allow_clicks="1" />
     <stand shader="jx_loft/star_3" position="425 420" size="150 80" always_allow_clicks="1" do_not_discard_item="1" />
+    <hatch shader="jx_loft/star_3" position="40 450" size="90 90" subscreen="jx_loft_sub_chart" />
     <room shader="jx_loft/star_3" position="300 200" size="200 100" cursor="hand">
       <door shader="jx_loft/star_3" position="0 0" size="100 100" />
     </room>
@@ -72,6 +74,10 @@ const char* const kLoftScript = R"(
 function ON_CLICK_room___door(scene) scene:set_var("door_clicked", "1") end
 function ON_CLICK_lever(scene) scene:set_var("lever_clicked", "1") end
 function ON_CLICK_stand(scene) scene:set_var("stand_clicked", "1") end
+function ON_CLICK_hatch(scene)
+  scene:set_var("hatch_clicked", "1")
+  scene:set_var("_open_subscreen", "jx_loft_sub_floor")
+end
 )";
 
 // Layers added on top of the parlour's: a close button's selection, a
@@ -342,6 +348,30 @@ TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
         world.Cursor(700.0f, 500.0f);
         for (int frame = 0; frame < 40; ++frame) Frame();
     }
+    Leave();
+}
+
+// A layer's close-up opens when it is clicked, also when the layer's click
+// function asks for another close-up in the same frame; that request is
+// dropped.
+TEST_F(SampleLevelOwnPlaces, AClickedCloseUpOpensBeforeOneItsClickFunctionAsksFor) {
+    TheGame::GameLogic* level = Enter("jx_loft");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    SceneTools::SceneLayer* hatch = Probe(*level).Place()->GetLayer("hatch");
+    ASSERT_NE(hatch, nullptr);
+    Kestrix::Vector2 at;
+    ASSERT_TRUE(FreeSpot(*level, *hatch, at));
+    ClickAt(at);
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    QuestEngine::SubscreenManager& closeUps = Probe(*level).CloseUps();
+    EXPECT_EQ(chapter.GetVar("hatch_clicked"), "1");
+    EXPECT_TRUE(closeUps.FindSubscreen("jx_loft_sub_chart")->IsOpen());
+    EXPECT_FALSE(closeUps.FindSubscreen("jx_loft_sub_floor")->IsOpen());
+    EXPECT_EQ(chapter.GetVar("_open_subscreen"), "");
+    Frame();
+    EXPECT_EQ(chapter.GetVar("_current_scene"), "jx_loft_sub_chart");
+    EXPECT_FALSE(closeUps.FindSubscreen("jx_loft_sub_floor")->IsOpen());
     Leave();
 }
 

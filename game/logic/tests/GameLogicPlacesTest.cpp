@@ -1,7 +1,6 @@
 // Close-ups and places on a loaded level: which scene takes the clicks under
-// nested close-ups, a click's close-up against a script's in one frame, an
-// unknown close-up to close, leaving for the same place, the travel map's
-// place numbers, and when the glints show.
+// nested close-ups, an unknown close-up to close, leaving for the same place,
+// the travel map's place numbers, and when the glints show.
 
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
@@ -87,20 +86,6 @@ TEST_F(GameLogicPlacesTest, NestedCloseUpsTakeTheClicksFromBothBelowAndNameTheCu
     Frame();
     EXPECT_EQ(Var("_current_scene"), "hall");
     EXPECT_TRUE(TakesClicks(LevelSupport::LevelProbe(*logic).Place()));
-}
-
-TEST_F(GameLogicPlacesTest, AClickedCloseUpWinsOverAScriptedOneInTheSameFrame) {
-    LevelText text;
-    text.subscreens = 2;
-    Load(text);
-    Frame();
-    logic->pendingSubscreen = "hall_sub_1";
-    SetVar("_open_subscreen", "hall_sub_0");
-    Frame();
-    EXPECT_TRUE(IsOpen("hall_sub_1"));
-    EXPECT_FALSE(IsOpen("hall_sub_0"));
-    EXPECT_EQ(Var("_open_subscreen"), "");
-    EXPECT_EQ(logic->pendingSubscreen, "");
 }
 
 TEST_F(GameLogicPlacesTest, ClosingAnUnknownCloseUpEndsTheGameNamingIt) {
