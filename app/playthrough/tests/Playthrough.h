@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,11 @@ private:
     std::string popUpFault;
     size_t played = 0;
     uint64_t frames = 0;
+    // The clock's time played, and where and when the last click was: a
+    // person's next click on the same spot comes after the double-click
+    // time, which the GUI would otherwise take as the second press of one.
+    uint64_t playedMs = 0;
+    std::optional<std::pair<Kestrix::Vector2, uint64_t>> lastClick;
     // Frames the level has been loading, for the loading screen's photograph.
     int loadingFrames = 0;
 };
