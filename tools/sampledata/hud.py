@@ -311,10 +311,13 @@ def g(name):
 # The two part layers themselves rest at (0, 0), where the HUD slides them
 # back to, and hold everything at its place on the screen.
 LEFT_PART_AT = (0, 130)
-# Where the plates stand (their lower left corner).
-PLATE_AT = (384, 560)
-# Steps the notices are lifted by: more than any place's count of layers.
-NOTICE_LIFT = 150
+# Where the plates stand (their lower left corner): low on the screen, over
+# a close-up's board and clear of its title and clue.
+PLATE_AT = (384, 236)
+# Steps the notices are lifted by: more than any place's count of layers and
+# its close-ups' depths (500 steps each, over 3000 in the loft), so that a
+# puzzle's plate shows over its solved board; under the level's top windows.
+NOTICE_LIFT = 4000
 RIGHT_PART_AT = (896, 130)
 
 
@@ -348,8 +351,8 @@ def layers():
                                                maps="score_map")))
     # The notices (the rising points, the plate, the toast, the dialog) stand
     # above every layer of a place, whose scene counts its layers from the
-    # bottom window while the HUD's count from the upper one, and below the
-    # map and the close-ups, hundreds of steps up.
+    # bottom window while the HUD's count from the upper one, and above its
+    # close-ups, thousands of steps up.
     bonuses = node("bonus_container", {"extra_height": str(NOTICE_LIFT)}, *[
         node("bonus_%d" % i, None, node("points", text_label("'+0'", (0, 0), (120, 32), alpha="0",
                                                               maps="bonus_map")))

@@ -855,6 +855,8 @@ PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigam
 # own part, by type.
 PUZZLE_ANIMATIONS = {elementsbarrier.TYPE: elementsbarrier.animations, moon_dial.TYPE: moon_dial.animations}
 PUZZLE_SCRIPTS = {elementsbarrier.TYPE: elementsbarrier.host_script, "puzzle": puzzleminigame.script}
+# The types whose script above has a "puzzle_update" for the close-up's update.
+PUZZLE_UPDATES = {elementsbarrier.TYPE}
 # A puzzle folder's own resource files and pictures, replacing its empty list.
 PUZZLE_FOLDER_FILES = {colonyofants.TYPE: colonyofants.resources}
 # The files a puzzle type keeps in its own folder, and their texture entries.
@@ -1198,6 +1200,10 @@ def reveal_lines(close_up):
 def close_up_script(close_up):
     text = "-- %s: opens the close-ups inside it and closes once its puzzle is done.\n" % close_up.name
     update = reveal_lines(close_up) + stub_update(close_up.mini_game)
+    if close_up.mini_game:
+        update += "    close_held_board(scene, \"%s\")\n" % close_up.name
+        if close_up.mini_game.type in PUZZLE_UPDATES:
+            update += "    puzzle_update(scene)\n"
     if hidden_until(close_up):
         text += "\nlocal revealed = false\n"
     if close_up.close_ups:
@@ -1214,7 +1220,8 @@ def close_up_script(close_up):
         text += "    scene:set_var(\"%s_done\", \"1\")\n%s" % (mini_game.name, walkthrough.of(close_up.name).solved)
         # Every puzzle pays its plate once: the id is the puzzle's.
         text += walkthrough.plate(walkthrough.PUZZLE_PLATE, mini_game.name)
-        text += "    scene:set_var(\"%s\", \"%s\")\nend\n" % (CLOSE_VARIABLE, close_up.name)
+        text += walkthrough.FIRST_SOLVED
+        text += "    hold_solved_board(scene, \"%s\")\nend\n" % close_up.name
         script = PUZZLE_SCRIPTS.get(mini_game.type)
         if script:
             text += script(close_up)
@@ -1230,7 +1237,29 @@ def level_script():
             "            scene:set_var(\"%s\", close_up)\n"
             "        end\n"
             "    end\n"
-            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE) + walkthrough.LEVEL_HELPERS + looks.HELPERS).encode()
+            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE) + HOLD_HELPERS + walkthrough.LEVEL_HELPERS
+            + looks.HELPERS).encode()
+
+
+# A finished puzzle's board stays in sight a moment, with its plate over it,
+# before its close-up shuts; a player who shuts it first keeps it shut.
+SOLVED_HOLD = 2.5
+HOLD_HELPERS = """
+function hold_solved_board(scene, close_up)
+    scene:set_var(close_up .. "_held", "1")
+    scene:create_timer("solved_hold", %s)
+end
+
+function close_held_board(scene, close_up)
+    if scene:get_var(close_up .. "_held") ~= "1" or not scene:is_timer("solved_hold") then
+        return
+    end
+    scene:set_var(close_up .. "_held", "")
+    if scene:get_var("_current_scene") == close_up then
+        scene:set_var("%s", close_up)
+    end
+end
+""" % (SOLVED_HOLD, CLOSE_VARIABLE)
 
 
 # Hidden objects, hints and glints ------------------------------------------

@@ -189,6 +189,11 @@ std::string FileSafe(const std::string& text) {
 
 }  // namespace
 
+bool TextSeen(Player& player, const std::string& text) {
+    const std::vector<ScreenText> texts = SeenTexts(player);
+    return std::any_of(texts.begin(), texts.end(), [&text](const ScreenText& seen) { return seen.text == text; });
+}
+
 ScreenWatch::ScreenWatch() {
     const char* shots = std::getenv("KX_PLAYTHROUGH_SCREENS");
     if (shots && *shots) folder = shots;
