@@ -1222,6 +1222,7 @@ def close_up_script(close_up):
         text += walkthrough.plate(walkthrough.PUZZLE_PLATE, mini_game.name)
         text += walkthrough.FIRST_SOLVED
         text += "    hold_solved_board(scene, \"%s\")\nend\n" % close_up.name
+        text += "\nfunction ON_CLOSE(scene)\n    release_held_board(scene, \"%s\")\nend\n" % close_up.name
         script = PUZZLE_SCRIPTS.get(mini_game.type)
         if script:
             text += script(close_up)
@@ -1241,8 +1242,11 @@ def level_script():
             + looks.HELPERS).encode()
 
 
-# A finished puzzle's board stays in sight a moment, with its plate over it,
-# before its close-up shuts; a player who shuts it first keeps it shut.
+# A finished puzzle's board stays in sight a moment, and until the plates
+# before its own and its own have shown over it, before its close-up shuts;
+# a player who shuts it first keeps it shut. The level hands the next plate
+# over in the frame after the last one went: the board waits for two frames
+# without one.
 SOLVED_HOLD = 2.5
 HOLD_HELPERS = """
 function hold_solved_board(scene, close_up)
@@ -1251,13 +1255,25 @@ function hold_solved_board(scene, close_up)
 end
 
 function close_held_board(scene, close_up)
-    if scene:get_var(close_up .. "_held") ~= "1" or not scene:is_timer("solved_hold") then
+    local held = close_up .. "_held"
+    local state = scene:get_var(held)
+    if state == "" or (state == "1" and not scene:is_timer("solved_hold")) then
         return
     end
-    scene:set_var(close_up .. "_held", "")
-    if scene:get_var("_current_scene") == close_up then
+    if scene:get_var("_bonus_plate_name") ~= "" then
+        state = "2"
+    elseif state ~= "3" then
+        state = "3"
+    else
+        state = ""
         scene:set_var("%s", close_up)
     end
+    scene:set_var(held, state)
+end
+
+-- Shut by the player (or by the board's end): no longer held.
+function release_held_board(scene, close_up)
+    scene:set_var(close_up .. "_held", "")
 end
 """ % (SOLVED_HOLD, CLOSE_VARIABLE)
 

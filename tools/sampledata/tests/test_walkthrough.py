@@ -225,21 +225,25 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual(states[3]["_collect_item"], "")
         self.assertEqual(states[3]["gifts_waiting"], "")
 
-    def test_a_solved_board_stays_a_moment_unless_the_player_shuts_it(self):
+    def test_a_solved_board_stays_until_its_plate_has_shown_unless_the_player_shuts_it(self):
         cabinet = script("jx_loft", "jx_loft_sub_cabinet")
         hold = places.SOLVED_HOLD
         for shut_first in (False, True):
             with self.subTest(shut_first=shut_first):
                 states = run_lua([places.LEVEL_SCRIPT, cabinet], [
-                    "scene:set_var('_current_scene', 'jx_loft_sub_cabinet') ON_MINI_GAME_COMPLETE_tool_cabinet(scene)"
-                    " update(scene)",
-                    "now = %g update(scene)" % (hold - 0.5),
-                    ("scene:set_var('_current_scene', 'jx_loft') " if shut_first else "")
-                    + "now = %g update(scene)" % (hold + 0.1),
-                    "now = %g update(scene)" % (hold + 1)])
-                self.assertNotIn("_close_subscreen", states[1])
-                self.assertEqual(states[2].get("_close_subscreen"), None if shut_first else "jx_loft_sub_cabinet")
-                self.assertEqual(states[3]["jx_loft_sub_cabinet_held"], "")
+                    "ON_MINI_GAME_COMPLETE_tool_cabinet(scene) update(scene)",
+                    # A plate before the puzzle's own is up as the hold ends.
+                    "scene:set_var('_bonus_plate_name', 'star_found') now = %g update(scene)" % (hold - 0.5),
+                    "now = %g update(scene) update(scene)" % (hold + 0.1),
+                    # Gone; the level hands the puzzle's own over a frame later.
+                    "scene:set_var('_bonus_plate_name', '') update(scene)",
+                    "scene:set_var('_bonus_plate_name', 'puzzle_solved') update(scene)",
+                    ("ON_CLOSE(scene) " if shut_first else "")
+                    + "scene:set_var('_bonus_plate_name', '') update(scene) update(scene)"])
+                for state in states[:5]:
+                    self.assertNotIn("_close_subscreen", state)
+                self.assertEqual(states[5].get("_close_subscreen"), None if shut_first else "jx_loft_sub_cabinet")
+                self.assertEqual(states[5]["jx_loft_sub_cabinet_held"], "")
                 # The first puzzle solved earns its achievement.
                 self.assertEqual((states[0]["_achievment_01"], states[0]["_achievment_01_id"]), ("1", "first"))
 
