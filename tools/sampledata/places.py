@@ -1198,7 +1198,7 @@ def reveal_lines(close_up):
 
 
 def close_up_script(close_up):
-    text = "-- %s: opens the close-ups inside it and closes once its puzzle is done.\n" % close_up.name
+    text = "-- %s: opens the close-ups inside it and closes a moment after its puzzle is done.\n" % close_up.name
     update = reveal_lines(close_up) + stub_update(close_up.mini_game)
     if close_up.mini_game:
         update += "    close_held_board(scene, \"%s\")\n" % close_up.name
