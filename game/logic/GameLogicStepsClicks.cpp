@@ -374,13 +374,11 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     // A puzzle being played shows its rules in the description panel, in a
     // hidden-object place too, where the object list gives way to it.
     const bool rules = game && game->IsSkipAllowed();
-    bool skipMode = false;
-    bool itemList = false;
-    if (level.search.hiddenObjectPlace) {
-        itemList = !rules;
-    } else {
-        skipMode = itemList = rules;
-    }
+    // Such a puzzle offers its skip in a hidden-object place too: the button
+    // serves it as the skip while it is open, and a hint button there would
+    // answer nothing.
+    const bool skipMode = rules;
+    const bool itemList = level.search.hiddenObjectPlace ? !rules : rules;
     UpdateDiaryButton(level);
     UpdateArtefactButton(level);
 

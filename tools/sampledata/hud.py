@@ -312,12 +312,12 @@ def g(name):
 # The two part layers themselves rest at (0, 0), where the HUD slides them
 # back to, and hold everything at its place on the screen.
 LEFT_PART_AT = (0, 130)
-# Where the plates stand (their lower left corner): left of every close-up's
-# title (centred, from x 276 where it stands this high), which they stand
-# in front of.
-PLATE_AT = (16, 600)
+# Where the plates stand (their lower left corner): low on the screen, over
+# a close-up's board and clear of its title and clue.
+PLATE_AT = (384, 236)
 # Steps the notices are lifted by: in front of every layer of a place and
-# of the close-ups open over it, as the give-item pop-up is.
+# of the close-ups open over it, as the give-item pop-up is, so that a
+# puzzle's plate shows over its solved board.
 NOTICE_LIFT = inventory_bar.CLOSE_UPS_LIFT
 # Steps the HUD's panels (and all after them) are lifted by: in front of
 # every layer of a place, whose count stays below a hundred, wherever the

@@ -73,7 +73,9 @@ LOOKS = {
     # The door swings open, and the lock's plate that was on its leaf goes
     # with it.
     "jx_porch": PlaceLooks([Look(("door_open",), "door_to_parlour", "door_to_parlour_open"),
-                            Look(("door_open",), "open_door", fade=(1, 0), enabled="0")]),
+                            Look(("door_open",), "open_door", fade=(1, 0), enabled="0"),
+                            # The latch undone, the mailbox stands open.
+                            Look(("mailbox_open",), "open_mailbox", "open_mailbox_open")]),
     "jx_loft": PlaceLooks([Look(("loft_lit",), "background", "background_lit")]),
     "jx_dome": PlaceLooks([
         Look(("seal_open",), "open_seal", "open_seal_opened"),
@@ -81,6 +83,8 @@ LOOKS = {
         Look(("lens_mounted",), "telescope_mount", "telescope_mount_lens"),
         Look(("eyepiece_mounted",), "eyepiece_slot", "eyepiece_slot_eyepiece"),
         Look(("chart_placed",), "chart_table", "chart_table_chart"),
+        # The cables' puzzle done, their knot hangs untied.
+        Look(("cable_knots_done",), "open_cables", "open_cables_untied"),
         # Down the window's height, from its top to near its sill.
         Look(("comet_seen",), "comet", fade=(0, 1), seconds=ENDING_SECONDS,
              path=((DOME_WINDOW[0] + 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8),
@@ -325,6 +329,40 @@ def _watered(sown):
     return picture
 
 
+def _open_mailbox(closed):
+    """The mailbox open, drawn as its shut look is: the thing fitted to the
+    same box, on the same soft shadow."""
+    w, h = closed.size
+    picture = canvas(w, h)
+    ImageDraw.Draw(picture).ellipse((w // 4, h - 10, w * 3 // 4, h - 2), fill=(0, 0, 0, 70))
+    thing = emoji.thing("\U0001F4EC", (min(w, 2 * h) * 7 // 8, h * 7 // 8))
+    picture.alpha_composite(thing, ((w - thing.width) // 2, (h - thing.height) // 2))
+    return picture
+
+
+def _untied(knot):
+    """The knot untied: its rope hanging loose in two falls from a peg, in
+    the knot's own colour."""
+    w, h = knot.size
+    pixels = np.asarray(knot, np.float64)
+    solid = pixels[:, :, 3] > 128
+    rope = tuple(int(c) for c in pixels[solid, :3].mean(axis=0)) if solid.any() else (200, 170, 110)
+    dark = tuple(c // 2 for c in rope)
+    big = canvas(w * 2, h * 2)
+    draw = ImageDraw.Draw(big)
+    peg = (w, h // 4)
+    draw.ellipse((peg[0] - 12, peg[1] - 12, peg[0] + 12, peg[1] + 12), fill=(110, 80, 50, 255),
+                 outline=(60, 40, 20, 255), width=3)
+    for side in (-1, 1):
+        points = [(peg[0] + side * (8 + 10 * k + 6 * np.sin(k)), peg[1] + 10 + k * (h * 2 - h // 2) // 8)
+                  for k in range(8)]
+        draw.line(points, fill=dark + (255,), width=22, joint="curve")
+        draw.line(points, fill=rope + (255,), width=14, joint="curve")
+        x, y = points[-1]
+        draw.ellipse((x - 10, y - 10, x + 10, y + 10), fill=rope + (255,), outline=dark + (255,), width=3)
+    return emoji.hard_alpha(big.resize((w, h), Image.Resampling.LANCZOS))
+
+
 def _night_flower(size):
     """The night flower open on the fern: pale petals round a gold heart, in
     a faint glow."""
@@ -362,6 +400,7 @@ def pictures(place_name, drawn):
     out = {}
     if place_name == "jx_porch":
         out["door_to_parlour_open"] = _open_door(drawn["door_to_parlour"])
+        out["open_mailbox_open"] = _open_mailbox(drawn["open_mailbox"])
     elif place_name == "jx_loft":
         out["background"] = _dark_loft(drawn["background"])
         out["background_lit"] = _lit_loft(drawn["background"])
@@ -371,6 +410,7 @@ def pictures(place_name, drawn):
         out["open_seal_opened"] = _seal_open(drawn["open_seal"])
         out["winch_oiled"] = _oiled(drawn["winch"])
         out["chart_table_chart"] = _chart_on(drawn["chart_table"])
+        out["open_cables_untied"] = _untied(drawn["open_cables"])
         out["comet"] = _comet(COMET_SIZE)
     elif place_name == "qk_glasshouse":
         out["path_to_pond_open"] = _path_open(drawn["path_to_pond"])

@@ -886,6 +886,8 @@ PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigam
 # own part, by type.
 PUZZLE_ANIMATIONS = {elementsbarrier.TYPE: elementsbarrier.animations, moon_dial.TYPE: moon_dial.animations}
 PUZZLE_SCRIPTS = {elementsbarrier.TYPE: elementsbarrier.host_script, "puzzle": puzzleminigame.script}
+# The types whose script above has a "puzzle_update" for the close-up's update.
+PUZZLE_UPDATES = {elementsbarrier.TYPE}
 # A puzzle folder's own resource files and pictures, replacing its empty list.
 PUZZLE_FOLDER_FILES = {colonyofants.TYPE: colonyofants.resources}
 # The files a puzzle type keeps in its own folder, and their texture entries.
@@ -1236,8 +1238,12 @@ def reveal_lines(close_up):
 
 
 def close_up_script(close_up):
-    text = "-- %s: opens the close-ups inside it and closes once its puzzle is done.\n" % close_up.name
+    text = "-- %s: opens the close-ups inside it and closes a moment after its puzzle is done.\n" % close_up.name
     update = reveal_lines(close_up) + stub_update(close_up.mini_game)
+    if close_up.mini_game:
+        update += "    close_held_board(scene, \"%s\")\n" % close_up.name
+        if close_up.mini_game.type in PUZZLE_UPDATES:
+            update += "    puzzle_update(scene)\n"
     if hidden_until(close_up):
         text += "\nlocal revealed = false\n"
     if close_up.close_ups:
@@ -1254,7 +1260,9 @@ def close_up_script(close_up):
         text += "    scene:set_var(\"%s_done\", \"1\")\n%s" % (mini_game.name, walkthrough.of(close_up.name).solved)
         # Every puzzle pays its plate once: the id is the puzzle's.
         text += walkthrough.plate(walkthrough.PUZZLE_PLATE, mini_game.name)
-        text += "    scene:set_var(\"%s\", \"%s\")\nend\n" % (CLOSE_VARIABLE, close_up.name)
+        text += walkthrough.FIRST_SOLVED
+        text += "    hold_solved_board(scene, \"%s\")\nend\n" % close_up.name
+        text += "\nfunction ON_CLOSE(scene)\n    release_held_board(scene, \"%s\")\nend\n" % close_up.name
         script = PUZZLE_SCRIPTS.get(mini_game.type)
         if script:
             text += script(close_up)
@@ -1270,7 +1278,44 @@ def level_script():
             "            scene:set_var(\"%s\", close_up)\n"
             "        end\n"
             "    end\n"
-            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE) + walkthrough.LEVEL_HELPERS + looks.HELPERS).encode()
+            "end\n" % (OPEN_VARIABLE, CLOSE_VARIABLE, OPEN_VARIABLE) + HOLD_HELPERS + walkthrough.LEVEL_HELPERS
+            + looks.HELPERS).encode()
+
+
+# A finished puzzle's board stays in sight a moment, and until the plates
+# before its own and its own have shown over it, before its close-up shuts;
+# a player who shuts it first keeps it shut. The level hands the next plate
+# over in the frame after the last one went: the board waits for two frames
+# without one.
+SOLVED_HOLD = 2.5
+HOLD_HELPERS = """
+function hold_solved_board(scene, close_up)
+    scene:set_var(close_up .. "_held", "1")
+    scene:create_timer("solved_hold", %s)
+end
+
+function close_held_board(scene, close_up)
+    local held = close_up .. "_held"
+    local state = scene:get_var(held)
+    if state == "" or (state == "1" and not scene:is_timer("solved_hold")) then
+        return
+    end
+    if scene:get_var("_bonus_plate_name") ~= "" then
+        state = "2"
+    elseif state ~= "3" then
+        state = "3"
+    else
+        state = ""
+        scene:set_var("%s", close_up)
+    end
+    scene:set_var(held, state)
+end
+
+-- Shut by the player (or by the board's end): no longer held.
+function release_held_board(scene, close_up)
+    scene:set_var(close_up .. "_held", "")
+end
+""" % (SOLVED_HOLD, CLOSE_VARIABLE)
 
 
 # Hidden objects, hints and glints ------------------------------------------

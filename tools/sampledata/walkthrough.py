@@ -46,6 +46,12 @@ def achievement(number, step):
 PUZZLE_PLATE = "puzzle_solved"
 
 
+# The first puzzle solved, not skipped, earns its achievement; its one step
+# keeps the later ones from counting again.
+FIRST_SOLVED = ("    if scene:get_var(\"_mini_game_skipped\") ~= \"1\" then\n    " + achievement("01", "first")
+                + "    end\n")
+
+
 def plate(name, award):
     return "    award_plate(scene, %s, %s)\n" % (lua_string(name), lua_string(award))
 
@@ -176,7 +182,7 @@ SCENES = {
         + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("_diary_record_count", "1")))
         + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1"), ANIMATED_USE_DONE))),
     "jx_porch_sub_mailbox": SceneScript(solved=gives("letter")),
-    "jx_porch_sub_door": SceneScript(solved=sets(("door_open", "1")) + achievement("01", "moon_dial")),
+    "jx_porch_sub_door": SceneScript(solved=sets(("door_open", "1"))),
     "jx_porch_sub_lamp": SceneScript(solved=gives("token_air")),
     "jx_porch_sub_mosaic": SceneScript(solved=gives("token_fire")),
     "jx_parlour": SceneScript(

@@ -67,6 +67,8 @@ public:
 
 // Frames of 1/8 s, exact in binary.
 constexpr uint32_t kFrameMs = 125;
+// A solved board stays in its close-up for a moment before the close-up shuts.
+constexpr int kSolvedHoldFrames = 40;
 // Colours match but for the blend's rounding.
 constexpr int kTolerance = 4;
 
@@ -238,13 +240,14 @@ TEST_F(SamplePorch, ScriptsOpenACloseUpWhosePuzzleOpensOnItsHostAndClosesItWhenD
                                            mailbox.GetLayer("title"));
     EXPECT_TRUE(TestSupport::MatchesPicture(expected, actual, kTolerance, 0, "close_up"));
 
-    // Done: the close-up's script sets the puzzle's variable and closes it;
-    // the puzzle goes with its host, its state kept.
+    // Done: the close-up's script sets the puzzle's variable and closes it
+    // once the solved board has stayed a moment; the puzzle goes with its
+    // host, its state kept.
     QuestItem* quest = hints->GetQuestGraph()->FindQuest("open_mailbox");
     ASSERT_TRUE(quest);
     EXPECT_FALSE(quest->IsDone());
     game->Complete(false);
-    for (int frame = 0; frame < 16 && miniGames->GetOpenMiniGame(); ++frame) Frame();
+    for (int frame = 0; frame < kSolvedHoldFrames && miniGames->GetOpenMiniGame(); ++frame) Frame();
     EXPECT_EQ(Current(), "-");
     EXPECT_EQ(miniGames->GetOpenMiniGame(), nullptr);
     EXPECT_EQ(porch->variables.GetVar("mailbox_open"), "1");
@@ -277,7 +280,7 @@ TEST_F(SamplePorch, ALevelSavedWithItsCloseUpOpenComesBackForTheNextProfileManag
         for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
         ASSERT_TRUE(miniGames->GetOpenMiniGame());
         miniGames->GetOpenMiniGame()->Complete(false);
-        for (int frame = 0; frame < 16 && miniGames->GetOpenMiniGame(); ++frame) Frame();
+        for (int frame = 0; frame < kSolvedHoldFrames && miniGames->GetOpenMiniGame(); ++frame) Frame();
         ASSERT_EQ(Current(), "-");
         // Opened again and left open while the level is saved.
         Click(push);

@@ -197,15 +197,19 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
     folder = "qk_glasshouse";
     auto* game = Open<Gameplay>("qk_glasshouse", "qk_glasshouse_sub_beetles");
     ASSERT_TRUE(game);
-    // The maze covers the screen's width over the fog's rows; the fog covers
+    // The maze covers the screen's width over the fog's rows; the fog dims
     // all of it but the circle's box round the beetle on its start cell.
     const Vector2 ant = Gameplay::CellCentre(Gameplay::StartCell());
     const Vector2 box = ant + Vector2(-103.0f, -121.0f);
     Paint("maze", At("maze"));
     const Picture fog = Pictured("fog_part_1");
     Picture cover(740, 512);
+    const uint8_t fogAlpha = fog.At(0, 0)[3];
     for (uint32_t y = 0; y < cover.height; ++y)
-        for (uint32_t x = 0; x < cover.width; ++x) cover.Set(x, y, fog.ColorAt(0, 0));
+        for (uint32_t x = 0; x < cover.width; ++x) {
+            cover.Set(x, y, fog.ColorAt(0, 0));
+            cover.At(x, y)[3] = fogAlpha;
+        }
     const int clearFrom = int(std::floor(box.x + 2.0f + 0.5f));
     const int clearTo = int(std::floor(box.y + 242.0f + 0.5f));
     frame.Paint(cover, 140, 187, 1.0f, 0, 0, clearFrom - 140, 512);
@@ -225,10 +229,14 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
         const TestSupport::Rgb seen = actual.ColorAt(uint32_t(at.x), uint32_t(at.y));
         return std::abs(seen.r - colour.r) <= 8 && std::abs(seen.g - colour.g) <= 8 && std::abs(seen.b - colour.b) <= 8;
     };
-    // Inside the circle the maze shows; at its corner the fog; the up arrow above the beetle.
+    // Inside the circle the maze shows; at its corner the fog over it; the up arrow above the beetle.
     const Vector2 inside = ant + Vector2(-80.0f, 0.0f), corner = ant + Vector2(-80.0f, 80.0f);
     EXPECT_TRUE(near(inside, composed.ColorAt(uint32_t(inside.x), uint32_t(inside.y))));
-    EXPECT_TRUE(near(corner, fog.ColorAt(0, 0)));
+    const TestSupport::Rgb mist = fog.ColorAt(0, 0), under = composed.ColorAt(uint32_t(corner.x), uint32_t(corner.y));
+    const auto dimmed = [fogAlpha](int over, int below) {
+        return int(std::lround((over * fogAlpha + below * (255 - fogAlpha)) / 255.0));
+    };
+    EXPECT_TRUE(near(corner, {dimmed(mist.r, under.r), dimmed(mist.g, under.g), dimmed(mist.b, under.b)}));
     EXPECT_TRUE(near(ant + Vector2(0.0f, 56.0f), TestSupport::Rgb{220, 200, 120}));
     EXPECT_EQ(world.Complaints(), "");
 }

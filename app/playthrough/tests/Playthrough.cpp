@@ -34,6 +34,7 @@
 #include "game/shell/Game.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameMainMenu.h"
+#include "game/shell/Profile.h"
 #include "game/shell/handlers/GameHandlerGameCredits.h"
 #include "game/shell/handlers/GameHandlerLogos.h"
 #include "game/shell/handlers/MainMenuView.h"
@@ -50,6 +51,8 @@
 #include "questengine/minigames/MiniGamesManager.h"
 #include "questengine/objects/Group.h"
 #include "questengine/objects/GroupManager.h"
+#include "questengine/progress/Achievement.h"
+#include "questengine/progress/AchievementManager.h"
 #include "questengine/objects/Item.h"
 #include "platform/window/TestEvents.h"
 #include "scenetools/ScenePlayer.h"
@@ -569,6 +572,51 @@ QuestEngine::MiniGameBase* WaitForPuzzle(Player& player, const std::string& name
     return games.GetOpenMiniGame();
 }
 
+constexpr const char* kPuzzlePlate = "Puzzle solved: +500";
+constexpr int32_t kPuzzlePoints = 500;
+constexpr const char* kFirstSolved = "achievment_01";
+constexpr const char* kFirstSolvedToast = "Achievement: First puzzle solved";
+
+// The score and whether the first solved puzzle's achievement is won, before
+// a puzzle ends.
+struct BeforeTheEnd {
+    int32_t score = 0;
+    bool firstWon = false;
+};
+
+TheGame::Profile* PlayerProfile(Player& player) {
+    return TheGame::CurrentGameProfile(player.GetTheGame()->GetProfileManager());
+}
+
+bool FirstSolvedWon(Player& player) {
+    TheGame::Profile* profile = PlayerProfile(player);
+    const QuestEngine::Achievement* first = profile ? profile->GetAchievements().Find(kFirstSolved) : nullptr;
+    return first && first->received;
+}
+
+BeforeTheEnd ReadBeforeTheEnd(Player& player) {
+    TheGame::Profile* profile = PlayerProfile(player);
+    return {profile ? profile->totalScore : 0, FirstSolvedWon(player)};
+}
+
+// What a player sees as a puzzle ends: the board still in its close-up with
+// the plate over it and its points on the score, and, for the first puzzle
+// solved, the achievement's toast soon after.
+std::string SuccessShown(Player& player, const std::string& closeUp, const BeforeTheEnd& before) {
+    bool seen = false;
+    player.FramesUntil([&] { return OpenCloseUpName(player) != closeUp || (seen = TextSeen(player, kPuzzlePlate)); },
+                       kLongWait);
+    if (!seen) return "the close-up " + closeUp + " shut without \"" + kPuzzlePlate + "\" seen over its board";
+    const int32_t wanted = before.score + kPuzzlePoints;
+    const std::string shown = player.Var("TOTAL_SCORE");
+    if (PlayerProfile(player)->totalScore < wanted || shown != std::to_string(PlayerProfile(player)->totalScore))
+        return "with the plate up the score is " + shown + ", not " + std::to_string(wanted) + " or more";
+    if (before.firstWon || !FirstSolvedWon(player)) return std::string();
+    if (!player.FramesUntil([&] { return TextSeen(player, kFirstSolvedToast); }, kLongWait))
+        return std::string("the first puzzle solved shows no \"") + kFirstSolvedToast + "\"";
+    return std::string();
+}
+
 std::string WaitForPuzzleGone(Player& player, const std::string& closeUp) {
     if (!player.FramesUntil([&] { return OpenCloseUpName(player) != closeUp; }, kLongWait))
         return "the close-up " + closeUp + " stayed open after the puzzle";
@@ -618,6 +666,18 @@ std::string RulesShown(Player& player, const std::string& name) {
     return "";
 }
 
+// A player stuck in the open puzzle has the HUD's skip button at hand, in a
+// hidden-object place too.
+std::string SkipOffered(Player& player, const std::string& name) {
+    TheGame::UI* hud = player.Hud();
+    if (!hud) return "no HUD";
+    const auto offered = [&] {
+        const Kestrix::GUIWindow* window = HoverWindow(hud->GetScene()->GetLayer(TheGame::UI::kSkipButton));
+        return hud->GetHintSkipMode() == TheGame::UI::ModeSkip && Shown(window) && window->GetEffectiveAlpha() > 0.99f;
+    };
+    return player.FramesUntil(offered, kShortWait) ? std::string() : name + " offers no skip";
+}
+
 }  // namespace
 
 Step SolvePuzzle(const std::string& name) {
@@ -627,16 +687,20 @@ Step SolvePuzzle(const std::string& name) {
                 QuestEngine::MiniGameBase* game = WaitForPuzzle(player, name, why);
                 if (!game) return why;
                 why = RulesShown(player, name);
+                if (why.empty()) why = SkipOffered(player, name);
                 if (!why.empty()) return why;
                 const QuestEngine::MiniGameConfig* config = player.Probe(*player.Logic()).MiniGames().GetOpenConfig();
                 const std::string type = config ? config->type : "";
                 const MiniGameTests::PuzzleSolver* solver = MiniGameTests::FindPuzzleSolver(type);
                 if (!solver) return "no solver for the puzzle type \"" + type + "\"";
                 const std::string closeUp = OpenCloseUpName(player);
+                const BeforeTheEnd before = ReadBeforeTheEnd(player);
                 GameInput input(player, [game] { return game->IsCompleted(); });
                 if (!(*solver)(input, *game) || !game->IsCompleted())
                     return "the " + type + " solver did not complete " + name;
                 if (game->WasSkipped()) return name + " was skipped, not solved";
+                why = SuccessShown(player, closeUp, before);
+                if (!why.empty()) return why;
                 return WaitForPuzzleGone(player, closeUp);
             }};
 }
@@ -659,11 +723,14 @@ Step SkipPuzzle(const std::string& name) {
                     if (!ready) player.Frame(250);
                 }
                 if (!ready) return std::string("the skip button never became ready");
+                const BeforeTheEnd before = ReadBeforeTheEnd(player);
                 if (!player.ClickOn(*hud->GetScene(), TheGame::UI::kSkipButton))
                     return std::string("no skip button");
                 if (!player.FramesUntil([&] { return game->IsCompleted(); }, kLongWait))
                     return std::string("the skip did not complete the puzzle");
                 if (!game->WasSkipped()) return std::string("the puzzle does not count as skipped");
+                why = SuccessShown(player, closeUp, before);
+                if (!why.empty()) return why;
                 return WaitForPuzzleGone(player, closeUp);
             }};
 }

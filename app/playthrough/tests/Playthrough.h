@@ -105,6 +105,9 @@ Step QuitProgram();
 Step FinishChapter(const std::string& ending);
 // Whether the bar holds the item.
 bool Holds(const Player& player, const std::string& item);
+// Whether the text is on the screen where a player sees it, whole and not
+// behind an open close-up.
+bool TextSeen(Player& player, const std::string& text);
 // Anything else, as a named check.
 Step Check(const std::string& what, std::function<std::string(Player&)> check);
 

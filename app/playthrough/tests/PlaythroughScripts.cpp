@@ -280,6 +280,11 @@ std::string FileSafe(const std::string& text) {
 
 }  // namespace
 
+bool TextSeen(Player& player, const std::string& text) {
+    const std::vector<ScreenText> texts = SeenTexts(player);
+    return std::any_of(texts.begin(), texts.end(), [&text](const ScreenText& seen) { return seen.text == text; });
+}
+
 ScreenWatch::ScreenWatch() {
     const char* shots = std::getenv("KX_PLAYTHROUGH_SCREENS");
     if (shots && *shots) folder = shots;
@@ -610,7 +615,7 @@ Script PorchOpening() {
         {Settle(), ExpectVariable("orrin_greeting_started", "1"), PressHint(), TakeItem("oil_can", "oil_can"),
          ClickLayer("bell"), ExpectHint("open_mailbox"), CollectStar(1)},
         Append(Puzzle("open_mailbox", "jx_porch_sub_mailbox", "mailbox_latch"),
-               {ExpectInBar("letter"), UseItem("letter", "orrin"), ExpectInBar("letter", false),
+               {ExpectLook("open_mailbox", "open_mailbox_open", ""), ExpectInBar("letter"), UseItem("letter", "orrin"), ExpectInBar("letter", false),
                 OpenCloseUp("open_door", "jx_porch_sub_door")}));
 }
 
@@ -654,6 +659,7 @@ Script Dome() {
                      SolvePuzzle("weather_seal"), ExpectLook("open_seal", "open_seal_opened"),
                      UseItem("oil_can", "winch"), ExpectLook("winch", "winch_oiled")};
     script = Append(script, Puzzle("open_cables", "jx_dome_sub_cables", "cable_knots"));
+    script.push_back(ExpectLook("open_cables", "open_cables_untied", ""));
     script = Append(script, Puzzle("open_weights", "jx_dome_sub_weights", "counterweights"));
     script = Append(script, {UseItem("lens", "telescope_mount"),
                              ExpectLook("telescope_mount", "telescope_mount_lens", "look-lens-on-the-tube"),

@@ -39,11 +39,16 @@ local function notice_hidden(scene)
     create_timer(scene, gap_timer, GAP)
 end
 
--- The plate's and the toast's place is free.
-local function place_free(scene)
+-- A timer reads elapsed for one frame only: the gap is watched every frame,
+-- whether or not a notice waits for it.
+local function gap_update(scene)
     if in_gap and is_timer(scene, gap_timer) then
         in_gap = false
     end
+end
+
+-- The plate's and the toast's place is free.
+local function place_free(scene)
     return not in_gap and get_var(scene, PLATE_SHOWING) ~= "1" and get_var(scene, TOAST_SHOWING) ~= "1"
 end
 
@@ -188,6 +193,7 @@ function update(scene)
     end
     buttons_update(scene)
     hint_update(scene)
+    gap_update(scene)
     plate_update(scene)
     toast_update(scene)
     on_change(scene, "TOTAL_SCORE", "score_changed")

@@ -36,12 +36,17 @@ FOG_AREA = (140, 181, 880, 710)
 # its lower edge lies over the top of the strip below, whose text starts
 # lower.
 FRAME_AT, FRAME_SIZE = (38, 96), (922, 672)
-# The board the player sees through the frame: the fog and a dark margin
-# round the maze, wide enough for the arrows beside the beetle on an edge
-# cell, with the frame in the middle round it.
-BOARD_HOLE = (BOARD_LEFT - 40, FOG_AREA[1] - 45, BOARD_RIGHT + 40, FOG_AREA[3])
+# The board the player sees through the frame: the fog and the board's
+# floor round the maze, wide enough for the light round the beetle on an
+# edge cell (its ellipse reaches 95 across and 113 down from the beetle,
+# to x 47 and y 106 from the lowest row's first cell), with the frame in the
+# middle round it.
+BOARD_HOLE = (FRAME_AT[0] + 8, FRAME_AT[1] + 8, FRAME_AT[0] + FRAME_SIZE[0] - 8, FOG_AREA[3])
 FOG_SIZE = (16, 16)
-FOG_COLOUR = (14, 18, 12, 255)
+# The fog dims the maze rather than hiding it: its corridors show through,
+# and the light round the beetle shows them clear.
+FOG_COLOUR = (14, 18, 12, 160)
+FLOOR_COLOUR = (46, 60, 40, 255)
 CIRCLE_SIZE = (206, 242)
 ARROW_SIZE = (32, 32)
 ATLAS_SIZE = (512, 256)
@@ -73,7 +78,7 @@ def draw_maze():
     picture = canvas(*MAZE_PICTURE_SIZE)
     draw = ImageDraw.Draw(picture)
     draw.rectangle((BOARD_LEFT - MAZE_PICTURE_AT[0], 0, BOARD_RIGHT - MAZE_PICTURE_AT[0] - 1, MAZE_PICTURE_SIZE[1] - 1),
-                   fill=(46, 60, 40, 255))
+                   fill=FLOOR_COLOUR)
     rows = list(reversed(MAZE_ROWS))  # text row ty is y = ty, as the game turns them
 
     def at(x, y):
@@ -161,16 +166,18 @@ MARGIN_PICTURE_SIZE = (1024, 1024)
 
 
 def draw_margin():
-    """The board's dark margin round the fog, over the maze's edges, drawn
-    at its place in a picture the size of the background."""
+    """The board's floor round the maze, out to the frame's hole, drawn at
+    its place in a picture the size of the background: the light round the
+    beetle on an edge cell falls on it whole."""
     picture = canvas(*MARGIN_PICTURE_SIZE)
     draw = ImageDraw.Draw(picture)
     top = MARGIN_PICTURE_SIZE[1]
     # Picture rows run downwards from the layer's top edge.
     x0, y0, x1, y1 = BOARD_HOLE
-    draw.rectangle((x0, top - y1, x1 - 1, top - y0 - 1), fill=FOG_COLOUR)
-    fx0, fy0, fx1, fy1 = FOG_AREA
-    draw.rectangle((fx0, top - fy1, fx1 - 1, top - fy0 - 1), fill=(0, 0, 0, 0))
+    draw.rectangle((x0, top - y1, x1 - 1, top - y0 - 1), fill=FLOOR_COLOUR)
+    _, my0 = MAZE_PICTURE_AT
+    my1 = my0 + MAZE_PICTURE_SIZE[1]
+    draw.rectangle((BOARD_LEFT, top - my1, BOARD_RIGHT - 1, top - my0 - 1), fill=(0, 0, 0, 0))
     return picture
 
 

@@ -140,10 +140,11 @@ def animations():
 
 
 def host_script(close_up):
-    """Wakes the amulets once the tokens are in the socket."""
+    """Wakes the amulets once the tokens are in the socket: the close-up's
+    update calls it."""
     plays = "".join("        scene:play_animation_on_layer(\"%s\", \"%s_n\")\n" % (WAKE_ANIMATION, name)
                     for name in AMULET_ELEMENTS)
-    return ("\nfunction update(scene)\n"
+    return ("\nfunction puzzle_update(scene)\n"
             "    if scene:get_var(\"%s\") ~= \"\" and scene:get_var(\"%s\") ~= \"1\" then\n"
             "%s"
             "        scene:set_var(\"%s\", \"1\")\n"

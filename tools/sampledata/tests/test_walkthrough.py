@@ -139,6 +139,10 @@ function scene:play_animation_on_layer(animation, layer)
 end
 now = 0
 function scene:get_scene_time() return now end
+-- Timers by name: the time each elapses at.
+timers = {}
+function scene:create_timer(name, seconds) timers[name] = now + seconds end
+function scene:is_timer(name) return timers[name] ~= nil and now >= timers[name] end
 -- The buttons a step pushes, for that step's frame.
 pushed = {}
 function scene:is_button_pushed(name) return pushed[name] == true end
@@ -215,12 +219,33 @@ class WalkThroughScriptsTest(unittest.TestCase):
             "scene:set_var('_collect_item', '') update(scene)",
             "scene:set_var('_collect_item', '') ON_MINI_GAME_COMPLETE_tool_cabinet(scene) update(scene)"])
         self.assertEqual(states[0]["_collect_item"], "eyepiece")
-        self.assertEqual(states[0]["_close_subscreen"], "jx_loft_sub_cabinet")
         self.assertEqual(states[0]["tool_cabinet_done"], "1")
         self.assertEqual(states[1]["_collect_item"], "eyepiece")
         self.assertEqual(states[2]["_collect_item"], "token_earth")
         self.assertEqual(states[3]["_collect_item"], "")
         self.assertEqual(states[3]["gifts_waiting"], "")
+
+    def test_a_solved_board_stays_until_its_plate_has_shown_unless_the_player_shuts_it(self):
+        cabinet = script("jx_loft", "jx_loft_sub_cabinet")
+        hold = places.SOLVED_HOLD
+        for shut_first in (False, True):
+            with self.subTest(shut_first=shut_first):
+                states = run_lua([places.LEVEL_SCRIPT, cabinet], [
+                    "ON_MINI_GAME_COMPLETE_tool_cabinet(scene) update(scene)",
+                    # A plate before the puzzle's own is up as the hold ends.
+                    "scene:set_var('_bonus_plate_name', 'star_found') now = %g update(scene)" % (hold - 0.5),
+                    "now = %g update(scene) update(scene)" % (hold + 0.1),
+                    # Gone; the level hands the puzzle's own over a frame later.
+                    "scene:set_var('_bonus_plate_name', '') update(scene)",
+                    "scene:set_var('_bonus_plate_name', 'puzzle_solved') update(scene)",
+                    ("ON_CLOSE(scene) " if shut_first else "")
+                    + "scene:set_var('_bonus_plate_name', '') update(scene) update(scene)"])
+                for state in states[:5]:
+                    self.assertNotIn("_close_subscreen", state)
+                self.assertEqual(states[5].get("_close_subscreen"), None if shut_first else "jx_loft_sub_cabinet")
+                self.assertEqual(states[5]["jx_loft_sub_cabinet_held"], "")
+                # The first puzzle solved earns its achievement.
+                self.assertEqual((states[0]["_achievment_01"], states[0]["_achievment_01_id"]), ("1", "first"))
 
     def test_puzzles_finished_without_a_skip_count_once_each(self):
         states = run_lua([places.LEVEL_SCRIPT, PORCH], [

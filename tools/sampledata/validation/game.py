@@ -368,7 +368,8 @@ SET_VAR = re.compile(r"set_var\(%s,\s*%s\)" % (LUA_TEXT, LUA_TEXT))
 # The level script's helpers that make requests: give_item(scene, item),
 # award_plate(scene, plate, id), request_achievement(scene, id, step),
 # collect_star(scene, n) for the layer "star_<n>".
-HELPER_CALL = re.compile(r"\b(give_item|award_plate|request_achievement|collect_star)\(scene,\s*(?:%s|(\d+))"
+HELPER_CALL = re.compile(r"\b(give_item|award_plate|request_achievement|collect_star|hold_solved_board|"
+                         r"close_held_board|release_held_board)\(scene,\s*(?:%s|(\d+))"
                          % LUA_TEXT)
 
 
@@ -482,6 +483,8 @@ def check_place_scripts(tree, items, text_ids):
                         problems.append("%s: awards %r, which %s lacks" % (script, value, SCORE_FILE))
                     elif helper == "request_achievement" and value not in ACHIEVEMENT_REQUESTS:
                         problems.append("%s: asks for achievement %r, which no request serves" % (script, value))
+                    elif helper.endswith("_board") and value not in {c.tag for c in close_ups}:
+                        problems.append("%s: %s names no close-up of %s" % (script, helper, place))
                     elif helper == "collect_star" and "star_" + number not in layers:
                         problems.append("%s: collects the star star_%s, which %s lacks" % (script, number, name))
 
