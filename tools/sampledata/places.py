@@ -647,7 +647,7 @@ OBJECT_THINGS = {
     "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\U0001F375", "candle": "\U0001F56F",
     "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514", "feather": "\U0001FAB6",
     "key": "\U0001F511", "vase": "\U0001F3FA",
-    "moon_seeds": "\U0001F330", "snail": "\U0001F40C", "lantern": "\U0001F3EE", "bulb": "\U0001F9C5",
+    "snail": "\U0001F40C", "lantern": "\U0001F3EE", "bulb": "\U0001F9C5",
 }
 # What else lies about each place, of the same kind and size as what is
 # listed, so that a listed thing must be searched for.
@@ -1018,11 +1018,12 @@ def puzzle_host(close_up):
     return PUZZLE_HOSTS.get(mini_game.type, (HOST_AT, HOST_SIZE))
 
 
-def picture_name(layer_path):
-    """A puzzle layer's picture and shader name: its path, flattened, so
-    that children of the same name under different parents keep their own
-    pictures."""
-    return layer_path.replace("/", "_")
+def picture_name(close_up, layer_path):
+    """A puzzle layer's picture and shader name: its puzzle's name and its
+    path, flattened, so that children of the same name under different
+    parents, or layers of the same name in two puzzles of one place, keep
+    their own pictures."""
+    return close_up.mini_game.name + "_" + layer_path.replace("/", "_")
 
 
 def puzzle_layers(close_up):
@@ -1114,7 +1115,7 @@ def close_up_scene(place, close_up):
         parent, _, name = path.rpartition("/")
         values = {"position": numbers(*at), "size": numbers(*size)}
         if picture is not None:
-            values["shader"] = shader_name(place, picture_name(path))
+            values["shader"] = shader_name(place, picture_name(close_up, path))
         parents[path] = node(name, dict(values, **attributes))
         if under_host:
             layers.insert(host_index, parents[path])
@@ -1534,7 +1535,7 @@ def build_place(place, files, entries):
             add(button, draw_prop(button, PROP_SIZE))
         for path, _, _, picture, _ in puzzle_layers(close_up):
             if picture is not None:
-                add(picture_name(path), picture)
+                add(picture_name(close_up, path), picture)
         if close_up.mini_game and close_up.mini_game.type in PUZZLE_DATA_FILES:
             files.update(PUZZLE_DATA_FILES[close_up.mini_game.type](HOST_AT))
         for prop in close_up_props(close_up):
