@@ -182,13 +182,24 @@ ROOMS = {
                 "open_lenses": (690, 336, 64, 64), "open_seal": (200, 520, 128, 128), "winch": (210, 350, 128, 128),
                 "open_cables": (690, 510, 128, 128), "ladder_down": (190, 150, 128, 128),
                 "open_weights": (580, 144, 128, 128), "star_4": (740, 156, 64, 64)},
+    "qk_glasshouse": {"path_to_pond": (144, 150, 128, 128), "open_beetles": (290, 150, 128, 128),
+                      "open_stones": (436, 150, 128, 128), "watering_can": (582, 150, 128, 128),
+                      "star_5": (744, 156, 64, 64)},
+    # Round the pond (its water between y 248 and 348, x 330 and 720): the
+    # totems on the far bank, the map and the tap by the hedge behind, the
+    # sluice where the water leaves, the baskets and the flower bed on the
+    # near bank.
+    "qk_pond": {"path_to_glasshouse": (150, 140, 128, 128), "open_totems": (180, 300, 128, 160),
+                "open_map": (400, 340, 96, 96), "open_pipes": (580, 340, 96, 96), "open_sluice": (690, 232, 128, 112),
+                "open_baskets": (640, 140, 96, 96), "flower_bed": (440, 140, 128, 128)},
 }
 # Things the others of their room stand on or hang from, drawn first.
 ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table")}
 # Furnishings that take no part in the play, in front of the star they
 # half hide.
 ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (626, 134, 64, 64)},
-                    "jx_loft": {"books": (470, 148, 64, 64)}, "jx_dome": {"crate": (776, 144, 64, 64)}}
+                    "jx_loft": {"books": (470, 148, 64, 64)}, "jx_dome": {"crate": (776, 144, 64, 64)},
+                    "qk_glasshouse": {"flowerpot": (780, 144, 64, 64)}}
 
 
 def with_script_layers(scene, named):
@@ -205,7 +216,22 @@ def close_up_props(close_up):
     named = with_script_layers(close_up.name, named)
     positions = row_positions(len(named), close_up_row(close_up), step=(144, 80), columns=3)
     placed = PROP_PLACES.get(close_up.name, {})
-    return [Prop(name, placed.get(name, at), **attributes) for (name, attributes), at in zip(named, positions)]
+    props = [Prop(name, placed.get(name, at), **attributes) for (name, attributes), at in zip(named, positions)]
+    # An item fitted to its drop zone shows there, hidden until it is.
+    zone_item = FITTED.get(close_up.name)
+    if zone_item:
+        zone = next(p for p in props if p.name == zone_item[0])
+        props.append(Prop(fitted_layer(close_up), zone.position, zone.size, alpha="0"))
+    return props
+
+
+# Close-ups whose drop zone shows the item once fitted: (zone, item); the
+# close-up's reveal fades the item in when its puzzle appears.
+FITTED = {"qk_pond_sub_sluice": ("sluice_axle", "sluice_wheel")}
+
+
+def fitted_layer(close_up):
+    return FITTED[close_up.name][0] + "_fitted"
 
 
 # Props that stand on what their close-up shows: the desk's chart frame
@@ -223,7 +249,7 @@ PROP_THINGS = {
     "ladder_down": "\U0001FA9C", "open_mailbox": "\U0001F4EB", "open_door": "\U0001F6AA", "open_lamp": "\U0001F3EE",
     "open_drawer": "\U0001F5C4", "open_chart": "\U0001F5FA", "open_desk": "\U0001F5C3", "open_cabinet": "\U0001F9F0",
     "open_cables": "\U0001FAA2", "open_lenses": "\U0001F4A0", "open_weights": "\u2696", "open_beetles": "\U0001FAB2",
-    "open_stones": "\U0001FAA8", "open_map": "\U0001F5FA", "open_pipes": "\U0001F6B0", "open_sluice": "\U0001F30A",
+    "open_stones": "\U0001FAA8", "open_map": "\U0001F5FA",
     "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "open_desk_chart": "\U0001F5BC", "orrin": "\U0001F916",
     "bell": "\U0001F514", "porch_window": "\U0001FA9F",
     "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
@@ -305,6 +331,14 @@ def _drawn_prop(name, size):
 def draw_prop(name, size):
     """A prop as the thing it is, on a transparent ground, with a soft
     shadow under it unless it hangs on a wall."""
+    fitted = next((item for zone, item in FITTED.values() if name == zone + "_fitted"), None)
+    if fitted:
+        # The item on its zone, a little smaller, so the zone's rim shows.
+        picture = canvas(*size)
+        side = min(size) * 7 // 8
+        thing = things.draw(fitted, (side, side))
+        picture.alpha_composite(thing, ((size[0] - thing.width) // 2, (size[1] - thing.height) // 2))
+        return picture
     key = next((k for k in PROP_THINGS if name == k), None)
     if name in ROOM_THINGS or name in things.DRAWN:
         thing = (ROOM_THINGS.get(name) or things.DRAWN[name])(size)
@@ -468,10 +502,46 @@ def _ladder(size):
     return _sketch(size, shapes)
 
 
+def _sluice_gate(size):
+    """The pond's sluice: a wooden gate between two stone piers where the
+    water leaves, its wheel's axle on the cross beam."""
+    def shapes(draw, w, h):
+        draw.rectangle((w * 0.08, h * 0.72, w * 0.92, h * 0.94), fill=(24, 40, 80, 255))
+        for x0 in (0.06, 0.74):
+            draw.rectangle((w * x0, h * 0.2, w * (x0 + 0.2), h * 0.94), fill=(126, 122, 112, 255),
+                           outline=(70, 66, 60, 255), width=4)
+        for k in range(4):
+            x = w * (0.28 + 0.115 * k)
+            draw.rectangle((x, h * 0.34, x + w * 0.105, h * 0.8), fill=(120, 82, 46, 255), outline=(66, 44, 22, 255),
+                           width=3)
+        draw.rectangle((w * 0.02, h * 0.14, w * 0.98, h * 0.26), fill=(96, 64, 36, 255), outline=(56, 36, 18, 255),
+                       width=4)
+        draw.ellipse((w * 0.44, h * 0.12, w * 0.56, h * 0.28), fill=(60, 60, 64, 255))
+    return _sketch(size, shapes)
+
+
+def _standpipe(size):
+    """The garden's standpipe: an iron pipe out of the ground, its tap and a
+    trough under it."""
+    def shapes(draw, w, h):
+        draw.rectangle((w * 0.4, h * 0.14, w * 0.52, h * 0.8), fill=(80, 90, 100, 255), outline=(40, 44, 50, 255),
+                       width=3)
+        draw.rectangle((w * 0.52, h * 0.2, w * 0.74, h * 0.3), fill=(80, 90, 100, 255), outline=(40, 44, 50, 255),
+                       width=3)
+        draw.rectangle((w * 0.68, h * 0.3, w * 0.76, h * 0.4), fill=(80, 90, 100, 255))
+        draw.ellipse((w * 0.34, h * 0.06, w * 0.58, h * 0.16), fill=(176, 52, 40, 255), outline=(90, 24, 20, 255),
+                     width=3)
+        draw.rectangle((w * 0.5, h * 0.66, w * 0.96, h * 0.92), fill=(126, 122, 112, 255), outline=(70, 66, 60, 255),
+                       width=4)
+        draw.rectangle((w * 0.55, h * 0.69, w * 0.91, h * 0.76), fill=(60, 100, 170, 255))
+    return _sketch(size, shapes)
+
+
 # Things of the rooms drawn here, whole (each brings its own shadow or hangs).
 ROOM_THINGS = {"open_door": _moon_dial_plate, "porch_window": _porch_window, "open_desk": _writing_desk,
                "open_chart": _sky_chart_frame, "ladder_up": _ladder, "telescope": _telescope, "telescope_mount": _lens_holder,
-               "eyepiece_slot": _eyepiece_socket, "chart_table": _chart_table}
+               "eyepiece_slot": _eyepiece_socket, "chart_table": _chart_table, "open_sluice": _sluice_gate,
+               "open_pipes": _standpipe}
 
 
 # Each place as painted: a room (wall, floor and ceiling colours, its back
@@ -532,15 +602,21 @@ def _glasshouse():
 
 
 def _pond():
+    # The pond lies in the middle of the lawn, its banks free for what
+    # stands round it (ROOMS).
     pixels = paint.garden(SCREEN, 61, (56, 96, 52), horizon=380)
-    paint.shadow(pixels, (260, 470, 780, 640), 0.2, 6)
+    paint.shadow(pixels, (310, 410, 740, 540), 0.2, 6)
     picture = paint.to_picture(pixels)
-    ImageDraw.Draw(picture).ellipse((280, 480, 760, 630), fill=(24, 40, 80), outline=(90, 110, 80), width=6)
+    ImageDraw.Draw(picture).ellipse(POND_BOX, fill=(24, 40, 80), outline=(90, 110, 80), width=6)
     pixels = np.asarray(picture, np.float64).copy()
-    paint.light(pixels, (520, 540), 90, (40, 40, 30), 1.0)
-    paint.plant(pixels, (140, 560), 160, 62, pot=(110, 110, 110))
-    paint.plant(pixels, (900, 600), 160, 63, pot=(110, 110, 110))
+    paint.light(pixels, (525, 470), 80, (40, 40, 30), 1.0)
+    paint.plant(pixels, (60, 700), 160, 62, pot=(110, 110, 110))
+    paint.plant(pixels, (960, 700), 160, 63, pot=(110, 110, 110))
     return pixels
+
+
+# The pond's water as the picture's rows run: GUI y 248 to 348.
+POND_BOX = (330, 420, 720, 520)
 
 
 PAINTERS = {"jx_porch": _porch, "jx_parlour": _parlour, "jx_loft": _loft, "jx_dome": _dome,
@@ -1189,6 +1265,8 @@ def reveal_lines(close_up):
     if not variable:
         return ""
     shown = [close_up.mini_game.name] + ([stub_button(close_up)] if stub_button(close_up) else [])
+    if close_up.name in FITTED:
+        shown.append(fitted_layer(close_up))
     shown = [(layer, APPEAR_ANIMATION) for layer in shown] + REVEALED_WITH.get(close_up.mini_game.type, [])
     plays = "".join("        scene:play_animation_on_layer(\"%s\", \"%s\")\n" % (animation, layer)
                     for layer, animation in shown)
