@@ -44,10 +44,17 @@ def default_places():
     return [(layer, px + DEFAULT_OFFSET[0], py + DEFAULT_OFFSET[1]) for layer, px, py in places]
 
 
+# The extras' boards stand lower than the search's, under the extras
+# window's buttons.
+EXTRAS_OFFSET = (0, -3)
+
+
 def extras_places(number):
     if number == 1:  # 24 tiles
-        return grid(0, range(0, 12, 2), range(0, 6, 2)) + grid(1, range(3, 9, 2), (1, 3))
-    return grid(0, range(0, 14, 2), range(0, 8, 2)) + grid(1, range(3, 11, 2), (3, 5))  # 36 tiles
+        places = grid(0, range(0, 12, 2), range(0, 6, 2)) + grid(1, range(3, 9, 2), (1, 3))
+    else:  # 36 tiles
+        places = grid(0, range(0, 14, 2), range(0, 8, 2)) + grid(1, range(3, 11, 2), (3, 5))
+    return [(layer, px + EXTRAS_OFFSET[0], py + EXTRAS_OFFSET[1]) for layer, px, py in places]
 
 
 def is_free(place, left):

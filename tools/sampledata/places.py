@@ -1065,17 +1065,11 @@ def board_box(close_up):
     given = SPREAD_BOARDS[close_up.mini_game.type]
     if given:
         return given
-    boxes = [(at[0], at[1], at[0] + size[0], at[1] + size[1])
-             for path, at, size, picture, attributes in PUZZLE_LAYERS[close_up.mini_game.type](HOST_AT)
-             if picture is not None and size[0] > 1]
-    x0 = min(b[0] for b in boxes) - BOARD_MARGIN
-    y0 = min(b[1] for b in boxes) - BOARD_MARGIN
-    x1 = max(b[2] for b in boxes) + BOARD_MARGIN
-    y1 = max(b[3] for b in boxes) + BOARD_MARGIN
+    # The whole of the frame inside its rim, below the title.
     (fx, fy), (fw, fh) = frame_box(close_up)
     top = title_box(close_up)[0][1]
-    x0, y0 = max(x0, fx + FRAME_RIM), max(y0, fy + FRAME_RIM)
-    x1, y1 = min(x1, fx + fw - FRAME_RIM), min(y1, top)
+    x0, y0 = fx + FRAME_RIM, fy + FRAME_RIM
+    x1, y1 = fx + fw - FRAME_RIM, top
     return (x0, y0), (x1 - x0, y1 - y0)
 
 
@@ -1085,7 +1079,15 @@ def draw_spread_board(close_up):
     # Picture rows run downwards from the layer's top edge.
     picture.alpha_composite(paint.board((w, h), zlib.crc32(close_up.mini_game.name.encode()) % 1000),
                             (x, BACKGROUND_SIZE[1] - y - h))
+    marks = BOARD_MARKS.get(close_up.mini_game.type)
+    if marks:
+        marks(ImageDraw.Draw(picture), lambda gx, gy: (gx, BACKGROUND_SIZE[1] - gy))
     return picture
+
+
+# What a board shows under its pieces, drawn by the puzzle: `marks(draw,
+# at)`, `at` turning a point of the screen into the picture's.
+BOARD_MARKS = {subdrawer.TYPE: subdrawer.board_marks}
 
 
 def puzzle_host(close_up):
