@@ -189,9 +189,9 @@ ROOMS = {
     # totems on the far bank, the map and the tap by the hedge behind, the
     # sluice where the water leaves, the baskets and the flower bed on the
     # near bank.
-    "qk_pond": {"path_to_glasshouse": (150, 140, 128, 128), "open_totems": (180, 300, 128, 160),
-                "open_map": (400, 340, 96, 96), "open_pipes": (580, 340, 96, 96), "open_sluice": (690, 232, 128, 112),
-                "open_baskets": (640, 140, 96, 96), "flower_bed": (440, 140, 128, 128)},
+    "qk_pond": {"path_to_glasshouse": (150, 140, 128, 128), "open_totems": (180, 300, 128, 128),
+                "open_map": (390, 352, 128, 128), "open_pipes": (590, 340, 64, 128), "open_sluice": (690, 232, 128, 128),
+                "open_baskets": (600, 136, 128, 128), "flower_bed": (440, 140, 128, 128)},
 }
 # Things the others of their room stand on or hang from, drawn first.
 ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table")}
