@@ -217,11 +217,13 @@ def close_up_props(close_up):
     positions = row_positions(len(named), close_up_row(close_up), step=(144, 80), columns=3)
     placed = PROP_PLACES.get(close_up.name, {})
     props = [Prop(name, placed.get(name, at), **attributes) for (name, attributes), at in zip(named, positions)]
-    # An item fitted to its drop zone shows there, hidden until it is.
+    # An item fitted to its drop zone shows there, hidden until it is; it
+    # lies under the zone, which keeps taking the item, and the zone draws
+    # only what stands in front of the item.
     zone_item = FITTED.get(close_up.name)
     if zone_item:
-        zone = next(p for p in props if p.name == zone_item[0])
-        props.append(Prop(fitted_layer(close_up), zone.position, zone.size, alpha="0"))
+        index, zone = next((i, p) for i, p in enumerate(props) if p.name == zone_item[0])
+        props.insert(index, Prop(fitted_layer(close_up), zone.position, zone.size, alpha="0"))
     return props
 
 
@@ -254,7 +256,7 @@ PROP_THINGS = {
     "bell": "\U0001F514", "porch_window": "\U0001FA9F",
     "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
     "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
-    "seal_socket": "\U0001F573", "sluice_axle": "\u2699", "flower_bed": "\U0001FAB4", "latch": "\U0001F513",
+    "seal_socket": "\U0001F573", "flower_bed": "\U0001FAB4", "latch": "\U0001F513",
     "hinge": "\U0001F529", "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
     "crate": "\U0001F4E6",
 }
@@ -502,6 +504,18 @@ def _ladder(size):
     return _sketch(size, shapes)
 
 
+def _sluice_axle(size):
+    """The sluice's axle: the square end of its shaft in an iron collar,
+    waiting for its wheel."""
+    def shapes(draw, w, h):
+        c, r = (w / 2, h / 2), h * 0.22
+        draw.ellipse((c[0] - r, c[1] - r, c[0] + r, c[1] + r), fill=(70, 70, 76, 255), outline=(30, 30, 34, 255),
+                     width=4)
+        draw.rectangle((c[0] - r / 2, c[1] - r / 2, c[0] + r / 2, c[1] + r / 2), fill=(150, 150, 158, 255),
+                       outline=(40, 40, 44, 255), width=3)
+    return _sketch(size, shapes)
+
+
 def _sluice_gate(size):
     """The pond's sluice: a wooden gate between two stone piers where the
     water leaves, its wheel's axle on the cross beam."""
@@ -541,6 +555,7 @@ def _standpipe(size):
 ROOM_THINGS = {"open_door": _moon_dial_plate, "porch_window": _porch_window, "open_desk": _writing_desk,
                "open_chart": _sky_chart_frame, "ladder_up": _ladder, "telescope": _telescope, "telescope_mount": _lens_holder,
                "eyepiece_slot": _eyepiece_socket, "chart_table": _chart_table, "open_sluice": _sluice_gate,
+               "sluice_axle": _sluice_axle,
                "open_pipes": _standpipe}
 
 
@@ -1097,11 +1112,27 @@ def puzzle_host(close_up):
 
 
 def picture_name(close_up, layer_path):
-    """A puzzle layer's picture and shader name: its puzzle's name and its
-    path, flattened, so that children of the same name under different
-    parents, or layers of the same name in two puzzles of one place, keep
-    their own pictures."""
-    return close_up.mini_game.name + "_" + layer_path.replace("/", "_")
+    """A puzzle layer's picture and shader name: its path, flattened, so
+    that children of the same name under different parents keep their own
+    pictures; a name two puzzles of one place share goes with the puzzle's
+    name, so that each keeps its own."""
+    name = layer_path.replace("/", "_")
+    return close_up.mini_game.name + "_" + name if name in _shared_names(close_up) else name
+
+
+def _shared_names(close_up):
+    place = next(p for p in game.PLACES if any(c is close_up for c, _ in game.close_ups(p)))
+    if place.name not in _SHARED:
+        owners = {}
+        for other, _ in game.close_ups(place):
+            for path, _, _, picture, _ in puzzle_layers(other) if other.mini_game else ():
+                if picture is not None:
+                    owners.setdefault(path.replace("/", "_"), set()).add(other.mini_game.name)
+        _SHARED[place.name] = {name for name, puzzles in owners.items() if len(puzzles) > 1}
+    return _SHARED[place.name]
+
+
+_SHARED = {}
 
 
 def puzzle_layers(close_up):
