@@ -161,7 +161,7 @@ def _lit_loft(painted):
     return _rgb_picture(pixels)
 
 
-POND = (280, 480, 760, 630)  # the pond's water, screen rows down from the top
+POND = (330, 420, 720, 520)  # the pond's water, screen rows down from the top
 
 
 def _low_pond(painted):

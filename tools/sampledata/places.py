@@ -622,16 +622,13 @@ def _pond():
     pixels = paint.garden(SCREEN, 61, (56, 96, 52), horizon=380)
     paint.shadow(pixels, (310, 410, 740, 540), 0.2, 6)
     picture = paint.to_picture(pixels)
-    ImageDraw.Draw(picture).ellipse(POND_BOX, fill=(24, 40, 80), outline=(90, 110, 80), width=6)
+    ImageDraw.Draw(picture).ellipse(looks.POND, fill=(24, 40, 80), outline=(90, 110, 80), width=6)
     pixels = np.asarray(picture, np.float64).copy()
     paint.light(pixels, (525, 470), 80, (40, 40, 30), 1.0)
     paint.plant(pixels, (60, 700), 160, 62, pot=(110, 110, 110))
     paint.plant(pixels, (960, 700), 160, 63, pot=(110, 110, 110))
     return pixels
 
-
-# The pond's water as the picture's rows run: GUI y 248 to 348.
-POND_BOX = (330, 420, 720, 520)
 
 
 PAINTERS = {"jx_porch": _porch, "jx_parlour": _parlour, "jx_loft": _loft, "jx_dome": _dome,
