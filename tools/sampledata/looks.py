@@ -91,7 +91,8 @@ LOOKS = {
         Look(("seeds_planted",), "flower_bed", "flower_bed_sown"),
         Look(("bed_watered",), "flower_bed", "flower_bed_watered"),
         Look(("bloom",), "night_flower", fade=(0, 1), fade_seconds=1.5),
-    ], [Layer("night_flower", (128, 128), over="flower_bed")]),
+    # Above the bed's middle, which keeps taking the seeds and the can.
+    ], [Layer("night_flower", (128, 128), over="flower_bed", lift=80)]),
 }
 
 # The variables whose look ends a chapter, and the flag that ends it.
@@ -316,9 +317,9 @@ def _night_flower(size):
     w, h = size
     picture = canvas(w, h)
     # The glow fades out to nothing, so it has no edge; the flower sits in
-    # the upper half, where the fern's fronds end.
+    # the lower half, which stands where the fern's fronds end.
     flower = emoji.thing("\U0001F33C", (w // 2, h // 2), colour=(240, 244, 255), amount=0.8)
-    cx, cy = w / 2, h * 0.3
+    cx, cy = w / 2, h * 0.7
     ys, xs = np.mgrid[0:h, 0:w]
     fall = np.clip(1.0 - np.hypot(xs - cx, ys - cy) / (w * 0.45), 0.0, 1.0) ** 2
     glow = np.zeros((h, w, 4), np.uint8)
