@@ -16,11 +16,9 @@ BIG_SIZE = 256
 
 # What each item and part is a picture of: a thing of the emoji face, or
 # one drawn where the face has none (the oil can, the watering can, the
-# star chart, the lens, the eyepiece, the lock part, the weather tokens).
-ITEM_THINGS = {
-    "letter": "\u2709", "chart_pieces": "\U0001F9E9", "lock_part_b": "\u2699", "moon_seeds": "\U0001F330",
-    "sluice_wheel": "\U0001F6DE",
-}
+# star chart, the lens, the eyepiece, the lock parts, the seeds, the sluice
+# wheel, the weather tokens).
+ITEM_THINGS = {"letter": "\u2709", "chart_pieces": "\U0001F9E9"}
 ITEM_THINGS.update({name: name for name in things.DRAWN if name not in ITEM_THINGS})
 
 

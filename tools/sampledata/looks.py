@@ -99,7 +99,8 @@ LOOKS = {
         Look(("seeds_planted",), "flower_bed", "flower_bed_sown"),
         Look(("bed_watered",), "flower_bed", "flower_bed_watered"),
         Look(("bloom",), "night_flower", fade=(0, 1), fade_seconds=1.5),
-    ], [Layer("night_flower", (128, 128), over="flower_bed", lift=64)]),
+    # Above the bed's middle, which keeps taking the seeds and the can.
+    ], [Layer("night_flower", (128, 128), over="flower_bed", lift=80)]),
 }
 
 # The variables whose look ends a chapter, and the flag that ends it.
@@ -180,7 +181,7 @@ def _lit_loft(painted):
     return _rgb_picture(pixels)
 
 
-POND = (280, 480, 760, 630)  # the pond's water, screen rows down from the top
+POND = (330, 420, 720, 520)  # the pond's water, screen rows down from the top
 
 
 def _low_pond(painted):
@@ -368,11 +369,17 @@ def _night_flower(size):
     a faint glow."""
     w, h = size
     picture = canvas(w, h)
-    glow = canvas(w, h)
-    ImageDraw.Draw(glow).ellipse((4, 4, w - 5, h - 5), fill=(220, 230, 255, 70))
-    picture.alpha_composite(glow)
-    flower = emoji.thing("\U0001F33C", (w * 3 // 4, h * 3 // 4), colour=(240, 244, 255), amount=0.8)
-    picture.alpha_composite(flower, ((w - flower.width) // 2, (h - flower.height) // 2))
+    # The glow fades out to nothing, so it has no edge; the flower sits in
+    # the lower half, which stands where the fern's fronds end.
+    flower = emoji.thing("\U0001F33C", (w // 2, h // 2), colour=(240, 244, 255), amount=0.8)
+    cx, cy = w / 2, h * 0.7
+    ys, xs = np.mgrid[0:h, 0:w]
+    fall = np.clip(1.0 - np.hypot(xs - cx, ys - cy) / (w * 0.45), 0.0, 1.0) ** 2
+    glow = np.zeros((h, w, 4), np.uint8)
+    glow[..., :3] = (220, 230, 255)
+    glow[..., 3] = (fall * 90).astype(np.uint8)
+    picture.alpha_composite(Image.fromarray(glow, "RGBA"))
+    picture.alpha_composite(flower, ((w - flower.width) // 2, int(cy - flower.height / 2)))
     return picture
 
 

@@ -11,7 +11,7 @@ import random
 import struct
 
 import numpy as np
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 
 import paths
 from draw import canvas, emoji, paint, png_bytes
@@ -34,7 +34,7 @@ def grid(layer, columns, rows):
 # The hidden-object board's offset in half tiles: the extras' boards stand
 # where the board window is, the search's in the middle of the place, on
 # its frame.
-DEFAULT_OFFSET = (8, 3)
+DEFAULT_OFFSET = (8, 0)
 
 
 def default_places():
@@ -44,10 +44,17 @@ def default_places():
     return [(layer, px + DEFAULT_OFFSET[0], py + DEFAULT_OFFSET[1]) for layer, px, py in places]
 
 
+# The extras' boards stand lower than the search's, under the extras
+# window's buttons.
+EXTRAS_OFFSET = (0, -3)
+
+
 def extras_places(number):
     if number == 1:  # 24 tiles
-        return grid(0, range(0, 12, 2), range(0, 6, 2)) + grid(1, range(3, 9, 2), (1, 3))
-    return grid(0, range(0, 14, 2), range(0, 8, 2)) + grid(1, range(3, 11, 2), (3, 5))  # 36 tiles
+        places = grid(0, range(0, 12, 2), range(0, 6, 2)) + grid(1, range(3, 9, 2), (1, 3))
+    else:  # 36 tiles
+        places = grid(0, range(0, 14, 2), range(0, 8, 2)) + grid(1, range(3, 11, 2), (3, 5))
+    return [(layer, px + EXTRAS_OFFSET[0], py + EXTRAS_OFFSET[1]) for layer, px, py in places]
 
 
 def is_free(place, left):
@@ -104,25 +111,41 @@ RESOURCES = paths.data_path(MAHJONG, "resources.xml")
 SCRIPT = paths.data_path(MAHJONG, "mahjong.lua")
 TILES = paths.data_path(MAHJONG, "tiles")
 TILE_SIZE = (64, 128)
-# The tile's top face, where the click mask is set and the face is drawn.
-FACE_BOX = (0, 0, 56, 68)
+# A tile as the player sees it, in the base sprite's units (x right, y up
+# from its corner): the face sprite stands 8 above the base, so the top face
+# covers y 8..64 and the base shows as the tile's edge below and right of it.
+# Tiles stand 56 apart across and 68 up, so each tile keeps 4 clear all round.
+FACE_TOP = (0, 8, 48, 64)
+TILE_BOX = (0, 0, 52, 64)
+# Where the click mask is set: the whole tile.
+FACE_BOX = TILE_BOX
 BANG_FRAMES = 12
 BANG_SIZE = 256
 RESOURCE_GROUP = "mahjong"
-# Where the board stands in the 1024 x 768 screen.
-BOARD_POSITION = (60, 120)
+# Where the board stands in the 1024 x 768 screen: high enough that the
+# waiting row, 100 below it, and its frame stay above the search's object
+# list.
+BOARD_POSITION = (60, 230)
+# The waiting row's tiles in the board's units: from the first slot of three
+# pairs to the last slot of two.
+ROW_X = (192, 262 + 70 * 3 + 52)
+ROW_Y = -100
 # The frame under the search's board (GUI space, left, bottom, right, top):
 # round the tiles of the default layout, whose base sprites stand at
-# (28 px - 8 layer + 5, 34 py + 9 layer) and draw the tile up to 76 above
-# that, with the shadow 10 right and 3 down.
-FRAME_MARGIN = 24
+# (28 px - 8 layer + 5, 34 py + 9 layer) and draw the tile up to 64 above
+# that, with the shadow 10 right and 3 down, and round the waiting row.
+FRAME_MARGIN = 20
 
 
 def board_frame_box():
-    xs = [28 * px - 8 * g + 5 for g, px, _ in default_places()]
-    ys = [34 * py + 9 * g for g, _, py in default_places()]
-    return (BOARD_POSITION[0] + min(xs) - FRAME_MARGIN, BOARD_POSITION[1] + min(ys) - 3 - FRAME_MARGIN,
-            BOARD_POSITION[0] + max(xs) + 66 + FRAME_MARGIN, BOARD_POSITION[1] + max(ys) + 76 + FRAME_MARGIN)
+    xs = [28 * px - 8 * g + 5 for g, px, _ in default_places()] + list(ROW_X)
+    ys = [34 * py + 9 * g for g, _, py in default_places()] + [ROW_Y]
+    # As wide on both sides of the board's middle.
+    tiles = [28 * px - 8 * g + 5 for g, px, _ in default_places()]
+    middle = (min(tiles) + max(tiles) + 62) / 2
+    reach = max(middle - min(xs), max(xs) + 62 - middle) + FRAME_MARGIN
+    return (int(BOARD_POSITION[0] + middle - reach), BOARD_POSITION[1] + min(ys) - 3 - FRAME_MARGIN,
+            int(BOARD_POSITION[0] + middle + reach), BOARD_POSITION[1] + max(ys) + 64 + FRAME_MARGIN)
 
 # What each face shows: the night sky, the house and its garden.
 FACE_THINGS = ["\U0001F319", "\u2600", "\u2b50", "\U0001FA90", "\u2604", "\U0001F30D", "\U0001F52D", "\U0001F56F",
@@ -201,9 +224,10 @@ def snappy_literals(data):
 
 
 def dds_bytes(picture, with_alpha):
-    """"DDS ", the 124-byte header of one DXT1 or DXT5 level, the snappy payload."""
+    """"DDS ", the 124-byte header of one DXT1 or DXT5 level, the snappy payload.
+    The reader takes the first row as the lowest, so the rows go bottom up."""
     width, height = picture.size
-    blocks = dxt_blocks(picture, with_alpha)
+    blocks = dxt_blocks(picture.transpose(Image.Transpose.FLIP_TOP_BOTTOM), with_alpha)
     flags = 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000
     header = struct.pack("<4sIIIIIII44s", b"DDS ", 124, flags, height, width, len(blocks), 0, 1, bytes(44))
     header += struct.pack("<II4sIIIII", 32, 0x4, b"DXT5" if with_alpha else b"DXT1", 0, 0, 0, 0, 0)
@@ -213,40 +237,85 @@ def dds_bytes(picture, with_alpha):
 
 # -- Pictures -------------------------------------------------------------------
 
-def tile_part(colour, box=FACE_BOX, width=0):
+def rows(box, height=TILE_SIZE[1], shift=0):
+    """A box in a sprite's units (y up from its lower corner, `shift` lower
+    for a sprite that stands that much higher) as the picture's rows run."""
+    x0, y0, x1, y1 = box
+    return (x0, height - (y1 - shift), x1 - 1, height - (y0 - shift) - 1)
+
+
+IVORY, EDGE, INK = (240, 232, 208), (150, 116, 72), (60, 44, 28)
+
+
+def base_picture():
+    """The tile: its wooden edge below and right, and its ivory top face. The
+    face sprite draws only the thing over it, so the locked veil, which lies
+    between the two, dims the ivory while the thing stays clear."""
     picture = canvas(*TILE_SIZE)
-    ImageDraw.Draw(picture).rectangle((box[0], box[1], box[2] - 1, box[3] - 1), fill=colour + (255,),
-                                      outline=(40, 30, 20, 255), width=width)
+    draw = ImageDraw.Draw(picture)
+    draw.rounded_rectangle(rows(TILE_BOX), 6, fill=EDGE + (255,), outline=INK + (255,), width=1)
+    draw.rounded_rectangle(rows(FACE_TOP), 6, fill=IVORY + (255,), outline=INK + (255,), width=2)
     return picture
+
+
+def locked_picture():
+    """A dark veil over the top face of a tile that cannot be taken."""
+    picture = canvas(*TILE_SIZE)
+    ImageDraw.Draw(picture).rounded_rectangle(rows(FACE_TOP), 6, fill=(20, 24, 40, 170))
+    return picture
+
+
+def selection_picture():
+    """A gold ring round the top face; the sprite stands 4 left and 2 up."""
+    picture = canvas(*TILE_SIZE)
+    x0, y0, x1, y1 = FACE_TOP
+    ImageDraw.Draw(picture).rounded_rectangle(rows((x0 + 1, y0 - 5, x1 + 7, y1 + 1)), 7,
+                                              outline=(255, 214, 60, 255), width=4)
+    return picture
+
+
+def shadow_picture():
+    """The tile's shadow; the sprite stands 10 right and 3 down."""
+    picture = canvas(*TILE_SIZE)
+    ImageDraw.Draw(picture).rounded_rectangle(rows((-6, 3, 44, 60)), 6, fill=(0, 0, 0, 80))
+    return picture
+
+
+# The thing on a face, in the face sprite's units: clear of the corner
+# where a blocked tile's padlock stands.
+THING_BOX = (4, 10, 40, 46)
 
 
 def face_picture(face):
-    """An ivory face with its thing on it, on the tile's top face only: the
-    rest of the picture is clear, so that a tile does not cover the ones
-    behind it."""
-    picture = tile_part((236, 226, 200))
-    thing = emoji.thing(FACE_THINGS[face], (44, 44))
-    picture.alpha_composite(thing, (6, 12))
+    """The face's thing alone: the ivory under it is the base's."""
+    picture = canvas(*TILE_SIZE)
+    x0, y0, x1, y1 = THING_BOX
+    thing = emoji.thing(FACE_THINGS[face], (x1 - x0, y1 - y0))
+    left, top, _, _ = rows(THING_BOX)
+    picture.alpha_composite(thing, (left, top))
     return picture
+
+
+# The lock sprite stands at (24, 42) of the base: its padlock sits in the
+# top face's upper right corner, beside the thing, not on it.
+LOCK_AT = (24, 42)
+PADLOCK = (40 - LOCK_AT[0], 48 - LOCK_AT[1], 48 - LOCK_AT[0], 60 - LOCK_AT[1])
 
 
 def lock_picture():
     picture = canvas(32, 32)
     draw = ImageDraw.Draw(picture)
-    draw.rectangle((6, 14, 25, 29), fill=(90, 90, 100, 255))
-    draw.arc((9, 3, 22, 20), 180, 360, fill=(90, 90, 100, 255), width=3)
+    x0, y0, x1, y1 = rows(PADLOCK, 32)
+    draw.arc((x0 + 1, y0 - 4, x1 - 1, y0 + 4), 180, 360, fill=(200, 200, 210, 255), width=2)
+    draw.rectangle((x0, y0 + 1, x1, y1), fill=(214, 170, 70, 255), outline=INK + (255,))
     return picture
 
 
 # (name, picture, DXT5 for pictures with alpha)
 def tile_pictures():
-    parts = [("base", tile_part((214, 196, 160), (0, 0, 60, 78), 2), True),
-             ("locked", tile_part((0, 0, 0), (0, 0, 60, 78)), True),
-             ("selection", tile_part((250, 230, 80), (0, 0, 64, 82), 0), True),
-             ("shadow", tile_part((0, 0, 0), (0, 4, 60, 82)), True),
+    parts = [("base", base_picture(), True), ("locked", locked_picture(), True),
+             ("selection", selection_picture(), True), ("shadow", shadow_picture(), True),
              ("lock", lock_picture(), True)]
-    parts[1][1].putalpha(parts[1][1].getchannel("A").point(lambda a: a // 2))
-    parts[3][1].putalpha(parts[3][1].getchannel("A").point(lambda a: a // 3))
     return parts + [("block%d" % face, face_picture(face), True) for face in range(FACES)]
 
 
@@ -270,15 +339,17 @@ def button_picture(icon):
 
 
 def tarquell_picture():
+    """The old fox who closes the board when clicked, low in his picture so
+    that he stays under the HUD's left panel."""
     picture = canvas(128, 128)
-    draw = ImageDraw.Draw(picture)
-    draw.polygon([(10, 120), (48, 20), (86, 120)], fill=(200, 110, 40, 255))
-    draw.polygon([(30, 40), (40, 5), (50, 35)], fill=(200, 110, 40, 255))
-    draw.polygon([(50, 35), (60, 5), (68, 40)], fill=(200, 110, 40, 255))
+    picture.alpha_composite(emoji.thing("\U0001F98A", (100, 100)), (14, 28))
     return picture
 
 
 FRAME_PICTURE_SIZE = (1024, 1024)
+# Steps the board's layers stand above the layer window: more than any
+# place's scene has layers.
+BOARD_DEPTH = 1000
 
 
 def board_frame_picture():
@@ -309,12 +380,13 @@ PACK_MATERIAL = paths.data_path(MAHJONG, "layers.srf")
 def click_mask_picture():
     """Faintly lit top face: drawn over the tile, it is what the cursor hits."""
     picture = canvas(*TILE_SIZE)
-    ImageDraw.Draw(picture).rectangle((0, 0, FACE_BOX[2] - 1, FACE_BOX[3] - 1), fill=(255, 255, 255, 1))
+    ImageDraw.Draw(picture).rectangle(rows(FACE_BOX), fill=(255, 255, 255, 1))
     return picture
 
 
 def mask_bits(width, height, box):
-    """Bit y * width + x in byte i / 8, least significant first."""
+    """Bit y * width + x in byte i / 8, least significant first; y counts up
+    from the sprite's lower edge."""
     bits = bytearray((width * height + 7) // 8)
     for y in range(box[1], box[3]):
         for x in range(box[0], box[2]):
@@ -339,7 +411,9 @@ def background_scene():
         attributes.update(more)
         return attributes
     layers = node("layers", None,
-                  node("background", {"position": "0 0"},
+                  # The board and its frame stand over every layer of the
+                  # place's scene, so nothing of the search shows on them.
+                  node("background", {"position": "0 0", "extra_height": str(BOARD_DEPTH)},
                        # The search's board stands on a frame of its own; the
                        # extras window is the frame of its boards.
                        node("board_frame", picture("board_frame", (0, 0), FRAME_PICTURE_SIZE, maps="extras_map")),

@@ -185,13 +185,24 @@ ROOMS = {
                 "open_lenses": (690, 336, 64, 64), "open_seal": (200, 520, 128, 128), "winch": (210, 350, 128, 128),
                 "open_cables": (690, 510, 128, 128), "ladder_down": (190, 150, 128, 128),
                 "open_weights": (580, 144, 128, 128), "star_4": (740, 156, 64, 64)},
+    "qk_glasshouse": {"path_to_pond": (144, 150, 128, 128), "open_beetles": (290, 150, 128, 128),
+                      "open_stones": (436, 150, 128, 128), "watering_can": (582, 150, 128, 128),
+                      "star_5": (744, 156, 64, 64)},
+    # Round the pond (its water between y 248 and 348, x 330 and 720): the
+    # totems on the far bank, the map and the tap by the hedge behind, the
+    # sluice where the water leaves, the baskets and the flower bed on the
+    # near bank.
+    "qk_pond": {"path_to_glasshouse": (150, 140, 128, 128), "open_totems": (180, 300, 128, 128),
+                "open_map": (390, 352, 128, 128), "open_pipes": (590, 340, 64, 128), "open_sluice": (690, 232, 128, 128),
+                "open_baskets": (600, 136, 128, 128), "flower_bed": (440, 140, 128, 128)},
 }
 # Things the others of their room stand on or hang from, drawn first.
 ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table")}
 # Furnishings that take no part in the play, in front of the star they
 # half hide.
 ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (626, 134, 64, 64)},
-                    "jx_loft": {"books": (470, 148, 64, 64)}, "jx_dome": {"crate": (776, 144, 64, 64)}}
+                    "jx_loft": {"books": (470, 148, 64, 64)}, "jx_dome": {"crate": (776, 144, 64, 64)},
+                    "qk_glasshouse": {"flowerpot": (780, 144, 64, 64)}}
 
 
 def with_script_layers(scene, named):
@@ -212,7 +223,23 @@ def close_up_props(close_up):
     for (name, attributes), at in zip(named, positions):
         box = placed.get(name, at)
         props.append(Prop(name, box[:2], box[2:] or PROP_SIZE, **attributes))
+    # An item fitted to its drop zone shows there, hidden until it is; it
+    # lies under the zone, which keeps taking the item, and the zone draws
+    # only what stands in front of the item.
+    zone_item = FITTED.get(close_up.name)
+    if zone_item:
+        index, zone = next((i, p) for i, p in enumerate(props) if p.name == zone_item[0])
+        props.insert(index, Prop(fitted_layer(close_up), zone.position, zone.size, alpha="0"))
     return props
+
+
+# Close-ups whose drop zone shows the item once fitted: (zone, item); the
+# close-up's reveal fades the item in when its puzzle appears.
+FITTED = {"qk_pond_sub_sluice": ("sluice_axle", "sluice_wheel")}
+
+
+def fitted_layer(close_up):
+    return FITTED[close_up.name][0] + "_fitted"
 
 
 # Props that stand on what their close-up shows, at their size where it is
@@ -237,12 +264,12 @@ PROP_THINGS = {
     "ladder_down": "\U0001FA9C", "open_mailbox": "\U0001F4EB", "open_door": "\U0001F6AA", "open_lamp": "\U0001F3EE",
     "open_drawer": "\U0001F5C4", "open_chart": "\U0001F5FA", "open_desk": "\U0001F5C3", "open_cabinet": "\U0001F9F0",
     "open_cables": "\U0001FAA2", "open_lenses": "\U0001F4A0", "open_weights": "\u2696", "open_beetles": "\U0001FAB2",
-    "open_stones": "\U0001FAA8", "open_map": "\U0001F5FA", "open_pipes": "\U0001F6B0", "open_sluice": "\U0001F30A",
+    "open_stones": "\U0001FAA8", "open_map": "\U0001F5FA",
     "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "open_desk_chart": "\U0001F5BC", "orrin": "\U0001F916",
     "bell": "\U0001F514", "porch_window": "\U0001FA9F",
     "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
     "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
-    "seal_socket": "\U0001F573", "sluice_axle": "\u2699", "flower_bed": "\U0001FAB4", "latch": "\U0001F513",
+    "seal_socket": "\U0001F573", "flower_bed": "\U0001FAB4", "latch": "\U0001F513",
     "hinge": "\U0001F529", "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
     "crate": "\U0001F4E6",
 }
@@ -319,6 +346,14 @@ def _drawn_prop(name, size):
 def draw_prop(name, size):
     """A prop as the thing it is, on a transparent ground, with a soft
     shadow under it unless it hangs on a wall."""
+    fitted = next((item for zone, item in FITTED.values() if name == zone + "_fitted"), None)
+    if fitted:
+        # The item on its zone, a little smaller, so the zone's rim shows.
+        picture = canvas(*size)
+        side = min(size) * 7 // 8
+        thing = things.draw(fitted, (side, side))
+        picture.alpha_composite(thing, ((size[0] - thing.width) // 2, (size[1] - thing.height) // 2))
+        return picture
     key = next((k for k in PROP_THINGS if name == k), None)
     if name in ROOM_THINGS or name in things.DRAWN:
         thing = (ROOM_THINGS.get(name) or things.DRAWN[name])(size)
@@ -499,10 +534,58 @@ def _ladder(size):
     return _sketch(size, shapes)
 
 
+def _sluice_axle(size):
+    """The sluice's axle: the square end of its shaft in an iron collar,
+    waiting for its wheel."""
+    def shapes(draw, w, h):
+        c, r = (w / 2, h / 2), h * 0.22
+        draw.ellipse((c[0] - r, c[1] - r, c[0] + r, c[1] + r), fill=(70, 70, 76, 255), outline=(30, 30, 34, 255),
+                     width=4)
+        draw.rectangle((c[0] - r / 2, c[1] - r / 2, c[0] + r / 2, c[1] + r / 2), fill=(150, 150, 158, 255),
+                       outline=(40, 40, 44, 255), width=3)
+    return _sketch(size, shapes)
+
+
+def _sluice_gate(size):
+    """The pond's sluice: a wooden gate between two stone piers where the
+    water leaves, its wheel's axle on the cross beam."""
+    def shapes(draw, w, h):
+        draw.rectangle((w * 0.08, h * 0.72, w * 0.92, h * 0.94), fill=(24, 40, 80, 255))
+        for x0 in (0.06, 0.74):
+            draw.rectangle((w * x0, h * 0.2, w * (x0 + 0.2), h * 0.94), fill=(126, 122, 112, 255),
+                           outline=(70, 66, 60, 255), width=4)
+        for k in range(4):
+            x = w * (0.28 + 0.115 * k)
+            draw.rectangle((x, h * 0.34, x + w * 0.105, h * 0.8), fill=(120, 82, 46, 255), outline=(66, 44, 22, 255),
+                           width=3)
+        draw.rectangle((w * 0.02, h * 0.14, w * 0.98, h * 0.26), fill=(96, 64, 36, 255), outline=(56, 36, 18, 255),
+                       width=4)
+        draw.ellipse((w * 0.44, h * 0.12, w * 0.56, h * 0.28), fill=(60, 60, 64, 255))
+    return _sketch(size, shapes)
+
+
+def _standpipe(size):
+    """The garden's standpipe: an iron pipe out of the ground, its tap and a
+    trough under it."""
+    def shapes(draw, w, h):
+        draw.rectangle((w * 0.4, h * 0.14, w * 0.52, h * 0.8), fill=(80, 90, 100, 255), outline=(40, 44, 50, 255),
+                       width=3)
+        draw.rectangle((w * 0.52, h * 0.2, w * 0.74, h * 0.3), fill=(80, 90, 100, 255), outline=(40, 44, 50, 255),
+                       width=3)
+        draw.rectangle((w * 0.68, h * 0.3, w * 0.76, h * 0.4), fill=(80, 90, 100, 255))
+        draw.ellipse((w * 0.34, h * 0.06, w * 0.58, h * 0.16), fill=(176, 52, 40, 255), outline=(90, 24, 20, 255),
+                     width=3)
+        draw.rectangle((w * 0.5, h * 0.66, w * 0.96, h * 0.92), fill=(126, 122, 112, 255), outline=(70, 66, 60, 255),
+                       width=4)
+        draw.rectangle((w * 0.55, h * 0.69, w * 0.91, h * 0.76), fill=(60, 100, 170, 255))
+    return _sketch(size, shapes)
+
+
 # Things of the rooms drawn here, whole (each brings its own shadow or hangs).
 ROOM_THINGS = {"open_door": _moon_dial_plate, "porch_window": _porch_window, "open_desk": _writing_desk,
                "open_chart": _sky_chart_frame, "ladder_up": _ladder, "telescope": _telescope, "telescope_mount": _lens_holder,
-               "eyepiece_slot": _eyepiece_socket, "chart_table": _chart_table, "desk_frame": _empty_chart_frame}
+               "eyepiece_slot": _eyepiece_socket, "chart_table": _chart_table, "desk_frame": _empty_chart_frame,
+               "open_sluice": _sluice_gate, "sluice_axle": _sluice_axle, "open_pipes": _standpipe}
 
 
 # Each place as painted: a room (wall, floor and ceiling colours, its back
@@ -563,15 +646,18 @@ def _glasshouse():
 
 
 def _pond():
+    # The pond lies in the middle of the lawn, its banks free for what
+    # stands round it (ROOMS).
     pixels = paint.garden(SCREEN, 61, (56, 96, 52), horizon=380)
-    paint.shadow(pixels, (260, 470, 780, 640), 0.2, 6)
+    paint.shadow(pixels, (310, 410, 740, 540), 0.2, 6)
     picture = paint.to_picture(pixels)
-    ImageDraw.Draw(picture).ellipse((280, 480, 760, 630), fill=(24, 40, 80), outline=(90, 110, 80), width=6)
+    ImageDraw.Draw(picture).ellipse(looks.POND, fill=(24, 40, 80), outline=(90, 110, 80), width=6)
     pixels = np.asarray(picture, np.float64).copy()
-    paint.light(pixels, (520, 540), 90, (40, 40, 30), 1.0)
-    paint.plant(pixels, (140, 560), 160, 62, pot=(110, 110, 110))
-    paint.plant(pixels, (900, 600), 160, 63, pot=(110, 110, 110))
+    paint.light(pixels, (525, 470), 80, (40, 40, 30), 1.0)
+    paint.plant(pixels, (60, 700), 160, 62, pot=(110, 110, 110))
+    paint.plant(pixels, (960, 700), 160, 63, pot=(110, 110, 110))
     return pixels
+
 
 
 PAINTERS = {"jx_porch": _porch, "jx_parlour": _parlour, "jx_loft": _loft, "jx_dome": _dome,
@@ -678,7 +764,7 @@ OBJECT_THINGS = {
     "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\U0001F375", "candle": "\U0001F56F",
     "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514", "feather": "\U0001FAB6",
     "key": "\U0001F511", "vase": "\U0001F3FA",
-    "moon_seeds": "\U0001F330", "snail": "\U0001F40C", "lantern": "\U0001F3EE", "bulb": "\U0001F9C5",
+    "snail": "\U0001F40C", "lantern": "\U0001F3EE", "bulb": "\U0001F9C5",
 }
 # What else lies about each place, of the same kind and size as what is
 # listed, so that a listed thing must be searched for.
@@ -1022,17 +1108,11 @@ def board_box(close_up):
     given = SPREAD_BOARDS[close_up.mini_game.type]
     if given:
         return given
-    boxes = [(at[0], at[1], at[0] + size[0], at[1] + size[1])
-             for path, at, size, picture, attributes in PUZZLE_LAYERS[close_up.mini_game.type](HOST_AT)
-             if picture is not None and size[0] > 1]
-    x0 = min(b[0] for b in boxes) - BOARD_MARGIN
-    y0 = min(b[1] for b in boxes) - BOARD_MARGIN
-    x1 = max(b[2] for b in boxes) + BOARD_MARGIN
-    y1 = max(b[3] for b in boxes) + BOARD_MARGIN
+    # The whole of the frame inside its rim, below the title.
     (fx, fy), (fw, fh) = frame_box(close_up)
     top = title_box(close_up)[0][1]
-    x0, y0 = max(x0, fx + FRAME_RIM), max(y0, fy + FRAME_RIM)
-    x1, y1 = min(x1, fx + fw - FRAME_RIM), min(y1, top)
+    x0, y0 = fx + FRAME_RIM, fy + FRAME_RIM
+    x1, y1 = fx + fw - FRAME_RIM, top
     return (x0, y0), (x1 - x0, y1 - y0)
 
 
@@ -1042,7 +1122,15 @@ def draw_spread_board(close_up):
     # Picture rows run downwards from the layer's top edge.
     picture.alpha_composite(paint.board((w, h), zlib.crc32(close_up.mini_game.name.encode()) % 1000),
                             (x, BACKGROUND_SIZE[1] - y - h))
+    marks = BOARD_MARKS.get(close_up.mini_game.type)
+    if marks:
+        marks(ImageDraw.Draw(picture), lambda gx, gy: (gx, BACKGROUND_SIZE[1] - gy))
     return picture
+
+
+# What a board shows under its pieces, drawn by the puzzle: `marks(draw,
+# at)`, `at` turning a point of the screen into the picture's.
+BOARD_MARKS = {subdrawer.TYPE: subdrawer.board_marks}
 
 
 def puzzle_host(close_up):
@@ -1051,11 +1139,28 @@ def puzzle_host(close_up):
     return PUZZLE_HOSTS.get(mini_game.type, (HOST_AT, HOST_SIZE))
 
 
-def picture_name(layer_path):
+def picture_name(close_up, layer_path):
     """A puzzle layer's picture and shader name: its path, flattened, so
     that children of the same name under different parents keep their own
-    pictures."""
-    return layer_path.replace("/", "_")
+    pictures; a name two puzzles of one place share goes with the puzzle's
+    name, so that each keeps its own."""
+    name = layer_path.replace("/", "_")
+    return close_up.mini_game.name + "_" + name if name in _shared_names(close_up) else name
+
+
+def _shared_names(close_up):
+    place = next(p for p in game.PLACES if any(c is close_up for c, _ in game.close_ups(p)))
+    if place.name not in _SHARED:
+        owners = {}
+        for other, _ in game.close_ups(place):
+            for path, _, _, picture, _ in puzzle_layers(other) if other.mini_game else ():
+                if picture is not None:
+                    owners.setdefault(path.replace("/", "_"), set()).add(other.mini_game.name)
+        _SHARED[place.name] = {name for name, puzzles in owners.items() if len(puzzles) > 1}
+    return _SHARED[place.name]
+
+
+_SHARED = {}
 
 
 def puzzle_layers(close_up):
@@ -1152,7 +1257,7 @@ def close_up_scene(place, close_up):
         parent, _, name = path.rpartition("/")
         values = {"position": numbers(*at), "size": numbers(*size)}
         if picture is not None:
-            values["shader"] = shader_name(place, picture_name(path))
+            values["shader"] = shader_name(place, picture_name(close_up, path))
         parents[path] = node(name, dict(values, **attributes))
         if under_host:
             layers.insert(host_index, parents[path])
@@ -1229,6 +1334,8 @@ def reveal_lines(close_up):
     if not variable:
         return ""
     shown = [close_up.mini_game.name] + ([stub_button(close_up)] if stub_button(close_up) else [])
+    if close_up.name in FITTED:
+        shown.append(fitted_layer(close_up))
     shown = [(layer, APPEAR_ANIMATION) for layer in shown] + REVEALED_WITH.get(close_up.mini_game.type, [])
     shown += [(layer, VANISH_ANIMATION) for layer in GIVES_WAY.get(close_up.mini_game.name, ())]
     plays = "".join("        scene:play_animation_on_layer(\"%s\", \"%s\")\n" % (animation, layer)
@@ -1636,7 +1743,7 @@ def build_place(place, files, entries):
             add(button, draw_prop(button, PROP_SIZE))
         for path, _, _, picture, _ in puzzle_layers(close_up):
             if picture is not None:
-                add(picture_name(path), picture)
+                add(picture_name(close_up, path), picture)
         if close_up.mini_game and close_up.mini_game.type in PUZZLE_DATA_FILES:
             files.update(PUZZLE_DATA_FILES[close_up.mini_game.type](HOST_AT))
         for prop in close_up_props(close_up):

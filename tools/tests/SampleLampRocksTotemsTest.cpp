@@ -13,6 +13,7 @@
 #include "game/minigames/MiniGamesFactory.h"
 #include "game/minigames/spiders/Gameplay.h"
 #include "gametools/Sprite2D.h"
+#include "gametools/xml/XMLNode.h"
 #include "questengine/minigames/MiniGameBase.h"
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -98,11 +99,12 @@ protected:
             const std::string folder =
                 layer->GetName() == "close_button" ? "common" : std::string(GetParam().place);
             const Vector2 at = sprite->GetScreenPosition();
-            frame.Paint(SamplePicture(PicturePath(folder, layer->GetName())), int(at.x), int(at.y),
+            frame.Paint(SamplePicture(PicturePath(folder, *layer)), int(at.x), int(at.y),
                         window->GetEffectiveAlpha());
         }
-        Picture expected = CloseUpRegion(frame.ToPicture(), *closeUp.GetLayer("frame"),
-                                         SamplePicture(PicturePath(GetParam().place, "frame")), closeUp.GetLayer("title"));
+        const SceneTools::SceneLayer& board = *closeUp.GetLayer("frame");
+        Picture expected = CloseUpRegion(frame.ToPicture(), board, SamplePicture(PicturePath(GetParam().place, board)),
+                                         closeUp.GetLayer("title"));
         for (const Kestrix::BoundingBox& box : skipped)
             expected.Fill(uint32_t(std::floor(box.worldMin.x)) - 1, uint32_t(std::floor(box.worldMin.y)) - 1,
                           uint32_t(std::ceil(box.worldMax.x)) + 1, uint32_t(std::ceil(box.worldMax.y)) + 1,
@@ -110,11 +112,14 @@ protected:
         return expected;
     }
 
-    // A layer's picture is named after it, but for the frame's, named after
-    // the close-up, and the spiders' zones, which share their folder's (a
-    // basket's rim the one of the colour it wants).
-    std::string PicturePath(const std::string& folder, const std::string& layer) const {
-        if (layer == "frame") return "data/scenes/" + folder + "/pictures/" + GetParam().closeUp + ".png";
+    // A layer's picture is the one its shader names, but for the spiders'
+    // zones, which share their folder's (a basket's rim the one of the
+    // colour it wants).
+    std::string PicturePath(const std::string& folder, const SceneTools::SceneLayer& shown) const {
+        const std::string layer = shown.GetName();
+        const char* shader = shown.GetElement() ? shown.GetElement()->GetAttribute("shader") : nullptr;
+        const std::string named = shader ? shader : "";
+        const std::string picture = named.find('/') == std::string::npos ? layer : named.substr(named.rfind('/') + 1);
         if (layer == "selection_center") return "data/mini_games/rocks/body.png";
         if (layer == "selection_right") return "data/mini_games/rocks/rim_gold.png";
         if (layer == "selection_bottom") return "data/mini_games/rocks/rim_bronze.png";
@@ -122,7 +127,7 @@ protected:
         if (layer.rfind("active_zone_tong_", 0) == 0) return "data/mini_games/rocks/zone.png";
         if (layer == "temple_board") return "data/mini_games/temple_gate/board.png";
         if (layer.rfind("glow_", 0) == 0) return "data/mini_games/temple_gate/glow.png";
-        return "data/scenes/" + folder + "/pictures/" + layer + ".png";
+        return "data/scenes/" + folder + "/pictures/" + picture + ".png";
     }
 
     // A model shows its picture over its box of the moment: a totem its

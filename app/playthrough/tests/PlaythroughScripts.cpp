@@ -24,6 +24,7 @@
 #include "engine/graphics/RenderSystem.h"
 #include "questengine/hints/HintResult.h"
 #include "questengine/hints/HintSystem.h"
+#include "questengine/objects/GroupManager.h"
 #include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
 #include "questengine/locations/Subscreen.h"
@@ -208,16 +209,19 @@ std::vector<ScreenText> SeenTexts(Player& player) {
     return Uncovered(texts, {at.x, at.y, at.x + window->GetSize().x, at.y + window->GetSize().y}, window->GetZ());
 }
 
-// The HUD's mahjong button stands for a search: in a place without one it
-// is not shown.
+// The HUD's mahjong button stands for a search: in a place without one, or
+// once its search is over, it is not shown.
 std::string MahjongButtonFault(Player& player) {
     TheGame::GameLogic* logic = player.Logic();
     TheGame::UI* hud = player.Hud();
-    if (!logic || !hud || logic->GetGroups()) return "";
+    if (!logic || !hud) return "";
+    const QuestEngine::GroupManager* groups = logic->GetGroups();
+    if (groups && groups->CountOpenGroups() > 0) return "";
     SceneTools::SceneLayer* button = hud->GetScene()->GetLayer("right_part_parent/mahjong_button");
     const Kestrix::GUIWindow* window = button ? button->GetWindow() : nullptr;
     if (!window || !window->effectiveVisible || window->GetEffectiveAlpha() < 0.01f) return "";
-    return "the HUD's mahjong button shows in " + logic->GetPlaceName() + ", which has no search\n";
+    return "the HUD's mahjong button shows in " + logic->GetPlaceName() +
+           (groups ? ", whose search is over\n" : ", which has no search\n");
 }
 
 // What a level stacks: its cards (the give-item pop-up) in front of the

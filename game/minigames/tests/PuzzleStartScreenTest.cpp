@@ -150,7 +150,10 @@ protected:
             }
             const float a = alpha(name);
             if (a <= 0.0f) continue;
-            const std::string picture = name == "frame" ? closeUp.scene : name;
+            // The picture the layer's shader names, in the place's folder.
+            const char* shader = layer->GetElement() ? layer->GetElement()->GetAttribute("shader") : nullptr;
+            const std::string named = shader ? shader : name;
+            const std::string picture = named.substr(named.rfind('/') + 1);
             composer.Paint(Png(std::string("data/scenes/") + closeUp.place + "/pictures/" + picture),
                            layer->GetSprite()->GetScreenPosition(), a);
         }
@@ -210,9 +213,11 @@ TEST_F(PuzzleStartScreen, FuseLampsShowLevelOneOnItsPlate) {
 TEST_F(PuzzleStartScreen, SkyRegionsShowUncolouredRegionsAndDimLamps) {
     const CloseUp closeUp{"jx_loft", "jx_loft_sub_chart", "sky_regions", "color_map", ""};
     Play(closeUp);
-    // No colour chosen: the lamps sink from 0.15 to 0.1 in the first frame.
+    // No colour chosen: the lamps sink from 0.15 to 0.1 in the first frame;
+    // the glass under each stays.
     PaintLayers(closeUp, [](const std::string& name) {
-        if (name.compare(0, 5, "lamp_") == 0) return 0.1f;
+        const bool lamp = name.compare(0, 5, "lamp_") == 0 && name.compare(name.size() - 3, 3, "_02") == 0;
+        if (lamp) return 0.1f;
         if (name.compare(0, 5, "part_") == 0 && name.compare(0, 7, "part_s_") != 0) return 0.0f;
         return 1.0f;
     });

@@ -166,6 +166,52 @@ def lock_part(size):
     return _sketch(size, paint)
 
 
+def lock_cylinder(size):
+    """The second part of the cabinet's lock: a brass cylinder seen from its
+    end, its keyway, the pins round it and a tailpiece behind."""
+    def paint(draw, p, u):
+        draw.rectangle(_box(p, 0.44, 0.38, 0.96, 0.62), fill=(170, 172, 178, 255), outline=(80, 82, 88, 255),
+                       width=int(2 * u))
+        draw.ellipse(_box(p, 0.06, 0.12, 0.7, 0.88), fill=BRASS_DARK + (255,))
+        draw.ellipse(_box(p, 0.04, 0.1, 0.64, 0.84), fill=BRASS + (255,), outline=BRASS_DARK + (255,),
+                     width=int(3 * u))
+        draw.ellipse(_box(p, 0.14, 0.2, 0.54, 0.74), fill=BRASS_LIGHT + (255,), outline=BRASS_DARK + (255,),
+                     width=int(2 * u))
+        draw.rectangle(_box(p, 0.31, 0.3, 0.37, 0.64), fill=(30, 24, 16, 255))
+        draw.ellipse(_box(p, 0.28, 0.26, 0.4, 0.38), fill=(30, 24, 16, 255))
+    return _sketch(size, paint)
+
+
+def moon_seeds(size):
+    """A paper seed packet with a crescent moon on it and pale seeds
+    spilling from its open top."""
+    def paint(draw, p, u):
+        draw.polygon([p(0.16, 0.2), p(0.76, 0.14), p(0.84, 0.92), p(0.22, 0.96)], fill=(36, 48, 104, 255),
+                     outline=(214, 196, 150, 255), width=int(3 * u))
+        draw.ellipse(_box(p, 0.3, 0.36, 0.68, 0.74), fill=(250, 232, 140, 255))
+        draw.ellipse(_box(p, 0.4, 0.32, 0.76, 0.68), fill=(36, 48, 104, 255))
+        for x, y in ((0.62, 0.1), (0.78, 0.04), (0.88, 0.16), (0.5, 0.06)):
+            draw.ellipse(_box(p, x - 0.05, y - 0.03, x + 0.05, y + 0.05), fill=(236, 228, 196, 255),
+                         outline=(120, 110, 80, 255), width=int(u))
+    return _sketch(size, paint)
+
+
+def sluice_wheel(size):
+    """The sluice's handwheel: a red iron rim on five spokes round a square
+    hub that fits the axle."""
+    def paint(draw, p, u):
+        red, dark = (176, 52, 40, 255), (90, 24, 20, 255)
+        for k in range(5):
+            a = -np.pi / 2 + k * 2 * np.pi / 5
+            draw.line(p(0.5, 0.5) + p(0.5 + 0.38 * np.cos(a), 0.5 + 0.38 * np.sin(a)), fill=dark,
+                      width=int(6 * u))
+        draw.ellipse(_box(p, 0.08, 0.08, 0.92, 0.92), outline=dark, width=int(9 * u))
+        draw.ellipse(_box(p, 0.1, 0.1, 0.9, 0.9), outline=red, width=int(6 * u))
+        draw.ellipse(_box(p, 0.38, 0.38, 0.62, 0.62), fill=red, outline=dark, width=int(2 * u))
+        draw.rectangle(_box(p, 0.45, 0.45, 0.55, 0.55), fill=(40, 36, 34, 255))
+    return _sketch(size, paint)
+
+
 # The weather tokens: a stone disc for each element, its rim the stone's,
 # its face the element's colour and sign.
 TOKEN_ELEMENTS = ("air", "fire", "water", "earth")
@@ -217,7 +263,8 @@ def tokens(count, size):
 
 # The things by name, as the inventory and the places ask for them.
 DRAWN = {"oil_can": oil_can, "watering_can": watering_can, "star_chart": star_chart, "lens": lens,
-         "eyepiece": eyepiece, "quill": quill, "lock_part_a": lock_part}
+         "eyepiece": eyepiece, "quill": quill, "lock_part_a": lock_part, "lock_part_b": lock_cylinder,
+         "moon_seeds": moon_seeds, "sluice_wheel": sluice_wheel}
 DRAWN.update({"token_" + element: (lambda e: lambda size: token(e, size))(element) for element in TOKEN_ELEMENTS})
 DRAWN["weather_tokens"] = lambda size: tokens(len(TOKEN_ELEMENTS), size)
 

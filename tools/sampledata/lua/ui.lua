@@ -176,9 +176,10 @@ local function toast_update(scene)
 end
 
 -- The mahjong button belongs to a search: it is up while the object list
--- shows, and nowhere else.
+-- shows and the place's search is not over, and nowhere else.
 local function mahjong_update(scene)
-    local wanted = get_var(scene, "_ui_is_item_list_showed") == "1"
+    local over = get_var(scene, "_hidden_completed-" .. get_var(scene, "_current_place")) == "1"
+    local wanted = get_var(scene, "_ui_is_item_list_showed") == "1" and not over
     if mahjong_shown ~= wanted then
         mahjong_shown = wanted
         fire_event(scene, wanted and "mahjong_show" or "mahjong_hide")

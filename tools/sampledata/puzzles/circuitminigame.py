@@ -13,10 +13,10 @@ TYPE = "second_floor_minigame"
 FOLDER = "second_floor"
 GROUP = "the_second_floor_of_the_university_sub_minigame"
 LEVEL_FILE = "field.xml"
-# The game places everything relative to "back": the board's lamps span
-# 428..836 by 221..673 from it. "back" stands where that span is centred
-# in the frame.
-BOARD_BOX = (420, 213, 844, 681)
+# The game places everything relative to "back": the board's corners run
+# from (444, 237) to (789, 632) from it, and the plate keeps 24 round them.
+# "back" stands where that plate is centred in the frame.
+BOARD_BOX = (420, 213, 813, 656)
 BACK_OFFSET = (512 - (BOARD_BOX[0] + BOARD_BOX[2]) // 2, -60)
 PLATE_SIZE = (512, 512)
 

@@ -22,9 +22,10 @@ COLOURS = (("red", (210, 60, 50)), ("green", (70, 170, 80)), ("blue", (60, 110, 
 PART_SIZE = (64, 64)
 LAMP_SIZE = (64, 64)
 COLUMNS, ROWS, PITCH = 6, 5, 72
-# Offsets from the host layer's corner.
-GRID_OFFSET = (-112, -72)
-LAMPS_OFFSET = (-32, -152)
+# Offsets from the host layer's corner: the grid and the row of lamps
+# centred in the frame.
+GRID_OFFSET = (-84, -72)
+LAMPS_OFFSET = (-48, -152)
 LAMP_STEP = 96
 CHART_SIZE = (512, 512)
 
@@ -65,10 +66,27 @@ def draw_disc(colour, number):
 
 
 def draw_lamp(colour):
+    """The lamp alight: a bright glass in a halo of its colour. The game
+    dims a lamp not chosen nearly away, down to the glass under it."""
     picture = canvas(*LAMP_SIZE)
     draw = ImageDraw.Draw(picture)
-    draw.ellipse((6, 6, LAMP_SIZE[0] - 7, LAMP_SIZE[1] - 7), fill=colour + (255,), outline=(250, 250, 240, 255),
+    for r in range(30, 20, -2):
+        draw.ellipse((32 - r, 32 - r, 31 + r, 31 + r), fill=colour + (60,))
+    bright = tuple(min(255, c + 70) for c in colour)
+    draw.ellipse((13, 13, LAMP_SIZE[0] - 14, LAMP_SIZE[1] - 14), fill=bright + (255,), outline=(255, 250, 220, 255),
                  width=3)
+    draw.ellipse((20, 18, 30, 26), fill=(255, 255, 250, 255))
+    return picture
+
+
+def draw_lamp_glass(colour):
+    """The lamp as it stands unchosen: its coloured glass in a brass rim."""
+    picture = canvas(*LAMP_SIZE)
+    draw = ImageDraw.Draw(picture)
+    draw.ellipse((10, 10, LAMP_SIZE[0] - 11, LAMP_SIZE[1] - 11), fill=(150, 120, 60, 255), outline=(80, 60, 30, 255),
+                 width=2)
+    draw.ellipse((14, 14, LAMP_SIZE[0] - 15, LAMP_SIZE[1] - 15), fill=colour + (255,))
+    draw.ellipse((20, 18, 28, 24), fill=(250, 250, 240, 200))
     return picture
 
 
@@ -95,8 +113,9 @@ def layers(host_at):
     chart_at = (host_at[0] + GRID_OFFSET[0] - 8, host_at[1] + GRID_OFFSET[1] - 8)
     out = [("region_borders", chart_at, CHART_SIZE, draw_chart(host_at, cells, chart_at), {})]
     for k, (name, colour) in enumerate(COLOURS):
-        out.append(("lamp_%s_02" % name, (host_at[0] + LAMPS_OFFSET[0] + LAMP_STEP * k, host_at[1] + LAMPS_OFFSET[1]),
-                    LAMP_SIZE, draw_lamp(colour), {}))
+        at = (host_at[0] + LAMPS_OFFSET[0] + LAMP_STEP * k, host_at[1] + LAMPS_OFFSET[1])
+        out.append(("lamp_%s_glass" % name, at, LAMP_SIZE, draw_lamp_glass(colour), {}))
+        out.append(("lamp_%s_02" % name, at, LAMP_SIZE, draw_lamp(colour), {}))
     for number in range(1, len(NEIGHBOURS) + 1):
         at = part_at(host_at, cells[number - 1])
         out.append(("part_s_%02d" % number, at, PART_SIZE, draw_disc((150, 150, 160), number), {}))

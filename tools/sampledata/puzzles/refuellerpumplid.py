@@ -5,7 +5,7 @@ down solves it, and that is the skip's replay. The game places every cell
 at a fixed point of the screen; the chips' offset moves the board into the
 close-up's frame, where the board picture draws the same walls."""
 
-from draw import canvas, label
+from draw import canvas
 from PIL import ImageDraw
 from scenes.writer import node, numbers, xml_bytes
 
@@ -144,8 +144,16 @@ def draw_button(direction, look):
     fill = (120, 98, 70)
     draw.rectangle((8, 8, BUTTON_SIZE[0] - 9, BUTTON_SIZE[1] - 9), fill=fill + (255,), outline=(30, 22, 14, 255),
                    width=2)
-    label(picture, ("^", ">", "v", "<")[direction], (BUTTON_SIZE[0] // 2, BUTTON_SIZE[1] // 2), 22,
-          (30, 22, 14, 255))
+    # An arrow pointing the way the button tilts the case (the picture's rows
+    # run downwards, so "up" is a step of -1 in them).
+    dx, dy = STEPS[direction][0], -STEPS[direction][1]
+    cx, cy = BUTTON_SIZE[0] / 2, BUTTON_SIZE[1] / 2
+    tip = (cx + 16 * dx, cy + 16 * dy)
+    back = (cx - 14 * dx, cy - 14 * dy)
+    side = (-dy, dx)
+    draw.line(back + (cx + 2 * dx, cy + 2 * dy), fill=(250, 236, 190, 255), width=8)
+    draw.polygon([tip, (cx + 14 * side[0], cy + 14 * side[1]), (cx - 14 * side[0], cy - 14 * side[1])],
+                 fill=(250, 236, 190, 255), outline=(30, 22, 14, 255))
     return picture
 
 

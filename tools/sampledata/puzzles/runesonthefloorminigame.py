@@ -24,12 +24,17 @@ DOTS = {1: (240, 340), 5: (350, 319), 2: (431, 260), 3: (460, 180), 4: (431, 100
         8: (240, 20), 14: (130, 41), 18: (49, 100), 19: (20, 180), 20: (49, 260), 16: (130, 319),
         10: (230, 280), 6: (350, 230), 9: (370, 130), 13: (250, 90), 12: (290, 160), 15: (150, 140),
         17: (120, 230), 11: (210, 200)}
-SCALE = 0.7
+SCALE = 0.8
 # (picture, dot) pairs by rune: red, blue, green, with their tints.
 RUNES = (((5, 1), (2, 8), (231, 128, 102)), ((6, 2), (3, 18), (95, 155, 219)), ((4, 20), (1, 4), (47, 177, 139)))
 CHALK_COLOURS = {"red": (231, 128, 102), "green": (47, 177, 139), "blue": (95, 155, 219)}
 
-FLOOR_SIZE = (512, 256)
+FLOOR_SIZE = (512, 512)
+# The floor's painted part: the frame inside its rim, up to its title.
+FLOOR_HEIGHT = 440
+# Where the dots' network stands on the floor: in the middle across, and in
+# the middle of the floor below the chalks.
+NETWORK_AT = (64, 46)
 DOT_SIZE = (16, 16)
 RUNE_SIZE = (32, 32)
 SELECTION_SIZE = (40, 40)
@@ -40,14 +45,15 @@ FLOOR_COLOUR = (58, 50, 44)
 
 
 def floor_at(host_at):
-    """The floor fills the close-up's frame across, over its puzzle host."""
-    return (host_at[0] - 128, host_at[1])
+    """The floor fills the close-up's frame across and from its rim up to
+    its title, over its puzzle host."""
+    return (host_at[0] - 128, host_at[1] - 150)
 
 
 def dot_centre(dot):
     """A dot's centre on the floor picture, from the floor's bottom-left corner."""
     x, y = DOTS[dot]
-    return (24 + SCALE * x, 4 + SCALE * y)
+    return (NETWORK_AT[0] + SCALE * x, NETWORK_AT[1] + SCALE * y)
 
 
 def _on_picture(point, height):
@@ -72,8 +78,9 @@ def draw_sign(picture, centre, number, colour, size):
 
 
 def draw_floor():
-    picture = canvas(*FLOOR_SIZE, FLOOR_COLOUR + (255,))
+    picture = canvas(*FLOOR_SIZE)
     draw = ImageDraw.Draw(picture)
+    draw.rectangle((0, FLOOR_SIZE[1] - FLOOR_HEIGHT, FLOOR_SIZE[0] - 1, FLOOR_SIZE[1] - 1), fill=FLOOR_COLOUR + (255,))
     for a, b in RIBS:
         draw.line((_on_picture(dot_centre(a), FLOOR_SIZE[1]), _on_picture(dot_centre(b), FLOOR_SIZE[1])),
                   fill=(92, 84, 76, 255), width=2)
@@ -155,9 +162,9 @@ def layers(host_at):
             out.append(("rglow_%02d" % number, corner, RUNE_SIZE, draw_rune(number, colour, True), {"alpha": "0"}))
     # Along the frame's top edge, clear of the close button in its corner.
     for i, name in enumerate(("red", "green", "blue")):
-        out.append(("chalk_" + name, (fx + 96 + 80 * i, fy + FLOOR_SIZE[1] + 24), CHALK_SIZE,
+        out.append(("chalk_" + name, (fx + 160 + 80 * i, fy + FLOOR_HEIGHT - 36), CHALK_SIZE,
                     draw_chalk(CHALK_COLOURS[name]), {}))
-    out.append(("tryapka", (fx - 8, fy + FLOOR_SIZE[1] + 8), RAG_SIZE, draw_rag(), {}))
+    out.append(("tryapka", (fx + 8, fy + FLOOR_HEIGHT - 72), RAG_SIZE, draw_rag(), {}))
     out.append(("active_zone_go_back", (fx, fy - ZONE_SIZE[1]), ZONE_SIZE, None, {}))
     out.append(("active_zone_sub_book", (fx + FLOOR_SIZE[0] - ZONE_SIZE[0], fy - ZONE_SIZE[1]), ZONE_SIZE, None, {}))
     return out

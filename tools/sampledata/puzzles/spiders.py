@@ -128,9 +128,25 @@ def draw_arm():
     draw = ImageDraw.Draw(picture)
     for frame in range(2):
         x = frame * 32
-        draw.rectangle((x, 5, x + 31, 10), fill=(90, 70, 50, 255))
-        tip = (120, 96, 60) if frame == 0 else (200, 170, 90)
-        draw.rectangle((x + 24, 1, x + 31, 14), fill=tip + (255,))
+        draw.rectangle((x, 4, x + 31, 11), fill=(214, 178, 96, 255), outline=(70, 50, 24, 255))
+        tip = (150, 120, 70) if frame == 0 else (255, 226, 130)
+        draw.rectangle((x + 23, 0, x + 31, 15), fill=tip + (255,), outline=(70, 50, 24, 255))
+    return picture
+
+
+def draw_spider(size):
+    """The spider in the middle: a dark iron body on a brass ring, its legs
+    reaching out between the arms, two bright eyes."""
+    picture = canvas(size, size)
+    draw = ImageDraw.Draw(picture)
+    c = size / 2
+    for k in range(8):
+        a = math.radians(22.5 + 45 * k)
+        draw.line((c, c, c + c * 0.95 * math.cos(a), c + c * 0.95 * math.sin(a)), fill=(30, 28, 34, 255), width=4)
+    draw.ellipse((c * 0.45, c * 0.45, c * 1.55, c * 1.55), fill=(44, 42, 52, 255), outline=(214, 178, 96, 255),
+                 width=4)
+    for dx in (-0.16, 0.16):
+        draw.ellipse((c * (1 + dx) - 4, c * 0.8 - 4, c * (1 + dx) + 4, c * 0.8 + 4), fill=(255, 90, 60, 255))
     return picture
 
 
@@ -152,7 +168,7 @@ def draw_rim(colour):
 PICTURES = {"rock_" + c: draw_rock(v) for c, v in COLOURS.items()}
 PICTURES.update({"rim_" + c: draw_rim(v) for c, v in COLOURS.items()})
 PICTURES.update(arm=draw_arm(),
-                zone=draw_ring(ZONE_SIZE, (255, 240, 160)), body=draw_ring(CENTRE_SIZE, (140, 120, 90)))
+                zone=draw_ring(ZONE_SIZE, (255, 240, 160)), body=draw_spider(CENTRE_SIZE))
 
 
 def model_path(name):

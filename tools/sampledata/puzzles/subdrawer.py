@@ -9,9 +9,9 @@ place to the next."""
 import math
 
 import paths
-from draw import canvas, label
+from draw import LABEL_FACE, canvas, label
 from formats.binary import Writer, tagged_file
-from PIL import ImageDraw
+from PIL import ImageDraw, ImageFont
 from scenes.writer import node, numbers, xml_bytes
 
 TYPE = "toms_office_drawer_minigame"
@@ -34,7 +34,8 @@ def _polar(centre, angle, r=RADIUS):
     return (centre[0] + r * math.cos(a), centre[1] + r * math.sin(a))
 
 
-C1 = (512.0, 384.0)
+# The middle ring's centre: the three rings stand in the middle of the frame.
+C1 = (512.0, 324.0)
 C2 = _polar(C1, 150, 2 * RADIUS)
 C0 = _polar(C1, 30, 2 * RADIUS)
 # Ring centre and, per place of the ring in table order, its angle there.
@@ -96,10 +97,31 @@ def draw_picture(number):
     return picture
 
 
-def draw_ring(colour, width):
+GOLD = (250, 196, 40)
+
+
+def draw_ring(colour, width, inset=2):
     picture = canvas(*SIZE)
-    ImageDraw.Draw(picture).ellipse((2, 2, SIZE[0] - 3, SIZE[1] - 3), outline=colour + (255,), width=width)
+    ImageDraw.Draw(picture).ellipse((inset, inset, SIZE[0] - 1 - inset, SIZE[1] - 1 - inset), outline=colour,
+                                    width=width)
     return picture
+
+
+def board_marks(draw, at):
+    """The rings' tracks, and at each place its home: a socket with the
+    number of the picture that belongs there."""
+    for centre, _ in RINGS:
+        x, y = at(*centre)
+        draw.ellipse((x - RADIUS, y - RADIUS, x + RADIUS, y + RADIUS), outline=(70, 52, 34, 255), width=6)
+    for place in range(len(PLACE_NAMES)):
+        x, y = at(*place_centre(place))
+        r = SIZE[0] / 2 + 3
+        draw.ellipse((x - r, y - r, x + r, y + r), fill=(52, 38, 26, 255), outline=(150, 120, 80, 255), width=2)
+        label_at = (int(x), int(y + r + 9))
+        draw.ellipse((label_at[0] - 9, label_at[1] - 9, label_at[0] + 9, label_at[1] + 9), fill=COLOURS[place] + (255,),
+                     outline=(40, 30, 20, 255))
+        draw.text(label_at, str(place + 1), fill=(30, 20, 10, 255), anchor="mm",
+                  font=ImageFont.truetype(LABEL_FACE, 12))
 
 
 def draw_button(direction):
@@ -118,8 +140,9 @@ def layers(host_at):
         out.append(("pics/" + name, (0, 0), SIZE, None,
                     {"shader": GROUP + "/" + name, "movement_file": name + ".kmv"}))
     for k, name in enumerate(PLACE_NAMES):
-        out.append(("final_" + name, corner(k), SIZE, draw_ring((255, 240, 170), 4), {"alpha": "0"}))
-        out.append(("glow_" + name, corner(k), SIZE, draw_ring((140, 220, 255), 8), {"alpha": "0"}))
+        # A picture at home: a gold ring round it in a warm halo.
+        out.append(("final_" + name, corner(k), SIZE, draw_ring(GOLD + (255,), 5), {"alpha": "0"}))
+        out.append(("glow_" + name, corner(k), SIZE, draw_ring((255, 222, 110, 110), 4, inset=0), {"alpha": "0"}))
     for ring, (forward, backward) in enumerate(BUTTONS):
         cx, cy = RINGS[ring][0]
         out.append((forward, (int(cx) + 2, int(cy) - 16), (28, 32), draw_button(0), {}))

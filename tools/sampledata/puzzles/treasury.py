@@ -24,9 +24,9 @@ GO_BACK_SIZE = (64, 32)
 LINE_SIZE = (64, 16)
 
 # Cap positions on the board (lower-left corners, GUI y upwards): the start,
-# and the solution a skip glides to.
-START = [(60, 60), (300, 60), (300, 300), (60, 300), (180, 440), (180, 180)]
-FINAL = [(60, 60), (300, 60), (60, 300), (300, 300), (180, 440), (180, 180)]
+# and the solution a skip glides to; the caps' field in the board's middle.
+START = [(120, 60), (360, 60), (360, 300), (120, 300), (240, 440), (240, 180)]
+FINAL = [(120, 60), (360, 60), (120, 300), (360, 300), (240, 440), (240, 180)]
 LINKS = [(0, 2), (1, 3), (0, 1), (2, 4), (3, 4), (0, 5), (1, 5)]
 
 

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import game  # noqa: E402
 import hud  # noqa: E402
+import inventory  # noqa: E402
 import moon_dial  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
@@ -313,6 +314,39 @@ class ObjectPackTest(unittest.TestCase):
                        gtp.Pack([gtp.Layer("a", [gtp.Frame(0, 0, 1, 1, mask_size=(4, 4), mask=b"\x00")])])):
             with self.assertRaises(ValueError):
                 gtp.write(broken)
+
+
+class ItemPicturesTest(unittest.TestCase):
+    """An item looks the same wherever a player meets it, and like nothing
+    else: its icon in the bar, its big picture in the pop-up and, where it
+    lies in a place or is searched for, its picture there."""
+
+    def test_each_item_is_one_picture_of_its_own(self):
+        listed = inventory.pictures()
+        # What the places draw: props, hidden objects, clutter.
+        elsewhere = {}
+        for name, thing in places.PROP_THINGS.items():
+            elsewhere.setdefault(thing, []).append("prop " + name)
+        for name, thing in places.OBJECT_THINGS.items():
+            elsewhere.setdefault(thing, []).append("object " + name)
+        for place, clutter in places.CLUTTER_THINGS.items():
+            for thing in clutter:
+                elsewhere.setdefault(thing, []).append("clutter of " + place)
+        for item in game.ITEMS:
+            with self.subTest(item=item.name):
+                own = inventory.ITEM_THINGS[item.name]
+                shown = {p.thing for p in listed if p.shader in (item.shader, item.shader + "_big")}
+                self.assertEqual(shown, {own}, "bar and pop-up")
+                # An item searched for or lying about is drawn as itself.
+                if item.name in places.OBJECT_THINGS:
+                    self.assertEqual(places.OBJECT_THINGS[item.name], own, "place")
+                self.assertEqual([n for n in elsewhere.get(own, []) if n != "object " + item.name], [],
+                                 "drawn as something else too")
+                for other in game.ITEMS:
+                    if other is not item:
+                        self.assertNotEqual(inventory.ITEM_THINGS[other.name], own, other.name)
+                for part in item.parts:
+                    self.assertNotIn(inventory.ITEM_THINGS[part], elsewhere, part)
 
 
 if __name__ == "__main__":

@@ -198,6 +198,8 @@ def check_close_up_frame(tree, scene_path, shaders):
     # their own, held only to the frame.
     props = {layer.tag for layer in section
              if layer.get("type") == "button" or layer.get("inventory_item") or layer.get("accepts_items")}
+    # An item shown fitted on its drop zone stands with the zone.
+    props |= {name + "_fitted" for name in props}
     title = section.find("title")
     if title is None or not any(layer.get("mini_game_name") for layer in section):
         tree.problems.extend(frame_problems(scene_path, frame, layers))
