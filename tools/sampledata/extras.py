@@ -83,14 +83,7 @@ MISSING_SCREENSHOT = "bloom.jpg"
 
 def screenshot(place):
     """The place's own picture, as the player sees it, at the guide's size."""
-    background = places.draw_background(place)
-    width, height = background.size
-    shot = background.crop((0, height - 768, width, height)).convert("RGBA")
-    for prop in places.place_props(game.place_of(place)):
-        (x, y), (w, h) = prop.position, prop.size
-        # GUI space counts y up from the bottom.
-        shot.alpha_composite(places.draw_prop(prop.name, (w, h)).convert("RGBA"), (x, 768 - y - h))
-    return shot.convert("RGB").resize(SCREENSHOT_SIZE, Image.LANCZOS)
+    return places.room_picture(place).resize(SCREENSHOT_SIZE, Image.LANCZOS)
 
 
 def track_file(n):

@@ -19,6 +19,8 @@ BELL_GROUP = 2
 INTRO_VIDEO = paths.data_path(paths.place_folder("jx_porch"), "intro.ogv")
 COMET_VIDEO = paths.data_path(paths.place_folder("jx_dome"), "comet.ogv")
 STAR_COUNT = 5
+# The films cover the screen from its top to its bottom.
+FILM_SCREEN_HEIGHT = 768
 
 
 def lua_string(text):
@@ -70,11 +72,11 @@ def star(n):
 PORCH_UPDATE = """\
     if scene:get_var("porch_intro_seen") ~= "1" then
         scene:set_var("porch_intro_seen", "1")
-        scene:set_var("_full_screen_video_file_name", %s)
-        scene:set_var("_fullscreen_video_state", "start fade")
+        play_film(scene, %s)
     elseif scene:get_var("orrin_greeting_started") ~= "1"
         and scene:get_var("_fullscreen_video_state") == "stopped" then
         scene:set_var("orrin_greeting_started", "1")
+        scene:set_var("_hide_ui", "")
         scene:set_var("_start_dialog_modal", "orrin_greeting")
     end
 """ % lua_string(INTRO_VIDEO)
@@ -119,12 +121,17 @@ DOME_UPDATE = """\
         end_after_look(scene, "comet_seen", "comet_game_over")
     elseif scene:get_var("comet_started") == "1" then
         if scene:get_var("_fullscreen_video_state") == "stopped" then
+            scene:set_var("_hide_ui", "")
             scene:set_var("comet_seen", "1")
             request_achievement(scene, "06", "jx")
             award_plate(scene, "telescope_fixed", "telescope_fixed")
         end
+    elseif scene:get_var("telescope_ready_told") ~= "1" and all_set(scene, {%s}) then
+        -- The last part in place: the player is told where to look.
+        scene:set_var("telescope_ready_told", "1")
+        scene:set_var("_show_comment", "jx_dome/telescope_ready")
     end
-"""
+""" % ", ".join(lua_string(p) for p in TELESCOPE_PARTS)
 # A look through the telescope: the comet once it is ready, else a comment.
 LOOK_THROUGH_TELESCOPE = """\
     if scene:get_var("comet_started") == "1" then
@@ -133,8 +140,7 @@ LOOK_THROUGH_TELESCOPE = """\
     if all_set(scene, {%s}) then
         scene:set_var("comet_started", "1")
         scene:set_var("telescope_fixed", "1")
-        scene:set_var("_full_screen_video_file_name", %s)
-        scene:set_var("_fullscreen_video_state", "start fade")
+        play_film(scene, %s)
     else
         scene:set_var("_show_comment", "jx_dome/telescope")
     end
@@ -236,6 +242,12 @@ SCENES = {
 }
 
 
+def chapter_played(chapter):
+    """The line of a place's update that tells the menu which chapter to
+    continue."""
+    return sets(("chapter_played", chapter))
+
+
 def of(scene):
     return SCENES.get(scene, SceneScript())
 
@@ -252,6 +264,8 @@ TEXTS = {
     "gameplay/comments/scenes/jx_porch/bell/c1": "The bell rings out over the water.",
     "gameplay/comments/scenes/jx_porch/bell/c2": "Nobody comes; only Orrin turns his head.",
     "gameplay/comments/scenes/jx_dome/telescope": "Odile's comet-finder, waiting for the sky.",
+    "gameplay/comments/scenes/jx_dome/telescope_ready": "The telescope is whole and its lenses line up: "
+                                                        "look through it.",
 }
 
 # The level's shared helpers, appended to its script.
@@ -360,6 +374,16 @@ function answer_animated_use(scene)
     end
 end
 
+-- A film over the whole screen, faded in, with the HUD out of its way
+-- until the place's update sees it stopped.
+function play_film(scene, file_name)
+    scene:set_var("_full_screen_video_file_name", file_name)
+    scene:set_var("_full_screen_video_size", "%d")
+    scene:set_var("_full_screen_video_position", "0")
+    scene:set_var("_hide_ui", "1")
+    scene:set_var("_fullscreen_video_state", "start fade")
+end
+
 -- The chapter's end, asked for once.
 function end_chapter(scene, flag)
     if scene:get_var(flag) ~= "1" then
@@ -367,4 +391,4 @@ function end_chapter(scene, flag)
         scene:set_var("_game_is_over", "1")
     end
 end
-""" % STAR_COUNT
+""" % (STAR_COUNT, FILM_SCREEN_HEIGHT)
