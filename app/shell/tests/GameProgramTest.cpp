@@ -1075,6 +1075,9 @@ public:
             profile->totalScore = 4321;
             profile->currentChapter = QuestEngine::ProfileHOG::BonusChapter;
             profile->bonusChapter.location = levels->FindLevelByPlace("qk_pond");
+            // A chapter already played: the save keeps its own shared
+            // variables rather than taking the other chapter's.
+            profile->bonusChapter.variables->SetVar(TheGame::Profile::kCrossGameplayInitVariable, "1");
             profile->bonusChapter.variables->SetVar("chapter_played", "qk");
             profile->bonusChapter.variables->SetVar("bonus_begun", "1");
             profile->Save();
