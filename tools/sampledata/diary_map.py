@@ -241,7 +241,7 @@ def diary_scene():
                            "scroll_bar_v": "./scroll_bar", "content_window": "./content"}, bar, content)
     book = picture_layer("book", "diary/book", BOOK_AT, BOOK_SIZE, alpha="0")
     book.extend([pages, picture_layer("close_button", "diary/close_button", CLOSE_AT, CLOSE_SIZE, type="button")])
-    return xml_bytes(node("diary", None, node("layers", None, book), node("animations", None, *fades()[:2]),
+    return xml_bytes(node("diary", None, node("layers", None, book), node("animations", None, *fades()),
                           node("maps"),
                           node("scripts", None, node("diary", {"file_name": paths.relative(DIARY_SCENE,
                                                                                           DIARY_SCRIPT)}))))

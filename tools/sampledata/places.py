@@ -1170,7 +1170,7 @@ def place_script(place):
     # gifts wait for the next place, as its reward does.
     gifts = "" if place.hidden_objects else "    pass_on_gifts(scene)\n"
     text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n" + gifts +
-             "    answer_animated_use(scene)\n" + walkthrough.chapter_played(place.chapter) +
+             "    answer_animated_use(scene)\n" + walkthrough.place_lines(place) +
              "    count_unskipped(scene, {%s})\n%s%send\n" % (puzzles, looks.update_lines(place.name), script.update))
     return (text + script.functions).encode()
 

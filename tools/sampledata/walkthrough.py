@@ -76,8 +76,12 @@ PORCH_UPDATE = """\
     elseif scene:get_var("orrin_greeting_started") ~= "1"
         and scene:get_var("_fullscreen_video_state") == "stopped" then
         scene:set_var("orrin_greeting_started", "1")
-        scene:set_var("_hide_ui", "")
         scene:set_var("_start_dialog_modal", "orrin_greeting")
+    elseif scene:get_var("_hide_ui") == "1" and scene:get_var("orrin_greeting_started") == "1"
+        and scene:get_var("_start_dialog_modal") == "" then
+        -- The HUD, kept out of the way since the film, comes back once
+        -- Orrin has done greeting.
+        scene:set_var("_hide_ui", "")
     end
 """ % lua_string(INTRO_VIDEO)
 
@@ -179,7 +183,7 @@ SCENES = {
                                                                                       BELL_GROUP)
                            + sets(("_show_random_comment", "jx_porch/bell")))
         + star(1)
-        + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("_diary_record_count", "1")))
+        + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter")) + "    note_diary_page(scene, 1)\n")
         + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1"), ANIMATED_USE_DONE))),
     "jx_porch_sub_mailbox": SceneScript(solved=gives("letter")),
     "jx_porch_sub_door": SceneScript(solved=sets(("door_open", "1")) + achievement("01", "moon_dial")),
@@ -242,10 +246,18 @@ SCENES = {
 }
 
 
-def chapter_played(chapter):
-    """The line of a place's update that tells the menu which chapter to
-    continue."""
-    return sets(("chapter_played", chapter))
+# The diary's page each place of the main chapter adds when the player
+# first comes in (the porch's comes with Orrin's letter).
+DIARY_PAGE_OF_PLACE = {"jx_parlour": 2, "jx_loft": 3, "jx_dome": 4}
+
+
+def place_lines(place):
+    """The lines of a place's update that tell the menu which chapter to
+    continue and add the place's page to the diary."""
+    lines = sets(("chapter_played", place.chapter))
+    if place.name in DIARY_PAGE_OF_PLACE:
+        lines += "    note_diary_page(scene, %d)\n" % DIARY_PAGE_OF_PLACE[place.name]
+    return lines
 
 
 def of(scene):
@@ -382,6 +394,13 @@ function play_film(scene, file_name)
     scene:set_var("_full_screen_video_position", "0")
     scene:set_var("_hide_ui", "1")
     scene:set_var("_fullscreen_video_state", "start fade")
+end
+
+-- The diary holds its pages up to the last one the player has reached.
+function note_diary_page(scene, n)
+    if (tonumber((scene:get_var("_diary_record_count"))) or 0) < n then
+        scene:set_var("_diary_record_count", tostring(n))
+    end
 end
 
 -- The chapter's end, asked for once.

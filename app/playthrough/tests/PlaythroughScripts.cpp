@@ -637,7 +637,9 @@ Script MainChapterRun(bool parlourByMahjong) {
     Script script = {PlayLogos(), StartChapter("button_continue", "jx_porch"), ExpectCloseUp("jx_porch", "jx_porch_sub_door"),
                      ExpectInBar("oil_can"), ExpectInBar("letter", false)};
     for (const Script& part : {PorchEnd(false), Parlour(parlourByMahjong), Loft(),
-                               Script{TravelTo("jx_dome", false), ExpectCameraPanning(false), LeaveToMenu(false), QuitProgram()}})
+                               // Each place of the chapter has added its page to the diary.
+                               Script{TravelTo("jx_dome", false), ExpectCameraPanning(false),
+                                      ExpectVariable("_diary_record_count", "4"), LeaveToMenu(false), QuitProgram()}})
         script = Append(script, part);
     return script;
 }
