@@ -356,6 +356,14 @@ protected:
         Click(at.x - 128.0f, at.y - 32.0f);
         return true;
     }
+    // A visitor "Tester" made, and made the current one; null when the
+    // profiles are not the game's own.
+    TheGame::Profile* CurrentTester() {
+        GameFramework::ProfileManagerBase& profiles = *GetTheGame()->GetProfileManager();
+        auto* profile = dynamic_cast<TheGame::Profile*>(profiles.CreateProfile(L"Tester"));
+        if (profile) profiles.currentProfile = profile;
+        return profile;
+    }
     // The logos clicked away and a few frames of the menu; false without
     // the logos handler.
     bool PassTheLogos() {
@@ -933,12 +941,9 @@ public:
         : ScriptedLoader({"kestrix_app"}, KestrixApp::MakeGameParts(), std::move(services)), toParlour_(toParlour) {}
 
     bool Play() override {
-        TheGame::Game& game = *GetTheGame();
-        GameFramework::ProfileManagerBase& profiles = *game.GetProfileManager();
-        auto* profile = dynamic_cast<TheGame::Profile*>(profiles.CreateProfile(L"Tester"));
-        const auto* levels = dynamic_cast<const TheGame::LevelManager*>(game.GetLevelManager());
+        TheGame::Profile* profile = CurrentTester();
+        const auto* levels = dynamic_cast<const TheGame::LevelManager*>(GetTheGame()->GetLevelManager());
         if (!profile || !levels) return false;
-        profiles.currentProfile = profile;
         if (!PassTheLogos()) return false;
         if (toParlour_) {
             const GameFramework::LevelLocation parlour = levels->FindLevelByPlace("jx_parlour");
@@ -1062,12 +1067,9 @@ public:
           leftAtThePond_(leftAtThePond) {}
 
     bool Play() override {
-        TheGame::Game& game = *GetTheGame();
-        GameFramework::ProfileManagerBase& profiles = *game.GetProfileManager();
-        auto* profile = dynamic_cast<TheGame::Profile*>(profiles.CreateProfile(L"Tester"));
-        const auto* levels = dynamic_cast<const TheGame::LevelManager*>(game.GetLevelManager());
+        TheGame::Profile* profile = CurrentTester();
+        const auto* levels = dynamic_cast<const TheGame::LevelManager*>(GetTheGame()->GetLevelManager());
         if (!profile || !levels) return false;
-        profiles.currentProfile = profile;
         if (leftAtThePond_) {
             // What the finished main chapter and the pond's script left.
             profile->mainChapter.completed = true;
@@ -1093,7 +1095,7 @@ public:
             // Back to the menu, and a new game.
             Write("_engine_is_main_menu", "1");
             Write("_engine_destroy_game_logic", "1");
-            for (int frame = 0; frame < 100 && !game.GetMainMenu()->GetScene(); ++frame) Frames(1);
+            for (int frame = 0; frame < 100 && !GetTheGame()->GetMainMenu()->GetScene(); ++frame) Frames(1);
             if (StartNewGame())
                 if (const TheGame::GameLogic* place = WaitForLevel()) newGameAt = place->GetPlaceName();
             newGameScore = profile->totalScore;
