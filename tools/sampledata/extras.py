@@ -53,8 +53,6 @@ TEXTS.update({"main_menu/bonus_content/" + key: text for key, text in {
     "no_wallpaper": "This system cannot set a desktop wallpaper.",
     "no_screensaver": "This system cannot install a screen saver."}.items()})
 
-# (title, pages of (screenshots, lines)). "stair.jpg" is listed but never
-# written: its icon stays hidden.
 # Lines on one guide page at most: a place with more takes more pages.
 GUIDE_PAGE_LINES = 7
 

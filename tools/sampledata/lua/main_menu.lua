@@ -90,8 +90,9 @@ end
 -- CONTINUE leads back to the chapter played last while it is unfinished;
 -- BONUS opens once the main chapter was finished.
 function can_continue(scene)
-    local chapter = scene:get_var("chapter_played")
-    return (chapter == "jx" or chapter == "qk") and scene:get_var("_is_game_completed_" .. chapter) ~= "1"
+    local completed = {jx = "_is_game_completed_jx", qk = "_is_game_completed_qk"}
+    local chapter = completed[scene:get_var("chapter_played")]
+    return chapter ~= nil and scene:get_var(chapter) ~= "1"
 end
 
 function can_play_bonus(scene)
