@@ -21,8 +21,8 @@ LAYER_WORDS = {"orrin": "Orrin", "bell": "the bell", "hinge": "the door's hinge"
 ENDINGS = {"see_the_comet": "Look through the telescope to see the comet.",
            "see_the_bloom": "Watch the night flower bloom."}
 # The words of the sentences beside the game's names.
-SENTENCE_WORDS = set("""talk to take the use on solve puzzle of find every object in star look through see
-watch night flower bloom solved go for with up down a and it its at first second end game's chapter comet""".split())
+SENTENCE_WORDS = set("""talk to take the use on solve solved puzzle of find every object in star look through
+see watch go""".split())
 
 # Each chapter's guide chapter title.
 CHAPTER_TITLES = {"jx": "The House", "qk": "The Glasshouse"}
@@ -65,10 +65,7 @@ def quest_line(scene, quest):
     return None
 
 
-def passage_line(chapter, source, target):
-    for passage in game.PLACE_PASSAGES[chapter]:
-        if passage.source == source and passage.target == target:
-            return "Go to %s." % place_title(target)
+def passage_line(target):
     return "Go to %s." % place_title(target)
 
 
@@ -80,7 +77,7 @@ def chapter_pages(chapter):
         place = game.place_of(scene).name
         if not pages or pages[-1][0] != place:
             if pages:
-                pages[-1][1].append(passage_line(chapter, pages[-1][0], place))
+                pages[-1][1].append(passage_line(place))
             pages.append((place, []))
         line = quest_line(scene, quest)
         if line and line not in pages[-1][1]:
