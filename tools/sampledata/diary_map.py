@@ -16,6 +16,7 @@ import models
 import numpy as np
 import paths
 import places
+import story
 from draw import canvas, emoji, label, paint, png_bytes
 from PIL import Image, ImageDraw
 from places import picture_entry
@@ -143,16 +144,9 @@ def draw_slot(place_name):
     return picture
 
 
-# The diary's pages: what the visitor noted, night by night.
-DIARY_PAGES = [
-    ("The porch", ["Orrin met me at the door.", "The old automaton keeps it", "shut until someone winds it.",
-                   "A letter waits in the", "mailbox, latched tight."]),
-    ("The parlour", ["Clutter everywhere: the", "professor never threw", "anything away. The lens", "must be here somewhere."]),
-    ("The loft", ["Star charts, torn and", "pinned in the wrong order.", "The fuse box hums.",
-                  "The cabinet has two locks."]),
-    ("The dome", ["Tonight the comet rises.", "Open the dome, fit the", "lens and the eyepiece,",
-                  "and look where the", "chart points."]),
-]
+# The diary's pages: what the visitor did, place by place, as the
+# walk-through has it.
+DIARY_PAGES = story.diary_pages()
 
 
 def draw_mark(name):
@@ -198,7 +192,8 @@ def draw_page(n):
     ink = (60, 40, 25, 255)
     label(page, title, (width // 2, 50), 40, ink)
     for i, line in enumerate(lines):
-        label(page, line, (width // 2, 126 + 36 * i), 24, ink)
+        # A long line in a smaller hand, so it keeps to the page.
+        label(page, line, (width // 2, 126 + 36 * i), 24 if len(line) <= 32 else 18, ink)
     label(page, str(n), (width // 2, height - 40), 28, (130, 110, 80, 255))
     return page
 
@@ -246,7 +241,7 @@ def diary_scene():
                            "scroll_bar_v": "./scroll_bar", "content_window": "./content"}, bar, content)
     book = picture_layer("book", "diary/book", BOOK_AT, BOOK_SIZE, alpha="0")
     book.extend([pages, picture_layer("close_button", "diary/close_button", CLOSE_AT, CLOSE_SIZE, type="button")])
-    return xml_bytes(node("diary", None, node("layers", None, book), node("animations", None, *fades()[:2]),
+    return xml_bytes(node("diary", None, node("layers", None, book), node("animations", None, *fades()),
                           node("maps"),
                           node("scripts", None, node("diary", {"file_name": paths.relative(DIARY_SCENE,
                                                                                           DIARY_SCRIPT)}))))

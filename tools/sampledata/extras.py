@@ -11,8 +11,12 @@ import io
 import os
 
 import audio
+import game
 import options
 import paths
+import places
+import story
+from PIL import Image
 from draw import from_pixels, jpeg_bytes, label, stars, vertical_gradient
 from scenes.writer import node, numbers, xml_bytes
 
@@ -49,22 +53,35 @@ TEXTS.update({"main_menu/bonus_content/" + key: text for key, text in {
     "no_wallpaper": "This system cannot set a desktop wallpaper.",
     "no_screensaver": "This system cannot install a screen saver."}.items()})
 
-# (title, pages of (screenshots, lines)). "stair.jpg" is listed but never
-# written: its icon stays hidden.
-GUIDE_CHAPTERS = [
-    ("The Automaton's Door", [
-        (["door.jpg", "study.jpg"], ["Wind the automaton with the brass key.",
-                                      "The key lies under the doormat."]),
-        ([], ["The automaton asks for the password written on the sundial."]),
-    ]),
-    ("The Dome", [
-        (["stair.jpg", "dome.jpg"], ["Climb the spiral stair to the dome.",
-                                      "Fit the lens into the telescope."]),
-        (["dome.jpg"], ["Open the dome before the comet rises."]),
-    ]),
-]
-MISSING_SCREENSHOT = "stair.jpg"
-SCREENSHOT_COLOURS = {"door.jpg": (90, 70, 50), "study.jpg": (60, 80, 110), "dome.jpg": (30, 40, 90)}
+# Lines on one guide page at most: a place with more takes more pages.
+GUIDE_PAGE_LINES = 7
+
+
+def guide_chapters():
+    """(title, [(screenshots, lines)]) per chapter: the walk-through place
+    by place, each page with its place's picture."""
+    out = []
+    for title, places in story.guide_chapters():
+        pages = []
+        for place, lines in places:
+            for at in range(0, len(lines), GUIDE_PAGE_LINES):
+                pages.append(([screenshot_name(place)], lines[at:at + GUIDE_PAGE_LINES]))
+        out.append((title, pages))
+    # A page may list a picture the guide does not ship: its icon stays hidden.
+    out[-1][1][-1][0].append(MISSING_SCREENSHOT)
+    return out
+
+
+def screenshot_name(place):
+    return place.split("_", 1)[1] + ".jpg"
+
+
+MISSING_SCREENSHOT = "bloom.jpg"
+
+
+def screenshot(place):
+    """The place's own picture, as the player sees it, at the guide's size."""
+    return places.room_picture(place).resize(SCREENSHOT_SIZE, Image.LANCZOS)
 
 
 def track_file(n):
@@ -97,7 +114,7 @@ def bmp_bytes(image):
 def guide_xml():
     """The wide guide: guide > chapter (h2, page (img src, ul > li))."""
     lines = ['<?xml version="1.0" encoding="UTF-16"?>', "<book>", "<guide>"]
-    for title, pages in GUIDE_CHAPTERS:
+    for title, pages in guide_chapters():
         lines.append("<chapter><h2>%s</h2>" % title.replace("'", "&apos;"))
         for screenshots, texts in pages:
             lines.append("<page>")
@@ -180,7 +197,7 @@ def strategy_window():
                                        "position": numbers(380, 500 - 70 * i), "size": numbers(260, 56)},
                      node("text", {"type": "text_label", "font": "button", "text_color": options.INK,
                                    "alignment_h": "center", "alignment_v": "center", "size": numbers(260, 56)}))
-                for i in range(len(GUIDE_CHAPTERS))]
+                for i in range(len(story.CHAPTER_TITLES))]
     icons = [node("icon_%d" % i, {"position": numbers(120 + 200 * i, 420), "size": numbers(202, 146)})
              for i in range(2)]
     text = {"type": "text_label", "font": "button", "text_color": options.INK}
@@ -222,10 +239,8 @@ def build_extras():
         ogg = audio.ogg_bytes(track_music(n))
         files[track_file(n)] = ogg
         files[paths.data_path(MUSIC, "track_%d.ogg" % n)] = ogg
-    for name, colour in SCREENSHOT_COLOURS.items():
-        dark = tuple(c // 3 for c in colour)
-        files[paths.data_path(SCREENS, name)] = jpeg_bytes(
-            picture(SCREENSHOT_SIZE, colour, dark, name[:-4].upper()), quality=50)
+    for place in game.places():
+        files[paths.data_path(SCREENS, screenshot_name(place.name))] = jpeg_bytes(screenshot(place.name), quality=60)
     files[GUIDE] = guide_xml()
     return files, []
 

@@ -131,8 +131,9 @@ PLACES = [
 
 # Scene variables both chapters share: each save copies them from the chapter
 # being played to the other, so the bonus chapter knows what the main one did
-# and the menu knows whether the bonus chapter was ever begun.
-CROSS_GAMEPLAY_VARIABLES = ("stars_found", "telescope_fixed", "bonus_begun")
+# and the menu knows whether the bonus chapter was ever begun and which
+# chapter was played last ("chapter_played", written by every place).
+CROSS_GAMEPLAY_VARIABLES = ("stars_found", "telescope_fixed", "bonus_begun", "chapter_played")
 
 # Per chapter: where a new game starts, and the scene the cheat keys jump to.
 START_PLACE = {"jx": "jx_porch", "qk": "qk_glasshouse"}

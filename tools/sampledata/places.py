@@ -675,6 +675,20 @@ def draw_background(place_name):
 _BACKGROUNDS = {}
 
 
+def room_picture(place_name):
+    """The place as the player sees it on the screen's 1024 x 768: its
+    painting with its things where they stand (the guide's pictures, the
+    films)."""
+    background = draw_background(place_name)
+    width, height = background.size
+    room = background.crop((0, height - SCREEN[1], width, height)).convert("RGBA")
+    for prop in place_props(game.place_of(place_name)):
+        (x, y), (w, h) = prop.position, prop.size
+        # GUI space counts y up from the bottom.
+        room.alpha_composite(draw_prop(prop.name, (w, h)).convert("RGBA"), (x, SCREEN[1] - y - h))
+    return room.convert("RGB")
+
+
 def _painted(place_name):
     pixels = PAINTERS[place_name]()
     paint.vignette(pixels)
@@ -1302,7 +1316,7 @@ def place_script(place):
     # gifts wait for the next place, as its reward does.
     gifts = "" if place.hidden_objects else "    pass_on_gifts(scene)\n"
     text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n" + gifts +
-             "    answer_animated_use(scene)\n"
+             "    answer_animated_use(scene)\n" + walkthrough.place_lines(place) +
              "    count_unskipped(scene, {%s})\n%s%send\n" % (puzzles, looks.update_lines(place.name), script.update))
     return (text + script.functions).encode()
 

@@ -273,6 +273,8 @@ MENU_BUTTONS = [("button_new_game", "NEW GAME", (384, 380)), ("button_more_games
                 ("button_continue", "CONTINUE", (736, 460)), ("button_bonus", "BONUS", (384, 460)),
                 ("button_trailer", "TRAILER", (736, 380)), ("button_options", "OPTIONS", (736, 300)), ("button_extras", "EXTRAS", (736, 220)),
                 ("button_guide", "GUIDE", (736, 140))]
+# The buttons the menu's script switches on and off ("<name>_on", "_off").
+SWITCHED_BUTTONS = {"button_continue": "menu_continue", "button_bonus": "menu_bonus"}
 PROFILE_PLATE_SIZE = (256, 64)
 PROFILE_PLATE_POSITION = (32, 640)
 SCORE_TEXT_ID = "gameplay/ui/scores_text_main_menu"
@@ -402,6 +404,10 @@ def main_menu_scene():
     buttons = [node(layer, {"shader": MENU_RESOURCE_GROUP + "/" + layer, "type": "button",
                             "position": numbers(*position), "size": numbers(*MENU_BUTTON_CELL)})
                for layer, _, position in MENU_BUTTONS]
+    # CONTINUE and BONUS are lit only while they lead somewhere.
+    for button in buttons:
+        if button.tag in SWITCHED_BUTTONS:
+            button.set("maps", SWITCHED_BUTTONS[button.tag] + "_map")
     score = node("scores_text", {"type": "text_label", "font": "sans16", "alignment_h": "center",
                                  "alignment_v": "center", "text_color": "1 0.86 0.55 1", "text": SCORE_TEXT_ID,
                                  "position": "16 6", "size": "224 26"})
@@ -430,7 +436,8 @@ def main_menu_scene():
                       node("title_appear", None, node("fade", {"time": "1", "alpha": "0 1"})))
     maps = node("maps", {"include": "options_window;profile_windows"},
                 node("title_map", None, node("appear", {"event": "menu_appear", "animation": "title_appear"})),
-                *options.window_maps(["window_extras", "more_games_notice"]), options.blocking_map("menu_controls"))
+                *options.window_maps(["window_extras", "more_games_notice"]), options.blocking_map("menu_controls"),
+                *(options.blocking_map(name) for name in SWITCHED_BUTTONS.values()))
     script = node("main_menu", {"file_name": paths.relative(paths.MAIN_MENU_SCENE, paths.MAIN_MENU_SCRIPT)},
                   *window_scripts(paths.MAIN_MENU_SCENE, ("windows.lua", "options.lua", "profiles.lua", "extras.lua")))
     return xml_bytes(node("main_menu", {"include": paths.relative(paths.MAIN_MENU_SCENE, paths.WINDOWS_LIBRARY)},

@@ -33,12 +33,8 @@ TEXT_FILES = [
         "menu/options": "Options",
         "menu/quit": "Leave the island",
         "hint/telescope": "The telescope needs its lens before the comet rises.",
-        "hint/automaton": "The brass automaton keeps the door. Wind it up.",
     }),
     ("places.xml", {
-        "places/door": "The Automaton's Door",
-        "places/study": "The Astronomer's Study",
-        "places/stair": "The Spiral Stair",
         "places/dome": "The Dome",
         "places/glasshouse": "The Glasshouse",
         "places/night_flower": "The Night Flower",

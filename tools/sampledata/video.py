@@ -9,9 +9,10 @@ import subprocess
 import tempfile
 
 import numpy as np
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 
 import paths
+import places
 from draw import from_pixels, label, stars, vertical_gradient
 from formats.binary import Writer, tagged_file
 
@@ -44,37 +45,88 @@ def comet_frame(index, count, size):
     return picture
 
 
+def room_frame(place, zoom, towards, size):
+    """The place's own picture, drawn in a little closer towards a point
+    (1024 x 768 screen pixels, y down) as `zoom` grows from 1."""
+    room = places.room_picture(place)
+    width, height = room.size
+    w, h = width / zoom, height / zoom
+    x = min(max(towards[0] - w / 2, 0), width - w)
+    y = min(max(towards[1] - h / 2, 0), height - h)
+    return room.resize(size, Image.LANCZOS, box=(x, y, x + w, y + h)).convert("RGBA")
+
+
+# Where Orrin stands on the porch and the telescope in the dome, on the
+# screen (y down).
+ORRIN_AT = (644, 504)
+TELESCOPE_AT = (512, 352)
+
+
 def intro_frame(index, count, size):
-    """The house at dusk; the automaton's lit eye blinks at the door."""
+    """The porch at dusk as the visitor arrives: the view draws in on Orrin
+    at the door, whose eye lights and blinks."""
+    t = index / max(1, count - 1)
+    picture = room_frame("jx_porch", 1.0 + 0.5 * t, ORRIN_AT, size)
     width, height = size
-    picture = from_pixels(vertical_gradient(width, height, (40, 30, 70), (120, 70, 60)))
-    stars(picture, (0, 0, width, height // 2), 40, 1)
-    d = ImageDraw.Draw(picture)
-    d.rectangle((width // 3, height // 3, 2 * width // 3, height - 1), fill=(70, 50, 40, 255))
-    d.rectangle((width // 2 - 30, height // 2, width // 2 + 30, height - 1), fill=(40, 28, 22, 255))
-    lit = (index // 4) % 2 == 0
-    d.ellipse((width // 2 + 50, height // 2 + 20, width // 2 + 66, height // 2 + 36),
-              fill=(255, 210, 80, 255) if lit else (90, 70, 40, 255))
-    label(picture, "THE STARGAZER'S HOUSE", (width // 2, height // 6), 24, (240, 230, 210, 255))
+    # Orrin's eye, where he stands in the drawn-in view.
+    zoom = 1.0 + 0.5 * t
+    w, h = 1024 / zoom, 768 / zoom
+    left = min(max(ORRIN_AT[0] - w / 2, 0), 1024 - w)
+    top = min(max(ORRIN_AT[1] - h / 2, 0), 768 - h)
+    ex = (ORRIN_AT[0] + 14 - left) * width / w
+    ey = (ORRIN_AT[1] - 22 - top) * height / h
+    lit = (index // 4) % 3 != 2
+    r = 3 + 2 * t
+    ImageDraw.Draw(picture).ellipse((ex - r, ey - r, ex + r, ey + r),
+                                    fill=(255, 210, 80, 255) if lit else (90, 70, 40, 255))
     return picture
 
 
-def sky_comet_frame(index, count, size):
-    """The comet over the open dome, told by its label."""
-    picture = comet_frame(index, count, size)
+def eyepiece_frame(index, count, size):
+    """The sky through the telescope's eyepiece: the comet crossing the
+    stars in a round view."""
     width, height = size
-    label(picture, "THE COMET", (width // 2, height // 6), 24, (240, 230, 210, 255))
+    sky = from_pixels(vertical_gradient(width, height, (8, 10, 30), (30, 24, 60)))
+    stars(sky, (0, 0, width, height), 150, 2)
+    t = index / max(1, count - 1)
+    d = ImageDraw.Draw(sky)
+    x, y = int(-60 + (width + 120) * t), int(height * 0.3 + height * 0.3 * t)
+    for k in range(24):
+        r = 3 + k // 3
+        fade = k / 24
+        d.ellipse((x - 6 * (24 - k) - r, y - 2 * (24 - k) - r, x - 6 * (24 - k) + r, y - 2 * (24 - k) + r),
+                  fill=(int(80 + 170 * fade), int(80 + 170 * fade), 255, 255))
+    view = Image.new("L", size, 0)
+    radius = height * 0.46
+    ImageDraw.Draw(view).ellipse((width / 2 - radius, height / 2 - radius, width / 2 + radius, height / 2 + radius),
+                                 fill=255)
+    picture = Image.new("RGBA", size, (0, 0, 0, 255))
+    picture.paste(sky, (0, 0), view)
+    ImageDraw.Draw(picture).ellipse((width / 2 - radius, height / 2 - radius, width / 2 + radius,
+                                     height / 2 + radius), outline=(181, 142, 72, 255), width=6)
     return picture
 
+
+def telescope_frame(index, count, size):
+    """The dome drawn in on its telescope, then the comet through it."""
+    lead = count // 4
+    if index < lead:
+        return room_frame("jx_dome", 1.0 + 2.0 * index / max(1, lead), TELESCOPE_AT, size)
+    return eyepiece_frame(index - lead, count - lead, size)
+
+
+# The films are shown over the whole 4:3 screen.
+FILM_SIZE = (512, 384)
 
 VIDEOS = [
     Video(paths.big_logo(2) + ".ogv", (640, 480), 3.0, 15, comet_frame),
     # The level's full-screen videos: the porch's intro and the comet that
     # ends the main chapter.
-    Video(paths.data_path(paths.place_folder("jx_porch"), "intro.ogv"), (512, 256), 4.0, 15, intro_frame),
+    # Both over the whole 4:3 screen.
+    Video(paths.data_path(paths.place_folder("jx_porch"), "intro.ogv"), FILM_SIZE, 4.0, 15, intro_frame),
     # The menu's trailer: the same intro over the whole 4:3 picture.
-    Video(paths.MENU_TRAILER, (512, 384), 4.0, 15, intro_frame),
-    Video(paths.data_path(paths.place_folder("jx_dome"), "comet.ogv"), (512, 256), 4.0, 15, sky_comet_frame),
+    Video(paths.MENU_TRAILER, FILM_SIZE, 4.0, 15, intro_frame),
+    Video(paths.data_path(paths.place_folder("jx_dome"), "comet.ogv"), FILM_SIZE, 4.0, 15, telescope_frame),
 ]
 
 

@@ -19,6 +19,8 @@ BELL_GROUP = 2
 INTRO_VIDEO = paths.data_path(paths.place_folder("jx_porch"), "intro.ogv")
 COMET_VIDEO = paths.data_path(paths.place_folder("jx_dome"), "comet.ogv")
 STAR_COUNT = 5
+# The films cover the screen from its top to its bottom.
+FILM_SCREEN_HEIGHT = 768
 
 
 def lua_string(text):
@@ -76,12 +78,16 @@ def star(n):
 PORCH_UPDATE = """\
     if scene:get_var("porch_intro_seen") ~= "1" then
         scene:set_var("porch_intro_seen", "1")
-        scene:set_var("_full_screen_video_file_name", %s)
-        scene:set_var("_fullscreen_video_state", "start fade")
+        play_film(scene, %s)
     elseif scene:get_var("orrin_greeting_started") ~= "1"
         and scene:get_var("_fullscreen_video_state") == "stopped" then
         scene:set_var("orrin_greeting_started", "1")
         scene:set_var("_start_dialog_modal", "orrin_greeting")
+    elseif scene:get_var("_hide_ui") == "1" and scene:get_var("orrin_greeting_started") == "1"
+        and scene:get_var("_start_dialog_modal") == "" then
+        -- The HUD, kept out of the way since the film, comes back once
+        -- Orrin has done greeting.
+        scene:set_var("_hide_ui", "")
     end
 """ % lua_string(INTRO_VIDEO)
 
@@ -125,12 +131,17 @@ DOME_UPDATE = """\
         end_after_look(scene, "comet_seen", "comet_game_over")
     elseif scene:get_var("comet_started") == "1" then
         if scene:get_var("_fullscreen_video_state") == "stopped" then
+            scene:set_var("_hide_ui", "")
             scene:set_var("comet_seen", "1")
             request_achievement(scene, "06", "jx")
             award_plate(scene, "telescope_fixed", "telescope_fixed")
         end
+    elseif scene:get_var("telescope_ready_told") ~= "1" and all_set(scene, {%s}) then
+        -- The last part in place: the player is told where to look.
+        scene:set_var("telescope_ready_told", "1")
+        scene:set_var("_show_comment", "jx_dome/telescope_ready")
     end
-"""
+""" % ", ".join(lua_string(p) for p in TELESCOPE_PARTS)
 # A look through the telescope: the comet once it is ready, else a comment.
 LOOK_THROUGH_TELESCOPE = """\
     if scene:get_var("comet_started") == "1" then
@@ -139,8 +150,7 @@ LOOK_THROUGH_TELESCOPE = """\
     if all_set(scene, {%s}) then
         scene:set_var("comet_started", "1")
         scene:set_var("telescope_fixed", "1")
-        scene:set_var("_full_screen_video_file_name", %s)
-        scene:set_var("_fullscreen_video_state", "start fade")
+        play_film(scene, %s)
     else
         scene:set_var("_show_comment", "jx_dome/telescope")
     end
@@ -179,7 +189,7 @@ SCENES = {
                                                                                       BELL_GROUP)
                            + sets(("_show_random_comment", "jx_porch/bell")))
         + star(1)
-        + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("_diary_record_count", "1")))
+        + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter")) + "    note_diary_page(scene, 1)\n")
         + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1"), ANIMATED_USE_DONE))),
     "jx_porch_sub_mailbox": SceneScript(solved=gives("letter")),
     "jx_porch_sub_door": SceneScript(solved=sets(("door_open", "1"))),
@@ -242,6 +252,20 @@ SCENES = {
 }
 
 
+# The diary's page each place of the main chapter adds when the player
+# first comes in (the porch's comes with Orrin's letter).
+DIARY_PAGE_OF_PLACE = {"jx_parlour": 2, "jx_loft": 3, "jx_dome": 4}
+
+
+def place_lines(place):
+    """The lines of a place's update that tell the menu which chapter to
+    continue and add the place's page to the diary."""
+    lines = sets(("chapter_played", place.chapter))
+    if place.name in DIARY_PAGE_OF_PLACE:
+        lines += "    note_diary_page(scene, %d)\n" % DIARY_PAGE_OF_PLACE[place.name]
+    return lines
+
+
 def of(scene):
     return SCENES.get(scene, SceneScript())
 
@@ -259,6 +283,8 @@ TEXTS = {
     "gameplay/comments/scenes/jx_porch/bell/c2": "Nobody comes; only Orrin turns his head.",
     "gameplay/comments/scenes/jx_dome/telescope": "Odile's comet-finder, waiting for the sky.",
     "gameplay/comments/scenes/jx_loft/desk_frame": "An empty frame: the torn chart's pieces are laid in here.",
+    "gameplay/comments/scenes/jx_dome/telescope_ready": "The telescope is whole and its lenses line up: "
+                                                        "look through it.",
 }
 
 # The level's shared helpers, appended to its script.
@@ -367,6 +393,23 @@ function answer_animated_use(scene)
     end
 end
 
+-- A film over the whole screen, faded in, with the HUD out of its way
+-- until the place's update sees it stopped.
+function play_film(scene, file_name)
+    scene:set_var("_full_screen_video_file_name", file_name)
+    scene:set_var("_full_screen_video_size", "%d")
+    scene:set_var("_full_screen_video_position", "0")
+    scene:set_var("_hide_ui", "1")
+    scene:set_var("_fullscreen_video_state", "start fade")
+end
+
+-- The diary holds its pages up to the last one the player has reached.
+function note_diary_page(scene, n)
+    if (tonumber((scene:get_var("_diary_record_count"))) or 0) < n then
+        scene:set_var("_diary_record_count", tostring(n))
+    end
+end
+
 -- The chapter's end, asked for once.
 function end_chapter(scene, flag)
     if scene:get_var(flag) ~= "1" then
@@ -374,4 +417,4 @@ function end_chapter(scene, flag)
         scene:set_var("_game_is_over", "1")
     end
 end
-""" % STAR_COUNT
+""" % (STAR_COUNT, FILM_SCREEN_HEIGHT)

@@ -20,7 +20,9 @@ TEST(SampleExtras, TheGuideReadsWithOneScreenshotMissing) {
     SampleSceneWorld world{ModelTests::Device::Recording};
     const auto chapters = StrategyGuide::Read();
     ASSERT_EQ(chapters.size(), 2u);
-    EXPECT_EQ(chapters[0]->title, L"The Automaton's Door");
+    // One chapter per chapter of the game.
+    EXPECT_EQ(chapters[0]->title, L"The House");
+    EXPECT_EQ(chapters[1]->title, L"The Glasshouse");
     uint32_t expected = 0;
     int missing = 0;
     for (const auto& chapter : chapters) {
@@ -31,10 +33,10 @@ TEST(SampleExtras, TheGuideReadsWithOneScreenshotMissing) {
                 missing += StrategyGuide::ScreenshotPath(name).empty() ? 1 : 0;
         }
     }
-    EXPECT_EQ(expected, 4u);
+    EXPECT_EQ(expected, 11u);
     EXPECT_EQ(missing, 1);
-    EXPECT_EQ(StrategyGuide::ScreenshotPath("stair.jpg"), "");
-    EXPECT_EQ(StrategyGuide::ScreenshotPath("door.jpg"), "extras\\strategy_guide\\screens\\door.jpg");
+    EXPECT_EQ(StrategyGuide::ScreenshotPath("bloom.jpg"), "");
+    EXPECT_EQ(StrategyGuide::ScreenshotPath("porch.jpg"), "extras\\strategy_guide\\screens\\porch.jpg");
 }
 
 TEST(SampleExtras, TheTracksHaveTheirTitlesAndTheBoardsTheirLayouts) {

@@ -16,6 +16,8 @@
 #include "game/shell/Game.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/Profile.h"
+#include "game/shell/VideoManager.h"
+#include "gametools/VideoPlayer.h"
 #include "platform/system/System.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
@@ -393,6 +395,8 @@ const std::vector<std::string>& GameSheet() {
         "rules-ring_drawer", "rules-weather_seal", "rules-beetle_maze",
         // What the walk-through's actions change, and what each chapter's end shows.
         "look-door-open", "look-loft-lit", "look-lens-on-the-tube", "look-pond-ready", "ending-comet",
+        // The films, over the whole screen.
+        "film-intro", "film-comet",
         "ending-night-flower",
         "final-credits-jx-1-entering", "final-credits-jx-2-midway", "final-credits-jx-3-end",
         "final-credits-qk-1-entering", "final-credits-qk-2-midway", "final-credits-qk-3-end"};
@@ -610,13 +614,47 @@ Script Puzzle(const std::string& opener, const std::string& closeUp, const std::
     return {OpenCloseUp(opener, closeUp), SolvePuzzle(name)};
 }
 
+// A film of the place over the whole screen once it has faded in, with
+// nothing of the HUD in front of it; `click` names the layer that starts
+// it, if any.
+Step FilmCoversTheScreen(const std::string& click, const std::string& photograph) {
+    return Check("the film " + photograph + " covers the whole screen", [click, photograph](Player& player) {
+        TheGame::GameLogic* logic = player.Logic();
+        SceneTools::ScenePlayer* scene = player.CurrentScene();
+        if (!logic || !scene) return std::string("no level running");
+        if (!click.empty()) {
+            SceneTools::SceneLayer* layer = scene->GetLayer(click);
+            if (!layer || !layer->GetWindow()) return "no layer " + click;
+            player.Click(Player::Centre(*layer->GetWindow()));
+        }
+        TheGame::VideoManager& videos = player.Probe(*logic).Videos();
+        auto shown = [&] {
+            TheGame::UI* hud = player.Hud();
+            const bool hudResting = !hud || hud->GetSlide() <= 0.0f || hud->GetSlide() >= 1.0f;
+            return player.Var("_fullscreen_video_state") == "playing" && videos.CoversScreen() && hudResting;
+        };
+        constexpr int kFadeInFrames = 120;
+        if (!player.FramesUntil(shown, kFadeInFrames)) return std::string("no film faded in");
+        player.Photograph(photograph);
+        const Kestrix::GUIWindow* film = videos.GetPlayer() ? videos.GetPlayer()->GetWindow() : nullptr;
+        if (!film) return std::string("the film has no window");
+        const ScreenBox box = BoxOf(*film);
+        if (box.left > 0.5f || box.bottom > 0.5f || box.right < 1023.5f || box.top < 767.5f)
+            return "the film lies at (" + std::to_string(box.left) + ", " + std::to_string(box.bottom) + ")-(" +
+                   std::to_string(box.right) + ", " + std::to_string(box.top) + "), not over the whole screen";
+        std::vector<const Kestrix::GUIWindow*> exempt;
+        if (TheGame::GUIGameUI* ui = player.GetTheGame()->GetGUI()) exempt.push_back(ui->GetMountWindow(TheGame::MountCursor));
+        return CoverFaults(ScreenParts(), {OpenWindow{film, "the film"}}, exempt, GuiPointerAt);
+    });
+}
+
 Script FirstStart() {
     return {PlayLogos(), Welcome("Tester"), ChooseDifficulty("normal"), StartChapter("", "jx_porch")};
 }
 
 Script PorchOpening() {
     return Append(
-        {Settle(), ExpectVariable("orrin_greeting_started", "1"), PressHint(), TakeItem("oil_can", "oil_can"),
+        {FilmCoversTheScreen("", "film-intro"), Settle(), ExpectVariable("orrin_greeting_started", "1"), PressHint(), TakeItem("oil_can", "oil_can"),
          ClickLayer("bell"), ExpectHint("open_mailbox"), CollectStar(1)},
         Append(Puzzle("open_mailbox", "jx_porch_sub_mailbox", "mailbox_latch"),
                {ExpectLook("open_mailbox", "open_mailbox_open", ""), ExpectInBar("letter"), UseItem("letter", "orrin"), ExpectInBar("letter", false),
@@ -671,8 +709,10 @@ Script Dome() {
                              ExpectLook("eyepiece_slot", "eyepiece_slot_eyepiece", "look-eyepiece-on-the-tube"),
                              UseItem("star_chart", "chart_table"), ExpectLook("chart_table", "chart_table_chart")});
     script = Append(script, Puzzle("open_lenses", "jx_dome_sub_lenses", "lens_path"));
-    // The dome's star is taken before the look through the telescope ends the chapter.
-    script = Append(script, {CollectStar(4), ClickLayer("telescope"), WaitForVariable("comet_seen", "1"),
+    // The dome's star is taken before the look through the telescope ends
+    // the chapter; the player was told to look.
+    script = Append(script, {ExpectVariable("telescope_ready_told", "1"), CollectStar(4),
+                             FilmCoversTheScreen("telescope", "film-comet"), WaitForVariable("comet_seen", "1"),
                              ExpectAppearing("comet", true, "ending-comet"), FinishChapter("jx")});
     return script;
 }
@@ -713,7 +753,9 @@ Script MainChapterRun(bool parlourByMahjong) {
     Script script = {PlayLogos(), StartChapter("button_continue", "jx_porch"), ExpectCloseUp("jx_porch", "jx_porch_sub_door"),
                      ExpectInBar("oil_can"), ExpectInBar("letter", false)};
     for (const Script& part : {PorchEnd(false), Parlour(parlourByMahjong), Loft(),
-                               Script{TravelTo("jx_dome", false), ExpectCameraPanning(false), LeaveToMenu(false), QuitProgram()}})
+                               // Each place of the chapter has added its page to the diary.
+                               Script{TravelTo("jx_dome", false), ExpectCameraPanning(false),
+                                      ExpectVariable("_diary_record_count", "4"), LeaveToMenu(false), QuitProgram()}})
         script = Append(script, part);
     return script;
 }

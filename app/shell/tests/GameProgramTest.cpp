@@ -372,6 +372,14 @@ protected:
         Click(at.x - 128.0f, at.y - 32.0f);
         return true;
     }
+    // A visitor "Tester" made, and made the current one; null when the
+    // profiles are not the game's own.
+    TheGame::Profile* CurrentTester() {
+        GameFramework::ProfileManagerBase& profiles = *GetTheGame()->GetProfileManager();
+        auto* profile = dynamic_cast<TheGame::Profile*>(profiles.CreateProfile(L"Tester"));
+        if (profile) profiles.currentProfile = profile;
+        return profile;
+    }
     // The logos clicked away and a few frames of the menu; false without
     // the logos handler.
     bool PassTheLogos() {
@@ -951,12 +959,9 @@ public:
           toParlour_(toParlour) {}
 
     bool Play() override {
-        TheGame::Game& game = *GetTheGame();
-        GameFramework::ProfileManagerBase& profiles = *game.GetProfileManager();
-        auto* profile = dynamic_cast<TheGame::Profile*>(profiles.CreateProfile(L"Tester"));
-        const auto* levels = dynamic_cast<const TheGame::LevelManager*>(game.GetLevelManager());
+        TheGame::Profile* profile = CurrentTester();
+        const auto* levels = dynamic_cast<const TheGame::LevelManager*>(GetTheGame()->GetLevelManager());
         if (!profile || !levels) return false;
-        profiles.currentProfile = profile;
         if (!PassTheLogos()) return false;
         if (toParlour_) {
             const GameFramework::LevelLocation parlour = levels->FindLevelByPlace("jx_parlour");
@@ -1109,6 +1114,112 @@ TEST_F(ProgramTest, SavesThatFailAtExitAreToldBeforeTheWindowCloses) {
     const size_t logged = log.find("Your progress cannot be saved (Failed to write ");
     ASSERT_NE(logged, std::string::npos);
     EXPECT_NE(log.find(Kestrix::ToUtf8(reason), logged), std::string::npos);
+}
+
+// The menu's CONTINUE and BONUS as a visitor finds them: off for a new one;
+// for one who finished the main chapter and left the bonus chapter at the
+// pond, both lit, CONTINUE going back to the pond, and a new game after
+// that starting the score afresh.
+class ChapterButtonsLoader : public ScriptedLoader {
+public:
+    ChapterButtonsLoader(bool leftAtThePond, GameFramework::LoaderServices services)
+        : ScriptedLoader({"kestrix_app"}, KestrixApp::MakeGameParts(), std::move(services)),
+          leftAtThePond_(leftAtThePond) {}
+
+    bool Play() override {
+        TheGame::Profile* profile = CurrentTester();
+        const auto* levels = dynamic_cast<const TheGame::LevelManager*>(GetTheGame()->GetLevelManager());
+        if (!profile || !levels) return false;
+        if (leftAtThePond_) {
+            // What the finished main chapter and the pond's script left.
+            profile->mainChapter.completed = true;
+            profile->bonusUnlocked = true;
+            profile->totalScore = 4321;
+            profile->currentChapter = QuestEngine::ProfileHOG::BonusChapter;
+            profile->bonusChapter.location = levels->FindLevelByPlace("qk_pond");
+            // A chapter already played: the save keeps its own shared
+            // variables rather than taking the other chapter's.
+            profile->bonusChapter.variables->SetVar(TheGame::Profile::kCrossGameplayInitVariable, "1");
+            profile->bonusChapter.variables->SetVar("chapter_played", "qk");
+            profile->bonusChapter.variables->SetVar("bonus_begun", "1");
+            profile->Save();
+        }
+        if (!PassTheLogos()) return false;
+        Frames(5);
+        continueLit = Lit("button_continue");
+        bonusLit = Lit("button_bonus");
+        newGameLit = Lit("button_new_game");
+        if (leftAtThePond_ && continueLit) {
+            ClickControl("window_main_menu/controls/button_continue");
+            if (const TheGame::GameLogic* place = WaitForLevel()) continuedTo = place->GetPlaceName();
+            // Back to the menu, and a new game.
+            Write("_engine_is_main_menu", "1");
+            Write("_engine_destroy_game_logic", "1");
+            for (int frame = 0; frame < 100 && !GetTheGame()->GetMainMenu()->GetScene(); ++frame) Frames(1);
+            if (StartNewGame())
+                if (const TheGame::GameLogic* place = WaitForLevel()) newGameAt = place->GetPlaceName();
+            newGameScore = profile->totalScore;
+        }
+        errors = Errors();
+        Write("_engine_game_exit", "1");
+        Frames(3);
+        return false;
+    }
+
+    bool continueLit = false;
+    bool bonusLit = false;
+    bool newGameLit = false;
+    std::string continuedTo;
+    std::string newGameAt;
+    int32_t newGameScore = -1;
+    std::string errors;
+
+private:
+    bool Lit(const std::string& button) {
+        SceneTools::ScenePlayer* menu = GetTheGame()->GetMainMenu()->GetScene();
+        SceneTools::SceneLayer* layer = menu ? menu->GetLayer("window_main_menu/controls/" + button) : nullptr;
+        Kestrix::GUIWindow* window = layer ? layer->GetWindow() : nullptr;
+        return window && window->effectiveVisible && window->effectiveEnabled;
+    }
+
+    TheGame::GameLogic* WaitForLevel() {
+        int settled = 0;
+        auto running = [this] {
+            auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetLevelSession().GetController());
+            return Var("_engine_game_logic_state") == "game" ? place : nullptr;
+        };
+        for (int frame = 0; frame < 400 && settled < 3; ++frame) {
+            Frames(1);
+            settled = running() ? settled + 1 : 0;
+        }
+        if (!running()) ADD_FAILURE() << "no level runs";
+        return running();
+    }
+
+    bool leftAtThePond_;
+};
+
+TEST_F(ProgramTest, ContinueAndBonusAreLitOnlyWhenTheyLeadSomewhereAndContinueGoesWhereThePlayerLeft) {
+    {
+        SCOPED_TRACE("a new visitor");
+        ChapterButtonsLoader loader(false, services);
+        loader.Run();
+        EXPECT_TRUE(loader.newGameLit);
+        EXPECT_FALSE(loader.continueLit);
+        EXPECT_FALSE(loader.bonusLit);
+        EXPECT_EQ(loader.errors, "");
+    }
+    {
+        SCOPED_TRACE("the bonus chapter left at the pond");
+        ChapterButtonsLoader loader(true, services);
+        loader.Run();
+        EXPECT_TRUE(loader.continueLit);
+        EXPECT_TRUE(loader.bonusLit);
+        EXPECT_EQ(loader.continuedTo, "qk_pond");
+        EXPECT_EQ(loader.newGameAt, "jx_porch");
+        EXPECT_EQ(loader.newGameScore, 0);
+        EXPECT_EQ(loader.errors, "");
+    }
 }
 
 }  // namespace

@@ -109,6 +109,9 @@ void GameHandlerProfiles::RestartChapter(QuestEngine::ProfileHOG& profile, bool 
     if (bonus) {
         profile.RestartBonusChapter();
     } else {
+        // A new game counts its score from nothing, and may earn again what
+        // the last one did.
+        if (Profile* game = GameProfile(&profile)) game->ClearScore();
         profile.RestartMainGame();
     }
     profile.currentChapter = bonus ? QuestEngine::ProfileHOG::BonusChapter : QuestEngine::ProfileHOG::MainChapter;

@@ -2,7 +2,14 @@
 -- button asks the level to close it. The diary calls ON_CLICK_ with the
 -- clicked layer's path, each "/" written as "___".
 
+-- The book holds the pages the player has reached, the others still blank.
 function ON_OPEN(scene)
+    local reached = tonumber((scene:get_var("_diary_record_count"))) or 0
+    local n = 1
+    while scene:is_layer("book/pages/content/page_" .. n) do
+        scene:play_animation_on_layer(n <= reached and "mark_show" or "mark_hide", "book/pages/content/page_" .. n)
+        n = n + 1
+    end
     scene:play_animation_on_layer("book_appear", "book")
 end
 

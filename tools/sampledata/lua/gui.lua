@@ -17,9 +17,10 @@ local function start_update(scene)
         scene:set_var("_engine_set_start_location_jx", "1")
         starting = "restart"
     elseif scene:get_var("_continue_game") == "1" then
-        -- The profile's own place, as it was left: nothing to restart.
+        -- The chapter played last, at the place it was left: nothing to
+        -- restart.
         scene:set_var("_continue_game", "")
-        scene:set_var("_gameplay_type", "jx")
+        scene:set_var("_gameplay_type", scene:get_var("chapter_played") == "qk" and "qk" or "jx")
         starting = "restart"
     elseif scene:get_var("_engine_recreate_game_logic") == "1" then
         -- A place change: the finished level goes first, as its pictures
@@ -33,9 +34,10 @@ local function start_update(scene)
         scene:fire_event("loading_show")
         starting = "load"
     elseif scene:get_var("_continue_bonus_game") == "1" then
-        -- The bonus chapter where it was left, at its start place at first.
+        -- The bonus chapter where it was left; at its start place the first
+        -- time and once it was finished.
         scene:set_var("_continue_bonus_game", "")
-        if scene:get_var("bonus_begun") ~= "1" then
+        if scene:get_var("bonus_begun") ~= "1" or scene:get_var("_is_game_completed_qk") == "1" then
             scene:set_var("_engine_set_start_location_qk", "1")
         end
         scene:set_var("_gameplay_type", "qk")

@@ -20,7 +20,6 @@ local requests = {
     {"button_quit", "_engine_game_exit", "1"},
     {"button_extras", "_is_in_extras_window", "1"},
     {"button_guide", "_is_in_strategy_window", "1"},
-    {"button_continue", "_continue_game", "1"},
 }
 
 local function is_set(name)
@@ -90,6 +89,18 @@ local function escape(scene)
     end
 end
 
+-- CONTINUE leads back to the chapter played last while it is unfinished;
+-- BONUS opens once the main chapter was finished.
+function can_continue(scene)
+    local completed = {jx = "_is_game_completed_jx", qk = "_is_game_completed_qk"}
+    local chapter = completed[scene:get_var("chapter_played")]
+    return chapter ~= nil and scene:get_var(chapter) ~= "1"
+end
+
+function can_play_bonus(scene)
+    return scene:get_var("_jx_gameplay_was_completed") == "1"
+end
+
 local function buttons(scene)
     for _, request in ipairs(requests) do
         if scene:is_button_pushed(controls .. request[1]) then
@@ -108,8 +119,10 @@ local function buttons(scene)
         scene:set_var("_menu_trailer", "1")
         scene:set_var("_fullscreen_video_state", "start fade")
     end
-    -- The bonus chapter opens once the main one was finished.
-    if scene:is_button_pushed(controls .. "button_bonus") and scene:get_var("_jx_gameplay_was_completed") == "1" then
+    if scene:is_button_pushed(controls .. "button_continue") and can_continue(scene) then
+        scene:set_var("_continue_game", "1")
+    end
+    if scene:is_button_pushed(controls .. "button_bonus") and can_play_bonus(scene) then
         scene:set_var("_continue_bonus_game", "1")
     end
     if scene:is_button_pushed(controls .. "button_options") then
@@ -137,6 +150,8 @@ end
 local function block_behind_windows(scene)
     local menu_free = not any_window_open(scene, windows) and not covered(scene)
     block(scene, "menu_controls", not menu_free)
+    block(scene, "menu_continue", not can_continue(scene))
+    block(scene, "menu_bonus", not can_play_bonus(scene))
     block(scene, "profiles_controls", scene:get_var("_engine_track_new_profile") ~= ""
         or scene:get_var("_engine_track_delete_profile") ~= "")
     return menu_free

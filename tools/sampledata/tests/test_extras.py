@@ -60,9 +60,15 @@ class ExtrasFilesTest(unittest.TestCase):
     def test_broken_files_are_reported(self):
         guide = FILES[GUIDE]
         cases = [
-            ({GUIDE: guide.replace(wide('src="door.jpg"'), wide('src="..\\door.jpg"'))}, (), "not a plain file name"),
+            ({GUIDE: guide.replace(wide('src="porch.jpg"'), wide('src="..\\porch.jpg"'))}, (), "not a plain file name"),
             ({}, (paths.data_path(extras.SCREENS, "dome.jpg"),), "missing screenshots"),
-            ({paths.data_path(extras.SCREENS, "door.jpg"): jpeg((320, 240))}, (), "not 640x480"),
+            ({paths.data_path(extras.SCREENS, "porch.jpg"): jpeg((320, 240))}, (), "not 640x480"),
+            # A guide that tells another game's story, or uses an item where
+            # it has no use.
+            ({GUIDE: guide.replace(wide("<li>Talk to Orrin.</li>"),
+                                   wide("<li>The key lies under the doormat.</li>"))}, (), "'doormat' is nothing"),
+            ({GUIDE: guide.replace(wide("Use the oil can on the winch."), wide("Use the comet lens on the winch."))},
+             (), "is used nowhere on the winch"),
             ({GUIDE: guide[2:]}, (), "UTF-16LE"),
             ({}, (extras.track_file(1),), "is not an Ogg file"),
         ]
@@ -70,6 +76,26 @@ class ExtrasFilesTest(unittest.TestCase):
             with self.subTest(text):
                 self.assertReported(self.check(replace, remove), text)
 
+
+    def test_the_diary_tells_only_what_the_game_has(self):
+        import diary_map
+
+        def diary_problems(pages):
+            kept = diary_map.DIARY_PAGES
+            diary_map.DIARY_PAGES = pages
+            try:
+                with tempfile.TemporaryDirectory() as root:
+                    tree = validate.Tree(root)
+                    validate.check_diary_and_map(tree, {}, {}, set(), "")
+                    return [p for p in tree.problems if p.startswith(diary_map.DIARY_SCENE + ":")]
+            finally:
+                diary_map.DIARY_PAGES = kept
+
+        self.assertEqual(diary_problems(diary_map.DIARY_PAGES), [])
+        planted = [("The Study", ["Climb the spiral stair."])] + diary_map.DIARY_PAGES[1:]
+        problems = diary_problems(planted)
+        for word in ("study", "spiral", "stair"):
+            self.assertReported(problems, "%r is nothing" % word)
 
 
 def layer_paths(element, prefix=""):

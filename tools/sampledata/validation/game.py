@@ -367,9 +367,9 @@ LUA_TEXT = r'"((?:[^"\\]|\\.)*)"'
 SET_VAR = re.compile(r"set_var\(%s,\s*%s\)" % (LUA_TEXT, LUA_TEXT))
 # The level script's helpers that make requests: give_item(scene, item),
 # award_plate(scene, plate, id), request_achievement(scene, id, step),
-# collect_star(scene, n) for the layer "star_<n>".
+# collect_star(scene, n) for the layer "star_<n>", play_film(scene, video).
 HELPER_CALL = re.compile(r"\b(give_item|award_plate|request_achievement|collect_star|hold_solved_board|"
-                         r"close_held_board|release_held_board)\(scene,\s*(?:%s|(\d+))"
+                         r"close_held_board|release_held_board|play_film)\(scene,\s*(?:%s|(\d+))"
                          % LUA_TEXT)
 
 
@@ -477,6 +477,8 @@ def check_place_scripts(tree, items, text_ids):
                     check_request(script, name, layers, lua_text(variable), lua_text(value))
                 for helper, value, number in HELPER_CALL.findall(text):
                     value = lua_text(value)
+                    if helper == "play_film":
+                        check_request(script, name, layers, "_full_screen_video_file_name", value)
                     if helper == "give_item" and value not in items:
                         problems.append("%s: gives %r, which inventory.xml lacks" % (script, value))
                     elif helper == "award_plate" and value not in plates:

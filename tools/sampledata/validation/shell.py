@@ -14,6 +14,7 @@ import extras
 import hud
 import level_screens
 import paths
+import story
 from validation.base import FormatError, is_plain, read_resource_list
 from validation import look
 from validation.scenes import check_scene, resolve_scene
@@ -222,10 +223,19 @@ def check_menus(tree, table, text_ids, font_names, resolver):
                 problems.append("%s: the program looks up layer %s, which is missing" % (scene, path))
 
 
+def story_problems(where, lines):
+    """The lines of the guide or the diary that name a thing, a place or a
+    use the game does not have."""
+    return ["%s: %s" % (where, problem) for line in lines for problem in story.line_problems(line)]
+
+
 def check_diary_and_map(tree, table, text_ids, font_names, resolver):
     """The diary and both maps over their lists; every slot of a map's slot
-    list has the two layers the map looks up, and its place a title."""
+    list has the two layers the map looks up, and its place a title. The
+    diary's pages (drawn into its pictures) tell only what the game has."""
     problems = tree.problems
+    for title, lines in diary_map.DIARY_PAGES:
+        problems += story_problems(diary_map.DIARY_SCENE, [title] + lines)
     scenes = [(diary_map.DIARY_SCENE, paths.DIARY_RESOURCES, None)]
     scenes += [(diary_map.map_scene_path(c), paths.MAP_RESOURCES, diary_map.slot_list_path(c))
                for c in diary_map.game.CHAPTERS]
@@ -330,6 +340,7 @@ def check_extras(tree, text_ids):
     for chapter in chapters:
         if not (chapter.findtext("h2") or "").strip():
             problems.append("%s: a chapter without its title" % extras.GUIDE)
+        problems += story_problems(extras.GUIDE, [item.text or "" for item in chapter.iter("li")])
         for image in chapter.iter("img"):
             name = image.get("src", "")
             if not re.match(r"^[A-Za-z0-9_.-]+$", name) or name in (".", ".."):
