@@ -71,8 +71,11 @@ constexpr const char* kAchievementsVariables[] = {ScriptNames::kCurrentAchieveme
                                                   ScriptNames::kOldAchievementsState};
 constexpr int32_t kHighlightDepth = 300;
 
-// Depths of the six layer windows, in the order they are made.
-constexpr int32_t kLayerDepths[] = {500, 500, 600, 10000, 200, 0};
+// Depths of the six layer windows, in the order they are made. The films'
+// window stands in front of all else the level shows (its close-ups, the
+// notices and the give-item pop-up lifted over them, the top runes): a film
+// covers the whole screen.
+constexpr int32_t kLayerDepths[] = {500, 500, 12000, 10000, 200, 0};
 // The cursor's window under the upper parent stands in front of them all and
 // of whatever they hold, whose depths add to theirs.
 constexpr int32_t kCursorDepth = 20000;

@@ -356,7 +356,7 @@ GUI_SCENE_BEHIND = 1000
 
 # Steps the credits' cover is lifted by, and with it every layer after it:
 # in front of all that the mounts before it hold, the menu's scene and the
-# level's windows (up to 10000 steps above their mount, with the scenes in
+# level's windows (up to 12000 steps above their mount, with the scenes in
 # them), and behind the level's cursor window (20000).
 CREDITS_COVER_LIFT = 15000
 

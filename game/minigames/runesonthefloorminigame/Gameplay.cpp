@@ -45,7 +45,10 @@ const Vector2 kChalkOffset(3.0f, 45.0f);
 const Vector2 kEraserOffset(6.0f, 53.0f);
 const Vector2 kStrokeOffset(-4.0f, -44.0f);
 const Vector2 kToolSize(64.0f, 64.0f);
-constexpr int32_t kToolDepth = 10000;
+// In front of every layer of the floor's scene (fewer than a hundred) and
+// within the close-up's own steps: the notices and the give-item pop-up
+// stand in front of the close-ups, and so of the chalk in hand.
+constexpr int32_t kToolDepth = 400;
 
 std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
