@@ -1079,17 +1079,8 @@ protected:
         home.Write(options, text);
         expectedComplaints.push_back("GameHandlerMoreGames: could not open");
         photograph = [this](Player&, const std::string& name) { watch.Photograph(name); };
-        // The extras open the folders they save into: a stand-in opener
-        // keeps the desktop's file manager out of the run.
-        home.Write("bin/xdg-open", "#!/bin/sh\nexit 0\n");
-        chmod(home.File("bin/xdg-open").c_str(), 0755);
-        const char* path = std::getenv("PATH");
-        savedPath = path ? path : "";
-        setenv("PATH", (home.File("bin") + ":" + savedPath).c_str(), 1);
     }
-    ~MenuWindows() override { setenv("PATH", savedPath.c_str(), 1); }
     ScreenWatch watch;
-    std::string savedPath;
 };
 
 }  // namespace

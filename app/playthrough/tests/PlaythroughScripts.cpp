@@ -49,6 +49,8 @@
 #include <sstream>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace PlaythroughTests {
 
 namespace {
@@ -793,6 +795,14 @@ PlaythroughFixture::PlaythroughFixture(const std::string& root, uint32_t width_,
     home.Write("data/Tovrin/Quorvane/Quorvane.ini", "v_mode " + std::to_string(width) + "x" +
                                                         std::to_string(height) + "x32\nv_fullscreen " +
                                                         (fullscreen ? "1" : "0") + "\n");
+    // MORE GAMES and the extras open a page or a folder on the desktop: a
+    // stand-in opener keeps the desktop's browser and file manager out of
+    // the runs.
+    home.Write("bin/xdg-open", "#!/bin/sh\nexit 0\n");
+    chmod(home.File("bin/xdg-open").c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    savedPath = path ? path : "";
+    setenv("PATH", (home.File("bin") + ":" + savedPath).c_str(), 1);
     services.executableFolder = Kestrix::FromUtf8(root);
     services.installCrashReport = false;
     // Pictures whose sizes the data fixes because the code shows them through
@@ -801,6 +811,8 @@ PlaythroughFixture::PlaythroughFixture(const std::string& root, uint32_t width_,
     for (const char* picture : {"logos/0_logo_big.jpg", "extras/strategy_guide/screens/", "extras/concepts/concept_"})
         expectedComplaints.push_back("Texture Image: '" + std::string(picture));
 }
+
+PlaythroughFixture::~PlaythroughFixture() { setenv("PATH", savedPath.c_str(), 1); }
 
 std::string PlaythroughFixture::Run(const Script& script, const std::string& name) {
     const auto start = std::chrono::steady_clock::now();

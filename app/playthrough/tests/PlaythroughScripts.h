@@ -134,6 +134,7 @@ constexpr uint32_t kCoarseWidth = 512, kCoarseHeight = 384;
 class PlaythroughFixture : public ::testing::Test {
 protected:
     explicit PlaythroughFixture(const std::string& root, uint32_t width = 512, uint32_t height = 384);
+    ~PlaythroughFixture() override;
 
     // One start of the program playing the script; its failure, if any.
     std::string Run(const Script& script, const std::string& name);
@@ -149,6 +150,7 @@ protected:
     std::function<void(Player&, const std::string& name)> photograph;
     uint32_t width;
     uint32_t height;
+    std::string savedPath;
 };
 
 }  // namespace PlaythroughTests
