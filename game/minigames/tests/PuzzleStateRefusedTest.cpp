@@ -52,6 +52,15 @@ const MiniGameTests::SampleCloseUp kPuzzles[] = {
     {"jx_loft", "jx_loft_sub_desk_chart", "torn_chart"},
 };
 
+// The scene variable a close-up's script sets before its puzzle opens, where
+// one waits: the torn chart opens once its pieces lie in the desk's frame.
+const std::map<std::string, std::string> kWakeUps = {{"torn_chart", "activate_horse_puzzle"}};
+
+void WakeUp(MiniGameTests::FactoryPuzzle& puzzle, const std::string& game) {
+    const auto found = kWakeUps.find(game);
+    if (found != kWakeUps.end()) puzzle.world.variables.SetVar(found->second, "1");
+}
+
 
 std::string Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,6 +87,7 @@ TEST(PuzzleStateRefused, ARecordThePuzzleRefusesIsKeptAsideAndThePuzzleStartsFre
         std::string record;
         {
             MiniGameTests::FactoryPuzzle made(kData, at.place, at.closeUp, at.game);
+            WakeUp(made, at.game);
             QuestEngine::MiniGameBase* game = made.Open();
             ASSERT_NE(game, nullptr);
             const std::unique_ptr<QuestEngine::MiniGameStateBase> state = game->CreateState();
@@ -95,6 +105,7 @@ TEST(PuzzleStateRefused, ARecordThePuzzleRefusesIsKeptAsideAndThePuzzleStartsFre
 
         Chapter chapter(profile);
         MiniGameTests::FactoryPuzzle opened(kData, at.place, at.closeUp, at.game, &chapter);
+        WakeUp(opened, at.game);
         opened.world.scene.ClearLog();
         QuestEngine::MiniGameBase* game = opened.Open();
         ASSERT_NE(game, nullptr);
