@@ -158,7 +158,7 @@ def main():
             faults += ["first start: " + f for f in bars_faults(screen.grab(), False)]
         else:
             # The name confirmed, the options opened, Wide ticked and OK.
-            for point in ((512, 456), (864, 332), (456, 268), (360, 172)):
+            for point in ((512, 392), (864, 332), (456, 268), (360, 172)):
                 time.sleep(3.0)
                 screen.click(*point)
             if not wait_for(lambda: not bars_faults(screen.grab(), True), SETTLE):
