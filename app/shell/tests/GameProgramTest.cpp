@@ -21,6 +21,7 @@
 #include "engine/core/math/Vector2.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
@@ -66,6 +67,7 @@
 #include <set>
 #include <vector>
 #include <functional>
+#include <optional>
 #include <string>
 
 using Kestrix::Console;
@@ -336,6 +338,7 @@ protected:
         for (int frame = 0; frame < count; ++frame) {
             if (clock) clock->Advance(kFrameMs);
             GetGame()->RunFrame();
+            playedMs += kFrameMs;
         }
     }
     std::string Var(const std::string& name) const {
@@ -343,14 +346,24 @@ protected:
         return variables.HasVar(name) ? variables.GetVar(name) : "";
     }
     void Write(const std::string& name, const std::string& value) { GetTheGame()->GetVariables()->SetVar(name, value); }
-    // A click in the middle of the menu button at (x, y).
+    // A click in the middle of the menu button at (x, y). A person's next
+    // click on the same spot comes after the double-click time, as the GUI
+    // would take a quicker one for the second press of a double click.
     void Click(float x, float y) {
+        const Kestrix::Vector2 at(x, y);
+        const uint64_t doubleClickMs = static_cast<uint64_t>(Kestrix::GUIManager::DoubleClickTime * 1000.0f);
+        // Near in GUI units once both points are rounded to the window's pixels.
+        const float near = Kestrix::GUIManager::DoubleClickDistance + 2.0f / kScale;
+        if (lastClick && Kestrix::Vector2::Length(at - lastClick->first) <= near)
+            while (playedMs - lastClick->second <= doubleClickMs) Frames(1);
         const int32_t windowX = WindowX(x + 128.0f), windowY = WindowY(y + 32.0f);
         TE::PushMouseMotion(windowX, windowY);
         Frames(1);
         TE::PushMouseButton(0, true, windowX, windowY);
         Frames(1);
         TE::PushMouseButton(0, false, windowX, windowY);
+        // The button takes the click in the frame that reads the release.
+        lastClick = std::make_pair(at, playedMs + kFrameMs);
     }
     // A click in the middle of a control of the menu once it shows whole;
     // false when it never does.
@@ -399,6 +412,9 @@ protected:
 private:
     static constexpr uint32_t kFrameMs = 33;
     TestSupport::SteppedClock* clock = nullptr;
+    uint64_t playedMs = 0;
+    // Where the last click was, and when its button took it.
+    std::optional<std::pair<Kestrix::Vector2, uint64_t>> lastClick;
 };
 
 // Watches the logos without a click: a frame in the picture logo's hold and
