@@ -57,14 +57,13 @@ void CommentBox::Show(const std::wstring& text, float seconds, bool closable_) {
     timeLeft = seconds + kSecondsPerCharacter * static_cast<float>(text.size());
 }
 
-void CommentBox::Update() {
+void CommentBox::Update(float frameTime) {
     if (timeLeft < 0.0001f) {
         alpha = 0.0f;
         ApplyAlpha();
         label->SetText(L"");
         return;
     }
-    const float frameTime = HudFrameTime(L"CommentBox::Update");
     timeLeft -= frameTime;
     if (timeLeft <= kFadeOutTime) {
         alpha = Clamp01(alpha - frameTime * kFadeSpeed);

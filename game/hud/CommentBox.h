@@ -30,7 +30,7 @@ public:
     // How long the level's comments show (an item misused, a scene's
     // comment, a hint or skip not available) before their reading time.
     static constexpr float kLevelCommentSeconds = 3.0f;
-    void Update();
+    void Update(float frameTime);
 
     float GetTimeLeft() const { return timeLeft; }
     float GetAlpha() const { return alpha; }

@@ -84,9 +84,8 @@ void Dialog::ShowPhrase() {
     textArea->SetText(text);
 }
 
-void Dialog::Update() {
+void Dialog::Update(float frameTime) {
     if (active) {
-        const float frameTime = HudFrameTime(L"Dialog::Update");
         if (stage == FadingIn) {
             alpha = Clamp01(alpha + frameTime * kFadeSpeed);
             if (alpha > 0.9999f) {

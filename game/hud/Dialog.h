@@ -50,7 +50,7 @@ public:
 
     // A list without phrases ends the game.
     void Start(const std::string& listName, bool clicksDisabled);
-    void Update();
+    void Update(float frameTime);
     // The phrase on screen fades out and the dialog ends.
     void Stop();
     void ShowPhrase();

@@ -11,6 +11,7 @@
 #include "scenetools/managers/SceneTimerManager.h"
 #include "scenetools/script/LuaScript.h"
 #include "scenetools/script/SceneScriptManager.h"
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ protected:
 
     void Frame(ScenePlayer& scene) {
         world.BeginFrame(0.1f);
-        scene.Update();
+        scene.Update(TestSupport::ThisFrame());
     }
 
     lua_State* State(const ScenePlayer& scene) const {
@@ -330,7 +331,7 @@ TEST_F(SceneScriptBindingsTest, AnEngineErrorUnderABindingEndsTheFrameEvenThroug
         auto scene = world.MakeScene(broken);
         scene->Start();
         world.BeginFrame(0.1f);
-        EXPECT_THROW(scene->Update(), Kestrix::FatalError);
+        EXPECT_THROW(scene->Update(TestSupport::ThisFrame()), Kestrix::FatalError);
         EXPECT_TRUE(world.Logged(Kestrix::MessageFatal, L"both 'to_frame' and 'loop' attributes specified"));
         ExpectWhole(*scene);
     }

@@ -3,7 +3,9 @@
 #include "engine/core/MessageManager.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicSteps.h"
-#include "game/logic/LevelPartsFactoryImpl.h"
+#include "game/hud/Dialog.h"
+#include "game/hud/UI.h"
+#include "game/inventory/Inventory.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 
@@ -11,19 +13,13 @@ namespace LevelSupport {
 
 LevelProbe::LevelProbe(const TheGame::GameLogic& level) : level_(level) {}
 
-LevelProbe::LevelProbe(const TheGame::GameLogic& level, const TheGame::LevelPartsFactoryImpl& made)
-    : level_(level), pieces_(&made.GetLastPieces()) {}
-
 TheGame::LevelContext& LevelProbe::Context() const { return level_.GetContext(); }
 
-// The factory's record is of the last level it made: this one's, when its
-// steps are the level's.
-const TheGame::LevelPieces& LevelProbe::Pieces() const {
-    const TheGame::GameLogicStepsBase* steps = pieces_ ? pieces_->steps : nullptr;
-    Context();
-    if (!steps || steps != level_.GetSteps())
-        Kestrix::LogAbort(L"(LevelProbe): The level was not made with the game's own pieces");
-    return *pieces_;
+template <typename Real, typename Base>
+Real& LevelProbe::Own(Base* piece) const {
+    Real* real = dynamic_cast<Real*>(piece);
+    if (!real) Kestrix::LogAbort(L"(LevelProbe): The level was not made with the game's own pieces");
+    return *real;
 }
 
 SceneTools::ScenePlayer* LevelProbe::Place() const { return Context().places.GetLocationScene(); }
@@ -62,11 +58,11 @@ const std::vector<SceneTools::SceneLayer*>& LevelProbe::NoRapidClicksLayers() co
     return Context().places.GetLayerRules().noRapidClicksLayers;
 }
 
-TheGame::UI& LevelProbe::Hud() const { return *Pieces().ui; }
-TheGame::Inventory& LevelProbe::Bar() const { return *Pieces().inventory; }
-TheGame::Dialog& LevelProbe::Dialog() const { return *Pieces().dialog; }
-TheGame::HintArrowsManager& LevelProbe::Arrows() const { return *Pieces().arrows; }
-TheGame::GameLogicSteps& LevelProbe::Steps() const { return *Pieces().steps; }
+TheGame::UI& LevelProbe::Hud() const { return Own<TheGame::UI>(Context().hud.ui.get()); }
+TheGame::Inventory& LevelProbe::Bar() const { return Own<TheGame::Inventory>(Context().hud.inventory.get()); }
+TheGame::Dialog& LevelProbe::Dialog() const { return Own<TheGame::Dialog>(Context().hud.dialog.get()); }
+TheGame::HintArrowsManager& LevelProbe::Arrows() const { return Steps().GetArrows(); }
+TheGame::GameLogicSteps& LevelProbe::Steps() const { return Own<TheGame::GameLogicSteps>(level_.GetSteps()); }
 
 void LevelProbe::ClassifyAndClick() const {
     TheGame::GameLogicStepsBase& steps = *level_.GetSteps();
