@@ -57,7 +57,6 @@
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <cstdlib>
-#include <iterator>
 
 namespace TheGame {
 
@@ -237,16 +236,19 @@ bool GameLogic::LoadStep() {
     return true;
 }
 
-const GameLogic::LoadingStep GameLogic::kLoadingSteps[] = {
-    {"scene info, groups and bar", &GameLogic::LoadFirstStep},
-    {"place scene", &GameLogic::LoadPlaceScene},
-    {"close-ups", &GameLogic::LoadSubscreens},
-    {"scenes set up, books, map and HUD", &GameLogic::LoadSetupScenes},
-    {"bar state, hints and glints", &GameLogic::LoadServices},
-    {"dialog and lists", &GameLogic::LoadDialogAndLists},
-    {"scores and steps", &GameLogic::LoadLastStep},
-};
-const int32_t GameLogic::kLoadingStepCount = static_cast<int32_t>(std::size(kLoadingSteps));
+bool GameLogic::RunLoadingStep(LoadingStep step) {
+    switch (step) {
+    case LoadingStep::SceneInfo: return LoadFirstStep();
+    case LoadingStep::PlaceScene: return LoadPlaceScene();
+    case LoadingStep::CloseUps: return LoadSubscreens();
+    case LoadingStep::SetupScenes: return LoadSetupScenes();
+    case LoadingStep::Services: return LoadServices();
+    case LoadingStep::DialogAndLists: return LoadDialogAndLists();
+    case LoadingStep::ScoresAndSteps: return LoadLastStep();
+    case LoadingStep::Count: break;
+    }
+    return true;
+}
 
 // The building steps from where the counter stands, as many as the slice
 // has time for. Each may start only while the one before left time in the
@@ -255,7 +257,7 @@ void GameLogic::LoadSlices() {
     for (bool first = true; loadingCounter < kLoadingStepCount; first = false) {
         if (!first && IsLoadSliceOver()) return;
         RestartLoadTimer();
-        if (!(this->*kLoadingSteps[loadingCounter].run)()) return;
+        if (!RunLoadingStep(static_cast<LoadingStep>(loadingCounter))) return;
         ++loadingCounter;
     }
 }

@@ -162,12 +162,20 @@ private:
     bool LoadServices();
     bool LoadDialogAndLists();
     bool LoadLastStep();
-    struct LoadingStep {
-        const char* name;
-        bool (GameLogic::*run)();
+    // The building steps by name, in the order they run; the loading counter
+    // stands at the next one.
+    enum class LoadingStep : int32_t {
+        SceneInfo,
+        PlaceScene,
+        CloseUps,
+        SetupScenes,
+        Services,
+        DialogAndLists,
+        ScoresAndSteps,
+        Count
     };
-    static const LoadingStep kLoadingSteps[];
-    static const int32_t kLoadingStepCount;
+    static constexpr int32_t kLoadingStepCount = static_cast<int32_t>(LoadingStep::Count);
+    bool RunLoadingStep(LoadingStep step);
     // A name from the level file or a save that becomes part of a file name.
     std::string RequirePlainName(const std::string& name, const char* what) const;
     std::wstring ChapterFile(const std::string& prefix, const std::string& suffix);

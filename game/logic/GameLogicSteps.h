@@ -44,7 +44,7 @@ public:
     // The steps own the hint arrows they drive.
     GameLogicSteps(const Pieces& pieces, std::unique_ptr<HintArrowsManager> arrows);
     ~GameLogicSteps() override;
-    HintArrowsManager& GetArrows() const { return arrows_; }
+    Pieces GetPieces() const { return Pieces{hud_, bar_, dialog_, arrows_, scores_, queue_}; }
 
     void ProcessDialogs(LevelContext& level) override;
     void ProcessFullScreenVideo(LevelContext& level) override;

@@ -63,14 +63,16 @@ std::unique_ptr<DialogBase> LevelPartsFactoryImpl::CreateDialog(const LevelParts
 
 std::unique_ptr<GameLogicStepsBase> LevelPartsFactoryImpl::CreateSteps(const LevelPartsInputs& in,
                                                                        const LevelStepPieces& pieces) {
+    UI& hud = OwnPiece<UI>(pieces.ui);
+    Inventory& bar = OwnPiece<Inventory>(pieces.inventory);
+    Dialog& dialog = OwnPiece<Dialog>(pieces.dialog);
+    ScoreManager& scores = OwnPiece<ScoreManager>(pieces.scores);
+    ScorePopupQueue& queue = OwnPiece<ScorePopupQueue>(pieces.queue);
     // The hint arrows are the steps' own: nothing else of the level shows them.
     auto arrows = std::make_unique<HintArrowsManager>(in.gameData, in.hintArrowsWindow);
     HintArrowsManager& shown = *arrows;
-    return std::make_unique<GameLogicSteps>(
-        GameLogicSteps::Pieces{OwnPiece<UI>(pieces.ui), OwnPiece<Inventory>(pieces.inventory),
-                               OwnPiece<Dialog>(pieces.dialog), shown, OwnPiece<ScoreManager>(pieces.scores),
-                               OwnPiece<ScorePopupQueue>(pieces.queue)},
-        std::move(arrows));
+    return std::make_unique<GameLogicSteps>(GameLogicSteps::Pieces{hud, bar, dialog, shown, scores, queue},
+                                            std::move(arrows));
 }
 
 }  // namespace TheGame

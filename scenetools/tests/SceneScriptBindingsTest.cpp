@@ -4,7 +4,9 @@
 // swallowed. The binding library's own argument errors and the overloads'
 // fallback are a scripted scene (scenes/wrong_arguments_...).
 
+#include "engine/core/Controls.h"
 #include "engine/core/Error.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/MessageManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneTimer.h"
@@ -223,6 +225,35 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
     EXPECT_LE(drawn, 2.0f);
     EXPECT_TRUE(s.IsMouseOnLayer("button"));
     EXPECT_FALSE(s.IsMouseClickedOnLayer("button"));
+}
+
+// The scripts' key and click questions are put to the frame the scene was
+// handed: the controls that frame was built from answer, not the ones in
+// place, and a scene not yet updated has seen no key.
+TEST_F(SceneScriptBindingsTest, KeysAndClicksAreTheFrameHandedToTheScene) {
+    auto scene = Scene(
+        "function update(scene)\n"
+        "  show('keys', scene:is_key_pressed('A'), scene:is_key_pressed_once('B'), scene:is_any_key_pressed(),\n"
+        "       scene:is_any_key_pressed_once(), scene:is_clicked_on_layer('button'))\n"
+        "end\n");
+    world.Cursor(21, 23, true, true);
+    world.Press("A", true, false);
+    world.Press("B", true, true);
+    EXPECT_FALSE(scene->IsKeyPressed("A"));
+    EXPECT_FALSE(scene->IsAnyKeyPressedOnce());
+    EXPECT_FALSE(scene->IsMouseClickedOnLayer("button"));
+
+    Kestrix::Controls frameKeys;
+    world.BeginFrame(0.1f);
+    world.ClearLog();
+    scene->Update(Kestrix::FrameInput::From(world.engine.Timers(), frameKeys, Kestrix::Vector2(21.0f, 23.0f)));
+    EXPECT_EQ(Plain(), std::vector<std::wstring>{L"keys: false,false,false,false,false"});
+
+    world.ClearLog();
+    scene->Update(TestSupport::ThisFrame());
+    EXPECT_EQ(Plain(), std::vector<std::wstring>{L"keys: true,true,true,true,true"});
+    // Between frames the scene answers from the last one.
+    EXPECT_TRUE(scene->IsKeyPressedOnce("B"));
 }
 
 TEST_F(SceneScriptBindingsTest, ALayerOrKindAnAnimationQueryCannotUseIsAScriptError) {

@@ -10,6 +10,7 @@
 #include "game/logic/tests/WrittenLevel.h"
 #include "tools/testsupport/level/LevelWorld.h"
 #include "tools/testsupport/level/LevelProbe.h"
+#include "tools/testsupport/level/StandInParts.h"
 #include "game/shell/ProfileScoreState.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/locations/SubscreenManagerState.h"
@@ -89,6 +90,21 @@ TEST(GameLogicLoadingTest, CallsNeededForEachBudgetAndNumberOfCloseUps) {
         EXPECT_EQ(logic->GetLoadingCounter(), GameLogic::kLoadingDone);
         EXPECT_TRUE(logic->LoadStep());
     }
+}
+
+// The real steps drive the game's own HUD, bar, dialog and scores, which
+// the factory knows only as the level hands them over: pieces of another
+// kind stop the game before anything is made over them.
+TEST(GameLogicLoadingTest, TheRealStepsRefusePiecesThatAreNotTheGames) {
+    TheGame::StandInUI ui;
+    TheGame::StandInInventory bar;
+    TheGame::StandInDialog dialog;
+    TheGame::StandInScore scores;
+    TheGame::LevelPartsFactoryImpl factory;
+    const std::wstring text = TestSupport::AbortText([&] {
+        factory.CreateSteps(TheGame::LevelPartsInputs(), TheGame::LevelStepPieces{ui, bar, dialog, scores, scores});
+    });
+    EXPECT_NE(text.find(L"not the game's own"), std::wstring::npos) << text;
 }
 
 TEST(GameLogicLoadingTest, AnOldCompletionFlagBecomesTheCollectedFlagOnlyWhenThatIsEmpty) {

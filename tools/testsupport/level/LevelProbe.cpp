@@ -3,9 +3,6 @@
 #include "engine/core/MessageManager.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicSteps.h"
-#include "game/hud/Dialog.h"
-#include "game/hud/UI.h"
-#include "game/inventory/Inventory.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 
@@ -15,11 +12,13 @@ LevelProbe::LevelProbe(const TheGame::GameLogic& level) : level_(level) {}
 
 TheGame::LevelContext& LevelProbe::Context() const { return level_.GetContext(); }
 
-template <typename Real, typename Base>
-Real& LevelProbe::Own(Base* piece) const {
-    Real* real = dynamic_cast<Real*>(piece);
-    if (!real) Kestrix::LogAbort(L"(LevelProbe): The level was not made with the game's own pieces");
-    return *real;
+// The game's own steps hold the game's own pieces; a level of stand-ins has
+// stand-in steps.
+TheGame::GameLogicSteps& LevelProbe::Steps() const {
+    Context();
+    auto* steps = dynamic_cast<TheGame::GameLogicSteps*>(level_.GetSteps());
+    if (!steps) Kestrix::LogAbort(L"(LevelProbe): The level was not made with the game's own pieces");
+    return *steps;
 }
 
 SceneTools::ScenePlayer* LevelProbe::Place() const { return Context().places.GetLocationScene(); }
@@ -58,11 +57,10 @@ const std::vector<SceneTools::SceneLayer*>& LevelProbe::NoRapidClicksLayers() co
     return Context().places.GetLayerRules().noRapidClicksLayers;
 }
 
-TheGame::UI& LevelProbe::Hud() const { return Own<TheGame::UI>(Context().hud.ui.get()); }
-TheGame::Inventory& LevelProbe::Bar() const { return Own<TheGame::Inventory>(Context().hud.inventory.get()); }
-TheGame::Dialog& LevelProbe::Dialog() const { return Own<TheGame::Dialog>(Context().hud.dialog.get()); }
-TheGame::HintArrowsManager& LevelProbe::Arrows() const { return Steps().GetArrows(); }
-TheGame::GameLogicSteps& LevelProbe::Steps() const { return Own<TheGame::GameLogicSteps>(level_.GetSteps()); }
+TheGame::UI& LevelProbe::Hud() const { return Steps().GetPieces().hud; }
+TheGame::Inventory& LevelProbe::Bar() const { return Steps().GetPieces().bar; }
+TheGame::Dialog& LevelProbe::Dialog() const { return Steps().GetPieces().dialog; }
+TheGame::HintArrowsManager& LevelProbe::Arrows() const { return Steps().GetPieces().arrows; }
 
 void LevelProbe::ClassifyAndClick() const {
     TheGame::GameLogicStepsBase& steps = *level_.GetSteps();

@@ -79,9 +79,6 @@ public:
 
 private:
     TheGame::LevelContext& Context() const;
-    // The level's piece as the game's own class.
-    template <typename Real, typename Base>
-    Real& Own(Base* piece) const;
 
     const TheGame::GameLogic& level_;
 };
