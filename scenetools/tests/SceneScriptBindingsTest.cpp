@@ -247,11 +247,11 @@ TEST_F(SceneScriptBindingsTest, KeysAndClicksAreTheFrameHandedToTheScene) {
     world.BeginFrame(0.1f);
     world.ClearLog();
     scene->Update(Kestrix::FrameInput::From(world.engine.Timers(), frameKeys, Kestrix::Vector2(21.0f, 23.0f)));
-    EXPECT_EQ(Plain(), std::vector<std::wstring>{L"keys: false,false,false,false,false"});
+    EXPECT_EQ(Plain(), std::vector<std::wstring>{L"keys: false,false,false,false,false,button"});
 
     world.ClearLog();
     scene->Update(TestSupport::ThisFrame());
-    EXPECT_EQ(Plain(), std::vector<std::wstring>{L"keys: true,true,true,true,true"});
+    EXPECT_EQ(Plain(), std::vector<std::wstring>{L"keys: true,true,true,true,true,button"});
     // Between frames the scene answers from the last one.
     EXPECT_TRUE(scene->IsKeyPressedOnce("B"));
 }
