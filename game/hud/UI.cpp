@@ -157,7 +157,7 @@ void UI::Update(bool paused, bool diaryOpen, bool mapOpen, const Kestrix::FrameI
     if (itemList) itemList->Update(paused, input.timeStep);
     UpdateHintRunes(paused || diaryOpen || mapOpen, input.timeStep);
     penalty->Update();
-    commentBox->Update(input.timeStep);
+    commentBox->Update(input);
     description->Update(input.timeStep);
     UpdateSlide(input.timeStep);
 

@@ -32,7 +32,7 @@ protected:
     void RunTo(float seconds) {
         while (elapsed + 0.025f < seconds) {
             hud.Frame(0.05f);
-            box.Update(QuestTests::ThisFrame().timeStep);
+            box.Update(QuestTests::ThisFrame());
             hud.world.Cursor(0.0f, 0.0f);
             elapsed += 0.05f;
         }
@@ -99,7 +99,7 @@ protected:
         for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f) {
             hud.world.Cursor(0.0f, 0.0f, click, click);
             hud.Frame(0.05f);
-            dialog->Update(QuestTests::ThisFrame().timeStep);
+            dialog->Update(QuestTests::ThisFrame());
             click = false;
         }
     }

@@ -109,7 +109,7 @@ TEST_F(HudPixelTest, ParlourHudWithListCommentAndRunesMatchesItsPictures) {
     for (int i = 0; i < 10; ++i) {
         world.BeginFrame(0.1f);
         ui.Update(false, false, false, QuestTests::ThisFrame());
-        dialog.Update(QuestTests::ThisFrame().timeStep);
+        dialog.Update(QuestTests::ThisFrame());
     }
     world.Draw();
     const Picture actual = TestSupport::ReadBack(*world.GetDevice());

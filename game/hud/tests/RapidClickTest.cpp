@@ -50,7 +50,7 @@ protected:
     void Frame(float seconds) {
         hud.Frame(seconds);
         TheGame::ProcessRapidClicks(Context());
-        comments.Update(QuestTests::ThisFrame().timeStep);
+        comments.Update(QuestTests::ThisFrame());
         penalty->Update();
     }
     void Clicks(int count, float apart) {
