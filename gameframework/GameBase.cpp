@@ -24,7 +24,7 @@
 #include "gameframework/handlers/GameHandlerBase.h"
 #include "gametools/PointerPicker.h"
 #include "gametools/SoundLibrary.h"
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 #include "gametools/Sprite2D.h"
 #include "gametools/SpriteManager.h"
 #include "guitools/GUIFontTool.h"
@@ -204,8 +204,8 @@ void GameBase::RunFrame() {
     engine_->BeginFrame();
     // The frame's input, read once the engine has taken this frame's events
     // and time, for everything the frame runs.
-    const QuestEngine::FrameInput input =
-        QuestEngine::FrameInput::From(engine.timers, engine.controls, engine.gui.GetCursorPosition());
+    const Kestrix::FrameInput input =
+        Kestrix::FrameInput::From(engine.timers, engine.controls, engine.gui.GetCursorPosition());
     HandleCheatInput(input);
     HandleDebugTimeKeys(input);
     ProcessDebugCommands();
@@ -263,7 +263,7 @@ bool GameBase::IdleWhileInactive(EngineServices& engine) {
     return true;
 }
 
-void GameBase::UpdateHandlers(const QuestEngine::FrameInput& input) {
+void GameBase::UpdateHandlers(const Kestrix::FrameInput& input) {
     if (soundLibrary_) soundLibrary_->Update();
     for (const auto& handler : handlers_) {
         if (handler) handler->Process(input);

@@ -38,7 +38,7 @@ namespace GUITools {
 class GUIFontTool;
 class GUITextTool;
 }  // namespace GUITools
-namespace QuestEngine {
+namespace Kestrix {
 struct FrameInput;
 }
 
@@ -84,11 +84,11 @@ public:
     virtual void CreateLevelManager() = 0;
     virtual void CreateProfileManager() = 0;
     virtual void ProcessDebugCommands();
-    virtual void HandleCheatInput(const QuestEngine::FrameInput& input);
-    virtual void HandleDebugTimeKeys(const QuestEngine::FrameInput& input);
+    virtual void HandleCheatInput(const Kestrix::FrameInput& input);
+    virtual void HandleDebugTimeKeys(const Kestrix::FrameInput& input);
     // The sound library, every handler in list order on the frame's input,
     // the statistics.
-    virtual void UpdateHandlers(const QuestEngine::FrameInput& input);
+    virtual void UpdateHandlers(const Kestrix::FrameInput& input);
     virtual void PrintCheatHelp();
     virtual float GetDefaultMusicVolume();
     virtual float GetDefaultEnvironmentVolume();

@@ -6,6 +6,7 @@
 
 #include "engine/Console.h"
 #include "engine/core/Config.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
@@ -17,7 +18,6 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/sound/SoundManager.h"
 #include "gameframework/ProfileManagerBase.h"
-#include "questengine/minigames/FrameInput.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,7 +93,7 @@ void GameBase::UpdateStatistics() {
     statisticsLabel_->SetText(text);
 }
 
-void GameBase::HandleCheatInput(const QuestEngine::FrameInput& input) {
+void GameBase::HandleCheatInput(const Kestrix::FrameInput& input) {
     Kestrix::Console* console = Kestrix::Console::Get();
     if (!console) return;
     const ProfileBase* profile = profileManager_ ? profileManager_->currentProfile : nullptr;
@@ -139,7 +139,7 @@ void GameBase::HandleCheatInput(const QuestEngine::FrameInput& input) {
         typedLetters_ = input.KeyPressed(KeyOf(phrase[0])) ? std::string(1, phrase[0]) : std::string();
 }
 
-void GameBase::HandleDebugTimeKeys(const QuestEngine::FrameInput& input) {
+void GameBase::HandleDebugTimeKeys(const Kestrix::FrameInput& input) {
     const Kestrix::Console* console = Kestrix::Console::Get();
     if (!console || !console->enabled) return;
     Kestrix::TimerManager& timers = engineServices_->timers;

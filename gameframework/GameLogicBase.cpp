@@ -1,9 +1,9 @@
 #include "gameframework/GameLogicBase.h"
 
 #include "engine/Console.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "questengine/minigames/FrameInput.h"
 
 #include <string>
 
@@ -20,7 +20,7 @@ GameLogicBase::GameLogicBase(LevelRecord* level, StageRecord* stage) : stage_(st
 
 GameLogicBase::~GameLogicBase() = default;
 
-void GameLogicBase::Update(const QuestEngine::FrameInput& input) {
+void GameLogicBase::Update(const Kestrix::FrameInput& input) {
     if (IsConsoleEnabled()) HandleDebugKeys(input);
 }
 
@@ -33,7 +33,7 @@ bool GameLogicBase::IsConsoleEnabled() {
     return console && console->enabled;
 }
 
-void GameLogicBase::HandleDebugKeys(const QuestEngine::FrameInput& input) {
+void GameLogicBase::HandleDebugKeys(const Kestrix::FrameInput& input) {
     const bool shift = input.KeyDown("LSHIFT") || input.KeyDown("RSHIFT");
     for (int32_t n = 1; n <= 12; ++n) {
         if (input.KeyPressed("F" + std::to_string(n))) OnDebugKey(shift, n);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace QuestEngine {
+namespace Kestrix {
 struct FrameInput;
 }
 
@@ -26,7 +26,7 @@ public:
 
     // The debug keys, while the console exists and is enabled; the level's
     // frame, on the input the game read for it.
-    virtual void Update(const QuestEngine::FrameInput& input);
+    virtual void Update(const Kestrix::FrameInput& input);
     virtual void SetState(int32_t state);
     // A function key n (1 to 12) went down this frame, with or without shift.
     virtual void OnDebugKey(bool shift, int32_t number);
@@ -47,7 +47,7 @@ public:
 protected:
     // True while the console exists and the developer may use it.
     static bool IsConsoleEnabled();
-    void HandleDebugKeys(const QuestEngine::FrameInput& input);
+    void HandleDebugKeys(const Kestrix::FrameInput& input);
 
     StageRecord* stage_;
     LevelRecord* level_;

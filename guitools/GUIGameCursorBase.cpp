@@ -2,6 +2,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Controls.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -83,7 +84,7 @@ bool GUIGameCursorBase::IsShown() const {
     return controls && controls->cursorVisible;
 }
 
-bool GUIGameCursorBase::Update() {
+bool GUIGameCursorBase::Update(const Kestrix::FrameInput& input) {
     if (!IsShown()) return false;
     Kestrix::Config* config = Kestrix::Config::Get();
     if (config && config->HasChanged(kVariable)) {
@@ -96,10 +97,9 @@ bool GUIGameCursorBase::Update() {
         Kestrix::Window* window = Kestrix::Window::Get();
         if (currentEntry && window) window->SetCursor(static_cast<uint32_t>(currentEntry->systemCursorId));
     }
-    Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    if (currentEntry && gui) {
+    if (currentEntry) {
         Kestrix::GUIWindow* control = currentEntry->record->control;
-        const Kestrix::Vector2 cursor = gui->GetCursorPosition();
+        const Kestrix::Vector2 cursor = input.cursor;
         const Kestrix::Vector2& hotspot = currentEntry->record->hotspot;
         control->SetPosition(Kestrix::Vector2(cursor.x + hotspot.x, cursor.y + hotspot.y - control->GetSize().y));
     }

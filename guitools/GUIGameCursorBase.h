@@ -10,6 +10,7 @@
 
 namespace Kestrix {
 class GUIWindow;
+struct FrameInput;
 }
 
 namespace GUITools {
@@ -31,9 +32,9 @@ public:
     GUIGameCursorBase(const GUIGameCursorBase&) = delete;
     GUIGameCursorBase& operator=(const GUIGameCursorBase&) = delete;
 
-    // Places the current control at the cursor; false while the cursor is
-    // hidden.
-    virtual bool Update();
+    // Places the current control at the frame's cursor; false while the
+    // cursor is hidden.
+    virtual bool Update(const Kestrix::FrameInput& input);
     virtual void Show(bool show);
     bool IsShown() const;
 

@@ -1,13 +1,11 @@
 #include "scenetools/ScenePlayer.h"
 
 #include "engine/core/Config.h"
-#include "engine/core/Controls.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIEditBox.h"
@@ -166,10 +164,11 @@ void ScenePlayer::RequireLoaded(const char* operation) const {
                           L"() but the scene is not completely loaded yet!");
 }
 
-void ScenePlayer::Update() {
+void ScenePlayer::Update(const Kestrix::FrameInput& input) {
     RequireLoaded("Update");
+    frame = input;
     if (playState == Playing) {
-        sceneTime += Kestrix::Require<Kestrix::TimerManager>(L"ScenePlayer::Update").GetFrameTime();
+        sceneTime += input.timeStep;
         UpdateScene();
     }
     PrintScriptsMemory();
@@ -179,7 +178,7 @@ void ScenePlayer::UpdateScene() {
     RequireLoaded("Update");
     if (!inGroup) {
         if (playState == Playing) AdvanceTimers();
-        UpdateScripts();
+        CallScripts();
     }
     if (initPending) {
         initPending = false;
@@ -191,8 +190,13 @@ void ScenePlayer::UpdateScene() {
     if (!inGroup) PurgeTimers();
 }
 
-void ScenePlayer::UpdateScripts() {
+void ScenePlayer::UpdateScripts(const Kestrix::FrameInput& input) {
     RequireLoaded("Update");
+    frame = input;
+    CallScripts();
+}
+
+void ScenePlayer::CallScripts() {
     if (initPending) scripts->CallFunction("init");
     if (!startupDone) {
         scripts->CallFunction("startup");
@@ -345,8 +349,7 @@ bool ScenePlayer::IsMouseOnLayer(const std::string& path) const {
 }
 
 bool ScenePlayer::IsMouseClickedOnLayer(const std::string& path) const {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    return IsMouseOnLayer(path) && controls && controls->IsPressed("MOUSE1");
+    return IsMouseOnLayer(path) && frame && frame->KeyPressed("MOUSE1");
 }
 
 std::string ScenePlayer::GetCursorName() const {
@@ -404,24 +407,16 @@ float ScenePlayer::GetCursorPosY() const {
 }
 
 bool ScenePlayer::IsKeyPressed(const std::string& key) const {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    return layers->AcceptsInput() && controls && controls->IsDown(key);
+    return layers->AcceptsInput() && frame && frame->KeyDown(key);
 }
 
 bool ScenePlayer::IsKeyPressedOnce(const std::string& key) const {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    return layers->AcceptsInput() && controls && controls->IsPressed(key);
+    return layers->AcceptsInput() && frame && frame->KeyPressed(key);
 }
 
-bool ScenePlayer::IsAnyKeyPressed() const {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    return layers->AcceptsInput() && controls && controls->IsAnyDown();
-}
+bool ScenePlayer::IsAnyKeyPressed() const { return layers->AcceptsInput() && frame && frame->AnyKeyDown(); }
 
-bool ScenePlayer::IsAnyKeyPressedOnce() const {
-    Kestrix::Controls* controls = Kestrix::Controls::Get();
-    return layers->AcceptsInput() && controls && controls->IsAnyPressed();
-}
+bool ScenePlayer::IsAnyKeyPressedOnce() const { return layers->AcceptsInput() && frame && frame->AnyKeyPressed(); }
 
 void ScenePlayer::CreateTimer(const std::string& timer, float seconds) { timers->CreateTimer(timer, seconds, 0.0f); }
 

@@ -6,11 +6,13 @@
 // effects), advances them in a fixed order and answers the queries of the
 // scripts and the game.
 
+#include "engine/core/FrameInput.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowHandle.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Kestrix {
@@ -60,13 +62,15 @@ public:
 
     // Not started -> playing; "init" and "_init" run in the next update.
     void Start();
-    void Update();
+    // The frame's input is kept for the scripts' key and click questions
+    // until the next frame's.
+    void Update(const Kestrix::FrameInput& input);
     void SetPaused(bool paused);
 
     // The scene step, the scripts step and the timers, which a group drives
     // phase by phase across its scenes.
     void UpdateScene();
-    void UpdateScripts();
+    void UpdateScripts(const Kestrix::FrameInput& input);
     void AdvanceTimers();
     void PurgeTimers();
 
@@ -176,6 +180,8 @@ private:
     void RequireSlider(const std::string& path) const;
     [[noreturn]] void Abort(const char* operation, const std::string& what) const;
     void PrintScriptsMemory();
+    // The scripts' "update" (with "init" and "startup" first when due).
+    void CallScripts();
 
     std::string name;
     GameTools::DataKeeper* keeper = nullptr;
@@ -208,6 +214,8 @@ private:
     float sceneTime = 0.0f;
     bool initPending = true;
     bool startupDone = false;
+    // The last frame handed in; a scene not yet updated has seen no key.
+    std::optional<Kestrix::FrameInput> frame;
     // "d_print_frame_scripts_memory" as last read, and the console's write
     // stamp it was read at.
     bool printScriptsMemory = false;

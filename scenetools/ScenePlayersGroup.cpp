@@ -30,14 +30,14 @@ ScenePlayer* ScenePlayersGroup::FindScene(const std::string& name) const {
     return nullptr;
 }
 
-void ScenePlayersGroup::Update() {
+void ScenePlayersGroup::Update(const Kestrix::FrameInput& input) {
     // Phase by phase, so every script sees what the scripts before it set
     // in this frame, and all of them run before any layer moves.
     for (const auto& player : players) player->PurgeTimers();
     for (const auto& player : players)
         if (player->GetPlayState() == ScenePlayer::Playing) player->AdvanceTimers();
-    for (const auto& player : players) player->UpdateScripts();
-    for (const auto& player : players) player->Update();
+    for (const auto& player : players) player->UpdateScripts(input);
+    for (const auto& player : players) player->Update(input);
 }
 
 void ScenePlayersGroup::SetPaused(bool paused) {

@@ -42,7 +42,7 @@ public:
                           SceneEffectsFactoryBase* factory, const std::string& name);
     // Timer purge, timer advance, scripts, scene updates: each phase over
     // every player before the next.
-    void Update();
+    void Update(const Kestrix::FrameInput& input);
     void SetPaused(bool paused);
 
     const std::vector<std::unique_ptr<ScenePlayer>>& GetPlayers() const { return players; }

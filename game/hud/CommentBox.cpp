@@ -1,6 +1,6 @@
 #include "game/hud/CommentBox.h"
 
-#include "engine/core/Controls.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/Require.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
@@ -57,14 +57,14 @@ void CommentBox::Show(const std::wstring& text, float seconds, bool closable_) {
     timeLeft = seconds + kSecondsPerCharacter * static_cast<float>(text.size());
 }
 
-void CommentBox::Update() {
+void CommentBox::Update(const Kestrix::FrameInput& input) {
+    const float frameTime = input.timeStep;
     if (timeLeft < 0.0001f) {
         alpha = 0.0f;
         ApplyAlpha();
         label->SetText(L"");
         return;
     }
-    const float frameTime = HudFrameTime(L"CommentBox::Update");
     timeLeft -= frameTime;
     if (timeLeft <= kFadeOutTime) {
         alpha = Clamp01(alpha - frameTime * kFadeSpeed);
@@ -72,7 +72,7 @@ void CommentBox::Update() {
         alpha = Clamp01(alpha + frameTime * kFadeSpeed);
         // Half faded in is the earliest a click may dismiss it, so the click
         // that caused the comment does not close it at once.
-        if (closable && alpha > 0.5f && Kestrix::Require<Kestrix::Controls>(L"CommentBox::Update").IsPressed("MOUSE1"))
+        if (closable && alpha > 0.5f && input.KeyPressed("MOUSE1"))
             timeLeft = kFadeOutTime;
     } else {
         alpha = 1.0f;

@@ -1,6 +1,6 @@
 #include "game/hud/Dialog.h"
 
-#include "engine/core/Controls.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/Require.h"
@@ -84,9 +84,9 @@ void Dialog::ShowPhrase() {
     textArea->SetText(text);
 }
 
-void Dialog::Update() {
+void Dialog::Update(const Kestrix::FrameInput& input) {
+    const float frameTime = input.timeStep;
     if (active) {
-        const float frameTime = HudFrameTime(L"Dialog::Update");
         if (stage == FadingIn) {
             alpha = Clamp01(alpha + frameTime * kFadeSpeed);
             if (alpha > 0.9999f) {
@@ -96,7 +96,7 @@ void Dialog::Update() {
         }
         if (stage == FadingIn || stage == Shown) {
             const bool clicked =
-                !clicksDisabled && Kestrix::Require<Kestrix::Controls>(L"Dialog::Update").IsPressed("MOUSE1");
+                !clicksDisabled && input.KeyPressed("MOUSE1");
             if (!nextPhraseRequest->empty() || clicked) stage = FadingOut;
         } else if (stage == FadingOut) {
             alpha = Clamp01(alpha - frameTime * kFadeSpeed);

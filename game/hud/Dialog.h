@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace Kestrix {
+struct FrameInput;
 class GUITextLabel;
 class GUIWindow;
 }  // namespace Kestrix
@@ -50,7 +51,7 @@ public:
 
     // A list without phrases ends the game.
     void Start(const std::string& listName, bool clicksDisabled);
-    void Update();
+    void Update(const Kestrix::FrameInput& input);
     // The phrase on screen fades out and the dialog ends.
     void Stop();
     void ShowPhrase();

@@ -110,7 +110,7 @@ Vector2 GroupTitle::GetCentre() const {
     return Vector2(at.x + half.x, at.y + half.y);
 }
 
-void GroupTitle::Update(bool paused) {
+void GroupTitle::Update(bool paused, float frameTime) {
     window->visible = !paused;
     window->UpdateVisibility();
 
@@ -130,7 +130,6 @@ void GroupTitle::Update(bool paused) {
         crossedOut = true;
     }
 
-    const float frameTime = HudFrameTime(L"GroupTitle::Update");
     UpdatePulse(frameTime);
     UpdateSlide(frameTime);
 

@@ -41,7 +41,7 @@ public:
     GroupTitle(const GroupTitle&) = delete;
     GroupTitle& operator=(const GroupTitle&) = delete;
 
-    void Update(bool paused);
+    void Update(bool paused, float frameTime);
     // A found object has landed on the title.
     void StartPulse();
     void StartSlide(int32_t mode, const Kestrix::Vector2& newPlace);

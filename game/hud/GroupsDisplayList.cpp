@@ -134,8 +134,7 @@ void GroupsDisplayList::BuildTitles() {
     for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it) waiting.push_back(std::move(*it));
 }
 
-void GroupsDisplayList::Update(bool paused) {
-    const float frameTime = HudFrameTime(L"GroupsDisplayList::Update");
+void GroupsDisplayList::Update(bool paused, float frameTime) {
     if (givingWay) {
         // Down along the same curve, then out of sight.
         slideAmount = std::min(1.0f, slideAmount + frameTime * kPanelSpeed);
@@ -156,7 +155,7 @@ void GroupsDisplayList::Update(bool paused) {
     for (size_t i = 0; i < shown.size(); ++i) {
         GroupTitle& title = *shown[i];
         UpdateColour(title);
-        title.Update(paused);
+        title.Update(paused, frameTime);
         if (title.GetGroup()->CountUnfound() > 0) continue;
         if (waiting.empty() || title.GetPulseState() != GroupTitle::PulseDone) continue;
         title.StartSlide(GroupTitle::SlideOut, title.GetPlace());
@@ -171,7 +170,7 @@ void GroupsDisplayList::Update(bool paused) {
     }
     for (const auto& title : finished) {
         UpdateColour(*title);
-        title->Update(paused);
+        title->Update(paused, frameTime);
     }
     UpdateCount();
     countLabel->visible = !paused;

@@ -53,7 +53,7 @@ public:
     GroupsDisplayList(const GroupsDisplayList&) = delete;
     GroupsDisplayList& operator=(const GroupsDisplayList&) = delete;
 
-    void Update(bool paused);
+    void Update(bool paused, float frameTime);
     // While set, the panel slides down out of sight (and stops taking the
     // mouse) so that a puzzle's rules can take its place; cleared, it comes
     // back up.

@@ -113,8 +113,8 @@ HiddenObjectFlight::~HiddenObjectFlight() {
 
 float HiddenObjectFlight::GetLength() const { return path->GetTotalLength(); }
 
-void HiddenObjectFlight::Update() {
-    time += HudFrameTime(L"HiddenObjectFlight::Update");
+void HiddenObjectFlight::Update(float frameTime) {
+    time += frameTime;
     const float u = time - kWaitTime;
     if (u <= 0.0f) return;
     const float duration = path->GetTotalLength() / kSpeed;

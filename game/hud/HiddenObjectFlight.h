@@ -51,7 +51,7 @@ public:
     HiddenObjectFlight(const HiddenObjectFlight&) = delete;
     HiddenObjectFlight& operator=(const HiddenObjectFlight&) = delete;
 
-    void Update();
+    void Update(float frameTime);
 
     // Where a flight without a title lands.
     static Kestrix::Vector2 TargetWithoutTitle(const GroupsDisplayList* list);

@@ -88,9 +88,8 @@ GameTools::Sprite2D* HintArrowsManager::ShowArrow(const std::string& kind, const
     return arrow;
 }
 
-void HintArrowsManager::Update() {
+void HintArrowsManager::Update(float frameTime) {
     if (!current) return;
-    const float frameTime = HudFrameTime(L"HintArrowsManager::Update");
     timer += frameTime;
     if (timer >= kHoldTime) showing = false;
     const float alpha = Clamp01(current->GetColor().a + (showing ? 1.0f : -1.0f) * frameTime * kFadeSpeed);

@@ -32,7 +32,7 @@ public:
     // The arrow of that kind centred on the point; null while another arrow
     // is still on screen, or for a kind without an arrow.
     GameTools::Sprite2D* ShowArrow(const std::string& kind, const Kestrix::Vector2& point);
-    void Update();
+    void Update(float frameTime);
 
     // The sprite a kind selects, or null.
     GameTools::Sprite2D* FindArrow(const std::string& kind) const;

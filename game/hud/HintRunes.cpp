@@ -108,9 +108,8 @@ void HintRunes::Start() {
     SetRunePositions();
 }
 
-void HintRunes::Update() {
+void HintRunes::Update(float frameTime) {
     if (!active) return;
-    const float frameTime = HudFrameTime(L"HintRunes::Update");
     if (stage == Closing) {
         phase = Clamp01(phase + frameTime * kStageSpeed);
         radius = (1.0f - phase) * startRadius + phase * targetRadius;

@@ -43,7 +43,7 @@ public:
     HintRunes& operator=(const HintRunes&) = delete;
 
     void Start();
-    void Update();
+    void Update(float frameTime);
     void PlaceRune(GameTools::Sprite2D& rune, float angle, float radius) const;
 
     void SetCentre(const Kestrix::Vector2& value) { centre = value; }

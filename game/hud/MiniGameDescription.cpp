@@ -68,9 +68,9 @@ MiniGameDescription::~MiniGameDescription() {
 
 void MiniGameDescription::SetDescription(const std::wstring& text) { descriptionLabel->SetText(text); }
 
-void MiniGameDescription::Update() {
+void MiniGameDescription::Update(float frameTime) {
     const float direction = shown ? 1.0f : -1.0f;
-    position = Clamp01(position - direction * HudFrameTime(L"MiniGameDescription::Update") * kSlideSpeed);
+    position = Clamp01(position - direction * frameTime * kSlideSpeed);
     background->SetPosition(Vector2(0.0f, RiseOffset(position)));
     panel->visible = position <= 0.9999f;
     panel->UpdateVisibility();

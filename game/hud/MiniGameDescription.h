@@ -33,7 +33,7 @@ public:
     MiniGameDescription& operator=(const MiniGameDescription&) = delete;
 
     // One frame of the slide: a full slide takes a quarter of a second.
-    void Update();
+    void Update(float frameTime);
 
     // Written by the HUD step every frame.
     void SetShown(bool value) { shown = value; }

@@ -1,8 +1,5 @@
 #include "game/hud/RiseCurve.h"
 
-#include "engine/core/Require.h"
-#include "engine/core/TimerManager.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,8 +14,6 @@ const float kB = kRiseTravel - kA;
 }  // namespace
 
 float RiseOffset(float amount) { return kA * amount * amount + kB * amount; }
-
-float HudFrameTime(const wchar_t* caller) { return Kestrix::Require<Kestrix::TimerManager>(caller).GetFrameTime(); }
 
 float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 

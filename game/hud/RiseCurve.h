@@ -12,9 +12,6 @@ constexpr float kRiseTravel = -100.0f;
 // The vertical offset from the rest position at `amount` (0 at rest, 1 down).
 float RiseOffset(float amount);
 
-// The engine's frame time, which every HUD motion advances by.
-float HudFrameTime(const wchar_t* caller);
-
 // x limited to 0..1.
 float Clamp01(float x);
 

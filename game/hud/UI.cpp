@@ -2,7 +2,7 @@
 
 #include "engine/Console.h"
 #include "engine/core/AtomicFile.h"
-#include "engine/core/Controls.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Require.h"
@@ -147,27 +147,26 @@ void UI::CreateHoverWindows() {
     rightHover->SetSize(Vector2(123.0f, 210.0f));
 }
 
-void UI::Update(bool paused, bool diaryOpen, bool mapOpen) {
+void UI::Update(bool paused, bool diaryOpen, bool mapOpen, const Kestrix::FrameInput& input) {
     clickOnMap->clear();
 
     QuestEngine::SetSceneInputBlocked(*scene, paused);
     scene->GetLayerContainer()->SetAcceptsInput(!paused);
-    scene->Update();
+    scene->Update(input);
 
-    if (itemList) itemList->Update(paused);
-    UpdateHintRunes(paused || diaryOpen || mapOpen);
+    if (itemList) itemList->Update(paused, input.timeStep);
+    UpdateHintRunes(paused || diaryOpen || mapOpen, input.timeStep);
     penalty->Update();
-    commentBox->Update();
-    description->Update();
-    UpdateSlide();
+    commentBox->Update(input);
+    description->Update(input.timeStep);
+    UpdateSlide(input.timeStep);
 
     const Kestrix::Console* console = Kestrix::Console::Get();
     if (console && console->enabled) {
-        Kestrix::Controls& controls = Kestrix::Require<Kestrix::Controls>(L"UI::Update");
         // Every key is asked, so that each sees its own press.
-        const bool f1 = controls.IsPressed("F1");
-        const bool h = controls.IsPressed("H");
-        const bool s = controls.IsPressed("S");
+        const bool f1 = input.KeyPressed("F1");
+        const bool h = input.KeyPressed("H");
+        const bool s = input.KeyPressed("S");
         if (f1 || h || s) {
             variables->SetVar(ScriptNames::kHintState, "charging");
             scene->FireEvent(ScriptNames::kCheatRechargeHint);
@@ -181,12 +180,12 @@ void UI::Update(bool paused, bool diaryOpen, bool mapOpen) {
     }
 }
 
-void UI::UpdateHintRunes(bool blocked) {
+void UI::UpdateHintRunes(bool blocked, float frameTime) {
     for (auto it = hintRunes.begin(); it != hintRunes.end();) {
         HintRunes& runes = **it;
         runes.GetContainer()->visible = !blocked;
         runes.GetContainer()->UpdateVisibility();
-        if (!blocked) runes.Update();
+        if (!blocked) runes.Update(frameTime);
         if (runes.IsActive())
             ++it;
         else
@@ -194,9 +193,9 @@ void UI::UpdateHintRunes(bool blocked) {
     }
 }
 
-void UI::UpdateSlide() {
+void UI::UpdateSlide(float frameTime) {
     const float direction = shown ? 1.0f : -1.0f;
-    slide = Clamp01(slide + direction * kSlideSpeed * HudFrameTime(L"UI::Update"));
+    slide = Clamp01(slide + direction * kSlideSpeed * frameTime);
     const float away = (1.0f - slide) * kSlideTravel;
     if (leftPart) leftPart->SetPosition(Vector2(-away, -away));
     if (rightPart) rightPart->SetPosition(Vector2(away, -away));

@@ -15,6 +15,7 @@
 
 namespace Kestrix {
 class GUIWindow;
+struct FrameInput;
 }
 
 namespace GameTools {
@@ -60,7 +61,7 @@ public:
     UI(const UI&) = delete;
     UI& operator=(const UI&) = delete;
 
-    void Update(bool paused, bool diaryOpen, bool mapOpen);
+    void Update(bool paused, bool diaryOpen, bool mapOpen, const Kestrix::FrameInput& input);
 
     bool IsBusy() const override;
     void ShowItemList(bool show) override;
@@ -110,8 +111,8 @@ public:
 
 private:
     void CreateHoverWindows();
-    void UpdateHintRunes(bool blocked);
-    void UpdateSlide();
+    void UpdateHintRunes(bool blocked, float frameTime);
+    void UpdateSlide(float frameTime);
     void WriteDesktopNote();
 
     GameTools::DataKeeper* levelData = nullptr;

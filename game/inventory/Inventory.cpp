@@ -338,14 +338,14 @@ void Inventory::LoadState(const QuestEngine::InventoryStateList& record) {
     lockBox->checked = record.barFlag;
 }
 
-void Inventory::Update(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Inventory::Update(bool inputBlocked, const Kestrix::FrameInput& input) {
     const float dt = input.timeStep;
     showAmount = std::clamp(showAmount + (shown ? 1.0f : -1.0f) * dt * kSlideRate, 0.0f, 1.0f);
     barWindow->SetPosition(
         QuadraticBezier(Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(0.0f, -kHiddenDrop), showAmount));
 
     SetVisible(barWindow.get(), enabled);
-    scene->Update();
+    scene->Update(input);
     SetEnabled(slideContainer, enabled);
     hoveredSlot = nullptr;
     hoveredName.clear();
@@ -359,7 +359,7 @@ void Inventory::Update(bool inputBlocked, const QuestEngine::FrameInput& input) 
     HandleClick(input.leftPressed);
     if (activeSlot && !enabled) activeSlot->GetItem()->Hide();
     UpdateCursor();
-    UpdateRaise(dt);
+    UpdateRaise(dt, input.cursor.y);
     UpdateScrolling();
     UpdateGiveItemPopUp();
     ProcessConsoleCommands();
@@ -378,7 +378,7 @@ void Inventory::RemoveFinishedItems() {
     if (page >= lastPage) SetPage(lastPage);
 }
 
-void Inventory::UpdateSlots(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Inventory::UpdateSlots(bool inputBlocked, const Kestrix::FrameInput& input) {
     itemInUseAnimation = false;
     itemsFlying = false;
     activeSlot = nullptr;
@@ -436,13 +436,11 @@ void Inventory::UpdateCursor() {
     }
 }
 
-void Inventory::UpdateRaise(float dt) {
+void Inventory::UpdateRaise(float dt, float y) {
     if (lockBox->checked) {
         SetRaised(true);
         raiseAmount = 1.0f;
     } else if (autoRaise) {
-        const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-        const float y = gui ? gui->GetCursorPosition().y : 0.0f;
         if (raised) {
             if (y > kKeepLine) {
                 lowerTimer += dt;

@@ -10,7 +10,7 @@
 #include "questengine/ScriptProtocol.h"
 #include "game/inventory/InventoryBarBase.h"
 #include "questengine/inventory/InventoryBase.h"
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -93,7 +93,7 @@ public:
     bool IsUnderCursor() const override;
     void ArrangeSlots() override;
     // The frame, after the level has set the frame flags.
-    virtual void Update(bool inputBlocked, const QuestEngine::FrameInput& input);
+    virtual void Update(bool inputBlocked, const Kestrix::FrameInput& input);
 
     // Added, shown on the last page, and a copy flown in through the pop-up.
     void CollectItem(const std::string& name);
@@ -160,10 +160,11 @@ private:
     void LoadPanel();
     void FindScrollButtons();
     void RemoveFinishedItems();
-    void UpdateSlots(bool inputBlocked, const QuestEngine::FrameInput& input);
+    void UpdateSlots(bool inputBlocked, const Kestrix::FrameInput& input);
     void HandleClick(bool leftPressed);
     void UpdateCursor();
-    void UpdateRaise(float timeStep);
+    // The bar rises and lowers with the cursor's height `y`.
+    void UpdateRaise(float timeStep, float y);
     void UpdateScrolling();
     void UpdateGiveItemPopUp();
     void MoveToPage(int32_t newPage);

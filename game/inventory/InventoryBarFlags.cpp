@@ -28,7 +28,7 @@ void ApplyInventoryBarFlags(Inventory& bar, const InventoryBarConditions& c) {
     bar.shown = !c.skippableMiniGameOpen && !c.hideUi && !c.dialogRunning && !c.blackStripes;
 }
 
-void UpdateInventoryBar(Inventory& bar, const InventoryBarConditions& c, const QuestEngine::FrameInput& input) {
+void UpdateInventoryBar(Inventory& bar, const InventoryBarConditions& c, const Kestrix::FrameInput& input) {
     ApplyInventoryBarFlags(bar, c);
     const bool bookOpen = c.diaryOpen || c.artefactBookOpen;
     bar.Update(c.paused || bookOpen, input);

@@ -3,7 +3,7 @@
 // its frame and takes back an item the player can no longer use. The level
 // gathers its state into the conditions; the rules live here alone.
 
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 
 namespace TheGame {
 
@@ -34,6 +34,6 @@ struct InventoryBarConditions {
 void ApplyInventoryBarFlags(Inventory& bar, const InventoryBarConditions& conditions);
 // The flags, the bar's frame, then an item still in hand flies back when it
 // can no longer be used.
-void UpdateInventoryBar(Inventory& bar, const InventoryBarConditions& conditions, const QuestEngine::FrameInput& input);
+void UpdateInventoryBar(Inventory& bar, const InventoryBarConditions& conditions, const Kestrix::FrameInput& input);
 
 }  // namespace TheGame

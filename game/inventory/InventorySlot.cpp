@@ -121,7 +121,7 @@ void InventorySlot::RestartFlash() {
     frames->finished = false;
 }
 
-void InventorySlot::Update(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void InventorySlot::Update(bool inputBlocked, const Kestrix::FrameInput& input) {
     InventorySlotBase::Update(input);
     const bool named = item && item->state == QuestEngine::InventoryItemManager::InBar && window->effectiveEnabled &&
                        window->hover && !inputBlocked;

@@ -2,9 +2,9 @@
 // One cell of the inventory bar: the item's icon, its name on a paper scroll
 // while the mouse rests on it, and a flash when a new piece has landed.
 
+#include "engine/core/FrameInput.h"
 #include "engine/core/math/Vector2.h"
 #include "questengine/inventory/InventorySlotBase.h"
-#include "questengine/minigames/FrameInput.h"
 
 #include <memory>
 
@@ -36,7 +36,7 @@ public:
     ~InventorySlot() override;
 
     using QuestEngine::InventorySlotBase::Update;
-    void Update(bool inputBlocked, const QuestEngine::FrameInput& input);
+    void Update(bool inputBlocked, const Kestrix::FrameInput& input);
     void SetItem(QuestEngine::InventoryItemManager* manager) override;
     // From the first frame again.
     void RestartFlash();

@@ -113,18 +113,18 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
 
     CreateDimmingSprite();
     CreateVariables();
-    scoreManager = levelParts.CreateScoreManager(*this);
-    scorePopups = levelParts.CreateScorePopupQueue(*this);
+    scoreManager = levelParts.CreateScoreManager(PartsInputs());
+    scorePopups = levelParts.CreateScorePopupQueue(PartsInputs());
     const std::string achievements = profile.GetAchievements().GetStateString();
     for (const char* name : kAchievementsVariables) variables->SetVar(name, achievements);
 
-    effectsFactory = levelParts.CreateEffectsFactory(*this);
+    effectsFactory = levelParts.CreateEffectsFactory(PartsInputs());
     eventManager = std::make_unique<SceneTools::SceneEventManager>();
     places_ = std::make_unique<LevelPlaces>(
         placeName, *variables,
         std::make_unique<SceneTools::ScenePlayersGroup>(parts.levelKeeper, parts.textTool, parts.sounds, variables,
                                                         eventManager.get()));
-    miniGamesFactory = levelParts.CreateMiniGamesFactory(*this);
+    miniGamesFactory = levelParts.CreateMiniGamesFactory(PartsInputs());
     miniGames = std::make_unique<QuestEngine::MiniGamesManager>(parts.levelKeeper, nullptr, node, *miniGamesFactory,
                                                                 parts.gameData, *variables, places_->GetScenes(),
                                                                 parts.sounds, parts.textTool, profile);
@@ -227,71 +227,45 @@ bool GameLogic::LoadStep() {
         return false;
     }
     RestartLoadTimer();
-    if (!LoadSlices()) return false;
-    if (loadingCounter == kLastLoadingStep) {
-        loadingCounter = kLoadingDone;
-        Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::LoadStep").DeleteTimer(loadTimer);
-        loadTimer = nullptr;
-        loaded = true;
-        return true;
+    if (loadingCounter < kLoadingStepCount) {
+        LoadSlices();
+        return false;
     }
-    ++loadingCounter;
-    return false;
+    if (++loadingCounter < kLoadingStepCount + kCallsAfterLastStep) return false;
+    loadingCounter = kLoadingDone;
+    Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::LoadStep").DeleteTimer(loadTimer);
+    loadTimer = nullptr;
+    loaded = true;
+    return true;
 }
 
-// The building steps from where the counter stands, as many as the slice
-// has time for; false when the slice ended before the last.
-bool GameLogic::LoadSlices() {
-    bool stepped = false;
-    // Each step may start only while the one before left time in the slice.
-    const auto sliceOver = [&]() {
-        if (stepped && IsLoadSliceOver()) return true;
-        RestartLoadTimer();
-        stepped = true;
-        return false;
-    };
-    if (loadingCounter == 0) {
-        sliceOver();
-        LoadFirstStep();
-        loadingCounter = 1;
-    }
-    if (loadingCounter == 1) {
-        if (sliceOver()) return false;
-        places_->AddLocationScene(parts_.bottomWindow, effectsFactory.get());
-        loadingCounter = 2;
-    }
-    if (loadingCounter == 2) {
-        if (sliceOver()) return false;
-        loadingCounter = 3;
-    }
-    if (loadingCounter == 3) {
-        if (sliceOver()) return false;
-        LoadSubscreens();
-        if (loadingCounter == 3) return false;
-    }
-    if (loadingCounter == 4) {
-        if (sliceOver()) return false;
-        LoadSetupScenes();
-        loadingCounter = 5;
-    }
-    if (loadingCounter == 5) {
-        if (sliceOver()) return false;
-        LoadServices();
-        loadingCounter = 6;
-    }
-    if (loadingCounter == 6) {
-        if (sliceOver()) return false;
-        LoadDialogAndLists();
-        loadingCounter = 7;
-    }
-    if (loadingCounter == 7) {
-        if (sliceOver()) return false;
-        LoadLastStep();
+bool GameLogic::RunLoadingStep(LoadingStep step) {
+    switch (step) {
+    case LoadingStep::SceneInfo: return LoadFirstStep();
+    case LoadingStep::PlaceScene: return LoadPlaceScene();
+    case LoadingStep::CloseUps: return LoadSubscreens();
+    case LoadingStep::SetupScenes: return LoadSetupScenes();
+    case LoadingStep::Services: return LoadServices();
+    case LoadingStep::DialogAndLists: return LoadDialogAndLists();
+    case LoadingStep::ScoresAndSteps: return LoadLastStep();
+    case LoadingStep::Count: break;
     }
     return true;
 }
 
-void GameLogic::LoadFirstStep() {
+// The building steps from where the counter stands, as many as the slice
+// has time for. Each may start only while the one before left time in the
+// slice; the first of a call always starts.
+void GameLogic::LoadSlices() {
+    for (bool first = true; loadingCounter < kLoadingStepCount; first = false) {
+        if (!first && IsLoadSliceOver()) return;
+        RestartLoadTimer();
+        if (!RunLoadingStep(static_cast<LoadingStep>(loadingCounter))) return;
+        ++loadingCounter;
+    }
+}
+
+bool GameLogic::LoadFirstStep() {
     Profile& profile = *parts_.profile;
     QuestEngine::EditionState& chapter = profile.GetCurrentEdition();
     sceneInfo = chapter.FindSceneInfo(placeName);
@@ -310,30 +284,38 @@ void GameLogic::LoadFirstStep() {
             search_.groups->SaveToSceneInfo(*sceneInfo);
         }
     }
-    hud_.inventory = levelParts.CreateInventory(*this);
+    hud_.inventory = levelParts.CreateInventory(PartsInputs());
+    return true;
 }
 
-void GameLogic::LoadSubscreens() {
+bool GameLogic::LoadPlaceScene() {
+    places_->AddLocationScene(parts_.bottomWindow, effectsFactory.get());
+    return true;
+}
+
+bool GameLogic::LoadSubscreens() {
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
     QuestEngine::SubscreenManager& closeUps =
         places_->MakeCloseUps(parts_.level->node->GetChild("subscreens"), kScenesFolder);
-    if (closeUps.LoadNextScene()) loadingCounter = 4;
+    const bool allLoaded = closeUps.LoadNextScene();
     if (chapter.subscreens) closeUps.LoadState(*chapter.subscreens);
+    return allLoaded;
 }
 
-void GameLogic::LoadSetupScenes() {
+bool GameLogic::LoadSetupScenes() {
     SetupScene(places_->GetLocationScene(), placeName);
     for (const auto& subscreen : places_->GetCloseUps().GetSubscreens())
         SetupScene(subscreen->GetScene(), RequirePlainName(subscreen->GetName(), "sub-screen"));
     CreateDiary();
     CreateArtefactBook();
     CreateTravelMap();
-    hud_.ui = levelParts.CreateUI(*this);
+    hud_.ui = levelParts.CreateUI(PartsInputs());
     hud_.ui->SetSkipChargeTime(difficulty.skipRechargeTime);
     if (SceneTools::ScenePlayer* hud = hud_.ui->GetScene()) parts_.profile->LoadUIState(hud);
+    return true;
 }
 
-void GameLogic::LoadServices() {
+bool GameLogic::LoadServices() {
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
     if (chapter.inventory) hud_.inventory->LoadState(*chapter.inventory);
     hud_.inventory->Show(false);
@@ -351,11 +333,12 @@ void GameLogic::LoadServices() {
     glints = std::make_unique<QuestEngine::GlintManager>(places_->GetScenes(), hintSystem, parts_.levelKeeper,
                                                          QuestEngine::GlintTiming{6.0f, 9.0f, 5.0f},
                                                          &places_->GetCloseUps(), parts_.level->node);
+    return true;
 }
 
-void GameLogic::LoadDialogAndLists() {
+bool GameLogic::LoadDialogAndLists() {
     hud_.comments = std::make_unique<QuestEngine::CommentManager>(parts_.textTool);
-    hud_.dialog = levelParts.CreateDialog(*this);
+    hud_.dialog = levelParts.CreateDialog(PartsInputs());
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
     if (chapter.dialog && chapter.dialog->active)
         hud_.dialog->StartAt(chapter.dialog->name, chapter.dialog->modal, chapter.dialog->position);
@@ -369,9 +352,10 @@ void GameLogic::LoadDialogAndLists() {
         hud_.ui->ShowItemList(false);
         hud_.inventory->Show(true);
     }
+    return true;
 }
 
-void GameLogic::LoadLastStep() {
+bool GameLogic::LoadLastStep() {
     if (ProfileScoreState* score = parts_.profile->scoreState.get()) {
         // A save from before plates were settled at a level's end.
         SettleWaitingPlates(*score, parts_.profile->totalScore);
@@ -382,8 +366,26 @@ void GameLogic::LoadLastStep() {
     // A pause asked for while the level loaded is dropped.
     state_ = StateRunning;
     for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
-    steps = levelParts.CreateSteps(*this);
+    steps = levelParts.CreateSteps(
+        PartsInputs(), LevelStepPieces{*hud_.ui, *hud_.inventory, *hud_.dialog, *scoreManager, *scorePopups});
     CreateContext();
+    return true;
+}
+
+LevelPartsInputs GameLogic::PartsInputs() const {
+    LevelPartsInputs in;
+    in.levelKeeper = parts_.levelKeeper;
+    in.variables = variables;
+    in.hiddenObjectSparkles = &difficulty.hiddenObjectSparkles;
+    in.hints = hintSystem;
+    in.groups = search_.groups.get();
+    in.sounds = parts_.sounds;
+    in.gameData = parts_.gameData;
+    in.textTool = parts_.textTool;
+    in.upperWindow = parts_.upperWindow;
+    in.hintArrowsWindow = GetLayerWindow(HintArrowsWindow);
+    in.hudScene = hud_.ui ? hud_.ui->GetScene() : nullptr;
+    return in;
 }
 
 LevelContext& GameLogic::GetContext() const {
@@ -480,7 +482,7 @@ void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& na
     for (const auto& owned : layers.GetLayers()) {
         SceneTools::SceneLayer* layer = owned.get();
         if (!hud_.inventory || !hud_.inventory->IsInventoryItem(layer->GetName())) continue;
-        if (variables->GetVarRef(ScriptNames::kCollected + name + "-" + layer->GetPath()).empty()) continue;
+        if (!places_->IsCollected(layer->GetPath(), name)) continue;
         // Collected on an earlier visit: neither seen nor clicked again.
         if (Kestrix::GUIWindow* window = layer->GetWindow()) {
             window->visible = false;

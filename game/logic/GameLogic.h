@@ -56,7 +56,9 @@ public:
     static constexpr const char* kDefaultPlaylist = "game_playlist_default";
     static constexpr const char* kScenesFolder = "data\\scenes\\";
     static constexpr int32_t kLoadingDone = -1;
-    static constexpr int32_t kLastLoadingStep = 10;
+    // Calls after the one that ran the last building step until the level
+    // reports it is ready; the last of them reports it.
+    static constexpr int32_t kCallsAfterLastStep = 3;
     static constexpr float kDimmedAlpha = 0.7f;
     static constexpr float kLoweredVolume = 0.3f;
     static constexpr float kVolumeFadeSeconds = 1.0f;
@@ -80,7 +82,7 @@ public:
     ~GameLogic() override;
 
     bool LoadStep() override;
-    void Update(const QuestEngine::FrameInput& input) override;
+    void Update(const Kestrix::FrameInput& input) override;
     bool IsGameCompleted() const override { return gameOver; }
     std::string GetCongratsWindowName() const override { return congratsWindowName; }
 
@@ -150,13 +152,30 @@ private:
     void CreateTravelMap();
     void RestartLoadTimer();
     bool IsLoadSliceOver();
-    bool LoadSlices();
-    void LoadFirstStep();
-    void LoadSubscreens();
-    void LoadSetupScenes();
-    void LoadServices();
-    void LoadDialogAndLists();
-    void LoadLastStep();
+    void LoadSlices();
+    // The building steps, in order; each is true when it is done, false
+    // when it goes on in the next call (the close-ups load one a call).
+    bool LoadFirstStep();
+    bool LoadPlaceScene();
+    bool LoadSubscreens();
+    bool LoadSetupScenes();
+    bool LoadServices();
+    bool LoadDialogAndLists();
+    bool LoadLastStep();
+    // The building steps by name, in the order they run; the loading counter
+    // stands at the next one.
+    enum class LoadingStep : int32_t {
+        SceneInfo,
+        PlaceScene,
+        CloseUps,
+        SetupScenes,
+        Services,
+        DialogAndLists,
+        ScoresAndSteps,
+        Count
+    };
+    static constexpr int32_t kLoadingStepCount = static_cast<int32_t>(LoadingStep::Count);
+    bool RunLoadingStep(LoadingStep step);
     // A name from the level file or a save that becomes part of a file name.
     std::string RequirePlainName(const std::string& name, const char* what) const;
     std::wstring ChapterFile(const std::string& prefix, const std::string& suffix);
@@ -169,6 +188,8 @@ private:
     void UpdateHudAndBooks();
     void ServeScriptRequests();
     void CreateContext();
+    // What the parts factory makes the level's pieces from, as they stand.
+    LevelPartsInputs PartsInputs() const;
     void ServeSoundGroupRequest(int32_t slot, bool mute);
     void UpdateVolumes(bool lowered);
     void UpdateScenePermission(bool clickSpent);

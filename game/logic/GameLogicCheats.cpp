@@ -37,7 +37,7 @@ constexpr const char* kJumpKeys[] = {"F5", "F6", "F7"};
 void GameLogic::HandleCheatKeys() {
     const Kestrix::Console* console = Kestrix::Console::Get();
     if (!console || !console->enabled) return;
-    const QuestEngine::FrameInput& keys = frame_.input;
+    const Kestrix::FrameInput& keys = frame_.input;
 
     if (!goToText.empty()) {
         const std::string place = goToText;

@@ -15,8 +15,6 @@ public:
     // the caller's.
     explicit GameLogicFactory(LevelPartsFactory* levelParts = nullptr);
     std::unique_ptr<LevelLogicBase> CreateLevelLogic(const LevelLogicParts& parts) override;
-    // The maker of the game's own pieces, with the record of the last level's.
-    const LevelPartsFactoryImpl& GetRealParts() const { return realParts_; }
 
 private:
     LevelPartsFactoryImpl realParts_;

@@ -42,7 +42,7 @@ void GameLogic::ReadOpen() {
     frame_.open.alternative = hoAlternative.get();
 }
 
-void GameLogic::Update(const QuestEngine::FrameInput& input) {
+void GameLogic::Update(const Kestrix::FrameInput& input) {
     GameLogicBase::Update(input);
     if (!loaded) return;
     LevelContext& level = *context_;
@@ -142,7 +142,7 @@ void GameLogic::UpdateScenesAndSound(bool bookOpen) {
     UpdateVolumes(bookOpen || IsMapOpen());
 
     scenes.SetPaused(frame_.paused);
-    scenes.Update();
+    scenes.Update(frame_.input);
 }
 
 // The camera, the close-up asked for, the HUD's button and right click, the
@@ -159,7 +159,7 @@ void GameLogic::UpdateHudAndBooks() {
 
     books_.diary->Update(frame_.paused, frame_.input);
     books_.artefactBook->Update(frame_.paused, frame_.input);
-    books_.travelMap->Update(frame_.paused);
+    books_.travelMap->Update(frame_.paused, frame_.input);
     miniGames->Update(frame_.paused, frame_.diaryOpen, frame_.mapOpen, frame_.input);
     (*logicVariables)[VarInventoryItemOnMouse] =
         hud_.inventory->IsDraggingItem() ? hud_.inventory->GetActiveItemName() : std::string();
@@ -174,7 +174,7 @@ void GameLogic::ServeScriptRequests() {
     steps->ProcessHiddenObjects(level);
     steps->ProcessComments(level);
     UpdateGlints();
-    steps->UpdateHiddenObjectFlights();
+    steps->UpdateHiddenObjectFlights(frame_.input.timeStep);
     SceneTools::ScenePlayer* place = places_->GetLocationScene();
     if (search_.groups && place) search_.groups->UpdateLayerStates(*place);
 

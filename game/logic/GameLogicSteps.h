@@ -44,6 +44,7 @@ public:
     // The steps own the hint arrows they drive.
     GameLogicSteps(const Pieces& pieces, std::unique_ptr<HintArrowsManager> arrows);
     ~GameLogicSteps() override;
+    Pieces GetPieces() const { return Pieces{hud_, bar_, dialog_, arrows_, scores_, queue_}; }
 
     void ProcessDialogs(LevelContext& level) override;
     void ProcessFullScreenVideo(LevelContext& level) override;
@@ -59,7 +60,7 @@ public:
     void UpdateHintAndSkip(LevelContext& level) override;
     void StartHiddenObjectFlights(LevelContext& level, SceneTools::ScenePlayer& scene,
                                   SceneTools::SceneLayer& layer) override;
-    void UpdateHiddenObjectFlights() override;
+    void UpdateHiddenObjectFlights(float frameTime) override;
     void CollectItemByName(LevelContext& level, const std::string& name) override;
     void DeleteHiddenObjectFlights() override;
     void LandCollectionPiece() override;

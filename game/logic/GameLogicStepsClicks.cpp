@@ -69,11 +69,6 @@ std::string ReplaceSlashes(const std::string& path) {
     return out;
 }
 
-Kestrix::Vector2 CursorPosition() {
-    Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    return gui ? gui->GetCursorPosition() : Kestrix::Vector2(0.0f, 0.0f);
-}
-
 bool IsDialogRunning(LevelContext& level) { return level.hud.dialog && level.hud.dialog->IsActive(); }
 
 bool IsArtefactOpen(LevelContext& level) { return level.books.artefactBook && level.books.artefactBook->IsOpen(); }
@@ -151,7 +146,7 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
         if (QuestEngine::RapidClickManager* clicks = level.search.rapidClicks.get()) clicks->RegisterClick();
         if (level.parts.sounds) level.parts.sounds->Play("sounds/ho_bad_click");
     }
-    const Kestrix::Vector2 at = CursorPosition();
+    const Kestrix::Vector2 at = level.frame.input.cursor;
     if (GameFramework::IsOnScreen(at))
         level.variables.SetVar(ScriptNames::kMissclickedOn + level.places.GetPlaceName(), "1");
 }
@@ -342,7 +337,7 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
         cursor->SetCursor(name);
         cursor->Show(shown);
     }
-    const Kestrix::Vector2 at = CursorPosition();
+    const Kestrix::Vector2 at = level.frame.input.cursor;
     SceneTools::SceneVariableManager& variables = level.variables;
     variables.SetVar(ScriptNames::kCursorX, std::to_string(static_cast<int32_t>(at.x)));
     variables.SetVar(ScriptNames::kCursorY, std::to_string(static_cast<int32_t>(at.y)));
@@ -415,8 +410,8 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     if (level.frame.open.alternative) cover += "|board";
     if (cover != runesCover) hud.EndHintRunes();
     runesCover = cover;
-    hud.Update(level.frame.paused, level.frame.diaryOpen, level.frame.mapOpen);
-    arrows_.Update();
+    hud.Update(level.frame.paused, level.frame.diaryOpen, level.frame.mapOpen, level.frame.input);
+    arrows_.Update(level.frame.input.timeStep);
     level.frame.mapOpen = level.frame.open.map;
 }
 

@@ -108,9 +108,9 @@ void GameLogicSteps::CollectItemByName(LevelContext& level, const std::string& n
     level.places.MarkCollected(path, scene ? level.places.GetSceneName(scene) : level.places.GetPlaceName());
 }
 
-void GameLogicSteps::UpdateHiddenObjectFlights() {
+void GameLogicSteps::UpdateHiddenObjectFlights(float frameTime) {
     for (auto& flight : flights) {
-        flight->Update();
+        flight->Update(frameTime);
         if (flight->IsFinished()) flight.reset();
     }
     flights.erase(std::remove(flights.begin(), flights.end(), nullptr), flights.end());

@@ -93,7 +93,7 @@ void GameLogicSteps::ProcessDialogs(LevelContext& level) {
             Kestrix::LogMessageText((plain ? L"Starting dialog " : L"Starting modal dialog ") + Kestrix::ToWide(name));
         }
     }
-    if (!level.frame.paused) dialog->Update();
+    if (!level.frame.paused) dialog->Update(level.frame.input);
 }
 
 void GameLogicSteps::ProcessComments(LevelContext& level) {

@@ -3,7 +3,7 @@
 // gathered once when it has loaded and handed to every step, and the little
 // state the controller and the steps pass each other from frame to frame.
 
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 
 #include <string>
 
@@ -57,7 +57,7 @@ struct LevelOpen {
 // Written by one side of a frame and read by the other.
 struct LevelFrame {
     // The player's input and the time step of this frame, as the game read them.
-    QuestEngine::FrameInput input;
+    Kestrix::FrameInput input;
     bool paused = false;
     // The scene taking the clicks: the open close-up, else the place.
     SceneTools::ScenePlayer* currentScene = nullptr;

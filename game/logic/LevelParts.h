@@ -15,9 +15,21 @@
 #include <memory>
 #include <string>
 
-namespace QuestEngine {
-class MiniGamesFactoryBase;
+namespace GameTools {
+class DataKeeper;
+class SoundLibrary;
+}  // namespace GameTools
+namespace GUITools {
+class GUITextTool;
 }
+namespace Kestrix {
+class GUIWindow;
+}
+namespace QuestEngine {
+class GroupManager;
+class HintSystem;
+class MiniGamesFactoryBase;
+}  // namespace QuestEngine
 namespace SceneTools {
 class SceneEffectsFactoryBase;
 class SceneLayer;
@@ -27,7 +39,7 @@ class SceneVariableManager;
 
 namespace TheGame {
 
-class GameLogic;
+class GameData;
 struct LevelContext;
 
 // The frame steps of the level, each run by `GameLogic::Update` at its place
@@ -48,7 +60,7 @@ public:
     virtual void ProcessGiveItemPopUp(LevelContext& level) = 0;
     virtual void ProcessHiddenObjects(LevelContext& level) = 0;
     virtual void ProcessComments(LevelContext& level) = 0;
-    virtual void UpdateHiddenObjectFlights() = 0;
+    virtual void UpdateHiddenObjectFlights(float frameTime) = 0;
     virtual void CollectItemByName(LevelContext& level, const std::string& name) = 0;
     // Sends a found object's layer flying to its group's titles in the list.
     virtual void StartHiddenObjectFlights(LevelContext& level, SceneTools::ScenePlayer& scene,
@@ -62,18 +74,46 @@ public:
     virtual void SettleScoreRequests(SceneTools::SceneVariableManager& variables, int32_t& totalScore) = 0;
 };
 
+// What the level's pieces are made from: the level's managers and windows as
+// they stand when a piece is made (the bar after the groups, the dialog
+// after the HUD), filled in by the controller.
+struct LevelPartsInputs {
+    GameTools::DataKeeper* levelKeeper = nullptr;
+    SceneTools::SceneVariableManager* variables = nullptr;
+    // Where the difficulty asks for sparkles on hidden objects.
+    const bool* hiddenObjectSparkles = nullptr;
+    QuestEngine::HintSystem* hints = nullptr;
+    QuestEngine::GroupManager* groups = nullptr;
+    GameTools::SoundLibrary* sounds = nullptr;
+    GameData* gameData = nullptr;
+    GUITools::GUITextTool* textTool = nullptr;
+    Kestrix::GUIWindow* upperWindow = nullptr;
+    Kestrix::GUIWindow* hintArrowsWindow = nullptr;
+    SceneTools::ScenePlayer* hudScene = nullptr;
+};
+
+// The pieces the frame steps work on, as the level holds them.
+struct LevelStepPieces {
+    UIBase& ui;
+    InventoryBarBase& inventory;
+    DialogBase& dialog;
+    ScoreManagerBase& scores;
+    ScorePopupQueueBase& queue;
+};
+
 // Makes the pieces for one level; what it returns belongs to the level.
 class LevelPartsFactory {
 public:
     virtual ~LevelPartsFactory() = default;
-    virtual std::unique_ptr<SceneTools::SceneEffectsFactoryBase> CreateEffectsFactory(GameLogic& logic) = 0;
-    virtual std::unique_ptr<QuestEngine::MiniGamesFactoryBase> CreateMiniGamesFactory(GameLogic& logic) = 0;
-    virtual std::unique_ptr<ScoreManagerBase> CreateScoreManager(GameLogic& logic) = 0;
-    virtual std::unique_ptr<ScorePopupQueueBase> CreateScorePopupQueue(GameLogic& logic) = 0;
-    virtual std::unique_ptr<InventoryBarBase> CreateInventory(GameLogic& logic) = 0;
-    virtual std::unique_ptr<UIBase> CreateUI(GameLogic& logic) = 0;
-    virtual std::unique_ptr<DialogBase> CreateDialog(GameLogic& logic) = 0;
-    virtual std::unique_ptr<GameLogicStepsBase> CreateSteps(GameLogic& logic) = 0;
+    virtual std::unique_ptr<SceneTools::SceneEffectsFactoryBase> CreateEffectsFactory(const LevelPartsInputs& in) = 0;
+    virtual std::unique_ptr<QuestEngine::MiniGamesFactoryBase> CreateMiniGamesFactory(const LevelPartsInputs& in) = 0;
+    virtual std::unique_ptr<ScoreManagerBase> CreateScoreManager(const LevelPartsInputs& in) = 0;
+    virtual std::unique_ptr<ScorePopupQueueBase> CreateScorePopupQueue(const LevelPartsInputs& in) = 0;
+    virtual std::unique_ptr<InventoryBarBase> CreateInventory(const LevelPartsInputs& in) = 0;
+    virtual std::unique_ptr<UIBase> CreateUI(const LevelPartsInputs& in) = 0;
+    virtual std::unique_ptr<DialogBase> CreateDialog(const LevelPartsInputs& in) = 0;
+    virtual std::unique_ptr<GameLogicStepsBase> CreateSteps(const LevelPartsInputs& in,
+                                                            const LevelStepPieces& pieces) = 0;
 };
 
 }  // namespace TheGame

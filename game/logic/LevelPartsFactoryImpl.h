@@ -9,47 +9,19 @@
 
 namespace TheGame {
 
-class Dialog;
-class GameLogicSteps;
-class HintArrowsManager;
-class Inventory;
-class ScoreManager;
-class ScorePopupQueue;
-class UI;
-
-// The real pieces of one level, as made for it.
-struct LevelPieces {
-    UI* ui = nullptr;
-    Inventory* inventory = nullptr;
-    Dialog* dialog = nullptr;
-    ScoreManager* scores = nullptr;
-    ScorePopupQueue* queue = nullptr;
-    HintArrowsManager* arrows = nullptr;
-    GameLogicSteps* steps = nullptr;
-};
-
-// Makes the real pieces over the level's managers, and the frame steps over
-// the pieces it made last: the steps come after every other piece of the
-// level.
+// Makes the real pieces from the inputs it is handed, and the frame steps
+// over the real pieces the level holds; it keeps nothing of what it made.
 class LevelPartsFactoryImpl : public LevelPartsFactory {
 public:
-    std::unique_ptr<SceneTools::SceneEffectsFactoryBase> CreateEffectsFactory(GameLogic& logic) override;
-    std::unique_ptr<QuestEngine::MiniGamesFactoryBase> CreateMiniGamesFactory(GameLogic& logic) override;
-    std::unique_ptr<ScoreManagerBase> CreateScoreManager(GameLogic& logic) override;
-    std::unique_ptr<ScorePopupQueueBase> CreateScorePopupQueue(GameLogic& logic) override;
-    std::unique_ptr<InventoryBarBase> CreateInventory(GameLogic& logic) override;
-    std::unique_ptr<UIBase> CreateUI(GameLogic& logic) override;
-    std::unique_ptr<DialogBase> CreateDialog(GameLogic& logic) override;
-    std::unique_ptr<GameLogicStepsBase> CreateSteps(GameLogic& logic) override;
-
-    // The pieces of the level whose steps were made last; they live as long
-    // as that level does.
-    const LevelPieces& GetLastPieces() const { return last_; }
-
-private:
-    // What the level being built has had made so far.
-    LevelPieces made_;
-    LevelPieces last_;
+    std::unique_ptr<SceneTools::SceneEffectsFactoryBase> CreateEffectsFactory(const LevelPartsInputs& in) override;
+    std::unique_ptr<QuestEngine::MiniGamesFactoryBase> CreateMiniGamesFactory(const LevelPartsInputs& in) override;
+    std::unique_ptr<ScoreManagerBase> CreateScoreManager(const LevelPartsInputs& in) override;
+    std::unique_ptr<ScorePopupQueueBase> CreateScorePopupQueue(const LevelPartsInputs& in) override;
+    std::unique_ptr<InventoryBarBase> CreateInventory(const LevelPartsInputs& in) override;
+    std::unique_ptr<UIBase> CreateUI(const LevelPartsInputs& in) override;
+    std::unique_ptr<DialogBase> CreateDialog(const LevelPartsInputs& in) override;
+    // The pieces must be ones this factory made; others stop the game.
+    std::unique_ptr<GameLogicStepsBase> CreateSteps(const LevelPartsInputs& in, const LevelStepPieces& pieces) override;
 };
 
 }  // namespace TheGame

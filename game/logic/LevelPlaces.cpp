@@ -60,9 +60,21 @@ bool LevelPlaces::FindLayerScene(const std::string& layerPath, SceneTools::Scene
     return false;
 }
 
+namespace {
+
+std::string CollectedName(const std::string& layerPath, const std::string& sceneName) {
+    return ScriptNames::kCollected + sceneName + "-" + layerPath;
+}
+
+}  // namespace
+
 void LevelPlaces::MarkCollected(const std::string& layerPath, const std::string& sceneName) {
-    const std::string name = ScriptNames::kCollected + sceneName + "-" + layerPath;
+    const std::string name = CollectedName(layerPath, sceneName);
     if (variables_.GetVar(name).empty()) variables_.SetVar(name, "1");
+}
+
+bool LevelPlaces::IsCollected(const std::string& layerPath, const std::string& sceneName) {
+    return !variables_.GetVarRef(CollectedName(layerPath, sceneName)).empty();
 }
 
 std::string LevelPlaces::GetSceneName(const SceneTools::ScenePlayer* scene) const {

@@ -68,6 +68,10 @@ public:
                         SceneTools::SceneLayer*& layer) const;
     // "_collected-<scene>-<path>" := "1" unless a value is already there.
     void MarkCollected(const std::string& layerPath, const std::string& sceneName);
+    // Whether "_collected-<scene>-<path>" holds a value. Asking leaves the
+    // name among the chapter's variables (empty when never collected), as the
+    // saved variable files have always listed it.
+    bool IsCollected(const std::string& layerPath, const std::string& sceneName);
     // The close-up's name for its scene, else the place's.
     std::string GetSceneName(const SceneTools::ScenePlayer* scene) const;
 

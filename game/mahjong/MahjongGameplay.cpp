@@ -141,8 +141,8 @@ void Gameplay::PlaySound(const char* name) const {
     if (sounds) sounds->Play(name);
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
-    background->Update();
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
+    background->Update(input);
     if (inputBlocked) return;
     if (IsShuffleButtonPushed() && playState != Reshuffling) Shuffle();
     const bool acceptsInput = background->GetLayerContainer()->AcceptsInput();

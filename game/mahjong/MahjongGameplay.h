@@ -57,7 +57,7 @@ public:
              GameTools::XMLNode<char>* node);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // Two free tiles of one face, chosen at random; nothing without a free pair.
     void GetHintTargets(std::vector<QuestEngine::AlternativeHintTarget>& targets) override;
     bool IsFinished() const override { return finished || closeRequested; }

@@ -1,6 +1,6 @@
 #include "game/shell/GUIGameCursor.h"
 
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -105,16 +105,15 @@ void GUIGameCursor::SetCursor(const std::string& name) {
     }
 }
 
-bool GUIGameCursor::Update(const QuestEngine::FrameInput& input) {
+bool GUIGameCursor::Update(const Kestrix::FrameInput& input) {
     const bool held = input.leftDown;
     if (currentName == "default" && held) {
         SetCursor("click");
     } else if (currentName == "click" && !held) {
         SetCursor("default");
     }
-    const Kestrix::Vector2 cursor = Kestrix::GUIManager::Get()->GetCursorPosition();
-    label->SetPosition(Kestrix::Vector2(cursor.x + kLabelOffset.x, cursor.y + kLabelOffset.y));
-    return GUIGameCursorBase::Update();
+    label->SetPosition(Kestrix::Vector2(input.cursor.x + kLabelOffset.x, input.cursor.y + kLabelOffset.y));
+    return GUIGameCursorBase::Update(input);
 }
 
 void GUIGameCursor::Show(bool show) {

@@ -4,9 +4,9 @@
 // is held over "default", and a text label that travels beside the cursor
 // for its users to fill.
 
+#include "engine/core/FrameInput.h"
 #include "engine/core/math/Vector2.h"
 #include "guitools/GUIGameCursorBase.h"
-#include "questengine/minigames/FrameInput.h"
 
 #include <cstdint>
 #include <map>
@@ -53,7 +53,7 @@ public:
 
     // Follows the left button (the click cursor while it is held) and the
     // pointer, then the base's own frame.
-    bool Update(const QuestEngine::FrameInput& input);
+    bool Update(const Kestrix::FrameInput& input) override;
     void Show(bool show) override;
 
     // Its users move it and give it its text; the cursor only carries it along.

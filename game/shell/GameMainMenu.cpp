@@ -89,10 +89,10 @@ void GameMainMenu::Destroy() {
     }
 }
 
-void GameMainMenu::Update(const QuestEngine::FrameInput& input) {
+void GameMainMenu::Update(const Kestrix::FrameInput& input) {
     if (scene) {
         if (justBuilt && scene->GetPlayState() == SceneTools::ScenePlayer::NotStarted) scene->Start();
-        scene->Update();
+        scene->Update(input);
         if (GameFramework::ProfileBase* profile = profiles ? profiles->currentProfile : nullptr) {
             ProcessDifficulty(*profile);
             ProcessProgress(*profile);

@@ -5,7 +5,7 @@
 // profile's progress, play time and score to the menu's scripts and takes
 // their difficulty choice back into the profile.
 
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -84,7 +84,7 @@ public:
     void Create();
     void Destroy();
     // Every frame, before the handler serves its requests.
-    void Update(const QuestEngine::FrameInput& input);
+    void Update(const Kestrix::FrameInput& input);
 
     bool IsInExtrasWindow() const;
     bool IsFullScreenVideoPlaying() const;

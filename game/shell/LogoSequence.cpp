@@ -1,6 +1,6 @@
 #include "game/shell/LogoSequence.h"
 
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/FileManager.h"
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/gui/GUIManager.h"
@@ -100,7 +100,7 @@ bool LogoSequence::HoldIsOver(bool skip) const {
     return currentLogo->elapsed > kPictureSeconds;
 }
 
-void LogoSequence::Process(const QuestEngine::FrameInput& input) {
+void LogoSequence::Process(const Kestrix::FrameInput& input) {
     const float dt = std::min(input.timeStep, kLongestStep);
     if (currentLogo) {
         currentLogo->elapsed += dt;

@@ -6,8 +6,8 @@
 // After the last one "_activate_main_menu" becomes "1" and the cover thins
 // out over 1 s, revealing the menu. The logos handler runs it every frame.
 
+#include "engine/core/FrameInput.h"
 #include "gameframework/Logo.h"
-#include "questengine/minigames/FrameInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,7 +48,7 @@ public:
     LogoSequence& operator=(const LogoSequence&) = delete;
 
     // One frame, by the timer manager's frame time.
-    void Process(const QuestEngine::FrameInput& input);
+    void Process(const Kestrix::FrameInput& input);
     // False when the last logo was current.
     bool ShowNextLogo();
     // Removes the windows and deletes the logos.

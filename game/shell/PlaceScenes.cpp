@@ -33,8 +33,8 @@ bool PlaceScenes::LoadStep() {
     return loaded_;
 }
 
-void PlaceScenes::Update(const QuestEngine::FrameInput& input) {
-    group_->Update();
+void PlaceScenes::Update(const Kestrix::FrameInput& input) {
+    group_->Update(input);
     subscreens_->Update(false, false, input);
     ServeScriptRequests();
 }

@@ -3,8 +3,8 @@
 // its level, built a step at a time, the close-ups opened and closed as
 // the scripts ask.
 
+#include "engine/core/FrameInput.h"
 #include "questengine/ScriptProtocol.h"
-#include "questengine/minigames/FrameInput.h"
 #include "scenetools/layers/SceneEventManager.h"
 
 #include <memory>
@@ -52,7 +52,7 @@ public:
     // them all; true once every scene is there.
     bool LoadStep();
     // One frame: the scenes, the close-ups, what the scripts asked for.
-    void Update(const QuestEngine::FrameInput& input);
+    void Update(const Kestrix::FrameInput& input);
     // Every close-up layer that names a mini-game hosts it.
     void RegisterMiniGames(QuestEngine::MiniGamesManager& miniGames) const;
 

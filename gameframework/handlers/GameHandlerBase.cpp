@@ -4,7 +4,7 @@ namespace GameFramework {
 
 GameHandlerBase::~GameHandlerBase() = default;
 
-void GameHandlerBase::Process(const QuestEngine::FrameInput&) {}
+void GameHandlerBase::Process(const Kestrix::FrameInput&) {}
 
 std::string GameHandlerBase::GetName() const { return "override_me"; }
 

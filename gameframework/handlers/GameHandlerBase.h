@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace QuestEngine {
+namespace Kestrix {
 struct FrameInput;
 }
 
@@ -19,7 +19,7 @@ public:
     GameHandlerBase& operator=(const GameHandlerBase&) = delete;
 
     // One frame, on the input the game read once for the whole frame.
-    virtual void Process(const QuestEngine::FrameInput& input);
+    virtual void Process(const Kestrix::FrameInput& input);
     // Read by nothing but diagnostics.
     virtual std::string GetName() const;
 };

@@ -15,7 +15,7 @@ GameHandlerSoundsBase::GameHandlerSoundsBase(GameTools::SoundLibrary* soundLibra
 
 GameHandlerSoundsBase::~GameHandlerSoundsBase() = default;
 
-void GameHandlerSoundsBase::Process(const QuestEngine::FrameInput&) {
+void GameHandlerSoundsBase::Process(const Kestrix::FrameInput&) {
     if (GameTools::Playlist* playlist = musicBox_->GetCurrent()) playlist->Update();
 }
 

@@ -22,7 +22,7 @@ public:
     ~GameHandlerSoundsBase() override;
 
     // Advances the current playlist.
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
 
     GameTools::MusicBox* GetMusicBox() const { return musicBox_.get(); }
     GameTools::SoundLibrary* GetSoundLibrary() const { return soundLibrary_; }

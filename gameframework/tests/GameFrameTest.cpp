@@ -8,7 +8,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 #include "gameframework/GameLogicBase.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "gameframework/handlers/GameHandlerBase.h"
@@ -34,7 +34,7 @@ namespace {
 // Notes its number each time it runs.
 struct CountingHandler : GameFramework::GameHandlerBase {
     CountingHandler(std::vector<int>* calls, int number) : calls_(calls), number_(number) {}
-    void Process(const QuestEngine::FrameInput&) override { calls_->push_back(number_); }
+    void Process(const Kestrix::FrameInput&) override { calls_->push_back(number_); }
     std::vector<int>* calls_;
     int number_;
 };
@@ -169,7 +169,7 @@ TEST(GameFrame, SixteenSlotsRunInOrderAndEmptyOnesAreSkipped) {
 
 TEST(GameFrame, BaseHandlersAnswerOverrideMe) {
     GameFramework::GameHandlerGameExitBase exitBase;
-    exitBase.Process(QuestEngine::FrameInput{});
+    exitBase.Process(Kestrix::FrameInput{});
     EXPECT_EQ(exitBase.GetName(), "override_me");
 }
 
@@ -279,7 +279,7 @@ TEST(GameHandlerBases, TheSoundsBaseReadsThePlaylists) {
     GameFramework::GameHandlerSoundsBase sounds(world.game->GetSoundLibrary());
     EXPECT_TRUE(sounds.GetMusicBox()->FindPlaylist("main_menu_playlist"));
     EXPECT_EQ(sounds.GetMusicBox()->GetCurrent(), nullptr);
-    sounds.Process(QuestEngine::FrameInput{});
+    sounds.Process(Kestrix::FrameInput{});
     EXPECT_EQ(sounds.GetName(), "override_me");
 }
 

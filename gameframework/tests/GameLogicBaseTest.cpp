@@ -3,9 +3,9 @@
 
 #include "engine/Console.h"
 #include "engine/core/Controls.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/MessageManager.h"
 #include "gameframework/GameLogicBase.h"
-#include "questengine/minigames/FrameInput.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
 
@@ -41,7 +41,7 @@ protected:
     }
 
     // The frame's input as the game builds it from its timers and controls.
-    QuestEngine::FrameInput Frame() { return QuestEngine::FrameInput::From(engine.Timers(), controls, {}); }
+    Kestrix::FrameInput Frame() { return Kestrix::FrameInput::From(engine.Timers(), controls, {}); }
 
     TestSupport::HeadlessEngine engine;
     Kestrix::Controls controls;

@@ -1,6 +1,7 @@
 // The game cursor's base: kinds drawn as GUI controls at the cursor plus
 // their hotspot, or the system cursor, switched by "ui_custom_cursors".
 
+#include "engine/core/FrameInput.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "guitools/GUIGameCursorBase.h"
@@ -33,7 +34,8 @@ protected:
     bool Frame(GUIGameCursorBase& cursor) {
         world.config.Update();
         world.gui.Frame();
-        bool shown = cursor.Update();
+        bool shown = cursor.Update(
+            Kestrix::FrameInput::From(world.gui.timers, world.gui.controls, world.gui.gui->GetCursorPosition()));
         world.config.ClearChangedFlags();
         return shown;
     }

@@ -32,7 +32,7 @@ InventoryItemManager::~InventoryItemManager() {
     icon.reset();
 }
 
-void InventoryItemManager::Update(const FrameInput& input) {
+void InventoryItemManager::Update(const Kestrix::FrameInput& input) {
     StepState();
     view->Update();
 

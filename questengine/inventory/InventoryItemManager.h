@@ -5,9 +5,9 @@
 // description, its icon, its large view and the copies still in flight.
 // The heads-up display reads and writes its fields as a plain record.
 
+#include "engine/core/FrameInput.h"
 #include "engine/core/math/Vector2.h"
 #include "questengine/inventory/InventoryItemInfo.h"
-#include "questengine/minigames/FrameInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,7 +65,7 @@ public:
     InventoryItemManager& operator=(const InventoryItemManager&) = delete;
 
     // Once per frame, through the slot.
-    void Update(const FrameInput& input);
+    void Update(const Kestrix::FrameInput& input);
     // Aborts for a value that is no state.
     void SetState(int32_t newState);
     void AddCount();

@@ -8,7 +8,7 @@ InventorySlotBase::InventorySlotBase(Kestrix::GUIWindow* window_) : window(windo
 
 InventorySlotBase::~InventorySlotBase() = default;
 
-void InventorySlotBase::Update(const FrameInput& input) {
+void InventorySlotBase::Update(const Kestrix::FrameInput& input) {
     if (item) item->Update(input);
 }
 

@@ -2,8 +2,8 @@
 // One place of the inventory bar: the item manager it shows and the GUI
 // window it stands in. The heads-up display's slot derives from it.
 
+#include "engine/core/FrameInput.h"
 #include "engine/gui/GUIWindowHandle.h"
-#include "questengine/minigames/FrameInput.h"
 
 namespace QuestEngine {
 
@@ -18,7 +18,7 @@ public:
     InventorySlotBase& operator=(const InventorySlotBase&) = delete;
 
     // The item manager's frame.
-    virtual void Update(const FrameInput& input);
+    virtual void Update(const Kestrix::FrameInput& input);
     virtual void SetItem(InventoryItemManager* manager);
 
     InventoryItemManager* GetItem() const { return item; }

@@ -46,9 +46,9 @@ std::string Diary::ClickFunction(const std::string& layerPath) {
     return function;
 }
 
-void Diary::Update(bool inputBlocked, const FrameInput& input) {
+void Diary::Update(bool inputBlocked, const Kestrix::FrameInput& input) {
     SetSceneInputBlocked(*scene, inputBlocked);
-    if (open || !ClosedSceneIsIdle(*scene)) scene->Update();
+    if (open || !ClosedSceneIsIdle(*scene)) scene->Update(input);
     SceneTools::SceneLayerContainer* layers = scene->GetLayerContainer();
     if (open && input.leftPressed && layers->AcceptsInput()) {
         if (SceneTools::SceneLayer* clicked = layers->GetFirstHovered()) {

@@ -4,9 +4,9 @@
 // as "ON_CLICK_" functions named after the clicked layer; it publishes
 // whether it is open and takes close requests through level variables.
 
+#include "engine/core/FrameInput.h"
 #include "engine/gui/GUIWindowHandle.h"
 #include "questengine/ScriptProtocol.h"
-#include "questengine/minigames/FrameInput.h"
 
 #include <memory>
 #include <string>
@@ -51,7 +51,7 @@ public:
     Diary(const Diary&) = delete;
     Diary& operator=(const Diary&) = delete;
 
-    void Update(bool inputBlocked, const FrameInput& input);
+    void Update(bool inputBlocked, const Kestrix::FrameInput& input);
     void Open();
     void Close();
     // The hovered layer's cursor, or the scene's default.

@@ -41,7 +41,7 @@ bool SubscreenManager::LoadNextScene() {
     return startIndex >= subscreens.size();
 }
 
-void SubscreenManager::Update(bool inputBlocked, bool modalBlocked, const FrameInput& input) {
+void SubscreenManager::Update(bool inputBlocked, bool modalBlocked, const Kestrix::FrameInput& input) {
     for (const auto& subscreen : subscreens) {
         subscreen->UpdateFade(input.timeStep);
         if (!inputBlocked && !modalBlocked && subscreen->IsCloseClicked()) CloseSubscreen(subscreen.get());

@@ -4,7 +4,7 @@
 // scripts ("ON_OPEN", "ON_CLOSE"), keeping track of the one the player is in
 // and saving and restoring it.
 
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,7 +48,7 @@ public:
     // Starts one more close-up's scene; true once all are started.
     bool LoadNextScene();
     // Fades, then closes what was clicked closed unless input is blocked.
-    void Update(bool inputBlocked, bool modalBlocked, const FrameInput& input);
+    void Update(bool inputBlocked, bool modalBlocked, const Kestrix::FrameInput& input);
     // Aborts for a name the place lacks.
     void OpenSubscreen(const std::string& name);
     void CloseSubscreen(Subscreen* subscreen);

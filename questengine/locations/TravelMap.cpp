@@ -119,11 +119,11 @@ void TravelMap::ReadSlots(const std::string& path, GUITools::GUITextTool* textTo
     }
 }
 
-void TravelMap::Update(bool inputBlocked) {
+void TravelMap::Update(bool inputBlocked, const Kestrix::FrameInput& input) {
     SetSceneInputBlocked(*scene, inputBlocked);
     closePressed = !closeVariable->empty();
     closeVariable->clear();
-    if (open || !ClosedSceneIsIdle(*scene)) scene->Update();
+    if (open || !ClosedSceneIsIdle(*scene)) scene->Update(input);
     bool anyHovered = false;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (!slots[i].iconLayer->IsMouseOver()) continue;

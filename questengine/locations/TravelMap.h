@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace Kestrix {
+struct FrameInput;
 class GUITextLabel;
 }
 
@@ -65,7 +66,7 @@ public:
     TravelMap(const TravelMap&) = delete;
     TravelMap& operator=(const TravelMap&) = delete;
 
-    void Update(bool inputBlocked);
+    void Update(bool inputBlocked, const Kestrix::FrameInput& input);
     void Open();
     void Close();
     // Abort when the current place is not in the navigation graph.

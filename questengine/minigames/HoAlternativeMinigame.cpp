@@ -19,7 +19,7 @@ HoAlternativeMinigame::HoAlternativeMinigame(GUITools::GUITextTool* textTool_,
 
 HoAlternativeMinigame::~HoAlternativeMinigame() { Kestrix::LogMessageText(L"~HoAlternativeMinigame"); }
 
-void HoAlternativeMinigame::Refresh(bool, const FrameInput&) {}
+void HoAlternativeMinigame::Refresh(bool, const Kestrix::FrameInput&) {}
 
 void HoAlternativeMinigame::GetHintTargets(std::vector<AlternativeHintTarget>&) {}
 

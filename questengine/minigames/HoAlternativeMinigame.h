@@ -3,7 +3,7 @@
 // step yields the next hidden object, which the level collects and sends
 // flying to where the game says. The base answers "nothing happened".
 
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,7 +48,7 @@ public:
     HoAlternativeMinigame(const HoAlternativeMinigame&) = delete;
     HoAlternativeMinigame& operator=(const HoAlternativeMinigame&) = delete;
 
-    virtual void Refresh(bool inputBlocked, const FrameInput& input);
+    virtual void Refresh(bool inputBlocked, const Kestrix::FrameInput& input);
     // What the hint button shows (a matching pair, say), appended.
     virtual void GetHintTargets(std::vector<AlternativeHintTarget>& targets);
     // True ends the game: the level keeps its state and deletes it.

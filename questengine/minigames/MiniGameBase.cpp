@@ -49,7 +49,7 @@ MiniGameBase::~MiniGameBase() {
     if (Kestrix::GUIManager* gui = Kestrix::GUIManager::Get()) gui->DeleteWindow(window);
 }
 
-void MiniGameBase::Refresh(bool, const FrameInput&) {}
+void MiniGameBase::Refresh(bool, const Kestrix::FrameInput&) {}
 
 void MiniGameBase::SetVisible(bool visible) {
     window->visible = visible;

@@ -4,8 +4,8 @@
 // layer, its description, the cursor it asks for, and the flags of
 // completion and skipping that its saved state carries.
 
+#include "engine/core/FrameInput.h"
 #include "questengine/ScriptProtocol.h"
-#include "questengine/minigames/FrameInput.h"
 #include "questengine/minigames/MiniGameContext.h"
 
 #include <memory>
@@ -24,7 +24,7 @@ public:
     MiniGameBase(const MiniGameBase&) = delete;
     MiniGameBase& operator=(const MiniGameBase&) = delete;
 
-    virtual void Refresh(bool inputBlocked, const FrameInput& input);
+    virtual void Refresh(bool inputBlocked, const Kestrix::FrameInput& input);
     virtual void SetVisible(bool visible);
     // Once only: the flags, the hint system, every scene's
     // "ON_MINI_GAME_COMPLETE_<name>", then no more skipping.

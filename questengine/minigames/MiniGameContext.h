@@ -2,7 +2,7 @@
 // The services every mini-game receives at construction; none of them is
 // owned by the game.
 
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 
 namespace Kestrix {
 class GUIWindow;
@@ -47,7 +47,7 @@ struct MiniGameContext {
     Kestrix::GUIWindow* clickAreaWindow = nullptr;
     Kestrix::GUIWindow* hostWindow = nullptr;
     // The input of the frame the game opens in, for what it shows at once.
-    FrameInput input;
+    Kestrix::FrameInput input;
 };
 
 }  // namespace QuestEngine

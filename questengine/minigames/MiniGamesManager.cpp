@@ -54,7 +54,7 @@ void MiniGamesManager::RegisterMiniGame(SceneTools::SceneLayer* clickAreaLayer, 
     configs.push_back(std::move(config));
 }
 
-void MiniGamesManager::Update(bool blockedA, bool blockedB, bool blockedC, const FrameInput& input) {
+void MiniGamesManager::Update(bool blockedA, bool blockedB, bool blockedC, const Kestrix::FrameInput& input) {
     if (game) {
         if (!variables->GetVar(kResetVariable).empty()) {
             if (game->IsSoftReset()) {
@@ -87,7 +87,7 @@ const MiniGameConfig* MiniGamesManager::FindConfig(const std::string& name) cons
     return nullptr;
 }
 
-void MiniGamesManager::OpenMiniGame(const MiniGameConfig& config, const FrameInput& input) {
+void MiniGamesManager::OpenMiniGame(const MiniGameConfig& config, const Kestrix::FrameInput& input) {
     Kestrix::LogMessageText(L"Opening mini game '" + Kestrix::ToWide(config.name) + L"'...");
     game = CreateMiniGame(config, input);
     openConfig = &config;
@@ -96,7 +96,8 @@ void MiniGamesManager::OpenMiniGame(const MiniGameConfig& config, const FrameInp
     completionReported = false;
 }
 
-std::unique_ptr<MiniGameBase> MiniGamesManager::CreateMiniGame(const MiniGameConfig& config, const FrameInput& input) {
+std::unique_ptr<MiniGameBase> MiniGamesManager::CreateMiniGame(const MiniGameConfig& config,
+                                                               const Kestrix::FrameInput& input) {
     MiniGameContext context;
     context.input = input;
     context.gameKeeper = gameKeeper;

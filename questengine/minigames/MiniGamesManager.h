@@ -5,8 +5,8 @@
 // published to the scripts, and closed (its state kept by the profile) when
 // the host layer is hidden. At most one is open; earlier registrations win.
 
+#include "engine/core/FrameInput.h"
 #include "questengine/ScriptProtocol.h"
-#include "questengine/minigames/FrameInput.h"
 #include "questengine/minigames/MiniGameConfig.h"
 
 #include <memory>
@@ -56,7 +56,7 @@ public:
     void RegisterMiniGame(SceneTools::SceneLayer* clickAreaLayer, SceneTools::ScenePlayer* hostScene,
                           const std::string& name, SceneTools::SceneLayer* hostLayer);
     // Once per frame; any of the flags blocks the open game's input.
-    void Update(bool blockedA, bool blockedB, bool blockedC, const FrameInput& input);
+    void Update(bool blockedA, bool blockedB, bool blockedC, const Kestrix::FrameInput& input);
     // The first config of that name, or null.
     const MiniGameConfig* FindConfig(const std::string& name) const;
 
@@ -67,8 +67,8 @@ public:
 private:
     // By the config, not its name: a name registered twice opens the game of
     // the layer that was shown.
-    void OpenMiniGame(const MiniGameConfig& config, const FrameInput& input);
-    std::unique_ptr<MiniGameBase> CreateMiniGame(const MiniGameConfig& config, const FrameInput& input);
+    void OpenMiniGame(const MiniGameConfig& config, const Kestrix::FrameInput& input);
+    std::unique_ptr<MiniGameBase> CreateMiniGame(const MiniGameConfig& config, const Kestrix::FrameInput& input);
     void CloseMiniGame();
     // Effectively visible and not faded out.
     static bool IsShown(const SceneTools::SceneLayer* layer);

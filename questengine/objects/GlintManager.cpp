@@ -119,7 +119,7 @@ void GlintManager::AttachQuests(const std::string& sceneName) {
     }
 }
 
-void GlintManager::Update(const FrameInput& input) {
+void GlintManager::Update(const Kestrix::FrameInput& input) {
     const Subscreen* open = subscreens->GetCurrent();
     if (open && !open->IsOpen()) open = nullptr;
     if (placeScene) placeScene->active = !open && enabled;

@@ -3,7 +3,7 @@
 // a slow cycle, only for the scene on screen, none once every quest attached
 // to a glint is done; single glints switched off and on by name.
 
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,7 +62,7 @@ public:
     GlintManager& operator=(const GlintManager&) = delete;
 
     // Once per frame, after `enabled` is set.
-    void Update(const FrameInput& input);
+    void Update(const Kestrix::FrameInput& input);
     // The first glint of that name; an unknown name is logged.
     void ToggleGlint(const std::string& name, bool on);
 

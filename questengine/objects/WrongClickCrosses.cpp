@@ -35,7 +35,7 @@ void WrongClickCrosses::Add(const Kestrix::Vector2& point) {
     crosses.push_back(std::move(cross));
 }
 
-void WrongClickCrosses::Update(const FrameInput& input) {
+void WrongClickCrosses::Update(const Kestrix::FrameInput& input) {
     for (auto& cross : crosses) {
         if (cross->AddAlpha(-input.timeStep) < kGoneAlpha) cross.reset();
     }

@@ -2,8 +2,8 @@
 // The red crosses that mark wrong clicks in a hidden-object scene; each
 // fades from opaque to gone in one second of game time.
 
+#include "engine/core/FrameInput.h"
 #include "engine/core/math/Vector2.h"
-#include "questengine/minigames/FrameInput.h"
 
 #include <memory>
 #include <vector>
@@ -31,7 +31,7 @@ struct WrongClickCrosses {
     void Add(const Kestrix::Vector2& point);
     // Once per frame: fades every cross by the frame time and removes the
     // ones that are gone.
-    void Update(const FrameInput& input);
+    void Update(const Kestrix::FrameInput& input);
 
     Kestrix::GUIWindow* parentWindow = nullptr;
     GameTools::DataKeeper* keeper = nullptr;

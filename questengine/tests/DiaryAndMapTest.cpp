@@ -192,7 +192,7 @@ public:
     }
     void Frame(TravelMap& map, bool blocked = false) {
         world.BeginFrame(0.1f);
-        map.Update(blocked);
+        map.Update(blocked, QuestTests::ThisFrame());
     }
     void Done(const std::string& quest) { hints->GetQuestGraph()->FindQuest(quest)->SetDone(true); }
 

@@ -20,6 +20,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/quest/ThisFrame.h"
 
@@ -99,7 +100,7 @@ protected:
             glint->GetAnimation()->finished = true;
         }
         world.BeginFrame(seconds);
-        group.Update();
+        group.Update(TestSupport::ThisFrame());
         subscreens->Update(false, false, QuestTests::ThisFrame());
         glints.enabled = true;
         glints.Update(QuestTests::ThisFrame());

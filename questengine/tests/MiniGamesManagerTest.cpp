@@ -46,7 +46,7 @@ using QuestTests::Journal;
 class RecordingGame : public MiniGameBase {
 public:
     RecordingGame(const MiniGameContext& context, Journal& journal_) : MiniGameBase(context), journal(journal_) {}
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput&) override {
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput&) override {
         ++refreshes;
         blocked = inputBlocked;
     }
@@ -199,7 +199,7 @@ TEST_F(MiniGamesManagerTest, TheFirstRegisteredShownHostOpensItsGameAndHidingItC
         else if (!show.empty())
             Show(show[0] == '-' ? show.c_str() + 1 : show.c_str(), show[0] != '-');
         journal.clear();
-        manager->Update(false, false, false, QuestEngine::FrameInput{});
+        manager->Update(false, false, false, Kestrix::FrameInput{});
         EXPECT_EQ(OpenName(*manager), frames[i].open) << "frame " << i;
         EXPECT_EQ(journal, frames[i].journal) << "frame " << i;
     }
@@ -218,7 +218,7 @@ TEST_F(MiniGamesManagerTest, TheFirstRegisteredShownHostOpensItsGameAndHidingItC
     // Refresh hears of any blocking flag.
     const bool flags[][3] = {{true, false, false}, {false, true, false}, {false, false, true}, {false, false, false}};
     for (const auto& f : flags) {
-        manager->Update(f[0], f[1], f[2], QuestEngine::FrameInput{});
+        manager->Update(f[0], f[1], f[2], Kestrix::FrameInput{});
         EXPECT_EQ(factory.last->blocked, f[0] || f[1] || f[2]);
     }
     // Leaving the level closes the open game and keeps its state.
@@ -239,7 +239,7 @@ TEST_F(MiniGamesManagerTest, CompletionIsReportedOnceAndOnlyWithoutASkip) {
         profile.states.clear();
         world.ClearLog();
         Show("room/safe", true);
-        manager->Update(false, false, false, QuestEngine::FrameInput{});
+        manager->Update(false, false, false, Kestrix::FrameInput{});
         MiniGameBase* game = manager->GetOpenMiniGame();
         ASSERT_NE(game, nullptr);
         EXPECT_TRUE(game->IsSkipAllowed());
@@ -253,7 +253,7 @@ TEST_F(MiniGamesManagerTest, CompletionIsReportedOnceAndOnlyWithoutASkip) {
         EXPECT_TRUE(game->IsCompleted());
         EXPECT_EQ(game->WasSkipped(), skip);
         EXPECT_FALSE(game->IsSkipAllowed());
-        for (int frame = 0; frame < 2; ++frame) manager->Update(false, false, false, QuestEngine::FrameInput{});
+        for (int frame = 0; frame < 2; ++frame) manager->Update(false, false, false, Kestrix::FrameInput{});
         EXPECT_EQ(variables.GetVar(completeVariable), skip ? "" : "1");
         EXPECT_EQ(Logged(separator), skip ? 0u : 1u);
         EXPECT_EQ(variables.GetVar(MiniGamesManager::kSkippedVariable), "");
@@ -261,17 +261,17 @@ TEST_F(MiniGamesManagerTest, CompletionIsReportedOnceAndOnlyWithoutASkip) {
         // Closed and opened again: the kept state says completed, so a game
         // played to its end is announced again, once.
         Show("room/safe", false);
-        manager->Update(false, false, false, QuestEngine::FrameInput{});
+        manager->Update(false, false, false, Kestrix::FrameInput{});
         variables.SetVar(completeVariable, "");
         Show("room/safe", true);
-        manager->Update(false, false, false, QuestEngine::FrameInput{});
-        manager->Update(false, false, false, QuestEngine::FrameInput{});
+        manager->Update(false, false, false, Kestrix::FrameInput{});
+        manager->Update(false, false, false, Kestrix::FrameInput{});
         EXPECT_TRUE(manager->GetOpenMiniGame()->IsCompleted());
         EXPECT_FALSE(manager->GetOpenMiniGame()->IsSkipAllowed());
         EXPECT_EQ(variables.GetVar(completeVariable), skip ? "" : "1");
         EXPECT_EQ(Logged(separator), skip ? 0u : 2u);
         Show("room/safe", false);
-        manager->Update(false, false, false, QuestEngine::FrameInput{});
+        manager->Update(false, false, false, Kestrix::FrameInput{});
     }
 }
 
@@ -294,12 +294,12 @@ TEST_F(MiniGamesManagerTest, AResetRequestResetsASoftGameOrMakesAFreshOne) {
         SCOPED_TRACE(c.host);
         Show(c.other, false);
         Show(c.host, true);
-        manager->Update(false, false, false, QuestEngine::FrameInput{});
+        manager->Update(false, false, false, Kestrix::FrameInput{});
         factory.last->SetCursorVisible(false);
         const int made = factory.made;
         journal.clear();
         variables.SetVar(MiniGamesManager::kResetVariable, "any text");
-        manager->Update(false, false, false, QuestEngine::FrameInput{});
+        manager->Update(false, false, false, Kestrix::FrameInput{});
         EXPECT_EQ(journal, c.journal);
         EXPECT_EQ(manager->GetOpenMiniGame(), factory.last);
         EXPECT_EQ(factory.made - made, c.sameObject ? 0 : 1);
@@ -307,7 +307,7 @@ TEST_F(MiniGamesManagerTest, AResetRequestResetsASoftGameOrMakesAFreshOne) {
         EXPECT_EQ(manager->GetOpenMiniGame()->IsCursorVisible(), !c.sameObject);
         EXPECT_EQ(variables.GetVar(MiniGamesManager::kResetVariable), "");
         Show(c.host, false);
-        manager->Update(false, false, false, QuestEngine::FrameInput{});
+        manager->Update(false, false, false, Kestrix::FrameInput{});
     }
 }
 
@@ -317,7 +317,7 @@ TEST_F(MiniGamesManagerTest, ANameRegisteredTwiceOpensTheGameOfTheShownHostOnce)
     manager->RegisterMiniGame(nullptr, place, "safe", Layer("crate"));
     EXPECT_EQ(manager->FindConfig("safe"), manager->GetConfigs()[0].get());
     Show("room/safe", false);
-    for (int frame = 0; frame < 3; ++frame) manager->Update(false, false, false, QuestEngine::FrameInput{});
+    for (int frame = 0; frame < 3; ++frame) manager->Update(false, false, false, Kestrix::FrameInput{});
     EXPECT_EQ(journal, (Journal{"create dial", "restore safe", "opened safe"}));
     EXPECT_EQ(manager->GetOpenConfig(), manager->GetConfigs()[1].get());
     EXPECT_EQ(factory.contexts.back().hostWindow, Layer("crate")->GetWindow());

@@ -18,6 +18,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/quest/ThisFrame.h"
 
@@ -103,7 +104,7 @@ protected:
     // One frame of the level: the clock, the GUI, the scenes, the close-ups.
     void Frame(Level& place, bool blocked = false, bool modal = false) {
         world.BeginFrame(0.1f);
-        place.group->Update();
+        place.group->Update(TestSupport::ThisFrame());
         place.manager->Update(blocked, modal, QuestTests::ThisFrame());
     }
 

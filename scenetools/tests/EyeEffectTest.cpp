@@ -1,6 +1,7 @@
 // The eye effect: its pupil sits on a circle around the layer's origin on the
 // cursor's side, goes with the layer's alpha, and holds its own texture.
 
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/Error.h"
@@ -61,7 +62,7 @@ protected:
     void FrameWithCursor(float x, float y) {
         world.BeginFrame(0.1f);
         world.gui->SetCursorPosition(Kestrix::Vector2(x, y));
-        player->Update();
+        player->Update(TestSupport::ThisFrame());
     }
 
     SceneTestWorld world;
@@ -149,7 +150,7 @@ TEST_F(EyeEffectTest, AMissingOrUnreadablePictureAborts) {
                                      "/></layers><animations/><maps/></scene>");
             player->Start();
             world.BeginFrame(0.1f);
-            player->Update();
+            player->Update(TestSupport::ThisFrame());
             ADD_FAILURE() << "no abort";
         } catch (const Kestrix::FatalError&) {
         }

@@ -5,6 +5,7 @@
 
 #include "PyroKitFixtures.h"
 
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/Error.h"
@@ -136,7 +137,7 @@ protected:
 
     void Frame(float seconds = 0.1f) {
         world.BeginFrame(seconds);
-        player->Update();
+        player->Update(TestSupport::ThisFrame());
     }
 
     Kestrix::GUIWindow& Window() { return *player->GetLayer("fx")->GetWindow(); }

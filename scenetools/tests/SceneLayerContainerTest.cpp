@@ -2,6 +2,7 @@
 // lookups, names, picking with selection areas and disabled layers, the
 // hovered list with its owners and cursors, and the slider index.
 
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/Error.h"
@@ -116,7 +117,7 @@ TEST_F(SceneLayerContainerTest, PickingHoverAndCursors) {
     scene->Start();
     world.Cursor(52, 32);
     world.BeginFrame();
-    scene->Update();
+    scene->Update(TestSupport::ThisFrame());
     ASSERT_FALSE(layers->GetHoveredLayers().empty());
     EXPECT_EQ(PathOf(layers->GetFirstHovered()), "owner");
     EXPECT_TRUE(scene->IsMouseOnLayer("owner"));
@@ -127,7 +128,7 @@ TEST_F(SceneLayerContainerTest, PickingHoverAndCursors) {
 
     world.Cursor(15, 15, true, true);
     world.BeginFrame();
-    scene->Update();
+    scene->Update(TestSupport::ThisFrame());
     EXPECT_EQ(PathOf(layers->GetFirstHovered()), "front");
     EXPECT_TRUE(layers->IsAnyHovered());
     EXPECT_TRUE(scene->IsMouseClickedOnLayer("front"));
@@ -140,7 +141,7 @@ TEST_F(SceneLayerContainerTest, PickingHoverAndCursors) {
 
     world.Cursor(45, 45);
     world.BeginFrame();
-    scene->Update();
+    scene->Update(TestSupport::ThisFrame());
     EXPECT_FALSE(layers->IsAnyHovered());
     EXPECT_EQ(scene->GetCursorName(), "");
 }
@@ -226,7 +227,7 @@ TEST(SceneLayerPixelTest, LayersAreDrawnInDocumentOrderOnTheRealDevice) {
         "</back><front shader='blue' position='24 16' size='8 8'/></layers><maps/></s>");
     scene->Start();
     world.BeginFrame();
-    scene->Update();
+    scene->Update(TestSupport::ThisFrame());
     world.Draw();
     const TestSupport::Picture shot = TestSupport::ReadBack(*world.GetDevice());
     // Read-back rows and GUI y both run up from the bottom.

@@ -4,6 +4,7 @@
 // points in their order, restored scenes, and groups that share variables and
 // events.
 
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/Error.h"
@@ -59,7 +60,7 @@ protected:
     void Frames(ScenePlayer& scene, int count) {
         for (int i = 0; i < count; ++i) {
             world.BeginFrame(0.1f);
-            scene.Update();
+            scene.Update(TestSupport::ThisFrame());
         }
     }
     static bool Touched(ScenePlayer& scene, const std::string& path) {
@@ -350,7 +351,7 @@ TEST_F(ScenePlayerTest, GroupsShareVariablesEventsAndPhases) {
     // of the same frame.
     for (int i = 0; i < 3; ++i) {
         world.BeginFrame(0.1f);
-        group.Update();
+        group.Update(TestSupport::ThisFrame());
     }
     EXPECT_EQ(variables.GetVar("x"), "3");
     EXPECT_EQ(variables.GetVar("seen"), "3");
@@ -361,7 +362,7 @@ TEST_F(ScenePlayerTest, GroupsShareVariablesEventsAndPhases) {
     a->Start();
     b->Start();
     world.BeginFrame(0.1f);
-    group.Update();
+    group.Update(TestSupport::ThisFrame());
     a->FireEvent("ping");
     EXPECT_TRUE(b->IsPlayingAnimation("fade", "lb"));
     EXPECT_TRUE(a->IsPlayingAnimation("fade", "la"));

@@ -4,13 +4,16 @@
 // swallowed. The binding library's own argument errors and the overloads'
 // fallback are a scripted scene (scenes/wrong_arguments_...).
 
+#include "engine/core/Controls.h"
 #include "engine/core/Error.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/MessageManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/managers/SceneTimer.h"
 #include "scenetools/managers/SceneTimerManager.h"
 #include "scenetools/script/LuaScript.h"
 #include "scenetools/script/SceneScriptManager.h"
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +66,7 @@ protected:
 
     void Frame(ScenePlayer& scene) {
         world.BeginFrame(0.1f);
-        scene.Update();
+        scene.Update(TestSupport::ThisFrame());
     }
 
     lua_State* State(const ScenePlayer& scene) const {
@@ -224,6 +227,35 @@ TEST_F(SceneScriptBindingsTest, EveryBindingHandsBackItsResultAndItsTextArgument
     EXPECT_FALSE(s.IsMouseClickedOnLayer("button"));
 }
 
+// The scripts' key and click questions are put to the frame the scene was
+// handed: the controls that frame was built from answer, not the ones in
+// place, and a scene not yet updated has seen no key.
+TEST_F(SceneScriptBindingsTest, KeysAndClicksAreTheFrameHandedToTheScene) {
+    auto scene = Scene(
+        "function update(scene)\n"
+        "  show('keys', scene:is_key_pressed('A'), scene:is_key_pressed_once('B'), scene:is_any_key_pressed(),\n"
+        "       scene:is_any_key_pressed_once(), scene:is_clicked_on_layer('button'))\n"
+        "end\n");
+    world.Cursor(21, 23, true, true);
+    world.Press("A", true, false);
+    world.Press("B", true, true);
+    EXPECT_FALSE(scene->IsKeyPressed("A"));
+    EXPECT_FALSE(scene->IsAnyKeyPressedOnce());
+    EXPECT_FALSE(scene->IsMouseClickedOnLayer("button"));
+
+    Kestrix::Controls frameKeys;
+    world.BeginFrame(0.1f);
+    world.ClearLog();
+    scene->Update(Kestrix::FrameInput::From(world.engine.Timers(), frameKeys, Kestrix::Vector2(21.0f, 23.0f)));
+    EXPECT_EQ(Plain(), std::vector<std::wstring>{L"keys: false,false,false,false,false,button"});
+
+    world.ClearLog();
+    scene->Update(TestSupport::ThisFrame());
+    EXPECT_EQ(Plain(), std::vector<std::wstring>{L"keys: true,true,true,true,true,button"});
+    // Between frames the scene answers from the last one.
+    EXPECT_TRUE(scene->IsKeyPressedOnce("B"));
+}
+
 TEST_F(SceneScriptBindingsTest, ALayerOrKindAnAnimationQueryCannotUseIsAScriptError) {
     auto scene = Scene(
         "local function try(label, ...) show(label, pcall(...)) end\n"
@@ -330,7 +362,7 @@ TEST_F(SceneScriptBindingsTest, AnEngineErrorUnderABindingEndsTheFrameEvenThroug
         auto scene = world.MakeScene(broken);
         scene->Start();
         world.BeginFrame(0.1f);
-        EXPECT_THROW(scene->Update(), Kestrix::FatalError);
+        EXPECT_THROW(scene->Update(TestSupport::ThisFrame()), Kestrix::FatalError);
         EXPECT_TRUE(world.Logged(Kestrix::MessageFatal, L"both 'to_frame' and 'loop' attributes specified"));
         ExpectWhole(*scene);
     }

@@ -3,6 +3,7 @@
 // on exactly as the original does. Files that are refused leave the fresh
 // scene as it loaded.
 
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/MessageManager.h"
@@ -44,7 +45,7 @@ protected:
     void Frames(ScenePlayer& scene, int count) {
         for (int i = 0; i < count; ++i) {
             world.BeginFrame(0.1f);
-            scene.Update();
+            scene.Update(TestSupport::ThisFrame());
         }
     }
     // How a saved scene is brought back: a state shaped by the fresh scene,
@@ -84,8 +85,8 @@ TEST_F(SceneStateFileTest, ARestoredScenePlaysOnWhereTheSavedOneWas) {
     for (int frame = 1; frame <= 10; ++frame) {
         SCOPED_TRACE(frame);
         world.BeginFrame(0.1f);
-        original->Update();
-        copy->Update();
+        original->Update(TestSupport::ThisFrame());
+        copy->Update(TestSupport::ThisFrame());
         EXPECT_EQ(Bytes(*copy), Bytes(*original));
     }
     EXPECT_NE(Bytes(*copy), saved);

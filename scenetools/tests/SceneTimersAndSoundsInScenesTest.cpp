@@ -3,6 +3,7 @@
 // in exactly one frame, later by the time its scene was paused; a sound that
 // ends by itself is complete for the scripts in exactly one frame.
 
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "gametools/SoundLibrary.h"
@@ -87,7 +88,7 @@ TEST_F(SceneTimersAndSoundsInScenesTest, ATimerIsSeenInOneFrameAndAPausedSceneHo
             scene = single.get();
         }
         scene->Start();
-        const auto update = [&] { group ? group->Update() : scene->Update(); };
+        const auto update = [&] { group ? group->Update(TestSupport::ThisFrame()) : scene->Update(TestSupport::ThisFrame()); };
         // The timer is made by "init" in frame 1 and counts from frame 2.
         const int last = 30 + c.pausedFrames;
         for (int frame = 1; frame <= last; ++frame) {
@@ -105,7 +106,7 @@ TEST_F(SceneTimersAndSoundsInScenesTest, ScriptsSeeASoundPlayFromItsRequestAndCo
     scene->SetVar("with_sound", "1");
     scene->Start();
     for (int frame = 1; frame <= 7; ++frame) {
-        Frame(*scene, frame, [&] { scene->Update(); });
+        Frame(*scene, frame, [&] { scene->Update(TestSupport::ThisFrame()); });
         if (frame == 3) bell->Finish();
     }
     EXPECT_EQ(sounds.manager.Count(GameToolsTests::SoundCall::Play, bell), 1);

@@ -47,7 +47,7 @@ protected:
     template <class Screen>
     void Frame(Screen& screen) {
         world.BeginFrame(100);
-        screen.Update(false);
+        screen.Update(false, QuestTests::ThisFrame());
     }
     void Frame(QuestEngine::Diary& diary) {
         world.BeginFrame(100);

@@ -18,6 +18,7 @@
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ protected:
         world.BeginFrame(100);
         options->Process(QuestTests::ThisFrame());
         handler->Process(QuestTests::ThisFrame());
-        scene->Update();
+        scene->Update(TestSupport::ThisFrame());
         built = false;
     }
     // A press and a release over a point of GUI space: the scene's script
@@ -158,7 +159,7 @@ TEST_F(SampleMenuWindowsTest, TheInLevelOptionsButtonsWriteTheAnswers) {
     scene->Start();
     const auto frame = [this] {
         world.BeginFrame(100);
-        scene->Update();
+        scene->Update(TestSupport::ThisFrame());
     };
     const auto click = [&](float x, float y) {
         world.Cursor(x, y, true);

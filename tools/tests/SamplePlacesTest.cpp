@@ -6,6 +6,7 @@
 #include "SampleLevelWorld.h"
 
 #include "questengine/locations/Subscreen.h"
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST(SamplePlaces, EveryPlaceAndCloseUpLoadsAndPlaysWithoutAComplaint) {
         total += expected.closeUps;
         for (int frame = 0; frame < 8; ++frame) {
             world.BeginFrame(125);
-            level.group->Update();
+            level.group->Update(TestSupport::ThisFrame());
             level.subscreens->Update(false, false, QuestTests::ThisFrame());
         }
         EXPECT_EQ(level.variables.GetVar("_open_subscreen"), "");

@@ -24,6 +24,7 @@
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/Picture.h"
+#include "tools/testsupport/engine/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ std::wstring LabelText(SceneTools::ScenePlayer& scene, const std::string& path) 
 // One frame of the game: begin-frame, then the scene.
 void Frame(SampleSceneWorld& world, SceneTools::ScenePlayer& scene, uint32_t ms = 125) {
     world.BeginFrame(ms);
-    scene.Update();
+    scene.Update(TestSupport::ThisFrame());
 }
 
 }  // namespace

@@ -276,7 +276,7 @@ TheGame::GameLogic* Player::Logic() const {
 }
 
 LevelSupport::LevelProbe Player::Probe(const TheGame::GameLogic& level) const {
-    return LevelSupport::LevelProbe(level, levelFactory->GetRealParts());
+    return LevelSupport::LevelProbe(level);
 }
 
 std::string Player::Var(const std::string& name) const {

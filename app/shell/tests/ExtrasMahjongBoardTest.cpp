@@ -16,6 +16,7 @@
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/OpenGLRequired.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/scene/SceneTestWorld.h"
 #include "tools/testsupport/quest/ThisFrame.h"
 
@@ -55,7 +56,7 @@ TEST(ExtrasMahjongBoardTest, TheShippedBoardsAreClearedByClicksAndCountOneThenTw
     menu->Start();
     auto frame = [&](float seconds) {
         world.BeginFrame(seconds);
-        menu->Update();
+        menu->Update(TestSupport::ThisFrame());
         extras.Process(QuestTests::ThisFrame());
         world.Cursor(0.0f, 0.0f, false, false);
     };

@@ -9,6 +9,7 @@
 #include "game/hud/CommentBox.h"
 #include "game/hud/Dialog.h"
 #include "tools/testsupport/hud/HudWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/progress/EditionState.h"
 #include "scenetools/ScenePlayer.h"
@@ -31,7 +32,7 @@ protected:
     void RunTo(float seconds) {
         while (elapsed + 0.025f < seconds) {
             hud.Frame(0.05f);
-            box.Update();
+            box.Update(QuestTests::ThisFrame());
             hud.world.Cursor(0.0f, 0.0f);
             elapsed += 0.05f;
         }
@@ -98,7 +99,7 @@ protected:
         for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f) {
             hud.world.Cursor(0.0f, 0.0f, click, click);
             hud.Frame(0.05f);
-            dialog->Update();
+            dialog->Update(QuestTests::ThisFrame());
             click = false;
         }
     }

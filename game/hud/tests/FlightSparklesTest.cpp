@@ -10,6 +10,7 @@
 #include "game/hud/HiddenObjectFlight.h"
 #include "game/hud/Sparkles.h"
 #include "tools/testsupport/hud/HudWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 #include "gametools/Spline.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
@@ -57,8 +58,8 @@ protected:
     }
     void Step(float seconds) {
         hud.Frame(seconds);
-        list->Update(false);
-        for (HiddenObjectFlight* flight : flights) flight->Update();
+        list->Update(false, QuestTests::ThisFrame().timeStep);
+        for (HiddenObjectFlight* flight : flights) flight->Update(QuestTests::ThisFrame().timeStep);
     }
 
     HudTests::HudWorld hud;

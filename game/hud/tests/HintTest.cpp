@@ -8,6 +8,7 @@
 #include "game/hud/HintRunes.h"
 #include "game/hud/UI.h"
 #include "tools/testsupport/hud/HudWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 #include "gametools/Sprite2D.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ protected:
     void Frames(HintRunes& runes, float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f) {
             hud.Frame(0.05f);
-            runes.Update();
+            runes.Update(QuestTests::ThisFrame().timeStep);
         }
     }
     HudTests::HudWorld hud;
@@ -99,12 +100,12 @@ TEST_F(HintRunesTest, HudHidesRingsWhileBlockedAndDropsThemWhenDone) {
     EXPECT_FLOAT_EQ(runes.GetTargetRadius(), 120.0f);
     EXPECT_FLOAT_EQ(runes.GetStartRadius(), 924.0f);
     hud.Frame(0.5f);
-    ui.Update(false, true, false);
+    ui.Update(false, true, false, QuestTests::ThisFrame());
     EXPECT_FALSE(runes.GetContainer()->visible);
     EXPECT_FLOAT_EQ(runes.GetRadius(), 924.0f);
     for (int i = 0; i < 51; ++i) {
         hud.Frame(0.1f);
-        ui.Update(false, false, false);
+        ui.Update(false, false, false, QuestTests::ThisFrame());
     }
     EXPECT_TRUE(ui.GetHintRunes().empty());
 }
@@ -114,7 +115,7 @@ protected:
     void RunTo(float seconds) {
         while (elapsed + 0.025f < seconds) {
             hud.Frame(0.05f);
-            arrows.Update();
+            arrows.Update(QuestTests::ThisFrame().timeStep);
             elapsed += 0.05f;
         }
     }

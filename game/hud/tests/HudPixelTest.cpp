@@ -10,6 +10,7 @@
 #include "game/hud/Dialog.h"
 #include "game/hud/UI.h"
 #include "tools/testsupport/hud/HudWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 #include "questengine/objects/GroupManager.h"
 #include "tools/testsupport/Picture.h"
 
@@ -107,8 +108,8 @@ TEST_F(HudPixelTest, ParlourHudWithListCommentAndRunesMatchesItsPictures) {
     world.Cursor(1020.0f, 760.0f);
     for (int i = 0; i < 10; ++i) {
         world.BeginFrame(0.1f);
-        ui.Update(false, false, false);
-        dialog.Update();
+        ui.Update(false, false, false, QuestTests::ThisFrame());
+        dialog.Update(QuestTests::ThisFrame());
     }
     world.Draw();
     const Picture actual = TestSupport::ReadBack(*world.GetDevice());

@@ -11,6 +11,7 @@
 #include "game/hud/MiniGameDescription.h"
 #include "game/hud/RiseCurve.h"
 #include "tools/testsupport/hud/HudWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/objects/Group.h"
 
@@ -62,7 +63,7 @@ TEST_F(DescriptionTest, RisesWithOvershootInAQuarterSecondAndSinksBack) {
     for (const Sample& sample : samples) {
         while (elapsed + 0.0025f < sample.seconds) {
             hud.Frame(0.005f);
-            panel.Update();
+            panel.Update(QuestTests::ThisFrame().timeStep);
             elapsed += 0.005f;
         }
         EXPECT_NEAR(panel.GetBackground()->GetPosition().y, sample.y, 0.35f) << sample.seconds;
@@ -73,7 +74,7 @@ TEST_F(DescriptionTest, RisesWithOvershootInAQuarterSecondAndSinksBack) {
     panel.SetShown(false);
     for (int i = 0; i < 50; ++i) {
         hud.Frame(0.005f);
-        panel.Update();
+        panel.Update(QuestTests::ThisFrame().timeStep);
     }
     EXPECT_NEAR(panel.GetBackground()->GetPosition().y, -100.0f, 1e-3f);
     EXPECT_FALSE(panel.GetPanel()->visible);
@@ -84,7 +85,7 @@ protected:
     void Frames(GroupsDisplayList& list, float seconds, float step = 0.05f) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += step) {
             hud.Frame(step);
-            list.Update(false);
+            list.Update(false, QuestTests::ThisFrame().timeStep);
         }
     }
     std::unique_ptr<GroupsDisplayList> MakeList(QuestEngine::GroupManager* groups) {
@@ -187,7 +188,7 @@ TEST_F(ObjectListTest, CountLineCountsOpenGroupsAndPanelRisesFromBelow) {
     auto list = MakeList(&groups);
     EXPECT_FLOAT_EQ(list->GetPanel()->GetPosition().y, -100.0f);
     hud.Frame(0.1f);
-    list->Update(false);
+    list->Update(false, QuestTests::ThisFrame().timeStep);
     EXPECT_EQ(list->GetCountLabel()->GetText(), L"Left: 2 of 3");
     EXPECT_NEAR(list->GetPanel()->GetPosition().y, TheGame::RiseOffset(0.7f), 1e-3f);
     Frames(*list, 0.3f);
@@ -196,10 +197,10 @@ TEST_F(ObjectListTest, CountLineCountsOpenGroupsAndPanelRisesFromBelow) {
     groups.FindItem("b")->found = true;
     groups.FindItem("c")->found = true;
     hud.Frame();
-    list->Update(false);
+    list->Update(false, QuestTests::ThisFrame().timeStep);
     EXPECT_EQ(list->GetCountLabel()->GetText(), L"Left: 1 of 3");
     hud.Frame();
-    list->Update(true);
+    list->Update(true, QuestTests::ThisFrame().timeStep);
     EXPECT_FALSE(list->GetCountLabel()->visible);
 }
 
@@ -260,12 +261,12 @@ TEST_F(ObjectListTest, RevertColourHoldsUntilItsConditionIsSet) {
     group->revertVariable = "lamp_lit";
     auto list = MakeList(groups.get());
     hud.Frame();
-    list->Update(false);
+    list->Update(false, QuestTests::ThisFrame().timeStep);
     EXPECT_FLOAT_EQ(list->GetShown()[0]->GetColor().r, 1.0f);
     EXPECT_FLOAT_EQ(list->GetShown()[1]->GetColor().r, groups->defaultColor.r);
     hud.variables.SetVar("lamp_lit", "1");
     hud.Frame();
-    list->Update(false);
+    list->Update(false, QuestTests::ThisFrame().timeStep);
     EXPECT_FLOAT_EQ(list->GetShown()[0]->GetColor().r, groups->defaultColor.r);
 }
 

@@ -6,6 +6,7 @@
 #include "game/hud/CommentBox.h"
 #include "game/hud/RapidClickPenalty.h"
 #include "tools/testsupport/hud/HudWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 #include "gametools/VideoPlayer.h"
 #include "questengine/DifficultyParametersBase.h"
 #include "questengine/objects/RapidClickManager.h"
@@ -49,7 +50,7 @@ protected:
     void Frame(float seconds) {
         hud.Frame(seconds);
         TheGame::ProcessRapidClicks(Context());
-        comments.Update();
+        comments.Update(QuestTests::ThisFrame());
         penalty->Update();
     }
     void Clicks(int count, float apart) {

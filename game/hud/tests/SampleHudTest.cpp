@@ -7,7 +7,9 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/UI.h"
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/hud/HudWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/SceneState.h"
@@ -39,7 +41,7 @@ protected:
     void Frames(int count, float seconds = 0.1f) {
         for (int i = 0; i < count; ++i) {
             world.BeginFrame(seconds);
-            ui->Update(false, false, false);
+            ui->Update(false, false, false, QuestTests::ThisFrame());
             world.Cursor(0.0f, 0.0f);
         }
     }
@@ -52,9 +54,9 @@ protected:
             world.Cursor(at.x, at.y, down, down);
             world.BeginFrame(0.1f);
             if (hudFrames)
-                ui->Update(false, false, false);
+                ui->Update(false, false, false, QuestTests::ThisFrame());
             else
-                ui->GetScene()->Update();
+                ui->GetScene()->Update(TestSupport::ThisFrame());
         }
         world.Cursor(0.0f, 0.0f);
     }

@@ -11,6 +11,7 @@
 #include "game/hud/ScoreManager.h"
 #include "game/hud/ScorePopupQueue.h"
 #include "game/hud/ScoreSteps.h"
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/hud/HudWorld.h"
 #include "game/shell/ProfileScoreState.h"
 #include "scenetools/ScenePlayer.h"
@@ -74,7 +75,7 @@ protected:
     }
     void Frame(float seconds) {
         hud.Frame(seconds);
-        hudScene->Update();
+        hudScene->Update(TestSupport::ThisFrame());
         popups.Update();
     }
 

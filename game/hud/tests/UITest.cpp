@@ -5,6 +5,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/UI.h"
 #include "tools/testsupport/hud/HudWorld.h"
+#include "tools/testsupport/quest/ThisFrame.h"
 #include "scenetools/ScenePlayer.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/AbortText.h"
@@ -42,7 +43,7 @@ TEST_F(UITest, PartsSlideOutAndInWhilePausedFramesFreezeOnlyTheScene) {
     ui->SetShown(false);
     for (int i = 0; i < 4; ++i) {
         hud.Frame(1.0f / 6.0f);
-        ui->Update(false, false, false);
+        ui->Update(false, false, false, QuestTests::ThisFrame());
     }
     EXPECT_FLOAT_EQ(ui->GetSlide(), 0.0f);
     ExpectParts(*ui, 200.0f);
@@ -52,7 +53,7 @@ TEST_F(UITest, PartsSlideOutAndInWhilePausedFramesFreezeOnlyTheScene) {
     ui->SetShown(true);
     for (int i = 0; i < 2; ++i) {
         hud.Frame(1.0f / 6.0f);
-        ui->Update(true, false, false);
+        ui->Update(true, false, false, QuestTests::ThisFrame());
     }
     EXPECT_NEAR(ui->GetSlide(), 0.5f, 1e-5f);
     ExpectParts(*ui, 100.0f);
@@ -62,7 +63,7 @@ TEST_F(UITest, PartsSlideOutAndInWhilePausedFramesFreezeOnlyTheScene) {
 
     for (int i = 0; i < 2; ++i) {
         hud.Frame(1.0f / 6.0f);
-        ui->Update(false, false, false);
+        ui->Update(false, false, false, QuestTests::ThisFrame());
     }
     EXPECT_FLOAT_EQ(ui->GetSlide(), 1.0f);
     ExpectParts(*ui, 0.0f);
@@ -119,7 +120,7 @@ TEST_F(UITest, ItemListOnlyWithGroupsAndMarkedOnceWhenFirstShown) {
     // The list's panel counts as the HUD under the mouse.
     hud.world.Cursor(400.0f, 70.0f);
     hud.Frame();
-    ui->Update(false, false, false);
+    ui->Update(false, false, false, QuestTests::ThisFrame());
     hud.Frame();
     EXPECT_TRUE(ui->IsBusy());
     hud.world.Cursor(500.0f, 500.0f);
@@ -134,7 +135,7 @@ protected:
         std::unique_ptr<UI> ui = MakeUI();
         hud.variables.SetVar("_save_borsh_on_desktop", "1");
         hud.Frame();
-        ui->Update(false, false, false);
+        ui->Update(false, false, false, QuestTests::ThisFrame());
         EXPECT_EQ(hud.Var("_save_borsh_on_desktop"), "");
     }
 

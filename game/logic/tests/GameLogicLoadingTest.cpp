@@ -10,6 +10,7 @@
 #include "game/logic/tests/WrittenLevel.h"
 #include "tools/testsupport/level/LevelWorld.h"
 #include "tools/testsupport/level/LevelProbe.h"
+#include "tools/testsupport/level/StandInParts.h"
 #include "game/shell/ProfileScoreState.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/locations/SubscreenManagerState.h"
@@ -59,17 +60,18 @@ public:
 }  // namespace
 
 TEST(GameLogicLoadingTest, CallsNeededForEachBudgetAndNumberOfCloseUps) {
-    // The first call does steps 0 to 7 when time is left, the close-ups one a
-    // call; counters 8, 9 and 10 cost a call each. With the budget always
-    // over, or without time slicing, every call does one step.
+    // The first call does the seven building steps when time is left, the
+    // close-ups one a call; three more calls follow the one that ran the last
+    // step. With the budget always over, or without time slicing, every call
+    // does one step.
     const struct {
         int32_t subscreens;
         float budget;
         bool sliced;
         int32_t calls;
     } cases[] = {{0, 1.0e9f, true, 4},  {1, 1.0e9f, true, 4},  {5, 1.0e9f, true, 8},
-                 {0, -1.0f, true, 11},  {1, -1.0f, true, 11},  {5, -1.0f, true, 15},
-                 {0, 1.0e9f, false, 11}, {5, 1.0e9f, false, 15}};
+                 {0, -1.0f, true, 10},  {1, -1.0f, true, 10},  {5, -1.0f, true, 14},
+                 {0, 1.0e9f, false, 10}, {5, 1.0e9f, false, 14}};
     for (const auto& c : cases) {
         WrittenLevel world;
         LevelSupport::LevelWorld levelWorld{LevelSupport::LevelWorld::Pieces::StandIns};
@@ -88,6 +90,21 @@ TEST(GameLogicLoadingTest, CallsNeededForEachBudgetAndNumberOfCloseUps) {
         EXPECT_EQ(logic->GetLoadingCounter(), GameLogic::kLoadingDone);
         EXPECT_TRUE(logic->LoadStep());
     }
+}
+
+// The real steps drive the game's own HUD, bar, dialog and scores, which
+// the factory knows only as the level hands them over: pieces of another
+// kind stop the game before anything is made over them.
+TEST(GameLogicLoadingTest, TheRealStepsRefusePiecesThatAreNotTheGames) {
+    TheGame::StandInUI ui;
+    TheGame::StandInInventory bar;
+    TheGame::StandInDialog dialog;
+    TheGame::StandInScore scores;
+    TheGame::LevelPartsFactoryImpl factory;
+    const std::wstring text = TestSupport::AbortText([&] {
+        factory.CreateSteps(TheGame::LevelPartsInputs(), TheGame::LevelStepPieces{ui, bar, dialog, scores, scores});
+    });
+    EXPECT_NE(text.find(L"not the game's own"), std::wstring::npos) << text;
 }
 
 TEST(GameLogicLoadingTest, AnOldCompletionFlagBecomesTheCollectedFlagOnlyWhenThatIsEmpty) {

@@ -32,7 +32,7 @@ void Gameplay::SetCell(const Kestrix::Point& value) {
     moon->SetCell(sides);
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     moon->Update(input.timeStep, input.cursor);
     if (!input.leftDown) return;

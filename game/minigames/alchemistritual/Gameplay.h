@@ -32,7 +32,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // Back to the start cell; a slide under way ends there too.
     void Reset() override;
     SavedRecord Capture() const override;

@@ -30,7 +30,7 @@ void Gameplay::CreatePieces() {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     const float dt = input.timeStep;
     if (!finished) {
@@ -77,7 +77,7 @@ void Gameplay::UpdateHover() {
     }
 }
 
-void Gameplay::HandleInput(const QuestEngine::FrameInput& input) {
+void Gameplay::HandleInput(const Kestrix::FrameInput& input) {
     const Kestrix::Vector2& cursor = input.cursor;
     const bool left = input.leftPressed;
     if (held && ((left && button.IsHovered()) || input.rightPressed)) {

@@ -41,7 +41,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // Starts the closing; the quest engine hears of it when the fades end.
     void Complete(bool skipped) override;
     // Every piece back off the board, fading in anew.
@@ -61,7 +61,7 @@ public:
 private:
     void CreatePieces();
     void UpdateHover();
-    void HandleInput(const QuestEngine::FrameInput& input);
+    void HandleInput(const Kestrix::FrameInput& input);
     void Solve();
 
     GameTools::Sprite2D* placeholder = nullptr;

@@ -80,7 +80,7 @@ void Gameplay::SetCellAlpha(float alpha) {
     for (const auto& cell : cells) cell->GetSprite()->SetAlpha(std::clamp(alpha, 0.0f, 1.0f));
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     const float dt = input.timeStep;
     switch (state) {
@@ -130,7 +130,7 @@ void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) 
     }
 }
 
-void Gameplay::Play(const QuestEngine::FrameInput& input) {
+void Gameplay::Play(const Kestrix::FrameInput& input) {
     const float dt = input.timeStep;
     cursorName = "default";
     bool click = input.leftPressed;

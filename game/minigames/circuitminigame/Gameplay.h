@@ -47,7 +47,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip lights the current level's solution, a lamp at a time.
     void Complete(bool skipped) override;
     // The current level from its start.
@@ -68,7 +68,7 @@ public:
 private:
     void LoadLevel();
     void SwitchAllOff();
-    void Play(const QuestEngine::FrameInput& input);
+    void Play(const Kestrix::FrameInput& input);
     void SetCellAlpha(float alpha);
 
     LevelFile file;

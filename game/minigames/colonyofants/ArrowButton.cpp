@@ -10,7 +10,7 @@ namespace ColonyOfAntsMinigame {
 
 ArrowButton::ArrowButton(Kestrix::GUIWindow* parent, std::unique_ptr<GameTools::Sprite2D> normal,
                          std::unique_ptr<GameTools::Sprite2D> pressed, std::unique_ptr<GameTools::Sprite2D> hover,
-                         const Kestrix::Vector2& at, const QuestEngine::FrameInput& input) {
+                         const Kestrix::Vector2& at, const Kestrix::FrameInput& input) {
     sprites.push_back(std::move(normal));
     sprites.push_back(std::move(pressed));
     sprites.push_back(std::move(hover));
@@ -44,7 +44,7 @@ bool ArrowButton::IsOver(size_t k, const Kestrix::Vector2& cursor) const {
     return at.x <= cursor.x && cursor.x <= at.x + size.x && at.y <= cursor.y && cursor.y <= at.y + size.y;
 }
 
-void ArrowButton::Update(const QuestEngine::FrameInput& input) {
+void ArrowButton::Update(const Kestrix::FrameInput& input) {
     if (IsOver(0, input.cursor))
         state = input.leftDown ? Pressed : Hover;
     else

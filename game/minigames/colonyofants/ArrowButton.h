@@ -3,8 +3,8 @@
 // arrows' texture pack (normal, pressed, hover) in a container window of
 // their own, of which the one matching the state is shown.
 
+#include "engine/core/FrameInput.h"
 #include "engine/core/math/Vector2.h"
-#include "questengine/minigames/FrameInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,13 +27,13 @@ public:
     // Takes the sprites; the container goes under `parent` at `position`.
     ArrowButton(Kestrix::GUIWindow* parent, std::unique_ptr<GameTools::Sprite2D> normal,
                 std::unique_ptr<GameTools::Sprite2D> pressed, std::unique_ptr<GameTools::Sprite2D> hover,
-                const Kestrix::Vector2& position, const QuestEngine::FrameInput& input);
+                const Kestrix::Vector2& position, const Kestrix::FrameInput& input);
     ~ArrowButton();
     ArrowButton(const ArrowButton&) = delete;
     ArrowButton& operator=(const ArrowButton&) = delete;
 
     // The state from the cursor over the normal sprite and MOUSE1; shows its sprite.
-    void Update(const QuestEngine::FrameInput& input);
+    void Update(const Kestrix::FrameInput& input);
     // The cursor on sprite k's rectangle, borders included, moved by the button's position.
     bool IsOver(size_t k, const Kestrix::Vector2& cursor) const;
     void SetPosition(const Kestrix::Vector2& value);

@@ -256,7 +256,7 @@ void Gameplay::PlayWalking() {
     walkingSound = true;
 }
 
-void Gameplay::HandleInput(const QuestEngine::FrameInput& input) {
+void Gameplay::HandleInput(const Kestrix::FrameInput& input) {
     if (ant.moving) {
         UpdateAnt(input.timeStep);
         UpdateFog();
@@ -306,7 +306,7 @@ void Gameplay::WalkSkipRoute(float dt) {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     const float dt = input.timeStep;
     for (const auto& button : buttons) button->Update(input);

@@ -57,7 +57,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A win finishes the walk under way; a skip walks the stored route from the start.
     void Complete(bool skipped) override;
     SavedRecord Capture() const override;
@@ -96,7 +96,7 @@ private:
     void UpdateAnt(float dt);
     void UpdateFog();
     void SetFogPart(size_t i, const Kestrix::Vector2& low, const Kestrix::Vector2& high);
-    void HandleInput(const QuestEngine::FrameInput& input);
+    void HandleInput(const Kestrix::FrameInput& input);
     void WalkSkipRoute(float dt);
     void HideArrows();
     void PlayWalking();

@@ -82,7 +82,7 @@ bool Gameplay::IsComplete() const {
     return std::all_of(parts.begin(), parts.end(), [](const Part& part) { return part.HasColour(); });
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked || skipped) return;
     const float step = kFadeSpeed * input.timeStep;
     bool click = input.leftPressed;

@@ -62,7 +62,7 @@ GameTools::Sprite2D* MiniGameBase::LayerSprite(const std::string& path) const {
     return RequireLayerSprite(hostScene, name, path);
 }
 
-const QuestEngine::FrameInput& MiniGameBase::TakeFrame(const QuestEngine::FrameInput& input) {
+const Kestrix::FrameInput& MiniGameBase::TakeFrame(const Kestrix::FrameInput& input) {
     frame = input;
     return frame;
 }

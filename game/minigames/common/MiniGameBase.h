@@ -2,7 +2,7 @@
 // The base of the puzzles that keep their state as a byte stream: a game
 // lists its fields once, in a plain record (RecordedGame); the base keeps
 // them with the quest engine's three flags in a MiniGameState. A game is
-// handed its frame's input (QuestEngine::FrameInput) and hands it on to what
+// handed its frame's input (Kestrix::FrameInput) and hands it on to what
 // in the frame reads it.
 
 #include "engine/core/FileFields.h"
@@ -52,9 +52,9 @@ protected:
     GameTools::Sprite2D* LayerSprite(const std::string& path) const;
     // Keeps this frame's input in `frame` for the helpers of a game's frame
     // that read it; Refresh calls it before any of them.
-    const QuestEngine::FrameInput& TakeFrame(const QuestEngine::FrameInput& input);
+    const Kestrix::FrameInput& TakeFrame(const Kestrix::FrameInput& input);
 
-    QuestEngine::FrameInput frame;
+    Kestrix::FrameInput frame;
 };
 
 // x, then y.

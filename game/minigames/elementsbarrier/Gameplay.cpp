@@ -105,7 +105,7 @@ void Gameplay::StepInner(int32_t slot, float dt) {
     MiniGameCommon::AddWindowAlpha(segment.inner, glowing ? kFadeRate * dt : -kFadeRate * dt);
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     const float dt = input.timeStep;
     for (int32_t s = 0; s < kSlotCount; ++s) StepInner(s, dt);

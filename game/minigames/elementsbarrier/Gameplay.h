@@ -60,7 +60,7 @@ public:
     // Aborts naming the first layer the scene lacks.
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip slides the segments home before the game completes.
     void Complete(bool skipped) override;
     // The start arrangement again, waiting for the amulets.

@@ -106,7 +106,7 @@ void Gameplay::CreateChip(int32_t k, Kestrix::GUIWindow* chipPlace) {
     chip.main->SetPosition(board.GetPosition(chip.current));
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     frame = input;
     const float dt = frame.timeStep;

@@ -43,7 +43,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     std::unique_ptr<QuestEngine::MiniGameStateBase> CreateState() const override;
     void SaveState(QuestEngine::MiniGameStateBase& state) const override;
     // Five records on points of the board, or the state is refused (logged)
@@ -91,7 +91,7 @@ private:
     float skipTimer = 0.0f;
     int32_t skipPhase = 0;
     // This frame's input, read by Refresh before the helpers that read it.
-    QuestEngine::FrameInput frame;
+    Kestrix::FrameInput frame;
 };
 
 }  // namespace GalleyMinigame

@@ -41,7 +41,7 @@ void Gameplay::SetSolvedArrangement() {
     placementFade = -1;
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     TakeFrame(input);
     UpdateHover();

@@ -32,7 +32,7 @@ public:
     // Aborts naming the layer when the scene lacks one.
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip lays the chips home with the placement fade.
     void Complete(bool skipped) override;
     void Reset() override;

@@ -180,7 +180,7 @@ void Gameplay::DeleteSegments() {
     while (!segments.empty()) segments.pop_back();
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     const float dt = TakeFrame(input).timeStep;
     SceneTools::SceneLayer* backLayer = hostScene->GetLayer("back");

@@ -58,7 +58,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // Only records the flag, and starts the replay of a skip; the finishing
     // step completes the game on a later frame.
     void Complete(bool skipped) override;

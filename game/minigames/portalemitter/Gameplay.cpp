@@ -190,7 +190,7 @@ void Gameplay::PlaySound(const char* sound) const {
     if (sounds) sounds->Play(sound, false, 0.2f);
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     const Vector2 p = input.cursor - hostWindow->GetAbsolutePosition() - kCellOrigin;
     const int32_t column = static_cast<int32_t>(p.x / kCellSize.x);

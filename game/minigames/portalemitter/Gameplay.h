@@ -52,7 +52,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip lays out the stored solution, shown for a second before the win.
     void Complete(bool skipped) override;
     // A path being drawn is written as if it were dropped.

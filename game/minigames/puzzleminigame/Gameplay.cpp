@@ -68,7 +68,7 @@ void Gameplay::ReadLayout() {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     if (*activation != "1") {
         SetSkipAllowed(false);

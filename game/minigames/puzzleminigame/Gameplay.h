@@ -43,7 +43,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip sends the loose pieces home one after another.
     void Complete(bool skipped) override;
     SavedRecord Capture() const override;

@@ -117,7 +117,7 @@ void Gameplay::ReadConfig(const std::string& file) {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     TakeFrame(input);
     if (state == kIdle) {

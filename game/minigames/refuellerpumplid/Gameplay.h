@@ -54,7 +54,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip replays the stored tilts from the start on the next idle frames.
     void Complete(bool skipped) override;
     // Every chip back to its start, idle; the replay's progress stays.

@@ -157,7 +157,7 @@ Rib* Gameplay::RibNear(const Vector2& pointer) const {
     return nullptr;
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     const float frameTime = input.timeStep;
     // Dots, ribs and the pointer all in screen space.

@@ -71,7 +71,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip clears the floor and starts the replay of the solutions.
     void Complete(bool skipped) override;
     // The state, each rib's colour, the selected colour and rune.

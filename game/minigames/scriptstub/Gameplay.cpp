@@ -18,7 +18,7 @@ Gameplay::Gameplay(const QuestEngine::MiniGameContext& context) : MiniGameCommon
     completeVariable = &variables->GetVarRef(variable);
 }
 
-void Gameplay::Refresh(bool, const QuestEngine::FrameInput&) {
+void Gameplay::Refresh(bool, const Kestrix::FrameInput&) {
     if (!IsCompleted() && !completeVariable->empty()) Complete(false);
 }
 

@@ -19,7 +19,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
 
     // Input blocking does not matter: the scripts play the puzzle.
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     void Complete(bool skipped) override;
     // The scenes keep the puzzle's state; the stream is empty.
     void SaveFields(Kestrix::FieldArchive& archive) const override;

@@ -129,7 +129,7 @@ bool Gameplay::IsClickedOn(const std::string& layer) const {
     return LayerSprite(layer)->GetControl()->hover && frame.leftPressed;
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     const float frameTime = TakeFrame(input).timeStep;
     switch (state) {

@@ -81,7 +81,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip fades every rock out and back in its solution slot.
     void Complete(bool skipped) override;
     SavedRecord Capture() const override;

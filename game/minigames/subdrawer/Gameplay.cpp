@@ -64,7 +64,7 @@ bool Gameplay::IsAnimationFinished(int32_t ring) const {
     return true;
 }
 
-bool Gameplay::Clicked(const std::string& button, const QuestEngine::FrameInput& input) const {
+bool Gameplay::Clicked(const std::string& button, const Kestrix::FrameInput& input) const {
     const SceneTools::SceneLayer* layer = hostScene->GetLayer(button);
     return layer && layer->IsMouseOver() && input.leftPressed;
 }
@@ -79,7 +79,7 @@ void Gameplay::TurnArrangement(int32_t ring) {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     const float frameTime = input.timeStep;
     switch (drawerState) {
@@ -114,7 +114,7 @@ void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) 
     }
 }
 
-void Gameplay::UpdateIdle(const QuestEngine::FrameInput& input) {
+void Gameplay::UpdateIdle(const Kestrix::FrameInput& input) {
     for (int32_t ring = 0; ring < kRings; ++ring) {
         const RingDescription& row = kRingTable[ring];
         const bool forward = Clicked(row.buttons[0], input);

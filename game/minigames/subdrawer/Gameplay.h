@@ -70,7 +70,7 @@ public:
     // Aborts naming a layer the scene lacks.
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip fades the pictures out and shows the solution.
     void Complete(bool skippedByPlayer) override;
     SavedRecord Capture() const override;
@@ -87,9 +87,9 @@ private:
     // The frame ranges of the ring's three pictures for its direction; plays them with `start`.
     void StartAnimation(int32_t ring, bool start);
     bool IsAnimationFinished(int32_t ring) const;
-    bool Clicked(const std::string& button, const QuestEngine::FrameInput& input) const;
+    bool Clicked(const std::string& button, const Kestrix::FrameInput& input) const;
     void TurnArrangement(int32_t ring);
-    void UpdateIdle(const QuestEngine::FrameInput& input);
+    void UpdateIdle(const Kestrix::FrameInput& input);
 
     int32_t drawerState = DrawerIdle;
     std::array<int32_t, kPlaces> arrangement{};

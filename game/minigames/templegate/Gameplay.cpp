@@ -111,7 +111,7 @@ void Gameplay::CollectOpponents(int32_t side, int32_t place) {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     const float frameTime = TakeFrame(input).timeStep;
     cursorName = "default";

@@ -73,7 +73,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip fades the totems out and their solution in, half a second each.
     void Complete(bool skipped) override;
     SavedRecord Capture() const override;

@@ -147,7 +147,7 @@ bool Gameplay::UpdateCrossings() {
     return untangled;
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     SetHasOwnCursor(!goBackZone->IsMouseOver());
     const bool untangled = UpdateCrossings();
@@ -163,7 +163,7 @@ void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) 
     }
 }
 
-void Gameplay::UpdateWaiting(const QuestEngine::FrameInput& input) {
+void Gameplay::UpdateWaiting(const Kestrix::FrameInput& input) {
     SetCloseAllowed(true);
     hovered = -1;
     for (const std::unique_ptr<Item>& cap : caps) {
@@ -206,7 +206,7 @@ Vector2 Gameplay::PushAway(int32_t dragged, Vector2 target) const {
     return target;
 }
 
-void Gameplay::UpdateDragging(const QuestEngine::FrameInput& input) {
+void Gameplay::UpdateDragging(const Kestrix::FrameInput& input) {
     SetCloseAllowed(false);
     Item& cap = *caps[hovered];
     Vector2 p = input.cursor - board->GetControl()->GetAbsolutePosition();

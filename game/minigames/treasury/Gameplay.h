@@ -44,7 +44,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip starts the glide to the solution.
     void Complete(bool skippedByPlayer) override;
     std::unique_ptr<QuestEngine::MiniGameStateBase> CreateState() const override;
@@ -69,8 +69,8 @@ private:
     // Marks the chains that cross; true when none does.
     bool UpdateCrossings();
     void StartSkipGlide();
-    void UpdateWaiting(const QuestEngine::FrameInput& input);
-    void UpdateDragging(const QuestEngine::FrameInput& input);
+    void UpdateWaiting(const Kestrix::FrameInput& input);
+    void UpdateDragging(const Kestrix::FrameInput& input);
     void UpdateSettling(float dt, bool untangled);
     void UpdateSkipGlide(float dt);
     void UpdateWon(float dt);

@@ -87,7 +87,7 @@ void Gameplay::ReadConfig() {
     }
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     // Until the scene's script lets it start, nothing moves and nothing may be skipped.
     if (hostScene->GetVar(kCanStartVariable).empty()) return;

@@ -31,7 +31,7 @@ public:
     // the scene lacks.
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip turns every chip forward to its solved angle and locks it.
     void Complete(bool skippedByPlayer) override;
     // Every chip turns back to its start angle.

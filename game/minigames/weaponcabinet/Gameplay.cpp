@@ -125,11 +125,11 @@ void Gameplay::Play(const char* sound) {
     if (sounds) sounds->Play(sound);
 }
 
-void Gameplay::Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) {
+void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     if (!variables->GetVar(kLockPartVariable).empty()) LayerSprite("chip_2")->SetAlpha(1.0f);
     if (!variables->GetVar(kLockPart2Variable).empty()) LayerSprite("chip_1")->SetAlpha(1.0f);
-    puzzle->Update();
+    puzzle->Update(input);
     const bool pressed = input.leftPressed;
     const float frameTime = input.timeStep;
     switch (state) {

@@ -56,7 +56,7 @@ public:
     explicit Gameplay(const QuestEngine::MiniGameContext& context);
     ~Gameplay() override;
 
-    void Refresh(bool inputBlocked, const QuestEngine::FrameInput& input) override;
+    void Refresh(bool inputBlocked, const Kestrix::FrameInput& input) override;
     // A skip lays every chip in its own slot at once; both then light up.
     void Complete(bool skippedByPlayer) override;
     // Back to the start arrangement, only while waiting for input.

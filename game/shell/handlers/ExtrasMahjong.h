@@ -2,7 +2,7 @@
 // The mahjong board the extras window hosts, seen through what the window
 // does with it: the game's mahjong (ExtrasMahjongBoard), or a test's board.
 
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 
 #include <functional>
 #include <memory>
@@ -33,7 +33,7 @@ public:
     virtual ~ExtrasMahjong() = default;
 
     // One frame of play; `noInput` keeps the player's clicks out.
-    virtual void Refresh(bool noInput, const QuestEngine::FrameInput& input) = 0;
+    virtual void Refresh(bool noInput, const Kestrix::FrameInput& input) = 0;
     virtual void Shuffle() = 0;
     virtual bool HasTilesLeft() const = 0;
 };

@@ -14,7 +14,7 @@ public:
     ExtrasMahjongBoard(Kestrix::GUIWindow* window, GameTools::XMLNode<char>* settings,
                        const ExtrasMahjongServices& services);
 
-    void Refresh(bool noInput, const QuestEngine::FrameInput& input) override { game->Refresh(noInput, input); }
+    void Refresh(bool noInput, const Kestrix::FrameInput& input) override { game->Refresh(noInput, input); }
     void Shuffle() override { game->Shuffle(); }
     // A board ended because no deal could clear it is not a cleared board:
     // it keeps its tiles and never counts.

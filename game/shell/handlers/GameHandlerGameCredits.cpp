@@ -8,6 +8,6 @@ namespace TheGame {
 GameHandlerGameCredits::GameHandlerGameCredits(GUIGameUI* gui, GUITools::GUITextTool* textTool)
     : sequence(gui->GetScene()->GetVariableManager(), textTool, gui->GetMountWindow(MountCredits)) {}
 
-void GameHandlerGameCredits::Process(const QuestEngine::FrameInput&) { sequence.Process(); }
+void GameHandlerGameCredits::Process(const Kestrix::FrameInput&) { sequence.Process(); }
 
 }  // namespace TheGame

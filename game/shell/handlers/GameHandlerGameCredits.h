@@ -11,7 +11,7 @@ class GUIGameUI;
 class GameHandlerGameCredits : public GameFramework::GameHandlerBase {
 public:
     GameHandlerGameCredits(GUIGameUI* gui, GUITools::GUITextTool* textTool);
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerGameCredits"; }
 
     const CreditsSequence& GetSequence() const { return sequence; }

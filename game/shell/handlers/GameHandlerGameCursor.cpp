@@ -8,7 +8,7 @@ namespace TheGame {
 GameHandlerGameCursor::GameHandlerGameCursor(GUIGameUI* guiScene, GUIGameCursor* gameCursor)
     : gui(guiScene), cursor(gameCursor) {}
 
-void GameHandlerGameCursor::Process(const QuestEngine::FrameInput& input) {
+void GameHandlerGameCursor::Process(const Kestrix::FrameInput& input) {
     if (!controlsCreated) {
         if (!gui->IsLoaded()) return;
         controlsCreated = true;

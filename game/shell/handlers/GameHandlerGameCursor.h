@@ -12,7 +12,7 @@ class GUIGameUI;
 class GameHandlerGameCursor : public GameFramework::GameHandlerBase {
 public:
     GameHandlerGameCursor(GUIGameUI* gui, GUIGameCursor* cursor);
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerGameCursor"; }
 
     bool AreControlsCreated() const { return controlsCreated; }

@@ -10,7 +10,7 @@ namespace TheGame {
 GameHandlerGameExit::GameHandlerGameExit(Kestrix::Engine* theEngine, GUIGameUI* guiScene)
     : engine(theEngine), gui(guiScene) {}
 
-void GameHandlerGameExit::Process(const QuestEngine::FrameInput&) {
+void GameHandlerGameExit::Process(const Kestrix::FrameInput&) {
     if (gui->GetScene()->GetVar(ScriptNames::kEngineGameExit) == "1") Kestrix::Engine::RequestExit();
 }
 

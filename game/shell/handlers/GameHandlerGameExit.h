@@ -15,7 +15,7 @@ class GUIGameUI;
 class GameHandlerGameExit : public GameFramework::GameHandlerGameExitBase {
 public:
     GameHandlerGameExit(Kestrix::Engine* engine, GUIGameUI* gui);
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerGameExit"; }
 
 private:

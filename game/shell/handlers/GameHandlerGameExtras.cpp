@@ -132,7 +132,7 @@ std::wstring GameHandlerGameExtras::TrackTime(float seconds) {
     return Kestrix::UIntToWString(whole / 60, 2) + L":" + Kestrix::UIntToWString(whole % 60, 2);
 }
 
-void GameHandlerGameExtras::Process(const QuestEngine::FrameInput& input) {
+void GameHandlerGameExtras::Process(const Kestrix::FrameInput& input) {
     if (open && isInExtrasWindow.empty()) {
         open = false;
         StopTracks();
@@ -399,7 +399,7 @@ void GameHandlerGameExtras::SaveMusic() {
                         : TextWithPath(kMusicSavedText, folder));
 }
 
-void GameHandlerGameExtras::UpdateMahjong(const QuestEngine::FrameInput& input) {
+void GameHandlerGameExtras::UpdateMahjong(const Kestrix::FrameInput& input) {
     if (!startMahjong.empty() && NumberRequest(ScriptNames::kExtrasStartMahjong, startMahjong).empty())
         startMahjong.clear();
     if (startMahjong.empty() || !mahjongFactory) {

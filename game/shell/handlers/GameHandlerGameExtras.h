@@ -59,7 +59,7 @@ public:
                           ExtrasMahjongFactory mahjongFactory);
     ~GameHandlerGameExtras() override;
 
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerGameExtras"; }
 
     // Forgets the window's controls, deletes the track sounds and the board.
@@ -102,7 +102,7 @@ private:
     void SetWallpaper();
     void SaveMusic();
     void UpdateMusicPlayer();
-    void UpdateMahjong(const QuestEngine::FrameInput& input);
+    void UpdateMahjong(const Kestrix::FrameInput& input);
     // The request's value when it is a short decimal number; otherwise the
     // request is logged and empty is returned.
     std::string NumberRequest(const char* name, const std::string& value) const;

@@ -1,5 +1,6 @@
 #include "game/shell/handlers/GameHandlerGameLogic.h"
 
+#include "engine/core/FrameInput.h"
 #include "engine/core/MessageManager.h"
 #include "engine/graphics/images/SpareImageArrays.h"
 #include "game/shell/GUIGameUI.h"
@@ -8,7 +9,6 @@
 #include "gameframework/LevelSession.h"
 #include "gameframework/ProfileManagerBase.h"
 #include "questengine/ScriptProtocol.h"
-#include "questengine/minigames/FrameInput.h"
 #include "scenetools/managers/SceneVariableManager.h"
 
 namespace TheGame {
@@ -33,7 +33,7 @@ GameLogicBase* GameHandlerGameLogic::GetRunning() const { return made_ ? session
 
 bool GameHandlerGameLogic::IsLoaded() const { return made_ && session_.IsLevelLoaded(); }
 
-void GameHandlerGameLogic::Process(const QuestEngine::FrameInput& input) {
+void GameHandlerGameLogic::Process(const Kestrix::FrameInput& input) {
     NoticeEndedElsewhere();
     if (create_ == "1") {
         create_.clear();
@@ -95,7 +95,7 @@ void GameHandlerGameLogic::NoticeEndedElsewhere() {
     state_ = ScriptNames::kLevelGone;
 }
 
-void GameHandlerGameLogic::ReactToState(GameLogicBase& running, const QuestEngine::FrameInput& input) {
+void GameHandlerGameLogic::ReactToState(GameLogicBase& running, const Kestrix::FrameInput& input) {
     switch (running.GetState()) {
         case GameLogicBase::StateFinished:
             variables_->SetVar(ScriptNames::kEngineGameLogicDestroyingState, ScriptNames::kDestroyingStart);

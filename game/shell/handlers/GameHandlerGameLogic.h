@@ -28,7 +28,7 @@ public:
                          GameFramework::ProfileManagerBase* profiles, SceneTools::SceneVariableManager* variables,
                          GameFramework::LevelSession& session);
 
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerGameLogic"; }
 
     // The controller that runs; null while none is loaded, after it ended or
@@ -39,7 +39,7 @@ public:
 
 private:
     void Create();
-    void ReactToState(GameFramework::GameLogicBase& running, const QuestEngine::FrameInput& input);
+    void ReactToState(GameFramework::GameLogicBase& running, const Kestrix::FrameInput& input);
     // The loading of the next place or a new chapter ends a level the
     // handler made; the scripts then hear it is gone, as after a destroy.
     void NoticeEndedElsewhere();

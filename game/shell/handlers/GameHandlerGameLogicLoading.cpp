@@ -28,7 +28,7 @@ GameHandlerGameLogicLoading::GameHandlerGameLogicLoading(LevelManager* levels,
 
 GameTools::DataKeeper* GameHandlerGameLogicLoading::GetKeeper() const { return session_.GetKeeper(); }
 
-void GameHandlerGameLogicLoading::Process(const QuestEngine::FrameInput&) {
+void GameHandlerGameLogicLoading::Process(const Kestrix::FrameInput&) {
     if (state_ == ScriptNames::kLoadingCanLoad) {
         PrepareKeeper();
         state_ = ScriptNames::kLoadingBusy;

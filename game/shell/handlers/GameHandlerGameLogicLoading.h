@@ -38,7 +38,7 @@ public:
     GameHandlerGameLogicLoading(LevelManager* levels, GameFramework::ProfileManagerBase* profiles,
                                 GameFramework::LevelSession& session, SceneTools::SceneVariableManager* variables);
 
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerGameLogicLoading"; }
 
     GameTools::DataKeeper* GetKeeper() const;

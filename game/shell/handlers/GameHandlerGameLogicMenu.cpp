@@ -14,7 +14,7 @@ GameHandlerGameLogicMenu::GameHandlerGameLogicMenu(GUIGameUI* gui, Kestrix::Engi
                                                    GameTools::SoundLibrary* soundLibrary)
     : GameHandlerOptionsBase(videoSettings, soundLibrary), gui_(gui) {}
 
-void GameHandlerGameLogicMenu::Process(const QuestEngine::FrameInput&) {
+void GameHandlerGameLogicMenu::Process(const Kestrix::FrameInput&) {
     if (!bound_) {
         if (!gui_ || !gui_->GetScene()) return;
         bound_ = true;

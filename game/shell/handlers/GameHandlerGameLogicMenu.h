@@ -23,7 +23,7 @@ public:
     GameHandlerGameLogicMenu(GUIGameUI* gui, Kestrix::EngineVariables* videoSettings,
                              GameTools::SoundLibrary* soundLibrary);
 
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerGameLogicMenu"; }
 
 private:

@@ -1,6 +1,6 @@
 #include "game/shell/handlers/GameHandlerGameStrategy.h"
 
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/ShaderDescriptor.h"
@@ -85,7 +85,7 @@ void GameHandlerGameStrategy::FindControls() {
     initialised = true;
 }
 
-void GameHandlerGameStrategy::Process(const QuestEngine::FrameInput& input) {
+void GameHandlerGameStrategy::Process(const Kestrix::FrameInput& input) {
     if (!initialised) {
         if (gui->IsLoaded()) FindControls();
         return;

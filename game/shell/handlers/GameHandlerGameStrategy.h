@@ -33,7 +33,7 @@ public:
     GameHandlerGameStrategy(GUIGameCursor* cursor, GUIGameUI* gui);
     ~GameHandlerGameStrategy() override;
 
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
 
     void ShowPage();
     void ShowZoomedImage(const std::string& name);

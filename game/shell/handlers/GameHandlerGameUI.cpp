@@ -12,9 +12,9 @@ GameHandlerGameUI::GameHandlerGameUI(GUIGameUI* guiScene, GameFramework::Profile
                                      MenuProfileAccess* access)
     : gui(guiScene), profiles(profileManager), profileAccess(access) {}
 
-void GameHandlerGameUI::Process(const QuestEngine::FrameInput&) {
+void GameHandlerGameUI::Process(const Kestrix::FrameInput& input) {
     SceneTools::ScenePlayer* scene = gui->GetScene();
-    scene->Update();
+    scene->Update(input);
     GameFramework::ProfileBase* profile = profiles ? profiles->currentProfile : nullptr;
     if (!profile || !profileAccess) return;
     QuestEngine::DifficultySettings* settings = profileAccess->GetDifficulty(*profile);

@@ -16,7 +16,7 @@ class MenuProfileAccess;
 class GameHandlerGameUI : public GameFramework::GameHandlerBase {
 public:
     GameHandlerGameUI(GUIGameUI* gui, GameFramework::ProfileManagerBase* profiles, MenuProfileAccess* profileAccess);
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerGameUI"; }
 
 private:

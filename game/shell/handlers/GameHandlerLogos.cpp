@@ -7,6 +7,6 @@ namespace TheGame {
 GameHandlerLogos::GameHandlerLogos(GameMainMenu* menu, MusicManager*, GameTools::SoundLibrary* library)
     : sequence(menu->AreMenusSkipped(), menu->GetVariableManager(), library) {}
 
-void GameHandlerLogos::Process(const QuestEngine::FrameInput& input) { sequence.Process(input); }
+void GameHandlerLogos::Process(const Kestrix::FrameInput& input) { sequence.Process(input); }
 
 }  // namespace TheGame

@@ -13,7 +13,7 @@ class GameHandlerLogos : public GameFramework::GameHandlerLogosBase {
 public:
     // The music manager is kept, never used.
     GameHandlerLogos(GameMainMenu* menu, MusicManager* musicManager, GameTools::SoundLibrary* library);
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerLogos"; }
 
     const LogoSequence& GetSequence() const { return sequence; }

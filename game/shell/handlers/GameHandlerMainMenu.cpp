@@ -11,7 +11,7 @@ GameHandlerMainMenu::GameHandlerMainMenu(GameMainMenu* mainMenu)
       createRequest(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kEngineCreateMainMenu)),
       destroyRequest(mainMenu->GetVariableManager()->GetVarRef(ScriptNames::kEngineDestroyMainMenu)) {}
 
-void GameHandlerMainMenu::Process(const QuestEngine::FrameInput& input) {
+void GameHandlerMainMenu::Process(const Kestrix::FrameInput& input) {
     menu->Update(input);
     if (createRequest == "1") {
         createRequest.clear();

@@ -14,7 +14,7 @@ class GameMainMenu;
 class GameHandlerMainMenu : public GameFramework::GameHandlerBase {
 public:
     explicit GameHandlerMainMenu(GameMainMenu* menu);
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerMainMenu"; }
 
 private:

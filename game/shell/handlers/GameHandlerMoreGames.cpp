@@ -78,7 +78,7 @@ std::string GameHandlerMoreGames::ReadLinkAddress(const std::string& text) {
     return std::string();
 }
 
-void GameHandlerMoreGames::Process(const QuestEngine::FrameInput&) {
+void GameHandlerMoreGames::Process(const Kestrix::FrameInput&) {
     WatchOpening();
     if (request.empty()) return;
     const std::string name = request;

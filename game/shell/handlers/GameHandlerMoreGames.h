@@ -26,7 +26,7 @@ public:
 
     // The desktop's opener unless the test hands in its own.
     explicit GameHandlerMoreGames(GameMainMenu* menu, Opener opener = Opener());
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerMoreGames"; }
 
     // The "URL=" address of a link file's "[InternetShortcut]" section,

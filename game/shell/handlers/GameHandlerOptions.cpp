@@ -26,7 +26,7 @@ void GameHandlerOptions::FindControls() {
     FindOptionsControls(scene);
 }
 
-void GameHandlerOptions::Process(const QuestEngine::FrameInput&) {
+void GameHandlerOptions::Process(const Kestrix::FrameInput&) {
     // Without the menu's scene its controls are gone with it; they are
     // found again when it is built anew.
     if (!mainMenu_.GetScene()) {

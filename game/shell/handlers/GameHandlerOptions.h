@@ -26,7 +26,7 @@ public:
     GameHandlerOptions(MainMenuView mainMenu, SceneTools::SceneVariableManager* variables,
                        Kestrix::EngineVariables* videoSettings, GameTools::SoundLibrary* soundLibrary);
 
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerOptions"; }
 
     // Looks the ten controls up in the menu's scene and prepares the sliders.

@@ -133,7 +133,7 @@ void GameHandlerProfiles::DeveloperStart() {
     }
 }
 
-void GameHandlerProfiles::Process(const QuestEngine::FrameInput& input) {
+void GameHandlerProfiles::Process(const Kestrix::FrameInput& input) {
     SceneTools::ScenePlayer* scene = mainMenu_.GetScene();
     if (!scene) {
         // The windows went with the menu's scene; a new one is looked up anew.
@@ -264,7 +264,7 @@ void GameHandlerProfiles::ProposeDefaultName() {
     welcomeEditBox_->SetProposedText(textTool_->GetText(kDefaultNameText));
 }
 
-void GameHandlerProfiles::UpdateWelcome(const QuestEngine::FrameInput& input) {
+void GameHandlerProfiles::UpdateWelcome(const Kestrix::FrameInput& input) {
     Set(ScriptNames::kEngineIsProfileNameEmpty, Flag(welcomeEditBox_->GetEditText().empty()));
     // Enter gives the name as OK does; Alt+Enter switches the screen mode.
     if (input.KeyPressed("ENTER") && !input.KeyDown("LALT") && !input.KeyDown("RALT")) addProfile_ = "1";

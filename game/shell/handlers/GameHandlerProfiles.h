@@ -54,12 +54,12 @@ public:
                         SceneTools::SceneVariableManager* variables, std::wstring developerName,
                         GameFramework::LevelSession* session = nullptr);
 
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerProfiles"; }
 
     void FindControls();
     void ProposeDefaultName();
-    void UpdateWelcome(const QuestEngine::FrameInput& input);
+    void UpdateWelcome(const Kestrix::FrameInput& input);
     void AddProfile();
     void DeleteCurrentProfile();
     void UpdateProfileList();

@@ -12,7 +12,7 @@ GameHandlerSounds::GameHandlerSounds(GameTools::SoundLibrary* library, GameMainM
       menu(mainMenu),
       selector(musicBox_.get(), mainMenu->GetVariableManager(), musicManager) {}
 
-void GameHandlerSounds::Process(const QuestEngine::FrameInput& input) {
+void GameHandlerSounds::Process(const Kestrix::FrameInput& input) {
     GameHandlerSoundsBase::Process(input);
     selector.Process(menu->IsJustBuilt(), menu->GetScene() != nullptr);
 }

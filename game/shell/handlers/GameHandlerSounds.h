@@ -19,7 +19,7 @@ public:
     // playlists file. The GUI scene's variables are the menu's.
     GameHandlerSounds(GameTools::SoundLibrary* library, GameMainMenu* menu, GUIGameUI* gui,
                       MusicManager* musicManager, std::unique_ptr<GameTools::MusicBox> musicBox = nullptr);
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerSounds"; }
 
     const MusicSelector& GetSelector() const { return selector; }

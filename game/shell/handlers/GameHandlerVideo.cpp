@@ -8,7 +8,7 @@ GameHandlerVideo::GameHandlerVideo() = default;
 
 GameHandlerVideo::~GameHandlerVideo() = default;
 
-void GameHandlerVideo::Process(const QuestEngine::FrameInput&) {
+void GameHandlerVideo::Process(const Kestrix::FrameInput&) {
     if (player) player->Update();
 }
 

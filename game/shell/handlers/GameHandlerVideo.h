@@ -16,7 +16,7 @@ class GameHandlerVideo : public GameFramework::GameHandlerBase {
 public:
     GameHandlerVideo();
     ~GameHandlerVideo() override;
-    void Process(const QuestEngine::FrameInput& input) override;
+    void Process(const Kestrix::FrameInput& input) override;
     std::string GetName() const override { return "GameHandlerVideo"; }
 
     std::unique_ptr<GameTools::VideoPlayer> player;

@@ -44,7 +44,7 @@ class RecordingBoard : public TheGame::ExtrasMahjong {
 public:
     explicit RecordingBoard(int* alive) : alive(alive) { ++*alive; }
     ~RecordingBoard() override { --*alive; }
-    void Refresh(bool noInput, const QuestEngine::FrameInput&) override { refreshedWithInput = !noInput; }
+    void Refresh(bool noInput, const Kestrix::FrameInput&) override { refreshedWithInput = !noInput; }
     void Shuffle() override { ++shuffles; }
     bool HasTilesLeft() const override { return tilesLeft; }
 

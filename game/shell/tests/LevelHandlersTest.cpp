@@ -56,7 +56,7 @@ public:
         log->push_back("load");
         return ++steps >= loadSteps;
     }
-    void Update(const QuestEngine::FrameInput&) override { log->push_back("update"); }
+    void Update(const Kestrix::FrameInput&) override { log->push_back("update"); }
     bool IsGameCompleted() const override { return completed; }
     std::string GetCongratsWindowName() const override { return "congrats_window_jx"; }
 

@@ -3,7 +3,6 @@
 #include "engine/core/MessageManager.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicSteps.h"
-#include "game/logic/LevelPartsFactoryImpl.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 
@@ -11,19 +10,15 @@ namespace LevelSupport {
 
 LevelProbe::LevelProbe(const TheGame::GameLogic& level) : level_(level) {}
 
-LevelProbe::LevelProbe(const TheGame::GameLogic& level, const TheGame::LevelPartsFactoryImpl& made)
-    : level_(level), pieces_(&made.GetLastPieces()) {}
-
 TheGame::LevelContext& LevelProbe::Context() const { return level_.GetContext(); }
 
-// The factory's record is of the last level it made: this one's, when its
-// steps are the level's.
-const TheGame::LevelPieces& LevelProbe::Pieces() const {
-    const TheGame::GameLogicStepsBase* steps = pieces_ ? pieces_->steps : nullptr;
+// The game's own steps hold the game's own pieces; a level of stand-ins has
+// stand-in steps.
+TheGame::GameLogicSteps& LevelProbe::Steps() const {
     Context();
-    if (!steps || steps != level_.GetSteps())
-        Kestrix::LogAbort(L"(LevelProbe): The level was not made with the game's own pieces");
-    return *pieces_;
+    auto* steps = dynamic_cast<TheGame::GameLogicSteps*>(level_.GetSteps());
+    if (!steps) Kestrix::LogAbort(L"(LevelProbe): The level was not made with the game's own pieces");
+    return *steps;
 }
 
 SceneTools::ScenePlayer* LevelProbe::Place() const { return Context().places.GetLocationScene(); }
@@ -62,11 +57,10 @@ const std::vector<SceneTools::SceneLayer*>& LevelProbe::NoRapidClicksLayers() co
     return Context().places.GetLayerRules().noRapidClicksLayers;
 }
 
-TheGame::UI& LevelProbe::Hud() const { return *Pieces().ui; }
-TheGame::Inventory& LevelProbe::Bar() const { return *Pieces().inventory; }
-TheGame::Dialog& LevelProbe::Dialog() const { return *Pieces().dialog; }
-TheGame::HintArrowsManager& LevelProbe::Arrows() const { return *Pieces().arrows; }
-TheGame::GameLogicSteps& LevelProbe::Steps() const { return *Pieces().steps; }
+TheGame::UI& LevelProbe::Hud() const { return Steps().GetPieces().hud; }
+TheGame::Inventory& LevelProbe::Bar() const { return Steps().GetPieces().bar; }
+TheGame::Dialog& LevelProbe::Dialog() const { return Steps().GetPieces().dialog; }
+TheGame::HintArrowsManager& LevelProbe::Arrows() const { return Steps().GetPieces().arrows; }
 
 void LevelProbe::ClassifyAndClick() const {
     TheGame::GameLogicStepsBase& steps = *level_.GetSteps();

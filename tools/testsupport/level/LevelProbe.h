@@ -1,7 +1,7 @@
 #pragma once
 // What tests and benchmarks read of a running level: its scenes, books and
 // managers, and, for a level of the game's own pieces, those pieces as
-// their own classes, from the record of the factory that made them.
+// their own classes.
 
 #include <memory>
 #include <string>
@@ -30,11 +30,9 @@ class GameLogicVariableManager;
 class HintArrowsManager;
 class Inventory;
 class InventoryBarBase;
-class LevelPartsFactoryImpl;
 class UI;
 class VideoManager;
 struct LevelContext;
-struct LevelPieces;
 }  // namespace TheGame
 
 namespace LevelSupport {
@@ -43,8 +41,6 @@ class LevelProbe {
 public:
     // A loaded level; its pieces may be stand-ins.
     explicit LevelProbe(const TheGame::GameLogic& level);
-    // A loaded level of the game's own pieces, made by `made`.
-    LevelProbe(const TheGame::GameLogic& level, const TheGame::LevelPartsFactoryImpl& made);
 
     SceneTools::ScenePlayer* Place() const;
     QuestEngine::SubscreenManager& CloseUps() const;
@@ -83,10 +79,8 @@ public:
 
 private:
     TheGame::LevelContext& Context() const;
-    const TheGame::LevelPieces& Pieces() const;
 
     const TheGame::GameLogic& level_;
-    const TheGame::LevelPieces* pieces_ = nullptr;
 };
 
 }  // namespace LevelSupport

@@ -59,7 +59,7 @@ void LevelWorld::RunByHandlers(const TheGame::LevelLogicParts& parts, TheGame::L
     handler = std::make_unique<TheGame::GameHandlerGameLogic>(&factory, parts, &profiles, &variables, session);
 }
 
-void LevelWorld::ProcessHandlers(const QuestEngine::FrameInput& input) {
+void LevelWorld::ProcessHandlers(const Kestrix::FrameInput& input) {
     loading->Process(input);
     handler->Process(input);
 }
@@ -84,8 +84,7 @@ void LevelWorld::Leave(const std::function<void()>& frame) {
 }
 
 LevelProbe LevelWorld::Probe(const TheGame::GameLogic& logic) const {
-    if (pieces == Pieces::StandIns) return LevelProbe(logic);
-    return LevelProbe(logic, gameParts);
+    return LevelProbe(logic);
 }
 
 }  // namespace LevelSupport

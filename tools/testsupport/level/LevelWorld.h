@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace QuestEngine {
+namespace Kestrix {
 struct FrameInput;
 }
 namespace SceneTools {
@@ -74,7 +74,7 @@ public:
     void RunByHandlers(const TheGame::LevelLogicParts& parts, TheGame::LevelManager& levels,
                        TheGame::ProfileManager& profiles, SceneTools::SceneVariableManager& variables);
     // One frame of the two handlers, the loading one first.
-    void ProcessHandlers(const QuestEngine::FrameInput& input);
+    void ProcessHandlers(const Kestrix::FrameInput& input);
     // The profile's place entered as the scripts ask for it, `frame` running
     // a frame at a time: the resources loaded, then the level; the
     // controller once it runs, else null.

@@ -39,43 +39,44 @@ void StandInSteps::UpdateHud(LevelContext& level) {
     level.frame.mapOpen = level.frame.open.map;
 }
 
-std::unique_ptr<SceneTools::SceneEffectsFactoryBase> StandInLevelParts::CreateEffectsFactory(GameLogic& logic) {
-    return std::make_unique<SceneTools::SceneEffectsFactoryBase>(logic.GetParts().levelKeeper, &logic.GetVariables());
+std::unique_ptr<SceneTools::SceneEffectsFactoryBase> StandInLevelParts::CreateEffectsFactory(
+    const LevelPartsInputs& in) {
+    return std::make_unique<SceneTools::SceneEffectsFactoryBase>(in.levelKeeper, in.variables);
 }
 
-std::unique_ptr<QuestEngine::MiniGamesFactoryBase> StandInLevelParts::CreateMiniGamesFactory(GameLogic&) {
+std::unique_ptr<QuestEngine::MiniGamesFactoryBase> StandInLevelParts::CreateMiniGamesFactory(const LevelPartsInputs&) {
     if (miniGames_) return std::make_unique<BorrowedMiniGamesFactory>(*miniGames_);
     return std::make_unique<MiniGamesFactory>();
 }
 
-std::unique_ptr<ScoreManagerBase> StandInLevelParts::CreateScoreManager(GameLogic&) {
+std::unique_ptr<ScoreManagerBase> StandInLevelParts::CreateScoreManager(const LevelPartsInputs&) {
     return std::make_unique<StandInScore>();
 }
 
-std::unique_ptr<ScorePopupQueueBase> StandInLevelParts::CreateScorePopupQueue(GameLogic&) {
+std::unique_ptr<ScorePopupQueueBase> StandInLevelParts::CreateScorePopupQueue(const LevelPartsInputs&) {
     return std::make_unique<StandInScore>();
 }
 
-std::unique_ptr<InventoryBarBase> StandInLevelParts::CreateInventory(GameLogic&) {
+std::unique_ptr<InventoryBarBase> StandInLevelParts::CreateInventory(const LevelPartsInputs&) {
     auto made = std::make_unique<StandInInventory>();
     made->items = inventoryItems;
     inventory = made.get();
     return made;
 }
 
-std::unique_ptr<UIBase> StandInLevelParts::CreateUI(GameLogic&) {
+std::unique_ptr<UIBase> StandInLevelParts::CreateUI(const LevelPartsInputs&) {
     auto made = std::make_unique<StandInUI>();
     ui = made.get();
     return made;
 }
 
-std::unique_ptr<DialogBase> StandInLevelParts::CreateDialog(GameLogic&) {
+std::unique_ptr<DialogBase> StandInLevelParts::CreateDialog(const LevelPartsInputs&) {
     auto made = std::make_unique<StandInDialog>();
     dialog = made.get();
     return made;
 }
 
-std::unique_ptr<GameLogicStepsBase> StandInLevelParts::CreateSteps(GameLogic&) {
+std::unique_ptr<GameLogicStepsBase> StandInLevelParts::CreateSteps(const LevelPartsInputs&, const LevelStepPieces&) {
     return std::make_unique<StandInSteps>(log_);
 }
 

@@ -112,7 +112,7 @@ public:
     void ProcessGiveItemPopUp(LevelContext&) override { Note("ProcessGiveItemPopUp"); }
     void ProcessHiddenObjects(LevelContext&) override { Note("ProcessHiddenObjects"); }
     void ProcessComments(LevelContext&) override { Note("ProcessComments"); }
-    void UpdateHiddenObjectFlights() override { Note("UpdateHiddenObjectFlights"); }
+    void UpdateHiddenObjectFlights(float) override { Note("UpdateHiddenObjectFlights"); }
     void CollectItemByName(LevelContext&, const std::string& name) override { Note("CollectItemByName " + name); }
     void StartHiddenObjectFlights(LevelContext&, SceneTools::ScenePlayer&, SceneTools::SceneLayer&) override {
         ++flights;
@@ -139,14 +139,14 @@ public:
                                QuestEngine::MiniGamesFactoryBase* miniGames = nullptr)
         : log_(log), miniGames_(miniGames) {}
 
-    std::unique_ptr<SceneTools::SceneEffectsFactoryBase> CreateEffectsFactory(GameLogic& logic) override;
-    std::unique_ptr<QuestEngine::MiniGamesFactoryBase> CreateMiniGamesFactory(GameLogic& logic) override;
-    std::unique_ptr<ScoreManagerBase> CreateScoreManager(GameLogic& logic) override;
-    std::unique_ptr<ScorePopupQueueBase> CreateScorePopupQueue(GameLogic& logic) override;
-    std::unique_ptr<InventoryBarBase> CreateInventory(GameLogic& logic) override;
-    std::unique_ptr<UIBase> CreateUI(GameLogic& logic) override;
-    std::unique_ptr<DialogBase> CreateDialog(GameLogic& logic) override;
-    std::unique_ptr<GameLogicStepsBase> CreateSteps(GameLogic& logic) override;
+    std::unique_ptr<SceneTools::SceneEffectsFactoryBase> CreateEffectsFactory(const LevelPartsInputs& in) override;
+    std::unique_ptr<QuestEngine::MiniGamesFactoryBase> CreateMiniGamesFactory(const LevelPartsInputs& in) override;
+    std::unique_ptr<ScoreManagerBase> CreateScoreManager(const LevelPartsInputs& in) override;
+    std::unique_ptr<ScorePopupQueueBase> CreateScorePopupQueue(const LevelPartsInputs& in) override;
+    std::unique_ptr<InventoryBarBase> CreateInventory(const LevelPartsInputs& in) override;
+    std::unique_ptr<UIBase> CreateUI(const LevelPartsInputs& in) override;
+    std::unique_ptr<DialogBase> CreateDialog(const LevelPartsInputs& in) override;
+    std::unique_ptr<GameLogicStepsBase> CreateSteps(const LevelPartsInputs& in, const LevelStepPieces& pieces) override;
 
     // What the next inventory knows as items.
     std::set<std::string> inventoryItems;

@@ -1,3 +1,4 @@
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 
 #include "engine/core/MessageManager.h"
@@ -60,7 +61,7 @@ QuestEngine::MiniGameContext MiniGameWorld::Context(const std::string& name, con
 
 void MiniGameWorld::Step(float seconds) {
     scene.BeginFrame(seconds);
-    group->Update();
+    group->Update(TestSupport::ThisFrame());
 }
 
 size_t MiniGameWorld::SoundsAsked(const std::string& sound) const {

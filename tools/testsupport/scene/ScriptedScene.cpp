@@ -1,3 +1,4 @@
+#include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/scene/ScriptedScene.h"
 
 #include "engine/core/MessageManager.h"
@@ -119,7 +120,7 @@ void Step(SceneTestWorld& world, SceneTools::ScenePlayer& scene, float seconds) 
     const int frames = std::max(1, static_cast<int>(std::ceil(seconds / 0.1f - 1e-4f)));
     for (int frame = 0; frame < frames; ++frame) {
         world.BeginFrame(seconds / static_cast<float>(frames));
-        scene.Update();
+        scene.Update(TestSupport::ThisFrame());
     }
 }
 
@@ -133,13 +134,13 @@ bool Click(SceneTestWorld& world, SceneTools::ScenePlayer& scene, const std::str
     const float frame = 1.0f / 60.0f;
     world.Cursor(x, y);
     world.BeginFrame(frame);
-    scene.Update();
+    scene.Update(TestSupport::ThisFrame());
     world.Cursor(x, y, true, true);
     world.BeginFrame(frame);
-    scene.Update();
+    scene.Update(TestSupport::ThisFrame());
     world.Cursor(x, y, false, false);
     world.BeginFrame(frame);
-    scene.Update();
+    scene.Update(TestSupport::ThisFrame());
     return true;
 }
 
@@ -198,7 +199,7 @@ void RunScriptedScene(const std::string& folder) {
         scene = world.OpenScene(base + "scene.xml", nullptr, nullptr, &binder);
         scene->Start();
         world.BeginFrame(0.1f);
-        scene->Update();
+        scene->Update(TestSupport::ThisFrame());
     } catch (const std::exception& error) {
         ADD_FAILURE() << run.name << ": the scene did not start: " << error.what();
         return;

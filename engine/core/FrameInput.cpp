@@ -1,12 +1,12 @@
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 
 #include "engine/core/Controls.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 
-namespace QuestEngine {
+namespace Kestrix {
 
-FrameInput FrameInput::From(Kestrix::TimerManager& timers, Kestrix::Controls& controls, Kestrix::Vector2 cursor) {
+FrameInput FrameInput::From(TimerManager& timers, Controls& controls, Vector2 cursor) {
     FrameInput input;
     input.timeStep = timers.GetFrameTime();
     input.cursor = cursor;
@@ -17,14 +17,15 @@ FrameInput FrameInput::From(Kestrix::TimerManager& timers, Kestrix::Controls& co
     return input;
 }
 
-Kestrix::Controls& FrameInput::Keys() const {
-    if (!keys) Kestrix::LogAbort(L"(FrameInput): The keys were asked of a frame input built from no controls");
+Controls& FrameInput::Keys() const {
+    if (!keys) LogAbort(L"(FrameInput): The keys were asked of a frame input built from no controls");
     return *keys;
 }
 
 bool FrameInput::KeyDown(const std::string& name) const { return Keys().IsDown(name); }
 bool FrameInput::KeyPressed(const std::string& name) const { return Keys().IsPressed(name); }
+bool FrameInput::AnyKeyDown() const { return Keys().IsAnyDown(); }
 bool FrameInput::AnyKeyPressed() const { return Keys().IsAnyPressed(); }
 bool FrameInput::Clicked() const { return Keys().WasClicked(); }
 
-}  // namespace QuestEngine
+}  // namespace Kestrix

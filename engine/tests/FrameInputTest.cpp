@@ -2,7 +2,7 @@
 // the timers, the GUI and the controls hold them, and the keys asked of a
 // record built from no controls.
 
-#include "questengine/minigames/FrameInput.h"
+#include "engine/core/FrameInput.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/gui/GUITestWorld.h"
 
@@ -17,8 +17,10 @@ TEST(FrameInputTest, ReadsTheFrameAsTheManagersHoldIt) {
     world.Cursor(10.0f, 20.0f, true, true);
     world.controls.pressed["MOUSE2"] = true;
     world.Frame(0.25f);
-    auto frame = [&] { return QuestEngine::FrameInput::From(world.timers, world.controls, world.gui->GetCursorPosition()); };
-    const QuestEngine::FrameInput input = frame();
+    auto frame = [&] {
+        return Kestrix::FrameInput::From(world.timers, world.controls, world.gui->GetCursorPosition());
+    };
+    const Kestrix::FrameInput input = frame();
     EXPECT_FLOAT_EQ(input.timeStep, 0.25f);
     EXPECT_FLOAT_EQ(input.cursor.x, 10.0f);
     EXPECT_FLOAT_EQ(input.cursor.y, 20.0f);
@@ -29,13 +31,13 @@ TEST(FrameInputTest, ReadsTheFrameAsTheManagersHoldIt) {
     // Held since an earlier frame: down but not pressed, so the two are not
     // taken for each other.
     world.Cursor(10.0f, 20.0f, true, false);
-    const QuestEngine::FrameInput held = frame();
+    const Kestrix::FrameInput held = frame();
     EXPECT_TRUE(held.leftDown);
     EXPECT_FALSE(held.leftPressed);
 
     world.Cursor(10.0f, 20.0f);
     world.controls.pressed["MOUSE2"] = false;
-    const QuestEngine::FrameInput idle = frame();
+    const Kestrix::FrameInput idle = frame();
     EXPECT_FALSE(idle.leftDown);
     EXPECT_FALSE(idle.leftPressed);
     EXPECT_FALSE(idle.rightPressed);
@@ -49,8 +51,8 @@ TEST(FrameInputTest, BuiltFromTheGameManagersItAnswersTheirKeys) {
     world.controls.pressed["ESCAPE"] = true;
     world.controls.held["LALT"] = true;
     world.Frame(0.5f);
-    const QuestEngine::FrameInput input =
-        QuestEngine::FrameInput::From(world.timers, world.controls, world.gui->GetCursorPosition());
+    const Kestrix::FrameInput input =
+        Kestrix::FrameInput::From(world.timers, world.controls, world.gui->GetCursorPosition());
     EXPECT_FLOAT_EQ(input.timeStep, 0.5f);
     EXPECT_TRUE(input.KeyPressed("ESCAPE"));
     EXPECT_FALSE(input.KeyPressed("LALT"));
@@ -58,7 +60,7 @@ TEST(FrameInputTest, BuiltFromTheGameManagersItAnswersTheirKeys) {
     EXPECT_FALSE(input.KeyDown("RALT"));
     EXPECT_TRUE(input.AnyKeyPressed());
 
-    const std::wstring text = TestSupport::AbortText([] { QuestEngine::FrameInput().KeyPressed("ESCAPE"); });
+    const std::wstring text = TestSupport::AbortText([] { Kestrix::FrameInput().KeyPressed("ESCAPE"); });
     EXPECT_NE(text.find(L"no controls"), std::wstring::npos) << text;
 }
 

@@ -10,16 +10,14 @@
 #include <string>
 
 namespace Kestrix {
+
 class Controls;
 class TimerManager;
-}  // namespace Kestrix
-
-namespace QuestEngine {
 
 struct FrameInput {
     // Seconds since the last frame, as the timers measured it.
     float timeStep = 0.0f;
-    Kestrix::Vector2 cursor;
+    Vector2 cursor;
     // The left button held, and pressed in this frame.
     bool leftDown = false;
     bool leftPressed = false;
@@ -29,18 +27,19 @@ struct FrameInput {
     // names); asking a record no frame was built into stops the game.
     bool KeyDown(const std::string& name) const;
     bool KeyPressed(const std::string& name) const;
+    bool AnyKeyDown() const;
     bool AnyKeyPressed() const;
     // A click (pressed and released in place) ended in this frame.
     bool Clicked() const;
 
     // This frame's input from the given timers and controls, with the
     // cursor where the GUI has it.
-    static FrameInput From(Kestrix::TimerManager& timers, Kestrix::Controls& controls, Kestrix::Vector2 cursor);
+    static FrameInput From(TimerManager& timers, Controls& controls, Vector2 cursor);
 
 private:
-    Kestrix::Controls& Keys() const;
+    Controls& Keys() const;
 
-    Kestrix::Controls* keys = nullptr;
+    Controls* keys = nullptr;
 };
 
-}  // namespace QuestEngine
+}  // namespace Kestrix
