@@ -843,6 +843,20 @@ Step MoreGamesWithoutABrowser() {
     });
 }
 
+// A notice read before a level is not shown again when the menu comes back.
+Step NoticeGoneAfterALevel() {
+    return Check("the MORE GAMES notice gone after a level", [](Player& player) {
+        Kestrix::GUIWindow* button = Window(Menu(player), kControls + "button_more_games");
+        Kestrix::GUIWindow* notice = Window(Menu(player), "more_games_notice");
+        if (!button || !notice) return std::string("no MORE GAMES button or notice");
+        if (!player.FramesUntil([&] { return FullyShown(button); }, kWait)) return std::string("no button shown");
+        player.Frames(5);
+        if (notice->effectiveVisible && notice->GetEffectiveAlpha() > 0.0f)
+            return std::string("the notice from before the level is shown again");
+        return std::string();
+    });
+}
+
 // Back from a level, the menu's title comes in whole: its letters in their
 // own pale gold, not greyed by a fade left half-way.
 Step TitleWholeAfterALevel() {
@@ -1097,7 +1111,7 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
                              StartChapter("", "jx_porch"), LevelMenuInThePlace(), LevelMenuVolumes(),
                              OpenCloseUp("open_mailbox", "jx_porch_sub_mailbox"),
                              LevelMenuInACloseUp("jx_porch_sub_mailbox"), CloseCloseUp(), LeaveToMenu(),
-                             TitleWholeAfterALevel(), QuitProgram()});
+                             NoticeGoneAfterALevel(), TitleWholeAfterALevel(), QuitProgram()});
     EXPECT_EQ(Run(script, "menu windows"), "");
     EXPECT_EQ(complaints, "");
     // The screenshot sheet's screens of the menu, each photographed.

@@ -11,6 +11,9 @@ local TRAILER = "data\\ui\\trailer.ogv"
 
 function init(scene)
     scene:set_var("_menu_builds", tostring((tonumber((scene:get_var("_menu_builds"))) or 0) + 1))
+    -- The MORE GAMES notice belongs to the menu's last showing: the menu is
+    -- built anew after a level, and the notice, read before it, stays gone.
+    scene:set_var("_open_game_site_failed", "")
 end
 
 -- Each button and the request it writes.
