@@ -312,9 +312,13 @@ def g(name):
 # The two part layers themselves rest at (0, 0), where the HUD slides them
 # back to, and hold everything at its place on the screen.
 LEFT_PART_AT = (0, 130)
-# Where the plates stand (their lower left corner): low on the screen, over
-# a close-up's board and clear of its title and clue.
-PLATE_AT = (384, 236)
+# Where the plates stand (their lower left corner): over a close-up's board,
+# below its title and above the give-item pop-up's card, whose OK button a
+# plate must leave in sight.
+PLATE_AT = (384, 488)
+# The toast stands low, clear of the final credits' lines, which come with
+# the chapter's last achievement.
+TOAST_AT = (384, 236)
 # Steps the notices are lifted by: in front of every layer of a place and
 # of the close-ups open over it, as the give-item pop-up is, so that a
 # puzzle's plate shows over its solved board.
@@ -366,9 +370,8 @@ def layers():
                  node("plate_icon", picture(g("plate_icon"), (12, 16))),
                  node("plate_text", text_label("gameplay/ui/bonus_plate", (52, 12), (196, 40),
                                                maps="plate_text_map")))
-    # The toast is a plate too, in the plate's place: the HUD's script shows
-    # one of them at a time.
-    toast = node("achievement_toast", picture(g("plate"), PLATE_AT, alpha="0", maps="toast_map"),
+    # The toast is a plate too: the HUD's script shows one of them at a time.
+    toast = node("achievement_toast", picture(g("plate"), TOAST_AT, alpha="0", maps="toast_map"),
                  node("toast_icon", picture(g("plate_icon"), (12, 16))),
                  # Two lines: "Achievement:" and a title wider than the plate's.
                  node("toast_text", text_label("'...'", (52, 6), (196, 52), multilined="1", maps="toast_text_map")))

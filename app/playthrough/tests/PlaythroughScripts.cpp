@@ -229,7 +229,7 @@ std::string MahjongButtonFault(Player& player) {
 }
 
 // What a level stacks: its cards (the give-item pop-up) in front of the
-// close-ups, boards and place; the HUD in front of the place's own layers,
+// close-ups, boards, place and the HUD; the HUD in front of the place's own layers,
 // moved by the camera or not; every open window, card, close-up and board
 // in front of hint runes that do not stand in it; and nothing a player
 // cannot see among the controls of a card or a puzzle's rules.
@@ -258,6 +258,8 @@ std::string LevelOrderFaults(Player& player, const std::vector<ScreenPart>& part
     std::vector<OpenWindow> behind = covers;
     behind.insert(behind.end(), place.begin(), place.end());
     faults += OrderFaults(parts, cards, behind);
+    // The HUD's plates and toasts leave a card's controls in sight.
+    faults += OrderFaults(parts, cards, {{hud->GetScene()->GetRootWindow(), "the HUD"}});
     huds.push_back({hud->GetScene()->GetRootWindow(), "the HUD"});
     if (bar->GetScene()) huds.push_back({bar->GetScene()->GetRootWindow(), "the bar"});
     // Runes may circle a spot beside the HUD's panels, over their edge.

@@ -142,7 +142,7 @@ TEST_F(SampleHudTest, ANoticeUpWhenTheHudGoesIsNotShownByTheNext) {
 }
 
 // The toast comes for an achievement received, not for progress, names it,
-// and waits while a plate shows in the place they share.
+// and waits while a plate shows.
 TEST_F(SampleHudTest, TheToastNamesEachAchievementReceived) {
     auto text = [&](const char* layer) {
         const auto* label = dynamic_cast<const Kestrix::GUITextLabel*>(ui->GetScene()->GetLayer(layer)->GetWindow());

@@ -16,7 +16,7 @@ local TOAST_SHOWING = "hud_toast_showing"
 -- The toast's text: the key of the received achievement's title.
 local TOAST_TEXT = "hud_toast_text"
 local ACHIEVEMENT_TITLE = "gameplay/ui/achievements/"
--- The plate and the toast share one place on the screen and one hold.
+-- The plate and the toast take turns, each held as long.
 local PLATE_HOLD = 2.5
 local TOAST_HOLD = PLATE_HOLD
 -- Achievements received in this place and not yet toasted, oldest first.
@@ -47,7 +47,7 @@ local function gap_update(scene)
     end
 end
 
--- The plate's and the toast's place is free.
+-- Neither the plate nor the toast is up, nor fading out.
 local function place_free(scene)
     return not in_gap and get_var(scene, PLATE_SHOWING) ~= "1" and get_var(scene, TOAST_SHOWING) ~= "1"
 end
