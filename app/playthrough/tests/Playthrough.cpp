@@ -248,16 +248,14 @@ void Player::Button(const Vector2& at, bool down, int button) {
 }
 
 void Player::Click(const Vector2& at) {
-    const uint64_t doubleClickMs = static_cast<uint64_t>(Kestrix::GUIManager::DoubleClickTime * 1000.0f);
-    if (lastClick && Vector2::Length(at - lastClick->first) <= Kestrix::GUIManager::DoubleClickDistance)
-        while (playedMs - lastClick->second <= doubleClickMs) Frame();
+    while (clicks.MustWait(at, playedMs)) Frame();
     Move(at);
     Frame();
     Button(at, true);
     Frame();
     Button(at, false);
     Frame();
-    lastClick = std::make_pair(at, playedMs);
+    clicks.Clicked(at, playedMs);
 }
 
 Vector2 Player::Centre(const Kestrix::GUIWindow& window) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/math/Vector2.h"
 #include "game/shell/GameLoader.h"
+#include "tools/testsupport/gui/ClickSpacing.h"
 #include "tools/testsupport/level/LevelProbe.h"
 
 #include <cstdint>
@@ -199,11 +200,9 @@ private:
     std::string popUpFault;
     size_t played = 0;
     uint64_t frames = 0;
-    // The clock's time played, and where and when the last click was: a
-    // person's next click on the same spot comes after the double-click
-    // time, which the GUI would otherwise take as the second press of one.
+    // The clock's time played, and the clicks spaced as a person's.
     uint64_t playedMs = 0;
-    std::optional<std::pair<Kestrix::Vector2, uint64_t>> lastClick;
+    TestSupport::ClickSpacing clicks;
     // Frames the level has been loading, for the loading screen's photograph.
     int loadingFrames = 0;
 };

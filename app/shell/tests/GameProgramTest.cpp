@@ -52,6 +52,7 @@
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/SteppedClock.h"
+#include "tools/testsupport/gui/ClickSpacing.h"
 #include "tools/testsupport/engine/ScreenImage.h"
 
 #include <gtest/gtest.h>
@@ -351,11 +352,7 @@ protected:
     // would take a quicker one for the second press of a double click.
     void Click(float x, float y) {
         const Kestrix::Vector2 at(x, y);
-        const uint64_t doubleClickMs = static_cast<uint64_t>(Kestrix::GUIManager::DoubleClickTime * 1000.0f);
-        // Near in GUI units once both points are rounded to the window's pixels.
-        const float near = Kestrix::GUIManager::DoubleClickDistance + 2.0f / kScale;
-        if (lastClick && Kestrix::Vector2::Length(at - lastClick->first) <= near)
-            while (playedMs - lastClick->second <= doubleClickMs) Frames(1);
+        while (clicks.MustWait(at, playedMs)) Frames(1);
         const int32_t windowX = WindowX(x + 128.0f), windowY = WindowY(y + 32.0f);
         TE::PushMouseMotion(windowX, windowY);
         Frames(1);
@@ -363,7 +360,7 @@ protected:
         Frames(1);
         TE::PushMouseButton(0, false, windowX, windowY);
         // The button takes the click in the frame that reads the release.
-        lastClick = std::make_pair(at, playedMs + kFrameMs);
+        clicks.Clicked(at, playedMs + kFrameMs);
     }
     // A click in the middle of a control of the menu once it shows whole;
     // false when it never does.
@@ -413,8 +410,8 @@ private:
     static constexpr uint32_t kFrameMs = 33;
     TestSupport::SteppedClock* clock = nullptr;
     uint64_t playedMs = 0;
-    // Where the last click was, and when its button took it.
-    std::optional<std::pair<Kestrix::Vector2, uint64_t>> lastClick;
+    // Near in GUI units once both points are rounded to the window's pixels.
+    TestSupport::ClickSpacing clicks{2.0f / kScale};
 };
 
 // Watches the logos without a click: a frame in the picture logo's hold and
