@@ -185,8 +185,11 @@ class WalkThroughScriptsTest(unittest.TestCase):
                     self.assertEqual(part.solved, "")
                 else:
                     self.assertIn(name, puzzles)
-                    # A close-up's script runs only its puzzle's end.
-                    self.assertEqual((part.update, part.functions), ("", ""))
+                    # A close-up's script runs only its puzzle's end and
+                    # clicks on its own layers.
+                    self.assertEqual(part.update, "")
+                    self.assertEqual(re.findall(r"^function (\w+)", part.functions, re.M),
+                                     re.findall(r"^function (ON_CLICK_\w+)", part.functions, re.M))
 
     def test_what_the_chapters_end_waits_for_is_set_by_some_script(self):
         # A name set nowhere would keep the final video or the bloom away.
