@@ -1245,9 +1245,14 @@ def close_up_scene(place, close_up):
                              "alignment_h": "center", "alignment_v": "center", "text_color": "1 0.88 0.6 1",
                              "position": numbers(*title_at), "size": numbers(*title_size)})]
     if close_up.name in rules.CLUES:
+        # Across the close-up's own frame, which a board may widen.
+        (box_x, _), (box_w, _) = frame_box(close_up)
+        clue_at, clue_size = (box_x + CLUE_AT[0] - FRAME_AT[0], CLUE_AT[1]), (box_w - FRAME_SIZE[0] + CLUE_SIZE[0],
+                                                                                CLUE_SIZE[1])
         layers.append(node("clue", {"type": "text_label", "font": CLUE_FONT, "text": game.close_up_clue(close_up.name),
                                     "alignment_h": "center", "alignment_v": "center", "multilined": "1",
-                                    "text_color": "1 0.88 0.6 1", "position": numbers(*CLUE_AT), "size": numbers(*CLUE_SIZE)}))
+                                    "text_color": "1 0.88 0.6 1", "position": numbers(*clue_at),
+                                    "size": numbers(*clue_size)}))
     if close_up.mini_game:
         name = close_up.mini_game.name
         host_at, host_size = puzzle_host(close_up)
@@ -1780,9 +1785,10 @@ def build_place(place, files, entries):
     folder = paths.place_folder(place.name)
     objects = game.hidden_objects(place.name)
     if place.glints:
-        # Glints over plain pictures, not over the openers' buttons.
+        # Glints over plain pictures, not over the openers' buttons nor
+        # over click areas that draw nothing.
         files[paths.data_path(folder, "glints.xml")] = glints_file(
-            [p.name for p in place_props(place) if p.attributes.get("type") != "button"])
+            [p.name for p in place_props(place) if p.attributes.get("type") != "button" and p.name not in CLICK_AREAS])
     if place.hidden_objects:
         atlas, pack, _ = pack_and_atlas(place)
         files[atlas_texture(place) + ".png"] = png_bytes(atlas)
