@@ -147,6 +147,20 @@ def draw_slot(place_name):
 # The diary's pages: what the visitor did, place by place, as the
 # walk-through has it.
 DIARY_PAGES = story.diary_pages()
+# Each entry of a page is a layer of its own over the page, shown once its
+# event has happened: a page reached tells only what was done so far.
+DIARY_ENTRIES = story.diary_entries()
+LINE_PICTURE_SIZE = (512, 64)
+LINE_SIZE = (PAGE_SIZE[0], PAGE_SIZE[0] * LINE_PICTURE_SIZE[1] // LINE_PICTURE_SIZE[0])
+
+
+def line_centre(i):
+    """The middle of a page's entry i, down from the page picture's top."""
+    return 126 + 36 * i
+
+
+def line_name(n, i):
+    return "page_%d_line_%d" % (n, i + 1)
 
 
 def draw_mark(name):
@@ -166,16 +180,27 @@ def diary_pictures():
            "scroll_button": draw_panel(SCROLL_BUTTON_SIZE, (200, 180, 140), (90, 70, 40))}
     for n in range(1, PAGE_COUNT + 1):
         out["page_%d" % n] = draw_page(n)
+        for i, line in enumerate(DIARY_PAGES[n - 1][1]):
+            out[line_name(n, i)] = draw_line(line)
     return out
 
 
+def draw_line(line):
+    picture = canvas(*LINE_PICTURE_SIZE)
+    # A long line in a smaller hand, so it keeps to the page.
+    label(picture, line, (LINE_PICTURE_SIZE[0] // 2, LINE_PICTURE_SIZE[1] // 2), 24 if len(line) <= 32 else 18,
+          DIARY_INK)
+    return picture
+
+
+DIARY_INK = (60, 40, 25, 255)
 # A sketch on each diary page, in the diary's sepia.
 PAGE_SKETCHES = ("\U0001F52D", "\U0001F319", "\U0001F3E1", "\U0001F338")
 
 
 def draw_page(n):
-    """A ruled page of old paper with a sketch in its corner; the diary's
-    notes are written on it."""
+    """A ruled page of old paper with a sketch in its corner, its title
+    and number; the diary's notes are layers over it."""
     width, height = PAGE_PICTURE_SIZE
     pixels = paint.gradient(PAGE_PICTURE_SIZE, (246, 236, 212), (232, 218, 186))
     pixels += paint.noise(PAGE_PICTURE_SIZE, 80 + n, 4, blur=1.5)[:, :, None]
@@ -188,12 +213,7 @@ def draw_page(n):
                          colour=(120, 84, 40), amount=0.75)
     sketch.putalpha(sketch.getchannel("A").point(lambda a: a * 2 // 3))
     page.alpha_composite(sketch, (width - 180, height - 180))
-    title, lines = DIARY_PAGES[n - 1]
-    ink = (60, 40, 25, 255)
-    label(page, title, (width // 2, 50), 40, ink)
-    for i, line in enumerate(lines):
-        # A long line in a smaller hand, so it keeps to the page.
-        label(page, line, (width // 2, 126 + 36 * i), 24 if len(line) <= 32 else 18, ink)
+    label(page, DIARY_PAGES[n - 1][0], (width // 2, 50), 40, DIARY_INK)
     label(page, str(n), (width // 2, height - 40), 28, (130, 110, 80, 255))
     return page
 
@@ -234,9 +254,14 @@ def diary_scene():
                              type="button"))
     # The first page at the top of the content, the last at its bottom.
     height = PAGE_SIZE[1] * PAGE_COUNT
-    content = node("content", {"position": "0 0", "size": numbers(PAGE_SIZE[0], height)},
-                   *(picture_layer("page_%d" % n, "diary/page_%d" % n, (0, height - n * PAGE_SIZE[1]), PAGE_SIZE)
-                     for n in range(1, PAGE_COUNT + 1)))
+    content = node("content", {"position": "0 0", "size": numbers(PAGE_SIZE[0], height)})
+    scale = PAGE_SIZE[1] / PAGE_PICTURE_SIZE[1]
+    for n in range(1, PAGE_COUNT + 1):
+        page = picture_layer("page_%d" % n, "diary/page_%d" % n, (0, height - n * PAGE_SIZE[1]), PAGE_SIZE)
+        for i in range(len(DIARY_PAGES[n - 1][1])):
+            bottom = PAGE_SIZE[1] - round(line_centre(i) * scale) - LINE_SIZE[1] // 2
+            page.append(picture_layer(line_name(n, i), "diary/" + line_name(n, i), (0, bottom), LINE_SIZE))
+        content.append(page)
     pages = node("pages", {"type": "scroll_area", "position": numbers(*PAGES_AT), "size": numbers(*PAGES_SIZE),
                            "scroll_bar_v": "./scroll_bar", "content_window": "./content"}, bar, content)
     book = picture_layer("book", "diary/book", BOOK_AT, BOOK_SIZE, alpha="0")
@@ -291,8 +316,25 @@ def resources(group, folder, pictures, extra=()):
     return xml_bytes(node("resources", None, node(group, None, *shaders, *extra)))
 
 
+def entry_layer(n, i):
+    return "book/pages/content/page_%d/%s" % (n, line_name(n, i))
+
+
+def diary_script():
+    """The diary's script after the table of its entries: each entry's
+    layer, the variable its event sets and the least number that variable
+    must reach (none: it must read "1")."""
+    rows = ""
+    for n, (_, entries) in enumerate(DIARY_ENTRIES, 1):
+        for i, (_, event) in enumerate(entries):
+            variable, least = event if isinstance(event, tuple) else (event, None)
+            rows += '    {"%s", "%s"%s},\n' % (entry_layer(n, i), variable, ", %d" % least if least else "")
+    return ("-- Made by the generator: the diary's entries.\nENTRIES = {\n%s}\n\n" % rows).encode() \
+        + scripts.source("diary.lua")
+
+
 def build_diary_and_map():
-    files = {DIARY_SCENE: diary_scene(), DIARY_SCRIPT: scripts.source("diary.lua"),
+    files = {DIARY_SCENE: diary_scene(), DIARY_SCRIPT: diary_script(),
              MAP_SCRIPT: scripts.source("map.lua")}
     for chapter in game.CHAPTERS:
         files[map_scene_path(chapter)] = map_scene(chapter)

@@ -69,13 +69,18 @@ COMET_SIZE = (64, 128)
 # stops drawing anew once it has.
 ENDING_SECONDS = 3.0
 
+# Set as the porch hands the letter to the bar.
+LETTER_TAKEN = "_collected-jx_porch-letter"
+
 LOOKS = {
     # The door swings open, and the lock's plate that was on its leaf goes
     # with it.
     "jx_porch": PlaceLooks([Look(("door_open",), "door_to_parlour", "door_to_parlour_open"),
                             Look(("door_open",), "open_door", fade=(1, 0), enabled="0"),
-                            # The latch undone, the mailbox stands open.
-                            Look(("mailbox_open",), "open_mailbox", "open_mailbox_open")]),
+                            # The latch undone, the mailbox stands open with
+                            # the letter in it, and empty once it is taken.
+                            Look(("mailbox_open",), "open_mailbox", "open_mailbox_open"),
+                            Look(("mailbox_open", LETTER_TAKEN), "open_mailbox", "open_mailbox_empty")]),
     "jx_loft": PlaceLooks([Look(("loft_lit",), "background", "background_lit")]),
     "jx_dome": PlaceLooks([
         Look(("seal_open",), "open_seal", "open_seal_opened"),
@@ -330,13 +335,14 @@ def _watered(sown):
     return picture
 
 
-def _open_mailbox(closed):
+def _open_mailbox(closed, thing="\U0001F4EC"):
     """The mailbox open, drawn as its shut look is: the thing fitted to the
-    same box, on the same soft shadow."""
+    same box, on the same soft shadow; the letter shows in it unless
+    `thing` is the empty box."""
     w, h = closed.size
     picture = canvas(w, h)
     ImageDraw.Draw(picture).ellipse((w // 4, h - 10, w * 3 // 4, h - 2), fill=(0, 0, 0, 70))
-    thing = emoji.thing("\U0001F4EC", (min(w, 2 * h) * 7 // 8, h * 7 // 8))
+    thing = emoji.thing(thing, (min(w, 2 * h) * 7 // 8, h * 7 // 8))
     picture.alpha_composite(thing, ((w - thing.width) // 2, (h - thing.height) // 2))
     return picture
 
@@ -408,6 +414,7 @@ def pictures(place_name, drawn):
     if place_name == "jx_porch":
         out["door_to_parlour_open"] = _open_door(drawn["door_to_parlour"])
         out["open_mailbox_open"] = _open_mailbox(drawn["open_mailbox"])
+        out["open_mailbox_empty"] = _open_mailbox(drawn["open_mailbox"], "\U0001F4ED")
     elif place_name == "jx_loft":
         out["background"] = _dark_loft(drawn["background"])
         out["background_lit"] = _lit_loft(drawn["background"])

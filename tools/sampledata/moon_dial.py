@@ -140,12 +140,12 @@ def pictures():
     return out
 
 
-# Until the hinge is oiled the dial is stuck: its board dim, the moon and
-# its arrows not there. Oiled, the board brightens (REVEALED: the layer and
-# its animation) as the puzzle fades in, the opened game fades the moon in,
+# Until the hinge is oiled the dial is stuck and not drawn at all: a board
+# standing there would look like a puzzle that takes no clicks. Oiled, the
+# board fades in (REVEALED: the layer and its animation) with the puzzle, the opened game fades the moon in,
 # and each arrow shows while the pointer is near the moon, where the game
 # offers it.
-STUCK_ALPHA = "0.35"
+STUCK_ALPHA = "0"
 WAKE_ANIMATION = "dial_wake"
 REVEALED = (("moon_board", WAKE_ANIMATION),)
 
@@ -156,7 +156,7 @@ def animations():
 
 
 def layers(shader):
-    """The board, dim at first, and the moon's layer tree, hidden; `shader`
+    """The board and the moon's layer tree, hidden at first; `shader`
     names a picture's shader."""
     square = {"size": numbers(*ARROW_SIZE)}
     moon = node("moon_parent", {"shader": shader("moon"), "position": numbers(*HOME), "size": numbers(*MOON_SIZE),

@@ -170,7 +170,8 @@ def composed(place_name, props):
 # click finds it). Everything that takes a click keeps its middle above the
 # inventory bar (y 130) and, below y 384, between the HUD's side panels.
 ROOMS = {
-    "jx_porch": {"door_to_parlour": (272, 253, 128, 256), "open_door": (304, 404, 64, 64),
+    "jx_porch": {"door_to_parlour": (272, 253, 128, 256), "door_shut": (272, 253, 128, 256),
+                 "open_door": (304, 404, 64, 64),
                  "open_lamp": (200, 440, 64, 128), "bell": (410, 468, 64, 64), "porch_window": (560, 380, 256, 256),
                  "open_mailbox": (420, 248, 128, 128), "orrin": (580, 200, 128, 128),
                  "open_mosaic": (150, 140, 256, 128), "oil_can": (440, 144, 64, 64), "star_1": (744, 156, 64, 64)},
@@ -197,7 +198,7 @@ ROOMS = {
                 "open_baskets": (600, 136, 128, 128), "flower_bed": (440, 140, 128, 128)},
 }
 # Things the others of their room stand on or hang from, drawn first.
-ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table")}
+ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table"), "jx_porch": ("door_shut",)}
 # Furnishings that take no part in the play, in front of the star they
 # half hide.
 ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (626, 134, 64, 64)},
@@ -273,6 +274,9 @@ PROP_THINGS = {
     "hinge": "\U0001F529", "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
     "crate": "\U0001F4E6",
 }
+# Layers that only take clicks over a thing another layer draws: the porch
+# door while it is shut, its way through switched off.
+CLICK_AREAS = ("door_shut",)
 # Things tinted to what they are made of: the automaton is brass.
 PROP_TINTS = {"orrin": ((200, 160, 70), 0.35)}
 # Things that hang on a wall or stand in it, casting no shadow on the floor.
@@ -346,6 +350,8 @@ def _drawn_prop(name, size):
 def draw_prop(name, size):
     """A prop as the thing it is, on a transparent ground, with a soft
     shadow under it unless it hangs on a wall."""
+    if name in CLICK_AREAS:
+        return canvas(*size)
     fitted = next((item for zone, item in FITTED.values() if name == zone + "_fitted"), None)
     if fitted:
         # The item on its zone, a little smaller, so the zone's rim shows.
@@ -1208,8 +1214,9 @@ APPEAR_ANIMATION = "puzzle_appear"
 # type: (layer, animation).
 REVEALED_WITH = {moon_dial.TYPE: list(moon_dial.REVEALED)}
 # Layers a puzzle takes the place of as it appears, by puzzle: they fade
-# and take no more clicks. The torn chart's empty frame gives way to it.
-GIVES_WAY = {"torn_chart": ("desk_frame",)}
+# and take no more clicks. The torn chart's empty frame gives way to it, the
+# door's word on its stuck hinge to the moon dial.
+GIVES_WAY = {"torn_chart": ("desk_frame",), "moon_dial": ("clue",)}
 VANISH_ANIMATION = "puzzle_vanish"
 
 
@@ -1238,9 +1245,14 @@ def close_up_scene(place, close_up):
                              "alignment_h": "center", "alignment_v": "center", "text_color": "1 0.88 0.6 1",
                              "position": numbers(*title_at), "size": numbers(*title_size)})]
     if close_up.name in rules.CLUES:
+        # Across the close-up's own frame, which a board may widen.
+        (box_x, _), (box_w, _) = frame_box(close_up)
+        clue_at, clue_size = (box_x + CLUE_AT[0] - FRAME_AT[0], CLUE_AT[1]), (box_w - FRAME_SIZE[0] + CLUE_SIZE[0],
+                                                                                CLUE_SIZE[1])
         layers.append(node("clue", {"type": "text_label", "font": CLUE_FONT, "text": game.close_up_clue(close_up.name),
                                     "alignment_h": "center", "alignment_v": "center", "multilined": "1",
-                                    "text_color": "1 0.88 0.6 1", "position": numbers(*CLUE_AT), "size": numbers(*CLUE_SIZE)}))
+                                    "text_color": "1 0.88 0.6 1", "position": numbers(*clue_at),
+                                    "size": numbers(*clue_size)}))
     if close_up.mini_game:
         name = close_up.mini_game.name
         host_at, host_size = puzzle_host(close_up)
@@ -1387,7 +1399,7 @@ def close_up_script(close_up):
         script = PUZZLE_SCRIPTS.get(mini_game.type)
         if script:
             text += script(close_up)
-    return text.encode()
+    return (text + walkthrough.of(close_up.name).functions).encode()
 
 
 def level_script():
@@ -1773,9 +1785,10 @@ def build_place(place, files, entries):
     folder = paths.place_folder(place.name)
     objects = game.hidden_objects(place.name)
     if place.glints:
-        # Glints over plain pictures, not over the openers' buttons.
+        # Glints over plain pictures, not over the openers' buttons nor
+        # over click areas that draw nothing.
         files[paths.data_path(folder, "glints.xml")] = glints_file(
-            [p.name for p in place_props(place) if p.attributes.get("type") != "button"])
+            [p.name for p in place_props(place) if p.attributes.get("type") != "button" and p.name not in CLICK_AREAS])
     if place.hidden_objects:
         atlas, pack, _ = pack_and_atlas(place)
         files[atlas_texture(place) + ".png"] = png_bytes(atlas)

@@ -69,20 +69,26 @@ def passage_line(target):
     return "Go to %s." % place_title(target)
 
 
-def chapter_pages(chapter):
-    """(place, lines) per place in the order the walk-through enters them."""
+def chapter_steps(chapter):
+    """(place, [(line, quest)]) per place in the order the walk-through
+    enters them; the way on to the next place has no quest."""
     pages = []
     for quest_name in game.WALK_THROUGH[chapter]:
         scene, quest = scene_of(chapter, quest_name)
         place = game.place_of(scene).name
         if not pages or pages[-1][0] != place:
             if pages:
-                pages[-1][1].append(passage_line(place))
+                pages[-1][1].append((passage_line(place), None))
             pages.append((place, []))
         line = quest_line(scene, quest)
-        if line and line not in pages[-1][1]:
-            pages[-1][1].append(line)
+        if line and line not in [known for known, _ in pages[-1][1]]:
+            pages[-1][1].append((line, quest))
     return pages
+
+
+def chapter_pages(chapter):
+    """(place, lines) per place in the order the walk-through enters them."""
+    return [(place, [line for line, _ in steps]) for place, steps in chapter_steps(chapter)]
 
 
 def guide_chapters():
@@ -94,14 +100,36 @@ def diary_pages():
     """The diary's page per place of the main chapter: its title and what
     the visitor did there, in short: whom they talked to, the puzzles they
     solved, where they went on and the chapter's end."""
+    return [(title, [line for line, _ in entries]) for title, entries in diary_entries()]
+
+
+# The variable by which the diary knows each kind of entry has happened:
+# the dialog started, the puzzle done (solved or skipped), the search
+# over, the last look taken.
+DIARY_EVENTS = {"dialog": "%s_started", "complete_mini_game": "%s_done", "search": "_hidden_completed-%s"}
+
+
+def diary_entries():
+    """The diary's pages as (title, [(line, event)]): an entry shows once its
+    event has happened, the event a variable that then reads "1", or
+    ("_diary_record_count", n) for a way on, taken when the next place adds
+    its page n."""
     pages = []
-    for place, lines in chapter_pages("jx"):
+    for number, (place, lines) in enumerate(chapter_steps("jx"), 1):
         noted = []
-        for line in lines:
-            if line.startswith("Solve the puzzle of "):
-                noted.append("%s: solved." % line[len("Solve the puzzle of "):].rstrip("."))
-            elif line.startswith(("Talk to", "Go to", "Find every", "Look through")):
-                noted.append(line)
+        for line, quest in lines:
+            if quest is None:
+                noted.append((line, ("_diary_record_count", number + 1)))
+            elif quest.type == "complete_mini_game":
+                title = line[len("Solve the puzzle of "):].rstrip(".")
+                noted.append(("%s: solved." % title, DIARY_EVENTS[quest.type] % quest.key))
+            elif quest.type == "dialog":
+                noted.append((line, DIARY_EVENTS[quest.type] % quest.key))
+            elif quest.name.endswith("_search"):
+                noted.append((line, DIARY_EVENTS["search"] % place))
+            elif quest.name in ENDINGS:
+                # The final quest's condition: "<variable>='1'".
+                noted.append((line, quest.key[:-len("='1'")]))
         pages.append((place_title(place), noted))
     return pages
 

@@ -181,18 +181,37 @@ POND_UPDATE = """\
 # of the use's frame (answer_animated_use below).
 ANIMATED_USE_DONE = ("animated_use_waiting", "2")
 
+# The porch door, shut until its hinge is oiled and its dial turned: a
+# click on it or on the hinge says what holds it.
+HINGE_STUCK = """\
+    if scene:get_var("hinge_oiled") ~= "1" then
+        scene:set_var("_show_comment", "jx_porch/hinge_stuck")
+    end
+"""
+DOOR_SHUT = """\
+    if scene:get_var("hinge_oiled") ~= "1" then
+        scene:set_var("_show_comment", "jx_porch/hinge_stuck")
+    elseif scene:get_var("door_open") ~= "1" then
+        scene:set_var("_show_comment", "jx_porch/door_locked")
+    end
+"""
+
 SCENES = {
     "jx_porch": SceneScript(
-        layers={"door_to_parlour": {"go_to_sound": DOOR_SOUND}, "porch_window": {"comment": "porch_window"}},
+        layers={"door_to_parlour": {"go_to_sound": DOOR_SOUND}, "door_shut": {},
+                "porch_window": {"comment": "porch_window"}},
         update=PORCH_UPDATE,
         functions=function("ON_CLICK_bell", "    scene:play_sound_in_group(%s, %d)\n" % (lua_string(BELL_SOUND),
                                                                                       BELL_GROUP)
                            + sets(("_show_random_comment", "jx_porch/bell")))
         + star(1)
         + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter")) + "    note_diary_page(scene, 1)\n")
-        + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1"), ANIMATED_USE_DONE))),
+        + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1"), ANIMATED_USE_DONE))
+        + function("ON_CLICK_door_shut", DOOR_SHUT)),
     "jx_porch_sub_mailbox": SceneScript(solved=gives("letter")),
-    "jx_porch_sub_door": SceneScript(solved=sets(("door_open", "1"))),
+    # Before the oil the dial is not there to play: the hinge says why.
+    "jx_porch_sub_door": SceneScript(solved=sets(("door_open", "1")),
+                                     functions=function("ON_CLICK_hinge", HINGE_STUCK)),
     "jx_porch_sub_lamp": SceneScript(solved=gives("token_air")),
     "jx_porch_sub_mosaic": SceneScript(solved=gives("token_fire")),
     "jx_parlour": SceneScript(
@@ -279,6 +298,10 @@ def extra_layers(scene, known):
 
 TEXTS = {
     "gameplay/comments/scenes/jx_porch/porch_window": "The lamp inside has not been lit for years.",
+    "gameplay/comments/scenes/jx_porch/hinge_stuck": "The door will not budge: its hinge is rusted stiff. "
+                                                     "A drop of oil might free it.",
+    "gameplay/comments/scenes/jx_porch/door_locked": "The hinge is free, but the moon dial on the door still "
+                                                     "holds it locked.",
     "gameplay/comments/scenes/jx_porch/bell/c1": "The bell rings out over the water.",
     "gameplay/comments/scenes/jx_porch/bell/c2": "Nobody comes; only Orrin turns his head.",
     "gameplay/comments/scenes/jx_dome/telescope": "Odile's comet-finder, waiting for the sky.",

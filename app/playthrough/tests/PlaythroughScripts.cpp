@@ -661,7 +661,7 @@ Script PorchOpening() {
         {FilmCoversTheScreen("", "film-intro"), Settle(), ExpectVariable("orrin_greeting_started", "1"), PressHint(), TakeItem("oil_can", "oil_can"),
          ClickLayer("bell"), ExpectHint("open_mailbox"), CollectStar(1)},
         Append(Puzzle("open_mailbox", "jx_porch_sub_mailbox", "mailbox_latch"),
-               {ExpectLook("open_mailbox", "open_mailbox_open", ""), ExpectInBar("letter"), UseItem("letter", "orrin"), ExpectInBar("letter", false),
+               {ExpectInBar("letter"), ExpectLook("open_mailbox", "open_mailbox_empty", ""), UseItem("letter", "orrin"), ExpectInBar("letter", false),
                 OpenCloseUp("open_door", "jx_porch_sub_door")}));
 }
 

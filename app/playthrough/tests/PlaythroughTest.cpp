@@ -4,8 +4,20 @@
 // quit and restart in each chapter, and a second game that skips a puzzle.
 
 #include "PlaythroughScripts.h"
+#include "engine/core/StringUtils.h"
+#include "engine/gui/GUITextLabel.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/hud/CommentBox.h"
+#include "game/hud/UI.h"
+#include "game/logic/GameLogic.h"
+#include "questengine/minigames/MiniGamesManager.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/level/LevelProbe.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace PlaythroughTests;
 
@@ -46,3 +58,85 @@ TEST_F(StubPlaythrough, TheMosaicSkippedInAFreshGame) {
               "");
     EXPECT_EQ(complaints, "");
 }
+
+namespace {
+
+Step Sees(const std::string& text) {
+    return Check("the screen says \"" + text + "\"", [text](Player& player) {
+        return player.FramesUntil([&] { return TextSeen(player, text); }, 60) ? std::string() : std::string("it does not");
+    });
+}
+
+// The comment strip shows the text (the wide board of the door's close-up
+// stands over the strip's lower edge, so the text is not judged uncovered).
+Step Comments(const std::string& text) {
+    return Check("the comment says \"" + text + "\"", [text](Player& player) {
+        TheGame::UI* hud = player.Hud();
+        const TheGame::CommentBox* box = hud ? hud->GetCommentBox() : nullptr;
+        if (!box || !box->GetLabel()) return std::string("no comment box");
+        const bool said = player.FramesUntil(
+            [&] { return box->GetAlpha() > 0.99f && Kestrix::ToNarrow(box->GetLabel()->GetText()) == text; }, 60);
+        return said ? std::string() : "it says \"" + Kestrix::ToNarrow(box->GetLabel()->GetText()) + "\"";
+    });
+}
+
+// The dial's host, and with the real puzzle its board and moon.
+Step DialStuck() {
+    return Check("the dial is neither open nor drawn", [](Player& player) {
+        TheGame::GameLogic* logic = player.Logic();
+        SceneTools::ScenePlayer* scene = player.CurrentScene();
+        if (!logic || !scene) return std::string("no level");
+        if (player.Probe(*logic).MiniGames().GetOpenMiniGame()) return std::string("a puzzle is open");
+        if (!scene->GetLayer("moon_dial")) return std::string("no layer moon_dial");
+        for (const char* layer : {"moon_dial", "moon_board", "moon_parent"}) {
+            SceneTools::SceneLayer* found = scene->GetLayer(layer);
+            Kestrix::GUIWindow* window = found ? found->GetWindow() : nullptr;
+            if (window && window->effectiveVisible && window->GetEffectiveAlpha() > Kestrix::GUIWindow::AlphaTolerance)
+                return std::string(layer) + " shows at alpha " + std::to_string(window->GetEffectiveAlpha());
+        }
+        return std::string();
+    });
+}
+
+// What the player does on the porch before going to the door.
+Script DoneFirst(const std::string& first) {
+    if (first == "mailbox")
+        // The letter taken, the open mailbox shows empty.
+        return Append(Puzzle("open_mailbox", "jx_porch_sub_mailbox", "mailbox_latch"),
+                      {ExpectInBar("letter"), ExpectLook("open_mailbox", "open_mailbox_empty", "")});
+    if (first == "lamp") return Puzzle("open_lamp", "jx_porch_sub_lamp", "lamp_case");
+    if (first == "mosaic") return Puzzle("open_mosaic", "jx_porch_sub_mosaic", "porch_mosaic");
+    return {};
+}
+
+}  // namespace
+
+// The order, and whether the puzzles are the real ones ("real ...") or stubs.
+class PorchOrder : public PlaythroughFixture, public ::testing::WithParamInterface<std::string> {
+protected:
+    PorchOrder() : PlaythroughFixture(Real() ? KX_SAMPLE_DATA_ROOT : KX_SAMPLE_STUB_ROOT) {}
+    static bool Real() { return GetParam().rfind("real ", 0) == 0; }
+    static std::string First() { return Real() ? GetParam().substr(5) : GetParam(); }
+};
+
+// The porch played in another order than the walk-through's: whatever is
+// done first, the front door's close-up before the oil can is taken says
+// what holds the door (its clue, and a comment on the hinge and on the door
+// in the room), draws and opens no dial, and the hint leads out to the oil
+// can; with the oil on the hinge the dial opens and is played.
+TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
+    const std::string stuck = "The door will not budge: its hinge is rusted stiff. A drop of oil might free it.";
+    const std::string clue = "The door's hinge is rusted stiff: oil it, and the moon dial that locks the door will turn.";
+    Script script = Append(Append(FirstStart(), {Settle()}), DoneFirst(First()));
+    script = Append(script, {ClickLayer("door_shut"), Comments(stuck), OpenCloseUp("open_door", "jx_porch_sub_door"),
+                             Sees(clue), DialStuck(), ExpectHint("close_button"), ClickLayer("hinge"), Comments(stuck),
+                             DialStuck(), CloseCloseUp(), ExpectHint("oil_can"), TakeItem("oil_can", "oil_can"),
+                             OpenCloseUp("open_door", "jx_porch_sub_door"), ExpectHint("hinge"),
+                             UseItem("oil_can", "hinge"), SolvePuzzle("moon_dial"), ExpectVariable("door_open", "1"),
+                             LeaveToMenu(), QuitProgram()});
+    EXPECT_EQ(Run(script, "door after " + GetParam()), "");
+    EXPECT_EQ(complaints, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstOnThePorch, PorchOrder,
+                         ::testing::Values("door", "mailbox", "lamp", "mosaic", "real door", "real lamp"));

@@ -2,7 +2,9 @@
 -- button asks the level to close it. The diary calls ON_CLICK_ with the
 -- clicked layer's path, each "/" written as "___".
 
--- The book holds the pages the player has reached, the others still blank.
+-- The book holds the pages the player has reached, the others still blank,
+-- and on them the entries (ENTRIES, written before this script) whose event
+-- has happened.
 function ON_OPEN(scene)
     local reached = tonumber((scene:get_var("_diary_record_count"))) or 0
     local n = 1
@@ -10,7 +12,18 @@ function ON_OPEN(scene)
         scene:play_animation_on_layer(n <= reached and "mark_show" or "mark_hide", "book/pages/content/page_" .. n)
         n = n + 1
     end
+    for _, entry in ipairs(ENTRIES or {}) do
+        scene:play_animation_on_layer(happened(scene, entry) and "mark_show" or "mark_hide", entry[1])
+    end
     scene:play_animation_on_layer("book_appear", "book")
+end
+
+function happened(scene, entry)
+    local value = scene:get_var(entry[2])
+    if entry[3] then
+        return (tonumber(value) or 0) >= entry[3]
+    end
+    return value == "1"
 end
 
 function ON_CLOSE(scene)

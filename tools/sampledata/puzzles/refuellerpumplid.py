@@ -1,7 +1,10 @@
 """The lamp case: a 9 x 9 tilt maze. Three chips slide together when one
-of the four buttons tilts the board; each finish is a tinted cell with a
-wall on the side the chip arrives from, so a chip stops on it. Up, right,
-down solves it, and that is the skip's replay. The game places every cell
+of the four buttons tilts the board; each finish is a tinted cell, and a
+chip that reaches its own stays there for good. The walls and finishes are
+chosen so that no order of tilts can lock a chip where it leaves the
+others no way home: the board has no reset, and a stuck board would stay
+stuck on every visit. Right, down, left, down, left, right, up solves it,
+and that is the skip's replay. The game places every cell
 at a fixed point of the screen; the chips' offset moves the board into the
 close-up's frame, where the board picture draws the same walls."""
 
@@ -21,12 +24,12 @@ BUTTON_NUMBERS = ("03", "01", "04", "02")
 # (name, start, finish, colour)
 # Start cells where the sheared grid falls on whole units, so the chips'
 # pictures are drawn texel for texel.
-CHIPS = [("chip_red", (0, 0), (8, 0), (206, 72, 60)),
-         ("chip_green", (0, 8), (8, 8), (86, 176, 84)),
-         ("chip_blue", (4, 4), (4, 6), (76, 122, 214))]
+CHIPS = [("chip_red", (0, 0), (2, 3), (206, 72, 60)),
+         ("chip_green", (0, 8), (7, 2), (86, 176, 84)),
+         ("chip_blue", (4, 4), (3, 0), (76, 122, 214))]
 # Inner walls as (cell, side); the cell across gets the opposite side too.
-WALLS = [((4, 6), "up"), ((2, 4), "right"), ((6, 3), "up"), ((6, 1), "left")]
-SKIP_ORDERS = (0, 1, 2)
+WALLS = [((3, 1), "right"), ((4, 5), "down"), ((5, 5), "down"), ((2, 6), "up"), ((4, 7), "left")]
+SKIP_ORDERS = (1, 2, 3, 2, 3, 1, 0)
 CHIP_SIZE = (32, 32)
 BUTTON_SIZE = (64, 64)
 BOARD_SIZE = (512, 512)

@@ -13,6 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import diary_map  # noqa: E402
 import game  # noqa: E402
 import hud  # noqa: E402
 import looks  # noqa: E402
@@ -185,8 +186,11 @@ class WalkThroughScriptsTest(unittest.TestCase):
                     self.assertEqual(part.solved, "")
                 else:
                     self.assertIn(name, puzzles)
-                    # A close-up's script runs only its puzzle's end.
-                    self.assertEqual((part.update, part.functions), ("", ""))
+                    # A close-up's script runs only its puzzle's end and
+                    # clicks on its own layers.
+                    self.assertEqual(part.update, "")
+                    self.assertEqual(re.findall(r"^function (\w+)", part.functions, re.M),
+                                     re.findall(r"^function (ON_CLICK_\w+)", part.functions, re.M))
 
     def test_what_the_chapters_end_waits_for_is_set_by_some_script(self):
         # A name set nowhere would keep the final video or the bloom away.
@@ -373,6 +377,51 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 self.assertEqual(states[3]["_is_in_credits_wnd"], "")
                 self.assertEqual((states[3]["_engine_is_main_menu"], states[3]["_engine_destroy_game_logic"]),
                                  ("1", "1"))
+
+
+class DiaryEntriesTest(unittest.TestCase):
+    """Each entry of the diary, its page reached, is written only once its
+    event has happened: the diary's own script asked before and after."""
+
+    @staticmethod
+    def before_and_after(event):
+        variable, least = event if isinstance(event, tuple) else (event, None)
+        return (variable, str(least - 1), str(least)) if least else (variable, "", "1")
+
+    def test_an_entry_shows_once_its_event_has_happened_and_not_before(self):
+        cases, steps = [], []
+        for n, (_, entries) in enumerate(diary_map.DIARY_ENTRIES, 1):
+            for i, (line, event) in enumerate(entries):
+                variable, before, after = self.before_and_after(event)
+                for value in (before, after):
+                    # Every page reached: only the entry's own event differs.
+                    values = {"_diary_record_count": str(diary_map.PAGE_COUNT), variable: value}
+                    steps.append("vars = {}\n" + "".join("vars[%s] = %s\n" % (walkthrough.lua_string(k),
+                                                                                walkthrough.lua_string(v))
+                                                          for k, v in values.items()) + "ON_OPEN(scene)")
+                cases.append((line, diary_map.entry_layer(n, i)))
+        pages = b"function scene:is_layer(name) return false end\n"
+        states = run_lua([pages, diary_map.diary_script()], steps)
+        self.assertEqual(len(states), 2 * len(cases))
+        for k, (line, layer) in enumerate(cases):
+            with self.subTest(line):
+                self.assertEqual(states[2 * k].get("played_on_" + layer), "mark_hide;")
+                self.assertEqual(states[2 * k + 1].get("played_on_" + layer), "mark_show;")
+
+    def test_each_entry_waits_for_what_the_game_sets_as_it_happens(self):
+        # A name no script sets would keep its entry blank for good.
+        set_somewhere = set()
+        for data_path, content in FILES.items():
+            if data_path.endswith(".lua"):
+                set_somewhere.update(re.findall(r'set_var\("([^"]+)", "1"\)', content.decode()))
+        for _, entries in diary_map.DIARY_ENTRIES:
+            for line, event in entries:
+                with self.subTest(line):
+                    if isinstance(event, tuple):
+                        # A way on: the next place adds its page as the player comes in.
+                        self.assertIn(event[1], walkthrough.DIARY_PAGE_OF_PLACE.values())
+                    elif not event.startswith("_hidden_completed-"):
+                        self.assertIn(event, set_somewhere)
 
 
 if __name__ == "__main__":

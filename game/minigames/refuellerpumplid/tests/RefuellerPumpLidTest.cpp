@@ -14,12 +14,15 @@
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
 #include "tools/testsupport/minigames/SampleCloseUp.h"
+#include "tools/testsupport/minigames/solvers/SolversThree.h"
 #include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -273,6 +276,55 @@ TEST(RefuellerPumpLidSampleTest, TheSolverBringsEveryChipHomeThroughTheManager) 
     puzzle.Step();
     EXPECT_EQ(puzzle.world.variables.GetVar("_complete_mini_game-lamp_case"), "1");
     EXPECT_EQ(puzzle.world.variables.GetVar("lamp_case_done"), "1");
+}
+
+// The shipped case has no reset: from every board some order of tilts
+// reaches, some order still brings every chip home.
+TEST(RefuellerPumpLidSampleTest, NoOrderOfTiltsLeavesTheShippedCaseStuck) {
+    MiniGameTests::SamplePuzzle<Gameplay> puzzle(KX_SAMPLE_DATA_ROOT, "jx_porch", "jx_porch_sub_lamp", "lamp_case");
+    const Gameplay* game = puzzle.Open();
+    ASSERT_NE(game, nullptr);
+    using Cells = std::vector<Point>;
+    auto less = [](const Cells& a, const Cells& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](const Point& p, const Point& q) {
+            return p.x != q.x ? p.x < q.x : p.y < q.y;
+        });
+    };
+    std::map<Cells, std::vector<Cells>, decltype(less)> next(less);
+    std::vector<Cells> queue = {Cells()};
+    Cells finish;
+    for (const auto& chip : game->GetChips()) {
+        queue[0].push_back(chip->start);
+        finish.push_back(chip->finish);
+    }
+    next[queue[0]];
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const Cells from = queue[i];
+        for (int32_t d = 0; d < 4; ++d) {
+            const Cells to = MiniGameTests::RefuellerTilt(*game, from, d);
+            next[from].push_back(to);
+            if (next.find(to) == next.end()) {
+                next[to];
+                queue.push_back(to);
+            }
+        }
+    }
+    ASSERT_NE(next.find(finish), next.end());
+    // Backwards from the finish: every board that leads there.
+    std::set<Cells, decltype(less)> home(less);
+    home.insert(finish);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [from, tos] : next)
+            if (!home.count(from) && std::any_of(tos.begin(), tos.end(), [&](const Cells& to) { return home.count(to); }))
+                grew = home.insert(from).second;
+    }
+    for (const Cells& board : queue) {
+        if (home.count(board)) continue;
+        std::string cells;
+        for (const Point& p : board) cells += " (" + Pair(p) + ")";
+        ADD_FAILURE() << "no way home from" << cells;
+    }
 }
 
 TEST_F(RefuellerPumpLidTest, ASkipReplaysTheStoredTiltsFromTheStartAtTenMovesASecond) {

@@ -22,36 +22,6 @@ using RefuellerGrid = TheGame::RefuellerPumpLid::RefuellerGrid;
 
 using Cells = std::vector<Point>;
 
-// The cells after one tilt, slid step by step as the game slides them: front
-// chips first, a chip on its finish never leaves it, a finish is entered
-// even through a wall.
-Cells Tilt(const Gameplay& game, Cells cells, int32_t d) {
-    const auto& chips = game.GetChips();
-    std::vector<size_t> order(cells.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    for (bool moved = true; moved;) {
-        moved = false;
-        auto key = [&](size_t i) {
-            const Point& c = cells[i];
-            return d == 0 ? -c.y : d == 1 ? -c.x : d == 2 ? c.y : c.x;
-        };
-        std::vector<size_t> front = order;
-        std::stable_sort(front.begin(), front.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
-        for (size_t k = 0; k < front.size(); ++k) {
-            const size_t i = front[k];
-            if (cells[i] == chips[i]->finish) continue;
-            const Point next = RefuellerGrid::Next(cells[i], d);
-            const bool held = std::any_of(front.begin(), front.begin() + std::ptrdiff_t(k),
-                                          [&](size_t other) { return cells[other] == next; });
-            if (held) continue;
-            if (!game.GetGrid().IsOpen(cells[i], d) && next != chips[i]->finish) continue;
-            cells[i] = next;
-            moved = true;
-        }
-    }
-    return cells;
-}
-
 bool Done(const Gameplay& game, const Cells& cells) {
     for (size_t i = 0; i < cells.size(); ++i)
         if (cells[i] != game.GetChips()[i]->finish) return false;
@@ -77,11 +47,43 @@ std::optional<std::vector<int32_t>> Plan(const Gameplay& game) {
     return ShortestMoves<Cells, int32_t, CellsLess>(
         Present(game), [&](const Cells& cells) { return Done(game, cells); },
         [&](const Cells& cells, const auto& add) {
-            for (int32_t d = 0; d < 4; ++d) add(d, Tilt(game, cells, d));
+            for (int32_t d = 0; d < 4; ++d) add(d, RefuellerTilt(game, cells, d));
         });
 }
 
 }  // namespace RefuellerPumpLidSolving
+
+// The cells after one tilt, slid step by step as the game slides them: front
+// chips first, a chip on its finish never leaves it, a finish is entered
+// even through a wall.
+std::vector<Kestrix::Point> RefuellerTilt(const TheGame::RefuellerPumpLid::Gameplay& game,
+                                          std::vector<Kestrix::Point> cells, int32_t d) {
+    using TheGame::RefuellerPumpLid::RefuellerGrid;
+    const auto& chips = game.GetChips();
+    std::vector<size_t> order(cells.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (bool moved = true; moved;) {
+        moved = false;
+        auto key = [&](size_t i) {
+            const Kestrix::Point& c = cells[i];
+            return d == 0 ? -c.y : d == 1 ? -c.x : d == 2 ? c.y : c.x;
+        };
+        std::vector<size_t> front = order;
+        std::stable_sort(front.begin(), front.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+        for (size_t k = 0; k < front.size(); ++k) {
+            const size_t i = front[k];
+            if (cells[i] == chips[i]->finish) continue;
+            const Kestrix::Point next = RefuellerGrid::Next(cells[i], d);
+            const bool held = std::any_of(front.begin(), front.begin() + std::ptrdiff_t(k),
+                                          [&](size_t other) { return cells[other] == next; });
+            if (held) continue;
+            if (!game.GetGrid().IsOpen(cells[i], d) && next != chips[i]->finish) continue;
+            cells[i] = next;
+            moved = true;
+        }
+    }
+    return cells;
+}
 
 bool SolveRefuellerPumpLid(PuzzleInput& input, QuestEngine::MiniGameBase& base) {
     using namespace RefuellerPumpLidSolving;

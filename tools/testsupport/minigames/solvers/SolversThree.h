@@ -6,8 +6,18 @@
 #include "questengine/minigames/MiniGameBase.h"
 #include "tools/testsupport/minigames/PuzzleSolver.h"
 
+#include "engine/core/math/Point.h"
+
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
+
+namespace TheGame {
+namespace RefuellerPumpLid {
+class Gameplay;
+}  // namespace RefuellerPumpLid
+}  // namespace TheGame
 
 namespace MiniGameTests {
 
@@ -37,6 +47,10 @@ inline bool AwaitCompletion(PuzzleInput& input, const QuestEngine::MiniGameBase&
 }
 
 bool SolveRefuellerPumpLid(PuzzleInput& input, QuestEngine::MiniGameBase& game);
+// The lamp case's chips, by cell, after one tilt in `direction` on the
+// game's own walls and finishes, slid as the game slides them.
+std::vector<Kestrix::Point> RefuellerTilt(const TheGame::RefuellerPumpLid::Gameplay& game,
+                                          std::vector<Kestrix::Point> cells, int32_t direction);
 bool SolveSpiders(PuzzleInput& input, QuestEngine::MiniGameBase& game);
 bool SolveTempleGate(PuzzleInput& input, QuestEngine::MiniGameBase& game);
 bool SolveTreasury(PuzzleInput& input, QuestEngine::MiniGameBase& game);
