@@ -60,3 +60,8 @@ CLUES = {
     "jx_loft_sub_desk": ("The torn star chart belongs in the picture frame on the desk: click the frame and lay the "
                          "chart's pieces in it."),
 }
+# A clue's line once what it asks for is done: the variable that says so and
+# the line shown from then on.
+CLUES_DONE = {
+    "jx_loft_sub_desk": ("torn_chart_done", "The star chart is whole again: it belongs on the chart table in the dome."),
+}
