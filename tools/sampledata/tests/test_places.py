@@ -25,7 +25,8 @@ import rules  # noqa: E402
 import validate  # noqa: E402
 import written  # noqa: E402
 from formats import gtp  # noqa: E402
-from puzzles import art, colonyofants, galley, portalemitter, subdrawer, treasury, weaponcabinet  # noqa: E402
+from puzzles import (art, colonyofants, galley, portalemitter, subdrawer, treasury, treetrunk,  # noqa: E402
+                     weaponcabinet)
 from scenes.writer import numbers  # noqa: E402
 from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
@@ -354,7 +355,8 @@ class PuzzleLooksTest(unittest.TestCase):
     """What a player sees of the close-ups once a puzzle is done and where
     its controls take the click: a clue stops asking for what is done, a
     skipped drawer shows its pictures at home, the cabinet's chips are drawn
-    under their click zones, and the boards' ways back look alike."""
+    under their click zones, the solved lens path's light leaves the board
+    only where a mark takes it, and the boards' ways back look alike."""
 
     def close_up(self, name):
         return next((p, c) for p in game.PLACES for c, _ in game.close_ups(p) if c.name == name)
@@ -411,6 +413,23 @@ class PuzzleLooksTest(unittest.TestCase):
                 later = layers[layers.index(chip) + 1:]
                 self.assertEqual([e.tag for e in later if e.get("shader") and
                                   box(e)[0] <= middle[0] < box(e)[2] and box(e)[1] <= middle[1] < box(e)[3]], [])
+
+    def test_the_solved_lens_paths_light_leaves_the_board_only_at_its_mark(self):
+        lit, reached, out = treetrunk.lit_lines([0] * treetrunk.CELLS)
+        self.assertTrue(reached)
+        self.assertEqual(out, [treetrunk.EXIT])
+        # One line a chip carries the light, and the chip it leaves by one more.
+        self.assertEqual({c: len(lines) for c, lines in lit.items()},
+                         {c: 2 if c == treetrunk.EXIT[0] else 1 for c in range(1, treetrunk.CELLS + 1)})
+        marks = {path: (at, size) for path, at, size, _, _ in treetrunk.layers(places.HOST_AT)
+                 if path.startswith("light_")}
+        for name, (cell, own) in (("light_in", treetrunk.ENTRY), ("light_out", treetrunk.EXIT)):
+            with self.subTest(mark=name):
+                (x, y), (w, h) = marks[name]
+                cx, cy = treetrunk.cell_at(cell)
+                px, py = treetrunk.rim_point(own)
+                self.assertAlmostEqual(x + w / 2, cx + px, delta=1)
+                self.assertAlmostEqual(y + h / 2, cy + treetrunk.SIZE[1] - py, delta=1)
 
     def test_every_boards_way_back_is_the_same_drawn_button(self):
         drawn = {"cable knots": treasury.layers(places.HOST_AT), "island tokens": galley.layers(places.HOST_AT)}
