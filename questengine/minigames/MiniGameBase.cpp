@@ -61,6 +61,10 @@ void MiniGameBase::Complete(bool skippedByPlayer) {
     completed = true;
     skipped = skippedByPlayer;
     if (hintSystem) hintSystem->OnMiniGameCompleted(name);
+    // A game that plays its skip out ends frames after the skip was pressed,
+    // when the frame's skip mark is long cleared: the scripts hearing of its
+    // end still learn it was a skip.
+    if (skippedByPlayer && variables) variables->SetVar(ScriptNames::kMiniGameSkipped, "1");
     CallSceneFunction("ON_MINI_GAME_COMPLETE_" + name);
     SetSkipAllowed(false);
 }

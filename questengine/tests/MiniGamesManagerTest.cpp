@@ -97,7 +97,10 @@ const char* const kPlaceScript =
     "  local calls = scene:get_var(name)\n"
     "  scene:set_var(name, tostring((tonumber(calls) or 0) + 1))\n"
     "end\n"
-    "function ON_MINI_GAME_COMPLETE_safe(scene) count(scene, 'complete calls') end\n"
+    "function ON_MINI_GAME_COMPLETE_safe(scene)\n"
+    "  count(scene, 'complete calls')\n"
+    "  scene:set_var('skip seen', 'skip: ' .. scene:get_var('_mini_game_skipped'))\n"
+    "end\n"
     "function ON_MINI_GAME_KILL_safe(scene) count(scene, 'kill calls') end\n";
 
 const char* const kLevel =
@@ -244,12 +247,17 @@ TEST_F(MiniGamesManagerTest, CompletionIsReportedOnceAndOnlyWithoutASkip) {
         ASSERT_NE(game, nullptr);
         EXPECT_TRUE(game->IsSkipAllowed());
         journal.clear();
+        // The skip was pressed frames before the game ends (a game that plays
+        // its skip out): the frame's mark is gone, the scripts still hear it.
         if (skip) variables.SetVar(MiniGamesManager::kSkippedVariable, "1");
+        manager->Update(false, false, false, Kestrix::FrameInput{});
+        EXPECT_EQ(variables.GetVar(MiniGamesManager::kSkippedVariable), "");
         // Twice: the second call changes nothing.
         game->Complete(skip);
         game->Complete(!skip);
         EXPECT_EQ(journal, Journal{"hint safe"});
         EXPECT_EQ(variables.GetVar("complete calls"), "1");
+        EXPECT_EQ(variables.GetVar("skip seen"), skip ? "skip: 1" : "skip: ");
         EXPECT_TRUE(game->IsCompleted());
         EXPECT_EQ(game->WasSkipped(), skip);
         EXPECT_FALSE(game->IsSkipAllowed());

@@ -568,6 +568,10 @@ def close_up_clue(name):
     return "gameplay/close_up_clues/" + name
 
 
+def close_up_clue_done(name):
+    return close_up_clue(name) + "_done"
+
+
 def map_title(chapter):
     return "gameplay/map/title_" + chapter
 
@@ -608,6 +612,8 @@ def texts():
                 out[mini_game.description] = CLOSE_UP_TITLES[close_up.name] + ". " + rules.RULES[mini_game.name]
             if close_up.name in rules.CLUES:
                 out[close_up_clue(close_up.name)] = rules.CLUES[close_up.name]
+            if close_up.name in rules.CLUES_DONE:
+                out[close_up_clue_done(close_up.name)] = rules.CLUES_DONE[close_up.name][1]
     out.update(place_texts())
     for chapter in CHAPTERS:
         out[map_title(chapter)] = MAP_TITLES[chapter]

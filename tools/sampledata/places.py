@@ -1304,6 +1304,9 @@ def close_up_scene(place, close_up):
                                         "position": numbers(*close_at(close_up)), "size": numbers(*CLOSE_SIZE)}))
     make = PUZZLE_ANIMATIONS.get(close_up.mini_game.type) if close_up.mini_game else None
     animations = [node(name, None, node(kind, attributes)) for name, kind, attributes in (make() if make else [])]
+    if close_up.name in rules.CLUES_DONE:
+        animations.append(node(CLUE_DONE_ANIMATION, None,
+                               node("text_label", {"text": game.close_up_clue_done(close_up.name)})))
     if hidden_until(close_up):
         animations.append(node(APPEAR_ANIMATION, None, node("fade", {"time": "0.5", "alpha": "0 1"})))
         if close_up.mini_game.name in GIVES_WAY:
@@ -1370,9 +1373,25 @@ def reveal_lines(close_up):
             "        revealed = true\n%s    end\n" % (variable, plays))
 
 
+# A clue stops asking for what is done: its line changes once the variable
+# that says so reads "1"; a local, so a scene loaded again changes it anew.
+CLUE_DONE_ANIMATION = "clue_done"
+
+
+def clue_lines(close_up):
+    if close_up.name not in rules.CLUES_DONE:
+        return ""
+    return ("    if not clue_done and scene:get_var(\"%s\") == \"1\" then\n"
+            "        clue_done = true\n"
+            "        scene:play_animation_on_layer(\"%s\", \"clue\")\n"
+            "    end\n" % (rules.CLUES_DONE[close_up.name][0], CLUE_DONE_ANIMATION))
+
+
 def close_up_script(close_up):
     text = "-- %s: opens the close-ups inside it and closes a moment after its puzzle is done.\n" % close_up.name
-    update = reveal_lines(close_up) + stub_update(close_up.mini_game)
+    update = reveal_lines(close_up) + clue_lines(close_up) + stub_update(close_up.mini_game)
+    if clue_lines(close_up):
+        text += "\nlocal clue_done = false\n"
     if close_up.mini_game:
         update += "    close_held_board(scene, \"%s\")\n" % close_up.name
         if close_up.mini_game.type in PUZZLE_UPDATES:

@@ -28,14 +28,14 @@ RULES = {
                     "with lines of that chalk. The rag wipes lines away."),
     "torn_chart": ("Click a torn piece to pick it up and click again to lay it on the board; laid near its place "
                    "it fits itself. Mend the whole chart."),
-    "tool_cabinet": ("Click a chip, then a free socket a groove leads to, and the chip slides there. Bring every "
-                     "chip to the socket of its number."),
+    "tool_cabinet": ("Click a chip's brass knob, then a free socket a groove leads to, and the chip slides there. "
+                     "Bring every chip to the socket of its number."),
     # The dome.
     "weather_seal": ("An amulet turns the four stones of its quarter, the whirligig the middle four. Bring each "
                      "element's stones into the quarter beside the amulet of its colour."),
     "cable_knots": "Drag the star caps until no two cables cross; a cable that crosses another glows.",
-    "lens_path": ("Click a lens to turn it a sixth. Turn them until the light from the top runs through all seven "
-                  "lenses into the centre."),
+    "lens_path": ("Click a lens to turn it a sixth. Turn them until the light from the brass ring at the top runs "
+                  "through all seven lenses, the centre last, and out to the ring at the bottom."),
     "counterweights": SPIDER_BASKETS,
     # The glasshouse.
     "beetle_maze": ("Steer the beetle with the arrows round it or the arrow keys; it runs until a wall or a side "
@@ -60,4 +60,9 @@ CLUES = {
     "jx_porch_sub_door": "The door's hinge is rusted stiff: oil it, and the moon dial that locks the door will turn.",
     "jx_loft_sub_desk": ("The torn star chart belongs in the picture frame on the desk: click the frame and lay the "
                          "chart's pieces in it."),
+}
+# A clue's line once what it asks for is done: the variable that says so and
+# the line shown from then on.
+CLUES_DONE = {
+    "jx_loft_sub_desk": ("torn_chart_done", "The star chart is whole again: it belongs on the chart table in the dome."),
 }

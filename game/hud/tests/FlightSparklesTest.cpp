@@ -187,17 +187,21 @@ TEST_F(SparklesTest, SparklesFollowTheOptionAndTheLayerInTheNextFrame) {
     struct Step {
         bool option;
         bool enabled;
+        // The mahjong board plays the search.
+        bool alternative;
         bool loaded;
     };
-    const Step steps[] = {{false, true, false}, {true, true, true}, {true, false, false}, {true, true, true},
-                          {false, true, false}};
+    const Step steps[] = {{false, true, false, false}, {true, true, false, true}, {true, false, false, false},
+                          {true, true, false, true},   {true, true, true, false},   {true, true, false, true},
+                          {false, true, false, false}};
     for (const Step& step : steps) {
         option = step.option;
         window->enabled = step.enabled;
         window->UpdateEnabled();
+        hud.variables.SetVar("_ho_alternative_minigame_active", step.alternative ? "1" : "");
         hud.Frame();
         sparkles->Update(false);
-        EXPECT_EQ(sparkles->GetEffect()->IsLoaded(), step.loaded) << step.option << step.enabled;
+        EXPECT_EQ(sparkles->GetEffect()->IsLoaded(), step.loaded) << step.option << step.enabled << step.alternative;
     }
 }
 

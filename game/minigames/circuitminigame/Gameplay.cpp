@@ -170,7 +170,10 @@ void Gameplay::Complete(bool skippedByPlayer) {
     state = StateSkip;
     timer = 0.0f;
     skipStep = 0;
-    SwitchAllOff();
+    // The level's cells anew and in full view: a level just solved keeps
+    // counts its lamps no longer hold, and a level still fading in is faint.
+    LoadLevel();
+    SetCellAlpha(1.0f);
 }
 
 void Gameplay::Reset() {
@@ -203,6 +206,13 @@ bool Gameplay::Accept(const SavedRecord& saved) {
     for (size_t i = 0; i < saved.lit.size(); ++i)
         if (saved.lit[i]) grid.lamps[i].SetLit(true);
     if (state != StateAppear) SetCellAlpha(1.0f);
+    // A skip taken up again lights the whole solution, the lamps lit before
+    // the save included, so none is left dark under a cell still counting it.
+    if (state == StateSkip) skipStep = 0;
+    // A finished board no longer fades its lights: they show at once.
+    if (state == StateDone)
+        for (Lamp& lamp : grid.lamps)
+            if (lamp.lit && lamp.light) lamp.light->SetAlpha(1.0f);
     return true;
 }
 

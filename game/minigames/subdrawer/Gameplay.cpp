@@ -99,9 +99,8 @@ void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
             for (GameTools::Sprite2D* picture : pictures)
                 faded = picture->AddAlpha(-kFadeSpeed * frameTime) < 0.0001f || faded;
             if (!faded) break;
-            for (int32_t k = 0; k < kPlaces; ++k) arrangement[k] = k;
+            ShowSolution();
             for (int32_t ring = 0; ring < kRings; ++ring) StartAnimation(ring, false);
-            drawerState = DrawerShowingSolution;
             break;
         }
         case DrawerShowingSolution:
@@ -159,8 +158,18 @@ bool Gameplay::Accept(const SavedRecord& saved) {
         seen[picture] = true;
     }
     arrangement = saved.values;
+    if (WasSkipped()) ShowSolution();
     for (int32_t ring = 0; ring < kRings; ++ring) StartAnimation(ring, false);
     return true;
+}
+
+void Gameplay::ShowSolution() {
+    // A skipped drawer opened again shows what its skip ended on, whatever
+    // moment of the skip was saved, and takes no turns: the pictures stay
+    // faded out under the places' finals.
+    for (int32_t k = 0; k < kPlaces; ++k) arrangement[k] = k;
+    for (GameTools::Sprite2D* picture : pictures) picture->SetAlpha(0.0f);
+    drawerState = DrawerShowingSolution;
 }
 
 }  // namespace SubDrawer

@@ -74,7 +74,7 @@ public:
     // A skip fades the pictures out and shows the solution.
     void Complete(bool skippedByPlayer) override;
     SavedRecord Capture() const override;
-    // A permutation of 0..6.
+    // A permutation of 0..6; a skipped game shows its solution whatever was saved.
     bool Accept(const SavedRecord& saved) override;
 
     int32_t GetDrawerState() const { return drawerState; }
@@ -90,6 +90,8 @@ private:
     bool Clicked(const std::string& button, const Kestrix::FrameInput& input) const;
     void TurnArrangement(int32_t ring);
     void UpdateIdle(const Kestrix::FrameInput& input);
+    // Every picture home, the pictures hidden, the finals fading in; no more input.
+    void ShowSolution();
 
     int32_t drawerState = DrawerIdle;
     std::array<int32_t, kPlaces> arrangement{};

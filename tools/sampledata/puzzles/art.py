@@ -2,9 +2,22 @@
 its texture entry, and listed as a shader of the puzzle's resource group."""
 
 import paths
-from draw import png_bytes
+from draw import canvas, label, png_bytes
 from formats import tsf
+from PIL import ImageDraw
 from scenes.writer import node
+
+# The puzzles' own buttons (a way back, a reset): one look for every board.
+BUTTON_SIZE = (64, 64)
+
+
+def board_button(text):
+    """A raised wooden button with its sign in the middle."""
+    picture = canvas(*BUTTON_SIZE)
+    ImageDraw.Draw(picture).rounded_rectangle((2, 2, BUTTON_SIZE[0] - 3, BUTTON_SIZE[1] - 3), 10,
+                                              fill=(70, 60, 50, 255), outline=(230, 210, 160, 255), width=3)
+    label(picture, text, (BUTTON_SIZE[0] // 2, BUTTON_SIZE[1] // 2), 30, (240, 230, 200, 255))
+    return picture
 
 
 def picture_files(folder, pictures, shader_attributes=None):

@@ -11,6 +11,7 @@ import paths
 from draw import canvas, label
 from formats import gtp, srf
 from PIL import ImageDraw
+from puzzles import art
 from puzzles.art import picture_files
 from scenes.writer import node, xml_bytes
 
@@ -36,7 +37,7 @@ CHIP_SIZE = 256
 TOKEN_AT, TOKEN_RADIUS = (20, 20), 18
 CIRCLE_SIZE = 20  # the hover circle, placed at (10, 10) by the game
 MAP_AT, MAP_SIZE = (0, -128), (1024, 1024)
-BACK_AT, RESET_AT, BUTTON_SIZE = (216, 144), (760, 144), (64, 64)
+BACK_AT, RESET_AT, BUTTON_SIZE = (216, 144), (760, 144), art.BUTTON_SIZE
 # The frame round the map, the buttons and the goals' names.
 FRAME_AT, FRAME_SIZE = (200, 128), (640, 592)
 
@@ -176,14 +177,6 @@ def files():
     return out, entries
 
 
-def _button(text):
-    picture = canvas(*BUTTON_SIZE)
-    ImageDraw.Draw(picture).rounded_rectangle((2, 2, 61, 61), 10, fill=(70, 60, 50, 255), outline=(230, 210, 160, 255),
-                                              width=3)
-    label(picture, text, (32, 32), 30, (240, 230, 200, 255))
-    return picture
-
-
 def layers(host_at):
     """(layer name, position, size, picture, extra attributes) in drawing
     order; a name with "/" is a child of the layer before it, and a child
@@ -191,7 +184,7 @@ def layers(host_at):
     return [
         ("map_lines", MAP_AT, MAP_SIZE, map_picture(), {}),
         ("chip_place", (0, 0), (8, 8), canvas(8, 8), {}),
-        ("active_zone_go_back", BACK_AT, BUTTON_SIZE, _button("<"), {}),
-        ("reset_button", RESET_AT, BUTTON_SIZE, _button("\u21ba"), {}),
+        ("active_zone_go_back", BACK_AT, BUTTON_SIZE, art.board_button("<"), {}),
+        ("reset_button", RESET_AT, BUTTON_SIZE, art.board_button("\u21ba"), {}),
         ("reset_button/selection", (0, 0), BUTTON_SIZE, None, {}),
     ]

@@ -88,12 +88,26 @@ def draw_picture(number):
     game's movement frames read it, texture coordinates (1/W, 1/H) to
     ((w + 1)/W, (h + 1)/H). Those count from the texture's bottom row, so in
     the picture's rows, which run downwards, that corner is the bottom-left."""
+    picture = canvas(*TEXTURE)
+    picture.alpha_composite(draw_face(number), (1, TEXTURE[1] - 1 - SIZE[1]))
+    return picture
+
+
+def draw_face(number):
+    """Picture `number` as the player sees it: a coloured disc with its number."""
     face = canvas(*SIZE)
     draw = ImageDraw.Draw(face)
     draw.ellipse((2, 2, SIZE[0] - 3, SIZE[1] - 3), fill=COLOURS[number] + (255,), outline=(40, 30, 20, 255), width=2)
     label(face, str(number + 1), (SIZE[0] // 2, SIZE[1] // 2), 24, (30, 20, 10, 255))
-    picture = canvas(*TEXTURE)
-    picture.alpha_composite(face, (1, TEXTURE[1] - 1 - SIZE[1]))
+    return face
+
+
+def draw_final(place):
+    """A place's picture at home: its own picture in a gold ring. A skip
+    fades the moving pictures out and shows these, so the solved board is
+    whole however the game was left."""
+    picture = draw_face(place)
+    picture.alpha_composite(draw_ring(GOLD + (255,), 5))
     return picture
 
 
@@ -140,8 +154,8 @@ def layers(host_at):
         out.append(("pics/" + name, (0, 0), SIZE, None,
                     {"shader": GROUP + "/" + name, "movement_file": name + ".kmv"}))
     for k, name in enumerate(PLACE_NAMES):
-        # A picture at home: a gold ring round it in a warm halo.
-        out.append(("final_" + name, corner(k), SIZE, draw_ring(GOLD + (255,), 5), {"alpha": "0"}))
+        # A picture at home: itself in a gold ring, in a warm halo.
+        out.append(("final_" + name, corner(k), SIZE, draw_final(k), {"alpha": "0"}))
         out.append(("glow_" + name, corner(k), SIZE, draw_ring((255, 222, 110, 110), 4, inset=0), {"alpha": "0"}))
     for ring, (forward, backward) in enumerate(BUTTONS):
         cx, cy = RINGS[ring][0]

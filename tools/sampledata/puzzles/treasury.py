@@ -9,6 +9,7 @@ import math
 import paths
 from draw import canvas, label
 from PIL import ImageDraw
+from puzzles import art
 from scenes.writer import node, numbers, xml_bytes
 
 TYPE = "treasury_minigame"
@@ -20,7 +21,6 @@ BOARD_AT = (256, 144)
 BOARD_SIZE = (512, 512)
 CAP_SIZE = (32, 32)
 GO_BACK_AT = (BOARD_AT[0] + 8, BOARD_AT[1] + 8)
-GO_BACK_SIZE = (64, 32)
 LINE_SIZE = (64, 16)
 
 # Cap positions on the board (lower-left corners, GUI y upwards): the start,
@@ -98,12 +98,6 @@ def draw_line(colour):
     return picture
 
 
-def draw_go_back():
-    picture = canvas(*GO_BACK_SIZE, (30, 30, 30, 160))
-    label(picture, "BACK", (GO_BACK_SIZE[0] // 2, GO_BACK_SIZE[1] // 2), 12, (220, 220, 220, 255))
-    return picture
-
-
 def layers(host_at):
     """(layer path, position in its parent, size, picture, attributes) in
     drawing order; a path with "/" is a child of the layer before it."""
@@ -113,7 +107,8 @@ def layers(host_at):
         out.append((star, at, CAP_SIZE, draw_star(i + 1), {}))
         out.append((star + "/select", (0, 0), CAP_SIZE, draw_ring((120, 220, 255), 3), {"alpha": "0"}))
         out.append((star + "/highlight", (0, 0), CAP_SIZE, draw_ring((255, 250, 200), 2), {"alpha": "0"}))
-    out.append(("active_zone_go_back", GO_BACK_AT, GO_BACK_SIZE, draw_go_back(), {}))
+    # The way back looks as the other boards' buttons do.
+    out.append(("active_zone_go_back", GO_BACK_AT, art.BUTTON_SIZE, art.board_button("<"), {}))
     return out
 
 

@@ -2,7 +2,8 @@
 round it, each showing six lines between the twelve points of its rim.
 Turned home (every chip at count 0, where a skip also leaves them) the
 lines carry the light from the top of the first ring chip round the ring
-into the centre; the chips start turned away. The chips are drawn squeezed
+into the centre and straight on through the chip below it, out of the
+board at a brass ring on its bottom edge; the chips start turned away. The chips are drawn squeezed
 across by the factor the game's turn undoes, so a chip at rest looks the
 same after any number of sixths."""
 
@@ -67,6 +68,11 @@ def _lines():
         lines[cell].append((entry, leave))
         entry = partner(leave)
     finish = lines[1][0][1]
+    # Past the finish the light crosses into the chip below the centre: there
+    # it runs straight through and out of the board's bottom edge, where the
+    # eyepiece takes it, and lights nothing else on its way.
+    below = rows[0][finish // 2]
+    lines[below].append((partner(finish), partner(partner(finish))))
     for cell, own in lines.items():
         used = {p for line in own for p in line}
         free = [p for p in range(12) if p not in used]
@@ -78,13 +84,20 @@ def _lines():
 
 
 LINES, FINISH_POINT = _lines()
+# Where the light comes in (the first ring chip's top) and goes out (the
+# chip below the centre's bottom), as (cell, own point).
+ENTRY = (START_CELL, START_POINTS[0] - 1)
+EXIT = (neighbours()[0][FINISH_POINT // 2], partner(partner(FINISH_POINT)))
+MARK = (32, 32)
 
 
-def lit_cells(sides):
-    """The cells the light reaches with the chips at `sides`, and whether the
-    finish is reached, as the game works it out."""
+def lit_lines(sides):
+    """The lines the light runs along with the chips at `sides` (cell ->
+    line indices), whether the finish is reached, as the game works it out,
+    and the (cell, board point) where it leaves the board."""
     rows = neighbours()
     lit = {c: set() for c in range(1, CELLS + 1)}
+    out = []
     work = [(START_CELL, p - 1) for p in START_POINTS]
     while work:
         cell, board = work.pop()
@@ -97,8 +110,17 @@ def lit_cells(sides):
             nxt = rows[cell - 1][leave // 2]
             if nxt:
                 work.append((nxt, partner(leave)))
+            else:
+                out.append((cell, leave))
     finish_own = (FINISH_POINT - 2 * sides[0]) % 12
     reached = any(finish_own in LINES[1][i] for i in lit[1])
+    return lit, reached, out
+
+
+def lit_cells(sides):
+    """The cells the light reaches with the chips at `sides`, and whether the
+    finish is reached."""
+    lit, reached, _ = lit_lines(sides)
     return {c for c in lit if lit[c]}, reached
 
 
@@ -174,6 +196,21 @@ def draw_glow(colour, alpha):
     return picture
 
 
+def draw_mark():
+    """A brass ring on the board's edge where the light comes in or goes out."""
+    picture = canvas(*MARK)
+    ImageDraw.Draw(picture).ellipse((4, 4, MARK[0] - 5, MARK[1] - 5), fill=(40, 50, 70, 255), outline=(214, 176, 90, 255),
+                                    width=5)
+    return picture
+
+
+def mark_at(cell, own):
+    """The lower-left corner of the mark centred on a chip's rim point."""
+    x, y = cell_at(cell)
+    px, py = rim_point(own)
+    return (int(round(x + px - MARK[0] / 2)), int(round(y + SIZE[1] - py - MARK[1] / 2)))
+
+
 def prefix(cell):
     return "lens_%d" % cell
 
@@ -213,6 +250,10 @@ def layers(host_at):
         for k, (a, b) in enumerate(LINES[cell]):
             out.append((p + "/lines/line_%d" % (k + 1), at, SIZE, draw_line(a, b), {"alpha": "0"}))
         out.append((p + "/selection", (at[0] + 24, at[1] + 24), (80, 80), None, {}))
+    # Where the light comes in and goes out, over the chips' rims; the
+    # chips there never turn the edge point away from the mark when solved.
+    for name, (cell, own) in (("light_in", ENTRY), ("light_out", EXIT)):
+        out.append((name, mark_at(cell, own), MARK, draw_mark(), {}))
     return out
 
 

@@ -100,9 +100,21 @@ def draw_disc(fill, outline, width=3):
     return picture
 
 
+def grip_centre():
+    """The middle of a chip's click zone in its picture (rows downwards)."""
+    sx, sy = PICTURE[0] / PIECE[0], PICTURE[1] / PIECE[1]
+    return ((ZONE_OFFSET[0] + ZONE[0] / 2) * sx, PICTURE[1] - (ZONE_OFFSET[1] + ZONE[1] / 2) * sy)
+
+
 def draw_chip(n):
+    """A numbered chip with a brass grip on its rim where the game takes the
+    click that picks it up."""
     picture = draw_disc((176, 140, 80, 255), (70, 50, 20, 255))
     label(picture, str(n), (PICTURE[0] // 2, PICTURE[1] // 2), 40, (40, 28, 10, 255))
+    (x, y), r = grip_centre(), ZONE[0] / 2 * PICTURE[0] / PIECE[0] + 1
+    draw = ImageDraw.Draw(picture)
+    draw.ellipse((x - r, y - r, x + r, y + r), fill=(226, 190, 100, 255), outline=(70, 50, 20, 255), width=3)
+    draw.ellipse((x - r / 3, y - r / 3, x + r / 3, y + r / 3), fill=(120, 90, 40, 255))
     return picture
 
 

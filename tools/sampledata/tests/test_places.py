@@ -21,10 +21,12 @@ import moon_dial  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
 import puzzles  # noqa: E402
+import rules  # noqa: E402
 import validate  # noqa: E402
 import written  # noqa: E402
 from formats import gtp  # noqa: E402
-from puzzles import colonyofants, portalemitter  # noqa: E402
+from puzzles import (art, colonyofants, galley, portalemitter, subdrawer, treasury, treetrunk,  # noqa: E402
+                     weaponcabinet)
 from scenes.writer import numbers  # noqa: E402
 from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
@@ -347,6 +349,97 @@ class ItemPicturesTest(unittest.TestCase):
                         self.assertNotEqual(inventory.ITEM_THINGS[other.name], own, other.name)
                 for part in item.parts:
                     self.assertNotIn(inventory.ITEM_THINGS[part], elsewhere, part)
+
+
+class PuzzleLooksTest(unittest.TestCase):
+    """What a player sees of the close-ups once a puzzle is done and where
+    its controls take the click: a clue stops asking for what is done, a
+    skipped drawer shows its pictures at home, the cabinet's chips are drawn
+    under their click zones, the solved lens path's light leaves the board
+    only where a mark takes it, and the boards' ways back look alike."""
+
+    def close_up(self, name):
+        return next((p, c) for p in game.PLACES for c, _ in game.close_ups(p) if c.name == name)
+
+    def test_the_desks_clue_changes_once_the_chart_is_mended(self):
+        place, desk = self.close_up("jx_loft_sub_desk")
+        variable, line = rules.CLUES_DONE[desk.name]
+        # The variable is the one the chart's own close-up sets when solved.
+        chart_script = places.close_up_script(self.close_up("jx_loft_sub_desk_chart")[1]).decode()
+        self.assertIn('scene:set_var("%s", "1")' % variable, chart_script)
+        script = places.close_up_script(desk).decode()
+        self.assertIn('scene:get_var("%s") == "1"' % variable, script)
+        self.assertIn('play_animation_on_layer("%s", "clue")' % places.CLUE_DONE_ANIMATION, script)
+        root = ET.fromstring(places.close_up_scene(place, desk))
+        label = root.find("animations/%s/text_label" % places.CLUE_DONE_ANIMATION)
+        self.assertEqual(label.get("text"), game.close_up_clue_done(desk.name))
+        self.assertEqual(game.texts()[game.close_up_clue_done(desk.name)], line)
+        self.assertNotIn("lay the chart", line)
+
+    def test_each_final_of_the_drawer_shows_the_picture_that_belongs_there(self):
+        finals = {path: picture for path, _, _, picture, _ in subdrawer.layers(places.HOST_AT)
+                  if path.startswith("final_")}
+        self.assertEqual(len(finals), len(subdrawer.PLACE_NAMES))
+        for k, name in enumerate(subdrawer.PLACE_NAMES):
+            with self.subTest(place=k):
+                middle = finals["final_" + name].getpixel((subdrawer.SIZE[0] // 2 - 12, subdrawer.SIZE[1] // 2))
+                self.assertEqual(middle[:3], subdrawer.COLOURS[k])
+                self.assertEqual(middle[3], 255)
+
+    def test_the_cabinets_chips_are_drawn_where_they_take_the_click(self):
+        root = ET.fromstring(weaponcabinet.scene())
+        layers = list(root.find("layers"))
+        pictures = weaponcabinet.pictures()
+
+        def box(element):
+            x, y = (float(v) for v in element.get("position").split())
+            w, h = (float(v) for v in element.get("size").split())
+            return (x, y, x + w, y + h)
+
+        for n in range(1, 6):
+            with self.subTest(chip=n):
+                chip = root.find("layers/chip_%d" % n)
+                zone, image = box(chip.find("selection")), chip.find("chip_image")
+                picture = pictures[image.get("shader").rpartition("/")[2]]
+                image_box = box(image)
+                inset = 4
+                for point in ((zone[0] + zone[2]) / 2, (zone[1] + zone[3]) / 2), (zone[0] + inset, zone[1] + inset), \
+                        (zone[2] - inset, zone[3] - inset):
+                    u = int((point[0] - image_box[0]) / (image_box[2] - image_box[0]) * picture.width)
+                    v = int((image_box[3] - point[1]) / (image_box[3] - image_box[1]) * picture.height)
+                    self.assertGreaterEqual(picture.getpixel((u, v))[3], 128, point)
+                # Nothing drawn later lies over the zone's middle.
+                middle = ((zone[0] + zone[2]) / 2, (zone[1] + zone[3]) / 2)
+                later = layers[layers.index(chip) + 1:]
+                self.assertEqual([e.tag for e in later if e.get("shader") and
+                                  box(e)[0] <= middle[0] < box(e)[2] and box(e)[1] <= middle[1] < box(e)[3]], [])
+
+    def test_the_solved_lens_paths_light_leaves_the_board_only_at_its_mark(self):
+        lit, reached, out = treetrunk.lit_lines([0] * treetrunk.CELLS)
+        self.assertTrue(reached)
+        self.assertEqual(out, [treetrunk.EXIT])
+        # One line a chip carries the light, and the chip it leaves by one more.
+        self.assertEqual({c: len(lines) for c, lines in lit.items()},
+                         {c: 2 if c == treetrunk.EXIT[0] else 1 for c in range(1, treetrunk.CELLS + 1)})
+        marks = {path: (at, size) for path, at, size, _, _ in treetrunk.layers(places.HOST_AT)
+                 if path.startswith("light_")}
+        for name, (cell, own) in (("light_in", treetrunk.ENTRY), ("light_out", treetrunk.EXIT)):
+            with self.subTest(mark=name):
+                (x, y), (w, h) = marks[name]
+                cx, cy = treetrunk.cell_at(cell)
+                px, py = treetrunk.rim_point(own)
+                self.assertAlmostEqual(x + w / 2, cx + px, delta=1)
+                self.assertAlmostEqual(y + h / 2, cy + treetrunk.SIZE[1] - py, delta=1)
+
+    def test_every_boards_way_back_is_the_same_drawn_button(self):
+        drawn = {"cable knots": treasury.layers(places.HOST_AT), "island tokens": galley.layers(places.HOST_AT)}
+        button = art.board_button("<")
+        for board, layers in drawn.items():
+            with self.subTest(board=board):
+                (size, picture), = [(size, picture) for path, _, size, picture, _ in layers
+                                    if path == "active_zone_go_back"]
+                self.assertEqual(tuple(size), art.BUTTON_SIZE)
+                self.assertEqual(picture.tobytes(), button.tobytes())
 
 
 if __name__ == "__main__":

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,6 +265,64 @@ TEST_F(CircuitTest, ASkipOnLevelTwoLightsItsSolutionOneLampEveryThirdOfASecond) 
     EXPECT_TRUE(game->WasSkipped());
     EXPECT_EQ(game->GetLevel(), 2);
     EXPECT_EQ(world.variables.GetVar(Gameplay::kCompleteVariable), "1");
+}
+
+// However the skip is met (just after a level is solved, while the next one
+// fades in, or taken up again from a save made as it started), it ends on the
+// level's whole solution: every cell satisfied and fully shown.
+TEST_F(CircuitTest, ASkipEndsWithEveryCellSatisfiedWhenItComes) {
+    std::vector<uint8_t> skipStarted(68, 0);
+    skipStarted[0] = 3;
+    skipStarted[4] = 1;
+    const struct {
+        const char* label;
+        std::function<void(Gameplay&)> before;
+        int32_t level;
+    } cases[] = {
+        {"while a solved level fades out",
+         [&](Gameplay& game) {
+             Start(game);
+             for (int32_t lamp : kLevelOneLoop) Click(game, lamp);
+             ASSERT_EQ(game.GetState(), 2);
+             game.Complete(true);
+         },
+         1},
+        {"while the next level fades in",
+         [&](Gameplay& game) {
+             Start(game);
+             for (int32_t lamp : kLevelOneLoop) Click(game, lamp);
+             for (int frame = 0; frame < 8 && game.GetState() != 0; ++frame) Frame(game);
+             ASSERT_EQ(game.GetState(), 0);
+             game.Complete(true);
+         },
+         2},
+        {"taken up again from a save made as it started",
+         [&](Gameplay& game) { MiniGameTests::RestoreStream(game, skipStarted); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto game = NewGame();
+        c.before(*game);
+        for (int frame = 0; frame < 80 && !game->IsCompleted(); ++frame) Frame(*game, 0.2f);
+        EXPECT_TRUE(game->IsCompleted());
+        EXPECT_EQ(game->GetLevel(), c.level);
+        for (const auto& cell : game->GetCells()) {
+            EXPECT_EQ(cell->GetRemaining(), 0);
+            EXPECT_EQ(cell->GetSprite()->GetControl()->ownAlpha, 1.0f);
+        }
+    }
+}
+
+TEST_F(CircuitTest, AFinishedBoardOpenedAgainShowsItsLampsAlight) {
+    std::vector<uint8_t> done(68, 0);
+    done[0] = 4;
+    done[4] = 1;
+    for (int32_t lamp : kLevelOneLoop) done[8 + size_t(lamp)] = 1;
+    auto game = NewGame();
+    MiniGameTests::RestoreStream(*game, done);
+    for (int32_t lamp : kLevelOneLoop) EXPECT_EQ(game->GetGrid().lamps[size_t(lamp)].light->GetControl()->ownAlpha, 1.0f);
+    EXPECT_EQ(game->GetGrid().lamps[0].light->GetControl()->ownAlpha, 0.0f);
+    for (const auto& cell : game->GetCells()) EXPECT_EQ(cell->GetRemaining(), 0);
 }
 
 TEST_F(CircuitTest, ASoftResetStartsTheCurrentLevelAgain) {

@@ -231,6 +231,27 @@ TEST_F(SubDrawerTest, ASkipFadesThePicturesOutThenShowsTheSolution) {
     EXPECT_EQ(game->GetDrawerState(), Gameplay::DrawerShowingSolution);
 }
 
+TEST_F(SubDrawerTest, ASkippedDrawerOpenedAgainShowsItsSolutionWhateverMomentWasSaved) {
+    // Saved at the skip's start (the pictures still on the board) and after it.
+    for (const Arrangement& saved : {kStart, Arrangement{0, 1, 2, 3, 4, 5, 6}}) {
+        auto game = NewGame();
+        TheGame::MiniGameCommon::MiniGameState state;
+        state.bytes = Bytes(saved);
+        state.holdsState = true;
+        state.completed = true;
+        state.skipped = true;
+        ASSERT_TRUE(game->LoadState(state));
+        EXPECT_EQ(game->GetArrangement(), (Arrangement{0, 1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(game->GetDrawerState(), Gameplay::DrawerShowingSolution);
+        for (const auto& row : kPlaceTable) EXPECT_EQ(Alpha(row.picture), 0.0f) << row.picture;
+        for (int frame = 0; frame < 4; ++frame) Frame(*game);
+        for (const auto& row : kPlaceTable) EXPECT_EQ(Alpha(row.final), 1.0f) << row.final;
+        Click(*game, 2);
+        EXPECT_EQ(game->GetDrawerState(), Gameplay::DrawerShowingSolution);
+        EXPECT_EQ(Sounds(Gameplay::kRotateSound), 0u);
+    }
+}
+
 TEST_F(SubDrawerTest, TheStreamIsTheArrangementAndASolvedOneCompletesOnce) {
     auto game = NewGame();
     EXPECT_EQ(Saved(*game), (std::vector<uint8_t>{6, 0, 0, 0, 5, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0,
