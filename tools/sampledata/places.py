@@ -1000,7 +1000,7 @@ PUZZLE_MODULES = {runesonthefloorminigame.TYPE: runesonthefloorminigame, "puzzle
 # The data files a puzzle type reads from its host's place, by type.
 PUZZLE_DATA_FILES = {refuellerpumplid.TYPE: refuellerpumplid.files}
 # Puzzles whose layers are element trees (models, nested layers), by type.
-PUZZLE_NODES = {type_name: spiders.layers for type_name in spiders.TYPES}
+PUZZLE_NODES = {type_name: spiders.layers_of(type_name) for type_name in spiders.TYPES}
 PUZZLE_NODES[templegate.TYPE] = templegate.layers
 # Lists, models and pictures that puzzles share, below "data\mini_games".
 PUZZLE_SHARED_RESOURCES = [spiders.resources, lambda: templegate.resources(HOST_AT)]

@@ -24,7 +24,7 @@ import puzzles  # noqa: E402
 import validate  # noqa: E402
 import written  # noqa: E402
 from formats import gtp  # noqa: E402
-from puzzles import colonyofants, portalemitter  # noqa: E402
+from puzzles import colonyofants, portalemitter, spiders  # noqa: E402
 from scenes.writer import numbers  # noqa: E402
 from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
@@ -133,6 +133,31 @@ class LevelFilesTest(unittest.TestCase):
         self.assertTrue(side(moon_dial.GOAL, 0))
         for direction in range(4):
             self.assertFalse(side(moon_dial.START, direction))
+
+
+    def test_the_two_spiders_close_ups_are_laid_out_and_drawn_apart(self):
+        """The counterweights and the pebble baskets are one game under two
+        type names; each close-up stands its baskets, middle and zones in
+        places of its own and draws them with pictures of its own."""
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root)
+            tree = validate.Tree(root)
+            boards = {name: validate.scene_layers(tree, scene(place, name + ".xml"))
+                      for place, name in (("jx_dome", "jx_dome_sub_weights"), ("qk_pond", "qk_pond_sub_baskets"))}
+        weights, baskets = boards["jx_dome_sub_weights"], boards["qk_pond_sub_baskets"]
+        for path in ("right", "bottom", "left", "selection_center", "selection_right", "selection_bottom",
+                     "selection_left", "active_zone_tong_right", "active_zone_tong_bottom", "active_zone_tong_left"):
+            with self.subTest(path):
+                self.assertNotEqual(weights[path].get("position"), baskets[path].get("position"))
+                shaders = [board[path].get("shader") for board in (weights, baskets)]
+                if shaders[0]:
+                    self.assertNotEqual(shaders[0], shaders[1])
+                    for shader in shaders:
+                        group, name = shader.split("/")
+                        self.assertIn(spiders.texture(name, group) + ".png", FILES)
+        for path in ("tongs_1", "rock_tongs_1", "right/rock_1"):
+            with self.subTest(path):
+                self.assertNotEqual(weights[path].get("model"), baskets[path].get("model"))
 
 
 class CloseUpFrameTest(unittest.TestCase):
