@@ -1312,9 +1312,11 @@ def place_script(place):
     text += looks.script_table(place.name)
     script = walkthrough.of(place.name)
     puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
-    # A hidden-object place has no bar to take a gift into: its close-ups'
-    # gifts wait for the next place, as its reward does.
-    gifts = "" if place.hidden_objects else "    pass_on_gifts(scene)\n"
+    # A hidden-object place has no bar to take a gift into while its search
+    # lasts: its close-ups' gifts wait until the search is done, when the bar
+    # takes the list's place and the search's reward arrives.
+    gifts = ("    if scene:get_var(\"_all_items_collected_on-%s\") == \"1\" then\n        pass_on_gifts(scene)\n    end\n"
+             % place.name if place.hidden_objects else "    pass_on_gifts(scene)\n")
     text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n" + gifts +
              "    answer_animated_use(scene)\n" + walkthrough.place_lines(place) +
              "    count_unskipped(scene, {%s})\n%s%send\n" % (puzzles, looks.update_lines(place.name), script.update))
