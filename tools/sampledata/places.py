@@ -737,6 +737,14 @@ CLUE_SIZE = (FRAME_SIZE[0] - 56, 48)
 CLUE_FONT = "mini_game_description"
 
 
+def hud_button_box():
+    """The HUD's hint and skip button (one place, GUI space, with a margin):
+    a frame wide enough to reach the HUD's right panel leaves it clear."""
+    import hud  # it reads the places' tables
+    x, y = hud.RIGHT_PART_AT[0] + 32, hud.RIGHT_PART_AT[1] + 100
+    return (x - 4, y - 4, x + 64 + 4, y + 64 + 4)
+
+
 def draw_frame(close_up):
     (x, y), size = frame_box(close_up)
     at, layer_size = frame_layer(close_up)
@@ -748,6 +756,10 @@ def draw_frame(close_up):
     picture = canvas(*layer_size)
     # Picture rows run downwards from the layer's top edge.
     picture.paste(panel, (x - at[0], at[1] + layer_size[1] - y - size[1]))
+    x0, y0, x1, y1 = hud_button_box()
+    if x + size[0] > x0 and y + size[1] > y0 and y < y1:
+        top = at[1] + layer_size[1]
+        ImageDraw.Draw(picture).rectangle((x0 - at[0], top - y1, x1 - at[0] - 1, top - y0 - 1), fill=(0, 0, 0, 0))
     return picture
 
 

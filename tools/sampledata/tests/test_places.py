@@ -224,6 +224,25 @@ class CloseUpFrameTest(unittest.TestCase):
                                             "door_to_parlour, which leads to jx_parlour, draws nothing at its middle"),
         })
 
+    def test_no_frame_or_mat_draws_over_the_huds_hint_and_skip_button(self):
+        """A close-up drawn over the HUD (the beetle maze's frame reaches its
+        right panel) leaves the button that skips its puzzle in sight."""
+        x0, y0, x1, y1 = places.hud_button_box()
+        checked = 0
+        for place in game.PLACES:
+            for close_up, _ in game.close_ups(place):
+                pictures = [places.draw_frame(close_up)] + ([places.draw_mat(close_up)] if places.matted(close_up) else [])
+                at, size = places.frame_layer(close_up)
+                for picture in pictures:
+                    with self.subTest(close_up.name):
+                        top = at[1] + size[1]
+                        box = (max(0, x0 - at[0]), max(0, top - y1), min(size[0], x1 - at[0]), min(size[1], top - y0))
+                        if box[0] >= box[2] or box[1] >= box[3]:
+                            continue
+                        checked += 1
+                        self.assertEqual(picture.convert("RGBA").crop(box).getextrema()[3][1], 0)
+        self.assertGreater(checked, 0)
+
     def test_notices_not_lifted_stand_behind_the_crowded_places(self):
         found = self.problems([(hud.HUD_SCENE, 'extra_height="%d"' % lift, 'extra_height="0"')
                                for lift in (hud.PANEL_LIFT, hud.NOTICE_LIFT)])
