@@ -736,6 +736,8 @@ Script BonusEnd() {
                      WalkTo("path_to_pond", "qk_pond"),
                      ExpectInBar("moon_seeds"), ExpectInBar("watering_can"), ExpectInBar("sluice_wheel"), PressHint()};
     script = Append(script, Puzzle("open_map", "qk_pond_sub_map", "island_tokens"));
+    // Its tokens home, the island map no longer hangs over the pond.
+    script.push_back(ExpectLook("open_map", ""));
     script = Append(script, Puzzle("open_pipes", "qk_pond_sub_pipes", "irrigation"));
     script = Append(script, {OpenCloseUp("open_sluice", "qk_pond_sub_sluice"), UseItem("sluice_wheel", "sluice_axle"),
                              SolvePuzzle("sluice_door")});
