@@ -74,7 +74,7 @@ class Layout:
 COUNTERWEIGHTS = Layout("rocks", 30.0, 180.0, 40.0, 128, 80.0)
 # Upside down and closer: one basket on the far bank, two on the near one,
 # round a crane set lower in the frame.
-PEBBLE_BASKETS = Layout("pebbles", -30.0, 150.0, 44.0, 128, 72.0, lift=-30.0, style="wicker")
+PEBBLE_BASKETS = Layout("pebbles", -30.0, 150.0, 30.0, 128, 72.0, lift=-30.0, style="wicker")
 LAYOUTS = {"spiders_minigame": COUNTERWEIGHTS, "doors_minigame": PEBBLE_BASKETS}
 
 
@@ -226,7 +226,8 @@ def draw_rim(colour, size=128, style="brass"):
         c = size / 2
         draw.line((c + r0 * math.cos(a), c + r0 * math.sin(a), c + r1 * math.cos(a + 0.2), c + r1 * math.sin(a + 0.2)),
                   fill=(196, 150, 88, 255), width=3)
-    draw.ellipse((14, 14, size - 15, size - 15), outline=colour + (255,), width=5)
+    # The colour's band just inside the weave, clear of the rocks' ring.
+    draw.ellipse((14, 14, size - 15, size - 15), outline=colour + (255,), width=3)
     return picture
 
 
