@@ -24,7 +24,8 @@ void ApplyInventoryBarFlags(Inventory& bar, const InventoryBarConditions& c) {
     bar.autoRaise = raiseRule && !c.dialogRunning && !c.blackStripes && !bookOpen && !bar.GetActiveSlot() &&
                     !popUpOpen && !c.openInventoryRequested;
     bar.GetPopUp()->SetEnabled(!c.paused && !bookOpen);
-    bar.enabled = !c.hiddenObjectPlace;
+    // A searched place is an ordinary one: its bar takes the list's place.
+    bar.enabled = raiseRule;
     bar.shown = !c.skippableMiniGameOpen && !c.hideUi && !c.dialogRunning && !c.blackStripes;
 }
 

@@ -373,7 +373,10 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     // serves it as the skip while it is open, and a hint button there would
     // answer nothing.
     const bool skipMode = rules;
-    const bool itemList = level.search.hiddenObjectPlace ? !rules : rules;
+    // The object list goes with the search: once every object is found it
+    // would only stand over the bar, counting none of none.
+    const bool searching = level.search.hiddenObjectPlace && !level.frame.groupsCompleted;
+    const bool itemList = level.search.hiddenObjectPlace ? searching && !rules : rules;
     UpdateDiaryButton(level);
     UpdateArtefactButton(level);
 

@@ -130,19 +130,26 @@ void GameLogicSteps::ProcessHiddenObjects(LevelContext& level) {
     QuestEngine::HintSystem* hints = level.hints;
     if (level.search.hiddenObjectPlace) {
         QuestEngine::GroupManager* groups = level.search.groups.get();
-        if (level.frame.groupsCompleted || !groups || groups->CountOpenGroups() != 0) return;
-        level.frame.groupsCompleted = true;
-        variables.SetVar(ScriptNames::kHiddenCompleted + place, "1");
-        std::string& all = variables.GetVarRef(ScriptNames::kAllItemsCollectedOn + place);
-        if (all.empty()) all = "1";
-        if (hints) hints->OnItemCollected(level.search.rewardItemName);
-        variables.SetVar(ScriptNames::kItemNameAfterHiddenCompleted, level.search.rewardItemName);
-        // The place is named with or without hints: the hand-over marks it
-        // either way, "1" or "0".
-        variables.SetVar(ScriptNames::kAchievementNoHintOnHoName, place);
-        if (variables.GetVarRef(ScriptNames::kHintUsedOn + place).empty())
-            variables.SetVar(ScriptNames::kAchievementNoHintOnHo, "1");
-        return;
+        if (!level.frame.groupsCompleted) {
+            if (!groups || groups->CountOpenGroups() != 0) return;
+            level.frame.groupsCompleted = true;
+            variables.SetVar(ScriptNames::kHiddenCompleted + place, "1");
+            std::string& all = variables.GetVarRef(ScriptNames::kAllItemsCollectedOn + place);
+            if (all.empty()) all = "1";
+            if (hints) hints->OnItemCollected(level.search.rewardItemName);
+            variables.SetVar(ScriptNames::kItemNameAfterHiddenCompleted, level.search.rewardItemName);
+            // The place is named with or without hints: the hand-over marks it
+            // either way, "1" or "0".
+            variables.SetVar(ScriptNames::kAchievementNoHintOnHoName, place);
+            if (variables.GetVarRef(ScriptNames::kHintUsedOn + place).empty())
+                variables.SetVar(ScriptNames::kAchievementNoHintOnHo, "1");
+            // The list goes with the search and the bar takes its place (its
+            // flags), so that the reward and what the place's close-ups give
+            // arrive here, where they were earned, not in the next place.
+            return;
+        }
+        // The reward waits for the found objects to land in the list.
+        if (!flights.empty()) return;
     }
     std::string& reward = variables.GetVarRef(ScriptNames::kItemNameAfterHiddenCompleted);
     if (reward.empty()) return;

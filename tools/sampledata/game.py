@@ -343,15 +343,12 @@ QUESTS = {
                   "_hidden_completed-jx_parlour='1'|_all_items_collected_on-jx_parlour='1'",
                   highlight="hourglass", after=("solve_moon_dial",)),
             _star(2, "star_2"),
+            # The search's reward arrives here once the search is done.
+            _collect("take_lens", "lens", after=("parlour_search",)),
         ],
-        "jx_parlour_sub_drawer": [_solve("ring_drawer")],
-        # What the parlour gives (its search's reward, the drawer's token)
-        # arrives as the player enters the loft: the quests that take them
-        # stand there, so the hint leads on rather than back to the object
-        # already found or the drawer already opened.
-        "jx_loft": [_collect("take_lens", "lens", after=("parlour_search",)),
-                    _collect("take_token_water", "token_water", after=("solve_ring_drawer",)),
-                    _collect("take_lock_part_a", "lock_part_a"), _star(3, "star_3")],
+        "jx_parlour_sub_drawer": [_solve("ring_drawer"),
+                                  _collect("take_token_water", "token_water", after=("solve_ring_drawer",))],
+        "jx_loft": [_collect("take_lock_part_a", "lock_part_a"), _star(3, "star_3")],
         "jx_loft_sub_fusebox": [_solve("fuse_lamps")],
         "jx_loft_sub_chart": [
             _solve("sky_regions", after=("solve_fuse_lamps",)),
@@ -395,6 +392,7 @@ QUESTS = {
         "qk_glasshouse": [
             Quest("glasshouse_search", "condition",
                   "_hidden_completed-qk_glasshouse='1'|_all_items_collected_on-qk_glasshouse='1'", highlight="vase"),
+            _collect("take_moon_seeds", "moon_seeds", after=("glasshouse_search",)),
             _collect("take_watering_can", "watering_can"),
             _star(5, "star_5"),
         ],
@@ -404,7 +402,6 @@ QUESTS = {
         ],
         "qk_glasshouse_sub_stones": [_solve("stepping_stones")],
         "qk_pond": [
-            _collect("take_moon_seeds", "moon_seeds", after=("glasshouse_search",)),
             _apply("plant_moon_seeds", "moon_seeds", "flower_bed",
                    after=("take_moon_seeds", "solve_island_tokens", "solve_irrigation", "solve_sluice_door",
                           "solve_pebble_baskets", "solve_stone_totems")),
@@ -491,7 +488,7 @@ WALK_THROUGH = {
     "jx": [
         "talk_orrin", "take_oil_can", "ring_bell", "star_1", "open_mailbox", "take_letter", "give_letter",
         "oil_hinge", "solve_moon_dial", "solve_lamp_case", "take_token_air", "solve_porch_mosaic", "take_token_fire",
-        "parlour_search", "star_2", "solve_ring_drawer", "take_token_water", "take_lens",
+        "parlour_search", "take_lens", "star_2", "solve_ring_drawer", "take_token_water",
         "take_lock_part_a", "solve_fuse_lamps", "solve_sky_regions", "take_chart_pieces", "solve_chalk_stars",
         "take_lock_part_b", "place_chart_pieces", "solve_torn_chart", "take_star_chart", "fit_lock_a",
         "fit_lock_b", "solve_tool_cabinet", "take_eyepiece", "take_token_earth", "star_3",
@@ -499,8 +496,8 @@ WALK_THROUGH = {
         "mount_lens", "mount_eyepiece", "place_star_chart", "solve_lens_path", "star_4", "see_the_comet",
     ],
     "qk": [
-        "glasshouse_search", "take_watering_can", "solve_beetle_maze", "take_sluice_wheel", "solve_stepping_stones",
-        "star_5", "take_moon_seeds", "solve_island_tokens", "solve_irrigation", "fit_sluice_wheel", "solve_sluice_door", "solve_pebble_baskets", "solve_stone_totems", "plant_moon_seeds", "water_the_bed",
+        "glasshouse_search", "take_moon_seeds", "take_watering_can", "solve_beetle_maze", "take_sluice_wheel",
+        "solve_stepping_stones", "star_5", "solve_island_tokens", "solve_irrigation", "fit_sluice_wheel", "solve_sluice_door", "solve_pebble_baskets", "solve_stone_totems", "plant_moon_seeds", "water_the_bed",
         "see_the_bloom",
     ],
 }

@@ -100,6 +100,9 @@ LOOKS = {
         Look(("path_open",), "path_to_pond", "path_to_pond_open"),
     ]),
     "qk_pond": PlaceLooks([
+        # The island map, its tokens home, is folded away: it no longer
+        # hangs over the pond nor opens again.
+        Look(("island_tokens_done",), "open_map", fade=(1, 0), enabled="0"),
         Look(("pond_ready",), "background", "background_ready"),
         Look(("seeds_planted",), "flower_bed", "flower_bed_sown"),
         Look(("bed_watered",), "flower_bed", "flower_bed_watered"),

@@ -743,6 +743,14 @@ CLUE_SIZE = (FRAME_SIZE[0] - 56, 48)
 CLUE_FONT = "mini_game_description"
 
 
+def hud_button_box():
+    """The HUD's hint and skip button (one place, GUI space, with a margin):
+    a frame wide enough to reach the HUD's right panel leaves it clear."""
+    import hud  # it reads the places' tables
+    x, y = hud.RIGHT_PART_AT[0] + 32, hud.RIGHT_PART_AT[1] + 100
+    return (x - 4, y - 4, x + 64 + 4, y + 64 + 4)
+
+
 def draw_frame(close_up):
     (x, y), size = frame_box(close_up)
     at, layer_size = frame_layer(close_up)
@@ -754,6 +762,10 @@ def draw_frame(close_up):
     picture = canvas(*layer_size)
     # Picture rows run downwards from the layer's top edge.
     picture.paste(panel, (x - at[0], at[1] + layer_size[1] - y - size[1]))
+    x0, y0, x1, y1 = hud_button_box()
+    if x + size[0] > x0 and y + size[1] > y0 and y < y1:
+        top = at[1] + layer_size[1]
+        ImageDraw.Draw(picture).rectangle((x0 - at[0], top - y1, x1 - at[0] - 1, top - y0 - 1), fill=(0, 0, 0, 0))
     return picture
 
 
@@ -1006,7 +1018,7 @@ PUZZLE_MODULES = {runesonthefloorminigame.TYPE: runesonthefloorminigame, "puzzle
 # The data files a puzzle type reads from its host's place, by type.
 PUZZLE_DATA_FILES = {refuellerpumplid.TYPE: refuellerpumplid.files}
 # Puzzles whose layers are element trees (models, nested layers), by type.
-PUZZLE_NODES = {type_name: spiders.layers for type_name in spiders.TYPES}
+PUZZLE_NODES = {type_name: spiders.layers_of(type_name) for type_name in spiders.TYPES}
 PUZZLE_NODES[templegate.TYPE] = templegate.layers
 # Lists, models and pictures that puzzles share, below "data\mini_games".
 PUZZLE_SHARED_RESOURCES = [spiders.resources, lambda: templegate.resources(HOST_AT)]
@@ -1327,9 +1339,11 @@ def place_script(place):
     text += looks.script_table(place.name)
     script = walkthrough.of(place.name)
     puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
-    # A hidden-object place has no bar to take a gift into: its close-ups'
-    # gifts wait for the next place, as its reward does.
-    gifts = "" if place.hidden_objects else "    pass_on_gifts(scene)\n"
+    # A hidden-object place has no bar to take a gift into while its search
+    # lasts: its close-ups' gifts wait until the search is done, when the bar
+    # takes the list's place and the search's reward arrives.
+    gifts = ("    if scene:get_var(\"_all_items_collected_on-%s\") == \"1\" then\n        pass_on_gifts(scene)\n    end\n"
+             % place.name if place.hidden_objects else "    pass_on_gifts(scene)\n")
     text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n" + gifts +
              "    answer_animated_use(scene)\n" + walkthrough.place_lines(place) +
              "    count_unskipped(scene, {%s})\n%s%send\n" % (puzzles, looks.update_lines(place.name), script.update))

@@ -326,7 +326,7 @@ end
 -- and the pop-up shows each item it is given in the same place: they wait in
 -- a list the place's script passes on one by one, each once the pop-up has
 -- closed on the one before and the search's reward, which the game hands
--- over by itself in the next place, has been given.
+-- over by itself once the search is done, has been given.
 function give_item(scene, name)
     local given = "given_" .. name
     if scene:get_var(given) == "1" then

@@ -33,7 +33,7 @@ TEST(SampleExtras, TheGuideReadsWithOneScreenshotMissing) {
                 missing += StrategyGuide::ScreenshotPath(name).empty() ? 1 : 0;
         }
     }
-    EXPECT_EQ(expected, 11u);
+    EXPECT_EQ(expected, 12u);
     EXPECT_EQ(missing, 1);
     EXPECT_EQ(StrategyGuide::ScreenshotPath("bloom.jpg"), "");
     EXPECT_EQ(StrategyGuide::ScreenshotPath("porch.jpg"), "extras\\strategy_guide\\screens\\porch.jpg");

@@ -113,18 +113,18 @@ protected:
     }
 
     // A layer's picture is the one its shader names, but for the spiders'
-    // zones, which share their folder's (a basket's rim the one of the
-    // colour it wants).
+    // zones, which share their layout's folder (a basket's rim the one of
+    // the colour it wants).
     std::string PicturePath(const std::string& folder, const SceneTools::SceneLayer& shown) const {
         const std::string layer = shown.GetName();
         const char* shader = shown.GetElement() ? shown.GetElement()->GetAttribute("shader") : nullptr;
         const std::string named = shader ? shader : "";
         const std::string picture = named.find('/') == std::string::npos ? layer : named.substr(named.rfind('/') + 1);
-        if (layer == "selection_center") return "data/mini_games/rocks/body.png";
-        if (layer == "selection_right") return "data/mini_games/rocks/rim_gold.png";
-        if (layer == "selection_bottom") return "data/mini_games/rocks/rim_bronze.png";
-        if (layer == "selection_left") return "data/mini_games/rocks/rim_silver.png";
-        if (layer.rfind("active_zone_tong_", 0) == 0) return "data/mini_games/rocks/zone.png";
+        // Each close-up's layout keeps its pictures in a group of its own.
+        if (layer.rfind("selection_", 0) == 0 || layer.rfind("active_zone_tong_", 0) == 0) {
+            const std::string group = named.substr(0, named.find('/'));
+            return "data/mini_games/rocks/" + (group == "rocks" ? std::string() : group + "/") + picture + ".png";
+        }
         if (layer == "temple_board") return "data/mini_games/temple_gate/board.png";
         if (layer.rfind("glow_", 0) == 0) return "data/mini_games/temple_gate/glow.png";
         return "data/scenes/" + folder + "/pictures/" + picture + ".png";

@@ -163,7 +163,7 @@ TEST_F(SampleLevelController, ANextPlaceLoadedWhileTheFinishedLevelIsInItsSlotDe
     Leave();
 }
 
-TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorchHandsOverItsReward) {
+TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndItHandsOverItsReward) {
     TheGame::GameLogic* level = Enter("jx_parlour");
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(Probe(*level).IsHiddenObjectPlace());
@@ -211,18 +211,19 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndThePorch
     EXPECT_EQ(chapter.GetVar("_all_items_collected_on-jx_parlour"), "1");
     const std::string reward = Probe(*level).RewardItemName();
     EXPECT_FALSE(reward.empty());
-    EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), reward);
-    EXPECT_EQ(chapter.GetVar("_achievement_no_hint_on_ho_name"), "jx_parlour");
+    // The reward arrives in the searched place, once the last object landed.
+    const auto* bar = &Probe(*level).Bar();
+    EXPECT_NE(bar->FindSlot(reward), nullptr);
+    EXPECT_TRUE(bar->IsGiveItemPopUpOpen());
+    EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), "");
+    EXPECT_EQ(chapter.GetVar("_achievement_no_hint_on_ho_name"), "");
     Leave();
 
+    // The next place hands nothing over again.
     level = Enter("jx_porch");
     ASSERT_NE(level, nullptr);
     Frame();
-    const auto* bar = &Probe(*level).Bar();
-    ASSERT_NE(bar, nullptr);
-    EXPECT_NE(bar->FindSlot(reward), nullptr);
-    EXPECT_TRUE(Probe(*level).Bar().IsGiveItemPopUpOpen());
-    EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), "");
+    EXPECT_FALSE(Probe(*level).Bar().IsGiveItemPopUpOpen());
     // The no-hint achievement asked for and received with the place as its step.
     const QuestEngine::Achievement* noHint = profile->GetAchievements().Find("achievment_02");
     ASSERT_NE(noHint, nullptr);

@@ -491,6 +491,75 @@ TEST_F(SampleLevelHint, APlayedPuzzleShowsItsRulesWhereTheListStood) {
     }
 }
 
+// The glasshouse's search done, its object list goes with it, then and on
+// every later visit; the bar takes its place with the search's reward and
+// the can taken there; and the hint leads on to what the story needs next:
+// the close-ups' puzzles, the can lying there, the way to the pond.
+TEST_F(SampleLevelHint, ASearchDoneGivesWayToTheBarAndItsHintLeadsOn) {
+    TheGame::GameLogic* level = EnterAsNewPlayer("qk_glasshouse", L"searched");
+    ASSERT_NE(level, nullptr);
+    const TheGame::GroupsDisplayList* list = Hud(*level).GetItemList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->IsGivingWay());
+    for (const auto& group : level->GetGroups()->GetGroups())
+        for (const auto& object : group->GetItems()) object->found = true;
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    EXPECT_TRUE(list->IsGivingWay());
+    EXPECT_FALSE(list->GetContainer()->effectiveVisible);
+
+    const std::vector<std::string> next = {"open_beetles", "open_stones", "watering_can", "path_to_pond"};
+    for (const std::string step : {"searched", "beetle_maze", "stepping_stones"}) {
+        SCOPED_TRACE(step);
+        if (step == "beetle_maze") {
+            // The can taken, as a player takes it.
+            Vector2 at;
+            ASSERT_TRUE(FreeSpot(*level, *Probe(*level).Place()->GetLayer("watering_can"), at));
+            ClickAt(at);
+            ASSERT_TRUE(CloseGiveItemPopUp(*level));
+            EXPECT_NE(Bar(*level).FindSlot("watering_can"), nullptr);
+        }
+        if (step != "searched") {
+            Chapter().SetVar("_complete_mini_game-" + step, "1");
+            Chapter().SetVar(step + "_done", "1");
+            level->GetHintSystem()->OnMiniGameCompleted(step);
+            if (step == "stepping_stones") Chapter().SetVar("path_open", "1");
+        }
+        for (int frame = 0; frame < 400 && !Hud(*level).GetHintRunes().empty(); ++frame) Frame();
+        Chapter().SetVar("_hint_state", "");
+        Frame();
+        ASSERT_TRUE(CloseGiveItemPopUp(*level));
+        // The search's reward came here, into the bar that took the list's place.
+        EXPECT_NE(Bar(*level).FindSlot("moon_seeds"), nullptr);
+        PushButton(*level);
+        const auto& runes = Hud(*level).GetHintRunes();
+        ASSERT_EQ(runes.size(), 1u);
+        const Vector2 centre = runes[0]->GetCentre();
+        std::string on;
+        for (const std::string& name : next) {
+            const SceneTools::SceneLayer* layer = Probe(*level).Place()->GetLayer(name);
+            ASSERT_NE(layer, nullptr) << name;
+            const Kestrix::GUIWindow* window = layer->GetWindow();
+            const Vector2 from = window->GetAbsolutePosition();
+            const Vector2 to = from + window->GetSize();
+            if (window->effectiveVisible && centre.x >= from.x && centre.x <= to.x && centre.y >= from.y &&
+                centre.y <= to.y)
+                on = name;
+        }
+        EXPECT_FALSE(on.empty()) << "the ring at " << centre.x << " " << centre.y;
+        if (step == "stepping_stones") {
+            EXPECT_EQ(on, "path_to_pond");
+        }
+    }
+    Leave();
+
+    level = Enter("qk_glasshouse");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    list = Hud(*level).GetItemList();
+    EXPECT_TRUE(!list || !list->GetContainer()->effectiveVisible);
+    Leave();
+}
+
 // The search's hints are shuffled with the engine's generator, seeded by
 // the test; the last one that points at a listed object or a live layer is shown.
 TEST_F(SampleLevelHint, TheSearchShowsTheLastQualifyingHintOfTheSeededShuffle) {

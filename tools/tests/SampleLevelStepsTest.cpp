@@ -376,7 +376,8 @@ TEST_F(SampleLevelOwnPlaces, AClickedCloseUpOpensBeforeOneItsClickFunctionAsksFo
 }
 
 // The parlour searched by script requests, one object asked for twice; its
-// completion is written once and its reward arrives on the porch, with the
+// completion is written once and its reward arrives there, once the found
+// objects have landed, in the bar that takes the list's place, with the
 // no-hint achievement only when no hint was used there.
 TEST_F(SampleLevelSteps, TheParlourCompletedOnceAndItsRewardHandedOverWithAndWithoutAHint) {
     const struct {
@@ -413,21 +414,27 @@ TEST_F(SampleLevelSteps, TheParlourCompletedOnceAndItsRewardHandedOverWithAndWit
             Frame();
         }
         EXPECT_EQ(level->GetGroups()->CountOpenGroups(), 0);
-        for (int frame = 0; frame < 60; ++frame) Frame();
+        Frame();
+        const std::string reward = Probe(*level).RewardItemName();
+        const auto* bar = &Probe(*level).Bar();
+        EXPECT_FALSE(steps->GetFlights().empty());
+        EXPECT_EQ(bar->FindSlot(reward), nullptr) << "the reward waits for the flights";
+        for (int frame = 0; frame < 120 && !bar->IsGiveItemPopUpOpen(); ++frame) Frame();
+        EXPECT_TRUE(steps->GetFlights().empty());
         EXPECT_EQ(chapter.GetVar("_hidden_completed-jx_parlour"), "1");
+        EXPECT_NE(bar->FindSlot(reward), nullptr);
+        EXPECT_TRUE(bar->IsGiveItemPopUpOpen());
+        EXPECT_GT(bar->GetShowAmount(), 0.0f) << "the bar comes in with the reward";
+        EXPECT_EQ(chapter.GetVar("_no_hint_on_ho-jx_parlour"), c.noHint);
         chapter.SetVar("_hidden_completed-jx_parlour", "");
         for (int frame = 0; frame < 10; ++frame) Frame();
         EXPECT_EQ(chapter.GetVar("_hidden_completed-jx_parlour"), "");
-        const std::string reward = Probe(*level).RewardItemName();
         Leave();
 
+        // Nothing is handed over again in the next place.
         level = EnterWelcomedPorch();
         ASSERT_NE(level, nullptr);
-        const auto* bar = &Probe(*level).Bar();
-        ASSERT_NE(bar, nullptr);
-        EXPECT_NE(bar->FindSlot(reward), nullptr);
-        EXPECT_TRUE(Probe(*level).Bar().IsGiveItemPopUpOpen());
-        EXPECT_EQ(chapter.GetVar("_no_hint_on_ho-jx_parlour"), c.noHint);
+        EXPECT_FALSE(Probe(*level).Bar().IsGiveItemPopUpOpen());
         const QuestEngine::Achievement* noHint = profile->GetAchievements().Find("achievment_02");
         ASSERT_NE(noHint, nullptr);
         EXPECT_EQ(noHint->steps.size(), c.achievementSteps);

@@ -30,6 +30,7 @@
 #include "gametools/Sprite2D.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicFactory.h"
+#include "game/logic/GameLogicSteps.h"
 #include "engine/gui/GUIEditBox.h"
 #include "game/shell/Game.h"
 #include "game/shell/GUIGameUI.h"
@@ -325,6 +326,8 @@ std::string Player::BusyWith() {
     const std::string video = Var("_fullscreen_video_state");
     if (!video.empty() && video != "stopped") return "the video (" + video + ")";
     if (Probe(*logic).Dialog().IsActive()) return "a dialog";
+    // The last found object's landing brings the search's reward.
+    if (!Probe(*logic).Steps().GetFlights().empty()) return "found objects flying";
     if (TheGame::Inventory* bar = Bar()) {
         if (bar->GetPopUp() && bar->GetPopUp()->IsOpen()) {
             SceneTools::SceneLayer* close = bar->GetScene()->GetLayer(kPopUpClose);

@@ -679,12 +679,12 @@ Script Parlour(bool byMahjong) {
     Script script = {Settle(), ExpectMorphing("candle"), PressHint(), byMahjong ? SearchByMahjong() : FindHiddenObjects(),
                      ExpectAchievement("achievment_04", {"jx_parlour_candle"}), CollectStar(2)};
     if (byMahjong) script.push_back(ExpectAchievement("achievment_09", {"jx_parlour"}));
+    // The search's reward and the drawer's token arrive here, where they were earned.
     return Append(Append(script, Puzzle("open_drawer", "jx_parlour_sub_drawer", "ring_drawer")),
-                  {ExpectHint("stairs_up"), WalkTo("stairs_up", "jx_loft")});
+                  {ExpectInBar("lens"), ExpectInBar("weather_tokens"), ExpectHint("stairs_up"), WalkTo("stairs_up", "jx_loft")});
 }
 
 Script Loft() {
-    // The parlour's reward and its drawer's token arrive in the loft.
     Script script = {Settle(), ExpectInBar("lens"), ExpectInBar("weather_tokens"), PressHint(), ReadDiary(),
                      TakeItem("lock_part_a", "lock_part_a")};
     script = Append(script, Puzzle("open_fusebox", "jx_loft_sub_fusebox", "fuse_lamps"));
@@ -722,18 +722,22 @@ Script Dome() {
 }
 
 Script GlasshouseOpening() {
-    return Append({Settle(), PressHint(), FindHiddenObjects(), ClickLayer("watering_can"),
-                   ExpectLook("watering_can", "")},
+    // What the glasshouse gives arrives there: the search's reward, the can
+    // and the beetle maze's wheel.
+    return Append({Settle(), PressHint(), FindHiddenObjects(), ExpectInBar("moon_seeds"), ClickLayer("watering_can"),
+                   ExpectLook("watering_can", ""), ExpectInBar("watering_can")},
                   Append(Puzzle("open_beetles", "qk_glasshouse_sub_beetles", "beetle_maze"),
-                         {OpenCloseUp("open_stones", "qk_glasshouse_sub_stones")}));
+                         {ExpectInBar("sluice_wheel"), OpenCloseUp("open_stones", "qk_glasshouse_sub_stones")}));
 }
 
 Script BonusEnd() {
-    // What the glasshouse gave arrives at the pond.
+    // What the glasshouse gave is carried to the pond.
     Script script = {SolvePuzzle("stepping_stones"), ExpectLook("path_to_pond", "path_to_pond_open"), CollectStar(5),
                      WalkTo("path_to_pond", "qk_pond"),
                      ExpectInBar("moon_seeds"), ExpectInBar("watering_can"), ExpectInBar("sluice_wheel"), PressHint()};
     script = Append(script, Puzzle("open_map", "qk_pond_sub_map", "island_tokens"));
+    // Its tokens home, the island map no longer hangs over the pond.
+    script.push_back(ExpectLook("open_map", ""));
     script = Append(script, Puzzle("open_pipes", "qk_pond_sub_pipes", "irrigation"));
     script = Append(script, {OpenCloseUp("open_sluice", "qk_pond_sub_sluice"), UseItem("sluice_wheel", "sluice_axle"),
                              SolvePuzzle("sluice_door")});

@@ -228,6 +228,10 @@ def _token(draw, p, u, element, x0, y0, x1, y1):
     draw.ellipse(box(0.02, 0.06, 0.98, 1.0), fill=(70, 64, 58, 255))
     draw.ellipse(box(0.02, 0.0, 0.98, 0.94), fill=(150, 140, 126, 255), outline=(70, 64, 58, 255),
                  width=int(2 * u))
+    if element is None:
+        # A token face down: its stone back, the same for every element.
+        draw.ellipse(box(0.24, 0.2, 0.76, 0.74), outline=(110, 102, 90, 255), width=int(3 * u))
+        return
     draw.ellipse(box(0.14, 0.12, 0.86, 0.82), fill=TOKEN_FACES[element] + (255,))
     sign = (250, 246, 236, 255)
     if element == "air":
@@ -250,11 +254,15 @@ def token(element, size):
 
 
 def tokens(count, size):
-    """The first `count` weather tokens side by side, overlapping: the
-    item as it fills up, and all four as the item itself."""
+    """`count` weather tokens side by side, overlapping: the item as it
+    fills up, and all four as the item itself. The tokens come in any
+    order and the bar knows only how many are held, so fewer than four
+    lie face down, none of them showing an element the player may not have."""
+    faces = TOKEN_ELEMENTS if count >= len(TOKEN_ELEMENTS) else (None,) * count
+
     def paint(draw, p, u):
         side = 0.56 if count > 1 else 0.88
-        for k, element in enumerate(TOKEN_ELEMENTS[:count]):
+        for k, element in enumerate(faces):
             x = (1 - side) * k / max(1, count - 1) if count > 1 else 0.06
             y = 0.22 + (0.06 if k % 2 else 0.0) if count > 1 else 0.06
             _token(draw, p, u * side, element, x, y, x + side, y + side)

@@ -1,5 +1,5 @@
-"""The counterweights (and the pebble baskets, the same game under its
-second type name): three baskets of five rocks round a three-armed spider.
+"""The counterweights and the pebble baskets, the same game under its two
+type names: three baskets of five rocks round a three-armed spider.
 Every slot is a morph model of 26 frames that walks the slot round its
 basket's ring, five frames a place; every arm and the rock it carries a
 model of 31 frames that swings round the spider, ten frames a basket. The
@@ -7,9 +7,14 @@ rocks' materials have two frames, plain and glowing (the rock lies in the
 basket of its colour), and so do the arms' (open, then closed on a rock).
 Each basket's rim is drawn in the colour it wants, so the goal shows from
 the start, when every basket holds the five rocks of another colour. The
-pictures and models are shared by both close-ups."""
+rocks' pictures are shared; each close-up has its own layout (where the
+baskets stand round the middle, how far, how wide their rings) and its own
+rims, middle and arms, so that the two puzzles do not look like one: brass
+weights round an iron spider in the dome, wicker baskets round a wooden
+crane by the pond."""
 
 import math
+from dataclasses import dataclass
 
 from draw import canvas
 from formats import kxm
@@ -32,27 +37,54 @@ BASKETS = ("right", "bottom", "left")
 BASKET_COLOURS = {"right": "gold", "bottom": "bronze", "left": "silver"}
 ARMS = ("tongs_2", "tongs_3", "tongs_1")  # positions 0, 1, 2
 ROCK_SIZE = 32
-RING = 40  # radius of a basket's ring
-DISTANCE = 180  # from the spider to a basket's centre
-ARM_REACH = DISTANCE - RING
 ARM_WIDTH = 14
-# Clockwise from the right basket, a third of a turn each.
-ANGLES = {"right": 30.0, "bottom": -90.0, "left": -210.0}
 SLOT_FRAMES = 26
 ARM_FRAMES = 31
 ZONE_SIZE = 32
-RING_SIZE = 128
 CENTRE_SIZE = 64
 MODEL_SPEED = 25.0
 
 
-def texture(name):
-    return paths.data_path(paths.MINI_GAMES, FOLDER, name)
+@dataclass(frozen=True)
+class Layout:
+    # The group of its models and pictures (a folder below the shared one).
+    group: str
+    # The right basket's direction from the middle (GUI space, degrees); the
+    # bottom and left baskets follow clockwise, a third of a turn each, as
+    # the arms swing from one to the next.
+    right_angle: float
+    distance: float  # from the middle to a basket's centre
+    ring: float  # radius of a basket's ring of slots
+    ring_size: int  # the rim's picture
+    zone: float  # from the middle to each arm's click zone
+    # The middle's offset from the close-up frame's centre.
+    lift: float = 0.0
+    style: str = "brass"
+
+    @property
+    def angles(self):
+        return {"right": self.right_angle, "bottom": self.right_angle - 120.0, "left": self.right_angle - 240.0}
+
+    @property
+    def reach(self):
+        return self.distance - self.ring
 
 
-def centre(host_at):
-    """The spider's middle: the close-up frame's centre."""
-    return (host_at[0] + 128, host_at[1] + 96)
+# Upright: two weights high on the dome's wall, one below the spider.
+COUNTERWEIGHTS = Layout("rocks", 30.0, 180.0, 40.0, 128, 80.0)
+# Upside down and closer: one basket on the far bank, two on the near one,
+# round a crane set lower in the frame.
+PEBBLE_BASKETS = Layout("pebbles", -30.0, 150.0, 30.0, 128, 72.0, lift=-30.0, style="wicker")
+LAYOUTS = {"spiders_minigame": COUNTERWEIGHTS, "doors_minigame": PEBBLE_BASKETS}
+
+
+def texture(name, group=FOLDER):
+    return paths.data_path(paths.MINI_GAMES, FOLDER, *([] if group == FOLDER else [group]), name)
+
+
+def centre(host_at, layout=COUNTERWEIGHTS):
+    """The spider's middle: the close-up frame's centre, lifted as the layout says."""
+    return (host_at[0] + 128, host_at[1] + 96 + layout.lift)
 
 
 def along(point, angle, distance):
@@ -60,34 +92,34 @@ def along(point, angle, distance):
     return (point[0] + distance * math.cos(a), point[1] + distance * math.sin(a))
 
 
-def basket_centre(host_at, basket):
-    return along(centre(host_at), ANGLES[basket], DISTANCE)
+def basket_centre(host_at, basket, layout=COUNTERWEIGHTS):
+    return along(centre(host_at, layout), layout.angles[basket], layout.distance)
 
 
-def slot_model(basket):
+def slot_model(layout, basket):
     """Frame f stands a fifth of the way from one place to the next; place
     0, the front slot, faces the spider."""
-    facing = ANGLES[basket] + 180.0
+    facing = layout.angles[basket] + 180.0
     frames = []
     for f in range(SLOT_FRAMES):
-        x, y = along((0.0, 0.0), facing - 72.0 * f / 5.0, RING)
+        x, y = along((0.0, 0.0), facing - 72.0 * f / 5.0, layout.ring)
         h = ROCK_SIZE / 2
         frames.append(kxm.quad(round(x - h), round(y - h), round(x + h), round(y + h)))
     return kxm.morph(frames, kxm.QUAD_INDICES, MODEL_SPEED)
 
 
-def arm_angle(frame):
-    return ANGLES["right"] - 12.0 * frame
+def arm_angle(layout, frame):
+    return layout.right_angle - 12.0 * frame
 
 
-def arm_model():
+def arm_model(layout):
     """A bar from the spider's middle to the front slot of the basket it faces."""
     frames = []
     for f in range(ARM_FRAMES):
-        a = math.radians(arm_angle(f))
+        a = math.radians(arm_angle(layout, f))
         d = (math.cos(a), math.sin(a))
         n = (-d[1] * ARM_WIDTH / 2, d[0] * ARM_WIDTH / 2)
-        near, far = (d[0] * 20, d[1] * 20), (d[0] * ARM_REACH, d[1] * ARM_REACH)
+        near, far = (d[0] * 20, d[1] * 20), (d[0] * layout.reach, d[1] * layout.reach)
         frames.append([kxm.Vertex(0.0, 0.0, (near[0] - n[0], near[1] - n[1], 0.0)),
                        kxm.Vertex(0.0, 1.0, (near[0] + n[0], near[1] + n[1], 0.0)),
                        kxm.Vertex(1.0, 1.0, (far[0] + n[0], far[1] + n[1], 0.0)),
@@ -95,18 +127,20 @@ def arm_model():
     return kxm.morph(frames, kxm.QUAD_INDICES, MODEL_SPEED)
 
 
-def carried_model():
+def carried_model(layout):
     """The carried rock at the arm's tip, over the front slot."""
     frames = []
     for f in range(ARM_FRAMES):
-        x, y = along((0.0, 0.0), arm_angle(f), ARM_REACH)
+        x, y = along((0.0, 0.0), arm_angle(layout, f), layout.reach)
         h = ROCK_SIZE / 2
         frames.append(kxm.quad(round(x - h), round(y - h), round(x + h), round(y + h)))
     return kxm.morph(frames, kxm.QUAD_INDICES, MODEL_SPEED)
 
 
-MODELS = {"slot_right": lambda: slot_model("right"), "slot_bottom": lambda: slot_model("bottom"),
-          "slot_left": lambda: slot_model("left"), "arm": arm_model, "carried": carried_model}
+def models(layout):
+    out = {"slot_" + basket: (lambda b: lambda: slot_model(layout, b))(basket) for basket in BASKETS}
+    out.update(arm=lambda: arm_model(layout), carried=lambda: carried_model(layout))
+    return out
 
 
 def draw_rock(colour):
@@ -122,15 +156,17 @@ def draw_rock(colour):
     return picture
 
 
-def draw_arm():
-    """Two frames: the tongs open, then closed."""
+def draw_arm(style="brass"):
+    """Two frames: the tongs open, then closed (brass tongs; for wicker, a
+    wooden pole whose net closes)."""
     picture = canvas(64, 16)
     draw = ImageDraw.Draw(picture)
+    bar, line, tips = ((214, 178, 96), (70, 50, 24), ((150, 120, 70), (255, 226, 130))) if style == "brass" else \
+        ((132, 92, 52), (52, 34, 18), ((96, 120, 96), (200, 236, 170)))
     for frame in range(2):
         x = frame * 32
-        draw.rectangle((x, 4, x + 31, 11), fill=(214, 178, 96, 255), outline=(70, 50, 24, 255))
-        tip = (150, 120, 70) if frame == 0 else (255, 226, 130)
-        draw.rectangle((x + 23, 0, x + 31, 15), fill=tip + (255,), outline=(70, 50, 24, 255))
+        draw.rectangle((x, 5, x + 31, 10), fill=bar + (255,), outline=line + (255,))
+        draw.rectangle((x + 23, 0, x + 31, 15), fill=tips[frame] + (255,), outline=line + (255,))
     return picture
 
 
@@ -150,49 +186,92 @@ def draw_spider(size):
     return picture
 
 
+def draw_crane(size):
+    """The crane by the pond: a wooden hub on a millstone, its three
+    poles' sockets round it, a heron's head on top."""
+    picture = canvas(size, size)
+    draw = ImageDraw.Draw(picture)
+    c = size / 2
+    draw.ellipse((2, 2, size - 3, size - 3), fill=(120, 116, 108, 255), outline=(60, 56, 50, 255), width=3)
+    for k in range(6):
+        a = math.radians(60 * k)
+        draw.line((c, c, c + c * 0.8 * math.cos(a), c + c * 0.8 * math.sin(a)), fill=(84, 58, 32, 255), width=5)
+    draw.ellipse((c * 0.55, c * 0.55, c * 1.45, c * 1.45), fill=(150, 104, 60, 255), outline=(70, 44, 20, 255),
+                 width=3)
+    draw.ellipse((c * 0.8, c * 0.7, c * 1.2, c * 1.1), fill=(236, 236, 228, 255))
+    draw.polygon([(c * 1.15, c * 0.88), (c * 1.6, c * 0.95), (c * 1.15, c * 1.0)], fill=(236, 180, 60, 255))
+    draw.ellipse((c * 0.94, c * 0.82, c * 1.04, c * 0.92), fill=(20, 20, 20, 255))
+    return picture
+
+
 def draw_ring(size, colour):
     picture = canvas(size, size)
     ImageDraw.Draw(picture).ellipse((2, 2, size - 3, size - 3), outline=colour + (160,), width=3)
     return picture
 
 
-def draw_rim(colour):
-    """A basket's rim in its colour, a band outside the rocks' ring."""
-    picture = canvas(RING_SIZE, RING_SIZE)
+def draw_rim(colour, size=128, style="brass"):
+    """A basket's rim in its colour, a band outside the rocks' ring; a
+    wicker basket's woven round a band of its colour."""
+    picture = canvas(size, size)
     draw = ImageDraw.Draw(picture)
-    draw.ellipse((1, 1, RING_SIZE - 2, RING_SIZE - 2), outline=(40, 30, 20, 255), width=10)
-    draw.ellipse((3, 3, RING_SIZE - 4, RING_SIZE - 4), outline=colour + (255,), width=6)
+    if style == "brass":
+        draw.ellipse((1, 1, size - 2, size - 2), outline=(40, 30, 20, 255), width=10)
+        draw.ellipse((3, 3, size - 4, size - 4), outline=colour + (255,), width=6)
+        return picture
+    draw.ellipse((1, 1, size - 2, size - 2), outline=(92, 62, 30, 255), width=14)
+    for k in range(24):
+        a = math.radians(15 * k)
+        r0, r1 = size / 2 - 13, size / 2 - 2
+        c = size / 2
+        draw.line((c + r0 * math.cos(a), c + r0 * math.sin(a), c + r1 * math.cos(a + 0.2), c + r1 * math.sin(a + 0.2)),
+                  fill=(196, 150, 88, 255), width=3)
+    # The colour's band just inside the weave, clear of the rocks' ring.
+    draw.ellipse((14, 14, size - 15, size - 15), outline=colour + (255,), width=3)
     return picture
 
 
-PICTURES = {"rock_" + c: draw_rock(v) for c, v in COLOURS.items()}
-PICTURES.update({"rim_" + c: draw_rim(v) for c, v in COLOURS.items()})
-PICTURES.update(arm=draw_arm(),
-                zone=draw_ring(ZONE_SIZE, (255, 240, 160)), body=draw_spider(CENTRE_SIZE))
+def pictures(layout):
+    out = {"rim_" + c: draw_rim(v, layout.ring_size, layout.style) for c, v in COLOURS.items()}
+    out.update(arm=draw_arm(layout.style), zone=draw_ring(ZONE_SIZE, (255, 240, 160)),
+               body=draw_spider(CENTRE_SIZE) if layout.style == "brass" else draw_crane(CENTRE_SIZE))
+    return out
 
 
-def model_path(name):
-    return paths.data_path(paths.MINI_GAMES, FOLDER, "models", name + ".kxm")
+ROCK_PICTURES = {"rock_" + c: draw_rock(v) for c, v in COLOURS.items()}
+
+
+def model_path(name, group=FOLDER):
+    return paths.data_path(paths.MINI_GAMES, FOLDER, *([] if group == FOLDER else [group]), "models", name + ".kxm")
 
 
 def resources():
-    """The shared list, the models, the pictures and their texture entries."""
+    """The shared list, the models, the pictures and their texture entries:
+    the rocks once, and each layout's own under its group."""
     from formats import tsf
     from fonts import png_bytes
     rocks = [node("shader", {"name": name, "texture_name": texture("rock_" + name.split("_")[1]), "alpha_blend": "1",
                              "frame_count": "2", "net_size": "2 1"}) for name in ROCKS]
-    own = [node("model", {"name": name, "file_name": paths.relative(RESOURCES, model_path(name))}) for name in MODELS]
-    own.append(node("shader", {"name": "arm", "texture_name": texture("arm"), "alpha_blend": "1", "frame_count": "2",
-                               "net_size": "2 1"}))
-    for name in ["rim_" + c for c in COLOURS] + ["zone", "body"]:
-        own.append(node("shader", {"name": name, "texture_name": texture(name), "alpha_blend": "1"}))
-    files = {RESOURCES: xml_bytes(node("resources", None, node(ROCK_GROUP, None, *rocks), node(FOLDER, None, *own)))}
-    for name, make in MODELS.items():
-        files[model_path(name)] = make()
+    groups = [node(ROCK_GROUP, None, *rocks)]
+    files = {}
+    pictures_of = {texture(name): picture for name, picture in ROCK_PICTURES.items()}
+    for layout in (COUNTERWEIGHTS, PEBBLE_BASKETS):
+        group = layout.group
+        own = [node("model", {"name": name, "file_name": paths.relative(RESOURCES, model_path(name, group))})
+               for name in models(layout)]
+        own.append(node("shader", {"name": "arm", "texture_name": texture("arm", group), "alpha_blend": "1",
+                                   "frame_count": "2", "net_size": "2 1"}))
+        for name in ["rim_" + c for c in COLOURS] + ["zone", "body"]:
+            own.append(node("shader", {"name": name, "texture_name": texture(name, group), "alpha_blend": "1"}))
+        groups.append(node(group, None, *own))
+        for name, make in models(layout).items():
+            files[model_path(name, group)] = make()
+        pictures_of.update({texture(name, group): picture for name, picture in pictures(layout).items()})
+    files[RESOURCES] = xml_bytes(node("resources", None, *groups))
     entries = []
-    for name, picture in PICTURES.items():
-        files[texture(name) + ".png"] = png_bytes(picture)
-        entries.append(tsf.Entry(texture(name), ".png", picture.width, picture.height, 32, tsf.FORMAT_RGBA))
+    for name, picture in pictures_of.items():
+        files[name + ".png"] = png_bytes(picture)
+        entries.append(tsf.Entry(name, ".png", picture.width, picture.height, 32, tsf.FORMAT_RGBA))
     return files, entries
 
 
@@ -200,30 +279,36 @@ def corner(point, size):
     return (round(point[0] - size / 2), round(point[1] - size / 2))
 
 
-def layers(host_at):
+def layers(host_at, layout=COUNTERWEIGHTS):
     """The scene's layer elements: baskets with their slots, the arms and
     their rocks, the spider's body and the click zones."""
+    group = layout.group
     out = []
     for basket in BASKETS:
-        at = [round(v) for v in basket_centre(host_at, basket)]
-        slots = [node("rock_%d" % (i + 1), {"model": FOLDER + "/slot_" + basket,
+        at = [round(v) for v in basket_centre(host_at, basket, layout)]
+        slots = [node("rock_%d" % (i + 1), {"model": group + "/slot_" + basket,
                                            "shader": ROCK_GROUP + "/" + ROCKS[START[basket][i]], "position": "0 0"})
                  for i in range(5)]
         out.append(node(basket, {"position": numbers(*at), "size": "1 1"}, *slots))
-    spider = [round(v) for v in centre(host_at)]
+    spider = [round(v) for v in centre(host_at, layout)]
     for k, arm in enumerate(ARMS):
         number = arm.split("_")[1]
-        out.append(node("rock_tongs_" + number, {"model": FOLDER + "/carried", "shader": ROCK_GROUP + "/" + ROCKS[0],
+        out.append(node("rock_tongs_" + number, {"model": group + "/carried", "shader": ROCK_GROUP + "/" + ROCKS[0],
                                                  "position": numbers(*spider), "alpha": "0"}))
-        out.append(node(arm, {"model": FOLDER + "/arm", "shader": FOLDER + "/arm", "position": numbers(*spider)}))
-    out.append(node("selection_center", {"shader": FOLDER + "/body", "position": numbers(*corner(spider, CENTRE_SIZE)),
+        out.append(node(arm, {"model": group + "/arm", "shader": group + "/arm", "position": numbers(*spider)}))
+    out.append(node("selection_center", {"shader": group + "/body", "position": numbers(*corner(spider, CENTRE_SIZE)),
                                          "size": numbers(CENTRE_SIZE, CENTRE_SIZE)}))
     for basket in BASKETS:
         out.append(node("selection_" + basket, {
-            "shader": FOLDER + "/rim_" + BASKET_COLOURS[basket], "size": numbers(RING_SIZE, RING_SIZE),
-            "position": numbers(*corner(basket_centre(host_at, basket), RING_SIZE))}))
-        zone = along(centre(host_at), ANGLES[basket], 80)
-        out.append(node("active_zone_tong_" + basket, {"shader": FOLDER + "/zone",
+            "shader": group + "/rim_" + BASKET_COLOURS[basket], "size": numbers(layout.ring_size, layout.ring_size),
+            "position": numbers(*corner(basket_centre(host_at, basket, layout), layout.ring_size))}))
+        zone = along(centre(host_at, layout), layout.angles[basket], layout.zone)
+        out.append(node("active_zone_tong_" + basket, {"shader": group + "/zone",
                                                        "size": numbers(ZONE_SIZE, ZONE_SIZE),
                                                        "position": numbers(*corner(zone, ZONE_SIZE))}))
     return out
+
+
+def layers_of(type_name):
+    """The layer maker of the close-up of a type name, in its own layout."""
+    return lambda host_at: layers(host_at, LAYOUTS[type_name])

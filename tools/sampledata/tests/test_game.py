@@ -133,6 +133,31 @@ class WalkThroughTest(unittest.TestCase):
                 self.assertEqual(reachable(chapter, done), set(game.scenes(chapter)))
 
 
+class InventoryIconsTest(unittest.TestCase):
+    def test_an_icon_by_count_shows_no_part_the_player_may_not_hold(self):
+        """The parts of an item come in any order and its icon follows only
+        their count: short of the whole, it shows none of their faces (the
+        water token taken first must not show as the air token)."""
+        import numpy as np
+        import inventory
+        from draw import things
+        faces = [np.array(colour) for colour in things.TOKEN_FACES.values()]
+        icons = {p.texture.split("\\")[-1]: np.asarray(p.draw().convert("RGBA")) for p in inventory.pictures()
+                 if "\\icons\\weather_tokens_" in p.texture}
+        self.assertEqual(sorted(icons), ["weather_tokens_%d" % n for n in range(1, 5)])
+
+        def face_pixels(picture):
+            opaque = picture[..., 3] == 255
+            return sum(int((np.abs(picture[..., :3].astype(int) - face).max(axis=-1)[opaque] <= 16).sum())
+                       for face in faces)
+        for name, picture in icons.items():
+            with self.subTest(name):
+                if name.endswith("_4"):
+                    self.assertGreater(face_pixels(picture), 100, "all four held: each shows its element")
+                else:
+                    self.assertEqual(face_pixels(picture), 0)
+
+
 class GameSoundsTest(unittest.TestCase):
     def test_every_sound_the_game_plays_by_name_is_in_the_library(self):
         """The names the game's code hands its sound library (a missing one

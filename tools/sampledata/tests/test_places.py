@@ -25,8 +25,8 @@ import rules  # noqa: E402
 import validate  # noqa: E402
 import written  # noqa: E402
 from formats import gtp  # noqa: E402
-from puzzles import (art, colonyofants, galley, portalemitter, subdrawer, treasury, treetrunk,  # noqa: E402
-                     weaponcabinet)
+from puzzles import (art, colonyofants, galley, portalemitter, spiders, subdrawer, treasury,  # noqa: E402
+                     treetrunk, weaponcabinet)
 from scenes.writer import numbers  # noqa: E402
 from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
@@ -137,6 +137,31 @@ class LevelFilesTest(unittest.TestCase):
             self.assertFalse(side(moon_dial.START, direction))
 
 
+    def test_the_two_spiders_close_ups_are_laid_out_and_drawn_apart(self):
+        """The counterweights and the pebble baskets are one game under two
+        type names; each close-up stands its baskets, middle and zones in
+        places of its own and draws them with pictures of its own."""
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root)
+            tree = validate.Tree(root)
+            boards = {name: validate.scene_layers(tree, scene(place, name + ".xml"))
+                      for place, name in (("jx_dome", "jx_dome_sub_weights"), ("qk_pond", "qk_pond_sub_baskets"))}
+        weights, baskets = boards["jx_dome_sub_weights"], boards["qk_pond_sub_baskets"]
+        for path in ("right", "bottom", "left", "selection_center", "selection_right", "selection_bottom",
+                     "selection_left", "active_zone_tong_right", "active_zone_tong_bottom", "active_zone_tong_left"):
+            with self.subTest(path):
+                self.assertNotEqual(weights[path].get("position"), baskets[path].get("position"))
+                shaders = [board[path].get("shader") for board in (weights, baskets)]
+                if shaders[0]:
+                    self.assertNotEqual(shaders[0], shaders[1])
+                    for shader in shaders:
+                        group, name = shader.split("/")
+                        self.assertIn(spiders.texture(name, group) + ".png", FILES)
+        for path in ("tongs_1", "rock_tongs_1", "right/rock_1"):
+            with self.subTest(path):
+                self.assertNotEqual(weights[path].get("model"), baskets[path].get("model"))
+
+
 class CloseUpFrameTest(unittest.TestCase):
     """The look rules over the generated places: the searches, the HUD's
     notices in front of every place, every close-up's puzzle inside its
@@ -200,6 +225,25 @@ class CloseUpFrameTest(unittest.TestCase):
                                               '<door_to_parlour')],
                                             "door_to_parlour, which leads to jx_parlour, draws nothing at its middle"),
         })
+
+    def test_no_frame_or_mat_draws_over_the_huds_hint_and_skip_button(self):
+        """A close-up drawn over the HUD (the beetle maze's frame reaches its
+        right panel) leaves the button that skips its puzzle in sight."""
+        x0, y0, x1, y1 = places.hud_button_box()
+        checked = 0
+        for place in game.PLACES:
+            for close_up, _ in game.close_ups(place):
+                pictures = [places.draw_frame(close_up)] + ([places.draw_mat(close_up)] if places.matted(close_up) else [])
+                at, size = places.frame_layer(close_up)
+                for picture in pictures:
+                    with self.subTest(close_up.name):
+                        top = at[1] + size[1]
+                        box = (max(0, x0 - at[0]), max(0, top - y1), min(size[0], x1 - at[0]), min(size[1], top - y0))
+                        if box[0] >= box[2] or box[1] >= box[3]:
+                            continue
+                        checked += 1
+                        self.assertEqual(picture.convert("RGBA").crop(box).getextrema()[3][1], 0)
+        self.assertGreater(checked, 0)
 
     def test_notices_not_lifted_stand_behind_the_crowded_places(self):
         found = self.problems([(hud.HUD_SCENE, 'extra_height="%d"' % lift, 'extra_height="0"')
