@@ -94,7 +94,7 @@ public:
     int32_t GetLoadingCounter() const { return loadingCounter; }
     SceneTools::SceneVariableManager& GetVariables() const { return *variables; }
     DifficultyParameters& GetDifficulty() { return difficulty; }
-    QuestEngine::GroupManager* GetGroups() const { return search_.groups.get(); }
+    QuestEngine::GroupManager* GetGroups() const { return search_.GetGroups(); }
     QuestEngine::GlintManager* GetGlints() const { return glints.get(); }
     QuestEngine::HintSystem* GetHintSystem() const { return hintSystem; }
     SceneTools::SceneCameraAnimation& GetCameraAnimation() const { return *cameraAnimation; }
@@ -102,9 +102,6 @@ public:
     Kestrix::GUIWindow* GetLayerWindow(size_t index) const { return layerWindows[index].get(); }
     const std::vector<std::unique_ptr<GameTools::Sprite2D>>& GetHighlightSprites() const { return highlightSprites; }
     GameLogicStepsBase* GetSteps() const { return steps.get(); }
-    bool IsBookOpen() const { return books_.IsBookOpen(); }
-    bool IsMapOpen() const { return books_.IsMapOpen(); }
-    bool IsHoAlternativeOpen() const { return hoAlternative != nullptr; }
     bool IsVolumeLowered() const { return volumeLowered; }
     QuestEngine::HoAlternativeMinigame* GetHoAlternative() const { return hoAlternative.get(); }
 
@@ -124,8 +121,6 @@ private:
 
     // The pieces of the loaded level, as the frame steps see them.
     LevelContext& GetContext() const;
-    // What is open over the scenes, into the frame.
-    void ReadOpen();
     // Places, close-ups, glints and the mahjong alternative.
     void SetupScene(SceneTools::ScenePlayer* scene, const std::string& name);
     void UpdateCurrentScene();
@@ -146,10 +141,10 @@ private:
     void CreateDimmingSprite();
     void CreateCamera();
     void CreateVariables();
-    void CreateDiary();
-    void CreateArtefactBook();
+    std::unique_ptr<QuestEngine::Diary> CreateDiary();
+    std::unique_ptr<QuestEngine::Diary> CreateArtefactBook();
     std::unique_ptr<QuestEngine::Diary> CreateBook(const QuestEngine::DiaryConfig& config);
-    void CreateTravelMap();
+    std::unique_ptr<QuestEngine::TravelMap> CreateTravelMap();
     void RestartLoadTimer();
     bool IsLoadSliceOver();
     void LoadSlices();
@@ -193,15 +188,16 @@ private:
     void ServeSoundGroupRequest(int32_t slot, bool mute);
     void UpdateVolumes(bool lowered);
     void UpdateScenePermission(bool clickSpent);
+    bool MayPlayerAct() const;
     bool MayClickLeft() const;
     // Saves everything the player keeps and releases the level, part by part.
     void TearDown();
     void SaveProgress(Profile& profile, QuestEngine::EditionState& chapter);
-    void SaveAndReleaseOverlays(Profile& profile);
     void SaveAndReleaseScores(Profile& profile);
     void SaveAndReleaseCameraAndVideo();
     void SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState& chapter);
-    void ReleaseLevelPieces(QuestEngine::EditionState& chapter);
+    void ReleaseScenes();
+    void ReleaseLevelPieces();
     // Moves the game cursor's window under the upper parent, in front of
     // every window of the level, and back where it was.
     void TakeCursor();

@@ -30,19 +30,19 @@ SceneTools::ScenePlayer* LevelProbe::CurrentScene() const {
     return open && open->IsOpen() ? open->GetScene() : Place();
 }
 
-QuestEngine::Diary& LevelProbe::Diary() const { return *Context().books.diary; }
-QuestEngine::Diary& LevelProbe::ArtefactBook() const { return *Context().books.artefactBook; }
-QuestEngine::TravelMap& LevelProbe::Map() const { return *Context().books.travelMap; }
+QuestEngine::Diary& LevelProbe::Diary() const { return *Context().books.GetDiary(); }
+QuestEngine::Diary& LevelProbe::ArtefactBook() const { return *Context().books.GetArtefactBook(); }
+QuestEngine::TravelMap& LevelProbe::Map() const { return *Context().books.GetMap(); }
 QuestEngine::MiniGamesManager& LevelProbe::MiniGames() const { return Context().miniGames; }
 TheGame::VideoManager& LevelProbe::Videos() const { return Context().videos; }
 TheGame::GameLogicVariableManager& LevelProbe::Requests() const { return Context().requests; }
 QuestEngine::HintSystem* LevelProbe::Hints() const { return Context().hints; }
 const QuestEngine::HiddenObjectsHintManager* LevelProbe::HiddenObjectsHints() const {
-    return Context().search.hiddenObjectsHints.get();
+    return Context().search.GetHints();
 }
-bool LevelProbe::IsHiddenObjectPlace() const { return Context().search.hiddenObjectPlace; }
-const std::string& LevelProbe::RewardItemName() const { return Context().search.rewardItemName; }
-TheGame::InventoryBarBase& LevelProbe::BarPiece() const { return *Context().hud.inventory; }
+bool LevelProbe::IsHiddenObjectPlace() const { return Context().search.IsHiddenObjectPlace(); }
+const std::string& LevelProbe::RewardItemName() const { return Context().search.GetRewardItemName(); }
+TheGame::InventoryBarBase& LevelProbe::BarPiece() const { return *Context().hud.GetBar(); }
 
 const std::vector<std::unique_ptr<QuestEngine::DropZone>>& LevelProbe::DropZones() const {
     return Context().places.GetDropZones();
