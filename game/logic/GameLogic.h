@@ -86,32 +86,21 @@ public:
     bool IsGameCompleted() const override { return gameOver; }
     std::string GetCongratsWindowName() const override { return congratsWindowName; }
 
-    // Read by the pieces as they are made, and by tests.
-    const LevelLogicParts& GetParts() const { return parts_; }
+    // What the level is and holds, as the tests and the program's checks
+    // ask it; the rest of its pieces they read through the probe.
     const std::string& GetPlaceName() const { return placeName; }
     bool IsLoaded() const { return loaded; }
-    bool IsPaused() const { return frame_.paused; }
-    int32_t GetLoadingCounter() const { return loadingCounter; }
     SceneTools::SceneVariableManager& GetVariables() const { return *variables; }
-    DifficultyParameters& GetDifficulty() { return difficulty; }
     QuestEngine::GroupManager* GetGroups() const { return search_.GetGroups(); }
-    QuestEngine::GlintManager* GetGlints() const { return glints.get(); }
     QuestEngine::HintSystem* GetHintSystem() const { return hintSystem; }
     SceneTools::SceneCameraAnimation& GetCameraAnimation() const { return *cameraAnimation; }
-    GameTools::Sprite2D& GetDimmingSprite() const { return *dimmingSprite; }
     Kestrix::GUIWindow* GetLayerWindow(size_t index) const { return layerWindows[index].get(); }
-    const std::vector<std::unique_ptr<GameTools::Sprite2D>>& GetHighlightSprites() const { return highlightSprites; }
-    GameLogicStepsBase* GetSteps() const { return steps.get(); }
-    bool IsVolumeLowered() const { return volumeLowered; }
-    QuestEngine::HoAlternativeMinigame* GetHoAlternative() const { return hoAlternative.get(); }
 
     // Leaving for a place: the close-ups close and the level finishes. The
     // steps ask for it through the frame.
     void GoToPlace(const std::string& place);
     // What the controller and the steps pass each other every frame.
     const LevelFrame& GetFrame() const { return frame_; }
-    // The place's search counts as over, as if its last object was found.
-    void SetGroupsCompleted() { frame_.groupsCompleted = true; }
     // The console's request to leave for a place ("go_to").
     std::string goToText;
 
@@ -121,6 +110,9 @@ private:
 
     // The pieces of the loaded level, as the frame steps see them.
     LevelContext& GetContext() const;
+    bool IsBookOpen() const { return books_.IsBookOpen(); }
+    bool IsMapOpen() const { return books_.IsMapOpen(); }
+    bool IsHoAlternativeOpen() const { return hoAlternative != nullptr; }
     // Places, close-ups, glints and the mahjong alternative.
     void SetupScene(SceneTools::ScenePlayer* scene, const std::string& name);
     void UpdateCurrentScene();

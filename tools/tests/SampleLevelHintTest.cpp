@@ -30,6 +30,7 @@
 #include "questengine/minigames/MiniGamesManager.h"
 #include "questengine/objects/GroupManager.h"
 #include "questengine/progress/DifficultySettings.h"
+#include "tools/testsupport/level/LevelProbe.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ protected:
     TheGame::Mahjong::Gameplay* StartMahjong(TheGame::GameLogic& level) {
         Chapter().SetVar("_ho_alternative_minigame_active", "1");
         for (int frame = 0; frame < 60; ++frame) Frame();
-        auto* board = dynamic_cast<TheGame::Mahjong::Gameplay*>(level.GetHoAlternative());
+        auto* board = LevelSupport::RunningAlternative(level);
         return board && board->GetPlayState() == TheGame::Mahjong::Playing ? board : nullptr;
     }
     size_t Errors() { return world.Messages(Kestrix::MessageError).size(); }
@@ -251,7 +252,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              QuestEngine::QuestGraph& quests = *level.GetHintSystem()->GetQuestGraph();
              for (const auto& [name, quest] : quests.GetQuests())
                  if (quest->GetScene().rfind("jx_porch", 0) == 0) quest->SetDone(true);
-             level.SetGroupsCompleted();
+             LevelSupport::LevelProbe(level).FinishSearch();
              Chapter().SetVar("_hidden_completed-jx_parlour", "1");
              Chapter().SetVar("_all_items_collected_on-jx_parlour", "1");
              for (int frame = 0; frame < 10; ++frame) Frame();

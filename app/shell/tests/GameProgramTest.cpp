@@ -672,7 +672,7 @@ public:
         chapter = profile->currentChapter;
         location = profile->GetCurrentEdition().location;
         loadedResources = Var("_engine_loading_game_logic_data_state") == "loaded";
-        auto* place = dynamic_cast<TheGame::GameLogic*>(game.GetLevelSession().GetController());
+        auto* place = LevelSupport::RunningLevel(game.GetLevelSession());
         if (!place || Var("_engine_game_logic_state") != "game") return false;
         placeName = place->GetPlaceName();
         // The loading screen fades once the level runs.
@@ -729,7 +729,7 @@ public:
         // with the close-up it was left in.
         Click(kContinueX, kContinueY);
         for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
-        if (auto* again = dynamic_cast<TheGame::GameLogic*>(game.GetLevelSession().GetController())) {
+        if (auto* again = LevelSupport::RunningLevel(game.GetLevelSession())) {
             const QuestEngine::Subscreen* back = LevelSupport::LevelProbe(*again).CloseUps().GetCurrent();
             closeUpBack = back && back->IsOpen() ? back->GetName() : "-";
         }

@@ -131,7 +131,7 @@ bool LevelBenchWorld::BuildLevel() {
     bool loaded = false;
     LevelSupport::LevelWorld::Load(level, kMostLoadingCalls, &loaded);
     for (int frame = 0; loaded && frame < kSettlingFrames; ++frame) Frame(kSettlingFrameMs);
-    return loaded && level.GetSteps() != nullptr;
+    return loaded && LevelSupport::LevelProbe(level).StepsPiece() != nullptr;
 }
 
 TheGame::GameLogic& LevelBenchWorld::MakeLevel() {

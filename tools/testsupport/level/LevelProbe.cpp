@@ -3,23 +3,48 @@
 #include "engine/core/MessageManager.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicSteps.h"
+#include "game/mahjong/MahjongGameplay.h"
+#include "gameframework/LevelSession.h"
 #include "questengine/locations/Subscreen.h"
 #include "questengine/locations/SubscreenManager.h"
 
 namespace LevelSupport {
 
+TheGame::GameLogic* RunningLevel(const GameFramework::LevelSession& session) {
+    return dynamic_cast<TheGame::GameLogic*>(session.GetController());
+}
+
+TheGame::Mahjong::Gameplay* RunningAlternative(const TheGame::GameLogic& level) {
+    return dynamic_cast<TheGame::Mahjong::Gameplay*>(LevelProbe(level).Alternative());
+}
+
 LevelProbe::LevelProbe(const TheGame::GameLogic& level) : level_(level) {}
 
 TheGame::LevelContext& LevelProbe::Context() const { return level_.GetContext(); }
+QuestEngine::HoAlternativeMinigame* LevelProbe::Alternative() const { return level_.hoAlternative.get(); }
 
 // The game's own steps hold the game's own pieces; a level of stand-ins has
 // stand-in steps.
 TheGame::GameLogicSteps& LevelProbe::Steps() const {
     Context();
-    auto* steps = dynamic_cast<TheGame::GameLogicSteps*>(level_.GetSteps());
+    auto* steps = dynamic_cast<TheGame::GameLogicSteps*>(level_.steps.get());
     if (!steps) Kestrix::LogAbort(L"(LevelProbe): The level was not made with the game's own pieces");
     return *steps;
 }
+
+int32_t LevelProbe::LoadingCounter() const { return level_.loadingCounter; }
+bool LevelProbe::IsPaused() const { return level_.frame_.paused; }
+bool LevelProbe::IsVolumeLowered() const { return level_.volumeLowered; }
+GameTools::Sprite2D& LevelProbe::DimmingSprite() const { return *level_.dimmingSprite; }
+QuestEngine::GlintManager* LevelProbe::Glints() const { return level_.glints.get(); }
+const std::vector<std::unique_ptr<GameTools::Sprite2D>>& LevelProbe::HighlightSprites() const {
+    return level_.highlightSprites;
+}
+const TheGame::DifficultyParameters& LevelProbe::Difficulty() const { return level_.difficulty; }
+TheGame::GameLogicStepsBase* LevelProbe::StepsPiece() const { return level_.steps.get(); }
+// The context holds the level's frame as the level's own, not as the probe's
+// view of it.
+void LevelProbe::FinishSearch() const { Context().frame.groupsCompleted = true; }
 
 SceneTools::ScenePlayer* LevelProbe::Place() const { return Context().places.GetLocationScene(); }
 QuestEngine::SubscreenManager& LevelProbe::CloseUps() const { return Context().places.GetCloseUps(); }
@@ -63,7 +88,7 @@ TheGame::Dialog& LevelProbe::Dialog() const { return Steps().GetPieces().dialog;
 TheGame::HintArrowsManager& LevelProbe::Arrows() const { return Steps().GetPieces().arrows; }
 
 void LevelProbe::ClassifyAndClick() const {
-    TheGame::GameLogicStepsBase& steps = *level_.GetSteps();
+    TheGame::GameLogicStepsBase& steps = *level_.steps;
     steps.ClassifyHoveredLayer(Context());
     steps.HandleClick(Context());
 }
