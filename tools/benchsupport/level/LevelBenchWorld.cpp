@@ -165,7 +165,7 @@ void LevelBenchWorld::FrameWith(uint32_t milliseconds, const std::function<void(
 
 void LevelBenchWorld::SceneFrame(uint32_t milliseconds) {
     FrameWith(milliseconds, [this]() {
-        if (TheGame::GameLogic* level = Level()) Probe(*level).Scenes().Update();
+        if (TheGame::GameLogic* level = Level()) Probe(*level).Scenes().Update(QuestTests::ThisFrame());
     });
 }
 
