@@ -92,7 +92,6 @@ public:
     bool IsLoaded() const { return loaded; }
     SceneTools::SceneVariableManager& GetVariables() const { return *variables; }
     QuestEngine::GroupManager* GetGroups() const { return search_.GetGroups(); }
-    QuestEngine::HintSystem* GetHintSystem() const { return hintSystem; }
     SceneTools::SceneCameraAnimation& GetCameraAnimation() const { return *cameraAnimation; }
     Kestrix::GUIWindow* GetLayerWindow(size_t index) const { return layerWindows[index].get(); }
 

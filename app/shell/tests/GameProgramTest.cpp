@@ -870,7 +870,7 @@ public:
 private:
     // The level in the slot while it runs, after a new game's restart.
     TheGame::GameLogic* Running() {
-        auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetLevelSession().GetController());
+        auto* place = LevelSupport::RunningLevel(GetTheGame()->GetLevelSession());
         const bool running = Var("_engine_game_logic_state") == "game" && Var("_engine_set_start_location_jx").empty();
         return running ? place : nullptr;
     }
@@ -890,7 +890,7 @@ private:
     // The porch played a while: a mark in the chapter's variables and the
     // mailbox's puzzle solved, so the chapter holds its game's own state.
     void PlayThePorch(TheGame::Profile& profile, const std::string& mark) {
-        auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetLevelSession().GetController());
+        auto* place = LevelSupport::RunningLevel(GetTheGame()->GetLevelSession());
         SceneTools::SceneVariableManager& level = profile.GetCurrentVariables();
         level.SetVar("old_game", mark);
         if (place && place->GetPlaceName() == "jx_porch") {
@@ -1198,7 +1198,7 @@ private:
     TheGame::GameLogic* WaitForLevel() {
         int settled = 0;
         auto running = [this] {
-            auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetLevelSession().GetController());
+            auto* place = LevelSupport::RunningLevel(GetTheGame()->GetLevelSession());
             return Var("_engine_game_logic_state") == "game" ? place : nullptr;
         };
         for (int frame = 0; frame < 400 && settled < 3; ++frame) {
