@@ -80,12 +80,6 @@ constexpr int32_t kLayerDepths[] = {500, 500, 12000, 10000, 200, 0};
 // of whatever they hold, whose depths add to theirs.
 constexpr int32_t kCursorDepth = 20000;
 
-// A flag attribute counts when present and its integer value is not 0.
-bool FlagAttribute(GameTools::XMLNode<char>* element, const char* name) {
-    const char* value = element ? element->GetAttribute(name) : nullptr;
-    return value && std::atoi(value) != 0;
-}
-
 bool HasAttribute(GameTools::XMLNode<char>* element, const char* name) {
     return element && element->GetAttribute(name) != nullptr;
 }
@@ -137,7 +131,7 @@ GameLogic::GameLogic(const LevelLogicParts& parts, LevelPartsFactory& factory)
     if (parts.music) parts.music->playlistName = playlist && *playlist ? playlist : kDefaultPlaylist;
 
     places_->ReadLocation(node);
-    search_.hiddenObjectPlace = !places_->GetLocation().GetItemsFilePath().empty();
+    search_.ReadPlace(!places_->GetLocation().GetItemsFilePath().empty());
     frame_.groupsCompleted = false;
     variables->SetVar(ScriptNames::kCurrentPlace, placeName);
 
@@ -273,18 +267,19 @@ bool GameLogic::LoadFirstStep() {
         sceneInfo = &chapter.GetSceneInfo(placeName);
         if (!profile.Save()) Kestrix::LogError(L"(GameLogic::LoadStep): The profile was not saved");
     }
-    if (search_.hiddenObjectPlace) {
-        search_.groups = std::make_unique<QuestEngine::GroupManager>(places_->GetLocation().GetItemsFilePath(),
-                                                                     parts_.textTool, placeName);
+    if (search_.IsHiddenObjectPlace()) {
+        auto groups = std::make_unique<QuestEngine::GroupManager>(places_->GetLocation().GetItemsFilePath(),
+                                                                  parts_.textTool, placeName);
         if (!sceneInfo->groupNames.empty()) {
-            search_.groups->RestoreFromSceneInfo(*sceneInfo);
+            groups->RestoreFromSceneInfo(*sceneInfo);
         } else {
             const char* tutorial = parts_.level->node->GetAttribute("tutorial_item");
-            if (tutorial && *tutorial) search_.groups->PlaceTutorialGroup(tutorial);
-            search_.groups->SaveToSceneInfo(*sceneInfo);
+            if (tutorial && *tutorial) groups->PlaceTutorialGroup(tutorial);
+            groups->SaveToSceneInfo(*sceneInfo);
         }
+        search_.LoadGroups(std::move(groups));
     }
-    hud_.inventory = levelParts.CreateInventory(PartsInputs());
+    hud_.LoadBar(levelParts.CreateInventory(PartsInputs()));
     return true;
 }
 
@@ -306,29 +301,28 @@ bool GameLogic::LoadSetupScenes() {
     SetupScene(places_->GetLocationScene(), placeName);
     for (const auto& subscreen : places_->GetCloseUps().GetSubscreens())
         SetupScene(subscreen->GetScene(), RequirePlainName(subscreen->GetName(), "sub-screen"));
-    CreateDiary();
-    CreateArtefactBook();
-    CreateTravelMap();
-    hud_.ui = levelParts.CreateUI(PartsInputs());
-    hud_.ui->SetSkipChargeTime(difficulty.skipRechargeTime);
-    if (SceneTools::ScenePlayer* hud = hud_.ui->GetScene()) parts_.profile->LoadUIState(hud);
+    std::unique_ptr<QuestEngine::Diary> diary = CreateDiary();
+    std::unique_ptr<QuestEngine::Diary> artefactBook = CreateArtefactBook();
+    books_.Load(std::move(diary), std::move(artefactBook), CreateTravelMap());
+    hud_.LoadScene(levelParts.CreateUI(PartsInputs()), difficulty.skipRechargeTime, *parts_.profile);
     return true;
 }
 
 bool GameLogic::LoadServices() {
     QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
-    if (chapter.inventory) hud_.inventory->LoadState(*chapter.inventory);
-    hud_.inventory->Show(false);
+    InventoryBarBase& bar = *hud_.GetBar();
+    if (chapter.inventory) bar.LoadState(*chapter.inventory);
+    bar.Show(false);
     chapter.WriteSceneInfo(*sceneInfo);
-    if (search_.hiddenObjectPlace) {
+    if (search_.IsHiddenObjectPlace()) {
         std::vector<QuestEngine::SceneHintsFile> files;
         const QuestEngine::LocationInfo& location = places_->GetLocation();
         files.push_back({placeName, location.GetHintsFilePath()});
         for (const auto& subscreen : location.subscreens)
             if (!subscreen->GetHintsFilePath().empty())
                 files.push_back({subscreen->GetName(), subscreen->GetHintsFilePath()});
-        search_.hiddenObjectsHints =
-            std::make_unique<QuestEngine::HiddenObjectsHintManager>(variables, files, places_->GetScenes());
+        search_.LoadHints(
+            std::make_unique<QuestEngine::HiddenObjectsHintManager>(variables, files, places_->GetScenes()));
     }
     glints = std::make_unique<QuestEngine::GlintManager>(places_->GetScenes(), hintSystem, parts_.levelKeeper,
                                                          QuestEngine::GlintTiming{6.0f, 9.0f, 5.0f},
@@ -337,21 +331,16 @@ bool GameLogic::LoadServices() {
 }
 
 bool GameLogic::LoadDialogAndLists() {
-    hud_.comments = std::make_unique<QuestEngine::CommentManager>(parts_.textTool);
-    hud_.dialog = levelParts.CreateDialog(PartsInputs());
-    QuestEngine::EditionState& chapter = parts_.profile->GetCurrentEdition();
-    if (chapter.dialog && chapter.dialog->active)
-        hud_.dialog->StartAt(chapter.dialog->name, chapter.dialog->modal, chapter.dialog->position);
-    hud_.dialogActiveAtLoad = hud_.dialog->IsActive();
-    if (search_.hiddenObjectPlace) search_.rapidClicks = std::make_unique<QuestEngine::RapidClickManager>(difficulty);
-    if (search_.groups && search_.groups->CountOpenGroups() > 0) {
-        hud_.ui->ShowItemList(true);
-        hud_.inventory->Show(false);
-    } else {
-        if (search_.groups) frame_.groupsCompleted = true;
-        hud_.ui->ShowItemList(false);
-        hud_.inventory->Show(true);
-    }
+    auto comments = std::make_unique<QuestEngine::CommentManager>(parts_.textTool);
+    hud_.LoadDialog(levelParts.CreateDialog(PartsInputs()), std::move(comments),
+                    parts_.profile->GetCurrentEdition().dialog.get());
+    if (search_.IsHiddenObjectPlace())
+        search_.LoadRapidClicks(std::make_unique<QuestEngine::RapidClickManager>(difficulty));
+    QuestEngine::GroupManager* groups = search_.GetGroups();
+    const bool listShown = groups && groups->CountOpenGroups() > 0;
+    if (groups && !listShown) frame_.groupsCompleted = true;
+    hud_.GetUI()->ShowItemList(listShown);
+    hud_.GetBar()->Show(!listShown);
     return true;
 }
 
@@ -362,12 +351,12 @@ bool GameLogic::LoadLastStep() {
         scorePopups->RestoreFrom(*score);
         scoreManager->Restore(*score);
     }
-    if (search_.rapidClicks) search_.rapidClicks->clickTimes.clear();
+    search_.ForgetClicks();
     // A pause asked for while the level loaded is dropped.
     state_ = StateRunning;
     for (const auto& player : places_->GetScenes().GetPlayers()) player->GetLayerContainer()->SetCamera(camera);
     steps = levelParts.CreateSteps(
-        PartsInputs(), LevelStepPieces{*hud_.ui, *hud_.inventory, *hud_.dialog, *scoreManager, *scorePopups});
+        PartsInputs(), LevelStepPieces{*hud_.GetUI(), *hud_.GetBar(), *hud_.GetDialog(), *scoreManager, *scorePopups});
     CreateContext();
     return true;
 }
@@ -378,13 +367,13 @@ LevelPartsInputs GameLogic::PartsInputs() const {
     in.variables = variables;
     in.hiddenObjectSparkles = &difficulty.hiddenObjectSparkles;
     in.hints = hintSystem;
-    in.groups = search_.groups.get();
+    in.groups = search_.GetGroups();
     in.sounds = parts_.sounds;
     in.gameData = parts_.gameData;
     in.textTool = parts_.textTool;
     in.upperWindow = parts_.upperWindow;
     in.hintArrowsWindow = GetLayerWindow(HintArrowsWindow);
-    in.hudScene = hud_.ui ? hud_.ui->GetScene() : nullptr;
+    in.hudScene = hud_.GetUI() ? hud_.GetUI()->GetScene() : nullptr;
     return in;
 }
 
@@ -410,12 +399,12 @@ void GameLogic::CreateContext() {
                                     layerWindows[TopRunesWindow].get()});
 }
 
-void GameLogic::CreateDiary() {
-    books_.diary = CreateBook({"diary", "data\\diary\\scene.xml", "sounds/ui/book_open", "sounds/ui/book_close"});
+std::unique_ptr<QuestEngine::Diary> GameLogic::CreateDiary() {
+    return CreateBook({"diary", "data\\diary\\scene.xml", "sounds/ui/book_open", "sounds/ui/book_close"});
 }
 
-void GameLogic::CreateArtefactBook() {
-    books_.artefactBook = CreateBook(
+std::unique_ptr<QuestEngine::Diary> GameLogic::CreateArtefactBook() {
+    return CreateBook(
         {"artefact", "data\\artefact\\scene.xml", "sounds/ui/artefact_open", "sounds/ui/artefact_close"});
 }
 
@@ -427,13 +416,14 @@ std::unique_ptr<QuestEngine::Diary> GameLogic::CreateBook(const QuestEngine::Dia
     return book;
 }
 
-void GameLogic::CreateTravelMap() {
+std::unique_ptr<QuestEngine::TravelMap> GameLogic::CreateTravelMap() {
     Profile& profile = *parts_.profile;
-    books_.travelMap = std::make_unique<QuestEngine::TravelMap>(
+    auto map = std::make_unique<QuestEngine::TravelMap>(
         parts_.gameData, parts_.sounds, profile.currentChapter == QuestEngine::ProfileHOG::BonusChapter,
         parts_.textTool, hintSystem, difficulty.hintEnabled, variables, layerWindows[MapWindow].get());
-    profile.LoadSceneState(&books_.travelMap->GetScene(), "_map");
-    books_.travelMap->UpdateAvailability();
+    profile.LoadSceneState(&map->GetScene(), "_map");
+    map->UpdateAvailability();
+    return map;
 }
 
 std::wstring GameLogic::ChapterFile(const std::string& prefix, const std::string& suffix) {
@@ -442,15 +432,14 @@ std::wstring GameLogic::ChapterFile(const std::string& prefix, const std::string
 
 void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& name) {
     SceneTools::SceneLayerContainer& layers = *scene->GetLayerContainer();
-    LevelLayerRules& rules = places_->GetLayerRules();
+    places_->ReadSceneLayers(*scene);
     for (const auto& owned : layers.GetLayers()) {
         SceneTools::SceneLayer* layer = owned.get();
         GameTools::XMLNode<char>* element = layer->GetElement();
-        if (HasAttribute(element, "accepts_items"))
-            places_->GetDropZones().push_back(std::make_unique<QuestEngine::DropZone>(layer));
-        const bool inventoryItem = hud_.inventory && hud_.inventory->IsInventoryItem(layer->GetName());
-        QuestEngine::Item* hiddenObject = search_.groups ? search_.groups->FindItem(layer->GetName()) : nullptr;
-        if (inventoryItem && hiddenObject) search_.rewardItemName = hiddenObject->name;
+        const bool inventoryItem = hud_.GetBar() && hud_.GetBar()->IsInventoryItem(layer->GetName());
+        QuestEngine::GroupManager* groups = search_.GetGroups();
+        QuestEngine::Item* hiddenObject = groups ? groups->FindItem(layer->GetName()) : nullptr;
+        if (inventoryItem && hiddenObject) search_.SetRewardItem(hiddenObject->name);
         if (const char* miniGame = element ? element->GetAttribute("mini_game_name") : nullptr) {
             SceneTools::SceneLayer* clickArea = layer;
             const char* areaPath = element->GetAttribute("mini_game_click_area_layer");
@@ -458,9 +447,6 @@ void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& na
                 if (SceneTools::SceneLayer* area = scene->GetLayer(areaPath)) clickArea = area;
             miniGames->RegisterMiniGame(clickArea, scene, miniGame, layer);
         }
-        if (FlagAttribute(element, "no_rapid_clicks")) rules.noRapidClicksLayers.push_back(layer);
-        if (FlagAttribute(element, "always_allow_clicks")) rules.alwaysAllowClicksLayers.push_back(layer);
-        if (FlagAttribute(element, "do_not_discard_item")) rules.doNotDiscardLayers.push_back(layer);
         Kestrix::GUIWindow* window = layer->GetWindow();
         if (window && (hiddenObject || inventoryItem || layer->GetName().find("active_zone") != std::string::npos ||
                        HasAttribute(element, "cheat_highlight"))) {
@@ -479,18 +465,7 @@ void GameLogic::SetupScene(SceneTools::ScenePlayer* scene, const std::string& na
     }
     parts_.profile->LoadSceneState(scene, name);
     ApplySavedCameraAndVideo();
-    for (const auto& owned : layers.GetLayers()) {
-        SceneTools::SceneLayer* layer = owned.get();
-        if (!hud_.inventory || !hud_.inventory->IsInventoryItem(layer->GetName())) continue;
-        if (!places_->IsCollected(layer->GetPath(), name)) continue;
-        // Collected on an earlier visit: neither seen nor clicked again.
-        if (Kestrix::GUIWindow* window = layer->GetWindow()) {
-            window->visible = false;
-            window->UpdateVisibility();
-            window->SetAlpha(0.0f);
-        }
-        layer->SetEnabled(false);
-    }
+    if (hud_.GetBar()) places_->HideCollected(*scene, name, *hud_.GetBar());
     if (scene->GetPlayState() == SceneTools::ScenePlayer::NotStarted) scene->Start();
 }
 

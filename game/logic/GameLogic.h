@@ -86,35 +86,20 @@ public:
     bool IsGameCompleted() const override { return gameOver; }
     std::string GetCongratsWindowName() const override { return congratsWindowName; }
 
-    // Read by the pieces as they are made, and by tests.
-    const LevelLogicParts& GetParts() const { return parts_; }
+    // What the level is and holds, as the tests and the program's checks
+    // ask it; the rest of its pieces they read through the probe.
     const std::string& GetPlaceName() const { return placeName; }
     bool IsLoaded() const { return loaded; }
-    bool IsPaused() const { return frame_.paused; }
-    int32_t GetLoadingCounter() const { return loadingCounter; }
     SceneTools::SceneVariableManager& GetVariables() const { return *variables; }
-    DifficultyParameters& GetDifficulty() { return difficulty; }
-    QuestEngine::GroupManager* GetGroups() const { return search_.groups.get(); }
-    QuestEngine::GlintManager* GetGlints() const { return glints.get(); }
-    QuestEngine::HintSystem* GetHintSystem() const { return hintSystem; }
+    QuestEngine::GroupManager* GetGroups() const { return search_.GetGroups(); }
     SceneTools::SceneCameraAnimation& GetCameraAnimation() const { return *cameraAnimation; }
-    GameTools::Sprite2D& GetDimmingSprite() const { return *dimmingSprite; }
     Kestrix::GUIWindow* GetLayerWindow(size_t index) const { return layerWindows[index].get(); }
-    const std::vector<std::unique_ptr<GameTools::Sprite2D>>& GetHighlightSprites() const { return highlightSprites; }
-    GameLogicStepsBase* GetSteps() const { return steps.get(); }
-    bool IsBookOpen() const { return books_.IsBookOpen(); }
-    bool IsMapOpen() const { return books_.IsMapOpen(); }
-    bool IsHoAlternativeOpen() const { return hoAlternative != nullptr; }
-    bool IsVolumeLowered() const { return volumeLowered; }
-    QuestEngine::HoAlternativeMinigame* GetHoAlternative() const { return hoAlternative.get(); }
 
     // Leaving for a place: the close-ups close and the level finishes. The
     // steps ask for it through the frame.
     void GoToPlace(const std::string& place);
     // What the controller and the steps pass each other every frame.
     const LevelFrame& GetFrame() const { return frame_; }
-    // The place's search counts as over, as if its last object was found.
-    void SetGroupsCompleted() { frame_.groupsCompleted = true; }
     // The console's request to leave for a place ("go_to").
     std::string goToText;
 
@@ -124,8 +109,9 @@ private:
 
     // The pieces of the loaded level, as the frame steps see them.
     LevelContext& GetContext() const;
-    // What is open over the scenes, into the frame.
-    void ReadOpen();
+    bool IsBookOpen() const { return books_.IsBookOpen(); }
+    bool IsMapOpen() const { return books_.IsMapOpen(); }
+    bool IsHoAlternativeOpen() const { return hoAlternative != nullptr; }
     // Places, close-ups, glints and the mahjong alternative.
     void SetupScene(SceneTools::ScenePlayer* scene, const std::string& name);
     void UpdateCurrentScene();
@@ -146,10 +132,10 @@ private:
     void CreateDimmingSprite();
     void CreateCamera();
     void CreateVariables();
-    void CreateDiary();
-    void CreateArtefactBook();
+    std::unique_ptr<QuestEngine::Diary> CreateDiary();
+    std::unique_ptr<QuestEngine::Diary> CreateArtefactBook();
     std::unique_ptr<QuestEngine::Diary> CreateBook(const QuestEngine::DiaryConfig& config);
-    void CreateTravelMap();
+    std::unique_ptr<QuestEngine::TravelMap> CreateTravelMap();
     void RestartLoadTimer();
     bool IsLoadSliceOver();
     void LoadSlices();
@@ -193,15 +179,16 @@ private:
     void ServeSoundGroupRequest(int32_t slot, bool mute);
     void UpdateVolumes(bool lowered);
     void UpdateScenePermission(bool clickSpent);
+    bool MayPlayerAct() const;
     bool MayClickLeft() const;
     // Saves everything the player keeps and releases the level, part by part.
     void TearDown();
     void SaveProgress(Profile& profile, QuestEngine::EditionState& chapter);
-    void SaveAndReleaseOverlays(Profile& profile);
     void SaveAndReleaseScores(Profile& profile);
     void SaveAndReleaseCameraAndVideo();
     void SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState& chapter);
-    void ReleaseLevelPieces(QuestEngine::EditionState& chapter);
+    void ReleaseScenes();
+    void ReleaseLevelPieces();
     // Moves the game cursor's window under the upper parent, in front of
     // every window of the level, and back where it was.
     void TakeCursor();

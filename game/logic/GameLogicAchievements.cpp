@@ -111,7 +111,7 @@ void GameLogic::UpdateMenuButton() {
     GUIGameUI* gui = parts_.gui;
     if (!gui) return;
     GameLogicVariableManager& vars = *logicVariables;
-    const bool out = !parts_.upperWindow->effectiveVisible || hud_.dialog->IsActive() ||
+    const bool out = !parts_.upperWindow->effectiveVisible || hud_.IsDialogActive() ||
                      vars[VarFullscreenVideoState] == "playing" || vars.IsSet(VarHideUi);
     if (out == gui->IsMenuButtonIn()) gui->SetMenuButtonOut(out);
 }

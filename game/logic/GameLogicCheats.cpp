@@ -51,9 +51,9 @@ void GameLogic::HandleCheatKeys() {
         parts_.upperWindow->visible = !parts_.upperWindow->effectiveVisible;
 
     const bool collectAll =
-        (keys.KeyDown("LCTRL") && hud_.ui->IsHintButtonPushed()) || keys.KeyPressed("SPACE");
-    if (collectAll && search_.groups) {
-        for (const auto& group : search_.groups->GetGroups()) {
+        (keys.KeyDown("LCTRL") && hud_.GetUI()->IsHintButtonPushed()) || keys.KeyPressed("SPACE");
+    if (collectAll && search_.GetGroups()) {
+        for (const auto& group : search_.GetGroups()->GetGroups()) {
             for (const auto& object : group->GetItems()) {
                 if (object->found) continue;
                 object->found = true;
@@ -61,7 +61,7 @@ void GameLogic::HandleCheatKeys() {
                 SceneTools::SceneLayer* layer = nullptr;
                 const bool held = places_->FindLayerScene(object->layerFullName, scene, layer);
                 if (held) steps->StartHiddenObjectFlights(*context_, *scene, *layer);
-                if (search_.rapidClicks) search_.rapidClicks->clickTimes.clear();
+                search_.ForgetClicks();
                 if (parts_.sounds) parts_.sounds->Play(kFoundSound);
                 places_->MarkCollected(object->layerFullName, held ? places_->GetSceneName(scene) : placeName);
             }
@@ -102,8 +102,8 @@ void GameLogic::ProcessAddInventoryFile() {
         std::string line;
         while (file && file->ReadLine(line)) {
             if (!line.empty()) {
-                if (hud_.inventory->IsInventoryItem(line))
-                    hud_.inventory->PutItem(line);
+                if (hud_.GetBar()->IsInventoryItem(line))
+                    hud_.GetBar()->PutItem(line);
                 else
                     Kestrix::LogError(L"(GameLogic::ProcessAddInventoryFile): There is no inventory item '" +
                                       Kestrix::FromUtf8(line) + L"'");

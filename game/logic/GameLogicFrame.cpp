@@ -36,12 +36,6 @@ constexpr const char* kLastAchievement = "achievment_10";
 
 }  // namespace GameLogicFrame
 
-void GameLogic::ReadOpen() {
-    frame_.open.book = IsBookOpen();
-    frame_.open.map = IsMapOpen();
-    frame_.open.alternative = hoAlternative.get();
-}
-
 void GameLogic::Update(const Kestrix::FrameInput& input) {
     GameLogicBase::Update(input);
     if (!loaded) return;
@@ -51,7 +45,7 @@ void GameLogic::Update(const Kestrix::FrameInput& input) {
 
     // Whether a book was open as the frame began, before this click.
     bool bookOpen = false;
-    ReadOpen();
+    frame_.open = books_.AskOpen(hoAlternative.get());
     const bool clickSpent = StartFrame(mousePressed, bookOpen);
     steps->ProcessDialogs(level);
     steps->ProcessFullScreenVideo(level);
@@ -80,11 +74,11 @@ bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {
     // The diary closes at once, so the click that closed it is spent: it
     // reaches no scene in this frame.
     bool clickSpent = false;
-    QuestEngine::Diary& diary = *books_.diary;
+    QuestEngine::Diary& diary = *books_.GetDiary();
     if (diary.IsOpen() && !diary.GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
-        dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !hud_.ui->IsBusy()) {
+        dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !hud_.GetUI()->IsBusy()) {
         diary.Close();
-        ReadOpen();
+        frame_.open = books_.AskOpen(hoAlternative.get());
         clickSpent = true;
     }
 
@@ -131,7 +125,7 @@ void GameLogic::UpdateScenesAndSound(bool bookOpen) {
     QuestEngine::SubscreenManager& closeUps = places_->GetCloseUps();
     closeUps.closeControlsEnabled = (!openGame || openGame->IsCloseAllowed()) &&
                                     !vars.IsSet(VarDisableCloseSubscreen) && !vars.IsSet(VarLockScene) &&
-                                    !books_.diary->IsOpen() && !IsMapOpen();
+                                    !books_.IsDiaryOpen() && !IsMapOpen();
     closeUps.Update(frame_.paused, false, frame_.input);
 
     ServeSoundGroupRequest(VarMuteSoundGroups, true);
@@ -157,12 +151,11 @@ void GameLogic::UpdateHudAndBooks() {
     frame_.open.alternative = hoAlternative.get();
     steps->UpdateHud(level);
 
-    books_.diary->Update(frame_.paused, frame_.input);
-    books_.artefactBook->Update(frame_.paused, frame_.input);
-    books_.travelMap->Update(frame_.paused, frame_.input);
-    miniGames->Update(frame_.paused, frame_.diaryOpen, frame_.mapOpen, frame_.input);
-    (*logicVariables)[VarInventoryItemOnMouse] =
-        hud_.inventory->IsDraggingItem() ? hud_.inventory->GetActiveItemName() : std::string();
+    books_.Update(frame_.paused, frame_.input);
+    const BooksSeenByHud& seen = frame_.booksSeenByHud;
+    miniGames->Update(frame_.paused, seen.diary, seen.map, frame_.input);
+    const InventoryBarBase& bar = *hud_.GetBar();
+    (*logicVariables)[VarInventoryItemOnMouse] = bar.IsDraggingItem() ? bar.GetActiveItemName() : std::string();
 }
 
 // What the scripts asked for this frame: items, comments, collected
@@ -176,7 +169,7 @@ void GameLogic::ServeScriptRequests() {
     UpdateGlints();
     steps->UpdateHiddenObjectFlights(frame_.input.timeStep);
     SceneTools::ScenePlayer* place = places_->GetLocationScene();
-    if (search_.groups && place) search_.groups->UpdateLayerStates(*place);
+    if (QuestEngine::GroupManager* groups = search_.GetGroups(); groups && place) groups->UpdateLayerStates(*place);
 
     if (vars.IsSet(VarCollectHoItem)) {
         const std::string name = vars[VarCollectHoItem];
@@ -200,26 +193,29 @@ void GameLogic::ServeScriptRequests() {
     HandleCheatKeys();
 }
 
+// Nothing stands between the player and the scenes: no pause, no busy or
+// punishing HUD, no bar under the cursor or busy with its own items, no
+// dialog, book, map or alternative open, no lock by the scripts.
+bool GameLogic::MayPlayerAct() const {
+    const InventoryBarBase& bar = *hud_.GetBar();
+    const UIBase& ui = *hud_.GetUI();
+    return !frame_.paused && !ui.IsBusy() && !ui.IsPenaltyPlaying() && !bar.IsUnderCursor() &&
+           !bar.IsGiveItemPopUpOpen() && !bar.AreItemsFlying() && !hud_.IsDialogActive() && !IsBookOpen() &&
+           !IsMapOpen() && !IsHoAlternativeOpen() && !logicVariables->IsSet(VarLockScene);
+}
+
 void GameLogic::UpdateScenePermission(bool clickSpent) {
     if (!frame_.currentScene) return;
-    InventoryBarBase& bar = *hud_.inventory;
-    UIBase& ui = *hud_.ui;
+    const InventoryBarBase& bar = *hud_.GetBar();
     const bool itemActive = bar.IsDraggingItem();
-    const bool enabled = !clickSpent && !frame_.paused && !ui.IsBusy() && !bar.IsUnderCursor() &&
-                         (!itemActive || frame_.hovered.alwaysAllowClicks) && !bar.IsGiveItemPopUpOpen() &&
-                         !bar.IsItemInUseAnimation() && !bar.AreItemsFlying() && !hud_.dialog->IsActive() &&
-                         !IsBookOpen() && !IsMapOpen() && !logicVariables->IsSet(VarLockScene) &&
-                         !IsHoAlternativeOpen() && !ui.IsPenaltyPlaying();
+    const bool enabled = !clickSpent && MayPlayerAct() && (!itemActive || frame_.hovered.alwaysAllowClicks) &&
+                         !bar.IsItemInUseAnimation();
     frame_.currentScene->GetLayerContainer()->SetAcceptsInput(enabled);
 }
 
 bool GameLogic::MayClickLeft() const {
     const bool shaking = parts_.cursor && parts_.cursor->shaking;
-    const InventoryBarBase& bar = *hud_.inventory;
-    const UIBase& ui = *hud_.ui;
-    return frame_.currentScene && !frame_.paused && !bar.IsGiveItemPopUpOpen() && !bar.IsUnderCursor() &&
-           !bar.AreItemsFlying() && !shaking && !logicVariables->IsSet(VarLockScene) && !ui.IsPenaltyPlaying() &&
-           !ui.IsBusy() && !hud_.dialog->IsActive() && !IsMapOpen() && !IsHoAlternativeOpen() && !IsBookOpen();
+    return frame_.currentScene && MayPlayerAct() && !shaking;
 }
 
 void GameLogic::ServeSoundGroupRequest(int32_t slot, bool mute) {

@@ -111,13 +111,15 @@ void GameLogic::UpdateGlints() {
 
 void GameLogic::UpdateHoAlternative() {
     if (hoAlternative) hoAlternative->Refresh(frame_.paused || IsBookOpen() || IsMapOpen(), frame_.input);
-    if (!hud_.ui->HasGroupList() || !search_.groups) return;
+    UIBase& ui = *hud_.GetUI();
+    QuestEngine::GroupManager* groups = search_.GetGroups();
+    if (!ui.HasGroupList() || !groups) return;
     GameLogicVariableManager& vars = *logicVariables;
     if (hoAlternative) {
         if (hoAlternative->HasFoundItem()) {
             // One object of the first open group, or every object of a random one.
-            const bool single = search_.groups->singleGroupMode;
-            QuestEngine::Group* group = single ? search_.groups->GetFirstOpenGroup() : hud_.ui->PickRandomOpenGroup();
+            const bool single = groups->singleGroupMode;
+            QuestEngine::Group* group = single ? groups->GetFirstOpenGroup() : ui.PickRandomOpenGroup();
             if (group) {
                 for (const auto& object : group->GetItems()) {
                     if (object->found) continue;
@@ -128,9 +130,9 @@ void GameLogic::UpdateHoAlternative() {
             }
             float x = 0.0f;
             float y = 0.0f;
-            if (group && !hud_.ui->HighlightGroupTitle(group, x, y)) x = y = 0.0f;
+            if (group && !ui.HighlightGroupTitle(group, x, y)) x = y = 0.0f;
             hoAlternative->FlyFoundItemTo(x, y);
-            if (search_.groups->CountOpenGroups() == 0) hoAlternative->OnAllItemsFound();
+            if (groups->CountOpenGroups() == 0) hoAlternative->OnAllItemsFound();
         }
         if (!frame_.paused && hoAlternative->IsFinished()) {
             parts_.profile->GetCurrentEdition().SaveHoAlternativeState(*hoAlternative, placeName);
@@ -145,10 +147,10 @@ void GameLogic::UpdateHoAlternative() {
                                                         parts_.level->node);
     parts_.profile->GetCurrentEdition().LoadHoAlternativeState(placeName, *hoAlternative);
     int32_t count = 0;
-    if (search_.groups->singleGroupMode) {
-        if (const QuestEngine::Group* first = search_.groups->GetFirstOpenGroup()) count = first->CountUnfound();
+    if (groups->singleGroupMode) {
+        if (const QuestEngine::Group* first = groups->GetFirstOpenGroup()) count = first->CountUnfound();
     } else {
-        count = search_.groups->CountOpenGroups();
+        count = groups->CountOpenGroups();
     }
     hoAlternative->SetItemCount(count);
 }

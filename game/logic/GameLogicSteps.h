@@ -71,8 +71,8 @@ public:
     // The travel map opened or closed by a click on it or a request, and
     // leaving for a place it names.
     static void UpdateTravelMap(LevelContext& level);
-    // The books and the map, as open now, into the frame.
-    static void ReadOpen(LevelContext& level);
+    // The diary and the map as the HUD is about to see them.
+    static void NoteBooksSeenByHud(LevelContext& level);
     // A found hidden object's layer leaves the scene and flies to its title.
     void CollectHiddenObject(LevelContext& level, SceneTools::SceneLayer* layer, SceneTools::ScenePlayer* scene);
 

@@ -69,11 +69,11 @@ std::string ReplaceSlashes(const std::string& path) {
     return out;
 }
 
-bool IsDialogRunning(LevelContext& level) { return level.hud.dialog && level.hud.dialog->IsActive(); }
+bool IsDialogRunning(LevelContext& level) { return level.hud.IsDialogActive(); }
 
-bool IsArtefactOpen(LevelContext& level) { return level.books.artefactBook && level.books.artefactBook->IsOpen(); }
+bool IsArtefactOpen(LevelContext& level) { return level.books.IsArtefactBookOpen(); }
 
-bool IsDiaryOpen(LevelContext& level) { return level.books.diary && level.books.diary->IsOpen(); }
+bool IsDiaryOpen(LevelContext& level) { return level.books.IsDiaryOpen(); }
 
 bool Contains(const std::vector<SceneTools::SceneLayer*>& layers, const SceneTools::SceneLayer* layer) {
     return std::find(layers.begin(), layers.end(), layer) != layers.end();
@@ -97,7 +97,7 @@ void GameLogicSteps::HandleClick(LevelContext& level) {
     if (!scene) return;
     SceneTools::SceneLayer* top = scene->GetLayerContainer()->GetFirstHovered();
     Inventory& bar = bar_;
-    if (level.search.hiddenObjectPlace) {
+    if (level.search.IsHiddenObjectPlace()) {
         HandleHiddenObjectClick(level, *scene, top);
     } else if (bar.GetActiveSlot()) {
         HandleItemClick(level, bar);
@@ -123,7 +123,7 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
         Kestrix::LogMessageText(Kestrix::ToWide(top->GetPath()));
         close = top->GetPath().find("close_button/selection") != std::string::npos ||
                 top->GetPath().find("/tarquell") != std::string::npos;
-        if (QuestEngine::GroupManager* groups = level.search.groups.get()) {
+        if (QuestEngine::GroupManager* groups = level.search.GetGroups()) {
             QuestEngine::Group* group = groups->FindGroupOfItem(top->GetName());
             title = group && hud.GetItemList() ? hud.GetItemList()->FindTitle(group) : nullptr;
             item = groups->FindItem(top->GetName());
@@ -141,9 +141,9 @@ void GameLogicSteps::HandleHiddenObjectClick(LevelContext& level, SceneTools::Sc
                 !hud.IsBusy();
     }
     if (!wrong) return;
-    const bool penalty = level.hud.ui->IsPenaltyPlaying();
+    const bool penalty = level.hud.GetUI()->IsPenaltyPlaying();
     if (!level.frame.hovered.noRapidClicks && !penalty) {
-        if (QuestEngine::RapidClickManager* clicks = level.search.rapidClicks.get()) clicks->RegisterClick();
+        if (QuestEngine::RapidClickManager* clicks = level.search.GetRapidClicks()) clicks->RegisterClick();
         if (level.parts.sounds) level.parts.sounds->Play("sounds/ho_bad_click");
     }
     const Kestrix::Vector2 at = level.frame.input.cursor;
@@ -182,7 +182,7 @@ void GameLogicSteps::HandleEmptyHandedClick(LevelContext& level, SceneTools::Sce
         window->UpdateVisibility();
     }
     top.SetEnabled(false);
-    if (QuestEngine::RapidClickManager* clicks = level.search.rapidClicks.get()) clicks->clickTimes.clear();
+    level.search.ForgetClicks();
     level.places.MarkCollected(top.GetPath(), level.places.GetSceneName(&scene));
     if (level.hints) level.hints->OnItemCollected(pick);
 }
@@ -214,7 +214,7 @@ void GameLogicSteps::HandleItemClick(LevelContext& level, Inventory& bar) {
     QuestEngine::InventoryItemInfo& info = held->GetInfo();
     const std::string itemName = info.GetName();
     SceneTools::SceneVariableManager& variables = level.variables;
-    QuestEngine::CommentManager* comments = level.hud.comments.get();
+    QuestEngine::CommentManager* comments = level.hud.GetComments();
     std::wstring comment;
     bool found = false;
     bool misused = false;
@@ -276,7 +276,7 @@ void GameLogicSteps::HandleRightClick(LevelContext& level) {
 
     InventoryBarConditions conditions;
     conditions.paused = level.frame.paused;
-    conditions.hiddenObjectPlace = level.search.hiddenObjectPlace;
+    conditions.hiddenObjectPlace = level.search.IsHiddenObjectPlace();
     conditions.groupsCompletedAtLoad = level.frame.groupsCompleted;
     conditions.dialogRunning = IsDialogRunning(level);
     conditions.blackStripes = vars.IsSet(VarShowBlackStripes);
@@ -310,11 +310,11 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
             name = hud.GetCursorName();
         }
     } else if (IsDiaryOpen(level)) {
-        name = level.books.diary->GetScene().GetCursorName();
+        name = level.books.GetDiary()->GetScene().GetCursorName();
     } else if (IsArtefactOpen(level)) {
-        name = level.books.artefactBook->GetCursorName();
+        name = level.books.GetArtefactBook()->GetCursorName();
     } else if (level.frame.open.map) {
-        name = level.books.travelMap->GetScene().GetCursorName();
+        name = level.books.GetMap()->GetScene().GetCursorName();
     } else if (level.frame.open.alternative) {
         // The alternative draws its own pointer.
     } else if (game && game->HasOwnCursor()) {
@@ -346,9 +346,9 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
 void GameLogicSteps::ProcessRapidClicks(LevelContext& level) {
     UI& hud = hud_;
     RapidClickContext context;
-    context.manager = level.search.rapidClicks.get();
+    context.manager = level.search.GetRapidClicks();
     context.paused = level.frame.paused;
-    context.blocked = bar_.GetActiveSlot() || level.hud.inventory->IsGiveItemPopUpOpen() ||
+    context.blocked = bar_.GetActiveSlot() || level.hud.GetBar()->IsGiveItemPopUpOpen() ||
                       IsDiaryOpen(level) || IsArtefactOpen(level) || level.frame.open.alternative;
     context.penaltyEnabled = level.difficulty.rapidClickPenalty;
     context.textTool = level.parts.textTool;
@@ -362,7 +362,7 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     Inventory& bar = bar_;
     GameLogicVariableManager& vars = level.requests;
     const bool dialog = IsDialogRunning(level);
-    const bool popUp = level.hud.inventory->IsGiveItemPopUpOpen();
+    const bool popUp = level.hud.GetBar()->IsGiveItemPopUpOpen();
     hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog && !IsDiaryOpen(level) &&
                          !IsArtefactOpen(level) && !level.frame.open.map && !vars.IsSet(VarDisableHint) && !popUp);
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
@@ -375,8 +375,8 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     const bool skipMode = rules;
     // The object list goes with the search: once every object is found it
     // would only stand over the bar, counting none of none.
-    const bool searching = level.search.hiddenObjectPlace && !level.frame.groupsCompleted;
-    const bool itemList = level.search.hiddenObjectPlace ? searching && !rules : rules;
+    const bool searching = level.search.IsHiddenObjectPlace() && !level.frame.groupsCompleted;
+    const bool itemList = level.search.IsHiddenObjectPlace() ? searching && !rules : rules;
     UpdateDiaryButton(level);
     UpdateArtefactButton(level);
 
@@ -413,17 +413,18 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     if (level.frame.open.alternative) cover += "|board";
     if (cover != runesCover) hud.EndHintRunes();
     runesCover = cover;
-    hud.Update(level.frame.paused, level.frame.diaryOpen, level.frame.mapOpen, level.frame.input);
+    NoteBooksSeenByHud(level);
+    const BooksSeenByHud& seen = level.frame.booksSeenByHud;
+    hud.Update(level.frame.paused, seen.diary, seen.map, level.frame.input);
     arrows_.Update(level.frame.input.timeStep);
-    level.frame.mapOpen = level.frame.open.map;
 }
 
 void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
     UI& hud = hud_;
     GameLogicVariableManager& vars = level.requests;
-    QuestEngine::Diary* diary = level.books.diary.get();
+    QuestEngine::Diary* diary = level.books.GetDiary();
     const bool free = !IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
-                      !level.hud.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot();
+                      !level.hud.GetBar()->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot();
     hud.SetDiaryButtonEnabled(free && !IsArtefactOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused);
     if (diary) {
         const bool overHud = hud.GetScene() && hud.GetScene()->GetLayerContainer()->IsAnyHovered();
@@ -433,16 +434,15 @@ void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
             diary->Close();
         }
     }
-    ReadOpen(level);
-    level.frame.diaryOpen = IsDiaryOpen(level);
+    level.frame.open = level.books.AskOpen(level.frame.open.alternative);
 }
 
 void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     UI& hud = hud_;
     GameLogicVariableManager& vars = level.requests;
-    QuestEngine::Diary* book = level.books.artefactBook.get();
+    QuestEngine::Diary* book = level.books.GetArtefactBook();
     hud.SetArtefactButtonEnabled(!IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
-                                 !level.hud.inventory->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
+                                 !level.hud.GetBar()->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
                                  !IsDiaryOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
                                  !level.frame.open.map);
     if (!book) return;
@@ -454,20 +454,19 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     } else if (book->IsCloseRequested() || hud.IsArtefactButtonPushed()) {
         book->Close();
     }
-    ReadOpen(level);
+    level.frame.open = level.books.AskOpen(level.frame.open.alternative);
     book->GetScene().GetLayerContainer()->SetAcceptsInput(!vars.IsSet(VarLockArtefactScene));
 }
 
-void GameLogicSteps::ReadOpen(LevelContext& level) {
-    level.frame.open.book = level.books.IsBookOpen();
-    level.frame.open.map = level.books.IsMapOpen();
+void GameLogicSteps::NoteBooksSeenByHud(LevelContext& level) {
+    level.frame.booksSeenByHud = {IsDiaryOpen(level), level.frame.open.map};
 }
 
 void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
-    QuestEngine::TravelMap& map = *level.books.travelMap;
+    QuestEngine::TravelMap& map = *level.books.GetMap();
     const std::string clickOnMap = level.variables.GetVar(ScriptNames::kClickOnMap);
     if (map.IsOpen()) {
-        if (map.IsClosePressed() || !clickOnMap.empty() || level.books.diary->IsOpen()) map.Close();
+        if (map.IsClosePressed() || !clickOnMap.empty() || level.books.IsDiaryOpen()) map.Close();
     } else if (!clickOnMap.empty() && !level.requests.IsSet(VarLockScene)) {
         map.Open();
     }
@@ -488,8 +487,7 @@ void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
         }
         level.variables.SetVar(ScriptNames::kMapGoToPlace, "");
     }
-    ReadOpen(level);
-    level.frame.mapOpen = map.IsOpen();
+    level.frame.open = level.books.AskOpen(level.frame.open.alternative);
 }
 
 }  // namespace TheGame

@@ -35,7 +35,7 @@ namespace {
 constexpr const char* kGoodClickSound = "sounds/ho_good_click";
 
 void ResetRapidClicks(LevelContext& level) {
-    if (QuestEngine::RapidClickManager* clicks = level.search.rapidClicks.get()) clicks->clickTimes.clear();
+    level.search.ForgetClicks();
 }
 
 void PlaySound(LevelContext& level, const char* name) {
@@ -56,7 +56,7 @@ GameLogicSteps::GameLogicSteps(const Pieces& pieces, std::unique_ptr<HintArrowsM
 GameLogicSteps::~GameLogicSteps() = default;
 
 bool GameLogicSteps::AddFlight(LevelContext& level, SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& layer) {
-    QuestEngine::GroupManager* groups = level.search.groups.get();
+    QuestEngine::GroupManager* groups = level.search.GetGroups();
     QuestEngine::Group* group = groups ? groups->FindGroupOfItem(layer.GetName()) : nullptr;
     GroupsDisplayList* list = hud_.GetItemList();
     GroupTitle* title = group && list ? list->FindTitle(group) : nullptr;
@@ -81,7 +81,7 @@ void GameLogicSteps::CollectHiddenObject(LevelContext& level, SceneTools::SceneL
 }
 
 void GameLogicSteps::CollectItemByName(LevelContext& level, const std::string& name) {
-    QuestEngine::GroupManager* groups = level.search.groups.get();
+    QuestEngine::GroupManager* groups = level.search.GetGroups();
     QuestEngine::Group* group = groups ? groups->FindGroupOfItem(name) : nullptr;
     QuestEngine::Item* item = group ? group->FindItem(name) : nullptr;
     if (!item) {
@@ -128,16 +128,16 @@ void GameLogicSteps::ProcessHiddenObjects(LevelContext& level) {
     SceneTools::SceneVariableManager& variables = level.variables;
     const std::string& place = level.places.GetPlaceName();
     QuestEngine::HintSystem* hints = level.hints;
-    if (level.search.hiddenObjectPlace) {
-        QuestEngine::GroupManager* groups = level.search.groups.get();
+    if (level.search.IsHiddenObjectPlace()) {
+        QuestEngine::GroupManager* groups = level.search.GetGroups();
         if (!level.frame.groupsCompleted) {
             if (!groups || groups->CountOpenGroups() != 0) return;
             level.frame.groupsCompleted = true;
             variables.SetVar(ScriptNames::kHiddenCompleted + place, "1");
             std::string& all = variables.GetVarRef(ScriptNames::kAllItemsCollectedOn + place);
             if (all.empty()) all = "1";
-            if (hints) hints->OnItemCollected(level.search.rewardItemName);
-            variables.SetVar(ScriptNames::kItemNameAfterHiddenCompleted, level.search.rewardItemName);
+            if (hints) hints->OnItemCollected(level.search.GetRewardItemName());
+            variables.SetVar(ScriptNames::kItemNameAfterHiddenCompleted, level.search.GetRewardItemName());
             // The place is named with or without hints: the hand-over marks it
             // either way, "1" or "0".
             variables.SetVar(ScriptNames::kAchievementNoHintOnHoName, place);

@@ -64,7 +64,7 @@ void MarkHiddenObjectHintUsed(LevelContext& level, UI& hud) {
 // An entry points at something the player can still act on: a listed
 // group's object, or a live layer of the place that is no object at all.
 bool EntryQualifies(LevelContext& level, UI& hud, const QuestEngine::HintTarget& entry) {
-    QuestEngine::GroupManager* groups = level.search.groups.get();
+    QuestEngine::GroupManager* groups = level.search.GetGroups();
     if (groups && groups->FindItem(entry.name)) {
         const QuestEngine::Group* group = groups->FindGroupOfItem(entry.name);
         return group && hud.GetItemList() && hud.GetItemList()->FindTitle(group);
@@ -92,7 +92,7 @@ void ShowAlternativeHint(LevelContext& level, UI& hud, QuestEngine::HoAlternativ
 void ShowHiddenObjectHint(LevelContext& level, UI& hud) {
     if (QuestEngine::HoAlternativeMinigame* alternative = level.frame.open.alternative)
         return ShowAlternativeHint(level, hud, *alternative);
-    const QuestEngine::HiddenObjectsHintManager* manager = level.search.hiddenObjectsHints.get();
+    const QuestEngine::HiddenObjectsHintManager* manager = level.search.GetHints();
     if (!manager || !level.frame.currentScene) return;
     std::vector<const QuestEngine::HintRecord*> hints;
     manager->SelectAvaliableHints(level.frame.currentSceneName, hints);
@@ -197,7 +197,7 @@ void GameLogicSteps::UpdateHintAndSkip(LevelContext& level) {
     // A search place whose search is over has nothing of its own left to
     // point at: its hint leads on as an ordinary place's does, to its
     // close-ups' puzzles and the ways to the places with work left.
-    if (level.search.hiddenObjectPlace && !level.frame.groupsCompleted)
+    if (level.search.IsHiddenObjectPlace() && !level.frame.groupsCompleted)
         ShowHiddenObjectHint(level, hud);
     else
         ShowQuestHint(level, hud, bar_, arrows_);

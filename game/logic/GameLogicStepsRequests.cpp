@@ -56,7 +56,7 @@ float NumberOr(const std::string& text, float fallback) {
 void GameLogicSteps::ProcessDialogs(LevelContext& level) {
     Dialog* dialog = &dialog_;
     if (!dialogStateTaken) {
-        dialogRunning = level.hud.dialogActiveAtLoad;
+        dialogRunning = level.hud.WasDialogActiveAtLoad();
         dialogStateTaken = true;
     }
     GameLogicVariableManager& vars = level.requests;
@@ -107,7 +107,7 @@ void GameLogicSteps::ProcessComments(LevelContext& level) {
         vars.ClearSlot(VarShowComment);
     }
     if (vars.IsSet(VarShowRandomComment)) {
-        QuestEngine::CommentManager* comments = level.hud.comments.get();
+        QuestEngine::CommentManager* comments = level.hud.GetComments();
         if (box && comments)
             box->Show(comments->GetRandomComment("gameplay/comments/scenes/" + vars[VarShowRandomComment]),
                       CommentBox::kLevelCommentSeconds, true);

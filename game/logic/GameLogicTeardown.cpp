@@ -63,13 +63,22 @@ void GameLogic::TearDown() {
     context_.reset();
     if (steps) steps->DeleteHiddenObjectFlights();
     SaveProgress(profile, chapter);
-    SaveAndReleaseOverlays(profile);
+    search_.ReleaseRapidClicks();
+    hud_.SaveScene(profile, loaded);
+    books_.SaveScenes(profile);
+    search_.ReleaseHints();
     if (steps) steps->LandCollectionPiece();
     if (steps && loaded && variables) steps->SettleScoreRequests(*variables, profile.totalScore);
     SaveAndReleaseScores(profile);
     SaveAndReleaseCameraAndVideo();
     SaveAndReleaseScenes(profile, chapter);
-    ReleaseLevelPieces(chapter);
+    if (loaded) hud_.SaveBar(profile, chapter);
+    ReleaseScenes();
+    hud_.ReleaseBar();
+    search_.ReleaseGroups();
+    hud_.ReleaseComments();
+    hud_.SaveDialog(chapter.dialog.get(), loaded);
+    ReleaseLevelPieces();
     if (loaded && !profile.Save()) Kestrix::LogError(L"(GameLogic::~GameLogic): The profile was not saved");
     if (loadTimer) {
         Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::~GameLogic").DeleteTimer(loadTimer);
@@ -88,35 +97,14 @@ void GameLogic::SaveProgress(Profile& profile, QuestEngine::EditionState& chapte
         Kestrix::Require<Kestrix::TimerManager>(L"GameLogic::SaveProgress").DeleteTimer(playTimer);
         playTimer = nullptr;
     }
-    if (loaded && search_.groups && sceneInfo) {
-        search_.groups->SaveToSceneInfo(*sceneInfo);
+    if (loaded && search_.GetGroups() && sceneInfo) {
+        search_.GetGroups()->SaveToSceneInfo(*sceneInfo);
         chapter.WriteSceneInfo(*sceneInfo);
     }
     if (loaded) {
         profile.mainChapter.WriteHintSystemState();
         profile.bonusChapter.WriteHintSystemState();
     }
-    search_.rapidClicks.reset();
-}
-
-// The HUD, the two books and the travel map, each with its saved state.
-void GameLogic::SaveAndReleaseOverlays(Profile& profile) {
-    if (hud_.ui) {
-        hud_.ui->HidePopupItems();
-        if (loaded && hud_.ui->GetScene()) profile.SaveUIState(hud_.ui->GetScene());
-        hud_.ui.reset();
-    }
-    for (std::unique_ptr<QuestEngine::Diary>* book : {&books_.diary, &books_.artefactBook}) {
-        if (!*book) continue;
-        ProfileSceneStore store(profile);
-        (*book)->SaveState(store);
-        book->reset();
-    }
-    if (books_.travelMap) {
-        profile.SaveSceneState(&books_.travelMap->GetScene(), "_map");
-        books_.travelMap.reset();
-    }
-    search_.hiddenObjectsHints.reset();
 }
 
 void GameLogic::SaveAndReleaseScores(Profile& profile) {
@@ -160,7 +148,7 @@ void GameLogic::SaveAndReleaseCameraAndVideo() {
 }
 
 // The place, its close-ups and the alternative game, then the puzzles and
-// the bar's entries.
+// the zones that took items.
 void GameLogic::SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState& chapter) {
     // A loaded level has its close-ups.
     if (loaded) {
@@ -179,28 +167,20 @@ void GameLogic::SaveAndReleaseScenes(Profile& profile, QuestEngine::EditionState
     }
     miniGames.reset();
     miniGamesFactory.reset();
-    places_->GetDropZones().clear();
-    if (loaded && hud_.inventory) {
-        if (!chapter.inventory) chapter.inventory = std::make_unique<QuestEngine::InventoryStateList>();
-        hud_.inventory->SaveState(*chapter.inventory);
-        profile.mainChapter.WriteInventory();
-        profile.bonusChapter.WriteInventory();
-    }
+    places_->ReleaseDropZones();
 }
 
-// The scene group with the events its scenes held, the bar, the groups,
-// the comments, the dialog (with its state) and the frame steps.
-void GameLogic::ReleaseLevelPieces(QuestEngine::EditionState& chapter) {
+// The scene group with the events its scenes held.
+void GameLogic::ReleaseScenes() {
     highlightSprites.clear();
-    places_->GetLayerRules() = LevelLayerRules();
+    places_->ReleaseLayerRules();
     frame_.currentScene = nullptr;
     places_->ReleaseScenes();
     eventManager.reset();
-    hud_.inventory.reset();
-    search_.groups.reset();
-    hud_.comments.reset();
-    if (loaded && hud_.dialog && chapter.dialog) hud_.dialog->SaveState(*chapter.dialog);
-    hud_.dialog.reset();
+}
+
+// The effects, the place's description and the frame steps.
+void GameLogic::ReleaseLevelPieces() {
     effectsFactory.reset();
     // The place's description goes with the part, the last of it.
     places_.reset();

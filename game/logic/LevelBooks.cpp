@@ -1,5 +1,7 @@
 #include "game/logic/LevelBooks.h"
 
+#include "game/logic/ProfileSceneStore.h"
+#include "game/shell/Profile.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/TravelMap.h"
 
@@ -8,10 +10,39 @@ namespace TheGame {
 LevelBooks::LevelBooks() = default;
 LevelBooks::~LevelBooks() = default;
 
-bool LevelBooks::IsBookOpen() const {
-    return (diary && diary->IsOpen()) || (artefactBook && artefactBook->IsOpen());
+void LevelBooks::Load(std::unique_ptr<QuestEngine::Diary> diary, std::unique_ptr<QuestEngine::Diary> artefactBook,
+                      std::unique_ptr<QuestEngine::TravelMap> map) {
+    diary_ = std::move(diary);
+    artefactBook_ = std::move(artefactBook);
+    travelMap_ = std::move(map);
 }
 
-bool LevelBooks::IsMapOpen() const { return travelMap && travelMap->IsOpen(); }
+bool LevelBooks::IsDiaryOpen() const { return diary_ && diary_->IsOpen(); }
+bool LevelBooks::IsArtefactBookOpen() const { return artefactBook_ && artefactBook_->IsOpen(); }
+bool LevelBooks::IsBookOpen() const { return IsDiaryOpen() || IsArtefactBookOpen(); }
+bool LevelBooks::IsMapOpen() const { return travelMap_ && travelMap_->IsOpen(); }
+
+LevelOpen LevelBooks::AskOpen(QuestEngine::HoAlternativeMinigame* alternative) const {
+    return LevelOpen{IsBookOpen(), IsMapOpen(), alternative};
+}
+
+void LevelBooks::Update(bool paused, const Kestrix::FrameInput& input) {
+    diary_->Update(paused, input);
+    artefactBook_->Update(paused, input);
+    travelMap_->Update(paused, input);
+}
+
+void LevelBooks::SaveScenes(Profile& profile) {
+    for (std::unique_ptr<QuestEngine::Diary>* book : {&diary_, &artefactBook_}) {
+        if (!*book) continue;
+        ProfileSceneStore store(profile);
+        (*book)->SaveState(store);
+        book->reset();
+    }
+    if (travelMap_) {
+        profile.SaveSceneState(&travelMap_->GetScene(), "_map");
+        travelMap_.reset();
+    }
+}
 
 }  // namespace TheGame

@@ -4,6 +4,7 @@
 // state the controller and the steps pass each other from frame to frame.
 
 #include "engine/core/FrameInput.h"
+#include "game/logic/LevelBooks.h"
 
 #include <string>
 
@@ -26,9 +27,8 @@ class GameLogicVariableManager;
 class VideoManager;
 class DifficultyParameters;
 class LevelPlaces;
-struct LevelBooks;
-struct LevelHud;
-struct LevelSearch;
+class LevelHud;
+class LevelSearch;
 struct LevelLogicParts;
 
 // Whether the topmost hovered layer of the current scene is in the lists the
@@ -44,14 +44,11 @@ struct HoveredLayerFlags {
 // item was used on a zone, or the click came with no item held.
 enum class ClickState { None, ItemReturns, ItemUsed, NoItemHeld };
 
-// What is open over the scenes: read at the start of the frame and again
-// wherever the frame opens or closes one of them.
-struct LevelOpen {
-    // The diary or the artefact book.
-    bool book = false;
+// The diary and the map as the HUD saw them at its last update; the
+// puzzles, updated after it, see the same.
+struct BooksSeenByHud {
+    bool diary = false;
     bool map = false;
-    // The mahjong game played in place of the search, while it runs.
-    QuestEngine::HoAlternativeMinigame* alternative = nullptr;
 };
 
 // Written by one side of a frame and read by the other.
@@ -66,12 +63,13 @@ struct LevelFrame {
     ClickState clickState = ClickState::None;
     // The item used by this frame's click was a part of a bigger one.
     bool clickFlag = false;
-    // The books as the HUD last saw them.
-    bool diaryOpen = false;
-    bool mapOpen = false;
+    BooksSeenByHud booksSeenByHud;
     std::string cursorName = "default";
     // The hidden-object search of the place is over (at load or since).
     bool groupsCompleted = false;
+    // What is open over the scenes (`LevelBooks::AskOpen`): asked at the
+    // start of the frame and again wherever the frame opens or closes a
+    // book, the map or the alternative.
     LevelOpen open;
     // A place a step asked to leave for; the controller leaves with the
     // scripts' requests at the end of the frame.

@@ -6,25 +6,55 @@
 
 namespace QuestEngine {
 class CommentManager;
-}
+class EditionState;
+struct DialogSaveState;
+}  // namespace QuestEngine
 
 namespace TheGame {
 
 class DialogBase;
 class InventoryBarBase;
+class Profile;
 class UIBase;
 
-struct LevelHud {
+class LevelHud {
+public:
     LevelHud();
     ~LevelHud();
 
-    // In the order they are made; the teardown releases each on its own.
-    std::unique_ptr<InventoryBarBase> inventory;
-    std::unique_ptr<UIBase> ui;
-    std::unique_ptr<QuestEngine::CommentManager> comments;
-    std::unique_ptr<DialogBase> dialog;
+    // The loading steps, in the order they run: the bar first, the HUD's
+    // scene with the scenes (its saved state read), the comments and the
+    // dialog last (a saved dialog resumed).
+    void LoadBar(std::unique_ptr<InventoryBarBase> bar);
+    void LoadScene(std::unique_ptr<UIBase> ui, float skipChargeTime, Profile& profile);
+    void LoadDialog(std::unique_ptr<DialogBase> dialog, std::unique_ptr<QuestEngine::CommentManager> comments,
+                    const QuestEngine::DialogSaveState* saved);
+
+    // Null before the step that makes them; the comments too.
+    InventoryBarBase* GetBar() const { return inventory_.get(); }
+    UIBase* GetUI() const { return ui_.get(); }
+    QuestEngine::CommentManager* GetComments() const { return comments_.get(); }
+    DialogBase* GetDialog() const { return dialog_.get(); }
+    bool IsDialogActive() const;
     // A saved dialog was resumed when the level loaded.
-    bool dialogActiveAtLoad = false;
+    bool WasDialogActiveAtLoad() const { return dialogActiveAtLoad_; }
+
+    // The teardown, each at its own point among the level's other pieces:
+    // the HUD's scene (saved when the level had loaded) goes with the books,
+    // the bar is saved with the scenes and goes after them, then the
+    // comments, then the dialog with its state.
+    void SaveScene(Profile& profile, bool loaded);
+    void SaveBar(Profile& profile, QuestEngine::EditionState& chapter);
+    void ReleaseBar();
+    void ReleaseComments();
+    void SaveDialog(QuestEngine::DialogSaveState* state, bool loaded);
+
+private:
+    std::unique_ptr<InventoryBarBase> inventory_;
+    std::unique_ptr<UIBase> ui_;
+    std::unique_ptr<QuestEngine::CommentManager> comments_;
+    std::unique_ptr<DialogBase> dialog_;
+    bool dialogActiveAtLoad_ = false;
 };
 
 }  // namespace TheGame

@@ -1,14 +1,20 @@
 #include "game/logic/LevelPlaces.h"
 
 #include "engine/core/MessageManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/inventory/InventoryBarBase.h"
+#include "gametools/xml/XMLNode.h"
 #include "questengine/ScriptProtocol.h"
 #include "questengine/locations/LocationInfo.h"
 #include "questengine/locations/SubscreenManager.h"
 #include "questengine/objects/DropZone.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+
+#include <cstdlib>
 
 namespace TheGame {
 
@@ -62,6 +68,12 @@ bool LevelPlaces::FindLayerScene(const std::string& layerPath, SceneTools::Scene
 
 namespace {
 
+// A flag attribute counts when present and its integer value is not 0.
+bool FlagAttribute(GameTools::XMLNode<char>* element, const char* name) {
+    const char* value = element ? element->GetAttribute(name) : nullptr;
+    return value && std::atoi(value) != 0;
+}
+
 std::string CollectedName(const std::string& layerPath, const std::string& sceneName) {
     return ScriptNames::kCollected + sceneName + "-" + layerPath;
 }
@@ -77,12 +89,43 @@ bool LevelPlaces::IsCollected(const std::string& layerPath, const std::string& s
     return !variables_.GetVarRef(CollectedName(layerPath, sceneName)).empty();
 }
 
+void LevelPlaces::ReadSceneLayers(const SceneTools::ScenePlayer& scene) {
+    for (const auto& owned : scene.GetLayerContainer()->GetLayers()) {
+        SceneTools::SceneLayer* layer = owned.get();
+        GameTools::XMLNode<char>* element = layer->GetElement();
+        if (element && element->GetAttribute("accepts_items"))
+            dropZones_.push_back(std::make_unique<QuestEngine::DropZone>(layer));
+        if (FlagAttribute(element, "no_rapid_clicks")) layerRules_.noRapidClicksLayers.push_back(layer);
+        if (FlagAttribute(element, "always_allow_clicks")) layerRules_.alwaysAllowClicksLayers.push_back(layer);
+        if (FlagAttribute(element, "do_not_discard_item")) layerRules_.doNotDiscardLayers.push_back(layer);
+    }
+}
+
+void LevelPlaces::HideCollected(const SceneTools::ScenePlayer& scene, const std::string& sceneName,
+                                const InventoryBarBase& bar) {
+    for (const auto& owned : scene.GetLayerContainer()->GetLayers()) {
+        SceneTools::SceneLayer* layer = owned.get();
+        if (!bar.IsInventoryItem(layer->GetName())) continue;
+        if (!IsCollected(layer->GetPath(), sceneName)) continue;
+        if (Kestrix::GUIWindow* window = layer->GetWindow()) {
+            window->visible = false;
+            window->UpdateVisibility();
+            window->SetAlpha(0.0f);
+        }
+        layer->SetEnabled(false);
+    }
+}
+
 std::string LevelPlaces::GetSceneName(const SceneTools::ScenePlayer* scene) const {
     const std::string name = GetCloseUps().GetSubscreenNameOfScene(scene);
     return name.empty() ? placeName_ : name;
 }
 
 void LevelPlaces::ReleaseCloseUps() { closeUps_.reset(); }
+
+void LevelPlaces::ReleaseDropZones() { dropZones_.clear(); }
+
+void LevelPlaces::ReleaseLayerRules() { layerRules_ = LevelLayerRules(); }
 
 void LevelPlaces::ReleaseScenes() {
     locationScene_ = nullptr;

@@ -30,6 +30,8 @@ class SceneVariableManager;
 
 namespace TheGame {
 
+class InventoryBarBase;
+
 // The layers the scenes' files mark, gathered as each scene is set up.
 struct LevelLayerRules {
     std::vector<SceneTools::SceneLayer*> alwaysAllowClicksLayers;
@@ -58,10 +60,16 @@ public:
     // Null when the place's scene did not load.
     SceneTools::ScenePlayer* GetLocationScene() const { return locationScene_; }
     QuestEngine::SubscreenManager& GetCloseUps() const;
-    LevelLayerRules& GetLayerRules() { return layerRules_; }
     const LevelLayerRules& GetLayerRules() const { return layerRules_; }
-    std::vector<std::unique_ptr<QuestEngine::DropZone>>& GetDropZones() { return dropZones_; }
     const std::vector<std::unique_ptr<QuestEngine::DropZone>>& GetDropZones() const { return dropZones_; }
+
+    // A scene being set up: its layers that take items become drop zones,
+    // and those its file marks join the layer rules.
+    void ReadSceneLayers(const SceneTools::ScenePlayer& scene);
+    // A scene being set up, its saved state read: the bar's items collected
+    // there on an earlier visit are neither seen nor clicked again.
+    void HideCollected(const SceneTools::ScenePlayer& scene, const std::string& sceneName,
+                       const InventoryBarBase& bar);
 
     // The first scene of the level holding the object's layer.
     bool FindLayerScene(const std::string& layerPath, SceneTools::ScenePlayer*& scene,
@@ -75,9 +83,12 @@ public:
     // The close-up's name for its scene, else the place's.
     std::string GetSceneName(const SceneTools::ScenePlayer* scene) const;
 
-    // The teardown releases the close-ups and then the scenes, each at its
-    // own point among the level's other pieces.
+    // The teardown releases the close-ups, the drop zones, the layer rules
+    // and then the scenes, each at its own point among the level's other
+    // pieces.
     void ReleaseCloseUps();
+    void ReleaseDropZones();
+    void ReleaseLayerRules();
     void ReleaseScenes();
 
 private:

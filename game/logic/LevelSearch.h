@@ -14,17 +14,43 @@ class RapidClickManager;
 
 namespace TheGame {
 
-struct LevelSearch {
+class LevelSearch {
+public:
     LevelSearch();
     ~LevelSearch();
 
+    // The loading steps, in the order they run: whether the place has a
+    // list of objects (read with its description), then, at a place with
+    // a search, the groups, the hints and the rapid clicks.
+    void ReadPlace(bool hiddenObjectPlace) { hiddenObjectPlace_ = hiddenObjectPlace; }
+    void LoadGroups(std::unique_ptr<QuestEngine::GroupManager> groups);
+    void LoadHints(std::unique_ptr<QuestEngine::HiddenObjectsHintManager> hints);
+    void LoadRapidClicks(std::unique_ptr<QuestEngine::RapidClickManager> clicks);
+    // The place's hidden object that is also an inventory item, found as
+    // the scenes are set up.
+    void SetRewardItem(const std::string& name) { rewardItemName_ = name; }
+
     // The place has a list of objects to find.
-    bool hiddenObjectPlace = false;
-    // The place's hidden object that is also an inventory item.
-    std::string rewardItemName;
-    std::unique_ptr<QuestEngine::GroupManager> groups;
-    std::unique_ptr<QuestEngine::HiddenObjectsHintManager> hiddenObjectsHints;
-    std::unique_ptr<QuestEngine::RapidClickManager> rapidClicks;
+    bool IsHiddenObjectPlace() const { return hiddenObjectPlace_; }
+    const std::string& GetRewardItemName() const { return rewardItemName_; }
+    // Null at a place without a search.
+    QuestEngine::GroupManager* GetGroups() const { return groups_.get(); }
+    const QuestEngine::HiddenObjectsHintManager* GetHints() const { return hints_.get(); }
+    QuestEngine::RapidClickManager* GetRapidClicks() const { return rapidClicks_.get(); }
+    // The clicks counted so far no longer count towards a penalty.
+    void ForgetClicks();
+
+    // The teardown, each at its own point among the level's other pieces.
+    void ReleaseRapidClicks();
+    void ReleaseHints();
+    void ReleaseGroups();
+
+private:
+    bool hiddenObjectPlace_ = false;
+    std::string rewardItemName_;
+    std::unique_ptr<QuestEngine::GroupManager> groups_;
+    std::unique_ptr<QuestEngine::HiddenObjectsHintManager> hints_;
+    std::unique_ptr<QuestEngine::RapidClickManager> rapidClicks_;
 };
 
 }  // namespace TheGame

@@ -89,7 +89,7 @@ public:
     ParlourWorld() : world(kPlace) {
         if (!world.BuildLevel()) return;
         TheGame::GameLogic& level = *world.Level();
-        highlights = level.GetHighlightSprites().size();
+        highlights = LevelSupport::LevelProbe(level).HighlightSprites().size();
         for (int kind = 0; kind < Kestrix::GUIManager::ListCount; ++kind)
             windows += Kestrix::GUIManager::Get()->GetList(Kestrix::GUIManager::ListKind(kind)).size();
         dropZones = world.Probe(level).DropZones().size();

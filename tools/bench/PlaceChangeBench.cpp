@@ -147,10 +147,10 @@ private:
         // The level handler's frame: a loading step, and the first update in
         // the frame the level stands.
         const auto buildingStep = [&]() {
-            const int32_t before = level->GetLoadingCounter();
+            const int32_t before = LevelSupport::LevelProbe(*level).LoadingCounter();
             loaded = level->LoadStep();
             if (loaded) level->Update(QuestTests::ThisFrame());
-            return "loading counter " + std::to_string(before) + " to " + std::to_string(level->GetLoadingCounter()) +
+            return "loading counter " + std::to_string(before) + " to " + std::to_string(LevelSupport::LevelProbe(*level).LoadingCounter()) +
                    (loaded ? ", first update" : "");
         };
         TimeFrame(change, Kind::Building, [&]() {

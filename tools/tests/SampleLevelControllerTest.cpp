@@ -20,6 +20,7 @@
 #include "game/hud/UI.h"
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
+#include "game/mahjong/MahjongGameplay.h"
 #include "game/logic/GameLogicFactory.h"
 #include "game/shell/GameData.h"
 #include "game/shell/LevelManager.h"
@@ -45,6 +46,7 @@
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
+#include "tools/testsupport/level/LevelProbe.h"
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/quest/ThisFrame.h"
@@ -149,7 +151,7 @@ TEST_F(SampleLevelController, ANextPlaceLoadedWhileTheFinishedLevelIsInItsSlotDe
     variables.SetVar("_engine_create_game_logic", "1");
     Frame();
     for (int frame = 0; frame < 100 && variables.GetVar("_engine_game_logic_state") != "game"; ++frame) Frame();
-    auto* parlour = dynamic_cast<TheGame::GameLogic*>(levelWorld.Session().GetController());
+    auto* parlour = LevelSupport::RunningLevel(levelWorld.Session());
     ASSERT_NE(parlour, nullptr);
     EXPECT_EQ(parlour->GetPlaceName(), "jx_parlour");
     EXPECT_EQ(levelWorld.Handler().GetRunning(), parlour);
@@ -494,13 +496,13 @@ TEST_F(SampleLevelController, TheHiddenObjectPlacesSearchedAsMahjong) {
         for (const auto& group : level->GetGroups()->GetGroups()) objects += group->GetItems().size();
         chapter.SetVar("_ho_alternative_minigame_active", "1");
         Frame();
-        ASSERT_NE(level->GetHoAlternative(), nullptr);
+        ASSERT_NE(LevelSupport::RunningAlternative(*level), nullptr);
 
         std::vector<size_t> reports;
-        for (int step = 0; step < 600 && level->GetHoAlternative(); ++step) {
+        for (int step = 0; step < 600 && LevelSupport::RunningAlternative(*level); ++step) {
             const size_t before = found();
             std::vector<QuestEngine::AlternativeHintTarget> targets;
-            level->GetHoAlternative()->GetHintTargets(targets);
+            LevelSupport::RunningAlternative(*level)->GetHintTargets(targets);
             for (size_t t = 0; t < targets.size() && targets.size() == 2; ++t) {
                 world.Cursor(targets[t].x + 28.0f, targets[t].y + 34.0f, true);
                 Frame();
@@ -509,7 +511,7 @@ TEST_F(SampleLevelController, TheHiddenObjectPlacesSearchedAsMahjong) {
             for (int frame = 0; frame < 6; ++frame) Frame();
             if (found() != before) reports.push_back(found() - before);
         }
-        EXPECT_EQ(level->GetHoAlternative(), nullptr);
+        EXPECT_EQ(LevelSupport::RunningAlternative(*level), nullptr);
         EXPECT_EQ(chapter.GetVar("_ho_alternative_minigame_active"), "");
         ASSERT_FALSE(reports.empty());
         if (c.oneObjectAReport) {

@@ -30,6 +30,7 @@
 #include "questengine/minigames/MiniGamesManager.h"
 #include "questengine/objects/GroupManager.h"
 #include "questengine/progress/DifficultySettings.h"
+#include "tools/testsupport/level/LevelProbe.h"
 #include "tools/testsupport/ScopedGlobal.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ protected:
     TheGame::Mahjong::Gameplay* StartMahjong(TheGame::GameLogic& level) {
         Chapter().SetVar("_ho_alternative_minigame_active", "1");
         for (int frame = 0; frame < 60; ++frame) Frame();
-        auto* board = dynamic_cast<TheGame::Mahjong::Gameplay*>(level.GetHoAlternative());
+        auto* board = LevelSupport::RunningAlternative(level);
         return board && board->GetPlayState() == TheGame::Mahjong::Playing ? board : nullptr;
     }
     size_t Errors() { return world.Messages(Kestrix::MessageError).size(); }
@@ -218,7 +219,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              EXPECT_TRUE(Hud(level).GetHintRunes().empty());
              EXPECT_EQ(Chapter().GetVar("_complete_mini_game-mailbox_latch"), "");
              const QuestEngine::QuestItem* quest =
-                 level.GetHintSystem()->GetQuestGraph()->FindQuest("open_mailbox");
+                 LevelSupport::LevelProbe(level).Hints()->GetQuestGraph()->FindQuest("open_mailbox");
              ASSERT_NE(quest, nullptr);
              EXPECT_TRUE(quest->IsDone());
              // Skipped, the puzzle is done and the same button hints again,
@@ -241,17 +242,17 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              const QuestEngine::MiniGameBase* game = Probe(level).MiniGames().GetOpenMiniGame();
              ASSERT_NE(game, nullptr);
              EXPECT_FALSE(game->IsCompleted());
-             EXPECT_FALSE(level.GetHintSystem()->GetQuestGraph()->FindQuest("open_mailbox")->IsDone());
+             EXPECT_FALSE(LevelSupport::LevelProbe(level).Hints()->GetQuestGraph()->FindQuest("open_mailbox")->IsDone());
          }},
         // With the search over, the place's hint is the chapter's: the porch
         // done, it leads to the drawer while its puzzle waits, then up the
         // stairs. A pointer on the way spends nothing.
         {"a finished search", "jx_parlour",
          [this](TheGame::GameLogic& level) {
-             QuestEngine::QuestGraph& quests = *level.GetHintSystem()->GetQuestGraph();
+             QuestEngine::QuestGraph& quests = *LevelSupport::LevelProbe(level).Hints()->GetQuestGraph();
              for (const auto& [name, quest] : quests.GetQuests())
                  if (quest->GetScene().rfind("jx_porch", 0) == 0) quest->SetDone(true);
-             level.SetGroupsCompleted();
+             LevelSupport::LevelProbe(level).FinishSearch();
              Chapter().SetVar("_hidden_completed-jx_parlour", "1");
              Chapter().SetVar("_all_items_collected_on-jx_parlour", "1");
              for (int frame = 0; frame < 10; ++frame) Frame();
@@ -261,7 +262,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
          [this](TheGame::GameLogic& level) {
              ExpectRunesOn(level, "open_drawer");
              for (int frame = 0; frame < 400 && !Hud(level).GetHintRunes().empty(); ++frame) Frame();
-             level.GetHintSystem()->GetQuestGraph()->FindQuest("solve_ring_drawer")->SetDone(true);
+             LevelSupport::LevelProbe(level).Hints()->GetQuestGraph()->FindQuest("solve_ring_drawer")->SetDone(true);
              for (int frame = 0; frame < 10; ++frame) Frame();
              PushButton(level);
              ExpectRunesOn(level, "stairs_up");
@@ -397,7 +398,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
          }},
         {"a hint layer the scene lacks", "jx_porch",
          [this, doorWithOilCan](TheGame::GameLogic& level) {
-             QuestEngine::QuestItem* quest = level.GetHintSystem()->GetQuestGraph()->FindQuest("oil_hinge");
+             QuestEngine::QuestItem* quest = LevelSupport::LevelProbe(level).Hints()->GetQuestGraph()->FindQuest("oil_hinge");
              if (!quest) return false;
              quest->*QuestLayer::Member() = "no_such_layer";
              return doorWithOilCan(level);
@@ -521,7 +522,7 @@ TEST_F(SampleLevelHint, ASearchDoneGivesWayToTheBarAndItsHintLeadsOn) {
         if (step != "searched") {
             Chapter().SetVar("_complete_mini_game-" + step, "1");
             Chapter().SetVar(step + "_done", "1");
-            level->GetHintSystem()->OnMiniGameCompleted(step);
+            Probe(*level).Hints()->OnMiniGameCompleted(step);
             if (step == "stepping_stones") Chapter().SetVar("path_open", "1");
         }
         for (int frame = 0; frame < 400 && !Hud(*level).GetHintRunes().empty(); ++frame) Frame();
@@ -660,7 +661,7 @@ TEST_P(SampleLevelHintOrders, AfterEachStepTheHintShowsWhatIsLeft) {
     ASSERT_FALSE(left.empty());
     TheGame::GameLogic* level = EnterAsNewPlayer(chapter == "jx" ? "jx_porch" : "qk_glasshouse", L"orders");
     ASSERT_NE(level, nullptr);
-    QuestEngine::HintSystem* hints = level->GetHintSystem();
+    QuestEngine::HintSystem* hints = LevelSupport::LevelProbe(*level).Hints();
     QuestEngine::QuestGraph& quests = *hints->GetQuestGraph();
     QuestEngine::NavigationGraph& ways = *hints->GetNavigationGraph();
     const auto placeOf = [&](const QuestEngine::QuestItem& quest) {

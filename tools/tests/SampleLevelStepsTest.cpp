@@ -27,6 +27,7 @@
 #include "questengine/objects/Item.h"
 #include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
+#include "tools/testsupport/level/LevelProbe.h"
 #include "tools/testsupport/quest/ThisFrame.h"
 
 #include <gtest/gtest.h>
@@ -303,7 +304,7 @@ TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
          },
          [] { return std::string("default"); }, true},
         {"the parlour searched as mahjong", "jx_parlour", room, flag("_ho_alternative_minigame_active"),
-         [&] { return level->GetHoAlternative()->GetCursorName(); }, true},
+         [&] { return LevelSupport::RunningAlternative(*level)->GetCursorName(); }, true},
     };
     std::string place = "jx_loft";
     for (const auto& c : cases) {

@@ -271,7 +271,7 @@ bool Player::ClickOn(SceneTools::ScenePlayer& scene, const std::string& layer) {
 }
 
 TheGame::GameLogic* Player::Logic() const {
-    return dynamic_cast<TheGame::GameLogic*>(GetGame()->GetLevelSession().GetController());
+    return LevelSupport::RunningLevel(GetGame()->GetLevelSession());
 }
 
 LevelSupport::LevelProbe Player::Probe(const TheGame::GameLogic& level) const {
@@ -803,9 +803,9 @@ Step SearchByMahjong() {
                 const std::string place = logic->GetPlaceName();
                 const std::string pressed = PressHud(kMahjongButton).play(player);
                 if (!pressed.empty()) return pressed;
-                if (!player.FramesUntil([&] { return logic->GetHoAlternative() != nullptr; }, kShortWait))
+                if (!player.FramesUntil([&] { return LevelSupport::RunningAlternative(*logic) != nullptr; }, kShortWait))
                     return std::string("no mahjong board opened");
-                auto* board = dynamic_cast<TheGame::Mahjong::Gameplay*>(logic->GetHoAlternative());
+                auto* board = LevelSupport::RunningAlternative(*logic);
                 if (!board) return std::string("the place's alternative is not the mahjong board");
                 // Dealt and faded in before the first pair is taken.
                 player.FramesUntil([&] { return board->GetPlayState() == TheGame::Mahjong::Playing; }, kShortWait);
@@ -814,7 +814,7 @@ Step SearchByMahjong() {
                 // The board closes once its pairs have found every object of
                 // the place, whether or not it is empty by then.
                 GameInput input(player, [&player, board] {
-                    if (!player.Logic() || player.Logic()->GetHoAlternative() != board) throw BoardClosed();
+                    if (!player.Logic() || LevelSupport::RunningAlternative(*player.Logic()) != board) throw BoardClosed();
                     return false;
                 });
                 bool cleared = false;
@@ -822,7 +822,7 @@ Step SearchByMahjong() {
                     cleared = MiniGameTests::SolveMahjong(input, *board);
                 } catch (const BoardClosed&) {
                 }
-                if (!player.FramesUntil([&] { return !logic->IsHoAlternativeOpen(); }, kLongWait))
+                if (!player.FramesUntil([&] { return !LevelSupport::RunningAlternative(*logic); }, kLongWait))
                     return "the board stayed open (" + std::to_string(board->GetRemovedCount()) + " tiles removed, " +
                            (cleared ? "cleared" : "not cleared") + ", play state " +
                            std::to_string(board->GetPlayState()) + ", " +

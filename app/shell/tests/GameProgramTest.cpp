@@ -672,7 +672,7 @@ public:
         chapter = profile->currentChapter;
         location = profile->GetCurrentEdition().location;
         loadedResources = Var("_engine_loading_game_logic_data_state") == "loaded";
-        auto* place = dynamic_cast<TheGame::GameLogic*>(game.GetLevelSession().GetController());
+        auto* place = LevelSupport::RunningLevel(game.GetLevelSession());
         if (!place || Var("_engine_game_logic_state") != "game") return false;
         placeName = place->GetPlaceName();
         // The loading screen fades once the level runs.
@@ -729,7 +729,7 @@ public:
         // with the close-up it was left in.
         Click(kContinueX, kContinueY);
         for (int frame = 0; frame < 200 && Var("_engine_game_logic_state") != "game"; ++frame) Frames(1);
-        if (auto* again = dynamic_cast<TheGame::GameLogic*>(game.GetLevelSession().GetController())) {
+        if (auto* again = LevelSupport::RunningLevel(game.GetLevelSession())) {
             const QuestEngine::Subscreen* back = LevelSupport::LevelProbe(*again).CloseUps().GetCurrent();
             closeUpBack = back && back->IsOpen() ? back->GetName() : "-";
         }
@@ -870,7 +870,7 @@ public:
 private:
     // The level in the slot while it runs, after a new game's restart.
     TheGame::GameLogic* Running() {
-        auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetLevelSession().GetController());
+        auto* place = LevelSupport::RunningLevel(GetTheGame()->GetLevelSession());
         const bool running = Var("_engine_game_logic_state") == "game" && Var("_engine_set_start_location_jx").empty();
         return running ? place : nullptr;
     }
@@ -890,7 +890,7 @@ private:
     // The porch played a while: a mark in the chapter's variables and the
     // mailbox's puzzle solved, so the chapter holds its game's own state.
     void PlayThePorch(TheGame::Profile& profile, const std::string& mark) {
-        auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetLevelSession().GetController());
+        auto* place = LevelSupport::RunningLevel(GetTheGame()->GetLevelSession());
         SceneTools::SceneVariableManager& level = profile.GetCurrentVariables();
         level.SetVar("old_game", mark);
         if (place && place->GetPlaceName() == "jx_porch") {
@@ -1198,7 +1198,7 @@ private:
     TheGame::GameLogic* WaitForLevel() {
         int settled = 0;
         auto running = [this] {
-            auto* place = dynamic_cast<TheGame::GameLogic*>(GetTheGame()->GetLevelSession().GetController());
+            auto* place = LevelSupport::RunningLevel(GetTheGame()->GetLevelSession());
             return Var("_engine_game_logic_state") == "game" ? place : nullptr;
         };
         for (int frame = 0; frame < 400 && settled < 3; ++frame) {

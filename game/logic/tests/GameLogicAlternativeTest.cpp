@@ -104,11 +104,11 @@ protected:
     // Clicks hint targets until the game is gone; the found count after each report.
     std::vector<int32_t> Play() {
         std::vector<int32_t> reports;
-        for (int32_t step = 0; step < 400 && logic->GetHoAlternative(); ++step) {
+        for (int32_t step = 0; step < 400 && LevelSupport::RunningAlternative(*logic); ++step) {
             levelWorld.standIns.ui->randomGroup = OpenGroup();
             const int32_t before = Found();
             std::vector<QuestEngine::AlternativeHintTarget> targets;
-            logic->GetHoAlternative()->GetHintTargets(targets);
+            LevelSupport::RunningAlternative(*logic)->GetHintTargets(targets);
             if (targets.size() == 2) {
                 ClickAt(targets[0].x + 28.0f, targets[0].y + 34.0f);
                 ClickAt(targets[1].x + 28.0f, targets[1].y + 34.0f);
@@ -131,26 +131,26 @@ TEST_F(GameLogicAlternativeTest, StartsInTheFirstUnpausedFrameAndTurnsGlintsOff)
     logic->SetState(GameLogic::StatePauseRequested);
     world.Variables().SetVar("_ho_alternative_minigame_active", "1");
     Frame();
-    EXPECT_EQ(logic->GetHoAlternative(), nullptr);
+    EXPECT_EQ(LevelSupport::RunningAlternative(*logic), nullptr);
     logic->SetState(GameLogic::StateRunning);
     Frame();
-    ASSERT_NE(logic->GetHoAlternative(), nullptr);
+    ASSERT_NE(LevelSupport::RunningAlternative(*logic), nullptr);
     Frame();
-    EXPECT_FALSE(logic->GetGlints()->enabled);
+    EXPECT_FALSE(LevelSupport::LevelProbe(*logic).Glints()->enabled);
 }
 
 TEST_F(GameLogicAlternativeTest, EachFoundReportCollectsAWholeGroupUntilTheSearchIsDone) {
     Load();
     world.Variables().SetVar("_ho_alternative_minigame_active", "1");
     Frame();
-    ASSERT_NE(logic->GetHoAlternative(), nullptr);
-    auto* game = static_cast<TheGame::Mahjong::Gameplay*>(logic->GetHoAlternative());
+    ASSERT_NE(LevelSupport::RunningAlternative(*logic), nullptr);
+    auto* game = LevelSupport::RunningAlternative(*logic);
     // Two groups on twelve pairs: three pairs an item, half the board removed.
     EXPECT_TRUE(game->IsThreePairMode());
 
     const std::vector<int32_t> reports = Play();
     EXPECT_EQ(reports, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(logic->GetHoAlternative(), nullptr);
+    EXPECT_EQ(LevelSupport::RunningAlternative(*logic), nullptr);
     EXPECT_EQ(world.Variables().GetVar("_ho_alternative_minigame_active"), "");
     EXPECT_EQ(world.Variables().GetVar("_collected-hall-wall/cup"), "1");
     EXPECT_EQ(world.Variables().GetVar("_collected-hall-wall/key"), "1");
@@ -163,10 +163,10 @@ TEST_F(GameLogicAlternativeTest, SingleGroupModeCollectsOneObjectPerReport) {
     logic->GetGroups()->singleGroupMode = true;
     world.Variables().SetVar("_ho_alternative_minigame_active", "1");
     Frame();
-    ASSERT_NE(logic->GetHoAlternative(), nullptr);
+    ASSERT_NE(LevelSupport::RunningAlternative(*logic), nullptr);
     const std::vector<int32_t> reports = Play();
     EXPECT_EQ(reports, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(logic->GetHoAlternative(), nullptr);
+    EXPECT_EQ(LevelSupport::RunningAlternative(*logic), nullptr);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(GameLogicLoadingTest, CallsNeededForEachBudgetAndNumberOfCloseUps) {
         EXPECT_EQ(LevelSupport::LevelWorld::Load(*logic), c.calls)
             << c.subscreens << " close-ups, budget " << c.budget << (c.sliced ? "" : ", not sliced");
         EXPECT_TRUE(logic->IsLoaded());
-        EXPECT_EQ(logic->GetLoadingCounter(), GameLogic::kLoadingDone);
+        EXPECT_EQ(LevelSupport::LevelProbe(*logic).LoadingCounter(), GameLogic::kLoadingDone);
         EXPECT_TRUE(logic->LoadStep());
     }
 }
@@ -185,7 +185,7 @@ TEST(GameLogicLoadingTest, TheObjectListOrTheBarIsShownAfterLoading) {
         EXPECT_EQ(levelWorld.standIns.inventory->shown, !c.list) << c.hiddenObjects << c.allFound;
         EXPECT_EQ(logic->GetGroups() != nullptr, c.groups);
         EXPECT_EQ(logic->GetFrame().groupsCompleted, c.completedAtLoad);
-        EXPECT_FLOAT_EQ(levelWorld.standIns.ui->skipRechargeTime, logic->GetDifficulty().skipRechargeTime);
+        EXPECT_FLOAT_EQ(levelWorld.standIns.ui->skipRechargeTime, LevelSupport::LevelProbe(*logic).Difficulty().skipRechargeTime);
     }
 }
 
@@ -246,7 +246,7 @@ TEST(GameLogicLoadingTest, EachLayerIsPreparedByItsAttributes) {
 
         // The zone and the inventory item get a hidden half-white sprite; a plain layer none.
         std::vector<const Kestrix::GUIWindow*> highlighted;
-        for (const auto& sprite : logic->GetHighlightSprites()) {
+        for (const auto& sprite : LevelSupport::LevelProbe(*logic).HighlightSprites()) {
             highlighted.push_back(sprite->GetControl()->GetParent());
             EXPECT_FALSE(sprite->GetControl()->visible);
             EXPECT_FLOAT_EQ(sprite->GetColor().a, 0.5f);

@@ -164,7 +164,7 @@ TEST_F(GameLogicPlacesTest, GlintsShowOnlyWithSparklesOnAndNoRequestToHideThem) 
         world.profile->difficulty.sparklesInScenes = c.sparkles;
         SetVar("_hide_glints", c.hide);
         Frame();
-        EXPECT_EQ(logic->GetGlints()->enabled, c.enabled);
+        EXPECT_EQ(LevelSupport::LevelProbe(*logic).Glints()->enabled, c.enabled);
     }
 }
 

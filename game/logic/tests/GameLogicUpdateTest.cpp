@@ -159,7 +159,7 @@ TEST_F(GameLogicUpdateTest, APausedFrameLeavesOutOnlyTheLeftClickAndTheHintButto
                   running.end());
     EXPECT_EQ(paused, running);
     EXPECT_TRUE(world.music.paused);
-    EXPECT_TRUE(logic->IsPaused());
+    EXPECT_TRUE(LevelSupport::LevelProbe(*logic).IsPaused());
 }
 
 TEST_F(GameLogicUpdateTest, RequestsWrittenDuringTheSceneUpdateAreServedInTheSameFrame) {
@@ -203,7 +203,7 @@ TEST_F(GameLogicUpdateTest, TheMapAndTheBooksLowerMusicAndEnvironmentOnce) {
     LevelSupport::LevelProbe(*logic).Diary().Close();
     Frame(false);
     for (const auto* group : {&music, &environment}) EXPECT_FLOAT_EQ(group->fadeTarget, 1.0f);
-    EXPECT_FALSE(logic->IsVolumeLowered());
+    EXPECT_FALSE(LevelSupport::LevelProbe(*logic).IsVolumeLowered());
 }
 
 // A place chosen on the open map ends the level with the map open; it is
@@ -223,7 +223,7 @@ TEST_F(GameLogicUpdateTest, AMapOpenWhenTheLevelEndsStartsClosedInTheNextPlace) 
 TEST_F(GameLogicUpdateTest, AClickBesideTheOpenDiaryClosesItAndReachesNoScene) {
     LevelSupport::LevelProbe(*logic).Diary().Open();
     Frame(false, 50.0f, 50.0f);
-    EXPECT_FLOAT_EQ(logic->GetDimmingSprite().GetColor().a, GameLogic::kDimmedAlpha);
+    EXPECT_FLOAT_EQ(LevelSupport::LevelProbe(*logic).DimmingSprite().GetColor().a, GameLogic::kDimmedAlpha);
     // On the diary's page the click stays with the diary. The diary's hover
     // is that of its last update, so the pointer rests a frame first.
     Frame(false, 400.0f, 400.0f);
@@ -235,7 +235,7 @@ TEST_F(GameLogicUpdateTest, AClickBesideTheOpenDiaryClosesItAndReachesNoScene) {
     EXPECT_FALSE(Ran(steps, "HandleClick"));
     EXPECT_FALSE(SceneTakesClicks());
     Frame(false, 50.0f, 50.0f);
-    EXPECT_FLOAT_EQ(logic->GetDimmingSprite().GetColor().a, 0.0f);
+    EXPECT_FLOAT_EQ(LevelSupport::LevelProbe(*logic).DimmingSprite().GetColor().a, 0.0f);
     EXPECT_TRUE(SceneTakesClicks());
 }
 

@@ -131,7 +131,7 @@ bool LevelBenchWorld::BuildLevel() {
     bool loaded = false;
     LevelSupport::LevelWorld::Load(level, kMostLoadingCalls, &loaded);
     for (int frame = 0; loaded && frame < kSettlingFrames; ++frame) Frame(kSettlingFrameMs);
-    return loaded && level.GetSteps() != nullptr;
+    return loaded && LevelSupport::LevelProbe(level).StepsPiece() != nullptr;
 }
 
 TheGame::GameLogic& LevelBenchWorld::MakeLevel() {
@@ -165,7 +165,7 @@ void LevelBenchWorld::FrameWith(uint32_t milliseconds, const std::function<void(
 
 void LevelBenchWorld::SceneFrame(uint32_t milliseconds) {
     FrameWith(milliseconds, [this]() {
-        if (TheGame::GameLogic* level = Level()) Probe(*level).Scenes().Update();
+        if (TheGame::GameLogic* level = Level()) Probe(*level).Scenes().Update(QuestTests::ThisFrame());
     });
 }
 

@@ -3,15 +3,25 @@
 // managers, and, for a level of the game's own pieces, those pieces as
 // their own classes.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace GameFramework {
+class LevelSession;
+}
+namespace GameTools {
+class Sprite2D;
+}
+
 namespace QuestEngine {
 class Diary;
 class DropZone;
+class GlintManager;
 class HiddenObjectsHintManager;
 class HintSystem;
+class HoAlternativeMinigame;
 class MiniGamesManager;
 class SubscreenManager;
 class TravelMap;
@@ -23,9 +33,14 @@ class ScenePlayersGroup;
 }  // namespace SceneTools
 
 namespace TheGame {
+namespace Mahjong {
+class Gameplay;
+}
+class DifficultyParameters;
 class Dialog;
 class GameLogic;
 class GameLogicSteps;
+class GameLogicStepsBase;
 class GameLogicVariableManager;
 class HintArrowsManager;
 class Inventory;
@@ -36,6 +51,12 @@ struct LevelContext;
 }  // namespace TheGame
 
 namespace LevelSupport {
+
+// The level a session runs as the game's controller; null while none runs.
+TheGame::GameLogic* RunningLevel(const GameFramework::LevelSession& session);
+// The mahjong game the level plays in place of its search; null while none
+// runs.
+TheGame::Mahjong::Gameplay* RunningAlternative(const TheGame::GameLogic& level);
 
 class LevelProbe {
 public:
@@ -73,12 +94,30 @@ public:
     TheGame::HintArrowsManager& Arrows() const;
     TheGame::GameLogicSteps& Steps() const;
 
+    // The controller's own state: loading, the pause, the lowered volume,
+    // the sheet that dims the scenes under a book, the glints, the cheats'
+    // highlights, the difficulty and the frame steps as it holds them.
+    int32_t LoadingCounter() const;
+    bool IsPaused() const;
+    bool IsVolumeLowered() const;
+    GameTools::Sprite2D& DimmingSprite() const;
+    QuestEngine::GlintManager* Glints() const;
+    const std::vector<std::unique_ptr<GameTools::Sprite2D>>& HighlightSprites() const;
+    const TheGame::DifficultyParameters& Difficulty() const;
+    // Null until the level has loaded.
+    TheGame::GameLogicStepsBase* StepsPiece() const;
+    // The place's search counts as over, as if its last object was found.
+    void FinishSearch() const;
+
     // The hovered layer classified and the frame's left click handled, as
     // the controller runs those two steps, alone.
     void ClassifyAndClick() const;
 
 private:
+    friend TheGame::Mahjong::Gameplay* RunningAlternative(const TheGame::GameLogic& level);
+
     TheGame::LevelContext& Context() const;
+    QuestEngine::HoAlternativeMinigame* Alternative() const;
 
     const TheGame::GameLogic& level_;
 };

@@ -75,7 +75,7 @@ TheGame::GameLogic* LevelWorld::Enter(const std::function<void()>& frame) {
     for (int count = 0; count < 100 && variables.GetVar(ScriptNames::kEngineGameLogicState) != ScriptNames::kLevelInGame;
          ++count)
         frame();
-    return dynamic_cast<TheGame::GameLogic*>(session.GetController());
+    return RunningLevel(session);
 }
 
 void LevelWorld::Leave(const std::function<void()>& frame) {

@@ -35,8 +35,7 @@ void StandInSteps::ClassifyHoveredLayer(LevelContext& level) {
 void StandInSteps::UpdateHud(LevelContext& level) {
     Note("UpdateHud");
     GameLogicSteps::UpdateTravelMap(level);
-    level.frame.diaryOpen = level.books.diary && level.books.diary->IsOpen();
-    level.frame.mapOpen = level.frame.open.map;
+    GameLogicSteps::NoteBooksSeenByHud(level);
 }
 
 std::unique_ptr<SceneTools::SceneEffectsFactoryBase> StandInLevelParts::CreateEffectsFactory(
