@@ -2,7 +2,8 @@
 -- button asks the level to close it. The diary calls ON_CLICK_ with the
 -- clicked layer's path, each "/" written as "___".
 
--- The book holds the pages the player has reached, the others still blank.
+-- The book holds the pages the player has reached, the others still blank,
+-- and a note that nothing is written while no page is.
 function ON_OPEN(scene)
     local reached = tonumber((scene:get_var("_diary_record_count"))) or 0
     local n = 1
@@ -10,6 +11,8 @@ function ON_OPEN(scene)
         scene:play_animation_on_layer(n <= reached and "mark_show" or "mark_hide", "book/pages/content/page_" .. n)
         n = n + 1
     end
+    -- Until the first page is written, a note says so.
+    scene:play_animation_on_layer(reached > 0 and "mark_hide" or "mark_show", "book/nothing_yet")
     scene:play_animation_on_layer("book_appear", "book")
 end
 
