@@ -4,7 +4,8 @@
 // write during the scene update served in the same frame; the music and
 // environment lowered once for the map and the books; a click beside the
 // open diary that closes it and goes no further; a press that closes a
-// window, released over a place's button, clicks nothing.
+// window, released over a place's button, clicks nothing; the HUD away
+// while the level is stopped.
 
 #include "engine/gui/GUIWindow.h"
 #include "game/logic/tests/WrittenLevel.h"
@@ -283,6 +284,31 @@ TEST_F(GameLogicUpdateTest, APressThatClosesAWindowDoesNotClickThePlacesButtonBe
         EXPECT_EQ(world.Variables().GetVar("opened"), each.opened) << each.name;
         EXPECT_FALSE(LevelSupport::LevelProbe(level).Diary().IsOpen()) << each.name;
     }
+}
+
+// A stopped level no longer plays its HUD scene, so a notice caught fading
+// would stay half-drawn over the pause window or the final credits: the HUD
+// is away while the level is paused or over, and back when it runs.
+TEST_F(GameLogicUpdateTest, TheHudIsAwayWhileTheLevelIsPausedOrOver) {
+    // The stand-in HUD plays no scene of its own; the place's serves.
+    SceneTools::ScenePlayer& hud = *LevelSupport::LevelProbe(*logic).Place();
+    levelWorld.standIns.ui->scene = &hud;
+    const Kestrix::GUIWindow& root = *hud.GetRootWindow();
+    Frame(false);
+    EXPECT_TRUE(root.effectiveVisible);
+    const struct {
+        int32_t state;
+        bool shown;
+    } steps[] = {{GameLogic::StatePauseRequested, false},
+                 {GameLogic::StateRunning, true},
+                 {GameLogic::StateFinished, false}};
+    for (const auto& step : steps) {
+        logic->SetState(step.state);
+        EXPECT_EQ(root.effectiveVisible, step.shown) << step.state;
+        Frame(false);
+        EXPECT_EQ(root.effectiveVisible, step.shown) << step.state;
+    }
+    levelWorld.standIns.ui->scene = nullptr;
 }
 
 TEST_F(GameLogicUpdateTest, SoundGroupRequestsNameAGroupOrAreLoggedAndIgnored) {
