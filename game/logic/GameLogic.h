@@ -218,6 +218,8 @@ private:
     std::string congratsWindowName;
     LevelFrame frame_;
     bool volumeLowered = false;
+    // Whether a window stood over the current scene last frame.
+    bool sceneCovered = false;
     bool hintSystemTaken = false;
 
     DifficultyParameters difficulty;

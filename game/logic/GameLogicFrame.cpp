@@ -224,6 +224,15 @@ void GameLogic::UpdateScenePermission(bool clickSpent) {
                          !IsBookOpen() && !IsMapOpen() && !logicVariables->IsSet(VarLockScene) &&
                          !IsHoAlternativeOpen() && !ui.IsPenaltyPlaying();
     frame_.currentScene->GetLayerContainer()->SetAcceptsInput(enabled);
+    // A window over the scene (a book, the map, a card, the mahjong board, a
+    // dialog, the pause) takes the presses made on it. Released once the
+    // window has gone, such a press would click the scene's button beneath:
+    // the scene's buttons forget presses while a window is up and in the
+    // frame after it went.
+    const bool covered = clickSpent || frame_.paused || bar.IsGiveItemPopUpOpen() || hud_.dialog->IsActive() ||
+                         IsBookOpen() || IsMapOpen() || IsHoAlternativeOpen();
+    if (covered || sceneCovered) frame_.currentScene->GetLayerContainer()->CancelButtonPresses();
+    sceneCovered = covered;
 }
 
 bool GameLogic::MayClickLeft() const {

@@ -242,10 +242,7 @@ void SceneLayerContainer::ApplyCamera(SceneLayer& layer) {
                           : camera);
 }
 
-void SceneLayerContainer::SetAcceptsInput(bool accepts) {
-    const bool cancel = !acceptsInput || !accepts;
-    acceptsInput = accepts;
-    if (!cancel) return;
+void SceneLayerContainer::CancelButtonPresses() {
     for (const auto& layer : layers) {
         const GameTools::Sprite2D* sprite = layer->GetSprite();
         if (sprite && sprite->GetKind() == GameTools::SpriteButton)

@@ -92,11 +92,10 @@ public:
     void SetDefaultCursor(const std::string& cursor) { defaultCursor = cursor; }
     bool IsAnyHovered() const { return anyHovered; }
     bool AcceptsInput() const { return acceptsInput; }
-    // While the scene takes no input, and in the frame it takes it again,
-    // its buttons forget any press: a press that went to a window above the
-    // scene (a close button, say) must not click the button beneath when it
-    // is released.
-    void SetAcceptsInput(bool accepts);
+    void SetAcceptsInput(bool accepts) { acceptsInput = accepts; }
+    // Every button of the scene forgets the press under way: its release
+    // clicks nothing.
+    void CancelButtonPresses();
     // The depth counter after the whole tree (the overlay stands 2 beyond).
     int32_t GetDepthCounter() const { return depthCounter; }
 
