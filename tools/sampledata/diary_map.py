@@ -196,7 +196,7 @@ def draw_scroll_button(mark):
 
 def draw_note():
     picture = paint.to_picture(paint.gradient(NOTE_PICTURE_SIZE, (246, 236, 212), (232, 218, 186))).convert("RGBA")
-    label(picture, NOTHING_YET, (NOTE_PICTURE_SIZE[0] // 2, NOTE_PICTURE_SIZE[1] // 2), 34, INK)
+    label(picture, NOTHING_YET, (NOTE_PICTURE_SIZE[0] // 2, NOTE_PICTURE_SIZE[1] // 2), 26, INK)
     return picture
 
 

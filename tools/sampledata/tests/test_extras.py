@@ -112,7 +112,11 @@ class ExtrasFilesTest(unittest.TestCase):
         # The page's title and its first note are written on it.
         self.assertGreater(inked(first, (24, 20, width - 24, 80)), 100)
         self.assertGreater(inked(first, (24, 108, width - 24, 144)), 100)
-        self.assertGreater(inked(pictures["nothing_yet"], (0, 0) + diary_map.NOTE_PICTURE_SIZE), 100)
+        note_width, note_height = diary_map.NOTE_PICTURE_SIZE
+        self.assertGreater(inked(pictures["nothing_yet"], (0, 0, note_width, note_height)), 100)
+        # Whole on its strip: no ink at the strip's ends.
+        self.assertEqual(inked(pictures["nothing_yet"], (0, 0, 12, note_height)), 0)
+        self.assertEqual(inked(pictures["nothing_yet"], (note_width - 12, 0, note_width, note_height)), 0)
         # The cover names the diary in the band above the pages, light on brown.
         book = np.asarray(pictures["book"].convert("RGB"), dtype=int)
         band = book[16:80, 32:diary_map.BOOK_SIZE[0] - diary_map.CLOSE_SIZE[0] - 16]
