@@ -29,6 +29,11 @@ public:
     void UpdateEnabled() override;
     // 3 while disabled, else the state.
     virtual int32_t GetState() const;
+    // Forgets a press under way: its release clicks nothing.
+    void CancelPress() {
+        pushed = false;
+        clicked = false;
+    }
 
     // When set, the button takes its hover from this window.
     GUIWindow* linkedWindow = nullptr;

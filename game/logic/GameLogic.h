@@ -83,6 +83,8 @@ public:
 
     bool LoadStep() override;
     void Update(const Kestrix::FrameInput& input) override;
+    // Also takes the HUD away while the level is stopped (below).
+    void SetState(int32_t state) override;
     bool IsGameCompleted() const override { return gameOver; }
     std::string GetCongratsWindowName() const override { return congratsWindowName; }
 
@@ -203,6 +205,8 @@ private:
     std::string congratsWindowName;
     LevelFrame frame_;
     bool volumeLowered = false;
+    // Whether a window stood over the current scene last frame.
+    bool sceneCovered = false;
     bool hintSystemTaken = false;
 
     DifficultyParameters difficulty;

@@ -57,6 +57,19 @@ void GameLogic::Update(const Kestrix::FrameInput& input) {
     ServeScriptRequests();
 }
 
+// A stopped level (paused under the pause window or the in-level menu, or
+// over) no longer plays its HUD scene: a plate or toast caught fading would
+// stay half-drawn over the window that stopped it, over the final credits
+// even. The HUD is away while the level is stopped and back when it runs.
+void GameLogic::SetState(int32_t state) {
+    GameLogicBase::SetState(state);
+    SceneTools::ScenePlayer* hud = hud_.ui ? hud_.ui->GetScene() : nullptr;
+    Kestrix::GUIWindow* root = hud ? hud->GetRootWindow() : nullptr;
+    if (!root || root->visible == (state == StateRunning)) return;
+    root->visible = state == StateRunning;
+    root->UpdateVisibility();
+}
+
 // The pause, the play time, the books' dimming, the difficulty and the
 // music; true when the click of this frame closed the diary.
 bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {
@@ -211,6 +224,15 @@ void GameLogic::UpdateScenePermission(bool clickSpent) {
     const bool enabled = !clickSpent && MayPlayerAct() && (!itemActive || frame_.hovered.alwaysAllowClicks) &&
                          !bar.IsItemInUseAnimation();
     frame_.currentScene->GetLayerContainer()->SetAcceptsInput(enabled);
+    // A window over the scene (a book, the map, a card, the mahjong board, a
+    // dialog, the pause) takes the presses made on it. Released once the
+    // window has gone, such a press would click the scene's button beneath:
+    // the scene's buttons forget presses while a window is up and in the
+    // frame after it went.
+    const bool covered = clickSpent || frame_.paused || bar.IsGiveItemPopUpOpen() || hud_.dialog->IsActive() ||
+                         IsBookOpen() || IsMapOpen() || IsHoAlternativeOpen();
+    if (covered || sceneCovered) frame_.currentScene->GetLayerContainer()->CancelButtonPresses();
+    sceneCovered = covered;
 }
 
 bool GameLogic::MayClickLeft() const {

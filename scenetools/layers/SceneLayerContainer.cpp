@@ -4,6 +4,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/Require.h"
 #include "engine/core/StringUtils.h"
+#include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIWindow.h"
@@ -239,6 +240,14 @@ void SceneLayerContainer::ApplyCamera(SceneLayer& layer) {
     window->SetCamera(layer.IsCameraIgnored()
                           ? Kestrix::Require<Kestrix::GUIManager>(L"SceneLayerContainer::ApplyCamera").GetCamera()
                           : camera);
+}
+
+void SceneLayerContainer::CancelButtonPresses() {
+    for (const auto& layer : layers) {
+        const GameTools::Sprite2D* sprite = layer->GetSprite();
+        if (sprite && sprite->GetKind() == GameTools::SpriteButton)
+            static_cast<Kestrix::GUIButton*>(layer->GetWindow())->CancelPress();
+    }
 }
 
 void SceneLayerContainer::Update() {

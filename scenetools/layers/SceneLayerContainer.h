@@ -93,6 +93,9 @@ public:
     bool IsAnyHovered() const { return anyHovered; }
     bool AcceptsInput() const { return acceptsInput; }
     void SetAcceptsInput(bool accepts) { acceptsInput = accepts; }
+    // Every button of the scene forgets the press under way: its release
+    // clicks nothing.
+    void CancelButtonPresses();
     // The depth counter after the whole tree (the overlay stands 2 beyond).
     int32_t GetDepthCounter() const { return depthCounter; }
 

@@ -174,10 +174,50 @@ def draw_mark(name):
     return emoji.thing({"locked": "\U0001F512", "quest": "\u2757"}[name], MARK_SIZE)
 
 
+# The diary's name on its cover, above the pages; the note its pages area
+# shows until the first page is written.
+DIARY_TITLE = "Diary"
+NOTHING_YET = "Nothing is written here yet."
+NOTE_AT, NOTE_SIZE = (PAGES_AT[0], PAGES_AT[1] + PAGES_SIZE[1] - 112), (PAGES_SIZE[0] - SCROLL_BUTTON_SIZE[0], 96)
+NOTE_PICTURE_SIZE = (512, 128)
+
+
+def draw_book():
+    book = draw_panel(BOOK_SIZE, (120, 70, 40), (60, 34, 20))
+    # In the band above the pages, clear of the close button.
+    label(book, DIARY_TITLE, ((BOOK_SIZE[0] - CLOSE_SIZE[0]) // 2, (BOOK_SIZE[1] - PAGES_AT[1] - PAGES_SIZE[1]) // 2 + 8),
+          40, (240, 210, 160, 255))
+    return book
+
+
+def draw_scroll_button(mark):
+    """A scroll bar's button with what it does on it: an arrow up or down,
+    the grip of the thumb between them."""
+    picture = draw_panel(SCROLL_BUTTON_SIZE, (200, 180, 140), (90, 70, 40))
+    draw = ImageDraw.Draw(picture)
+    w, h = SCROLL_BUTTON_SIZE
+    brown = (90, 60, 30, 255)
+    if mark == "up":
+        draw.polygon([(w // 2, 8), (w - 8, h - 10), (8, h - 10)], fill=brown)
+    elif mark == "down":
+        draw.polygon([(8, 10), (w - 8, 10), (w // 2, h - 8)], fill=brown)
+    else:
+        for y in (h // 2 - 6, h // 2, h // 2 + 6):
+            draw.line((8, y, w - 9, y), fill=brown, width=2)
+    return picture
+
+
+def draw_note():
+    picture = paint.to_picture(paint.gradient(NOTE_PICTURE_SIZE, (246, 236, 212), (232, 218, 186))).convert("RGBA")
+    label(picture, NOTHING_YET, (NOTE_PICTURE_SIZE[0] // 2, NOTE_PICTURE_SIZE[1] // 2), 26, DIARY_INK)
+    return picture
+
+
 def diary_pictures():
-    out = {"book": draw_panel(BOOK_SIZE, (120, 70, 40), (60, 34, 20)),
+    out = {"book": draw_book(),
            "close_button": draw_panel(CLOSE_SIZE, (150, 40, 40), (240, 210, 160), "X", 30),
-           "scroll_button": draw_panel(SCROLL_BUTTON_SIZE, (200, 180, 140), (90, 70, 40))}
+           "scroll_up": draw_scroll_button("up"), "scroll_down": draw_scroll_button("down"),
+           "scroll_thumb": draw_scroll_button("thumb"), "nothing_yet": draw_note()}
     for n in range(1, PAGE_COUNT + 1):
         out["page_%d" % n] = draw_page(n)
         for i, line in enumerate(DIARY_PAGES[n - 1][1]):
@@ -247,10 +287,10 @@ def fades():
 def diary_scene():
     bar_x = PAGES_SIZE[0] - SCROLL_BUTTON_SIZE[0]
     bar = node("scroll_bar", None,
-               picture_layer("up", "diary/scroll_button", (bar_x, PAGES_SIZE[1] - SCROLL_BUTTON_SIZE[1]),
+               picture_layer("up", "diary/scroll_up", (bar_x, PAGES_SIZE[1] - SCROLL_BUTTON_SIZE[1]),
                              SCROLL_BUTTON_SIZE, type="button"),
-               picture_layer("down", "diary/scroll_button", (bar_x, 0), SCROLL_BUTTON_SIZE, type="button"),
-               picture_layer("toddler", "diary/scroll_button", (bar_x, PAGES_SIZE[1] // 2), SCROLL_BUTTON_SIZE,
+               picture_layer("down", "diary/scroll_down", (bar_x, 0), SCROLL_BUTTON_SIZE, type="button"),
+               picture_layer("toddler", "diary/scroll_thumb", (bar_x, PAGES_SIZE[1] // 2), SCROLL_BUTTON_SIZE,
                              type="button"))
     # The first page at the top of the content, the last at its bottom.
     height = PAGE_SIZE[1] * PAGE_COUNT
@@ -265,7 +305,8 @@ def diary_scene():
     pages = node("pages", {"type": "scroll_area", "position": numbers(*PAGES_AT), "size": numbers(*PAGES_SIZE),
                            "scroll_bar_v": "./scroll_bar", "content_window": "./content"}, bar, content)
     book = picture_layer("book", "diary/book", BOOK_AT, BOOK_SIZE, alpha="0")
-    book.extend([pages, picture_layer("close_button", "diary/close_button", CLOSE_AT, CLOSE_SIZE, type="button")])
+    note = picture_layer("nothing_yet", "diary/nothing_yet", NOTE_AT, NOTE_SIZE, alpha="0")
+    book.extend([pages, note, picture_layer("close_button", "diary/close_button", CLOSE_AT, CLOSE_SIZE, type="button")])
     return xml_bytes(node("diary", None, node("layers", None, book), node("animations", None, *fades()),
                           node("maps"),
                           node("scripts", None, node("diary", {"file_name": paths.relative(DIARY_SCENE,

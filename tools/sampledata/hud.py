@@ -362,16 +362,19 @@ def layers():
     # above every layer of a place, whose scene counts its layers from the
     # bottom window while the HUD's count from the upper one, and above the
     # close-ups, thousands of steps up.
-    bonuses = node("bonus_container", {"extra_height": str(NOTICE_LIFT)}, *[
+    # They only tell: none of them takes the pointer (disabled, with all
+    # below them), else a click on what they pass over would count as one
+    # on the HUD and never reach the place.
+    bonuses = node("bonus_container", {"extra_height": str(NOTICE_LIFT), "enabled": "0"}, *[
         node("bonus_%d" % i, None, node("points", text_label("'+0'", (0, 0), (120, 32), alpha="0",
                                                               maps="bonus_map")))
         for i in range(BONUS_COUNT)])
-    plate = node("bonus_plate", picture(g("plate"), PLATE_AT, alpha="0", maps="plate_map"),
+    plate = node("bonus_plate", picture(g("plate"), PLATE_AT, alpha="0", maps="plate_map", enabled="0"),
                  node("plate_icon", picture(g("plate_icon"), (12, 16))),
                  node("plate_text", text_label("gameplay/ui/bonus_plate", (52, 12), (196, 40),
                                                maps="plate_text_map")))
     # The toast is a plate too: the HUD's script shows one of them at a time.
-    toast = node("achievement_toast", picture(g("plate"), TOAST_AT, alpha="0", maps="toast_map"),
+    toast = node("achievement_toast", picture(g("plate"), TOAST_AT, alpha="0", maps="toast_map", enabled="0"),
                  node("toast_icon", picture(g("plate_icon"), (12, 16))),
                  # Two lines: "Achievement:" and a title wider than the plate's.
                  node("toast_text", text_label("'...'", (52, 6), (196, 52), multilined="1", maps="toast_text_map")))

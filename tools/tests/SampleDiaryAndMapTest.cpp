@@ -4,13 +4,17 @@
 // chapter's own quest and navigation files, which places can be entered
 // now ("1"), could once ("2") or never yet ("0"), where the work is with
 // hints on and off, and takes a click on an enterable place only. Both
-// maps find a slot for each place with its title.
+// maps find a slot for each place with its title. The diary shows the
+// pages written, or a note that none is.
 
 #include "engine/gui/GUIWindow.h"
 #include "gametools/DataKeeper.h"
+#include "gametools/Sprite2D.h"
 #include "questengine/hints/HintSystem.h"
 #include "questengine/locations/Diary.h"
 #include "questengine/locations/TravelMap.h"
+#include "scenetools/ScenePlayer.h"
+#include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/tests/SampleSceneWorld.h"
 #include "tools/testsupport/quest/ThisFrame.h"
@@ -88,6 +92,28 @@ TEST_F(SampleDiaryAndMap, TheDiarysCloseButtonCallsItsPathsFunctionOnlyWhileOpen
     // "ON_CLICK_book___close_button" asked, and the diary took it in the same update.
     EXPECT_TRUE(diary.IsCloseRequested()) << world.Complaints();
     EXPECT_EQ(variables.GetVar("_diary_close-diary"), "");
+    EXPECT_EQ(world.Complaints(), "");
+}
+
+// Opened before any page is written the diary says so; with a page written
+// it shows that page and not the note.
+TEST_F(SampleDiaryAndMap, TheDiaryShowsTheWrittenPagesOrANoteThatNothingIsWrittenYet) {
+    Diary diary({"diary", "data\\diary\\scene.xml", "", ""}, world.gui->GetMiddleLayer(), world.textTool.get(),
+                world.keeper.get(), nullptr, &variables);
+    auto alpha = [&diary](const std::string& path) {
+        return diary.GetScene().GetLayer(path)->GetSprite()->GetColor().a;
+    };
+    for (const char* records : {"", "1"}) {
+        variables.SetVar("_diary_record_count", records);
+        diary.Open();
+        for (int i = 0; i < 3; ++i) Frame(diary);
+        const bool written = *records != '\0';
+        EXPECT_FLOAT_EQ(alpha("book/nothing_yet"), written ? 0.0f : 1.0f) << records;
+        EXPECT_FLOAT_EQ(alpha("book/pages/content/page_1"), written ? 1.0f : 0.0f) << records;
+        EXPECT_FLOAT_EQ(alpha("book/pages/content/page_2"), 0.0f) << records;
+        diary.Close();
+        for (int i = 0; i < 3; ++i) Frame(diary);
+    }
     EXPECT_EQ(world.Complaints(), "");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/hud/PopupItemsManager.h"
 #include "game/hud/UI.h"
 #include "tools/testsupport/engine/ThisFrame.h"
 #include "tools/testsupport/hud/HudWorld.h"
@@ -173,6 +174,44 @@ TEST_F(SampleHudTest, TheToastNamesEachAchievementReceived) {
     Frames(40);
     EXPECT_LT(alpha("achievement_toast"), 0.01f);
     EXPECT_EQ(Complaints(), "");
+}
+
+// The notices only tell: with the pointer on a shown plate, toast or rising
+// points the HUD is not busy, so a click there reaches the place beneath
+// (a button of the HUD still is).
+TEST_F(SampleHudTest, NoticesLeaveTheClicksToThePlaceBeneath) {
+    SceneTools::ScenePlayer& scene = *ui->GetScene();
+    Frames(2);
+    variables.SetVar("_bonus_plate_name", "star_found");
+    variables.SetVar("_bonus_plate_score", "250");
+    Frames(5);
+    ui->GetPopups()->ShowPopupLayer(scene, Vector2(600.0f, 300.0f), 250);
+    variables.SetVar("_new_achievements_state", "locked|0/34|locked");
+    Frames(1);
+    variables.SetVar("_new_achievements_state", "unlocked|0/34|locked");
+    // Over a path's window, right of its middle (clear of the dialog box,
+    // which no dialog hides here), in frames as a player's pointer rests.
+    auto busyOver = [&](const std::string& path) {
+        const Kestrix::GUIWindow* window = scene.GetLayer(path)->GetWindow();
+        const Vector2 at = window->GetAbsolutePosition() + Vector2(window->GetSize().x * 0.9f, window->GetSize().y * 0.5f);
+        for (int frame = 0; frame < 2; ++frame) {
+            world.Cursor(at.x, at.y);
+            world.BeginFrame(0.05f);
+            ui->Update(false, false, false, QuestTests::ThisFrame());
+        }
+        return ui->IsBusy();
+    };
+    const std::string points = TheGame::PopupItemsManager::LayerPath(0);
+    ASSERT_GT(scene.GetLayer("bonus_plate")->GetSprite()->GetColor().a, 0.9f);
+    ASSERT_GT(scene.GetLayer(points)->GetSprite()->GetColor().a, 0.5f);
+    EXPECT_FALSE(busyOver("bonus_plate"));
+    EXPECT_FALSE(busyOver(points));
+    EXPECT_TRUE(busyOver("left_part_parent/map_button"));
+    // The plate goes and the toast comes in its place.
+    for (int frame = 0; frame < 60 && scene.GetLayer("achievement_toast")->GetSprite()->GetColor().a < 0.9f; ++frame)
+        Frames(1);
+    ASSERT_GT(scene.GetLayer("achievement_toast")->GetSprite()->GetColor().a, 0.9f);
+    EXPECT_FALSE(busyOver("achievement_toast"));
 }
 
 // The dialog box heads each phrase with who speaks it.

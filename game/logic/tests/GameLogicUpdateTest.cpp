@@ -3,7 +3,9 @@
 // flipped alone; what a paused frame leaves out; requests that scripts
 // write during the scene update served in the same frame; the music and
 // environment lowered once for the map and the books; a click beside the
-// open diary that closes it and goes no further.
+// open diary that closes it and goes no further; a press that closes a
+// window, released over a place's button, clicks nothing; the HUD away
+// while the level is stopped.
 
 #include "engine/gui/GUIWindow.h"
 #include "game/logic/tests/WrittenLevel.h"
@@ -30,8 +32,10 @@ using TheGame::GameLogic;
 
 namespace {
 
-// "allow" takes clicks even with an item on the mouse.
-const char* const kLayers = "<wall size='1024 768'/><allow size='100 100' position='0 0' always_allow_clicks='1'/>";
+// "allow" takes clicks even with an item on the mouse; "opener" is a button
+// as a place's close-up openers are.
+const char* const kLayers = "<wall size='1024 768'/><allow size='100 100' position='0 0' always_allow_clicks='1'/>"
+                            "<opener type='button' size='100 100' position='700 20'/>";
 
 class GameLogicUpdateTest : public ::testing::Test {
 protected:
@@ -41,6 +45,7 @@ protected:
         text.script =
             "function update(scene)\n"
             "  if scene:get_var('leave') == '1' then scene:set_var('_go_to_place', 'hall') end\n"
+            "  if scene:is_button_pushed('opener') then scene:set_var('opened', '1') end\n"
             "  scene:set_var('startup_seen', scene:get_var('startup_seen') .. scene:get_var('_scene_startup') .. ';')\n"
             "end\n";
         world.WriteLevel(text);
@@ -237,6 +242,73 @@ TEST_F(GameLogicUpdateTest, AClickBesideTheOpenDiaryClosesItAndReachesNoScene) {
     Frame(false, 50.0f, 50.0f);
     EXPECT_FLOAT_EQ(LevelSupport::LevelProbe(*logic).DimmingSprite().GetColor().a, 0.0f);
     EXPECT_TRUE(SceneTakesClicks());
+}
+
+// A press that closes a window over the place (the click beside the diary,
+// or the close button of the map, the diary or the in-level menu, which
+// close it a frame or two later) is released over a place's button: the
+// button clicks nothing. Pressed and released with the place free, it does.
+TEST_F(GameLogicUpdateTest, APressThatClosesAWindowDoesNotClickThePlacesButtonBeneathWhenReleased) {
+    GameLogic& level = *logic;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;  // during the press; none when the press itself closes
+        const char* opened;           // what the place's script saw
+    };
+    const std::vector<Case> cases = {
+        {"nothing open", [] {}, nullptr, "1"},
+        {"diary closed by the press beside it", [&level] { LevelSupport::LevelProbe(level).Diary().Open(); }, nullptr,
+         ""},
+        {"diary closed by its button", [&level] { LevelSupport::LevelProbe(level).Diary().Open(); },
+         [&level] { LevelSupport::LevelProbe(level).Diary().Close(); }, ""},
+        {"map closed by its button", [&level] { LevelSupport::LevelProbe(level).Map().Open(); },
+         [&level] { LevelSupport::LevelProbe(level).Map().Close(); }, ""},
+        {"in-level menu closed", [&level] { level.SetState(GameLogic::StatePauseRequested); },
+         [&level] { level.SetState(GameLogic::StateRunning); }, ""},
+    };
+    const float x = 750.0f, y = 70.0f;
+    for (const Case& each : cases) {
+        world.Variables().SetVar("opened", "");
+        each.open();
+        Frame(false, x, y);
+        Frame(false, x, y);
+        // A person's click: down for a few frames, the window closing meanwhile.
+        Frame(true, x, y);
+        if (each.close) each.close();
+        for (int frame = 0; frame < 4; ++frame) {
+            world.world.Cursor(x, y, true, false);
+            world.Frame(*logic);
+        }
+        for (int frame = 0; frame < 3; ++frame) Frame(false, x, y);
+        EXPECT_EQ(world.Variables().GetVar("opened"), each.opened) << each.name;
+        EXPECT_FALSE(LevelSupport::LevelProbe(level).Diary().IsOpen()) << each.name;
+    }
+}
+
+// A stopped level no longer plays its HUD scene, so a notice caught fading
+// would stay half-drawn over the pause window or the final credits: the HUD
+// is away while the level is paused or over, and back when it runs.
+TEST_F(GameLogicUpdateTest, TheHudIsAwayWhileTheLevelIsPausedOrOver) {
+    // The stand-in HUD plays no scene of its own; the place's serves.
+    SceneTools::ScenePlayer& hud = *LevelSupport::LevelProbe(*logic).Place();
+    levelWorld.standIns.ui->scene = &hud;
+    const Kestrix::GUIWindow& root = *hud.GetRootWindow();
+    Frame(false);
+    EXPECT_TRUE(root.effectiveVisible);
+    const struct {
+        int32_t state;
+        bool shown;
+    } steps[] = {{GameLogic::StatePauseRequested, false},
+                 {GameLogic::StateRunning, true},
+                 {GameLogic::StateFinished, false}};
+    for (const auto& step : steps) {
+        logic->SetState(step.state);
+        EXPECT_EQ(root.effectiveVisible, step.shown) << step.state;
+        Frame(false);
+        EXPECT_EQ(root.effectiveVisible, step.shown) << step.state;
+    }
+    levelWorld.standIns.ui->scene = nullptr;
 }
 
 TEST_F(GameLogicUpdateTest, SoundGroupRequestsNameAGroupOrAreLoggedAndIgnored) {

@@ -4,7 +4,7 @@
 
 -- The book holds the pages the player has reached, the others still blank,
 -- and on them the entries (ENTRIES, written before this script) whose event
--- has happened.
+-- has happened, and a note that nothing is written while no page is.
 function ON_OPEN(scene)
     local reached = tonumber((scene:get_var("_diary_record_count"))) or 0
     local n = 1
@@ -15,6 +15,8 @@ function ON_OPEN(scene)
     for _, entry in ipairs(ENTRIES or {}) do
         scene:play_animation_on_layer(happened(scene, entry) and "mark_show" or "mark_hide", entry[1])
     end
+    -- Until the first page is written, a note says so.
+    scene:play_animation_on_layer(reached > 0 and "mark_hide" or "mark_show", "book/nothing_yet")
     scene:play_animation_on_layer("book_appear", "book")
 end
 

@@ -126,7 +126,10 @@ local function ending_update(scene)
             ending = "jx"
         end
         scene:fire_event("congrats_" .. ending .. "_show")
-    elseif ending and ending ~= "credits" and scene:is_button_pushed("window_congrats/button_" .. ending) then
+    elseif ending and ending ~= "credits" and (scene:is_button_pushed("window_congrats/button_" .. ending)
+            or scene:is_key_pressed_once("MOUSE1")) then
+        -- "Click for the credits": a click anywhere on the screen goes on,
+        -- not only one on the plate that says so.
         scene:fire_event("congrats_" .. ending .. "_hide")
         scene:set_var("_is_in_credits_wnd", "final")
         scene:fire_event("credits_close_show")

@@ -16,17 +16,20 @@ TYPE = "treasury_minigame"
 FOLDER = "cables"
 
 # Inside its frame (places.py), which stands taller than a plain one so that
-# its title keeps above the board.
-BOARD_AT = (256, 144)
-BOARD_SIZE = (512, 512)
+# its title keeps above the board. The game keeps the dragging pointer
+# BOARD_RIM inside the board's edges: the rim is drawn apart from the field,
+# so a cap follows the pointer everywhere on the field.
+BOARD_AT = (316, 122)
+BOARD_SIZE = (392, 556)
+BOARD_RIM = 30
 CAP_SIZE = (32, 32)
 GO_BACK_AT = (BOARD_AT[0] + 8, BOARD_AT[1] + 8)
 LINE_SIZE = (64, 16)
 
 # Cap positions on the board (lower-left corners, GUI y upwards): the start,
 # and the solution a skip glides to; the caps' field in the board's middle.
-START = [(120, 60), (360, 60), (360, 300), (120, 300), (240, 440), (240, 180)]
-FINAL = [(120, 60), (360, 60), (120, 300), (360, 300), (240, 440), (240, 180)]
+START = [(76, 82), (316, 82), (316, 322), (76, 322), (196, 462), (196, 202)]
+FINAL = [(76, 82), (316, 82), (76, 322), (316, 322), (196, 462), (196, 202)]
 LINKS = [(0, 2), (1, 3), (0, 1), (2, 4), (3, 4), (0, 5), (1, 5)]
 
 
@@ -62,11 +65,16 @@ def config():
 
 
 def draw_board():
-    picture = canvas(*BOARD_SIZE, (40, 46, 70, 255))
+    """Drawn at a power of two, shown at the board's size."""
+    side = 512
+    sx, sy = side / BOARD_SIZE[0], side / BOARD_SIZE[1]
+    picture = canvas(side, side, (70, 52, 36, 255))
     draw = ImageDraw.Draw(picture)
-    for x in range(16, BOARD_SIZE[0], 32):
-        for y in range(16, BOARD_SIZE[1], 32):
-            draw.point((x, y), fill=(90, 100, 140, 255))
+    draw.rectangle((round(BOARD_RIM * sx), round(BOARD_RIM * sy), side - round(BOARD_RIM * sx) - 1,
+                    side - round(BOARD_RIM * sy) - 1), fill=(40, 46, 70, 255))
+    for x in range(BOARD_RIM + 16, BOARD_SIZE[0] - BOARD_RIM, 32):
+        for y in range(BOARD_RIM + 16, BOARD_SIZE[1] - BOARD_RIM, 32):
+            draw.point((round(x * sx), round(y * sy)), fill=(90, 100, 140, 255))
     return picture
 
 

@@ -97,6 +97,38 @@ class ExtrasFilesTest(unittest.TestCase):
         for word in ("study", "spiral", "stair"):
             self.assertReported(problems, "%r is nothing" % word)
 
+    def test_the_diary_shows_its_title_its_controls_and_text_on_its_pages(self):
+        import diary_map
+        import numpy as np
+
+        def inked(picture, box):
+            """Pixels of dark ink (the diary's brown writing) in the box."""
+            rgb = np.asarray(picture.convert("RGB").crop(box), dtype=int)
+            return int(((rgb.max(axis=2) < 110)).sum())
+
+        pictures = diary_map.diary_pictures()
+        width, height = diary_map.PAGE_PICTURE_SIZE
+        first = pictures["page_1"]
+        # The page's title is written on it; its first note is a picture of
+        # its own, shown over the page once its event has happened.
+        self.assertGreater(inked(first, (24, 20, width - 24, 80)), 100)
+        line_width, line_height = diary_map.LINE_PICTURE_SIZE
+        self.assertGreater(inked(pictures[diary_map.line_name(1, 0)], (0, 0, line_width, line_height)), 100)
+        note_width, note_height = diary_map.NOTE_PICTURE_SIZE
+        self.assertGreater(inked(pictures["nothing_yet"], (0, 0, note_width, note_height)), 100)
+        # Whole on its strip: no ink at the strip's ends.
+        self.assertEqual(inked(pictures["nothing_yet"], (0, 0, 12, note_height)), 0)
+        self.assertEqual(inked(pictures["nothing_yet"], (note_width - 12, 0, note_width, note_height)), 0)
+        # The cover names the diary in the band above the pages, light on brown.
+        book = np.asarray(pictures["book"].convert("RGB"), dtype=int)
+        band = book[16:80, 32:diary_map.BOOK_SIZE[0] - diary_map.CLOSE_SIZE[0] - 16]
+        self.assertGreater(int((band.min(axis=2) > 150).sum()), 100)
+        # Each scroll button bears its mark, and no two look alike.
+        marks = [np.asarray(pictures[name].convert("RGB")) for name in ("scroll_up", "scroll_down", "scroll_thumb")]
+        for mark in marks:
+            self.assertGreater(int((mark.max(axis=2) < 110).sum()), 20)
+        self.assertFalse(np.array_equal(marks[0], marks[1]) or np.array_equal(marks[1], marks[2]))
+
 
 def layer_paths(element, prefix=""):
     path = prefix + element.tag

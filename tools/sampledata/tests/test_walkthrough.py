@@ -147,7 +147,9 @@ function scene:is_timer(name) return timers[name] ~= nil and now >= timers[name]
 -- The buttons a step pushes, for that step's frame.
 pushed = {}
 function scene:is_button_pushed(name) return pushed[name] == true end
-function scene:is_key_pressed_once(name) return false end
+-- The keys a step presses, for that step's frame.
+pressed = {}
+function scene:is_key_pressed_once(name) return pressed[name] == true end
 function dump()
     local names = {}
     for name in pairs(vars) do names[#names + 1] = name end
@@ -163,7 +165,7 @@ def run_lua(sources, steps):
     path the generators wrote, or bytes."""
     program = FAKE_SCENE + "".join((FILES.get(s, s) if isinstance(s, str) else s).decode() + "\n"
                                    for s in sources)
-    program += "".join(step + "\ndump()\npushed = {}\n" for step in steps)
+    program += "".join(step + "\ndump()\npushed = {} pressed = {}\n" for step in steps)
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "play.lua")
         with open(path, "w") as f:
@@ -377,6 +379,19 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 self.assertEqual(states[3]["_is_in_credits_wnd"], "")
                 self.assertEqual((states[3]["_engine_is_main_menu"], states[3]["_engine_destroy_game_logic"]),
                                  ("1", "1"))
+
+    def test_a_click_anywhere_on_the_congratulation_goes_on_to_the_credits(self):
+        gui = [scripts.source(name) for name in shell.GUI_WINDOW_SCRIPTS + ("gui.lua",)]
+        states = run_lua(gui, [
+            "scene:set_var('main_menu_credits_window_state', 'show') scene:set_var('_show_congrats_window', 'jx')"
+            " update(scene)",
+            "pressed['MOUSE1'] = true update(scene)",
+            "pressed['MOUSE1'] = true update(scene)"])
+        self.assertEqual(states[1]["_is_in_credits_wnd"], "final")
+        self.assertTrue(states[1]["fired"].endswith("congrats_jx_hide;credits_close_show;"))
+        # The credits themselves go only by their close button.
+        self.assertEqual(states[2]["_is_in_credits_wnd"], "final")
+        self.assertNotIn("_engine_destroy_game_logic", states[2])
 
 
 class DiaryEntriesTest(unittest.TestCase):

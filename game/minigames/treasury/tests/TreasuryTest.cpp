@@ -36,6 +36,7 @@ using Kestrix::Vector2;
 using ChainEnds = TheGame::TreasuryMinigame::ChainEnds;
 using TheGame::TreasuryMinigame::ChainsCross;
 using Gameplay = TheGame::TreasuryMinigame::Gameplay;
+using Item = TheGame::TreasuryMinigame::Item;
 using TreasuryState = TheGame::TreasuryMinigame::TreasuryState;
 
 constexpr float kFrame = 0.125f;
@@ -393,6 +394,34 @@ TEST(TreasurySampleTest, TheSolversDragsUntangleTheShippedCablesThroughTheManage
     puzzle.Step();
     EXPECT_EQ(puzzle.world.variables.GetVar("_complete_mini_game-cable_knots"), "1");
     EXPECT_EQ(puzzle.world.variables.GetVar("cable_knots_done"), "1");
+}
+
+// The shipped board is the field the pointer may drag over with an even rim
+// around it: a cap grabbed at its middle and dropped at the field's far
+// corners lands under the pointer, not short of it.
+TEST(TreasurySampleTest, ACapDraggedToTheShippedFieldsCornersLandsUnderThePointer) {
+    MiniGameTests::SamplePuzzle<Gameplay> puzzle(KX_SAMPLE_DATA_ROOT, "jx_dome", "jx_dome_sub_cables", "cable_knots");
+    Gameplay* game = puzzle.Open();
+    ASSERT_NE(game, nullptr);
+    puzzle.Step();
+    const Item& cap = *game->GetCaps()[0];
+    const Kestrix::GUIWindow& board = *cap.sprite->GetControl()->GetParent();
+    EXPECT_EQ(board.GetSize().x, Gameplay::kBoardMaxX + Gameplay::kBoardMin);
+    EXPECT_EQ(board.GetSize().y, Gameplay::kBoardMaxY + Gameplay::kBoardMin);
+    const Vector2 origin = board.GetAbsolutePosition();
+    MiniGameTests::WorldPuzzleInput input(puzzle.world, [&puzzle] { puzzle.Step(); });
+    const Vector2 half(16.0f, 16.0f);
+    for (const Vector2& corner : {Vector2(Gameplay::kBoardMaxX, Gameplay::kBoardMaxY),
+                                  Vector2(Gameplay::kBoardMin, Gameplay::kBoardMin),
+                                  Vector2(Gameplay::kBoardMaxX, Gameplay::kBoardMin)}) {
+        const Vector2 grab = cap.sprite->GetControl()->GetAbsolutePosition() + half;
+        input.Drag(grab, origin + corner);
+        ASSERT_TRUE(input.FramesUntil([game] { return game->GetState() != Gameplay::Dragging; }, 10));
+        const Vector2 under = cap.sprite->GetControl()->GetAbsolutePosition() + half;
+        EXPECT_NEAR(under.x, origin.x + corner.x, 1.0f) << corner.x << " " << corner.y;
+        EXPECT_NEAR(under.y, origin.y + corner.y, 1.0f) << corner.x << " " << corner.y;
+        input.FramesUntil([game] { return game->GetState() == Gameplay::Waiting; }, 20);
+    }
 }
 
 TEST_F(TreasuryTest, TheStateFileHoldsEveryCapsPositionAndTheFlagsBeside) {
