@@ -63,7 +63,7 @@ void GameLogic::Update(const Kestrix::FrameInput& input) {
 // even. The HUD is away while the level is stopped and back when it runs.
 void GameLogic::SetState(int32_t state) {
     GameLogicBase::SetState(state);
-    SceneTools::ScenePlayer* hud = hud_.ui ? hud_.ui->GetScene() : nullptr;
+    SceneTools::ScenePlayer* hud = hud_.GetUI() ? hud_.GetUI()->GetScene() : nullptr;
     Kestrix::GUIWindow* root = hud ? hud->GetRootWindow() : nullptr;
     if (!root || root->visible == (state == StateRunning)) return;
     root->visible = state == StateRunning;
@@ -229,7 +229,7 @@ void GameLogic::UpdateScenePermission(bool clickSpent) {
     // window has gone, such a press would click the scene's button beneath:
     // the scene's buttons forget presses while a window is up and in the
     // frame after it went.
-    const bool covered = clickSpent || frame_.paused || bar.IsGiveItemPopUpOpen() || hud_.dialog->IsActive() ||
+    const bool covered = clickSpent || frame_.paused || bar.IsGiveItemPopUpOpen() || hud_.IsDialogActive() ||
                          IsBookOpen() || IsMapOpen() || IsHoAlternativeOpen();
     if (covered || sceneCovered) frame_.currentScene->GetLayerContainer()->CancelButtonPresses();
     sceneCovered = covered;
