@@ -399,6 +399,19 @@ bool Gameplay::Accept(const SavedRecord& saved) {
     const int32_t facing = ant.facing;
     ant = saved;
     ant.facing = facing;
+    if (ant.state == SkipWalk) {
+        // The puzzle is already done: a skip walk left when the close-up
+        // closed is not walked again from where it stood, the beetle comes
+        // back on the goal where the walk ends.
+        for (; ant.routeIndex < kRouteLength; ++ant.routeIndex) {
+            const Kestrix::Point step = Offset(kSkipRoute[size_t(ant.routeIndex)]);
+            if (!IsOpen(2 * ant.cell.x + step.x, 2 * ant.cell.y + step.y)) continue;
+            ant.cell.x += step.x;
+            ant.cell.y += step.y;
+        }
+        ant.state = SkipWalkDone;
+        if (variables) variables->SetVar(kSkippedVariable, "1");
+    }
     // The sprites face as a new game's do; later turns count from the facing.
     TurnSprites(saved.facing);
     // A move under way is dropped: the saved cell is already its destination.
