@@ -5,7 +5,7 @@ walk-through the scripted playthrough takes. The level file, the hint
 files and the inventory are written from these tables, and the validator
 reads the written files back against the rules the game loads them by."""
 
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 
 import puzzles
 import rules
@@ -418,6 +418,18 @@ QUESTS = {
         "qk_pond_sub_totems": [_solve("stone_totems")],
     },
 }
+
+
+def _hint_at_giver(quests):
+    # An item a puzzle hands over has no layer of its own to circle: should
+    # the hint ever lead to its quest, it circles the puzzle that gives it.
+    giver = next((q.highlight for q in quests if q.type == "complete_mini_game" and q.highlight), "")
+    return [replace(q, highlight=giver) if giver and q.type == "inventory_item" and not q.highlight
+            and q.key not in LYING_ITEMS else q for q in quests]
+
+
+QUESTS = {chapter: {scene: _hint_at_giver(quests) for scene, quests in scenes.items()}
+          for chapter, scenes in QUESTS.items()}
 
 
 @dataclass

@@ -114,6 +114,8 @@ def quest_layers(scene):
     that lie there, drop zones with the items they take, clicked and
     highlighted layers. A puzzle's host layer is the close-up's own."""
     layers = {}
+    # A puzzle's host layer, which a quest may circle too, is made apart.
+    hosts = {q.highlight for q in quests_of(scene) if q.type == "complete_mini_game"}
     for quest in quests_of(scene):
         if quest.type == "inventory_item" and quest.key in game.LYING_ITEMS:
             layers.setdefault(quest.key, {})["inventory_item"] = quest.key
@@ -123,7 +125,7 @@ def quest_layers(scene):
             zone["accepts_items"] = "|".join(taken + [quest.key])
         elif quest.type == "click":
             layers.setdefault(quest.key, {})
-        if quest.highlight and quest.type != "complete_mini_game":
+        if quest.highlight and quest.highlight not in hosts:
             layers.setdefault(quest.highlight, {})
     return layers
 

@@ -37,7 +37,10 @@ std::vector<Kestrix::Point> gRoute;
 constexpr float kFadeRate = 5.0f;
 constexpr float kFogLeft = 140.0f, kFogBottom = 181.0f, kFogRight = 880.0f, kFogTop = 710.0f;
 constexpr float kFogHiddenAlpha = 0.0001f;
-const Kestrix::Vector2 kAntOffset(-30.0f, -66.0f);
+// The beetle's sprites stand centred on its point: their pictures turn about
+// their middle, so only there does the beetle stay on its cell whichever way
+// it faces (an offset to one side put it beside the maze on the start cell).
+const Kestrix::Vector2 kAntOffset(-64.0f, -64.0f);
 const Kestrix::Vector2 kCircleOffset(-103.0f, -121.0f);
 const Kestrix::Vector2 kArrowsOffset(-588.0f, -450.0f);
 // Left, right, up, down.
@@ -396,6 +399,19 @@ bool Gameplay::Accept(const SavedRecord& saved) {
     const int32_t facing = ant.facing;
     ant = saved;
     ant.facing = facing;
+    if (ant.state == SkipWalk) {
+        // The puzzle is already done: a skip walk left when the close-up
+        // closed is not walked again from where it stood, the beetle comes
+        // back on the goal where the walk ends.
+        for (; ant.routeIndex < kRouteLength; ++ant.routeIndex) {
+            const Kestrix::Point step = Offset(kSkipRoute[size_t(ant.routeIndex)]);
+            if (!IsOpen(2 * ant.cell.x + step.x, 2 * ant.cell.y + step.y)) continue;
+            ant.cell.x += step.x;
+            ant.cell.y += step.y;
+        }
+        ant.state = SkipWalkDone;
+        if (variables) variables->SetVar(kSkippedVariable, "1");
+    }
     // The sprites face as a new game's do; later turns count from the facing.
     TurnSprites(saved.facing);
     // A move under way is dropped: the saved cell is already its destination.

@@ -135,6 +135,48 @@ def check_quests(tree, resolved, chapter, items, collected=None):
     return quests
 
 
+def scene_files(tree):
+    """Each place's and close-up's scene file, by its name."""
+    files = {}
+    for level in tree.xml(paths.LEVELS).iter("level"):
+        subscreens = level.find("subscreens")
+        scenes = [(level.get("place"), level)]
+        scenes += [(c.tag, c) for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
+        for name, element in scenes:
+            folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
+            files[name] = paths.data_path(folder, element.get("scene_file", ""))
+    return files
+
+
+def hint_target(quest):
+    """The layer a quest's hint circles, as the quest classes choose it: its
+    own highlight layer, else an item's own layer, an item's drop zone or
+    the layer to click; none for the other kinds."""
+    kind = quest.get("kind")
+    fallback = {"inventory_item": quest.get("value"), "apply_item": quest.get("drop_zone"),
+                "click": quest.get("value")}.get(kind)
+    return quest.get("highlight_layer") or fallback or ""
+
+
+def check_hint_targets(tree, resolved, chapter, files):
+    """Every quest's hint circles a layer of the scene the quest is on; a
+    name that is none logs "Cannot find layer" and the hint shows nothing.
+    A quest of an item handed over names a layer it circles too, should the
+    hint ever lead to it."""
+    where = paths.quest_file(chapter)
+    graph = resolved_file(resolved, "quests", where)
+    layers_of = {}
+    for quest in graph.iter("quest") if graph is not None else []:
+        target, scene = hint_target(quest), quest.get("scene")
+        if not target or scene not in files or not tree.exists(files[scene]):
+            continue
+        if scene not in layers_of:
+            layers_of[scene] = scene_layers(tree, files[scene])
+        if target not in layers_of[scene]:
+            tree.problems.append("%s: quest %s's hint circles the layer %r, which %s lacks"
+                                 % (where, quest.get("name"), target, files[scene]))
+
+
 def check_navigation(tree, resolved, chapter, quests, scenes):
     """A chapter's locations as the navigation graph built them (it refuses
     a location or a passage twice and a passage to no location); the quests'
@@ -330,6 +372,7 @@ def check_game(tree, table, resolver, text_ids=None):
         for chapter in CHAPTER_FOLDERS:
             quests = check_quests(tree, resolved, chapter, items, collected)
             check_navigation(tree, resolved, chapter, quests, chapters.get(chapter, ([], []))[1])
+            check_hint_targets(tree, resolved, chapter, scene_files(tree))
         # The hint system logs an error for every item taken that no quest
         # collects; an item made of parts is taken part by part.
         combined = {item.tag for item in tree.xml(paths.INVENTORY_FILE) if item.find("parts") is not None}

@@ -154,8 +154,11 @@ void ExpectStanding(const Gameplay& game, const Point& cell) {
     const Vector2 centre = Gameplay::CellCentre(cell);
     EXPECT_FLOAT_EQ(game.GetPosition().x, centre.x);
     EXPECT_FLOAT_EQ(game.GetPosition().y, centre.y);
-    EXPECT_FLOAT_EQ(game.GetStayingSprite()->GetPosition().x, centre.x - 30.0f);
-    EXPECT_FLOAT_EQ(game.GetStayingSprite()->GetPosition().y, centre.y - 66.0f);
+    // The beetle's picture (128 x 128, turned about its middle) is centred on the cell.
+    for (const GameTools::Sprite2D* sprite : {game.GetStayingSprite(), game.GetWalkingSprite()}) {
+        EXPECT_FLOAT_EQ(sprite->GetPosition().x + 64.0f, centre.x);
+        EXPECT_FLOAT_EQ(sprite->GetPosition().y + 64.0f, centre.y);
+    }
 }
 
 class ColonyOfAntsTest : public ::testing::Test {
@@ -484,14 +487,24 @@ TEST_F(ColonyOfAntsTest, TheStreamRestoresTheAntStandingOnItsCell) {
     EXPECT_FALSE(done->HasOwnCursor());
     ExpectStanding(*done, {2, 0});
 
-    // A skip walk saved without its arrows keeps them hidden.
-    Fields walking;
-    walking.state = Gameplay::SkipWalk;
-    walking.arrows = false;
-    walking.route = 7;
+    // A skip walk saved part way (the close-up closed on it) comes back
+    // done: the beetle stands on the goal, its arrows hidden, and stays.
+    auto walker = Game();
+    walker->Complete(true);
+    for (int frame = 0; frame < 4 * 7; ++frame) Frame(*walker);
+    ASSERT_EQ(walker->GetState(), Gameplay::SkipWalk);
+    ASSERT_GT(walker->GetRouteIndex(), 0);
+    const std::vector<uint8_t> partWay = Saved(*walker);
+    world.variables.SetVar(Gameplay::kSkippedVariable, "");
     auto skipping = Game();
-    ASSERT_TRUE(Load(*skipping, Stream(walking)));
+    ASSERT_TRUE(Load(*skipping, partWay));
     EXPECT_FALSE(skipping->GetButton(0).GetContainer()->effectiveVisible);
+    EXPECT_EQ(skipping->GetState(), Gameplay::SkipWalkDone);
+    EXPECT_EQ(skipping->GetRouteIndex(), Gameplay::kRouteLength);
+    EXPECT_EQ(world.variables.GetVar(Gameplay::kSkippedVariable), "1");
+    ExpectStanding(*skipping, {2, 0});
+    for (int frame = 0; frame < 10; ++frame) Frame(*skipping);
+    ExpectStanding(*skipping, {2, 0});
 }
 
 TEST_F(ColonyOfAntsTest, DamagedStreamsAreRefusedAndTheAntStaysOnTheStart) {

@@ -363,6 +363,45 @@ TEST_F(GalleyTest, AChipStopsShortOfAnotherAndGoesBackToItsPointBeforeItsNextRou
     ExpectOn(*game, Base, Ring(2));
 }
 
+// A click made while a chip is still moving is not lost: once the chip
+// stands still the click counts, there where the cursor is, whether it
+// picks another chip or sends the chip on.
+TEST_F(GalleyTest, AClickDuringAMoveIsTakenWhenTheChipStandsStill) {
+    const struct {
+        const char* name;
+        bool onChip;
+    } cases[] = {{"another chip", true}, {"a point", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = Game();
+        std::vector<GalleyChipRecord> records = StartRecords();
+        records[Base] = {Ring(2), 0, 0.0f, At(Ring(2)).x, At(Ring(2)).y};
+        Restore(*game, records);
+        ClickAt(*game, ChipAt(*game, Base));
+        ClickAt(*game, PointClick(Ring(4)));
+        ASSERT_EQ(game->GetMode(), Gameplay::Moving);
+        Frame(*game, 0.01f);
+        ASSERT_EQ(game->GetMode(), Gameplay::Moving);
+        const Vector2 at = c.onChip ? ChipAt(*game, Volcano) : PointClick(Ring(2));
+        ClickAt(*game, at);
+        for (int frame = 0; frame < 200 && game->GetMode() == Gameplay::Moving; ++frame) Frame(*game);
+        ExpectOn(*game, Base, Ring(4));
+        Frame(*game);
+        if (c.onChip) {
+            EXPECT_EQ(game->GetSelected(), int(Volcano));
+            EXPECT_EQ(game->GetMode(), Gameplay::Selected);
+        } else {
+            EXPECT_EQ(game->GetSelected(), int(Base));
+            EXPECT_EQ(game->GetMode(), Gameplay::Moving);
+            for (int frame = 0; frame < 200 && game->GetMode() == Gameplay::Moving; ++frame) Frame(*game);
+            ExpectOn(*game, Base, Ring(2));
+        }
+        // Taken once: the next frames change nothing more.
+        Frame(*game);
+        EXPECT_EQ(game->GetMode(), Gameplay::Selected);
+    }
+}
+
 TEST_F(GalleyTest, TheSolverDrivesTheFiveChipsHomeAndTheQuestEngineHearsTheWin) {
     MiniGameTests::ManagedGame<Gameplay> managed(world, "island_tokens", "map");
     managed.Step();
