@@ -101,9 +101,6 @@ private:
     // Leaving for a place: the close-ups close and the level finishes. The
     // steps ask for it through the frame.
     void GoToPlace(const std::string& place);
-    bool IsBookOpen() const { return books_.IsBookOpen(); }
-    bool IsMapOpen() const { return books_.IsMapOpen(); }
-    bool IsHoAlternativeOpen() const { return hoAlternative != nullptr; }
     // Places, close-ups, glints and the mahjong alternative.
     void SetupScene(SceneTools::ScenePlayer* scene, const std::string& name);
     void UpdateCurrentScene();
