@@ -88,20 +88,6 @@ public:
     bool IsGameCompleted() const override { return gameOver; }
     std::string GetCongratsWindowName() const override { return congratsWindowName; }
 
-    // What the level is and holds, as the tests and the program's checks
-    // ask it; the rest of its pieces they read through the probe.
-    const std::string& GetPlaceName() const { return placeName; }
-    bool IsLoaded() const { return loaded; }
-    SceneTools::SceneVariableManager& GetVariables() const { return *variables; }
-    QuestEngine::GroupManager* GetGroups() const { return search_.GetGroups(); }
-    SceneTools::SceneCameraAnimation& GetCameraAnimation() const { return *cameraAnimation; }
-    Kestrix::GUIWindow* GetLayerWindow(size_t index) const { return layerWindows[index].get(); }
-
-    // Leaving for a place: the close-ups close and the level finishes. The
-    // steps ask for it through the frame.
-    void GoToPlace(const std::string& place);
-    // What the controller and the steps pass each other every frame.
-    const LevelFrame& GetFrame() const { return frame_; }
     // The console's request to leave for a place ("go_to").
     std::string goToText;
 
@@ -111,9 +97,10 @@ private:
 
     // The pieces of the loaded level, as the frame steps see them.
     LevelContext& GetContext() const;
-    bool IsBookOpen() const { return books_.IsBookOpen(); }
-    bool IsMapOpen() const { return books_.IsMapOpen(); }
-    bool IsHoAlternativeOpen() const { return hoAlternative != nullptr; }
+    Kestrix::GUIWindow* GetLayerWindow(size_t index) const { return layerWindows[index].get(); }
+    // Leaving for a place: the close-ups close and the level finishes. The
+    // steps ask for it through the frame.
+    void GoToPlace(const std::string& place);
     // Places, close-ups, glints and the mahjong alternative.
     void SetupScene(SceneTools::ScenePlayer* scene, const std::string& name);
     void UpdateCurrentScene();

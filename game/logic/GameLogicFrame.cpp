@@ -81,14 +81,14 @@ bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {
 
     playTimer->GetTime();
     playTimer->SetPaused(frame_.paused);
-    bookOpen = IsBookOpen();
+    bookOpen = frame_.open.Book();
     dimmingSprite->SetAlpha(bookOpen ? kDimmedAlpha : 0.0f);
 
     // The diary closes at once, so the click that closed it is spent: it
     // reaches no scene in this frame.
     bool clickSpent = false;
     QuestEngine::Diary& diary = *books_.GetDiary();
-    if (diary.IsOpen() && !diary.GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
+    if (frame_.open.diary && !diary.GetScene().GetLayerContainer()->IsAnyHovered() && mousePressed &&
         dimmingSprite->GetControl() && dimmingSprite->GetControl()->hover && !hud_.GetUI()->IsBusy()) {
         diary.Close();
         frame_.open = books_.AskOpen(hoAlternative.get());
@@ -138,7 +138,7 @@ void GameLogic::UpdateScenesAndSound(bool bookOpen) {
     QuestEngine::SubscreenManager& closeUps = places_->GetCloseUps();
     closeUps.closeControlsEnabled = (!openGame || openGame->IsCloseAllowed()) &&
                                     !vars.IsSet(VarDisableCloseSubscreen) && !vars.IsSet(VarLockScene) &&
-                                    !books_.IsDiaryOpen() && !IsMapOpen();
+                                    !frame_.open.diary && !frame_.open.map;
     closeUps.Update(frame_.paused, false, frame_.input);
 
     ServeSoundGroupRequest(VarMuteSoundGroups, true);
@@ -146,7 +146,7 @@ void GameLogic::UpdateScenesAndSound(bool bookOpen) {
     SceneTools::ScenePlayersGroup& scenes = places_->GetScenes();
     for (const auto& player : scenes.GetPlayers())
         if (SceneTools::SceneSoundManager* sounds = player->GetSoundManager()) sounds->SetPaused(frame_.paused);
-    UpdateVolumes(bookOpen || IsMapOpen());
+    UpdateVolumes(bookOpen || frame_.open.map);
 
     scenes.SetPaused(frame_.paused);
     scenes.Update(frame_.input);
@@ -213,8 +213,8 @@ bool GameLogic::MayPlayerAct() const {
     const InventoryBarBase& bar = *hud_.GetBar();
     const UIBase& ui = *hud_.GetUI();
     return !frame_.paused && !ui.IsBusy() && !ui.IsPenaltyPlaying() && !bar.IsUnderCursor() &&
-           !bar.IsGiveItemPopUpOpen() && !bar.AreItemsFlying() && !hud_.IsDialogActive() && !IsBookOpen() &&
-           !IsMapOpen() && !IsHoAlternativeOpen() && !logicVariables->IsSet(VarLockScene);
+           !bar.IsGiveItemPopUpOpen() && !bar.AreItemsFlying() && !hud_.IsDialogActive() && !frame_.open.Book() &&
+           !frame_.open.map && !frame_.open.alternative && !logicVariables->IsSet(VarLockScene);
 }
 
 void GameLogic::UpdateScenePermission(bool clickSpent) {
@@ -230,7 +230,7 @@ void GameLogic::UpdateScenePermission(bool clickSpent) {
     // the scene's buttons forget presses while a window is up and in the
     // frame after it went.
     const bool covered = clickSpent || frame_.paused || bar.IsGiveItemPopUpOpen() || hud_.IsDialogActive() ||
-                         IsBookOpen() || IsMapOpen() || IsHoAlternativeOpen();
+                         frame_.open.Book() || frame_.open.map || frame_.open.alternative;
     if (covered || sceneCovered) frame_.currentScene->GetLayerContainer()->CancelButtonPresses();
     sceneCovered = covered;
 }

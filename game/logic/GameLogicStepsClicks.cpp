@@ -71,10 +71,6 @@ std::string ReplaceSlashes(const std::string& path) {
 
 bool IsDialogRunning(LevelContext& level) { return level.hud.IsDialogActive(); }
 
-bool IsArtefactOpen(LevelContext& level) { return level.books.IsArtefactBookOpen(); }
-
-bool IsDiaryOpen(LevelContext& level) { return level.books.IsDiaryOpen(); }
-
 bool Contains(const std::vector<SceneTools::SceneLayer*>& layers, const SceneTools::SceneLayer* layer) {
     return std::find(layers.begin(), layers.end(), layer) != layers.end();
 }
@@ -283,8 +279,8 @@ void GameLogicSteps::HandleRightClick(LevelContext& level) {
     conditions.openInventoryRequested = vars.IsSet(VarOpenInventory);
     conditions.sceneLocked = vars.IsSet(VarLockScene);
     conditions.hideUi = vars.IsSet(VarHideUi);
-    conditions.diaryOpen = IsDiaryOpen(level);
-    conditions.artefactBookOpen = IsArtefactOpen(level);
+    conditions.diaryOpen = level.frame.open.diary;
+    conditions.artefactBookOpen = level.frame.open.artefactBook;
     conditions.travelMapOpen = level.frame.open.map;
     conditions.hintArrowsShowing = arrows_.IsShowing();
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
@@ -309,9 +305,9 @@ void GameLogicSteps::UpdateCursor(LevelContext& level) {
         } else {
             name = hud.GetCursorName();
         }
-    } else if (IsDiaryOpen(level)) {
+    } else if (level.frame.open.diary) {
         name = level.books.GetDiary()->GetScene().GetCursorName();
-    } else if (IsArtefactOpen(level)) {
+    } else if (level.frame.open.artefactBook) {
         name = level.books.GetArtefactBook()->GetCursorName();
     } else if (level.frame.open.map) {
         name = level.books.GetMap()->GetScene().GetCursorName();
@@ -349,7 +345,7 @@ void GameLogicSteps::ProcessRapidClicks(LevelContext& level) {
     context.manager = level.search.GetRapidClicks();
     context.paused = level.frame.paused;
     context.blocked = bar_.GetActiveSlot() || level.hud.GetBar()->IsGiveItemPopUpOpen() ||
-                      IsDiaryOpen(level) || IsArtefactOpen(level) || level.frame.open.alternative;
+                      level.frame.open.diary || level.frame.open.artefactBook || level.frame.open.alternative;
     context.penaltyEnabled = level.difficulty.rapidClickPenalty;
     context.textTool = level.parts.textTool;
     context.comments = hud.GetCommentBox();
@@ -363,8 +359,8 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     GameLogicVariableManager& vars = level.requests;
     const bool dialog = IsDialogRunning(level);
     const bool popUp = level.hud.GetBar()->IsGiveItemPopUpOpen();
-    hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog && !IsDiaryOpen(level) &&
-                         !IsArtefactOpen(level) && !level.frame.open.map && !vars.IsSet(VarDisableHint) && !popUp);
+    hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog && !level.frame.open.diary &&
+                         !level.frame.open.artefactBook && !level.frame.open.map && !vars.IsSet(VarDisableHint) && !popUp);
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     // A puzzle being played shows its rules in the description panel, in a
     // hidden-object place too, where the object list gives way to it.
@@ -425,10 +421,10 @@ void GameLogicSteps::UpdateDiaryButton(LevelContext& level) {
     QuestEngine::Diary* diary = level.books.GetDiary();
     const bool free = !IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
                       !level.hud.GetBar()->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot();
-    hud.SetDiaryButtonEnabled(free && !IsArtefactOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused);
+    hud.SetDiaryButtonEnabled(free && !level.frame.open.artefactBook && !vars.IsSet(VarDisableDiary) && !level.frame.paused);
     if (diary) {
         const bool overHud = hud.GetScene() && hud.GetScene()->GetLayerContainer()->IsAnyHovered();
-        if (!diary->IsOpen()) {
+        if (!level.frame.open.diary) {
             if (hud.IsDiaryButtonPushed()) diary->Open();
         } else if ((diary->IsCloseRequested() && !overHud) || hud.IsDiaryButtonPushed() || level.frame.open.map) {
             diary->Close();
@@ -443,10 +439,10 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
     QuestEngine::Diary* book = level.books.GetArtefactBook();
     hud.SetArtefactButtonEnabled(!IsDialogRunning(level) && !vars.IsSet(VarShowBlackStripes) &&
                                  !level.hud.GetBar()->IsGiveItemPopUpOpen() && !bar_.GetActiveSlot() &&
-                                 !IsDiaryOpen(level) && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
+                                 !level.frame.open.diary && !vars.IsSet(VarDisableDiary) && !level.frame.paused &&
                                  !level.frame.open.map);
     if (!book) return;
-    if (!book->IsOpen()) {
+    if (!level.frame.open.artefactBook) {
         if (hud.IsArtefactButtonPushed() || vars.IsSet(VarUiOpenArtefact)) {
             vars.ClearSlot(VarUiOpenArtefact);
             book->Open();
@@ -459,14 +455,14 @@ void GameLogicSteps::UpdateArtefactButton(LevelContext& level) {
 }
 
 void GameLogicSteps::NoteBooksSeenByHud(LevelContext& level) {
-    level.frame.booksSeenByHud = {IsDiaryOpen(level), level.frame.open.map};
+    level.frame.booksSeenByHud = {level.frame.open.diary, level.frame.open.map};
 }
 
 void GameLogicSteps::UpdateTravelMap(LevelContext& level) {
     QuestEngine::TravelMap& map = *level.books.GetMap();
     const std::string clickOnMap = level.variables.GetVar(ScriptNames::kClickOnMap);
-    if (map.IsOpen()) {
-        if (map.IsClosePressed() || !clickOnMap.empty() || level.books.IsDiaryOpen()) map.Close();
+    if (level.frame.open.map) {
+        if (map.IsClosePressed() || !clickOnMap.empty() || level.frame.open.diary) map.Close();
     } else if (!clickOnMap.empty() && !level.requests.IsSet(VarLockScene)) {
         map.Open();
     }

@@ -17,13 +17,13 @@ void LevelBooks::Load(std::unique_ptr<QuestEngine::Diary> diary, std::unique_ptr
     travelMap_ = std::move(map);
 }
 
-bool LevelBooks::IsDiaryOpen() const { return diary_ && diary_->IsOpen(); }
-bool LevelBooks::IsArtefactBookOpen() const { return artefactBook_ && artefactBook_->IsOpen(); }
-bool LevelBooks::IsBookOpen() const { return IsDiaryOpen() || IsArtefactBookOpen(); }
-bool LevelBooks::IsMapOpen() const { return travelMap_ && travelMap_->IsOpen(); }
-
 LevelOpen LevelBooks::AskOpen(QuestEngine::HoAlternativeMinigame* alternative) const {
-    return LevelOpen{IsBookOpen(), IsMapOpen(), alternative};
+    LevelOpen open;
+    open.diary = diary_ && diary_->IsOpen();
+    open.artefactBook = artefactBook_ && artefactBook_->IsOpen();
+    open.map = travelMap_ && travelMap_->IsOpen();
+    open.alternative = alternative;
+    return open;
 }
 
 void LevelBooks::Update(bool paused, const Kestrix::FrameInput& input) {

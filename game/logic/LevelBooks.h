@@ -18,11 +18,13 @@ class Profile;
 
 // What is open over the scenes.
 struct LevelOpen {
-    // The diary or the artefact book.
-    bool book = false;
+    bool diary = false;
+    bool artefactBook = false;
     bool map = false;
     // The mahjong game played in place of the search, while it runs.
     QuestEngine::HoAlternativeMinigame* alternative = nullptr;
+
+    bool Book() const { return diary || artefactBook; }
 };
 
 class LevelBooks {
@@ -39,13 +41,9 @@ public:
     QuestEngine::Diary* GetDiary() const { return diary_.get(); }
     QuestEngine::Diary* GetArtefactBook() const { return artefactBook_.get(); }
     QuestEngine::TravelMap* GetMap() const { return travelMap_.get(); }
-    bool IsDiaryOpen() const;
-    bool IsArtefactBookOpen() const;
-    // The diary or the artefact book.
-    bool IsBookOpen() const;
-    bool IsMapOpen() const;
     // What is open: the books as they stand, and the alternative the
-    // controller runs (null when none).
+    // controller runs (null when none). The only place that asks the books;
+    // the frame keeps the answer and the rest reads it there.
     LevelOpen AskOpen(QuestEngine::HoAlternativeMinigame* alternative) const;
 
     // The frame's update of the three, in this order.

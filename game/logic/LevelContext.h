@@ -68,8 +68,9 @@ struct LevelFrame {
     // The hidden-object search of the place is over (at load or since).
     bool groupsCompleted = false;
     // What is open over the scenes (`LevelBooks::AskOpen`): asked at the
-    // start of the frame and again wherever the frame opens or closes a
-    // book, the map or the alternative.
+    // start of the frame and again right where the frame opens or closes a
+    // book, the map or the alternative, so that it is never stale; the
+    // controller and the steps read it here and never ask the books.
     LevelOpen open;
     // A place a step asked to leave for; the controller leaves with the
     // scripts' requests at the end of the frame.

@@ -94,7 +94,7 @@ public:
             windows += Kestrix::GUIManager::Get()->GetList(Kestrix::GUIManager::ListKind(kind)).size();
         dropZones = world.Probe(level).DropZones().size();
         SceneTools::SceneLayerContainer& layers = *world.Probe(level).Place()->GetLayerContainer();
-        QuestEngine::GroupManager* groups = level.GetGroups();
+        QuestEngine::GroupManager* groups = LevelSupport::LevelProbe(level).Groups();
         const auto* hud = &world.Probe(level).Hud();
         if (!groups || !hud || !hud->GetItemList()) return;
         std::vector<SceneTools::SceneLayer*> listed;
@@ -171,7 +171,7 @@ public:
     bool Rebuild(const char*& failure) {
         if (TheGame::GameLogic* level = world.Level()) {
             for (size_t i = 0; i < next; ++i) {
-                const QuestEngine::Item* item = level->GetGroups()->FindItem(clicks[i].object);
+                const QuestEngine::Item* item = LevelSupport::LevelProbe(*level).Groups()->FindItem(clicks[i].object);
                 if (!item || !item->found) {
                     failure = "a click did not find its object";
                     return false;

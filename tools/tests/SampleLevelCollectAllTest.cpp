@@ -28,7 +28,7 @@ TEST_F(SampleLevelController, SpaceInCheatModeFindsEveryObjectAndFliesTheListedO
     // The window each object's picture lies under, and whether the list
     // shows its group.
     std::map<const QuestEngine::Item*, std::pair<const Kestrix::GUIWindow*, bool>> before;
-    for (const auto& group : level->GetGroups()->GetGroups())
+    for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups())
         for (const auto& object : group->GetItems()) {
             const SceneTools::SceneLayer* layer = Probe(*level).Place()->GetLayer(object->name);
             ASSERT_NE(layer, nullptr) << object->name;

@@ -192,7 +192,7 @@ protected:
 
     // The first layer with a sprite of each scene of the level, by scene name.
     std::map<std::string, SceneTools::SceneLayer*> FirstLayers(const TheGame::GameLogic& level) const {
-        std::map<std::string, SceneTools::ScenePlayer*> scenes{{level.GetPlaceName(), Probe(level).Place()}};
+        std::map<std::string, SceneTools::ScenePlayer*> scenes{{LevelSupport::LevelProbe(level).PlaceName(), Probe(level).Place()}};
         for (const auto& subscreen : Probe(level).CloseUps().GetSubscreens())
             scenes[subscreen->GetName()] = subscreen->GetScene();
         std::map<std::string, SceneTools::SceneLayer*> layers;

@@ -65,8 +65,8 @@ TEST_F(SampleLevelController, EachPlacePlaysAHundredFramesAndComesBackAsItWasLef
     for (const char* place : {"jx_porch", "jx_parlour", "jx_loft", "jx_dome", "qk_glasshouse", "qk_pond"}) {
         TheGame::GameLogic* level = Enter(place);
         ASSERT_NE(level, nullptr) << place;
-        EXPECT_TRUE(level->IsLoaded()) << place;
-        EXPECT_EQ(level->GetPlaceName(), place);
+        EXPECT_TRUE(LevelSupport::LevelProbe(*level).IsLoaded()) << place;
+        EXPECT_EQ(LevelSupport::LevelProbe(*level).PlaceName(), place);
         // The real HUD and bar, with their scenes read from the sample data.
         const auto* hud = &Probe(*level).Hud();
         ASSERT_NE(hud, nullptr) << place;
@@ -133,7 +133,7 @@ TEST_F(SampleLevelController, ANextPlaceLoadedWhileTheFinishedLevelIsInItsSlotDe
         marks[scene] = 0.3f;
     }
     ASSERT_GE(marks.size(), 1u);
-    level->GoToPlace("jx_parlour");
+    LevelSupport::LevelProbe::GoToPlace(*level, "jx_parlour");
     Frame();
     EXPECT_EQ(variables.GetVar("_engine_recreate_game_logic"), "1");
     ASSERT_EQ(levelWorld.Session().GetController(), level);
@@ -153,7 +153,7 @@ TEST_F(SampleLevelController, ANextPlaceLoadedWhileTheFinishedLevelIsInItsSlotDe
     for (int frame = 0; frame < 100 && variables.GetVar("_engine_game_logic_state") != "game"; ++frame) Frame();
     auto* parlour = LevelSupport::RunningLevel(levelWorld.Session());
     ASSERT_NE(parlour, nullptr);
-    EXPECT_EQ(parlour->GetPlaceName(), "jx_parlour");
+    EXPECT_EQ(LevelSupport::LevelProbe(*parlour).PlaceName(), "jx_parlour");
     EXPECT_EQ(levelWorld.Handler().GetRunning(), parlour);
     for (int frame = 0; frame < 20; ++frame) Frame();
     Leave();
@@ -170,7 +170,7 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndItHandsO
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(Probe(*level).IsHiddenObjectPlace());
     for (int frame = 0; frame < 60; ++frame) Frame();
-    QuestEngine::GroupManager& groups = *level->GetGroups();
+    QuestEngine::GroupManager& groups = *LevelSupport::LevelProbe(*level).Groups();
     const auto* hud = &Probe(*level).Hud();
     ASSERT_NE(hud, nullptr);
     int clicks = 0;
@@ -238,7 +238,7 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndItHandsO
     level = Enter("jx_parlour");
     ASSERT_NE(level, nullptr);
     for (int frame = 0; frame < 60; ++frame) Frame();
-    EXPECT_EQ(level->GetGroups()->CountOpenGroups(), 0);
+    EXPECT_EQ(LevelSupport::LevelProbe(*level).Groups()->CountOpenGroups(), 0);
     EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), "");
     EXPECT_EQ(noHint->steps, std::vector<std::string>{"jx_parlour"});
     Leave();
@@ -386,7 +386,7 @@ TEST_F(SampleLevelController, AnObjectOfAGroupNotOnTheListIsAWrongClick) {
     QuestEngine::Item* listed = nullptr;
     Kestrix::Vector2 unlistedAt;
     Kestrix::Vector2 listedAt;
-    for (const auto& group : level->GetGroups()->GetGroups()) {
+    for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups()) {
         const bool onList = hud->GetItemList()->FindTitle(group.get()) != nullptr;
         QuestEngine::Item*& pick = onList ? listed : unlisted;
         Kestrix::Vector2& at = onList ? listedAt : unlistedAt;
@@ -397,7 +397,7 @@ TEST_F(SampleLevelController, AnObjectOfAGroupNotOnTheListIsAWrongClick) {
             if (onList ? FreeSpot(*level, *layer, at) : OffTheHud(*level, *layer, at)) pick = item.get();
         }
     }
-    ASSERT_NE(unlisted, nullptr) << level->GetGroups()->GetGroups().size() << " " << hud->GetItemList()->GetShown().size();
+    ASSERT_NE(unlisted, nullptr) << LevelSupport::LevelProbe(*level).Groups()->GetGroups().size() << " " << hud->GetItemList()->GetShown().size();
     ASSERT_NE(listed, nullptr);
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
     const struct {
@@ -485,15 +485,15 @@ TEST_F(SampleLevelController, TheHiddenObjectPlacesSearchedAsMahjong) {
         SCOPED_TRACE(c.place);
         TheGame::GameLogic* level = Enter(c.place);
         ASSERT_NE(level, nullptr);
-        SceneTools::SceneVariableManager& chapter = level->GetVariables();
+        SceneTools::SceneVariableManager& chapter = LevelSupport::LevelProbe(*level).Variables();
         auto found = [&] {
             size_t count = 0;
-            for (const auto& group : level->GetGroups()->GetGroups())
+            for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups())
                 for (const auto& object : group->GetItems()) count += object->found ? 1 : 0;
             return count;
         };
         size_t objects = 0;
-        for (const auto& group : level->GetGroups()->GetGroups()) objects += group->GetItems().size();
+        for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups()) objects += group->GetItems().size();
         chapter.SetVar("_ho_alternative_minigame_active", "1");
         Frame();
         ASSERT_NE(LevelSupport::RunningAlternative(*level), nullptr);

@@ -181,7 +181,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
     // so the hint points the way out, a pointer that does not spend the charge.
     const auto doorCloseUp = [this](TheGame::GameLogic& level) {
         OpenCloseUp(level, "jx_porch_sub_door");
-        return level.GetFrame().currentSceneName == "jx_porch_sub_door" && KeepMoonDial(level);
+        return LevelSupport::LevelProbe(level).Frame().currentSceneName == "jx_porch_sub_door" && KeepMoonDial(level);
     };
     // The oil can taken and the bar unlocked (a new player's bar is locked
     // up), so that only the mouse and the hint raise it.
@@ -196,7 +196,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         world.Cursor(512.0f, 400.0f);
         for (int frame = 0; frame < 60; ++frame) Frame();
         OpenCloseUp(level, "jx_porch_sub_door");
-        return !Bar(level).IsLocked() && !Bar(level).IsRaised() && level.GetFrame().currentSceneName == "jx_porch_sub_door" &&
+        return !Bar(level).IsLocked() && !Bar(level).IsRaised() && LevelSupport::LevelProbe(level).Frame().currentSceneName == "jx_porch_sub_door" &&
                KeepMoonDial(level);
     };
     const std::vector<Case> cases = {
@@ -272,7 +272,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         {"a search with nothing listed left to find", "jx_parlour",
          [this](TheGame::GameLogic& level) {
              const TheGame::GroupsDisplayList& list = *Hud(level).GetItemList();
-             for (const auto& group : level.GetGroups()->GetGroups())
+             for (const auto& group : LevelSupport::LevelProbe(level).Groups()->GetGroups())
                  if (list.FindTitle(group.get()))
                      for (const auto& object : group->GetItems())
                          Chapter().SetVar("_collected-jx_parlour-" + object->name, "1");
@@ -304,7 +304,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              for (size_t i = 0; i < 2; ++i)
                  ExpectRunes(*runes[i], Vector2(pair[i].x + pair[i].width / 2, pair[i].y + pair[i].height / 2),
                              std::sqrt(pair[i].width * pair[i].width + pair[i].height * pair[i].height) / 2,
-                             level.GetLayerWindow(TheGame::GameLogic::TopRunesWindow), "a tile of the pair");
+                             LevelSupport::LevelProbe(level).LayerWindow(TheGame::GameLogic::TopRunesWindow), "a tile of the pair");
              EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "1");
          }},
         // The board re-deals in the frame after it finds no pair, so the push
@@ -337,10 +337,10 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
          }},
         {"a pointer on the way that spends nothing", "jx_porch", doorCloseUp, Button, true, false, nullptr,
          [this](TheGame::GameLogic& level) {
-             const SceneTools::SceneLayer& close = *level.GetFrame().currentScene->GetLayer("close_button");
+             const SceneTools::SceneLayer& close = *LevelSupport::LevelProbe(level).Frame().currentScene->GetLayer("close_button");
              ASSERT_EQ(Hud(level).GetHintRunes().size(), 1u);
              ExpectRunes(*Hud(level).GetHintRunes()[0], LayerCentre(close), LayerRadius(close),
-                         level.GetFrame().currentScene->GetRootWindow(), "inside the close-up");
+                         LevelSupport::LevelProbe(level).Frame().currentScene->GetRootWindow(), "inside the close-up");
              // No second ring while the first still turns; once it has gone,
              // the next push shows one again.
              PushButton(level);
@@ -354,12 +354,12 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         {"a layer that leads back", "jx_porch",
          [doorCloseUp](TheGame::GameLogic& level) {
              if (!doorCloseUp(level)) return false;
-             level.GetFrame().currentScene->GetLayer("close_button")->GetElement()->SetAttribute("cursor", "arrow_back", true);
+             LevelSupport::LevelProbe(level).Frame().currentScene->GetLayer("close_button")->GetElement()->SetAttribute("cursor", "arrow_back", true);
              return true;
          },
          Button, true, false, nullptr,
          [this](TheGame::GameLogic& level) {
-             const Vector2 centre = LayerCentre(*level.GetFrame().currentScene->GetLayer("close_button"));
+             const Vector2 centre = LayerCentre(*LevelSupport::LevelProbe(level).Frame().currentScene->GetLayer("close_button"));
              const auto& arrows = Probe(level).Arrows();
              ASSERT_NE(arrows.GetCurrent(), nullptr);
              EXPECT_EQ(arrows.GetCurrent(), arrows.FindArrow("arrow_back"));
@@ -369,7 +369,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              EXPECT_NEAR(arrowCentre.y, centre.y + 50.0f, 0.01f);
              ASSERT_EQ(Hud(level).GetHintRunes().size(), 1u);
              ExpectRunes(*Hud(level).GetHintRunes()[0], centre - Vector2(0.0f, 400.0f), 650.0f,
-                         level.GetFrame().currentScene->GetRootWindow(), "around the view");
+                         LevelSupport::LevelProbe(level).Frame().currentScene->GetRootWindow(), "around the view");
          }},
         {"a layer to use an item on", "jx_porch", doorWithOilCan, Button, true, true, nullptr,
          [this](TheGame::GameLogic& level) {
@@ -377,8 +377,8 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              // One ring, at the hinge; the bar rises to show the oil can.
              const auto& runes = Hud(level).GetHintRunes();
              ASSERT_EQ(runes.size(), 1u);
-             const SceneTools::SceneLayer& hinge = *level.GetFrame().currentScene->GetLayer("hinge");
-             ExpectRunes(*runes[0], LayerCentre(hinge), LayerRadius(hinge), level.GetFrame().currentScene->GetRootWindow(),
+             const SceneTools::SceneLayer& hinge = *LevelSupport::LevelProbe(level).Frame().currentScene->GetLayer("hinge");
+             ExpectRunes(*runes[0], LayerCentre(hinge), LayerRadius(hinge), LevelSupport::LevelProbe(level).Frame().currentScene->GetRootWindow(),
                          "the hinge");
              EXPECT_EQ(bar.GetPage(), 0);
              EXPECT_TRUE(bar.IsRaised());
@@ -393,7 +393,7 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              ASSERT_EQ(runes.size(), 1u);
              Chapter().SetVar("_open_subscreen", "jx_porch_sub_mailbox");
              for (int frame = 0; frame < 3; ++frame) Frame();
-             EXPECT_EQ(level.GetFrame().currentSceneName, "jx_porch_sub_mailbox");
+             EXPECT_EQ(LevelSupport::LevelProbe(level).Frame().currentSceneName, "jx_porch_sub_mailbox");
              EXPECT_TRUE(runes.empty());
          }},
         {"a hint layer the scene lacks", "jx_porch",
@@ -502,7 +502,7 @@ TEST_F(SampleLevelHint, ASearchDoneGivesWayToTheBarAndItsHintLeadsOn) {
     const TheGame::GroupsDisplayList* list = Hud(*level).GetItemList();
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->IsGivingWay());
-    for (const auto& group : level->GetGroups()->GetGroups())
+    for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups())
         for (const auto& object : group->GetItems()) object->found = true;
     for (int frame = 0; frame < 60; ++frame) Frame();
     EXPECT_TRUE(list->IsGivingWay());
@@ -583,7 +583,7 @@ TEST_F(SampleLevelHint, TheSearchShowsTheLastQualifyingHintOfTheSeededShuffle) {
         state = state * 1664525u + 1013904223u;
         std::swap(hints[i], hints[((state >> 16) & 0x7FFFu) % uint32_t(i + 1)]);
     }
-    const QuestEngine::GroupManager& groups = *level->GetGroups();
+    const QuestEngine::GroupManager& groups = *LevelSupport::LevelProbe(*level).Groups();
     const TheGame::GroupsDisplayList& list = *Hud(*level).GetItemList();
     // A listed object, or a live layer of the place that is none (the
     // drawer's opener).
@@ -604,7 +604,7 @@ TEST_F(SampleLevelHint, TheSearchShowsTheLastQualifyingHintOfTheSeededShuffle) {
     ASSERT_EQ(runes.size(), expected->targets.size());
     for (size_t i = 0; i < runes.size(); ++i)
         ExpectRunes(*runes[i], expected->targets[i].position, expected->targets[i].radius,
-                    level->GetFrame().currentScene->GetRootWindow(), expected->targets[i].name);
+                    LevelSupport::LevelProbe(*level).Frame().currentScene->GetRootWindow(), expected->targets[i].name);
     EXPECT_EQ(profile->GetCurrentVariables().GetVar("_hint_used_on-jx_parlour"), "1");
     Leave();
 }
@@ -676,7 +676,7 @@ TEST_P(SampleLevelHintOrders, AfterEachStepTheHintShowsWhatIsLeft) {
         ASSERT_TRUE(CloseGiveItemPopUp(*level));
         const size_t errors = Errors();
         PushButton(*level);
-        EXPECT_FALSE(Hud(*level).GetHintRunes().empty()) << "in " << level->GetPlaceName() << " after " << after;
+        EXPECT_FALSE(Hud(*level).GetHintRunes().empty()) << "in " << LevelSupport::LevelProbe(*level).PlaceName() << " after " << after;
         EXPECT_EQ(Errors(), errors) << after;
     };
     expectHint("the start");
@@ -701,7 +701,7 @@ TEST_P(SampleLevelHintOrders, AfterEachStepTheHintShowsWhatIsLeft) {
         ASSERT_NE(quest, nullptr) << next;
         if (quest->IsDone()) continue;
         const std::string place = placeOf(*quest);
-        if (place != level->GetPlaceName()) {
+        if (place != LevelSupport::LevelProbe(*level).PlaceName()) {
             Leave();
             // The dome's first visit pans over it, holding the clicks.
             Chapter().SetVar("dome_pan_started", "1");
@@ -722,8 +722,8 @@ TEST_P(SampleLevelHintOrders, AfterEachStepTheHintShowsWhatIsLeft) {
             marks.push_back(next + "_found");
         } else if (dynamic_cast<QuestEngine::ConditionQuest*>(quest)) {
             // The search, every object found as by clicks.
-            ASSERT_NE(level->GetGroups(), nullptr) << next;
-            for (const auto& group : level->GetGroups()->GetGroups())
+            ASSERT_NE(LevelSupport::LevelProbe(*level).Groups(), nullptr) << next;
+            for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups())
                 for (const auto& object : group->GetItems()) object->found = true;
         } else {
             quest->SetDone(true);

@@ -337,7 +337,7 @@ TEST_F(SampleLevelOwnPlaces, TheCursorsRules) {
         for (int frame = 0; frame < 3; ++frame) Frame();
         std::string expected = c.name();
         if (expected.empty()) expected = "default";
-        EXPECT_EQ(level->GetFrame().cursorName, expected);
+        EXPECT_EQ(LevelSupport::LevelProbe(*level).Frame().cursorName, expected);
         EXPECT_EQ(gameCursor->GetCursorName(), expected);
         EXPECT_EQ(gameCursor->IsShown(), c.shown);
         c.set(false);
@@ -398,7 +398,7 @@ TEST_F(SampleLevelSteps, TheParlourCompletedOnceAndItsRewardHandedOverWithAndWit
         for (int frame = 0; frame < 60; ++frame) Frame();
 
         std::vector<std::string> objects;
-        for (const auto& group : level->GetGroups()->GetGroups())
+        for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups())
             for (const auto& item : group->GetItems()) objects.push_back(item->name);
         ASSERT_FALSE(objects.empty());
         // The first object asked for twice flies once.
@@ -414,7 +414,7 @@ TEST_F(SampleLevelSteps, TheParlourCompletedOnceAndItsRewardHandedOverWithAndWit
             chapter.SetVar("_collect_ho_item", name);
             Frame();
         }
-        EXPECT_EQ(level->GetGroups()->CountOpenGroups(), 0);
+        EXPECT_EQ(LevelSupport::LevelProbe(*level).Groups()->CountOpenGroups(), 0);
         Frame();
         const std::string reward = Probe(*level).RewardItemName();
         const auto* bar = &Probe(*level).Bar();
@@ -507,7 +507,7 @@ TEST_F(SampleLevelSteps, TheOilCanIsRefusedByTheTelescopeMountAndOilsTheHingeOfT
     // The dome's first visit opens with the camera's pan, which holds the
     // player's clicks until it ends.
     for (int frame = 0; frame < 30; ++frame) Frame();
-    const Kestrix::AnimationControl* pan = level->GetCameraAnimation().GetAnimationControl();
+    const Kestrix::AnimationControl* pan = LevelSupport::LevelProbe(*level).CameraAnimation().GetAnimationControl();
     ASSERT_NE(pan, nullptr);
     for (int frame = 0; frame < 600 && pan->playing; ++frame) Frame();
     EXPECT_FALSE(pan->playing);

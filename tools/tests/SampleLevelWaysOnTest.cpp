@@ -94,7 +94,7 @@ TEST_P(SampleLevelWaysOn, TakesItsClickOnlyWhileTheWalkThroughAllowsIt) {
     } else if (!way.opens.empty()) {
         const auto story = Story(chapter);
         EXPECT_EQ(Click(*level, *layer, false), "");
-        EXPECT_EQ(level->GetPlaceName(), way.place);
+        EXPECT_EQ(LevelSupport::LevelProbe(*level).PlaceName(), way.place);
         EXPECT_EQ(Story(chapter), story);
         EXPECT_FALSE(Probe(*level).Bar().IsGiveItemPopUpOpen());
         EXPECT_FALSE(Probe(*level).Bar().IsDraggingItem());

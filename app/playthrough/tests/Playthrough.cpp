@@ -210,7 +210,7 @@ void Player::PhotographWhatShows() {
     if (loading == "loaded" && loadingFrames > 0) Photograph("loading");
     loadingFrames = loading == "loading" ? loadingFrames + 1 : 0;
     TheGame::GameLogic* logic = Logic();
-    if (!logic || !logic->IsLoaded()) return;
+    if (!logic || !LevelSupport::LevelProbe(*logic).IsLoaded()) return;
     const auto* dialog = &Probe(*logic).Dialog();
     if (dialog && dialog->IsActive() && dialog->GetAlpha() > 0.99f) Photograph("dialog-" + dialog->GetListName());
     TheGame::Inventory* bar = Bar();
@@ -281,7 +281,7 @@ LevelSupport::LevelProbe Player::Probe(const TheGame::GameLogic& level) const {
 std::string Player::Var(const std::string& name) const {
     TheGame::GameLogic* logic = Logic();
     if (!logic) return "";
-    SceneTools::SceneVariableManager& variables = logic->GetVariables();
+    SceneTools::SceneVariableManager& variables = LevelSupport::LevelProbe(*logic).Variables();
     return variables.HasVar(name) ? variables.GetVar(name) : "";
 }
 
@@ -315,14 +315,14 @@ std::string Player::CurrentSceneName() const {
     const std::string closeUp = OpenCloseUpName(*this);
     if (!closeUp.empty()) return closeUp;
     TheGame::GameLogic* logic = Logic();
-    return logic ? logic->GetPlaceName() : "";
+    return logic ? LevelSupport::LevelProbe(*logic).PlaceName() : "";
 }
 
 bool Player::IsLevelBusy() { return !BusyWith().empty(); }
 
 std::string Player::BusyWith() {
     TheGame::GameLogic* logic = Logic();
-    if (!logic || !logic->IsLoaded()) return "no level running";
+    if (!logic || !LevelSupport::LevelProbe(*logic).IsLoaded()) return "no level running";
     const std::string video = Var("_fullscreen_video_state");
     if (!video.empty() && video != "stopped") return "the video (" + video + ")";
     if (Probe(*logic).Dialog().IsActive()) return "a dialog";
@@ -341,7 +341,7 @@ std::string Player::BusyWith() {
         if (bar->AreItemsFlying()) return "items flying";
         if (bar->IsItemInUseAnimation()) return "an item in use";
     }
-    const Kestrix::AnimationControl* camera = logic->GetCameraAnimation().GetAnimationControl();
+    const Kestrix::AnimationControl* camera = LevelSupport::LevelProbe(*logic).CameraAnimation().GetAnimationControl();
     if (camera && camera->playing) return "the camera";
     // The HUD's side panels slide off the screen and back in around a
     // dialog or a cut scene; a look at the screen waits till they rest.
@@ -742,7 +742,7 @@ namespace {
 TheGame::GameLogic* SearchLevel(Player& player, std::string& why) {
     TheGame::GameLogic* logic = player.SettleLevel() ? player.Logic() : nullptr;
     if (!logic) why = "the level stayed busy";
-    else if (!logic->GetGroups()) why = "no hidden objects here";
+    else if (!LevelSupport::LevelProbe(*logic).Groups()) why = "no hidden objects here";
     return why.empty() ? logic : nullptr;
 }
 
@@ -753,7 +753,7 @@ Step FindHiddenObjects() {
                 std::string why;
                 TheGame::GameLogic* logic = SearchLevel(player, why);
                 if (!logic) return why;
-                const std::string place = logic->GetPlaceName();
+                const std::string place = LevelSupport::LevelProbe(*logic).PlaceName();
                 // A place that lists its groups one at a time brings the next
                 // group's objects in only once the last title has crossed out
                 // and slid away: the wait for something to click is bounded
@@ -766,7 +766,7 @@ Step FindHiddenObjects() {
                     // The first object not yet found that stands shown.
                     SceneTools::ScenePlayer* scene = player.Probe(*logic).Place();
                     Kestrix::GUIWindow* target = nullptr;
-                    for (const auto& group : logic->GetGroups()->GetGroups())
+                    for (const auto& group : LevelSupport::LevelProbe(*logic).Groups()->GetGroups())
                         for (const auto& item : group->GetItems()) {
                             Kestrix::GUIWindow* window = HoverWindow(scene->GetLayer(item->name));
                             if (!target && !item->found && Shown(window)) target = window;
@@ -800,7 +800,7 @@ Step SearchByMahjong() {
                 std::string why;
                 TheGame::GameLogic* logic = SearchLevel(player, why);
                 if (!logic) return why;
-                const std::string place = logic->GetPlaceName();
+                const std::string place = LevelSupport::LevelProbe(*logic).PlaceName();
                 const std::string pressed = PressHud(kMahjongButton).play(player);
                 if (!pressed.empty()) return pressed;
                 if (!player.FramesUntil([&] { return LevelSupport::RunningAlternative(*logic) != nullptr; }, kShortWait))
@@ -826,7 +826,7 @@ Step SearchByMahjong() {
                     return "the board stayed open (" + std::to_string(board->GetRemovedCount()) + " tiles removed, " +
                            (cleared ? "cleared" : "not cleared") + ", play state " +
                            std::to_string(board->GetPlayState()) + ", " +
-                           std::to_string(logic->GetGroups()->CountOpenGroups()) + " groups open)";
+                           std::to_string(LevelSupport::LevelProbe(*logic).Groups()->CountOpenGroups()) + " groups open)";
                 if (player.Var("_hidden_completed-" + place) != "1")
                     return "the board closed with the search of " + place + " not done";
                 return Settled(player, "the search");
@@ -867,7 +867,10 @@ Step TravelTo(const std::string& place, bool settle) {
                 player.Photograph("map");
                 player.Click(Player::Centre(*slot));
                 if (!player.FramesUntil(
-                        [&] { return player.Logic() && player.Logic()->GetPlaceName() == place && player.Logic()->IsLoaded(); },
+                        [&] {
+                            return player.Logic() && LevelSupport::LevelProbe(*player.Logic()).PlaceName() == place &&
+                                   LevelSupport::LevelProbe(*player.Logic()).IsLoaded();
+                        },
                         kLongWait))
                     return std::string("the level did not go there");
                 return settle ? Settled(player, "travelling") : std::string();
@@ -879,10 +882,13 @@ Step WalkTo(const std::string& layer, const std::string& place) {
                 const std::string why = ClickSceneLayer(player, layer);
                 if (!why.empty()) return why;
                 if (!player.FramesUntil(
-                        [&] { return player.Logic() && player.Logic()->GetPlaceName() == place && player.Logic()->IsLoaded(); },
+                        [&] {
+                            return player.Logic() && LevelSupport::LevelProbe(*player.Logic()).PlaceName() == place &&
+                                   LevelSupport::LevelProbe(*player.Logic()).IsLoaded();
+                        },
                         kLongWait))
                     return "the level did not go to " + place + " (level " +
-                           (player.Logic() ? player.Logic()->GetPlaceName() : std::string("none")) + ", busy with " +
+                           (player.Logic() ? LevelSupport::LevelProbe(*player.Logic()).PlaceName() : std::string("none")) + ", busy with " +
                            player.BusyWith() + ", state " + player.GameVar("_engine_game_logic_state") + ")";
                 return Settled(player, "walking");
             }};
@@ -1052,12 +1058,12 @@ Step StartChapter(const std::string& button, const std::string& place) {
                 if (!player.FramesUntil(
                         [&] {
                             return player.GameVar("_engine_game_logic_state") == "game" && player.Logic() &&
-                                   player.Logic()->IsLoaded();
+                                   LevelSupport::LevelProbe(*player.Logic()).IsLoaded();
                         },
                         kLongWait))
                     return std::string("the level did not start");
-                if (player.Logic()->GetPlaceName() != place)
-                    return "the level plays " + player.Logic()->GetPlaceName();
+                if (LevelSupport::LevelProbe(*player.Logic()).PlaceName() != place)
+                    return "the level plays " + LevelSupport::LevelProbe(*player.Logic()).PlaceName();
                 return std::string();
             }};
 }

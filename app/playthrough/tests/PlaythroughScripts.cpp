@@ -71,7 +71,7 @@ float panFrameAtLeaving = 0.0f;
 std::string PanningWhy(Player& player, float& frame) {
     TheGame::GameLogic* logic = player.Logic();
     if (!logic) return "no level";
-    const SceneTools::SceneCameraAnimation& pan = logic->GetCameraAnimation();
+    const SceneTools::SceneCameraAnimation& pan = LevelSupport::LevelProbe(*logic).CameraAnimation();
     const Kestrix::AnimationControl* control = pan.GetAnimationControl();
     if (pan.GetModelName() != kCameraPan || !control || !pan.GetModel() || !pan.GetModel()->skeleton)
         return "the camera's model is \"" + pan.GetModelName() + "\"";
@@ -219,12 +219,12 @@ std::string MahjongButtonFault(Player& player) {
     TheGame::GameLogic* logic = player.Logic();
     TheGame::UI* hud = player.Hud();
     if (!logic || !hud) return "";
-    const QuestEngine::GroupManager* groups = logic->GetGroups();
+    const QuestEngine::GroupManager* groups = LevelSupport::LevelProbe(*logic).Groups();
     if (groups && groups->CountOpenGroups() > 0) return "";
     SceneTools::SceneLayer* button = hud->GetScene()->GetLayer("right_part_parent/mahjong_button");
     const Kestrix::GUIWindow* window = button ? button->GetWindow() : nullptr;
     if (!window || !window->effectiveVisible || window->GetEffectiveAlpha() < 0.01f) return "";
-    return "the HUD's mahjong button shows in " + logic->GetPlaceName() +
+    return "the HUD's mahjong button shows in " + LevelSupport::LevelProbe(*logic).PlaceName() +
            (groups ? ", whose search is over\n" : ", which has no search\n");
 }
 
@@ -252,8 +252,8 @@ std::string LevelOrderFaults(Player& player, const std::vector<ScreenPart>& part
     if (QuestEngine::MiniGameBase* game = probe.MiniGames().GetOpenMiniGame())
         if (game->GetWindow()) boards.push_back({game->GetWindow(), "the board of " + game->GetName()});
     covers.insert(covers.end(), boards.begin(), boards.end());
-    covers.push_back({logic->GetLayerWindow(TheGame::GameLogic::AlternativeWindow), "the mahjong board"});
-    const std::vector<OpenWindow> place = {{probe.Place()->GetRootWindow(), logic->GetPlaceName()}};
+    covers.push_back({probe.LayerWindow(TheGame::GameLogic::AlternativeWindow), "the mahjong board"});
+    const std::vector<OpenWindow> place = {{probe.Place()->GetRootWindow(), probe.PlaceName()}};
     std::string faults;
     std::vector<OpenWindow> behind = covers;
     behind.insert(behind.end(), place.begin(), place.end());
@@ -439,7 +439,7 @@ Step ExpectCloseUp(const std::string& place, const std::string& closeUp) {
     return Check("in " + place + ", close-up " + closeUp, [place, closeUp](Player& player) {
         TheGame::GameLogic* logic = player.Logic();
         if (!logic) return std::string("no level");
-        if (logic->GetPlaceName() != place) return "the level plays " + logic->GetPlaceName();
+        if (LevelSupport::LevelProbe(*logic).PlaceName() != place) return "the level plays " + LevelSupport::LevelProbe(*logic).PlaceName();
         player.Frames(30);
         const QuestEngine::Subscreen* open = player.Probe(*logic).CloseUps().GetCurrent();
         const std::string name = open && open->IsOpen() ? open->GetName() : "";
@@ -472,7 +472,7 @@ Step ExpectHint(const std::string& layer) {
         // What the last step gave has arrived.
         if (!player.SettleLevel()) return "the level stayed busy with " + player.BusyWith();
         QuestEngine::HintResult result;
-        hints->FindHint(logic->GetFrame().currentSceneName, result);
+        hints->FindHint(LevelSupport::LevelProbe(*logic).Frame().currentSceneName, result);
         return result.highlight_layer == layer ? std::string() : "it points at \"" + result.highlight_layer + "\"";
     });
 }
@@ -512,13 +512,13 @@ Step ExpectCameraPanning(bool resumed) {
         if (resumed && frame < panFrameAtLeaving)
             return "the pan is at frame " + std::to_string(frame) + ", left at " + std::to_string(panFrameAtLeaving);
         // The view moves from frame to frame.
-        const Kestrix::Matrix4 before = player.Logic()->GetCameraAnimation().GetCamera()->viewTransform;
+        const Kestrix::Matrix4 before = LevelSupport::LevelProbe(*player.Logic()).CameraAnimation().GetCamera()->viewTransform;
         player.Frames(3);
-        const Kestrix::Matrix4 after = player.Logic()->GetCameraAnimation().GetCamera()->viewTransform;
+        const Kestrix::Matrix4 after = LevelSupport::LevelProbe(*player.Logic()).CameraAnimation().GetCamera()->viewTransform;
         bool moved = false;
         for (int i = 0; i < 16; ++i) moved = moved || before.m[i] != after.m[i];
         if (!moved) return std::string("the view stays where it was");
-        panFrameAtLeaving = player.Logic()->GetCameraAnimation().GetAnimationControl()->position;
+        panFrameAtLeaving = LevelSupport::LevelProbe(*player.Logic()).CameraAnimation().GetAnimationControl()->position;
         return std::string();
     });
 }
@@ -536,7 +536,7 @@ Step WaitForCameraPanEnd() {
         };
         if (!player.FramesUntil(ended, 600)) return "the pan still plays at frame " + std::to_string(frame);
         if (!faults.empty()) return "while the camera pans:\n" + faults;
-        const SceneTools::SceneCameraAnimation& pan = player.Logic()->GetCameraAnimation();
+        const SceneTools::SceneCameraAnimation& pan = LevelSupport::LevelProbe(*player.Logic()).CameraAnimation();
         if (pan.GetCamera() && pan.GetCamera()->hasViewTransform) return std::string("the camera stays moved");
         return std::string();
     });
@@ -578,7 +578,7 @@ std::string LookWhy(Player& player, const std::string& layer, const std::string&
                              ? dynamic_cast<const SceneTools::SceneFrameSubAnimation*>(
                                    found->GetAnimation()->GetSubAnimation(SceneTools::SubAnimationShader))
                              : nullptr;
-    const std::string wanted = player.Logic()->GetPlaceName() + "/" + picture;
+    const std::string wanted = LevelSupport::LevelProbe(*player.Logic()).PlaceName() + "/" + picture;
     const std::string shown = shader ? shader->GetResourceName() : "";
     if (shown != wanted) return "its material is \"" + shown + "\", not \"" + wanted + "\"";
     return alpha > 0.99f ? std::string() : "it is shown at alpha " + std::to_string(alpha);

@@ -674,7 +674,7 @@ public:
         loadedResources = Var("_engine_loading_game_logic_data_state") == "loaded";
         auto* place = LevelSupport::RunningLevel(game.GetLevelSession());
         if (!place || Var("_engine_game_logic_state") != "game") return false;
-        placeName = place->GetPlaceName();
+        placeName = LevelSupport::LevelProbe(*place).PlaceName();
         // The loading screen fades once the level runs.
         for (int frame = 0; frame < 100 && LoadingAlpha(game) != 0.0f; ++frame) Frames(1);
         loadingHidden = LoadingAlpha(game) == 0.0f;
@@ -844,7 +844,7 @@ public:
             const TheGame::GameLogic* place = WaitForLevel();
             if (!place) return false;
             Start start;
-            start.place = place->GetPlaceName();
+            start.place = LevelSupport::LevelProbe(*place).PlaceName();
             start.files = FilesUnder(profile->GetCurrentEdition().folder);
             start.markInMemory = profile->GetCurrentVariables().GetVar("old_game");
             SceneTools::SceneVariableManagerState saved;
@@ -893,7 +893,7 @@ private:
         auto* place = LevelSupport::RunningLevel(GetTheGame()->GetLevelSession());
         SceneTools::SceneVariableManager& level = profile.GetCurrentVariables();
         level.SetVar("old_game", mark);
-        if (place && place->GetPlaceName() == "jx_porch") {
+        if (place && LevelSupport::LevelProbe(*place).PlaceName() == "jx_porch") {
             level.SetVar("_open_subscreen", "jx_porch_sub_mailbox");
             for (int frame = 0; frame < 16 && !LevelSupport::LevelProbe(*place).MiniGames().GetOpenMiniGame(); ++frame) Frames(1);
             level.SetVar("mailbox_open", "1");
@@ -1164,13 +1164,13 @@ public:
         newGameLit = Lit("button_new_game");
         if (leftAtThePond_ && continueLit) {
             ClickControl("window_main_menu/controls/button_continue");
-            if (const TheGame::GameLogic* place = WaitForLevel()) continuedTo = place->GetPlaceName();
+            if (const TheGame::GameLogic* place = WaitForLevel()) continuedTo = LevelSupport::LevelProbe(*place).PlaceName();
             // Back to the menu, and a new game.
             Write("_engine_is_main_menu", "1");
             Write("_engine_destroy_game_logic", "1");
             for (int frame = 0; frame < 100 && !GetTheGame()->GetMainMenu()->GetScene(); ++frame) Frames(1);
             if (StartNewGame())
-                if (const TheGame::GameLogic* place = WaitForLevel()) newGameAt = place->GetPlaceName();
+                if (const TheGame::GameLogic* place = WaitForLevel()) newGameAt = LevelSupport::LevelProbe(*place).PlaceName();
             newGameScore = profile->totalScore;
         }
         errors = Errors();

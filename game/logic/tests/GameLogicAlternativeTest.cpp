@@ -94,12 +94,12 @@ protected:
     }
     int32_t Found() const {
         int32_t found = 0;
-        for (const auto& group : logic->GetGroups()->GetGroups())
+        for (const auto& group : LevelSupport::LevelProbe(*logic).Groups()->GetGroups())
             for (const auto& object : group->GetItems()) found += object->found ? 1 : 0;
         return found;
     }
     // The first group with an object to find, for the list's random pick.
-    QuestEngine::Group* OpenGroup() const { return logic->GetGroups()->GetFirstOpenGroup(); }
+    QuestEngine::Group* OpenGroup() const { return LevelSupport::LevelProbe(*logic).Groups()->GetFirstOpenGroup(); }
 
     // Clicks hint targets until the game is gone; the found count after each report.
     std::vector<int32_t> Play() {
@@ -159,8 +159,8 @@ TEST_F(GameLogicAlternativeTest, EachFoundReportCollectsAWholeGroupUntilTheSearc
 
 TEST_F(GameLogicAlternativeTest, SingleGroupModeCollectsOneObjectPerReport) {
     Load(true);
-    ASSERT_EQ(logic->GetGroups()->GetGroups().size(), 1u);
-    logic->GetGroups()->singleGroupMode = true;
+    ASSERT_EQ(LevelSupport::LevelProbe(*logic).Groups()->GetGroups().size(), 1u);
+    LevelSupport::LevelProbe(*logic).Groups()->singleGroupMode = true;
     world.Variables().SetVar("_ho_alternative_minigame_active", "1");
     Frame();
     ASSERT_NE(LevelSupport::RunningAlternative(*logic), nullptr);

@@ -104,7 +104,7 @@ TEST_F(GameLogicCursorTest, TheCursorDrawsInFrontOfTheLevelsWindowsAndAfterTheLe
     Kestrix::GUIWindow* window = cursor->GetWindow();
     ASSERT_EQ(window, cursorWindow.get());
     EXPECT_EQ(window->GetParent(), world.upper.get());
-    Kestrix::GUIWindow* front = logic->GetLayerWindow(TheGame::GameLogic::TopRunesWindow);
+    Kestrix::GUIWindow* front = LevelSupport::LevelProbe(*logic).LayerWindow(TheGame::GameLogic::TopRunesWindow);
     screen.reset(world.world.gui->CreateWindow(Vector2(0.0f, 0.0f), Vector2(1024.0f, 768.0f), nullptr, cover, front));
     const Picture during = Frame();
     EXPECT_GT(during.ColorAt(10, 10).g, 240) << "the level's window covers the screen";

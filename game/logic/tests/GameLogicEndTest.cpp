@@ -66,7 +66,7 @@ protected:
     }
     int32_t FoundObjects() {
         int32_t found = 0;
-        for (const auto& group : logic->GetGroups()->GetGroups())
+        for (const auto& group : LevelSupport::LevelProbe(*logic).Groups()->GetGroups())
             for (const auto& object : group->GetItems()) found += object->found ? 1 : 0;
         return found;
     }
@@ -188,13 +188,13 @@ TEST_F(GameLogicEndTest, TheCameraReportsPlayingInTheFrameOfItsCommand) {
     }
     SetVar("_scene_animation_speed", "abc");
     Frame();
-    EXPECT_EQ(logic->GetCameraAnimation().speed, 0.0f);
+    EXPECT_EQ(LevelSupport::LevelProbe(*logic).CameraAnimation().speed, 0.0f);
 }
 
 TEST_F(GameLogicEndTest, TheCameraKeepsThePoseWhereItsPathStoppedAndFollowsTheNextCommand) {
     world.levelData->AddModel("path", TestSupport::CameraPathModel(5));
     Load();
-    const Kestrix::Camera* camera = logic->GetCameraAnimation().GetCamera();
+    const Kestrix::Camera* camera = LevelSupport::LevelProbe(*logic).CameraAnimation().GetCamera();
     ASSERT_NE(camera, nullptr);
     SetVar("_scene_animation", "path");
     SetVar("_scene_animation_state", "start");

@@ -86,7 +86,7 @@ TEST(GameLogicLoadingTest, CallsNeededForEachBudgetAndNumberOfCloseUps) {
         auto logic = levelWorld.MakeOwn(world.Parts());
         EXPECT_EQ(LevelSupport::LevelWorld::Load(*logic), c.calls)
             << c.subscreens << " close-ups, budget " << c.budget << (c.sliced ? "" : ", not sliced");
-        EXPECT_TRUE(logic->IsLoaded());
+        EXPECT_TRUE(LevelSupport::LevelProbe(*logic).IsLoaded());
         EXPECT_EQ(LevelSupport::LevelProbe(*logic).LoadingCounter(), GameLogic::kLoadingDone);
         EXPECT_TRUE(logic->LoadStep());
     }
@@ -183,8 +183,8 @@ TEST(GameLogicLoadingTest, TheObjectListOrTheBarIsShownAfterLoading) {
         auto logic = levelWorld.MakeLoaded(world.Parts());
         EXPECT_EQ(levelWorld.standIns.ui->objectListShown, c.list) << c.hiddenObjects << c.allFound;
         EXPECT_EQ(levelWorld.standIns.inventory->shown, !c.list) << c.hiddenObjects << c.allFound;
-        EXPECT_EQ(logic->GetGroups() != nullptr, c.groups);
-        EXPECT_EQ(logic->GetFrame().groupsCompleted, c.completedAtLoad);
+        EXPECT_EQ(LevelSupport::LevelProbe(*logic).Groups() != nullptr, c.groups);
+        EXPECT_EQ(LevelSupport::LevelProbe(*logic).Frame().groupsCompleted, c.completedAtLoad);
         EXPECT_FLOAT_EQ(levelWorld.standIns.ui->skipRechargeTime, LevelSupport::LevelProbe(*logic).Difficulty().skipRechargeTime);
     }
 }
@@ -332,10 +332,10 @@ TEST(GameLogicLoadingTest, DamagedCameraAndVideoStatesAreRefusedAndTheLevelPlays
     world.WriteLevel(text);
     Plant(world);
     auto logic = levelWorld.MakeLoaded(world.Parts());
-    EXPECT_TRUE(logic->IsLoaded());
+    EXPECT_TRUE(LevelSupport::LevelProbe(*logic).IsLoaded());
     EXPECT_TRUE(world.world.Logged(Kestrix::MessageError, L"Loading camera animation state failed"));
     EXPECT_TRUE(world.world.Logged(Kestrix::MessageError, L"Loading full-screen video state failed"));
-    EXPECT_EQ(logic->GetCameraAnimation().GetModelName(), "");
+    EXPECT_EQ(LevelSupport::LevelProbe(*logic).CameraAnimation().GetModelName(), "");
     world.Frame(*logic);
     EXPECT_EQ(logic->GetState(), GameLogic::StateRunning);
 }

@@ -67,7 +67,7 @@ TEST_F(GameLogicPlacesTest, NestedCloseUpsTakeTheClicksFromBothBelowAndNameTheCu
     Frame();
     Frame();
     EXPECT_EQ(Var("_current_scene"), "hall_sub_1");
-    EXPECT_EQ(logic->GetFrame().currentScene, second);
+    EXPECT_EQ(LevelSupport::LevelProbe(*logic).Frame().currentScene, second);
     EXPECT_FALSE(TakesClicks(LevelSupport::LevelProbe(*logic).Place()));
     EXPECT_FALSE(TakesClicks(first));
     EXPECT_TRUE(TakesClicks(second));
@@ -77,7 +77,7 @@ TEST_F(GameLogicPlacesTest, NestedCloseUpsTakeTheClicksFromBothBelowAndNameTheCu
     Frame();
     EXPECT_EQ(Var("_close_subscreen"), "");
     EXPECT_EQ(Var("_current_scene"), "hall_sub_0");
-    EXPECT_EQ(logic->GetFrame().currentScene, first);
+    EXPECT_EQ(LevelSupport::LevelProbe(*logic).Frame().currentScene, first);
     EXPECT_TRUE(TakesClicks(first));
     EXPECT_FALSE(TakesClicks(LevelSupport::LevelProbe(*logic).Place()));
 

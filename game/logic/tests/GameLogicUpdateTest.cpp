@@ -148,7 +148,7 @@ TEST_F(GameLogicUpdateTest, EachConditionAloneDecidesWhetherTheSceneTakesClicksA
     Frame(false, 50.0f, 50.0f);
     Frame(false, 50.0f, 50.0f);
     EXPECT_TRUE(SceneTakesClicks());
-    EXPECT_TRUE(logic->GetFrame().hovered.alwaysAllowClicks);
+    EXPECT_TRUE(LevelSupport::LevelProbe(*logic).Frame().hovered.alwaysAllowClicks);
 }
 
 TEST_F(GameLogicUpdateTest, APausedFrameLeavesOutOnlyTheLeftClickAndTheHintButtons) {

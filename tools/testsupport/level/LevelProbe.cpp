@@ -20,6 +20,15 @@ TheGame::Mahjong::Gameplay* RunningAlternative(const TheGame::GameLogic& level) 
 
 LevelProbe::LevelProbe(const TheGame::GameLogic& level) : level_(level) {}
 
+const std::string& LevelProbe::PlaceName() const { return level_.placeName; }
+bool LevelProbe::IsLoaded() const { return level_.loaded; }
+SceneTools::SceneVariableManager& LevelProbe::Variables() const { return *level_.variables; }
+QuestEngine::GroupManager* LevelProbe::Groups() const { return level_.search_.GetGroups(); }
+SceneTools::SceneCameraAnimation& LevelProbe::CameraAnimation() const { return *level_.cameraAnimation; }
+Kestrix::GUIWindow* LevelProbe::LayerWindow(size_t index) const { return level_.GetLayerWindow(index); }
+const TheGame::LevelFrame& LevelProbe::Frame() const { return level_.frame_; }
+void LevelProbe::GoToPlace(TheGame::GameLogic& level, const std::string& place) { level.GoToPlace(place); }
+
 TheGame::LevelContext& LevelProbe::Context() const { return level_.GetContext(); }
 QuestEngine::HoAlternativeMinigame* LevelProbe::Alternative() const { return level_.hoAlternative.get(); }
 

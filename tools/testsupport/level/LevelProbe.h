@@ -3,6 +3,7 @@
 // managers, and, for a level of the game's own pieces, those pieces as
 // their own classes.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,11 +15,15 @@ class LevelSession;
 namespace GameTools {
 class Sprite2D;
 }
+namespace Kestrix {
+class GUIWindow;
+}
 
 namespace QuestEngine {
 class Diary;
 class DropZone;
 class GlintManager;
+class GroupManager;
 class HiddenObjectsHintManager;
 class HintSystem;
 class HoAlternativeMinigame;
@@ -27,9 +32,11 @@ class SubscreenManager;
 class TravelMap;
 }  // namespace QuestEngine
 namespace SceneTools {
+class SceneCameraAnimation;
 class SceneLayer;
 class ScenePlayer;
 class ScenePlayersGroup;
+class SceneVariableManager;
 }  // namespace SceneTools
 
 namespace TheGame {
@@ -48,6 +55,7 @@ class InventoryBarBase;
 class UI;
 class VideoManager;
 struct LevelContext;
+struct LevelFrame;
 }  // namespace TheGame
 
 namespace LevelSupport {
@@ -62,6 +70,21 @@ class LevelProbe {
 public:
     // A loaded level; its pieces may be stand-ins.
     explicit LevelProbe(const TheGame::GameLogic& level);
+
+    // What the level is and holds; these may be asked while it loads.
+    const std::string& PlaceName() const;
+    bool IsLoaded() const;
+    SceneTools::SceneVariableManager& Variables() const;
+    // Null where the place has no search.
+    QuestEngine::GroupManager* Groups() const;
+    SceneTools::SceneCameraAnimation& CameraAnimation() const;
+    // One of the six windows over the scenes (`GameLogic::LayerWindow`).
+    Kestrix::GUIWindow* LayerWindow(size_t index) const;
+    // What the controller and the steps passed each other this frame.
+    const TheGame::LevelFrame& Frame() const;
+    // Leaves for a place at once, as the frame does when a step or the
+    // scripts ask for it.
+    static void GoToPlace(TheGame::GameLogic& level, const std::string& place);
 
     SceneTools::ScenePlayer* Place() const;
     QuestEngine::SubscreenManager& CloseUps() const;
