@@ -309,7 +309,10 @@ std::string ScreenWatch::operator()(Player& player, const std::string& step) {
     ++shots;
     char number[16];
     std::snprintf(number, sizeof number, "%03d-", shots);
-    const std::string name = prefix + number + FileSafe(step) + ".png";
+    // The screen as the step left it: a step that opens and closes a window
+    // shows what came after, so the name says "after"; the windows
+    // themselves are photographed under their own names as they open.
+    const std::string name = prefix + number + "after-" + FileSafe(step) + ".png";
     if (!folder.empty()) {
         Platform::CreateFolders(folder);
         WriteScreen(folder + "/" + name);
