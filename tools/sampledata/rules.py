@@ -57,7 +57,7 @@ RULES = {
 # Close-ups without a puzzle of their own that still ask for a click: a line
 # under the title saying what to click.
 CLUES = {
-    "jx_porch_sub_door": "The door's hinge is rusted stiff: oil it, and the moon dial that locks the door will turn.",
+    "jx_porch_sub_door": "The door's hinge, up in its corner, is rusted stiff: oil it, and the moon dial that locks the door will turn.",
     "jx_loft_sub_desk": ("The torn star chart belongs in the picture frame on the desk: click the frame and lay the "
                          "chart's pieces in it."),
 }

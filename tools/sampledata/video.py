@@ -107,12 +107,6 @@ def eyepiece_frame(index, count, size):
     return picture
 
 
-def telescope_frame(index, count, size):
-    """The dome drawn in on its telescope, then the comet through it."""
-    lead = count // 4
-    if index < lead:
-        return room_frame("jx_dome", 1.0 + 2.0 * index / max(1, lead), TELESCOPE_AT, size)
-    return eyepiece_frame(index - lead, count - lead, size)
 
 
 # The films are shown over the whole 4:3 screen.
@@ -126,7 +120,9 @@ VIDEOS = [
     Video(paths.data_path(paths.place_folder("jx_porch"), "intro.ogv"), FILM_SIZE, 4.0, 15, intro_frame),
     # The menu's trailer: the same intro over the whole 4:3 picture.
     Video(paths.MENU_TRAILER, FILM_SIZE, 4.0, 15, intro_frame),
-    Video(paths.data_path(paths.place_folder("jx_dome"), "comet.ogv"), FILM_SIZE, 4.0, 15, telescope_frame),
+    # The comet through the eyepiece alone: the dome's picture is the room
+    # before its repairs, which the player has just seen mended.
+    Video(paths.data_path(paths.place_folder("jx_dome"), "comet.ogv"), FILM_SIZE, 4.0, 15, eyepiece_frame),
 ]
 
 

@@ -126,7 +126,8 @@ protected:
 // can; with the oil on the hinge the dial opens and is played.
 TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
     const std::string stuck = "The door will not budge: its hinge is rusted stiff. A drop of oil might free it.";
-    const std::string clue = "The door's hinge is rusted stiff: oil it, and the moon dial that locks the door will turn.";
+    const std::string clue =
+        "The door's hinge, up in its corner, is rusted stiff: oil it, and the moon dial that locks the door will turn.";
     Script script = Append(Append(FirstStart(), {Settle()}), DoneFirst(First()));
     script = Append(script, {ClickLayer("door_shut"), Comments(stuck), OpenCloseUp("open_door", "jx_porch_sub_door"),
                              Sees(clue), DialStuck(), ExpectHint("close_button"), ClickLayer("hinge"), Comments(stuck),
