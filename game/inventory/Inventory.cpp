@@ -406,7 +406,9 @@ void Inventory::UpdateSlots(bool inputBlocked, const Kestrix::FrameInput& input)
             mustRise = true;
         for (const auto& copy : item.GetFlyingItems())
             if (copy->GetView().GetPosition().y < kReturnLine) mustRise = true;
-        if (item.state == InventoryItemManager::UsedKept) itemInUseAnimation = true;
+        // A kept item's use lasts until it is back in its slot.
+        if (item.state == InventoryItemManager::UsedKept || item.state == InventoryItemManager::ReturningAnimated)
+            itemInUseAnimation = true;
         if (!item.GetFlyingItems().empty()) itemsFlying = true;
         slot->Update(inputBlocked, input);
     }

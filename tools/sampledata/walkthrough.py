@@ -206,7 +206,10 @@ SCENES = {
                            + sets(("_show_random_comment", "jx_porch/bell")))
         + star(1)
         + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter")) + "    note_diary_page(scene, 1)\n")
-        + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1"), ANIMATED_USE_DONE))
+        # The can is wanted again in the dome: it goes back to the bar, not
+        # into the hand over the dial that the oil has freed.
+        + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1"), ("_drop_item_after_use", "1"),
+                                                   ANIMATED_USE_DONE))
         + function("ON_CLICK_door_shut", DOOR_SHUT)),
     "jx_porch_sub_mailbox": SceneScript(solved=gives("letter")),
     # Before the oil the dial is not there to play: the hinge says why.

@@ -80,6 +80,17 @@ Step Comments(const std::string& text) {
     });
 }
 
+// Once a kept item's use is over, the hand is empty again: the item is back
+// in its slot, not over the board the use has freed.
+Step HandEmpty() {
+    return Check("the hand is empty", [](Player& player) {
+        TheGame::Inventory* bar = player.Bar();
+        if (!bar) return std::string("no inventory bar");
+        const bool empty = player.FramesUntil([&] { return !bar->GetActiveSlot() && !player.IsLevelBusy(); }, 300);
+        return empty ? std::string() : std::string("it still holds an item");
+    });
+}
+
 // The dial's host, and with the real puzzle its board and moon.
 Step DialStuck() {
     return Check("the dial is neither open nor drawn", [](Player& player) {
@@ -133,8 +144,8 @@ TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
                              Sees(clue), DialStuck(), ExpectHint("close_button"), ClickLayer("hinge"), Comments(stuck),
                              DialStuck(), CloseCloseUp(), ExpectHint("oil_can"), TakeItem("oil_can", "oil_can"),
                              OpenCloseUp("open_door", "jx_porch_sub_door"), ExpectHint("hinge"),
-                             UseItem("oil_can", "hinge"), SolvePuzzle("moon_dial"), ExpectVariable("door_open", "1"),
-                             LeaveToMenu(), QuitProgram()});
+                             UseItem("oil_can", "hinge"), HandEmpty(), ExpectInBar("oil_can"), SolvePuzzle("moon_dial"),
+                             ExpectVariable("door_open", "1"), LeaveToMenu(), QuitProgram()});
     EXPECT_EQ(Run(script, "door after " + GetParam()), "");
     EXPECT_EQ(complaints, "");
 }
