@@ -76,9 +76,9 @@ def draw_board():
 
 
 def draw_placeholder():
-    picture = canvas(CELL, CELL)
-    ImageDraw.Draw(picture).rectangle((2, 2, CELL - 3, CELL - 3), outline=(200, 180, 120, 255), width=2)
-    return picture
+    """Only the board's measure and anchor: a frame drawn on it would sit
+    on the board's corner cell the whole game and read as a mark."""
+    return canvas(CELL, CELL)
 
 
 def draw_button(colour):
