@@ -459,9 +459,15 @@ class PuzzleLooksTest(unittest.TestCase):
                 for corner in ((x, top), (x + w - 1, top), (x, top + h - 1), (x + w - 1, top + h - 1)):
                     self.assertEqual(host.getpixel(corner), (200, 180, 130), corner)
 
-    def test_the_mosaics_cell_placeholder_draws_nothing(self):
-        picture = next(p for name, _, _, p, _ in bonfire.layers(places.HOST_AT) if name == "cell_placeholder")
-        self.assertIsNone(picture.getchannel("A").getbbox())
+    def test_the_mosaics_cell_placeholder_draws_nothing_and_a_held_piece_shows_the_preview_under_it(self):
+        looks = {name: p for name, _, _, p, _ in bonfire.layers(places.HOST_AT)}
+        self.assertIsNone(looks["cell_placeholder"].getchannel("A").getbbox())
+        # The middle of a held piece's middle cell, its fill over the red
+        # of a cell it may not be laid on: well under half opaque.
+        for name in bonfire.NAMES:
+            with self.subTest(piece=name):
+                held = looks[name + "_on_03"]
+                self.assertLess(held.getpixel((held.width // 2, held.height // 2))[3], 128)
 
     def test_the_desks_drawers_take_a_click_over_the_drawn_drawers_and_say_what_they_hold(self):
         place, desk = self.close_up("jx_loft_sub_desk")
