@@ -152,14 +152,17 @@ void ShowQuestHint(LevelContext& level, UI& hud, Inventory& bar, HintArrowsManag
     Kestrix::GUIWindow* parent = subscreens && subscreens->GetCurrent()
                                      ? scene->GetRootWindow()
                                      : level.hintArrowsWindow;
+    bool shown = false;
     if (result.waste_hint) {
         hud.SetHintUsed(level.difficulty.hintRechargeTimeOther);
-        // One ring at a time: the new one takes the place of one still turning.
+        // One hint at a time: the new one takes the place of one still turning.
         hud.EndHintRunes();
         hud.ShowHintRunes(centre, radius, parent);
+        shown = true;
     } else if (hud.GetHintRunes().empty()) {
         // A free pointer on the way is not stacked over one still turning.
         hud.ShowHintRunes(centre, radius, parent);
+        shown = true;
     }
 
     if (result.highlight_inventory_item.empty()) return;
@@ -167,8 +170,9 @@ void ShowQuestHint(LevelContext& level, UI& hud, Inventory& bar, HintArrowsManag
     bar.SetRaised(true, Inventory::kHintLoweringDelay);
     Vector2 slot = bar.GetSlotCentre(result.highlight_inventory_item);
     slot.y = kSlotRunesY;
-    // The bar rises to the item; a second ring beside the first is not drawn.
-    if (hud.GetHintRunes().empty()) hud.ShowHintRunes(slot, kSlotRunesRadius, level.hintArrowsWindow);
+    // The place's ring says where, the item's ring in the risen bar says
+    // with what: without it a player clicks the place empty-handed.
+    if (shown) hud.ShowHintRunes(slot, kSlotRunesRadius, level.hintArrowsWindow);
 }
 
 }  // namespace

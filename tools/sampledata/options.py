@@ -338,11 +338,16 @@ def level_menu_window():
     return layer
 
 
+# The name's text keeps off the field's frame by this much on either side.
+EDIT_MARGIN = 8
+
+
 def edit_box(position):
+    text_at = (position[0] + EDIT_MARGIN, position[1])
     return node("edit_box", None, node("field", {"shader": window_shader("field"), "position": numbers(*position),
                                                  "size": "256 32"}),
-                control("text", "edit_box", position, (256, 32), font=FONT, text_color=INK,
-                        max_text_character_count="24"))
+                control("text", "edit_box", text_at, (256 - 2 * EDIT_MARGIN, 32), font=FONT, text_color=INK,
+                        alignment_v="center", max_text_character_count="24"))
 
 
 # The difficulty window: a level per button (hint and skip recharge, the

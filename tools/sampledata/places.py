@@ -245,12 +245,19 @@ def fitted_layer(close_up):
     return FITTED[close_up.name][0] + "_fitted"
 
 
+# One area over the writing desk's three drawers as its painter draws them
+# (GUI space: lower-left corner and size), below the clue's strip, that
+# takes their clicks.
+DESK_DRAWERS = (FRAME_AT[0], FRAME_AT[1] + 14, FRAME_SIZE[0], 128)
+
+
 # Props that stand on what their close-up shows, at their size where it is
 # not a prop's: the desk's chart frame on its leather; the empty frame the
 # torn chart's pieces are laid in, where the chart is mended; the cabinet's
 # lock parts in the lock plate's lower corners, clear of the plate the
 # puzzle draws in front of them.
-PROP_PLACES = {"jx_loft_sub_desk": {"open_desk_chart": (FRAME_AT[0] + 200, FRAME_AT[1] + 330)},
+PROP_PLACES = {"jx_loft_sub_desk": {"open_desk_chart": (FRAME_AT[0] + 200, FRAME_AT[1] + 330),
+                                    "desk_drawers": DESK_DRAWERS},
                "jx_loft_sub_desk_chart": {"desk_frame": HOST_AT + HOST_SIZE},
                "jx_loft_sub_cabinet": {"cabinet_lock_a": (FRAME_AT[0] + 8, FRAME_AT[1] + 8),
                                        "cabinet_lock_b": (FRAME_AT[0] + FRAME_SIZE[0] - 8 - PROP_SIZE[0],
@@ -277,8 +284,9 @@ PROP_THINGS = {
     "crate": "\U0001F4E6",
 }
 # Layers that only take clicks over a thing another layer draws: the porch
-# door while it is shut, its way through switched off.
-CLICK_AREAS = ("door_shut",)
+# door while it is shut, its way through switched off; the desk's drawers,
+# drawn on its close-up's frame.
+CLICK_AREAS = ("door_shut", "desk_drawers")
 # Things tinted to what they are made of: the automaton is brass.
 PROP_TINTS = {"orrin": ((200, 160, 70), 0.35)}
 # Things that hang on a wall or stand in it, casting no shadow on the floor.
@@ -785,6 +793,8 @@ def draw_host(close_up):
     if close_up.mini_game.type in OWN_BOARDS or close_up.mini_game.type in SPREAD_BOARDS:
         return canvas(*size)
     picture = paint.board(size, seed)
+    if close_up.mini_game.type == puzzleminigame.TYPE:
+        return puzzleminigame.draw_places(picture)
     if close_up.mini_game.type == game.STUB_TYPE and close_up.opener in PROP_THINGS:
         thing = emoji.thing(PROP_THINGS[close_up.opener], (size[0] * 3 // 4, size[1] * 3 // 4))
         picture.alpha_composite(thing, (size[0] // 8, size[1] // 8))

@@ -182,17 +182,22 @@ POND_UPDATE = """\
 ANIMATED_USE_DONE = ("animated_use_waiting", "2")
 
 # The porch door, shut until its hinge is oiled and its dial turned: a
-# click on it or on the hinge says what holds it.
+# click on the hinge says what holds it. A click anywhere on the shut door
+# opens its close-up as its plate does, once there is oil to work with;
+# before, the close-up has nothing to offer and the door says why.
 HINGE_STUCK = """\
     if scene:get_var("hinge_oiled") ~= "1" then
         scene:set_var("_show_comment", "jx_porch/hinge_stuck")
     end
 """
 DOOR_SHUT = """\
-    if scene:get_var("hinge_oiled") ~= "1" then
+    if scene:get_var("door_open") == "1" then
+        return
+    end
+    if scene:get_var("hinge_oiled") ~= "1" and scene:get_var("_collected-jx_porch-oil_can") ~= "1" then
         scene:set_var("_show_comment", "jx_porch/hinge_stuck")
-    elseif scene:get_var("door_open") ~= "1" then
-        scene:set_var("_show_comment", "jx_porch/door_locked")
+    else
+        scene:set_var("_open_subscreen", "jx_porch_sub_door")
     end
 """
 
@@ -237,6 +242,9 @@ SCENES = {
     "jx_loft_sub_fusebox": SceneScript(solved=sets(("loft_lit", "1"))),
     "jx_loft_sub_chart": SceneScript(solved=gives("chart_pieces")),
     "jx_loft_sub_floor": SceneScript(solved=gives("lock_part_b")),
+    # The drawers drawn on the desk take no part in the play: a click on
+    # them says so.
+    "jx_loft_sub_desk": SceneScript(layers={"desk_drawers": {"comment": "desk_drawers"}}),
     "jx_loft_sub_desk_chart": SceneScript(layers={"desk_frame": {"comment": "desk_frame"}}, solved=gives("star_chart")),
     "jx_loft_sub_cabinet": SceneScript(solved=gives("eyepiece", "token_earth")),
     "jx_dome": SceneScript(
@@ -303,12 +311,12 @@ TEXTS = {
     "gameplay/comments/scenes/jx_porch/porch_window": "The lamp inside has not been lit for years.",
     "gameplay/comments/scenes/jx_porch/hinge_stuck": "The door will not budge: its hinge is rusted stiff. "
                                                      "A drop of oil might free it.",
-    "gameplay/comments/scenes/jx_porch/door_locked": "The hinge is free, but the moon dial on the door still "
-                                                     "holds it locked.",
     "gameplay/comments/scenes/jx_porch/bell/c1": "The bell rings out over the water.",
     "gameplay/comments/scenes/jx_porch/bell/c2": "Nobody comes; only Orrin turns his head.",
     "gameplay/comments/scenes/jx_dome/telescope": "Odile's comet-finder, waiting for the sky.",
     "gameplay/comments/scenes/jx_loft/desk_frame": "An empty frame: the torn chart's pieces are laid in here.",
+    "gameplay/comments/scenes/jx_loft/desk_drawers": "Only dry ink and old letters in the drawers: "
+                                                     "nothing here for the chart.",
     "gameplay/comments/scenes/jx_dome/telescope_ready": "The telescope is whole and its lenses line up: "
                                                         "look through it.",
 }

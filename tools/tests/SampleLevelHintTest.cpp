@@ -374,12 +374,14 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         {"a layer to use an item on", "jx_porch", doorWithOilCan, Button, true, true, nullptr,
          [this](TheGame::GameLogic& level) {
              TheGame::Inventory& bar = Bar(level);
-             // One ring, at the hinge; the bar rises to show the oil can.
+             // A ring at the hinge, and one at the oil can in the risen bar.
              const auto& runes = Hud(level).GetHintRunes();
-             ASSERT_EQ(runes.size(), 1u);
+             ASSERT_EQ(runes.size(), 2u);
              const SceneTools::SceneLayer& hinge = *LevelSupport::LevelProbe(level).Frame().currentScene->GetLayer("hinge");
              ExpectRunes(*runes[0], LayerCentre(hinge), LayerRadius(hinge), LevelSupport::LevelProbe(level).Frame().currentScene->GetRootWindow(),
                          "the hinge");
+             ExpectRunes(*runes[1], Vector2(bar.GetSlotCentre("oil_can").x, 45.0f), 30.0f,
+                         LevelSupport::LevelProbe(level).LayerWindow(TheGame::GameLogic::HintArrowsWindow), "the oil can");
              EXPECT_EQ(bar.GetPage(), 0);
              EXPECT_TRUE(bar.IsRaised());
              EXPECT_FLOAT_EQ(bar.GetLoweringDelay(), 3.0f);
@@ -389,8 +391,8 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              EXPECT_TRUE(bar.IsRaised());
              for (int frame = 0; frame < 10; ++frame) Frame();
              EXPECT_FALSE(bar.IsRaised());
-             // A close-up opening over the place ends the ring around its hinge.
-             ASSERT_EQ(runes.size(), 1u);
+             // A close-up opening over the place ends both rings.
+             ASSERT_EQ(runes.size(), 2u);
              Chapter().SetVar("_open_subscreen", "jx_porch_sub_mailbox");
              for (int frame = 0; frame < 3; ++frame) Frame();
              EXPECT_EQ(LevelSupport::LevelProbe(level).Frame().currentSceneName, "jx_porch_sub_mailbox");

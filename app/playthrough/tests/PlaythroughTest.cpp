@@ -134,7 +134,8 @@ protected:
 // done first, the front door's close-up before the oil can is taken says
 // what holds the door (its clue, and a comment on the hinge and on the door
 // in the room), draws and opens no dial, and the hint leads out to the oil
-// can; with the oil on the hinge the dial opens and is played.
+// can; with the oil can taken a click anywhere on the door opens its
+// close-up, and with the oil on the hinge the dial opens and is played.
 TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
     const std::string stuck = "The door will not budge: its hinge is rusted stiff. A drop of oil might free it.";
     const std::string clue =
@@ -143,7 +144,7 @@ TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
     script = Append(script, {ClickLayer("door_shut"), Comments(stuck), OpenCloseUp("open_door", "jx_porch_sub_door"),
                              Sees(clue), DialStuck(), ExpectHint("close_button"), ClickLayer("hinge"), Comments(stuck),
                              DialStuck(), CloseCloseUp(), ExpectHint("oil_can"), TakeItem("oil_can", "oil_can"),
-                             OpenCloseUp("open_door", "jx_porch_sub_door"), ExpectHint("hinge"),
+                             OpenCloseUp("door_shut", "jx_porch_sub_door"), ExpectHint("hinge"),
                              UseItem("oil_can", "hinge"), HandEmpty(), ExpectInBar("oil_can"), SolvePuzzle("moon_dial"),
                              ExpectVariable("door_open", "1"), LeaveToMenu(), QuitProgram()});
     EXPECT_EQ(Run(script, "door after " + GetParam()), "");

@@ -28,6 +28,9 @@ BOARD_LOOK_SIZE = (256, 256)
 BUTTON_SIZE = (64, 64)
 SHADOW_OFFSET = (4, -4)
 SHADOW_COLOUR = (0, 0, 0, 110)
+# The held piece lets the board's preview under it show through: a cell it
+# may not be laid on shows red.
+HELD_ALPHA = 110
 # Offsets from the host layer's corner.
 BOARD_OFFSET = (-32, -64)
 REST_X = (-176, 304)
@@ -76,9 +79,9 @@ def draw_board():
 
 
 def draw_placeholder():
-    picture = canvas(CELL, CELL)
-    ImageDraw.Draw(picture).rectangle((2, 2, CELL - 3, CELL - 3), outline=(200, 180, 120, 255), width=2)
-    return picture
+    """Only the board's measure and anchor: a frame drawn on it would sit
+    on the board's corner cell the whole game and read as a mark."""
+    return canvas(CELL, CELL)
 
 
 def draw_button(colour):
@@ -99,7 +102,8 @@ def piece_looks(piece):
         ("_03", REST_SIZE, draw_cells(REST_SIZE, REST_CELL, mask, lighter(colour, 90) + (255,))),
         ("_on_01", BOARD_LOOK_SIZE, draw_cells(BOARD_LOOK_SIZE, CELL, mask, colour + (255,))),
         ("_on_02", BOARD_LOOK_SIZE, draw_cells(BOARD_LOOK_SIZE, CELL, mask, lighter(colour, 50) + (255,))),
-        ("_on_03", BOARD_LOOK_SIZE, draw_cells(BOARD_LOOK_SIZE, CELL, mask, colour + (200,), (255, 240, 160, 255))),
+        ("_on_03", BOARD_LOOK_SIZE, draw_cells(BOARD_LOOK_SIZE, CELL, mask, colour + (HELD_ALPHA,),
+                                               (255, 240, 160, 255))),
         ("_shadow", REST_SIZE, draw_cells(REST_SIZE, REST_CELL, mask, SHADOW_COLOUR, SHADOW_COLOUR)),
     ]
 

@@ -7,7 +7,7 @@ script wakes the puzzle when the chart pieces are laid on its frame."""
 import random
 
 import paths
-from draw import canvas, label, stars
+from draw import canvas, from_pixels, label, stars, vertical_gradient
 from formats import gtp, srf
 from PIL import ImageDraw
 from scenes.writer import node, xml_bytes
@@ -43,15 +43,64 @@ def start(index):
     return slots[index]
 
 
+# The chart's constellations (chart pixels, y down): their stars joined
+# by lines in order, and a name beside them. They reach across the strips,
+# so that a strip shows a part of a figure or of a name that goes on in
+# the strips beside it.
+CONSTELLATIONS = (
+    ("PLOUGH", ((14, 22), (40, 18), (62, 30), (84, 36), (92, 60), (124, 62), (122, 34), (84, 36)), (58, 54)),
+    ("CASSIOPEIA", ((150, 20), (168, 42), (186, 24), (202, 46), (216, 26)), (184, 62)),
+    ("ORION", ((14, 92), (74, 98), (48, 122), (54, 124), (60, 126), (20, 158), (78, 154)), (52, 80)),
+    ("SWAN", ((164, 84), (170, 108), (176, 132), (182, 156), (142, 116), (170, 108), (206, 100)), (198, 148)),
+)
+LINE_INK = (230, 210, 140, 255)
+NAME_INK = (250, 236, 190, 255)
+TITLE = "STAR CHART"
+
+
 def draw_chart():
+    """A night sky of four named constellations, its gridlines faint, the
+    chart's title along the bottom and a comet in the middle strips."""
     width, height = PIECE_SIZE[0] * COLUMNS, PIECE_SIZE[1] * ROWS
-    chart = canvas(width, height, (28, 36, 70, 255))
-    stars(chart, (0, 0, width, height), 90, 1235)
+    chart = from_pixels(vertical_gradient(width, height, (44, 56, 104), (18, 22, 52)))
     draw = ImageDraw.Draw(chart)
-    draw.line(((20, 150), (70, 110), (120, 130), (180, 60)), fill=(230, 210, 140, 255), width=2)
-    draw.ellipse((160, 40, 200, 80), outline=(230, 210, 140, 255), width=2)
-    label(chart, "STAR CHART", (width // 2, height - 14), 14, (230, 210, 140, 255))
+    for x in range(0, width, 28):
+        draw.line(((x, 0), (x, height)), fill=(60, 76, 130, 255))
+    for y in range(0, height, 24):
+        draw.line(((0, y), (width, y)), fill=(60, 76, 130, 255))
+    stars(chart, (0, 0, width, height), 70, 1235)
+    for name, points, at in CONSTELLATIONS:
+        draw.line(points, fill=LINE_INK, width=2)
+        for x, y in points:
+            draw.ellipse((x - 3, y - 3, x + 3, y + 3), fill=(255, 250, 220, 255))
+        label(chart, name, at, 10, NAME_INK)
+    # The comet: a bright head and a tail that fans out behind it.
+    draw.polygon(((118, 80), (96, 142), (134, 128)), fill=(150, 190, 230, 160))
+    draw.ellipse((111, 74, 125, 88), fill=(240, 250, 255, 255))
+    # A compass star in the lower left corner, its north up.
+    draw.polygon(((14, 134), (18, 146), (14, 150), (10, 146)), fill=NAME_INK)
+    draw.polygon(((14, 166), (18, 154), (14, 150), (10, 154)), fill=LINE_INK)
+    label(chart, "N", (24, 136), 9, NAME_INK)
+    draw.rectangle((0, height - 22, width - 1, height - 1), fill=(70, 52, 30, 255))
+    label(chart, TITLE, (width // 2, height - 11), 14, NAME_INK)
+    draw.rectangle((0, 0, width - 1, height - 1), outline=LINE_INK, width=2)
     return chart
+
+
+def draw_places(host):
+    """The host board with the chart's places: a faint copy of the chart to
+    lay the pieces by, and a line round each piece's place."""
+    width, height = PIECE_SIZE[0] * COLUMNS, PIECE_SIZE[1] * ROWS
+    left, top = CHART_AT[0], host.size[1] - CHART_AT[1] - height
+    ghost = draw_chart().convert("L").convert("RGBA")
+    ghost.putalpha(90)
+    host.alpha_composite(ghost, (left, top))
+    draw = ImageDraw.Draw(host)
+    for index in range(COLUMNS * ROWS):
+        column, row = index % COLUMNS, index // COLUMNS
+        x, y = left + column * PIECE_SIZE[0], top + row * PIECE_SIZE[1]
+        draw.rectangle((x, y, x + PIECE_SIZE[0] - 1, y + PIECE_SIZE[1] - 1), outline=(200, 180, 130, 255))
+    return host
 
 
 def atlas():

@@ -23,10 +23,11 @@ import places  # noqa: E402
 import puzzles  # noqa: E402
 import rules  # noqa: E402
 import validate  # noqa: E402
+import walkthrough  # noqa: E402
 import written  # noqa: E402
 from formats import gtp  # noqa: E402
-from puzzles import (art, colonyofants, galley, portalemitter, spiders, subdrawer, treasury,  # noqa: E402
-                     treetrunk, weaponcabinet)
+from puzzles import (art, bonfire, colonyofants, galley, portalemitter, puzzleminigame, spiders,  # noqa: E402
+                     subdrawer, treasury, treetrunk, weaponcabinet)
 from scenes.writer import numbers  # noqa: E402
 from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
@@ -429,6 +430,64 @@ class PuzzleLooksTest(unittest.TestCase):
                 middle = finals["final_" + name].getpixel((subdrawer.SIZE[0] // 2 - 12, subdrawer.SIZE[1] // 2))
                 self.assertEqual(middle[:3], subdrawer.COLOURS[k])
                 self.assertEqual(middle[3], 255)
+
+    def test_the_torn_charts_strips_each_show_a_part_of_its_picture_and_the_board_marks_their_places(self):
+        chart = puzzleminigame.draw_chart().convert("RGB")
+        w, h = puzzleminigame.PIECE_SIZE
+        count = puzzleminigame.COLUMNS * puzzleminigame.ROWS
+        strips = []
+        for index in range(count):
+            column, row = index % puzzleminigame.COLUMNS, index // puzzleminigame.COLUMNS
+            # Inside the chart's border: a line, a name, the comet or the
+            # compass, more than the few stars of the sky.
+            strip = chart.crop((column * w + 2, row * h + 2, column * w + w - 2, row * h + h - 2))
+            with self.subTest(strip=index):
+                self.assertGreater(sum(1 for pixel in strip.getdata() if sum(pixel) > 450), 20)
+            strips.append(strip.tobytes())
+        self.assertEqual(len(set(strips)), count)
+        # Every piece of the pack has its place on the board, ringed where
+        # the piece lies once home, and the layout lays out each piece.
+        pieces = [layer.name for layer in puzzleminigame.pack().layers if not layer.name.endswith("_1")]
+        self.assertEqual(len(pieces), count)
+        self.assertEqual(len(ET.fromstring(puzzleminigame.layout()).findall("piece")), count)
+        place, desk_chart = self.close_up("jx_loft_sub_desk_chart")
+        host = places.draw_host(desk_chart).convert("RGB")
+        for index in range(count):
+            x, y = puzzleminigame.home(index)
+            top = host.height - y - h
+            with self.subTest(place=index):
+                for corner in ((x, top), (x + w - 1, top), (x, top + h - 1), (x + w - 1, top + h - 1)):
+                    self.assertEqual(host.getpixel(corner), (200, 180, 130), corner)
+
+    def test_the_mosaics_cell_placeholder_draws_nothing_and_a_held_piece_shows_the_preview_under_it(self):
+        looks = {name: p for name, _, _, p, _ in bonfire.layers(places.HOST_AT)}
+        self.assertIsNone(looks["cell_placeholder"].getchannel("A").getbbox())
+        # The middle of a held piece's middle cell, its fill over the red
+        # of a cell it may not be laid on: well under half opaque.
+        for name in bonfire.NAMES:
+            with self.subTest(piece=name):
+                held = looks[name + "_on_03"]
+                self.assertLess(held.getpixel((held.width // 2, held.height // 2))[3], 128)
+
+    def test_the_desks_drawers_take_a_click_over_the_drawn_drawers_and_say_what_they_hold(self):
+        place, desk = self.close_up("jx_loft_sub_desk")
+        root = ET.fromstring(places.close_up_scene(place, desk))
+        drawers = root.find("layers/desk_drawers")
+        self.assertIsNotNone(drawers)
+        self.assertEqual(drawers.get("comment"), "desk_drawers")
+        self.assertIn("gameplay/comments/scenes/jx_loft/desk_drawers", walkthrough.TEXTS)
+        # Every drawer's brass knob the desk's frame draws lies in its box,
+        # which keeps below the clue's strip.
+        x, y = (int(v) for v in drawers.get("position").split())
+        w, h = (int(v) for v in drawers.get("size").split())
+        frame = places.draw_frame(desk).convert("RGB")
+        knobs = [(i % frame.width, i // frame.width) for i, pixel in enumerate(frame.getdata())
+                 if pixel == (190, 150, 70)]
+        self.assertGreater(len(knobs), 3 * 40)
+        for px, py in knobs:
+            gx, gy = places.FRAME_AT[0] + px, places.FRAME_AT[1] + places.FRAME_SIZE[1] - 1 - py
+            self.assertTrue(x <= gx < x + w and y <= gy < y + h, (gx, gy))
+        self.assertLessEqual(y + h, places.CLUE_AT[1])
 
     def test_the_cabinets_chips_are_drawn_where_they_take_the_click(self):
         root = ET.fromstring(weaponcabinet.scene())

@@ -181,13 +181,16 @@ class WalkThroughScriptsTest(unittest.TestCase):
     def test_every_scene_part_lands_where_it_is_run(self):
         # A misspelt scene would silently lose its part of the walk-through.
         places_by_name = {p.name: p for p in game.PLACES}
-        puzzles = {c.name for p in game.PLACES for c, _ in game.close_ups(p) if c.mini_game}
+        close_ups = {c.name: c for p in game.PLACES for c, _ in game.close_ups(p)}
         for name, part in walkthrough.SCENES.items():
             with self.subTest(name):
                 if name in places_by_name:
                     self.assertEqual(part.solved, "")
                 else:
-                    self.assertIn(name, puzzles)
+                    self.assertIn(name, close_ups)
+                    # Only a puzzle is solved.
+                    if not close_ups[name].mini_game:
+                        self.assertEqual(part.solved, "")
                     # A close-up's script runs only its puzzle's end and
                     # clicks on its own layers.
                     self.assertEqual(part.update, "")

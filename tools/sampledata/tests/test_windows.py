@@ -55,6 +55,23 @@ class WindowsCheckTest(unittest.TestCase):
                 with self.subTest(window.tag):
                     self.assertLessEqual(y + height, title_bottom, "%s reaches %d" % (window.tag, y + height))
 
+    def test_the_name_stands_inside_its_field_clear_of_the_frame_and_centred_in_height(self):
+        import xml.etree.ElementTree as ElementTree
+        boxes = [box for window in ElementTree.fromstring(FILES[paths.PROFILE_WINDOWS]).find("layers")
+                 for box in window.iter("edit_box")]
+        self.assertEqual(len(boxes), 2)
+        for box in boxes:
+            field, text = box.find("field"), box.find("text")
+            fx, fy = (float(v) for v in field.get("position").split())
+            fw, fh = (float(v) for v in field.get("size").split())
+            tx, ty = (float(v) for v in text.get("position").split())
+            tw, th = (float(v) for v in text.get("size").split())
+            with self.subTest(box=box.get("position")):
+                self.assertGreaterEqual(tx - fx, 6)
+                self.assertGreaterEqual((fx + fw) - (tx + tw), 6)
+                self.assertTrue(fy <= ty and ty + th <= fy + fh)
+                self.assertEqual(text.get("alignment_v"), "center")
+
     def test_broken_windows_are_reported(self):
         cases = {
             "missing check box": ([(paths.OPTIONS_WINDOW, b"<widescreen_check_box", b"<wide_check_box"),
