@@ -204,7 +204,7 @@ DOOR_SHUT = """\
 SCENES = {
     "jx_porch": SceneScript(
         layers={"door_to_parlour": {"go_to_sound": DOOR_SOUND}, "door_shut": {},
-                "porch_window": {"comment": "porch_window"}},
+                "porch_window": {"comment": "porch_window"}, "orrin": {"comment": "orrin"}},
         update=PORCH_UPDATE,
         functions=function("ON_CLICK_bell", "    scene:play_sound_in_group(%s, %d)\n" % (lua_string(BELL_SOUND),
                                                                                       BELL_GROUP)
@@ -309,6 +309,7 @@ def extra_layers(scene, known):
 
 TEXTS = {
     "gameplay/comments/scenes/jx_porch/porch_window": "The lamp inside has not been lit for years.",
+    "gameplay/comments/scenes/jx_porch/orrin": "Orrin whirs politely: \"The master's post comes to the mailbox.\"",
     "gameplay/comments/scenes/jx_porch/hinge_stuck": "The door will not budge: its hinge is rusted stiff. "
                                                      "A drop of oil might free it.",
     "gameplay/comments/scenes/jx_porch/bell/c1": "The bell rings out over the water.",

@@ -141,7 +141,9 @@ TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
     const std::string clue =
         "The door's hinge, up in its corner, is rusted stiff: oil it, and the moon dial that locks the door will turn.";
     Script script = Append(Append(FirstStart(), {Settle()}), DoneFirst(First()));
-    script = Append(script, {ClickLayer("door_shut"), Comments(stuck), OpenCloseUp("open_door", "jx_porch_sub_door"),
+    // Orrin, clicked with nothing in hand, points to the post.
+    script = Append(script, {ClickLayer("orrin"), Comments("Orrin whirs politely: \"The master's post comes to the mailbox.\""),
+                             ClickLayer("door_shut"), Comments(stuck), OpenCloseUp("open_door", "jx_porch_sub_door"),
                              Sees(clue), DialStuck(), ExpectHint("close_button"), ClickLayer("hinge"), Comments(stuck),
                              DialStuck(), CloseCloseUp(), ExpectHint("oil_can"), TakeItem("oil_can", "oil_can"),
                              OpenCloseUp("door_shut", "jx_porch_sub_door"), ExpectHint("hinge"),
