@@ -47,6 +47,10 @@ FOG_SIZE = (16, 16)
 # and the light round the beetle shows them clear.
 FOG_COLOUR = (14, 18, 12, 160)
 FLOOR_COLOUR = (46, 60, 40, 255)
+# The board's floor round the maze as the fog leaves the maze's floor: the
+# dark the beetle walks in reaches to the frame.
+DIMMED_FLOOR = tuple(round(f * (255 - FOG_COLOUR[3]) / 255 + g * FOG_COLOUR[3] / 255)
+                     for f, g in zip(FLOOR_COLOUR[:3], FOG_COLOUR[:3])) + (255,)
 CIRCLE_SIZE = (206, 242)
 ARROW_SIZE = (32, 32)
 ATLAS_SIZE = (512, 256)
@@ -174,10 +178,17 @@ def draw_margin():
     top = MARGIN_PICTURE_SIZE[1]
     # Picture rows run downwards from the layer's top edge.
     x0, y0, x1, y1 = BOARD_HOLE
-    draw.rectangle((x0, top - y1, x1 - 1, top - y0 - 1), fill=FLOOR_COLOUR)
+    draw.rectangle((x0, top - y1, x1 - 1, top - y0 - 1), fill=DIMMED_FLOOR)
+    # Under the game's fog the floor is drawn plain: the fog dims it alike.
+    fog_left, fog_bottom, fog_right, fog_top = FOG_AREA
+    draw.rectangle((fog_left, top - fog_top, fog_right - 1, top - fog_bottom - 1), fill=FLOOR_COLOUR)
     _, my0 = MAZE_PICTURE_AT
     my1 = my0 + MAZE_PICTURE_SIZE[1]
     draw.rectangle((BOARD_LEFT, top - my1, BOARD_RIGHT - 1, top - my0 - 1), fill=(0, 0, 0, 0))
+    # The maze's edge columns reach past the game's fog: they are dimmed here
+    # as the fog dims the rest, so that no lit strip stands beside the maze.
+    draw.rectangle((BOARD_LEFT, top - my1, fog_left - 1, top - my0 - 1), fill=FOG_COLOUR)
+    draw.rectangle((fog_right, top - my1, BOARD_RIGHT - 1, top - my0 - 1), fill=FOG_COLOUR)
     return picture
 
 
