@@ -6,7 +6,9 @@ laid out as the format says."""
 
 import copy
 import io
+import math
 import os
+import re
 import struct
 import sys
 import tempfile
@@ -25,7 +27,7 @@ import rules  # noqa: E402
 import validate  # noqa: E402
 import written  # noqa: E402
 from formats import gtp  # noqa: E402
-from puzzles import (art, colonyofants, galley, portalemitter, subdrawer, treasury, treetrunk,  # noqa: E402
+from puzzles import (art, colonyofants, colormap, galley, portalemitter, subdrawer, treasury, treetrunk,  # noqa: E402
                      weaponcabinet)
 from scenes.writer import numbers  # noqa: E402
 from PIL import Image  # noqa: E402
@@ -430,6 +432,29 @@ class PuzzleLooksTest(unittest.TestCase):
                 px, py = treetrunk.rim_point(own)
                 self.assertAlmostEqual(x + w / 2, cx + px, delta=1)
                 self.assertAlmostEqual(y + h / 2, cy + treetrunk.SIZE[1] - py, delta=1)
+
+    def test_the_sky_charts_lines_are_the_borders_the_game_checks(self):
+        # The game's own table, as its source holds it.
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "game", "minigames",
+                              "colormap", "Gameplay.cpp")
+        with open(source, encoding="utf-8") as f:
+            table = re.search(r"kNeighbours = \{\{(.*?)\}\};", f.read(), re.S).group(1)
+        checked = tuple(tuple(int(n) for n in row.split(",")) for row in re.findall(r"\{([\d, ]+)\}", table))
+        self.assertEqual(checked, colormap.NEIGHBOURS)
+        borders = {(a, b) for a, row in enumerate(checked, 1) for b in row if a < b}
+        self.assertEqual({(b, a) for a, row in enumerate(checked, 1) for b in row if a > b}, borders)
+        cells = colormap.layout()
+        drawn = colormap.links(cells)
+        self.assertEqual(set(drawn), borders)
+        centres = [(colormap.PITCH * c, colormap.PITCH * r) for c, r in cells]
+        radius = colormap.PART_SIZE[0] / 2 - 4
+        for (a, b), path in drawn.items():
+            with self.subTest(border=(a, b)):
+                self.assertEqual((path[0], path[-1]), (centres[a - 1], centres[b - 1]))
+                # No line runs under a third disc, where it would seem to end.
+                near = [k + 1 for k, (x, y) in enumerate(centres) if k + 1 not in (a, b)
+                        and min(math.hypot(px - x, py - y) for px, py in path) < radius + 2]
+                self.assertEqual(near, [])
 
     def test_every_boards_way_back_is_the_same_drawn_button(self):
         drawn = {"cable knots": treasury.layers(places.HOST_AT), "island tokens": galley.layers(places.HOST_AT)}
