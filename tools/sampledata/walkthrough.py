@@ -302,7 +302,7 @@ TEXTS = {
                                                      "A drop of oil might free it.",
     "gameplay/comments/scenes/jx_porch/door_locked": "The hinge is free, but the moon dial on the door still "
                                                      "holds it locked.",
-    "gameplay/comments/scenes/jx_porch/bell/c1": "The bell rings out over the water.",
+    "gameplay/comments/scenes/jx_porch/bell/c1": "The bell's clear note rings round the porch.",
     "gameplay/comments/scenes/jx_porch/bell/c2": "Nobody comes; only Orrin turns his head.",
     "gameplay/comments/scenes/jx_dome/telescope": "Odile's comet-finder, waiting for the sky.",
     "gameplay/comments/scenes/jx_loft/desk_frame": "An empty frame: the torn chart's pieces are laid in here.",
