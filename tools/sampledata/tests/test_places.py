@@ -388,6 +388,35 @@ class PuzzleLooksTest(unittest.TestCase):
                 self.assertEqual(middle[:3], subdrawer.COLOURS[k])
                 self.assertEqual(middle[3], 255)
 
+    def test_each_drawer_arrow_turns_its_ring_the_way_it_points(self):
+        # The game's table: per ring its two buttons and, per direction, the
+        # frame ranges its pictures play.
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "game", "minigames",
+                              "subdrawer", "Gameplay.h")
+        with open(source, encoding="utf-8") as f:
+            table = re.search(r"kRingTable = \{\{(.*?)\n\}\};", f.read(), re.S).group(1)
+        rows = re.findall(r'\{\{"(\w+)", "(\w+)"\}, \{[\d, ]+\}, \{\{\{\{\{(\d+), (\d+)\}', table)
+        self.assertEqual(len(rows), len(subdrawer.RINGS))
+        drawn = {path: (at, picture) for path, at, _, picture, _ in subdrawer.layers(places.HOST_AT)
+                 if path.startswith("button_")}
+        corners = subdrawer.frame_corners()
+        for ring, (forward, backward, first, last) in enumerate(rows):
+            with self.subTest(ring=ring):
+                (cx, cy), _ = subdrawer.RINGS[ring]
+
+                def angle(frame):
+                    x, y = corners[frame]
+                    return math.degrees(math.atan2(y + subdrawer.SIZE[1] / 2 - cy, x + subdrawer.SIZE[0] / 2 - cx))
+
+                turn = (angle(int(last)) - angle(int(first)) + 180) % 360 - 180
+                # The button the first direction plays: ▶ (on the right) turns
+                # clockwise, ◀ (on the left) anticlockwise.
+                right = subdrawer.draw_button(0).tobytes()
+                at, picture = drawn[forward]
+                self.assertEqual(picture.tobytes() == right, turn < 0)
+                self.assertEqual(at[0] > cx, turn < 0)
+                self.assertEqual(drawn[backward][1].tobytes() == right, turn > 0)
+
     def test_the_cabinets_chips_are_drawn_where_they_take_the_click(self):
         root = ET.fromstring(weaponcabinet.scene())
         layers = list(root.find("layers"))
