@@ -948,6 +948,7 @@ def place_scene(place):
     layers = [node("background", {"shader": shader_name(place, "background"), "position": "0 0",
                                   "size": numbers(*BACKGROUND_SIZE)})]
     props = place_props(place)
+    layers += looks.layers(place.name, props, lambda name: shader_name(place, name), beyond=True)
     layers += [layer_node(place, p) for p in props]
     layers += effect_layers(place, props)
     layers += looks.layers(place.name, props, lambda name: shader_name(place, name))

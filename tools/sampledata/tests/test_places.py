@@ -388,6 +388,16 @@ class PuzzleLooksTest(unittest.TestCase):
                 self.assertEqual(middle[:3], subdrawer.COLOURS[k])
                 self.assertEqual(middle[3], 255)
 
+    def test_the_comet_passes_behind_everything_in_the_dome(self):
+        # It crosses the sky beyond the window: every prop of the room, the
+        # telescope among them, is drawn over it.
+        dome = next(p for p in game.PLACES if p.name == "jx_dome")
+        names = [e.tag for e in ET.fromstring(places.place_scene(dome)).find("layers")]
+        props = [p.name for p in places.place_props(dome)]
+        self.assertIn("telescope", props)
+        self.assertEqual(names[:2], ["background", "comet"])
+        self.assertLess(names.index("comet"), min(names.index(p) for p in props))
+
     def test_each_drawer_arrow_turns_its_ring_the_way_it_points(self):
         # The game's table: per ring its two buttons and, per direction, the
         # frame ranges its pictures play.
