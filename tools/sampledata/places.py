@@ -1310,9 +1310,9 @@ def close_up_scene(place, close_up):
                                node("text_label", {"text": game.close_up_clue_done(close_up.name)})))
     if hidden_until(close_up):
         animations.append(node(APPEAR_ANIMATION, None, node("fade", {"time": "0.5", "alpha": "0 1"})))
-        if close_up.mini_game.name in GIVES_WAY:
-            animations.append(node(VANISH_ANIMATION, None, node("fade", {"time": "0.5", "alpha": "1 0"}),
-                                   node("window", {"enabled": "0"})))
+    if (hidden_until(close_up) and close_up.mini_game.name in GIVES_WAY) or close_up.name in rules.CLUES_UNTIL:
+        animations.append(node(VANISH_ANIMATION, None, node("fade", {"time": "0.5", "alpha": "1 0"}),
+                               node("window", {"enabled": "0"})))
     return scene_root(place, close_up.name, layers, animations)
 
 
@@ -1380,12 +1380,17 @@ CLUE_DONE_ANIMATION = "clue_done"
 
 
 def clue_lines(close_up):
-    if close_up.name not in rules.CLUES_DONE:
+    if close_up.name in rules.CLUES_DONE:
+        variable, animation = rules.CLUES_DONE[close_up.name][0], CLUE_DONE_ANIMATION
+    elif close_up.name in rules.CLUES_UNTIL:
+        # The item used, the clue makes way for the puzzle's rules.
+        variable, animation = rules.CLUES_UNTIL[close_up.name], VANISH_ANIMATION
+    else:
         return ""
     return ("    if not clue_done and scene:get_var(\"%s\") == \"1\" then\n"
             "        clue_done = true\n"
             "        scene:play_animation_on_layer(\"%s\", \"clue\")\n"
-            "    end\n" % (rules.CLUES_DONE[close_up.name][0], CLUE_DONE_ANIMATION))
+            "    end\n" % (variable, animation))
 
 
 def close_up_script(close_up):

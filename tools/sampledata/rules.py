@@ -60,6 +60,15 @@ CLUES = {
     "jx_porch_sub_door": "The door's hinge is rusted stiff: oil it, and the moon dial that locks the door will turn.",
     "jx_loft_sub_desk": ("The torn star chart belongs in the picture frame on the desk: click the frame and lay the "
                          "chart's pieces in it."),
+    "jx_loft_sub_cabinet": ("Both of the cabinet's locks lack a part: fit a lock part into each, and its chips will "
+                            "slide."),
+    "jx_dome_sub_seal": "The seal's dish waits for the four weather tokens: lay them in it, and the seal will turn.",
+}
+# Clues that only wait for an item: the variable the item's use sets, after
+# which the clue fades and the puzzle's own rules say what to do.
+CLUES_UNTIL = {
+    "jx_loft_sub_cabinet": "weapon_cabinet_minigame_can_start",
+    "jx_dome_sub_seal": "tokens_inserted",
 }
 # A clue's line once what it asks for is done: the variable that says so and
 # the line shown from then on.

@@ -379,6 +379,49 @@ class WalkThroughScriptsTest(unittest.TestCase):
                                  ("1", "1"))
 
 
+class WaitingCloseUpsTest(unittest.TestCase):
+    """A close-up whose puzzle waits for an item says so before the item is
+    used: a clue on it (or on the close-up it opens from), and a comment on
+    its drop place clicked with nothing in hand; once the item is used the
+    clue makes way and the drop place says no more."""
+
+    def test_a_close_up_that_waits_for_an_item_says_what_it_waits_for(self):
+        comments = texts.all_texts()
+        main = {p.name for p in game.places("jx")}
+        waiting = 0
+        for place in game.PLACES:
+            if place.name not in main:
+                continue
+            for close_up, parent in game.close_ups(place):
+                uses = [q for q in game.QUESTS["jx"].get(close_up.name, ()) if q.type == "apply_item"]
+                if not uses:
+                    continue
+                waiting += 1
+                with self.subTest(close_up.name):
+                    self.assertTrue(close_up.name in places.rules.CLUES or parent.name in places.rules.CLUES)
+                    layers = walkthrough.of(close_up.name).layers
+                    own = script(place.name, close_up.name)
+                    clicks = ["scene:set_var('_show_comment', '') ON_CLICK_%s(scene)" % q.drop_zone for q in uses
+                              if "comment" not in layers.get(q.drop_zone, {})]
+                    for q in uses:
+                        if "comment" in layers.get(q.drop_zone, {}):
+                            key = "gameplay/comments/scenes/%s/%s" % (place.name, layers[q.drop_zone]["comment"])
+                            self.assertIn(key, comments)
+                    used = " ".join("ON_USE_%s_ON_%s(scene)" % (q.key, q.drop_zone) for q in uses)
+                    states = run_lua([places.LEVEL_SCRIPT, script(place.name, place.name), own],
+                                     clicks + ["update(scene) " + used + " update(scene)"] + clicks)
+                    before, after = states[:len(clicks)], states[len(clicks) + 1:]
+                    for state in before:
+                        self.assertIn("gameplay/comments/scenes/" + state.get("_show_comment", "?"), comments)
+                    for state in after:
+                        self.assertEqual(state.get("_show_comment", ""), "")
+                    if close_up.name in places.rules.CLUES:
+                        self.assertNotIn(places.VANISH_ANIMATION, states[len(clicks) - 1].get("played_on_clue", "")
+                                         if clicks else "")
+                        self.assertIn(places.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue", ""))
+        self.assertGreaterEqual(waiting, 4)
+
+
 class DiaryEntriesTest(unittest.TestCase):
     """Each entry of the diary, its page reached, is written only once its
     event has happened: the diary's own script asked before and after."""
