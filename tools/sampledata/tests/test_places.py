@@ -27,7 +27,7 @@ import rules  # noqa: E402
 import validate  # noqa: E402
 import written  # noqa: E402
 from formats import gtp  # noqa: E402
-from puzzles import (art, colonyofants, colormap, galley, portalemitter, subdrawer, treasury, treetrunk,  # noqa: E402
+from puzzles import (art, circuitminigame, colonyofants, colormap, galley, portalemitter, subdrawer, treasury, treetrunk,  # noqa: E402
                      weaponcabinet)
 from scenes.writer import numbers  # noqa: E402
 from PIL import Image  # noqa: E402
@@ -387,6 +387,14 @@ class PuzzleLooksTest(unittest.TestCase):
                 middle = finals["final_" + name].getpixel((subdrawer.SIZE[0] // 2 - 12, subdrawer.SIZE[1] // 2))
                 self.assertEqual(middle[:3], subdrawer.COLOURS[k])
                 self.assertEqual(middle[3], 255)
+
+    def test_a_puzzle_of_several_boards_says_how_many_in_its_rules(self):
+        # Else the next board, swapped in with no word, looks like the
+        # puzzle starting over.
+        words = {2: "Two boards"}
+        for name, boards in {"fuse_lamps": len(circuitminigame.LOOPS)}.items():
+            with self.subTest(name):
+                self.assertIn(words[boards], rules.RULES[name])
 
     def test_the_comet_passes_behind_everything_in_the_dome(self):
         # It crosses the sky beyond the window: every prop of the room, the
