@@ -270,7 +270,7 @@ PROP_THINGS = {
     "bell": "\U0001F514", "porch_window": "\U0001FA9F",
     "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
     "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
-    "seal_socket": "\U0001F573", "flower_bed": "\U0001FAB4", "latch": "\U0001F513",
+    "seal_socket": "\U0001F573", "flower_bed": "\U0001FAB4", "latch": "\U0001F512",
     "hinge": "\U0001F529", "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
     "crate": "\U0001F4E6",
 }
@@ -1305,6 +1305,8 @@ def close_up_scene(place, close_up):
                                         "position": numbers(*close_at(close_up)), "size": numbers(*CLOSE_SIZE)}))
     make = PUZZLE_ANIMATIONS.get(close_up.mini_game.type) if close_up.mini_game else None
     animations = [node(name, None, node(kind, attributes)) for name, kind, attributes in (make() if make else [])]
+    for step in latch_steps(close_up.mini_game):
+        animations.append(node(step, None, node("shader", {"shader": shader_name(place, step)})))
     if close_up.name in rules.CLUES_DONE:
         animations.append(node(CLUE_DONE_ANIMATION, None,
                                node("text_label", {"text": game.close_up_clue_done(close_up.name)})))
@@ -1347,14 +1349,43 @@ def stub_update(mini_game):
                 "    end\n" % (game.SOLVE_LAYER, variable))
     if mini_game and mini_game.latch_clicks:
         counter = mini_game.name + "_clicks"
-        return ("    if scene:is_button_pushed(\"%s\") then\n"
-                "        local clicks = (tonumber((scene:get_var(\"%s\"))) or 0) + 1\n"
+        # Each click short of the last shows one more notch worked loose.
+        return ("    local clicks = tonumber((scene:get_var(\"%s\"))) or 0\n"
+                "    if scene:is_button_pushed(\"%s\") then\n"
+                "        clicks = clicks + 1\n"
                 "        scene:set_var(\"%s\", tostring(clicks))\n"
                 "        if clicks >= %d then\n"
                 "            scene:set_var(\"%s\", \"1\")\n"
                 "        end\n"
-                "    end\n" % (game.LATCH_LAYER, counter, counter, mini_game.latch_clicks, variable))
+                "    end\n"
+                "    if clicks ~= latch_shown and clicks > 0 and clicks < %d then\n"
+                "        latch_shown = clicks\n"
+                "        scene:play_animation_on_layer(\"%s\" .. clicks, \"%s\")\n"
+                "    end\n" % (counter, game.LATCH_LAYER, counter, mini_game.latch_clicks, variable,
+                               mini_game.latch_clicks, LATCH_STEP, game.LATCH_LAYER))
     return ""
+
+
+# The latch's look after each click short of the last: its picture with that
+# many of its notches lit.
+LATCH_STEP = "latch_step_"
+
+
+def latch_steps(mini_game):
+    return [LATCH_STEP + str(k) for k in range(1, mini_game.latch_clicks)] if mini_game and mini_game.latch_clicks \
+        else []
+
+
+def draw_latch(lit, notches):
+    """The latch with `lit` of its `notches` lit under it."""
+    picture = draw_prop(game.LATCH_LAYER, PROP_SIZE)
+    draw = ImageDraw.Draw(picture)
+    w, h = PROP_SIZE
+    for k in range(notches):
+        x = w // 2 + (k - (notches - 1) / 2) * 14
+        fill = (250, 210, 80, 255) if k < lit else (70, 60, 50, 255)
+        draw.ellipse((x - 5, h - 12, x + 5, h - 2), fill=fill, outline=(30, 20, 10, 255))
+    return picture
 
 
 def reveal_lines(close_up):
@@ -1404,6 +1435,8 @@ def close_up_script(close_up):
             update += "    puzzle_update(scene)\n"
     if hidden_until(close_up):
         text += "\nlocal revealed = false\n"
+    if latch_steps(close_up.mini_game):
+        text += "\nlocal latch_shown = 0\n"
     if close_up.close_ups:
         text += "\n" + lua_table("OPENERS", [(c.opener, c.name) for c in close_up.close_ups])
         update = "    open_pushed_close_ups(scene, OPENERS)\n" + update
@@ -1790,7 +1823,11 @@ def build_place(place, files, entries):
                 for name, picture in moon_dial.pictures().items():
                     add(name, picture)
         button = stub_button(close_up)
-        if button:
+        if button == game.LATCH_LAYER:
+            add(button, draw_latch(0, close_up.mini_game.latch_clicks))
+            for k, step in enumerate(latch_steps(close_up.mini_game), 1):
+                add(step, draw_latch(k, close_up.mini_game.latch_clicks))
+        elif button:
             add(button, draw_prop(button, PROP_SIZE))
         for path, _, _, picture, _ in puzzle_layers(close_up):
             if picture is not None:

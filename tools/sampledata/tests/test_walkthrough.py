@@ -422,6 +422,27 @@ class WaitingCloseUpsTest(unittest.TestCase):
         self.assertGreaterEqual(waiting, 4)
 
 
+class LatchTest(unittest.TestCase):
+    def test_each_click_on_the_mailbox_latch_shows_and_the_last_opens_it(self):
+        mailbox = next(c for p in game.PLACES for c, _ in game.close_ups(p) if c.name == "jx_porch_sub_mailbox")
+        clicks = mailbox.mini_game.latch_clicks
+        self.assertGreater(clicks, 1)
+        steps = ["pushed['latch'] = true update(scene)", "update(scene)"] * clicks
+        states = run_lua([places.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_mailbox")], steps)
+        for k in range(1, clicks + 1):
+            with self.subTest(click=k):
+                pushed, after = states[2 * k - 2], states[2 * k - 1]
+                shown = "".join("%s%d;" % (places.LATCH_STEP, n) for n in range(1, min(k, clicks - 1) + 1))
+                # The look of this click, played once, and never one past the last.
+                self.assertEqual(pushed.get("played_on_latch", ""), shown)
+                self.assertEqual(after.get("played_on_latch", ""), shown)
+                self.assertEqual(pushed.get("mailbox_open", ""), "1" if k == clicks else "")
+        # Every look the script plays is one the close-up's scene has.
+        scene = FILES[scene_file("jx_porch", "jx_porch_sub_mailbox")].decode()
+        for n in range(1, clicks):
+            self.assertIn("<%s%d>" % (places.LATCH_STEP, n), scene)
+
+
 class DiaryEntriesTest(unittest.TestCase):
     """Each entry of the diary, its page reached, is written only once its
     event has happened: the diary's own script asked before and after."""
