@@ -95,11 +95,16 @@ def arm_model():
     return kxm.morph(frames, kxm.QUAD_INDICES, MODEL_SPEED)
 
 
+# A carried rock hangs on the arm a rock's width short of its tip, clear of
+# the front slot the tip reaches, so a claw that holds one shows it.
+CARRIED_AT = ARM_REACH - ROCK_SIZE - 2
+
+
 def carried_model():
-    """The carried rock at the arm's tip, over the front slot."""
+    """The carried rock on the arm, just short of the front slot."""
     frames = []
     for f in range(ARM_FRAMES):
-        x, y = along((0.0, 0.0), arm_angle(f), ARM_REACH)
+        x, y = along((0.0, 0.0), arm_angle(f), CARRIED_AT)
         h = ROCK_SIZE / 2
         frames.append(kxm.quad(round(x - h), round(y - h), round(x + h), round(y + h)))
     return kxm.morph(frames, kxm.QUAD_INDICES, MODEL_SPEED)
@@ -123,14 +128,19 @@ def draw_rock(colour):
 
 
 def draw_arm():
-    """Two frames: the tongs open, then closed."""
+    """Two frames: the tongs open and dull, their jaws spread wide; then
+    closed and bright, the jaws shut on the rock."""
     picture = canvas(64, 16)
     draw = ImageDraw.Draw(picture)
     for frame in range(2):
         x = frame * 32
-        draw.rectangle((x, 4, x + 31, 11), fill=(214, 178, 96, 255), outline=(70, 50, 24, 255))
-        tip = (150, 120, 70) if frame == 0 else (255, 226, 130)
-        draw.rectangle((x + 23, 0, x + 31, 15), fill=tip + (255,), outline=(70, 50, 24, 255))
+        draw.rectangle((x, 5, x + 24, 10), fill=(214, 178, 96, 255), outline=(70, 50, 24, 255))
+        if frame == 0:
+            draw.rectangle((x + 20, 0, x + 23, 15), fill=(150, 120, 70, 255), outline=(70, 50, 24, 255))
+            for jaw in ((x + 22, 0, x + 31, 3), (x + 22, 12, x + 31, 15)):
+                draw.rectangle(jaw, fill=(150, 120, 70, 255), outline=(70, 50, 24, 255))
+        else:
+            draw.rectangle((x + 22, 3, x + 31, 12), fill=(255, 226, 130, 255), outline=(70, 50, 24, 255))
     return picture
 
 

@@ -27,8 +27,8 @@ import rules  # noqa: E402
 import validate  # noqa: E402
 import written  # noqa: E402
 from formats import gtp  # noqa: E402
-from puzzles import (art, circuitminigame, colonyofants, colormap, galley, portalemitter, subdrawer, treasury, treetrunk,  # noqa: E402
-                     weaponcabinet)
+from puzzles import (art, circuitminigame, colonyofants, colormap, galley, portalemitter, spiders,  # noqa: E402
+                     subdrawer, treasury, treetrunk, weaponcabinet)
 from scenes.writer import numbers  # noqa: E402
 from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
@@ -395,6 +395,20 @@ class PuzzleLooksTest(unittest.TestCase):
         for name, boards in {"fuse_lamps": len(circuitminigame.LOOPS)}.items():
             with self.subTest(name):
                 self.assertIn(words[boards], rules.RULES[name])
+
+    def test_a_carried_rock_shows_clear_of_the_slot_its_claw_reaches(self):
+        spider = spiders.centre(places.HOST_AT)
+        for frame, basket in ((0, "right"), (10, "bottom"), (20, "left")):
+            with self.subTest(basket=basket):
+                self.assertAlmostEqual((spiders.arm_angle(frame) - spiders.ANGLES[basket]) % 360, 0)
+                carried = spiders.along(spider, spiders.arm_angle(frame), spiders.CARRIED_AT)
+                front = spiders.along(spiders.basket_centre(places.HOST_AT, basket), spiders.ANGLES[basket] + 180,
+                                      spiders.RING)
+                self.assertGreaterEqual(math.dist(carried, front), spiders.ROCK_SIZE)
+        # The claw's two looks, open and shut on a rock, differ at its tip.
+        arm = spiders.draw_arm()
+        tip = [arm.crop((x + 20, 0, x + 32, 16)).tobytes() for x in (0, 32)]
+        self.assertNotEqual(tip[0], tip[1])
 
     def test_the_comet_passes_behind_everything_in_the_dome(self):
         # It crosses the sky beyond the window: every prop of the room, the
