@@ -110,8 +110,12 @@ def _curve(a, b, bend):
     length = math.hypot(x2 - x1, y2 - y1)
     cx = (x1 + x2) / 2 - (y2 - y1) / length * bend
     cy = (y1 + y2) / 2 + (x2 - x1) / length * bend
-    return [((1 - t) ** 2 * x1 + 2 * (1 - t) * t * cx + t * t * x2, (1 - t) ** 2 * y1 + 2 * (1 - t) * t * cy + t * t * y2)
-            for t in (i / CURVE_STEPS for i in range(CURVE_STEPS + 1))]
+    out = []
+    for i in range(CURVE_STEPS + 1):
+        t = i / CURVE_STEPS
+        a, b, c = (1 - t) ** 2, 2 * (1 - t) * t, t * t
+        out.append((a * x1 + b * cx + c * x2, a * y1 + b * cy + c * y2))
+    return out
 
 
 def links(cells):
