@@ -737,10 +737,18 @@ def _draw_desk(panel, seed):
 # Close-ups without a puzzle that show the thing they are about.
 CLOSE_UP_PAINTERS = {"jx_loft_sub_desk": _draw_desk}
 # A clue's line (rules.CLUES) across a plain frame, between the desk's top
-# and its drawers.
+# and its drawers; over a board, on a dark plate.
 CLUE_AT = (FRAME_AT[0] + 28, FRAME_AT[1] + FRAME_SIZE[1] - 370)
 CLUE_SIZE = (FRAME_SIZE[0] - 56, 48)
 CLUE_FONT = "mini_game_description"
+CLUE_PLATE = "clue_plate"
+
+
+def draw_clue_plate():
+    picture = canvas(*CLUE_SIZE)
+    ImageDraw.Draw(picture).rounded_rectangle((0, 0, CLUE_SIZE[0] - 1, CLUE_SIZE[1] - 1), 10,
+                                              fill=(24, 18, 30, 225), outline=(200, 160, 90, 255), width=2)
+    return picture
 
 
 def draw_frame(close_up):
@@ -1245,15 +1253,24 @@ def close_up_scene(place, close_up):
               node("title", {"type": "text_label", "font": TITLE_FONT, "text": game.close_up_title(close_up.name),
                              "alignment_h": "center", "alignment_v": "center", "text_color": "1 0.88 0.6 1",
                              "position": numbers(*title_at), "size": numbers(*title_size)})]
+    clue = []
     if close_up.name in rules.CLUES:
         # Across the close-up's own frame, which a board may widen.
         (box_x, _), (box_w, _) = frame_box(close_up)
         clue_at, clue_size = (box_x + CLUE_AT[0] - FRAME_AT[0], CLUE_AT[1]), (box_w - FRAME_SIZE[0] + CLUE_SIZE[0],
                                                                                 CLUE_SIZE[1])
-        layers.append(node("clue", {"type": "text_label", "font": CLUE_FONT, "text": game.close_up_clue(close_up.name),
-                                    "alignment_h": "center", "alignment_v": "center", "multilined": "1",
-                                    "text_color": "1 0.88 0.6 1", "position": numbers(*clue_at),
-                                    "size": numbers(*clue_size)}))
+        if close_up.name in rules.CLUES_UNTIL:
+            # Over a board that waits for its item: on a plate of its own,
+            # so it reads across the board.
+            clue.append(node(CLUE_PLATE, {"shader": shader_name(place, CLUE_PLATE), "position": numbers(*clue_at),
+                                          "size": numbers(*clue_size)}))
+        clue.append(node("clue", {"type": "text_label", "font": CLUE_FONT, "text": game.close_up_clue(close_up.name),
+                                  "alignment_h": "center", "alignment_v": "center", "multilined": "1",
+                                  "text_color": "1 0.88 0.6 1", "position": numbers(*clue_at),
+                                  "size": numbers(*clue_size)}))
+    if close_up.name not in rules.CLUES_UNTIL:
+        layers += clue
+        clue = []
     if close_up.mini_game:
         name = close_up.mini_game.name
         host_at, host_size = puzzle_host(close_up)
@@ -1301,6 +1318,7 @@ def close_up_scene(place, close_up):
                                               "position": numbers(*frame_at), "size": numbers(*frame_size),
                                               "extra_height": "2"}))
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
+    layers += clue
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*close_at(close_up)), "size": numbers(*CLOSE_SIZE)}))
     make = PUZZLE_ANIMATIONS.get(close_up.mini_game.type) if close_up.mini_game else None
@@ -1418,10 +1436,11 @@ def clue_lines(close_up):
         variable, animation = rules.CLUES_UNTIL[close_up.name], VANISH_ANIMATION
     else:
         return ""
+    layers = ["clue"] + ([CLUE_PLATE] if close_up.name in rules.CLUES_UNTIL else [])
     return ("    if not clue_done and scene:get_var(\"%s\") == \"1\" then\n"
-            "        clue_done = true\n"
-            "        scene:play_animation_on_layer(\"%s\", \"clue\")\n"
-            "    end\n" % (variable, animation))
+            "        clue_done = true\n%s"
+            "    end\n" % (variable, "".join("        scene:play_animation_on_layer(\"%s\", \"%s\")\n"
+                                          % (animation, layer) for layer in layers)))
 
 
 def close_up_script(close_up):
@@ -1815,6 +1834,8 @@ def build_place(place, files, entries):
     files[script_path(place, place.name)] = place_script(place)
     for close_up, _ in game.close_ups(place):
         add(close_up.name, draw_frame(close_up))
+        if close_up.name in rules.CLUES_UNTIL:
+            add(CLUE_PLATE, draw_clue_plate())
         if matted(close_up):
             add(mat_picture_name(close_up), draw_mat(close_up))
         if close_up.mini_game:

@@ -25,6 +25,7 @@ import texts  # noqa: E402
 import validate  # noqa: E402
 import walkthrough  # noqa: E402
 import written  # noqa: E402
+from xml.etree import ElementTree as ET  # noqa: E402
 
 
 def generated():
@@ -419,6 +420,13 @@ class WaitingCloseUpsTest(unittest.TestCase):
                         self.assertNotIn(places.VANISH_ANIMATION, states[len(clicks) - 1].get("played_on_clue", "")
                                          if clicks else "")
                         self.assertIn(places.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue", ""))
+                    if close_up.name in places.rules.CLUES_UNTIL:
+                        # Read across the waiting board, and gone with the clue.
+                        self.assertIn(places.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue_plate", ""))
+                        tags = [e.tag for e in ET.fromstring(FILES[scene_file(place.name, close_up.name)]).find(
+                            "layers")]
+                        self.assertLess(tags.index(close_up.mini_game.name), tags.index(places.CLUE_PLATE))
+                        self.assertEqual(tags.index(places.CLUE_PLATE) + 1, tags.index("clue"))
         self.assertGreaterEqual(waiting, 4)
 
 
