@@ -744,10 +744,15 @@ CLUE_FONT = "mini_game_description"
 CLUE_PLATE = "clue_plate"
 
 
+CLUE_PLATE_SIZE = (512, 64)
+
+
 def draw_clue_plate():
-    picture = canvas(*CLUE_SIZE)
-    ImageDraw.Draw(picture).rounded_rectangle((0, 0, CLUE_SIZE[0] - 1, CLUE_SIZE[1] - 1), 10,
-                                              fill=(24, 18, 30, 225), outline=(200, 160, 90, 255), width=2)
+    """Stretched to the clue's line."""
+    w, h = CLUE_PLATE_SIZE
+    picture = canvas(w, h)
+    ImageDraw.Draw(picture).rounded_rectangle((0, 0, w - 1, h - 1), 12, fill=(24, 18, 30, 225),
+                                              outline=(200, 160, 90, 255), width=3)
     return picture
 
 
