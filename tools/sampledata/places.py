@@ -742,6 +742,10 @@ CLUE_AT = (FRAME_AT[0] + 28, FRAME_AT[1] + FRAME_SIZE[1] - 370)
 CLUE_SIZE = (FRAME_SIZE[0] - 56, 48)
 CLUE_FONT = "mini_game_description"
 CLUE_PLATE = "clue_plate"
+# Where a board leaves no room at the clue's usual height: the bottom and
+# height of a band its pieces leave free (the cabinet's, between the top
+# socket and the two chips beside it).
+CLUE_BANDS = {"jx_loft_sub_cabinet": (492, 26)}
 
 
 CLUE_PLATE_SIZE = (512, 64)
@@ -1264,6 +1268,9 @@ def close_up_scene(place, close_up):
         (box_x, _), (box_w, _) = frame_box(close_up)
         clue_at, clue_size = (box_x + CLUE_AT[0] - FRAME_AT[0], CLUE_AT[1]), (box_w - FRAME_SIZE[0] + CLUE_SIZE[0],
                                                                                 CLUE_SIZE[1])
+        if close_up.name in CLUE_BANDS:
+            (clue_at, clue_size) = (clue_at[0], CLUE_BANDS[close_up.name][0]), (clue_size[0],
+                                                                               CLUE_BANDS[close_up.name][1])
         if close_up.name in rules.CLUES_UNTIL:
             # Over a board that waits for its item: on a plate of its own,
             # so it reads across the board.

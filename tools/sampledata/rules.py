@@ -61,8 +61,7 @@ CLUES = {
     "jx_porch_sub_door": "The door's hinge is rusted stiff: oil it, and the moon dial that locks the door will turn.",
     "jx_loft_sub_desk": ("The torn star chart belongs in the picture frame on the desk: click the frame and lay the "
                          "chart's pieces in it."),
-    "jx_loft_sub_cabinet": ("Both of the cabinet's locks lack a part: fit a lock part into each, and its chips will "
-                            "slide."),
+    "jx_loft_sub_cabinet": "Fit a part into each lock, and the chips will slide.",
     "jx_dome_sub_seal": "The seal's dish waits for the four weather tokens: lay them in it, and the seal will turn.",
 }
 # Clues that only wait for an item: the variable the item's use sets, after
