@@ -34,6 +34,7 @@ Subscreen::Subscreen(SceneTools::ScenePlayersGroup& group, Kestrix::GUIWindow* p
     closeButton = static_cast<Kestrix::GUIButton*>(button->GetWindow());
     dimmingLayer = layers->FindLayer("", kDimmingLayer);
     if (!dimmingLayer) Kestrix::LogAbort(L"Subscreen '" + wideName + L"' does not contain 'tarquell' layer");
+    goBackLayer = layers->FindLayer("", kGoBackLayer);
 }
 
 Subscreen::~Subscreen() = default;
@@ -51,7 +52,8 @@ void Subscreen::UpdateFade(float timeStep) {
 
 bool Subscreen::IsCloseClicked() const {
     if (!scene->GetLayerContainer()->AcceptsInput()) return false;
-    return scene->IsMouseClickedOnLayer(kDimmingLayer) || closeButton->clicked;
+    return scene->IsMouseClickedOnLayer(kDimmingLayer) || closeButton->clicked ||
+           (goBackLayer && scene->IsMouseClickedOnLayer(kGoBackLayer));
 }
 
 void Subscreen::SetOpen(bool open) {
@@ -69,6 +71,7 @@ void Subscreen::SetCloseControlsEnabled(bool enabled) {
     closeButton->enabled = enabled;
     closeButton->UpdateEnabled();
     dimmingLayer->SetEnabled(enabled);
+    if (goBackLayer) goBackLayer->SetEnabled(enabled);
 }
 
 }  // namespace QuestEngine

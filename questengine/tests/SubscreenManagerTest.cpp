@@ -44,14 +44,15 @@ const char* const kLevel =
     "</subscreens></place>";
 
 // The dimming layer fills the left of the screen, the close button stands
-// apart on the right.
+// apart on the right, and a board's way back beyond it.
 std::string CloseUp(const std::string& layers, bool script) {
     return "<closeup><layers>" + layers + "</layers><maps/>" +
            (script ? "<scripts><script file_name='closeup.lua'/></scripts>" : "") + "</closeup>";
 }
 
 const char* const kControls =
-    "<tarquell size='40 48'/><close_button type='button' size='8 20' position='50 14'/>";
+    "<tarquell size='40 48'/><close_button type='button' size='8 20' position='50 14'/>"
+    "<active_zone_go_back size='8 20' position='70 14'/>";
 
 class SubscreenManagerTest : public ::testing::Test {
 protected:
@@ -283,6 +284,19 @@ TEST_F(SubscreenManagerTest, ClicksOnTheDimmingLayerOrCloseButtonCloseTheInnermo
         EXPECT_EQ(Open(manager), c.open) << c.x << " blocked " << c.blocked;
         EXPECT_EQ(Current(manager), c.current) << c.x << " blocked " << c.blocked;
     }
+    // A board's way back closes as the close button does, and is held with it.
+    manager.OpenSubscreen("A");
+    manager.OpenSubscreen("B");
+    for (int i = 0; i < 3; ++i) Frame(*place);
+    const struct {
+        bool blocked;
+        const char* open;
+    } backs[] = {{true, "AB"}, {false, "A"}, {true, "A"}, {false, ""}};
+    for (const auto& back : backs) {
+        for (int i = 0; i < 5; ++i) Frame(*place);
+        Click(*place, 73, 24, back.blocked);
+        EXPECT_EQ(Open(manager), back.open) << "blocked " << back.blocked;
+    }
     // The layer container refusing input refuses clicks too.
     manager.OpenSubscreen("C");
     for (int i = 0; i < 3; ++i) Frame(*place);
@@ -296,7 +310,7 @@ TEST_F(SubscreenManagerTest, ClicksOnTheDimmingLayerOrCloseButtonCloseTheInnermo
     EXPECT_EQ(Open(manager), "C");
     Frame(*place);
     EXPECT_EQ(Open(manager), "");
-    EXPECT_EQ(Calls(*place), "A close=1;A open=1;B close=1;B open=1;");
+    EXPECT_EQ(Calls(*place), "A close=2;A open=2;B close=2;B open=2;");
 }
 
 TEST_F(SubscreenManagerTest, CloseAllClosesFromTheCurrentOutward) {

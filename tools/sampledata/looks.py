@@ -54,6 +54,9 @@ class Layer:
     over: str = ""
     at: tuple = ()
     lift: int = 0
+    # Seen through the room (the sky beyond a window): drawn right over the
+    # background, under every prop.
+    beyond: bool = False
 
 
 @dataclass
@@ -94,7 +97,7 @@ LOOKS = {
         Look(("comet_seen",), "comet", fade=(0, 1), seconds=ENDING_SECONDS,
              path=((DOME_WINDOW[0] + 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8),
                    (DOME_WINDOW[2] - COMET_SIZE[0] - 4, DOME_WINDOW[1] + 24))),
-    ], [Layer("comet", COMET_SIZE, at=(DOME_WINDOW[0] + 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8))]),
+    ], [Layer("comet", COMET_SIZE, at=(DOME_WINDOW[0] + 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8), beyond=True)]),
     "qk_glasshouse": PlaceLooks([
         Look(("given_watering_can",), "watering_can", fade=(1, 0)),
         Look(("path_open",), "path_to_pond", "path_to_pond_open"),
@@ -443,12 +446,15 @@ def pictures(place_name, drawn):
 # Scenes and scripts ------------------------------------------------------------
 
 
-def layers(place_name, props, shader_name):
-    """The layers a place's looks add, hidden, after its props: where one
-    stands over a prop it takes the prop's place as the prop stands."""
+def layers(place_name, props, shader_name, beyond=False):
+    """The layers a place's looks add, hidden: those seen beyond the room
+    (`beyond`) go under the props, the others after them; where one stands
+    over a prop it takes the prop's place as the prop stands."""
     out = []
     placed = {p.name: p for p in props}
     for layer in of(place_name).layers:
+        if layer.beyond != beyond:
+            continue
         if layer.over:
             prop = placed[layer.over]
             at = (prop.position[0] + (prop.size[0] - layer.size[0]) // 2,

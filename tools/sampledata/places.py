@@ -279,7 +279,7 @@ PROP_THINGS = {
     "bell": "\U0001F514", "porch_window": "\U0001FA9F",
     "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
     "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
-    "seal_socket": "\U0001F573", "flower_bed": "\U0001FAB4", "latch": "\U0001F513",
+    "seal_socket": "\U0001F573", "flower_bed": "\U0001FAB4", "latch": "\U0001F512",
     "hinge": "\U0001F529", "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
     "crate": "\U0001F4E6",
 }
@@ -747,10 +747,27 @@ def _draw_desk(panel, seed):
 # Close-ups without a puzzle that show the thing they are about.
 CLOSE_UP_PAINTERS = {"jx_loft_sub_desk": _draw_desk}
 # A clue's line (rules.CLUES) across a plain frame, between the desk's top
-# and its drawers.
+# and its drawers; over a board, on a dark plate.
 CLUE_AT = (FRAME_AT[0] + 28, FRAME_AT[1] + FRAME_SIZE[1] - 370)
 CLUE_SIZE = (FRAME_SIZE[0] - 56, 48)
 CLUE_FONT = "mini_game_description"
+CLUE_PLATE = "clue_plate"
+# Where a board leaves no room at the clue's usual height: the bottom and
+# height of a band its pieces leave free (the cabinet's, between the top
+# socket and the two chips beside it).
+CLUE_BANDS = {"jx_loft_sub_cabinet": (492, 26)}
+
+
+CLUE_PLATE_SIZE = (512, 64)
+
+
+def draw_clue_plate():
+    """Stretched to the clue's line."""
+    w, h = CLUE_PLATE_SIZE
+    picture = canvas(w, h)
+    ImageDraw.Draw(picture).rounded_rectangle((0, 0, w - 1, h - 1), 12, fill=(24, 18, 30, 225),
+                                              outline=(200, 160, 90, 255), width=3)
+    return picture
 
 
 def hud_button_box():
@@ -972,6 +989,7 @@ def place_scene(place):
     layers = [node("background", {"shader": shader_name(place, "background"), "position": "0 0",
                                   "size": numbers(*BACKGROUND_SIZE)})]
     props = place_props(place)
+    layers += looks.layers(place.name, props, lambda name: shader_name(place, name), beyond=True)
     layers += [layer_node(place, p) for p in props]
     layers += effect_layers(place, props)
     layers += looks.layers(place.name, props, lambda name: shader_name(place, name))
@@ -1268,15 +1286,27 @@ def close_up_scene(place, close_up):
               node("title", {"type": "text_label", "font": TITLE_FONT, "text": game.close_up_title(close_up.name),
                              "alignment_h": "center", "alignment_v": "center", "text_color": "1 0.88 0.6 1",
                              "position": numbers(*title_at), "size": numbers(*title_size)})]
+    clue = []
     if close_up.name in rules.CLUES:
         # Across the close-up's own frame, which a board may widen.
         (box_x, _), (box_w, _) = frame_box(close_up)
         clue_at, clue_size = (box_x + CLUE_AT[0] - FRAME_AT[0], CLUE_AT[1]), (box_w - FRAME_SIZE[0] + CLUE_SIZE[0],
                                                                                 CLUE_SIZE[1])
-        layers.append(node("clue", {"type": "text_label", "font": CLUE_FONT, "text": game.close_up_clue(close_up.name),
-                                    "alignment_h": "center", "alignment_v": "center", "multilined": "1",
-                                    "text_color": "1 0.88 0.6 1", "position": numbers(*clue_at),
-                                    "size": numbers(*clue_size)}))
+        if close_up.name in CLUE_BANDS:
+            (clue_at, clue_size) = (clue_at[0], CLUE_BANDS[close_up.name][0]), (clue_size[0],
+                                                                               CLUE_BANDS[close_up.name][1])
+        if close_up.name in rules.CLUES_UNTIL:
+            # Over a board that waits for its item: on a plate of its own,
+            # so it reads across the board.
+            clue.append(node(CLUE_PLATE, {"shader": shader_name(place, CLUE_PLATE), "position": numbers(*clue_at),
+                                          "size": numbers(*clue_size)}))
+        clue.append(node("clue", {"type": "text_label", "font": CLUE_FONT, "text": game.close_up_clue(close_up.name),
+                                  "alignment_h": "center", "alignment_v": "center", "multilined": "1",
+                                  "text_color": "1 0.88 0.6 1", "position": numbers(*clue_at),
+                                  "size": numbers(*clue_size)}))
+    if close_up.name not in rules.CLUES_UNTIL:
+        layers += clue
+        clue = []
     if close_up.mini_game:
         name = close_up.mini_game.name
         host_at, host_size = puzzle_host(close_up)
@@ -1324,18 +1354,21 @@ def close_up_scene(place, close_up):
                                               "position": numbers(*frame_at), "size": numbers(*frame_size),
                                               "extra_height": "2"}))
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
+    layers += clue
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
                                         "position": numbers(*close_at(close_up)), "size": numbers(*CLOSE_SIZE)}))
     make = PUZZLE_ANIMATIONS.get(close_up.mini_game.type) if close_up.mini_game else None
     animations = [node(name, None, node(kind, attributes)) for name, kind, attributes in (make() if make else [])]
+    for step in latch_steps(close_up.mini_game):
+        animations.append(node(step, None, node("shader", {"shader": shader_name(place, step)})))
     if close_up.name in rules.CLUES_DONE:
         animations.append(node(CLUE_DONE_ANIMATION, None,
                                node("text_label", {"text": game.close_up_clue_done(close_up.name)})))
     if hidden_until(close_up):
         animations.append(node(APPEAR_ANIMATION, None, node("fade", {"time": "0.5", "alpha": "0 1"})))
-        if close_up.mini_game.name in GIVES_WAY:
-            animations.append(node(VANISH_ANIMATION, None, node("fade", {"time": "0.5", "alpha": "1 0"}),
-                                   node("window", {"enabled": "0"})))
+    if (hidden_until(close_up) and close_up.mini_game.name in GIVES_WAY) or close_up.name in rules.CLUES_UNTIL:
+        animations.append(node(VANISH_ANIMATION, None, node("fade", {"time": "0.5", "alpha": "1 0"}),
+                               node("window", {"enabled": "0"})))
     return scene_root(place, close_up.name, layers, animations)
 
 
@@ -1372,14 +1405,43 @@ def stub_update(mini_game):
                 "    end\n" % (game.SOLVE_LAYER, variable))
     if mini_game and mini_game.latch_clicks:
         counter = mini_game.name + "_clicks"
-        return ("    if scene:is_button_pushed(\"%s\") then\n"
-                "        local clicks = (tonumber((scene:get_var(\"%s\"))) or 0) + 1\n"
+        # Each click short of the last shows one more notch worked loose.
+        return ("    local clicks = tonumber((scene:get_var(\"%s\"))) or 0\n"
+                "    if scene:is_button_pushed(\"%s\") then\n"
+                "        clicks = clicks + 1\n"
                 "        scene:set_var(\"%s\", tostring(clicks))\n"
                 "        if clicks >= %d then\n"
                 "            scene:set_var(\"%s\", \"1\")\n"
                 "        end\n"
-                "    end\n" % (game.LATCH_LAYER, counter, counter, mini_game.latch_clicks, variable))
+                "    end\n"
+                "    if clicks ~= latch_shown and clicks > 0 and clicks < %d then\n"
+                "        latch_shown = clicks\n"
+                "        scene:play_animation_on_layer(\"%s\" .. clicks, \"%s\")\n"
+                "    end\n" % (counter, game.LATCH_LAYER, counter, mini_game.latch_clicks, variable,
+                               mini_game.latch_clicks, LATCH_STEP, game.LATCH_LAYER))
     return ""
+
+
+# The latch's look after each click short of the last: its picture with that
+# many of its notches lit.
+LATCH_STEP = "latch_step_"
+
+
+def latch_steps(mini_game):
+    return [LATCH_STEP + str(k) for k in range(1, mini_game.latch_clicks)] if mini_game and mini_game.latch_clicks \
+        else []
+
+
+def draw_latch(lit, notches):
+    """The latch with `lit` of its `notches` lit under it."""
+    picture = draw_prop(game.LATCH_LAYER, PROP_SIZE)
+    draw = ImageDraw.Draw(picture)
+    w, h = PROP_SIZE
+    for k in range(notches):
+        x = w // 2 + (k - (notches - 1) / 2) * 14
+        fill = (250, 210, 80, 255) if k < lit else (70, 60, 50, 255)
+        draw.ellipse((x - 5, h - 12, x + 5, h - 2), fill=fill, outline=(30, 20, 10, 255))
+    return picture
 
 
 def reveal_lines(close_up):
@@ -1405,12 +1467,18 @@ CLUE_DONE_ANIMATION = "clue_done"
 
 
 def clue_lines(close_up):
-    if close_up.name not in rules.CLUES_DONE:
+    if close_up.name in rules.CLUES_DONE:
+        variable, animation = rules.CLUES_DONE[close_up.name][0], CLUE_DONE_ANIMATION
+    elif close_up.name in rules.CLUES_UNTIL:
+        # The item used, the clue makes way for the puzzle's rules.
+        variable, animation = rules.CLUES_UNTIL[close_up.name], VANISH_ANIMATION
+    else:
         return ""
+    layers = ["clue"] + ([CLUE_PLATE] if close_up.name in rules.CLUES_UNTIL else [])
     return ("    if not clue_done and scene:get_var(\"%s\") == \"1\" then\n"
-            "        clue_done = true\n"
-            "        scene:play_animation_on_layer(\"%s\", \"clue\")\n"
-            "    end\n" % (rules.CLUES_DONE[close_up.name][0], CLUE_DONE_ANIMATION))
+            "        clue_done = true\n%s"
+            "    end\n" % (variable, "".join("        scene:play_animation_on_layer(\"%s\", \"%s\")\n"
+                                          % (animation, layer) for layer in layers)))
 
 
 def close_up_script(close_up):
@@ -1424,6 +1492,8 @@ def close_up_script(close_up):
             update += "    puzzle_update(scene)\n"
     if hidden_until(close_up):
         text += "\nlocal revealed = false\n"
+    if latch_steps(close_up.mini_game):
+        text += "\nlocal latch_shown = 0\n"
     if close_up.close_ups:
         text += "\n" + lua_table("OPENERS", [(c.opener, c.name) for c in close_up.close_ups])
         update = "    open_pushed_close_ups(scene, OPENERS)\n" + update
@@ -1802,6 +1872,8 @@ def build_place(place, files, entries):
     files[script_path(place, place.name)] = place_script(place)
     for close_up, _ in game.close_ups(place):
         add(close_up.name, draw_frame(close_up))
+        if close_up.name in rules.CLUES_UNTIL:
+            add(CLUE_PLATE, draw_clue_plate())
         if matted(close_up):
             add(mat_picture_name(close_up), draw_mat(close_up))
         if close_up.mini_game:
@@ -1810,7 +1882,11 @@ def build_place(place, files, entries):
                 for name, picture in moon_dial.pictures().items():
                     add(name, picture)
         button = stub_button(close_up)
-        if button:
+        if button == game.LATCH_LAYER:
+            add(button, draw_latch(0, close_up.mini_game.latch_clicks))
+            for k, step in enumerate(latch_steps(close_up.mini_game), 1):
+                add(step, draw_latch(k, close_up.mini_game.latch_clicks))
+        elif button:
             add(button, draw_prop(button, PROP_SIZE))
         for path, _, _, picture, _ in puzzle_layers(close_up):
             if picture is not None:

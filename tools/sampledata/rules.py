@@ -20,8 +20,9 @@ RULES = {
     "ring_drawer": ("Each pair of arrows turns the three pictures round it one place. A picture on its own place "
                     "gets a gold ring: bring all seven home."),
     # The loft.
-    "fuse_lamps": ("Click the lamps between the corners to light them. A number counts the lamps its cell still "
-                   "lacks: close one loop of lamps that brings every number to 0."),
+    "fuse_lamps": ("Two boards, one after the other. Click the lamps between the corners to light them. A number "
+                   "counts the lamps its cell still lacks: close one loop of lamps that brings every number to 0, "
+                   "and the second board follows the first."),
     "sky_regions": ("Pick a colour on one of the four lamps and click the regions to paint them; two regions joined "
                     "by a line may not share a colour. Paint them all."),
     "chalk_stars": ("Take a chalk and click from dot to dot to draw. Join the two dots marked in each chalk's colour "
@@ -60,6 +61,14 @@ CLUES = {
     "jx_porch_sub_door": "The door's hinge, up in its corner, is rusted stiff: oil it, and the moon dial that locks the door will turn.",
     "jx_loft_sub_desk": ("The torn star chart belongs in the picture frame on the desk: click the frame and lay the "
                          "chart's pieces in it."),
+    "jx_loft_sub_cabinet": "Fit a part into each lock, and the chips will slide.",
+    "jx_dome_sub_seal": "The seal's dish waits for the four weather tokens: lay them in it, and the seal will turn.",
+}
+# Clues that only wait for an item: the variable the item's use sets, after
+# which the clue fades and the puzzle's own rules say what to do.
+CLUES_UNTIL = {
+    "jx_loft_sub_cabinet": "weapon_cabinet_minigame_can_start",
+    "jx_dome_sub_seal": "tokens_inserted",
 }
 # A clue's line once what it asks for is done: the variable that says so and
 # the line shown from then on.

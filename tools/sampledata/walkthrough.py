@@ -201,6 +201,14 @@ DOOR_SHUT = """\
     end
 """
 
+# A close-up's drop place clicked with nothing in hand before its item is
+# used: the comment says what it waits for.
+def waits_for(variable, comment):
+    return ("    if scene:get_var(%s) ~= \"1\" then\n"
+            "        scene:set_var(\"_show_comment\", %s)\n"
+            "    end\n" % (lua_string(variable), lua_string(comment)))
+
+
 SCENES = {
     "jx_porch": SceneScript(
         layers={"door_to_parlour": {"go_to_sound": DOOR_SOUND}, "door_shut": {},
@@ -246,7 +254,12 @@ SCENES = {
     # them says so.
     "jx_loft_sub_desk": SceneScript(layers={"desk_drawers": {"comment": "desk_drawers"}}),
     "jx_loft_sub_desk_chart": SceneScript(layers={"desk_frame": {"comment": "desk_frame"}}, solved=gives("star_chart")),
-    "jx_loft_sub_cabinet": SceneScript(solved=gives("eyepiece", "token_earth")),
+    "jx_loft_sub_cabinet": SceneScript(
+        solved=gives("eyepiece", "token_earth"),
+        functions=function("ON_CLICK_cabinet_lock_a", waits_for("used_lock_part_inv_in_cargo_hold_sub_weapon_cabinet",
+                                                                "jx_loft/lock_part_missing"))
+        + function("ON_CLICK_cabinet_lock_b", waits_for("used_lock_part_2_inv_in_cargo_hold_sub_weapon_cabinet",
+                                                        "jx_loft/lock_part_missing"))),
     "jx_dome": SceneScript(
         layers={"ladder_down": {"go_to_sound": DOOR_SOUND}, "telescope": {"cheat_highlight": "1"}},
         update=DOME_UPDATE,
@@ -261,7 +274,9 @@ SCENES = {
         + "\nfunction lenses_ready(scene)\n"
           "    if all_set(scene, {\"lens_mounted\", \"eyepiece_mounted\"}) then\n"
         + sets(("tree_trunk_minigame_can_start", "1"), indent=2) + "    end\nend\n"),
-    "jx_dome_sub_seal": SceneScript(solved=sets(("seal_open", "1"))),
+    "jx_dome_sub_seal": SceneScript(solved=sets(("seal_open", "1")),
+                                    functions=function("ON_CLICK_seal_socket",
+                                                       waits_for("tokens_inserted", "jx_dome/tokens_missing"))),
     "qk_glasshouse": SceneScript(
         # The bar takes no pick-ups in a hidden-object place: the can's
         # script hands it over.
@@ -312,7 +327,10 @@ TEXTS = {
     "gameplay/comments/scenes/jx_porch/orrin": "Orrin whirs politely: \"The master's post comes to the mailbox.\"",
     "gameplay/comments/scenes/jx_porch/hinge_stuck": "The door will not budge: its hinge is rusted stiff. "
                                                      "A drop of oil might free it.",
-    "gameplay/comments/scenes/jx_porch/bell/c1": "The bell rings out over the water.",
+    "gameplay/comments/scenes/jx_loft/lock_part_missing": "This lock is missing a part; without it the cabinet "
+                                                          "stays shut.",
+    "gameplay/comments/scenes/jx_dome/tokens_missing": "The dish has four hollows, one for each weather token.",
+    "gameplay/comments/scenes/jx_porch/bell/c1": "The bell's clear note rings round the porch.",
     "gameplay/comments/scenes/jx_porch/bell/c2": "Nobody comes; only Orrin turns his head.",
     "gameplay/comments/scenes/jx_dome/telescope": "Odile's comet-finder, waiting for the sky.",
     "gameplay/comments/scenes/jx_loft/desk_frame": "An empty frame: the torn chart's pieces are laid in here.",

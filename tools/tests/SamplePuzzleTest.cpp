@@ -57,9 +57,11 @@ protected:
             world.soundLibrary.get(), world.textTool.get(), chapter);
         level->scenes->RegisterMiniGames(*miniGames);
         // The puzzles that wait for the walk-through (the moon dial for the
-        // oiled hinge, the sluice for its wheel) are ready.
+        // oiled hinge, the sluice for its wheel) are ready, and the seal's
+        // clue has made way for its board as the tokens do.
         level->variables.SetVar("hinge_oiled", "1");
         level->variables.SetVar("sluice_wheel_fitted", "1");
+        level->variables.SetVar("tokens_inserted", "1");
         level->variables.SetVar("_open_subscreen", closeUp);
         for (int frame = 0; frame < 16 && !miniGames->GetOpenMiniGame(); ++frame) Frame();
         auto* game = dynamic_cast<Game*>(miniGames->GetOpenMiniGame());

@@ -151,7 +151,14 @@ void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
     if (inputBlocked) return;
     SetHasOwnCursor(!goBackZone->IsMouseOver());
     const bool untangled = UpdateCrossings();
-    if (WasSkipped() && state < SkipGlide) StartSkipGlide();
+    if (state < SkipGlide) {
+        if (WasSkipped())
+            StartSkipGlide();
+        else if (IsCompleted())
+            // Solved (here or in the save it was reopened from): lit, and no
+            // more moves that could tangle it again.
+            state = Won;
+    }
     const float dt = input.timeStep;
     switch (state) {
         case Waiting: UpdateWaiting(input); break;

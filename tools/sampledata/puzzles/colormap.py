@@ -4,6 +4,8 @@ the table's borders drawn as lines between the discs on a chart beneath
 them, a disc per colour over each region, and the four colour lamps below
 the chart."""
 
+import math
+
 import numpy as np
 from draw import canvas, label
 from PIL import ImageDraw
@@ -90,19 +92,64 @@ def draw_lamp_glass(colour):
     return picture
 
 
+# A border's line keeps this far from the middle of every disc but its own
+# two (a disc's radius and the line's half width, with a little air), so
+# that no line runs under a disc and seems to join it; a line that would is
+# bowed aside, as little as will clear, inside the grid's box widened by
+# EDGE.
+CLEARANCE = 32
+BENDS = (0,) + tuple(b * s for b in range(12, 121, 4) for s in (1, -1))
+EDGE = 24
+CURVE_STEPS = 48
+
+
+def _curve(a, b, bend):
+    """Points along the border from centre `a` to centre `b`, bowed `bend`
+    pixels to the left of the way from a to b at its control point."""
+    (x1, y1), (x2, y2) = a, b
+    length = math.hypot(x2 - x1, y2 - y1)
+    cx = (x1 + x2) / 2 - (y2 - y1) / length * bend
+    cy = (y1 + y2) / 2 + (x2 - x1) / length * bend
+    out = []
+    for i in range(CURVE_STEPS + 1):
+        t = i / CURVE_STEPS
+        a, b, c = (1 - t) ** 2, 2 * (1 - t) * t, t * t
+        out.append((a * x1 + b * cx + c * x2, a * y1 + b * cy + c * y2))
+    return out
+
+
+def links(cells):
+    """{(part, neighbour): points of its line}, the centres in grid pixels
+    (y up), for each pair of neighbours once."""
+    centres = [(PITCH * c, PITCH * r) for c, r in cells]
+    box = (-EDGE, -EDGE, PITCH * (COLUMNS - 1) + EDGE, PITCH * (ROWS - 1) + EDGE)
+    out = {}
+    for part, neighbours in enumerate(NEIGHBOURS, 1):
+        for other in neighbours:
+            if other <= part:
+                continue
+            ends = (centres[part - 1], centres[other - 1])
+            others = [c for k, c in enumerate(centres) if k not in (part - 1, other - 1)]
+            for bend in BENDS:
+                path = _curve(*ends, bend)
+                if all(box[0] <= x <= box[2] and box[1] <= y <= box[3] for x, y in path) and \
+                        all(math.hypot(x - cx, y - cy) >= CLEARANCE for x, y in path for cx, cy in others):
+                    break
+            else:
+                raise ValueError("no clear line from %d to %d" % (part, other))
+            out[(part, other)] = path
+    return out
+
+
 def draw_chart(host_at, cells, chart_at):
     """The borders of the table as lines between the discs' centres."""
     picture = canvas(*CHART_SIZE)
     draw = ImageDraw.Draw(picture)
-
-    def centre(part):
-        x, y = part_at(host_at, cells[part - 1])
-        return (x + PART_SIZE[0] / 2 - chart_at[0], CHART_SIZE[1] - 1 - (y + PART_SIZE[1] / 2 - chart_at[1]))
-
-    for part, neighbours in enumerate(NEIGHBOURS, 1):
-        for other in neighbours:
-            if other > part:
-                draw.line((centre(part), centre(other)), fill=(200, 200, 230, 255), width=3)
+    x0, y0 = part_at(host_at, (0, 0))
+    x0 += PART_SIZE[0] / 2 - chart_at[0]
+    y0 = CHART_SIZE[1] - 1 - (y0 + PART_SIZE[1] / 2 - chart_at[1])
+    for path in links(cells).values():
+        draw.line([(x0 + x, y0 - y) for x, y in path], fill=(200, 200, 230, 255), width=3, joint="curve")
     return picture
 
 

@@ -127,11 +127,16 @@ def arm_model(layout):
     return kxm.morph(frames, kxm.QUAD_INDICES, MODEL_SPEED)
 
 
+def carried_at(layout):
+    return layout.reach - ROCK_SIZE - 2
+
+
 def carried_model(layout):
-    """The carried rock at the arm's tip, over the front slot."""
+    """The carried rock on the arm, a rock's width short of its tip: clear of
+    the front slot the tip reaches, so a claw that holds one shows it."""
     frames = []
     for f in range(ARM_FRAMES):
-        x, y = along((0.0, 0.0), arm_angle(layout, f), layout.reach)
+        x, y = along((0.0, 0.0), arm_angle(layout, f), carried_at(layout))
         h = ROCK_SIZE / 2
         frames.append(kxm.quad(round(x - h), round(y - h), round(x + h), round(y + h)))
     return kxm.morph(frames, kxm.QUAD_INDICES, MODEL_SPEED)
@@ -157,7 +162,8 @@ def draw_rock(colour):
 
 
 def draw_arm(style="brass"):
-    """Two frames: the tongs open, then closed (brass tongs; for wicker, a
+    """Two frames: the tongs open and dull, their jaws spread wide; then
+    closed and bright, the jaws shut on the rock (brass tongs; for wicker, a
     wooden pole whose net closes)."""
     picture = canvas(64, 16)
     draw = ImageDraw.Draw(picture)
@@ -165,8 +171,13 @@ def draw_arm(style="brass"):
         ((132, 92, 52), (52, 34, 18), ((96, 120, 96), (200, 236, 170)))
     for frame in range(2):
         x = frame * 32
-        draw.rectangle((x, 5, x + 31, 10), fill=bar + (255,), outline=line + (255,))
-        draw.rectangle((x + 23, 0, x + 31, 15), fill=tips[frame] + (255,), outline=line + (255,))
+        draw.rectangle((x, 5, x + 24, 10), fill=bar + (255,), outline=line + (255,))
+        if frame == 0:
+            draw.rectangle((x + 20, 0, x + 23, 15), fill=tips[0] + (255,), outline=line + (255,))
+            for jaw in ((x + 22, 0, x + 31, 3), (x + 22, 12, x + 31, 15)):
+                draw.rectangle(jaw, fill=tips[0] + (255,), outline=line + (255,))
+        else:
+            draw.rectangle((x + 22, 3, x + 31, 12), fill=tips[1] + (255,), outline=line + (255,))
     return picture
 
 

@@ -159,9 +159,20 @@ def layers(host_at):
         out.append(("glow_" + name, corner(k), SIZE, draw_ring((255, 222, 110, 110), 4, inset=0), {"alpha": "0"}))
     for ring, (forward, backward) in enumerate(BUTTONS):
         cx, cy = RINGS[ring][0]
-        out.append((forward, (int(cx) + 2, int(cy) - 16), (28, 32), draw_button(0), {}))
-        out.append((backward, (int(cx) - 30, int(cy) - 16), (28, 32), draw_button(1), {}))
+        # The arrow pointing right turns its ring clockwise on every ring,
+        # whichever way the ring's track runs.
+        clockwise, anticlockwise = (forward, backward) if forward_turns_clockwise(ring) else (backward, forward)
+        out.append((clockwise, (int(cx) + 2, int(cy) - 16), (28, 32), draw_button(0), {}))
+        out.append((anticlockwise, (int(cx) - 30, int(cy) - 16), (28, 32), draw_button(1), {}))
     return out
+
+
+def forward_turns_clockwise(ring):
+    """Whether the ring's track, as its frames run on, goes clockwise on the
+    screen (angles counted anticlockwise, y up)."""
+    centre, angles = RINGS[ring]
+    places = TRACKS[ring][1]
+    return (angles[places[1]] - angles[places[0]] + 180) % 360 - 180 < 0
 
 
 def files():

@@ -6,7 +6,9 @@ laid out as the format says."""
 
 import copy
 import io
+import math
 import os
+import re
 import struct
 import sys
 import tempfile
@@ -26,7 +28,8 @@ import validate  # noqa: E402
 import walkthrough  # noqa: E402
 import written  # noqa: E402
 from formats import gtp  # noqa: E402
-from puzzles import (art, bonfire, colonyofants, galley, portalemitter, puzzleminigame, spiders,  # noqa: E402
+from puzzles import (art, bonfire, circuitminigame, colonyofants, colormap, galley, portalemitter,  # noqa: E402
+                     puzzleminigame, spiders,
                      subdrawer, treasury, treetrunk, weaponcabinet)
 from scenes.writer import numbers  # noqa: E402
 from PIL import Image  # noqa: E402
@@ -489,6 +492,69 @@ class PuzzleLooksTest(unittest.TestCase):
             self.assertTrue(x <= gx < x + w and y <= gy < y + h, (gx, gy))
         self.assertLessEqual(y + h, places.CLUE_AT[1])
 
+    def test_a_puzzle_of_several_boards_says_how_many_in_its_rules(self):
+        # Else the next board, swapped in with no word, looks like the
+        # puzzle starting over.
+        words = {2: "Two boards"}
+        for name, boards in {"fuse_lamps": len(circuitminigame.LOOPS)}.items():
+            with self.subTest(name):
+                self.assertIn(words[boards], rules.RULES[name])
+
+    def test_a_carried_rock_shows_clear_of_the_slot_its_claw_reaches(self):
+        for layout in spiders.LAYOUTS.values():
+            spider = spiders.centre(places.HOST_AT, layout)
+            for frame, basket in ((0, "right"), (10, "bottom"), (20, "left")):
+                with self.subTest(layout=layout.group, basket=basket):
+                    angle = spiders.arm_angle(layout, frame)
+                    self.assertAlmostEqual((angle - layout.angles[basket]) % 360, 0)
+                    carried = spiders.along(spider, angle, spiders.carried_at(layout))
+                    front = spiders.along(spiders.basket_centre(places.HOST_AT, basket, layout),
+                                          layout.angles[basket] + 180, layout.ring)
+                    self.assertGreaterEqual(math.dist(carried, front), spiders.ROCK_SIZE)
+        # The claw's two looks, open and shut on a rock, differ at its tip.
+        arm = spiders.draw_arm()
+        tip = [arm.crop((x + 20, 0, x + 32, 16)).tobytes() for x in (0, 32)]
+        self.assertNotEqual(tip[0], tip[1])
+
+    def test_the_comet_passes_behind_everything_in_the_dome(self):
+        # It crosses the sky beyond the window: every prop of the room, the
+        # telescope among them, is drawn over it.
+        dome = next(p for p in game.PLACES if p.name == "jx_dome")
+        names = [e.tag for e in ET.fromstring(places.place_scene(dome)).find("layers")]
+        props = [p.name for p in places.place_props(dome)]
+        self.assertIn("telescope", props)
+        self.assertEqual(names[:2], ["background", "comet"])
+        self.assertLess(names.index("comet"), min(names.index(p) for p in props))
+
+    def test_each_drawer_arrow_turns_its_ring_the_way_it_points(self):
+        # The game's table: per ring its two buttons and, per direction, the
+        # frame ranges its pictures play.
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "game", "minigames",
+                              "subdrawer", "Gameplay.h")
+        with open(source, encoding="utf-8") as f:
+            table = re.search(r"kRingTable = \{\{(.*?)\n\}\};", f.read(), re.S).group(1)
+        rows = re.findall(r'\{\{"(\w+)", "(\w+)"\}, \{[\d, ]+\}, \{\{\{\{\{(\d+), (\d+)\}', table)
+        self.assertEqual(len(rows), len(subdrawer.RINGS))
+        drawn = {path: (at, picture) for path, at, _, picture, _ in subdrawer.layers(places.HOST_AT)
+                 if path.startswith("button_")}
+        corners = subdrawer.frame_corners()
+        for ring, (forward, backward, first, last) in enumerate(rows):
+            with self.subTest(ring=ring):
+                (cx, cy), _ = subdrawer.RINGS[ring]
+
+                def angle(frame):
+                    x, y = corners[frame]
+                    return math.degrees(math.atan2(y + subdrawer.SIZE[1] / 2 - cy, x + subdrawer.SIZE[0] / 2 - cx))
+
+                turn = (angle(int(last)) - angle(int(first)) + 180) % 360 - 180
+                # The button the first direction plays: ▶ (on the right) turns
+                # clockwise, ◀ (on the left) anticlockwise.
+                right = subdrawer.draw_button(0).tobytes()
+                at, picture = drawn[forward]
+                self.assertEqual(picture.tobytes() == right, turn < 0)
+                self.assertEqual(at[0] > cx, turn < 0)
+                self.assertEqual(drawn[backward][1].tobytes() == right, turn > 0)
+
     def test_the_cabinets_chips_are_drawn_where_they_take_the_click(self):
         root = ET.fromstring(weaponcabinet.scene())
         layers = list(root.find("layers"))
@@ -533,6 +599,29 @@ class PuzzleLooksTest(unittest.TestCase):
                 px, py = treetrunk.rim_point(own)
                 self.assertAlmostEqual(x + w / 2, cx + px, delta=1)
                 self.assertAlmostEqual(y + h / 2, cy + treetrunk.SIZE[1] - py, delta=1)
+
+    def test_the_sky_charts_lines_are_the_borders_the_game_checks(self):
+        # The game's own table, as its source holds it.
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "game", "minigames",
+                              "colormap", "Gameplay.cpp")
+        with open(source, encoding="utf-8") as f:
+            table = re.search(r"kNeighbours = \{\{(.*?)\}\};", f.read(), re.S).group(1)
+        checked = tuple(tuple(int(n) for n in row.split(",")) for row in re.findall(r"\{([\d, ]+)\}", table))
+        self.assertEqual(checked, colormap.NEIGHBOURS)
+        borders = {(a, b) for a, row in enumerate(checked, 1) for b in row if a < b}
+        self.assertEqual({(b, a) for a, row in enumerate(checked, 1) for b in row if a > b}, borders)
+        cells = colormap.layout()
+        drawn = colormap.links(cells)
+        self.assertEqual(set(drawn), borders)
+        centres = [(colormap.PITCH * c, colormap.PITCH * r) for c, r in cells]
+        radius = colormap.PART_SIZE[0] / 2 - 4
+        for (a, b), path in drawn.items():
+            with self.subTest(border=(a, b)):
+                self.assertEqual((path[0], path[-1]), (centres[a - 1], centres[b - 1]))
+                # No line runs under a third disc, where it would seem to end.
+                near = [k + 1 for k, (x, y) in enumerate(centres) if k + 1 not in (a, b)
+                        and min(math.hypot(px - x, py - y) for px, py in path) < radius + 2]
+                self.assertEqual(near, [])
 
     def test_every_boards_way_back_is_the_same_drawn_button(self):
         drawn = {"cable knots": treasury.layers(places.HOST_AT), "island tokens": galley.layers(places.HOST_AT)}

@@ -25,6 +25,7 @@ import texts  # noqa: E402
 import validate  # noqa: E402
 import walkthrough  # noqa: E402
 import written  # noqa: E402
+from xml.etree import ElementTree as ET  # noqa: E402
 
 
 def generated():
@@ -395,6 +396,77 @@ class WalkThroughScriptsTest(unittest.TestCase):
         # The credits themselves go only by their close button.
         self.assertEqual(states[2]["_is_in_credits_wnd"], "final")
         self.assertNotIn("_engine_destroy_game_logic", states[2])
+
+
+class WaitingCloseUpsTest(unittest.TestCase):
+    """A close-up whose puzzle waits for an item says so before the item is
+    used: a clue on it (or on the close-up it opens from), and a comment on
+    its drop place clicked with nothing in hand; once the item is used the
+    clue makes way and the drop place says no more."""
+
+    def test_a_close_up_that_waits_for_an_item_says_what_it_waits_for(self):
+        comments = texts.all_texts()
+        main = {p.name for p in game.places("jx")}
+        waiting = 0
+        for place in game.PLACES:
+            if place.name not in main:
+                continue
+            for close_up, parent in game.close_ups(place):
+                uses = [q for q in game.QUESTS["jx"].get(close_up.name, ()) if q.type == "apply_item"]
+                if not uses:
+                    continue
+                waiting += 1
+                with self.subTest(close_up.name):
+                    self.assertTrue(close_up.name in places.rules.CLUES or parent.name in places.rules.CLUES)
+                    layers = walkthrough.of(close_up.name).layers
+                    own = script(place.name, close_up.name)
+                    clicks = ["scene:set_var('_show_comment', '') ON_CLICK_%s(scene)" % q.drop_zone for q in uses
+                              if "comment" not in layers.get(q.drop_zone, {})]
+                    for q in uses:
+                        if "comment" in layers.get(q.drop_zone, {}):
+                            key = "gameplay/comments/scenes/%s/%s" % (place.name, layers[q.drop_zone]["comment"])
+                            self.assertIn(key, comments)
+                    used = " ".join("ON_USE_%s_ON_%s(scene)" % (q.key, q.drop_zone) for q in uses)
+                    states = run_lua([places.LEVEL_SCRIPT, script(place.name, place.name), own],
+                                     clicks + ["update(scene) " + used + " update(scene)"] + clicks)
+                    before, after = states[:len(clicks)], states[len(clicks) + 1:]
+                    for state in before:
+                        self.assertIn("gameplay/comments/scenes/" + state.get("_show_comment", "?"), comments)
+                    for state in after:
+                        self.assertEqual(state.get("_show_comment", ""), "")
+                    if close_up.name in places.rules.CLUES:
+                        self.assertNotIn(places.VANISH_ANIMATION, states[len(clicks) - 1].get("played_on_clue", "")
+                                         if clicks else "")
+                        self.assertIn(places.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue", ""))
+                    if close_up.name in places.rules.CLUES_UNTIL:
+                        # Read across the waiting board, and gone with the clue.
+                        self.assertIn(places.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue_plate", ""))
+                        tags = [e.tag for e in ET.fromstring(FILES[scene_file(place.name, close_up.name)]).find(
+                            "layers")]
+                        self.assertLess(tags.index(close_up.mini_game.name), tags.index(places.CLUE_PLATE))
+                        self.assertEqual(tags.index(places.CLUE_PLATE) + 1, tags.index("clue"))
+        self.assertGreaterEqual(waiting, 4)
+
+
+class LatchTest(unittest.TestCase):
+    def test_each_click_on_the_mailbox_latch_shows_and_the_last_opens_it(self):
+        mailbox = next(c for p in game.PLACES for c, _ in game.close_ups(p) if c.name == "jx_porch_sub_mailbox")
+        clicks = mailbox.mini_game.latch_clicks
+        self.assertGreater(clicks, 1)
+        steps = ["pushed['latch'] = true update(scene)", "update(scene)"] * clicks
+        states = run_lua([places.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_mailbox")], steps)
+        for k in range(1, clicks + 1):
+            with self.subTest(click=k):
+                pushed, after = states[2 * k - 2], states[2 * k - 1]
+                shown = "".join("%s%d;" % (places.LATCH_STEP, n) for n in range(1, min(k, clicks - 1) + 1))
+                # The look of this click, played once, and never one past the last.
+                self.assertEqual(pushed.get("played_on_latch", ""), shown)
+                self.assertEqual(after.get("played_on_latch", ""), shown)
+                self.assertEqual(pushed.get("mailbox_open", ""), "1" if k == clicks else "")
+        # Every look the script plays is one the close-up's scene has.
+        scene = FILES[scene_file("jx_porch", "jx_porch_sub_mailbox")].decode()
+        for n in range(1, clicks):
+            self.assertIn("<%s%d>" % (places.LATCH_STEP, n), scene)
 
 
 class DiaryEntriesTest(unittest.TestCase):

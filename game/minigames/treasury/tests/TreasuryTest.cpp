@@ -315,6 +315,25 @@ TEST_F(TreasuryTest, ADropOnAnUntangledBoardWinsAfterTheSettleAndTheGlow) {
     Frame(*game);
     EXPECT_TRUE(game->IsCompleted());
     EXPECT_FALSE(game->WasSkipped());
+
+    // The solved board takes no more moves, there or reopened from its save.
+    Save(*game);
+    auto reopened = Restored();
+    for (Gameplay* board : {game.get(), reopened.get()}) {
+        const std::vector<Vector2> solved = Positions(*board);
+        Frame(*board);
+        Cursor(OnBoard(CentreOf(solved[2])), true, true);
+        Frame(*board);
+        Cursor(OnBoard(CentreOf(Vector2(330, 250))), true);
+        Frame(*board);
+        Cursor(OnBoard(CentreOf(Vector2(330, 250))), false);
+        for (int frame = 0; frame < 5; ++frame) Frame(*board);
+        EXPECT_EQ(board->GetState(), Gameplay::Won);
+        ExpectPositions(*board, solved);
+        EXPECT_TRUE(board->IsCompleted());
+        EXPECT_FALSE(board->WasSkipped());
+        for (const auto& chain : board->GetChains()) EXPECT_FALSE(chain->IsCrossing());
+    }
 }
 
 TEST_F(TreasuryTest, ADropOnATangledBoardGoesBackToWaiting) {
