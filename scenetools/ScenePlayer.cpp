@@ -397,13 +397,11 @@ void ScenePlayer::RequireSlider(const std::string& path) const {
 }
 
 float ScenePlayer::GetCursorPosX() const {
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    return gui ? gui->GetCursorPosition().x : -10000.0f;
+    return Kestrix::Require<Kestrix::GUIManager>(L"ScenePlayer::GetCursorPosX").GetCursorPosition().x;
 }
 
 float ScenePlayer::GetCursorPosY() const {
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    return gui ? gui->GetCursorPosition().y : -10000.0f;
+    return Kestrix::Require<Kestrix::GUIManager>(L"ScenePlayer::GetCursorPosY").GetCursorPosition().y;
 }
 
 bool ScenePlayer::IsKeyPressed(const std::string& key) const {

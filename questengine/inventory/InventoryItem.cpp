@@ -40,10 +40,7 @@ const std::string& ViewShader(const std::string& partName, const InventoryItemIn
 
 }  // namespace
 
-Vector2 CursorPosition() {
-    const Kestrix::GUIManager* gui = Kestrix::GUIManager::Get();
-    return gui ? gui->GetCursorPosition() : Vector2(-kPositionNotSet, -kPositionNotSet);
-}
+Vector2 CursorPosition() { return Kestrix::Require<Kestrix::GUIManager>(L"InventoryItem").GetCursorPosition(); }
 
 InventoryItem::InventoryItem(const std::string& partName, GameTools::DataKeeper* keeper,
                              const InventoryItemInfo* info_)
