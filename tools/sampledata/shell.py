@@ -213,7 +213,7 @@ CREDITS = {
     "credits/block_01/text_00": "SDL, OpenGL and Mesa",
     "credits/block_01/text_01": "libogg, libvorbis and libtheora",
     "credits/block_01/text_02": "Lua, pugixml, libpng and libjpeg",
-    "credits/block_01/text_03": "The DejaVu fonts",
+    "credits/block_01/text_03": "The DejaVu and Noto Color Emoji fonts",
     "credits/block_02/text_00": "No astronomers were harmed",
     "credits/block_end/title": "Thank you for playing",
 }
