@@ -326,7 +326,7 @@ TEXTS = {
     "gameplay/comments/scenes/jx_porch/porch_window": "The lamp inside has not been lit for years.",
     "gameplay/comments/scenes/jx_porch/orrin": "Orrin whirs politely: \"The master's post comes to the mailbox.\"",
     "gameplay/comments/scenes/jx_porch/hinge_stuck": "The door will not budge: its hinge is rusted stiff. "
-                                                     "A drop of oil might free it.",
+                                                     "Find some oil, then look closer at the door.",
     "gameplay/comments/scenes/jx_loft/lock_part_missing": "This lock is missing a part; without it the cabinet "
                                                           "stays shut.",
     "gameplay/comments/scenes/jx_dome/tokens_missing": "The dish has four hollows, one for each weather token.",

@@ -137,7 +137,8 @@ protected:
 // can; with the oil can taken a click anywhere on the door opens its
 // close-up, and with the oil on the hinge the dial opens and is played.
 TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
-    const std::string stuck = "The door will not budge: its hinge is rusted stiff. A drop of oil might free it.";
+    const std::string stuck =
+        "The door will not budge: its hinge is rusted stiff. Find some oil, then look closer at the door.";
     const std::string clue =
         "The door's hinge, up in its corner, is rusted stiff: oil it, and the moon dial that locks the door will turn.";
     Script script = Append(Append(FirstStart(), {Settle()}), DoneFirst(First()));
