@@ -56,10 +56,8 @@ def room_frame(place, zoom, towards, size):
     return room.resize(size, Image.LANCZOS, box=(x, y, x + w, y + h)).convert("RGBA")
 
 
-# Where Orrin stands on the porch and the telescope in the dome, on the
-# screen (y down).
+# Where Orrin stands on the porch, on the screen (y down).
 ORRIN_AT = (644, 504)
-TELESCOPE_AT = (512, 352)
 
 
 def intro_frame(index, count, size):
