@@ -258,6 +258,8 @@ ITEM_TEXTS = {
 COMMENT_TEXTS = {
     "gameplay/comments/item_misuse/default/c1": "That does not go there.",
     "gameplay/comments/item_misuse/default/c2": "Not with that.",
+    "gameplay/comments/item_misuse/oil_can/door_shut/c1": "The hinge that holds the door is up in its corner: "
+                                                           "look closer at the door.",
     "gameplay/comments/item_misuse/oil_can/telescope_mount/c1": "The mount turns freely; it needs a lens, not oil.",
     "gameplay/comments/inventory_item_partially_collected": "Some of the tokens are still missing.",
     "gameplay/comments/rapid_clicks/c1": "Slowly, the stars are not going anywhere.",

@@ -745,7 +745,33 @@ def _draw_desk(panel, seed):
 
 
 # Close-ups without a puzzle that show the thing they are about.
-CLOSE_UP_PAINTERS = {"jx_loft_sub_desk": _draw_desk}
+def _draw_front_door(panel, seed):
+    """The front door's inner face, filling the frame until the moon dial
+    that the oil frees is laid over it: two dark panels, a brass knob and
+    the round plate where the dial turns; its hinge stands in the corner."""
+    w, h = panel.size
+    leaf = (40, 84, w - 64, h - 24)
+    panel.alpha_composite(paint.board((leaf[2] - leaf[0], leaf[3] - leaf[1]), seed, (92, 56, 30)), leaf[:2])
+    draw = ImageDraw.Draw(panel)
+    # The hinge's strap, rusted, reaching from the corner's bolt into the door.
+    draw.polygon([(40, 44), (80, 44), (220, 100), (220, 118), (40, 118)], fill=(72, 64, 60, 255),
+                 outline=(150, 82, 40, 255))
+    for k, x in enumerate((96, 140, 184)):
+        draw.ellipse((x - 6, 104 - 6, x + 6, 104 + 6), fill=(150, 82, 40, 255), outline=(40, 34, 30, 255))
+    for k in range(2):
+        x0 = leaf[0] + 40 + k * (leaf[2] - leaf[0] - 40) // 2
+        box = (x0, leaf[1] + 200, x0 + (leaf[2] - leaf[0] - 40) // 2 - 40, leaf[3] - 36)
+        draw.rectangle(box, fill=(70, 40, 20, 255), outline=(120, 80, 44, 255), width=4)
+    cx, cy = (leaf[0] + leaf[2]) // 2, leaf[1] + 100
+    draw.ellipse((cx - 70, cy - 70, cx + 70, cy + 70), fill=(22, 28, 60, 255), outline=(200, 160, 90, 255), width=8)
+    draw.ellipse((cx - 30, cy - 34, cx + 22, cy + 34), fill=(236, 226, 170, 255))
+    draw.ellipse((cx - 12, cy - 40, cx + 40, cy + 28), fill=(22, 28, 60, 255))
+    draw.ellipse((leaf[2] - 60, (leaf[1] + leaf[3]) // 2 - 16, leaf[2] - 28, (leaf[1] + leaf[3]) // 2 + 16),
+                 fill=(200, 160, 80, 255), outline=(110, 80, 30, 255), width=3)
+    return panel
+
+
+CLOSE_UP_PAINTERS = {"jx_loft_sub_desk": _draw_desk, "jx_porch_sub_door": _draw_front_door}
 # A clue's line (rules.CLUES) across a plain frame, between the desk's top
 # and its drawers; over a board, on a dark plate.
 CLUE_AT = (FRAME_AT[0] + 28, FRAME_AT[1] + FRAME_SIZE[1] - 370)

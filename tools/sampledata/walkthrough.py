@@ -211,7 +211,9 @@ def waits_for(variable, comment):
 
 SCENES = {
     "jx_porch": SceneScript(
-        layers={"door_to_parlour": {"go_to_sound": DOOR_SOUND}, "door_shut": {},
+        # The shut door takes no item, but oil brought to it is told where
+        # the hinge is rather than handed back without a word.
+        layers={"door_to_parlour": {"go_to_sound": DOOR_SOUND}, "door_shut": {"accepts_items": ""},
                 "porch_window": {"comment": "porch_window"}, "orrin": {"comment": "orrin"}},
         update=PORCH_UPDATE,
         functions=function("ON_CLICK_bell", "    scene:play_sound_in_group(%s, %d)\n" % (lua_string(BELL_SOUND),

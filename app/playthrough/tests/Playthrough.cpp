@@ -468,57 +468,79 @@ Step TakeItem(const std::string& layer, const std::string& item) {
             }};
 }
 
+namespace {
+
+// Picks the item from the raised bar and carries it over the zone; clicks
+// there, where the zone's layer stands.
+std::string CarryItemAndClick(Player& player, const std::string& item, const std::string& zone) {
+    if (!player.SettleLevel()) return std::string("the level stayed busy");
+    TheGame::Inventory* bar = player.Bar();
+    if (!bar) return std::string("no inventory bar");
+    // The pointer at the screen's bottom edge raises the bar.
+    player.Move(Vector2(512.0f, 8.0f));
+    if (!player.FramesUntil([&] { return bar->GetRaiseAmount() >= 1.0f; }, kShortWait))
+        return std::string("the bar did not rise");
+    for (int turn = 0; turn < 8; ++turn) {
+        const float x = bar->GetSlotCentre(item).x;
+        if (x > TheGame::Inventory::kVisibleLeft && x < TheGame::Inventory::kVisibleRight) break;
+        Kestrix::GUIButton* scroll = x <= TheGame::Inventory::kVisibleLeft ? bar->GetScrollLeftButton()
+                                                                          : bar->GetScrollRightButton();
+        player.Click(Player::Centre(*scroll));
+        player.Frames(30);
+        player.Move(Vector2(512.0f, 8.0f));
+    }
+    if (!Holds(player, item)) return "the bar has no " + item;
+    const Vector2 slot = bar->GetSlotCentre(item);
+    SceneTools::ScenePlayer* scene = player.CurrentScene();
+    Kestrix::GUIWindow* target = scene ? HoverWindow(scene->GetLayer(zone)) : nullptr;
+    if (!Shown(target)) return "no shown drop zone " + zone + " in " + player.CurrentSceneName();
+    const Vector2 at = Player::Centre(*target);
+    // Picked from its slot by a click, carried over, and used by a
+    // click on the zone.
+    player.Click(slot);
+    if (!bar->GetActiveSlot())
+        return "the bar gave no " + item + " into the hand (slot at " + std::to_string(slot.x) + " " +
+               std::to_string(slot.y) + ", raised " + std::to_string(bar->GetRaiseAmount()) +
+               ", hovered " + (bar->GetHoveredSlot() ? "a slot" : "none") + ", page " +
+               std::to_string(bar->GetPage()) + ")";
+    for (int step = 1; step <= 8; ++step) {
+        player.Move(slot + (at - slot) * (float(step) / 8.0f));
+        player.Frame();
+    }
+    // The item follows the hand at its own pace.
+    auto follows = [&] {
+        if (!bar->GetActiveSlot()) return false;
+        const Kestrix::Model* model =
+            bar->GetActiveSlot()->GetItem()->GetView().GetSprite()->GetControl()->GetModel();
+        const Vector2 centre((model->boundingBox.worldMin.x + model->boundingBox.worldMax.x) * 0.5f,
+                             (model->boundingBox.worldMin.y + model->boundingBox.worldMax.y) * 0.5f);
+        return target->ContainsPoint(centre);
+    };
+    if (!player.FramesUntil(follows, kShortWait)) return item + " did not come over " + zone;
+    player.Click(at);
+    return std::string();
+}
+
+}  // namespace
+
 Step UseItem(const std::string& item, const std::string& zone) {
     return {"use " + item + " on " + zone, [item, zone](Player& player) {
-                if (!player.SettleLevel()) return std::string("the level stayed busy");
-                TheGame::Inventory* bar = player.Bar();
-                if (!bar) return std::string("no inventory bar");
-                // The pointer at the screen's bottom edge raises the bar.
-                player.Move(Vector2(512.0f, 8.0f));
-                if (!player.FramesUntil([&] { return bar->GetRaiseAmount() >= 1.0f; }, kShortWait))
-                    return std::string("the bar did not rise");
-                for (int turn = 0; turn < 8; ++turn) {
-                    const float x = bar->GetSlotCentre(item).x;
-                    if (x > TheGame::Inventory::kVisibleLeft && x < TheGame::Inventory::kVisibleRight) break;
-                    Kestrix::GUIButton* scroll = x <= TheGame::Inventory::kVisibleLeft ? bar->GetScrollLeftButton()
-                                                                                      : bar->GetScrollRightButton();
-                    player.Click(Player::Centre(*scroll));
-                    player.Frames(30);
-                    player.Move(Vector2(512.0f, 8.0f));
-                }
-                if (!Holds(player, item)) return "the bar has no " + item;
-                const Vector2 slot = bar->GetSlotCentre(item);
-                SceneTools::ScenePlayer* scene = player.CurrentScene();
-                Kestrix::GUIWindow* target = scene ? HoverWindow(scene->GetLayer(zone)) : nullptr;
-                if (!Shown(target)) return "no shown drop zone " + zone + " in " + player.CurrentSceneName();
-                const Vector2 at = Player::Centre(*target);
-                // Picked from its slot by a click, carried over, and used by a
-                // click on the zone.
-                player.Click(slot);
-                if (!bar->GetActiveSlot())
-                    return "the bar gave no " + item + " into the hand (slot at " + std::to_string(slot.x) + " " +
-                           std::to_string(slot.y) + ", raised " + std::to_string(bar->GetRaiseAmount()) +
-                           ", hovered " + (bar->GetHoveredSlot() ? "a slot" : "none") + ", page " +
-                           std::to_string(bar->GetPage()) + ")";
-                for (int step = 1; step <= 8; ++step) {
-                    player.Move(slot + (at - slot) * (float(step) / 8.0f));
-                    player.Frame();
-                }
-                // The item follows the hand at its own pace.
-                auto follows = [&] {
-                    if (!bar->GetActiveSlot()) return false;
-                    const Kestrix::Model* model =
-                        bar->GetActiveSlot()->GetItem()->GetView().GetSprite()->GetControl()->GetModel();
-                    const Vector2 centre((model->boundingBox.worldMin.x + model->boundingBox.worldMax.x) * 0.5f,
-                                         (model->boundingBox.worldMin.y + model->boundingBox.worldMax.y) * 0.5f);
-                    return target->ContainsPoint(centre);
-                };
-                if (!player.FramesUntil(follows, kShortWait)) return item + " did not come over " + zone;
-                player.Click(at);
+                const std::string why = CarryItemAndClick(player, item, zone);
+                if (!why.empty()) return why;
                 const std::string used = player.Var("_use-" + item + "-" + zone);
                 if (!player.SettleLevel()) return std::string("the level stayed busy after the use");
                 if (used.empty() && player.Var("_use-" + item + "-" + zone).empty())
                     return "the zone did not take " + item;
+                return std::string();
+            }};
+}
+
+Step OfferItem(const std::string& item, const std::string& zone) {
+    return {"offer " + item + " to " + zone, [item, zone](Player& player) {
+                const std::string why = CarryItemAndClick(player, item, zone);
+                if (!why.empty()) return why;
+                if (!player.SettleLevel()) return std::string("the level stayed busy after the click");
+                if (!player.Var("_use-" + item + "-" + zone).empty()) return "the zone took " + item;
                 return std::string();
             }};
 }

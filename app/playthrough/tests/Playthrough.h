@@ -52,6 +52,8 @@ using Script = std::vector<Step>;
 Step ClickLayer(const std::string& layer);
 Step TakeItem(const std::string& layer, const std::string& item);
 Step UseItem(const std::string& item, const std::string& zone);
+// Carries the item to a layer that does not take it: the hand gives it back.
+Step OfferItem(const std::string& item, const std::string& zone);
 // Clicks the opener and waits for the close-up to be open.
 Step OpenCloseUp(const std::string& opener, const std::string& closeUp);
 // Clicks the open close-up's close button and waits for the place.

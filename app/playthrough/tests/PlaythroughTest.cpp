@@ -134,19 +134,22 @@ protected:
 // done first, the front door's close-up before the oil can is taken says
 // what holds the door (its clue, and a comment on the hinge and on the door
 // in the room), draws and opens no dial, and the hint leads out to the oil
-// can; with the oil can taken a click anywhere on the door opens its
-// close-up, and with the oil on the hinge the dial opens and is played.
+// can; the oil brought to the door in the room is handed back with a word on
+// where the hinge is; with the oil can taken a click anywhere on the door
+// opens its close-up, and with the oil on the hinge the dial opens and is played.
 TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
     const std::string stuck =
         "The door will not budge: its hinge is rusted stiff. Find some oil, then look closer at the door.";
     const std::string clue =
         "The door's hinge, up in its corner, is rusted stiff: oil it, and the moon dial that locks the door will turn.";
+    const std::string oiledDoor = "The hinge that holds the door is up in its corner: look closer at the door.";
     Script script = Append(Append(FirstStart(), {Settle()}), DoneFirst(First()));
     // Orrin, clicked with nothing in hand, points to the post.
     script = Append(script, {ClickLayer("orrin"), Comments("Orrin whirs politely: \"The master's post comes to the mailbox.\""),
                              ClickLayer("door_shut"), Comments(stuck), OpenCloseUp("open_door", "jx_porch_sub_door"),
                              Sees(clue), DialStuck(), ExpectHint("close_button"), ClickLayer("hinge"), Comments(stuck),
                              DialStuck(), CloseCloseUp(), ExpectHint("oil_can"), TakeItem("oil_can", "oil_can"),
+                             OfferItem("oil_can", "door_shut"), Comments(oiledDoor), HandEmpty(),
                              OpenCloseUp("door_shut", "jx_porch_sub_door"), ExpectHint("hinge"),
                              UseItem("oil_can", "hinge"), HandEmpty(), ExpectInBar("oil_can"), SolvePuzzle("moon_dial"),
                              ExpectVariable("door_open", "1"), LeaveToMenu(), QuitProgram()});
