@@ -17,8 +17,8 @@ import numpy as np
 import paths
 import places
 import story
-from draw import canvas, emoji, label, paint, png_bytes
-from PIL import Image, ImageDraw
+from draw import LABEL_FACE, canvas, emoji, label, paint, png_bytes
+from PIL import Image, ImageDraw, ImageFont
 from places import picture_entry
 from scenes import scripts
 from scenes.writer import node, numbers, xml_bytes
@@ -220,16 +220,26 @@ def diary_pictures():
            "scroll_thumb": draw_scroll_button("thumb"), "nothing_yet": draw_note()}
     for n in range(1, PAGE_COUNT + 1):
         out["page_%d" % n] = draw_page(n)
-        for i, line in enumerate(DIARY_PAGES[n - 1][1]):
-            out[line_name(n, i)] = draw_line(line)
+        lines = DIARY_PAGES[n - 1][1]
+        size = line_text_size(lines)
+        for i, line in enumerate(lines):
+            out[line_name(n, i)] = draw_line(line, size)
     return out
 
 
-def draw_line(line):
+def line_text_size(lines):
+    """One hand for a whole page: the largest size at which its longest
+    entry keeps to the page."""
+    for size in range(24, 12, -1):
+        face = ImageFont.truetype(LABEL_FACE, size)
+        if max((face.getlength(line) for line in lines), default=0) <= LINE_PICTURE_SIZE[0] - 24:
+            return size
+    return 12
+
+
+def draw_line(line, size):
     picture = canvas(*LINE_PICTURE_SIZE)
-    # A long line in a smaller hand, so it keeps to the page.
-    label(picture, line, (LINE_PICTURE_SIZE[0] // 2, LINE_PICTURE_SIZE[1] // 2), 24 if len(line) <= 32 else 18,
-          DIARY_INK)
+    label(picture, line, (LINE_PICTURE_SIZE[0] // 2, LINE_PICTURE_SIZE[1] // 2), size, DIARY_INK)
     return picture
 
 

@@ -13,6 +13,7 @@ RULES = {
     "moon_dial": ("Point at the moon to show its arrows and click one: the moon slides until a wall stops it, and "
                   "back to its start if it leaves the sky. Bring it into the gold ring."),
     "lamp_case": ("The four buttons tilt the case: every chip slides until a wall or another chip stops it. "
+                  "A chip that reaches the cell of its colour stays there, even past a wall. "
                   "Bring each chip onto the cell of its colour."),
     "porch_mosaic": ("Click a piece to lift it and again to lay it down; the right button or the round button "
                      "turns it. Cover the whole board with the six pieces."),

@@ -214,13 +214,19 @@ SCENES = {
         # The shut door takes no item, but oil brought to it is told where
         # the hinge is rather than handed back without a word.
         layers={"door_to_parlour": {"go_to_sound": DOOR_SOUND}, "door_shut": {"accepts_items": ""},
-                "porch_window": {"comment": "porch_window"}, "orrin": {"comment": "orrin"}},
+                "porch_window": {"comment": "porch_window"}, "orrin": {}},
         update=PORCH_UPDATE,
         functions=function("ON_CLICK_bell", "    scene:play_sound_in_group(%s, %d)\n" % (lua_string(BELL_SOUND),
                                                                                       BELL_GROUP)
                            + sets(("_show_random_comment", "jx_porch/bell")))
         + star(1)
-        + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter")) + "    note_diary_page(scene, 1)\n")
+        + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("orrin_letter", "read"))
+                   + "    note_diary_page(scene, 1)\n")
+        # Orrin asks for the post until he has read it: a word of his, not a
+        # state of the place, so no look of the porch follows it.
+        + function("ON_CLICK_orrin", "    if scene:get_var(\"orrin_letter\") == \"read\" then\n"
+                   + sets(("_show_comment", "jx_porch/orrin_thanks"), indent=2) + "    else\n"
+                   + sets(("_show_comment", "jx_porch/orrin"), indent=2) + "    end\n")
         # The can is wanted again in the dome: it goes back to the bar, not
         # into the hand over the dial that the oil has freed.
         + function("ON_USE_oil_can_ON_hinge", sets(("hinge_oiled", "1"), ("_drop_item_after_use", "1"),
@@ -327,6 +333,8 @@ def extra_layers(scene, known):
 TEXTS = {
     "gameplay/comments/scenes/jx_porch/porch_window": "The lamp inside has not been lit for years.",
     "gameplay/comments/scenes/jx_porch/orrin": "Orrin whirs politely: \"The master's post comes to the mailbox.\"",
+    "gameplay/comments/scenes/jx_porch/orrin_thanks": "Orrin whirs contentedly: \"The master's letter is read. "
+                                                      "The house is yours to explore.\"",
     "gameplay/comments/scenes/jx_porch/hinge_stuck": "The door will not budge: its hinge is rusted stiff. "
                                                      "Find some oil, then look closer at the door.",
     "gameplay/comments/scenes/jx_loft/lock_part_missing": "This lock is missing a part; without it the cabinet "

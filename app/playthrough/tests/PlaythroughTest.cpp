@@ -152,7 +152,13 @@ TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
                              OfferItem("oil_can", "door_shut"), Comments(oiledDoor), HandEmpty(),
                              OpenCloseUp("door_shut", "jx_porch_sub_door"), ExpectHint("hinge"),
                              UseItem("oil_can", "hinge"), HandEmpty(), ExpectInBar("oil_can"), SolvePuzzle("moon_dial"),
-                             ExpectVariable("door_open", "1"), LeaveToMenu(), QuitProgram()});
+                             ExpectVariable("door_open", "1")});
+    // Once he has his letter, Orrin no longer asks for the post.
+    if (First() == "mailbox")
+        script = Append(script, {UseItem("letter", "orrin"), ExpectInBar("letter", false), ClickLayer("orrin"),
+                                 Comments("Orrin whirs contentedly: \"The master's letter is read. The house is yours "
+                                          "to explore.\"")});
+    script = Append(script, {LeaveToMenu(), QuitProgram()});
     EXPECT_EQ(Run(script, "door after " + GetParam()), "");
     EXPECT_EQ(complaints, "");
 }
