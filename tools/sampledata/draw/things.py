@@ -229,8 +229,16 @@ def _token(draw, p, u, element, x0, y0, x1, y1):
     draw.ellipse(box(0.02, 0.0, 0.98, 0.94), fill=(150, 140, 126, 255), outline=(70, 64, 58, 255),
                  width=int(2 * u))
     if element is None:
-        # A token face down: its stone back, the same for every element.
-        draw.ellipse(box(0.24, 0.2, 0.76, 0.74), outline=(110, 102, 90, 255), width=int(3 * u))
+        # A token face down: its stone back, the same for every element, with
+        # the weather's four colours, faded into the stone, round a brass
+        # star, so it reads as a weather token without naming which.
+        draw.ellipse(box(0.14, 0.12, 0.86, 0.82), fill=(96, 88, 78, 255))
+        draw.polygon([q(0.5, 0.18), q(0.56, 0.41), q(0.78, 0.47), q(0.56, 0.53), q(0.5, 0.76), q(0.44, 0.53),
+                      q(0.22, 0.47), q(0.44, 0.41)], fill=(222, 184, 96, 255))
+        for element, (x, y) in zip(TOKEN_ELEMENTS, ((0.5, 0.26), (0.71, 0.47), (0.5, 0.68), (0.29, 0.47))):
+            faint = tuple((c + s) // 2 for c, s in zip(TOKEN_FACES[element], (96, 88, 78)))
+            draw.ellipse(box(x - 0.07, y - 0.07, x + 0.07, y + 0.07), fill=faint + (255,),
+                         outline=(50, 44, 40, 255), width=max(1, int(u)))
         return
     draw.ellipse(box(0.14, 0.12, 0.86, 0.82), fill=TOKEN_FACES[element] + (255,))
     sign = (250, 246, 236, 255)
