@@ -1,5 +1,7 @@
 #include "tools/benchsupport/hud/HudBenchWorld.h"
 
+#include "engine/core/Controls.h"
+#include "engine/core/Require.h"
 #include "engine/core/TimerManager.h"
 #include "engine/graphics/ModelManager.h"
 #include "engine/graphics/RenderSystem.h"
@@ -50,7 +52,7 @@ HudBenchWorld::HudBenchWorld(const std::string& placeName) {
     place = std::make_unique<SceneTools::ScenePlayer>(&variables, folder + placeName + ".xml", keeper.get(), nullptr,
                                                       texts.get(), sounds.get(), nullptr, nullptr, false, nullptr);
     place->Start();
-    place->Update();
+    place->Update(Input());
     // Only the HUD is drawn; the flying objects leave the place's tree.
     place->GetRootWindow()->visible = false;
     place->GetRootWindow()->UpdateVisibility();
@@ -72,6 +74,12 @@ HudBenchWorld::~HudBenchWorld() {
     engine.reset();
 }
 
+// The frame's input as the game builds it: no key held, the cursor where the
+// GUI has it.
+FrameInput HudBenchWorld::Input() const {
+    return FrameInput::From(*TimerManager::Get(), Require<Controls>(L"HudBenchWorld::Input"), gui->GetCursorPosition());
+}
+
 bool HudBenchWorld::Fly(const std::string& object) {
     QuestEngine::Group* group = groups->FindGroupOfItem(object);
     if (!group) return false;
@@ -85,8 +93,9 @@ void HudBenchWorld::Frame(float step) {
     engine->BeginFrame();
     TimerManager::Get()->SetFrameTime(step);
     sprites->Update();
-    ui->Update(false, false, false);
-    for (const auto& flight : flights) flight->Update();
+    const FrameInput input = Input();
+    ui->Update(false, false, false, input);
+    for (const auto& flight : flights) flight->Update(input.timeStep);
     engine->Update();
     gui->PrepareRender();
     ModelManager::Get()->BuildDrawLists();

@@ -8,6 +8,7 @@
 // draws through the GUI, the draw lists and the render system.
 
 #include "engine/Engine.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/math/Vector2.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/testsupport/ScopedGlobal.h"
@@ -71,6 +72,8 @@ public:
     const std::vector<std::unique_ptr<TheGame::HiddenObjectFlight>>& Flights() const { return flights; }
 
 private:
+    Kestrix::FrameInput Input() const;
+
     std::unique_ptr<Kestrix::Engine> engine;
     Kestrix::GUIManager* gui = nullptr;
     std::unique_ptr<GameTools::SpriteManager> sprites;
