@@ -815,10 +815,21 @@ def draw_frame(close_up):
     picture = canvas(*layer_size)
     # Picture rows run downwards from the layer's top edge.
     picture.paste(panel, (x - at[0], at[1] + layer_size[1] - y - size[1]))
+    return clear_hud_button(picture, at, layer_size)
+
+
+def clear_hud_button(picture, at, size):
+    """A close-up's picture laid at `at` (GUI space, `size` on screen) with
+    the HUD's hint and skip button cut out where it reaches it."""
     x0, y0, x1, y1 = hud_button_box()
-    if x + size[0] > x0 and y + size[1] > y0 and y < y1:
-        top = at[1] + layer_size[1]
-        ImageDraw.Draw(picture).rectangle((x0 - at[0], top - y1, x1 - at[0] - 1, top - y0 - 1), fill=(0, 0, 0, 0))
+    if at[0] + size[0] <= x0 or at[0] >= x1 or at[1] + size[1] <= y0 or at[1] >= y1:
+        return picture
+    sx, sy = picture.width / size[0], picture.height / size[1]
+    top = at[1] + size[1]
+    # Picture rows run downwards from the layer's top edge.
+    box = (int((x0 - at[0]) * sx), int((top - y1) * sy), int((x1 - at[0]) * sx) - 1, int((top - y0) * sy) - 1)
+    picture = picture.convert("RGBA")
+    ImageDraw.Draw(picture).rectangle(box, fill=(0, 0, 0, 0))
     return picture
 
 
@@ -1254,7 +1265,9 @@ _SHARED = {}
 def puzzle_layers(close_up):
     """(name, position, size, picture, attributes) of the close-up's puzzle."""
     make = PUZZLE_LAYERS.get(close_up.mini_game.type) if close_up.mini_game else None
-    out = make(HOST_AT) if make else []
+    # What a puzzle draws past its frame keeps clear of the HUD's skip button.
+    out = [(name, at, size, clear_hud_button(picture, at, size) if picture is not None else None, attributes)
+           for name, at, size, picture, attributes in (make(HOST_AT) if make else [])]
     if close_up.mini_game and close_up.mini_game.type in SPREAD_BOARDS:
         out.append((close_up.mini_game.name + "_board", (0, 0), BACKGROUND_SIZE,
                     draw_spread_board(close_up), {"under_host": True}))

@@ -231,18 +231,25 @@ class CloseUpFrameTest(unittest.TestCase):
         })
 
     def test_no_frame_or_mat_draws_over_the_huds_hint_and_skip_button(self):
-        """A close-up drawn over the HUD (the beetle maze's frame reaches its
-        right panel) leaves the button that skips its puzzle in sight."""
+        """A close-up drawn over the HUD (the beetle maze's frame and the
+        floor round its maze reach its right panel) leaves the button that
+        skips its puzzle in sight."""
         x0, y0, x1, y1 = places.hud_button_box()
         checked = 0
         for place in game.PLACES:
             for close_up, _ in game.close_ups(place):
-                pictures = [places.draw_frame(close_up)] + ([places.draw_mat(close_up)] if places.matted(close_up) else [])
                 at, size = places.frame_layer(close_up)
-                for picture in pictures:
+                pictures = [(places.draw_frame(close_up), at, size)]
+                pictures += [(places.draw_mat(close_up), at, size)] if places.matted(close_up) else []
+                # What the puzzle lays past its frame, the maze's margin among them.
+                pictures += [(picture, layer_at, layer_size) for _, layer_at, layer_size, picture, _
+                             in places.puzzle_layers(close_up) if picture is not None]
+                for picture, at, size in pictures:
                     with self.subTest(close_up.name):
                         top = at[1] + size[1]
-                        box = (max(0, x0 - at[0]), max(0, top - y1), min(size[0], x1 - at[0]), min(size[1], top - y0))
+                        sx, sy = picture.width / size[0], picture.height / size[1]
+                        box = (max(0, int((x0 - at[0]) * sx)), max(0, int((top - y1) * sy)),
+                               min(picture.width, int((x1 - at[0]) * sx)), min(picture.height, int((top - y0) * sy)))
                         if box[0] >= box[2] or box[1] >= box[3]:
                             continue
                         checked += 1
