@@ -6,6 +6,7 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/math/Matrix4.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/bonfire/Gameplay.h"
 #include "gametools/Sprite2D.h"
@@ -205,6 +206,47 @@ TEST_F(BonfireTest, FourTurnsBringTheMaskAndAngleBack) {
     EXPECT_EQ(game->GetPiece(Z).GetAngle(), 0.0f);
     EXPECT_EQ(world.SoundsAsked(Gameplay::kRotateSound), 4u);
     EXPECT_EQ(world.SoundsAsked(Gameplay::kDropSound), 0u);
+}
+
+// The box a board look's own matrix lays its unit quad on.
+struct Box {
+    float left, bottom, right, top;
+};
+Box DrawnBox(const GameTools::Sprite2D* look) {
+    const Kestrix::Matrix4& m = look->GetControl()->customMatrix;
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (float u : {0.0f, 1.0f})
+        for (float v : {0.0f, 1.0f}) {
+            const Kestrix::Vector3 p = Kestrix::Matrix4::TransformPoint(m, Kestrix::Vector3(u, v, 0.0f));
+            box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x), std::max(box.top, p.y)};
+        }
+    return box;
+}
+
+// However often it is turned, a piece held or laid is drawn over the 3 x 3
+// cells round its centre, as large as it is unturned: its cells lie on the
+// board's.
+TEST_F(BonfireTest, ATurnedPieceIsDrawnOverTheCellsItCovers) {
+    for (int turns = 0; turns < 4; ++turns) {
+        SCOPED_TRACE(turns);
+        auto game = NewGame();
+        Frames(*game, 3);
+        Lift(*game, T);
+        for (int turn = 0; turn < turns; ++turn) TurnWithRightButton(*game);
+        Move(*game, CellCentre(2, 2));
+        const Kestrix::Vector2 cursor = CellCentre(2, 2);
+        const auto expectAround = [&](const GameTools::Sprite2D* look, const Kestrix::Vector2& centre) {
+            const Box box = DrawnBox(look);
+            EXPECT_NEAR(box.left, centre.x - 1.5f * kCell, 0.01f);
+            EXPECT_NEAR(box.right, centre.x + 1.5f * kCell, 0.01f);
+            EXPECT_NEAR(box.bottom, centre.y - 1.5f * kCell, 0.01f);
+            EXPECT_NEAR(box.top, centre.y + 1.5f * kCell, 0.01f);
+        };
+        expectAround(game->GetPiece(T).GetLookSprite(5), cursor);
+        Move(*game, CellCentre(2, 2), true);
+        ASSERT_EQ(game->GetHeld(), nullptr);
+        for (int look : {3, 4, 5}) expectAround(game->GetPiece(T).GetLookSprite(look), CellCentre(2, 2));
+    }
 }
 
 TEST_F(BonfireTest, TheFitTestColoursThePreviewAndDecidesTheDrop) {
