@@ -258,6 +258,13 @@ std::string LevelOrderFaults(Player& player, const std::vector<ScreenPart>& part
     std::vector<OpenWindow> behind = covers;
     behind.insert(behind.end(), place.begin(), place.end());
     faults += OrderFaults(parts, cards, behind);
+    // The HUD's notices (the points rising, the plate, the toast, a dialog)
+    // in front of every close-up and board.
+    std::vector<OpenWindow> notices;
+    for (const char* name : {"bonus_container", "bonus_plate", "achievement_toast", "dialog_parent"})
+        if (SceneTools::SceneLayer* notice = hud->GetScene()->GetLayer(name))
+            if (notice->GetWindow()) notices.push_back({notice->GetWindow(), std::string("the HUD's ") + name});
+    faults += OrderFaults(parts, notices, covers);
     // The HUD's plates and toasts leave a card's controls in sight.
     faults += OrderFaults(parts, cards, {{hud->GetScene()->GetRootWindow(), "the HUD"}});
     huds.push_back({hud->GetScene()->GetRootWindow(), "the HUD"});
