@@ -702,8 +702,7 @@ Script Loft() {
     script = Append(script, Puzzle("open_chart", "jx_loft_sub_chart", "sky_regions"));
     script = Append(script, Puzzle("open_floor", "jx_loft_sub_floor", "chalk_stars"));
     script = Append(script, {OpenCloseUp("open_desk", "jx_loft_sub_desk"),
-                             OpenCloseUp("open_desk_chart", "jx_loft_sub_desk_chart"),
-                             UseItem("chart_pieces", "desk_frame"), SolvePuzzle("torn_chart"), CloseCloseUp(),
+                             UseItem("chart_pieces", "open_desk_chart"), SolvePuzzle("torn_chart"), CloseCloseUp(),
                              OpenCloseUp("open_cabinet", "jx_loft_sub_cabinet"),
                              UseItem("lock_part_a", "cabinet_lock_a"), UseItem("lock_part_b", "cabinet_lock_b"),
                              SolvePuzzle("tool_cabinet"), ExpectInBar("eyepiece"), CollectStar(3)});
