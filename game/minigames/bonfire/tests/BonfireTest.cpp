@@ -9,9 +9,13 @@
 #include "engine/core/math/Matrix4.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/bonfire/Gameplay.h"
+#include "engine/core/Require.h"
 #include "gametools/Sprite2D.h"
+#include "gametools/SpriteManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/OpenGLRequired.h"
+#include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
@@ -543,6 +547,61 @@ TEST_F(BonfireTest, AMissingLayerEndsTheGameNamingIt) {
         EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, MosaicScene(missing, false), file, "mosaic", "mosaic"),
                   MiniGameTests::MissingLayerText("mosaic", missing));
     }
+}
+
+// The shipped mosaic on the real device: the "t" turned once and laid with
+// its centre on cell (2, 2) shows its colour up to the edges of the four
+// cells it holds and none beyond them.
+TEST(BonfirePixelTest, ATurnedPieceLaidOnTheShippedBoardFillsItsCellsAndNoMore) {
+    MiniGameTests::MiniGameWorld world(
+        SceneTests::SampleDataScreen(KX_SAMPLE_DATA_ROOT, SceneTests::Device::OpenGL, true));
+    KX_REQUIRE_OPENGL(world.scene.GetDevice());
+    ASSERT_NE(MiniGameTests::OpenSampleCloseUp(world, "jx_porch", "jx_porch_sub_mosaic"), nullptr);
+    Gameplay game(world.Context("porch_mosaic", "porch_mosaic"));
+    const auto frame = [&] {
+        world.Step(0.05f);
+        game.Refresh(false, QuestTests::ThisFrame());
+        MiniGameTests::DrawFrame(world);
+    };
+    const auto move = [&](const Kestrix::Vector2& at, bool click) {
+        world.scene.Cursor(at.x, at.y, click, click);
+        frame();
+        world.scene.Cursor(at.x, at.y);
+    };
+    for (int i = 0; i < 8; ++i) frame();
+    const Kestrix::GUIWindow* rest = game.GetPiece(T).GetLookSprite(0)->GetControl();
+    const Kestrix::Vector2 restCentre = rest->GetAbsolutePosition() + rest->GetSize() * 0.5f;
+    const Kestrix::Vector2 corner = world.place->GetLayer("cell_placeholder")->GetWindow()->GetAbsolutePosition();
+    const Kestrix::Vector2 cell = game.GetBoard().GetCellSize();
+    const Kestrix::Vector2 centre = corner + Kestrix::Vector2(2.5f * cell.x, 2.5f * cell.y);
+    move(restCentre, false);
+    move(restCentre, true);
+    ASSERT_EQ(game.GetHeld(), &game.GetPiece(T));
+    world.scene.Press("MOUSE2");
+    frame();
+    world.scene.Press("MOUSE2", false, false);
+    move(centre, false);
+    move(centre, true);
+    ASSERT_EQ(game.GetHeld(), nullptr);
+    for (int i = 0; i < 4; ++i) frame();
+    Kestrix::Require<GameTools::SpriteManager>(L"ATurnedPieceLaidOnTheShippedBoardFillsItsCellsAndNoMore").PrepareDraw();
+    world.scene.Draw();
+    const TestSupport::Picture screen = TestSupport::ReadBack(*world.scene.GetDevice());
+    const auto orange = [&](float dx, float dy) {
+        const TestSupport::Rgb c = screen.ColorAt(uint32_t(centre.x + dx), uint32_t(centre.y + dy));
+        // The "t"'s orange, hovered or not, against the grey board.
+        return c.r > 180 && c.g > 100 && c.r - c.b > 100;
+    };
+    // Turned once the "t" holds the cell above its centre and the row
+    // through it: 4 pixels inside the outer edges of the cells held, and 6
+    // pixels beyond them.
+    const float half = 0.5f * cell.x;
+    EXPECT_TRUE(orange(-cell.x - half + 4.0f, 0.0f));
+    EXPECT_TRUE(orange(cell.x + half - 4.0f, 0.0f));
+    EXPECT_TRUE(orange(0.0f, cell.y + 0.5f * cell.y - 4.0f));
+    EXPECT_FALSE(orange(0.0f, cell.y + 0.5f * cell.y + 6.0f));
+    EXPECT_FALSE(orange(0.0f, -0.5f * cell.y - 6.0f));
+    EXPECT_FALSE(orange(-cell.x - half - 6.0f, 0.0f));
 }
 
 }  // namespace BonfireTesting
