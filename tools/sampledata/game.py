@@ -233,7 +233,7 @@ ITEMS = [
          parts=["token_air", "token_fire", "token_water", "token_earth"], icons_by_count=True),
     Item("lens", "LENS", (80, 140, 230), [DropZone("telescope_mount", animated=True)],
          text="gameplay/inventory_items/comet_lens"),
-    Item("chart_pieces", "PIECES", (200, 180, 120), [DropZone("desk_frame")],
+    Item("chart_pieces", "PIECES", (200, 180, 120), [DropZone("open_desk_chart")],
          icons_by_condition=[("loft_lit='1'", "lit"), ("loft_lit!='1'", "dark")]),
     Item("star_chart", "CHART", (210, 190, 140), [DropZone("chart_table")]),
     Item("lock_part_a", "LOCK A", (150, 150, 160), [DropZone("cabinet_lock_a")]),
@@ -360,8 +360,12 @@ QUESTS = {
             _solve("chalk_stars"),
             _collect("take_lock_part_b", "lock_part_b", after=("solve_chalk_stars",)),
         ],
+        # The pieces go on the desk's frame, which opens with the puzzle
+        # laid out in it.
+        "jx_loft_sub_desk": [
+            _apply("place_chart_pieces", "chart_pieces", "open_desk_chart", after=("take_chart_pieces",)),
+        ],
         "jx_loft_sub_desk_chart": [
-            _apply("place_chart_pieces", "chart_pieces", "desk_frame", after=("take_chart_pieces",)),
             _solve("torn_chart", after=("place_chart_pieces",)),
             _collect("take_star_chart", "star_chart", after=("solve_torn_chart",)),
         ],

@@ -217,9 +217,11 @@ def with_script_layers(scene, named):
 
 
 def close_up_props(close_up):
-    named = [(c.opener, {"type": "button"}) for c in close_up.close_ups]
-    named += list(quest_layers(close_up.name).items())
-    named = with_script_layers(close_up.name, named)
+    # An opener may take an item too: one layer, a button that takes it.
+    named = {c.opener: {"type": "button"} for c in close_up.close_ups}
+    for name, attributes in quest_layers(close_up.name).items():
+        named.setdefault(name, {}).update(attributes)
+    named = with_script_layers(close_up.name, list(named.items()))
     positions = row_positions(len(named), close_up_row(close_up), step=(144, 80), columns=3)
     placed = PROP_PLACES.get(close_up.name, {})
     props = []

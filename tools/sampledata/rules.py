@@ -60,8 +60,8 @@ RULES = {
 # under the title saying what to click.
 CLUES = {
     "jx_porch_sub_door": "The door's hinge, up in its corner, is rusted stiff: oil it, and the moon dial that locks the door will turn.",
-    "jx_loft_sub_desk": ("The torn star chart belongs in the picture frame on the desk: click the frame and lay the "
-                         "chart's pieces in it."),
+    "jx_loft_sub_desk": ("The torn star chart belongs in the picture frame on the desk: lay the chart's pieces on "
+                         "the frame."),
     "jx_loft_sub_cabinet": "Fit a part into each lock, and the chips will slide.",
     "jx_dome_sub_seal": "The seal's dish waits for the four weather tokens: lay them in it, and the seal will turn.",
 }

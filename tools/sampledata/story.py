@@ -14,7 +14,7 @@ import game
 # player's words.
 LAYER_WORDS = {"orrin": "Orrin", "bell": "the bell", "hinge": "the door's hinge", "winch": "the winch",
                "seal_socket": "the seal's socket", "telescope_mount": "the telescope's mount",
-               "eyepiece_slot": "the eyepiece slot", "chart_table": "the chart table", "desk_frame": "the desk's frame",
+               "eyepiece_slot": "the eyepiece slot", "chart_table": "the chart table", "open_desk_chart": "the desk's frame",
                "cabinet_lock_a": "the cabinet's first lock", "cabinet_lock_b": "the cabinet's second lock",
                "sluice_axle": "the sluice's axle", "flower_bed": "the flower bed"}
 # What the final quests ask, and the searches.

@@ -246,7 +246,9 @@ SCENES = {
     "jx_loft": SceneScript(
         layers={"ladder_up": {"go_to_sound": DOOR_SOUND}},
         functions=star(3)
-        + function("ON_USE_chart_pieces_ON_desk_frame", sets(("activate_horse_puzzle", "1")))
+        # The pieces laid on the desk's frame open it with the puzzle ready.
+        + function("ON_USE_chart_pieces_ON_open_desk_chart", sets(("activate_horse_puzzle", "1"),
+                                                                  ("_open_subscreen", "jx_loft_sub_desk_chart")))
         + function("ON_USE_lock_part_a_ON_cabinet_lock_a", sets(
             ("used_lock_part_inv_in_cargo_hold_sub_weapon_cabinet", "1")) + "    cabinet_ready(scene)\n")
         + function("ON_USE_lock_part_b_ON_cabinet_lock_b", sets(
@@ -260,7 +262,9 @@ SCENES = {
     "jx_loft_sub_floor": SceneScript(solved=gives("lock_part_b")),
     # The drawers drawn on the desk take no part in the play: a click on
     # them says so.
-    "jx_loft_sub_desk": SceneScript(layers={"desk_drawers": {"comment": "desk_drawers"}}),
+    "jx_loft_sub_desk": SceneScript(layers={"desk_drawers": {"comment": "desk_drawers"}},
+                                    functions=function("ON_CLICK_open_desk_chart",
+                                                       waits_for("activate_horse_puzzle", "jx_loft/desk_frame"))),
     "jx_loft_sub_desk_chart": SceneScript(layers={"desk_frame": {"comment": "desk_frame"}}, solved=gives("star_chart")),
     "jx_loft_sub_cabinet": SceneScript(
         solved=gives("eyepiece", "token_earth"),

@@ -632,6 +632,10 @@ std::string SuccessShown(Player& player, const std::string& closeUp, const Befor
     player.FramesUntil([&] { return OpenCloseUpName(player) != closeUp || (seen = TextSeen(player, kPuzzlePlate)); },
                        kLongWait);
     if (!seen) return "the close-up " + closeUp + " shut without \"" + kPuzzlePlate + "\" seen over its board";
+    // The solved board under its plate as the plate settles, photographed:
+    // the plate stands in front of every piece of the board.
+    player.Frames(6);
+    player.Photograph("solved-" + closeUp);
     const int32_t wanted = before.score + kPuzzlePoints;
     const std::string shown = player.Var("TOTAL_SCORE");
     if (PlayerProfile(player)->totalScore < wanted || shown != std::to_string(PlayerProfile(player)->totalScore))

@@ -96,8 +96,7 @@ TEST_F(PlaythroughSkips, ASkipOfEachKindCountsNothingTowardsTheNoSkipAchievement
     loft = Append(loft, {OpenCloseUp("open_chart", "jx_loft_sub_chart"), SkipPuzzle("sky_regions")});
     loft = Append(loft, Puzzle("open_floor", "jx_loft_sub_floor", "chalk_stars"));
     loft = Append(loft, {OpenCloseUp("open_desk", "jx_loft_sub_desk"),
-                         OpenCloseUp("open_desk_chart", "jx_loft_sub_desk_chart"),
-                         UseItem("chart_pieces", "desk_frame"), SkipPuzzle("torn_chart"),
+                         UseItem("chart_pieces", "open_desk_chart"), SkipPuzzle("torn_chart"),
                          ExpectVariable("_complete_mini_game-sky_regions", ""),
                          ExpectVariable("_complete_mini_game-torn_chart", ""),
                          ExpectAchievement("achievment_05", {"mailbox_latch", "moon_dial", "ring_drawer", "fuse_lamps",

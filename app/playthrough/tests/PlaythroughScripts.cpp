@@ -258,6 +258,13 @@ std::string LevelOrderFaults(Player& player, const std::vector<ScreenPart>& part
     std::vector<OpenWindow> behind = covers;
     behind.insert(behind.end(), place.begin(), place.end());
     faults += OrderFaults(parts, cards, behind);
+    // The HUD's notices (the points rising, the plate, the toast, a dialog)
+    // in front of every close-up and board.
+    std::vector<OpenWindow> notices;
+    for (const char* name : {"bonus_container", "bonus_plate", "achievement_toast", "dialog_parent"})
+        if (SceneTools::SceneLayer* notice = hud->GetScene()->GetLayer(name))
+            if (notice->GetWindow()) notices.push_back({notice->GetWindow(), std::string("the HUD's ") + name});
+    faults += OrderFaults(parts, notices, covers);
     // The HUD's plates and toasts leave a card's controls in sight.
     faults += OrderFaults(parts, cards, {{hud->GetScene()->GetRootWindow(), "the HUD"}});
     huds.push_back({hud->GetScene()->GetRootWindow(), "the HUD"});
@@ -695,8 +702,7 @@ Script Loft() {
     script = Append(script, Puzzle("open_chart", "jx_loft_sub_chart", "sky_regions"));
     script = Append(script, Puzzle("open_floor", "jx_loft_sub_floor", "chalk_stars"));
     script = Append(script, {OpenCloseUp("open_desk", "jx_loft_sub_desk"),
-                             OpenCloseUp("open_desk_chart", "jx_loft_sub_desk_chart"),
-                             UseItem("chart_pieces", "desk_frame"), SolvePuzzle("torn_chart"), CloseCloseUp(),
+                             UseItem("chart_pieces", "open_desk_chart"), SolvePuzzle("torn_chart"), CloseCloseUp(),
                              OpenCloseUp("open_cabinet", "jx_loft_sub_cabinet"),
                              UseItem("lock_part_a", "cabinet_lock_a"), UseItem("lock_part_b", "cabinet_lock_b"),
                              SolvePuzzle("tool_cabinet"), ExpectInBar("eyepiece"), CollectStar(3)});

@@ -14,9 +14,6 @@ namespace {
 // The turn and its wrap as the board's art was made for them.
 constexpr float kQuarterTurn = 1.5707963705062866f;
 constexpr float kFullTurn = 6.2831854820251465f;
-// A quarter-turned board look is stretched back to the board's perspective.
-constexpr float kTurnedWidthScale = 1.171875f;
-constexpr float kTurnedHeightScale = 0.8533333333333334f;
 
 Kestrix::GUIWindow* Window(GameTools::Sprite2D* sprite) { return sprite->GetControl(); }
 
@@ -57,10 +54,11 @@ void Piece::ApplyTransform() {
     Kestrix::GUIWindow* window = Window(looks[size_t(look)]);
     Kestrix::Vector2 size = window->GetSize();
     const auto quarters = static_cast<int64_t>(std::fabs(angle / kQuarterTurn));
-    if (quarters % 2 == 1) {
-        size.x *= kTurnedWidthScale;
-        size.y *= kTurnedHeightScale;
-    }
+    // A quarter-turned quad lies across: it takes the look's height as its
+    // width and its width as its height, so that turned it covers the same
+    // cells as unturned, whatever the look's proportions (for a look of
+    // 64 by 75 that is 1.171875 times the width and 64/75 of the height).
+    if (quarters % 2 == 1) size = Kestrix::Vector2(size.y, size.x);
     Kestrix::Matrix4 scale;
     scale[0] = size.x;
     scale[5] = size.y;

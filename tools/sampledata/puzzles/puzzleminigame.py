@@ -151,5 +151,5 @@ def folder_files(folder):
 
 def script(close_up):
     """The chart pieces laid on the desk's frame wake the puzzle."""
-    return ("\nfunction ON_USE_chart_pieces_ON_desk_frame(scene)\n"
+    return ("\nfunction ON_USE_chart_pieces_ON_open_desk_chart(scene)\n"
             "    scene:set_var(\"%s\", \"1\")\nend\n" % ACTIVATION)

@@ -434,7 +434,9 @@ class WaitingCloseUpsTest(unittest.TestCase):
                         self.assertIn("gameplay/comments/scenes/" + state.get("_show_comment", "?"), comments)
                     for state in after:
                         self.assertEqual(state.get("_show_comment", ""), "")
-                    if close_up.name in places.rules.CLUES:
+                    # A clue that changes once its puzzle is done stays
+                    # until then.
+                    if close_up.name in places.rules.CLUES and close_up.name not in places.rules.CLUES_DONE:
                         self.assertNotIn(places.VANISH_ANIMATION, states[len(clicks) - 1].get("played_on_clue", "")
                                          if clicks else "")
                         self.assertIn(places.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue", ""))

@@ -6,11 +6,16 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/math/Matrix4.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/bonfire/Gameplay.h"
+#include "engine/core/Require.h"
 #include "gametools/Sprite2D.h"
+#include "gametools/SpriteManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/OpenGLRequired.h"
+#include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
@@ -205,6 +210,47 @@ TEST_F(BonfireTest, FourTurnsBringTheMaskAndAngleBack) {
     EXPECT_EQ(game->GetPiece(Z).GetAngle(), 0.0f);
     EXPECT_EQ(world.SoundsAsked(Gameplay::kRotateSound), 4u);
     EXPECT_EQ(world.SoundsAsked(Gameplay::kDropSound), 0u);
+}
+
+// The box a board look's own matrix lays its unit quad on.
+struct Box {
+    float left, bottom, right, top;
+};
+Box DrawnBox(const GameTools::Sprite2D* look) {
+    const Kestrix::Matrix4& m = look->GetControl()->customMatrix;
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (float u : {0.0f, 1.0f})
+        for (float v : {0.0f, 1.0f}) {
+            const Kestrix::Vector3 p = Kestrix::Matrix4::TransformPoint(m, Kestrix::Vector3(u, v, 0.0f));
+            box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x), std::max(box.top, p.y)};
+        }
+    return box;
+}
+
+// However often it is turned, a piece held or laid is drawn over the 3 x 3
+// cells round its centre, as large as it is unturned: its cells lie on the
+// board's.
+TEST_F(BonfireTest, ATurnedPieceIsDrawnOverTheCellsItCovers) {
+    for (int turns = 0; turns < 4; ++turns) {
+        SCOPED_TRACE(turns);
+        auto game = NewGame();
+        Frames(*game, 3);
+        Lift(*game, T);
+        for (int turn = 0; turn < turns; ++turn) TurnWithRightButton(*game);
+        Move(*game, CellCentre(2, 2));
+        const Kestrix::Vector2 cursor = CellCentre(2, 2);
+        const auto expectAround = [&](const GameTools::Sprite2D* look, const Kestrix::Vector2& centre) {
+            const Box box = DrawnBox(look);
+            EXPECT_NEAR(box.left, centre.x - 1.5f * kCell, 0.01f);
+            EXPECT_NEAR(box.right, centre.x + 1.5f * kCell, 0.01f);
+            EXPECT_NEAR(box.bottom, centre.y - 1.5f * kCell, 0.01f);
+            EXPECT_NEAR(box.top, centre.y + 1.5f * kCell, 0.01f);
+        };
+        expectAround(game->GetPiece(T).GetLookSprite(5), cursor);
+        Move(*game, CellCentre(2, 2), true);
+        ASSERT_EQ(game->GetHeld(), nullptr);
+        for (int look : {3, 4, 5}) expectAround(game->GetPiece(T).GetLookSprite(look), CellCentre(2, 2));
+    }
 }
 
 TEST_F(BonfireTest, TheFitTestColoursThePreviewAndDecidesTheDrop) {
@@ -501,6 +547,61 @@ TEST_F(BonfireTest, AMissingLayerEndsTheGameNamingIt) {
         EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, MosaicScene(missing, false), file, "mosaic", "mosaic"),
                   MiniGameTests::MissingLayerText("mosaic", missing));
     }
+}
+
+// The shipped mosaic on the real device: the "t" turned once and laid with
+// its centre on cell (2, 2) shows its colour up to the edges of the four
+// cells it holds and none beyond them.
+TEST(BonfirePixelTest, ATurnedPieceLaidOnTheShippedBoardFillsItsCellsAndNoMore) {
+    MiniGameTests::MiniGameWorld world(
+        SceneTests::SampleDataScreen(KX_SAMPLE_DATA_ROOT, SceneTests::Device::OpenGL, true));
+    KX_REQUIRE_OPENGL(world.scene.GetDevice());
+    ASSERT_NE(MiniGameTests::OpenSampleCloseUp(world, "jx_porch", "jx_porch_sub_mosaic"), nullptr);
+    Gameplay game(world.Context("porch_mosaic", "porch_mosaic"));
+    const auto frame = [&] {
+        world.Step(0.05f);
+        game.Refresh(false, QuestTests::ThisFrame());
+        MiniGameTests::DrawFrame(world);
+    };
+    const auto move = [&](const Kestrix::Vector2& at, bool click) {
+        world.scene.Cursor(at.x, at.y, click, click);
+        frame();
+        world.scene.Cursor(at.x, at.y);
+    };
+    for (int i = 0; i < 8; ++i) frame();
+    const Kestrix::GUIWindow* rest = game.GetPiece(T).GetLookSprite(0)->GetControl();
+    const Kestrix::Vector2 restCentre = rest->GetAbsolutePosition() + rest->GetSize() * 0.5f;
+    const Kestrix::Vector2 corner = world.place->GetLayer("cell_placeholder")->GetWindow()->GetAbsolutePosition();
+    const Kestrix::Vector2 cell = game.GetBoard().GetCellSize();
+    const Kestrix::Vector2 centre = corner + Kestrix::Vector2(2.5f * cell.x, 2.5f * cell.y);
+    move(restCentre, false);
+    move(restCentre, true);
+    ASSERT_EQ(game.GetHeld(), &game.GetPiece(T));
+    world.scene.Press("MOUSE2");
+    frame();
+    world.scene.Press("MOUSE2", false, false);
+    move(centre, false);
+    move(centre, true);
+    ASSERT_EQ(game.GetHeld(), nullptr);
+    for (int i = 0; i < 4; ++i) frame();
+    Kestrix::Require<GameTools::SpriteManager>(L"ATurnedPieceLaidOnTheShippedBoardFillsItsCellsAndNoMore").PrepareDraw();
+    world.scene.Draw();
+    const TestSupport::Picture screen = TestSupport::ReadBack(*world.scene.GetDevice());
+    const auto orange = [&](float dx, float dy) {
+        const TestSupport::Rgb c = screen.ColorAt(uint32_t(centre.x + dx), uint32_t(centre.y + dy));
+        // The "t"'s orange, hovered or not, against the grey board.
+        return c.r > 180 && c.g > 100 && c.r - c.b > 100;
+    };
+    // Turned once the "t" holds the cell above its centre and the row
+    // through it: 4 pixels inside the outer edges of the cells held, and 6
+    // pixels beyond them.
+    const float half = 0.5f * cell.x;
+    EXPECT_TRUE(orange(-cell.x - half + 4.0f, 0.0f));
+    EXPECT_TRUE(orange(cell.x + half - 4.0f, 0.0f));
+    EXPECT_TRUE(orange(0.0f, cell.y + 0.5f * cell.y - 4.0f));
+    EXPECT_FALSE(orange(0.0f, cell.y + 0.5f * cell.y + 6.0f));
+    EXPECT_FALSE(orange(0.0f, -0.5f * cell.y - 6.0f));
+    EXPECT_FALSE(orange(-cell.x - half - 6.0f, 0.0f));
 }
 
 }  // namespace BonfireTesting

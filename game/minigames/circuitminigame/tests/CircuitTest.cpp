@@ -11,6 +11,8 @@
 #include "game/minigames/circuitminigame/Gameplay.h"
 #include "gametools/Sprite2D.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/OpenGLRequired.h"
+#include "tools/testsupport/Picture.h"
 #include "tools/testsupport/engine/AbortText.h"
 #include "tools/testsupport/minigames/GameStreams.h"
 #include "tools/testsupport/minigames/MiniGameWorld.h"
@@ -444,6 +446,70 @@ TEST_F(CircuitTest, AMissingBackEndsTheGame) {
     const std::string text = "<place><layers><front size='8 8'/></layers><maps/></place>";
     EXPECT_EQ(MiniGameTests::AbortOverScene<Gameplay>(world, text, "data/scenes/other/scene.xml", "fuses", "back"),
               L"Parent scene for minigame 'fuses' not contained layer 'back'!");
+}
+
+// The shipped fuse box on the real device: a lamp clicked on shows its
+// light over its tube, one never clicked stays grey, and the loop that
+// solves the last level stays lit on the finished board.
+TEST(CircuitPixelTest, LitLampsShowTheirLightWhilePlayedAndOnTheFinishedBoard) {
+    MiniGameTests::MiniGameWorld world(
+        SceneTests::SampleDataScreen(KX_SAMPLE_DATA_ROOT, SceneTests::Device::OpenGL, true));
+    KX_REQUIRE_OPENGL(world.scene.GetDevice());
+    ASSERT_NE(MiniGameTests::OpenSampleCloseUp(world, "jx_loft", "jx_loft_sub_fusebox"), nullptr);
+    Gameplay game(world.Context("fuse_lamps", "fuse_lamps"));
+    const auto frame = [&] {
+        world.Step(0.05f);
+        game.Refresh(false, QuestTests::ThisFrame());
+        MiniGameTests::DrawFrame(world);
+    };
+    const auto click = [&](int32_t lamp) {
+        const Kestrix::Vector2 at = game.GetGrid().lamps[size_t(lamp)].sprite->GetScreenPosition();
+        const Kestrix::Vector2 point =
+            at + (LampGrid::IsVertical(lamp) ? Kestrix::Vector2(16.0f, 45.0f) : Kestrix::Vector2(40.0f, 16.0f));
+        world.scene.Cursor(point.x, point.y, true, true);
+        frame();
+        world.scene.Cursor(point.x, point.y);
+    };
+    // The middle of a lamp's glass tube on the screen read back: lit glass
+    // is a warm yellow, dark glass grey.
+    const auto glass = [&](int32_t lamp) {
+        world.scene.Draw();
+        const TestSupport::Picture screen = TestSupport::ReadBack(*world.scene.GetDevice());
+        const Kestrix::Vector2 at = game.GetGrid().lamps[size_t(lamp)].sprite->GetScreenPosition();
+        const Kestrix::Vector2 middle =
+            at + (LampGrid::IsVertical(lamp) ? Kestrix::Vector2(16.0f, 64.0f) : Kestrix::Vector2(46.0f, 16.0f));
+        return screen.ColorAt(uint32_t(middle.x), uint32_t(middle.y));
+    };
+    const auto lit = [](const TestSupport::Rgb& c) { return c.r > 200 && c.g > 180 && c.b < c.r - 40; };
+    for (int i = 0; i < 20 && game.GetState() == 0; ++i) frame();
+    ASSERT_EQ(game.GetState(), 1);
+    click(12);
+    click(19);
+    for (int i = 0; i < 8; ++i) frame();
+    for (int32_t lamp : {12, 19}) {
+        const TestSupport::Rgb c = glass(lamp);
+        EXPECT_TRUE(lit(c)) << "lamp " << lamp << " lit shows " << c.r << "," << c.g << "," << c.b;
+    }
+    const TestSupport::Rgb dark = glass(13);
+    EXPECT_FALSE(lit(dark)) << "lamp 13 unlit shows " << dark.r << "," << dark.g << "," << dark.b;
+    // Both levels' loops closed in turn; the last stays lit once done.
+    click(12);
+    click(19);
+    const std::vector<std::vector<int32_t>> loops = {kLevelOneLoop,
+                                                     {0, 1, 2, 8, 14, 20, 31, 36, 41, 46, 45, 39, 33, 27, 16, 5}};
+    for (const auto& loop : loops) {
+        for (int i = 0; i < 20 && game.GetState() != 1; ++i) frame();
+        ASSERT_EQ(game.GetState(), 1);
+        for (int32_t lamp : loop) click(lamp);
+        ASSERT_EQ(game.GetState(), 2);
+    }
+    for (int i = 0; i < 20 && game.GetState() != 4; ++i) frame();
+    ASSERT_EQ(game.GetState(), 4);
+    for (int i = 0; i < 4; ++i) frame();
+    for (int32_t lamp : loops.back()) {
+        const TestSupport::Rgb c = glass(lamp);
+        EXPECT_TRUE(lit(c)) << "lamp " << lamp << " of the solved loop shows " << c.r << "," << c.g << "," << c.b;
+    }
 }
 
 }  // namespace CircuitTesting
