@@ -1097,7 +1097,9 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                # Boards as wide as a plain frame, and the torn chart's pieces
                # beside its board.
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
-               treasury.TYPE: ((240, 112), (544, 624)),
+               # The cable knots' board, as tall as the game drags over,
+               # clear of the frame's bottom rim.
+               treasury.TYPE: ((240, 112), (544, 640)),
                # The stepping stones' counters beside the stones.
                "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512)),
                # The lamp case's grid, where the game puts it, and its

@@ -20,7 +20,7 @@ FOLDER = "cables"
 # BOARD_RIM inside the board's edges: the rim is drawn apart from the field,
 # so a cap follows the pointer everywhere on the field.
 BOARD_AT = (316, 136)
-BOARD_SIZE = (392, 530)
+BOARD_SIZE = (392, 556)
 BOARD_RIM = 30
 CAP_SIZE = (32, 32)
 GO_BACK_AT = (BOARD_AT[0] + 8, BOARD_AT[1] + 8)

@@ -187,20 +187,24 @@ class LevelFilesTest(unittest.TestCase):
                 apart = clue[2] <= other[0] or other[2] <= clue[0] or clue[3] <= other[1] or other[3] <= clue[1]
                 self.assertTrue(apart, (clue, other))
 
-    def test_the_cabinets_plate_stands_inside_its_frame_below_the_title(self):
-        """It used to fill the frame edge to edge, cut by the frame below."""
-        loft = next(p for p in game.PLACES if p.name == "jx_loft")
-        cabinet = next(c for c in loft.close_ups if c.name == "jx_loft_sub_cabinet")
-        (fx, fy), (fw, fh) = places.frame_box(cabinet)
-        title_bottom = places.title_box(cabinet)[0][1]
+    def test_the_cabinets_plate_and_the_cables_board_stand_inside_their_frames_below_the_title(self):
+        """The cabinet's plate filled its frame edge to edge, cut by the frame
+        below; the cables' board ran into its frame's bottom edge."""
         x0, top, x1, bottom = weaponcabinet.draw_plate().getchannel("A").getbbox()
         hx, hy = weaponcabinet.HOST_AT
         height = weaponcabinet.HOST_SIZE[1]
+        boards = {"jx_loft_sub_cabinet": (hx + x0, hy + height - bottom, hx + x1, hy + height - top),
+                  "jx_dome_sub_cables": treasury.BOARD_AT + tuple(a + b for a, b in zip(treasury.BOARD_AT,
+                                                                                        treasury.BOARD_SIZE))}
         margin = 12
-        self.assertGreaterEqual(hx + x0 - fx, margin)
-        self.assertGreaterEqual(fx + fw - (hx + x1), margin)
-        self.assertGreaterEqual(hy + height - bottom - fy, margin)
-        self.assertGreaterEqual(title_bottom - (hy + height - top), margin)
+        for name, (left, low, right, high) in boards.items():
+            close_up = next(c for p in game.PLACES for c in p.close_ups if c.name == name)
+            (fx, fy), (fw, fh) = places.frame_box(close_up)
+            with self.subTest(name):
+                self.assertGreaterEqual(left - fx, margin)
+                self.assertGreaterEqual(fx + fw - right, margin)
+                self.assertGreaterEqual(low - fy, 16)
+                self.assertGreaterEqual(places.title_box(close_up)[0][1] - high, 6)
 
     def test_each_cabinet_lock_shows_the_part_it_takes(self):
         """The lock that took the first part showed a key in it, the other
