@@ -255,22 +255,35 @@ def _oiled(winch):
     return picture
 
 
+# The chart table's round top, as fractions of its picture (left, top,
+# right, bottom): the ellipse the table is drawn with and the star chart
+# lies on.
+CHART_TABLE_TOP = (0.04, 0.3, 0.96, 0.56)
+
+
 def _chart_on(table):
-    """The star chart spread on the table: a night-blue sheet with its
-    stars and their lines."""
+    """The star chart spread on the table's top: a night-blue sheet with its
+    stars and their lines, seen flat from the room as the top is, inside
+    the top's rim."""
     picture = table.copy()
-    x0, y0, x1, y1 = _alpha_box(table)
-    sw, sh = (x1 - x0) * 3 // 4, (y1 - y0) // 2
-    sheet = canvas(sw, sh)
-    draw = ImageDraw.Draw(sheet)
-    draw.rectangle((0, 0, sw - 1, sh - 1), fill=(24, 36, 80, 255), outline=(220, 200, 150, 255), width=2)
+    w, h = table.size
+    left, top, right, bottom = (v * s for v, s in zip(CHART_TABLE_TOP, (w, h, w, h)))
+    cx, cy = (left + right) / 2, (top + bottom) / 2
+    # A quadrilateral inside the ellipse: its far edge shorter than its near one.
+    hw, hh = (right - left) * 0.3, (bottom - top) * 0.3
+    far, near = cy - hh, cy + hh
+    corners = [(cx - hw * 0.8, far), (cx + hw * 0.8, far), (cx + hw, near), (cx - hw, near)]
+    draw = ImageDraw.Draw(picture)
+    draw.polygon(corners, fill=(24, 36, 80, 255), outline=(220, 200, 150, 255))
     rng = np.random.default_rng(7)
-    points = [(int(rng.integers(6, sw - 6)), int(rng.integers(6, sh - 6))) for _ in range(7)]
+    points = []
+    for _ in range(7):
+        v = float(rng.uniform(0.2, 0.8))
+        span = hw * (0.8 + 0.2 * v) * 0.8
+        points.append((cx + float(rng.uniform(-span, span)), far + v * (near - far)))
     draw.line(points[:5], fill=(150, 170, 230, 255), width=1)
     for x, y in points:
-        draw.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(255, 246, 200, 255))
-    sheet = sheet.rotate(-8, expand=True, resample=Image.Resampling.BICUBIC)
-    picture.alpha_composite(emoji.hard_alpha(sheet), ((x0 + x1 - sheet.width) // 2, (y0 + y1 - sheet.height) // 2))
+        draw.ellipse((x - 1, y - 1, x + 1, y + 1), fill=(255, 246, 200, 255))
     return picture
 
 

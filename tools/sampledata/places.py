@@ -279,12 +279,16 @@ PROP_THINGS = {
     "open_stones": "\U0001FAA8", "open_map": "\U0001F5FA",
     "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "open_desk_chart": "\U0001F5BC", "orrin": "\U0001F916",
     "bell": "\U0001F514", "porch_window": "\U0001FA9F",
-    "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
+    "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F512", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
     "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
     "seal_socket": "\U0001F573", "flower_bed": "\U0001FAB4", "latch": "\U0001F512",
     "hinge": "\U0001F529", "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
     "crate": "\U0001F4E6",
 }
+# Locks that want an item: the padlock shows, faint beside it, the part
+# that fits it, so that each lock says which part it takes.
+LOCK_WANTS = {"cabinet_lock_a": "lock_part_a", "cabinet_lock_b": "lock_part_b"}
+LOCK_WANT_ALPHA = 0.5
 # Layers that only take clicks over a thing another layer draws: the porch
 # door while it is shut, its way through switched off; the desk's drawers,
 # drawn on its close-up's frame.
@@ -389,6 +393,14 @@ def draw_prop(name, size):
     if name not in WALL_THINGS:
         ImageDraw.Draw(picture).ellipse((size[0] // 4, size[1] - 10, size[0] * 3 // 4, size[1] - 2),
                                         fill=(0, 0, 0, 70))
+    if name in LOCK_WANTS:
+        # The padlock to the left, the part it wants to the right.
+        want = things.draw(LOCK_WANTS[name], (size[1] * 7 // 8, size[1] * 7 // 8))
+        want.putalpha(want.getchannel("A").point(lambda a: int(a * LOCK_WANT_ALPHA)))
+        half = size[0] // 2
+        picture.alpha_composite(thing, ((half - thing.width) // 2, (size[1] - thing.height) // 2))
+        picture.alpha_composite(want, (half + (half - want.width) // 2, (size[1] - want.height) // 2))
+        return picture
     picture.alpha_composite(thing, ((size[0] - thing.width) // 2, (size[1] - thing.height) // 2))
     return picture
 
@@ -533,7 +545,8 @@ def _chart_table(size):
     def shapes(draw, w, h):
         for x0, x1 in ((0.2, 0.14), (0.5, 0.5), (0.8, 0.86)):
             draw.line((w * x0, h * 0.5, w * x1, h - 6), fill=(70, 42, 22, 255), width=10)
-        draw.ellipse((w * 0.04, h * 0.3, w * 0.96, h * 0.56), fill=(112, 72, 40, 255), outline=(60, 36, 18, 255),
+        left, top, right, bottom = looks.CHART_TABLE_TOP
+        draw.ellipse((w * left, h * top, w * right, h * bottom), fill=(112, 72, 40, 255), outline=(60, 36, 18, 255),
                      width=4)
         draw.ellipse((w * 0.1, h * 0.33, w * 0.9, h * 0.5), fill=(132, 88, 50, 255))
     return _sketch(size, shapes)
@@ -783,7 +796,11 @@ CLUE_PLATE = "clue_plate"
 # Where a board leaves no room at the clue's usual height: the bottom and
 # height of a band its pieces leave free (the cabinet's, between the top
 # socket and the two chips beside it).
-CLUE_BANDS = {"jx_loft_sub_cabinet": (492, 26)}
+CLUE_BANDS = {"jx_loft_sub_cabinet": (489, 26)}
+# Where the board a puzzle of the type given draws leaves a free corner for
+# the clue, as (left and right insets from the frame's sides, bottom,
+# height): the weather seal's, below its board and beside the dish.
+CLUE_CORNERS = {"jx_dome_sub_seal": (elementsbarrier.TYPE, (204, 16, 150, 70))}
 
 
 CLUE_PLATE_SIZE = (512, 64)
@@ -1119,7 +1136,9 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                # Boards as wide as a plain frame, and the torn chart's pieces
                # beside its board.
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
-               treasury.TYPE: ((240, 112), (544, 624)),
+               # The cable knots' board, as tall as the game drags over,
+               # clear of the frame's bottom rim.
+               treasury.TYPE: ((240, 112), (544, 640)),
                # The stepping stones' counters beside the stones.
                "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512)),
                # The lamp case's grid, where the game puts it, and its
@@ -1199,7 +1218,7 @@ def close_up_row(close_up):
 SPREAD_BOARDS = {colormap.TYPE: None, treetrunk.TYPE: None, subdrawer.TYPE: None,
                  "spiders_minigame": ((284, 136), (456, 412)), "doors_minigame": ((284, 136), (456, 412)),
                  # The weather seal's tokens; its amulets stand beside them.
-                 elementsbarrier.TYPE: elementsbarrier.TOKENS_BOARD}
+                 elementsbarrier.TYPE: elementsbarrier.TOKENS_BOARD, templegate.TYPE: templegate.BOARD_BOX}
 BOARD_MARGIN = 8
 FRAME_RIM = 10
 
@@ -1333,9 +1352,13 @@ def close_up_scene(place, close_up):
         (box_x, _), (box_w, _) = frame_box(close_up)
         clue_at, clue_size = (box_x + CLUE_AT[0] - FRAME_AT[0], CLUE_AT[1]), (box_w - FRAME_SIZE[0] + CLUE_SIZE[0],
                                                                                 CLUE_SIZE[1])
-        if close_up.name in CLUE_BANDS:
-            (clue_at, clue_size) = (clue_at[0], CLUE_BANDS[close_up.name][0]), (clue_size[0],
-                                                                               CLUE_BANDS[close_up.name][1])
+        band = CLUE_BANDS.get(close_up.name)
+        corner = CLUE_CORNERS.get(close_up.name, (None, None))
+        if close_up.mini_game and close_up.mini_game.type == corner[0]:
+            left, right, bottom, height = corner[1]
+            clue_at, clue_size = (box_x + left, bottom), (box_w - left - right, height)
+        elif band:
+            clue_at, clue_size = (clue_at[0], band[0]), (clue_size[0], band[1])
         if close_up.name in rules.CLUES_UNTIL:
             # Over a board that waits for its item: on a plate of its own,
             # so it reads across the board.

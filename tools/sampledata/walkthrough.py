@@ -143,6 +143,9 @@ DOME_UPDATE = """\
     end
 """ % ", ".join(lua_string(p) for p in TELESCOPE_PARTS)
 # A look through the telescope: the comet once it is ready, else a comment.
+# The whole telescope takes the click: its tube, and the lens and the
+# eyepiece at its two ends, which lie over the tube.
+TELESCOPE_LAYERS = ("telescope", "telescope_mount", "eyepiece_slot")
 LOOK_THROUGH_TELESCOPE = """\
     if scene:get_var("comet_started") == "1" then
         return
@@ -276,7 +279,8 @@ SCENES = {
         layers={"ladder_down": {"go_to_sound": DOOR_SOUND}, "telescope": {"cheat_highlight": "1"}},
         update=DOME_UPDATE,
         functions=star(4)
-        + function("ON_CLICK_telescope", LOOK_THROUGH_TELESCOPE)
+        + "".join(function("ON_CLICK_" + layer, "    look_through_telescope(scene)\n") for layer in TELESCOPE_LAYERS)
+        + function("look_through_telescope", LOOK_THROUGH_TELESCOPE)
         + function("ON_USE_weather_tokens_ON_seal_socket", sets(("tokens_inserted", "1")))
         + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1")))
         + function("ON_USE_lens_ON_telescope_mount", sets(("lens_mounted", "1"), ANIMATED_USE_DONE)

@@ -723,9 +723,10 @@ Script Dome() {
                              UseItem("star_chart", "chart_table"), ExpectLook("chart_table", "chart_table_chart")});
     script = Append(script, Puzzle("open_lenses", "jx_dome_sub_lenses", "lens_path"));
     // The dome's star is taken before the look through the telescope ends
-    // the chapter; the player was told to look.
+    // the chapter; the player was told to look, and looks at the eyepiece
+    // end, which lies over the tube and takes the click as the tube does.
     script = Append(script, {ExpectVariable("telescope_ready_told", "1"), CollectStar(4),
-                             FilmCoversTheScreen("telescope", "film-comet"), WaitForVariable("comet_seen", "1"),
+                             FilmCoversTheScreen("eyepiece_slot", "film-comet"), WaitForVariable("comet_seen", "1"),
                              ExpectAppearing("comet", true, "ending-comet"), FinishChapter("jx")});
     return script;
 }

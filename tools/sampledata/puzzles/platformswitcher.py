@@ -17,8 +17,10 @@ PICTURES = paths.data_path(FOLDER, "pictures")
 GROUP = "qk_wharf_sub_puzzle_gate"
 COLUMNS, ROWS = 8, 7
 START, END = (0, 3), (7, 3)
-# The game lays the stones from "back"'s lower left corner: they span x 0..391
-# and y 6..334 from there (the even rows stand half a stone to the right).
+# The game lays the stones from the lower left corner of the layer
+# "mini_game", by its height: they span x 0..391 and y 6..334 from there
+# (the even rows stand half a stone to the right). That layer draws nothing;
+# the board under the stones, wider, is a layer of its own.
 BOARD_AT, BOARD_SIZE = (324, 208), (352, 352)
 STONES_BOX = (0, 6, 391, 334)
 # The board drawn under the stones, wide enough for the lights beside the
@@ -126,7 +128,8 @@ def board_box():
 
 def layers(host_at):
     """(layer name, position, size, picture, extra attributes): the board,
-    the area where the game takes the cursor, the three counters with
+    the layer the game lays the stones in, the area where it takes the
+    cursor, the three counters with
     their stones and the two lights."""
     del host_at  # the stones have their own place on the close-up
     x, y = BOARD_AT
@@ -143,7 +146,8 @@ def layers(host_at):
     # The lights beside the start stone (row 3 starts at x 0) and the end
     # stone (row 3 ends at x 368), at the height of that row.
     light_y = y + BOARD_SIZE[1] - 64 - 47 * 3 + 7
-    return [("mini_game", board_at, board_size, _board(), {}),
+    return [("stones_board", board_at, board_size, _board(), {}),
+            ("mini_game", BOARD_AT, BOARD_SIZE, None, {}),
             ("back", BOARD_AT, BOARD_SIZE, None, {})] + counters + [
         ("light_start", (x - 38, light_y), (32, 32), _light(), {"alpha": "0"}),
         ("light_end", (x + 374, light_y), (32, 32), _light(), {"alpha": "0"}),

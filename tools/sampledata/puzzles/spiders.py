@@ -71,10 +71,11 @@ class Layout:
 
 
 # Upright: two weights high on the dome's wall, one below the spider.
-COUNTERWEIGHTS = Layout("rocks", 30.0, 180.0, 40.0, 128, 80.0)
+COUNTERWEIGHTS = Layout("rocks", 30.0, 170.0, 40.0, 128, 80.0)
 # Upside down and closer: one basket on the far bank, two on the near one,
-# round a crane set lower in the frame.
-PEBBLE_BASKETS = Layout("pebbles", -30.0, 150.0, 30.0, 128, 72.0, lift=-30.0, style="wicker")
+# round a crane set lower in the frame, the three in the middle of the board
+# from top to bottom.
+PEBBLE_BASKETS = Layout("pebbles", -30.0, 150.0, 30.0, 128, 72.0, lift=-80.0, style="wicker")
 LAYOUTS = {"spiders_minigame": COUNTERWEIGHTS, "doors_minigame": PEBBLE_BASKETS}
 
 

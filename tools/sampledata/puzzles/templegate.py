@@ -30,14 +30,21 @@ BOARD_SIZE = 512
 SIDES = {"l": (70, 110, 200), "r": (200, 70, 60)}
 
 
+# The board under the places and totems, as (lower-left corner, size) for
+# the host at the plain close-up's: it holds every glow and totem with room
+# round them, in the middle of the frame below its title.
+BOARD_BOX = ((336, 160), (352, 440))
+
+
 def place_centre(host_at, place):
-    """Rows of three, two, three, two, three from the top, in GUI units (y up)."""
+    """Rows of three, two, three, two, three from the top, in GUI units (y
+    up), in the middle of the board from top to bottom."""
     rows = ((0, 1, 2), (3, 4), (5, 6, 7), (8, 9), (10, 11, 12))
     for r, row in enumerate(rows):
         if place in row:
             i = row.index(place)
             x = (host_at[0] + 16 + 112 * i) if len(row) == 3 else (host_at[0] + 72 + 112 * i)
-            return (x, host_at[1] + 272 - 80 * r)
+            return (x, host_at[1] + 242 - 80 * r)
     raise ValueError(place)
 
 

@@ -19,7 +19,7 @@ FOLDER = "cables"
 # its title keeps above the board. The game keeps the dragging pointer
 # BOARD_RIM inside the board's edges: the rim is drawn apart from the field,
 # so a cap follows the pointer everywhere on the field.
-BOARD_AT = (316, 122)
+BOARD_AT = (316, 136)
 BOARD_SIZE = (392, 556)
 BOARD_RIM = 30
 CAP_SIZE = (32, 32)
@@ -28,7 +28,9 @@ LINE_SIZE = (64, 16)
 
 # Cap positions on the board (lower-left corners, GUI y upwards): the start,
 # and the solution a skip glides to; the caps' field in the board's middle.
-START = [(76, 82), (316, 82), (316, 322), (76, 322), (196, 462), (196, 202)]
+# No cap lies on a chain it does not end, or that chain would hide under
+# the cap's own chains and the knot could not be seen.
+START = [(76, 82), (316, 82), (316, 322), (76, 322), (196, 462), (196, 142)]
 FINAL = [(76, 82), (316, 82), (76, 322), (316, 322), (196, 462), (196, 202)]
 LINKS = [(0, 2), (1, 3), (0, 1), (2, 4), (3, 4), (0, 5), (1, 5)]
 

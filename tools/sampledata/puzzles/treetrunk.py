@@ -19,7 +19,14 @@ FOLDER = "hex_lenses"
 
 SIZE = (128, 128)
 RADIUS = 58.0
+# Each lens is drawn this much inside its cell, so that a seam of the board
+# shows between neighbours and no lens covers another's rim.
+INSET = 3.0
 SQUEEZE = 0.8533
+# How far a line bends from its chord towards the lens's middle: lines
+# between points of one side stay near the rim instead of reaching the
+# middle, where they would tangle with every other line.
+BEND = 0.6
 # The middle lens at the middle of the frame, below its title.
 CENTRE_AT = (512, 352)
 # Distance between neighbouring centres (twice the apothem), before the squeeze.
@@ -154,19 +161,21 @@ def rim_point(p):
     t = 1 / 3 if p % 2 == 0 else 2 / 3
     x = (1 - t) * math.cos(start) + t * math.cos(end)
     y = (1 - t) * math.sin(start) + t * math.sin(end)
-    c = SIZE[0] / 2
-    return (c + SQUEEZE * RADIUS * x, c - RADIUS * y)
+    c, r = SIZE[0] / 2, RADIUS - INSET
+    return (c + SQUEEZE * r * x, c - r * y)
 
 
 def hexagon():
-    c = SIZE[0] / 2
-    return [(c + SQUEEZE * RADIUS * math.cos(math.radians(60 * i)), c - RADIUS * math.sin(math.radians(60 * i)))
+    c, r = SIZE[0] / 2, RADIUS - INSET
+    return [(c + SQUEEZE * r * math.cos(math.radians(60 * i)), c - r * math.sin(math.radians(60 * i)))
             for i in range(6)]
 
 
 def curve(a, b):
-    """A line from rim point a to rim point b, bent through the middle."""
-    pa, pb, c = rim_point(a), rim_point(b), (SIZE[0] / 2, SIZE[1] / 2)
+    """A line from rim point a to rim point b, bent towards the middle."""
+    pa, pb, m = rim_point(a), rim_point(b), SIZE[0] / 2
+    mid = ((pa[0] + pb[0]) / 2, (pa[1] + pb[1]) / 2)
+    c = (mid[0] + BEND * (m - mid[0]), mid[1] + BEND * (m - mid[1]))
     out = []
     for i in range(17):
         t = i / 16
@@ -178,7 +187,7 @@ def curve(a, b):
 def draw_base(cell):
     picture = canvas(*SIZE)
     draw = ImageDraw.Draw(picture)
-    draw.polygon(hexagon(), fill=(70, 96, 120, 255), outline=(30, 40, 50, 255))
+    draw.polygon(hexagon(), fill=(70, 96, 120, 255), outline=(150, 120, 70, 255), width=2)
     for a, b in LINES[cell]:
         draw.line(curve(a, b), fill=(30, 40, 60, 255), width=3)
     return picture

@@ -32,12 +32,16 @@ ZONE = (28, 28)
 START_SLOTS = [0, 2, 3, 4, 1]
 # The game's grooves: pairs of neighbouring sockets.
 GROOVES = ((1, 2), (1, 6), (1, 7), (2, 3), (3, 4), (3, 6), (3, 7), (4, 5), (5, 6), (5, 7))
+# The plate stands clear of its frame's rim below and of the title above.
 RING_CENTRE = (256, 252)
-RING_RADIUS = 190
+RING_RADIUS = 176
+PLATE_RADIUS = RING_RADIUS + 58
 TAG = (26, 26)
 # A socket's tag stands this far out from its centre, over the rim of the
 # chip lying in it.
-TAG_OUT = 232 - RING_RADIUS
+TAG_OUT = 42
+# The inner two sockets' centres from the ring's.
+INNER = {6: (-56, -32), 7: (58, 44)}
 
 
 def ring_angle(n):
@@ -48,12 +52,11 @@ def slot_at(n):
     """The lower-left corner of socket n (1..7) in the host."""
     # The inner two stand off the line between them so that no groove runs
     # under a socket it does not join: only 5-7 crosses 1-6.
-    if n == 6:
-        return (144, 164)
-    if n == 7:
-        return (264, 244)
-    a = ring_angle(n)
-    cx, cy = RING_CENTRE[0] + RING_RADIUS * math.cos(a), RING_CENTRE[1] + RING_RADIUS * math.sin(a)
+    if n in INNER:
+        cx, cy = RING_CENTRE[0] + INNER[n][0], RING_CENTRE[1] + INNER[n][1]
+    else:
+        a = ring_angle(n)
+        cx, cy = RING_CENTRE[0] + RING_RADIUS * math.cos(a), RING_CENTRE[1] + RING_RADIUS * math.sin(a)
     return (int(round(cx - PIECE[0] / 2)), int(round(cy - PIECE[1] / 2)))
 
 
@@ -79,7 +82,7 @@ def draw_plate():
         return (point[0], HOST_SIZE[1] - 1 - point[1])
 
     cx, cy = on_picture(RING_CENTRE)
-    r = RING_RADIUS + 60
+    r = PLATE_RADIUS
     draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(120, 96, 58, 255), outline=(66, 50, 28, 255), width=4)
     for width, colour in ((30, (70, 54, 32, 255)), (22, (30, 24, 18, 255))):
         for a, b in GROOVES:

@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game  # noqa: E402
 import hud  # noqa: E402
 import inventory  # noqa: E402
+import looks  # noqa: E402
 import moon_dial  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
@@ -27,10 +28,11 @@ import rules  # noqa: E402
 import validate  # noqa: E402
 import walkthrough  # noqa: E402
 import written  # noqa: E402
+from draw import things  # noqa: E402
 from formats import gtp  # noqa: E402
-from puzzles import (art, bonfire, circuitminigame, colonyofants, colormap, galley, portalemitter,  # noqa: E402
-                     puzzleminigame, spiders,
-                     subdrawer, treasury, treetrunk, weaponcabinet)
+from puzzles import (art, bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley,  # noqa: E402
+                     platformswitcher, portalemitter, puzzleminigame, spiders,
+                     subdrawer, templegate, treasury, treetrunk, weaponcabinet)
 from scenes.writer import numbers  # noqa: E402
 from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
@@ -164,6 +166,123 @@ class LevelFilesTest(unittest.TestCase):
         for path in ("tongs_1", "rock_tongs_1", "right/rock_1"):
             with self.subTest(path):
                 self.assertNotEqual(weights[path].get("model"), baskets[path].get("model"))
+
+    def test_the_weather_seals_clue_lies_clear_of_its_board_and_its_dish(self):
+        """It used to cover the board's bottom row."""
+        dome = next(p for p in game.PLACES if p.name == "jx_dome")
+        seal = next(c for c in dome.close_ups if c.name == "jx_dome_sub_seal")
+        layers = {e.tag: e for e in ET.fromstring(places.close_up_scene(dome, seal)).find("layers")}
+
+        def box(at, size):
+            return (at[0], at[1], at[0] + size[0], at[1] + size[1])
+
+        def layer_box(name):
+            return box(*(tuple(float(v) for v in layers[name].get(key).split()) for key in ("position", "size")))
+
+        clue = layer_box("clue")
+        (fx, fy), (fw, fh) = places.frame_box(seal)
+        self.assertTrue(fx <= clue[0] and fy <= clue[1] and clue[2] <= fx + fw and clue[3] <= fy + fh, clue)
+        for name, other in (("board", box(*elementsbarrier.TOKENS_BOARD)), ("dish", layer_box("seal_socket"))):
+            with self.subTest(name):
+                apart = clue[2] <= other[0] or other[2] <= clue[0] or clue[3] <= other[1] or other[3] <= clue[1]
+                self.assertTrue(apart, (clue, other))
+
+    def test_the_cabinets_plate_and_the_cables_board_stand_inside_their_frames_below_the_title(self):
+        """The cabinet's plate filled its frame edge to edge, cut by the frame
+        below; the cables' board ran into its frame's bottom edge."""
+        x0, top, x1, bottom = weaponcabinet.draw_plate().getchannel("A").getbbox()
+        hx, hy = weaponcabinet.HOST_AT
+        height = weaponcabinet.HOST_SIZE[1]
+        boards = {"jx_loft_sub_cabinet": (hx + x0, hy + height - bottom, hx + x1, hy + height - top),
+                  "jx_dome_sub_cables": treasury.BOARD_AT + tuple(a + b for a, b in zip(treasury.BOARD_AT,
+                                                                                        treasury.BOARD_SIZE))}
+        margin = 12
+        for name, (left, low, right, high) in boards.items():
+            close_up = next(c for p in game.PLACES for c in p.close_ups if c.name == name)
+            (fx, fy), (fw, fh) = places.frame_box(close_up)
+            with self.subTest(name):
+                self.assertGreaterEqual(left - fx, margin)
+                self.assertGreaterEqual(fx + fw - right, margin)
+                self.assertGreaterEqual(low - fy, 16)
+                self.assertGreaterEqual(places.title_box(close_up)[0][1] - high, 6)
+
+    def test_each_cabinet_lock_shows_the_part_it_takes(self):
+        """The lock that took the first part showed a key in it, the other
+        lock nothing: now each shows its own part beside the padlock."""
+        size = places.PROP_SIZE
+        for lock, part in places.LOCK_WANTS.items():
+            self.assertIn(lock, [z.name for item in game.ITEMS if item.name == part for z in item.drop_zones])
+            shown = places.draw_prop(lock, size).crop((size[0] // 2, 0, size[0], size[1])).getchannel("A")
+            for other in places.LOCK_WANTS.values():
+                drawn = things.draw(other, (size[1] * 7 // 8, size[1] * 7 // 8)).getchannel("A")
+                with self.subTest(lock=lock, part=other):
+                    # The part's outline, where the lock's right half draws it.
+                    at = ((size[0] // 2 - drawn.width) // 2, (size[1] - drawn.height) // 2)
+                    window = shown.crop((at[0], at[1], at[0] + drawn.width, at[1] + drawn.height))
+                    # Drawn at half strength, over the padlock's faint shadow.
+                    same = sum(1 for a, b in zip(window.getdata(), drawn.getdata()) if (a > 100) == (b > 200))
+                    matches = same / (drawn.width * drawn.height) > 0.97
+                    self.assertEqual(matches, other == part)
+
+    def test_the_totems_board_holds_every_place_and_stands_in_the_middle_of_its_frame(self):
+        """The totems stood on and past the edge of a board smaller than
+        the puzzle, which sat high in its frame."""
+        pond = next(p for p in game.PLACES if p.name == "qk_pond")
+        totems = next(c for c in pond.close_ups if c.name == "qk_pond_sub_totems")
+        (bx, by), (bw, bh) = places.board_box(totems)
+        (fx, fy), (fw, fh) = places.frame_box(totems)
+        title_bottom = places.title_box(totems)[0][1]
+        margin = 12
+        for place in range(len(templegate.NAMES)):
+            x, y = templegate.place_centre(places.HOST_AT, place)
+            glow, (w, h) = templegate.GLOW_SIZE / 2, templegate.TOTEM_SIZE
+            # A glow round the place, a totem standing on it.
+            left, right, bottom, top = x - glow, x + glow, y - glow, max(y + glow, y + 3 * h / 4)
+            with self.subTest(place=templegate.NAMES[place]):
+                self.assertTrue(bx + margin <= left and right <= bx + bw - margin, (left, right, bx, bw))
+                self.assertTrue(by + margin <= bottom and top <= by + bh - margin, (bottom, top, by, bh))
+        self.assertLessEqual(abs((bx + bw / 2) - (fx + fw / 2)), 2)
+        self.assertLessEqual(abs((by - fy) - (title_bottom - by - bh)), 2 * margin)
+
+    def test_the_stepping_stones_stand_in_the_middle_of_their_board(self):
+        """The game lays the stones from the corner of the layer "mini_game"
+        by its height; they stood packed to the left of the drawn board."""
+        layers = {name: (at, size, picture) for name, at, size, picture, _ in platformswitcher.layers(places.HOST_AT)}
+        (ox, oy), (_, height), _ = layers["mini_game"]
+        cells = []
+        for row in range(platformswitcher.ROWS):
+            for column in range(platformswitcher.COLUMNS):
+                x = ox + (23 if row % 2 == 0 else 0) + 46 * column
+                y = oy + height - 64 - 47 * row
+                cells.append((x, y, x + 46, y + 46))
+        left, bottom = min(c[0] for c in cells), min(c[1] for c in cells)
+        right, top = max(c[2] for c in cells), max(c[3] for c in cells)
+        boards = [(at, size) for at, size, picture in layers.values() if picture is not None and size[0] > 300]
+        self.assertEqual(len(boards), 1)
+        (bx, by), (bw, bh) = boards[0]
+        self.assertTrue(bx < left and right < bx + bw and by < bottom and top < by + bh, (cells[0], boards[0]))
+        self.assertLessEqual(abs((left + right) / 2 - (bx + bw / 2)), 2)
+        self.assertLessEqual(abs((bottom + top) / 2 - (by + bh / 2)), 2)
+
+    def test_the_spiders_baskets_stand_inside_their_board_with_room_round_them(self):
+        """The pebble baskets' top basket ran over the board's top edge
+        while its bottom third stood empty."""
+        margin = 12
+        for kind, layout in spiders.LAYOUTS.items():
+            (x0, y0), (w, h) = places.SPREAD_BOARDS[kind]
+            rims = []
+            for basket in spiders.BASKETS:
+                cx, cy = spiders.basket_centre(places.HOST_AT, basket, layout)
+                r = layout.ring_size / 2
+                rims.append((cx - r, cy - r, cx + r, cy + r))
+            left, bottom = min(b[0] for b in rims), min(b[1] for b in rims)
+            right, top = max(b[2] for b in rims), max(b[3] for b in rims)
+            with self.subTest(kind):
+                self.assertGreaterEqual(left - x0, margin)
+                self.assertGreaterEqual(bottom - y0, margin)
+                self.assertGreaterEqual(x0 + w - right, margin)
+                self.assertGreaterEqual(y0 + h - top, margin)
+                self.assertLessEqual(abs((bottom - y0) - (y0 + h - top)), 2 * margin)
 
 
 class CloseUpFrameTest(unittest.TestCase):
@@ -533,6 +652,17 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertEqual(names[:2], ["background", "comet"])
         self.assertLess(names.index("comet"), min(names.index(p) for p in props))
 
+    def test_the_star_chart_lies_on_the_tables_top(self):
+        """It hung in front of the table's edge, over the legs."""
+        table = places.draw_prop("chart_table", (128, 128))
+        laid = looks._chart_on(table)
+        left, top, right, bottom = (v * 128 for v in looks.CHART_TABLE_TOP)
+        cx, cy, rx, ry = (left + right) / 2, (top + bottom) / 2, (right - left) / 2, (bottom - top) / 2
+        changed = [(x, y) for y in range(128) for x in range(128) if laid.getpixel((x, y)) != table.getpixel((x, y))]
+        self.assertGreater(len(changed), 200)
+        outside = [(x, y) for x, y in changed if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 > 1]
+        self.assertEqual(outside, [])
+
     def test_each_drawer_arrow_turns_its_ring_the_way_it_points(self):
         # The game's table: per ring its two buttons and, per direction, the
         # frame ranges its pictures play.
@@ -606,6 +736,23 @@ class PuzzleLooksTest(unittest.TestCase):
                 px, py = treetrunk.rim_point(own)
                 self.assertAlmostEqual(x + w / 2, cx + px, delta=1)
                 self.assertAlmostEqual(y + h / 2, cy + treetrunk.SIZE[1] - py, delta=1)
+
+    def test_the_lenses_lie_apart_with_a_seam_between_neighbours(self):
+        """The lenses' pictures shared their rims, so a player read them as
+        lying over one another; no pixel may be any two lenses', and the
+        board shows between neighbours all along their shared side."""
+        import numpy as np
+        covered = np.zeros((768, 1024), np.int32)
+        for cell in range(1, treetrunk.CELLS + 1):
+            (x, y), (w, h) = treetrunk.cell_at(cell), treetrunk.SIZE
+            opaque = np.flipud(np.asarray(treetrunk.draw_base(cell).getchannel("A")) >= 128)
+            covered[y:y + h, x:x + w] += opaque
+        self.assertEqual(int(covered.max()), 1)
+        for cell in range(2, treetrunk.CELLS + 1):
+            with self.subTest(cell=cell):
+                # Half way between the centre lens's and this one's middles.
+                (ax, ay), (bx, by) = treetrunk.centre_of(1), treetrunk.centre_of(cell)
+                self.assertEqual(int(covered[int(round((ay + by) / 2)), int(round((ax + bx) / 2))]), 0)
 
     def test_the_sky_charts_lines_are_the_borders_the_game_checks(self):
         # The game's own table, as its source holds it.

@@ -216,6 +216,20 @@ class FreshStartTest(unittest.TestCase):
                 self.assertIn("already solved", problems[0])
                 self.assertEqual(validate.start_problems("p", kind, dealt), [])
 
+    def test_a_chain_lying_under_a_cap_and_its_chains_is_reported(self):
+        """The cable knots' old start: a cap on the crossing of the two
+        diagonals hid both under its own chains."""
+        square = [(0, 0), (10, 0), (10, 10), (0, 10)]
+        links = [(0, 2), (1, 3), (0, 4), (1, 4)]
+        cases = {"on the crossing": ((5, 5), 2), "on one diagonal": ((3, 3), 1), "beside both": ((5, 2), 0),
+                 "on a diagonal's line, past its end": ((-3, -3), 0)}
+        for name, (cap, reported) in cases.items():
+            with self.subTest(name):
+                problems = validate.start_problems("p", "treasury_minigame", (square + [cap], links))
+                self.assertEqual(len(problems), reported, problems)
+                for problem in problems:
+                    self.assertIn("cap 4 lies on the chain", problem)
+
     def test_chips_shown_on_their_own_places_are_read_as_solved(self):
         """The sluice door's chips as its scene shows them before the game
         deals them: on their own places, then shuffled."""

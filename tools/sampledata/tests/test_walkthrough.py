@@ -305,6 +305,18 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual(states[5]["_collect_collection_piece_index"], "5")
         self.assertEqual((states[5]["_achievment_03"], states[5]["_achievment_03_id"]), ("1", "stars"))
 
+    def test_a_click_anywhere_on_the_telescope_starts_the_comet_once_it_is_ready(self):
+        """Only the tube took the look; its eyepiece end, lying over the
+        tube, swallowed the click."""
+        dome_ready = " ".join("scene:set_var('%s', '1')" % v for v in walkthrough.TELESCOPE_PARTS)
+        for layer in ("telescope", "telescope_mount", "eyepiece_slot"):
+            with self.subTest(layer):
+                early, ready = run_lua([places.LEVEL_SCRIPT, DOME], [
+                    "ON_CLICK_%s(scene)" % layer, dome_ready + " ON_CLICK_%s(scene)" % layer])
+                self.assertNotIn("_full_screen_video_file_name", early)
+                self.assertEqual(early["_show_comment"], "jx_dome/telescope")
+                self.assertEqual(ready["_full_screen_video_file_name"], walkthrough.COMET_VIDEO)
+
     def test_each_chapter_ends_once_after_its_final_quest(self):
         dome_ready = " ".join("scene:set_var('%s', '1')" % v for v in walkthrough.TELESCOPE_PARTS)
         pond_ready = " ".join("scene:set_var('%s_done', '1')" % v for v in walkthrough.POND_PUZZLES)

@@ -52,12 +52,41 @@ SOLVED = {
 }
 
 
+def _caps_on_chains(start):
+    """(cap, chain) of each cap lying on a chain it does not end: that chain
+    runs under the cap's own, and the crossing it makes cannot be seen.
+    Chains lying along one another always put a cap on the other chain."""
+    caps, links = start
+    out = []
+    for c, at in enumerate(caps):
+        for link in links:
+            if c in link:
+                continue
+            p1, p2 = caps[link[0]], caps[link[1]]
+            d = (p2[0] - p1[0], p2[1] - p1[1])
+            if _cross(d, (at[0] - p1[0], at[1] - p1[1])) == 0 and \
+                    min(p1[0], p2[0]) <= at[0] <= max(p1[0], p2[0]) and min(p1[1], p2[1]) <= at[1] <= max(p1[1], p2[1]):
+                out.append((c, link))
+    return out
+
+
+# Puzzle type -> what in its start hides a piece under another.
+HIDDEN = {"treasury_minigame": lambda start: ["cap %d lies on the chain %d-%d" % (c, a, b)
+                                              for c, (a, b) in _caps_on_chains(start)]}
+
+
 def start_problems(puzzle, kind, start):
-    """The problem of a puzzle whose start its own rule calls solved."""
+    """The problems of a puzzle whose start its own rule calls solved, or
+    whose start hides a piece under another."""
+    if not start:
+        return []
+    problems = []
     rule = SOLVED.get(kind)
-    if rule and start and rule(start):
-        return ["puzzle %s (%s): its fresh start is already solved by its own rule" % (puzzle, kind)]
-    return []
+    if rule and rule(start):
+        problems.append("puzzle %s (%s): its fresh start is already solved by its own rule" % (puzzle, kind))
+    for hidden in HIDDEN.get(kind, lambda _: [])(start):
+        problems.append("puzzle %s (%s): at its start %s, hidden under the cap's own" % (puzzle, kind, hidden))
+    return problems
 
 
 def _numbers(text):
