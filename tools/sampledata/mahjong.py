@@ -147,7 +147,7 @@ TILE_SIZE = (64, 128)
 # covers y 8..62 and the base shows as the tile's edge below and right of it.
 # Tiles stand 56 apart across and 68 up, so neighbours keep 6 of dark between
 # them; a tile of the layer above stands 8 left and 9 up of the one it lies
-# on, so its face keeps clear of the next tile's face below it too, and the
+# on, so its face keeps clear of the faces of the row above it too, and the
 # lower tile shows its edge right of and below the upper one.
 FACE_TOP = (0, 8, 44, 62)
 TILE_BOX = (0, 0, 50, 62)
