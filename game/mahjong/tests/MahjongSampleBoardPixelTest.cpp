@@ -138,23 +138,32 @@ double Distance(TestSupport::Rgb a, TestSupport::Rgb b) {
     return std::sqrt(double((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)));
 }
 
-const char* const kShippedBoards[] = {nullptr, "extras\\1.xml", "extras\\2.xml"};
+// Each shipped board opened, its covered (or uncovered) tiles and its
+// picture handed to `check`.
+template <class Check>
+void OnEachShippedBoard(bool covered, Check check) {
+    for (const char* layout : {static_cast<const char*>(nullptr), "extras\\1.xml", "extras\\2.xml"}) {
+        SCOPED_TRACE(layout ? layout : "default.xml");
+        SampleBoard board;
+        KX_REQUIRE_OPENGL(board.world.GetDevice());
+        board.Open(layout);
+        const Picture shot = board.Shot();
+        std::vector<Tile*> tiles;
+        for (const auto& layer : board.game->GetLayers())
+            for (const auto& tile : layer->tiles)
+                if (tile->covered == covered) tiles.push_back(tile.get());
+        check(board, shot, tiles);
+    }
+}
 
 // Two faces that stand next to each other across or up, in any layers, are
 // parted by a band a player sees: a few pixels wide, none of them overlap,
 // and along the band some line of it far from the ground of both faces
 // beside it (between a face's rim and its thing).
 TEST(MahjongSampleBoardPixelTest, EveryFaceInSightStandsApartFromItsNeighbours) {
-    for (const char* layout : kShippedBoards) {
-        SCOPED_TRACE(layout ? layout : "default.xml");
-        SampleBoard board;
-        KX_REQUIRE_OPENGL(board.world.GetDevice());
-        board.Open(layout);
-        const Picture shot = board.Shot();
+    OnEachShippedBoard(false, [](SampleBoard& board, const Picture& shot, const std::vector<Tile*>& uncovered) {
         std::vector<Box> faces;
-        for (const auto& layer : board.game->GetLayers())
-            for (const auto& tile : layer->tiles)
-                if (!tile->covered) faces.push_back(FaceOf(board, *tile));
+        for (const Tile* tile : uncovered) faces.push_back(FaceOf(board, *tile));
         int bands = 0;
         for (const Box& a : faces)
             for (const Box& b : faces) {
@@ -185,23 +194,14 @@ TEST(MahjongSampleBoardPixelTest, EveryFaceInSightStandsApartFromItsNeighbours) 
                 }
             }
         EXPECT_GT(bands, 8);
-    }
+    });
 }
 
 // A covered tile lies under the tile above it but for its edge: what of it
 // shows (the pixels that change when it is taken away) is a small part of
 // the tile, so no covered face reads as a tile in play.
 TEST(MahjongSampleBoardPixelTest, CoveredTilesShowNoMoreThanTheirEdges) {
-    for (const char* layout : kShippedBoards) {
-        SCOPED_TRACE(layout ? layout : "default.xml");
-        SampleBoard board;
-        KX_REQUIRE_OPENGL(board.world.GetDevice());
-        board.Open(layout);
-        const Picture whole = board.Shot();
-        std::vector<Tile*> covered;
-        for (const auto& layer : board.game->GetLayers())
-            for (const auto& tile : layer->tiles)
-                if (tile->covered) covered.push_back(tile.get());
+    OnEachShippedBoard(true, [](SampleBoard& board, const Picture& whole, const std::vector<Tile*>& covered) {
         ASSERT_FALSE(covered.empty());
         for (Tile* tile : covered) {
             Kestrix::GUIWindow* control = tile->GetBase()->GetControl();
@@ -219,7 +219,7 @@ TEST(MahjongSampleBoardPixelTest, CoveredTilesShowNoMoreThanTheirEdges) {
                         ++shown;
             EXPECT_LT(shown, int(0.3f * kTileWidth * kTileHeight)) << tile->layer << ":" << tile->px << "," << tile->py;
         }
-    }
+    });
 }
 
 TEST(MahjongSampleBoardPixelTest, AMatchedPairWaitsClearOfTheObjectList) {
