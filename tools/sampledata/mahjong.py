@@ -1,11 +1,13 @@
 """The mahjong boards: the hidden-object alternative's default layout and
 the extras screen's two boards.
 
-Each board is a stack of grids; a tile of an upper layer sits across four
-tiles below it (never over exactly one), so the re-deal never meets a pair
-stacked one on the other. Faces are given out as a play-through would
-remove them: pairs of tiles free at that moment, so the board as shipped
-can be cleared without a re-deal."""
+Each board is a pyramid of grids: a tile of an upper layer sits squarely on
+one tile below, so that the layer's small offset up and left shows the
+stack's steps and every row stays a row. Faces are given out as a
+play-through would remove them: pairs of tiles free at that moment, so the
+board as shipped can be cleared without a re-deal; and no face stands on
+its own kind in one stack, where the last two tiles could end the board
+stacked one on the other, which no re-deal can clear."""
 
 import random
 import struct
@@ -27,8 +29,19 @@ SEED = 1235
 
 
 def grid(layer, columns, rows):
-    """Tiles (layer, px, py) two units apart from the first column and row."""
-    return [(layer, px, py) for py in rows for px in columns]
+    """Tiles (layer, px, py) of the given columns and rows of whole tiles."""
+    return [(layer, 2 * column, 2 * row) for row in rows for column in columns]
+
+
+def pyramid(*sizes):
+    """Layers of `columns` x `rows` tiles, each centred on the one below it,
+    every tile squarely on a tile of the layer under it."""
+    base_columns, base_rows = sizes[0]
+    places = []
+    for layer, (columns, rows) in enumerate(sizes):
+        left, bottom = (base_columns - columns) // 2, (base_rows - rows) // 2
+        places += grid(layer, range(left, left + columns), range(bottom, bottom + rows))
+    return places
 
 
 # The hidden-object board's offset in half tiles: the extras' boards stand
@@ -38,10 +51,9 @@ DEFAULT_OFFSET = (8, 0)
 
 
 def default_places():
-    """80 tiles: 8 x 6 below, 6 x 4 across their joints, 4 x 2 on top."""
-    places = (grid(0, range(0, 16, 2), range(0, 12, 2)) + grid(1, range(3, 15, 2), range(3, 11, 2)) +
-              grid(2, range(6, 14, 2), (4, 8)))
-    return [(layer, px + DEFAULT_OFFSET[0], py + DEFAULT_OFFSET[1]) for layer, px, py in places]
+    """80 tiles: 8 x 6 below, 6 x 4 on them, 4 x 2 on top."""
+    return [(layer, px + DEFAULT_OFFSET[0], py + DEFAULT_OFFSET[1])
+            for layer, px, py in pyramid((8, 6), (6, 4), (4, 2))]
 
 
 # The extras' boards stand lower than the search's, under the extras
@@ -50,23 +62,42 @@ EXTRAS_OFFSET = (0, -3)
 
 
 def extras_places(number):
-    if number == 1:  # 24 tiles
-        places = grid(0, range(0, 12, 2), range(0, 6, 2)) + grid(1, range(3, 9, 2), (1, 3))
+    # Two layers over a row of the lowest would stand 18 up, more than the
+    # rows' faces keep apart: a third layer lies only inside the second.
+    if number == 1:  # 24 tiles: a ridge two tiles wide over the middle
+        places = pyramid((6, 3), (2, 3))
     else:  # 36 tiles
-        places = grid(0, range(0, 14, 2), range(0, 8, 2)) + grid(1, range(3, 11, 2), (3, 5))
+        places = pyramid((6, 4), (6, 2))
     return [(layer, px + EXTRAS_OFFSET[0], py + EXTRAS_OFFSET[1]) for layer, px, py in places]
+
+
+def covers(upper, lower):
+    """The board's covering test: a tile of the layer right above within one
+    unit both ways."""
+    return upper[0] == lower[0] + 1 and abs(upper[1] - lower[1]) <= 1 and abs(upper[2] - lower[2]) <= 1
 
 
 def is_free(place, left):
     layer, px, py = place
-    covered = any(l == layer + 1 and abs(x - px) <= 1 and abs(y - py) <= 1 for l, x, y in left)
+    covered = any(covers(other, place) for other in left)
     side = [any(l == layer and x == px + d and abs(y - py) <= 1 for l, x, y in left) for d in (-2, 2)]
     return not covered and not all(side)
 
 
+def stacks(places):
+    """The places that lie one on another, by the lowest place's spot."""
+    out = {}
+    for place in sorted(places):
+        below = [spot for spot in out if any(covers(place, p) for p in out[spot])]
+        out.setdefault(below[0] if below else place, []).append(place)
+    return out
+
+
 def deal(places, faces):
-    """Faces for the places so that removing free pairs clears the board."""
+    """Faces for the places so that removing free pairs clears the board,
+    with no face twice in one stack."""
     rng = random.Random(SEED)
+    piles = list(stacks(places).values())
     while True:
         left = list(places)
         pool = list(faces)
@@ -81,7 +112,7 @@ def deal(places, faces):
             given[a] = given[b] = face
             left.remove(a)
             left.remove(b)
-        if not left:
+        if not left and all(len({given[p] for p in pile}) == len(pile) for pile in piles):
             return given
 
 
@@ -113,10 +144,13 @@ TILES = paths.data_path(MAHJONG, "tiles")
 TILE_SIZE = (64, 128)
 # A tile as the player sees it, in the base sprite's units (x right, y up
 # from its corner): the face sprite stands 8 above the base, so the top face
-# covers y 8..64 and the base shows as the tile's edge below and right of it.
-# Tiles stand 56 apart across and 68 up, so each tile keeps 4 clear all round.
-FACE_TOP = (0, 8, 48, 64)
-TILE_BOX = (0, 0, 52, 64)
+# covers y 8..62 and the base shows as the tile's edge below and right of it.
+# Tiles stand 56 apart across and 68 up, so neighbours keep 6 of dark between
+# them; a tile of the layer above stands 8 left and 9 up of the one it lies
+# on, so its face keeps clear of the faces of the row above it too, and the
+# lower tile shows its edge right of and below the upper one.
+FACE_TOP = (0, 8, 44, 62)
+TILE_BOX = (0, 0, 50, 62)
 # Where the click mask is set: the whole tile.
 FACE_BOX = TILE_BOX
 BANG_FRAMES = 12
@@ -244,16 +278,19 @@ def rows(box, height=TILE_SIZE[1], shift=0):
     return (x0, height - (y1 - shift), x1 - 1, height - (y0 - shift) - 1)
 
 
-IVORY, EDGE, INK = (240, 232, 208), (150, 116, 72), (60, 44, 28)
+IVORY, EDGE, SIDE, INK = (240, 232, 208), (184, 144, 92), (140, 100, 56), (60, 44, 28)
 
 
 def base_picture():
-    """The tile: its wooden edge below and right, and its ivory top face. The
-    face sprite draws only the thing over it, so the locked veil, which lies
-    between the two, dims the ivory while the thing stays clear."""
+    """The tile: its wooden edge below and right, the side in shade, and its
+    ivory top face. The face sprite draws only the thing over it, so the
+    locked veil, which lies between the two, dims the ivory while the thing
+    stays clear."""
     picture = canvas(*TILE_SIZE)
     draw = ImageDraw.Draw(picture)
+    x0, y0, x1, y1 = TILE_BOX
     draw.rounded_rectangle(rows(TILE_BOX), 6, fill=EDGE + (255,), outline=INK + (255,), width=1)
+    draw.rounded_rectangle(rows((FACE_TOP[2] - 4, y0 + 1, x1 - 1, y1 - 4)), 4, fill=SIDE + (255,))
     draw.rounded_rectangle(rows(FACE_TOP), 6, fill=IVORY + (255,), outline=INK + (255,), width=2)
     return picture
 
@@ -261,7 +298,7 @@ def base_picture():
 def locked_picture():
     """A dark veil over the top face of a tile that cannot be taken."""
     picture = canvas(*TILE_SIZE)
-    ImageDraw.Draw(picture).rounded_rectangle(rows(FACE_TOP), 6, fill=(20, 24, 40, 170))
+    ImageDraw.Draw(picture).rounded_rectangle(rows(FACE_TOP), 6, fill=(20, 24, 40, 190))
     return picture
 
 
@@ -277,13 +314,13 @@ def selection_picture():
 def shadow_picture():
     """The tile's shadow; the sprite stands 10 right and 3 down."""
     picture = canvas(*TILE_SIZE)
-    ImageDraw.Draw(picture).rounded_rectangle(rows((-6, 3, 44, 60)), 6, fill=(0, 0, 0, 80))
+    ImageDraw.Draw(picture).rounded_rectangle(rows((-6, 0, 44, 58)), 6, fill=(0, 0, 0, 90))
     return picture
 
 
-# The thing on a face, in the face sprite's units: clear of the corner
-# where a blocked tile's padlock stands.
-THING_BOX = (4, 10, 40, 46)
+# The thing on a face, in the face sprite's units: clear of the face's rim
+# and below the strip where a blocked tile's padlock stands.
+THING_BOX = (5, 4, 39, 38)
 
 
 def face_picture(face):
@@ -297,9 +334,9 @@ def face_picture(face):
 
 
 # The lock sprite stands at (24, 42) of the base: its padlock sits in the
-# top face's upper right corner, beside the thing, not on it.
+# top face's upper right corner, above the thing, not on it.
 LOCK_AT = (24, 42)
-PADLOCK = (40 - LOCK_AT[0], 48 - LOCK_AT[1], 48 - LOCK_AT[0], 60 - LOCK_AT[1])
+PADLOCK = (33 - LOCK_AT[0], 47 - LOCK_AT[1], 41 - LOCK_AT[0], 56 - LOCK_AT[1])
 
 
 def lock_picture():

@@ -313,8 +313,11 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
          [this](TheGame::GameLogic& level) {
              TheGame::Mahjong::Gameplay* board = StartMahjong(level);
              if (!board) return false;
-             // Faces traded between tiles until no two free tiles match; each
-             // face keeps its count, so the board can still be dealt again.
+             // The board fitted to a few items, so that fewer tiles are free
+             // than there are faces; then faces traded between tiles until no
+             // two free tiles match. Each face keeps its count, so the board
+             // can still be dealt again.
+             board->SetItemCount(3);
              board->UpdateBlocking();
              std::vector<TheGame::Mahjong::Tile*> free, covered;
              for (const auto& layer : board->GetLayers())

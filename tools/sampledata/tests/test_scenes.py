@@ -1,7 +1,8 @@
 """The validator's scene check on scenes the engine resolves (through
 kx_sceneresolve, named by KX_SCENERESOLVE): a small scene with an include
 library and templates passes, and each kind of broken reference is
-reported, a texture pack's layers among them."""
+reported, a texture pack's layers among them; and the mahjong layout check
+on small boards."""
 
 import os
 import sys
@@ -12,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import validate  # noqa: E402
 from formats import gtp, srf  # noqa: E402
+from validation.scenes import check_layout  # noqa: E402
 
 LIBRARY = '<lib><shared file_name="shared.xml"/></lib>'
 SHARED = ('<shared><layers><caption type="text_label" font="sans16" size="64 16"/></layers>'
@@ -89,6 +91,49 @@ class SceneCheckTest(unittest.TestCase):
             "<animations>", '<animations include="shared">')
         problems = self.check(shared=looping)
         self.assertTrue(any("include cycle" in p for p in problems), problems)
+
+
+def layout(*layers):
+    """A layout file of layers of (px, py, face)."""
+    parts = ['<layout layers="%d">' % len(layers)]
+    for g, blocks in enumerate(layers):
+        parts.append('<layer_%d blocks="%d">' % (g, len(blocks)))
+        parts += ['<block_%d position="%d %d" type="%d"/>' % (k, px, py, face) for k, (px, py, face) in
+                  enumerate(blocks)]
+        parts.append("</layer_%d>" % g)
+    return "".join(parts + ["</layout>"])
+
+
+# A row of three with a tile squarely on the middle one: the top pairs with
+# an end, then the two left.
+STACKED = ([(0, 0, 1), (2, 0, 2), (4, 0, 2)], [(2, 0, 1)])
+
+
+class MahjongLayoutTest(unittest.TestCase):
+    def check(self, text):
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, "data"))
+            with open(os.path.join(root, "data", "board.xml"), "w") as f:
+                f.write(text)
+            tree = validate.Tree(root)
+            check_layout(tree, "data\\board.xml")
+            return tree.problems
+
+    def test_a_tile_squarely_on_one_below_passes(self):
+        self.assertEqual(self.check(layout(*STACKED)), [])
+
+    def test_boards_a_player_cannot_play_are_reported(self):
+        cases = {
+            "lies on nothing": layout(STACKED[0], [(2, 0, 1)], [(9, 9, 3), (11, 9, 3)]),
+            "two tiles of layer 0 lie": layout(STACKED[0] + [(5, 1, 4), (8, 0, 4)], STACKED[1]),
+            # The top stands on the tile of its own face, which it keeps
+            # covered until it is gone.
+            "cannot be cleared": layout([(0, 0, 1), (2, 0, 2), (4, 0, 2)], [(0, 0, 1)]),
+            "face 2 occurs 3 times": layout([(0, 0, 2), (2, 0, 2), (4, 0, 2), (6, 0, 1)]),
+        }
+        for expected, text in cases.items():
+            problems = self.check(text)
+            self.assertTrue(any(expected in p for p in problems), (expected, problems))
 
 
 if __name__ == "__main__":

@@ -248,10 +248,12 @@ def level_scenes(tree):
 def check_layout(tree, data_path):
     """A mahjong layout the board can be built from: every announced layer
     and block there, faces 0..19 each an even number of times, positions
-    within -64..64, at most 288 tiles on 16 layers, and no tile over exactly
-    one tile of the layer below."""
+    within -64..64, at most 288 tiles on 16 layers; and a board a player can
+    play: no two tiles of a layer on one spot, no tile of an upper layer on
+    nothing, and the faces as shipped cleared by removing free pairs."""
     root = tree.xml(data_path)
     places, faces = [], {}
+    given = {}
     layer_count = int(root.get("layers", "0"))
     if layer_count > 16:
         tree.problems.append("%s: %d layers" % (data_path, layer_count))
@@ -271,15 +273,46 @@ def check_layout(tree, data_path):
                 tree.problems.append("%s: layer_%d/block_%d is outside the board's rules" % (data_path, g, k))
             faces[face] = faces.get(face, 0) + 1
             places.append((g, px, py))
+            given[(g, px, py)] = face
     if len(places) > 288:
         tree.problems.append("%s: %d tiles" % (data_path, len(places)))
     for face, count in sorted(faces.items()):
         if count % 2:
             tree.problems.append("%s: face %d occurs %d times" % (data_path, face, count))
-    for g, px, py in places:
-        below = [p for p in places if p[0] == g - 1 and abs(p[1] - px) <= 1 and abs(p[2] - py) <= 1]
-        if g > 0 and len(below) == 1:
-            tree.problems.append("%s: the tile of layer %d at %d, %d covers exactly one tile" % (data_path, g, px, py))
+    for at, (g, px, py) in enumerate(places):
+        if any(p[0] == g and abs(p[1] - px) < 2 and abs(p[2] - py) < 2 for p in places[:at]):
+            tree.problems.append("%s: two tiles of layer %d lie on %d, %d" % (data_path, g, px, py))
+        if g > 0 and not any(mahjong.covers((g, px, py), p) for p in places):
+            tree.problems.append("%s: the tile of layer %d at %d, %d lies on nothing" % (data_path, g, px, py))
+    if not clears(given):
+        tree.problems.append("%s: the faces as shipped cannot be cleared by removing free pairs" % data_path)
+
+
+# Boards are searched this far before the faces count as not clearable.
+CLEAR_SEARCH_STEPS = 200000
+
+
+def clears(given):
+    """Whether removing free pairs of one face, in some order, clears the
+    board: a search over the tiles left, upper layers' pairs tried first,
+    with the dead ends met remembered."""
+    dead = set()
+    steps = [0]
+
+    def search(left):
+        if not left:
+            return True
+        if left in dead or steps[0] > CLEAR_SEARCH_STEPS:
+            return False
+        steps[0] += 1
+        free = sorted((p for p in left if mahjong.is_free(p, left)), reverse=True)
+        for i, a in enumerate(free):
+            for b in free[i + 1:]:
+                if given[a] == given[b] and search(left - {a, b}):
+                    return True
+        dead.add(left)
+        return False
+    return search(frozenset(given))
 
 
 def check_mahjong(tree, table, text_ids, font_names, resolver):
