@@ -339,7 +339,7 @@ def extra_layers(scene, known):
 
 
 TEXTS = {
-    "gameplay/comments/scenes/jx_porch/porch_window": "The lamp inside has not been lit for years.",
+    "gameplay/comments/scenes/jx_porch/porch_window": "Dark rooms behind the glass: nobody has lit a lamp in there for years.",
     "gameplay/comments/scenes/jx_porch/orrin": "Orrin whirs politely: \"The master's post comes to the mailbox.\"",
     "gameplay/comments/scenes/jx_porch/orrin_thanks": "Orrin whirs contentedly: \"The master's letter is read. "
                                                       "The house is yours to explore.\"",
