@@ -217,7 +217,7 @@ def strategy_window():
     icons = [node("icon_%d" % i, {"position": numbers(60, 450 - 170 * i), "size": numbers(202, 146)})
              for i in range(2)]
     text = {"type": "text_label", "font": "button", "text_color": options.INK}
-    page = dict(text, font="sans24", alignment_h="left", alignment_v="top", multilined="1",
+    page = dict(text, font="sans24", alignment_h="left", alignment_v="top", multilined="1", line_spacing="1.4",
                 inscribable_in_bounds="1")
     inner = node("inner_menu", {"alpha": "0", "maps": "strategy_pages_map"},
                  captioned("arrow_left", (100, 80), (64, 48), "previous"),

@@ -365,6 +365,10 @@ std::string Player::BusyWith() {
     if (TheGame::UI* hud = Hud()) {
         const float slide = hud->GetSlide();
         if (slide > 0.0f && slide < 1.0f) return "the HUD's panels sliding";
+        // Likewise a puzzle's rules strip coming up or going down.
+        const TheGame::MiniGameDescription* rules = hud->GetDescription();
+        const float rise = rules ? rules->GetPosition() : 1.0f;
+        if (rise > 0.0f && rise < 1.0f) return "the rules strip sliding";
     }
     // A puzzle played in a hidden-object place's close-up counts its clicks
     // as wrong ones; quick enough, they earn the penalty, which holds every
