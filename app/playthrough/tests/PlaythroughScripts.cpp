@@ -304,8 +304,17 @@ ScreenWatch::ScreenWatch() {
 }
 
 std::string ScreenWatch::operator()(Player& player, const std::string& step) {
-    // Long enough for a window's fade to end.
+    // Long enough for a window's fade to end, and for a puzzle's rules strip
+    // to come to rest.
     player.Frames(8);
+    player.FramesUntil(
+        [&player] {
+            TheGame::GameLogic* logic = player.Logic();
+            const TheGame::UI* hud = logic && player.Probe(*logic).IsLoaded() ? player.Hud() : nullptr;
+            const TheGame::MiniGameDescription* rules = hud ? hud->GetDescription() : nullptr;
+            return !rules || rules->GetPosition() <= 0.0f || rules->GetPosition() >= 1.0f;
+        },
+        60);
     ++shots;
     char number[16];
     std::snprintf(number, sizeof number, "%03d-", shots);
