@@ -30,8 +30,12 @@ SCREENS = paths.data_path(EXTRAS, "strategy_guide", "screens")
 TRACKS = paths.data_path(paths.AUDIO, "music", "ho_playlist")
 
 SCREENSHOT_SIZE = (640, 480)
-# Small pictures keep the tree small: the program only copies them.
-CONCEPT_SIZE = (320, 240)
+# The screenshots' files: each in the bottom left of a picture of powers of two.
+SCREENSHOT_TEXTURE_SIZE = (1024, 512)
+# Small pictures keep the tree small: the program copies them and shows
+# them whole, a little smaller, beside the music player.
+CONCEPT_SIZE = (512, 256)
+CONCEPT_VIEW_SIZE = (448, 224)
 # One wallpaper per screen shape the program tells apart: other 4:3, 1024
 # wide, 1280 wide, and wider than 1.35.
 WALLPAPER_SIZES = {0: (160, 120), 1: (128, 96), 2: (160, 128), 3: (160, 90)}
@@ -53,8 +57,9 @@ TEXTS.update({"main_menu/bonus_content/" + key: text for key, text in {
     "no_wallpaper": "This system cannot set a desktop wallpaper.",
     "no_screensaver": "This system cannot install a screen saver."}.items()})
 
-# Lines on one guide page at most: a place with more takes more pages.
-GUIDE_PAGE_LINES = 7
+# Lines on one guide page at most: a place with more takes more pages,
+# shared evenly between them.
+GUIDE_PAGE_LINES = 12
 
 
 def guide_chapters():
@@ -64,8 +69,10 @@ def guide_chapters():
     for title, places in story.guide_chapters():
         pages = []
         for place, lines in places:
-            for at in range(0, len(lines), GUIDE_PAGE_LINES):
-                pages.append(([screenshot_name(place)], lines[at:at + GUIDE_PAGE_LINES]))
+            count = -(-len(lines) // GUIDE_PAGE_LINES)
+            share = -(-len(lines) // count)
+            for at in range(0, len(lines), share):
+                pages.append(([screenshot_name(place)], lines[at:at + share]))
         out.append((title, pages))
     # A page may list a picture the guide does not ship: its icon stays hidden.
     out[-1][1][-1][0].append(MISSING_SCREENSHOT)
@@ -80,8 +87,14 @@ MISSING_SCREENSHOT = "bloom.jpg"
 
 
 def screenshot(place):
-    """The place's own picture, as the player sees it, at the guide's size."""
-    return places.room_picture(place).resize(SCREENSHOT_SIZE, Image.LANCZOS)
+    """The place's own picture, as the player sees it, at the guide's size,
+    in the bottom left of a picture of powers of two, where the engine would
+    pad it to (a texture's first rows are the picture's bottom ones): the
+    guide shows that share of it (0.625 x 0.9375)."""
+    texture = Image.new("RGB", SCREENSHOT_TEXTURE_SIZE)
+    texture.paste(places.room_picture(place).resize(SCREENSHOT_SIZE, Image.LANCZOS).convert("RGB"),
+                  (0, SCREENSHOT_TEXTURE_SIZE[1] - SCREENSHOT_SIZE[1]))
+    return texture
 
 
 def track_file(n):
@@ -152,9 +165,9 @@ def extras_window():
         return captioned(name, (x, y), (120, 48), caption)
 
     x, y, width, height = SHOW_AREA
-    concept = node("concept_view", {"position": numbers(x + (width - CONCEPT_SIZE[0]) // 2,
-                                                        y + (height - CONCEPT_SIZE[1]) // 2),
-                                    "size": numbers(*CONCEPT_SIZE)})
+    concept = node("concept_view", {"position": numbers(x + (width - CONCEPT_VIEW_SIZE[0]) // 2,
+                                                        y + (height - CONCEPT_VIEW_SIZE[1]) // 2),
+                                    "size": numbers(*CONCEPT_VIEW_SIZE)})
     notice = node("notice", {"type": "text_label", "font": options.FONT, "text_color": options.INK,
                              "alignment_h": "center", "alignment_v": "center", "multilined": "1",
                              "inscribable_in_bounds": "1", "position": numbers(40, 24), "size": numbers(944, 64)})
@@ -198,14 +211,19 @@ def strategy_window():
                      node("text", {"type": "text_label", "font": "button", "text_color": options.INK,
                                    "alignment_h": "center", "alignment_v": "center", "size": numbers(260, 56)}))
                 for i in range(len(story.CHAPTER_TITLES))]
-    icons = [node("icon_%d" % i, {"position": numbers(120 + 200 * i, 420), "size": numbers(202, 146)})
+    # The screenshots in a column at the left, the text beside them filling
+    # the page from the top, in the larger letters; a page without one has
+    # the whole width.
+    icons = [node("icon_%d" % i, {"position": numbers(60, 450 - 170 * i), "size": numbers(202, 146)})
              for i in range(2)]
     text = {"type": "text_label", "font": "button", "text_color": options.INK}
+    page = dict(text, font="sans24", alignment_h="left", alignment_v="top", multilined="1", line_spacing="1.4",
+                inscribable_in_bounds="1")
     inner = node("inner_menu", {"alpha": "0", "maps": "strategy_pages_map"},
                  captioned("arrow_left", (100, 80), (64, 48), "previous"),
                  captioned("arrow_right", (860, 80), (64, 48), "next"),
-                 node("common_text", dict(text, position=numbers(120, 160), size=numbers(780, 240))),
-                 node("common_text_full", dict(text, position=numbers(120, 160), size=numbers(780, 420))),
+                 node("common_text", dict(page, position=numbers(290, 150), size=numbers(674, 450))),
+                 node("common_text_full", dict(page, position=numbers(100, 150), size=numbers(864, 450))),
                  node("pages", None, node("text", dict(text, position=numbers(480, 80), size=numbers(64, 40),
                                                        alignment_h="center", alignment_v="center"))),
                  *icons)

@@ -135,14 +135,15 @@ MORE_GAMES_URL = "https://example.org/"
 # The start-up logos: a picture at 0, none at 1 (numbers may have gaps), a
 # video at 2 (video.py).
 LOGO_SIZE = (1024, 768)
+LOGO_TEXTURE_SIZE = (1024, 1024)
 SMALL_LOGO_SIZE = (128, 64)
 CREDITS_PICTURE = "credits_stars"
 CREDITS_PICTURE_SIZE = (512, 256)
 
 
 def studio_card():
-    """The night sky over the stargazer's house: its dome and lit windows
-    against the sky, a comet, and the studio's name."""
+    """The game's title card: the night sky over the stargazer's house, its
+    dome and lit windows against the sky, a comet, and the game's title."""
     width, height = LOGO_SIZE
     pixels = np.zeros((height, width, 3))
     paint.sky(pixels, (0, 0, width, height), 1838)
@@ -157,9 +158,18 @@ def studio_card():
     d.polygon([(280, 640), (512, 560), (744, 640)], fill=house)
     for x in (340, 420, 604, 660):
         d.rectangle((x, 680, x + 28, 716), fill=(250, 210, 120, 255))
-    label(picture, "SAMPLE DATA", (width // 2, 420), 72, (240, 230, 200, 255))
-    label(picture, "a Kestrix demonstration", (width // 2, 500), 28, (200, 190, 170, 255))
+    label(picture, "The Stargazer's House", (width // 2, 400), 80, (240, 225, 180, 255))
+    label(picture, "a hidden-object adventure", (width // 2, 480), 30, (200, 190, 170, 255))
     return picture
+
+
+def logo_texture(card):
+    """The card in a picture of powers of two, where the engine would pad it
+    to: a texture's first rows are the picture's bottom ones, and the logo's
+    window shows the first 768. The rows above stay black, never drawn."""
+    texture = Image.new("RGB", LOGO_TEXTURE_SIZE)
+    texture.paste(card.convert("RGB"), (0, LOGO_TEXTURE_SIZE[1] - card.height))
+    return texture
 
 
 def small_logo(text, colour):
@@ -202,19 +212,21 @@ def credits_picture():
 
 
 # The credits by text id: blocks with a title and lines, one with a picture,
-# one with lines only, and the closing title of the final credits.
+# one with lines only (two, so the gap before the closing title follows its
+# last line), and the closing title of the final credits.
 CREDITS = {
     "credits/block_00/title": "The Stargazer's House",
-    "credits/block_00/text_00": "Design: the project's generators",
-    "credits/block_00/text_01": "Pictures: drawn by Pillow",
-    "credits/block_00/text_02": "Sounds: synthesised with NumPy",
+    "credits/block_00/text_00": "A hidden-object adventure",
+    "credits/block_00/text_01": "designed, drawn and scored",
+    "credits/block_00/text_02": "by the Kestrix team",
     "credits/block_01/title": "Made with",
     "credits/block_01/image": CREDITS_PICTURE,
     "credits/block_01/text_00": "SDL, OpenGL and Mesa",
-    "credits/block_01/text_01": "libogg, libvorbis and libtheora",
+    "credits/block_01/text_01": "Ogg, Vorbis and Theora",
     "credits/block_01/text_02": "Lua, pugixml, libpng and libjpeg",
     "credits/block_01/text_03": "The DejaVu and Noto Color Emoji fonts",
     "credits/block_02/text_00": "No astronomers were harmed",
+    "credits/block_02/text_01": "in the making of this game",
     "credits/block_end/title": "Thank you for playing",
 }
 
@@ -235,9 +247,9 @@ def build_shell():
     files[paths.DISTRIBUTOR] = xml_bytes(node("root", None, node("distributor", {"name": DISTRIBUTOR_NAME})))
     files[paths.MORE_GAMES] = ("[InternetShortcut]\r\nURL=%s\r\n" % MORE_GAMES_URL).encode()
 
-    # The big logos are probed by extension, not listed: 1024 x 768 is no
-    # power of two, and the code shows the top 768 rows of the padded texture.
-    files[paths.big_logo(0) + ".jpg"] = jpeg_bytes(studio_card())
+    # The big logos are probed by extension, not listed; the code shows 768
+    # rows of a 1024 x 1024 texture.
+    files[paths.big_logo(0) + ".jpg"] = jpeg_bytes(logo_texture(studio_card()))
     for number, text, colour in ((0, "SAMPLE", (70, 60, 140)), (1, "DEMO", (40, 110, 90))):
         name = paths.small_logo(number)
         files[name + ".png"] = png_bytes(small_logo(text, colour))

@@ -20,12 +20,13 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import extras  # noqa: E402
 import paths  # noqa: E402
 from validation.base import (  # noqa: E402,F401
     FormatError, Tree)
 from validation.resources import (  # noqa: E402,F401
-    check_audio, check_engine_resources, check_fonts, check_material_textures, check_texts, check_textures,
-    read_glyph_file, read_material, read_model, read_particles, read_text_ids, read_texture_table)
+    check_audio, check_engine_resources, check_fonts, check_material_textures, check_picture_sizes, check_texts,
+    check_textures, read_glyph_file, read_material, read_model, read_particles, read_text_ids, read_texture_table)
 from validation.scenes import (  # noqa: E402,F401
     check_mahjong, check_particles, check_scenes, read_texture_pack)
 from validation.game import (  # noqa: E402,F401
@@ -44,6 +45,9 @@ def validate(root, resolver, game_resolver):
     except (FormatError, OSError) as error:
         return [str(error)]
     check_textures(tree, table)
+    # The wallpapers go to the desktop as they are; the particles' frames
+    # are padded by their own library.
+    check_picture_sizes(tree, (extras.WALLPAPERS, paths.PARTICLES))
     if paths.CONSOLE_PICTURE not in table:
         tree.problems.append("the console's picture %s is not in the texture table" % paths.CONSOLE_PICTURE)
     console_material = paths.CONSOLE_PICTURE + ".srf"

@@ -25,17 +25,13 @@ using SampleSceneTests::SampleSceneWorld;
 
 class SampleShell : public ::testing::Test {
 protected:
-    // Complaints since the world was set up, but for the big logo's size:
-    // its picture is 1024 x 768 by design, and the engine says so.
+    // Warnings and errors since the world was set up.
     std::string NewComplaints() {
         std::string out;
         const auto& history = world.engine.Log().GetHistory();
-        for (size_t i = before; i < history.size(); ++i) {
-            const std::string text = Kestrix::ToNarrow(history[i]->text);
-            if ((history[i]->kind == Kestrix::MessageWarning || history[i]->kind >= Kestrix::MessageError) &&
-                text.find("power of two") == std::string::npos)
-                out += text + "\n";
-        }
+        for (size_t i = before; i < history.size(); ++i)
+            if (history[i]->kind == Kestrix::MessageWarning || history[i]->kind >= Kestrix::MessageError)
+                out += Kestrix::ToNarrow(history[i]->text) + "\n";
         return out;
     }
 

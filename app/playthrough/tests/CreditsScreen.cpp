@@ -44,6 +44,8 @@ constexpr double kReadable = 4.5;
 // How far the closing title's middle may lie from the screen's.
 constexpr float kCentred = 8.0f;
 constexpr float kShown = 0.99f;
+// The least room between the letters of two lines of the roll.
+constexpr float kLineGap = 4.0f;
 // The roll is watched in frames three times the game's usual ones: it then
 // moves 5 units a frame, and a run spends a third of the frames on it.
 constexpr uint32_t kRollFrameMs = 3 * Player::kFrameMs;
@@ -177,11 +179,38 @@ std::string EndTitleFaults(Player& player, const GameTools::CreditsRoller& rolle
     return faults;
 }
 
-// Frames of the roll until `moment` holds; false when it never does.
-bool RollUntil(Player& player, const std::function<bool(const GameTools::CreditsRoller&)>& moment) {
+// The letters of a rolled line, in GUI units.
+ScreenBox Letters(Kestrix::GUITextLabel& label) {
+    const Kestrix::BoundingBox& bounds = label.GetBounds();
+    const Kestrix::Vector2 at = label.GetAbsolutePosition();
+    return {at.x + bounds.localMin.x, at.y + bounds.localMin.y, at.x + bounds.localMax.x, at.y + bounds.localMax.y};
+}
+
+// Two drawn lines of the roll, each under the one before it, that come
+// nearer than kLineGap: their letters would touch.
+std::string TouchingLines(const GameTools::CreditsRoller& roller) {
+    const auto& labels = roller.GetLabels();
+    for (size_t i = 1; i < labels.size(); ++i) {
+        Kestrix::GUITextLabel* upper = labels[i - 1];
+        Kestrix::GUITextLabel* lower = labels[i];
+        if (!Drawn(upper) || !Drawn(lower)) continue;
+        const float gap = Letters(*upper).bottom - Letters(*lower).top;
+        if (gap < kLineGap)
+            return "the lines \"" + Kestrix::ToNarrow(upper->GetText()) + "\" and \"" +
+                   Kestrix::ToNarrow(lower->GetText()) + "\" stand " + std::to_string(int(std::floor(gap))) +
+                   " units apart\n";
+    }
+    return "";
+}
+
+// Frames of the roll until `moment` holds; false when it never does. Lines
+// that touch on the way are noted in `faults` (the first pair only).
+bool RollUntil(Player& player, const std::function<bool(const GameTools::CreditsRoller&)>& moment,
+               std::string& faults) {
     for (int frame = 0; frame < kRollFrames; ++frame) {
         const GameTools::CreditsRoller* roller = Roller(player);
         const Kestrix::GUIWindow* cover = GuiLayer(player, kCover);
+        if (roller && faults.empty()) faults = TouchingLines(*roller);
         if (roller && cover && cover->effectiveVisible && cover->GetEffectiveAlpha() >= kShown && moment(*roller))
             return true;
         player.Frame(kRollFrameMs);
@@ -274,7 +303,10 @@ std::string WatchCredits(Player& player, const std::string& what, bool final, co
     };
     for (const Moment& moment : moments) {
         const std::string name = what + ", " + moment.name;
-        if (!RollUntil(player, moment.holds)) return name + ": never came";
+        std::string touching;
+        const bool came = RollUntil(player, moment.holds, touching);
+        if (!touching.empty()) return name + ": " + touching;
+        if (!came) return name + ": never came";
         const size_t index = size_t(&moment - moments);
         std::string why = CreditsScreenFaults(player, final && index + 1 == std::size(moments));
         if (!why.empty()) {

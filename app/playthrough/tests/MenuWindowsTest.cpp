@@ -28,6 +28,7 @@
 #include "ScreenCheck.h"
 
 #include "engine/core/StringUtils.h"
+#include "engine/core/math/BoundingBox.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUISlider.h"
@@ -1053,6 +1054,28 @@ Step DoubleClickOnDeleteOverNewGame() {
 // Frames for a face of a window to fade in.
 constexpr int kFade = 15;
 
+// A page of the guide as shown: numbered from its chapter's first page, its
+// text filling at least half its label's width or height.
+std::string GuidePageFaults(Player& player, int page) {
+    const std::string inner = "window_strategy/inner_menu/";
+    auto* number = dynamic_cast<Kestrix::GUITextLabel*>(Window(Gui(player), inner + "pages/text"));
+    if (!number) return "no page number";
+    if (Kestrix::ToNarrow(number->GetText()) != std::to_string(page))
+        return "the page is numbered " + Kestrix::ToNarrow(number->GetText());
+    for (const char* name : {"common_text", "common_text_full"}) {
+        auto* text = dynamic_cast<Kestrix::GUITextLabel*>(Window(Gui(player), inner + name));
+        if (!text || !text->effectiveVisible) continue;
+        const Kestrix::BoundingBox& letters = text->GetBounds();
+        const float width = letters.localMax.x - letters.localMin.x, height = letters.localMax.y - letters.localMin.y;
+        if (width < text->GetSize().x * 0.5f && height < text->GetSize().y * 0.5f)
+            return std::string("its text covers ") + std::to_string(int(width)) + " x " + std::to_string(int(height)) +
+                   " of " + name + "'s " + std::to_string(int(text->GetSize().x)) + " x " +
+                   std::to_string(int(text->GetSize().y));
+        return "";
+    }
+    return "no text shown";
+}
+
 // Each chapter of the guide and each of its pages, turned by its buttons.
 Step EveryPageOfTheGuide() {
     return Check("every page of the guide", [](Player& player) {
@@ -1073,6 +1096,8 @@ Step EveryPageOfTheGuide() {
                 }
                 player.Frames(kFade);
                 player.Photograph("guide-chapter-" + std::to_string(chapter) + "-page-" + std::to_string(page));
+                why = GuidePageFaults(player, page);
+                if (!why.empty()) return "chapter " + std::to_string(chapter) + ", page " + std::to_string(page) + ": " + why;
             }
             why = ClickShown(player, Gui(player), guide + "button_back");
             if (!why.empty()) return why;

@@ -7,6 +7,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/AnimationControl.h"
+#include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIManager.h"
@@ -62,6 +63,7 @@
 #include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/script/SceneScriptManager.h"
+#include "tools/testsupport/engine/ScreenImage.h"
 #include "tools/testsupport/engine/SteppedClock.h"
 #include "tools/testsupport/minigames/MahjongSolver.h"
 #include "tools/testsupport/minigames/PuzzleSolver.h"
@@ -179,6 +181,7 @@ void Player::Play() {
         failure = name + ": the program ended";
         std::string why = step.play(*this);
         if (why.empty()) why = popUpFault;
+        if (why.empty()) why = rulesFault;
         if (why.empty() && afterStep) why = afterStep(*this, name);
         if (!why.empty()) {
             failure = name + ": " + why;
@@ -195,6 +198,18 @@ void Player::Frame(uint32_t ms) {
     ++frames;
     playedMs += ms;
     if (photograph) PhotographWhatShows();
+    NoteRulesOverTheBar();
+}
+
+void Player::NoteRulesOverTheBar() {
+    // The puzzle's rules strip and the bar share the screen's bottom edge:
+    // the one comes up only once the other is out of sight.
+    if (!rulesFault.empty() || !Logic() || !LevelSupport::LevelProbe(*Logic()).IsLoaded()) return;
+    TheGame::UI* hud = Hud();
+    TheGame::Inventory* bar = Bar();
+    const TheGame::MiniGameDescription* rules = hud ? hud->GetDescription() : nullptr;
+    if (rules && bar && rules->GetPosition() < 1.0f && bar->enabled && bar->GetShowAmount() > 0.0f)
+        rulesFault = "the rules strip stands over the bar, at frame " + std::to_string(frames);
 }
 
 void Player::Photograph(const std::string& name) {
@@ -350,6 +365,10 @@ std::string Player::BusyWith() {
     if (TheGame::UI* hud = Hud()) {
         const float slide = hud->GetSlide();
         if (slide > 0.0f && slide < 1.0f) return "the HUD's panels sliding";
+        // Likewise a puzzle's rules strip coming up or going down.
+        const TheGame::MiniGameDescription* rules = hud->GetDescription();
+        const float rise = rules ? rules->GetPosition() : 1.0f;
+        if (rise > 0.0f && rise < 1.0f) return "the rules strip sliding";
     }
     // A puzzle played in a hidden-object place's close-up counts its clicks
     // as wrong ones; quick enough, they earn the penalty, which holds every
@@ -1021,17 +1040,41 @@ constexpr const char* kMenuControls = "window_main_menu/controls/";
 
 }  // namespace
 
+// The picture logo shown whole: its window shows the rows of its texture
+// the picture lies in, so no black band stands along the screen's bottom.
+std::string PictureLogoFault() {
+    Kestrix::RenderSystem* render = Kestrix::RenderSystem::Get();
+    const TestSupport::Picture screen = render ? TestSupport::ReadScreenImage(*render) : TestSupport::Picture();
+    if (screen.width == 0) return "the screen cannot be read";
+    uint32_t black = 0, counted = 0;
+    for (uint32_t y = 0; y < screen.height / 4; ++y)  // bottom row first
+        for (uint32_t x = 0; x < screen.width; ++x, ++counted) {
+            const TestSupport::Rgb c = screen.ColorAt(x, y);
+            if (c.r + c.g + c.b < 24) ++black;
+        }
+    return black * 2 > counted ? "the picture logo leaves the screen's bottom quarter black" : "";
+}
+
 Step PlayLogos() {
     return {"play the logos", [](Player& player) {
                 auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(
                     player.GetTheGame()->GetHandlers()[GameFramework::HandlerLogos].get());
                 if (!logos) return std::string("no logo handler");
+                const TheGame::LogoSequence& sequence = logos->GetSequence();
+                std::string logoFault;
+                bool pictureSeen = false;
                 // On bare wall right of the menu's title: the last click may
                 // reach the menu as it comes.
-                for (int frame = 0; frame < kLongWait && logos->GetSequence().GetState() != TheGame::LogoDone;
-                     ++frame)
+                for (int frame = 0; frame < kLongWait && sequence.GetState() != TheGame::LogoDone; ++frame) {
+                    if (!pictureSeen && sequence.GetState() == TheGame::LogoHold && sequence.GetCurrentLogo() &&
+                        !sequence.GetCurrentLogo()->IsVideo()) {
+                        pictureSeen = true;
+                        logoFault = PictureLogoFault();
+                    }
                     player.Click(Vector2(960.0f, 700.0f));
-                if (logos->GetSequence().GetState() != TheGame::LogoDone) return std::string("the logos never ended");
+                }
+                if (!logoFault.empty()) return logoFault;
+                if (sequence.GetState() != TheGame::LogoDone) return std::string("the logos never ended");
                 if (!player.FramesUntil([&] { return player.GameVar("_activate_main_menu") == "1"; }, kShortWait))
                     return std::string("the main menu did not come");
                 return std::string();
@@ -1135,8 +1178,8 @@ Step QuitProgram() {
             }};
 }
 
-Step FinishChapter(const std::string& ending) {
-    return {"finish the chapter " + ending, [ending](Player& player) {
+Step FinishChapter(const std::string& ending, bool byEscape) {
+    return {"finish the chapter " + ending, [ending, byEscape](Player& player) {
                 for (int frame = 0; frame < kLongWait && player.Logic() && !player.Logic()->IsGameCompleted(); ++frame)
                     player.SettleLevel(1);
                 const std::string congrats = "window_congrats/button_" + ending;
@@ -1149,8 +1192,15 @@ Step FinishChapter(const std::string& ending) {
                     return std::string("the final credits did not come");
                 why = WatchCredits(player, "the final credits " + ending, true, "final-credits-" + ending);
                 if (!why.empty()) return why;
-                why = ClickFrontEnd(player, GuiScene(player), "window_credits_close/button_close");
-                if (!why.empty()) return why;
+                if (byEscape) {
+                    TE::PushKey(kEscapeKey, true);
+                    player.Frame();
+                    TE::PushKey(kEscapeKey, false);
+                    player.Frame();
+                } else {
+                    why = ClickFrontEnd(player, GuiScene(player), "window_credits_close/button_close");
+                    if (!why.empty()) return why;
+                }
                 if (!player.FramesUntil(
                         [&] {
                             return player.GetGame()->GetLevelSession().GetController() == nullptr &&

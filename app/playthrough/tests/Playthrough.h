@@ -104,8 +104,9 @@ Step LeaveToMenu(bool settle = true);
 Step QuitProgram();
 // The chapter's end: its congratulation ("jx" or "qk") photographed and
 // answered, the final credits watched and photographed at three moments of
-// their roll (CreditsScreen.h) and closed, the main menu back.
-Step FinishChapter(const std::string& ending);
+// their roll (CreditsScreen.h) and closed by their button or by ESCAPE, the
+// main menu back.
+Step FinishChapter(const std::string& ending, bool byEscape = false);
 // Whether the bar holds the item.
 bool Holds(const Player& player, const std::string& item);
 // Whether the text is on the screen where a player sees it, whole and not
@@ -163,6 +164,8 @@ public:
     // The inventory bar lowered by taking the pointer away from it, so it
     // covers nothing of the scene's bottom edge.
     bool LowerBar();
+    // Notes, once per run, a frame whose puzzle rules strip stands over the bar.
+    void NoteRulesOverTheBar();
     // What holds the level up, in words; empty when nothing does.
     std::string BusyWith();
 
@@ -200,6 +203,7 @@ private:
     uint32_t height;
     std::string failure;
     std::string popUpFault;
+    std::string rulesFault;
     size_t played = 0;
     uint64_t frames = 0;
     // The clock's time played, and the clicks spaced as a person's.

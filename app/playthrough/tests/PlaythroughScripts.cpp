@@ -311,8 +311,17 @@ ScreenWatch::ScreenWatch() {
 }
 
 std::string ScreenWatch::operator()(Player& player, const std::string& step) {
-    // Long enough for a window's fade to end.
+    // Long enough for a window's fade to end, and for a puzzle's rules strip
+    // to come to rest.
     player.Frames(8);
+    player.FramesUntil(
+        [&player] {
+            TheGame::GameLogic* logic = player.Logic();
+            const TheGame::UI* hud = logic && player.Probe(*logic).IsLoaded() ? player.Hud() : nullptr;
+            const TheGame::MiniGameDescription* rules = hud ? hud->GetDescription() : nullptr;
+            return !rules || rules->GetPosition() <= 0.0f || rules->GetPosition() >= 1.0f;
+        },
+        60);
     ++shots;
     char number[16];
     std::snprintf(number, sizeof number, "%03d-", shots);
@@ -741,7 +750,8 @@ Script GlasshouseOpening() {
 }
 
 Script BonusEnd() {
-    // What the glasshouse gave is carried to the pond.
+    // What the glasshouse gave is carried to the pond; the final credits
+    // end at ESCAPE here, at their button after the main chapter.
     Script script = {SolvePuzzle("stepping_stones"), ExpectLook("path_to_pond", "path_to_pond_open"), CollectStar(5),
                      WalkTo("path_to_pond", "qk_pond"),
                      ExpectInBar("moon_seeds"), ExpectInBar("watering_can"), ExpectInBar("sluice_wheel"), PressHint()};
@@ -758,7 +768,7 @@ Script BonusEnd() {
                              UseItem("moon_seeds", "flower_bed"), ExpectLook("flower_bed", "flower_bed_sown"),
                              UseItem("watering_can", "flower_bed"), ExpectLook("flower_bed", "flower_bed_watered"),
                              WaitForVariable("bloom", "1"), ExpectAppearing("night_flower", false, "ending-night-flower"),
-                             FinishChapter("qk"), ExpectScore(kBothChaptersScore),
+                             FinishChapter("qk", true), ExpectScore(kBothChaptersScore),
                              ExpectAchievement("achievment_03", {"stars"}),
                              ExpectAchievement("achievment_04", {"jx_parlour_candle"})});
     return script;
@@ -821,11 +831,6 @@ PlaythroughFixture::PlaythroughFixture(const std::string& root, uint32_t width_,
     setenv("PATH", (home.File("bin") + ":" + savedPath).c_str(), 1);
     services.executableFolder = Kestrix::FromUtf8(root);
     services.installCrashReport = false;
-    // Pictures whose sizes the data fixes because the code shows them through
-    // texture coordinates of those sizes (the logo, the guide's screenshots,
-    // the concepts): the engine pads them and says so.
-    for (const char* picture : {"logos/0_logo_big.jpg", "extras/strategy_guide/screens/", "extras/concepts/concept_"})
-        expectedComplaints.push_back("Texture Image: '" + std::string(picture));
 }
 
 PlaythroughFixture::~PlaythroughFixture() { setenv("PATH", savedPath.c_str(), 1); }

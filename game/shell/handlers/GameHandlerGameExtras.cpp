@@ -6,7 +6,6 @@
 #include "engine/core/PathUtils.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Window.h"
-#include "engine/graphics/Model.h"
 #include "engine/graphics/ShaderDescriptor.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
@@ -41,10 +40,6 @@ const Kestrix::Color kPlainColor(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr float kWideRatio = 1.35f;
 // A request that becomes part of a file name is a number of a few digits.
 constexpr size_t kMaxNumberDigits = 4;
-// A concept picture is 4:3 in a texture of powers of two (320 x 240 in
-// 512 x 256): the share of the texture it covers.
-constexpr float kConceptU = 0.625f;
-constexpr float kConceptV = 0.9375f;
 // What the window tells the player.
 const char* const kConceptSavedText = "main_menu/bonus_content/concept_saved";
 const char* const kMusicSavedText = "main_menu/bonus_content/music_saved";
@@ -304,7 +299,6 @@ void GameHandlerGameExtras::ShowConcept(const std::string& number) {
     material.AddLayer(texture, false, true);
     conceptPicture = Kestrix::GUIManager::Get()->CreateWindow(Kestrix::Vector2(0.0f, 0.0f), layer->GetWindow()->GetSize(),
                                                               nullptr, &material, layer->GetWindow());
-    if (Kestrix::Model* model = conceptPicture->GetModel()) model->ScaleTexCoords(kConceptU, kConceptV);
     conceptPicture->visible = true;
     conceptPicture->UpdateVisibility();
 }

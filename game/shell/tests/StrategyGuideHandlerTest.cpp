@@ -1,5 +1,5 @@
-// The strategy guide: the book read from its wide file, page numbers running
-// on across chapters, the arrows at both ends, pages with and without
+// The strategy guide: the book read from its wide file, each chapter's pages
+// numbered from 1, the arrows at both ends, pages with and without
 // screenshots (one missing, one not a plain name), and the enlarged
 // screenshot opened from the icon that shows it and closed by any key.
 
@@ -114,7 +114,7 @@ protected:
     std::unique_ptr<GameHandlerGameStrategy> handler;
 };
 
-TEST_F(StrategyGuideHandlerTest, TheBookIsReadWithPagesNumberedThroughIt) {
+TEST_F(StrategyGuideHandlerTest, TheBookIsReadWithEachChaptersPagesNumberedFromOne) {
     auto& guide = Make();
     ASSERT_EQ(guide.GetChapters().size(), 2u);
     const auto& porch = *guide.GetChapters()[0];
@@ -125,7 +125,7 @@ TEST_F(StrategyGuideHandlerTest, TheBookIsReadWithPagesNumberedThroughIt) {
     EXPECT_TRUE(porch.pages[1]->screenshots.empty());
     const uint32_t numbers[] = {porch.pages[0]->number, porch.pages[1]->number,
                                 guide.GetChapters()[1]->pages[0]->number, guide.GetChapters()[1]->pages[1]->number};
-    EXPECT_EQ(std::vector<uint32_t>(std::begin(numbers), std::end(numbers)), (std::vector<uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<uint32_t>(std::begin(numbers), std::end(numbers)), (std::vector<uint32_t>{1, 2, 1, 2}));
     // Chapter buttons only for chapters: the third keeps its text.
     EXPECT_EQ(Label("chapters_menu/button_0/text").GetText(), L"Porch");
     EXPECT_EQ(Label("chapters_menu/button_1/text").GetText(), L"Dome");
@@ -147,23 +147,29 @@ TEST_F(StrategyGuideHandlerTest, WithoutTheFileTheBookIsEmptyAndTheArrowsDoNothi
 
 TEST_F(StrategyGuideHandlerTest, ArrowsLeafAcrossChaptersAndStopAtBothEnds) {
     auto& guide = Opened();
-    EXPECT_EQ(PageNumber(), L"3");
+    EXPECT_EQ(PageNumber(), L"1");
     Click("chapters_menu/button_0");
     EXPECT_EQ(variables.GetVar("sg_is_first_page"), "0");
     EXPECT_EQ(variables.GetVar("strategy_pages_state"), "show");
     EXPECT_EQ(PageNumber(), L"1");
-    const wchar_t* right[] = {L"2", L"3", L"4", L"4"};
-    for (const wchar_t* expected : right) {
+    // (chapter, page number) after each click.
+    const std::pair<uint32_t, const wchar_t*> right[] = {{0, L"2"}, {1, L"1"}, {1, L"2"}, {1, L"2"}};
+    for (const auto& [chapter, expected] : right) {
         Click("inner_menu/arrow_right");
+        EXPECT_EQ(guide.GetCurrentChapter(), chapter);
         EXPECT_EQ(PageNumber(), expected);
     }
-    EXPECT_EQ(guide.GetCurrentChapter(), 1u);
-    const wchar_t* left[] = {L"3", L"2", L"1", L"1"};
-    for (const wchar_t* expected : left) {
+    const std::pair<uint32_t, const wchar_t*> left[] = {{1, L"1"}, {0, L"2"}, {0, L"1"}, {0, L"1"}};
+    for (const auto& [chapter, expected] : left) {
         Click("inner_menu/arrow_left");
+        EXPECT_EQ(guide.GetCurrentChapter(), chapter);
         EXPECT_EQ(PageNumber(), expected);
     }
-    EXPECT_EQ(guide.GetCurrentChapter(), 0u);
+    // The second chapter opens at its own first page.
+    Click("button_back");
+    Click("chapters_menu/button_1");
+    EXPECT_EQ(guide.GetCurrentPage(), 0u);
+    EXPECT_EQ(PageNumber(), L"1");
     Click("button_back");
     EXPECT_EQ(variables.GetVar("sg_is_first_page"), "1");
 }

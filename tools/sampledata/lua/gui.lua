@@ -115,8 +115,9 @@ end
 
 -- A chapter's end: the level handler asks for the credits; first the
 -- chapter's congratulation, then the final credits, whose roll never ends
--- by itself, so their close button leads back to the main menu.
+-- by itself, so their close button, or ESCAPE, leads back to the main menu.
 local ending = nil
+local chapter_ended = nil
 
 local function ending_update(scene)
     if scene:get_var("main_menu_credits_window_state") == "show" then
@@ -133,9 +134,14 @@ local function ending_update(scene)
         scene:fire_event("congrats_" .. ending .. "_hide")
         scene:set_var("_is_in_credits_wnd", "final")
         scene:fire_event("credits_close_show")
+        -- The roll is the game's; its heading names the chapter that ended.
+        scene:fire_event("credits_heading_" .. ending .. "_show")
+        chapter_ended = ending
         ending = "credits"
-    elseif ending == "credits" and scene:is_button_pushed("window_credits_close/button_close") then
+    elseif ending == "credits" and (scene:is_button_pushed("window_credits_close/button_close")
+            or scene:is_key_pressed_once("ESCAPE")) then
         scene:fire_event("credits_close_hide")
+        scene:fire_event("credits_heading_" .. chapter_ended .. "_hide")
         scene:set_var("_is_in_credits_wnd", "")
         scene:set_var("_engine_is_main_menu", "1")
         scene:set_var("_engine_destroy_game_logic", "1")
@@ -171,7 +177,7 @@ function update(scene)
         scene:set_var("_main_menu_shown", "1")
     end
     -- The credits from the menu end early at ESCAPE or a click; the final
-    -- credits keep to their close button.
+    -- credits end at their close button or ESCAPE (ending_update).
     if scene:get_var("_is_in_credits_wnd") == "1"
         and (scene:is_key_pressed_once("ESCAPE") or scene:is_key_pressed_once("MOUSE1")) then
         scene:set_var("_is_in_credits_wnd", "")

@@ -62,7 +62,7 @@ class ExtrasFilesTest(unittest.TestCase):
         cases = [
             ({GUIDE: guide.replace(wide('src="porch.jpg"'), wide('src="..\\porch.jpg"'))}, (), "not a plain file name"),
             ({}, (paths.data_path(extras.SCREENS, "dome.jpg"),), "missing screenshots"),
-            ({paths.data_path(extras.SCREENS, "porch.jpg"): jpeg((320, 240))}, (), "not 640x480"),
+            ({paths.data_path(extras.SCREENS, "porch.jpg"): jpeg((640, 480))}, (), "not 1024x512"),
             # A guide that tells another game's story, or uses an item where
             # it has no use.
             ({GUIDE: guide.replace(wide("<li>Talk to Orrin.</li>"),

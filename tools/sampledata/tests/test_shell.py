@@ -11,6 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import extras  # noqa: E402
+import fonts  # noqa: E402
 import hud  # noqa: E402
 import inventory_bar  # noqa: E402
 import level_screens  # noqa: E402
@@ -124,7 +125,8 @@ class MenuFilesTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as root:
             write_changed(self, root, MENU_FILES, changes)
             tree = validate.Tree(root)
-            validate.check_menus(tree, MENU_TABLE, MENU_TEXT_IDS, {"sans16", "button"}, os.environ["KX_SCENERESOLVE"])
+            validate.check_menus(tree, MENU_TABLE, MENU_TEXT_IDS, {name for name, _, _ in fonts.FONT_LIST},
+                                 os.environ["KX_SCENERESOLVE"])
             return tree.problems
 
     def test_generated_files_pass(self):

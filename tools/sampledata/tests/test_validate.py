@@ -110,6 +110,50 @@ class EngineFilesTest(unittest.TestCase):
                         self.read(name, data)
 
 
+class PictureSizeTest(unittest.TestCase):
+    """Pictures the engine would pad, and warn about, are reported wherever
+    they lie but in the exempt folders; the generators' own pass."""
+
+    def problems(self, pictures, exempt=()):
+        with tempfile.TemporaryDirectory() as root:
+            for data_path, size in pictures.items():
+                target = os.path.join(root, data_path.replace("\\", "/"))
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                Image.new("RGB", size).save(target)
+            tree = validate.Tree(root)
+            validate.check_picture_sizes(tree, exempt)
+            return tree.problems
+
+    def test_sides_of_powers_of_two_pass_and_others_are_reported(self):
+        cases = {
+            "logo": ("logos\\0_logo_big.jpg", (1024, 1024), None),
+            "logo shown size": ("logos\\0_logo_big.jpg", (1024, 768), "0_logo_big.jpg: 1024x768"),
+            "screenshot": ("extras\\strategy_guide\\screens\\porch.jpg", (640, 480), "porch.jpg: 640x480"),
+            "upper case": ("data\\ui\\BACK.PNG", (512, 96), "BACK.PNG: 512x96"),
+            "wallpaper": ("extras\\wallpapers\\wallpaper_0_1.bmp", (160, 120), None),
+        }
+        for what, (data_path, size, expected) in cases.items():
+            with self.subTest(what):
+                problems = self.problems({data_path: size}, ("extras\\wallpapers",))
+                self.assertEqual(len(problems), 0 if expected is None else 1, problems)
+                if expected:
+                    self.assertIn(expected, problems[0])
+
+    def test_the_generated_logo_screenshots_and_concepts_pass(self):
+        import extras
+        import shell
+        files = dict(extras.build_extras()[0], **shell.build_shell()[0])
+        with tempfile.TemporaryDirectory() as root:
+            for data_path, content in files.items():
+                target = os.path.join(root, data_path.replace("\\", "/"))
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                with open(target, "wb") as f:
+                    f.write(content)
+            tree = validate.Tree(root)
+            validate.check_picture_sizes(tree, (extras.WALLPAPERS,))
+            self.assertEqual(tree.problems, [])
+
+
 def thing(colours=64, size=(48, 48)):
     """A disc shaded in `colours` steps on a transparent ground: a thing to
     find."""

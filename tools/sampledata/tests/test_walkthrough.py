@@ -379,20 +379,25 @@ class WalkThroughScriptsTest(unittest.TestCase):
     def test_a_finished_chapter_is_congratulated_then_rolls_the_final_credits_back_to_the_menu(self):
         # The GUI scene's includes first, as the scene loads them.
         gui = [scripts.source(name) for name in shell.GUI_WINDOW_SCRIPTS + ("gui.lua",)]
-        for chapter in ("jx", "qk"):
-            with self.subTest(chapter):
+        # The close button or ESCAPE ends the final credits.
+        closings = {"button": "pushed['window_credits_close/button_close'] = true",
+                    "escape": "pressed['ESCAPE'] = true"}
+        for chapter, closing in (("jx", "button"), ("qk", "button"), ("jx", "escape")):
+            with self.subTest(chapter=chapter, closing=closing):
                 states = run_lua(gui, [
                     "scene:set_var('main_menu_credits_window_state', 'show')"
                     " scene:set_var('_show_congrats_window', '%s') update(scene)" % chapter,
                     "update(scene)",
                     "pushed['window_congrats/button_%s'] = true update(scene)" % chapter,
-                    "pushed['window_credits_close/button_close'] = true update(scene)"])
+                    closings[closing] + " update(scene)"])
                 self.assertEqual(states[0]["fired"], "congrats_%s_show;" % chapter)
                 self.assertNotIn("_is_in_credits_wnd", states[1])
                 self.assertEqual(states[2]["_is_in_credits_wnd"], "final")
-                self.assertTrue(states[2]["fired"].endswith("congrats_%s_hide;credits_close_show;" % chapter))
+                self.assertTrue(states[2]["fired"].endswith(
+                    "congrats_%s_hide;credits_close_show;credits_heading_%s_show;" % (chapter, chapter)))
                 self.assertNotIn("_engine_destroy_game_logic", states[2])
                 self.assertEqual(states[3]["_is_in_credits_wnd"], "")
+                self.assertTrue(states[3]["fired"].endswith("credits_close_hide;credits_heading_%s_hide;" % chapter))
                 self.assertEqual((states[3]["_engine_is_main_menu"], states[3]["_engine_destroy_game_logic"]),
                                  ("1", "1"))
 
@@ -404,8 +409,8 @@ class WalkThroughScriptsTest(unittest.TestCase):
             "pressed['MOUSE1'] = true update(scene)",
             "pressed['MOUSE1'] = true update(scene)"])
         self.assertEqual(states[1]["_is_in_credits_wnd"], "final")
-        self.assertTrue(states[1]["fired"].endswith("congrats_jx_hide;credits_close_show;"))
-        # The credits themselves go only by their close button.
+        self.assertTrue(states[1]["fired"].endswith("congrats_jx_hide;credits_close_show;credits_heading_jx_show;"))
+        # A click does not end the credits themselves: their button does.
         self.assertEqual(states[2]["_is_in_credits_wnd"], "final")
         self.assertNotIn("_engine_destroy_game_logic", states[2])
 

@@ -1,6 +1,8 @@
 """The engine's own resources: the texture table, materials, fonts and their
 glyph files, the texts, the audio lists, models and particle systems."""
 
+import os
+
 from PIL import Image
 
 import paths
@@ -39,6 +41,34 @@ def check_textures(tree, table):
                                      % (name, width, height, bits, fmt, picture.width, picture.height, picture.mode))
         if width & (width - 1) or height & (height - 1):
             tree.problems.append("texture %s: %dx%d is not a power of two" % (name, width, height))
+
+
+# Picture files the engine may draw as textures, by extension.
+PICTURE_EXTENSIONS = (".jpg", ".jpeg", ".png", ".tga", ".bmp", ".dds", ".pvr", ".jp2")
+
+
+def check_picture_sizes(tree, exempt):
+    """Every picture of the tree a player may meet has sides of powers of
+    two, listed in the texture table or not (a logo, a guide's screenshot,
+    a concept picture): the engine pads any other and warns in the log.
+    `exempt` holds the folders of pictures the engine never draws as they
+    are (files the player takes away, the particles' own frames)."""
+    for folder, _, names in os.walk(tree.root):
+        relative = os.path.relpath(folder, tree.root)
+        data_folder = "" if relative == "." else relative.replace(os.sep, "\\")
+        if data_folder.startswith(".") or any(data_folder == e or data_folder.startswith(e + "\\") for e in exempt):
+            continue
+        for name in sorted(names):
+            if os.path.splitext(name)[1].lower() not in PICTURE_EXTENSIONS:
+                continue
+            data_path = paths.data_path(data_folder, name) if data_folder else name
+            try:
+                with Image.open(os.path.join(folder, name)) as picture:
+                    width, height = picture.size
+            except OSError:
+                continue  # a format Pillow does not read; its own check reads it
+            if width & (width - 1) or height & (height - 1):
+                tree.problems.append("%s: %dx%d is not a power of two" % (data_path, width, height))
 
 
 def read_material(tree, data_path):

@@ -28,7 +28,8 @@ GUI_SOUND_NAMES = ("gui_default_button_click", "gui_default_button_select", "gui
                    "gui_default_scroll_navigation_select", "gui_default_edit_box_print")
 # Two numbers apart by blanks or a comma; "32x32" reads as one number.
 TWO_NUMBERS = re.compile(r"^\s*[-+.0-9]+\s*[\s,]\s*[-+.0-9]+\s*$")
-LOGO_SIZE = (1024, 768)
+# A picture logo shows the top 768 rows of its 1024 x 1024 file.
+LOGO_SIZE = (1024, 1024)
 
 
 def check_key_frame_index(tree, video, index):
@@ -155,7 +156,7 @@ def check_shell(tree, table, text_ids, font_names):
             logos += 1
             with Image.open(tree.disk(name + ".jpg")) as picture:
                 if picture.format != "JPEG" or picture.size != LOGO_SIZE:
-                    problems.append("%s.jpg: a %s of %dx%d, not a 1024x768 JPEG" % ((name, picture.format)
+                    problems.append("%s.jpg: a %s of %dx%d, not a 1024x1024 JPEG" % ((name, picture.format)
                                                                                   + picture.size))
         elif tree.exists(name + ".ogv"):
             logos += 1
@@ -351,8 +352,9 @@ def check_extras(tree, text_ids):
                 missing.add(name)
                 continue
             with Image.open(tree.disk(data_path)) as picture:
-                if picture.size != extras.SCREENSHOT_SIZE:
-                    problems.append("%s is %dx%d, not 640x480" % ((data_path,) + picture.size))
+                if picture.size != extras.SCREENSHOT_TEXTURE_SIZE:
+                    problems.append("%s is %dx%d, not %dx%d" % ((data_path,) + picture.size
+                                                                + extras.SCREENSHOT_TEXTURE_SIZE))
     if missing != {extras.MISSING_SCREENSHOT}:
         problems.append("%s: missing screenshots %r, expected only %r" % (extras.GUIDE, sorted(missing),
                                                                            extras.MISSING_SCREENSHOT))
