@@ -305,3 +305,80 @@ def night_board(size, seed):
 
 def to_picture(pixels):
     return _image(pixels)
+
+
+def porch(size, seed, siding, boards, roof, wall=(170, 140, 854, 480)):
+    """A porch seen from the garden path: the house's front wall of
+    weatherboards at the back, the porch roof's boarded underside above,
+    its floor of boards, and at both sides the night garden beyond a rail
+    between the posts that hold the roof up."""
+    width, height = size
+    left, top, right, bottom = wall
+    pixels = np.zeros((height, width, 3))
+    # Beyond the sides: the sky, a hedge and trees on the horizon, the lawn.
+    horizon = bottom - 40
+    sky(pixels, (0, 0, width, horizon), seed, moon=(width - 110, 130, 20))
+    rng = np.random.default_rng(seed)
+    green = Image.new("L", (width, height), 0)
+    green_draw = ImageDraw.Draw(green)
+    for x in range(-40, width + 40, 30):
+        r = int(rng.integers(26, 46))
+        green_draw.ellipse((x - r, horizon - r - 10, x + r, horizon + 14), fill=255)
+    for x, r in ((40, 90), (110, 70), (930, 96), (1000, 70)):
+        green_draw.ellipse((x - r, horizon - 2.4 * r, x + r, horizon - 10), fill=255)
+        green_draw.rectangle((x - 6, horizon - 30, x + 6, horizon), fill=255)
+    m = np.asarray(green, np.float64)[:, :, None] / 255.0
+    pixels = pixels * (1 - m) + (gradient(size, (16, 44, 30), (10, 28, 20)) + noise(size, seed + 1, 8)[:, :, None]) * m
+    fill(pixels, [(0, horizon), (width, horizon), (width, height), (0, height)], (22, 40, 28), (34, 60, 38),
+         seed + 2, grain=10)
+    # The roof's underside: boards running out from the wall to the eaves.
+    fill(pixels, [(0, 0), (width, 0), (right, top), (left, top)], roof, tuple(c * 0.8 for c in roof), seed + 3,
+         stripes=18)
+    # The house's front wall: weatherboards, each shading the one below.
+    fill(pixels, [(left, top), (right, top), (right, bottom), (left, bottom)], siding,
+         tuple(c * 0.85 for c in siding), seed + 4, grain=4)
+    picture = _image(pixels)
+    draw = ImageDraw.Draw(picture)
+    for y in range(top + 22, bottom, 22):
+        draw.line((left, y, right, y), fill=tuple(int(c * 0.55) for c in siding), width=3)
+        draw.line((left, y + 3, right, y + 3), fill=tuple(min(255, int(c * 1.12)) for c in siding), width=1)
+    for x in (left, right):
+        draw.rectangle((x - 9, top, x + 9, bottom), fill=tuple(int(c * 0.95) for c in siding),
+                       outline=tuple(int(c * 0.5) for c in siding))
+    draw.line((left, top, right, top), fill=tuple(int(c * 0.5) for c in roof), width=6)
+    pixels = _rgb(picture)
+    # The floor: boards running from the wall towards the steps.
+    fill(pixels, [(left - 40, bottom), (right + 40, bottom), (width, height), (0, height)],
+         tuple(c * 0.8 for c in boards), boards, seed + 5, grain=9)
+    picture = _image(pixels)
+    draw = ImageDraw.Draw(picture)
+    vanish = ((left + right) / 2, (top + bottom) / 2)
+    t = (bottom - vanish[1]) / (height - vanish[1])
+    for i in range(-12, 13):
+        x = width / 2 + i * width / 12
+        x_top = vanish[0] + (x - vanish[0]) * t
+        if left - 40 <= x_top <= right + 40:
+            draw.line((x_top, bottom, x, height), fill=tuple(int(c * 0.6) for c in boards), width=2)
+    draw.line((left - 40, bottom, right + 40, bottom), fill=tuple(int(c * 0.45) for c in siding), width=6)
+    # Each side: the floor's edge, a rail over balusters, the posts.
+    post, dark = (200, 190, 170), (90, 84, 74)
+    for side in (-1, 1):
+        near_x = 0 if side < 0 else width
+        far_x = left - 40 if side < 0 else right + 40
+        rail_near, rail_far = height - 260, bottom - 70
+        draw.polygon([(far_x, bottom), (near_x, height), (near_x, height - 12), (far_x, bottom - 4)], fill=dark)
+        for k in range(1, 14):
+            s = k / 14
+            x = near_x + (far_x - near_x) * s ** 0.8
+            y0 = rail_near + (rail_far - rail_near) * s ** 0.8
+            y1 = height + (bottom - height) * s ** 0.8
+            draw.line((x, y0, x, y1), fill=post, width=max(2, int(10 * (1 - s)) + 2))
+        draw.line((near_x, rail_near, far_x, rail_far), fill=post, width=14)
+        draw.line((near_x, rail_near + 8, far_x, rail_far + 4), fill=dark, width=3)
+        # The post at the house's corner and the one at the eaves.
+        draw.rectangle((far_x - 8, top - 6, far_x + 8, bottom), fill=post, outline=dark)
+        x0 = 0 if side < 0 else width - 44
+        draw.rectangle((x0, 0, x0 + 44, height), fill=post, outline=dark, width=3)
+    # The eaves' beam across the top, carrying the roof.
+    draw.rectangle((0, 0, width, 30), fill=tuple(int(c * 1.1) for c in roof), outline=dark, width=3)
+    return _rgb(picture)
