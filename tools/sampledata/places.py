@@ -204,7 +204,7 @@ ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table"), "jx_porch": ("door_shut
 # Furnishings that take no part in the play, in front of the star they
 # half hide.
 ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (626, 134, 64, 64)},
-                    "jx_loft": {"books": (470, 148, 64, 64)}, "jx_dome": {"crate": (776, 144, 64, 64)},
+                    "jx_loft": {"books": (470, 148, 64, 64)}, "jx_dome": {"chest": (776, 144, 64, 64)},
                     "qk_glasshouse": {"flowerpot": (780, 144, 64, 64)}}
 
 
@@ -281,7 +281,6 @@ PROP_THINGS = {
     "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
     "seal_socket": "\U0001F573", "latch": "\U0001F512",
     "hinge": "\U0001F529", "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
-    "crate": "\U0001F4E6",
 }
 # Layers that only take clicks over a thing another layer draws: the porch
 # door while it is shut, its way through switched off; the desk's drawers,
@@ -697,12 +696,28 @@ def _flower_bed(size):
     return _sketch(size, shapes)
 
 
+def _instrument_chest(size):
+    """A wooden chest for the dome's instruments, bound in brass."""
+    def shapes(draw, w, h):
+        draw.ellipse((w * 0.06, h * 0.84, w * 0.94, h - 2), fill=(0, 0, 0, 80))
+        draw.rectangle((w * 0.08, h * 0.42, w * 0.92, h * 0.9), fill=(104, 64, 34, 255), outline=(54, 32, 16, 255),
+                       width=4)
+        draw.rounded_rectangle((w * 0.06, h * 0.28, w * 0.94, h * 0.46), 8, fill=(130, 84, 46, 255),
+                               outline=(54, 32, 16, 255), width=4)
+        for x in (0.2, 0.74):
+            draw.rectangle((w * x, h * 0.28, w * (x + 0.06), h * 0.9), fill=paint_brass(0), outline=paint_brass(-1),
+                           width=2)
+        draw.rectangle((w * 0.44, h * 0.42, w * 0.56, h * 0.56), fill=paint_brass(0), outline=paint_brass(-1), width=2)
+    return _sketch(size, shapes)
+
+
 # Things of the rooms drawn here, whole (each brings its own shadow or hangs).
 ROOM_THINGS = {"open_door": _moon_dial_plate, "porch_window": _porch_window, "open_desk": _writing_desk,
                "open_chart": _sky_chart_frame, "ladder_up": _ladder, "telescope": _telescope, "telescope_mount": _lens_holder,
                "eyepiece_slot": _eyepiece_socket, "chart_table": _chart_table, "desk_frame": _empty_chart_frame,
                "open_sluice": _sluice_gate, "sluice_axle": _sluice_axle, "open_pipes": _standpipe,
-               "open_cabinet": _tool_cabinet, "open_drawer": _ring_drawer, "flower_bed": _flower_bed}
+               "open_cabinet": _tool_cabinet, "open_drawer": _ring_drawer, "flower_bed": _flower_bed,
+               "chest": _instrument_chest}
 
 
 # Each place as painted: a room (wall, floor and ceiling colours, its back
@@ -745,11 +760,11 @@ def _loft():
 
 
 def _dome():
-    pixels = paint.room(SCREEN, 41, (40, 48, 86), (70, 60, 70), (26, 30, 60), back=(180, 100, 844, 480),
-                        stripes=0, windows=[(420, 110, 604, 420)], lamp=(512, 330))
+    # The slit frames the window the comet crosses (looks.DOME_WINDOW); the
+    # ladder goes down through the trapdoor in the floor.
+    pixels = paint.dome(SCREEN, 41, slit=92, hatch=(-1.5, -0.13, 0.34, 0.26))
+    paint.light(pixels, (512, 330), 300, (60, 50, 30), 1.0)
     paint.rug(pixels, (300, 540, 720, 700), 42, colour=(50, 60, 110))
-    # The hatch the ladder goes down through, in the floor.
-    paint.shadow(pixels, (196, 586, 314, 632), 0.85, 3)
     return pixels
 
 

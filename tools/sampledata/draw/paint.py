@@ -382,3 +382,76 @@ def porch(size, seed, siding, boards, roof, wall=(170, 140, 854, 480)):
     # The eaves' beam across the top, carrying the roof.
     draw.rectangle((0, 0, width, 30), fill=tuple(int(c * 1.1) for c in roof), outline=dark, width=3)
     return _rgb(picture)
+
+
+def dome(size, seed, slit, hatch, focal=583.0, centre_row=383.0):
+    """An observatory seen from inside, cast ray by ray: a round floor of
+    boards, a low drum wall, and over it the dome's ribbed hemisphere with
+    its shutter slit open on the night sky. `slit` is the slit's half width
+    at the back of the dome as the screen shows it (in pixels, about the
+    screen's middle); `hatch` the floor's trapdoor on the screen (left,
+    top, right, bottom), a dark opening in a rim of boards."""
+    width, height = size
+    radius, drum, eye, back = 6.0, 1.2, 1.5, 4.0
+    # Every pixel's ray from the eye, standing `back` in front of the middle.
+    u = (np.arange(width) - width / 2 + 0.5)[None, :] / focal
+    v = (centre_row - np.arange(height) - 0.5)[:, None] / focal
+    dx, dy = np.broadcast_to(u, (height, width)), np.broadcast_to(v, (height, width))
+    dz = np.ones((height, width))
+    oz = -back
+    # The floor (y = 0), where the ray comes down inside the circle.
+    with np.errstate(divide="ignore", invalid="ignore"):
+        t_floor = np.where(dy < 0, -eye / dy, 1e6)
+    fx, fz = dx * t_floor, oz + dz * t_floor
+    on_floor = (fx * fx + fz * fz) <= radius * radius
+    # The drum: the cylinder x^2 + z^2 = r^2 ahead of the eye.
+    a = dx * dx + dz * dz
+    b = 2 * oz * dz
+    c = oz * oz - radius * radius
+    t_wall = (-b + np.sqrt(b * b - 4 * a * c)) / (2 * a)
+    wx, wy, wz = dx * t_wall, eye + dy * t_wall, oz + dz * t_wall
+    on_drum = ~on_floor & (wy <= drum)
+    # The dome: the sphere about (0, drum, 0).
+    a = dx * dx + dy * dy + dz * dz
+    b = 2 * (dy * (eye - drum) + dz * oz)
+    c = (eye - drum) ** 2 + oz * oz - radius * radius
+    t_dome = (-b + np.sqrt(b * b - 4 * a * c)) / (2 * a)
+    sx, sy, sz = dx * t_dome, eye + dy * t_dome, oz + dz * t_dome
+    on_dome = ~on_floor & ~on_drum
+    half = slit * (radius + back) / focal
+    in_slit = on_dome & (np.abs(sx) < half)
+    on_rail = on_dome & ~in_slit & (np.abs(sx) < half * 1.16)
+
+    pixels = np.zeros((height, width, 3))
+    sky(pixels, (0, 0, width, height), seed, moon=(width // 2 + 48, 56, 16))
+    grain = noise(size, seed + 1, 1.0)
+    # The floor's boards, running from the door to the back.
+    board = np.floor(fx / 0.4)
+    tone = 0.86 + 0.14 * np.sin(board * 12.9898) ** 2
+    seam = (fx / 0.4 - board) < 0.05
+    floor = np.array((96, 74, 56), np.float64)[None, None, :] * (tone * np.where(seam, 0.6, 1.0))[:, :, None]
+    dark = (np.abs(fx - hatch[0]) < hatch[2]) & (np.abs(fz - hatch[1]) < hatch[3])
+    rim = (np.abs(fx - hatch[0]) < hatch[2] + 0.08) & (np.abs(fz - hatch[1]) < hatch[3] + 0.08) & ~dark
+    floor[rim] = (130, 96, 62)
+    floor[dark] = (10, 8, 12)
+    # The drum's panels between their posts, with the track the dome turns on.
+    azimuth = np.degrees(np.arctan2(wx, wz))
+    post = np.abs(((azimuth + 7.5) % 15) - 7.5) < 0.7
+    wall = np.array((64, 70, 100), np.float64)[None, None, :] * np.where(post, 0.6, 1.0)[:, :, None]
+    track = wy > drum - 0.12
+    wall[track] = (120, 92, 56)
+    # The dome's skin between its ribs and rings, the slit's rails brass.
+    azimuth = np.degrees(np.arctan2(sx, sz))
+    elevation = np.degrees(np.arcsin(np.clip((sy - drum) / radius, -1, 1)))
+    rib = np.abs(((azimuth + 10) % 20) - 10) < 0.6 * (1 + elevation / 30)
+    ring = np.abs(((elevation + 15) % 30) - 15) < 0.8
+    skin = np.array((54, 60, 96), np.float64)[None, None, :] * np.where(rib | ring, 0.55, 1.0)[:, :, None]
+    skin[on_rail] = BRASS
+    # Light from the middle of the room: the nearer and the more squarely
+    # a surface faces the eye, the brighter.
+    facing = np.clip(np.abs(sz / radius) * 0.5 + 0.5, 0, 1)
+    for mask, colour, lit in ((on_floor, floor, 1.0), (on_drum, wall, 0.9), (on_dome & ~in_slit, skin, facing)):
+        shade = lit if np.isscalar(lit) else lit[mask]
+        pixels[mask] = colour[mask] * (np.asarray(shade)[..., None] if not np.isscalar(shade) else shade)
+        pixels[mask] += grain[mask][:, None] * 5
+    return pixels
