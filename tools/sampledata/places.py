@@ -279,7 +279,7 @@ PROP_THINGS = {
     "bell": "\U0001F514", "porch_window": "\U0001FA9F",
     "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
     "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
-    "seal_socket": "\U0001F573", "latch": "\U0001F512",
+    "seal_socket": "\U0001F573",
     "hinge": "\U0001F529", "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
 }
 # Layers that only take clicks over a thing another layer draws: the porch
@@ -711,13 +711,32 @@ def _instrument_chest(size):
     return _sketch(size, shapes)
 
 
+def _mailbox_latch(size):
+    """The mailbox's latch: a brass bar on a pivot, its end dropped into the
+    catch that holds the lid, a knob to lift it by; clear of the row of
+    notches drawn under it."""
+    def shapes(draw, w, h):
+        draw.rounded_rectangle((w * 0.66, h * 0.26, w * 0.92, h * 0.74), 6, fill=(120, 124, 132, 255),
+                               outline=(50, 52, 58, 255), width=3)
+        draw.rectangle((w * 0.7, h * 0.42, w * 0.88, h * 0.52), fill=(40, 40, 46, 255))
+        draw.line((w * 0.18, h * 0.52, w * 0.82, h * 0.47), fill=paint_brass(-1), width=int(h * 0.2))
+        draw.line((w * 0.18, h * 0.5, w * 0.82, h * 0.45), fill=paint_brass(0), width=int(h * 0.12))
+        draw.rounded_rectangle((w * 0.04, h * 0.22, w * 0.26, h * 0.8), 5, fill=(120, 124, 132, 255),
+                               outline=(50, 52, 58, 255), width=3)
+        draw.ellipse((w * 0.1, h * 0.42, w * 0.2, h * 0.62), fill=paint_brass(0), outline=paint_brass(-1), width=2)
+        draw.line((w * 0.12, h * 0.52, w * 0.18, h * 0.52), fill=(60, 46, 24, 255), width=3)
+        draw.ellipse((w * 0.5, h * 0.16, w * 0.64, h * 0.36), fill=paint_brass(0), outline=paint_brass(-1), width=3)
+        draw.line((w * 0.57, h * 0.34, w * 0.57, h * 0.46), fill=paint_brass(-1), width=4)
+    return _sketch(size, shapes)
+
+
 # Things of the rooms drawn here, whole (each brings its own shadow or hangs).
 ROOM_THINGS = {"open_door": _moon_dial_plate, "porch_window": _porch_window, "open_desk": _writing_desk,
                "open_chart": _sky_chart_frame, "ladder_up": _ladder, "telescope": _telescope, "telescope_mount": _lens_holder,
                "eyepiece_slot": _eyepiece_socket, "chart_table": _chart_table, "desk_frame": _empty_chart_frame,
                "open_sluice": _sluice_gate, "sluice_axle": _sluice_axle, "open_pipes": _standpipe,
                "open_cabinet": _tool_cabinet, "open_drawer": _ring_drawer, "flower_bed": _flower_bed,
-               "chest": _instrument_chest}
+               "chest": _instrument_chest, "latch": _mailbox_latch}
 
 
 # Each place as painted: a room (wall, floor and ceiling colours, its back
@@ -941,7 +960,7 @@ def draw_host(close_up):
 # has none (a thimble, a pine cone, a trowel, a sewing button, a quill, the
 # telescope's lens).
 OBJECT_THINGS = {
-    "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\U0001F375", "candle": "\U0001F56F",
+    "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\u2615", "candle": "\U0001F56F",
     "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514", "feather": "\U0001FAB6",
     "key": "\U0001F511", "vase": "\U0001F3FA",
     "snail": "\U0001F40C", "lantern": "\U0001F3EE", "bulb": "\U0001F9C5",

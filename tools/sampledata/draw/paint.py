@@ -455,3 +455,65 @@ def dome(size, seed, slit, hatch, focal=583.0, centre_row=383.0):
         pixels[mask] = colour[mask] * (np.asarray(shade)[..., None] if not np.isscalar(shade) else shade)
         pixels[mask] += grain[mask][:, None] * 5
     return pixels
+
+
+def comet(picture, head, length, angle=200.0):
+    """A comet on the sky: a bright head and its tail fanning out and
+    fading behind it at `angle` degrees (screen, y down); drawn over the
+    picture's colours, its alpha kept."""
+    lit = picture.convert("RGB")
+    draw = ImageDraw.Draw(lit, "RGBA")
+    a = np.radians(angle)
+    steps = 28
+    for k in range(steps, 0, -1):
+        t = k / steps
+        x, y = head[0] + np.cos(a) * length * t, head[1] + np.sin(a) * length * t
+        r = 2 + length * 0.06 * t
+        draw.ellipse((x - r, y - r, x + r, y + r), fill=(200, 216, 255, int(110 * (1 - t) ** 1.2) + 8))
+    r = max(3, length // 28)
+    draw.ellipse((head[0] - 2 * r, head[1] - 2 * r, head[0] + 2 * r, head[1] + 2 * r), fill=(220, 230, 255, 90))
+    draw.ellipse((head[0] - r, head[1] - r, head[0] + r, head[1] + r), fill=(255, 255, 240, 255))
+    lit.putalpha(picture.getchannel("A"))
+    picture.paste(lit)
+
+
+def stargazers_house(size, seed):
+    """The stargazer's house at night from its garden: a hill under the
+    stars, the house with its porch and lit windows, and on its roof the
+    observatory's dome, its slit open and the telescope looking out."""
+    width, height = size
+    s = width / 640.0
+    pixels = np.zeros((height, width, 3))
+    sky(pixels, (0, 0, width, height), seed, moon=(int(width * 0.86), int(height * 0.16), int(18 * s)))
+    picture = _image(pixels).convert("RGBA")
+    draw = ImageDraw.Draw(picture)
+    ground = int(height * 0.8)
+    draw.ellipse((-width * 0.3, ground - 40 * s, width * 1.3, height * 1.6), fill=(16, 34, 24, 255))
+    for x, r in ((0.08, 46), (0.16, 34), (0.9, 50), (0.97, 36)):
+        draw.ellipse((width * x - r * s, ground - 2.6 * r * s, width * x + r * s, ground - 20 * s), fill=(12, 28, 20, 255))
+    wall, roof, dark = (70, 58, 64, 255), (44, 36, 46, 255), (24, 20, 30, 255)
+    x0, x1 = width * 0.3, width * 0.72
+    top = ground - 150 * s
+    draw.rectangle((x0, top, x1, ground - 6 * s), fill=wall)
+    draw.polygon([(x0 - 20 * s, top), (x1 + 20 * s, top), (x1 - 30 * s, top - 60 * s), (x0 + 30 * s, top - 60 * s)],
+                 fill=roof)
+    # The dome on the roof: its drum, its half sphere and the open slit.
+    cx, base = width * 0.6, top - 58 * s
+    r = 46 * s
+    draw.rectangle((cx - r, base - 8 * s, cx + r, base + 4 * s), fill=(90, 84, 96, 255))
+    draw.pieslice((cx - r, base - r - 8 * s, cx + r, base + r - 8 * s), 180, 360, fill=(150, 150, 170, 255),
+                  outline=(90, 90, 110, 255), width=max(1, int(2 * s)))
+    draw.polygon([(cx - 7 * s, base - 8 * s), (cx + 7 * s, base - 8 * s), (cx + 4 * s, base - r - 6 * s),
+                  (cx - 4 * s, base - r - 6 * s)], fill=(16, 20, 46, 255))
+    draw.line((cx, base - 16 * s, cx + 34 * s, base - r - 26 * s), fill=(196, 160, 84, 255), width=max(2, int(6 * s)))
+    # The porch: its roof on posts before the door, and the lit windows.
+    draw.polygon([(x0 - 26 * s, ground - 58 * s), (width * 0.52, ground - 58 * s), (width * 0.5, ground - 72 * s),
+                  (x0 - 14 * s, ground - 72 * s)], fill=roof)
+    for x in (x0 - 20 * s, width * 0.5):
+        draw.rectangle((x, ground - 58 * s, x + 4 * s, ground - 4 * s), fill=(200, 190, 170, 255))
+    draw.rectangle((width * 0.39, ground - 44 * s, width * 0.43, ground - 6 * s), fill=(110, 60, 40, 255))
+    draw.rectangle((x0 - 26 * s, ground - 8 * s, width * 0.53, ground), fill=dark)
+    for wx, wy in ((0.34, 0.42), (0.46, 0.42), (0.58, 0.42), (0.62, 0.62), (0.34, 0.62)):
+        x, y = width * wx, top + 150 * s * wy - 14 * s
+        draw.rectangle((x, y, x + 18 * s, y + 24 * s), fill=(250, 210, 120, 255), outline=dark, width=max(1, int(2 * s)))
+    return picture

@@ -270,6 +270,43 @@ def sluice_wheel(size):
     return _sketch(size, paint)
 
 
+def sealed_letter(size):
+    """A letter folded in its envelope, the flap shut under a red wax seal
+    stamped with a star."""
+    def paint(draw, p, u):
+        paper, edge = (240, 230, 204, 255), (150, 130, 96, 255)
+        draw.rectangle(_box(p, 0.06, 0.22, 0.94, 0.8), fill=paper, outline=edge, width=int(2 * u))
+        draw.line(p(0.06, 0.8) + p(0.42, 0.5), fill=edge, width=int(2 * u))
+        draw.line(p(0.94, 0.8) + p(0.58, 0.5), fill=edge, width=int(2 * u))
+        draw.polygon([p(0.06, 0.22), p(0.94, 0.22), p(0.5, 0.56)], fill=(228, 216, 186, 255), outline=edge)
+        draw.ellipse(_box(p, 0.38, 0.42, 0.62, 0.68), fill=(150, 24, 30, 255))
+        draw.ellipse(_box(p, 0.41, 0.44, 0.63, 0.66), fill=(190, 40, 44, 255))
+        star = [p(0.52 + (0.08 if k % 2 == 0 else 0.035) * np.cos(a), 0.55 + (0.08 if k % 2 == 0 else 0.035) * np.sin(a))
+                for k, a in enumerate(np.linspace(-np.pi / 2, 1.5 * np.pi, 11)[:10])]
+        draw.polygon(star, fill=(120, 14, 22, 255))
+    return _sketch(size, paint)
+
+
+def chart_pieces(size):
+    """Torn pieces of a sky chart: three scraps of its dark blue sheet with
+    ragged edges, stars and bits of the constellations' lines."""
+    def paint(draw, p, u):
+        rng = np.random.default_rng(11)
+        for k, (cx, cy) in enumerate(((0.32, 0.36), (0.66, 0.4), (0.48, 0.7))):
+            corners = []
+            for j, a in enumerate(np.linspace(0, 2 * np.pi, 14, endpoint=False)):
+                r = 0.2 * (0.75 + 0.25 * rng.random()) * (1.15 if j % 2 else 0.9)
+                corners.append(p(cx + r * np.cos(a + k), cy + r * 0.9 * np.sin(a + k)))
+            draw.polygon(corners, fill=(222, 206, 160, 255))
+            inner = [(x + (p(cx, cy)[0] - x) * 0.12, y + (p(cx, cy)[1] - y) * 0.12) for x, y in corners]
+            draw.polygon(inner, fill=(30, 42, 96, 255))
+            draw.line([p(cx - 0.08, cy + 0.04), p(cx - 0.01, cy - 0.05), p(cx + 0.08, cy - 0.01)],
+                      fill=(230, 220, 150, 255), width=int(1.5 * u))
+            for x, y in ((cx - 0.08, cy + 0.04), (cx - 0.01, cy - 0.05), (cx + 0.08, cy - 0.01), (cx + 0.02, cy + 0.09)):
+                draw.ellipse(_box(p, x - 0.018, y - 0.018, x + 0.018, y + 0.018), fill=(255, 248, 210, 255))
+    return _sketch(size, paint)
+
+
 # The weather tokens: a stone disc for each element, its rim the stone's,
 # its face the element's colour and sign.
 TOKEN_ELEMENTS = ("air", "fire", "water", "earth")
@@ -330,7 +367,8 @@ def tokens(count, size):
 # The things by name, as the inventory and the places ask for them.
 DRAWN = {"oil_can": oil_can, "watering_can": watering_can, "star_chart": star_chart, "lens": lens,
          "eyepiece": eyepiece, "quill": quill, "lock_part_a": lock_part, "lock_part_b": lock_cylinder,
-         "moon_seeds": moon_seeds, "sluice_wheel": sluice_wheel, "thimble": thimble}
+         "moon_seeds": moon_seeds, "sluice_wheel": sluice_wheel, "thimble": thimble,
+         "letter": sealed_letter, "chart_pieces": chart_pieces}
 DRAWN.update({"token_" + element: (lambda e: lambda size: token(e, size))(element) for element in TOKEN_ELEMENTS})
 DRAWN["weather_tokens"] = lambda size: tokens(len(TOKEN_ELEMENTS), size)
 
