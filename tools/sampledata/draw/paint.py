@@ -513,7 +513,7 @@ def stargazers_house(size, seed):
         draw.rectangle((x, ground - 58 * s, x + 4 * s, ground - 4 * s), fill=(200, 190, 170, 255))
     draw.rectangle((width * 0.39, ground - 44 * s, width * 0.43, ground - 6 * s), fill=(110, 60, 40, 255))
     draw.rectangle((x0 - 26 * s, ground - 8 * s, width * 0.53, ground), fill=dark)
-    for wx, wy in ((0.34, 0.42), (0.46, 0.42), (0.58, 0.42), (0.62, 0.62), (0.34, 0.62)):
+    for wx, wy in ((0.34, 0.42), (0.46, 0.42), (0.58, 0.42), (0.62, 0.62)):
         x, y = width * wx, top + 150 * s * wy - 14 * s
         draw.rectangle((x, y, x + 18 * s, y + 24 * s), fill=(250, 210, 120, 255), outline=dark, width=max(1, int(2 * s)))
     return picture
