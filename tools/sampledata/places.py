@@ -274,10 +274,10 @@ PROP_THINGS = {
     "ladder_down": "\U0001FA9C", "open_mailbox": "\U0001F4EB", "open_door": "\U0001F6AA", "open_lamp": "\U0001F3EE",
     "open_chart": "\U0001F5FA", "open_desk": "\U0001F5C3",
     "open_cables": "\U0001FAA2", "open_lenses": "\U0001F4A0", "open_weights": "\u2696", "open_beetles": "\U0001FAB2",
-    "open_stones": "\U0001FAA8", "open_map": "\U0001F5FA",
-    "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "open_desk_chart": "\U0001F5BC", "orrin": "\U0001F916",
+    "open_stones": "\U0001FAA8",
+    "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "orrin": "\U0001F916",
     "bell": "\U0001F514", "porch_window": "\U0001FA9F",
-    "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
+    "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
     "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
     "seal_socket": "\U0001F573",
     "hinge": "\U0001F529", "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
@@ -730,13 +730,35 @@ def _mailbox_latch(size):
     return _sketch(size, shapes)
 
 
+def _island_map(size):
+    """The island's map on a board by the hedge, on its post: blue water,
+    the island with its paths and the cross where they meet."""
+    def shapes(draw, w, h):
+        draw.ellipse((w * 0.36, h * 0.9, w * 0.64, h - 2), fill=(0, 0, 0, 80))
+        draw.rectangle((w * 0.46, h * 0.5, w * 0.54, h * 0.96), fill=(110, 76, 42, 255), outline=(60, 40, 22, 255),
+                       width=3)
+        draw.rectangle((w * 0.06, h * 0.06, w * 0.94, h * 0.62), fill=(120, 84, 48, 255), outline=(60, 40, 22, 255),
+                       width=4)
+        draw.rectangle((w * 0.12, h * 0.11, w * 0.88, h * 0.57), fill=(70, 130, 190, 255))
+        draw.polygon([(w * 0.24, h * 0.3), (w * 0.4, h * 0.16), (w * 0.62, h * 0.2), (w * 0.8, h * 0.32),
+                      (w * 0.72, h * 0.5), (w * 0.46, h * 0.52), (w * 0.28, h * 0.46)], fill=(214, 196, 130, 255))
+        draw.polygon([(w * 0.3, h * 0.32), (w * 0.42, h * 0.22), (w * 0.6, h * 0.25), (w * 0.72, h * 0.34),
+                      (w * 0.66, h * 0.46), (w * 0.46, h * 0.47), (w * 0.34, h * 0.42)], fill=(90, 150, 80, 255))
+        for a, b in (((0.36, 0.36), (0.5, 0.34)), ((0.5, 0.34), (0.64, 0.4)), ((0.5, 0.34), (0.52, 0.26))):
+            draw.line((w * a[0], h * a[1], w * b[0], h * b[1]), fill=(250, 240, 210, 255), width=3)
+        draw.line((w * 0.47, h * 0.31, w * 0.53, h * 0.37), fill=(200, 40, 40, 255), width=5)
+        draw.line((w * 0.53, h * 0.31, w * 0.47, h * 0.37), fill=(200, 40, 40, 255), width=5)
+    return _sketch(size, shapes)
+
+
 # Things of the rooms drawn here, whole (each brings its own shadow or hangs).
 ROOM_THINGS = {"open_door": _moon_dial_plate, "porch_window": _porch_window, "open_desk": _writing_desk,
                "open_chart": _sky_chart_frame, "ladder_up": _ladder, "telescope": _telescope, "telescope_mount": _lens_holder,
                "eyepiece_slot": _eyepiece_socket, "chart_table": _chart_table, "desk_frame": _empty_chart_frame,
                "open_sluice": _sluice_gate, "sluice_axle": _sluice_axle, "open_pipes": _standpipe,
                "open_cabinet": _tool_cabinet, "open_drawer": _ring_drawer, "flower_bed": _flower_bed,
-               "chest": _instrument_chest, "latch": _mailbox_latch}
+               "chest": _instrument_chest, "latch": _mailbox_latch, "open_map": _island_map,
+               "open_desk_chart": _empty_chart_frame}
 
 
 # Each place as painted: a room (wall, floor and ceiling colours, its back
