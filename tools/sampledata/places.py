@@ -800,10 +800,14 @@ def _loft():
     return pixels
 
 
+# The dome's slit, as wide as the window the comet crosses (half its width
+# in pixels about the screen's middle).
+DOME_SLIT = (looks.DOME_WINDOW[2] - looks.DOME_WINDOW[0]) // 2
+
+
 def _dome():
-    # The slit frames the window the comet crosses (looks.DOME_WINDOW); the
-    # ladder goes down through the trapdoor in the floor.
-    pixels = paint.dome(SCREEN, 41, slit=92, hatch=(-1.5, -0.13, 0.34, 0.26))
+    # The ladder goes down through the trapdoor in the floor.
+    pixels = paint.dome(SCREEN, 41, slit=DOME_SLIT, hatch=(-1.5, -0.13, 0.34, 0.26))
     paint.light(pixels, (512, 330), 300, (60, 50, 30), 1.0)
     paint.rug(pixels, (300, 540, 720, 700), 42, colour=(50, 60, 110))
     return pixels

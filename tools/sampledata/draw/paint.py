@@ -384,43 +384,61 @@ def porch(size, seed, siding, boards, roof, wall=(170, 140, 854, 480)):
     return _rgb(picture)
 
 
-def dome(size, seed, slit, hatch, focal=583.0, centre_row=383.0):
-    """An observatory seen from inside, cast ray by ray: a round floor of
-    boards, a low drum wall, and over it the dome's ribbed hemisphere with
-    its shutter slit open on the night sky. `slit` is the slit's half width
-    at the back of the dome as the screen shows it (in pixels, about the
-    screen's middle); `hatch` the floor's trapdoor on the screen (left,
-    top, right, bottom), a dark opening in a rim of boards."""
+# The dome as built: its radius, the drum wall's height, the eye's height
+# and how far in front of the middle it stands; the lens's focal length and
+# the screen row level with the eye, in pixels.
+DOME_RADIUS, DOME_DRUM, DOME_EYE, DOME_BACK = 6.0, 1.2, 1.5, 4.0
+DOME_FOCAL, DOME_EYE_ROW = 583.0, 383.0
+
+
+def dome_hits(size):
+    """Where each pixel's ray from the eye meets the observatory: the floor
+    (y = 0) inside its circle, else the drum wall up to its height, else the
+    dome's half sphere; each surface's mask and the points met on it."""
     width, height = size
-    radius, drum, eye, back = 6.0, 1.2, 1.5, 4.0
-    # Every pixel's ray from the eye, standing `back` in front of the middle.
-    u = (np.arange(width) - width / 2 + 0.5)[None, :] / focal
-    v = (centre_row - np.arange(height) - 0.5)[:, None] / focal
-    dx, dy = np.broadcast_to(u, (height, width)), np.broadcast_to(v, (height, width))
+    radius, drum, eye, oz = DOME_RADIUS, DOME_DRUM, DOME_EYE, -DOME_BACK
+    dx = np.broadcast_to((np.arange(width) - width / 2 + 0.5)[None, :] / DOME_FOCAL, (height, width))
+    dy = np.broadcast_to((DOME_EYE_ROW - np.arange(height) - 0.5)[:, None] / DOME_FOCAL, (height, width))
     dz = np.ones((height, width))
-    oz = -back
-    # The floor (y = 0), where the ray comes down inside the circle.
     with np.errstate(divide="ignore", invalid="ignore"):
         t_floor = np.where(dy < 0, -eye / dy, 1e6)
     fx, fz = dx * t_floor, oz + dz * t_floor
     on_floor = (fx * fx + fz * fz) <= radius * radius
-    # The drum: the cylinder x^2 + z^2 = r^2 ahead of the eye.
     a = dx * dx + dz * dz
     b = 2 * oz * dz
-    c = oz * oz - radius * radius
-    t_wall = (-b + np.sqrt(b * b - 4 * a * c)) / (2 * a)
+    t_wall = (-b + np.sqrt(b * b - 4 * a * (oz * oz - radius * radius))) / (2 * a)
     wx, wy, wz = dx * t_wall, eye + dy * t_wall, oz + dz * t_wall
     on_drum = ~on_floor & (wy <= drum)
-    # The dome: the sphere about (0, drum, 0).
     a = dx * dx + dy * dy + dz * dz
     b = 2 * (dy * (eye - drum) + dz * oz)
     c = (eye - drum) ** 2 + oz * oz - radius * radius
     t_dome = (-b + np.sqrt(b * b - 4 * a * c)) / (2 * a)
-    sx, sy, sz = dx * t_dome, eye + dy * t_dome, oz + dz * t_dome
-    on_dome = ~on_floor & ~on_drum
-    half = slit * (radius + back) / focal
-    in_slit = on_dome & (np.abs(sx) < half)
-    on_rail = on_dome & ~in_slit & (np.abs(sx) < half * 1.16)
+    return {"floor": (on_floor, fx, fz), "drum": (on_drum, wx, wy, wz),
+            "dome": (~on_floor & ~on_drum, dx * t_dome, eye + dy * t_dome, oz + dz * t_dome)}
+
+
+def dome_slit(hits, slit):
+    """The pixels that look out through the shutter slit: a band of the dome
+    `slit` pixels either side of the screen's middle where it meets the drum
+    at the back."""
+    on_dome, sx, _, _ = hits["dome"]
+    return on_dome & (np.abs(sx) < slit * (DOME_RADIUS + DOME_BACK) / DOME_FOCAL)
+
+
+def dome(size, seed, slit, hatch):
+    """An observatory seen from inside, cast ray by ray (`dome_hits`): a
+    round floor of boards, a low drum wall, and over it the dome's ribbed
+    hemisphere with its shutter slit open on the night sky (`dome_slit`).
+    `hatch` is the floor's trapdoor (x and z of its middle, half its width
+    and depth), a dark opening in a rim of boards."""
+    width, height = size
+    hits = dome_hits(size)
+    on_floor, fx, fz = hits["floor"]
+    on_drum, wx, wy, wz = hits["drum"]
+    on_dome, sx, sy, sz = hits["dome"]
+    radius, drum = DOME_RADIUS, DOME_DRUM
+    in_slit = dome_slit(hits, slit)
+    on_rail = on_dome & ~in_slit & dome_slit(hits, slit * 1.16)
 
     pixels = np.zeros((height, width, 3))
     sky(pixels, (0, 0, width, height), seed, moon=(width // 2 + 48, 56, 16))
@@ -449,11 +467,10 @@ def dome(size, seed, slit, hatch, focal=583.0, centre_row=383.0):
     skin[on_rail] = BRASS
     # Light from the middle of the room: the nearer and the more squarely
     # a surface faces the eye, the brighter.
-    facing = np.clip(np.abs(sz / radius) * 0.5 + 0.5, 0, 1)
-    for mask, colour, lit in ((on_floor, floor, 1.0), (on_drum, wall, 0.9), (on_dome & ~in_slit, skin, facing)):
-        shade = lit if np.isscalar(lit) else lit[mask]
-        pixels[mask] = colour[mask] * (np.asarray(shade)[..., None] if not np.isscalar(shade) else shade)
-        pixels[mask] += grain[mask][:, None] * 5
+    lit = np.where(on_dome, np.clip(np.abs(sz / radius) * 0.5 + 0.5, 0, 1), np.where(on_drum, 0.9, 1.0))
+    surface = np.where(on_floor[:, :, None], floor, np.where(on_drum[:, :, None], wall, skin))
+    solid = ~in_slit
+    pixels[solid] = (surface * lit[:, :, None] + grain[:, :, None] * 5)[solid]
     return pixels
 
 

@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import game  # noqa: E402
 import hud  # noqa: E402
 import inventory  # noqa: E402
+import looks  # noqa: E402
 import moon_dial  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
@@ -27,6 +28,7 @@ import rules  # noqa: E402
 import validate  # noqa: E402
 import walkthrough  # noqa: E402
 import written  # noqa: E402
+from draw import paint  # noqa: E402
 from formats import gtp  # noqa: E402
 from puzzles import (art, bonfire, circuitminigame, colonyofants, colormap, galley, portalemitter,  # noqa: E402
                      puzzleminigame, spiders,
@@ -525,6 +527,20 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertIn("telescope", props)
         self.assertEqual(names[:2], ["background", "comet"])
         self.assertLess(names.index("comet"), min(names.index(p) for p in props))
+
+    def test_the_comet_crosses_the_dome_through_its_open_slit(self):
+        # Everywhere its picture goes along its path, the dome's painting
+        # shows the sky through the slit, not the dome's skin or its rails.
+        comet = next(look for look in looks.of("jx_dome").looks if look.layer == "comet")
+        (x0, y0), (x1, y1) = comet.path
+        width, height = looks.COMET_SIZE
+        left, right = min(x0, x1), max(x0, x1) + width
+        # GUI space counts up from the bottom of the screen.
+        top, bottom = places.SCREEN[1] - max(y0, y1) - height, places.SCREEN[1] - min(y0, y1)
+        sky = paint.dome_slit(paint.dome_hits(places.SCREEN), places.DOME_SLIT)
+        self.assertTrue(sky[top:bottom, left:right].all())
+        # The slit is no wider than the window: the dome's wall shows beside it.
+        self.assertFalse(sky[top:bottom, left - 40].any() or sky[top:bottom, right + 40].any())
 
     def test_each_drawer_arrow_turns_its_ring_the_way_it_points(self):
         # The game's table: per ring its two buttons and, per direction, the
