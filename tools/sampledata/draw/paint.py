@@ -314,23 +314,14 @@ def porch(size, seed, siding, boards, roof, wall=(170, 140, 854, 480)):
     between the posts that hold the roof up."""
     width, height = size
     left, top, right, bottom = wall
-    pixels = np.zeros((height, width, 3))
-    # Beyond the sides: the sky, a hedge and trees on the horizon, the lawn.
+    # Beyond the sides: the garden at night, trees standing over its hedge.
     horizon = bottom - 40
-    sky(pixels, (0, 0, width, horizon), seed, moon=(width - 110, 130, 20))
-    rng = np.random.default_rng(seed)
-    green = Image.new("L", (width, height), 0)
-    green_draw = ImageDraw.Draw(green)
-    for x in range(-40, width + 40, 30):
-        r = int(rng.integers(26, 46))
-        green_draw.ellipse((x - r, horizon - r - 10, x + r, horizon + 14), fill=255)
+    pixels = garden(size, seed, (34, 60, 38), horizon=horizon, moon=(width - 110, 130, 20))
+    picture = _image(pixels)
+    draw = ImageDraw.Draw(picture)
     for x, r in ((40, 90), (110, 70), (930, 96), (1000, 70)):
-        green_draw.ellipse((x - r, horizon - 2.4 * r, x + r, horizon - 10), fill=255)
-        green_draw.rectangle((x - 6, horizon - 30, x + 6, horizon), fill=255)
-    m = np.asarray(green, np.float64)[:, :, None] / 255.0
-    pixels = pixels * (1 - m) + (gradient(size, (16, 44, 30), (10, 28, 20)) + noise(size, seed + 1, 8)[:, :, None]) * m
-    fill(pixels, [(0, horizon), (width, horizon), (width, height), (0, height)], (22, 40, 28), (34, 60, 38),
-         seed + 2, grain=10)
+        draw.ellipse((x - r, horizon - 2.4 * r, x + r, horizon - 40), fill=(14, 38, 25))
+    pixels = _rgb(picture)
     # The roof's underside: boards running out from the wall to the eaves.
     fill(pixels, [(0, 0), (width, 0), (right, top), (left, top)], roof, tuple(c * 0.8 for c in roof), seed + 3,
          stripes=18)
