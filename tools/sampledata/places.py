@@ -287,7 +287,7 @@ PROP_THINGS = {
 # drawn on its close-up's frame.
 CLICK_AREAS = ("door_shut", "desk_drawers")
 # Things tinted to what they are made of: the automaton is brass.
-PROP_TINTS = {"orrin": ((206, 160, 70), 0.55)}
+PROP_TINTS = {"orrin": ((226, 164, 40), 0.7)}
 # Things that hang on a wall or stand in it, casting no shadow on the floor.
 WALL_THINGS = ("bell", "open_lamp", "open_door", "porch_window", "open_chart", "open_fusebox", "open_seal",
                "open_cables", "winch", "telescope_mount", "eyepiece_slot")
