@@ -368,8 +368,8 @@ def porch(size, seed, siding, boards, roof, wall=(170, 140, 854, 480)):
         draw.line((near_x, rail_near + 8, far_x, rail_far + 4), fill=dark, width=3)
         # The post at the house's corner and the one at the eaves.
         draw.rectangle((far_x - 8, top - 6, far_x + 8, bottom), fill=post, outline=dark)
-        x0 = 0 if side < 0 else width - 44
-        draw.rectangle((x0, 0, x0 + 44, height), fill=post, outline=dark, width=3)
+        x0 = 0 if side < 0 else width - 56
+        draw.rectangle((x0, 0, x0 + 56, height), fill=post, outline=dark, width=3)
     # The eaves' beam across the top, carrying the roof.
     draw.rectangle((0, 0, width, 30), fill=tuple(int(c * 1.1) for c in roof), outline=dark, width=3)
     return _rgb(picture)
