@@ -280,7 +280,7 @@ PROP_THINGS = {
     "cabinet_lock_a": "\U0001F510", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
     "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
     "seal_socket": "\U0001F573",
-    "hinge": "\U0001F529", "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
+    "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
 }
 # Layers that only take clicks over a thing another layer draws: the porch
 # door while it is shut, its way through switched off; the desk's drawers,
@@ -751,6 +751,30 @@ def _island_map(size):
     return _sketch(size, shapes)
 
 
+def _door_hinge(size):
+    """The front door's hinge: two iron leaves screwed to door and frame
+    about the knuckles of its pin, rusted brown along its edges."""
+    def shapes(draw, w, h):
+        side = min(w, h)
+        x0, y0 = (w - side) / 2, (h - side) / 2
+        iron, rust, dark = (96, 92, 90, 255), (150, 80, 40, 255), (40, 34, 30, 255)
+        for a, b in ((0.08, 0.44), (0.56, 0.92)):
+            draw.rectangle((x0 + side * a, y0 + side * 0.14, x0 + side * b, y0 + side * 0.86), fill=iron,
+                           outline=rust, width=max(2, side // 24))
+            for y in (0.28, 0.5, 0.72):
+                cx, cy, r = x0 + side * (a + b) / 2, y0 + side * y, side * 0.06
+                draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(140, 136, 130, 255), outline=dark, width=2)
+                draw.line((cx - r * 0.7, cy, cx + r * 0.7, cy), fill=dark, width=2)
+        for k in range(4):
+            top = y0 + side * (0.1 + k * 0.2)
+            draw.rounded_rectangle((x0 + side * 0.42, top, x0 + side * 0.58, top + side * 0.18), side // 20,
+                                   fill=(120, 112, 106, 255) if k % 2 else (106, 98, 92, 255), outline=dark, width=2)
+        for x, y in ((0.12, 0.2), (0.36, 0.8), (0.62, 0.16), (0.88, 0.78), (0.5, 0.46)):
+            r = side * 0.04
+            draw.ellipse((x0 + side * x - r, y0 + side * y - r, x0 + side * x + r, y0 + side * y + r), fill=rust)
+    return _sketch(size, shapes)
+
+
 # Things of the rooms drawn here, whole (each brings its own shadow or hangs).
 ROOM_THINGS = {"open_door": _moon_dial_plate, "porch_window": _porch_window, "open_desk": _writing_desk,
                "open_chart": _sky_chart_frame, "ladder_up": _ladder, "telescope": _telescope, "telescope_mount": _lens_holder,
@@ -758,7 +782,7 @@ ROOM_THINGS = {"open_door": _moon_dial_plate, "porch_window": _porch_window, "op
                "open_sluice": _sluice_gate, "sluice_axle": _sluice_axle, "open_pipes": _standpipe,
                "open_cabinet": _tool_cabinet, "open_drawer": _ring_drawer, "flower_bed": _flower_bed,
                "chest": _instrument_chest, "latch": _mailbox_latch, "open_map": _island_map,
-               "open_desk_chart": _empty_chart_frame}
+               "open_desk_chart": _empty_chart_frame, "hinge": _door_hinge}
 
 
 # Each place as painted: a room (wall, floor and ceiling colours, its back
