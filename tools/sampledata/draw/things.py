@@ -1,9 +1,9 @@
 """Things the emoji face has no picture of, drawn from shapes: the oil can,
 the watering can, the star chart and its torn pieces, the telescope's lens
 and eyepiece, the quill, the thimble, the sealed letter, the cabinet's lock
-parts, the seed packet, the sluice wheel and the weather tokens. Each is drawn four
-times larger and scaled down, so its edges are smooth; alpha is full or
-none, as for the emoji things, so a mask and its picture agree."""
+parts, the seed packet, the sluice wheel and the weather tokens. Each is
+drawn four times larger and scaled down, so its edges are smooth; alpha is
+full or none, as for the emoji things, so a mask and its picture agree."""
 
 import numpy as np
 from PIL import Image, ImageDraw
