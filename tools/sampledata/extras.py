@@ -16,8 +16,8 @@ import options
 import paths
 import places
 import story
-from PIL import Image
-from draw import from_pixels, jpeg_bytes, label, stars, vertical_gradient
+from PIL import Image, ImageChops, ImageFilter, ImageOps
+from draw import jpeg_bytes, paint
 from scenes.writer import node, numbers, xml_bytes
 
 EXTRAS = "extras"
@@ -110,12 +110,23 @@ def track_music(n):
     return audio.chords(progressions[n], 1.0 + 0.25 * n)
 
 
-def picture(size, top, bottom, text):
+def house_picture(size):
+    """The stargazer's house at night with the comet over it: the first
+    concept picture and every wallpaper."""
     width, height = size
-    image = from_pixels(vertical_gradient(width, height, top, bottom))
-    stars(image, (0, 0, width, height // 2), width // 8, seed=width + height)
-    label(image, text, (width // 2, height // 2), max(12, height // 8), (255, 250, 230, 255))
+    image = paint.stargazers_house(size, 5)
+    paint.comet(image, (int(width * 0.3), int(height * 0.14)), int(width * 0.22), 200)
     return image
+
+
+def dome_sketch(size):
+    """The dome inside, as a coloured sketch on paper: the second concept
+    picture."""
+    room = places.room_picture("jx_dome").resize(size, Image.LANCZOS)
+    lines = ImageOps.autocontrast(room.convert("L").filter(ImageFilter.CONTOUR))
+    paper = Image.new("RGB", size, (236, 226, 200))
+    sketch = ImageChops.multiply(paper, lines.convert("RGB"))
+    return Image.blend(sketch, ImageChops.multiply(paper, ImageOps.autocontrast(room)), 0.45)
 
 
 def bmp_bytes(image):
@@ -247,12 +258,10 @@ def strategy_maps():
 
 def build_extras():
     files = {}
-    for n, colours in enumerate([((70, 50, 110), (200, 150, 90)), ((20, 30, 70), (120, 160, 200))], start=1):
-        files[paths.data_path(CONCEPTS, "concept_%d.jpg" % n)] = jpeg_bytes(
-            picture(CONCEPT_SIZE, colours[0], colours[1], "CONCEPT %d" % n), quality=70)
+    for n, draw in enumerate((house_picture, dome_sketch), start=1):
+        files[paths.data_path(CONCEPTS, "concept_%d.jpg" % n)] = jpeg_bytes(draw(CONCEPT_SIZE), quality=70)
     for kind, size in WALLPAPER_SIZES.items():
-        files[paths.data_path(WALLPAPERS, "wallpaper_%d_1.bmp" % kind)] = bmp_bytes(
-            picture(size, (15, 20, 50), (60, 40, 80), "%dx%d" % size))
+        files[paths.data_path(WALLPAPERS, "wallpaper_%d_1.bmp" % kind)] = bmp_bytes(house_picture(size))
     for n in range(len(TRACK_TITLES)):
         ogg = audio.ogg_bytes(track_music(n))
         files[track_file(n)] = ogg

@@ -14,17 +14,15 @@ ICON_SIZE = 64
 BIG_SIZE = 256
 
 
-# What each item and part is a picture of: a thing of the emoji face, or
-# one drawn where the face has none (the oil can, the watering can, the
-# star chart, the lens, the eyepiece, the lock parts, the seeds, the sluice
-# wheel, the weather tokens).
-ITEM_THINGS = {"letter": "\u2709", "chart_pieces": "\U0001F9E9"}
-ITEM_THINGS.update({name: name for name in things.DRAWN if name not in ITEM_THINGS})
+# What each item and part is a picture of: each drawn from shapes (the
+# emoji face has no sealed letter, torn chart, oil can, watering can, lens,
+# eyepiece, lock part, seed packet, sluice wheel or weather token).
+ITEM_THINGS = {name: name for name in things.DRAWN}
 
 
 class Picture:
     """One picture of the inventory: its material name, texture and look:
-    its thing, `count` times, lit by `light`."""
+    its thing (as many weather tokens as `count`), lit by `light`."""
 
     def __init__(self, shader, folder, name, thing, size, count=None, light=1.0):
         self.shader, self.thing, self.size, self.count, self.light = shader, thing, size, count, light
@@ -32,20 +30,6 @@ class Picture:
 
     def draw(self):
         picture = canvas(self.size, self.size)
-        if self.thing in things.DRAWN:
-            return self._drawn(picture)
-        if (self.count or 1) == 1:
-            thing = emoji.thing(self.thing, (self.size * 7 // 8, self.size * 7 // 8), light=self.light)
-            picture.alpha_composite(thing, (self.size // 16, self.size // 16))
-            return picture
-        # Several, in a loose row.
-        side = self.size // 2
-        for k in range(self.count):
-            at = (k * (self.size - side) // max(1, self.count - 1), (self.size - side) // 2 + (k % 2) * 4 - 2)
-            picture.alpha_composite(emoji.thing(self.thing, (side, side), light=self.light), at)
-        return picture
-
-    def _drawn(self, picture):
         inner = self.size * 7 // 8
         if self.thing == "weather_tokens":
             # As many tokens as the player holds.

@@ -204,7 +204,7 @@ ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table"), "jx_porch": ("door_shut
 # Furnishings that take no part in the play, in front of the star they
 # half hide.
 ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (626, 134, 64, 64)},
-                    "jx_loft": {"books": (470, 148, 64, 64)}, "jx_dome": {"crate": (776, 144, 64, 64)},
+                    "jx_loft": {"books": (470, 148, 64, 64)}, "jx_dome": {"chest": (776, 144, 64, 64)},
                     "qk_glasshouse": {"flowerpot": (780, 144, 64, 64)}}
 
 
@@ -274,16 +274,15 @@ PROP_PLACES = {"jx_loft_sub_desk": {"open_desk_chart": (FRAME_AT[0] + 200, FRAME
 PROP_THINGS = {
     "door_to_parlour": "\U0001F6AA", "door_to_porch": "\U0001F6AA", "ladder_up": "\U0001FA9C",
     "ladder_down": "\U0001FA9C", "open_mailbox": "\U0001F4EB", "open_door": "\U0001F6AA", "open_lamp": "\U0001F3EE",
-    "open_drawer": "\U0001F5C4", "open_chart": "\U0001F5FA", "open_desk": "\U0001F5C3", "open_cabinet": "\U0001F9F0",
+    "open_chart": "\U0001F5FA", "open_desk": "\U0001F5C3",
     "open_cables": "\U0001FAA2", "open_lenses": "\U0001F4A0", "open_weights": "\u2696", "open_beetles": "\U0001FAB2",
-    "open_stones": "\U0001FAA8", "open_map": "\U0001F5FA",
-    "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "open_desk_chart": "\U0001F5BC", "orrin": "\U0001F916",
+    "open_stones": "\U0001FAA8",
+    "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "orrin": "\U0001F916",
     "bell": "\U0001F514", "porch_window": "\U0001FA9F",
-    "desk_frame": "\U0001F5BC", "cabinet_lock_a": "\U0001F512", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
+    "cabinet_lock_a": "\U0001F512", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
     "telescope_mount": "\u2699", "eyepiece_slot": "\U0001F573", "chart_table": "\U0001F4DC", "telescope": "\U0001F52D",
-    "seal_socket": "\U0001F573", "flower_bed": "\U0001FAB4", "latch": "\U0001F512",
-    "hinge": "\U0001F529", "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
-    "crate": "\U0001F4E6",
+    "seal_socket": "\U0001F573",
+    "flowerpot": "\U0001FAB4", "basket": "\U0001F9FA", "books": "\U0001F4DA",
 }
 # Locks that want an item: the padlock shows, faint beside it, the part
 # that fits it, so that each lock says which part it takes.
@@ -294,7 +293,7 @@ LOCK_WANT_ALPHA = 0.5
 # drawn on its close-up's frame.
 CLICK_AREAS = ("door_shut", "desk_drawers")
 # Things tinted to what they are made of: the automaton is brass.
-PROP_TINTS = {"orrin": ((200, 160, 70), 0.35)}
+PROP_TINTS = {"orrin": ((226, 164, 40), 0.7)}
 # Things that hang on a wall or stand in it, casting no shadow on the floor.
 WALL_THINGS = ("bell", "open_lamp", "open_door", "porch_window", "open_chart", "open_fusebox", "open_seal",
                "open_cables", "winch", "telescope_mount", "eyepiece_slot")
@@ -433,21 +432,24 @@ def paint_brass(shade):
 
 
 def _porch_window(size):
-    """The porch's window: a wooden frame, four panes of night and the
-    unlit lamp behind them; its lower edge a sill."""
+    """The house's window onto the porch: a wooden frame, four panes on the
+    dark room inside with the unlit lamp standing in it, the night's sky
+    caught faintly on the glass; its lower edge a sill."""
     def shapes(draw, w, h):
         x0, y0, x1, y1 = w * 0.06, h * 0.04, w * 0.94, h * 0.84
-        draw.rectangle((x0, y0, x1, y1), fill=(26, 30, 58, 255))
-        rng = np.random.default_rng(5)
-        for x, y in zip(rng.uniform(x0 + 10, x1 - 10, 40), rng.uniform(y0 + 10, y1 * 0.6, 40)):
-            draw.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(210, 214, 240, 255))
-        draw.ellipse((x1 - w * 0.3, y0 + h * 0.08, x1 - w * 0.14, y0 + h * 0.24), fill=(240, 230, 190, 255))
-        draw.ellipse((x1 - w * 0.26, y0 + h * 0.06, x1 - w * 0.1, y0 + h * 0.22), fill=(26, 30, 58, 255))
-        # The lamp inside, cold: a dark glass on its stand.
+        for k in range(16):
+            t = k / 15
+            draw.rectangle((x0, y0 + (y1 - y0) * t, x1, y1), fill=(int(30 + 14 * t), int(26 + 10 * t), int(30 + 6 * t), 255))
+        # The room inside: a curtain's edge and the cold lamp on its stand.
+        draw.rectangle((x0, y0, x0 + w * 0.14, y1), fill=(70, 30, 34, 255))
         cx = (x0 + x1) * 0.34
         draw.rectangle((cx - 4, y1 - h * 0.2, cx + 4, y1), fill=(60, 50, 40, 255))
         draw.ellipse((cx - w * 0.07, y1 - h * 0.34, cx + w * 0.07, y1 - h * 0.18), fill=(70, 76, 70, 255),
                      outline=(30, 30, 30, 255), width=3)
+        # The sky's light on the glass, in slanting streaks.
+        for k, (a, b) in enumerate(((0.58, 0.7), (0.76, 0.8))):
+            draw.polygon([(x0 + (x1 - x0) * a, y0), (x0 + (x1 - x0) * b, y0), (x0 + (x1 - x0) * (b - 0.3), y1),
+                          (x0 + (x1 - x0) * (a - 0.3), y1)], fill=(70 - 10 * k, 78 - 10 * k, 110 - 10 * k, 255))
         draw.line(((x0 + x1) / 2, y0, (x0 + x1) / 2, y1), fill=(92, 62, 36, 255), width=12)
         draw.line((x0, (y0 + y1) / 2, x1, (y0 + y1) / 2), fill=(92, 62, 36, 255), width=12)
         draw.rectangle((x0, y0, x1, y1), outline=(92, 62, 36, 255), width=22)
@@ -612,23 +614,203 @@ def _standpipe(size):
     return _sketch(size, shapes)
 
 
+def _tool_cabinet(size):
+    """The loft's tool cabinet: a tall cupboard of dark wood on short feet,
+    its two doors shut on two padlocks, a hammer and a spanner on the
+    plate over them."""
+    def shapes(draw, w, h):
+        wood, dark, light = (112, 70, 38, 255), (58, 34, 18, 255), (146, 98, 56, 255)
+        draw.ellipse((w * 0.16, h - 16, w * 0.84, h - 2), fill=(0, 0, 0, 90))
+        for x in (0.24, 0.7):
+            draw.rectangle((w * x, h * 0.88, w * (x + 0.06), h * 0.96), fill=dark)
+        draw.rectangle((w * 0.2, h * 0.1, w * 0.8, h * 0.9), fill=wood, outline=dark, width=4)
+        draw.rectangle((w * 0.16, h * 0.04, w * 0.84, h * 0.12), fill=light, outline=dark, width=4)
+        # The plate over the doors that says what is kept inside.
+        draw.rectangle((w * 0.28, h * 0.15, w * 0.72, h * 0.3), fill=(70, 44, 24, 255), outline=dark, width=3)
+        for k, (x0, x1) in enumerate(((0.24, 0.49), (0.51, 0.76))):
+            draw.rectangle((w * x0, h * 0.34, w * x1, h * 0.86), fill=light, outline=dark, width=3)
+            draw.rectangle((w * (x0 + 0.04), h * 0.38, w * (x1 - 0.04), h * 0.82), outline=dark, width=2)
+            hinge = x0 + 0.005 if k == 0 else x1 - 0.025
+            for y in (0.4, 0.76):
+                draw.rectangle((w * hinge, h * y, w * (hinge + 0.02), h * (y + 0.06)), fill=paint_brass(-1))
+        draw.line((w * 0.5, h * 0.34, w * 0.5, h * 0.86), fill=dark, width=4)
+        # A hasp and padlock at the doors' seam, high and low: two locks.
+        for y in (0.44, 0.64):
+            draw.rectangle((w * 0.44, h * y, w * 0.56, h * (y + 0.03)), fill=(150, 150, 158, 255),
+                           outline=(60, 60, 66, 255))
+            draw.arc((w * 0.455, h * (y - 0.04), w * 0.545, h * (y + 0.06)), 180, 360, fill=(170, 170, 178, 255),
+                     width=5)
+            draw.rounded_rectangle((w * 0.44, h * (y + 0.02), w * 0.56, h * (y + 0.12)), 4, fill=paint_brass(0),
+                                   outline=paint_brass(-1), width=2)
+            draw.ellipse((w * 0.49, h * (y + 0.05), w * 0.51, h * (y + 0.08)), fill=(30, 24, 16, 255))
+    picture = _sketch(size, shapes)
+    w, h = size
+    for thing, x, angle in (("\U0001F528", 0.33, -20), ("\U0001F527", 0.52, 20)):
+        side = max(8, int(h * 0.14))
+        picture.alpha_composite(emoji.thing(thing, (side, side), angle=angle), (int(w * x), int(h * 0.155)))
+    return picture
+
+
+def _ring_drawer(size):
+    """The parlour's ring drawer: a small jewel chest of polished wood with
+    brass corners on a low stool, its drawer pulled out on rings that lie
+    in red velvet."""
+    def shapes(draw, w, h):
+        wood, dark, light = (120, 54, 40, 255), (60, 24, 18, 255), (164, 84, 60, 255)
+        draw.ellipse((w * 0.12, h - 16, w * 0.88, h - 2), fill=(0, 0, 0, 90))
+        # The stool it stands on.
+        for x in (0.2, 0.74):
+            draw.rectangle((w * x, h * 0.78, w * (x + 0.06), h * 0.96), fill=(70, 44, 24, 255))
+        draw.rectangle((w * 0.12, h * 0.72, w * 0.88, h * 0.8), fill=(112, 72, 40, 255), outline=(58, 34, 18, 255),
+                       width=3)
+        # The chest and its domed lid.
+        draw.rectangle((w * 0.2, h * 0.32, w * 0.8, h * 0.72), fill=wood, outline=dark, width=4)
+        draw.chord((w * 0.18, h * 0.14, w * 0.82, h * 0.46), 180, 360, fill=light, outline=dark, width=4)
+        draw.rectangle((w * 0.18, h * 0.28, w * 0.82, h * 0.34), fill=paint_brass(0), outline=paint_brass(-1), width=2)
+        draw.rectangle((w * 0.46, h * 0.3, w * 0.54, h * 0.4), fill=paint_brass(0), outline=paint_brass(-1), width=2)
+        for x, y in ((0.2, 0.34), (0.76, 0.34), (0.2, 0.66), (0.76, 0.66)):
+            draw.rectangle((w * x, h * y, w * (x + 0.04), h * (y + 0.06)), fill=paint_brass(0))
+        # The drawer drawn out: its red velvet inside, then its front.
+        draw.rectangle((w * 0.26, h * 0.46, w * 0.74, h * 0.58), fill=(150, 24, 40, 255), outline=dark, width=3)
+        draw.rectangle((w * 0.24, h * 0.56, w * 0.76, h * 0.72), fill=light, outline=dark, width=4)
+        draw.ellipse((w * 0.46, h * 0.6, w * 0.54, h * 0.68), fill=paint_brass(0), outline=paint_brass(-1), width=2)
+        for x, gem in ((0.34, (80, 160, 240)), (0.5, (240, 240, 250)), (0.66, (60, 200, 110))):
+            draw.ellipse((w * (x - 0.06), h * 0.47, w * (x + 0.06), h * 0.56), outline=(240, 200, 80, 255), width=4)
+            draw.ellipse((w * (x - 0.025), h * 0.44, w * (x + 0.025), h * 0.49), fill=gem + (255,),
+                         outline=(250, 250, 255, 255), width=1)
+    return _sketch(size, shapes)
+
+
+def _flower_bed(size):
+    """The pond's flower bed: a raised bed edged with boards, its dark soil
+    dug in furrows and waiting, a stake at its back for the plant."""
+    def shapes(draw, w, h):
+        draw.ellipse((w * 0.04, h * 0.84, w * 0.96, h - 2), fill=(0, 0, 0, 80))
+        # The boards round it, seen a little from above: back, sides, front.
+        draw.polygon([(w * 0.16, h * 0.46), (w * 0.84, h * 0.46), (w * 0.96, h * 0.78), (w * 0.04, h * 0.78)],
+                     fill=(110, 74, 40, 255), outline=(60, 38, 20, 255))
+        draw.polygon([(w * 0.2, h * 0.5), (w * 0.8, h * 0.5), (w * 0.9, h * 0.76), (w * 0.1, h * 0.76)],
+                     fill=(58, 40, 28, 255))
+        for k in range(5):
+            t = (k + 0.5) / 5
+            y = h * (0.5 + 0.26 * t)
+            half = w * (0.3 + 0.1 * t)
+            draw.line((w / 2 - half + 6, y, w / 2 + half - 6, y), fill=(84, 60, 40, 255), width=5)
+            draw.line((w / 2 - half + 6, y + 3, w / 2 + half - 6, y + 3), fill=(38, 26, 18, 255), width=2)
+        draw.rectangle((w * 0.04, h * 0.76, w * 0.96, h * 0.9), fill=(132, 90, 50, 255), outline=(60, 38, 20, 255),
+                       width=3)
+        for x in (0.04, 0.5, 0.92):
+            draw.rectangle((w * x, h * 0.74, w * (x + 0.04), h * 0.92), fill=(90, 60, 32, 255))
+        # The stake at the back, a label tied to it.
+        draw.rectangle((w * 0.48, h * 0.12, w * 0.52, h * 0.56), fill=(150, 112, 70, 255), outline=(70, 48, 26, 255),
+                       width=2)
+        draw.rectangle((w * 0.38, h * 0.16, w * 0.62, h * 0.28), fill=(236, 226, 196, 255), outline=(110, 96, 70, 255),
+                       width=2)
+        draw.ellipse((w * 0.44, h * 0.18, w * 0.52, h * 0.26), fill=(240, 210, 110, 255))
+        draw.ellipse((w * 0.47, h * 0.17, w * 0.55, h * 0.25), fill=(236, 226, 196, 255))
+    return _sketch(size, shapes)
+
+
+def _instrument_chest(size):
+    """A wooden chest for the dome's instruments, bound in brass."""
+    def shapes(draw, w, h):
+        draw.ellipse((w * 0.06, h * 0.84, w * 0.94, h - 2), fill=(0, 0, 0, 80))
+        draw.rectangle((w * 0.08, h * 0.42, w * 0.92, h * 0.9), fill=(104, 64, 34, 255), outline=(54, 32, 16, 255),
+                       width=4)
+        draw.rounded_rectangle((w * 0.06, h * 0.28, w * 0.94, h * 0.46), 8, fill=(130, 84, 46, 255),
+                               outline=(54, 32, 16, 255), width=4)
+        for x in (0.2, 0.74):
+            draw.rectangle((w * x, h * 0.28, w * (x + 0.06), h * 0.9), fill=paint_brass(0), outline=paint_brass(-1),
+                           width=2)
+        draw.rectangle((w * 0.44, h * 0.42, w * 0.56, h * 0.56), fill=paint_brass(0), outline=paint_brass(-1), width=2)
+    return _sketch(size, shapes)
+
+
+def _mailbox_latch(size):
+    """The mailbox's latch: a brass bar on a pivot, its end dropped into the
+    catch that holds the lid, a knob to lift it by; clear of the row of
+    notches drawn under it."""
+    def shapes(draw, w, h):
+        draw.rounded_rectangle((w * 0.66, h * 0.26, w * 0.92, h * 0.74), 6, fill=(120, 124, 132, 255),
+                               outline=(50, 52, 58, 255), width=3)
+        draw.rectangle((w * 0.7, h * 0.42, w * 0.88, h * 0.52), fill=(40, 40, 46, 255))
+        draw.line((w * 0.18, h * 0.52, w * 0.82, h * 0.47), fill=paint_brass(-1), width=int(h * 0.2))
+        draw.line((w * 0.18, h * 0.5, w * 0.82, h * 0.45), fill=paint_brass(0), width=int(h * 0.12))
+        draw.rounded_rectangle((w * 0.04, h * 0.22, w * 0.26, h * 0.8), 5, fill=(120, 124, 132, 255),
+                               outline=(50, 52, 58, 255), width=3)
+        draw.ellipse((w * 0.1, h * 0.42, w * 0.2, h * 0.62), fill=paint_brass(0), outline=paint_brass(-1), width=2)
+        draw.line((w * 0.12, h * 0.52, w * 0.18, h * 0.52), fill=(60, 46, 24, 255), width=3)
+        draw.ellipse((w * 0.5, h * 0.16, w * 0.64, h * 0.36), fill=paint_brass(0), outline=paint_brass(-1), width=3)
+        draw.line((w * 0.57, h * 0.34, w * 0.57, h * 0.46), fill=paint_brass(-1), width=4)
+    return _sketch(size, shapes)
+
+
+def _island_map(size):
+    """The island's map on a board by the hedge, on its post: blue water,
+    the island with its paths and the cross where they meet."""
+    def shapes(draw, w, h):
+        draw.ellipse((w * 0.36, h * 0.9, w * 0.64, h - 2), fill=(0, 0, 0, 80))
+        draw.rectangle((w * 0.46, h * 0.5, w * 0.54, h * 0.96), fill=(110, 76, 42, 255), outline=(60, 40, 22, 255),
+                       width=3)
+        draw.rectangle((w * 0.06, h * 0.06, w * 0.94, h * 0.62), fill=(120, 84, 48, 255), outline=(60, 40, 22, 255),
+                       width=4)
+        draw.rectangle((w * 0.12, h * 0.11, w * 0.88, h * 0.57), fill=(70, 130, 190, 255))
+        draw.polygon([(w * 0.24, h * 0.3), (w * 0.4, h * 0.16), (w * 0.62, h * 0.2), (w * 0.8, h * 0.32),
+                      (w * 0.72, h * 0.5), (w * 0.46, h * 0.52), (w * 0.28, h * 0.46)], fill=(214, 196, 130, 255))
+        draw.polygon([(w * 0.3, h * 0.32), (w * 0.42, h * 0.22), (w * 0.6, h * 0.25), (w * 0.72, h * 0.34),
+                      (w * 0.66, h * 0.46), (w * 0.46, h * 0.47), (w * 0.34, h * 0.42)], fill=(90, 150, 80, 255))
+        for a, b in (((0.36, 0.36), (0.5, 0.34)), ((0.5, 0.34), (0.64, 0.4)), ((0.5, 0.34), (0.52, 0.26))):
+            draw.line((w * a[0], h * a[1], w * b[0], h * b[1]), fill=(250, 240, 210, 255), width=3)
+        draw.line((w * 0.47, h * 0.31, w * 0.53, h * 0.37), fill=(200, 40, 40, 255), width=5)
+        draw.line((w * 0.53, h * 0.31, w * 0.47, h * 0.37), fill=(200, 40, 40, 255), width=5)
+    return _sketch(size, shapes)
+
+
+def _door_hinge(size):
+    """The front door's hinge: two iron leaves screwed to door and frame
+    about the knuckles of its pin, rusted brown along its edges."""
+    def shapes(draw, w, h):
+        side = min(w, h)
+        x0, y0 = (w - side) / 2, (h - side) / 2
+        iron, rust, dark = (96, 92, 90, 255), (150, 80, 40, 255), (40, 34, 30, 255)
+        for a, b in ((0.08, 0.44), (0.56, 0.92)):
+            draw.rectangle((x0 + side * a, y0 + side * 0.14, x0 + side * b, y0 + side * 0.86), fill=iron,
+                           outline=rust, width=max(2, side // 24))
+            for y in (0.28, 0.5, 0.72):
+                cx, cy, r = x0 + side * (a + b) / 2, y0 + side * y, side * 0.06
+                draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(140, 136, 130, 255), outline=dark, width=2)
+                draw.line((cx - r * 0.7, cy, cx + r * 0.7, cy), fill=dark, width=2)
+        for k in range(4):
+            top = y0 + side * (0.1 + k * 0.2)
+            draw.rounded_rectangle((x0 + side * 0.42, top, x0 + side * 0.58, top + side * 0.18), side // 20,
+                                   fill=(120, 112, 106, 255) if k % 2 else (106, 98, 92, 255), outline=dark, width=2)
+        for x, y in ((0.12, 0.2), (0.36, 0.8), (0.62, 0.16), (0.88, 0.78), (0.5, 0.46)):
+            r = side * 0.04
+            draw.ellipse((x0 + side * x - r, y0 + side * y - r, x0 + side * x + r, y0 + side * y + r), fill=rust)
+    return _sketch(size, shapes)
+
+
 # Things of the rooms drawn here, whole (each brings its own shadow or hangs).
 ROOM_THINGS = {"open_door": _moon_dial_plate, "porch_window": _porch_window, "open_desk": _writing_desk,
                "open_chart": _sky_chart_frame, "ladder_up": _ladder, "telescope": _telescope, "telescope_mount": _lens_holder,
                "eyepiece_slot": _eyepiece_socket, "chart_table": _chart_table, "desk_frame": _empty_chart_frame,
-               "open_sluice": _sluice_gate, "sluice_axle": _sluice_axle, "open_pipes": _standpipe}
+               "open_sluice": _sluice_gate, "sluice_axle": _sluice_axle, "open_pipes": _standpipe,
+               "open_cabinet": _tool_cabinet, "open_drawer": _ring_drawer, "flower_bed": _flower_bed,
+               "chest": _instrument_chest, "latch": _mailbox_latch, "open_map": _island_map,
+               "open_desk_chart": _empty_chart_frame, "hinge": _door_hinge}
 
 
 # Each place as painted: a room (wall, floor and ceiling colours, its back
 # wall, windows and furnishings) or a garden.
 def _porch():
-    # Its window is a layer of the place (a comment answers a click on it);
-    # the light falls from the lantern by the door.
-    pixels = paint.room(SCREEN, 11, (120, 86, 60), (96, 70, 48), (30, 26, 40), back=(170, 140, 854, 480),
-                        stripes=10, lamp=(232, 300))
+    # Outside the front door: the house's wall holds the door and the
+    # window (layers of the place); the light falls from the lantern by the
+    # door.
+    pixels = paint.porch(SCREEN, 11, (150, 128, 104), (112, 80, 54), (76, 60, 48), wall=(170, 140, 854, 480))
+    paint.light(pixels, (232, 300), 260, (90, 70, 30), 1.0)
     paint.shadow(pixels, (262, 470, 410, 500), 0.5, 6)
-    paint.plant(pixels, (90, 700), 150, 13)
-    paint.plant(pixels, (940, 700), 150, 14)
+    paint.plant(pixels, (110, 700), 150, 13)
+    paint.plant(pixels, (920, 700), 150, 14)
     return pixels
 
 
@@ -657,12 +839,16 @@ def _loft():
     return pixels
 
 
+# The dome's slit, as wide as the window the comet crosses (half its width
+# in pixels about the screen's middle).
+DOME_SLIT = (looks.DOME_WINDOW[2] - looks.DOME_WINDOW[0]) // 2
+
+
 def _dome():
-    pixels = paint.room(SCREEN, 41, (40, 48, 86), (70, 60, 70), (26, 30, 60), back=(180, 100, 844, 480),
-                        stripes=0, windows=[(420, 110, 604, 420)], lamp=(512, 330))
+    # The ladder goes down through the trapdoor in the floor.
+    pixels = paint.dome(SCREEN, 41, slit=DOME_SLIT, hatch=(-1.5, -0.13, 0.34, 0.26))
+    paint.light(pixels, (512, 330), 300, (60, 50, 30), 1.0)
     paint.rug(pixels, (300, 540, 720, 700), 42, colour=(50, 60, 110))
-    # The hatch the ladder goes down through, in the floor.
-    paint.shadow(pixels, (196, 586, 314, 632), 0.85, 3)
     return pixels
 
 
@@ -868,8 +1054,10 @@ def draw_host(close_up):
     picture = paint.board(size, seed)
     if close_up.mini_game.type == puzzleminigame.TYPE:
         return puzzleminigame.draw_places(picture)
-    if close_up.mini_game.type == game.STUB_TYPE and close_up.opener in PROP_THINGS:
-        thing = emoji.thing(PROP_THINGS[close_up.opener], (size[0] * 3 // 4, size[1] * 3 // 4))
+    if close_up.mini_game.type == game.STUB_TYPE and close_up.opener in set(ROOM_THINGS) | set(PROP_THINGS):
+        side = (size[0] * 3 // 4, size[1] * 3 // 4)
+        thing = ROOM_THINGS[close_up.opener](side) if close_up.opener in ROOM_THINGS else \
+            emoji.thing(PROP_THINGS[close_up.opener], side)
         picture.alpha_composite(thing, (size[0] // 8, size[1] // 8))
     return picture
 
@@ -878,7 +1066,7 @@ def draw_host(close_up):
 # has none (a thimble, a pine cone, a trowel, a sewing button, a quill, the
 # telescope's lens).
 OBJECT_THINGS = {
-    "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\U0001F375", "candle": "\U0001F56F",
+    "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\u2615", "candle": "\U0001F56F",
     "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514", "feather": "\U0001FAB6",
     "key": "\U0001F511", "vase": "\U0001F3FA",
     "snail": "\U0001F40C", "lantern": "\U0001F3EE", "bulb": "\U0001F9C5",
@@ -888,7 +1076,7 @@ OBJECT_THINGS = {
 CLUTTER_THINGS = {
     "jx_parlour": "\U0001F4DA \U0001F4D6 \U0001F5BC \U0001F570 \U0001F9F8 \U0001F3A9 \U0001F9F6 \U0001F9F5 \u2702 "
                   "\U0001FA9E \U0001F34E \U0001F350 \U0001F347 \U0001FAD6 \U0001F377 \U0001F3BB \U0001F3B2 \u265f "
-                  "\U0001FA86 \U0001F4FF \U0001F48D \U0001F9ED \U0001FA90 \U0001F380 \U0001F339 \U0001F342 "
+                  "\U0001FA86 \U0001F4FF \U0001F9ED \U0001FA90 \U0001F380 \U0001F339 \U0001F342 "
                   "\U0001FA99 \U0001F4EF \U0001F941 \U0001F3A8 \U0001F58C \U0001F9EA \u2697 \U0001F52E \U0001F9EE "
                   "\U0001F4CF \U0001F527 \U0001F344 \U0001F9C0 \U0001F36A \U0001FAA1 \U0001F9E6 \U0001F9F7 "
                   "\U0001F9FD \U0001F4DC \u2712 \U0001F330 \U0001FAD9 \U0001F9F2 \U0001FA9D".split(),
@@ -917,15 +1105,6 @@ def _drawn_object(name, size, rng):
                 draw.ellipse((cx - 2, cy - 2, cx + 2, cy + 2), fill=(30, 20, 20, 255))
     elif name in things.DRAWN:
         picture.alpha_composite(things.draw(name, size))
-    elif name == "thimble":
-        for i in range(h - 8):
-            t = i / (h - 8)
-            half = w * (0.22 + 0.12 * t)
-            level = 150 + int(70 * (1 - abs(t - 0.3)))
-            draw.line((w / 2 - half, 4 + i, w / 2 + half, 4 + i), fill=(level, level, level + 10, 255))
-        for y in range(10, h - 12, 6):
-            for x in range(int(w * 0.3), int(w * 0.7), 6):
-                draw.point((x, y), fill=(90, 90, 100, 255))
     elif name == "pinecone":
         for row in range(8):
             for k in range(3 + (row if row < 4 else 7 - row)):

@@ -3,6 +3,7 @@ their key-frame index (".vkf") found by walking the Ogg pages. Today the
 start-up video logo, "logos\\2_logo_big.ogv" (640 x 480 in its 1024 x 768
 window, with the sound "logos/back2_logo_big")."""
 
+import functools
 import os
 import struct
 import subprocess
@@ -13,7 +14,7 @@ from PIL import Image, ImageDraw
 
 import paths
 import places
-from draw import from_pixels, label, stars, vertical_gradient
+from draw import from_pixels, label, paint, stars, vertical_gradient
 from formats.binary import Writer, tagged_file
 
 VKF_VERSION = 100
@@ -28,20 +29,25 @@ class Video:
         return int(round(self.seconds * self.fps))
 
 
+# The studio whose name the logo film shows (the maker the game's settings
+# and saves are filed under).
+STUDIO = "TOVRIN"
+
+
+@functools.lru_cache(maxsize=None)
+def _house(size):
+    return paint.stargazers_house(size, 2)
+
+
 def comet_frame(index, count, size):
-    """A comet crossing the night over the studio's name."""
+    """The comet crossing the night over the stargazer's house, and the
+    studio's name on the hill below."""
     width, height = size
-    picture = from_pixels(vertical_gradient(width, height, (8, 10, 30), (30, 24, 60)))
-    stars(picture, (0, 0, width, height), 150, 2)
+    picture = _house(size).copy()
     t = index / max(1, count - 1)
-    d = ImageDraw.Draw(picture)
-    x, y = int(-60 + (width + 120) * t), int(120 + 80 * t)
-    for k in range(24):
-        r = 3 + k // 3
-        fade = k / 24
-        d.ellipse((x - 6 * (24 - k) - r, y - 2 * (24 - k) - r, x - 6 * (24 - k) + r, y - 2 * (24 - k) + r),
-                  fill=(int(80 + 170 * fade), int(80 + 170 * fade), 255, 255))
-    label(picture, "SAMPLE DATA", (width // 2, height * 3 // 4), 40, (235, 225, 200, 255))
+    head = (int(width * (0.05 + 0.5 * t)), int(height * (0.08 + 0.1 * t)))
+    paint.comet(picture, head, int(width * 0.22), 200)
+    label(picture, STUDIO, (width // 2, height * 9 // 10), 40, (235, 225, 200, 255))
     return picture
 
 

@@ -305,3 +305,223 @@ def night_board(size, seed):
 
 def to_picture(pixels):
     return _image(pixels)
+
+
+def porch(size, seed, siding, boards, roof, wall=(170, 140, 854, 480)):
+    """A porch seen from the garden path: the house's front wall of
+    weatherboards at the back, the porch roof's boarded underside above,
+    its floor of boards, and at both sides the night garden beyond a rail
+    between the posts that hold the roof up."""
+    width, height = size
+    left, top, right, bottom = wall
+    # Beyond the sides: the garden at night, trees standing over its hedge.
+    horizon = bottom - 40
+    pixels = garden(size, seed, (34, 60, 38), horizon=horizon, moon=(width - 110, 130, 20))
+    picture = _image(pixels)
+    draw = ImageDraw.Draw(picture)
+    for x, r in ((40, 90), (110, 70), (930, 96), (1000, 70)):
+        draw.ellipse((x - r, horizon - 2.4 * r, x + r, horizon - 40), fill=(14, 38, 25))
+    pixels = _rgb(picture)
+    # The roof's underside: boards running out from the wall to the eaves.
+    fill(pixels, [(0, 0), (width, 0), (right, top), (left, top)], roof, tuple(c * 0.8 for c in roof), seed + 3,
+         stripes=18)
+    # The house's front wall: weatherboards, each shading the one below.
+    fill(pixels, [(left, top), (right, top), (right, bottom), (left, bottom)], siding,
+         tuple(c * 0.85 for c in siding), seed + 4, grain=4)
+    picture = _image(pixels)
+    draw = ImageDraw.Draw(picture)
+    for y in range(top + 22, bottom, 22):
+        draw.line((left, y, right, y), fill=tuple(int(c * 0.55) for c in siding), width=3)
+        draw.line((left, y + 3, right, y + 3), fill=tuple(min(255, int(c * 1.12)) for c in siding), width=1)
+    for x in (left, right):
+        draw.rectangle((x - 9, top, x + 9, bottom), fill=tuple(int(c * 0.95) for c in siding),
+                       outline=tuple(int(c * 0.5) for c in siding))
+    draw.line((left, top, right, top), fill=tuple(int(c * 0.5) for c in roof), width=6)
+    pixels = _rgb(picture)
+    # The floor: boards running from the wall towards the steps.
+    fill(pixels, [(left - 40, bottom), (right + 40, bottom), (width, height), (0, height)],
+         tuple(c * 0.8 for c in boards), boards, seed + 5, grain=9)
+    picture = _image(pixels)
+    draw = ImageDraw.Draw(picture)
+    vanish = ((left + right) / 2, (top + bottom) / 2)
+    t = (bottom - vanish[1]) / (height - vanish[1])
+    for i in range(-12, 13):
+        x = width / 2 + i * width / 12
+        x_top = vanish[0] + (x - vanish[0]) * t
+        if left - 40 <= x_top <= right + 40:
+            draw.line((x_top, bottom, x, height), fill=tuple(int(c * 0.6) for c in boards), width=2)
+    draw.line((left - 40, bottom, right + 40, bottom), fill=tuple(int(c * 0.45) for c in siding), width=6)
+    # Each side: the floor's edge, a rail over balusters, the posts.
+    post, dark = (200, 190, 170), (90, 84, 74)
+    for side in (-1, 1):
+        near_x = 0 if side < 0 else width
+        far_x = left - 40 if side < 0 else right + 40
+        rail_near, rail_far = height - 260, bottom - 70
+        draw.polygon([(far_x, bottom), (near_x, height), (near_x, height - 12), (far_x, bottom - 4)], fill=dark)
+        for k in range(1, 14):
+            s = k / 14
+            x = near_x + (far_x - near_x) * s ** 0.8
+            y0 = rail_near + (rail_far - rail_near) * s ** 0.8
+            y1 = height + (bottom - height) * s ** 0.8
+            draw.line((x, y0, x, y1), fill=post, width=max(2, int(10 * (1 - s)) + 2))
+        draw.line((near_x, rail_near, far_x, rail_far), fill=post, width=14)
+        draw.line((near_x, rail_near + 8, far_x, rail_far + 4), fill=dark, width=3)
+        # The post at the house's corner and the one at the eaves.
+        draw.rectangle((far_x - 8, top - 6, far_x + 8, bottom), fill=post, outline=dark)
+        x0 = 0 if side < 0 else width - 56
+        draw.rectangle((x0, 0, x0 + 56, height), fill=post, outline=dark, width=3)
+    # The eaves' beam across the top, carrying the roof.
+    draw.rectangle((0, 0, width, 30), fill=tuple(int(c * 1.1) for c in roof), outline=dark, width=3)
+    return _rgb(picture)
+
+
+# The dome as built: its radius, the drum wall's height, the eye's height
+# and how far in front of the middle it stands; the lens's focal length and
+# the screen row level with the eye, in pixels.
+DOME_RADIUS, DOME_DRUM, DOME_EYE, DOME_BACK = 6.0, 1.2, 1.5, 4.0
+DOME_FOCAL, DOME_EYE_ROW = 583.0, 383.0
+
+
+def dome_hits(size):
+    """Where each pixel's ray from the eye meets the observatory: the floor
+    (y = 0) inside its circle, else the drum wall up to its height, else the
+    dome's half sphere; each surface's mask and the points met on it."""
+    width, height = size
+    radius, drum, eye, oz = DOME_RADIUS, DOME_DRUM, DOME_EYE, -DOME_BACK
+    dx = np.broadcast_to((np.arange(width) - width / 2 + 0.5)[None, :] / DOME_FOCAL, (height, width))
+    dy = np.broadcast_to((DOME_EYE_ROW - np.arange(height) - 0.5)[:, None] / DOME_FOCAL, (height, width))
+    dz = np.ones((height, width))
+    with np.errstate(divide="ignore", invalid="ignore"):
+        t_floor = np.where(dy < 0, -eye / dy, 1e6)
+    fx, fz = dx * t_floor, oz + dz * t_floor
+    on_floor = (fx * fx + fz * fz) <= radius * radius
+    a = dx * dx + dz * dz
+    b = 2 * oz * dz
+    t_wall = (-b + np.sqrt(b * b - 4 * a * (oz * oz - radius * radius))) / (2 * a)
+    wx, wy, wz = dx * t_wall, eye + dy * t_wall, oz + dz * t_wall
+    on_drum = ~on_floor & (wy <= drum)
+    a = dx * dx + dy * dy + dz * dz
+    b = 2 * (dy * (eye - drum) + dz * oz)
+    c = (eye - drum) ** 2 + oz * oz - radius * radius
+    t_dome = (-b + np.sqrt(b * b - 4 * a * c)) / (2 * a)
+    return {"floor": (on_floor, fx, fz), "drum": (on_drum, wx, wy, wz),
+            "dome": (~on_floor & ~on_drum, dx * t_dome, eye + dy * t_dome, oz + dz * t_dome)}
+
+
+def dome_slit(hits, slit):
+    """The pixels that look out through the shutter slit: a band of the dome
+    `slit` pixels either side of the screen's middle where it meets the drum
+    at the back."""
+    on_dome, sx, _, _ = hits["dome"]
+    return on_dome & (np.abs(sx) < slit * (DOME_RADIUS + DOME_BACK) / DOME_FOCAL)
+
+
+def dome(size, seed, slit, hatch):
+    """An observatory seen from inside, cast ray by ray (`dome_hits`): a
+    round floor of boards, a low drum wall, and over it the dome's ribbed
+    hemisphere with its shutter slit open on the night sky (`dome_slit`).
+    `hatch` is the floor's trapdoor (x and z of its middle, half its width
+    and depth), a dark opening in a rim of boards."""
+    width, height = size
+    hits = dome_hits(size)
+    on_floor, fx, fz = hits["floor"]
+    on_drum, wx, wy, wz = hits["drum"]
+    on_dome, sx, sy, sz = hits["dome"]
+    radius, drum = DOME_RADIUS, DOME_DRUM
+    in_slit = dome_slit(hits, slit)
+    on_rail = on_dome & ~in_slit & dome_slit(hits, slit * 1.16)
+
+    pixels = np.zeros((height, width, 3))
+    sky(pixels, (0, 0, width, height), seed, moon=(width // 2 + 48, 56, 16))
+    grain = noise(size, seed + 1, 1.0)
+    # The floor's boards, running from the door to the back.
+    board = np.floor(fx / 0.4)
+    tone = 0.86 + 0.14 * np.sin(board * 12.9898) ** 2
+    seam = (fx / 0.4 - board) < 0.05
+    floor = np.array((96, 74, 56), np.float64)[None, None, :] * (tone * np.where(seam, 0.6, 1.0))[:, :, None]
+    dark = (np.abs(fx - hatch[0]) < hatch[2]) & (np.abs(fz - hatch[1]) < hatch[3])
+    rim = (np.abs(fx - hatch[0]) < hatch[2] + 0.08) & (np.abs(fz - hatch[1]) < hatch[3] + 0.08) & ~dark
+    floor[rim] = (130, 96, 62)
+    floor[dark] = (10, 8, 12)
+    # The drum's panels between their posts, with the track the dome turns on.
+    azimuth = np.degrees(np.arctan2(wx, wz))
+    post = np.abs(((azimuth + 7.5) % 15) - 7.5) < 0.7
+    wall = np.array((64, 70, 100), np.float64)[None, None, :] * np.where(post, 0.6, 1.0)[:, :, None]
+    track = wy > drum - 0.12
+    wall[track] = (120, 92, 56)
+    # The dome's skin between its ribs and rings, the slit's rails brass.
+    azimuth = np.degrees(np.arctan2(sx, sz))
+    elevation = np.degrees(np.arcsin(np.clip((sy - drum) / radius, -1, 1)))
+    rib = np.abs(((azimuth + 10) % 20) - 10) < 0.6 * (1 + elevation / 30)
+    ring = np.abs(((elevation + 15) % 30) - 15) < 0.8
+    skin = np.array((54, 60, 96), np.float64)[None, None, :] * np.where(rib | ring, 0.55, 1.0)[:, :, None]
+    skin[on_rail] = BRASS
+    # Light from the middle of the room: the nearer and the more squarely
+    # a surface faces the eye, the brighter.
+    lit = np.where(on_dome, np.clip(np.abs(sz / radius) * 0.5 + 0.5, 0, 1), np.where(on_drum, 0.9, 1.0))
+    surface = np.where(on_floor[:, :, None], floor, np.where(on_drum[:, :, None], wall, skin))
+    solid = ~in_slit
+    pixels[solid] = (surface * lit[:, :, None] + grain[:, :, None] * 5)[solid]
+    return pixels
+
+
+def comet(picture, head, length, angle=200.0):
+    """A comet on the sky: a bright head and its tail fanning out and
+    fading behind it at `angle` degrees (screen, y down); drawn over the
+    picture's colours, its alpha kept."""
+    lit = picture.convert("RGB")
+    draw = ImageDraw.Draw(lit, "RGBA")
+    a = np.radians(angle)
+    steps = 28
+    for k in range(steps, 0, -1):
+        t = k / steps
+        x, y = head[0] + np.cos(a) * length * t, head[1] + np.sin(a) * length * t
+        r = 2 + length * 0.06 * t
+        draw.ellipse((x - r, y - r, x + r, y + r), fill=(200, 216, 255, int(110 * (1 - t) ** 1.2) + 8))
+    r = max(3, length // 28)
+    draw.ellipse((head[0] - 2 * r, head[1] - 2 * r, head[0] + 2 * r, head[1] + 2 * r), fill=(220, 230, 255, 90))
+    draw.ellipse((head[0] - r, head[1] - r, head[0] + r, head[1] + r), fill=(255, 255, 240, 255))
+    lit.putalpha(picture.getchannel("A"))
+    picture.paste(lit)
+
+
+def stargazers_house(size, seed):
+    """The stargazer's house at night from its garden: a hill under the
+    stars, the house with its porch and lit windows, and on its roof the
+    observatory's dome, its slit open and the telescope looking out."""
+    width, height = size
+    s = width / 640.0
+    pixels = np.zeros((height, width, 3))
+    sky(pixels, (0, 0, width, height), seed, moon=(int(width * 0.86), int(height * 0.16), int(18 * s)))
+    picture = _image(pixels).convert("RGBA")
+    draw = ImageDraw.Draw(picture)
+    ground = int(height * 0.8)
+    draw.ellipse((-width * 0.3, ground - 40 * s, width * 1.3, height * 1.6), fill=(16, 34, 24, 255))
+    for x, r in ((0.08, 46), (0.16, 34), (0.9, 50), (0.97, 36)):
+        draw.ellipse((width * x - r * s, ground - 2.6 * r * s, width * x + r * s, ground - 20 * s), fill=(12, 28, 20, 255))
+    wall, roof, dark = (70, 58, 64, 255), (44, 36, 46, 255), (24, 20, 30, 255)
+    x0, x1 = width * 0.3, width * 0.72
+    top = ground - 150 * s
+    draw.rectangle((x0, top, x1, ground - 6 * s), fill=wall)
+    draw.polygon([(x0 - 20 * s, top), (x1 + 20 * s, top), (x1 - 30 * s, top - 60 * s), (x0 + 30 * s, top - 60 * s)],
+                 fill=roof)
+    # The dome on the roof: its drum, its half sphere and the open slit.
+    cx, base = width * 0.6, top - 58 * s
+    r = 46 * s
+    draw.rectangle((cx - r, base - 8 * s, cx + r, base + 4 * s), fill=(90, 84, 96, 255))
+    draw.pieslice((cx - r, base - r - 8 * s, cx + r, base + r - 8 * s), 180, 360, fill=(150, 150, 170, 255),
+                  outline=(90, 90, 110, 255), width=max(1, int(2 * s)))
+    draw.polygon([(cx - 7 * s, base - 8 * s), (cx + 7 * s, base - 8 * s), (cx + 4 * s, base - r - 6 * s),
+                  (cx - 4 * s, base - r - 6 * s)], fill=(16, 20, 46, 255))
+    draw.line((cx, base - 16 * s, cx + 34 * s, base - r - 26 * s), fill=(196, 160, 84, 255), width=max(2, int(6 * s)))
+    # The porch: its roof on posts before the door, and the lit windows.
+    draw.polygon([(x0 - 26 * s, ground - 58 * s), (width * 0.52, ground - 58 * s), (width * 0.5, ground - 72 * s),
+                  (x0 - 14 * s, ground - 72 * s)], fill=roof)
+    for x in (x0 - 20 * s, width * 0.5):
+        draw.rectangle((x, ground - 58 * s, x + 4 * s, ground - 4 * s), fill=(200, 190, 170, 255))
+    draw.rectangle((width * 0.39, ground - 44 * s, width * 0.43, ground - 6 * s), fill=(110, 60, 40, 255))
+    draw.rectangle((x0 - 26 * s, ground - 8 * s, width * 0.53, ground), fill=dark)
+    for wx, wy in ((0.34, 0.42), (0.46, 0.42), (0.58, 0.42), (0.62, 0.62)):
+        x, y = width * wx, top + 150 * s * wy - 14 * s
+        draw.rectangle((x, y, x + 18 * s, y + 24 * s), fill=(250, 210, 120, 255), outline=dark, width=max(1, int(2 * s)))
+    return picture

@@ -1,8 +1,9 @@
 """Things the emoji face has no picture of, drawn from shapes: the oil can,
-the watering can, the star chart, the telescope's lens and eyepiece, the
-quill, the cabinet's lock part and the weather tokens. Each is drawn four
-times larger and scaled down, so its edges are smooth; alpha is full or
-none, as for the emoji things, so a mask and its picture agree."""
+the watering can, the star chart and its torn pieces, the telescope's lens
+and eyepiece, the quill, the thimble, the sealed letter, the cabinet's lock
+parts, the seed packet, the sluice wheel and the weather tokens. Each is
+drawn four times larger and scaled down, so its edges are smooth; alpha is
+full or none, as for the emoji things, so a mask and its picture agree."""
 
 import numpy as np
 from PIL import Image, ImageDraw
@@ -96,16 +97,74 @@ def star_chart(size):
 
 
 def lens(size):
-    """A telescope's lens: a round pane of glass in a brass rim, seen a
-    little from the side, with a glint."""
+    """A telescope's objective lens in its brass cell, seen from the side:
+    the short ribbed cylinder of the cell and, on its face, the thick glass
+    that holds the sky, with the curved glints of its bulge. No handle and
+    no frame for a face, so it reads as no mirror and no magnifier."""
     def paint(draw, p, u):
-        draw.ellipse(_box(p, 0.12, 0.06, 0.9, 0.94), fill=BRASS_DARK + (255,))
-        draw.ellipse(_box(p, 0.08, 0.06, 0.86, 0.94), fill=BRASS + (255,), outline=BRASS_DARK + (255,),
-                     width=int(2 * u))
-        draw.ellipse(_box(p, 0.16, 0.14, 0.78, 0.86), fill=(150, 200, 230, 255), outline=(90, 130, 160, 255),
-                     width=int(2 * u))
-        draw.ellipse(_box(p, 0.26, 0.24, 0.68, 0.76), fill=(176, 220, 244, 255))
-        draw.arc(_box(p, 0.24, 0.2, 0.66, 0.66), 200, 260, fill=(255, 255, 255, 255), width=int(4 * u))
+        # The cell's side: a band from the face back to its far rim, ribbed.
+        draw.ellipse(_box(p, 0.2, 0.1, 0.96, 0.9), fill=BRASS_DARK + (255,))
+        draw.polygon([p(0.42, 0.1), p(0.58, 0.1), p(0.78, 0.9), p(0.42, 0.9)], fill=BRASS_DARK + (255,))
+        for k in range(7):
+            t = 0.16 + k * 0.11
+            x = 0.62 + 0.3 * np.sin(np.pi * t)
+            draw.line(p(x - 0.08, t) + p(x, t), fill=BRASS + (255,), width=int(3 * u))
+        # The face: the brass retaining ring round the glass.
+        draw.ellipse(_box(p, 0.04, 0.08, 0.7, 0.92), fill=BRASS + (255,), outline=BRASS_DARK + (255,),
+                     width=int(3 * u))
+        draw.ellipse(_box(p, 0.09, 0.14, 0.65, 0.86), fill=BRASS_LIGHT + (255,))
+        # The glass: deep blue where it is thickest, paler to its edge.
+        for k, colour in enumerate(((150, 196, 230), (124, 174, 218), (100, 150, 204), (82, 128, 190))):
+            m = 0.06 * k
+            draw.ellipse(_box(p, 0.12 + m, 0.18 + m, 0.62 - m, 0.82 - m), fill=colour + (255,))
+        for x, y in ((0.3, 0.62), (0.44, 0.38), (0.4, 0.7)):
+            draw.ellipse(_box(p, x - 0.012, y - 0.012, x + 0.012, y + 0.012), fill=(235, 240, 255, 255))
+        # The glints on its bulge: a long curved one and a short one.
+        draw.arc(_box(p, 0.16, 0.22, 0.56, 0.78), 150, 235, fill=(250, 252, 255, 255), width=int(5 * u))
+        draw.arc(_box(p, 0.22, 0.28, 0.6, 0.74), 300, 340, fill=(220, 236, 255, 255), width=int(3 * u))
+    return _sketch(size, paint)
+
+
+def thimble(size):
+    """A sewing thimble: a short steel cup with a domed top, its sides and
+    top pitted with rows of dimples that crowd towards its edges as the cup
+    turns away, and a plain rolled rim at its foot."""
+    def paint(draw, p, u):
+        left, right, top, foot = 0.2, 0.8, 0.3, 0.86
+        steps = 48
+        # The side, lit from the left: a column at a time, narrowing upwards.
+        for k in range(steps):
+            t = k / (steps - 1)
+            a = np.pi * t
+            level = 120 + 120 * max(0.0, np.cos(a - 0.9)) ** 1.5
+            x0 = left + (right - left) * (1 - np.cos(a)) / 2
+            inset = 0.04 * np.sin(a)
+            draw.line(p(x0, top) + p(x0, foot - inset * 0.2), fill=(int(level), int(level), int(level + 12), 255),
+                      width=int(2 * u) + 1)
+        # The dome.
+        draw.pieslice(_box(p, left, top - 0.22, right, top + 0.18), 180, 360, fill=(200, 200, 210, 255))
+        draw.arc(_box(p, left + 0.08, top - 0.16, right - 0.14, top + 0.12), 200, 260, fill=(250, 250, 255, 255),
+                 width=int(4 * u))
+        # The dimples in offset rows, foreshortened towards the sides.
+        for row in range(7):
+            y = top + 0.03 + row * 0.065
+            for k in range(9):
+                a = (k + 0.5 * (row % 2)) / 9 * np.pi
+                if a <= 0.15 or a >= np.pi - 0.15:
+                    continue
+                x = left + (right - left) * (1 - np.cos(a)) / 2
+                r = 0.016 * np.sin(a) + 0.004
+                draw.ellipse(_box(p, x - r, y - 0.014, x + r, y + 0.014), fill=(70, 70, 82, 255))
+        for k in range(7):
+            a = (k + 0.5) / 7 * np.pi
+            x = 0.5 - 0.22 * np.cos(a)
+            for y in (top - 0.12, top - 0.05):
+                draw.ellipse(_box(p, x - 0.012, y - 0.01, x + 0.012, y + 0.01), fill=(80, 80, 92, 255))
+        # The rolled rim at the foot.
+        draw.rounded_rectangle(_box(p, left - 0.03, foot - 0.06, right + 0.03, foot + 0.04), int(4 * u),
+                               fill=(214, 214, 224, 255), outline=(100, 100, 112, 255), width=int(2 * u))
+        draw.line(p(left + 0.02, foot - 0.03) + p(right - 0.1, foot - 0.03), fill=(250, 250, 255, 255),
+                  width=int(2 * u))
     return _sketch(size, paint)
 
 
@@ -212,6 +271,43 @@ def sluice_wheel(size):
     return _sketch(size, paint)
 
 
+def sealed_letter(size):
+    """A letter folded in its envelope, the flap shut under a red wax seal
+    stamped with a star."""
+    def paint(draw, p, u):
+        paper, edge = (240, 230, 204, 255), (150, 130, 96, 255)
+        draw.rectangle(_box(p, 0.06, 0.22, 0.94, 0.8), fill=paper, outline=edge, width=int(2 * u))
+        draw.line(p(0.06, 0.8) + p(0.42, 0.5), fill=edge, width=int(2 * u))
+        draw.line(p(0.94, 0.8) + p(0.58, 0.5), fill=edge, width=int(2 * u))
+        draw.polygon([p(0.06, 0.22), p(0.94, 0.22), p(0.5, 0.56)], fill=(228, 216, 186, 255), outline=edge)
+        draw.ellipse(_box(p, 0.38, 0.42, 0.62, 0.68), fill=(150, 24, 30, 255))
+        draw.ellipse(_box(p, 0.41, 0.44, 0.63, 0.66), fill=(190, 40, 44, 255))
+        star = [p(0.52 + (0.08 if k % 2 == 0 else 0.035) * np.cos(a), 0.55 + (0.08 if k % 2 == 0 else 0.035) * np.sin(a))
+                for k, a in enumerate(np.linspace(-np.pi / 2, 1.5 * np.pi, 11)[:10])]
+        draw.polygon(star, fill=(120, 14, 22, 255))
+    return _sketch(size, paint)
+
+
+def chart_pieces(size):
+    """Torn pieces of a sky chart: three scraps of its dark blue sheet with
+    ragged edges, stars and bits of the constellations' lines."""
+    def paint(draw, p, u):
+        rng = np.random.default_rng(11)
+        for k, (cx, cy) in enumerate(((0.32, 0.36), (0.66, 0.4), (0.48, 0.7))):
+            corners = []
+            for j, a in enumerate(np.linspace(0, 2 * np.pi, 14, endpoint=False)):
+                r = 0.2 * (0.75 + 0.25 * rng.random()) * (1.15 if j % 2 else 0.9)
+                corners.append(p(cx + r * np.cos(a + k), cy + r * 0.9 * np.sin(a + k)))
+            draw.polygon(corners, fill=(222, 206, 160, 255))
+            inner = [(x + (p(cx, cy)[0] - x) * 0.12, y + (p(cx, cy)[1] - y) * 0.12) for x, y in corners]
+            draw.polygon(inner, fill=(30, 42, 96, 255))
+            draw.line([p(cx - 0.08, cy + 0.04), p(cx - 0.01, cy - 0.05), p(cx + 0.08, cy - 0.01)],
+                      fill=(230, 220, 150, 255), width=int(1.5 * u))
+            for x, y in ((cx - 0.08, cy + 0.04), (cx - 0.01, cy - 0.05), (cx + 0.08, cy - 0.01), (cx + 0.02, cy + 0.09)):
+                draw.ellipse(_box(p, x - 0.018, y - 0.018, x + 0.018, y + 0.018), fill=(255, 248, 210, 255))
+    return _sketch(size, paint)
+
+
 # The weather tokens: a stone disc for each element, its rim the stone's,
 # its face the element's colour and sign.
 TOKEN_ELEMENTS = ("air", "fire", "water", "earth")
@@ -280,7 +376,8 @@ def tokens(count, size):
 # The things by name, as the inventory and the places ask for them.
 DRAWN = {"oil_can": oil_can, "watering_can": watering_can, "star_chart": star_chart, "lens": lens,
          "eyepiece": eyepiece, "quill": quill, "lock_part_a": lock_part, "lock_part_b": lock_cylinder,
-         "moon_seeds": moon_seeds, "sluice_wheel": sluice_wheel}
+         "moon_seeds": moon_seeds, "sluice_wheel": sluice_wheel, "thimble": thimble,
+         "letter": sealed_letter, "chart_pieces": chart_pieces}
 DRAWN.update({"token_" + element: (lambda e: lambda size: token(e, size))(element) for element in TOKEN_ELEMENTS})
 DRAWN["weather_tokens"] = lambda size: tokens(len(TOKEN_ELEMENTS), size)
 

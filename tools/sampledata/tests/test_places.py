@@ -28,7 +28,7 @@ import rules  # noqa: E402
 import validate  # noqa: E402
 import walkthrough  # noqa: E402
 import written  # noqa: E402
-from draw import things  # noqa: E402
+from draw import paint, things  # noqa: E402
 from formats import gtp  # noqa: E402
 from puzzles import (art, bonfire, circuitminigame, colonyofants, colormap, elementsbarrier, galley,  # noqa: E402
                      platformswitcher, portalemitter, puzzleminigame, spiders,
@@ -662,6 +662,20 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertGreater(len(changed), 200)
         outside = [(x, y) for x, y in changed if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 > 1]
         self.assertEqual(outside, [])
+
+    def test_the_comet_crosses_the_dome_through_its_open_slit(self):
+        # Everywhere its picture goes along its path, the dome's painting
+        # shows the sky through the slit, not the dome's skin or its rails.
+        comet = next(look for look in looks.of("jx_dome").looks if look.layer == "comet")
+        (x0, y0), (x1, y1) = comet.path
+        width, height = looks.COMET_SIZE
+        left, right = min(x0, x1), max(x0, x1) + width
+        # GUI space counts up from the bottom of the screen.
+        top, bottom = places.SCREEN[1] - max(y0, y1) - height, places.SCREEN[1] - min(y0, y1)
+        sky = paint.dome_slit(paint.dome_hits(places.SCREEN), places.DOME_SLIT)
+        self.assertTrue(sky[top:bottom, left:right].all())
+        # The slit is no wider than the window: the dome's wall shows beside it.
+        self.assertFalse(sky[top:bottom, left - 40].any() or sky[top:bottom, right + 40].any())
 
     def test_each_drawer_arrow_turns_its_ring_the_way_it_points(self):
         # The game's table: per ring its two buttons and, per direction, the
