@@ -423,10 +423,12 @@ def _filled_basket(basket):
     draw = ImageDraw.Draw(picture)
     rng = np.random.default_rng(64)
     width = x1 - x0
-    for k in range(14):
-        cx = x0 + width * (0.22 + 0.56 * rng.random())
-        cy = y0 + (y1 - y0) * (0.08 + 0.16 * rng.random()) - 4
-        r = width * (0.05 + 0.03 * rng.random())
+    # Inside the rim, below the handles: the heap's top row first, so the
+    # lower stones lie in front.
+    for k in range(22):
+        cx = x0 + width * (0.2 + 0.6 * rng.random())
+        cy = y0 + (y1 - y0) * (0.2 + 0.08 * k / 21)
+        r = width * (0.05 + 0.025 * rng.random())
         shade = int(rng.integers(120, 190))
         draw.ellipse((cx - r * 1.3, cy - r, cx + r * 1.3, cy + r), fill=(shade, shade - 6, shade - 14, 255),
                      outline=(70, 66, 60, 255), width=1)
@@ -443,10 +445,10 @@ def _awake_totem(totem):
     pixels[solid, :3] = pixels[solid, :3] * 0.85 + np.array([50, 36, 6])
     warmed = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
     ys, xs = np.mgrid[0:h, 0:w]
-    fall = np.clip(1.0 - np.hypot(xs - w / 2, ys - h * 0.45) / (min(w, h) * 0.5), 0.0, 1.0) ** 1.5
+    fall = np.clip(1.0 - np.hypot(xs - w / 2, ys - h * 0.45) / (min(w, h) * 0.5), 0.0, 1.0)
     glow = np.zeros((h, w, 4), np.uint8)
     glow[..., :3] = (255, 214, 120)
-    glow[..., 3] = (fall * 150).astype(np.uint8)
+    glow[..., 3] = (fall * 230).astype(np.uint8)
     picture = Image.fromarray(glow, "RGBA")
     picture.alpha_composite(warmed)
     return picture
