@@ -239,15 +239,22 @@ private:
     std::map<std::string, size_t> starts;
 };
 
+// The sample data copied into the folder, for a test to rewrite some of its
+// files; the copy's data folder.
+inline std::filesystem::path CopySampleData(const std::string& folder) {
+    const std::filesystem::path data = std::filesystem::path(folder) / "data";
+    std::filesystem::copy(std::filesystem::path(KX_SAMPLE_DATA_ROOT) / "data", data,
+                          std::filesystem::copy_options::recursive);
+    return data;
+}
+
 // A copy of the sample data whose parlour lists two groups more (two of its
 // clutter pictures) than the object list has places: those two wait off
 // the list.
 class CrowdedParlourData {
 protected:
     CrowdedParlourData() {
-        namespace fs = std::filesystem;
-        const fs::path data = fs::path(copy.Path()) / "data";
-        fs::copy(fs::path(KX_SAMPLE_DATA_ROOT) / "data", data, fs::copy_options::recursive);
+        const std::filesystem::path data = CopySampleData(copy.Path());
         const std::string itemsFile = (data / "scenes/jx_parlour/items.xml").string();
         std::string items = TestSupport::ReadFile(itemsFile);
         const std::string end = "</items>";
