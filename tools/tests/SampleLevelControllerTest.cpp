@@ -331,8 +331,17 @@ TEST_F(SampleLevelController, ASecondCardComesOnlyOnceTheFirstHasGone) {
     EXPECT_EQ(chapter.GetVar("_collect_item"), "lens");
     EXPECT_EQ(bar->FindSlot("lens"), nullptr);
 
+    // The card's button lies over the mailbox, whose click opens its
+    // close-up: the press that closes the card does nothing else.
     SceneTools::SceneLayer* close = bar->GetScene()->GetLayer("give_item_pop_up/window/background/close_button");
-    ClickAt(Spot(*close, {0.5f, 0.5f}));
+    const Kestrix::Vector2 ok = Spot(*close, {0.5f, 0.5f});
+    const Kestrix::GUIWindow* mailbox = Probe(*level).Place()->GetLayer("open_mailbox")->GetWindow();
+    const Kestrix::Vector2 corner = mailbox->GetAbsolutePosition();
+    ASSERT_TRUE(ok.x > corner.x && ok.x < corner.x + mailbox->GetSize().x && ok.y > corner.y &&
+                ok.y < corner.y + mailbox->GetSize().y);
+    world.Cursor(ok.x, ok.y);
+    Frame();
+    ClickAt(ok);
     for (int frame = 0; frame < 5 && bar->IsGiveItemPopUpOpen(); ++frame) Frame();
     ASSERT_FALSE(bar->IsGiveItemPopUpOpen());
     int fading = 0;
@@ -347,6 +356,7 @@ TEST_F(SampleLevelController, ASecondCardComesOnlyOnceTheFirstHasGone) {
     EXPECT_TRUE(bar->IsGiveItemPopUpOpen());
     EXPECT_NE(bar->FindSlot("lens"), nullptr);
     EXPECT_EQ(bar->GetPopUp()->GetLabel()->GetText(), L"You got: Comet lens");
+    EXPECT_EQ(LevelSupport::LevelProbe(*level).Frame().currentSceneName, "jx_porch");
     Leave();
 }
 
