@@ -163,7 +163,10 @@ local function toast_update(scene)
         end
     end
     local showing = get_var(scene, TOAST_SHOWING) == "1"
-    if not showing and #toasts > 0 and place_free(scene) then
+    -- The toast stands where a reward card's button is: it waits for the
+    -- card to be closed.
+    local card = get_var(scene, "_is_give_item_popup_window_show") ~= ""
+    if not showing and #toasts > 0 and place_free(scene) and not card then
         set_var(scene, TOAST_SHOWING, "1")
         set_var(scene, TOAST_TEXT, ACHIEVEMENT_TITLE .. table.remove(toasts, 1))
         fire_event(scene, "toast_show")
