@@ -161,6 +161,9 @@ public:
     // The inventory bar lowered by taking the pointer away from it, so it
     // covers nothing of the scene's bottom edge.
     bool LowerBar();
+    // An open reward card's button clicked once it is fully shown, as a
+    // player closes it; false when no card waits for the click.
+    bool CloseCard();
     // What holds the level up, in words; empty when nothing does.
     std::string BusyWith();
 
