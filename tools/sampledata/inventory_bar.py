@@ -37,9 +37,6 @@ POP_UP_FADE = 0.3
 # bottom window, one step below the bar's, and no place has more than a
 # dozen.
 CLOSE_UPS_LIFT = 8000
-# The card stands a little higher still, in front of the HUD's notices
-# (lifted as the close-ups are), which would otherwise hide its button.
-CARD_LIFT = CLOSE_UPS_LIFT + 50
 # The pop-up's OK button, drawn at the size it is shown.
 CLOSE_SIZE = (128, 32)
 
@@ -182,7 +179,7 @@ def bar_scene():
                        layer("close_button", "close_button", ((width - CLOSE_SIZE[0]) // 2, 14), CLOSE_SIZE,
                              type="button"))
     pop_up = layer("give_item_pop_up", None, POP_UP_POSITION, POP_UP_SIZE,
-                   layer("window", None, (0, 0), POP_UP_SIZE, background), extra_height=str(CARD_LIFT))
+                   layer("window", None, (0, 0), POP_UP_SIZE, background), extra_height=str(CLOSE_UPS_LIFT))
     animations = node("animations", None,
                       node("pop_up_show", None, node("fade", {"time": numbers(POP_UP_FADE), "alpha": "0 1"})),
                       node("pop_up_hide", None, node("fade", {"time": numbers(POP_UP_FADE), "alpha": "1 0"})))
