@@ -171,6 +171,12 @@ local function toast_update(scene)
         set_var(scene, TOAST_TEXT, ACHIEVEMENT_TITLE .. table.remove(toasts, 1))
         fire_event(scene, "toast_show")
         create_timer(scene, toast_timer, TOAST_HOLD)
+    elseif showing and card then
+        -- A card come over the toast takes it down at once; it shows again
+        -- once the card is closed.
+        table.insert(toasts, 1, string.sub(get_var(scene, TOAST_TEXT), #ACHIEVEMENT_TITLE + 1))
+        set_var(scene, TOAST_SHOWING, "")
+        fire_event(scene, "toast_vanish")
     elseif showing and is_timer(scene, toast_timer) then
         set_var(scene, TOAST_SHOWING, "")
         fire_event(scene, "toast_hide")
