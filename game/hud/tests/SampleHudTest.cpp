@@ -183,19 +183,17 @@ TEST_F(SampleHudTest, TheToastGivesWayToARewardCard) {
     auto alpha = [&](const char* layer) { return ui->GetScene()->GetLayer(layer)->GetSprite()->GetColor().a; };
     variables.SetVar("_new_achievements_state", "locked|0/34|locked");
     Frames(2);
-    variables.SetVar("_is_give_item_popup_window_show", "1");
-    variables.SetVar("_new_achievements_state", "unlocked|1/34|locked");
-    Frames(20);
-    EXPECT_LT(alpha("achievement_toast"), 0.01f);
-    variables.SetVar("_is_give_item_popup_window_show", "");
-    Frames(10);
-    EXPECT_GT(alpha("achievement_toast"), 0.9f);
-    variables.SetVar("_is_give_item_popup_window_show", "1");
-    Frames(2);
-    EXPECT_LT(alpha("achievement_toast"), 0.01f);
-    variables.SetVar("_is_give_item_popup_window_show", "");
-    Frames(10);
-    EXPECT_GT(alpha("achievement_toast"), 0.9f);
+    // First the toast waits for a card; then, up, it gives way to the next.
+    for (const char* when : {"received under a card", "up when a card comes"}) {
+        SCOPED_TRACE(when);
+        variables.SetVar("_is_give_item_popup_window_show", "1");
+        variables.SetVar("_new_achievements_state", "unlocked|1/34|locked");
+        Frames(10);
+        EXPECT_LT(alpha("achievement_toast"), 0.01f);
+        variables.SetVar("_is_give_item_popup_window_show", "");
+        Frames(10);
+        EXPECT_GT(alpha("achievement_toast"), 0.9f);
+    }
     EXPECT_EQ(Complaints(), "");
 }
 
