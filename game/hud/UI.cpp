@@ -258,8 +258,8 @@ void UI::SetHintUsed(float seconds) { variables->SetVar(ScriptNames::kHintUsed, 
 
 void UI::SetSkipUsed() { variables->SetVar(ScriptNames::kSkipUsed, "1"); }
 
-void UI::ShowHintRunes(const Vector2& position, float radius, Kestrix::GUIWindow* parent) {
-    auto runes = std::make_unique<HintRunes>(gameData, runesParent.get());
+void UI::ShowHintRunes(const Vector2& position, float radius, Kestrix::GUIWindow* parent, float runeSide) {
+    auto runes = std::make_unique<HintRunes>(gameData, runesParent.get(), runeSide);
     runes->SetCentre(position);
     runes->SetTargetRadius(radius);
     runes->GetContainer()->SetParent(parent);

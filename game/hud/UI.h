@@ -6,6 +6,7 @@
 
 #include "engine/core/math/Vector2.h"
 #include "engine/gui/GUIWindowHandle.h"
+#include "game/hud/HintRunes.h"
 #include "game/hud/UIBase.h"
 
 #include <cstdint>
@@ -71,7 +72,10 @@ public:
     bool IsSkipButtonPushed() const;
     void SetHintUsed(float seconds);
     void SetSkipUsed();
-    void ShowHintRunes(const Kestrix::Vector2& position, float radius, Kestrix::GUIWindow* parent);
+    // `runeSide` below the runes' own size makes a smaller ring, for a
+    // target as small as a slot of the bar.
+    void ShowHintRunes(const Kestrix::Vector2& position, float radius, Kestrix::GUIWindow* parent,
+                       float runeSide = HintRunes::kRuneSide);
     // Every ring goes at once: what it circled is covered or gone.
     void EndHintRunes();
     void SetDiaryButtonEnabled(bool enabled);

@@ -89,10 +89,20 @@ void GiveItemPopUpWindow::AttachItem(QuestEngine::InventoryItem& view) {
 }
 
 void GiveItemPopUpWindow::SetItem(const QuestEngine::InventoryItemInfo* info) {
+    SetItem(info, info ? info->GetDisplayName() : std::wstring());
+}
+
+void GiveItemPopUpWindow::SetItem(const QuestEngine::InventoryItemInfo* info, const std::wstring& shownName) {
     GiveItemPopUpWindowBase::SetItem(info);
     std::wstring text = textTool->GetText(kReceivedText);
-    Kestrix::ReplaceAllNoCaseWide(text, kItemNamePlaceholder, info ? info->GetDisplayName() : std::wstring());
+    Kestrix::ReplaceAllNoCaseWide(text, kItemNamePlaceholder, shownName);
     label->SetText(text);
+}
+
+bool GiveItemPopUpWindow::IsShown() const {
+    if (open) return true;
+    const GameTools::Sprite2D* sprite = popUpLayer->GetSprite();
+    return sprite && sprite->GetColor().a > kGoneAlpha;
 }
 
 }  // namespace TheGame

@@ -35,6 +35,8 @@ public:
     static constexpr const char* kReceivedText = "gameplay/ui/give_item_window/you_got_a";
     static constexpr const wchar_t* kItemNamePlaceholder = L"%ITEM_NAME%";
     static constexpr int32_t kItemDepth = 10;
+    // At or below this the closed window's fade has left nothing to see.
+    static constexpr float kGoneAlpha = 0.001f;
 
     // Neither is owned. A missing layer, or a label layer that is no text
     // label, aborts naming its path.
@@ -54,8 +56,13 @@ public:
     void AttachItem(QuestEngine::InventoryItem& view) override;
     bool IsCloseRequested() const override { return !closeRequest->empty(); }
     void SetItem(const QuestEngine::InventoryItemInfo* info) override;
+    // The item, named as the player is to read it (a piece of it by the
+    // piece's own name).
+    void SetItem(const QuestEngine::InventoryItemInfo* info, const std::wstring& shownName);
 
     bool IsOpen() const { return open; }
+    // Open, or closed but not yet faded from the screen.
+    bool IsShown() const;
     // The scene's request, which the bar empties every frame.
     void ClearCloseRequest() { closeRequest->clear(); }
     Kestrix::GUITextLabel* GetLabel() const { return label; }

@@ -213,6 +213,8 @@ std::string Inventory::GetActiveItemName() const {
 
 bool Inventory::IsGiveItemPopUpOpen() const { return popUp && popUp->IsOpen(); }
 
+bool Inventory::IsGiveItemPopUpShown() const { return popUp && popUp->IsShown(); }
+
 void Inventory::ArrangeSlots() {
     InventoryBase::ArrangeSlots();
     // An empty bar still has its first page.
@@ -242,7 +244,11 @@ void Inventory::CollectItem(const std::string& name) {
     SetPage(lastPage);
     InventoryItemManager& item = *slot->GetItem();
     item.AddFlyingItem(dragLayer.get(), slot->GetWindow()->GetAbsolutePosition(), name, popUp.get());
-    popUp->SetItem(&item.GetInfo());
+    // A piece that has a name of its own is announced by it: one token is
+    // not "tokens".
+    const std::string pieceText = QuestEngine::InventoryItemInfo::kTextPrefix + name;
+    const bool namedPiece = name != item.GetInfo().GetName() && textTool && textTool->GetTexts().count(pieceText);
+    popUp->SetItem(&item.GetInfo(), namedPiece ? textTool->GetText(pieceText) : item.GetInfo().GetDisplayName());
     itemsFlying = true;
 }
 
@@ -396,7 +402,7 @@ void Inventory::UpdateSlots(bool inputBlocked, const Kestrix::FrameInput& input)
         const bool onPage = page >= 0 && i >= first && i < first + size_t(kSlotsPerPage);
         SetEnabled(window, onPage);
         if (onPage && window->effectiveEnabled && window->hover) {
-            hoveredName = item.GetInfo().GetDisplayName();
+            hoveredName = item.GetInfo().GetDisplayName(item.count);
             hoveredSlot = slot;
         }
         const float x = window->GetAbsolutePosition().x;
@@ -423,6 +429,10 @@ void Inventory::HandleClick(bool leftPressed) {
     }
     if (itemInUseAnimation || !pickingAllowed) return;
     const InventoryItemManager& item = *hoveredSlot->GetItem();
+    // Only an item resting in its slot is taken: a used-up one whose slot
+    // waits, empty, for its last look to end would come back to the hand,
+    // and one still on its way in or back is not there to take.
+    if (item.state != InventoryItemManager::InBar) return;
     if (item.count < item.GetInfo().GetMaximumCount())
         pendingComment = textTool->GetText(kPartialText);
     else

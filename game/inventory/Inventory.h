@@ -127,6 +127,8 @@ public:
     bool IsDraggingItem() const override { return activeSlot != nullptr; }
     std::string GetActiveItemName() const override;
     bool IsGiveItemPopUpOpen() const override;
+    // Open, or still fading out: the next card waits until it has gone.
+    bool IsGiveItemPopUpShown() const;
     bool IsInventoryItem(const std::string& name) const override { return FindItemNode(name) != nullptr; }
     using QuestEngine::InventoryBase::PutItem;
     void PutItem(const std::string& name) override { AddItem(name); }

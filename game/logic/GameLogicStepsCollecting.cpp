@@ -152,10 +152,11 @@ void GameLogicSteps::ProcessHiddenObjects(LevelContext& level) {
         if (!flights.empty()) return;
     }
     std::string& reward = variables.GetVarRef(ScriptNames::kItemNameAfterHiddenCompleted);
-    if (reward.empty()) return;
+    Inventory& bar = bar_;
+    // Its card waits, as every card does, for the last one to have gone.
+    if (reward.empty() || bar.IsGiveItemPopUpShown()) return;
     const std::string item = reward;
     reward.clear();
-    Inventory& bar = bar_;
     bar.CollectItem(item);
     bar.ShowGiveItemPopUp();
     const std::string scene = variables.GetVarRef(ScriptNames::kAchievementNoHintOnHoName);

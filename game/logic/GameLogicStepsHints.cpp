@@ -43,7 +43,10 @@ constexpr float kBackArrowDrop = 50.0f;
 constexpr float kBackRunesLift = 400.0f;
 constexpr float kBackRunesRadius = 650.0f;
 constexpr float kLayerRadiusMargin = 8.0f;
-constexpr float kSlotRunesRadius = 30.0f;
+// The slot's ring stays on its slot: small runes whose outer edge keeps
+// within the slot's half width (36.5), clear of the items beside it.
+constexpr float kSlotRunesRadius = 29.0f;
+constexpr float kSlotRuneSide = 14.0f;
 constexpr float kSlotRunesY = 45.0f;
 
 using Kestrix::Vector2;
@@ -172,7 +175,7 @@ void ShowQuestHint(LevelContext& level, UI& hud, Inventory& bar, HintArrowsManag
     slot.y = kSlotRunesY;
     // The place's ring says where, the item's ring in the risen bar says
     // with what: without it a player clicks the place empty-handed.
-    if (shown) hud.ShowHintRunes(slot, kSlotRunesRadius, level.hintArrowsWindow);
+    if (shown) hud.ShowHintRunes(slot, kSlotRunesRadius, level.hintArrowsWindow, kSlotRuneSide);
 }
 
 }  // namespace

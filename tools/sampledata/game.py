@@ -254,6 +254,9 @@ ITEM_TEXTS = {
     "sluice_wheel": "Sluice wheel", "watering_can": "Watering can",
     "token_air": "Air token", "token_fire": "Fire token", "token_water": "Water token", "token_earth": "Earth token",
 }
+# The names of items of several pieces while one piece is held (below the
+# item's text id, "/one").
+ONE_PIECE_TEXTS = {"weather_tokens": "Weather token"}
 
 COMMENT_TEXTS = {
     "gameplay/comments/item_misuse/default/c1": "That does not go there.",
@@ -537,12 +540,13 @@ def _objects(names, colours):
     return [HiddenObject(n, n, n.upper(), c) for n, c in zip(names, colours)]
 
 
+# No more groups than the list has places (twelve), so that every group
+# the count line counts is named on the list.
 HIDDEN_OBJECTS = {
     "jx_parlour": _objects(
-        ("hourglass", "spoon", "teacup", "candle", "globe", "thimble", "pinecone", "shell", "bell", "feather",
-         "key", "lens"),
-        ((200, 170, 90), (190, 190, 200), (230, 230, 240), (240, 220, 150), (70, 140, 90), (180, 180, 190),
-         (130, 90, 50), (240, 200, 190), (210, 170, 60), (230, 230, 230), (170, 140, 60), (80, 140, 230)))
+        ("hourglass", "spoon", "teacup", "candle", "globe", "pinecone", "shell", "bell", "key", "lens"),
+        ((200, 170, 90), (190, 190, 200), (230, 230, 240), (240, 220, 150), (70, 140, 90),
+         (130, 90, 50), (240, 200, 190), (210, 170, 60), (170, 140, 60), (80, 140, 230)))
     + [HiddenObject("quill", "quill", "QUILL", (120, 100, 160), size=(128, 64), rotated=True)]
     + [HiddenObject("button_%d" % n, "buttons", "B%d" % n, (160, 60, 60), size=(32, 32)) for n in (1, 2, 3)],
     "qk_glasshouse": _objects(("vase", "moon_seeds", "trowel", "snail", "lantern", "bulb"),
@@ -551,7 +555,8 @@ HIDDEN_OBJECTS = {
 }
 # Titles of the objects' groups in the list: "_1" when one object is left,
 # "_N" for N left; a group of one needs "_1" only.
-GROUP_TITLES = {"buttons": {"_3": "Three buttons", "_2": "Two buttons", "_1": "A button", "_0": "Buttons"}}
+# Found, a group's title is crossed out under the name it was listed by.
+GROUP_TITLES = {"buttons": {"_3": "Three buttons", "_2": "Two buttons", "_1": "A button", "_0": "Three buttons"}}
 # The names the map shows.
 LOCATION_TITLES = {"jx_porch": "The Porch", "jx_parlour": "The Parlour", "jx_loft": "The Loft",
                    "jx_dome": "The Dome", "qk_glasshouse": "The Glasshouse", "qk_pond": "The Pond"}
@@ -617,6 +622,8 @@ def texts():
         out[i.text_id] = ITEM_TEXTS[i.name]
         for part in i.parts:
             out["gameplay/inventory_items/" + part] = ITEM_TEXTS[part]
+        if i.name in ONE_PIECE_TEXTS:
+            out[i.text_id + "/one"] = ONE_PIECE_TEXTS[i.name]
     out.update(COMMENT_TEXTS)
     out["gameplay/ui/give_item_window/you_got_a"] = "You got: %ITEM_NAME%"
     for place in PLACES:

@@ -106,6 +106,13 @@ LOOKS = {
         # The island map, its tokens home, is folded away: it no longer
         # hangs over the pond nor opens again.
         Look(("island_tokens_done",), "open_map", fade=(1, 0), enabled="0"),
+        # Each of the other puzzles done shows on its thing by the pond: the
+        # tap runs, the sluice's gate stands raised with the water through,
+        # the basket holds its pebbles, the totem glows.
+        Look(("irrigation_done",), "open_pipes", "open_pipes_running"),
+        Look(("sluice_door_done",), "open_sluice", "open_sluice_raised"),
+        Look(("pebble_baskets_done",), "open_baskets", "open_baskets_filled"),
+        Look(("stone_totems_done",), "open_totems", "open_totems_awake"),
         Look(("pond_ready",), "background", "background_ready"),
         Look(("seeds_planted",), "flower_bed", "flower_bed_sown"),
         Look(("bed_watered",), "flower_bed", "flower_bed_watered"),
@@ -389,6 +396,77 @@ def _untied(knot):
     return emoji.hard_alpha(big.resize((w, h), Image.Resampling.LANCZOS))
 
 
+WATER = (60, 110, 190, 255)
+FOAM = (220, 236, 255, 255)
+
+
+def _running_tap(standpipe):
+    """The standpipe's tap running: a stream from its spout into the trough,
+    the trough brimming (the standpipe's own proportions)."""
+    w, h = standpipe.size
+    picture = standpipe.copy()
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle((w * 0.69, h * 0.4, w * 0.75, h * 0.7), fill=WATER)
+    draw.line((w * 0.71, h * 0.42, w * 0.71, h * 0.68), fill=FOAM, width=1)
+    draw.rectangle((w * 0.55, h * 0.68, w * 0.91, h * 0.74), fill=WATER)
+    for x in (0.62, 0.8):
+        draw.arc((w * (x - 0.06), h * 0.66, w * (x + 0.06), h * 0.71), 200, 340, fill=FOAM, width=1)
+    return picture
+
+
+def _raised_gate(sluice):
+    """The sluice's gate wound up on its beam: the planks shortened to their
+    upper part and the water rushing through beneath, white where it falls
+    (the gate's own proportions)."""
+    w, h = sluice.size
+    picture = sluice.copy()
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle((w * 0.27, h * 0.52, w * 0.73, h * 0.94), fill=WATER)
+    for k in range(4):
+        y = h * (0.6 + 0.08 * k)
+        draw.line((w * 0.3, y, w * 0.7, y + h * 0.02), fill=FOAM, width=2)
+    draw.rectangle((w * 0.27, h * 0.48, w * 0.73, h * 0.52), fill=(66, 44, 22, 255))
+    return picture
+
+
+def _filled_basket(basket):
+    """The basket with its pebbles heaped in it."""
+    picture = basket.copy()
+    x0, y0, x1, y1 = _alpha_box(basket)
+    draw = ImageDraw.Draw(picture)
+    rng = np.random.default_rng(64)
+    width = x1 - x0
+    # Inside the rim, below the handles: the heap's top row first, so the
+    # lower stones lie in front.
+    for k in range(22):
+        cx = x0 + width * (0.2 + 0.6 * rng.random())
+        cy = y0 + (y1 - y0) * (0.2 + 0.08 * k / 21)
+        r = width * (0.05 + 0.025 * rng.random())
+        shade = int(rng.integers(120, 190))
+        draw.ellipse((cx - r * 1.3, cy - r, cx + r * 1.3, cy + r), fill=(shade, shade - 6, shade - 14, 255),
+                     outline=(70, 66, 60, 255), width=1)
+    return picture
+
+
+def _awake_totem(totem):
+    """The totem woken: a warm glow round it, which fades to nothing, and
+    its stone warmed."""
+    w, h = totem.size
+    pixels = np.asarray(totem, np.float64).copy()
+    # The stone only, not its shadow on the grass.
+    solid = pixels[:, :, 3] > 128
+    pixels[solid, :3] = pixels[solid, :3] * 0.85 + np.array([50, 36, 6])
+    warmed = Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8), "RGBA")
+    ys, xs = np.mgrid[0:h, 0:w]
+    fall = np.clip(1.0 - np.hypot(xs - w / 2, ys - h * 0.45) / (min(w, h) * 0.5), 0.0, 1.0)
+    glow = np.zeros((h, w, 4), np.uint8)
+    glow[..., :3] = (255, 214, 120)
+    glow[..., 3] = (fall * 230).astype(np.uint8)
+    picture = Image.fromarray(glow, "RGBA")
+    picture.alpha_composite(warmed)
+    return picture
+
+
 def _night_flower(size):
     """The night flower open on the fern: pale petals round a gold heart, in
     a faint glow."""
@@ -452,6 +530,10 @@ def pictures(place_name, drawn):
         out["background_ready"] = _full_pond(drawn["background"])
         out["flower_bed_sown"] = _sown(drawn["flower_bed"])
         out["flower_bed_watered"] = _watered(out["flower_bed_sown"])
+        out["open_pipes_running"] = _running_tap(drawn["open_pipes"])
+        out["open_sluice_raised"] = _raised_gate(drawn["open_sluice"])
+        out["open_baskets_filled"] = _filled_basket(drawn["open_baskets"])
+        out["open_totems_awake"] = _awake_totem(drawn["open_totems"])
         out["night_flower"] = _night_flower(next(layer.size for layer in of(place_name).layers))
     return out
 

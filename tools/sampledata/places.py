@@ -162,7 +162,9 @@ def composed(place_name, props):
             prop.position, prop.size = (x, y), (w, h)
     behind = ROOMS_BEHIND.get(place_name, ())
     props.sort(key=lambda p: p.name not in behind)
-    return props + [Prop(name, (x, y), (w, h)) for name, (x, y, w, h) in ROOM_FURNISHINGS.get(place_name, {}).items()]
+    wanted = walkthrough.of(place_name).layers
+    return props + [Prop(name, (x, y), (w, h), **wanted.get(name, {}))
+                    for name, (x, y, w, h) in ROOM_FURNISHINGS.get(place_name, {}).items()]
 
 
 # Where each thing of a room stands and its size (lower-left corner, GUI
@@ -179,7 +181,9 @@ ROOMS = {
                  "open_mosaic": (150, 140, 256, 128), "oil_can": (440, 144, 64, 64), "star_1": (744, 156, 64, 64)},
     "jx_parlour": {"door_to_porch": (144, 140, 128, 128), "open_drawer": (320, 146, 128, 128),
                    "star_2": (590, 150, 64, 64), "stairs_up": (700, 140, 128, 128)},
+    # The ladder's click area reaches up over the hatch in the ceiling.
     "jx_loft": {"stairs_down": (150, 140, 128, 128), "ladder_up": (570, 298, 128, 256),
+                "hatch_shut": (566, 298, 136, 296),
                 "open_fusebox": (252, 408, 64, 128), "open_chart": (330, 426, 128, 128),
                 "open_desk": (280, 268, 256, 128), "lock_part_a": (450, 348, 64, 64),
                 "open_cabinet": (290, 140, 128, 128), "open_floor": (560, 140, 256, 128), "star_3": (432, 164, 64, 64)},
@@ -200,7 +204,7 @@ ROOMS = {
                 "open_baskets": (600, 136, 128, 128), "flower_bed": (440, 140, 128, 128)},
 }
 # Things the others of their room stand on or hang from, drawn first.
-ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table"), "jx_porch": ("door_shut",)}
+ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table"), "jx_porch": ("door_shut",), "jx_loft": ("hatch_shut",)}
 # Furnishings that take no part in the play, in front of the star they
 # half hide.
 ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (626, 134, 64, 64)},
@@ -213,7 +217,8 @@ def with_script_layers(scene, named):
     layers its script asks for."""
     wanted = walkthrough.of(scene).layers
     named = [(n, dict(a, **wanted.get(n, {}))) for n, a in named]
-    return named + walkthrough.extra_layers(scene, {n for n, _ in named})
+    # A furnishing takes its attributes where the room adds it.
+    return named + walkthrough.extra_layers(scene, {n for n, _ in named} | set(ROOM_FURNISHINGS.get(scene, {})))
 
 
 def close_up_props(close_up):
@@ -289,9 +294,10 @@ PROP_THINGS = {
 LOCK_WANTS = {"cabinet_lock_a": "lock_part_a", "cabinet_lock_b": "lock_part_b"}
 LOCK_WANT_ALPHA = 0.5
 # Layers that only take clicks over a thing another layer draws: the porch
-# door while it is shut, its way through switched off; the desk's drawers,
-# drawn on its close-up's frame.
-CLICK_AREAS = ("door_shut", "desk_drawers")
+# door while it is shut, its way through switched off; the loft's ladder and
+# the hatch above it, painted in the room; the desk's drawers, drawn on its
+# close-up's frame.
+CLICK_AREAS = ("door_shut", "hatch_shut", "desk_drawers")
 # Things tinted to what they are made of: the automaton is brass.
 PROP_TINTS = {"orrin": ((226, 164, 40), 0.7)}
 # Things that hang on a wall or stand in it, casting no shadow on the floor.
@@ -366,7 +372,8 @@ def draw_prop(name, size):
     """A prop as the thing it is, on a transparent ground, with a soft
     shadow under it unless it hangs on a wall."""
     if name in CLICK_AREAS:
-        return canvas(*size)
+        # Nothing to see: drawn at a power of two, shown at the area's size.
+        return canvas(*(1 << (side - 1).bit_length() for side in size))
     fitted = next((item for zone, item in FITTED.values() if name == zone + "_fitted"), None)
     if fitted:
         # The item on its zone, a little smaller, so the zone's rim shows.
@@ -1063,11 +1070,11 @@ def draw_host(close_up):
 
 
 # The hidden objects as things of the emoji face, or drawn where the face
-# has none (a thimble, a pine cone, a trowel, a sewing button, a quill, the
-# telescope's lens).
+# has none (a pine cone, a trowel, a sewing button, a quill, the telescope's
+# lens).
 OBJECT_THINGS = {
     "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\u2615", "candle": "\U0001F56F",
-    "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514", "feather": "\U0001FAB6",
+    "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514",
     "key": "\U0001F511", "vase": "\U0001F3FA",
     "snail": "\U0001F40C", "lantern": "\U0001F3EE", "bulb": "\U0001F9C5",
 }
@@ -1195,7 +1202,7 @@ def scene_root(place, scene, layers, animations=(), maps=()):
 
 # Objects that sparkle while the player's difficulty asks for it: the level's
 # effects factory makes a sparkle for every layer with the attribute.
-SPARKLING_OBJECTS = {"jx_parlour": ("spoon", "globe", "shell", "feather")}
+SPARKLING_OBJECTS = {"jx_parlour": ("spoon", "globe", "shell", "key")}
 SPARKLE_EFFECT = "sparks.pyro"
 # Objects whose layer plays a model from the start: the morphing kind.
 MORPHING_OBJECTS = {"jx_parlour": {"candle": "candle_sway"}, "qk_glasshouse": {"vase": "vase_sway"}}

@@ -204,6 +204,15 @@ DOOR_SHUT = """\
     end
 """
 
+# The loft's hatch opens with the way to the dome (game.PLACE_PASSAGES).
+HATCH_SHUT = """\
+    if scene:get_var("tool_cabinet_done") == "1" and scene:get_var("torn_chart_done") == "1" then
+        scene:set_var("_go_to_place", "jx_dome")
+    else
+        scene:set_var("_show_comment", "jx_loft/hatch_shut")
+    end
+"""
+
 # A close-up's drop place clicked with nothing in hand before its item is
 # used: the comment says what it waits for.
 def waits_for(variable, comment):
@@ -246,12 +255,16 @@ SCENES = {
                 "star_2": {"no_rapid_clicks": "1"}},
         update=PARLOUR_UPDATE, functions=star(2)),
     "jx_parlour_sub_drawer": SceneScript(solved=gives("token_water")),
+    # The ladder's way up is shut until the loft's work is done: a click on
+    # the ladder or its hatch says so, and leads up once it is open. The
+    # pile of books is only books.
     "jx_loft": SceneScript(
-        layers={"ladder_up": {"go_to_sound": DOOR_SOUND}},
+        layers={"ladder_up": {"go_to_sound": DOOR_SOUND}, "hatch_shut": {}, "books": {"comment": "books"}},
         functions=star(3)
         # The pieces laid on the desk's frame open it with the puzzle ready.
         + function("ON_USE_chart_pieces_ON_open_desk_chart", sets(("activate_horse_puzzle", "1"),
                                                                   ("_open_subscreen", "jx_loft_sub_desk_chart")))
+        + function("ON_CLICK_hatch_shut", HATCH_SHUT)
         + function("ON_USE_lock_part_a_ON_cabinet_lock_a", sets(
             ("used_lock_part_inv_in_cargo_hold_sub_weapon_cabinet", "1")) + "    cabinet_ready(scene)\n")
         + function("ON_USE_lock_part_b_ON_cabinet_lock_b", sets(
@@ -351,6 +364,10 @@ TEXTS = {
     "gameplay/comments/scenes/jx_porch/bell/c1": "The bell's clear note rings round the porch.",
     "gameplay/comments/scenes/jx_porch/bell/c2": "Nobody comes; only Orrin turns his head.",
     "gameplay/comments/scenes/jx_dome/telescope": "Odile's comet-finder, waiting for the sky.",
+    "gameplay/comments/scenes/jx_loft/hatch_shut": "The hatch above the ladder is bolted shut. The dome can wait "
+                                                   "until the tool cabinet is open and the star chart mended.",
+    "gameplay/comments/scenes/jx_loft/books": "Old almanacs, their pages foxed with damp: nothing in them for "
+                                              "tonight's sky.",
     "gameplay/comments/scenes/jx_loft/desk_frame": "An empty frame: the torn chart's pieces are laid in here.",
     "gameplay/comments/scenes/jx_loft/desk_drawers": "Only dry ink and old letters in the drawers: "
                                                      "nothing here for the chart.",

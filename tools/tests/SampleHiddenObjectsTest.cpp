@@ -53,7 +53,7 @@ struct HiddenObjectPlace {
 };
 
 const HiddenObjectPlace kPlaces[] = {
-    {"jx_parlour", 14, 16, false, {{"jx_parlour_sub_drawer", "ring_drawer", "open_drawer"}}, {}},
+    {"jx_parlour", 12, 14, false, {{"jx_parlour_sub_drawer", "ring_drawer", "open_drawer"}}, {}},
     {"qk_glasshouse", 6, 6, true,
      {{"qk_glasshouse_sub_beetles", "beetle_maze", "open_beetles"},
       {"qk_glasshouse_sub_stones", "stepping_stones", "open_stones"}},

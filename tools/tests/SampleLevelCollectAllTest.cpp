@@ -1,6 +1,7 @@
-// The developer's SPACE in the sample parlour: every object is found at
-// once, and those of the groups the list shows fly to their titles as a
-// clicked object does; the others stay where they lie.
+// The developer's SPACE in the sample parlour, with more groups than the
+// list has places: every object is found at once, and those of the groups
+// the list shows fly to their titles as a clicked object does; the others
+// stay where they lie.
 
 #include "SampleLevelController.h"
 
@@ -18,7 +19,7 @@
 
 using namespace SampleSceneTests;
 
-TEST_F(SampleLevelController, SpaceInCheatModeFindsEveryObjectAndFliesTheListedOnesToTheirTitles) {
+TEST_F(SampleLevelCrowdedParlour, SpaceInCheatModeFindsEveryObjectAndFliesTheListedOnesToTheirTitles) {
     Kestrix::Console console("data\\console\\console", "console", L"Test", 0.95f, 308.0f, 1000.0f);
     TestSupport::ScopedGlobal<Kestrix::Console> consoleGlobal(&console);
     TheGame::GameLogic* level = Enter("jx_parlour");

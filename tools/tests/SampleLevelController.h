@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -238,5 +239,39 @@ private:
     std::map<std::string, size_t> starts;
 };
 
+// The sample data copied into the folder, for a test to rewrite some of its
+// files; the copy's data folder.
+inline std::filesystem::path CopySampleData(const std::string& folder) {
+    const std::filesystem::path data = std::filesystem::path(folder) / "data";
+    std::filesystem::copy(std::filesystem::path(KX_SAMPLE_DATA_ROOT) / "data", data,
+                          std::filesystem::copy_options::recursive);
+    return data;
+}
+
+// A copy of the sample data whose parlour lists two groups more (two of its
+// clutter pictures) than the object list has places: those two wait off
+// the list.
+class CrowdedParlourData {
+protected:
+    CrowdedParlourData() {
+        const std::filesystem::path data = CopySampleData(copy.Path());
+        const std::string itemsFile = (data / "scenes/jx_parlour/items.xml").string();
+        std::string items = TestSupport::ReadFile(itemsFile);
+        const std::string end = "</items>";
+        const size_t at = items.rfind(end);
+        if (at != std::string::npos)
+            items.insert(at, "  <clutter_01 group=\"clutter_01\" layer_full_name=\"clutter_01\">"
+                             "<layer layer=\"clutter_01\" /></clutter_01>\n"
+                             "  <clutter_03 group=\"clutter_03\" layer_full_name=\"clutter_03\">"
+                             "<layer layer=\"clutter_03\" /></clutter_03>\n");
+        TestSupport::WriteFile(itemsFile, items);
+    }
+    TestSupport::TempDir copy;
+};
+
+class SampleLevelCrowdedParlour : public CrowdedParlourData, public SampleLevelController {
+protected:
+    SampleLevelCrowdedParlour() : SampleLevelController(copy.Path()) {}
+};
 
 }  // namespace SampleSceneTests

@@ -18,6 +18,8 @@
 #include "game/hud/GroupsDisplayList.h"
 #include "game/hud/RapidClickPenalty.h"
 #include "game/hud/UI.h"
+#include "engine/gui/GUITextLabel.h"
+#include "game/inventory/GiveItemPopUpWindow.h"
 #include "game/inventory/Inventory.h"
 #include "game/logic/GameLogic.h"
 #include "game/mahjong/MahjongGameplay.h"
@@ -207,7 +209,7 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndItHandsO
     }
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
     EXPECT_EQ(groups.CountOpenGroups(), 0);
-    EXPECT_EQ(clicks + requests, 16);
+    EXPECT_EQ(clicks + requests, 14);
     EXPECT_EQ(requests, 0);
     EXPECT_EQ(chapter.GetVar("_hidden_completed-jx_parlour"), "1");
     EXPECT_EQ(chapter.GetVar("_all_items_collected_on-jx_parlour"), "1");
@@ -314,6 +316,91 @@ TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndC
     Leave();
 }
 
+// Two items handed over at once: the second card waits until the first has
+// been closed and has faded from the screen, then comes on its own.
+TEST_F(SampleLevelController, ASecondCardComesOnlyOnceTheFirstHasGone) {
+    TheGame::GameLogic* level = EnterWelcomedPorch();
+    ASSERT_NE(level, nullptr);
+    SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
+    auto* bar = &Probe(*level).Bar();
+    chapter.SetVar("_collect_item", "letter");
+    Frame();
+    ASSERT_TRUE(bar->IsGiveItemPopUpOpen());
+    chapter.SetVar("_collect_item", "lens");
+    for (int frame = 0; frame < 10; ++frame) Frame();
+    EXPECT_EQ(chapter.GetVar("_collect_item"), "lens");
+    EXPECT_EQ(bar->FindSlot("lens"), nullptr);
+
+    // The card's button lies over the mailbox, whose click opens its
+    // close-up: the press that closes the card does nothing else.
+    SceneTools::SceneLayer* close = bar->GetScene()->GetLayer("give_item_pop_up/window/background/close_button");
+    const Kestrix::Vector2 ok = Spot(*close, {0.5f, 0.5f});
+    const Kestrix::GUIWindow* mailbox = Probe(*level).Place()->GetLayer("open_mailbox")->GetWindow();
+    const Kestrix::Vector2 corner = mailbox->GetAbsolutePosition();
+    ASSERT_TRUE(ok.x > corner.x && ok.x < corner.x + mailbox->GetSize().x && ok.y > corner.y &&
+                ok.y < corner.y + mailbox->GetSize().y);
+    world.Cursor(ok.x, ok.y);
+    Frame();
+    ClickAt(ok);
+    for (int frame = 0; frame < 5 && bar->IsGiveItemPopUpOpen(); ++frame) Frame();
+    ASSERT_FALSE(bar->IsGiveItemPopUpOpen());
+    int fading = 0;
+    for (; fading < 40 && chapter.GetVar("_collect_item") == "lens"; ++fading) {
+        // Still held, the first card is still to be seen.
+        EXPECT_TRUE(bar->IsGiveItemPopUpShown()) << "frame " << fading;
+        Frame();
+    }
+    // Faded over some frames, never at once.
+    EXPECT_GE(fading, 3);
+    EXPECT_TRUE(chapter.GetVar("_collect_item").empty());
+    EXPECT_TRUE(bar->IsGiveItemPopUpOpen());
+    EXPECT_NE(bar->FindSlot("lens"), nullptr);
+    EXPECT_EQ(bar->GetPopUp()->GetLabel()->GetText(), L"You got: Comet lens");
+    EXPECT_EQ(LevelSupport::LevelProbe(*level).Frame().currentSceneName, "jx_porch");
+    Leave();
+}
+
+// Before the way up is open, the loft's ladder, the hatch it climbs to and
+// the pile of books each answer a click with a line.
+TEST_F(SampleLevelController, TheLoftsLadderHatchAndBooksSaySomethingWhenClicked) {
+    TheGame::GameLogic* level = Enter("jx_loft");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    SceneTools::ScenePlayer& loft = *Probe(*level).Place();
+    const std::wstring shut = L"The hatch above the ladder is bolted shut. The dome can wait until the tool cabinet "
+                              L"is open and the star chart mended.";
+    const struct {
+        const char* what;
+        const char* layer;
+        Kestrix::Vector2 share;
+        const wchar_t* comment;
+    } cases[] = {
+        {"the ladder", "ladder_up", {0.5f, 0.5f}, shut.c_str()},
+        // GUI space runs up: the top of the area is the hatch in the ceiling.
+        {"the hatch", "hatch_shut", {0.5f, 0.95f}, shut.c_str()},
+        {"the books", "books", {0.5f, 0.5f}, L"Old almanacs, their pages foxed with damp: nothing in them for "
+                                              L"tonight's sky."},
+    };
+    const auto* hud = &Probe(*level).Hud();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneTools::SceneLayer* layer = loft.GetLayer(c.layer);
+        ASSERT_NE(layer, nullptr);
+        hud->GetCommentBox()->GetLabel()->SetText(L"");
+        const Kestrix::Vector2 at = Spot(*layer, c.share);
+        world.Cursor(at.x, at.y);
+        Frame();
+        const SceneTools::SceneLayer* hovered = loft.GetLayerContainer()->GetFirstHovered();
+        EXPECT_EQ(hovered ? hovered->GetName() : std::string(), c.layer == std::string("ladder_up") ? "hatch_shut" : c.layer);
+        ClickAt(at);
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), c.comment);
+        EXPECT_EQ(LevelSupport::LevelProbe(*level).PlaceName(), "jx_loft");
+        for (int frame = 0; frame < 80; ++frame) Frame();
+    }
+    Leave();
+}
+
 // A dialog lowers the music and the sounds; its end brings them back, the
 // music only to the book's level while the map is open.
 TEST_F(SampleLevelController, ADialogLowersTheGroupVolumesAndItsEndRestoresThem) {
@@ -376,7 +463,7 @@ TEST_F(SampleLevelController, AWrongClickInTheParlourIsMarkedOnlyInsideTheScreen
 
 // A click on an object counts only while its group's title is on the list;
 // before that it is a wrong click like one beside the objects.
-TEST_F(SampleLevelController, AnObjectOfAGroupNotOnTheListIsAWrongClick) {
+TEST_F(SampleLevelCrowdedParlour, AnObjectOfAGroupNotOnTheListIsAWrongClick) {
     TheGame::GameLogic* level = Enter("jx_parlour");
     ASSERT_NE(level, nullptr);
     for (int frame = 0; frame < 60; ++frame) Frame();

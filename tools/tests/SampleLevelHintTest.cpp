@@ -13,9 +13,11 @@
 #include "game/hud/HintArrowsManager.h"
 #include "game/hud/HintRunes.h"
 #include "game/hud/MiniGameDescription.h"
+#include "game/inventory/Inventory.h"
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/mahjong/MahjongGameplay.h"
 #include "engine/gui/GUITextLabel.h"
+#include "gametools/Sprite2D.h"
 #include "questengine/hints/HiddenObjectsHintManager.h"
 #include "questengine/hints/CompleteMiniGameQuest.h"
 #include "questengine/hints/ConditionQuest.h"
@@ -383,8 +385,18 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              const SceneTools::SceneLayer& hinge = *LevelSupport::LevelProbe(level).Frame().currentScene->GetLayer("hinge");
              ExpectRunes(*runes[0], LayerCentre(hinge), LayerRadius(hinge), LevelSupport::LevelProbe(level).Frame().currentScene->GetRootWindow(),
                          "the hinge");
-             ExpectRunes(*runes[1], Vector2(bar.GetSlotCentre("oil_can").x, 45.0f), 30.0f,
-                         LevelSupport::LevelProbe(level).LayerWindow(TheGame::GameLogic::HintArrowsWindow), "the oil can");
+             // The can's ring circles its one slot: its runes' outer edge
+             // keeps within the slot's width, off the items beside it.
+             const TheGame::HintRunes& slotRing = *runes[1];
+             EXPECT_NEAR(slotRing.GetCentre().x, bar.GetSlotCentre("oil_can").x, 0.01f);
+             EXPECT_NEAR(slotRing.GetCentre().y, 45.0f, 0.01f);
+             EXPECT_EQ(slotRing.GetContainer()->GetParent(),
+                       LevelSupport::LevelProbe(level).LayerWindow(TheGame::GameLogic::HintArrowsWindow));
+             EXPECT_LE(slotRing.GetTargetRadius() + slotRing.GetRuneSide() * 0.5f,
+                       TheGame::Inventory::kSlotSize.x * 0.5f);
+             EXPECT_GE(slotRing.GetTargetRadius() - slotRing.GetRuneSide() * 0.5f, 16.0f);
+             for (const auto& rune : slotRing.GetRunes())
+                 EXPECT_FLOAT_EQ(rune->GetControl()->GetSize().x, slotRing.GetRuneSide());
              EXPECT_EQ(bar.GetPage(), 0);
              EXPECT_TRUE(bar.IsRaised());
              EXPECT_FLOAT_EQ(bar.GetLoweringDelay(), 3.0f);

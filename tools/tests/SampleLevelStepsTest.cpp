@@ -101,9 +101,7 @@ const char* const kParlourLayers = R"(
 class OwnPlacesData {
 protected:
     OwnPlacesData() {
-        namespace fs = std::filesystem;
-        const fs::path data = fs::path(copy.Path()) / "data";
-        fs::copy(fs::path(KX_SAMPLE_DATA_ROOT) / "data", data, fs::copy_options::recursive);
+        const std::filesystem::path data = CopySampleData(copy.Path());
         TestSupport::WriteFile((data / "scenes/jx_loft/jx_loft.xml").string(), kLoft);
         TestSupport::WriteFile((data / "scenes/jx_loft/jx_loft.lua").string(), kLoftScript);
         const std::string parlourFile = (data / "scenes/jx_parlour/jx_parlour.xml").string();

@@ -426,18 +426,20 @@ bool Player::SettleLevel(int limit) {
                 ClickOn(*hud->GetScene(), "dialog_parent/dialog_text_parent/dialog_next");
             continue;
         }
-        TheGame::Inventory* bar = Bar();
-        if (bar && bar->GetPopUp() && bar->GetPopUp()->IsOpen()) {
-            Kestrix::GUIWindow* close = HoverWindow(bar->GetScene()->GetLayer(kPopUpClose));
-            if (Shown(close) && close->GetEffectiveAlpha() > 0.99f) {
-                NotePopUpItems(*bar);
-                Click(Centre(*close));
-                continue;
-            }
-        }
+        if (CloseCard()) continue;
         Frame();
     }
     return false;
+}
+
+bool Player::CloseCard() {
+    TheGame::Inventory* bar = Bar();
+    if (!bar || !bar->GetPopUp() || !bar->GetPopUp()->IsOpen()) return false;
+    Kestrix::GUIWindow* close = HoverWindow(bar->GetScene()->GetLayer(kPopUpClose));
+    if (!Shown(close) || close->GetEffectiveAlpha() <= 0.99f) return false;
+    NotePopUpItems(*bar);
+    Click(Centre(*close));
+    return true;
 }
 
 // The steps ----------------------------------------------------------------
@@ -660,7 +662,10 @@ std::string SuccessShown(Player& player, const std::string& closeUp, const Befor
     if (PlayerProfile(player)->totalScore < wanted || shown != std::to_string(PlayerProfile(player)->totalScore))
         return "with the plate up the score is " + shown + ", not " + std::to_string(wanted) + " or more";
     if (before.firstWon || !FirstSolvedWon(player)) return std::string();
-    if (!player.FramesUntil([&] { return TextSeen(player, kFirstSolvedToast); }, kLongWait))
+    // The toast waits for a card the puzzle hands over to be closed.
+    for (int frame = 0; frame < kLongWait && !TextSeen(player, kFirstSolvedToast); ++frame)
+        if (!player.CloseCard()) player.Frame();
+    if (!TextSeen(player, kFirstSolvedToast))
         return std::string("the first puzzle solved shows no \"") + kFirstSolvedToast + "\"";
     return std::string();
 }

@@ -166,6 +166,9 @@ public:
     bool LowerBar();
     // Notes, once per run, a frame whose puzzle rules strip stands over the bar.
     void NoteRulesOverTheBar();
+    // An open reward card's button clicked once it is fully shown, as a
+    // player closes it; false when no card waits for the click.
+    bool CloseCard();
     // What holds the level up, in words; empty when nothing does.
     std::string BusyWith();
 

@@ -176,6 +176,27 @@ TEST_F(SampleHudTest, TheToastNamesEachAchievementReceived) {
     EXPECT_EQ(Complaints(), "");
 }
 
+// A reward card's button stands where the toast does: a toast waits while
+// a card is up, and one up when a card comes goes at once and comes back
+// once the card is closed.
+TEST_F(SampleHudTest, TheToastGivesWayToARewardCard) {
+    auto alpha = [&](const char* layer) { return ui->GetScene()->GetLayer(layer)->GetSprite()->GetColor().a; };
+    variables.SetVar("_new_achievements_state", "locked|0/34|locked");
+    Frames(2);
+    // First the toast waits for a card; then, up, it gives way to the next.
+    for (const char* when : {"received under a card", "up when a card comes"}) {
+        SCOPED_TRACE(when);
+        variables.SetVar("_is_give_item_popup_window_show", "1");
+        variables.SetVar("_new_achievements_state", "unlocked|1/34|locked");
+        Frames(10);
+        EXPECT_LT(alpha("achievement_toast"), 0.01f);
+        variables.SetVar("_is_give_item_popup_window_show", "");
+        Frames(10);
+        EXPECT_GT(alpha("achievement_toast"), 0.9f);
+    }
+    EXPECT_EQ(Complaints(), "");
+}
+
 // The notices only tell: with the pointer on a shown plate, toast or rising
 // points the HUD is not busy, so a click there reaches the place beneath
 // (a button of the HUD still is).

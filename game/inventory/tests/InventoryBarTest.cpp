@@ -167,6 +167,35 @@ TEST_F(InventoryBarTest, HoveredSlotShowsTheItemsName) {
     EXPECT_FALSE(bar->GetSlot(0)->GetNameLabel()->visible);
 }
 
+TEST_F(InventoryBarTest, PiecesAreNamedOnTheCardByTheirOwnNameAndTheSlotByHowManyAreHeld) {
+    // (piece collected, the card's text, the slot's name with the mouse on it)
+    const struct {
+        const char* piece;
+        const wchar_t* card;
+        const wchar_t* slot;
+    } steps[] = {
+        {"token_air", L"You got Air token!", L"Token"},
+        // A piece without a name of its own is announced by the item's.
+        {"token_fire", L"You got Tokens!", L"Tokens"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.piece);
+        bar->CollectItem(step.piece);
+        EXPECT_EQ(bar->GetPopUp()->GetLabel()->GetText(), step.card);
+        variables.SetVar(GiveItemPopUpWindow::kCloseVariable, "1");
+        Frames(4);
+        Raise();
+        const Vector2 at = SlotMiddle(0);
+        bed.world.Cursor(at.x, at.y);
+        Frame();
+        EXPECT_EQ(bar->GetHoveredName(), step.slot);
+        EXPECT_EQ(bar->GetSlot(0)->GetNameLabel()->GetText(), step.slot);
+    }
+    // A whole item is named as ever.
+    bar->CollectItem("lamp");
+    EXPECT_EQ(bar->GetPopUp()->GetLabel()->GetText(), L"You got Lamp!");
+}
+
 TEST_F(InventoryBarTest, ScrollButtonMovesAPageAlongTheModelsCurve) {
     AddItems(kPages);
     Raise();
@@ -371,6 +400,15 @@ TEST_F(InventoryBarTest, PopUpOpensClosesAndLetsTheWaitingCopyFlyInTheSameFrame)
     Frames(3);
     EXPECT_EQ(variables.GetVar("opened"), "1");
     EXPECT_EQ(variables.GetVar("closed"), "1");
+
+    // Closed, the card counts as shown until its fade has left nothing.
+    GameTools::Sprite2D& card = *bar->GetScene()->GetLayer(GiveItemPopUpWindow::kPopUpLayer)->GetSprite();
+    card.SetAlpha(0.5f);
+    EXPECT_TRUE(bar->IsGiveItemPopUpShown());
+    card.SetAlpha(0.0f);
+    EXPECT_FALSE(bar->IsGiveItemPopUpShown());
+    bar->ShowGiveItemPopUp();
+    EXPECT_TRUE(bar->IsGiveItemPopUpShown());
 }
 
 TEST_F(InventoryBarTest, UsedItemOutcomes) {
@@ -405,6 +443,30 @@ TEST_F(InventoryBarTest, UsedItemOutcomes) {
     Frames(8);
     EXPECT_TRUE(bar->GetSlots().empty());
     EXPECT_EQ(bar->GetActiveSlot(), nullptr);
+}
+
+TEST_F(InventoryBarTest, AUsedUpItemsEmptySlotTakesNoClickAndTheBarClosesUpAfter) {
+    Collect("oil");
+    Collect("lamp");
+    Raise();
+    ClickSlot(0);
+    Frame();
+    bool animated = false;
+    Item(0).GetInfo().MarkDropZoneUsed("hinge", animated);
+    Item(0).GetInfo().MarkDropZoneUsed("winch", animated);
+    bar->EndItemUse(false, false);
+    ASSERT_EQ(Item(0).state, InventoryItemManager::Consumed);
+    // A click on the can's slot while its last look plays.
+    ClickSlot(0);
+    EXPECT_EQ(Item(0).state, InventoryItemManager::Consumed);
+    EXPECT_EQ(bar->GetActiveSlot(), nullptr);
+    Frames(8);
+    // The lamp has moved into the can's place, and a click there takes it.
+    ASSERT_EQ(bar->GetSlots().size(), 1u);
+    EXPECT_EQ(Item(0).GetInfo().GetName(), "lamp");
+    EXPECT_FLOAT_EQ(bar->GetSlot(0)->GetWindow()->GetPosition().x, 0.0f);
+    ClickSlot(0);
+    EXPECT_EQ(Item(0).state, InventoryItemManager::Dragged);
 }
 
 struct FlagsCase {

@@ -53,7 +53,8 @@ const char* const kTexts =
     "<?xml version='1.0' encoding='utf-8'?><texts language='english'><gameplay>"
     "<ui><give_item_window><you_got_a t='You got %item_name%!'/></give_item_window></ui>"
     "<comments><inventory_item_partially_collected t='Not all there yet'/></comments>"
-    "<inventory_items><lamp t='Lamp'/><tokens t='Tokens'/><oil t='Oil can'/></inventory_items>"
+    "<inventory_items><lamp t='Lamp'/><tokens t='Tokens'><one t='Token'/></tokens><oil t='Oil can'/>"
+    "<token_air t='Air token'/></inventory_items>"
     "</gameplay></texts>";
 
 // "tokens" comes in two parts; "oil" has two drop zones; items a..h fill

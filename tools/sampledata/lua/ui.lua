@@ -163,11 +163,20 @@ local function toast_update(scene)
         end
     end
     local showing = get_var(scene, TOAST_SHOWING) == "1"
-    if not showing and #toasts > 0 and place_free(scene) then
+    -- The toast stands where a reward card's button is: it waits for the
+    -- card to be closed.
+    local card = get_var(scene, "_is_give_item_popup_window_show") ~= ""
+    if not showing and #toasts > 0 and place_free(scene) and not card then
         set_var(scene, TOAST_SHOWING, "1")
         set_var(scene, TOAST_TEXT, ACHIEVEMENT_TITLE .. table.remove(toasts, 1))
         fire_event(scene, "toast_show")
         create_timer(scene, toast_timer, TOAST_HOLD)
+    elseif showing and card then
+        -- A card come over the toast takes it down at once; it shows again
+        -- once the card is closed.
+        table.insert(toasts, 1, string.sub(get_var(scene, TOAST_TEXT), #ACHIEVEMENT_TITLE + 1))
+        set_var(scene, TOAST_SHOWING, "")
+        fire_event(scene, "toast_vanish")
     elseif showing and is_timer(scene, toast_timer) then
         set_var(scene, TOAST_SHOWING, "")
         fire_event(scene, "toast_hide")

@@ -163,6 +163,19 @@ class InventoryIconsTest(unittest.TestCase):
                     self.assertEqual(face_pixels(picture), 0)
 
 
+class HiddenObjectListTest(unittest.TestCase):
+    def test_the_list_names_every_group_its_count_counts_and_keeps_each_name_once_found(self):
+        # The count line counts every group; the list has twelve places.
+        for place, objects in game.HIDDEN_OBJECTS.items():
+            with self.subTest(place):
+                self.assertLessEqual(len({o.group for o in objects}), 12)
+        # Crossed out, a title still reads as it was listed.
+        for group, titles in game.GROUP_TITLES.items():
+            with self.subTest(group):
+                listed = max(titles, key=lambda suffix: int(suffix[1:]))
+                self.assertEqual(titles["_0"], titles[listed])
+
+
 class GameSoundsTest(unittest.TestCase):
     def test_every_sound_the_game_plays_by_name_is_in_the_library(self):
         """The names the game's code hands its sound library (a missing one
