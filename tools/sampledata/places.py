@@ -955,27 +955,28 @@ def _draw_desk(panel, seed):
 # Close-ups without a puzzle that show the thing they are about.
 def _draw_front_door(panel, seed):
     """The front door's inner face, filling the frame until the moon dial
-    that the oil frees is laid over it: two dark panels, a brass knob and
-    the round plate where the dial turns; its hinge stands in the corner."""
+    that the oil frees is laid over it: four dark panels round the clue's
+    rail, a brass knob and the round plate where the dial turns; its hinge
+    stands in the corner above."""
     w, h = panel.size
-    leaf = (40, 84, w - 64, h - 24)
+    # The dial's board covers the leaf from its top edge down.
+    leaf = (40, 92, w - 64, h - 24)
     panel.alpha_composite(paint.board((leaf[2] - leaf[0], leaf[3] - leaf[1]), seed, (92, 56, 30)), leaf[:2])
     draw = ImageDraw.Draw(panel)
-    # The hinge's strap, rusted, reaching from the corner's bolt into the door.
-    draw.polygon([(40, 44), (80, 44), (220, 100), (220, 118), (40, 118)], fill=(72, 64, 60, 255),
-                 outline=(150, 82, 40, 255))
-    for k, x in enumerate((96, 140, 184)):
-        draw.ellipse((x - 6, 104 - 6, x + 6, 104 + 6), fill=(150, 82, 40, 255), outline=(40, 34, 30, 255))
-    for k in range(2):
-        x0 = leaf[0] + 40 + k * (leaf[2] - leaf[0] - 40) // 2
-        box = (x0, leaf[1] + 200, x0 + (leaf[2] - leaf[0] - 40) // 2 - 40, leaf[3] - 36)
-        draw.rectangle(box, fill=(70, 40, 20, 255), outline=(120, 80, 44, 255), width=4)
-    cx, cy = (leaf[0] + leaf[2]) // 2, leaf[1] + 100
-    draw.ellipse((cx - 70, cy - 70, cx + 70, cy + 70), fill=(22, 28, 60, 255), outline=(200, 160, 90, 255), width=8)
+    half = (leaf[2] - leaf[0] - 120) // 2
+    # Two tall panels above the rail the clue is written across, two short
+    # ones below it.
+    for top, bottom in ((leaf[1] + 170, 392), (458, leaf[3] - 28)):
+        for k in range(2):
+            x0 = leaf[0] + 40 + k * (half + 40)
+            draw.rectangle((x0, top, x0 + half, bottom), fill=(70, 40, 20, 255), outline=(120, 80, 44, 255), width=4)
+    cx, cy = (leaf[0] + leaf[2]) // 2, leaf[1] + 84
+    draw.ellipse((cx - 66, cy - 66, cx + 66, cy + 66), fill=(22, 28, 60, 255), outline=(200, 160, 90, 255), width=8)
     draw.ellipse((cx - 30, cy - 34, cx + 22, cy + 34), fill=(236, 226, 170, 255))
     draw.ellipse((cx - 12, cy - 40, cx + 40, cy + 28), fill=(22, 28, 60, 255))
-    draw.ellipse((leaf[2] - 60, (leaf[1] + leaf[3]) // 2 - 16, leaf[2] - 28, (leaf[1] + leaf[3]) // 2 + 16),
-                 fill=(200, 160, 80, 255), outline=(110, 80, 30, 255), width=3)
+    knob_y = 425
+    draw.ellipse((leaf[2] - 52, knob_y - 16, leaf[2] - 20, knob_y + 16), fill=(200, 160, 80, 255),
+                 outline=(110, 80, 30, 255), width=3)
     return panel
 
 

@@ -1,6 +1,6 @@
 """Things the emoji face has no picture of, drawn from shapes: the oil can,
 the watering can, the star chart and its torn pieces, the telescope's lens
-and eyepiece, the quill, the thimble, the sealed letter, the cabinet's lock
+and eyepiece, the quill, the sealed letter, the cabinet's lock
 parts, the seed packet, the sluice wheel and the weather tokens. Each is
 drawn four times larger and scaled down, so its edges are smooth; alpha is
 full or none, as for the emoji things, so a mask and its picture agree."""
@@ -122,49 +122,6 @@ def lens(size):
         # The glints on its bulge: a long curved one and a short one.
         draw.arc(_box(p, 0.16, 0.22, 0.56, 0.78), 150, 235, fill=(250, 252, 255, 255), width=int(5 * u))
         draw.arc(_box(p, 0.22, 0.28, 0.6, 0.74), 300, 340, fill=(220, 236, 255, 255), width=int(3 * u))
-    return _sketch(size, paint)
-
-
-def thimble(size):
-    """A sewing thimble: a short steel cup with a domed top, its sides and
-    top pitted with rows of dimples that crowd towards its edges as the cup
-    turns away, and a plain rolled rim at its foot."""
-    def paint(draw, p, u):
-        left, right, top, foot = 0.2, 0.8, 0.3, 0.86
-        steps = 48
-        # The side, lit from the left: a column at a time, narrowing upwards.
-        for k in range(steps):
-            t = k / (steps - 1)
-            a = np.pi * t
-            level = 120 + 120 * max(0.0, np.cos(a - 0.9)) ** 1.5
-            x0 = left + (right - left) * (1 - np.cos(a)) / 2
-            inset = 0.04 * np.sin(a)
-            draw.line(p(x0, top) + p(x0, foot - inset * 0.2), fill=(int(level), int(level), int(level + 12), 255),
-                      width=int(2 * u) + 1)
-        # The dome.
-        draw.pieslice(_box(p, left, top - 0.22, right, top + 0.18), 180, 360, fill=(200, 200, 210, 255))
-        draw.arc(_box(p, left + 0.08, top - 0.16, right - 0.14, top + 0.12), 200, 260, fill=(250, 250, 255, 255),
-                 width=int(4 * u))
-        # The dimples in offset rows, foreshortened towards the sides.
-        for row in range(7):
-            y = top + 0.03 + row * 0.065
-            for k in range(9):
-                a = (k + 0.5 * (row % 2)) / 9 * np.pi
-                if a <= 0.15 or a >= np.pi - 0.15:
-                    continue
-                x = left + (right - left) * (1 - np.cos(a)) / 2
-                r = 0.016 * np.sin(a) + 0.004
-                draw.ellipse(_box(p, x - r, y - 0.014, x + r, y + 0.014), fill=(70, 70, 82, 255))
-        for k in range(7):
-            a = (k + 0.5) / 7 * np.pi
-            x = 0.5 - 0.22 * np.cos(a)
-            for y in (top - 0.12, top - 0.05):
-                draw.ellipse(_box(p, x - 0.012, y - 0.01, x + 0.012, y + 0.01), fill=(80, 80, 92, 255))
-        # The rolled rim at the foot.
-        draw.rounded_rectangle(_box(p, left - 0.03, foot - 0.06, right + 0.03, foot + 0.04), int(4 * u),
-                               fill=(214, 214, 224, 255), outline=(100, 100, 112, 255), width=int(2 * u))
-        draw.line(p(left + 0.02, foot - 0.03) + p(right - 0.1, foot - 0.03), fill=(250, 250, 255, 255),
-                  width=int(2 * u))
     return _sketch(size, paint)
 
 
@@ -376,7 +333,7 @@ def tokens(count, size):
 # The things by name, as the inventory and the places ask for them.
 DRAWN = {"oil_can": oil_can, "watering_can": watering_can, "star_chart": star_chart, "lens": lens,
          "eyepiece": eyepiece, "quill": quill, "lock_part_a": lock_part, "lock_part_b": lock_cylinder,
-         "moon_seeds": moon_seeds, "sluice_wheel": sluice_wheel, "thimble": thimble,
+         "moon_seeds": moon_seeds, "sluice_wheel": sluice_wheel,
          "letter": sealed_letter, "chart_pieces": chart_pieces}
 DRAWN.update({"token_" + element: (lambda e: lambda size: token(e, size))(element) for element in TOKEN_ELEMENTS})
 DRAWN["weather_tokens"] = lambda size: tokens(len(TOKEN_ELEMENTS), size)
