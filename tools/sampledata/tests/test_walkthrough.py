@@ -290,6 +290,24 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual(len(ids), len(set(ids)))
         self.assertIn(walkthrough.PUZZLE_PLATE, [n for n, _, _ in hud.PLATES])
 
+    def test_every_searched_place_pays_its_plate_once(self):
+        searched = [p.name for p in game.PLACES if p.hidden_objects]
+        self.assertEqual(len(searched), 2)
+        points = {name: value for name, value, _ in hud.PLATES}
+        for place in searched:
+            with self.subTest(place):
+                done = "scene:set_var('_hidden_completed-%s', '1') " % place
+                states = run_lua([places.LEVEL_SCRIPT, script(place, place)],
+                                 ["update(scene)", done + "update(scene)",
+                                  "scene:set_var('_add_plate_bonus_0', '') update(scene)"])
+                self.assertEqual(states[0].get("_add_plate_bonus_0", ""), "")
+                name = states[1].get("_add_plate_bonus_0")
+                self.assertGreater(points.get(name, 0), 0, name)
+                self.assertEqual(hud.PLATE_TITLES.get(name), "Room searched")
+                self.assertEqual(states[1].get("_add_plate_bonus_0_id"), name)
+                # Later frames ask for it no more.
+                self.assertEqual(states[2].get("_add_plate_bonus_0", ""), "")
+
     def test_the_fifth_star_earns_the_collection_and_a_star_counts_once(self):
         steps = ["collect_star(scene, 1)", "collect_star(scene, 1)"]
         steps += ["scene:set_var('_add_plate_bonus_0', '') collect_star(scene, %d)" % n for n in (2, 3, 4, 5)]
