@@ -178,6 +178,34 @@ def run_lua(sources, steps):
     return states
 
 
+class LoadingScriptsTest(unittest.TestCase):
+    """From a game asked for until its level runs, the menu stays up behind
+    the loading screen and takes no click."""
+    MENU = [scripts.source(name) for name in ("windows.lua", "options.lua", "profiles.lua", "extras.lua",
+                                              "main_menu.lua")]
+    GUIDE = "pushed['window_main_menu/controls/button_guide'] = true update(scene)"
+
+    def test_the_menu_takes_no_click_while_a_game_starts(self):
+        cases = {"nothing asked": ("", "1"), "a new game asked": ("_start_new_game", ""),
+                 "continue asked": ("_continue_game", ""), "the bonus asked": ("_continue_bonus_game", ""),
+                 "the level loading": ("_game_starting", "")}
+        for name, (asked, opened) in cases.items():
+            with self.subTest(name):
+                ask = "scene:set_var('%s', '1') " % asked if asked else ""
+                states = run_lua(self.MENU, ["init(scene) update(scene)", ask + self.GUIDE])
+                self.assertEqual(states[1].get("_is_in_strategy_window", ""), opened)
+
+    def test_the_gui_says_a_game_starts_from_its_request_until_the_level_runs(self):
+        gui = [scripts.source(name) for name in ("windows.lua", "options.lua", "extras.lua", "gui.lua")]
+        steps = ["init(scene) scene:set_var('_start_new_game', '1') update(scene)",
+                 "scene:set_var('_engine_set_start_location_jx', '') update(scene)",
+                 "scene:set_var('_engine_loading_game_logic_data_state', 'loaded') update(scene)",
+                 "scene:set_var('_engine_game_logic_state', 'game') update(scene)"]
+        states = run_lua(gui, steps)
+        self.assertEqual([state.get("_game_starting", "") for state in states], ["1", "1", "1", ""])
+        self.assertIn("loading_hide", states[3].get("fired", ""))
+
+
 class WalkThroughScriptsTest(unittest.TestCase):
     def test_every_scene_part_lands_where_it_is_run(self):
         # A misspelt scene would silently lose its part of the walk-through.
