@@ -281,7 +281,6 @@ PROP_THINGS = {
     "ladder_down": "\U0001FA9C", "open_mailbox": "\U0001F4EB", "open_door": "\U0001F6AA", "open_lamp": "\U0001F3EE",
     "open_chart": "\U0001F5FA", "open_desk": "\U0001F5C3",
     "open_cables": "\U0001FAA2", "open_lenses": "\U0001F4A0", "open_weights": "\u2696", "open_beetles": "\U0001FAB2",
-    "open_stones": "\U0001FAA8",
     "open_baskets": "\U0001F9FA", "open_totems": "\U0001F5FF", "orrin": "\U0001F916",
     "bell": "\U0001F514", "porch_window": "\U0001FA9F",
     "cabinet_lock_a": "\U0001F512", "cabinet_lock_b": "\U0001F512", "winch": "\U0001F6DE",
@@ -323,6 +322,15 @@ def _drawn_prop(name, size):
             r = 12 - i * 2
             draw.ellipse((x - 2 * r, y - r, x + 2 * r, y + r), fill=(150 - i * 10, 140 - i * 10, 120, 255),
                          outline=(70, 64, 50, 255))
+    elif name == "open_stones":
+        # The puzzle's stepping stones: a row of its coloured stones, flat on
+        # the floor, so the thing the close-up is named for opens it.
+        for i, key in enumerate("rgb"):
+            x, y, r = w * (0.2 + 0.3 * i), h * (0.72 - 0.14 * i), w * 0.13
+            colour = platformswitcher.COLOURS[key]
+            draw.ellipse((x - r, y - r * 0.6, x + r, y + r * 0.6), fill=colour + (255,),
+                         outline=tuple(c // 2 for c in colour) + (255,), width=3)
+            draw.ellipse((x - r * 0.5, y - r * 0.4, x, y - r * 0.1), fill=(255, 255, 255, 90))
     elif name == "open_mosaic" and w > h:
         # Set into the floor: rows widen towards the viewer.
         for j in range(4):

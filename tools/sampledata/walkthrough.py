@@ -91,6 +91,17 @@ PORCH_UPDATE = """\
     end
 """ % lua_string(INTRO_VIDEO)
 
+# A hidden-object place's search done: the place's plate, once.
+SEARCH_PLATES = {"jx_parlour": "parlour_cleared", "qk_glasshouse": "glasshouse_cleared"}
+
+
+def search_plate(place):
+    name = SEARCH_PLATES[place]
+    given = place.split("_", 1)[1] + "_plate"
+    return ("    if scene:get_var(\"_hidden_completed-%s\") == \"1\" and scene:get_var(\"%s\") ~= \"1\" then\n"
+            "        scene:set_var(\"%s\", \"1\")\n    " % (place, given, given) + plate(name, name) + "    end\n")
+
+
 # The parlour: its search done, the place's plate, and the mahjong
 # achievement when the board was played; the morphing candle found, the
 # morphing achievement's step.
@@ -102,10 +113,6 @@ PARLOUR_UPDATE = """\
         and scene:get_var("parlour_mahjong_counted") ~= "1" then
         scene:set_var("parlour_mahjong_counted", "1")
         request_achievement(scene, "09", "jx_parlour")
-    end
-    if scene:get_var("_hidden_completed-jx_parlour") == "1" and scene:get_var("parlour_plate") ~= "1" then
-        scene:set_var("parlour_plate", "1")
-        award_plate(scene, "parlour_cleared", "parlour_cleared")
     end
     if scene:get_var("_collected-jx_parlour-candle") == "1" and scene:get_var("candle_counted") ~= "1" then
         scene:set_var("candle_counted", "1")
@@ -253,7 +260,7 @@ SCENES = {
     "jx_parlour": SceneScript(
         layers={"stairs_up": {"go_to_sound": DOOR_SOUND}, "door_to_porch": {"no_rapid_clicks": "1"},
                 "star_2": {"no_rapid_clicks": "1"}},
-        update=PARLOUR_UPDATE, functions=star(2)),
+        update=PARLOUR_UPDATE + search_plate("jx_parlour"), functions=star(2)),
     "jx_parlour_sub_drawer": SceneScript(solved=gives("token_water")),
     # The ladder's way up is shut until the loft's work is done: a click on
     # the ladder or its hatch says so, and leads up once it is open. The
@@ -313,7 +320,7 @@ SCENES = {
                 "path_to_pond": {"go_to_sound": DOOR_SOUND}},
         # Shared with the main chapter, so the menu continues the bonus
         # chapter from now on rather than beginning it anew.
-        update=sets(("bonus_begun", "1")),
+        update=sets(("bonus_begun", "1")) + search_plate("qk_glasshouse"),
         functions=star(5) + function("ON_CLICK_watering_can", gives("watering_can"))),
     "qk_glasshouse_sub_beetles": SceneScript(solved=gives("sluice_wheel")),
     "qk_glasshouse_sub_stones": SceneScript(solved=sets(("path_open", "1"))),

@@ -58,11 +58,11 @@ namespace {
 constexpr const char* kCameraPan = "jx_dome/camera_pan";
 // The profile's score when each chapter is done along the walk-through:
 // the main chapter's fourteen puzzles, the parlour searched, four stars and
-// the dome mended; then the bonus chapter's seven puzzles, the fifth star
-// and the night flower.
+// the dome mended; then the bonus chapter's seven puzzles, the glasshouse
+// searched, the fifth star and the night flower.
 constexpr int32_t kPuzzlePoints = 500;
 constexpr int32_t kMainChapterScore = 14 * kPuzzlePoints + 300 + 4 * 250 + 1000;
-constexpr int32_t kBothChaptersScore = kMainChapterScore + 7 * kPuzzlePoints + 250 + 1500;
+constexpr int32_t kBothChaptersScore = kMainChapterScore + 7 * kPuzzlePoints + 300 + 250 + 1500;
 // The pan's frame when the main chapter's run left the dome; the next
 // start's pan goes on from there.
 float panFrameAtLeaving = 0.0f;

@@ -4,7 +4,9 @@
 // quit and restart in each chapter, and a second game that skips a puzzle.
 
 #include "PlaythroughScripts.h"
+#include "ScreenCheck.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/hud/CommentBox.h"
@@ -13,10 +15,13 @@
 #include "questengine/minigames/MiniGamesManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "tools/testsupport/Picture.h"
+#include "tools/testsupport/engine/ScreenImage.h"
 #include "tools/testsupport/level/LevelProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace PlaythroughTests;
@@ -67,8 +72,28 @@ Step Sees(const std::string& text) {
     });
 }
 
-// The comment strip shows the text (the wide board of the door's close-up
-// stands over the strip's lower edge, so the text is not judged uncovered).
+// The brightest of the letters' pixels, as the sum of its channels: what a
+// sheet drawn over the text would darken.
+int BrightestLetter(const ScreenText& text) {
+    Kestrix::RenderSystem* render = Kestrix::RenderSystem::Get();
+    if (!render) return -1;
+    const TestSupport::Picture screen = TestSupport::ReadScreenImage(*render);
+    const float sx = float(screen.width) / 1024.0f, sy = float(screen.height) / 768.0f;
+    const int left = std::max(0, int(text.letters.left * sx));
+    const int right = std::min(int(screen.width), int(text.letters.right * sx));
+    const int bottom = std::max(0, int(text.letters.bottom * sy));
+    const int top = std::min(int(screen.height), int(text.letters.top * sy));
+    int best = -1;
+    for (int y = bottom; y < top; ++y)
+        for (int x = left; x < right; ++x) {
+            const TestSupport::Rgb c = screen.ColorAt(uint32_t(x), uint32_t(y));
+            best = std::max(best, c.r + c.g + c.b);
+        }
+    return best;
+}
+
+// The comment strip shows the text, in its own colour: the strip stands in
+// front of an open close-up and its dark veil.
 Step Comments(const std::string& text) {
     return Check("the comment says \"" + text + "\"", [text](Player& player) {
         TheGame::UI* hud = player.Hud();
@@ -76,7 +101,17 @@ Step Comments(const std::string& text) {
         if (!box || !box->GetLabel()) return std::string("no comment box");
         const bool said = player.FramesUntil(
             [&] { return box->GetAlpha() > 0.99f && Kestrix::ToNarrow(box->GetLabel()->GetText()) == text; }, 60);
-        return said ? std::string() : "it says \"" + Kestrix::ToNarrow(box->GetLabel()->GetText()) + "\"";
+        if (!said) return "it says \"" + Kestrix::ToNarrow(box->GetLabel()->GetText()) + "\"";
+        for (const ScreenText& shown : VisibleTexts()) {
+            if (shown.text != text) continue;
+            const int own = int(255.0f * (shown.colour.r + shown.colour.g + shown.colour.b));
+            const int seen = BrightestLetter(shown);
+            if (seen < own * 85 / 100)
+                return "its letters are drawn at " + std::to_string(seen) + " of their own " + std::to_string(own) +
+                       ": something dims the strip";
+            return std::string();
+        }
+        return std::string("its text is not drawn");
     });
 }
 

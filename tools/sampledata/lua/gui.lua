@@ -55,6 +55,9 @@ local function start_update(scene)
         scene:fire_event("loading_hide")
         starting = nil
     end
+    -- The menu stays up behind the loading screen until the level runs and
+    -- must take no click meanwhile.
+    scene:set_var("_game_starting", starting and "1" or "")
 end
 
 function init(scene)

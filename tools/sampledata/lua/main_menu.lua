@@ -62,11 +62,27 @@ local function notice_update(scene)
     end
 end
 
--- The GUI scene's screens over the menu, and the trailer playing.
+-- A game asked for, not yet taken up by the GUI scene's script.
+local starts = {"_start_new_game", "_continue_game", "_continue_bonus_game"}
+
+local function game_starting(scene)
+    if scene:get_var("_game_starting") == "1" then
+        return true
+    end
+    for _, name in ipairs(starts) do
+        if scene:get_var(name) == "1" then
+            return true
+        end
+    end
+    return false
+end
+
+-- The GUI scene's screens over the menu (the loading screen from the moment
+-- a game is asked for), and the trailer playing.
 local function covered(scene)
     local video = scene:get_var("_fullscreen_video_state")
     return scene:get_var("_is_in_strategy_window") ~= "" or scene:get_var("_is_in_credits_wnd") ~= ""
-        or (video ~= "" and video ~= "stopped")
+        or (video ~= "" and video ~= "stopped") or game_starting(scene)
 end
 
 -- ESCAPE closes the front window, as its cancel or close button would; the

@@ -206,6 +206,18 @@ class LevelFilesTest(unittest.TestCase):
                 self.assertGreaterEqual(low - fy, 16)
                 self.assertGreaterEqual(places.title_box(close_up)[0][1] - high, 6)
 
+    def test_the_stepping_stones_open_from_a_picture_of_their_stones(self):
+        """A grey rock opened "The Stepping Stones": its opener shows the
+        puzzle's coloured stones."""
+        opener = next(c.opener for p in game.PLACES for c, _ in game.close_ups(p)
+                      if c.name == "qk_glasshouse_sub_stones")
+        size = places.ROOMS["qk_glasshouse"][opener][2:]
+        pixels = [c[:3] for c in places.draw_prop(opener, size).getdata() if c[3] > 200]
+        for key, colour in puzzles.platformswitcher.COLOURS.items():
+            with self.subTest(key):
+                near = sum(1 for c in pixels if sum(abs(a - b) for a, b in zip(c, colour)) < 40)
+                self.assertGreater(near, 200)
+
     def test_each_cabinet_lock_shows_the_part_it_takes(self):
         """The lock that took the first part showed a key in it, the other
         lock nothing: now each shows its own part beside the padlock."""

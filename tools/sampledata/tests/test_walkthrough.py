@@ -178,6 +178,34 @@ def run_lua(sources, steps):
     return states
 
 
+class LoadingScriptsTest(unittest.TestCase):
+    """From a game asked for until its level runs, the menu stays up behind
+    the loading screen and takes no click."""
+    MENU = [scripts.source(name) for name in ("windows.lua", "options.lua", "profiles.lua", "extras.lua",
+                                              "main_menu.lua")]
+    GUIDE = "pushed['window_main_menu/controls/button_guide'] = true update(scene)"
+
+    def test_the_menu_takes_no_click_while_a_game_starts(self):
+        cases = {"nothing asked": ("", "1"), "a new game asked": ("_start_new_game", ""),
+                 "continue asked": ("_continue_game", ""), "the bonus asked": ("_continue_bonus_game", ""),
+                 "the level loading": ("_game_starting", "")}
+        for name, (asked, opened) in cases.items():
+            with self.subTest(name):
+                ask = "scene:set_var('%s', '1') " % asked if asked else ""
+                states = run_lua(self.MENU, ["init(scene) update(scene)", ask + self.GUIDE])
+                self.assertEqual(states[1].get("_is_in_strategy_window", ""), opened)
+
+    def test_the_gui_says_a_game_starts_from_its_request_until_the_level_runs(self):
+        gui = [scripts.source(name) for name in ("windows.lua", "options.lua", "extras.lua", "gui.lua")]
+        steps = ["init(scene) scene:set_var('_start_new_game', '1') update(scene)",
+                 "scene:set_var('_engine_set_start_location_jx', '') update(scene)",
+                 "scene:set_var('_engine_loading_game_logic_data_state', 'loaded') update(scene)",
+                 "scene:set_var('_engine_game_logic_state', 'game') update(scene)"]
+        states = run_lua(gui, steps)
+        self.assertEqual([state.get("_game_starting", "") for state in states], ["1", "1", "1", ""])
+        self.assertIn("loading_hide", states[3].get("fired", ""))
+
+
 class WalkThroughScriptsTest(unittest.TestCase):
     def test_every_scene_part_lands_where_it_is_run(self):
         # A misspelt scene would silently lose its part of the walk-through.
@@ -289,6 +317,24 @@ class WalkThroughScriptsTest(unittest.TestCase):
                     ids.append(name)
         self.assertEqual(len(ids), len(set(ids)))
         self.assertIn(walkthrough.PUZZLE_PLATE, [n for n, _, _ in hud.PLATES])
+
+    def test_every_searched_place_pays_its_plate_once(self):
+        searched = [p.name for p in game.PLACES if p.hidden_objects]
+        self.assertEqual(len(searched), 2)
+        points = {name: value for name, value, _ in hud.PLATES}
+        for place in searched:
+            with self.subTest(place):
+                done = "scene:set_var('_hidden_completed-%s', '1') " % place
+                states = run_lua([places.LEVEL_SCRIPT, script(place, place)],
+                                 ["update(scene)", done + "update(scene)",
+                                  "scene:set_var('_add_plate_bonus_0', '') update(scene)"])
+                self.assertEqual(states[0].get("_add_plate_bonus_0", ""), "")
+                name = states[1].get("_add_plate_bonus_0")
+                self.assertGreater(points.get(name, 0), 0, name)
+                self.assertEqual(hud.PLATE_TITLES.get(name), "Room searched")
+                self.assertEqual(states[1].get("_add_plate_bonus_0_id"), name)
+                # Later frames ask for it no more.
+                self.assertEqual(states[2].get("_add_plate_bonus_0", ""), "")
 
     def test_the_fifth_star_earns_the_collection_and_a_star_counts_once(self):
         steps = ["collect_star(scene, 1)", "collect_star(scene, 1)"]
