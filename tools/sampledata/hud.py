@@ -119,6 +119,24 @@ def strip(top, bottom, edge=BRASS):
     return drawn
 
 
+# The puzzle's rules strip stands from x 127 of the screen; its picture is
+# as wide as the screen, so the parchment ends where the HUD's right panel
+# begins, and its rows clear the rules' text with a margin all round.
+DESCRIPTION_PANEL = (0, 40, 896 - 127, 128)
+
+
+def description_back(size):
+    picture = canvas(*size)
+    x0, y0, x1, y1 = DESCRIPTION_PANEL
+    sheet = from_pixels(vertical_gradient(x1 - x0, y1 - y0, (240, 228, 194), (214, 196, 150)))
+    mask = Image.new("L", sheet.size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle((0, 0, sheet.width - 1, sheet.height + 16), radius=16, fill=255)
+    picture.paste(sheet, (x0, y0), mask)
+    ImageDraw.Draw(picture).rounded_rectangle((x0, y0, x1 - 1, y1 + 16), radius=16, outline=(150, 120, 70, 255),
+                                              width=3)
+    return picture
+
+
 # Where the object list's titles stand on its paper (from the paper's top
 # left, as the picture's rows run): the paper is drawn as a panel round
 # them, and the rest of the picture is clear.
@@ -222,8 +240,7 @@ GAME_PICTURES = [
     Picture("gameplay/ui/ho/paper_background", (1024, 128), paper),
 ] + [Picture("gameplay/ui/ho/cross_out_%d" % i, (128, 32), cross_out(i), frames=8) for i in range(3)] + [
     Picture("gameplay/ui/comment_box", (1024, 64), strip((50, 40, 80), (20, 16, 36))),
-    Picture("gameplay/ui/mini_game_description_back", (1024, 128),
-            strip((236, 222, 186), (200, 180, 130))),
+    Picture("gameplay/ui/mini_game_description_back", (1024, 128), description_back),
 ]
 
 # The HUD scene's own pictures.

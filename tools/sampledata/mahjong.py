@@ -47,7 +47,7 @@ def pyramid(*sizes):
 # The hidden-object board's offset in half tiles: the extras' boards stand
 # where the board window is, the search's in the middle of the place, on
 # its frame.
-DEFAULT_OFFSET = (8, 0)
+DEFAULT_OFFSET = (8, -2)
 
 
 def default_places():

@@ -982,7 +982,7 @@ def _draw_front_door(panel, seed):
     draw.ellipse((cx - 66, cy - 66, cx + 66, cy + 66), fill=(22, 28, 60, 255), outline=(200, 160, 90, 255), width=8)
     draw.ellipse((cx - 30, cy - 34, cx + 22, cy + 34), fill=(236, 226, 170, 255))
     draw.ellipse((cx - 12, cy - 40, cx + 40, cy + 28), fill=(22, 28, 60, 255))
-    knob_y = 425
+    knob_y = 330
     draw.ellipse((leaf[2] - 52, knob_y - 16, leaf[2] - 20, knob_y + 16), fill=(200, 160, 80, 255),
                  outline=(110, 80, 30, 255), width=3)
     return panel

@@ -20,9 +20,11 @@ LAYER_WORDS = {"orrin": "Orrin", "bell": "the bell", "hinge": "the door's hinge"
 # What the final quests ask, and the searches.
 ENDINGS = {"see_the_comet": "Look through the telescope to see the comet.",
            "see_the_bloom": "Watch the night flower bloom."}
+DIARY_ENDINGS = {"see_the_comet": "Saw the comet through the telescope.",
+                 "see_the_bloom": "Watched the night flower bloom."}
 # The words of the sentences beside the game's names.
 SENTENCE_WORDS = set("""talk to take the use on solve solved puzzle of find every object in star look through
-see watch go""".split())
+see watch go talked went found saw watched""".split())
 
 # Each chapter's guide chapter title.
 CHAPTER_TITLES = {"jx": "The House", "qk": "The Glasshouse"}
@@ -117,19 +119,21 @@ def diary_entries():
     pages = []
     for number, (place, lines) in enumerate(chapter_steps("jx"), 1):
         noted = []
+        # The diary tells what has been done, so its entries are written as
+        # done, where the guide's lines say what to do.
         for line, quest in lines:
             if quest is None:
-                noted.append((line, ("_diary_record_count", number + 1)))
+                noted.append(("Went" + line[len("Go"):], ("_diary_record_count", number + 1)))
             elif quest.type == "complete_mini_game":
                 title = line[len("Solve the puzzle of "):].rstrip(".")
                 noted.append(("%s: solved." % title, DIARY_EVENTS[quest.type] % quest.key))
             elif quest.type == "dialog":
-                noted.append((line, DIARY_EVENTS[quest.type] % quest.key))
+                noted.append(("Talked" + line[len("Talk"):], DIARY_EVENTS[quest.type] % quest.key))
             elif quest.name.endswith("_search"):
-                noted.append((line, DIARY_EVENTS["search"] % place))
+                noted.append(("Found" + line[len("Find"):], DIARY_EVENTS["search"] % place))
             elif quest.name in ENDINGS:
                 # The final quest's condition: "<variable>='1'".
-                noted.append((line, quest.key[:-len("='1'")]))
+                noted.append((DIARY_ENDINGS[quest.name], quest.key[:-len("='1'")]))
         pages.append((place_title(place), noted))
     return pages
 
