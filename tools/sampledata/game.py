@@ -327,7 +327,9 @@ QUESTS = {
         "jx_porch": [
             Quest("talk_orrin", "dialog", "orrin_greeting", highlight="orrin"),
             _collect("take_oil_can", "oil_can"),
-            Quest("ring_bell", "click", "bell", ignore_for_progress=True),
+            # Ringing the bell is no step of the story: the hint never
+            # spends itself on it.
+            Quest("ring_bell", "click", "bell", ignore_for_progress=True, inactive_for_scene_search=True),
             _apply("give_letter", "letter", "orrin", after=("take_letter",)),
             _star(1, "star_1"),
         ],

@@ -89,8 +89,13 @@ bool LiesIn(const LocationNode& scene, const std::string& item) {
 // Why the hint on `standing` points off the story ("" when it does not):
 // it must circle a layer that a quest still ahead of the player uses there
 // (an item's only when it lies there), or lead by a passage towards the
-// scene of a quest ahead without coming back through `standing`.
-std::string HintOffTheStory(HintSystem& hints, const std::string& standing, const std::vector<QuestItem*>& ahead) {
+// scene of a quest ahead without coming back through `standing`. A quest
+// kept out of the game's progress (the porch's bell) is no step of the
+// story: the hint is not spent on it.
+std::string HintOffTheStory(HintSystem& hints, const std::string& standing, std::vector<QuestItem*> ahead) {
+    ahead.erase(std::remove_if(ahead.begin(), ahead.end(),
+                               [](const QuestItem* quest) { return quest->IsIgnoredForGameProgress(); }),
+                ahead.end());
     HintResult result;
     hints.FindHint(standing, result);
     const std::string& layer = result.highlight_layer;
