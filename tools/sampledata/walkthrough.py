@@ -303,6 +303,10 @@ SCENES = {
         + function("look_through_telescope", LOOK_THROUGH_TELESCOPE)
         + function("ON_USE_weather_tokens_ON_seal_socket", sets(("tokens_inserted", "1")))
         + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1")))
+        # The winch answers a bare click: stiff until the oil, then free.
+        + function("ON_CLICK_winch", "    if scene:get_var(\"winch_oiled\") == \"1\" then\n"
+                   + sets(("_show_comment", "jx_dome/winch_free"), indent=2) + "    else\n"
+                   + sets(("_show_comment", "jx_dome/winch_stiff"), indent=2) + "    end\n")
         + function("ON_USE_lens_ON_telescope_mount", sets(("lens_mounted", "1"), ANIMATED_USE_DONE)
                    + "    lenses_ready(scene)\n")
         + function("ON_USE_eyepiece_ON_eyepiece_slot", sets(("eyepiece_mounted", "1")) + "    lenses_ready(scene)\n")
@@ -367,6 +371,8 @@ TEXTS = {
                                                      "Find some oil, then look closer at the door.",
     "gameplay/comments/scenes/jx_loft/lock_part_missing": "This lock is missing a part; without it the cabinet "
                                                           "stays shut.",
+    "gameplay/comments/scenes/jx_dome/winch_stiff": "The dome's winch is rusted stiff: a drop of oil would free it.",
+    "gameplay/comments/scenes/jx_dome/winch_free": "The winch turns freely now, its cable wound tight.",
     "gameplay/comments/scenes/jx_dome/tokens_missing": "The dish has four hollows, one for each weather token.",
     "gameplay/comments/scenes/jx_porch/bell/c1": "The bell's clear note rings round the porch.",
     "gameplay/comments/scenes/jx_porch/bell/c2": "Nobody comes; only Orrin turns his head.",

@@ -401,6 +401,38 @@ TEST_F(SampleLevelController, TheLoftsLadderHatchAndBooksSaySomethingWhenClicked
     Leave();
 }
 
+// The dome's winch answers a bare click: rusted stiff before the oil, free
+// after it.
+TEST_F(SampleLevelController, TheDomesWinchSaysWhetherItIsOiled) {
+    TheGame::GameLogic* level = Enter("jx_dome");
+    ASSERT_NE(level, nullptr);
+    for (int frame = 0; frame < 240; ++frame) Frame();
+    SceneTools::ScenePlayer& dome = *Probe(*level).Place();
+    SceneTools::SceneLayer* winch = dome.GetLayer("winch");
+    ASSERT_NE(winch, nullptr);
+    const auto* hud = &Probe(*level).Hud();
+    const struct {
+        const char* oiled;
+        const wchar_t* comment;
+    } cases[] = {{"", L"The dome's winch is rusted stiff: a drop of oil would free it."},
+                 {"1", L"The winch turns freely now, its cable wound tight."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comment);
+        profile->GetCurrentVariables().SetVar("winch_oiled", c.oiled);
+        hud->GetCommentBox()->GetLabel()->SetText(L"");
+        const Kestrix::Vector2 at = Spot(*winch, {0.5f, 0.5f});
+        world.Cursor(at.x, at.y);
+        Frame();
+        const SceneTools::SceneLayer* hovered = dome.GetLayerContainer()->GetFirstHovered();
+        EXPECT_EQ(hovered ? hovered->GetName() : std::string(), "winch");
+        ClickAt(at);
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), c.comment);
+        for (int frame = 0; frame < 80; ++frame) Frame();
+    }
+    Leave();
+}
+
 // A dialog lowers the music and the sounds; its end brings them back, the
 // music only to the book's level while the map is open.
 TEST_F(SampleLevelController, ADialogLowersTheGroupVolumesAndItsEndRestoresThem) {
