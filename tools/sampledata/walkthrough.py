@@ -233,7 +233,7 @@ SCENES = {
         # The shut door takes no item, but oil brought to it is told where
         # the hinge is rather than handed back without a word.
         layers={"door_to_parlour": {"go_to_sound": DOOR_SOUND}, "door_shut": {"accepts_items": ""},
-                "porch_window": {"comment": "porch_window"}, "orrin": {}},
+                "porch_window": {"comment": "porch_window"}, "orrin": {}, "flowerpot": {"comment": "flowerpot"}},
         update=PORCH_UPDATE,
         functions=function("ON_CLICK_bell", "    scene:play_sound_in_group(%s, %d)\n" % (lua_string(BELL_SOUND),
                                                                                       BELL_GROUP)
@@ -296,7 +296,8 @@ SCENES = {
         + function("ON_CLICK_cabinet_lock_b", waits_for("used_lock_part_2_inv_in_cargo_hold_sub_weapon_cabinet",
                                                         "jx_loft/lock_part_missing"))),
     "jx_dome": SceneScript(
-        layers={"ladder_down": {"go_to_sound": DOOR_SOUND}, "telescope": {"cheat_highlight": "1"}},
+        layers={"ladder_down": {"go_to_sound": DOOR_SOUND}, "telescope": {"cheat_highlight": "1"},
+                "chest": {"comment": "chest"}},
         update=DOME_UPDATE,
         functions=star(4)
         + "".join(function("ON_CLICK_" + layer, "    look_through_telescope(scene)\n") for layer in TELESCOPE_LAYERS)
@@ -371,6 +372,8 @@ TEXTS = {
                                                      "Find some oil, then look closer at the door.",
     "gameplay/comments/scenes/jx_loft/lock_part_missing": "This lock is missing a part; without it the cabinet "
                                                           "stays shut.",
+    "gameplay/comments/scenes/jx_porch/flowerpot": "A fern in a cracked pot, long unwatered.",
+    "gameplay/comments/scenes/jx_dome/chest": "Odile's instrument chest: its brass tools are all in their places.",
     "gameplay/comments/scenes/jx_dome/winch_stiff": "The dome's winch is rusted stiff: a drop of oil would free it.",
     "gameplay/comments/scenes/jx_dome/winch_free": "The winch turns freely now, its cable wound tight.",
     "gameplay/comments/scenes/jx_dome/tokens_missing": "The dish has four hollows, one for each weather token.",

@@ -401,36 +401,49 @@ TEST_F(SampleLevelController, TheLoftsLadderHatchAndBooksSaySomethingWhenClicked
     Leave();
 }
 
-// The dome's winch answers a bare click: rusted stiff before the oil, free
-// after it.
-TEST_F(SampleLevelController, TheDomesWinchSaysWhetherItIsOiled) {
-    TheGame::GameLogic* level = Enter("jx_dome");
-    ASSERT_NE(level, nullptr);
-    for (int frame = 0; frame < 240; ++frame) Frame();
-    SceneTools::ScenePlayer& dome = *Probe(*level).Place();
-    SceneTools::SceneLayer* winch = dome.GetLayer("winch");
-    ASSERT_NE(winch, nullptr);
-    const auto* hud = &Probe(*level).Hud();
+// Things of the porch and the dome that take no part in the play answer a
+// bare click with a line; the dome's winch says whether it is oiled.
+TEST_F(SampleLevelController, ThingsThatTakeNoPartSaySomethingWhenClicked) {
     const struct {
+        const char* place;
+        const char* layer;
         const char* oiled;
         const wchar_t* comment;
-    } cases[] = {{"", L"The dome's winch is rusted stiff: a drop of oil would free it."},
-                 {"1", L"The winch turns freely now, its cable wound tight."}};
+    } cases[] = {
+        {"jx_porch", "flowerpot", "", L"A fern in a cracked pot, long unwatered."},
+        {"jx_dome", "chest", "", L"Odile's instrument chest: its brass tools are all in their places."},
+        {"jx_dome", "winch", "", L"The dome's winch is rusted stiff: a drop of oil would free it."},
+        {"jx_dome", "winch", "1", L"The winch turns freely now, its cable wound tight."},
+    };
+    std::string entered;
+    TheGame::GameLogic* level = nullptr;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.comment);
+        SCOPED_TRACE(std::string(c.place) + " " + c.layer);
+        if (entered != c.place) {
+            if (level) Leave();
+            // Past the porch's greeting, and the dome's camera pan.
+            level = c.place == std::string("jx_porch") ? EnterWelcomedPorch() : Enter(c.place);
+            ASSERT_NE(level, nullptr);
+            for (int frame = 0; frame < 240; ++frame) Frame();
+            entered = c.place;
+        }
         profile->GetCurrentVariables().SetVar("winch_oiled", c.oiled);
+        SceneTools::ScenePlayer& place = *Probe(*level).Place();
+        SceneTools::SceneLayer* layer = place.GetLayer(c.layer);
+        ASSERT_NE(layer, nullptr);
+        const auto* hud = &Probe(*level).Hud();
         hud->GetCommentBox()->GetLabel()->SetText(L"");
-        const Kestrix::Vector2 at = Spot(*winch, {0.5f, 0.5f});
+        const Kestrix::Vector2 at = Spot(*layer, {0.5f, 0.5f});
         world.Cursor(at.x, at.y);
         Frame();
-        const SceneTools::SceneLayer* hovered = dome.GetLayerContainer()->GetFirstHovered();
-        EXPECT_EQ(hovered ? hovered->GetName() : std::string(), "winch");
+        const SceneTools::SceneLayer* hovered = place.GetLayerContainer()->GetFirstHovered();
+        EXPECT_EQ(hovered ? hovered->GetName() : std::string(), c.layer);
         ClickAt(at);
         for (int frame = 0; frame < 3; ++frame) Frame();
         EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), c.comment);
         for (int frame = 0; frame < 80; ++frame) Frame();
     }
-    Leave();
+    if (level) Leave();
 }
 
 // A dialog lowers the music and the sounds; its end brings them back, the
