@@ -241,10 +241,13 @@ SCENES = {
         + star(1)
         + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("orrin_letter", "read"))
                    + "    note_diary_page(scene, 1)\n")
-        # Orrin asks for the post until he has read it: a word of his, not a
-        # state of the place, so no look of the porch follows it.
+        # Orrin asks for the post, then for the letter the player holds,
+        # until he has read it: a word of his, not a state of the place, so
+        # no look of the porch follows it.
         + function("ON_CLICK_orrin", "    if scene:get_var(\"orrin_letter\") == \"read\" then\n"
-                   + sets(("_show_comment", "jx_porch/orrin_thanks"), indent=2) + "    else\n"
+                   + sets(("_show_comment", "jx_porch/orrin_thanks"), indent=2)
+                   + "    elseif scene:get_var(\"given_letter\") == \"1\" then\n"
+                   + sets(("_show_comment", "jx_porch/orrin_wants_letter"), indent=2) + "    else\n"
                    + sets(("_show_comment", "jx_porch/orrin"), indent=2) + "    end\n")
         # The can is wanted again in the dome: it goes back to the bar, not
         # into the hand over the dial that the oil has freed.
@@ -364,8 +367,11 @@ def extra_layers(scene, known):
 
 
 TEXTS = {
-    "gameplay/comments/scenes/jx_porch/porch_window": "Dark rooms behind the glass: nobody has lit a lamp in there for years.",
+    "gameplay/comments/scenes/jx_porch/porch_window": "Dark rooms behind the glass: nobody has lit a lamp in there "
+                                                      "for years.",
     "gameplay/comments/scenes/jx_porch/orrin": "Orrin whirs politely: \"The master's post comes to the mailbox.\"",
+    "gameplay/comments/scenes/jx_porch/orrin_wants_letter": "Orrin's eye lights up: \"The master's letter! "
+                                                            "Give it to me, and I shall read it to you.\"",
     "gameplay/comments/scenes/jx_porch/orrin_thanks": "Orrin whirs contentedly: \"The master's letter is read. "
                                                       "The house is yours to explore.\"",
     "gameplay/comments/scenes/jx_porch/hinge_stuck": "The door will not budge: its hinge is rusted stiff. "

@@ -179,8 +179,13 @@ TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
         "The door's hinge, up in its corner, is rusted stiff: oil it, and the moon dial that locks the door will turn.";
     const std::string oiledDoor = "The hinge that holds the door is up in its corner: look closer at the door.";
     Script script = Append(Append(FirstStart(), {Settle()}), DoneFirst(First()));
-    // Orrin, clicked with nothing in hand, points to the post.
-    script = Append(script, {ClickLayer("orrin"), Comments("Orrin whirs politely: \"The master's post comes to the mailbox.\""),
+    // Orrin, clicked with nothing in hand, points to the post, or asks for
+    // the letter once it is taken.
+    const std::string orrin = First() == "mailbox"
+                                  ? "Orrin's eye lights up: \"The master's letter! Give it to me, and I shall read "
+                                    "it to you.\""
+                                  : "Orrin whirs politely: \"The master's post comes to the mailbox.\"";
+    script = Append(script, {ClickLayer("orrin"), Comments(orrin),
                              ClickLayer("door_shut"), Comments(stuck), OpenCloseUp("open_door", "jx_porch_sub_door"),
                              Sees(clue), DialStuck(), ExpectHint("close_button"), ClickLayer("hinge"), Comments(stuck),
                              DialStuck(), CloseCloseUp(), ExpectHint("oil_can"), TakeItem("oil_can", "oil_can"),
