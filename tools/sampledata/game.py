@@ -263,6 +263,10 @@ COMMENT_TEXTS = {
     "gameplay/comments/item_misuse/default/c2": "Not with that.",
     "gameplay/comments/item_misuse/oil_can/door_shut/c1": "The hinge that holds the door is up in its corner: "
                                                            "look closer at the door.",
+    "gameplay/comments/item_misuse/lens/eyepiece_slot/c1": "The lens belongs in the mount at the telescope's front "
+                                                          "end, where the light comes in.",
+    "gameplay/comments/item_misuse/eyepiece/telescope_mount/c1": "The eyepiece belongs in its slot at the telescope's "
+                                                                "back end, where the eye goes.",
     "gameplay/comments/item_misuse/oil_can/telescope_mount/c1": "The mount turns freely; it needs a lens, not oil.",
     "gameplay/comments/inventory_item_partially_collected": "Some of the tokens are still missing.",
     "gameplay/comments/rapid_clicks/c1": "Slowly, the stars are not going anywhere.",
