@@ -281,7 +281,7 @@ TEXTS = {
     "gameplay/ui/hint_unavailable": "No hints are given in this mode.",
     "gameplay/ui/skip_unavailable": "Puzzles cannot be skipped in this mode.",
     "gameplay/dialogs/orrin_greeting/p1": "Welcome, traveller. The house has waited long for a visitor.",
-    "gameplay/dialogs/orrin_greeting/p2": "The comet returns tonight, and the dome is still shut.",
+    "gameplay/dialogs/orrin_greeting/p2": "The comet returns tonight, and the telescope in the dome is still in pieces.",
     "gameplay/dialogs/orrin_greeting/p3": "Find what the astronomer left behind, and we may yet see it.",
     "gameplay/dialogs/orrin_letter/p1": "Her seal! She wrote this the night before she left.",
     "gameplay/dialogs/orrin_letter/p2": "It says the lens lies where the hours are kept.",
