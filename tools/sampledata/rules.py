@@ -64,12 +64,17 @@ CLUES = {
                          "the frame."),
     "jx_loft_sub_cabinet": "Fit a part into each lock, and the chips will slide.",
     "jx_dome_sub_seal": "The seal's dish waits for the four weather tokens: lay them in it, and the seal will turn.",
+    "jx_dome_sub_lenses": ("The lens path lights only when the telescope holds its lens and its eyepiece: fit both "
+                           "first."),
+    "qk_pond_sub_sluice": "The gate's axle has lost its wheel: fit the sluice wheel on it, and the gate will open.",
 }
 # Clues that only wait for an item: the variable the item's use sets, after
 # which the clue fades and the puzzle's own rules say what to do.
 CLUES_UNTIL = {
     "jx_loft_sub_cabinet": "weapon_cabinet_minigame_can_start",
     "jx_dome_sub_seal": "tokens_inserted",
+    "jx_dome_sub_lenses": "tree_trunk_minigame_can_start",
+    "qk_pond_sub_sluice": "sluice_wheel_fitted",
 }
 # A clue's line once what it asks for is done: the variable that says so and
 # the line shown from then on.

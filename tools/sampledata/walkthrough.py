@@ -332,6 +332,8 @@ SCENES = {
         functions=star(5) + function("ON_CLICK_watering_can", gives("watering_can"))),
     "qk_glasshouse_sub_beetles": SceneScript(solved=gives("sluice_wheel")),
     "qk_glasshouse_sub_stones": SceneScript(solved=sets(("path_open", "1"))),
+    "qk_pond_sub_sluice": SceneScript(functions=function("ON_CLICK_sluice_axle", waits_for(
+        "sluice_wheel_fitted", "qk_pond/wheel_missing"))),
     "qk_pond": SceneScript(
         layers={"flower_bed": {"do_not_discard_item": "1"}},
         update=POND_UPDATE,
@@ -382,6 +384,7 @@ TEXTS = {
     "gameplay/comments/scenes/jx_dome/chest": "Odile's instrument chest: its brass tools are all in their places.",
     "gameplay/comments/scenes/jx_dome/winch_stiff": "The dome's winch is rusted stiff: a drop of oil would free it.",
     "gameplay/comments/scenes/jx_dome/winch_free": "The winch turns freely now, its cable wound tight.",
+    "gameplay/comments/scenes/qk_pond/wheel_missing": "The axle turns nothing: the sluice's wheel is missing.",
     "gameplay/comments/scenes/jx_dome/tokens_missing": "The dish has four hollows, one for each weather token.",
     "gameplay/comments/scenes/jx_porch/bell/c1": "The bell's clear note rings round the porch.",
     "gameplay/comments/scenes/jx_porch/bell/c2": "Nobody comes; only Orrin turns his head.",

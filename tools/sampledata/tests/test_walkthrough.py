@@ -469,13 +469,10 @@ class WaitingCloseUpsTest(unittest.TestCase):
 
     def test_a_close_up_that_waits_for_an_item_says_what_it_waits_for(self):
         comments = texts.all_texts()
-        main = {p.name for p in game.places("jx")}
         waiting = 0
         for place in game.PLACES:
-            if place.name not in main:
-                continue
             for close_up, parent in game.close_ups(place):
-                uses = [q for q in game.QUESTS["jx"].get(close_up.name, ()) if q.type == "apply_item"]
+                uses = [q for q in game.QUESTS[place.chapter].get(close_up.name, ()) if q.type == "apply_item"]
                 if not uses:
                     continue
                 waiting += 1
