@@ -13,14 +13,10 @@ LOADING_TEXT_ID = "gameplay/ui/loading"
 PAUSE_TEXT_ID = "gameplay/ui/paused"
 CONGRATS_TEXT_IDS = {"jx": "gameplay/ui/congrats_jx", "qk": "gameplay/ui/congrats_qk"}
 CREDITS_CLOSE_TEXT_ID = "gameplay/ui/credits_close"
-# Over the final credits, the chapter that has just ended.
-CREDITS_HEADING_TEXT_IDS = {"jx": "gameplay/ui/credits_heading_jx", "qk": "gameplay/ui/credits_heading_qk"}
 TEXTS = {LOADING_TEXT_ID: "Loading...", PAUSE_TEXT_ID: "Paused: click to go on",
          CONGRATS_TEXT_IDS["jx"]: "The comet is seen! Click for the credits.",
          CONGRATS_TEXT_IDS["qk"]: "The night flower blooms! Click for the credits.",
-         CREDITS_CLOSE_TEXT_ID: "Back to the menu",
-         CREDITS_HEADING_TEXT_IDS["jx"]: "The House: the comet is seen",
-         CREDITS_HEADING_TEXT_IDS["qk"]: "The Glasshouse: the night flower blooms"}
+         CREDITS_CLOSE_TEXT_ID: "Back to the menu"}
 CONGRATS_LAYERS = tuple("window_congrats/button_" + chapter for chapter in CONGRATS_TEXT_IDS)
 CREDITS_CLOSE_LAYER = "window_credits_close/button_close"
 LAYERS = ("window_loading/text", "window_pause/button_resume") + CONGRATS_LAYERS + (CREDITS_CLOSE_LAYER,)
@@ -80,15 +76,9 @@ def congrats_window():
 
 
 def credits_close_window():
-    # Beside the credits' roll, which never ends by itself after a game; the
-    # heading stands above the roll's top edge.
-    headings = [node("heading_" + chapter, {"type": "text_label", "font": "credits_title", "alignment_h": "center",
-                                            "alignment_v": "center", "text_color": "1 0.86 0.55 1", "text": text,
-                                            "position": "62 660", "size": "900 60", "alpha": "0",
-                                            "maps": "credits_heading_%s_map" % chapter})
-                for chapter, text in CREDITS_HEADING_TEXT_IDS.items()]
+    # Beside the credits' roll, which never ends by itself after a game.
     return node("window_credits_close", None, labelled_button("button_close", (800, 40), (192, 48),
-                                                              CREDITS_CLOSE_TEXT_ID, "credits_close_map"), *headings)
+                                                              CREDITS_CLOSE_TEXT_ID, "credits_close_map"))
 
 
 def animations():
@@ -102,8 +92,7 @@ def maps():
     screens = [node(name + "_map", None,
                     node("appear", {"event": name + "_show", "animation": "level_screen_appear"}),
                     node("disappear", {"event": name + "_hide", "animation": "level_screen_disappear"}))
-               for name in ("loading", "pause", "congrats_jx", "congrats_qk", "credits_close", "credits_heading_jx",
-                            "credits_heading_qk")]
+               for name in ("loading", "pause", "congrats_jx", "congrats_qk", "credits_close")]
     # The level's windows go at once when its loading screen is asked for
     # and come back as the screen fades.
     mounts = node("level_mount_map", None, node("disappear", {"event": "loading_show", "animation": "level_mount_hide"}),

@@ -120,7 +120,6 @@ end
 -- chapter's congratulation, then the final credits, whose roll never ends
 -- by itself, so their close button, or ESCAPE, leads back to the main menu.
 local ending = nil
-local chapter_ended = nil
 
 local function ending_update(scene)
     if scene:get_var("main_menu_credits_window_state") == "show" then
@@ -137,14 +136,10 @@ local function ending_update(scene)
         scene:fire_event("congrats_" .. ending .. "_hide")
         scene:set_var("_is_in_credits_wnd", "final")
         scene:fire_event("credits_close_show")
-        -- The roll is the game's; its heading names the chapter that ended.
-        scene:fire_event("credits_heading_" .. ending .. "_show")
-        chapter_ended = ending
         ending = "credits"
     elseif ending == "credits" and (scene:is_button_pushed("window_credits_close/button_close")
             or scene:is_key_pressed_once("ESCAPE")) then
         scene:fire_event("credits_close_hide")
-        scene:fire_event("credits_heading_" .. chapter_ended .. "_hide")
         scene:set_var("_is_in_credits_wnd", "")
         scene:set_var("_engine_is_main_menu", "1")
         scene:set_var("_engine_destroy_game_logic", "1")

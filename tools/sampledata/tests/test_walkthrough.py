@@ -440,10 +440,10 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 self.assertNotIn("_is_in_credits_wnd", states[1])
                 self.assertEqual(states[2]["_is_in_credits_wnd"], "final")
                 self.assertTrue(states[2]["fired"].endswith(
-                    "congrats_%s_hide;credits_close_show;credits_heading_%s_show;" % (chapter, chapter)))
+                    "congrats_%s_hide;credits_close_show;" % chapter))
                 self.assertNotIn("_engine_destroy_game_logic", states[2])
                 self.assertEqual(states[3]["_is_in_credits_wnd"], "")
-                self.assertTrue(states[3]["fired"].endswith("credits_close_hide;credits_heading_%s_hide;" % chapter))
+                self.assertTrue(states[3]["fired"].endswith("credits_close_hide;"))
                 self.assertEqual((states[3]["_engine_is_main_menu"], states[3]["_engine_destroy_game_logic"]),
                                  ("1", "1"))
 
@@ -455,7 +455,7 @@ class WalkThroughScriptsTest(unittest.TestCase):
             "pressed['MOUSE1'] = true update(scene)",
             "pressed['MOUSE1'] = true update(scene)"])
         self.assertEqual(states[1]["_is_in_credits_wnd"], "final")
-        self.assertTrue(states[1]["fired"].endswith("congrats_jx_hide;credits_close_show;credits_heading_jx_show;"))
+        self.assertTrue(states[1]["fired"].endswith("congrats_jx_hide;credits_close_show;"))
         # A click does not end the credits themselves: their button does.
         self.assertEqual(states[2]["_is_in_credits_wnd"], "final")
         self.assertNotIn("_engine_destroy_game_logic", states[2])
