@@ -53,10 +53,6 @@ def chains_cross(p, q, at):
             and _cross(e, _sub(p1, q1)) * _cross(e, _sub(p2, q1)) <= 0)
 
 
-def crossings(at):
-    return [(p, q) for i, p in enumerate(LINKS) for q in LINKS[i + 1:] if chains_cross(p, q, at)]
-
-
 def config():
     root = node("cables", {"caps_number": str(len(START)), "links_number": str(len(LINKS))})
     for i, (start, final) in enumerate(zip(START, FINAL)):
