@@ -360,60 +360,34 @@ TEST_F(SampleLevelController, ASecondCardComesOnlyOnceTheFirstHasGone) {
     Leave();
 }
 
-// Before the way up is open, the loft's ladder, the hatch it climbs to and
-// the pile of books each answer a click with a line.
-TEST_F(SampleLevelController, TheLoftsLadderHatchAndBooksSaySomethingWhenClicked) {
-    TheGame::GameLogic* level = Enter("jx_loft");
-    ASSERT_NE(level, nullptr);
-    for (int frame = 0; frame < 60; ++frame) Frame();
-    SceneTools::ScenePlayer& loft = *Probe(*level).Place();
+// Things that take no part in the play, or wait for it, answer a bare click
+// with a line: before the way up is open, the loft's ladder, the hatch it
+// climbs to and the pile of books; the porch's flowerpot, the dome's chest,
+// and its winch, which says whether it is oiled.
+TEST_F(SampleLevelController, ThingsThatTakeNoPartSaySomethingWhenClicked) {
     const std::wstring shut = L"The hatch above the ladder is bolted shut. The dome can wait until the tool cabinet "
                               L"is open and the star chart mended.";
     const struct {
-        const char* what;
-        const char* layer;
-        Kestrix::Vector2 share;
-        const wchar_t* comment;
-    } cases[] = {
-        {"the ladder", "ladder_up", {0.5f, 0.5f}, shut.c_str()},
-        // GUI space runs up: the top of the area is the hatch in the ceiling.
-        {"the hatch", "hatch_shut", {0.5f, 0.95f}, shut.c_str()},
-        {"the books", "books", {0.5f, 0.5f}, L"Old almanacs, their pages foxed with damp: nothing in them for "
-                                              L"tonight's sky."},
-    };
-    const auto* hud = &Probe(*level).Hud();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        SceneTools::SceneLayer* layer = loft.GetLayer(c.layer);
-        ASSERT_NE(layer, nullptr);
-        hud->GetCommentBox()->GetLabel()->SetText(L"");
-        const Kestrix::Vector2 at = Spot(*layer, c.share);
-        world.Cursor(at.x, at.y);
-        Frame();
-        const SceneTools::SceneLayer* hovered = loft.GetLayerContainer()->GetFirstHovered();
-        EXPECT_EQ(hovered ? hovered->GetName() : std::string(), c.layer == std::string("ladder_up") ? "hatch_shut" : c.layer);
-        ClickAt(at);
-        for (int frame = 0; frame < 3; ++frame) Frame();
-        EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), c.comment);
-        EXPECT_EQ(LevelSupport::LevelProbe(*level).PlaceName(), "jx_loft");
-        for (int frame = 0; frame < 80; ++frame) Frame();
-    }
-    Leave();
-}
-
-// Things of the porch and the dome that take no part in the play answer a
-// bare click with a line; the dome's winch says whether it is oiled.
-TEST_F(SampleLevelController, ThingsThatTakeNoPartSaySomethingWhenClicked) {
-    const struct {
         const char* place;
         const char* layer;
+        // Where on the layer the click falls (GUI space runs up), and the
+        // layer that takes it.
+        Kestrix::Vector2 share;
+        const char* hovered;
         const char* oiled;
         const wchar_t* comment;
     } cases[] = {
-        {"jx_porch", "flowerpot", "", L"A fern in a cracked pot, long unwatered."},
-        {"jx_dome", "chest", "", L"Odile's instrument chest: its brass tools are all in their places."},
-        {"jx_dome", "winch", "", L"The dome's winch is rusted stiff: a drop of oil would free it."},
-        {"jx_dome", "winch", "1", L"The winch turns freely now, its cable wound tight."},
+        {"jx_loft", "ladder_up", {0.5f, 0.5f}, "hatch_shut", "", shut.c_str()},
+        // The top of the area is the hatch in the ceiling.
+        {"jx_loft", "hatch_shut", {0.5f, 0.95f}, "hatch_shut", "", shut.c_str()},
+        {"jx_loft", "books", {0.5f, 0.5f}, "books", "",
+         L"Old almanacs, their pages foxed with damp: nothing in them for tonight's sky."},
+        {"jx_porch", "flowerpot", {0.5f, 0.5f}, "flowerpot", "", L"A fern in a cracked pot, long unwatered."},
+        {"jx_dome", "chest", {0.5f, 0.5f}, "chest", "",
+         L"Odile's instrument chest: its brass tools are all in their places."},
+        {"jx_dome", "winch", {0.5f, 0.5f}, "winch", "",
+         L"The dome's winch is rusted stiff: a drop of oil would free it."},
+        {"jx_dome", "winch", {0.5f, 0.5f}, "winch", "1", L"The winch turns freely now, its cable wound tight."},
     };
     std::string entered;
     TheGame::GameLogic* level = nullptr;
@@ -433,14 +407,16 @@ TEST_F(SampleLevelController, ThingsThatTakeNoPartSaySomethingWhenClicked) {
         ASSERT_NE(layer, nullptr);
         const auto* hud = &Probe(*level).Hud();
         hud->GetCommentBox()->GetLabel()->SetText(L"");
-        const Kestrix::Vector2 at = Spot(*layer, {0.5f, 0.5f});
+        const Kestrix::Vector2 at = Spot(*layer, c.share);
         world.Cursor(at.x, at.y);
         Frame();
         const SceneTools::SceneLayer* hovered = place.GetLayerContainer()->GetFirstHovered();
-        EXPECT_EQ(hovered ? hovered->GetName() : std::string(), c.layer);
+        EXPECT_EQ(hovered ? hovered->GetName() : std::string(), c.hovered);
         ClickAt(at);
         for (int frame = 0; frame < 3; ++frame) Frame();
         EXPECT_EQ(hud->GetCommentBox()->GetLabel()->GetText(), c.comment);
+        // A click says something, and leads nowhere.
+        EXPECT_EQ(LevelSupport::LevelProbe(*level).PlaceName(), c.place);
         for (int frame = 0; frame < 80; ++frame) Frame();
     }
     if (level) Leave();
