@@ -45,9 +45,9 @@ def pyramid(*sizes):
 
 
 # The hidden-object board's offset in half tiles: the extras' boards stand
-# where the board window is, the search's in the middle of the place, on
-# its frame.
-DEFAULT_OFFSET = (8, -2)
+# where the board window is, the search's high on its frame, which keeps its
+# lower part clear for the matched tiles the game lays there.
+DEFAULT_OFFSET = (8, 0)
 
 
 def default_places():
