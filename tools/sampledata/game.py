@@ -267,6 +267,8 @@ COMMENT_TEXTS = {
                                                           "end, where the light comes in.",
     "gameplay/comments/item_misuse/eyepiece/telescope_mount/c1": "The eyepiece belongs in its slot at the telescope's "
                                                                 "back end, where the eye goes.",
+    "gameplay/comments/item_misuse/oil_can/winch/c1": "The winch is locked fast while the weather seal holds the "
+                                                      "dome shut: open the seal first.",
     "gameplay/comments/item_misuse/oil_can/telescope_mount/c1": "The mount turns freely; it needs a lens, not oil.",
     "gameplay/comments/inventory_item_partially_collected": "Some of the tokens are still missing.",
     "gameplay/comments/rapid_clicks/c1": "Slowly, the stars are not going anywhere.",

@@ -307,9 +307,12 @@ SCENES = {
         + function("look_through_telescope", LOOK_THROUGH_TELESCOPE)
         + function("ON_USE_weather_tokens_ON_seal_socket", sets(("tokens_inserted", "1")))
         + function("ON_USE_oil_can_ON_winch", sets(("winch_oiled", "1")))
-        # The winch answers a bare click: stiff until the oil, then free.
+        # The winch answers a bare click: held by the shut seal, then stiff
+        # until the oil, then free.
         + function("ON_CLICK_winch", "    if scene:get_var(\"winch_oiled\") == \"1\" then\n"
-                   + sets(("_show_comment", "jx_dome/winch_free"), indent=2) + "    else\n"
+                   + sets(("_show_comment", "jx_dome/winch_free"), indent=2)
+                   + "    elseif scene:get_var(\"seal_open\") ~= \"1\" then\n"
+                   + sets(("_show_comment", "jx_dome/winch_sealed"), indent=2) + "    else\n"
                    + sets(("_show_comment", "jx_dome/winch_stiff"), indent=2) + "    end\n")
         + function("ON_USE_lens_ON_telescope_mount", sets(("lens_mounted", "1"), ANIMATED_USE_DONE)
                    + "    lenses_ready(scene)\n")
@@ -382,6 +385,8 @@ TEXTS = {
                                                           "stays shut.",
     "gameplay/comments/scenes/jx_porch/flowerpot": "A fern in a cracked pot, long unwatered.",
     "gameplay/comments/scenes/jx_dome/chest": "Odile's instrument chest: its brass tools are all in their places.",
+    "gameplay/comments/scenes/jx_dome/winch_sealed": "The winch is locked fast while the weather seal holds the "
+                                                     "dome shut: open the seal first.",
     "gameplay/comments/scenes/jx_dome/winch_stiff": "The dome's winch is rusted stiff: a drop of oil would free it.",
     "gameplay/comments/scenes/jx_dome/winch_free": "The winch turns freely now, its cable wound tight.",
     "gameplay/comments/scenes/qk_pond/wheel_missing": "The axle turns nothing: the sluice's wheel is missing.",

@@ -363,7 +363,7 @@ TEST_F(SampleLevelController, ASecondCardComesOnlyOnceTheFirstHasGone) {
 // Things that take no part in the play, or wait for it, answer a bare click
 // with a line: before the way up is open, the loft's ladder, the hatch it
 // climbs to and the pile of books; the porch's flowerpot, the dome's chest,
-// and its winch, which says whether it is oiled.
+// and its winch, which says whether the seal holds it and whether it is oiled.
 TEST_F(SampleLevelController, ThingsThatTakeNoPartSaySomethingWhenClicked) {
     const std::wstring shut = L"The hatch above the ladder is bolted shut. The dome can wait until the tool cabinet "
                               L"is open and the star chart mended.";
@@ -374,20 +374,23 @@ TEST_F(SampleLevelController, ThingsThatTakeNoPartSaySomethingWhenClicked) {
         // layer that takes it.
         Kestrix::Vector2 share;
         const char* hovered;
+        const char* sealOpen;
         const char* oiled;
         const wchar_t* comment;
     } cases[] = {
-        {"jx_loft", "ladder_up", {0.5f, 0.5f}, "hatch_shut", "", shut.c_str()},
+        {"jx_loft", "ladder_up", {0.5f, 0.5f}, "hatch_shut", "", "", shut.c_str()},
         // The top of the area is the hatch in the ceiling.
-        {"jx_loft", "hatch_shut", {0.5f, 0.95f}, "hatch_shut", "", shut.c_str()},
-        {"jx_loft", "books", {0.5f, 0.5f}, "books", "",
+        {"jx_loft", "hatch_shut", {0.5f, 0.95f}, "hatch_shut", "", "", shut.c_str()},
+        {"jx_loft", "books", {0.5f, 0.5f}, "books", "", "",
          L"Old almanacs, their pages foxed with damp: nothing in them for tonight's sky."},
-        {"jx_porch", "flowerpot", {0.5f, 0.5f}, "flowerpot", "", L"A fern in a cracked pot, long unwatered."},
-        {"jx_dome", "chest", {0.5f, 0.5f}, "chest", "",
+        {"jx_porch", "flowerpot", {0.5f, 0.5f}, "flowerpot", "", "", L"A fern in a cracked pot, long unwatered."},
+        {"jx_dome", "chest", {0.5f, 0.5f}, "chest", "", "",
          L"Odile's instrument chest: its brass tools are all in their places."},
-        {"jx_dome", "winch", {0.5f, 0.5f}, "winch", "",
+        {"jx_dome", "winch", {0.5f, 0.5f}, "winch", "", "",
+         L"The winch is locked fast while the weather seal holds the dome shut: open the seal first."},
+        {"jx_dome", "winch", {0.5f, 0.5f}, "winch", "1", "",
          L"The dome's winch is rusted stiff: a drop of oil would free it."},
-        {"jx_dome", "winch", {0.5f, 0.5f}, "winch", "1", L"The winch turns freely now, its cable wound tight."},
+        {"jx_dome", "winch", {0.5f, 0.5f}, "winch", "1", "1", L"The winch turns freely now, its cable wound tight."},
     };
     std::string entered;
     TheGame::GameLogic* level = nullptr;
@@ -401,6 +404,7 @@ TEST_F(SampleLevelController, ThingsThatTakeNoPartSaySomethingWhenClicked) {
             for (int frame = 0; frame < 240; ++frame) Frame();
             entered = c.place;
         }
+        profile->GetCurrentVariables().SetVar("seal_open", c.sealOpen);
         profile->GetCurrentVariables().SetVar("winch_oiled", c.oiled);
         SceneTools::ScenePlayer& place = *Probe(*level).Place();
         SceneTools::SceneLayer* layer = place.GetLayer(c.layer);
