@@ -68,11 +68,6 @@ void Profile::Reset(int32_t mode) {
     scoreState->Clear();
 }
 
-void Profile::ClearScore() {
-    totalScore = 0;
-    scoreState->Clear();
-}
-
 void Profile::WriteBody(Kestrix::FileBinary& file) {
     CopyCrossGameplayVariables();
     mainChapter.Write(file);

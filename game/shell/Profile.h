@@ -50,8 +50,6 @@ public:
     // the file. An unreadable file or an element without "name" ends the
     // program.
     static std::vector<std::string> ReadCrossGameplayNames();
-    // The total and everything the score keeps, as a new profile has them.
-    void ClearScore();
 
     bool firstStart = true;
     int32_t totalScore = 0;

@@ -1132,7 +1132,7 @@ TEST_F(ProgramTest, SavesThatFailAtExitAreToldBeforeTheWindowCloses) {
 // The menu's CONTINUE and BONUS as a visitor finds them: off for a new one;
 // for one who finished the main chapter and left the bonus chapter at the
 // pond, both lit, CONTINUE going back to the pond, and a new game after
-// that starting the score afresh.
+// that keeping the profile's score.
 class ChapterButtonsLoader : public ScriptedLoader {
 public:
     ChapterButtonsLoader(bool leftAtThePond, GameFramework::LoaderServices services)
@@ -1230,7 +1230,7 @@ TEST_F(ProgramTest, ContinueAndBonusAreLitOnlyWhenTheyLeadSomewhereAndContinueGo
         EXPECT_TRUE(loader.bonusLit);
         EXPECT_EQ(loader.continuedTo, "qk_pond");
         EXPECT_EQ(loader.newGameAt, "jx_porch");
-        EXPECT_EQ(loader.newGameScore, 0);
+        EXPECT_EQ(loader.newGameScore, 4321);
         EXPECT_EQ(loader.errors, "");
     }
 }

@@ -106,14 +106,10 @@ void GameHandlerProfiles::MakeCurrent(const std::wstring& name) {
 }
 
 void GameHandlerProfiles::RestartChapter(QuestEngine::ProfileHOG& profile, bool bonus) {
-    if (bonus) {
+    if (bonus)
         profile.RestartBonusChapter();
-    } else {
-        // A new game counts its score from nothing, and may earn again what
-        // the last one did.
-        if (Profile* game = GameProfile(&profile)) game->ClearScore();
+    else
         profile.RestartMainGame();
-    }
     profile.currentChapter = bonus ? QuestEngine::ProfileHOG::BonusChapter : QuestEngine::ProfileHOG::MainChapter;
     profile.SetCurrentLocation(levels_->GetStartLevel(bonus));
 }

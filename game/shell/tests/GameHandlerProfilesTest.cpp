@@ -15,6 +15,7 @@
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/ProfileScoreState.h"
 #include "game/shell/handlers/GameHandlerProfiles.h"
 #include "gameframework/GameLogicBase.h"
 #include "gameframework/LevelSession.h"
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -493,6 +495,44 @@ TEST_F(GameHandlerProfilesTest, AChapterStartsAtItsStartPlaceWhenRestarted) {
     EXPECT_EQ(saved.currentChapter, 0);
     EXPECT_EQ(saved.mainChapter.location, (LevelLocation{0, 1}));
     EXPECT_EQ(saved.bonusChapter.location, (LevelLocation{1, 0}));
+}
+
+// A chapter started over, the main one by a new game, keeps the profile's
+// score: its total, the plates still to show and the ids already awarded,
+// so the same awards score nothing the second time.
+TEST_F(GameHandlerProfilesTest, AChapterStartedOverKeepsTheProfilesScore) {
+    struct Case {
+        const char* request;
+        const char* chapter;
+    };
+    const Case cases[] = {{"_engine_set_start_location_jx", "jx"}, {"_engine_set_start_location_qk", "qk"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chapter);
+        std::filesystem::remove_all(world.engine.DataPath() + "/save");
+        Reload();
+        Profile& anna = Create(L"Anna");
+        profiles->currentProfile = &anna;
+        anna.totalScore = 4321;
+        anna.scoreState->pendingPopUps = {{"gameplay/ui/score/icon_puzzle", "puzzle_solved", 500, true}};
+        anna.scoreState->awardedIds = {"jx_porch_mosaic"};
+        anna.scoreState->bookkeepingNames = {"jx_porch_quick_eye"};
+        Make();
+        variables.SetVar(c.request, "1");
+        variables.SetVar("_gameplay_type", c.chapter);
+        Frame();
+        ASSERT_EQ(anna.currentChapter, c.chapter == std::string("jx") ? 0 : 1);
+        // As the game plays on, and as the next start reads the profile.
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start == 0 ? "played on" : "read again");
+            if (start == 1) Reload();
+            const Profile& profile = *Current();
+            EXPECT_EQ(profile.totalScore, 4321);
+            ASSERT_EQ(profile.scoreState->pendingPopUps.size(), 1u);
+            EXPECT_EQ(profile.scoreState->pendingPopUps[0].points, 500);
+            EXPECT_EQ(profile.scoreState->awardedIds, std::set<std::string>{"jx_porch_mosaic"});
+            EXPECT_EQ(profile.scoreState->bookkeepingNames, std::set<std::string>{"jx_porch_quick_eye"});
+        }
+    }
 }
 
 // A level's controller as far as the profile sees it: it borrows the
