@@ -99,9 +99,7 @@ void GameBase::FillEngineSettings(Kestrix::EngineSettings& s) {
     s.forceDefaultVideoMode = false;
     s.defaultFullscreen = true;
     s.forceDefaultFullscreen = false;
-    // The first start shows the picture whole, between bars where the
-    // screen's shape differs; stretching it is the player's choice (Wide).
-    s.defaultWidescreen = false;
+    s.defaultWidescreen = true;
     s.forceDefaultWidescreen = false;
     s.centreWindow = true;
     s.activationMessage = restoreMessage_;

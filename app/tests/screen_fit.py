@@ -3,9 +3,10 @@
 from the X server's screen.
 
 The game's 1024 x 768 picture is 4:3 and the screen 5:4: a first start (no
-options file) fills the screen in full screen with the picture whole, 1280
-x 960 between black bars above and below. Wide, ticked in the options and
-confirmed with OK, stretches it over the whole screen at once.
+options file) fills the screen in full screen with Wide on, the picture
+stretched over the whole screen. Wide, unticked in the options and confirmed
+with OK, shows it whole at once, 1280 x 960 between black bars above and
+below.
 
 The program runs in a window of an X server of its own (Xvfb, 1280 x 1024);
 the pointer and the clicks go through the XTEST extension, the screen is
@@ -85,11 +86,11 @@ class Screen:
             return data[at + 2], data[at + 1], data[at]
         return pixel
 
-    def click(self, gui_x, gui_y):
+    def click(self, gui_x, gui_y, wide):
         """A click on a point of the game's 1024 x 768 space (y up), where
-        the letterboxed picture shows it."""
+        the stretched (`wide`) or the letterboxed picture shows it."""
         x = int(gui_x * SCALE)
-        y = TOP + int((768 - gui_y) * SCALE)
+        y = int((768 - gui_y) * SCREEN[1] / 768) if wide else TOP + int((768 - gui_y) * SCALE)
         self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
         self.x.XFlush(self.display)
         time.sleep(0.5)
@@ -153,16 +154,16 @@ def main():
         process = subprocess.Popen([program], env=env, stdout=output, stderr=subprocess.STDOUT)
         if not wait_for(lambda: os.path.exists(started) or process.poll() is not None, START_LIMIT):
             faults.append("the game did not start")
-        # The first start: the name window over the menu, letterboxed.
-        elif not wait_for(lambda: not bars_faults(screen.grab(), False), SETTLE):
-            faults += ["first start: " + f for f in bars_faults(screen.grab(), False)]
+        # The first start: the name window over the menu, stretched.
+        elif not wait_for(lambda: not bars_faults(screen.grab(), True), SETTLE):
+            faults += ["first start: " + f for f in bars_faults(screen.grab(), True)]
         else:
-            # The name confirmed, the options opened, Wide ticked and OK.
+            # The name confirmed, the options opened, Wide unticked and OK.
             for point in ((512, 392), (864, 332), (456, 268), (360, 172)):
                 time.sleep(3.0)
-                screen.click(*point)
-            if not wait_for(lambda: not bars_faults(screen.grab(), True), SETTLE):
-                faults += ["Wide and OK: " + f for f in bars_faults(screen.grab(), True)]
+                screen.click(*point, wide=True)
+            if not wait_for(lambda: not bars_faults(screen.grab(), False), SETTLE):
+                faults += ["Wide off and OK: " + f for f in bars_faults(screen.grab(), False)]
         screen.close()
         if process.poll() is None:
             process.send_signal(signal.SIGINT)

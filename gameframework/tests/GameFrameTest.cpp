@@ -106,11 +106,15 @@ TEST(GameFrame, RestoringAMinimisedWindowPlaysOnInTheFrameOfTheRestore) {
     EXPECT_FALSE(world.game->IsPaused());
 }
 
-// A first start, with no options file yet, shows the picture whole (bars
-// where the screen's shape differs): stretching it is the player's choice.
-TEST(GameFrame, AFirstStartLeavesWideToThePlayer) {
+// A first start, with no options file yet, has Wide on, and its options
+// file keeps it on.
+TEST(GameFrame, AFirstStartSavesWideOn) {
     GameWorld world;
-    EXPECT_FALSE(Kestrix::Config::Get()->GetValues().widescreen);
+    EXPECT_TRUE(Kestrix::Config::Get()->GetValues().widescreen);
+    world.game.reset();
+    const std::string options =
+        TestSupport::ReadFile(world.folders.Dir().File("XDG_DATA_HOME") + "/Tovrin/Quorvane/Quorvane.ini");
+    EXPECT_NE(options.find("\nv_widescreen 1\r\n"), std::string::npos) << options;
 }
 
 TEST(GameFrame, WindowModeChangeIsCheckedTwoFramesLaterAndADirectRequestInTheNext) {
