@@ -1,5 +1,5 @@
 // The extras over the generated data: the wide guide read by the program
-// with each chapter's pages numbered from 1 and its one missing
+// with its pages numbered through both chapters and its one missing
 // screenshot, the music player's tracks and their titles, and the boards.
 
 #include "engine/core/FileManager.h"
@@ -24,18 +24,18 @@ TEST(SampleExtras, TheGuideReadsWithOneScreenshotMissing) {
     // One chapter per chapter of the game.
     EXPECT_EQ(chapters[0]->title, L"The House");
     EXPECT_EQ(chapters[1]->title, L"The Glasshouse");
-    // Each chapter's pages count from 1.
+    // The pages count on from one chapter into the next.
     std::vector<uint32_t> pages;
+    uint32_t expected = 0;
     int missing = 0;
     for (const auto& chapter : chapters) {
-        uint32_t expected = 0;
         for (const auto& page : chapter->pages) {
             EXPECT_EQ(page->number, ++expected);
             EXPECT_FALSE(page->lines.empty());
             for (const std::string& name : page->screenshots)
                 missing += StrategyGuide::ScreenshotPath(name).empty() ? 1 : 0;
         }
-        pages.push_back(expected);
+        pages.push_back(static_cast<uint32_t>(chapter->pages.size()));
     }
     EXPECT_EQ(pages, (std::vector<uint32_t>{6, 2}));
     EXPECT_EQ(missing, 1);

@@ -39,6 +39,7 @@
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameMainMenu.h"
+#include "game/shell/handlers/GameHandlerGameStrategy.h"
 #include "gametools/SoundLibrary.h"
 #include "gametools/SoundLibraryGroup.h"
 #include "game/hud/UI.h"
@@ -1054,9 +1055,9 @@ Step DoubleClickOnDeleteOverNewGame() {
 // Frames for a face of a window to fade in.
 constexpr int kFade = 15;
 
-// A page of the guide as shown: numbered from its chapter's first page, its
-// text filling at least half its label's width or height.
-std::string GuidePageFaults(Player& player, int page) {
+// A page of the guide as shown: numbered through the whole guide, its text
+// filling at least half its label's width or height.
+std::string GuidePageFaults(Player& player, size_t page) {
     const std::string inner = "window_strategy/inner_menu/";
     auto* number = dynamic_cast<Kestrix::GUITextLabel*>(Window(Gui(player), inner + "pages/text"));
     if (!number) return "no page number";
@@ -1082,6 +1083,11 @@ Step EveryPageOfTheGuide() {
         std::string why = OpenFromMenu(player, "button_guide", "_is_in_strategy_window", "1");
         if (!why.empty()) return why;
         const std::string guide = "window_strategy/";
+        const auto* book = dynamic_cast<const TheGame::GameHandlerGameStrategy*>(
+            player.GetTheGame()->GetHandlers()[GameFramework::HandlerGameStrategy].get());
+        if (!book || book->GetChapters().size() < 2) return std::string("the guide has not two chapters");
+        // The book's pages before each chapter's first.
+        const size_t before[] = {0, book->GetChapters()[0]->pages.size()};
         for (int chapter = 1; chapter <= 2; ++chapter) {
             Kestrix::GUIWindow* button = Window(Gui(player), guide + "chapters_menu/button_" + std::to_string(chapter - 1));
             if (!player.FramesUntil([&] { return FullyShown(button); }, kWait))
@@ -1096,7 +1102,7 @@ Step EveryPageOfTheGuide() {
                 }
                 player.Frames(kFade);
                 player.Photograph("guide-chapter-" + std::to_string(chapter) + "-page-" + std::to_string(page));
-                why = GuidePageFaults(player, page);
+                why = GuidePageFaults(player, before[chapter - 1] + static_cast<size_t>(page));
                 if (!why.empty()) return "chapter " + std::to_string(chapter) + ", page " + std::to_string(page) + ": " + why;
             }
             why = ClickShown(player, Gui(player), guide + "button_back");

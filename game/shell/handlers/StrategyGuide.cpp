@@ -52,12 +52,11 @@ std::vector<std::unique_ptr<StrategyChapter>> StrategyGuide::Read() {
     std::unique_ptr<Node> root(parsed);
     Node* guide = root ? root->GetChild("guide") : nullptr;
     if (!guide) return chapters;
+    uint32_t number = 0;
     for (size_t i = 0; i < guide->children.size(); ++i) {
         Node* element = guide->GetChildAt(i);
         if (std::strcmp(element->name, "chapter") != 0) continue;
         auto chapter = std::make_unique<StrategyChapter>();
-        // Each chapter is read as a book of its own: its pages count from 1.
-        uint32_t number = 0;
         chapter->title = TextOf(element->GetChild("h2"));
         for (size_t j = 0; j < element->children.size(); ++j) {
             Node* child = element->GetChildAt(j);

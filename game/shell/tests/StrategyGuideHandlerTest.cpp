@@ -1,5 +1,5 @@
-// The strategy guide: the book read from its wide file, each chapter's pages
-// numbered from 1, the arrows at both ends, pages with and without
+// The strategy guide: the book read from its wide file, its pages numbered
+// through the whole book, the arrows at both ends, pages with and without
 // screenshots (one missing, one not a plain name), and the enlarged
 // screenshot opened from the icon that shows it and closed by any key.
 
@@ -45,7 +45,7 @@ const wchar_t* const kGuide =
     L"<note/>"
     L"<chapter><h2>Dome</h2>"
     L"<page><img src=\"..\\screens\\shot_1.png\"/><img src=\"shot_2.png\"/><ul><li>dome</li></ul></page>"
-    L"<page><ul><li>last</li></ul></page></chapter>"
+    L"<page><ul><li>next</li></ul></page><page><ul><li>last</li></ul></page></chapter>"
     L"</guide></book>";
 
 class StrategyGuideHandlerTest : public ::testing::Test {
@@ -114,7 +114,7 @@ protected:
     std::unique_ptr<GameHandlerGameStrategy> handler;
 };
 
-TEST_F(StrategyGuideHandlerTest, TheBookIsReadWithEachChaptersPagesNumberedFromOne) {
+TEST_F(StrategyGuideHandlerTest, TheBookIsReadWithItsPagesNumberedThroughTheWholeBook) {
     auto& guide = Make();
     ASSERT_EQ(guide.GetChapters().size(), 2u);
     const auto& porch = *guide.GetChapters()[0];
@@ -123,9 +123,10 @@ TEST_F(StrategyGuideHandlerTest, TheBookIsReadWithEachChaptersPagesNumberedFromO
     EXPECT_EQ(porch.pages[0]->screenshots, (std::vector<std::string>{"shot_1.png", "missing.png", "shot_2.png"}));
     EXPECT_EQ(porch.pages[0]->lines, (std::vector<std::wstring>{L"one", L"two"}));
     EXPECT_TRUE(porch.pages[1]->screenshots.empty());
-    const uint32_t numbers[] = {porch.pages[0]->number, porch.pages[1]->number,
-                                guide.GetChapters()[1]->pages[0]->number, guide.GetChapters()[1]->pages[1]->number};
-    EXPECT_EQ(std::vector<uint32_t>(std::begin(numbers), std::end(numbers)), (std::vector<uint32_t>{1, 2, 1, 2}));
+    std::vector<uint32_t> numbers;
+    for (const auto& chapter : guide.GetChapters())
+        for (const auto& page : chapter->pages) numbers.push_back(page->number);
+    EXPECT_EQ(numbers, (std::vector<uint32_t>{1, 2, 3, 4, 5}));
     // Chapter buttons only for chapters: the third keeps its text.
     EXPECT_EQ(Label("chapters_menu/button_0/text").GetText(), L"Porch");
     EXPECT_EQ(Label("chapters_menu/button_1/text").GetText(), L"Dome");
@@ -147,29 +148,35 @@ TEST_F(StrategyGuideHandlerTest, WithoutTheFileTheBookIsEmptyAndTheArrowsDoNothi
 
 TEST_F(StrategyGuideHandlerTest, ArrowsLeafAcrossChaptersAndStopAtBothEnds) {
     auto& guide = Opened();
-    EXPECT_EQ(PageNumber(), L"1");
+    // Opened before a chapter is chosen: the second chapter's first page.
+    EXPECT_EQ(PageNumber(), L"3");
     Click("chapters_menu/button_0");
     EXPECT_EQ(variables.GetVar("sg_is_first_page"), "0");
     EXPECT_EQ(variables.GetVar("strategy_pages_state"), "show");
-    EXPECT_EQ(PageNumber(), L"1");
-    // (chapter, page number) after each click.
-    const std::pair<uint32_t, const wchar_t*> right[] = {{0, L"2"}, {1, L"1"}, {1, L"2"}, {1, L"2"}};
-    for (const auto& [chapter, expected] : right) {
+    // The numbers shown from the first page on, a "|" where the chapter
+    // changes; the last click finds the last page.
+    std::wstring shown = PageNumber();
+    uint32_t shownChapter = guide.GetCurrentChapter();
+    for (int click = 0; click < 5; ++click) {
         Click("inner_menu/arrow_right");
-        EXPECT_EQ(guide.GetCurrentChapter(), chapter);
-        EXPECT_EQ(PageNumber(), expected);
+        if (guide.GetCurrentChapter() != shownChapter) shown += L" |";
+        shownChapter = guide.GetCurrentChapter();
+        shown += L" " + PageNumber();
     }
-    const std::pair<uint32_t, const wchar_t*> left[] = {{1, L"1"}, {0, L"2"}, {0, L"1"}, {0, L"1"}};
+    EXPECT_EQ(shown, L"1 2 | 3 4 5 5");
+    EXPECT_EQ(shownChapter, 1u);
+    // (chapter, page number) after each click.
+    const std::pair<uint32_t, const wchar_t*> left[] = {{1, L"4"}, {1, L"3"}, {0, L"2"}, {0, L"1"}, {0, L"1"}};
     for (const auto& [chapter, expected] : left) {
         Click("inner_menu/arrow_left");
         EXPECT_EQ(guide.GetCurrentChapter(), chapter);
         EXPECT_EQ(PageNumber(), expected);
     }
-    // The second chapter opens at its own first page.
+    // The second chapter opens at its own first page, the book's third.
     Click("button_back");
     Click("chapters_menu/button_1");
     EXPECT_EQ(guide.GetCurrentPage(), 0u);
-    EXPECT_EQ(PageNumber(), L"1");
+    EXPECT_EQ(PageNumber(), L"3");
     Click("button_back");
     EXPECT_EQ(variables.GetVar("sg_is_first_page"), "1");
 }
