@@ -900,22 +900,25 @@ Step EscapeEndsTheCredits() {
     });
 }
 
-// Without a sound device the extras' music window lists the tracks (each
-// title drawn) and "Save music" copies them and says where.
+// Without a sound device the extras' music window lists no track (its
+// buttons disabled, no title drawn), and "Save music", with nothing
+// playing, saves nothing and says nothing.
 Step ExtrasMusicWithoutASoundDevice() {
     return Check("the extras' music without a sound device", [](Player& player) {
         std::string why = OpenFromMenu(player, "button_extras", "_is_in_extras_window", "1");
         if (!why.empty()) return why;
         player.Frames(15);
-        const std::string track = "window_extras/window_music/tracks/button_track_0/text";
-        Kestrix::GUIWindow* title = Window(Menu(player), track);
-        if (!title) return std::string("no track title");
-        if (TextsOf(title).empty()) return std::string("the first track's title is not drawn");
+        const std::string track = "window_extras/window_music/tracks/button_track_0";
+        Kestrix::GUIWindow* button = Window(Menu(player), track);
+        Kestrix::GUIWindow* title = Window(Menu(player), track + "/text");
+        if (!button || !title) return std::string("no first track");
+        if (button->effectiveEnabled) return std::string("the first track's button is enabled");
+        if (!TextsOf(title).empty()) return std::string("the first track's title is drawn");
         why = ClickShown(player, Menu(player), "window_extras/window_music/save");
         if (!why.empty()) return why;
         player.Frames(5);
         Kestrix::GUIWindow* notice = Window(Menu(player), "window_extras/notice");
-        if (!notice || TextsOf(notice).empty()) return std::string("\"Save music\" told the player nothing");
+        if (notice && !TextsOf(notice).empty()) return std::string("\"Save music\" told of a save");
         return EscapeLeaves(player, "_is_in_extras_window", "the extras");
     });
 }

@@ -12,7 +12,6 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/sound/Sound.h"
-#include "engine/sound/SoundFileReaderOGG.h"
 #include "engine/sound/SoundManager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/handlers/MainMenuView.h"
@@ -74,20 +73,6 @@ float MusicVolume(const GameTools::SoundLibrary* library) {
 }
 
 std::string TwoDigits(uint32_t value) { return Kestrix::UIntToString(value, 2); }
-
-// The length of a track read from its file, for a window without a sound
-// device; empty when the file is no sound the reader takes.
-std::wstring FileTrackTime(const std::string& file) {
-    try {
-        Kestrix::SoundFileReaderOGG reader(file);
-        const uint32_t bytesPerSecond = reader.GetChannels() * reader.GetBitsPerSample() / 8 * reader.GetSampleRate();
-        if (bytesPerSecond == 0) return std::wstring();
-        return GameHandlerGameExtras::TrackTime(static_cast<float>(reader.GetDataSize()) / bytesPerSecond);
-    } catch (const Kestrix::Error& error) {
-        Kestrix::LogError(error.GetMessage());
-    }
-    return std::wstring();
-}
 
 }  // namespace
 
@@ -176,7 +161,6 @@ void GameHandlerGameExtras::CloseWindows() {
         for (Kestrix::Sound* sound : sounds) manager->DeleteSound(sound);
     }
     sounds.clear();
-    listedTracks = 0;
     mahjong.reset();
     musicWindowBuilt = false;
 }
@@ -211,26 +195,19 @@ void GameHandlerGameExtras::CreateMusicWindow() {
     }
     Kestrix::SoundManager* manager = Kestrix::SoundManager::Get();
     Kestrix::FileManager* files = Kestrix::FileManager::Get();
-    for (size_t n = 0; n < rows.size(); ++n) {
+    // Without a sound device no track is made: the buttons stay disabled
+    // and the labels empty.
+    for (size_t n = 0; manager != nullptr && n < rows.size(); ++n) {
         const std::string file = "data\\audio\\music\\ho_playlist\\track_" + std::to_string(n) + ".ogg";
         if (!files->Exists(file)) break;
-        std::wstring time;
-        if (manager != nullptr) {
-            Kestrix::Sound* sound = manager->CreateSound(file.c_str(), false, false);
-            if (sound == nullptr) break;
-            sound->SetVolume(MusicVolume(soundLibrary));
-            sounds.push_back(sound);
-            SetEnabled(rows[n].button, true);
-            time = TrackTime(sound->GetLength());
-        } else {
-            // Without a sound device the track is still listed, its button
-            // disabled, so the player sees what "Save music" copies.
-            time = FileTrackTime(file);
-        }
-        ++listedTracks;
+        Kestrix::Sound* sound = manager->CreateSound(file.c_str(), false, false);
+        if (sound == nullptr) break;
+        sound->SetVolume(MusicVolume(soundLibrary));
+        sounds.push_back(sound);
+        SetEnabled(rows[n].button, true);
         if (rows[n].title && textTool)
             rows[n].title->SetText(textTool->GetText("main_menu/bonus_content/music/track_" + std::to_string(n)));
-        if (rows[n].time) rows[n].time->SetText(time);
+        if (rows[n].time) rows[n].time->SetText(TrackTime(sound->GetLength()));
     }
     if (!sounds.empty()) PlayTrack(0);
     if (SceneTools::SceneLayer* layer = scene->GetLayer(kNoticeLayer)) {
@@ -380,10 +357,7 @@ void GameHandlerGameExtras::SetWallpaper() {
 }
 
 void GameHandlerGameExtras::SaveMusic() {
-    // With a sound device the music is saved from its player; without one
-    // there is nothing to play, and the listed tracks are saved as they are.
-    const bool silent = Kestrix::SoundManager::Get() == nullptr;
-    if (silent ? listedTracks == 0 : GetCurrentTrack() < 0) return;
+    if (GetCurrentTrack() < 0) return;
     const std::wstring source = desktop.executableFolder() + L"\\extras\\music";
     const std::wstring folder = IntoUserFolder(L"Music", [&](const std::wstring& target) {
         Kestrix::FileManager::Get()->CopyFolder(source, target);

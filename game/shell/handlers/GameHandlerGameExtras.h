@@ -67,9 +67,6 @@ public:
 
     // The music player as the window shows it.
     size_t GetTrackCount() const { return sounds.size(); }
-    // Tracks the window lists: those it plays, or without a sound device
-    // those on disk, shown to be saved though they cannot be played.
-    size_t GetListedTrackCount() const { return listedTracks; }
     int32_t GetCurrentTrack() const;
     Kestrix::Sound* GetTrackSound(size_t index) const { return sounds.at(index); }
     bool HasMahjong() const { return mahjong != nullptr; }
@@ -126,7 +123,6 @@ private:
     std::vector<TrackRow> rows;
     // Track N plays on row N; rows past the last track stay disabled.
     std::vector<Kestrix::Sound*> sounds;
-    size_t listedTracks = 0;
     int32_t currentTrack = -1;
     std::unique_ptr<ExtrasMahjong> mahjong;
     // The board the game was made for.

@@ -310,31 +310,27 @@ TEST_F(ExtrasHandlerTest, TheMusicFolderIsCopiedWhileATrackPlays) {
     EXPECT_EQ(Notice(), L"Saved in\n" + Kestrix::FromUtf8(world.engine.DataPath() + "/documents/Quorvane/Music"));
 }
 
-// Without a sound device nothing plays, yet the tracks on disk are listed
-// with their titles, their buttons disabled, and "Save music" copies them;
-// a file no sound reader takes shows no time.
-TEST_F(ExtrasHandlerTest, WithoutASoundDeviceTheMusicIsListedAndSaved) {
+// Without a sound device no track is made: the buttons stay disabled with
+// empty labels, and "Save music", with no track playing, copies nothing.
+TEST_F(ExtrasHandlerTest, WithoutASoundDeviceNoTrackIsListedAndTheMusicIsNotSaved) {
     TestSupport::ScopedGlobal<Kestrix::SoundManager> noDevice(nullptr);
     world.Write("exe/extras/music/track_0.ogg", "ogg");
     std::filesystem::create_directories(world.engine.DataPath() + "/documents");
     Open();
     EXPECT_EQ(extras->GetTrackCount(), 0u);
-    EXPECT_EQ(extras->GetListedTrackCount(), 3u);
     EXPECT_EQ(extras->GetCurrentTrack(), -1);
-    const wchar_t* titles[] = {L"Dawn", L"Dome", L"Comet", L""};
     for (int n = 0; n < 4; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(Label(n, "text").GetText(), titles[n]);
+        EXPECT_EQ(Label(n, "text").GetText(), L"");
         EXPECT_EQ(Label(n, "text_time").GetText(), L"");
         EXPECT_FALSE(Button(n).enabled);
     }
-    EXPECT_TRUE(world.Logged(Kestrix::MessageError, L"incorrect format"));
     variables.SetVar("_extras_music_save", "1");
     extras->Process(QuestTests::ThisFrame());
     EXPECT_EQ(variables.GetVar("_extras_music_save"), "");
-    EXPECT_TRUE(OnDisk("documents/Quorvane/Music/track_0.ogg"));
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(Notice(), L"Saved in\n" + Kestrix::FromUtf8(world.engine.DataPath() + "/documents/Quorvane/Music"));
+    EXPECT_FALSE(OnDisk("documents/Quorvane/Music/track_0.ogg"));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(Notice(), L"");
 }
 
 // A screen saver or wallpaper this system does not install, or one the game
