@@ -37,10 +37,6 @@ namespace {
 constexpr float kSlideSpeed = 1.5f;
 constexpr float kSlideTravel = 200.0f;
 constexpr int32_t kWidgetDepth = 10;
-// The comment strip answers clicks made in a close-up too: it stands in
-// front of the close-ups (each steps 500 deeper than the last) and their
-// dark veils, behind the level's runes and its full-screen video.
-constexpr int32_t kCommentDepth = 9000;
 
 Kestrix::GUIWindow* LayerWindow(const SceneTools::ScenePlayer& scene, const char* path) {
     SceneTools::SceneLayer* layer = scene.GetLayer(path);
@@ -88,8 +84,7 @@ UI::UI(GameTools::DataKeeper* levelData_, GUITools::GUITextTool* textTool_, Game
     rightPart = LayerWindow(*scene, "right_part_parent");
     runesParent.reset(MakeWindow(gui, upperParent, true));
     penaltyParent.reset(MakeWindow(gui, upperParent, false));
-    commentParent.reset(MakeWindow(gui, upperParent, false));
-    commentParent->SetDepth(kCommentDepth);
+    commentParent.reset(MakeWindow(gui, upperParent, true));
     CreateHoverWindows();
 
     if (groups)
