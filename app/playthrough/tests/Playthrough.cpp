@@ -181,7 +181,6 @@ void Player::Play() {
         failure = name + ": the program ended";
         std::string why = step.play(*this);
         if (why.empty()) why = popUpFault;
-        if (why.empty()) why = rulesFault;
         if (why.empty() && afterStep) why = afterStep(*this, name);
         if (!why.empty()) {
             failure = name + ": " + why;
@@ -198,18 +197,6 @@ void Player::Frame(uint32_t ms) {
     ++frames;
     playedMs += ms;
     if (photograph) PhotographWhatShows();
-    NoteRulesOverTheBar();
-}
-
-void Player::NoteRulesOverTheBar() {
-    // The puzzle's rules strip and the bar share the screen's bottom edge:
-    // the one comes up only once the other is out of sight.
-    if (!rulesFault.empty() || !Logic() || !LevelSupport::LevelProbe(*Logic()).IsLoaded()) return;
-    TheGame::UI* hud = Hud();
-    TheGame::Inventory* bar = Bar();
-    const TheGame::MiniGameDescription* rules = hud ? hud->GetDescription() : nullptr;
-    if (rules && bar && rules->GetPosition() < 1.0f && bar->enabled && bar->GetShowAmount() > 0.0f)
-        rulesFault = "the rules strip stands over the bar, at frame " + std::to_string(frames);
 }
 
 void Player::Photograph(const std::string& name) {

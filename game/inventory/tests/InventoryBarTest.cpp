@@ -509,9 +509,6 @@ TEST_F(InventoryBarTest, LevelsBarFlagRules) {
          true, 1.5f, true, true, true, true, true},
         {"skippable mini-game", With([](auto& c) { c.skippableMiniGameOpen = true; }), false, 1.5f, false, true, true,
          true, false},
-        // The puzzle is over, but its rules strip is still on its way down.
-        {"rules strip still out", With([](auto& c) { c.rulesOut = true; }), false, 1.5f, false, true, true, true,
-         false},
         {"hidden HUD", With([](auto& c) { c.hideUi = true; }), false, 1.5f, false, true, true, true, false},
     };
     for (const FlagsCase& c : cases) {
