@@ -258,16 +258,14 @@ void UI::SetHintUsed(float seconds) { variables->SetVar(ScriptNames::kHintUsed, 
 
 void UI::SetSkipUsed() { variables->SetVar(ScriptNames::kSkipUsed, "1"); }
 
-void UI::ShowHintRunes(const Vector2& position, float radius, Kestrix::GUIWindow* parent, float runeSide) {
-    auto runes = std::make_unique<HintRunes>(gameData, runesParent.get(), runeSide);
+void UI::ShowHintRunes(const Vector2& position, float radius, Kestrix::GUIWindow* parent) {
+    auto runes = std::make_unique<HintRunes>(gameData, runesParent.get());
     runes->SetCentre(position);
     runes->SetTargetRadius(radius);
     runes->GetContainer()->SetParent(parent);
     runes->Start();
     hintRunes.push_back(std::move(runes));
 }
-
-void UI::EndHintRunes() { hintRunes.clear(); }
 
 void UI::SetDiaryButtonEnabled(bool enabled) { SetButtonEnabled(*scene, kDiaryButton, enabled); }
 

@@ -400,15 +400,6 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     hud.SetHintSkipMode(skipMode ? UI::ModeSkip : UI::ModeHint);
     hud.ShowItemList(itemList);
     hud.SetShown(!vars.IsSet(VarHideUi) && !dialog && !vars.IsSet(VarShowBlackStripes));
-    // Runes circle a spot of what was on screen when the hint was asked
-    // for: a close-up, a card or a board opening over it, or the close-up
-    // they stood in going, ends them.
-    std::string cover = level.frame.currentSceneName;
-    if (popUp) cover += "|card";
-    if (game) cover += "|" + game->GetName();
-    if (level.frame.open.alternative) cover += "|board";
-    if (cover != runesCover) hud.EndHintRunes();
-    runesCover = cover;
     NoteBooksSeenByHud(level);
     const BooksSeenByHud& seen = level.frame.booksSeenByHud;
     hud.Update(level.frame.paused, seen.diary, seen.map, level.frame.input);

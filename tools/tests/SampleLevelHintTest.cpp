@@ -385,18 +385,13 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              const SceneTools::SceneLayer& hinge = *LevelSupport::LevelProbe(level).Frame().currentScene->GetLayer("hinge");
              ExpectRunes(*runes[0], LayerCentre(hinge), LayerRadius(hinge), LevelSupport::LevelProbe(level).Frame().currentScene->GetRootWindow(),
                          "the hinge");
-             // The can's ring circles its one slot: its runes' outer edge
-             // keeps within the slot's width, off the items beside it.
+             // The can's ring circles its slot, asked for at 30 and closing
+             // no tighter than any ring does, in runes of their own size.
              const TheGame::HintRunes& slotRing = *runes[1];
-             EXPECT_NEAR(slotRing.GetCentre().x, bar.GetSlotCentre("oil_can").x, 0.01f);
-             EXPECT_NEAR(slotRing.GetCentre().y, 45.0f, 0.01f);
-             EXPECT_EQ(slotRing.GetContainer()->GetParent(),
-                       LevelSupport::LevelProbe(level).LayerWindow(TheGame::GameLogic::HintArrowsWindow));
-             EXPECT_LE(slotRing.GetTargetRadius() + slotRing.GetRuneSide() * 0.5f,
-                       TheGame::Inventory::kSlotSize.x * 0.5f);
-             EXPECT_GE(slotRing.GetTargetRadius() - slotRing.GetRuneSide() * 0.5f, 16.0f);
+             ExpectRunes(slotRing, Vector2(bar.GetSlotCentre("oil_can").x, 45.0f), 30.0f,
+                         LevelSupport::LevelProbe(level).LayerWindow(TheGame::GameLogic::HintArrowsWindow), "the can");
              for (const auto& rune : slotRing.GetRunes())
-                 EXPECT_FLOAT_EQ(rune->GetControl()->GetSize().x, slotRing.GetRuneSide());
+                 EXPECT_FLOAT_EQ(rune->GetControl()->GetSize().x, 64.0f);
              EXPECT_EQ(bar.GetPage(), 0);
              EXPECT_TRUE(bar.IsRaised());
              EXPECT_FLOAT_EQ(bar.GetLoweringDelay(), 3.0f);
@@ -406,12 +401,6 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              EXPECT_TRUE(bar.IsRaised());
              for (int frame = 0; frame < 10; ++frame) Frame();
              EXPECT_FALSE(bar.IsRaised());
-             // A close-up opening over the place ends both rings.
-             ASSERT_EQ(runes.size(), 2u);
-             Chapter().SetVar("_open_subscreen", "jx_porch_sub_mailbox");
-             for (int frame = 0; frame < 3; ++frame) Frame();
-             EXPECT_EQ(LevelSupport::LevelProbe(level).Frame().currentSceneName, "jx_porch_sub_mailbox");
-             EXPECT_TRUE(runes.empty());
          }},
         {"a hint layer the scene lacks", "jx_porch",
          [this, doorWithOilCan](TheGame::GameLogic& level) {

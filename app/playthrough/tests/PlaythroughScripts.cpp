@@ -230,9 +230,10 @@ std::string MahjongButtonFault(Player& player) {
 
 // What a level stacks: its cards (the give-item pop-up) in front of the
 // close-ups, boards, place and the HUD; the HUD in front of the place's own layers,
-// moved by the camera or not; every open window, card, close-up and board
-// in front of hint runes that do not stand in it; and nothing a player
-// cannot see among the controls of a card or a puzzle's rules.
+// moved by the camera or not; every open window and card in front of hint
+// runes that do not stand in it (runes turn on over a close-up or board
+// opened after them); and nothing a player cannot see among the controls
+// of a card or a puzzle's rules.
 std::string LevelOrderFaults(Player& player, const std::vector<ScreenPart>& parts) {
     TheGame::GameLogic* logic = player.Logic();
     TheGame::UI* hud = player.Hud();
@@ -278,7 +279,6 @@ std::string LevelOrderFaults(Player& player, const std::vector<ScreenPart>& part
     faults += OrderFaults(parts, huds, place, notPlace);
     std::vector<OpenWindow> windows = OpenWindows(player);
     windows.insert(windows.end(), cards.begin(), cards.end());
-    windows.insert(windows.end(), covers.begin(), covers.end());
     faults += OrderFaults(parts, windows, runes);
     for (const OpenWindow& card : cards) faults += BlankControls(parts, card);
     if (TheGame::MiniGameDescription* rules = hud->GetDescription())
