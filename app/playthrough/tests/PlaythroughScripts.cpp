@@ -406,9 +406,8 @@ const std::vector<std::string>& GameSheet() {
         "loading", "in-level-menu-in-a-place", "in-level-menu-in-a-close-up",
         // Each dialog, give-item pop-up and comment.
         "dialog-orrin_greeting", "dialog-orrin_letter", "give-item-You got: Oil can", "give-item-You got: Sealed letter",
-        // The tokens come one at a time, each named by its own name.
-        "give-item-You got: Air token", "give-item-You got: Fire token", "give-item-You got: Water token",
-        "give-item-You got: Earth token", "give-item-You got: Comet lens", "give-item-You got: Lock part",
+        // The tokens come one at a time, each named by the item's name.
+        "give-item-You got: Weather token", "give-item-You got: Comet lens", "give-item-You got: Lock part",
         "give-item-You got: Chart pieces", "give-item-You got: Second lock part", "give-item-You got: Star chart",
         "give-item-You got: Sluice wheel",
         // A comment: each is picked at random from its family.
