@@ -23,6 +23,7 @@ using Kestrix::Vector3;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr float kRuneSide = 64.0f;
 constexpr float kStageSpeed = 0.5f;
 constexpr float kTurnSpeed = 3.0f;
 constexpr float kFadeSpeed = 2.0f;
@@ -53,13 +54,12 @@ Matrix4 RuneTransform(const Vector2& centre, float angle, float radius, const Ve
     Matrix4::RotateZ(m, kPi / 2.0f);
     m = m * Matrix4::Translation(Vector3(-windowSize.x / 2.0f, -windowSize.y / 2.0f, 0.0f));
     Matrix4 scale;
-    scale[0] = windowSize.x;
-    scale[5] = windowSize.y;
+    scale[0] = kRuneSide;
+    scale[5] = kRuneSide;
     return m * scale;
 }
 
-HintRunes::HintRunes(GameTools::DataKeeper* keeper, Kestrix::GUIWindow* parent, float runeSide_)
-    : runeSide(runeSide_), targetRadius(GetMinimumRadius()) {
+HintRunes::HintRunes(GameTools::DataKeeper* keeper, Kestrix::GUIWindow* parent) {
     Kestrix::GUIManager& gui = Kestrix::Require<Kestrix::GUIManager>(L"HintRunes::HintRunes");
     container.reset(gui.CreateEmptyWindow(parent));
     container->SetDepth(10);
@@ -67,7 +67,7 @@ HintRunes::HintRunes(GameTools::DataKeeper* keeper, Kestrix::GUIWindow* parent, 
     Kestrix::Shader* shader = keeper->GetShader("gameplay/ui/hint/hint_runes");
     for (int32_t i = 0; i < kRuneCount; ++i) {
         auto rune = std::make_unique<GameTools::Sprite2D>(Vector2(1.0f, 1.0f), shader, Vector2(0.0f, 0.0f),
-                                                          Vector2(runeSide, runeSide));
+                                                          Vector2(kRuneSide, kRuneSide));
         rune->GetControl()->SetParent(container.get());
         if (Kestrix::AnimationControl* animation = rune->GetFrameAnimation()) {
             animation->position = 0.0f;
@@ -83,7 +83,7 @@ HintRunes::HintRunes(GameTools::DataKeeper* keeper, Kestrix::GUIWindow* parent, 
 
 HintRunes::~HintRunes() { runes.clear(); }
 
-void HintRunes::SetTargetRadius(float value) { targetRadius = std::max(value, GetMinimumRadius()); }
+void HintRunes::SetTargetRadius(float value) { targetRadius = std::max(value, kMinimumRadius); }
 
 void HintRunes::SetRunePositions() {
     // Odd runes stand at the end of their animation, even ones anywhere in it.

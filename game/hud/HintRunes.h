@@ -27,8 +27,7 @@ namespace TheGame {
 void RandomizeAnimationPosition(Kestrix::AnimationControl& animation);
 
 // The transform of a rune at `angle` (radians) on a ring of `radius` around
-// `centre`: turned along the ring and drawn at its window's size around its
-// own centre.
+// `centre`: turned along the ring and drawn 64 x 64 around its own centre.
 Kestrix::Matrix4 RuneTransform(const Kestrix::Vector2& centre, float angle, float radius,
                                const Kestrix::Vector2& windowSize);
 
@@ -37,10 +36,8 @@ public:
     enum Stage : int32_t { Closing = 0, Holding = 1, Opening = 2 };
     static constexpr int32_t kRuneCount = 20;
     static constexpr float kMinimumRadius = 80.0f;
-    static constexpr float kRuneSide = 64.0f;
 
-    // Smaller runes make a smaller ring: its least radius shrinks with them.
-    HintRunes(GameTools::DataKeeper* keeper, Kestrix::GUIWindow* parent, float runeSide = kRuneSide);
+    HintRunes(GameTools::DataKeeper* keeper, Kestrix::GUIWindow* parent);
     ~HintRunes();
     HintRunes(const HintRunes&) = delete;
     HintRunes& operator=(const HintRunes&) = delete;
@@ -52,8 +49,6 @@ public:
     void SetCentre(const Kestrix::Vector2& value) { centre = value; }
     // Never below the minimum, so the ring stays around a small target.
     void SetTargetRadius(float value);
-    float GetMinimumRadius() const { return kMinimumRadius * runeSide / kRuneSide; }
-    float GetRuneSide() const { return runeSide; }
 
     bool IsActive() const { return active; }
     int32_t GetStage() const { return stage; }
@@ -71,7 +66,6 @@ private:
     Kestrix::GUIWindowHandle container;
     std::vector<std::unique_ptr<GameTools::Sprite2D>> runes;
     Kestrix::Vector2 centre;
-    float runeSide = kRuneSide;
     float targetRadius = kMinimumRadius;
     float startRadius = 0.0f;
     float angle = 0.0f;

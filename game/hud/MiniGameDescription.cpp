@@ -18,10 +18,6 @@ using Kestrix::Vector2;
 namespace {
 
 constexpr float kSlideSpeed = 4.0f;
-// In front of the open close-up, its dimming sheet and its board, which
-// stand some 500 steps in front of the HUD; behind the films, the hint
-// runes and the cursor (10000 steps and more).
-constexpr int32_t kPanelDepth = 1000;
 const Kestrix::Color kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 
 GUITextLabel* MakeLabel(Kestrix::GUIManager& gui, const Vector2& position, const Vector2& size,
@@ -43,7 +39,6 @@ MiniGameDescription::MiniGameDescription(GameTools::DataKeeper* gameData, GUIToo
     Kestrix::GUIManager& gui = Kestrix::Require<Kestrix::GUIManager>(L"MiniGameDescription::MiniGameDescription");
     panel.reset(gui.CreateEmptyWindow(upperParent));
     panel->SetPosition(Vector2(127.0f, -1.0f));
-    panel->SetDepth(kPanelDepth);
     background = std::make_unique<GameTools::Sprite2D>(
         Vector2(1.0f, 1.0f), gameData->GetShader("gameplay/ui/mini_game_description_back"), Vector2(0.0f, 0.0f),
         Vector2(GameFramework::kScreenWidth, 128.0f));

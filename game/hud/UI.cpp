@@ -37,10 +37,6 @@ namespace {
 constexpr float kSlideSpeed = 1.5f;
 constexpr float kSlideTravel = 200.0f;
 constexpr int32_t kWidgetDepth = 10;
-// The comment strip answers clicks made in a close-up too: it stands in
-// front of the close-ups (each steps 500 deeper than the last) and their
-// dark veils, behind the level's runes and its full-screen video.
-constexpr int32_t kCommentDepth = 9000;
 
 Kestrix::GUIWindow* LayerWindow(const SceneTools::ScenePlayer& scene, const char* path) {
     SceneTools::SceneLayer* layer = scene.GetLayer(path);
@@ -88,8 +84,7 @@ UI::UI(GameTools::DataKeeper* levelData_, GUITools::GUITextTool* textTool_, Game
     rightPart = LayerWindow(*scene, "right_part_parent");
     runesParent.reset(MakeWindow(gui, upperParent, true));
     penaltyParent.reset(MakeWindow(gui, upperParent, false));
-    commentParent.reset(MakeWindow(gui, upperParent, false));
-    commentParent->SetDepth(kCommentDepth);
+    commentParent.reset(MakeWindow(gui, upperParent, true));
     CreateHoverWindows();
 
     if (groups)
@@ -263,16 +258,14 @@ void UI::SetHintUsed(float seconds) { variables->SetVar(ScriptNames::kHintUsed, 
 
 void UI::SetSkipUsed() { variables->SetVar(ScriptNames::kSkipUsed, "1"); }
 
-void UI::ShowHintRunes(const Vector2& position, float radius, Kestrix::GUIWindow* parent, float runeSide) {
-    auto runes = std::make_unique<HintRunes>(gameData, runesParent.get(), runeSide);
+void UI::ShowHintRunes(const Vector2& position, float radius, Kestrix::GUIWindow* parent) {
+    auto runes = std::make_unique<HintRunes>(gameData, runesParent.get());
     runes->SetCentre(position);
     runes->SetTargetRadius(radius);
     runes->GetContainer()->SetParent(parent);
     runes->Start();
     hintRunes.push_back(std::move(runes));
 }
-
-void UI::EndHintRunes() { hintRunes.clear(); }
 
 void UI::SetDiaryButtonEnabled(bool enabled) { SetButtonEnabled(*scene, kDiaryButton, enabled); }
 

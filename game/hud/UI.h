@@ -6,7 +6,6 @@
 
 #include "engine/core/math/Vector2.h"
 #include "engine/gui/GUIWindowHandle.h"
-#include "game/hud/HintRunes.h"
 #include "game/hud/UIBase.h"
 
 #include <cstdint>
@@ -72,12 +71,7 @@ public:
     bool IsSkipButtonPushed() const;
     void SetHintUsed(float seconds);
     void SetSkipUsed();
-    // `runeSide` below the runes' own size makes a smaller ring, for a
-    // target as small as a slot of the bar.
-    void ShowHintRunes(const Kestrix::Vector2& position, float radius, Kestrix::GUIWindow* parent,
-                       float runeSide = HintRunes::kRuneSide);
-    // Every ring goes at once: what it circled is covered or gone.
-    void EndHintRunes();
+    void ShowHintRunes(const Kestrix::Vector2& position, float radius, Kestrix::GUIWindow* parent);
     void SetDiaryButtonEnabled(bool enabled);
     void SetArtefactButtonEnabled(bool enabled);
     bool IsDiaryButtonPushed() const;

@@ -89,13 +89,9 @@ void GiveItemPopUpWindow::AttachItem(QuestEngine::InventoryItem& view) {
 }
 
 void GiveItemPopUpWindow::SetItem(const QuestEngine::InventoryItemInfo* info) {
-    SetItem(info, info ? info->GetDisplayName() : std::wstring());
-}
-
-void GiveItemPopUpWindow::SetItem(const QuestEngine::InventoryItemInfo* info, const std::wstring& shownName) {
     GiveItemPopUpWindowBase::SetItem(info);
     std::wstring text = textTool->GetText(kReceivedText);
-    Kestrix::ReplaceAllNoCaseWide(text, kItemNamePlaceholder, shownName);
+    Kestrix::ReplaceAllNoCaseWide(text, kItemNamePlaceholder, info ? info->GetDisplayName() : std::wstring());
     label->SetText(text);
 }
 

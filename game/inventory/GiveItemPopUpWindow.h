@@ -56,9 +56,6 @@ public:
     void AttachItem(QuestEngine::InventoryItem& view) override;
     bool IsCloseRequested() const override { return !closeRequest->empty(); }
     void SetItem(const QuestEngine::InventoryItemInfo* info) override;
-    // The item, named as the player is to read it (a piece of it by the
-    // piece's own name).
-    void SetItem(const QuestEngine::InventoryItemInfo* info, const std::wstring& shownName);
 
     bool IsOpen() const { return open; }
     // Open, or closed but not yet faded from the screen.

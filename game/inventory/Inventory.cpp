@@ -244,11 +244,7 @@ void Inventory::CollectItem(const std::string& name) {
     SetPage(lastPage);
     InventoryItemManager& item = *slot->GetItem();
     item.AddFlyingItem(dragLayer.get(), slot->GetWindow()->GetAbsolutePosition(), name, popUp.get());
-    // A piece that has a name of its own is announced by it: one token is
-    // not "tokens".
-    const std::string pieceText = QuestEngine::InventoryItemInfo::kTextPrefix + name;
-    const bool namedPiece = name != item.GetInfo().GetName() && textTool && textTool->GetTexts().count(pieceText);
-    popUp->SetItem(&item.GetInfo(), namedPiece ? textTool->GetText(pieceText) : item.GetInfo().GetDisplayName());
+    popUp->SetItem(&item.GetInfo());
     itemsFlying = true;
 }
 
@@ -402,7 +398,7 @@ void Inventory::UpdateSlots(bool inputBlocked, const Kestrix::FrameInput& input)
         const bool onPage = page >= 0 && i >= first && i < first + size_t(kSlotsPerPage);
         SetEnabled(window, onPage);
         if (onPage && window->effectiveEnabled && window->hover) {
-            hoveredName = item.GetInfo().GetDisplayName(item.count);
+            hoveredName = item.GetInfo().GetDisplayName();
             hoveredSlot = slot;
         }
         const float x = window->GetAbsolutePosition().x;

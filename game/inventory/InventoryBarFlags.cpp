@@ -26,7 +26,7 @@ void ApplyInventoryBarFlags(Inventory& bar, const InventoryBarConditions& c) {
     bar.GetPopUp()->SetEnabled(!c.paused && !bookOpen);
     // A searched place is an ordinary one: its bar takes the list's place.
     bar.enabled = raiseRule;
-    bar.shown = !c.skippableMiniGameOpen && !c.rulesOut && !c.hideUi && !c.dialogRunning && !c.blackStripes;
+    bar.shown = !c.skippableMiniGameOpen && !c.hideUi && !c.dialogRunning && !c.blackStripes;
 }
 
 void UpdateInventoryBar(Inventory& bar, const InventoryBarConditions& c, const Kestrix::FrameInput& input) {

@@ -27,8 +27,6 @@ struct InventoryBarConditions {
     bool hintArrowsShowing = false;
     // An open mini-game allows a skip.
     bool skippableMiniGameOpen = false;
-    // The puzzle's rules strip is not yet fully down: the bar waits for it.
-    bool rulesOut = false;
 };
 
 // Raising, picking, auto raise, the pop-up's enabled flag, the bar's enabled

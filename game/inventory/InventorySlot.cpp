@@ -96,7 +96,7 @@ InventorySlot::~InventorySlot() {
 void InventorySlot::SetItem(QuestEngine::InventoryItemManager* manager) {
     InventorySlotBase::SetItem(manager);
     if (!manager) return;
-    nameLabel->SetText(manager->GetInfo().GetDisplayName(manager->count));
+    nameLabel->SetText(manager->GetInfo().GetDisplayName());
     nameLabel->SetTextColor(Kestrix::Color(0.0f, 0.0f, 0.0f, 1.0f), nameLabel->GetDefaultStyle());
     PlaceName();
     QuestEngine::InventoryItemIcon& icon = manager->GetIcon();
@@ -123,11 +123,6 @@ void InventorySlot::RestartFlash() {
 
 void InventorySlot::Update(bool inputBlocked, const Kestrix::FrameInput& input) {
     InventorySlotBase::Update(input);
-    // One piece of several is named in the singular, more in the plural.
-    if (item && nameLabel->GetText() != item->GetInfo().GetDisplayName(item->count)) {
-        nameLabel->SetText(item->GetInfo().GetDisplayName(item->count));
-        PlaceName();
-    }
     const bool named = item && item->state == QuestEngine::InventoryItemManager::InBar && window->effectiveEnabled &&
                        window->hover && !inputBlocked;
     Show(nameLabel, named);

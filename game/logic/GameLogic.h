@@ -83,8 +83,6 @@ public:
 
     bool LoadStep() override;
     void Update(const Kestrix::FrameInput& input) override;
-    // Also takes the HUD away while the level is stopped (below).
-    void SetState(int32_t state) override;
     bool IsGameCompleted() const override { return gameOver; }
     std::string GetCongratsWindowName() const override { return congratsWindowName; }
 

@@ -57,19 +57,6 @@ void GameLogic::Update(const Kestrix::FrameInput& input) {
     ServeScriptRequests();
 }
 
-// A stopped level (paused under the pause window or the in-level menu, or
-// over) no longer plays its HUD scene: a plate or toast caught fading would
-// stay half-drawn over the window that stopped it, over the final credits
-// even. The HUD is away while the level is stopped and back when it runs.
-void GameLogic::SetState(int32_t state) {
-    GameLogicBase::SetState(state);
-    SceneTools::ScenePlayer* hud = hud_.GetUI() ? hud_.GetUI()->GetScene() : nullptr;
-    Kestrix::GUIWindow* root = hud ? hud->GetRootWindow() : nullptr;
-    if (!root || root->visible == (state == StateRunning)) return;
-    root->visible = state == StateRunning;
-    root->UpdateVisibility();
-}
-
 // The pause, the play time, the books' dimming, the difficulty and the
 // music; true when the click of this frame closed the diary.
 bool GameLogic::StartFrame(bool mousePressed, bool& bookOpen) {

@@ -98,9 +98,6 @@ private:
     ScorePopupQueue& queue_;
     std::unique_ptr<HintArrowsManager> ownArrows_;
     std::unique_ptr<CollectionPieceFlight> collectionPiece;
-    // What the screen showed when the hint runes were last seen: the scene,
-    // and the card or board over it.
-    std::string runesCover;
     std::vector<std::unique_ptr<HiddenObjectFlight>> flights;
     // A dialog started here or restored at load has not yet been seen to end.
     bool dialogRunning = false;

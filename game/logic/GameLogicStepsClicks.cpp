@@ -285,8 +285,6 @@ void GameLogicSteps::HandleRightClick(LevelContext& level) {
     conditions.hintArrowsShowing = arrows_.IsShowing();
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
     conditions.skippableMiniGameOpen = game && game->IsSkipAllowed();
-    const MiniGameDescription* rules = hud_.GetDescription();
-    conditions.rulesOut = rules && rules->GetPosition() < 1.0f;
     UpdateInventoryBar(bar, conditions, level.frame.input);
 }
 
@@ -396,26 +394,12 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     UpdateTravelMap(level);
 
     if (MiniGameDescription* description = hud.GetDescription()) {
-        // The rules rise once the bar has slid out of their way (and the bar
-        // comes back once they are down): the strip never stands over it. It
-        // stands in front of the close-up, so it makes way for a book or the
-        // map opened over the puzzle.
-        const bool bookOpen = level.frame.open.diary || level.frame.open.artefactBook || level.frame.open.map;
-        description->SetShown(rules && !bookOpen && !(bar.enabled && bar.GetShowAmount() > 0.0f));
+        description->SetShown(skipMode);
         if (game) description->SetDescription(game->GetDescription());
     }
     hud.SetHintSkipMode(skipMode ? UI::ModeSkip : UI::ModeHint);
     hud.ShowItemList(itemList);
     hud.SetShown(!vars.IsSet(VarHideUi) && !dialog && !vars.IsSet(VarShowBlackStripes));
-    // Runes circle a spot of what was on screen when the hint was asked
-    // for: a close-up, a card or a board opening over it, or the close-up
-    // they stood in going, ends them.
-    std::string cover = level.frame.currentSceneName;
-    if (popUp) cover += "|card";
-    if (game) cover += "|" + game->GetName();
-    if (level.frame.open.alternative) cover += "|board";
-    if (cover != runesCover) hud.EndHintRunes();
-    runesCover = cover;
     NoteBooksSeenByHud(level);
     const BooksSeenByHud& seen = level.frame.booksSeenByHud;
     hud.Update(level.frame.paused, seen.diary, seen.map, level.frame.input);

@@ -43,10 +43,7 @@ constexpr float kBackArrowDrop = 50.0f;
 constexpr float kBackRunesLift = 400.0f;
 constexpr float kBackRunesRadius = 650.0f;
 constexpr float kLayerRadiusMargin = 8.0f;
-// The slot's ring stays on its slot: small runes whose outer edge keeps
-// within the slot's half width (36.5), clear of the items beside it.
-constexpr float kSlotRunesRadius = 29.0f;
-constexpr float kSlotRuneSide = 14.0f;
+constexpr float kSlotRunesRadius = 30.0f;
 constexpr float kSlotRunesY = 45.0f;
 
 using Kestrix::Vector2;
@@ -155,17 +152,12 @@ void ShowQuestHint(LevelContext& level, UI& hud, Inventory& bar, HintArrowsManag
     Kestrix::GUIWindow* parent = subscreens && subscreens->GetCurrent()
                                      ? scene->GetRootWindow()
                                      : level.hintArrowsWindow;
-    bool shown = false;
     if (result.waste_hint) {
         hud.SetHintUsed(level.difficulty.hintRechargeTimeOther);
-        // One hint at a time: the new one takes the place of one still turning.
-        hud.EndHintRunes();
         hud.ShowHintRunes(centre, radius, parent);
-        shown = true;
     } else if (hud.GetHintRunes().empty()) {
         // A free pointer on the way is not stacked over one still turning.
         hud.ShowHintRunes(centre, radius, parent);
-        shown = true;
     }
 
     if (result.highlight_inventory_item.empty()) return;
@@ -175,7 +167,7 @@ void ShowQuestHint(LevelContext& level, UI& hud, Inventory& bar, HintArrowsManag
     slot.y = kSlotRunesY;
     // The place's ring says where, the item's ring in the risen bar says
     // with what: without it a player clicks the place empty-handed.
-    if (shown) hud.ShowHintRunes(slot, kSlotRunesRadius, level.hintArrowsWindow, kSlotRuneSide);
+    hud.ShowHintRunes(slot, kSlotRunesRadius, level.hintArrowsWindow);
 }
 
 }  // namespace

@@ -123,10 +123,7 @@ void GameLogicSteps::ProcessComments(LevelContext& level) {
 void GameLogicSteps::ProcessGiveItemPopUp(LevelContext& level) {
     Inventory& bar = bar_;
     GameLogicVariableManager& vars = level.requests;
-    // One card at a time: a request waits until the last card has gone from
-    // the screen, so that the next is seen to come and a click meant for
-    // what lay under the last does not land on it.
-    if (vars.IsSet(VarCollectItem) && !bar.IsGiveItemPopUpShown()) {
+    if (vars.IsSet(VarCollectItem)) {
         const std::string name = vars[VarCollectItem];
         if (!bar.FindItemNode(name)) Kestrix::LogAbort(L"Cannot find item '" + Kestrix::ToWide(name) + L"'");
         bar.CollectItem(name);

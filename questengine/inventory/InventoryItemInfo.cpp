@@ -39,9 +39,6 @@ InventoryItemInfo::InventoryItemInfo(GUITools::GUITextTool* textTool, XMLNode<ch
     std::string textId = kTextPrefix + name;
     GameTools::ReadStringAttribute(element, "text", textId);
     if (textTool) displayName = textTool->GetText(textId);
-    const std::string onePieceId = textId + kOnePieceText;
-    if (textTool && maximumCount > 1 && textTool->GetTexts().count(onePieceId))
-        onePieceName = textTool->GetText(onePieceId);
 
     if (XMLNode<char>* zones = element->GetChild("drop_zones")) {
         for (size_t i = 0; i < zones->children.size(); ++i) {

@@ -28,8 +28,6 @@ public:
     static constexpr const char* kDefaultModel = "inventory/models/default_animation";
     static constexpr float kDefaultAnimationSpeed = 10.0f;
     static constexpr const char* kTextPrefix = "gameplay/inventory_items/";
-    // Below the item's text id: its name while one piece of several is held.
-    static constexpr const char* kOnePieceText = "/one";
 
     // Aborts on an element with both "icon" and "icon_by_condition".
     InventoryItemInfo(GUITools::GUITextTool* textTool, GameTools::XMLNode<char>* element);
@@ -52,11 +50,6 @@ public:
 
     const std::string& GetName() const { return name; }
     const std::wstring& GetDisplayName() const { return displayName; }
-    // The name for that many pieces held: the one-piece name, where the
-    // texts have one, for a single piece of an item of several.
-    const std::wstring& GetDisplayName(uint32_t count) const {
-        return count == 1 && !onePieceName.empty() ? onePieceName : displayName;
-    }
     uint32_t GetMaximumCount() const { return maximumCount; }
     const std::string& GetShader() const { return shader; }
     float GetIconAnimationSpeed() const { return iconAnimationSpeed; }
@@ -77,7 +70,6 @@ private:
 
     std::string name;
     std::wstring displayName;
-    std::wstring onePieceName;
     uint32_t maximumCount = 1;
     std::string shader;
     float iconAnimationSpeed = kDefaultAnimationSpeed;

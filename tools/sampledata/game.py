@@ -248,15 +248,13 @@ ITEMS = [
 ]
 
 ITEM_TEXTS = {
-    "oil_can": "Oil can", "letter": "Sealed letter", "weather_tokens": "Weather tokens", "lens": "Comet lens",
+    # The tokens come one at a time, each announced by the item's one name.
+    "oil_can": "Oil can", "letter": "Sealed letter", "weather_tokens": "Weather token", "lens": "Comet lens",
     "chart_pieces": "Chart pieces", "star_chart": "Star chart", "lock_part_a": "Lock part",
     "lock_part_b": "Second lock part", "eyepiece": "Eyepiece", "moon_seeds": "Moon seeds",
     "sluice_wheel": "Sluice wheel", "watering_can": "Watering can",
     "token_air": "Air token", "token_fire": "Fire token", "token_water": "Water token", "token_earth": "Earth token",
 }
-# The names of items of several pieces while one piece is held (below the
-# item's text id, "/one").
-ONE_PIECE_TEXTS = {"weather_tokens": "Weather token"}
 
 COMMENT_TEXTS = {
     "gameplay/comments/item_misuse/default/c1": "That does not go there.",
@@ -630,8 +628,6 @@ def texts():
         out[i.text_id] = ITEM_TEXTS[i.name]
         for part in i.parts:
             out["gameplay/inventory_items/" + part] = ITEM_TEXTS[part]
-        if i.name in ONE_PIECE_TEXTS:
-            out[i.text_id + "/one"] = ONE_PIECE_TEXTS[i.name]
     out.update(COMMENT_TEXTS)
     out["gameplay/ui/give_item_window/you_got_a"] = "You got: %ITEM_NAME%"
     for place in PLACES:

@@ -342,7 +342,7 @@ TOAST_AT = (384, 236)
 NOTICE_LIFT = inventory_bar.CLOSE_UPS_LIFT
 # Steps the HUD's panels (and all after them) are lifted by: in front of
 # every layer of a place, whose count stays below a hundred, wherever the
-# place's camera moves them, and behind the close-ups, 500 steps up.
+# place's camera moves them.
 PANEL_LIFT = 100
 RIGHT_PART_AT = (896, 130)
 

@@ -28,6 +28,13 @@ LOADING_EXTRA_HEIGHT = 1000
 # The GUI scene's layers that hold the level's scenes: hidden from the
 # moment a level begins to load until its loading screen goes.
 LEVEL_MOUNTS = ("window_game_logic_bottom", "window_game_logic_upper")
+# Steps the level's upper window (the HUD with its comment and rules strips,
+# the bar and its cards, the books, the map, the runes) stands in front of
+# its lower one, which holds the place and the close-ups opened over it,
+# each 500 steps further up, six at most in a place: all that the upper one
+# holds is drawn over every close-up, as the lower window's place is drawn
+# under the HUD.
+LEVEL_UPPER_LIFT = 8000
 
 
 def loading_window():

@@ -377,8 +377,11 @@ def gui_scene():
     # The cursor's window last, above everything else the scene holds.
     mounts = [level_screens.level_mount(name) for name in level_screens.LEVEL_MOUNTS] + [
         node(name) for name in ("window_main_menu_bottom", "window_credits", "window_cursor")]
-    # The first layer's steps count for all that follow it.
-    mounts[0].set("extra_height", str(-GUI_SCENE_BEHIND))
+    # The first layer's steps count for all that follow it: the level's lower
+    # window stands back by the upper one's lift, so that the upper one and
+    # all after it keep their places.
+    mounts[0].set("extra_height", str(-GUI_SCENE_BEHIND - level_screens.LEVEL_UPPER_LIFT))
+    mounts[1].set("extra_height", str(level_screens.LEVEL_UPPER_LIFT))
     script = node("gui", {"file_name": paths.relative(paths.GUI_SCENE, paths.GUI_SCRIPT)},
                   *window_scripts(paths.GUI_SCENE, GUI_WINDOW_SCRIPTS))
     # The credits' cover hides the menu while they roll. The guide's window

@@ -419,9 +419,10 @@ end
 
 -- An item handed to the player. The game serves one give request a frame,
 -- and the pop-up shows each item it is given in the same place: they wait in
--- a list the place's script passes on one by one, each once the pop-up has
--- closed on the one before and the search's reward, which the game hands
--- over by itself once the search is done, has been given.
+-- a list the place's script passes on one by one, each once the card of the
+-- one before has been closed and has faded away, and the search's reward,
+-- which the game hands over by itself once the search is done, has been
+-- given.
 function give_item(scene, name)
     local given = "given_" .. name
     if scene:get_var(given) == "1" then
@@ -440,6 +441,7 @@ function pass_on_gifts(scene)
     local waiting = scene:get_var("gifts_waiting")
     if waiting == "" or scene:get_var("_collect_item") ~= ""
         or scene:get_var("_is_give_item_popup_window_show") ~= ""
+        or scene:get_var("gift_card_fading") ~= ""
         or scene:get_var("_item_name_after_hidden_completed") ~= "" then
         return
     end

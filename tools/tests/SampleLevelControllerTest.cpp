@@ -316,19 +316,20 @@ TEST_F(SampleLevelController, ScriptRequestsForDialogsVideoAndItemsAreServedAndC
     Leave();
 }
 
-// Two items handed over at once: the second card waits until the first has
-// been closed and has faded from the screen, then comes on its own.
-TEST_F(SampleLevelController, ASecondCardComesOnlyOnceTheFirstHasGone) {
+// Two items handed over by the place's script: it passes the second on
+// only once the first card has been closed and has faded from the screen,
+// and the game shows it at once.
+TEST_F(SampleLevelController, TheScriptsSecondGiftWaitsUntilTheFirstCardHasGone) {
     TheGame::GameLogic* level = EnterWelcomedPorch();
     ASSERT_NE(level, nullptr);
     SceneTools::SceneVariableManager& chapter = profile->GetCurrentVariables();
     auto* bar = &Probe(*level).Bar();
-    chapter.SetVar("_collect_item", "letter");
-    Frame();
+    chapter.SetVar("gifts_waiting", "letter|lens");
+    for (int frame = 0; frame < 5 && !bar->IsGiveItemPopUpOpen(); ++frame) Frame();
     ASSERT_TRUE(bar->IsGiveItemPopUpOpen());
-    chapter.SetVar("_collect_item", "lens");
+    EXPECT_NE(bar->FindSlot("letter"), nullptr);
     for (int frame = 0; frame < 10; ++frame) Frame();
-    EXPECT_EQ(chapter.GetVar("_collect_item"), "lens");
+    EXPECT_EQ(chapter.GetVar("gifts_waiting"), "lens");
     EXPECT_EQ(bar->FindSlot("lens"), nullptr);
 
     // The card's button lies over the mailbox, whose click opens its
@@ -344,15 +345,18 @@ TEST_F(SampleLevelController, ASecondCardComesOnlyOnceTheFirstHasGone) {
     ClickAt(ok);
     for (int frame = 0; frame < 5 && bar->IsGiveItemPopUpOpen(); ++frame) Frame();
     ASSERT_FALSE(bar->IsGiveItemPopUpOpen());
+    const GameTools::Sprite2D& card =
+        *bar->GetScene()->GetLayer(TheGame::GiveItemPopUpWindow::kPopUpLayer)->GetSprite();
     int fading = 0;
-    for (; fading < 40 && chapter.GetVar("_collect_item") == "lens"; ++fading) {
-        // Still held, the first card is still to be seen.
-        EXPECT_TRUE(bar->IsGiveItemPopUpShown()) << "frame " << fading;
+    float lastAlpha = 1.0f;
+    for (; fading < 40 && !bar->FindSlot("lens"); ++fading) {
+        lastAlpha = card.GetColor().a;
         Frame();
     }
-    // Faded over some frames, never at once.
-    EXPECT_GE(fading, 3);
-    EXPECT_TRUE(chapter.GetVar("_collect_item").empty());
+    // The first card faded over some frames and had gone before the next came.
+    EXPECT_GE(fading, 6);
+    EXPECT_LE(lastAlpha, TheGame::GiveItemPopUpWindow::kGoneAlpha);
+    EXPECT_TRUE(chapter.GetVar("gifts_waiting").empty());
     EXPECT_TRUE(bar->IsGiveItemPopUpOpen());
     EXPECT_NE(bar->FindSlot("lens"), nullptr);
     EXPECT_EQ(bar->GetPopUp()->GetLabel()->GetText(), L"You got: Comet lens");

@@ -1,7 +1,8 @@
 // The HUD's hint and skip button in the sample level, pushed as a player
 // pushes it (or with the developer's F2), over the real HUD, bar, hint
 // arrows, hint system, puzzles and mahjong board: what each push shows,
-// whether it spends the button's charge, and what it leaves alone.
+// whether it spends the button's charge, and what it leaves alone; and the
+// HUD's other rules beside it: the strips, the cards and the rings.
 
 #include "SampleLevelController.h"
 #include "SampleWalkThrough.h"
@@ -13,7 +14,9 @@
 #include "game/hud/HintArrowsManager.h"
 #include "game/hud/HintRunes.h"
 #include "game/hud/MiniGameDescription.h"
+#include "game/inventory/GiveItemPopUpWindow.h"
 #include "game/inventory/Inventory.h"
+#include "game/inventory/InventorySlot.h"
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/mahjong/MahjongGameplay.h"
 #include "engine/gui/GUITextLabel.h"
@@ -26,6 +29,7 @@
 #include "questengine/hints/NavigationGraph.h"
 #include "questengine/hints/QuestGraph.h"
 #include "questengine/hints/QuestItem.h"
+#include "questengine/locations/Diary.h"
 #include "questengine/objects/Group.h"
 #include "questengine/objects/Item.h"
 #include "questengine/minigames/MiniGameBase.h"
@@ -385,18 +389,13 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              const SceneTools::SceneLayer& hinge = *LevelSupport::LevelProbe(level).Frame().currentScene->GetLayer("hinge");
              ExpectRunes(*runes[0], LayerCentre(hinge), LayerRadius(hinge), LevelSupport::LevelProbe(level).Frame().currentScene->GetRootWindow(),
                          "the hinge");
-             // The can's ring circles its one slot: its runes' outer edge
-             // keeps within the slot's width, off the items beside it.
+             // The can's ring circles its slot, asked for at 30 and closing
+             // no tighter than any ring does, in runes of their own size.
              const TheGame::HintRunes& slotRing = *runes[1];
-             EXPECT_NEAR(slotRing.GetCentre().x, bar.GetSlotCentre("oil_can").x, 0.01f);
-             EXPECT_NEAR(slotRing.GetCentre().y, 45.0f, 0.01f);
-             EXPECT_EQ(slotRing.GetContainer()->GetParent(),
-                       LevelSupport::LevelProbe(level).LayerWindow(TheGame::GameLogic::HintArrowsWindow));
-             EXPECT_LE(slotRing.GetTargetRadius() + slotRing.GetRuneSide() * 0.5f,
-                       TheGame::Inventory::kSlotSize.x * 0.5f);
-             EXPECT_GE(slotRing.GetTargetRadius() - slotRing.GetRuneSide() * 0.5f, 16.0f);
+             ExpectRunes(slotRing, Vector2(bar.GetSlotCentre("oil_can").x, 45.0f), 30.0f,
+                         LevelSupport::LevelProbe(level).LayerWindow(TheGame::GameLogic::HintArrowsWindow), "the can");
              for (const auto& rune : slotRing.GetRunes())
-                 EXPECT_FLOAT_EQ(rune->GetControl()->GetSize().x, slotRing.GetRuneSide());
+                 EXPECT_FLOAT_EQ(rune->GetControl()->GetSize().x, 64.0f);
              EXPECT_EQ(bar.GetPage(), 0);
              EXPECT_TRUE(bar.IsRaised());
              EXPECT_FLOAT_EQ(bar.GetLoweringDelay(), 3.0f);
@@ -406,12 +405,6 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              EXPECT_TRUE(bar.IsRaised());
              for (int frame = 0; frame < 10; ++frame) Frame();
              EXPECT_FALSE(bar.IsRaised());
-             // A close-up opening over the place ends both rings.
-             ASSERT_EQ(runes.size(), 2u);
-             Chapter().SetVar("_open_subscreen", "jx_porch_sub_mailbox");
-             for (int frame = 0; frame < 3; ++frame) Frame();
-             EXPECT_EQ(LevelSupport::LevelProbe(level).Frame().currentSceneName, "jx_porch_sub_mailbox");
-             EXPECT_TRUE(runes.empty());
          }},
         {"a hint layer the scene lacks", "jx_porch",
          [this, doorWithOilCan](TheGame::GameLogic& level) {
@@ -459,6 +452,129 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         const TheGame::CommentBox& box = *Hud(*level).GetCommentBox();
         EXPECT_EQ(box.GetLabel()->GetText(), c.comment ? Kestrix::FromUtf8(c.comment) : std::wstring());
         c.check(*level);
+        Leave();
+        ASSERT_EQ(levelWorld.Session().GetController(), nullptr);
+    }
+}
+
+// The HUD as its rules have it, each row from a new player's start: the
+// comment strip at its own depth among the HUD's windows; the HUD's scene
+// still shown while the level is paused or over; the rules strip and the
+// bar each moving by their own rule, neither waiting for the other, the
+// strip staying up under a book; the ring on the bar's slot at the least
+// radius in runes of their own size; rings kept as a close-up opens over
+// them, and a spent hint's rings beside those still turning; a piece
+// announced by its item's name; a give request served over an open card.
+TEST_F(SampleLevelHint, TheHudFollowsItsOwnRules) {
+    struct Row {
+        const char* name;
+        std::function<void(TheGame::GameLogic&)> check;
+    };
+    // The door's close-up with its dial kept open and the oil can in the
+    // bar: the developer's key asks for the hinge's hint, a spent one that
+    // rings the hinge and the can's slot.
+    const auto hingeHint = [this](TheGame::GameLogic& level) {
+        if (!PickUpOilCan(level)) return false;
+        OpenCloseUp(level, "jx_porch_sub_door");
+        if (!KeepMoonDial(level)) return false;
+        PressF2();
+        Frame();
+        return Hud(level).GetHintRunes().size() == 2;
+    };
+    const std::vector<Row> rows = {
+        {"the comment strip's depth",
+         [this](TheGame::GameLogic& level) {
+             const Kestrix::GUIWindow& strip = *Hud(level).GetCommentParent();
+             EXPECT_EQ(strip.GetDepth(), 10);
+             EXPECT_EQ(strip.GetParent(), Hud(level).GetListParent()->GetParent());
+         }},
+        {"the HUD while the level is paused or over",
+         [this](TheGame::GameLogic& level) {
+             const Kestrix::GUIWindow& root = *Hud(level).GetScene()->GetRootWindow();
+             for (int32_t state : {TheGame::GameLogic::StatePauseRequested, TheGame::GameLogic::StateFinished}) {
+                 level.SetState(state);
+                 EXPECT_TRUE(root.effectiveVisible) << state;
+                 level.SetState(TheGame::GameLogic::StateRunning);
+             }
+         }},
+        {"the rules strip and the bar",
+         [this](TheGame::GameLogic& level) {
+             const TheGame::Inventory& bar = Bar(level);
+             const TheGame::MiniGameDescription& rules = *Hud(level).GetDescription();
+             Probe(level).Requests()[TheGame::VarOpenSubscreen] = "jx_porch_sub_mailbox";
+             QuestEngine::MiniGameBase* game = nullptr;
+             for (int frame = 0; frame < 20 && !(game = Probe(level).MiniGames().GetOpenMiniGame()); ++frame) Frame();
+             ASSERT_NE(game, nullptr);
+             Frame();
+             // The strip rises as the bar starts sliding away.
+             EXPECT_TRUE(rules.IsShown());
+             EXPECT_FALSE(bar.shown);
+             EXPECT_GT(bar.GetShowAmount(), 0.0f);
+             for (int frame = 0; frame < 10; ++frame) Frame();
+             // A book opened over the puzzle stands over the strip.
+             Probe(level).Diary().Open();
+             for (int frame = 0; frame < 3; ++frame) Frame();
+             EXPECT_TRUE(rules.IsShown());
+             Probe(level).Diary().Close();
+             for (int frame = 0; frame < 3; ++frame) Frame();
+             // The puzzle past its skip, the bar comes back as the strip sinks.
+             game->SetSkipAllowed(false);
+             Frame();
+             EXPECT_FALSE(rules.IsShown());
+             EXPECT_LT(rules.GetPosition(), 1.0f);
+             EXPECT_TRUE(bar.shown);
+         }},
+        {"the ring on the bar's slot",
+         [this, hingeHint](TheGame::GameLogic& level) {
+             ASSERT_TRUE(hingeHint(level));
+             const TheGame::HintRunes& slotRing = *Hud(level).GetHintRunes()[1];
+             EXPECT_NEAR(slotRing.GetCentre().y, 45.0f, 0.01f);
+             EXPECT_FLOAT_EQ(slotRing.GetTargetRadius(), 80.0f);
+             for (const auto& rune : slotRing.GetRunes())
+                 EXPECT_FLOAT_EQ(rune->GetControl()->GetSize().x, 64.0f);
+         }},
+        {"rings as hints and close-ups come",
+         [this, hingeHint](TheGame::GameLogic& level) {
+             ASSERT_TRUE(hingeHint(level));
+             PressF2();
+             Frame();
+             EXPECT_EQ(Hud(level).GetHintRunes().size(), 4u);
+             Chapter().SetVar("_open_subscreen", "jx_porch_sub_mailbox");
+             for (int frame = 0; frame < 3; ++frame) Frame();
+             EXPECT_EQ(LevelSupport::LevelProbe(level).Frame().currentSceneName, "jx_porch_sub_mailbox");
+             EXPECT_EQ(Hud(level).GetHintRunes().size(), 4u);
+         }},
+        {"a piece on its card and in its slot",
+         [this](TheGame::GameLogic& level) {
+             Chapter().SetVar("_collect_item", "token_air");
+             Frame();
+             const TheGame::Inventory& bar = Bar(level);
+             ASSERT_TRUE(bar.IsGiveItemPopUpOpen());
+             EXPECT_EQ(bar.GetPopUp()->GetLabel()->GetText(), L"You got: Weather token");
+             const auto* slot = static_cast<const TheGame::InventorySlot*>(bar.FindSlot("weather_tokens"));
+             ASSERT_NE(slot, nullptr);
+             EXPECT_EQ(slot->GetNameLabel()->GetText(), L"Weather token");
+         }},
+        {"a give request over an open card",
+         [this](TheGame::GameLogic& level) {
+             const TheGame::Inventory& bar = Bar(level);
+             Chapter().SetVar("_collect_item", "letter");
+             Frame();
+             ASSERT_TRUE(bar.IsGiveItemPopUpOpen());
+             Chapter().SetVar("_collect_item", "lens");
+             Frame();
+             EXPECT_EQ(Chapter().GetVar("_collect_item"), "");
+             EXPECT_NE(bar.FindSlot("lens"), nullptr);
+             EXPECT_TRUE(bar.IsGiveItemPopUpOpen());
+             EXPECT_EQ(bar.GetPopUp()->GetLabel()->GetText(), L"You got: Comet lens");
+         }},
+    };
+    int player = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TheGame::GameLogic* level = EnterAsNewPlayer("jx_porch", L"rules" + std::to_wstring(++player));
+        ASSERT_NE(level, nullptr);
+        row.check(*level);
         Leave();
         ASSERT_EQ(levelWorld.Session().GetController(), nullptr);
     }

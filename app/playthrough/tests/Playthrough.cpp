@@ -86,8 +86,6 @@ namespace {
 // through on its own (a video, a dialog, a flight).
 constexpr int kShortWait = 120;
 constexpr int kLongWait = 1500;
-// The row of the bar's slots, where a hint rings the item it asks for.
-constexpr float kBarRingY = 45.0f;
 constexpr const char* kMahjongButton = "right_part_parent/mahjong_button";
 constexpr const char* kPopUpClose = "give_item_pop_up/window/background/close_button";
 // Set-1 scan code.
@@ -181,7 +179,6 @@ void Player::Play() {
         failure = name + ": the program ended";
         std::string why = step.play(*this);
         if (why.empty()) why = popUpFault;
-        if (why.empty()) why = rulesFault;
         if (why.empty() && afterStep) why = afterStep(*this, name);
         if (!why.empty()) {
             failure = name + ": " + why;
@@ -198,18 +195,6 @@ void Player::Frame(uint32_t ms) {
     ++frames;
     playedMs += ms;
     if (photograph) PhotographWhatShows();
-    NoteRulesOverTheBar();
-}
-
-void Player::NoteRulesOverTheBar() {
-    // The puzzle's rules strip and the bar share the screen's bottom edge:
-    // the one comes up only once the other is out of sight.
-    if (!rulesFault.empty() || !Logic() || !LevelSupport::LevelProbe(*Logic()).IsLoaded()) return;
-    TheGame::UI* hud = Hud();
-    TheGame::Inventory* bar = Bar();
-    const TheGame::MiniGameDescription* rules = hud ? hud->GetDescription() : nullptr;
-    if (rules && bar && rules->GetPosition() < 1.0f && bar->enabled && bar->GetShowAmount() > 0.0f)
-        rulesFault = "the rules strip stands over the bar, at frame " + std::to_string(frames);
 }
 
 void Player::Photograph(const std::string& name) {
@@ -983,13 +968,6 @@ Step PressHint() {
                     return hud->GetCommentBox() && hud->GetCommentBox()->GetAlpha() > 0.99f;
                 };
                 if (!player.FramesUntil(points, kShortWait)) return "no hint showed in " + scene;
-                // One ring at a time in the scene: a second one beside it
-                // leaves the player to guess. The item to use is ringed in
-                // the bar's row as well.
-                size_t rings = 0;
-                for (const auto& runes : hud->GetHintRunes())
-                    if (runes->GetCentre().y != kBarRingY) ++rings;
-                if (rings > 1) return std::to_string(rings) + " hint rings at once in " + scene;
                 // The runes closed in on their target.
                 player.FramesUntil(
                     [&] {

@@ -164,8 +164,6 @@ public:
     // The inventory bar lowered by taking the pointer away from it, so it
     // covers nothing of the scene's bottom edge.
     bool LowerBar();
-    // Notes, once per run, a frame whose puzzle rules strip stands over the bar.
-    void NoteRulesOverTheBar();
     // An open reward card's button clicked once it is fully shown, as a
     // player closes it; false when no card waits for the click.
     bool CloseCard();
@@ -206,7 +204,6 @@ private:
     uint32_t height;
     std::string failure;
     std::string popUpFault;
-    std::string rulesFault;
     size_t played = 0;
     uint64_t frames = 0;
     // The clock's time played, and the clicks spaced as a person's.

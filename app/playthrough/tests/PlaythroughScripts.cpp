@@ -230,9 +230,10 @@ std::string MahjongButtonFault(Player& player) {
 
 // What a level stacks: its cards (the give-item pop-up) in front of the
 // close-ups, boards, place and the HUD; the HUD in front of the place's own layers,
-// moved by the camera or not; every open window, card, close-up and board
-// in front of hint runes that do not stand in it; and nothing a player
-// cannot see among the controls of a card or a puzzle's rules.
+// moved by the camera or not; every open window and card in front of hint
+// runes that do not stand in it (runes turn on over a close-up or board
+// opened after them); and nothing a player cannot see among the controls
+// of a card or a puzzle's rules.
 std::string LevelOrderFaults(Player& player, const std::vector<ScreenPart>& parts) {
     TheGame::GameLogic* logic = player.Logic();
     TheGame::UI* hud = player.Hud();
@@ -278,7 +279,6 @@ std::string LevelOrderFaults(Player& player, const std::vector<ScreenPart>& part
     faults += OrderFaults(parts, huds, place, notPlace);
     std::vector<OpenWindow> windows = OpenWindows(player);
     windows.insert(windows.end(), cards.begin(), cards.end());
-    windows.insert(windows.end(), covers.begin(), covers.end());
     faults += OrderFaults(parts, windows, runes);
     for (const OpenWindow& card : cards) faults += BlankControls(parts, card);
     if (TheGame::MiniGameDescription* rules = hud->GetDescription())
@@ -406,9 +406,8 @@ const std::vector<std::string>& GameSheet() {
         "loading", "in-level-menu-in-a-place", "in-level-menu-in-a-close-up",
         // Each dialog, give-item pop-up and comment.
         "dialog-orrin_greeting", "dialog-orrin_letter", "give-item-You got: Oil can", "give-item-You got: Sealed letter",
-        // The tokens come one at a time, each named by its own name.
-        "give-item-You got: Air token", "give-item-You got: Fire token", "give-item-You got: Water token",
-        "give-item-You got: Earth token", "give-item-You got: Comet lens", "give-item-You got: Lock part",
+        // The tokens come one at a time, each named by the item's name.
+        "give-item-You got: Weather token", "give-item-You got: Comet lens", "give-item-You got: Lock part",
         "give-item-You got: Chart pieces", "give-item-You got: Second lock part", "give-item-You got: Star chart",
         "give-item-You got: Sluice wheel",
         // A comment: each is picked at random from its family.

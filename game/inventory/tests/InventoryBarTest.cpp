@@ -167,31 +167,23 @@ TEST_F(InventoryBarTest, HoveredSlotShowsTheItemsName) {
     EXPECT_FALSE(bar->GetSlot(0)->GetNameLabel()->visible);
 }
 
-TEST_F(InventoryBarTest, PiecesAreNamedOnTheCardByTheirOwnNameAndTheSlotByHowManyAreHeld) {
-    // (piece collected, the card's text, the slot's name with the mouse on it)
-    const struct {
-        const char* piece;
-        const wchar_t* card;
-        const wchar_t* slot;
-    } steps[] = {
-        {"token_air", L"You got Air token!", L"Token"},
-        // A piece without a name of its own is announced by the item's.
-        {"token_fire", L"You got Tokens!", L"Tokens"},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.piece);
-        bar->CollectItem(step.piece);
-        EXPECT_EQ(bar->GetPopUp()->GetLabel()->GetText(), step.card);
+// Every piece, and the item however many of its pieces are held, goes by
+// the item's one name: texts under a piece's name or below the item's are
+// no names of it.
+TEST_F(InventoryBarTest, PiecesAreNamedOnTheCardAndInTheSlotByTheItemsName) {
+    for (const char* piece : {"token_air", "token_fire"}) {
+        SCOPED_TRACE(piece);
+        bar->CollectItem(piece);
+        EXPECT_EQ(bar->GetPopUp()->GetLabel()->GetText(), L"You got Tokens!");
         variables.SetVar(GiveItemPopUpWindow::kCloseVariable, "1");
         Frames(4);
         Raise();
         const Vector2 at = SlotMiddle(0);
         bed.world.Cursor(at.x, at.y);
         Frame();
-        EXPECT_EQ(bar->GetHoveredName(), step.slot);
-        EXPECT_EQ(bar->GetSlot(0)->GetNameLabel()->GetText(), step.slot);
+        EXPECT_EQ(bar->GetHoveredName(), L"Tokens");
+        EXPECT_EQ(bar->GetSlot(0)->GetNameLabel()->GetText(), L"Tokens");
     }
-    // A whole item is named as ever.
     bar->CollectItem("lamp");
     EXPECT_EQ(bar->GetPopUp()->GetLabel()->GetText(), L"You got Lamp!");
 }
@@ -509,9 +501,6 @@ TEST_F(InventoryBarTest, LevelsBarFlagRules) {
          true, 1.5f, true, true, true, true, true},
         {"skippable mini-game", With([](auto& c) { c.skippableMiniGameOpen = true; }), false, 1.5f, false, true, true,
          true, false},
-        // The puzzle is over, but its rules strip is still on its way down.
-        {"rules strip still out", With([](auto& c) { c.rulesOut = true; }), false, 1.5f, false, true, true, true,
-         false},
         {"hidden HUD", With([](auto& c) { c.hideUi = true; }), false, 1.5f, false, true, true, true, false},
     };
     for (const FlagsCase& c : cases) {

@@ -4,8 +4,8 @@
 // write during the scene update served in the same frame; the music and
 // environment lowered once for the map and the books; a click beside the
 // open diary that closes it and goes no further; a press that closes a
-// window, released over a place's button, clicks nothing; the HUD away
-// while the level is stopped.
+// window, released over a place's button, clicks nothing; the HUD still
+// shown while the level is stopped.
 
 #include "engine/gui/GUIWindow.h"
 #include "game/logic/tests/WrittenLevel.h"
@@ -286,27 +286,20 @@ TEST_F(GameLogicUpdateTest, APressThatClosesAWindowDoesNotClickThePlacesButtonBe
     }
 }
 
-// A stopped level no longer plays its HUD scene, so a notice caught fading
-// would stay half-drawn over the pause window or the final credits: the HUD
-// is away while the level is paused or over, and back when it runs.
-TEST_F(GameLogicUpdateTest, TheHudIsAwayWhileTheLevelIsPausedOrOver) {
+// A stopped level freezes its HUD scene where it stands: the HUD stays on
+// the screen while the level is paused or over, as when it runs.
+TEST_F(GameLogicUpdateTest, TheHudStaysWhileTheLevelIsPausedOrOver) {
     // The stand-in HUD plays no scene of its own; the place's serves.
     SceneTools::ScenePlayer& hud = *LevelSupport::LevelProbe(*logic).Place();
     levelWorld.standIns.ui->scene = &hud;
     const Kestrix::GUIWindow& root = *hud.GetRootWindow();
     Frame(false);
     EXPECT_TRUE(root.effectiveVisible);
-    const struct {
-        int32_t state;
-        bool shown;
-    } steps[] = {{GameLogic::StatePauseRequested, false},
-                 {GameLogic::StateRunning, true},
-                 {GameLogic::StateFinished, false}};
-    for (const auto& step : steps) {
-        logic->SetState(step.state);
-        EXPECT_EQ(root.effectiveVisible, step.shown) << step.state;
+    for (int32_t state : {GameLogic::StatePauseRequested, GameLogic::StateRunning, GameLogic::StateFinished}) {
+        logic->SetState(state);
+        EXPECT_TRUE(root.effectiveVisible) << state;
         Frame(false);
-        EXPECT_EQ(root.effectiveVisible, step.shown) << step.state;
+        EXPECT_TRUE(root.effectiveVisible) << state;
     }
     levelWorld.standIns.ui->scene = nullptr;
 }

@@ -249,19 +249,35 @@ class WalkThroughScriptsTest(unittest.TestCase):
         self.assertEqual(states[3]["_start_dialog_modal"], "")
         self.assertEqual(states[3]["_fullscreen_video_state"], "stopped")
 
-    def test_gifts_are_handed_one_a_frame_and_only_once(self):
+    def test_gifts_are_handed_one_card_at_a_time_and_only_once(self):
         cabinet = script("jx_loft", "jx_loft_sub_cabinet")
         states = run_lua([places.LEVEL_SCRIPT, cabinet, LOFT], [
             "ON_MINI_GAME_COMPLETE_tool_cabinet(scene) update(scene)",
             "update(scene)",
-            "scene:set_var('_collect_item', '') update(scene)",
+            # The game serves the request at once, over any card still up:
+            # the next gift waits while the last card fades.
+            "scene:set_var('_collect_item', '') scene:set_var('gift_card_fading', '1') update(scene)",
+            "scene:set_var('gift_card_fading', '') update(scene)",
             "scene:set_var('_collect_item', '') ON_MINI_GAME_COMPLETE_tool_cabinet(scene) update(scene)"])
         self.assertEqual(states[0]["_collect_item"], "eyepiece")
         self.assertEqual(states[0]["tool_cabinet_done"], "1")
         self.assertEqual(states[1]["_collect_item"], "eyepiece")
-        self.assertEqual(states[2]["_collect_item"], "token_earth")
-        self.assertEqual(states[3]["_collect_item"], "")
-        self.assertEqual(states[3]["gifts_waiting"], "")
+        self.assertEqual(states[2]["_collect_item"], "")
+        self.assertEqual(states[3]["_collect_item"], "token_earth")
+        self.assertEqual(states[4]["_collect_item"], "")
+        self.assertEqual(states[4]["gifts_waiting"], "")
+
+    def test_a_closed_card_is_marked_fading_until_its_fade_ends(self):
+        bar = scripts.source("inventory.lua")
+        states = run_lua([bar], [
+            "ON_OPEN_GIVE_ITEM_POPUP(scene) update(scene)",
+            "ON_CLOSE_GIVE_ITEM_POPUP(scene) update(scene)",
+            "now = 0.29 update(scene)",
+            "now = 0.31 update(scene)",
+            # A mark saved while a card faded, read back with no card behind it.
+            "scene:set_var('gift_card_fading', '1') update(scene)"])
+        self.assertEqual([state.get("gift_card_fading", "") for state in states], ["", "1", "1", "", ""])
+        self.assertEqual(states[1]["played_on_give_item_pop_up"], "pop_up_show;pop_up_hide;")
 
     def test_a_solved_board_stays_until_its_plate_has_shown_unless_the_player_shuts_it(self):
         cabinet = script("jx_loft", "jx_loft_sub_cabinet")

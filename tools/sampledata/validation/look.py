@@ -252,8 +252,8 @@ HUD_NOTICES = ("left_part_parent", "right_part_parent", "bonus_plate", "achievem
 
 def check_notices_above(tree, place, scene_path):
     """The HUD's panels and notices stand in front of every layer of the
-    place: the HUD's steps count from the upper window, one step above the
-    bottom one the place's count from."""
+    place: the HUD's steps count from the upper window, which stands at
+    least one step above the bottom one the place's count from."""
     try:
         sections = [tree.xml(path).find("layers") for path in (scene_path, hud.HUD_SCENE)]
     except FormatError:
