@@ -37,6 +37,7 @@
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/Profile.h"
+#include "game/shell/ProfileScoreState.h"
 #include "game/shell/handlers/GameHandlerGameCredits.h"
 #include "game/shell/handlers/GameHandlerLogos.h"
 #include "game/shell/handlers/MainMenuView.h"
@@ -608,11 +609,13 @@ constexpr int32_t kPuzzlePoints = 500;
 constexpr const char* kFirstSolved = "achievment_01";
 constexpr const char* kFirstSolvedToast = "Achievement: First puzzle solved";
 
-// The score and whether the first solved puzzle's achievement is won, before
-// a puzzle ends.
+// The score, whether the first solved puzzle's achievement is won and
+// whether this profile was paid for the puzzle before (a chapter played
+// again), before a puzzle ends.
 struct BeforeTheEnd {
     int32_t score = 0;
     bool firstWon = false;
+    bool paidBefore = false;
 };
 
 TheGame::Profile* PlayerProfile(Player& player) {
@@ -625,18 +628,27 @@ bool FirstSolvedWon(Player& player) {
     return first && first->received;
 }
 
-BeforeTheEnd ReadBeforeTheEnd(Player& player) {
+BeforeTheEnd ReadBeforeTheEnd(Player& player, const std::string& puzzle) {
     TheGame::Profile* profile = PlayerProfile(player);
-    return {profile ? profile->totalScore : 0, FirstSolvedWon(player)};
+    if (!profile) return {};
+    return {profile->totalScore, FirstSolvedWon(player), profile->scoreState->awardedIds.count(puzzle) > 0};
 }
 
 // What a player sees as a puzzle ends: the board still in its close-up with
 // the plate over it and its points on the score, and, for the first puzzle
 // solved, the achievement's toast soon after.
+// A puzzle the profile was paid for already pays nothing again.
 std::string SuccessShown(Player& player, const std::string& closeUp, const BeforeTheEnd& before) {
     bool seen = false;
     player.FramesUntil([&] { return OpenCloseUpName(player) != closeUp || (seen = TextSeen(player, kPuzzlePlate)); },
                        kLongWait);
+    if (before.paidBefore) {
+        if (seen) return "the close-up " + closeUp + " shows \"" + kPuzzlePlate + "\" to a profile paid for it before";
+        if (PlayerProfile(player)->totalScore != before.score)
+            return "a puzzle paid for before moved the score from " + std::to_string(before.score) + " to " +
+                   std::to_string(PlayerProfile(player)->totalScore);
+        return std::string();
+    }
     if (!seen) return "the close-up " + closeUp + " shut without \"" + kPuzzlePlate + "\" seen over its board";
     // The solved board under its plate as the plate settles, photographed:
     // the plate stands in front of every piece of the board.
@@ -732,7 +744,7 @@ Step SolvePuzzle(const std::string& name) {
                 const MiniGameTests::PuzzleSolver* solver = MiniGameTests::FindPuzzleSolver(type);
                 if (!solver) return "no solver for the puzzle type \"" + type + "\"";
                 const std::string closeUp = OpenCloseUpName(player);
-                const BeforeTheEnd before = ReadBeforeTheEnd(player);
+                const BeforeTheEnd before = ReadBeforeTheEnd(player, name);
                 GameInput input(player, [game] { return game->IsCompleted(); });
                 if (!(*solver)(input, *game) || !game->IsCompleted())
                     return "the " + type + " solver did not complete " + name;
@@ -761,7 +773,7 @@ Step SkipPuzzle(const std::string& name) {
                     if (!ready) player.Frame(250);
                 }
                 if (!ready) return std::string("the skip button never became ready");
-                const BeforeTheEnd before = ReadBeforeTheEnd(player);
+                const BeforeTheEnd before = ReadBeforeTheEnd(player, name);
                 if (!player.ClickOn(*hud->GetScene(), TheGame::UI::kSkipButton))
                     return std::string("no skip button");
                 if (!player.FramesUntil([&] { return game->IsCompleted(); }, kLongWait))
