@@ -97,15 +97,15 @@ int32_t WindowY(float y) { return 240 - static_cast<int32_t>(y * kScale); }
 // frame) left of its label.
 const TestSupport::Rgb kWall = {24, 28, 64};
 const TestSupport::Rgb kButtonFace = {70, 60, 140};
-constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
+constexpr float kQuitX = 8.0f, kQuitY = 140.0f;
 // A point of the wall right of the title, clear of every button.
 constexpr float kBareWallX = 960.0f, kBareWallY = 700.0f;
-constexpr float kCreditsX = 384.0f, kCreditsY = 220.0f;
+constexpr float kCreditsX = 8.0f, kCreditsY = 220.0f;
 // The in-level menu's main-menu button, centred at (624, 108), as Click
 // takes a point: half a menu button left of and below the centre.
 constexpr float kGameMenuX = 496.0f, kGameMenuY = 76.0f;
-constexpr float kContinueX = 736.0f, kContinueY = 460.0f;
-constexpr float kSideColumnX = 736.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
+constexpr float kContinueX = 760.0f, kContinueY = 460.0f;
+constexpr float kSideColumnX = 760.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
 
 // The values of the game's "Loading resources times: " line.
 int LoadTimeCount() {
@@ -227,7 +227,7 @@ TEST_F(ProgramTest, LogosThenTheMenuWhoseQuitButtonEndsTheProgram) {
     // wall's blue shows through, and the points differ.
     const TestSupport::Rgb wall[] = {loader.screen.ColorAt(px(kBareWallX), px(kBareWallY)),
                                      loader.screen.ColorAt(px(700.0f), px(100.0f)),
-                                     loader.screen.ColorAt(px(160.0f), px(400.0f))};
+                                     loader.screen.ColorAt(px(512.0f), px(400.0f))};
     for (const TestSupport::Rgb& c : wall) {
         EXPECT_GE(c.b, c.r);
         EXPECT_LT(c.r + c.g + c.b, 3 * 110);
@@ -598,7 +598,6 @@ public:
             EXPECT_EQ(extras->GetTrackCount(), 0u);
         }
 
-        // The credits button lies under the options window's row of buttons.
         // The roll runs on its own; the request to close ends it.
         Click(kCreditsX, kCreditsY);
         Frames(3);
