@@ -21,7 +21,6 @@
 #include "engine/core/math/Vector2.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIEditBox.h"
-#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
@@ -52,7 +51,6 @@
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/SteppedClock.h"
-#include "tools/testsupport/gui/ClickSpacing.h"
 #include "tools/testsupport/engine/ScreenImage.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +66,6 @@
 #include <set>
 #include <vector>
 #include <functional>
-#include <optional>
 #include <string>
 
 using Kestrix::Console;
@@ -339,7 +336,6 @@ protected:
         for (int frame = 0; frame < count; ++frame) {
             if (clock) clock->Advance(kFrameMs);
             GetGame()->RunFrame();
-            playedMs += kFrameMs;
         }
     }
     std::string Var(const std::string& name) const {
@@ -347,20 +343,14 @@ protected:
         return variables.HasVar(name) ? variables.GetVar(name) : "";
     }
     void Write(const std::string& name, const std::string& value) { GetTheGame()->GetVariables()->SetVar(name, value); }
-    // A click in the middle of the menu button at (x, y). A person's next
-    // click on the same spot comes after the double-click time, as the GUI
-    // would take a quicker one for the second press of a double click.
+    // A click in the middle of the menu button at (x, y).
     void Click(float x, float y) {
-        const Kestrix::Vector2 at(x, y);
-        while (clicks.MustWait(at, playedMs)) Frames(1);
         const int32_t windowX = WindowX(x + 128.0f), windowY = WindowY(y + 32.0f);
         TE::PushMouseMotion(windowX, windowY);
         Frames(1);
         TE::PushMouseButton(0, true, windowX, windowY);
         Frames(1);
         TE::PushMouseButton(0, false, windowX, windowY);
-        // The button takes the click in the frame that reads the release.
-        clicks.Clicked(at, playedMs + kFrameMs);
     }
     // A click in the middle of a control of the menu once it shows whole;
     // false when it never does.
@@ -409,9 +399,6 @@ protected:
 private:
     static constexpr uint32_t kFrameMs = 33;
     TestSupport::SteppedClock* clock = nullptr;
-    uint64_t playedMs = 0;
-    // Near in GUI units once both points are rounded to the window's pixels.
-    TestSupport::ClickSpacing clicks{2.0f / kScale};
 };
 
 // Watches the logos without a click: a frame in the picture logo's hold and
