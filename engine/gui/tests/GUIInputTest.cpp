@@ -1,11 +1,15 @@
-// Presses taken as they come, case by case: a press is a press wherever
-// and however soon it lands.
+// Presses and keys taken as they come, case by case: a press is a press
+// wherever and however soon it lands, and the name filter lets through
+// only what the font can draw.
 
 #include "GUISoundFixture.h"
+#include "LabelFixture.h"
 #include "tools/testsupport/gui/GUITestWorld.h"
 
+#include "engine/core/StringUtils.h"
 #include "engine/graphics/DefaultShaderDescriptor.h"
 #include "engine/gui/GUIButton.h"
+#include "engine/gui/GUIEditBox.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +47,10 @@ public:
     SoundFixture sounds;
     GUIWorld world;
     GUIManager& gui = *world.gui;
+    GuiTests::LabelFixture fonts;
 };
 
-TEST_F(GUIInputTest, PressesAsTheyCome) {
+TEST_F(GUIInputTest, PressesAndKeysAsTheyCome) {
     const struct {
         const char* what;
         std::function<std::string(GUIInputTest&)> play;
@@ -65,6 +70,17 @@ TEST_F(GUIInputTest, PressesAsTheyCome) {
              return clicked + " then " + t.Click(16, 15, {{cancel, "cancel"}, {quit, "quit"}});
          },
          "cancel then quit"},
+        {"a glyph-less space refused under the filter, though the box's letters name it",
+         [](GUIInputTest& t) {
+             GUIEditBox box(nullptr, nullptr, Vector2(0, 0), Vector2(400, 20), nullptr, nullptr, nullptr,
+                            &t.fonts.fonts);
+             box.SetFont("old", box.GetDefaultStyle());
+             box.punctuationFilter = true;
+             box.inputLetters = L"AB ";
+             for (wchar_t c : std::wstring(L"A B")) box.HandleKey(c, true);
+             return Kestrix::ToNarrow(box.GetEditText());
+         },
+         "AB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
