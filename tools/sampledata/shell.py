@@ -272,8 +272,8 @@ MENU_WALL = (24, 28, 64)
 MENU_WALL_SHARE = 0.5
 MENU_PLACE = "jx_dome"
 MENU_TITLE_SIZE = (512, 128)
-# Over the right column of buttons, clear of the visitor's plate at the left.
-MENU_TITLE_POSITION = (432, 560)
+# Centred between the columns, under the visitor's plate at the left.
+MENU_TITLE_POSITION = (256, 560)
 MENU_BUTTON_CELL = (256, 64)
 # Normal, hovered, pressed, disabled.
 MENU_BUTTON_FACES = [((70, 60, 140), (250, 240, 220)), ((100, 90, 180), (255, 255, 240)),
@@ -296,8 +296,8 @@ MENU_BUTTONS = [("button_new_game", "NEW GAME", (MENU_LEFT_COLUMN, 380)),
 # The buttons the menu's script switches on and off ("<name>_on", "_off").
 SWITCHED_BUTTONS = {"button_continue": "menu_continue", "button_bonus": "menu_bonus"}
 PROFILE_PLATE_SIZE = (256, 64)
-# Over the left column, above the extras' row of buttons.
-PROFILE_PLATE_POSITION = (MENU_LEFT_COLUMN, 672)
+# Over the left column, above the title and the extras' row of buttons.
+PROFILE_PLATE_POSITION = (MENU_LEFT_COLUMN, 696)
 SCORE_TEXT_ID = "gameplay/ui/scores_text_main_menu"
 MENU_RESOURCE_GROUP = "ui/main_menu"
 
