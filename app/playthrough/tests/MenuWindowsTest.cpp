@@ -1064,6 +1064,24 @@ Step DoubleClickOnNewGameThenOnCancel() {
     });
 }
 
+// A quick double click on OPTIONS opens the options; ESCAPE closes them with
+// the pointer still resting on OPTIONS, and they stay closed: the second
+// press left no push on OPTIONS for the menu's return to complete.
+Step DoubleClickOnOptionsThenEscape() {
+    return Check("a double click on OPTIONS, then ESCAPE, leaves the options closed", [](Player& player) {
+        std::string why = DoubleClick(player, kControls + "button_options", [] { return true; },
+                                      {"_engine_track_main_menu_options"});
+        if (!why.empty()) return why;
+        Kestrix::GUIWindow* window = Window(Menu(player), "window_options");
+        if (!player.FramesUntil([&] { return FullyShown(window); }, kWait)) return std::string("the options did not open");
+        PressEscape(player);
+        player.Frames(20);
+        if (!player.GameVar("_engine_track_main_menu_options").empty())
+            return std::string("the options opened again");
+        return std::string();
+    });
+}
+
 Step DoubleClickOnTheDeleteWindowsDelete() {
     return Check("a double click on the delete window's Delete deletes and reaches nothing else", [](Player& player) {
         std::string why = OpenProfileList(player);
@@ -1185,7 +1203,8 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
 // window's button, nor one of a window under a menu's.
 TEST_F(MenuWindows, ADoubleClickThatClosesOrOpensAWindowEndsThere) {
     const Script script = {PlayLogos(), Welcome("Tester"), DoubleClickOnTheOptionsCancel(),
-                           DoubleClickOnNewGameThenOnCancel(), SecondProfileChosenFromTheList("Tester", "Second"),
+                           DoubleClickOnNewGameThenOnCancel(), DoubleClickOnOptionsThenEscape(),
+                           SecondProfileChosenFromTheList("Tester", "Second"),
                            DoubleClickOnTheDeleteWindowsDelete(), QuitProgram()};
     EXPECT_EQ(Run(script, "double clicks"), "");
     EXPECT_EQ(complaints, "");
