@@ -1064,6 +1064,22 @@ Step DoubleClickOnNewGameThenOnCancel() {
     });
 }
 
+// The credits from the menu end at a click; not at the second press of the
+// double click that opened them.
+Step DoubleClickOnCredits() {
+    return Check("a double click on CREDITS leaves the credits rolling", [](Player& player) {
+        std::string why = DoubleClick(player, kControls + "button_credits",
+                                      [&player] { return player.GameVar("_is_in_credits_wnd") == "1"; },
+                                      {"_is_in_credits_wnd"});
+        if (!why.empty()) return why;
+        if (player.GameVar("_is_in_credits_wnd") != "1") return std::string("the second press ended the credits");
+        PressEscape(player);
+        if (!player.FramesUntil([&] { return MenuTakesThePointer(player); }, kWait))
+            return std::string("ESCAPE did not give the menu back");
+        return std::string();
+    });
+}
+
 // A quick double click on OPTIONS opens the options; ESCAPE closes them with
 // the pointer still resting on OPTIONS, and they stay closed: the second
 // press left no push on OPTIONS for the menu's return to complete.
@@ -1203,7 +1219,7 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
 // window's button, nor one of a window under a menu's.
 TEST_F(MenuWindows, ADoubleClickThatClosesOrOpensAWindowEndsThere) {
     const Script script = {PlayLogos(), Welcome("Tester"), DoubleClickOnTheOptionsCancel(),
-                           DoubleClickOnNewGameThenOnCancel(), DoubleClickOnOptionsThenEscape(),
+                           DoubleClickOnNewGameThenOnCancel(), DoubleClickOnOptionsThenEscape(), DoubleClickOnCredits(),
                            SecondProfileChosenFromTheList("Tester", "Second"),
                            DoubleClickOnTheDeleteWindowsDelete(), QuitProgram()};
     EXPECT_EQ(Run(script, "double clicks"), "");
