@@ -159,7 +159,7 @@ def main():
             faults += ["first start: " + f for f in bars_faults(screen.grab(), True)]
         else:
             # The name confirmed, the options opened, Wide unticked and OK.
-            for point in ((512, 392), (864, 332), (456, 268), (360, 172)):
+            for point in ((512, 392), (888, 332), (456, 268), (360, 172)):
                 time.sleep(3.0)
                 screen.click(*point, wide=True)
             if not wait_for(lambda: not bars_faults(screen.grab(), False), SETTLE):

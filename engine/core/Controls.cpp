@@ -136,10 +136,7 @@ void Controls::Update() {
         }
     }
 
-    if (latched) {
-        // A press under the latch ends in no click when it is let go.
-        tracking = false;
-    } else if (held["MOUSE1"] && !tracking) {
+    if (held["MOUSE1"] && !tracking) {
         tracking = true;
         clickStart = GetCursorPos();
     } else if (!held["MOUSE1"] && tracking) {

@@ -129,11 +129,7 @@ bool GUIEditBox::TypeCharacter(wchar_t c) {
         if (controls->IsDown("LALT") || controls->IsDown("RALT")) return false;
     const GUIFont* font = GetDefaultStyle()->font;
     const GUIGlyph* glyph = font ? font->FindGlyph(uint32_t(c)) : nullptr;
-    // A space has no picture of its own; the filter lets it through only
-    // where the box's letters name it.
-    const bool spaceAllowed =
-        !punctuationFilter || (!unrestrictedInput && inputLetters.find(L' ') != std::wstring::npos);
-    const bool accepted = (glyph && glyph->drawable) || (c == L' ' && spaceAllowed);
+    const bool accepted = (glyph && glyph->drawable) || (c == L' ' && !punctuationFilter);
     if (!accepted) return false;
     if (punctuationFilter && kPunctuation.find(c) != std::wstring::npos) return false;
     if (proposed) {

@@ -151,37 +151,9 @@ void GUIManager::Update() {
     cursorSet = false;
     mouseDown = controls && controls->IsDown("MOUSE1");
     mousePressed = controls && controls->IsPressed("MOUSE1");
-    if (TimerManager* timers = TimerManager::Get()) sinceClick += timers->GetFrameTime();
-    if (mousePressed && IsSecondPressThroughAClick()) {
-        // The second press of a double click whose first closed a window
-        // (or opened one) would land on what lies there now, which the
-        // player never aimed at: the press goes nowhere, to its release,
-        // for everything that reads the controls this frame and after.
-        controls->latched = true;
-        controls->ResetClick();
-        mouseDown = false;
-        mousePressed = false;
-    }
 
     for (ObjectManager<GUIWindow>& list : lists) UpdateWindows(list);
     for (GUIWindow* window : modalList) window->Update(cursorPoints.data(), mouseDown, mousePressed);
-    for (GUIWindow* button : lists[ListButtons].GetObjects()) {
-        if (!button || !static_cast<GUIButton*>(button)->clicked) continue;
-        lastClicked = button;
-        lastClickPoint = cursorPoints[0];
-        sinceClick = 0.0f;
-    }
-}
-
-bool GUIManager::IsSecondPressThroughAClick() const {
-    if (sinceClick > DoubleClickTime || !lastClicked) return false;
-    if (Vector2::Length(cursorPoints[0] - lastClickPoint) > DoubleClickDistance) return false;
-    // The same button still there, whole, takes its second click.
-    const std::vector<GUIWindow*>& buttons = lists[ListButtons].GetObjects();
-    if (std::find(buttons.begin(), buttons.end(), lastClicked) == buttons.end()) return true;
-    const GUIWindow& button = *lastClicked;
-    const bool shown = button.effectiveVisible && button.effectiveEnabled && button.GetEffectiveAlpha() > 0.99f;
-    return !(shown && button.ContainsPoint(cursorPoints[0]));
 }
 
 void GUIManager::UpdateWindows(ObjectManager<GUIWindow>& list) {

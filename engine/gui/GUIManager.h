@@ -129,15 +129,8 @@ public:
     // Copied into every new text label.
     bool hardLineBreakDefault = false;
 
-    // A second press this soon after a button's click and this near it
-    // (GUI units) is a double click's; one that would reach anything but
-    // that same button, still shown whole, is swallowed to its release.
-    static constexpr float DoubleClickTime = 0.5f;
-    static constexpr float DoubleClickDistance = 10.0f;
-
 private:
     void UpdateWindows(ObjectManager<GUIWindow>& list);
-    bool IsSecondPressThroughAClick() const;
     // Unlists from `kind`; true when it was listed (and so may be deleted).
     bool Unlist(ListKind kind, GUIWindow* window);
     void DeleteFromList(ListKind kind, GUIWindow* window);
@@ -157,11 +150,6 @@ private:
     std::wstring inputLetters;
     bool mouseDown = false;
     bool mousePressed = false;
-    // The button of the last click (compared, not followed, once it may be
-    // gone), where and how long ago.
-    const GUIWindow* lastClicked = nullptr;
-    Vector2 lastClickPoint;
-    float sinceClick = DoubleClickTime + 1.0f;
     GUIWindow* bars[2] = {nullptr, nullptr};
     GUIWindow* rootWindow = nullptr;
     GUIWindow* frontLayer = nullptr;

@@ -150,9 +150,12 @@ def guide_xml():
     return b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le")
 
 
+# The music player's column: between the menu's columns (which lie behind
+# the window), so that no button of the window stands over one of the menu.
+MUSIC_COLUMN = (280, 280)
 # The right of the window, beside the music player and above the notice: a
 # concept picture or a board is shown there, one at a time.
-SHOW_AREA = (520, 96, 480, 424)
+SHOW_AREA = (568, 96, 448, 424)
 # Where the board's layer lies so that the larger board stands in the middle
 # of SHOW_AREA (the mahjong background puts the board's corner at (60, 120),
 # and its tiles reach 418 x 339 from 3 left of and below that corner).
@@ -166,11 +169,12 @@ def extras_window():
     title and time labels, the place a concept picture is shown in, the
     notice that tells the player where a file went, and the window the extra
     boards play in."""
-    tracks = [node("button_track_%d" % n, {"type": "check_box", "position": numbers(60, 420 - 60 * n),
-                                             "size": numbers(400, 48)},
-                   node("text", {"type": "text_label", "font": "button", "size": numbers(300, 40)}),
-                   node("text_time", {"type": "text_label", "font": "button", "position": numbers(310, 0),
-                                      "size": numbers(80, 40)}))
+    music_x, music_width = MUSIC_COLUMN
+    tracks = [node("button_track_%d" % n, {"type": "check_box", "position": numbers(music_x, 420 - 60 * n),
+                                             "size": numbers(music_width, 48)},
+                   node("text", {"type": "text_label", "font": "button", "size": numbers(music_width - 70, 40)}),
+                   node("text_time", {"type": "text_label", "font": "button",
+                                      "position": numbers(music_width - 64, 0), "size": numbers(60, 40)}))
               for n in range(len(TRACK_TITLES))]
     def button(name, x, y, caption):
         return captioned(name, (x, y), (120, 48), caption)
@@ -190,7 +194,7 @@ def extras_window():
                           node("wallpapers", None, button("set_1", 340, 600, "wallpaper")),
                           node("screensaver", None, button("set_1", 480, 600, "screensaver")),
                           node("window_music", None, node("tracks", None, *tracks),
-                               button("save", 60, 200, "save_music")),
+                               button("save", music_x, 200, "save_music")),
                           concept, notice,
                           node("window_game_mahjong", None,
                                node("mahjong_layer", {"position": numbers(*MAHJONG_LAYER_AT),

@@ -272,23 +272,32 @@ MENU_WALL = (24, 28, 64)
 MENU_WALL_SHARE = 0.5
 MENU_PLACE = "jx_dome"
 MENU_TITLE_SIZE = (512, 128)
-# Over the two columns of buttons, clear of the visitor's plate at the left.
-MENU_TITLE_POSITION = (432, 560)
+# Centred between the columns, under the visitor's plate at the left.
+MENU_TITLE_POSITION = (256, 560)
 MENU_BUTTON_CELL = (256, 64)
 # Normal, hovered, pressed, disabled.
 MENU_BUTTON_FACES = [((70, 60, 140), (250, 240, 220)), ((100, 90, 180), (255, 255, 240)),
                      ((50, 40, 100), (220, 210, 190)), ((80, 80, 88), (160, 160, 160))]
+# The menu's two columns stand at the screen's sides, and every window opens
+# between them: a double click on a window's button that closes it lands on
+# no button of the menu, and one on a menu's button that opens a window on
+# no button of the window.
+MENU_LEFT_COLUMN = 8
+MENU_RIGHT_COLUMN = 760
 # (layer, label, position): the buttons the menu's script answers.
-MENU_BUTTONS = [("button_new_game", "NEW GAME", (384, 380)), ("button_more_games", "MORE GAMES", (384, 300)), ("button_credits", "CREDITS", (384, 220)),
-                ("button_quit", "QUIT", (384, 140)),
-                # A column of their own, clear of the windows' controls.
-                ("button_continue", "CONTINUE", (736, 460)), ("button_bonus", "BONUS", (384, 460)),
-                ("button_trailer", "TRAILER", (736, 380)), ("button_options", "OPTIONS", (736, 300)), ("button_extras", "EXTRAS", (736, 220)),
-                ("button_guide", "GUIDE", (736, 140))]
+MENU_BUTTONS = [("button_new_game", "NEW GAME", (MENU_LEFT_COLUMN, 380)),
+                ("button_more_games", "MORE GAMES", (MENU_LEFT_COLUMN, 300)),
+                ("button_credits", "CREDITS", (MENU_LEFT_COLUMN, 220)), ("button_quit", "QUIT", (MENU_LEFT_COLUMN, 140)),
+                ("button_continue", "CONTINUE", (MENU_RIGHT_COLUMN, 460)),
+                ("button_bonus", "BONUS", (MENU_LEFT_COLUMN, 460)),
+                ("button_trailer", "TRAILER", (MENU_RIGHT_COLUMN, 380)),
+                ("button_options", "OPTIONS", (MENU_RIGHT_COLUMN, 300)),
+                ("button_extras", "EXTRAS", (MENU_RIGHT_COLUMN, 220)), ("button_guide", "GUIDE", (MENU_RIGHT_COLUMN, 140))]
 # The buttons the menu's script switches on and off ("<name>_on", "_off").
 SWITCHED_BUTTONS = {"button_continue": "menu_continue", "button_bonus": "menu_bonus"}
 PROFILE_PLATE_SIZE = (256, 64)
-PROFILE_PLATE_POSITION = (32, 640)
+# Over the left column, above the title and the extras' row of buttons.
+PROFILE_PLATE_POSITION = (MENU_LEFT_COLUMN, 696)
 SCORE_TEXT_ID = "gameplay/ui/scores_text_main_menu"
 MENU_RESOURCE_GROUP = "ui/main_menu"
 

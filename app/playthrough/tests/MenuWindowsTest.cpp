@@ -991,64 +991,125 @@ Step DeleteWindowCancelled() {
     });
 }
 
-// A double click on a window's button that closes it, where a menu button
-// lies under that button: the first click closes the window, and the second
-// press, which comes once the menu's button can take the pointer again,
-// reaches nothing. `wrong` tells what the menu's button would have done.
-std::string DoubleClickThrough(Player& player, const std::string& button, const std::string& under,
-                               const std::string& track, const std::function<std::string()>& wrong) {
-    Kestrix::GUIWindow* top = Window(Menu(player), button);
-    Kestrix::GUIWindow* below = Window(Menu(player), kControls + (under.empty() ? "button_new_game" : under));
-    if (!top || !below) return "no " + button + " or " + under;
-    if (!player.FramesUntil([&] { return FullyShown(top); }, kWait)) return button + " is not shown";
-    const Vector2 at = Player::Centre(*top);
-    // A window that lies clear of the menu's buttons has nothing under it
-    // to reach; one over a button must not hand it the second press.
-    if (!under.empty() && !below->ContainsPoint(at)) return button + " does not lie over " + under;
+// What the menu's buttons ask for: none of it may follow the second press
+// of a double click whose first closed a window or opened one.
+const char* const kMenuRequests[] = {"_engine_game_exit", "_is_in_credits_wnd", "_open_game_site",
+                                     "_is_in_extras_window", "_is_in_strategy_window", "_menu_difficulty_window",
+                                     "_menu_trailer", "_continue_game", "_continue_bonus_game",
+                                     "_engine_track_main_menu_options", "_engine_track_profiles"};
+
+// The menu gives its buttons back to the pointer.
+bool MenuTakesThePointer(Player& player) {
+    const Kestrix::GUIWindow* button = Window(Menu(player), kControls + "button_quit");
+    return button && button->effectiveVisible && button->effectiveEnabled;
+}
+
+// A double click in the middle of a shown button: its second press comes as
+// soon as `ready` holds (what the first click opened or gave back takes the
+// pointer), within a double click's time. The menu's requests other than
+// `expected` that changed, named; empty when none did.
+std::string DoubleClick(Player& player, const std::string& path, const std::function<bool()>& ready,
+                        const std::vector<std::string>& expected) {
+    Kestrix::GUIWindow* button = Window(Menu(player), path);
+    if (!button) return "no layer " + path;
+    if (!player.FramesUntil([&] { return FullyShown(button) && button->effectiveEnabled; }, kWait))
+        return path + " is not shown";
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const char* name : kMenuRequests) before.emplace_back(name, player.GameVar(name));
+    const Vector2 at = Player::Centre(*button);
     player.Click(at);
-    // The second press of a double click, half a second at most after the
-    // first: once the menu's button takes the pointer again, or when the
-    // time is up.
-    for (int frame = 0; frame < 8 && !(below->effectiveEnabled && below->effectiveVisible); ++frame) player.Frame();
+    for (int frame = 0; frame < 8 && !ready(); ++frame) player.Frame();
     player.Button(at, true);
     player.Frame();
     player.Button(at, false);
     player.Frames(10);
-    if (!player.GameVar(track).empty()) return button + " left its window open";
-    std::string why = wrong();
-    if (!why.empty()) return "the second press went through to " + (under.empty() ? std::string("the menu") : under) + ": " + why;
-    return "";
+    if (player.GetGame()->GetEngine()->IsExitRequested()) return "the second press ended the game";
+    std::string changed;
+    for (const auto& [name, value] : before)
+        if (player.GameVar(name) != value && std::find(expected.begin(), expected.end(), name) == expected.end())
+            changed += (changed.empty() ? "" : ", ") + name;
+    return changed.empty() ? "" : "the second press reached the menu: " + changed + " changed";
 }
 
-Step DoubleClickOnCancelOverQuit() {
-    return Check("a double click on the options' Cancel does not reach QUIT under it", [](Player& player) {
+Step DoubleClickOnTheOptionsCancel() {
+    return Check("a double click on the options' Cancel closes them and reaches nothing else", [](Player& player) {
         std::string why = OpenFromMenu(player, "button_options", "_engine_track_main_menu_options", "track");
+        if (why.empty())
+            why = DoubleClick(player, "window_options/controls/button_1", [&player] { return MenuTakesThePointer(player); },
+                              {"_engine_track_main_menu_options"});
         if (!why.empty()) return why;
-        return DoubleClickThrough(player, "window_options/controls/button_1", "button_quit",
-                                  "_engine_track_main_menu_options", [&player] {
-                                      return player.GetGame()->GetEngine()->IsExitRequested() ||
-                                                     !player.GameVar("_engine_game_exit").empty()
-                                                 ? std::string("the game ends")
-                                                 : std::string();
-                                  });
+        return player.GameVar("_engine_track_main_menu_options").empty() ? std::string()
+                                                                          : std::string("the options stayed open");
     });
 }
 
-Step DoubleClickOnDeleteOverNewGame() {
-    return Check("a double click on the delete window's Delete does not reach NEW GAME", [](Player& player) {
+// NEW GAME's second press lands on the difficulty window it opened, on none
+// of its choices; that window's Cancel, double clicked, gives the menu back
+// untouched.
+Step DoubleClickOnNewGameThenOnCancel() {
+    return Check("a double click on NEW GAME chooses no difficulty, one on its Cancel reaches no menu button",
+                 [](Player& player) {
+        Kestrix::GUIWindow* window = Window(Menu(player), "window_difficulty");
+        std::string why = DoubleClick(player, kControls + "button_new_game", [&] { return FullyShown(window); },
+                                      {"_menu_difficulty_window"});
+        if (!why.empty()) return why;
+        if (player.GameVar("_menu_difficulty_window") != "1") return std::string("the difficulty window closed");
+        if (!player.GameVar("_difficulty_level_save_state_pls").empty() || !player.GameVar("_start_new_game").empty())
+            return std::string("the second press chose a difficulty");
+        why = DoubleClick(player, "window_difficulty/controls/button_cancel",
+                          [&player] { return MenuTakesThePointer(player); }, {"_menu_difficulty_window"});
+        if (!why.empty()) return why;
+        return player.GameVar("_menu_difficulty_window").empty() ? std::string()
+                                                                 : std::string("Cancel left the window open");
+    });
+}
+
+// The credits from the menu end at a click; not at the second press of the
+// double click that opened them.
+Step DoubleClickOnCredits() {
+    return Check("a double click on CREDITS leaves the credits rolling", [](Player& player) {
+        std::string why = DoubleClick(player, kControls + "button_credits",
+                                      [&player] { return player.GameVar("_is_in_credits_wnd") == "1"; },
+                                      {"_is_in_credits_wnd"});
+        if (!why.empty()) return why;
+        if (player.GameVar("_is_in_credits_wnd") != "1") return std::string("the second press ended the credits");
+        PressEscape(player);
+        if (!player.FramesUntil([&] { return MenuTakesThePointer(player); }, kWait))
+            return std::string("ESCAPE did not give the menu back");
+        return std::string();
+    });
+}
+
+// A quick double click on OPTIONS opens the options; ESCAPE closes them with
+// the pointer still resting on OPTIONS, and they stay closed: the second
+// press left no push on OPTIONS for the menu's return to complete.
+Step DoubleClickOnOptionsThenEscape() {
+    return Check("a double click on OPTIONS, then ESCAPE, leaves the options closed", [](Player& player) {
+        std::string why = DoubleClick(player, kControls + "button_options", [] { return true; },
+                                      {"_engine_track_main_menu_options"});
+        if (!why.empty()) return why;
+        Kestrix::GUIWindow* window = Window(Menu(player), "window_options");
+        if (!player.FramesUntil([&] { return FullyShown(window); }, kWait)) return std::string("the options did not open");
+        PressEscape(player);
+        player.Frames(20);
+        if (!player.GameVar("_engine_track_main_menu_options").empty())
+            return std::string("the options opened again");
+        return std::string();
+    });
+}
+
+Step DoubleClickOnTheDeleteWindowsDelete() {
+    return Check("a double click on the delete window's Delete deletes and reaches nothing else", [](Player& player) {
         std::string why = OpenProfileList(player);
         if (why.empty()) why = ClickShown(player, Menu(player), "window_profiles/controls/button_2");
         if (!why.empty()) return why;
         if (!player.FramesUntil([&] { return player.GameVar("_engine_track_delete_profile") == "track"; }, kWait))
             return std::string("the delete window did not open");
         const size_t before = player.GetTheGame()->GetProfileManager()->GetProfiles().size();
-        why = DoubleClickThrough(player, "window_delete_profile/controls/button_0", "",
-                                 "_engine_track_delete_profile", [&player] {
-                                     return player.GameVar("_menu_difficulty_window").empty()
-                                                ? std::string()
-                                                : std::string("the difficulty window opened");
-                                 });
+        why = DoubleClick(player, "window_delete_profile/controls/button_0",
+                          [&player] { return MenuTakesThePointer(player); }, {});
         if (!why.empty()) return why;
+        if (!player.GameVar("_engine_track_delete_profile").empty()) return std::string("the delete window stayed open");
         if (player.GetTheGame()->GetProfileManager()->GetProfiles().size() + 1 != before)
             return std::string("Delete did not delete the visitor");
         return std::string();
@@ -1152,12 +1213,15 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
     EXPECT_EQ(Unphotographed(watch.photographs, MenuSheet()), "");
 }
 
-// A double click on a button that closes its window ends there: nothing
-// that lay under the button takes its second press.
-TEST_F(MenuWindows, ADoubleClickThatClosesAWindowEndsThere) {
-    const Script script = {PlayLogos(), Welcome("Tester"), DoubleClickOnCancelOverQuit(),
-                           SecondProfileChosenFromTheList("Tester", "Second"), DoubleClickOnDeleteOverNewGame(),
-                           QuitProgram()};
+// A double click on a button that closes its window, or on one of the
+// menu that opens a window, does its work there: its second press, which the
+// GUI takes as a press of its own, finds no button of the menu under a
+// window's button, nor one of a window under a menu's.
+TEST_F(MenuWindows, ADoubleClickThatClosesOrOpensAWindowEndsThere) {
+    const Script script = {PlayLogos(), Welcome("Tester"), DoubleClickOnTheOptionsCancel(),
+                           DoubleClickOnNewGameThenOnCancel(), DoubleClickOnOptionsThenEscape(), DoubleClickOnCredits(),
+                           SecondProfileChosenFromTheList("Tester", "Second"),
+                           DoubleClickOnTheDeleteWindowsDelete(), QuitProgram()};
     EXPECT_EQ(Run(script, "double clicks"), "");
     EXPECT_EQ(complaints, "");
 }

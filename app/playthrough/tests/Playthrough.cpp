@@ -194,7 +194,6 @@ void Player::Frame(uint32_t ms) {
     if (clock) clock->Advance(ms);
     GetGame()->RunFrame();
     ++frames;
-    playedMs += ms;
     if (photograph) PhotographWhatShows();
 }
 
@@ -252,14 +251,12 @@ void Player::Button(const Vector2& at, bool down, int button) {
 }
 
 void Player::Click(const Vector2& at) {
-    while (clicks.MustWait(at, playedMs)) Frame();
     Move(at);
     Frame();
     Button(at, true);
     Frame();
     Button(at, false);
     Frame();
-    clicks.Clicked(at, playedMs);
 }
 
 Vector2 Player::Centre(const Kestrix::GUIWindow& window) {

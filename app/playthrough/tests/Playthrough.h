@@ -8,13 +8,11 @@
 
 #include "engine/core/math/Vector2.h"
 #include "game/shell/GameLoader.h"
-#include "tools/testsupport/gui/ClickSpacing.h"
 #include "tools/testsupport/level/LevelProbe.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -206,9 +204,6 @@ private:
     std::string popUpFault;
     size_t played = 0;
     uint64_t frames = 0;
-    // The clock's time played, and the clicks spaced as a person's.
-    uint64_t playedMs = 0;
-    TestSupport::ClickSpacing clicks;
     // Frames the level has been loading, for the loading screen's photograph.
     int loadingFrames = 0;
 };

@@ -21,7 +21,6 @@
 #include "engine/core/math/Vector2.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/gui/GUIEditBox.h"
-#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameUI.h"
@@ -52,7 +51,6 @@
 #include "tools/testsupport/ScopedGlobal.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/SteppedClock.h"
-#include "tools/testsupport/gui/ClickSpacing.h"
 #include "tools/testsupport/engine/ScreenImage.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +66,6 @@
 #include <set>
 #include <vector>
 #include <functional>
-#include <optional>
 #include <string>
 
 using Kestrix::Console;
@@ -97,15 +94,15 @@ int32_t WindowY(float y) { return 240 - static_cast<int32_t>(y * kScale); }
 // frame) left of its label.
 const TestSupport::Rgb kWall = {24, 28, 64};
 const TestSupport::Rgb kButtonFace = {70, 60, 140};
-constexpr float kQuitX = 384.0f, kQuitY = 140.0f;
+constexpr float kQuitX = 8.0f, kQuitY = 140.0f;
 // A point of the wall right of the title, clear of every button.
 constexpr float kBareWallX = 960.0f, kBareWallY = 700.0f;
-constexpr float kCreditsX = 384.0f, kCreditsY = 220.0f;
+constexpr float kCreditsX = 8.0f, kCreditsY = 220.0f;
 // The in-level menu's main-menu button, centred at (624, 108), as Click
 // takes a point: half a menu button left of and below the centre.
 constexpr float kGameMenuX = 496.0f, kGameMenuY = 76.0f;
-constexpr float kContinueX = 736.0f, kContinueY = 460.0f;
-constexpr float kSideColumnX = 736.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
+constexpr float kContinueX = 760.0f, kContinueY = 460.0f;
+constexpr float kSideColumnX = 760.0f, kOptionsY = 300.0f, kExtrasY = 220.0f, kGuideY = 140.0f;
 
 // The values of the game's "Loading resources times: " line.
 int LoadTimeCount() {
@@ -227,7 +224,7 @@ TEST_F(ProgramTest, LogosThenTheMenuWhoseQuitButtonEndsTheProgram) {
     // wall's blue shows through, and the points differ.
     const TestSupport::Rgb wall[] = {loader.screen.ColorAt(px(kBareWallX), px(kBareWallY)),
                                      loader.screen.ColorAt(px(700.0f), px(100.0f)),
-                                     loader.screen.ColorAt(px(160.0f), px(400.0f))};
+                                     loader.screen.ColorAt(px(512.0f), px(400.0f))};
     for (const TestSupport::Rgb& c : wall) {
         EXPECT_GE(c.b, c.r);
         EXPECT_LT(c.r + c.g + c.b, 3 * 110);
@@ -339,7 +336,6 @@ protected:
         for (int frame = 0; frame < count; ++frame) {
             if (clock) clock->Advance(kFrameMs);
             GetGame()->RunFrame();
-            playedMs += kFrameMs;
         }
     }
     std::string Var(const std::string& name) const {
@@ -347,20 +343,14 @@ protected:
         return variables.HasVar(name) ? variables.GetVar(name) : "";
     }
     void Write(const std::string& name, const std::string& value) { GetTheGame()->GetVariables()->SetVar(name, value); }
-    // A click in the middle of the menu button at (x, y). A person's next
-    // click on the same spot comes after the double-click time, as the GUI
-    // would take a quicker one for the second press of a double click.
+    // A click in the middle of the menu button at (x, y).
     void Click(float x, float y) {
-        const Kestrix::Vector2 at(x, y);
-        while (clicks.MustWait(at, playedMs)) Frames(1);
         const int32_t windowX = WindowX(x + 128.0f), windowY = WindowY(y + 32.0f);
         TE::PushMouseMotion(windowX, windowY);
         Frames(1);
         TE::PushMouseButton(0, true, windowX, windowY);
         Frames(1);
         TE::PushMouseButton(0, false, windowX, windowY);
-        // The button takes the click in the frame that reads the release.
-        clicks.Clicked(at, playedMs + kFrameMs);
     }
     // A click in the middle of a control of the menu once it shows whole;
     // false when it never does.
@@ -409,9 +399,6 @@ protected:
 private:
     static constexpr uint32_t kFrameMs = 33;
     TestSupport::SteppedClock* clock = nullptr;
-    uint64_t playedMs = 0;
-    // Near in GUI units once both points are rounded to the window's pixels.
-    TestSupport::ClickSpacing clicks{2.0f / kScale};
 };
 
 // Watches the logos without a click: a frame in the picture logo's hold and
@@ -598,7 +585,6 @@ public:
             EXPECT_EQ(extras->GetTrackCount(), 0u);
         }
 
-        // The credits button lies under the options window's row of buttons.
         // The roll runs on its own; the request to close ends it.
         Click(kCreditsX, kCreditsY);
         Frames(3);

@@ -12,9 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-#include <vector>
-
 using namespace GUITests;
 
 namespace {
@@ -186,56 +183,3 @@ TEST_F(GUISliderTest, HoldingANavigationButtonStepsAtOnceThenEveryInterval) {
 }
 
 }  // namespace
-
-// A double click whose first click closed a window: its second press lands
-// on what lay under the window and must go nowhere, to its release; the
-// same button kept on the screen takes both clicks, and a press elsewhere
-// or later is a click of its own.
-TEST_F(GUIControlsTest, ASecondPressThroughAClosedWindowGoesNowhere) {
-    GUIButton* cancel = gui.CreateButton(Vector2(10, 10), Vector2(20, 10), nullptr, &DefaultShaderDescriptor);
-    GUIButton* quit = gui.CreateButton(Vector2(10, 10), Vector2(20, 10), nullptr, &DefaultShaderDescriptor);
-    GUIButton* other = gui.CreateButton(Vector2(40, 30), Vector2(20, 10), nullptr, &DefaultShaderDescriptor);
-    auto show = [](GUIButton* button, bool on) {
-        button->visible = on;
-        button->UpdateVisibility();
-        button->enabled = on;
-        button->UpdateEnabled();
-    };
-    // Press and release at a point, a frame of `seconds` each; which of
-    // the buttons clicked, and whether the controls saw a click.
-    auto click = [this](float x, float y, float seconds) {
-        std::vector<GUIButton*> clicked;
-        bool controlsClicked = false;
-        for (const bool down : {true, false}) {
-            world.Cursor(x, y, down, down);
-            world.controls.Update();
-            world.Frame(seconds);
-            for (GUIWindow* window : gui.GetList(GUIManager::ListButtons))
-                if (static_cast<GUIButton*>(window)->clicked) clicked.push_back(static_cast<GUIButton*>(window));
-            controlsClicked = controlsClicked || world.controls.WasClicked();
-            world.controls.EndFrame();
-        }
-        return std::make_pair(clicked, controlsClicked);
-    };
-    using Clicks = std::vector<GUIButton*>;
-
-    show(quit, false);
-    EXPECT_EQ(click(15, 15, 0.05f).first, Clicks{cancel});
-    // The click closes the window: Cancel goes, QUIT under it comes back.
-    show(cancel, false);
-    show(quit, true);
-    const auto second = click(16, 15, 0.05f);
-    EXPECT_EQ(second.first, Clicks{});
-    EXPECT_FALSE(second.second);
-    EXPECT_FALSE(quit->pushed);
-    // Past the double-click time the same place is QUIT's.
-    world.Cursor(16, 15);
-    world.controls.Update();
-    world.Frame(GUIManager::DoubleClickTime + 0.1f);
-    EXPECT_EQ(click(16, 15, 0.05f).first, Clicks{quit});
-
-    // The same button, still shown, takes a double click whole.
-    EXPECT_EQ(click(16, 15, 0.05f).first, Clicks{quit});
-    // And a press far from the last click is a click of its own.
-    EXPECT_EQ(click(45, 35, 0.05f).first, Clicks{other});
-}

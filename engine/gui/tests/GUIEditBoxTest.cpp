@@ -81,13 +81,6 @@ TEST_F(GUIEditBoxTest, LimitsAndFilters) {
     for (wchar_t c : std::wstring(L"A!?.- B")) filtered->HandleKey(c, true);
     EXPECT_EQ(filtered->GetEditText(), L"AB");
 
-    // A space named among the box's letters passes the filter.
-    auto spaced = Box();
-    spaced->punctuationFilter = true;
-    spaced->inputLetters = L"AB ";
-    for (wchar_t c : std::wstring(L"A B!")) spaced->HandleKey(c, true);
-    EXPECT_EQ(spaced->GetEditText(), L"A B");
-
     auto letters = Box();
     letters->inputLetters = L"AB";
     for (wchar_t c : std::wstring(L"ABC")) letters->HandleKey(c, true);

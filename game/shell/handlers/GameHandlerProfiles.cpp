@@ -129,7 +129,7 @@ void GameHandlerProfiles::DeveloperStart() {
     }
 }
 
-void GameHandlerProfiles::Process(const Kestrix::FrameInput& input) {
+void GameHandlerProfiles::Process(const Kestrix::FrameInput&) {
     SceneTools::ScenePlayer* scene = mainMenu_.GetScene();
     if (!scene) {
         // The windows went with the menu's scene; a new one is looked up anew.
@@ -148,7 +148,7 @@ void GameHandlerProfiles::Process(const Kestrix::FrameInput& input) {
         trackNewProfile_.empty() && trackDeleteProfile_.empty() && trackProfiles_.empty())
         trackProfiles_ = "1";
 
-    if (trackWelcome_ == "track") return UpdateWelcome(input);
+    if (trackWelcome_ == "track") return UpdateWelcome();
     if (trackNewProfile_ == "track") return AddProfile();
     if (trackDeleteProfile_ == "track") return DeleteCurrentProfile();
     if (trackProfiles_ == "track") return UpdateProfileList();
@@ -260,10 +260,8 @@ void GameHandlerProfiles::ProposeDefaultName() {
     welcomeEditBox_->SetProposedText(textTool_->GetText(kDefaultNameText));
 }
 
-void GameHandlerProfiles::UpdateWelcome(const Kestrix::FrameInput& input) {
+void GameHandlerProfiles::UpdateWelcome() {
     Set(ScriptNames::kEngineIsProfileNameEmpty, Flag(welcomeEditBox_->GetEditText().empty()));
-    // Enter gives the name as OK does; Alt+Enter switches the screen mode.
-    if (input.KeyPressed("ENTER") && !input.KeyDown("LALT") && !input.KeyDown("RALT")) addProfile_ = "1";
     if (addProfile_ != "1") return;
     addProfile_.clear();
     trackWelcome_.clear();

@@ -59,7 +59,7 @@ public:
 
     void FindControls();
     void ProposeDefaultName();
-    void UpdateWelcome(const Kestrix::FrameInput& input);
+    void UpdateWelcome();
     void AddProfile();
     void DeleteCurrentProfile();
     void UpdateProfileList();

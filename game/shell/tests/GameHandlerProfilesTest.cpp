@@ -171,8 +171,7 @@ protected:
 };
 
 // What the player types reaches the box as the window hands it over: each
-// frame's keys in one go, however many. "\b" is BackSpace, "\r" Enter,
-// which gives the name as OK does.
+// frame's keys in one go, however many. "\b" is BackSpace, "\r" Enter.
 TEST_F(GameHandlerProfilesTest, TheWelcomeWindowProposesANameAndTypingReplacesIt) {
     struct Case {
         const char* name;
@@ -189,9 +188,11 @@ TEST_F(GameHandlerProfilesTest, TheWelcomeWindowProposesANameAndTypingReplacesIt
         {"a single letter", {L"T"}, L"T", L"T"},
         {"a short name, one letter a frame", {L"b", L"o", L"b"}, L"bob", L"bob"},
         {"a name shorter than the proposed one", {L"zed"}, L"zed", L"zed"},
-        {"a name with a space", {L"Mira Quick"}, L"Mira Quick", L"Mira Quick"},
+        // No font draws a blank, and the name box refuses what it cannot draw.
+        {"a name with a space", {L"Mira Quick"}, L"MiraQuick", L"MiraQuick"},
         {"punctuation is refused and leaves the proposed name", {L"@"}, L"Player", L"Player"},
-        {"Enter gives the name", {L"Ann\r"}, L"Ann", L"Ann"},
+        // The window's OK gives the name; Enter in the box is no OK.
+        {"Enter confirms nothing", {L"Ann\r"}, L"Ann", L"Ann"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,24 +206,23 @@ TEST_F(GameHandlerProfilesTest, TheWelcomeWindowProposesANameAndTypingReplacesIt
         EXPECT_EQ(Var("_engine_is_profile_name_empty"), "0");
         GiveTheWelcomeBoxLetters();
         variables.SetVar("is_game_completed_for_ui", "1");
-        bool entered = false;
         for (const std::wstring& keys : c.frames) {
             Frame([&] {
                 for (wchar_t key : keys) {
-                    if (key == L'\r') {
+                    if (key == L'\r')
                         world.Press("ENTER");
-                        entered = true;
-                    } else {
+                    else
                         Welcome().HandleKey(uint16_t(key), key != L'\b');
-                    }
                 }
             });
             world.Press("ENTER", false, false);
         }
-        if (!entered) {
-            EXPECT_EQ(Welcome().GetEditText(), c.shown);
-            variables.SetVar("_engine_add_profile", "1");
-        }
+        Frame();
+        EXPECT_EQ(Welcome().GetEditText(), c.shown);
+        // Nobody is made before OK.
+        EXPECT_EQ(Var("_engine_track_welcome"), "track");
+        EXPECT_EQ(Current(), nullptr);
+        variables.SetVar("_engine_add_profile", "1");
         Frame();
         EXPECT_EQ(Var("_engine_add_profile"), "");
         EXPECT_EQ(Var("_engine_track_welcome"), "");

@@ -168,18 +168,33 @@ local function trailer_update(scene)
     end
 end
 
+-- The credits from the menu end early at ESCAPE, or at a click once they
+-- have rolled for half a second: the second press of a double click on
+-- CREDITS is no wish to leave them.
+local CREDITS_SETTLE = 0.5
+local credits_opened_at = nil
+
+local function menu_credits_update(scene)
+    if scene:get_var("_is_in_credits_wnd") ~= "1" then
+        credits_opened_at = nil
+        return
+    end
+    local now = scene:get_scene_time()
+    credits_opened_at = credits_opened_at or now
+    local settled = now - credits_opened_at >= CREDITS_SETTLE
+    if scene:is_key_pressed_once("ESCAPE") or (settled and scene:is_key_pressed_once("MOUSE1")) then
+        scene:set_var("_is_in_credits_wnd", "")
+    end
+end
+
 function update(scene)
     trailer_update(scene)
     windows_update(scene, windows)
     if scene:get_var("_activate_main_menu") == "1" and scene:get_var("_main_menu_shown") ~= "1" then
         scene:set_var("_main_menu_shown", "1")
     end
-    -- The credits from the menu end early at ESCAPE or a click; the final
-    -- credits end at their close button or ESCAPE (ending_update).
-    if scene:get_var("_is_in_credits_wnd") == "1"
-        and (scene:is_key_pressed_once("ESCAPE") or scene:is_key_pressed_once("MOUSE1")) then
-        scene:set_var("_is_in_credits_wnd", "")
-    end
+    -- The final credits end at their close button or ESCAPE (ending_update).
+    menu_credits_update(scene)
     if scene:get_var("_need_to_close_credits") == "1" then
         scene:set_var("_need_to_close_credits", "")
         scene:set_var("_is_in_credits_wnd", "")

@@ -183,6 +183,11 @@ function update(scene)
     escape(scene)
     if block_behind_windows(scene) then
         buttons(scene)
+        -- What a button opened holds the menu's buttons off at once: the
+        -- second press of a double click, a frame or two later, starts no
+        -- push on the button it came through, which would click on its
+        -- own once the menu came back under a pointer resting there.
+        block_behind_windows(scene)
     end
     update_options(scene, TRACK_OPTIONS)
     update_profiles(scene)

@@ -162,6 +162,27 @@ class MenuFilesTest(unittest.TestCase):
                 else:
                     self.assertTrue(any(expected in p for p in problems), problems)
 
+    def test_a_window_button_over_a_menu_button_is_reported(self):
+        cases = {
+            # Where NEW GAME stood, the difficulty window's Normal took a
+            # double click's second press.
+            "the difficulty window over NEW GAME": (
+                (paths.MAIN_MENU_SCENE, b'<button_new_game shader="ui/main_menu/button_new_game" type="button" '
+                                        b'position="8 380"', b'<button_new_game shader="ui/main_menu/button_new_game" '
+                                                             b'type="button" position="384 380"'),
+                "window_difficulty/controls/button_normal at (448 396 576 436) lies over the menu's "
+                "window_main_menu/controls/button_new_game at (384 380 640 444)"),
+            "a track of the extras over NEW GAME": (
+                (paths.MAIN_MENU_SCENE, b'<button_track_0 type="check_box" position="280 420"',
+                 b'<button_track_0 type="check_box" position="60 420"'),
+                "window_extras/window_music/tracks/button_track_0 at (60 420 340 468) lies over the menu's "
+                "window_main_menu/controls/button_new_game"),
+        }
+        for what, (change, expected) in cases.items():
+            with self.subTest(what):
+                problems = self.check([change])
+                self.assertTrue(any(expected in p for p in problems), problems)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -86,12 +86,27 @@ def check_windows(tree, table, text_ids, font_names, resolver):
         tree.problems.extend(window_frame_problems(scene, root.find("layers")))
 
 
+def numbers_of(layer, name):
+    return [float(v) for v in (layer.get(name) or "0 0").split()]
+
+
+def control_boxes(element, origin, prefix, kinds=None):
+    """The controls below a layer as (path, (left, bottom, right, top)),
+    positions taken down the layers from `origin`; only those of the given
+    kinds when named."""
+    for layer in element:
+        lx, ly = numbers_of(layer, "position")
+        lw, lh = numbers_of(layer, "size")
+        at = (origin[0] + lx, origin[1] + ly)
+        kind = layer.get("type")
+        if kind and (kinds is None or kind in kinds) and lw > 0 and lh > 0:
+            yield prefix + layer.tag, (at[0], at[1], at[0] + lw, at[1] + lh)
+        yield from control_boxes(layer, at, prefix + layer.tag + "/", kinds)
+
+
 def window_frame_problems(scene, section):
     """Every control of a window with a panel ("background") lies inside the
     panel, positions taken down the layers from the window's own."""
-    def numbers_of(layer, name):
-        return [float(v) for v in (layer.get(name) or "0 0").split()]
-
     problems = []
     for window in section:
         panel = window.find("background")
@@ -99,18 +114,32 @@ def window_frame_problems(scene, section):
             continue
         x, y = numbers_of(panel, "position")
         w, h = numbers_of(panel, "size")
-        controls = []
-
-        def visit(element, origin, prefix):
-            for layer in element:
-                lx, ly = numbers_of(layer, "position")
-                lw, lh = numbers_of(layer, "size")
-                at = (origin[0] + lx, origin[1] + ly)
-                if layer.get("type") and lw > 0 and lh > 0:
-                    controls.append((prefix + layer.tag, (at[0], at[1], at[0] + lw, at[1] + lh)))
-                visit(layer, at, prefix + layer.tag + "/")
-        visit(window, (0.0, 0.0), window.tag + "/")
+        controls = list(control_boxes(window, (0.0, 0.0), window.tag + "/"))
         problems.extend(look.frame_problems(scene, (x, y, x + w, y + h), controls))
+    return problems
+
+
+MENU_CONTROLS = "window_main_menu"
+
+
+def menu_button_problems(scene, section):
+    """No button of a window of the menu lies over a button of the menu
+    itself: a double click on the one would hand its second press to the
+    other, once the first press has closed the window or opened it."""
+    menu = section.find(MENU_CONTROLS)
+    if menu is None:
+        return []
+    menu_buttons = list(control_boxes(menu, numbers_of(menu, "position"), MENU_CONTROLS + "/", ("button",)))
+    problems = []
+    for window in section:
+        if not window.tag.startswith("window_") or window.tag == MENU_CONTROLS:
+            continue
+        for path, (x0, y0, x1, y1) in control_boxes(window, numbers_of(window, "position"), window.tag + "/",
+                                                    ("button", "check_box")):
+            for menu_path, (mx0, my0, mx1, my1) in menu_buttons:
+                if x0 < mx1 and mx0 < x1 and y0 < my1 and my0 < y1:
+                    problems.append("%s: %s at (%g %g %g %g) lies over the menu's %s at (%g %g %g %g)" % (
+                        scene, path, x0, y0, x1, y1, menu_path, mx0, my0, mx1, my1))
     return problems
 
 
@@ -222,6 +251,8 @@ def check_menus(tree, table, text_ids, font_names, resolver):
                 layer = layer.find(name) if layer is not None else None
             if layer is None:
                 problems.append("%s: the program looks up layer %s, which is missing" % (scene, path))
+        if scene == paths.MAIN_MENU_SCENE:
+            problems.extend(menu_button_problems(scene, root.find("layers")))
 
 
 def story_problems(where, lines):

@@ -62,9 +62,6 @@ public:
         controls.SetCursorPos(Vector2(x, float(Height) - 1.0f - y));
         controls.held["MOUSE1"] = down;
         controls.pressed["MOUSE1"] = pressed;
-        // Let go, the button no longer holds a latch (the controls' update
-        // would lift it; this world does not run one).
-        if (!down) controls.latched = false;
     }
 
     // One GUI frame of the given length.

@@ -148,9 +148,6 @@ void SceneTestWorld::Cursor(float x, float y, bool down, bool pressed) {
     controls.SetCursorPos(Vector2(x, float(height) - 1.0f - y));
     controls.held["MOUSE1"] = down;
     controls.pressed["MOUSE1"] = pressed;
-    // Let go, the button no longer holds a latch (the controls' update
-    // would lift it; this world does not run one).
-    if (!down) controls.latched = false;
 }
 
 void SceneTestWorld::Press(const std::string& key, bool down, bool pressed) {
