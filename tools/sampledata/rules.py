@@ -47,8 +47,9 @@ RULES = {
     # The pond.
     "island_tokens": ("Click a token, then a point of the paths: it travels there and stops short of another "
                       "token. Bring every token into the ring of its colour."),
-    "irrigation": ("Click a sluice, draw a pipe cell by cell to the other sluice of its colour and click it. Join "
-                   "every pair; a pipe drawn over another wipes it out."),
+    "irrigation": ("Click a sluice, move the pointer cell by cell to the other sluice of its colour without "
+                   "clicking, and click that sluice. A click on the pipe's end takes the pipe away. Join every "
+                   "pair; a pipe drawn over another wipes it out."),
     "sluice_door": ("Click a chip, then another, to swap them. Lay the chips in order, 1 at the top left to 16 at "
                     "the bottom right, row by row."),
     "pebble_baskets": SPIDER_BASKETS,
