@@ -46,7 +46,7 @@ RULES = {
                         "one of its colour's count. End with every count at 0. Click the last stone to take it back."),
     # The pond.
     "island_tokens": ("Click a token, then a point of the paths: it travels there and stops short of another "
-                      "token. Bring every token into the ring of its colour."),
+                      "token; clicks made while it travels are lost. Bring every token into the ring of its colour."),
     "irrigation": ("Click a sluice, move the pointer cell by cell to the other sluice of its colour without "
                    "clicking, and click that sluice. A click on the pipe's end takes the pipe away. Join every "
                    "pair; a pipe drawn over another wipes it out."),
