@@ -1283,10 +1283,12 @@ PUZZLE_RESOURCES = {circuitminigame.TYPE: (circuitminigame.GROUP, circuitminigam
                                            {circuitminigame.LEVEL_FILE: circuitminigame.level_file})}
 # Animations a puzzle's close-up plays from its script, and that script's
 # own part, by type.
-PUZZLE_ANIMATIONS = {elementsbarrier.TYPE: elementsbarrier.animations, moon_dial.TYPE: moon_dial.animations}
-PUZZLE_SCRIPTS = {elementsbarrier.TYPE: elementsbarrier.host_script, "puzzle": puzzleminigame.script}
+PUZZLE_ANIMATIONS = {elementsbarrier.TYPE: elementsbarrier.animations, moon_dial.TYPE: moon_dial.animations,
+                     circuitminigame.TYPE: circuitminigame.animations}
+PUZZLE_SCRIPTS = {elementsbarrier.TYPE: elementsbarrier.host_script, "puzzle": puzzleminigame.script,
+                  circuitminigame.TYPE: circuitminigame.host_script}
 # The types whose script above has a "puzzle_update" for the close-up's update.
-PUZZLE_UPDATES = {elementsbarrier.TYPE}
+PUZZLE_UPDATES = {elementsbarrier.TYPE, circuitminigame.TYPE}
 # A puzzle folder's own resource files and pictures, replacing its empty list.
 PUZZLE_FOLDER_FILES = {colonyofants.TYPE: colonyofants.resources}
 # The files a puzzle type keeps in its own folder, and their texture entries.
@@ -1766,7 +1768,7 @@ def close_up_script(close_up):
             text += "    scene:set_var(\"%s\", \"1\")\n" % variable
         text += "    scene:set_var(\"%s_done\", \"1\")\n%s" % (mini_game.name, walkthrough.of(close_up.name).solved)
         # Every puzzle pays its plate once: the id is the puzzle's.
-        text += walkthrough.plate(walkthrough.PUZZLE_PLATE, mini_game.name)
+        text += walkthrough.plate(walkthrough.puzzle_plate(mini_game.name), mini_game.name)
         text += walkthrough.FIRST_SOLVED
         text += "    hold_solved_board(scene, \"%s\")\nend\n" % close_up.name
         text += "\nfunction ON_CLOSE(scene)\n    release_held_board(scene, \"%s\")\nend\n" % close_up.name

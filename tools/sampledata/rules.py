@@ -22,8 +22,8 @@ RULES = {
                     "gets a gold ring: bring all seven home."),
     # The loft.
     "fuse_lamps": ("Two boards, one after the other. Click the lamps between the corners to light them. A number "
-                   "counts the lamps its cell still lacks: close one loop of lamps that brings every number to 0, "
-                   "and the second board follows the first."),
+                   "counts the lamps its cell still lacks: close one loop of lamps that brings every number to 0. "
+                   "The loop then goes out and the second board follows."),
     "sky_regions": ("Pick a colour on one of the four lamps and click the regions to paint them; two regions joined "
                     "by a line may not share a colour. Paint them all."),
     "chalk_stars": ("Take a chalk and click from dot to dot to draw. Join the two dots marked in each chalk's colour "
@@ -46,9 +46,10 @@ RULES = {
                         "one of its colour's count. End with every count at 0. Click the last stone to take it back."),
     # The pond.
     "island_tokens": ("Click a token, then a point of the paths: it travels there and stops short of another "
-                      "token. Bring every token into the ring of its colour."),
-    "irrigation": ("Click a sluice, draw a pipe cell by cell to the other sluice of its colour and click it. Join "
-                   "every pair; a pipe drawn over another wipes it out."),
+                      "token; clicks made while it travels are lost. Bring every token into the ring of its colour."),
+    "irrigation": ("Click a sluice, move the pointer cell by cell to the other sluice of its colour without "
+                   "clicking, and click that sluice. A click on the pipe's end takes the pipe away. Join every "
+                   "pair; a pipe drawn over another wipes it out."),
     "sluice_door": ("Click a chip, then another, to swap them. Lay the chips in order, 1 at the top left to 16 at "
                     "the bottom right, row by row."),
     "pebble_baskets": SPIDER_BASKETS,

@@ -44,8 +44,15 @@ def achievement(number, step):
     return "    request_achievement(scene, %s, %s)\n" % (lua_string(number), lua_string(step))
 
 
-# The plate every finished puzzle awards (places.close_up_script).
+# The plate every finished puzzle awards (places.close_up_script), and the
+# puzzles whose plate says what their finish did: the fuse box's last loop
+# lights the loft, while the loop itself goes out on its board.
 PUZZLE_PLATE = "puzzle_solved"
+PUZZLE_PLATES = {"fuse_lamps": "lights_on"}
+
+
+def puzzle_plate(puzzle):
+    return PUZZLE_PLATES.get(puzzle, PUZZLE_PLATE)
 
 
 # The first puzzle solved, not skipped, earns its achievement; its one step

@@ -231,15 +231,18 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
         const TestSupport::Rgb seen = actual.ColorAt(uint32_t(at.x), uint32_t(at.y));
         return std::abs(seen.r - colour.r) <= 8 && std::abs(seen.g - colour.g) <= 8 && std::abs(seen.b - colour.b) <= 8;
     };
-    // Inside the circle the maze shows; at its corner the fog over it; the up arrow above the beetle.
-    const Vector2 inside = ant + Vector2(-80.0f, 0.0f), corner = ant + Vector2(-80.0f, 80.0f);
+    // The beetle shows in the middle of its picture, which the game stands
+    // at (-30, -66) from its point: the light is round it there, the up arrow
+    // above it. Inside the light the maze shows; at the box's corner the fog.
+    const Vector2 beetle = ant + Vector2(-30.0f + 64.0f, -66.0f + 64.0f);
+    const Vector2 inside = beetle + Vector2(-45.0f, 40.0f), corner = ant + Vector2(-80.0f, 80.0f);
     EXPECT_TRUE(near(inside, composed.ColorAt(uint32_t(inside.x), uint32_t(inside.y))));
     const TestSupport::Rgb mist = fog.ColorAt(0, 0), under = composed.ColorAt(uint32_t(corner.x), uint32_t(corner.y));
     const auto dimmed = [fogAlpha](int over, int below) {
         return int(std::lround((over * fogAlpha + below * (255 - fogAlpha)) / 255.0));
     };
     EXPECT_TRUE(near(corner, {dimmed(mist.r, under.r), dimmed(mist.g, under.g), dimmed(mist.b, under.b)}));
-    EXPECT_TRUE(near(ant + Vector2(0.0f, 56.0f), TestSupport::Rgb{220, 200, 120}));
+    EXPECT_TRUE(near(beetle + Vector2(0.0f, 56.0f), TestSupport::Rgb{220, 200, 120}));
     EXPECT_EQ(world.Complaints(), "");
 }
 

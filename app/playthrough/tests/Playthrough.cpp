@@ -603,6 +603,13 @@ QuestEngine::MiniGameBase* WaitForPuzzle(Player& player, const std::string& name
 
 constexpr const char* kPuzzlePlate = "Puzzle solved: +500";
 constexpr int32_t kPuzzlePoints = 500;
+
+// The plate over a finished puzzle's board: the fuse box's says what its
+// last loop did, every other one says the puzzle is solved.
+std::string PlateOf(const std::string& closeUp) {
+    return closeUp == "jx_loft_sub_fusebox" ? "Lights on: +500" : kPuzzlePlate;
+}
+
 constexpr const char* kFirstSolved = "achievment_01";
 constexpr const char* kFirstSolvedToast = "Achievement: First puzzle solved";
 
@@ -637,16 +644,17 @@ BeforeTheEnd ReadBeforeTheEnd(Player& player, const std::string& puzzle) {
 // A puzzle the profile was paid for already pays nothing again.
 std::string SuccessShown(Player& player, const std::string& closeUp, const BeforeTheEnd& before) {
     bool seen = false;
-    player.FramesUntil([&] { return OpenCloseUpName(player) != closeUp || (seen = TextSeen(player, kPuzzlePlate)); },
+    const std::string plate = PlateOf(closeUp);
+    player.FramesUntil([&] { return OpenCloseUpName(player) != closeUp || (seen = TextSeen(player, plate)); },
                        kLongWait);
     if (before.paidBefore) {
-        if (seen) return "the close-up " + closeUp + " shows \"" + kPuzzlePlate + "\" to a profile paid for it before";
+        if (seen) return "the close-up " + closeUp + " shows \"" + plate + "\" to a profile paid for it before";
         if (PlayerProfile(player)->totalScore != before.score)
             return "a puzzle paid for before moved the score from " + std::to_string(before.score) + " to " +
                    std::to_string(PlayerProfile(player)->totalScore);
         return std::string();
     }
-    if (!seen) return "the close-up " + closeUp + " shut without \"" + kPuzzlePlate + "\" seen over its board";
+    if (!seen) return "the close-up " + closeUp + " shut without \"" + plate + "\" seen over its board";
     // The solved board under its plate as the plate settles, photographed:
     // the plate stands in front of every piece of the board.
     player.Frames(6);

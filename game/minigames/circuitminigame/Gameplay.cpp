@@ -11,7 +11,6 @@
 #include "scenetools/managers/SceneVariableManager.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace TheGame {
 namespace CircuitMinigame {
@@ -88,8 +87,6 @@ void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
         case StateAppear:
             timer += dt;
             SetCellAlpha(2.0f * timer);
-            // The loop that solved the level before goes out as these cells come.
-            for (Lamp& lamp : grid.lamps) lamp.UpdateFade(dt);
             if (timer > kFadeTime) {
                 state = StatePlay;
                 timer = 0.0f;
@@ -98,21 +95,14 @@ void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
         case StatePlay: Play(input); break;
         case StateSolved:
             timer += dt;
-            // The closed loop stays lit while its numbers fade.
             SetCellAlpha(1.0f - 2.0f * timer);
+            for (Lamp& lamp : grid.lamps) lamp.UpdateFade(dt);
             if (timer > kFadeTime) {
-                std::vector<Lamp*> loop;
-                for (Lamp& lamp : grid.lamps)
-                    if (lamp.lit) loop.push_back(&lamp);
                 ++level;
                 timer = 0.0f;
                 state = StateAppear;
                 LoadLevel();
-                if (level == 0) {
-                    // The last loop stays lit on the finished board.
-                    state = StateDone;
-                    for (Lamp* lamp : loop) lamp->SetLit(true);
-                }
+                if (level == 0) state = StateDone;
             }
             break;
         case StateSkip:
@@ -157,6 +147,9 @@ void Gameplay::Play(const Kestrix::FrameInput& input) {
         if (TestContour(*lamp.a)) {
             state = StateSolved;
             timer = 0.0f;
+            // The loop goes dark as a whole: its lights fade out while the
+            // level does, and the cells keep the counts that solved it.
+            for (Lamp& each : grid.lamps) each.lit = false;
         } else {
             // The clicked lamp stays lit even when it hangs off the contour.
             lamp.SetLit(true);

@@ -37,10 +37,7 @@ std::vector<Kestrix::Point> gRoute;
 constexpr float kFadeRate = 5.0f;
 constexpr float kFogLeft = 140.0f, kFogBottom = 181.0f, kFogRight = 880.0f, kFogTop = 710.0f;
 constexpr float kFogHiddenAlpha = 0.0001f;
-// The beetle's sprites stand centred on its point: their pictures turn about
-// their middle, so only there does the beetle stay on its cell whichever way
-// it faces (an offset to one side put it beside the maze on the start cell).
-const Kestrix::Vector2 kAntOffset(-64.0f, -64.0f);
+const Kestrix::Vector2 kAntOffset(-30.0f, -66.0f);
 const Kestrix::Vector2 kCircleOffset(-103.0f, -121.0f);
 const Kestrix::Vector2 kArrowsOffset(-588.0f, -450.0f);
 // Left, right, up, down.

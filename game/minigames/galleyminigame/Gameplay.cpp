@@ -128,16 +128,11 @@ void Gameplay::Refresh(bool inputBlocked, const Kestrix::FrameInput& input) {
         SelectChip();
         break;
     case Selected:
-        // A click made during the move counts as made now, where the
-        // cursor is, rather than being lost.
-        if (clickWaiting) frame.leftPressed = true;
-        clickWaiting = false;
         if (frame.leftPressed && selected >= 0 && route.empty() &&
             !hostScene->IsMouseClickedOnLayer(kReset) && !SelectChip())
             ChooseDestination();
         break;
     default:
-        if (frame.leftPressed && !hostScene->IsMouseClickedOnLayer(kReset)) clickWaiting = true;
         MoveStep(dt);
         break;
     }

@@ -90,8 +90,6 @@ private:
     Kestrix::Vector2 returnEnd;
     float skipTimer = 0.0f;
     int32_t skipPhase = 0;
-    // A click made while a chip was moving, taken once it stands still.
-    bool clickWaiting = false;
     // This frame's input, read by Refresh before the helpers that read it.
     Kestrix::FrameInput frame;
 };

@@ -278,10 +278,8 @@ void Gameplay::SetHeadPiece(int32_t index, int32_t colour) {
 void Gameplay::UpdateDrawing(int32_t cell, bool inRange, bool pressed) {
     const int32_t colour = drawing;
     if (cell == head || !inRange) {
-        // A press off the board drops the drawing. One on the head does not:
-        // a player who clicks the pipe along cell by cell clicks each new
-        // head, and every such click would wipe the pipe just drawn.
-        if (pressed && !inRange && !cells[size_t(head)].IsConnector()) ClearColour(colour);
+        // A press on the pipe's head or off the board drops the drawing.
+        if (pressed && !cells[size_t(head)].IsConnector()) ClearColour(colour);
     } else {
         PortalCell& target = cells[size_t(cell)];
         const int32_t d = cell - head;

@@ -193,7 +193,8 @@ TEST_F(PuzzleStartScreen, FuseLampsShowLevelOneOnItsPlate) {
     const CloseUp closeUp{"jx_loft", "jx_loft_sub_fusebox", "fuse_lamps", "second_floor_minigame",
                           "data\\mini_games\\second_floor\\resources.xml"};
     Play(closeUp);
-    PaintLayers(closeUp, [](const std::string&) { return 1.0f; });
+    // The plate's lit look waits for the last board solved.
+    PaintLayers(closeUp, [](const std::string& name) { return name == "fuse_plate_lit" ? 0.0f : 1.0f; });
     using TheGame::CircuitMinigame::LampGrid;
     const Vector2 back = world.place->GetLayer("back")->GetSprite()->GetScreenPosition();
     const std::string pictures = "data/mini_games/second_floor/pictures/";

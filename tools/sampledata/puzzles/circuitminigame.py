@@ -3,10 +3,12 @@ closed loop of lamps whose numbered cells are counted from the loop
 itself, the lamp, light and cell pictures of the puzzle's resource folder,
 and the host scene's "back" layer, under which the game lays its lamps at
 their fixed offsets, with a plate drawn under the lamps' places showing the
-corners the lamps run between."""
+corners the lamps run between. The game puts out the loop that solves a
+board; once the last board is solved the plate lights up, its corners
+aglow, which the close-up's script plays when the game says it is done."""
 
 from draw import canvas, label
-from PIL import ImageDraw
+from PIL import ImageChops, ImageDraw, ImageFilter
 from scenes.writer import node, xml_bytes
 
 TYPE = "second_floor_minigame"
@@ -19,6 +21,14 @@ LEVEL_FILE = "field.xml"
 BOARD_BOX = (420, 213, 813, 656)
 BACK_OFFSET = (512 - (BOARD_BOX[0] + BOARD_BOX[2]) // 2, -60)
 PLATE_SIZE = (512, 512)
+# What the game sets once the last board is solved (or the skip has shown
+# its solution), the plate's lit look that then fades in, and the chapter's
+# note that it has, so that the close-up opened again keeps it lit.
+COMPLETE_VARIABLE = "complete_second_floor_minigame"
+LIT_PLATE = "fuse_plate_lit"
+LIGHT_UP_ANIMATION = "fuse_plate_light_up"
+LIGHT_UP_SECONDS = 0.8
+LIT_VARIABLE = "fuse_box_lit"
 
 # Each level's loop as lamp indices in the order the skip lights them
 # (11 per row: five horizontals, then six verticals above them).
@@ -128,27 +138,58 @@ def corner_centre(d, j):
     return (444 + 69 * d, 237 + 79 * j)
 
 
-def draw_plate():
+def draw_plate(lit=False):
     """The board's plate with a brass stud at each of the 6 x 6 corners the
-    lamps run between."""
+    lamps run between; lit, the plate glows warm and every stud shines with
+    a halo round it."""
     picture = canvas(*PLATE_SIZE)
     draw = ImageDraw.Draw(picture)
-    draw.rectangle((0, 0, BOARD_BOX[2] - BOARD_BOX[0], BOARD_BOX[3] - BOARD_BOX[1]),
-                   fill=(40, 44, 52, 255), outline=(150, 130, 90, 255), width=4)
-    for d in range(6):
-        for j in range(6):
-            x, y = corner_centre(d, j)
-            x, y = x - BOARD_BOX[0], BOARD_BOX[3] - y
+    plate = (0, 0, BOARD_BOX[2] - BOARD_BOX[0], BOARD_BOX[3] - BOARD_BOX[1])
+    draw.rectangle(plate, fill=(66, 58, 46, 255) if lit else (40, 44, 52, 255),
+                   outline=(255, 214, 120, 255) if lit else (150, 130, 90, 255), width=4)
+    studs = [(x - BOARD_BOX[0], BOARD_BOX[3] - y) for x, y in (corner_centre(d, j) for d in range(6) for j in range(6))]
+    if lit:
+        glow = canvas(*PLATE_SIZE)
+        glow_draw = ImageDraw.Draw(glow)
+        for x, y in studs:
+            glow_draw.ellipse((x - 16, y - 16, x + 16, y + 16), fill=(255, 200, 90, 190))
+        glow = glow.filter(ImageFilter.GaussianBlur(7))
+        # The glow stays on the plate.
+        glow.putalpha(ImageChops.multiply(glow.getchannel("A"), picture.getchannel("A")))
+        picture.alpha_composite(glow)
+        draw = ImageDraw.Draw(picture)
+    for x, y in studs:
+        if lit:
+            draw.ellipse((x - 8, y - 8, x + 8, y + 8), fill=(255, 238, 170, 255), outline=(255, 250, 225, 255), width=2)
+        else:
             draw.ellipse((x - 7, y - 7, x + 7, y + 7), fill=(196, 164, 92, 255), outline=(90, 70, 36, 255), width=2)
     return picture
 
 
 def layers(host_at):
     """(layer name, position, size, picture, extra attributes): the plate
-    under the board, then "back", an empty corner the game's lamps hang
-    from. The host's position does not move the board: its lamps sit at
-    fixed places of the screen."""
+    under the board and its lit look over it, hidden, then "back", an empty
+    corner the game's lamps hang from. The host's position does not move
+    the board: its lamps sit at fixed places of the screen."""
     del host_at
     plate_top = BACK_OFFSET[1] + BOARD_BOX[3]
-    return [("fuse_plate", (BACK_OFFSET[0] + BOARD_BOX[0], plate_top - PLATE_SIZE[1]), PLATE_SIZE, draw_plate(), {}),
+    plate_at = (BACK_OFFSET[0] + BOARD_BOX[0], plate_top - PLATE_SIZE[1])
+    return [("fuse_plate", plate_at, PLATE_SIZE, draw_plate(), {}),
+            (LIT_PLATE, plate_at, PLATE_SIZE, draw_plate(lit=True), {"alpha": "0"}),
             ("back", BACK_OFFSET, (16, 16), canvas(16, 16), {})]
+
+
+def animations():
+    """The lit plate's fade-in, played by the close-up's script."""
+    return [(LIGHT_UP_ANIMATION, "fade", {"time": "%g" % LIGHT_UP_SECONDS, "alpha": "0 1"})]
+
+
+def host_script(close_up):
+    """Lights the plate once the game is done: the close-up's update calls it."""
+    del close_up
+    return ("\nfunction puzzle_update(scene)\n"
+            "    if scene:get_var(\"%s\") == \"1\" and scene:get_var(\"%s\") ~= \"1\" then\n"
+            "        scene:play_animation_on_layer(\"%s\", \"%s\")\n"
+            "        scene:set_var(\"%s\", \"1\")\n"
+            "    end\n"
+            "end\n" % (COMPLETE_VARIABLE, LIT_VARIABLE, LIGHT_UP_ANIMATION, LIT_PLATE, LIT_VARIABLE))

@@ -3,10 +3,12 @@ the rows the game reads (walls where the text has "+", the goal's cells
 marked), the four fog parts that cover all but a circle round the beetle,
 the containers the game hangs its own sprites under, the beetle's two
 looks as 24 frame-per-second sequences, and the pack "items1" (version 102)
-with the clear circle and the twelve arrow looks. The arrows' frames stand
-where, moved by the game's fixed offsets, they surround the beetle. The game
-keeps the maze and its fog at fixed places on the screen; the close-up's
-frame is made round them, its title above the fog."""
+with the clear circle and the twelve arrow looks. The game stands the
+beetle's pictures to one side of the point it moves, and turns them about
+their middle: the beetle is drawn in that middle, where it turns in place,
+and the maze, the light round the beetle and the arrows are drawn round it.
+The game keeps the maze and its fog at fixed places on the screen; the
+close-up's frame is made round them, its title above the fog."""
 
 import paths
 import shared_tables
@@ -22,44 +24,62 @@ GROUP = "university_hallway_ants_minigame"
 # Stored top row first, as the game keeps them.
 MAZE_ROWS = shared_tables.read_rows(shared_tables.MAZE_ROWS_FILE)
 CELL = (48.2, 56.0)
-MAZE_AT = (118.0, 191.0)
+ANT_SIZE = (128, 128)
+# Where the game stands the beetle's pictures (their lower left corner)
+# from the beetle's point, and so where their middle, the beetle, shows.
+ANT_CORNER = (-30, -66)
+LOOK = (ANT_CORNER[0] + ANT_SIZE[0] // 2, ANT_CORNER[1] + ANT_SIZE[1] // 2)
+# The game's cells from its cell (0, 0)'s corner; the maze is drawn where
+# the beetle shows on them.
+GAME_MAZE_AT = (118.0, 191.0)
+MAZE_AT = (GAME_MAZE_AT[0] + LOOK[0], GAME_MAZE_AT[1] + LOOK[1])
 MAZE_PICTURE_AT = (0, 187)
 MAZE_PICTURE_SIZE = (1024, 512)
-# The board the maze is drawn on, from the left edge of its first cells to a
-# little past the fog's right edge; the picture is clear beyond it.
-BOARD_LEFT, BOARD_RIGHT = 112, 886
-# Where the game spreads its fog, left, bottom, right, top.
+# Where the game spreads its fog, left, bottom, right, top; the board the
+# maze is drawn on spans it, the picture clear beyond.
 FOG_AREA = (140, 181, 880, 710)
-# The frame holds the clear circle round the beetle on every cell (the
-# game lets it run past the fog's edges, 103 across and 121 up and down
-# from the beetle, down to 98 on the lowest row), its title above the fog;
-# its lower edge lies over the top of the strip below, whose text starts
-# lower.
+BOARD_LEFT, BOARD_RIGHT = FOG_AREA[0], FOG_AREA[2]
+# The frame holds the beetle's arrows round it on every cell (the right one
+# reaches x 917 on the last column, the down one y 145 on the lowest row),
+# its title above the fog; its lower edge lies over the top of the strip
+# below, whose text starts lower.
 FRAME_AT, FRAME_SIZE = (38, 96), (922, 672)
-# The board the player sees through the frame: the fog and the board's
-# floor round the maze, wide enough for the light round the beetle on an
-# edge cell (its ellipse reaches 95 across and 113 down from the beetle,
-# to x 47 and y 106 from the lowest row's first cell), with the frame in the
-# middle round it.
-BOARD_HOLE = (FRAME_AT[0] + 8, FRAME_AT[1] + 8, FRAME_AT[0] + FRAME_SIZE[0] - 8, FOG_AREA[3])
+# The hole in the frame's mat, which stands over the game's clear circle:
+# the fog's area. The circle's box runs past it round the beetle on an edge
+# cell, 103 across and 121 up and down from the beetle's point; the mat
+# hides what runs past, so the light ends at the board's edge.
+BOARD_HOLE = FOG_AREA
 FOG_SIZE = (16, 16)
 # The fog dims the maze rather than hiding it: its corridors show through,
 # and the light round the beetle shows them clear.
 FOG_COLOUR = (14, 18, 12, 160)
 FLOOR_COLOUR = (46, 60, 40, 255)
-# The board's floor round the maze as the fog leaves the maze's floor: the
-# dark the beetle walks in reaches to the frame.
-DIMMED_FLOOR = tuple(round(f * (255 - FOG_COLOUR[3]) / 255 + g * FOG_COLOUR[3] / 255)
-                     for f, g in zip(FLOOR_COLOUR[:3], FOG_COLOUR[:3])) + (255,)
+# The box the game stands the clear circle's picture in, from the beetle's
+# point; the light in it is drawn round the beetle, a cell and a third each
+# way (on the beetle's right the box leaves no more room).
 CIRCLE_SIZE = (206, 242)
+CIRCLE_CORNER = (-103, -121)
+LIGHT_RADII = (66, 78)
 ARROW_SIZE = (32, 32)
 ATLAS_SIZE = (512, 256)
-ANT_SIZE = (128, 128)
 ANT_FRAMES = 4
 ANT_RATE = 24
-# Left, right, up, down: each frame's place, so that the game's offsets put
-# it beside the beetle.
-ARROWS = (("left", (527, 417)), ("right", (617, 417)), ("up", (572, 473)), ("down", (572, 350)))
+# Where the game stands the arrows' containers from the beetle's point, and
+# each arrow's own step from there: left, right, up, down.
+ARROWS_CORNER = (-588, -450)
+ARROW_STEPS = {"left": (-5, 17), "right": (5, 17), "up": (0, 17), "down": (0, 28)}
+# Where each arrow's middle stands from the beetle: a cell's width or height away.
+ARROW_AROUND = (("left", (-50, 0)), ("right", (50, 0)), ("up", (0, 56)), ("down", (0, -56)))
+
+
+def arrow_frame(direction, around):
+    """The arrow's frame place in the pack, so that the game's offsets put
+    its middle `around` from the beetle."""
+    step = ARROW_STEPS[direction]
+    return tuple(LOOK[k] + around[k] - ARROW_SIZE[k] // 2 - ARROWS_CORNER[k] - step[k] for k in (0, 1))
+
+
+ARROWS = tuple((direction, arrow_frame(direction, around)) for direction, around in ARROW_AROUND)
 LOOKS = ("_0", "_pressed", "_over")
 PACK = "items1"
 
@@ -98,7 +118,8 @@ def draw_maze():
 
 
 def draw_beetle(frame, walking):
-    """Facing right; the game turns it a quarter to face up."""
+    """Facing right, in the middle of its picture, where the game's quarter
+    turns leave it in place; the game turns it a quarter to face up."""
     picture = canvas(*ANT_SIZE)
     draw = ImageDraw.Draw(picture)
     c = ANT_SIZE[0] // 2
@@ -133,7 +154,15 @@ def draw_atlas():
     atlas = canvas(*ATLAS_SIZE)
     width, height = ATLAS_SIZE
     circle = canvas(*CIRCLE_SIZE, FOG_COLOUR)
-    ImageDraw.Draw(circle).ellipse((8, 8, CIRCLE_SIZE[0] - 8, CIRCLE_SIZE[1] - 8), fill=(0, 0, 0, 0))
+    # The beetle in the box, picture rows running down from its top.
+    x, y = LOOK[0] - CIRCLE_CORNER[0], CIRCLE_SIZE[1] - (LOOK[1] - CIRCLE_CORNER[1])
+    rx, ry = LIGHT_RADII
+    draw = ImageDraw.Draw(circle)
+    draw.ellipse((x - rx, y - ry, x + rx, y + ry), fill=(0, 0, 0, 0))
+    # The game's fog parts reach 2 pixels into the box's left and lower
+    # edges: the box leaves its fog there to them, so none lies twice.
+    draw.rectangle((0, 0, 1, CIRCLE_SIZE[1] - 1), fill=(0, 0, 0, 0))
+    draw.rectangle((0, CIRCLE_SIZE[1] - 2, CIRCLE_SIZE[0] - 1, CIRCLE_SIZE[1] - 1), fill=(0, 0, 0, 0))
     atlas.paste(circle, (0, height - CIRCLE_SIZE[1]))
     layers = [gtp.Layer("empty_circle", [gtp.Frame(0.0, 0.0, CIRCLE_SIZE[0] / width, CIRCLE_SIZE[1] / height)])]
     for a, (direction, offset) in enumerate(ARROWS):
@@ -170,25 +199,18 @@ MARGIN_PICTURE_SIZE = (1024, 1024)
 
 
 def draw_margin():
-    """The board's floor round the maze, out to the frame's hole, drawn at
-    its place in a picture the size of the background: the light round the
-    beetle on an edge cell falls on it whole."""
+    """The board's floor under the fog where the maze's picture does not
+    reach, above and below its rows, drawn at its place in a picture the
+    size of the background."""
     picture = canvas(*MARGIN_PICTURE_SIZE)
     draw = ImageDraw.Draw(picture)
     top = MARGIN_PICTURE_SIZE[1]
     # Picture rows run downwards from the layer's top edge.
-    x0, y0, x1, y1 = BOARD_HOLE
-    draw.rectangle((x0, top - y1, x1 - 1, top - y0 - 1), fill=DIMMED_FLOOR)
-    # Under the game's fog the floor is drawn plain: the fog dims it alike.
     fog_left, fog_bottom, fog_right, fog_top = FOG_AREA
     draw.rectangle((fog_left, top - fog_top, fog_right - 1, top - fog_bottom - 1), fill=FLOOR_COLOUR)
     _, my0 = MAZE_PICTURE_AT
     my1 = my0 + MAZE_PICTURE_SIZE[1]
     draw.rectangle((BOARD_LEFT, top - my1, BOARD_RIGHT - 1, top - my0 - 1), fill=(0, 0, 0, 0))
-    # The maze's edge columns reach past the game's fog: they are dimmed here
-    # as the fog dims the rest, so that no lit strip stands beside the maze.
-    draw.rectangle((BOARD_LEFT, top - my1, fog_left - 1, top - my0 - 1), fill=FOG_COLOUR)
-    draw.rectangle((fog_right, top - my1, BOARD_RIGHT - 1, top - my0 - 1), fill=FOG_COLOUR)
     return picture
 
 

@@ -329,10 +329,13 @@ class WalkThroughScriptsTest(unittest.TestCase):
                                      [finish])
                     plates = [(states[0].get("_add_plate_bonus_%d" % n), states[0].get("_add_plate_bonus_%d_id" % n))
                               for n in range(5) if states[0].get("_add_plate_bonus_%d" % n)]
-                    self.assertEqual(plates, [(walkthrough.PUZZLE_PLATE, name)])
+                    self.assertEqual(plates, [(walkthrough.puzzle_plate(name), name)])
                     ids.append(name)
         self.assertEqual(len(ids), len(set(ids)))
-        self.assertIn(walkthrough.PUZZLE_PLATE, [n for n, _, _ in hud.PLATES])
+        # Each plate a puzzle pays is in the score file, and pays what the plain one does.
+        points = {n: p for n, p, _ in hud.PLATES}
+        for plate in {walkthrough.puzzle_plate(name) for name in ids}:
+            self.assertEqual(points.get(plate), points[walkthrough.PUZZLE_PLATE], plate)
 
     def test_every_searched_place_pays_its_plate_once(self):
         searched = [p.name for p in game.PLACES if p.hidden_objects]

@@ -449,9 +449,10 @@ TEST_F(CircuitTest, AMissingBackEndsTheGame) {
 }
 
 // The shipped fuse box on the real device: a lamp clicked on shows its
-// light over its tube, one never clicked stays grey, and the loop that
-// solves the last level stays lit on the finished board.
-TEST(CircuitPixelTest, LitLampsShowTheirLightWhilePlayedAndOnTheFinishedBoard) {
+// light over its tube, one never clicked stays grey; the loop that solves a
+// board goes out, and once the last board is solved the plate under the
+// lamps lights up, warm where it was a cold grey.
+TEST(CircuitPixelTest, LitLampsShowTheirLightWhilePlayedAndTheFinishedBoardItsLitPlate) {
     MiniGameTests::MiniGameWorld world(
         SceneTests::SampleDataScreen(KX_SAMPLE_DATA_ROOT, SceneTests::Device::OpenGL, true));
     KX_REQUIRE_OPENGL(world.scene.GetDevice());
@@ -481,8 +482,20 @@ TEST(CircuitPixelTest, LitLampsShowTheirLightWhilePlayedAndOnTheFinishedBoard) {
         return screen.ColorAt(uint32_t(middle.x), uint32_t(middle.y));
     };
     const auto lit = [](const TestSupport::Rgb& c) { return c.r > 200 && c.g > 180 && c.b < c.r - 40; };
+    // The plate in the middle of a cell no level numbers, away from its studs.
+    const auto plate = [&] {
+        world.scene.Draw();
+        const TestSupport::Picture screen = TestSupport::ReadBack(*world.scene.GetDevice());
+        const Kestrix::Vector2 back =
+            game.GetGrid().lamps[0].sprite->GetScreenPosition() - LampGrid::LampPosition(0);
+        const Kestrix::Vector2 middle = back + LampGrid::CellPosition(4, 0) + Kestrix::Vector2(32.0f, 32.0f);
+        return screen.ColorAt(uint32_t(middle.x), uint32_t(middle.y));
+    };
+    const auto warm = [](const TestSupport::Rgb& c) { return c.r > c.b + 10; };
     for (int i = 0; i < 20 && game.GetState() == 0; ++i) frame();
     ASSERT_EQ(game.GetState(), 1);
+    const TestSupport::Rgb cold = plate();
+    EXPECT_FALSE(warm(cold)) << "the plate shows " << cold.r << "," << cold.g << "," << cold.b << " while played";
     click(12);
     click(19);
     for (int i = 0; i < 8; ++i) frame();
@@ -492,7 +505,7 @@ TEST(CircuitPixelTest, LitLampsShowTheirLightWhilePlayedAndOnTheFinishedBoard) {
     }
     const TestSupport::Rgb dark = glass(13);
     EXPECT_FALSE(lit(dark)) << "lamp 13 unlit shows " << dark.r << "," << dark.g << "," << dark.b;
-    // Both levels' loops closed in turn; the last stays lit once done.
+    // Both levels' loops closed in turn, each going out as it solves its board.
     click(12);
     click(19);
     const std::vector<std::vector<int32_t>> loops = {kLevelOneLoop,
@@ -505,11 +518,15 @@ TEST(CircuitPixelTest, LitLampsShowTheirLightWhilePlayedAndOnTheFinishedBoard) {
     }
     for (int i = 0; i < 20 && game.GetState() != 4; ++i) frame();
     ASSERT_EQ(game.GetState(), 4);
-    for (int i = 0; i < 4; ++i) frame();
+    // The close-up's script lights the plate in 0.8 s.
+    for (int i = 0; i < 24; ++i) frame();
     for (int32_t lamp : loops.back()) {
         const TestSupport::Rgb c = glass(lamp);
-        EXPECT_TRUE(lit(c)) << "lamp " << lamp << " of the solved loop shows " << c.r << "," << c.g << "," << c.b;
+        EXPECT_FALSE(lit(c)) << "lamp " << lamp << " of the solved loop shows " << c.r << "," << c.g << "," << c.b;
     }
+    const TestSupport::Rgb done = plate();
+    EXPECT_TRUE(warm(done)) << "the finished plate shows " << done.r << "," << done.g << "," << done.b;
+    EXPECT_EQ(world.scene.Messages(Kestrix::MessageError).size(), 0u);
 }
 
 }  // namespace CircuitTesting

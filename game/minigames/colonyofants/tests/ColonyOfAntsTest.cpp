@@ -154,10 +154,9 @@ void ExpectStanding(const Gameplay& game, const Point& cell) {
     const Vector2 centre = Gameplay::CellCentre(cell);
     EXPECT_FLOAT_EQ(game.GetPosition().x, centre.x);
     EXPECT_FLOAT_EQ(game.GetPosition().y, centre.y);
-    // The beetle's picture (128 x 128, turned about its middle) is centred on the cell.
     for (const GameTools::Sprite2D* sprite : {game.GetStayingSprite(), game.GetWalkingSprite()}) {
-        EXPECT_FLOAT_EQ(sprite->GetPosition().x + 64.0f, centre.x);
-        EXPECT_FLOAT_EQ(sprite->GetPosition().y + 64.0f, centre.y);
+        EXPECT_FLOAT_EQ(sprite->GetPosition().x, centre.x - 30.0f);
+        EXPECT_FLOAT_EQ(sprite->GetPosition().y, centre.y - 66.0f);
     }
 }
 

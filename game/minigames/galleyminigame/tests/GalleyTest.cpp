@@ -363,10 +363,10 @@ TEST_F(GalleyTest, AChipStopsShortOfAnotherAndGoesBackToItsPointBeforeItsNextRou
     ExpectOn(*game, Base, Ring(2));
 }
 
-// A click made while a chip is still moving is not lost: once the chip
-// stands still the click counts, there where the cursor is, whether it
-// picks another chip or sends the chip on.
-TEST_F(GalleyTest, AClickDuringAMoveIsTakenWhenTheChipStandsStill) {
+// A click made while a chip is still moving is not taken, now or once the
+// chip stands still, whether it was on another chip or on a point: the
+// moved chip stays selected where it stopped.
+TEST_F(GalleyTest, AClickDuringAMoveIsNotTaken) {
     const struct {
         const char* name;
         bool onChip;
@@ -382,23 +382,14 @@ TEST_F(GalleyTest, AClickDuringAMoveIsTakenWhenTheChipStandsStill) {
         ASSERT_EQ(game->GetMode(), Gameplay::Moving);
         Frame(*game, 0.01f);
         ASSERT_EQ(game->GetMode(), Gameplay::Moving);
-        const Vector2 at = c.onChip ? ChipAt(*game, Volcano) : PointClick(Ring(2));
-        ClickAt(*game, at);
+        ClickAt(*game, c.onChip ? ChipAt(*game, Volcano) : PointClick(Ring(2)));
         for (int frame = 0; frame < 200 && game->GetMode() == Gameplay::Moving; ++frame) Frame(*game);
-        ExpectOn(*game, Base, Ring(4));
-        Frame(*game);
-        if (c.onChip) {
-            EXPECT_EQ(game->GetSelected(), int(Volcano));
+        for (int frame = 0; frame < 3; ++frame) {
+            Frame(*game);
             EXPECT_EQ(game->GetMode(), Gameplay::Selected);
-        } else {
             EXPECT_EQ(game->GetSelected(), int(Base));
-            EXPECT_EQ(game->GetMode(), Gameplay::Moving);
-            for (int frame = 0; frame < 200 && game->GetMode() == Gameplay::Moving; ++frame) Frame(*game);
-            ExpectOn(*game, Base, Ring(2));
+            ExpectOn(*game, Base, Ring(4));
         }
-        // Taken once: the next frames change nothing more.
-        Frame(*game);
-        EXPECT_EQ(game->GetMode(), Gameplay::Selected);
     }
 }
 

@@ -279,38 +279,29 @@ TEST_F(PortalEmitterTest, ReachingTheOtherConnectorWaitsForAPressAndLeavingItReo
     EXPECT_EQ(Board(*game), FreshKinds());
 }
 
-// A person plays as the rules say: a click on a sluice, then the pipe along
-// cell by cell, each cell hovered a while and clicked, then a click on the
-// other sluice; or the same with the button held down all the way. Either
-// way the pipe stays drawn as it grows, each cell's piece shown, and the
-// pair ends joined.
-TEST_F(PortalEmitterTest, APipeClickedOrDraggedCellByCellStaysDrawnAndJoinsThePair) {
+// A person plays as the rules say: a click on a sluice, then the pointer
+// along the pipe's cells, each hovered a while, with the button up or held
+// down all the way, then a click on the other sluice. Either way the pipe
+// stays drawn as it grows, each cell's piece shown, and the pair ends joined.
+TEST_F(PortalEmitterTest, APipeMovedOrDraggedCellByCellStaysDrawnAndJoinsThePair) {
     const Path& green = kPaths.at(2);
     for (const bool held : {false, true}) {
-        SCOPED_TRACE(held ? "dragged" : "clicked");
+        SCOPED_TRACE(held ? "dragged" : "moved");
         auto game = Game();
-        // Several frames over the cell, a frame pressed, several released.
         bool down = false;
-        auto frames = [&](const Cell& c, int count, bool pressed) {
+        // Several frames over the cell, the first of them pressed when asked.
+        auto frames = [&](const Cell& c, int count, bool pressed = false) {
             const Vector2 at = Host() + Vector2(245.0f + 55.0f * float(c.x) + 27.0f, 123.0f + 64.0f * float(c.y) + 32.0f);
             for (int f = 0; f < count; ++f) {
                 world.scene.Cursor(at.x, at.y, down || pressed, pressed && f == 0);
                 Frame(*game);
             }
         };
-        // The button let go over the cell when it was held, then clicked.
-        auto play = [&](const Cell& c, bool click) {
-            frames(c, 4, false);
-            if (!click) return;
-            down = false;
-            frames(c, 2, false);
-            frames(c, 1, true);
-            down = held && c.x == green.front().x && c.y == green.front().y;
-            frames(c, 4, false);
-        };
-        play(green.front(), true);
+        frames(green.front(), 4);
+        frames(green.front(), 1, true);
+        down = held;
         for (size_t i = 1; i + 1 < green.size(); ++i) {
-            play(green[i], !held);
+            frames(green[i], 4);
             SCOPED_TRACE(i);
             ASSERT_EQ(game->GetState(), Gameplay::Drawing);
             EXPECT_EQ(game->GetHead(), Index(green[i]));
@@ -321,7 +312,12 @@ TEST_F(PortalEmitterTest, APipeClickedOrDraggedCellByCellStaysDrawnAndJoinsThePa
                 EXPECT_TRUE(cell.piece->GetControl()->effectiveVisible) << k;
             }
         }
-        play(green.back(), true);
+        // The button let go over the other sluice, then clicked there.
+        frames(green.back(), 4);
+        down = false;
+        frames(green.back(), 2);
+        frames(green.back(), 1, true);
+        frames(green.back(), 4);
         EXPECT_EQ(game->GetState(), Gameplay::Idle);
         const std::vector<std::pair<int, int>> solved = SolvedKinds();
         for (const Cell& c : green) EXPECT_EQ(Kind(*game, c), solved[size_t(Index(c))].second) << c.x << "," << c.y;
