@@ -1332,8 +1332,8 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                # beside its board.
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
                # The cable knots' board, as tall as the game drags over,
-               # clear of the frame's bottom rim.
-               treasury.TYPE: ((240, 112), (544, 640)),
+               # clear of the frame's bottom rim, and its way back beside it.
+               treasury.TYPE: ((240, 112), (560, 640)),
                # The stepping stones' counters beside the stones.
                "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512)),
                # The lamp case's grid, where the game puts it, and its
@@ -1740,6 +1740,20 @@ def clue_lines(close_up):
                                           % (animation, layer) for layer in layers)))
 
 
+# Puzzles whose board draws its own way back, the layer below: a click on it
+# is the close-up's to answer, and its script closes the close-up as the
+# close button would: not while the puzzle or the place holds it open.
+GO_BACK_LAYER = "active_zone_go_back"
+GO_BACK_TYPES = (treasury.TYPE, "qk_puzzle_map", runesonthefloorminigame.TYPE)
+GO_BACK = """
+function ON_CLICK_%s(scene)
+    if scene:get_var("_allow_to_close_mini_game") ~= "no" and scene:get_var("_disable_close_subscreen") == "" then
+        scene:set_var("%s", "%%s")
+    end
+end
+""" % (GO_BACK_LAYER, CLOSE_VARIABLE)
+
+
 def close_up_script(close_up):
     text = "-- %s: opens the close-ups inside it and closes a moment after its puzzle is done.\n" % close_up.name
     update = reveal_lines(close_up) + clue_lines(close_up) + stub_update(close_up.mini_game)
@@ -1773,6 +1787,8 @@ def close_up_script(close_up):
         script = PUZZLE_SCRIPTS.get(mini_game.type)
         if script:
             text += script(close_up)
+        if mini_game.type in GO_BACK_TYPES:
+            text += GO_BACK % close_up.name
     return (text + walkthrough.of(close_up.name).functions).encode()
 
 

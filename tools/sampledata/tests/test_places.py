@@ -825,6 +825,19 @@ class PuzzleLooksTest(unittest.TestCase):
                         and min(math.hypot(px - x, py - y) for px, py in path) < radius + 2]
                 self.assertEqual(near, [])
 
+    def test_a_boards_way_back_closes_its_close_up_from_the_close_ups_script(self):
+        for place in game.PLACES:
+            for close_up, _ in game.close_ups(place):
+                if not close_up.mini_game:
+                    continue
+                with self.subTest(close_up.name):
+                    back = any(path == places.GO_BACK_LAYER for path, *_ in places.puzzle_layers(close_up))
+                    self.assertEqual(back, close_up.mini_game.type in places.GO_BACK_TYPES)
+                    script = places.close_up_script(close_up).decode()
+                    self.assertEqual("function ON_CLICK_%s(scene)" % places.GO_BACK_LAYER in script, back)
+                    self.assertEqual('scene:set_var("%s", "%s")' % (places.CLOSE_VARIABLE, close_up.name) in script,
+                                     back)
+
     def test_every_boards_way_back_is_the_same_drawn_button(self):
         drawn = {"cable knots": treasury.layers(places.HOST_AT), "island tokens": galley.layers(places.HOST_AT)}
         button = art.board_button("<")
