@@ -16,6 +16,7 @@ import zlib
 import game
 import inventory_bar
 import looks
+import mahjong
 import moon_dial
 import models
 import paths
@@ -1210,9 +1211,24 @@ def scene_root(place, scene, layers, animations=(), maps=()):
 
 
 # Objects that sparkle while the player's difficulty asks for it: the level's
-# effects factory makes a sparkle for every layer with the attribute.
-SPARKLING_OBJECTS = {"jx_parlour": ("spoon", "globe", "shell", "key")}
-SPARKLE_EFFECT = "sparks.pyro"
+# effects factory makes a sparkle for every layer with the attribute. The
+# sparkle plays on while the mahjong board plays the search, so only objects
+# whose glints stay off the board's frame sparkle: the glints start at the
+# layer's lower-left corner and keep within this reach of it.
+SPARKLING_PLACES = ("jx_parlour",)
+SPARKLE_EFFECT = "twinkle.pyro"
+SPARKLE_REACH = 40
+
+
+def sparkling_objects(place):
+    """The listed objects of a place that sparkle, in drawing order."""
+    if place.name not in SPARKLING_PLACES:
+        return ()
+    left, bottom, right, top = mahjong.board_frame_box()
+    reach = SPARKLE_REACH
+    return tuple(shown.name for shown in search_pictures(place) if shown.listed and (
+        shown.position[0] + reach < left or shown.position[0] - reach > right
+        or shown.position[1] + reach < bottom or shown.position[1] - reach > top))
 # Objects whose layer plays a model from the start: the morphing kind.
 MORPHING_OBJECTS = {"jx_parlour": {"candle": "candle_sway"}, "qk_glasshouse": {"vase": "vase_sway"}}
 
@@ -1244,10 +1260,11 @@ def place_scene(place):
     layers += [layer_node(place, p) for p in props]
     layers += effect_layers(place, props)
     layers += looks.layers(place.name, props, lambda name: shader_name(place, name))
+    sparkling = sparkling_objects(place)
     for shown in (search_pictures(place) if place.hidden_objects else []):
         # The object pack places each picture by its frame's offset.
         attributes = {"texture_pack": shader_name(place, PACK_NAME), "texture_name": shown.name}
-        if shown.name in SPARKLING_OBJECTS.get(place.name, ()):
+        if shown.name in sparkling:
             attributes.update(sparkles="1", effect_file=SPARKLE_EFFECT)
         morph = MORPHING_OBJECTS.get(place.name, {}).get(shown.name)
         if morph:
