@@ -180,29 +180,29 @@ ROOMS = {
                  "open_lamp": (200, 440, 64, 128), "bell": (410, 468, 64, 64), "porch_window": (560, 380, 256, 256),
                  "open_mailbox": (420, 248, 128, 128), "orrin": (580, 200, 128, 128),
                  "open_mosaic": (150, 140, 256, 128), "oil_can": (440, 144, 64, 64), "star_1": (744, 156, 64, 64)},
-    "jx_parlour": {"door_to_porch": (144, 140, 128, 128), "open_drawer": (320, 146, 128, 128),
-                   "star_2": (590, 150, 64, 64), "stairs_up": (700, 140, 128, 128)},
+    "jx_parlour": {"door_to_porch": (144, 140, 128, 128), "star_2": (590, 150, 64, 64),
+                   "stairs_up": (700, 140, 128, 128)},
     # The ladder's click area reaches up over the hatch in the ceiling.
     "jx_loft": {"stairs_down": (150, 140, 128, 128), "ladder_up": (570, 298, 128, 256),
                 "hatch_shut": (566, 298, 136, 296),
                 "open_fusebox": (252, 408, 64, 128), "open_chart": (330, 426, 128, 128),
                 "open_desk": (280, 268, 256, 128), "lock_part_a": (450, 348, 64, 64),
-                "open_cabinet": (290, 140, 128, 128), "open_floor": (560, 140, 256, 128), "star_3": (432, 164, 64, 64)},
+                "open_cabinet": (290, 140, 128, 128), "open_floor": (560, 140, 256, 128), "star_3": (432, 164, 64, 64),
+                "open_drawer": (740, 300, 128, 128)},
     "jx_dome": {"telescope": (384, 288, 256, 256), "telescope_mount": (572, 460, 64, 64),
                 "eyepiece_slot": (404, 322, 64, 64), "chart_table": (660, 256, 128, 128),
                 "open_lenses": (690, 336, 64, 64), "open_seal": (200, 520, 128, 128), "winch": (210, 350, 128, 128),
                 "open_cables": (690, 510, 128, 128), "ladder_down": (190, 150, 128, 128),
                 "open_weights": (580, 144, 128, 128), "star_4": (740, 156, 64, 64)},
-    "qk_glasshouse": {"path_to_pond": (144, 150, 128, 128), "open_beetles": (290, 150, 128, 128),
-                      "open_stones": (436, 150, 128, 128), "watering_can": (582, 150, 128, 128),
-                      "star_5": (744, 156, 64, 64)},
+    "qk_glasshouse": {"path_to_pond": (144, 150, 128, 128), "star_5": (744, 156, 64, 64)},
     # Round the pond (its water between y 248 and 348, x 330 and 720): the
     # totems on the far bank, the map and the tap by the hedge behind, the
     # sluice where the water leaves, the baskets and the flower bed on the
     # near bank.
     "qk_pond": {"path_to_glasshouse": (150, 140, 128, 128), "open_totems": (180, 300, 128, 128),
                 "open_map": (390, 352, 128, 128), "open_pipes": (590, 340, 64, 128), "open_sluice": (690, 232, 128, 128),
-                "open_baskets": (600, 136, 128, 128), "flower_bed": (440, 140, 128, 128)},
+                "open_baskets": (600, 136, 128, 128), "flower_bed": (440, 140, 128, 128),
+                "open_beetles": (770, 110, 128, 128), "open_stones": (560, 272, 128, 64), "watering_can": (300, 150, 128, 128)},
 }
 # Things the others of their room stand on or hang from, drawn first.
 ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table"), "jx_porch": ("door_shut",), "jx_loft": ("hatch_shut",)}
@@ -1660,11 +1660,9 @@ def place_script(place):
     text += looks.script_table(place.name)
     script = walkthrough.of(place.name)
     puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
-    # A hidden-object place has no bar to take a gift into while its search
-    # lasts: its close-ups' gifts wait until the search is done, when the bar
-    # takes the list's place and the search's reward arrives.
-    gifts = ("    if scene:get_var(\"_all_items_collected_on-%s\") == \"1\" then\n        pass_on_gifts(scene)\n    end\n"
-             % place.name if place.hidden_objects else "    pass_on_gifts(scene)\n")
+    # A hidden-object place has no bar to take a gift into: a gift waits for
+    # the next place, as the search's reward does.
+    gifts = "" if place.hidden_objects else "    pass_on_gifts(scene)\n"
     text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n" + gifts +
              "    answer_animated_use(scene)\n" + walkthrough.place_lines(place) +
              "    count_unskipped(scene, {%s})\n%s%send\n" % (puzzles, looks.update_lines(place.name), script.update))
