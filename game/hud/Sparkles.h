@@ -1,7 +1,7 @@
 #pragma once
 // The sparkle on a hidden object: the layer's particle effect, shown only
-// while the layer is enabled, the player's difficulty asks for sparkles on
-// hidden objects and no mahjong board plays the search instead.
+// while the layer is enabled and the player's difficulty asks for sparkles
+// on hidden objects.
 
 #include "scenetools/effects/SceneEffectBase.h"
 
@@ -30,7 +30,6 @@ public:
 private:
     const bool* sparklesOption = nullptr;
     SceneTools::SceneLayer* layer = nullptr;
-    SceneTools::SceneVariableManager* variables = nullptr;
     std::unique_ptr<SceneTools::Pyro> effect;
     bool allowed = false;
 };

@@ -24,8 +24,9 @@ void ApplyInventoryBarFlags(Inventory& bar, const InventoryBarConditions& c) {
     bar.autoRaise = raiseRule && !c.dialogRunning && !c.blackStripes && !bookOpen && !bar.GetActiveSlot() &&
                     !popUpOpen && !c.openInventoryRequested;
     bar.GetPopUp()->SetEnabled(!c.paused && !bookOpen);
-    // A searched place is an ordinary one: its bar takes the list's place.
-    bar.enabled = raiseRule;
+    // A hidden-object place shows its object list, searched or not: the bar
+    // keeps hidden there and ignores the mouse.
+    bar.enabled = !c.hiddenObjectPlace;
     bar.shown = !c.skippableMiniGameOpen && !c.hideUi && !c.dialogRunning && !c.blackStripes;
 }
 

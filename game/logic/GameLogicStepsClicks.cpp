@@ -362,17 +362,12 @@ void GameLogicSteps::UpdateHud(LevelContext& level) {
     hud.SetButtonsActive(!bar.GetActiveSlot() && !vars.IsSet(VarShowBlackStripes) && !dialog && !level.frame.open.diary &&
                          !level.frame.open.artefactBook && !level.frame.open.map && !vars.IsSet(VarDisableHint) && !popUp);
     const QuestEngine::MiniGameBase* game = level.miniGames.GetOpenMiniGame();
-    // A puzzle being played shows its rules in the description panel, in a
-    // hidden-object place too, where the object list gives way to it.
-    const bool rules = game && game->IsSkipAllowed();
-    // Such a puzzle offers its skip in a hidden-object place too: the button
-    // serves it as the skip while it is open, and a hint button there would
-    // answer nothing.
-    const bool skipMode = rules;
-    // The object list goes with the search: once every object is found it
-    // would only stand over the bar, counting none of none.
-    const bool searching = level.search.IsHiddenObjectPlace() && !level.frame.groupsCompleted;
-    const bool itemList = level.search.IsHiddenObjectPlace() ? searching && !rules : rules;
+    // Outside a hidden-object place, a puzzle being played that allows a
+    // skip turns the hint button into its skip and shows its rules; a
+    // hidden-object place keeps its object list and its hint button.
+    const bool skippable = game && game->IsSkipAllowed();
+    const bool skipMode = !level.search.IsHiddenObjectPlace() && skippable;
+    const bool itemList = level.search.IsHiddenObjectPlace() || skippable;
     UpdateDiaryButton(level);
     UpdateArtefactButton(level);
 

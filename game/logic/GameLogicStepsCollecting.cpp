@@ -127,36 +127,28 @@ void GameLogicSteps::SettleScoreRequests(SceneTools::SceneVariableManager& varia
 void GameLogicSteps::ProcessHiddenObjects(LevelContext& level) {
     SceneTools::SceneVariableManager& variables = level.variables;
     const std::string& place = level.places.GetPlaceName();
-    QuestEngine::HintSystem* hints = level.hints;
     if (level.search.IsHiddenObjectPlace()) {
         QuestEngine::GroupManager* groups = level.search.GetGroups();
-        if (!level.frame.groupsCompleted) {
-            if (!groups || groups->CountOpenGroups() != 0) return;
-            level.frame.groupsCompleted = true;
-            variables.SetVar(ScriptNames::kHiddenCompleted + place, "1");
-            std::string& all = variables.GetVarRef(ScriptNames::kAllItemsCollectedOn + place);
-            if (all.empty()) all = "1";
-            if (hints) hints->OnItemCollected(level.search.GetRewardItemName());
-            variables.SetVar(ScriptNames::kItemNameAfterHiddenCompleted, level.search.GetRewardItemName());
-            // The place is named with or without hints: the hand-over marks it
-            // either way, "1" or "0".
-            variables.SetVar(ScriptNames::kAchievementNoHintOnHoName, place);
-            if (variables.GetVarRef(ScriptNames::kHintUsedOn + place).empty())
-                variables.SetVar(ScriptNames::kAchievementNoHintOnHo, "1");
-            // The list goes with the search and the bar takes its place (its
-            // flags), so that the reward and what the place's close-ups give
-            // arrive here, where they were earned, not in the next place.
-            return;
-        }
-        // The reward waits for the found objects to land in the list.
-        if (!flights.empty()) return;
+        if (level.frame.groupsCompleted || !groups || groups->CountOpenGroups() != 0) return;
+        level.frame.groupsCompleted = true;
+        variables.SetVar(ScriptNames::kHiddenCompleted + place, "1");
+        std::string& all = variables.GetVarRef(ScriptNames::kAllItemsCollectedOn + place);
+        if (all.empty()) all = "1";
+        if (QuestEngine::HintSystem* hints = level.hints) hints->OnItemCollected(level.search.GetRewardItemName());
+        // The reward waits for the next ordinary place, where the bar is.
+        variables.SetVar(ScriptNames::kItemNameAfterHiddenCompleted, level.search.GetRewardItemName());
+        // The place is named with or without hints: the hand-over marks it
+        // either way, "1" or "0".
+        variables.SetVar(ScriptNames::kAchievementNoHintOnHoName, place);
+        if (variables.GetVarRef(ScriptNames::kHintUsedOn + place).empty())
+            variables.SetVar(ScriptNames::kAchievementNoHintOnHo, "1");
+        return;
     }
     std::string& reward = variables.GetVarRef(ScriptNames::kItemNameAfterHiddenCompleted);
-    Inventory& bar = bar_;
-    // Its card waits, as every card does, for the last one to have gone.
-    if (reward.empty() || bar.IsGiveItemPopUpShown()) return;
+    if (reward.empty()) return;
     const std::string item = reward;
     reward.clear();
+    Inventory& bar = bar_;
     bar.CollectItem(item);
     bar.ShowGiveItemPopUp();
     const std::string scene = variables.GetVarRef(ScriptNames::kAchievementNoHintOnHoName);

@@ -193,13 +193,9 @@ void GameLogicSteps::UpdateHintAndSkip(LevelContext& level) {
 
     if (!hud.IsHintButtonPushed() && !developerKey) return;
     if (!difficulty.hintEnabled) return ShowUnavailable(level, hud, "gameplay/ui/hint_unavailable");
-    // A search place whose search is over has nothing of its own left to
-    // point at: its hint leads on as an ordinary place's does, to its
-    // close-ups' puzzles and the ways to the places with work left.
-    if (level.search.IsHiddenObjectPlace() && !level.frame.groupsCompleted)
-        ShowHiddenObjectHint(level, hud);
-    else
-        ShowQuestHint(level, hud, bar_, arrows_);
+    if (!level.search.IsHiddenObjectPlace()) return ShowQuestHint(level, hud, bar_, arrows_);
+    // A search that is over has nothing left to point at.
+    if (!level.frame.groupsCompleted) ShowHiddenObjectHint(level, hud);
 }
 
 }  // namespace TheGame

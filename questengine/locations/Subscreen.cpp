@@ -34,7 +34,6 @@ Subscreen::Subscreen(SceneTools::ScenePlayersGroup& group, Kestrix::GUIWindow* p
     closeButton = static_cast<Kestrix::GUIButton*>(button->GetWindow());
     dimmingLayer = layers->FindLayer("", kDimmingLayer);
     if (!dimmingLayer) Kestrix::LogAbort(L"Subscreen '" + wideName + L"' does not contain 'tarquell' layer");
-    goBackLayer = layers->FindLayer("", kGoBackLayer);
 }
 
 Subscreen::~Subscreen() = default;
@@ -52,8 +51,7 @@ void Subscreen::UpdateFade(float timeStep) {
 
 bool Subscreen::IsCloseClicked() const {
     if (!scene->GetLayerContainer()->AcceptsInput()) return false;
-    return scene->IsMouseClickedOnLayer(kDimmingLayer) || closeButton->clicked ||
-           (goBackLayer && scene->IsMouseClickedOnLayer(kGoBackLayer));
+    return scene->IsMouseClickedOnLayer(kDimmingLayer) || closeButton->clicked;
 }
 
 void Subscreen::SetOpen(bool open) {
@@ -71,7 +69,6 @@ void Subscreen::SetCloseControlsEnabled(bool enabled) {
     closeButton->enabled = enabled;
     closeButton->UpdateEnabled();
     dimmingLayer->SetEnabled(enabled);
-    if (goBackLayer) goBackLayer->SetEnabled(enabled);
 }
 
 }  // namespace QuestEngine

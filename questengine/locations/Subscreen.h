@@ -24,8 +24,6 @@ class Subscreen {
 public:
     static constexpr const char* kCloseButtonLayer = "close_button";
     static constexpr const char* kDimmingLayer = "tarquell";
-    // A board's own way back, where it has one: it closes as the button does.
-    static constexpr const char* kGoBackLayer = "active_zone_go_back";
     // Alpha per second: a full fade takes a quarter of a second.
     static constexpr float kFadeSpeed = 4.0f;
 
@@ -38,8 +36,8 @@ public:
     Subscreen& operator=(const Subscreen&) = delete;
 
     void UpdateFade(float timeStep);
-    // The dimming layer, the close button or the way back clicked this
-    // frame, while the scene takes input.
+    // The dimming layer or the close button clicked this frame, while the
+    // scene takes input.
     bool IsCloseClicked() const;
     // Opening turns the parent's close controls off, closing turns them on.
     void SetOpen(bool open);
@@ -58,7 +56,6 @@ private:
     SceneTools::ScenePlayer* scene = nullptr;
     bool isOpen = false;
     SceneTools::SceneLayer* dimmingLayer = nullptr;
-    SceneTools::SceneLayer* goBackLayer = nullptr;
     Kestrix::GUIButton* closeButton = nullptr;
     Subscreen* parent = nullptr;
 };

@@ -284,19 +284,16 @@ TEST_F(SubscreenManagerTest, ClicksOnTheDimmingLayerOrCloseButtonCloseTheInnermo
         EXPECT_EQ(Open(manager), c.open) << c.x << " blocked " << c.blocked;
         EXPECT_EQ(Current(manager), c.current) << c.x << " blocked " << c.blocked;
     }
-    // A board's way back closes as the close button does, and is held with it.
+    // A board's way back is no close control: its clicks are the scene's to answer.
     manager.OpenSubscreen("A");
     manager.OpenSubscreen("B");
     for (int i = 0; i < 3; ++i) Frame(*place);
-    const struct {
-        bool blocked;
-        const char* open;
-    } backs[] = {{true, "AB"}, {false, "A"}, {true, "A"}, {false, ""}};
-    for (const auto& back : backs) {
+    for (const bool blocked : {true, false, false}) {
         for (int i = 0; i < 5; ++i) Frame(*place);
-        Click(*place, 73, 24, back.blocked);
-        EXPECT_EQ(Open(manager), back.open) << "blocked " << back.blocked;
+        Click(*place, 73, 24, blocked);
+        EXPECT_EQ(Open(manager), "AB") << "blocked " << blocked;
     }
+    manager.CloseAll();
     // The layer container refusing input refuses clicks too.
     manager.OpenSubscreen("C");
     for (int i = 0; i < 3; ++i) Frame(*place);

@@ -54,6 +54,10 @@ const Preset kPresets[] = {
      0.3f, {1.0f, 0.8f, 0.3f}, {0.9f, 0.2f, 0.05f}, 0.8f, true, {"smoke", "sparks"}},
     {"embers", 12, 0.5f, 4, 1, 14.0f, 2.2f, 0.3f, 22.0f, 0.5f, -90.0f, 70.0f, 5.0f, 0.4f, 0.0f, 0.0f, -4.0f,
      0.4f, {1.0f, 0.7f, 0.3f}, {0.8f, 0.15f, 0.05f}, 0.9f, true, {}, "embers_dot.tga"},
+    // Slow glints every way that keep close to where they are born: at most
+    // 30 a second for at most 1.04 s.
+    {"twinkle", 12, 0.5f, 4, 1, 10.0f, 0.8f, 0.3f, 20.0f, 0.5f, 0.0f, 360.0f, 6.0f, 0.3f, 0.0f, 90.0f, 0.0f,
+     0.2f, {1.0f, 1.0f, 0.85f}, {1.0f, 0.85f, 0.4f}, 1.0f, true, {}},
 };
 
 const Preset* FindPreset(const std::string& name)

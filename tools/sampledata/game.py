@@ -77,10 +77,10 @@ PLACES = [
         CloseUp("jx_porch_sub_mosaic", "open_mosaic",
                 mini_game=MiniGame("porch_mosaic", "bonfire", soft_reset=True)),
     ]),
-    Place("jx_parlour", "jx", hidden_objects=True, glints=True, tutorial_item="hourglass", close_ups=[
-        CloseUp("jx_parlour_sub_drawer", "open_drawer", hints=True,
-                mini_game=MiniGame("ring_drawer", "toms_office_drawer_minigame", resource_folder="ring_drawer")),
-    ]),
+    # A search place holds its search alone: once it is done there is nothing
+    # left to do there, and the place sends the player on to the next one,
+    # where the bar is and the search's reward comes.
+    Place("jx_parlour", "jx", hidden_objects=True, glints=True, tutorial_item="hourglass"),
     Place("jx_loft", "jx", playlist="jx_calm", close_ups=[
         CloseUp("jx_loft_sub_fusebox", "open_fusebox",
                 mini_game=MiniGame("fuse_lamps", "second_floor_minigame", resource_folder=circuitminigame.FOLDER)),
@@ -96,6 +96,8 @@ PLACES = [
         CloseUp("jx_loft_sub_cabinet", "open_cabinet",
                 mini_game=MiniGame("tool_cabinet", "weapon_cabinet_minigame", resource_folder="weapon_cabinet",
                                    can_start_variable="weapon_cabinet_minigame_can_start")),
+        CloseUp("jx_loft_sub_drawer", "open_drawer",
+                mini_game=MiniGame("ring_drawer", "toms_office_drawer_minigame", resource_folder="ring_drawer")),
     ]),
     Place("jx_dome", "jx", playlist="jx_calm", glints=True, close_ups=[
         CloseUp("jx_dome_sub_seal", "open_seal", mini_game=MiniGame(
@@ -109,12 +111,7 @@ PLACES = [
         CloseUp("jx_dome_sub_weights", "open_weights",
                 mini_game=MiniGame("counterweights", "spiders_minigame", resource_folder=spiders.FOLDER)),
     ]),
-    Place("qk_glasshouse", "qk", playlist="qk_garden", hidden_objects=True, close_ups=[
-        CloseUp("qk_glasshouse_sub_beetles", "open_beetles", hints=True, mini_game=MiniGame(
-            "beetle_maze", colonyofants.TYPE, resource_folder="beetle_maze")),
-        CloseUp("qk_glasshouse_sub_stones", "open_stones", hints=True, mini_game=MiniGame(
-            "stepping_stones", "qk_wharf_sub_puzzle_gate", resource_folder="qk_wharf_puzzle")),
-    ]),
+    Place("qk_glasshouse", "qk", playlist="qk_garden", hidden_objects=True),
     Place("qk_pond", "qk", playlist="qk_garden", glints=True, close_ups=[
         CloseUp("qk_pond_sub_map", "open_map",
                 mini_game=MiniGame("island_tokens", "qk_puzzle_map", resource_folder="newlywed_minigame")),
@@ -126,6 +123,10 @@ PLACES = [
                 mini_game=MiniGame("pebble_baskets", "doors_minigame", resource_folder=spiders.FOLDER)),
         CloseUp("qk_pond_sub_totems", "open_totems", mini_game=MiniGame(
             "stone_totems", templegate.TYPE, resource_folder=templegate.FOLDER)),
+        CloseUp("qk_pond_sub_beetles", "open_beetles", mini_game=MiniGame(
+            "beetle_maze", colonyofants.TYPE, resource_folder="beetle_maze")),
+        CloseUp("qk_pond_sub_stones", "open_stones", mini_game=MiniGame(
+            "stepping_stones", "qk_wharf_sub_puzzle_gate", resource_folder="qk_wharf_puzzle")),
     ]),
 ]
 
@@ -354,11 +355,10 @@ QUESTS = {
                   "_hidden_completed-jx_parlour='1'|_all_items_collected_on-jx_parlour='1'",
                   highlight="hourglass", after=("solve_moon_dial",)),
             _star(2, "star_2"),
-            # The search's reward arrives here once the search is done.
+            # The search's reward counts as taken once the search is done;
+            # the game hands it over in the next place.
             _collect("take_lens", "lens", after=("parlour_search",)),
         ],
-        "jx_parlour_sub_drawer": [_solve("ring_drawer"),
-                                  _collect("take_token_water", "token_water", after=("solve_ring_drawer",))],
         "jx_loft": [_collect("take_lock_part_a", "lock_part_a"), _star(3, "star_3")],
         "jx_loft_sub_fusebox": [_solve("fuse_lamps")],
         "jx_loft_sub_chart": [
@@ -385,6 +385,8 @@ QUESTS = {
             _collect("take_eyepiece", "eyepiece", after=("solve_tool_cabinet",)),
             _collect("take_token_earth", "token_earth", after=("solve_tool_cabinet",)),
         ],
+        "jx_loft_sub_drawer": [_solve("ring_drawer"),
+                               _collect("take_token_water", "token_water", after=("solve_ring_drawer",))],
         "jx_dome": [
             _apply("oil_winch", "oil_can", "winch", after=("solve_weather_seal",)),
             _apply("mount_lens", "lens", "telescope_mount", after=("take_lens",)),
@@ -407,19 +409,14 @@ QUESTS = {
         "qk_glasshouse": [
             Quest("glasshouse_search", "condition",
                   "_hidden_completed-qk_glasshouse='1'|_all_items_collected_on-qk_glasshouse='1'", highlight="vase"),
-            _collect("take_moon_seeds", "moon_seeds", after=("glasshouse_search",)),
-            _collect("take_watering_can", "watering_can"),
             _star(5, "star_5"),
+            _collect("take_moon_seeds", "moon_seeds", after=("glasshouse_search",)),
         ],
-        "qk_glasshouse_sub_beetles": [
-            _solve("beetle_maze"),
-            _collect("take_sluice_wheel", "sluice_wheel", after=("solve_beetle_maze",)),
-        ],
-        "qk_glasshouse_sub_stones": [_solve("stepping_stones")],
         "qk_pond": [
+            _collect("take_watering_can", "watering_can"),
             _apply("plant_moon_seeds", "moon_seeds", "flower_bed",
                    after=("take_moon_seeds", "solve_island_tokens", "solve_irrigation", "solve_sluice_door",
-                          "solve_pebble_baskets", "solve_stone_totems")),
+                          "solve_pebble_baskets", "solve_stone_totems", "solve_stepping_stones")),
             _apply("water_the_bed", "watering_can", "flower_bed", after=("plant_moon_seeds", "take_watering_can")),
             Quest("see_the_bloom", "condition", "bloom='1'", highlight="flower_bed", after=("water_the_bed",)),
         ],
@@ -431,6 +428,11 @@ QUESTS = {
         ],
         "qk_pond_sub_baskets": [_solve("pebble_baskets")],
         "qk_pond_sub_totems": [_solve("stone_totems")],
+        "qk_pond_sub_beetles": [
+            _solve("beetle_maze"),
+            _collect("take_sluice_wheel", "sluice_wheel", after=("solve_beetle_maze",)),
+        ],
+        "qk_pond_sub_stones": [_solve("stepping_stones")],
     },
 }
 
@@ -477,8 +479,8 @@ PLACE_PASSAGES = {
         Passage("jx_dome", "jx_loft", "ladder_down"),
     ],
     "qk": [
-        Passage("qk_glasshouse", "qk_pond", "path_to_pond", condition="solve_stepping_stones",
-                opens_when=("path_open",)),
+        Passage("qk_glasshouse", "qk_pond", "path_to_pond", condition="glasshouse_search",
+                opens_when=("_all_items_collected_on-qk_glasshouse",)),
         Passage("qk_pond", "qk_glasshouse", "path_to_glasshouse"),
     ],
 }
@@ -515,16 +517,17 @@ WALK_THROUGH = {
     "jx": [
         "talk_orrin", "take_oil_can", "ring_bell", "star_1", "open_mailbox", "take_letter", "give_letter",
         "oil_hinge", "solve_moon_dial", "solve_lamp_case", "take_token_air", "solve_porch_mosaic", "take_token_fire",
-        "parlour_search", "take_lens", "star_2", "solve_ring_drawer", "take_token_water",
-        "take_lock_part_a", "solve_fuse_lamps", "solve_sky_regions", "take_chart_pieces", "solve_chalk_stars",
+        "star_2", "parlour_search", "take_lens", "take_lock_part_a", "solve_fuse_lamps", "solve_sky_regions", "take_chart_pieces", "solve_chalk_stars",
         "take_lock_part_b", "place_chart_pieces", "solve_torn_chart", "take_star_chart", "fit_lock_a",
-        "fit_lock_b", "solve_tool_cabinet", "take_eyepiece", "take_token_earth", "star_3",
+        "fit_lock_b", "solve_tool_cabinet", "take_eyepiece", "take_token_earth", "solve_ring_drawer",
+        "take_token_water", "star_3",
         "insert_tokens", "solve_weather_seal", "oil_winch", "solve_cable_knots", "solve_counterweights",
         "mount_lens", "mount_eyepiece", "place_star_chart", "solve_lens_path", "star_4", "see_the_comet",
     ],
     "qk": [
-        "glasshouse_search", "take_moon_seeds", "take_watering_can", "solve_beetle_maze", "take_sluice_wheel",
-        "solve_stepping_stones", "star_5", "solve_island_tokens", "solve_irrigation", "fit_sluice_wheel", "solve_sluice_door", "solve_pebble_baskets", "solve_stone_totems", "plant_moon_seeds", "water_the_bed",
+        "star_5", "glasshouse_search", "take_moon_seeds", "take_watering_can", "solve_beetle_maze",
+        "take_sluice_wheel", "solve_stepping_stones", "solve_island_tokens", "solve_irrigation", "fit_sluice_wheel",
+        "solve_sluice_door", "solve_pebble_baskets", "solve_stone_totems", "plant_moon_seeds", "water_the_bed",
         "see_the_bloom",
     ],
 }
@@ -572,13 +575,13 @@ LOCATION_TITLES = {"jx_porch": "The Porch", "jx_parlour": "The Parlour", "jx_lof
 CLOSE_UP_TITLES = {
     "jx_porch_sub_mailbox": "The Mailbox", "jx_porch_sub_door": "The Front Door",
     "jx_porch_sub_lamp": "The Porch Lamp", "jx_porch_sub_mosaic": "The Porch Mosaic",
-    "jx_parlour_sub_drawer": "The Ring Drawer", "jx_loft_sub_fusebox": "The Fuse Box",
+    "jx_loft_sub_drawer": "The Ring Drawer", "jx_loft_sub_fusebox": "The Fuse Box",
     "jx_loft_sub_chart": "The Sky Chart", "jx_loft_sub_floor": "The Chalk Stars",
     "jx_loft_sub_desk": "The Writing Desk", "jx_loft_sub_desk_chart": "The Torn Star Chart",
     "jx_loft_sub_cabinet": "The Tool Cabinet", "jx_dome_sub_seal": "The Weather Seal",
     "jx_dome_sub_cables": "The Cable Knots", "jx_dome_sub_lenses": "The Lens Path",
-    "jx_dome_sub_weights": "The Counterweights", "qk_glasshouse_sub_beetles": "The Beetle Maze",
-    "qk_glasshouse_sub_stones": "The Stepping Stones", "qk_pond_sub_map": "The Island Map",
+    "jx_dome_sub_weights": "The Counterweights", "qk_pond_sub_beetles": "The Beetle Maze",
+    "qk_pond_sub_stones": "The Stepping Stones", "qk_pond_sub_map": "The Island Map",
     "qk_pond_sub_pipes": "The Irrigation Pipes", "qk_pond_sub_sluice": "The Sluice Door",
     "qk_pond_sub_baskets": "The Pebble Baskets", "qk_pond_sub_totems": "The Stone Totems",
 }

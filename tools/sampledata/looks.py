@@ -98,21 +98,24 @@ LOOKS = {
              path=((DOME_WINDOW[0] + 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8),
                    (DOME_WINDOW[2] - COMET_SIZE[0] - 4, DOME_WINDOW[1] + 24))),
     ], [Layer("comet", COMET_SIZE, at=(DOME_WINDOW[0] + 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8), beyond=True)]),
+    # The search done, the stones of the way to the pond are laid.
     "qk_glasshouse": PlaceLooks([
-        Look(("given_watering_can",), "watering_can", fade=(1, 0)),
-        Look(("path_open",), "path_to_pond", "path_to_pond_open"),
+        Look(("_all_items_collected_on-qk_glasshouse",), "path_to_pond", "path_to_pond_open"),
     ]),
     "qk_pond": PlaceLooks([
         # The island map, its tokens home, is folded away: it no longer
         # hangs over the pond nor opens again.
         Look(("island_tokens_done",), "open_map", fade=(1, 0), enabled="0"),
+        # The beetle, out of its maze, goes its way.
+        Look(("beetle_maze_done",), "open_beetles", fade=(1, 0), enabled="0"),
         # Each of the other puzzles done shows on its thing by the pond: the
         # tap runs, the sluice's gate stands raised with the water through,
-        # the basket holds its pebbles, the totem glows.
+        # the basket holds its pebbles, the totem and the stepping stones glow.
         Look(("irrigation_done",), "open_pipes", "open_pipes_running"),
         Look(("sluice_door_done",), "open_sluice", "open_sluice_raised"),
         Look(("pebble_baskets_done",), "open_baskets", "open_baskets_filled"),
         Look(("stone_totems_done",), "open_totems", "open_totems_awake"),
+        Look(("stepping_stones_done",), "open_stones", "open_stones_lit"),
         Look(("pond_ready",), "background", "background_ready"),
         Look(("seeds_planted",), "flower_bed", "flower_bed_sown"),
         Look(("bed_watered",), "flower_bed", "flower_bed_watered"),
@@ -534,6 +537,8 @@ def pictures(place_name, drawn):
         out["open_sluice_raised"] = _raised_gate(drawn["open_sluice"])
         out["open_baskets_filled"] = _filled_basket(drawn["open_baskets"])
         out["open_totems_awake"] = _awake_totem(drawn["open_totems"])
+        # The stepping stones glow as the totem does.
+        out["open_stones_lit"] = _awake_totem(drawn["open_stones"])
         out["night_flower"] = _night_flower(next(layer.size for layer in of(place_name).layers))
     return out
 

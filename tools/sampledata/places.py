@@ -16,6 +16,7 @@ import zlib
 import game
 import inventory_bar
 import looks
+import mahjong
 import moon_dial
 import models
 import paths
@@ -179,29 +180,29 @@ ROOMS = {
                  "open_lamp": (200, 440, 64, 128), "bell": (410, 468, 64, 64), "porch_window": (560, 380, 256, 256),
                  "open_mailbox": (420, 248, 128, 128), "orrin": (580, 200, 128, 128),
                  "open_mosaic": (150, 140, 256, 128), "oil_can": (440, 144, 64, 64), "star_1": (744, 156, 64, 64)},
-    "jx_parlour": {"door_to_porch": (144, 140, 128, 128), "open_drawer": (320, 146, 128, 128),
-                   "star_2": (590, 150, 64, 64), "stairs_up": (700, 140, 128, 128)},
+    "jx_parlour": {"door_to_porch": (144, 140, 128, 128), "star_2": (590, 150, 64, 64),
+                   "stairs_up": (700, 140, 128, 128)},
     # The ladder's click area reaches up over the hatch in the ceiling.
     "jx_loft": {"stairs_down": (150, 140, 128, 128), "ladder_up": (570, 298, 128, 256),
                 "hatch_shut": (566, 298, 136, 296),
                 "open_fusebox": (252, 408, 64, 128), "open_chart": (330, 426, 128, 128),
                 "open_desk": (280, 268, 256, 128), "lock_part_a": (450, 348, 64, 64),
-                "open_cabinet": (290, 140, 128, 128), "open_floor": (560, 140, 256, 128), "star_3": (432, 164, 64, 64)},
+                "open_cabinet": (290, 140, 128, 128), "open_floor": (560, 140, 256, 128), "star_3": (432, 164, 64, 64),
+                "open_drawer": (740, 300, 128, 128)},
     "jx_dome": {"telescope": (384, 288, 256, 256), "telescope_mount": (572, 460, 64, 64),
                 "eyepiece_slot": (404, 322, 64, 64), "chart_table": (660, 256, 128, 128),
                 "open_lenses": (690, 336, 64, 64), "open_seal": (200, 520, 128, 128), "winch": (210, 350, 128, 128),
                 "open_cables": (690, 510, 128, 128), "ladder_down": (190, 150, 128, 128),
                 "open_weights": (580, 144, 128, 128), "star_4": (740, 156, 64, 64)},
-    "qk_glasshouse": {"path_to_pond": (144, 150, 128, 128), "open_beetles": (290, 150, 128, 128),
-                      "open_stones": (436, 150, 128, 128), "watering_can": (582, 150, 128, 128),
-                      "star_5": (744, 156, 64, 64)},
+    "qk_glasshouse": {"path_to_pond": (144, 150, 128, 128), "star_5": (744, 156, 64, 64)},
     # Round the pond (its water between y 248 and 348, x 330 and 720): the
     # totems on the far bank, the map and the tap by the hedge behind, the
     # sluice where the water leaves, the baskets and the flower bed on the
     # near bank.
     "qk_pond": {"path_to_glasshouse": (150, 140, 128, 128), "open_totems": (180, 300, 128, 128),
                 "open_map": (390, 352, 128, 128), "open_pipes": (590, 340, 64, 128), "open_sluice": (690, 232, 128, 128),
-                "open_baskets": (600, 136, 128, 128), "flower_bed": (440, 140, 128, 128)},
+                "open_baskets": (600, 136, 128, 128), "flower_bed": (440, 140, 128, 128),
+                "open_beetles": (770, 110, 128, 128), "open_stones": (560, 272, 128, 64), "watering_can": (300, 150, 128, 128)},
 }
 # Things the others of their room stand on or hang from, drawn first.
 ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table"), "jx_porch": ("door_shut",), "jx_loft": ("hatch_shut",)}
@@ -1210,9 +1211,24 @@ def scene_root(place, scene, layers, animations=(), maps=()):
 
 
 # Objects that sparkle while the player's difficulty asks for it: the level's
-# effects factory makes a sparkle for every layer with the attribute.
-SPARKLING_OBJECTS = {"jx_parlour": ("spoon", "globe", "shell", "key")}
-SPARKLE_EFFECT = "sparks.pyro"
+# effects factory makes a sparkle for every layer with the attribute. The
+# sparkle plays on while the mahjong board plays the search, so only objects
+# whose glints stay off the board's frame sparkle: the glints start at the
+# layer's lower-left corner and keep within this reach of it.
+SPARKLING_PLACES = ("jx_parlour",)
+SPARKLE_EFFECT = "twinkle.pyro"
+SPARKLE_REACH = 40
+
+
+def sparkling_objects(place):
+    """The listed objects of a place that sparkle, in drawing order."""
+    if place.name not in SPARKLING_PLACES:
+        return ()
+    left, bottom, right, top = mahjong.board_frame_box()
+    reach = SPARKLE_REACH
+    return tuple(shown.name for shown in search_pictures(place) if shown.listed and (
+        shown.position[0] + reach < left or shown.position[0] - reach > right
+        or shown.position[1] + reach < bottom or shown.position[1] - reach > top))
 # Objects whose layer plays a model from the start: the morphing kind.
 MORPHING_OBJECTS = {"jx_parlour": {"candle": "candle_sway"}, "qk_glasshouse": {"vase": "vase_sway"}}
 
@@ -1244,10 +1260,11 @@ def place_scene(place):
     layers += [layer_node(place, p) for p in props]
     layers += effect_layers(place, props)
     layers += looks.layers(place.name, props, lambda name: shader_name(place, name))
+    sparkling = sparkling_objects(place)
     for shown in (search_pictures(place) if place.hidden_objects else []):
         # The object pack places each picture by its frame's offset.
         attributes = {"texture_pack": shader_name(place, PACK_NAME), "texture_name": shown.name}
-        if shown.name in SPARKLING_OBJECTS.get(place.name, ()):
+        if shown.name in sparkling:
             attributes.update(sparkles="1", effect_file=SPARKLE_EFFECT)
         morph = MORPHING_OBJECTS.get(place.name, {}).get(shown.name)
         if morph:
@@ -1334,8 +1351,8 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                # beside its board.
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
                # The cable knots' board, as tall as the game drags over,
-               # clear of the frame's bottom rim.
-               treasury.TYPE: ((240, 112), (544, 640)),
+               # clear of the frame's bottom rim, and its way back beside it.
+               treasury.TYPE: ((240, 112), (560, 640)),
                # The stepping stones' counters beside the stones.
                "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512)),
                # The lamp case's grid, where the game puts it, and its
@@ -1645,11 +1662,9 @@ def place_script(place):
     text += looks.script_table(place.name)
     script = walkthrough.of(place.name)
     puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
-    # A hidden-object place has no bar to take a gift into while its search
-    # lasts: its close-ups' gifts wait until the search is done, when the bar
-    # takes the list's place and the search's reward arrives.
-    gifts = ("    if scene:get_var(\"_all_items_collected_on-%s\") == \"1\" then\n        pass_on_gifts(scene)\n    end\n"
-             % place.name if place.hidden_objects else "    pass_on_gifts(scene)\n")
+    # A hidden-object place has no bar to take a gift into: a gift waits for
+    # the next place, as the search's reward does.
+    gifts = "" if place.hidden_objects else "    pass_on_gifts(scene)\n"
     text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n" + gifts +
              "    answer_animated_use(scene)\n" + walkthrough.place_lines(place) +
              "    count_unskipped(scene, {%s})\n%s%send\n" % (puzzles, looks.update_lines(place.name), script.update))
@@ -1742,6 +1757,20 @@ def clue_lines(close_up):
                                           % (animation, layer) for layer in layers)))
 
 
+# Puzzles whose board draws its own way back, the layer below: a click on it
+# is the close-up's to answer, and its script closes the close-up as the
+# close button would: not while the puzzle or the place holds it open.
+GO_BACK_LAYER = "active_zone_go_back"
+GO_BACK_TYPES = (treasury.TYPE, "qk_puzzle_map", runesonthefloorminigame.TYPE)
+GO_BACK = """
+function ON_CLICK_%s(scene)
+    if scene:get_var("_allow_to_close_mini_game") ~= "no" and scene:get_var("_disable_close_subscreen") == "" then
+        scene:set_var("%s", "%%s")
+    end
+end
+""" % (GO_BACK_LAYER, CLOSE_VARIABLE)
+
+
 def close_up_script(close_up):
     text = "-- %s: opens the close-ups inside it and closes a moment after its puzzle is done.\n" % close_up.name
     update = reveal_lines(close_up) + clue_lines(close_up) + stub_update(close_up.mini_game)
@@ -1775,6 +1804,8 @@ def close_up_script(close_up):
         script = PUZZLE_SCRIPTS.get(mini_game.type)
         if script:
             text += script(close_up)
+        if mini_game.type in GO_BACK_TYPES:
+            text += GO_BACK % close_up.name
     return (text + walkthrough.of(close_up.name).functions).encode()
 
 

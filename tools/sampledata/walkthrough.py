@@ -100,13 +100,19 @@ PORCH_UPDATE = """\
 
 # A hidden-object place's search done: the place's plate, once.
 SEARCH_PLATES = {"jx_parlour": "parlour_cleared", "qk_glasshouse": "glasshouse_cleared"}
+# Where each search place sends the player once its search is done.
+AFTER_SEARCH = {"jx_parlour": "jx_loft", "qk_glasshouse": "qk_pond"}
+# Long enough for the last found object to land in the list and for the
+# search's plate to be read.
+LEAVE_AFTER_SEARCH_SECONDS = 3.0
 
 
 def search_plate(place):
     name = SEARCH_PLATES[place]
     given = place.split("_", 1)[1] + "_plate"
     return ("    if scene:get_var(\"_hidden_completed-%s\") == \"1\" and scene:get_var(\"%s\") ~= \"1\" then\n"
-            "        scene:set_var(\"%s\", \"1\")\n    " % (place, given, given) + plate(name, name) + "    end\n")
+            "        scene:set_var(\"%s\", \"1\")\n    " % (place, given, given) + plate(name, name) + "    end\n"
+            "    leave_after_search(scene, %s, %s)\n" % (lua_string(place), lua_string(AFTER_SEARCH[place])))
 
 
 # The parlour: its search done, the place's plate, and the mahjong
@@ -176,7 +182,7 @@ LOOK_THROUGH_TELESCOPE = """\
 # The pond: ready once its five puzzles are done; the flower blooms once
 # watered, the can having gone back to the bar after its use, and is then
 # taken away.
-POND_PUZZLES = ("island_tokens", "irrigation", "sluice_door", "pebble_baskets", "stone_totems")
+POND_PUZZLES = ("island_tokens", "irrigation", "sluice_door", "pebble_baskets", "stone_totems", "stepping_stones")
 POND_UPDATE = """\
     if scene:get_var("pond_ready") ~= "1" and all_set(scene, {%s}) then
         scene:set_var("pond_ready", "1")
@@ -271,7 +277,6 @@ SCENES = {
         layers={"stairs_up": {"go_to_sound": DOOR_SOUND}, "door_to_porch": {"no_rapid_clicks": "1"},
                 "star_2": {"no_rapid_clicks": "1"}},
         update=PARLOUR_UPDATE + search_plate("jx_parlour"), functions=star(2)),
-    "jx_parlour_sub_drawer": SceneScript(solved=gives("token_water")),
     # The ladder's way up is shut until the loft's work is done: a click on
     # the ladder or its hatch says so, and leads up once it is open. The
     # pile of books is only books.
@@ -290,6 +295,7 @@ SCENES = {
           "    if all_set(scene, {\"used_lock_part_inv_in_cargo_hold_sub_weapon_cabinet\",\n"
           "                       \"used_lock_part_2_inv_in_cargo_hold_sub_weapon_cabinet\"}) then\n"
         + sets(("weapon_cabinet_minigame_can_start", "1"), indent=2) + "    end\nend\n"),
+    "jx_loft_sub_drawer": SceneScript(solved=gives("token_water")),
     "jx_loft_sub_fusebox": SceneScript(solved=sets(("loft_lit", "1"))),
     "jx_loft_sub_chart": SceneScript(solved=gives("chart_pieces")),
     "jx_loft_sub_floor": SceneScript(solved=gives("lock_part_b")),
@@ -332,16 +338,12 @@ SCENES = {
                                     functions=function("ON_CLICK_seal_socket",
                                                        waits_for("tokens_inserted", "jx_dome/tokens_missing"))),
     "qk_glasshouse": SceneScript(
-        # The bar takes no pick-ups in a hidden-object place: the can's
-        # script hands it over.
-        layers={"watering_can": {"no_rapid_clicks": "1"}, "star_5": {"no_rapid_clicks": "1"},
-                "path_to_pond": {"go_to_sound": DOOR_SOUND}},
+        layers={"star_5": {"no_rapid_clicks": "1"}, "path_to_pond": {"go_to_sound": DOOR_SOUND}},
         # Shared with the main chapter, so the menu continues the bonus
         # chapter from now on rather than beginning it anew.
         update=sets(("bonus_begun", "1")) + search_plate("qk_glasshouse"),
-        functions=star(5) + function("ON_CLICK_watering_can", gives("watering_can"))),
-    "qk_glasshouse_sub_beetles": SceneScript(solved=gives("sluice_wheel")),
-    "qk_glasshouse_sub_stones": SceneScript(solved=sets(("path_open", "1"))),
+        functions=star(5)),
+    "qk_pond_sub_beetles": SceneScript(solved=gives("sluice_wheel")),
     "qk_pond_sub_sluice": SceneScript(functions=function("ON_CLICK_sluice_axle", waits_for(
         "sluice_wheel_fitted", "qk_pond/wheel_missing"))),
     "qk_pond": SceneScript(
@@ -428,8 +430,8 @@ end
 -- and the pop-up shows each item it is given in the same place: they wait in
 -- a list the place's script passes on one by one, each once the card of the
 -- one before has been closed and has faded away, and the search's reward,
--- which the game hands over by itself once the search is done, has been
--- given.
+-- which the game hands over by itself in the first ordinary place after the
+-- search, has been given.
 function give_item(scene, name)
     local given = "given_" .. name
     if scene:get_var(given) == "1" then
@@ -530,6 +532,26 @@ function play_film(scene, file_name)
     scene:set_var("_fullscreen_video_state", "start fade")
 end
 
+-- A search done, the place sends the player on to the next place, where the
+-- search's reward comes, once the last found object has landed; come back
+-- after the reward was handed over, the player stays.
+local search_done_at = nil
+local leaving = false
+function leave_after_search(scene, place, next_place)
+    if leaving or scene:get_var("_hidden_completed-" .. place) ~= "1"
+        or scene:get_var("_item_name_after_hidden_completed") == "" then
+        return
+    end
+    local now = scene:get_scene_time()
+    if not search_done_at or now < search_done_at then
+        search_done_at = now
+    elseif now - search_done_at >= %g then
+        leaving = true
+        scene:set_var("_play_leave_scene_sound", %s)
+        scene:set_var("_go_to_place", next_place)
+    end
+end
+
 -- The diary holds its pages up to the last one the player has reached.
 function note_diary_page(scene, n)
     if (tonumber((scene:get_var("_diary_record_count"))) or 0) < n then
@@ -544,4 +566,4 @@ function end_chapter(scene, flag)
         scene:set_var("_game_is_over", "1")
     end
 end
-""" % (STAR_COUNT, FILM_SCREEN_HEIGHT)
+""" % (STAR_COUNT, FILM_SCREEN_HEIGHT, LEAVE_AFTER_SEARCH_SECONDS, lua_string(DOOR_SOUND))

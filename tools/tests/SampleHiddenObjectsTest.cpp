@@ -40,24 +40,11 @@ struct HiddenObjectPlace {
     size_t groups;
     size_t objects;
     bool singleGroupMode;
-    struct CloseUp {
-        std::string name;
-        std::string puzzle;
-        // The place's layer that opens it.
-        std::string opener;
-    };
-    // Hidden-object close-ups and the puzzle each hosts.
-    std::vector<CloseUp> closeUps;
-    // Things lying in the place that its script hands over on a click.
-    std::vector<std::string> lying;
 };
 
 const HiddenObjectPlace kPlaces[] = {
-    {"jx_parlour", 12, 14, false, {{"jx_parlour_sub_drawer", "ring_drawer", "open_drawer"}}, {}},
-    {"qk_glasshouse", 6, 6, true,
-     {{"qk_glasshouse_sub_beetles", "beetle_maze", "open_beetles"},
-      {"qk_glasshouse_sub_stones", "stepping_stones", "open_stones"}},
-     {"watering_can"}},
+    {"jx_parlour", 12, 14, false},
+    {"qk_glasshouse", 6, 6, true},
 };
 
 // The hints files the level names for the place and each close-up.
@@ -146,7 +133,7 @@ TEST_F(SampleHiddenObjects, EveryHintsFileResolvesAndOffersWhatIsLeftToDo) {
         SampleSceneWorld world{ModelTests::Device::Recording};
         SampleLevelPlace level(world, expected.name);
         const std::vector<SceneHintsFile> files = HintsFiles(level.level);
-        ASSERT_EQ(files.size(), 1 + expected.closeUps.size());
+        ASSERT_EQ(files.size(), 1u);
         HiddenObjectsHintManager hints(&level.variables, files, *level.group);
 
         const std::string place = expected.name;
@@ -155,14 +142,12 @@ TEST_F(SampleHiddenObjects, EveryHintsFileResolvesAndOffersWhatIsLeftToDo) {
         std::set<std::string> objects;
         for (const auto& group : groups.GetGroups())
             for (const auto& item : group->GetItems()) objects.insert(item->name);
-        // A hint for every object, each circle round its layer; the room as
-        // a whole; each close-up's opener and each thing lying there.
+        // A hint for every object, each circle round its layer, and the room
+        // as a whole: a search place holds its search alone.
         std::set<std::string> offered = Offered(hints, place);
         const std::string room = "512.0000 384.0000";
         std::set<std::string> wanted = objects;
         wanted.insert(room);
-        for (const auto& closeUp : expected.closeUps) wanted.insert(closeUp.opener);
-        wanted.insert(expected.lying.begin(), expected.lying.end());
         EXPECT_EQ(offered, wanted);
         for (const auto& record : hints.GetHints().at(place))
             for (const auto& target : record.targets) {
@@ -176,9 +161,7 @@ TEST_F(SampleHiddenObjects, EveryHintsFileResolvesAndOffersWhatIsLeftToDo) {
                 EXPECT_GT(target.radius, 0.5f * std::sqrt(size.x * size.x + size.y * size.y)) << target.name;
             }
 
-        // Found objects drop out, so do the room once the search is done, a
-        // close-up's opener once its puzzle is (solved or skipped) and a
-        // thing once handed over.
+        // Found objects drop out, so does the room once the search is done.
         const std::string first = *objects.begin();
         level.variables.SetVar("_collected-" + place + "-" + first, "1");
         offered = Offered(hints, place);
@@ -186,17 +169,6 @@ TEST_F(SampleHiddenObjects, EveryHintsFileResolvesAndOffersWhatIsLeftToDo) {
         EXPECT_EQ(offered.size(), wanted.size() - 1);
         for (const std::string& object : objects) level.variables.SetVar("_collected-" + place + "-" + object, "1");
         level.variables.SetVar("_hidden_completed-" + place, "1");
-        EXPECT_FALSE(Offered(hints, place).count(room));
-
-        // A close-up points at its puzzle's host layer until the puzzle is done.
-        for (const auto& closeUp : expected.closeUps) {
-            SCOPED_TRACE(closeUp.name);
-            EXPECT_TRUE(Offered(hints, closeUp.name).count(closeUp.puzzle));
-            level.variables.SetVar(closeUp.puzzle + "_done", "1");
-            EXPECT_FALSE(Offered(hints, closeUp.name).count(closeUp.puzzle));
-            EXPECT_FALSE(Offered(hints, place).count(closeUp.opener));
-        }
-        for (const std::string& thing : expected.lying) level.variables.SetVar("given_" + thing, "1");
         EXPECT_TRUE(Offered(hints, place).empty());
         EXPECT_EQ(world.Complaints(), "");
     }

@@ -151,7 +151,7 @@ TEST_F(SampleHintFiles, BothChaptersLoadAndEveryPlaceIsReachableFromTheStart) {
         {"jx", "jx_porch", "see_the_comet",
          {"jx_porch", "jx_porch_sub_mailbox", "jx_porch_sub_door", "jx_porch_sub_lamp", "jx_porch_sub_mosaic"}},
         {"qk", "qk_glasshouse", "see_the_bloom",
-         {"qk_glasshouse", "qk_glasshouse_sub_beetles", "qk_glasshouse_sub_stones"}},
+         {"qk_glasshouse"}},
     };
     for (const Chapter& chapter : chapters) {
         SCOPED_TRACE(chapter.folder);

@@ -167,7 +167,7 @@ TEST_F(SampleLevelController, ANextPlaceLoadedWhileTheFinishedLevelIsInItsSlotDe
     Leave();
 }
 
-TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndItHandsOverItsReward) {
+TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourWhichSendsThePlayerOnToItsReward) {
     TheGame::GameLogic* level = Enter("jx_parlour");
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(Probe(*level).IsHiddenObjectPlace());
@@ -215,19 +215,23 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndItHandsO
     EXPECT_EQ(chapter.GetVar("_all_items_collected_on-jx_parlour"), "1");
     const std::string reward = Probe(*level).RewardItemName();
     EXPECT_FALSE(reward.empty());
-    // The reward arrives in the searched place, once the last object landed.
+    // The reward waits for the next ordinary place; the parlour sends the
+    // player on to the loft.
+    EXPECT_EQ(Probe(*level).Bar().FindSlot(reward), nullptr);
+    const GameFramework::LevelLocation loft = levels.FindLevelByPlace("jx_loft");
+    for (int frame = 0; frame < 100 && profile->GetCurrentEdition().location != loft; ++frame) Frame();
+    EXPECT_EQ(profile->GetCurrentEdition().location, loft);
+    EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), reward);
+    Leave();
+
+    level = Enter("jx_loft");
+    ASSERT_NE(level, nullptr);
+    Frame();
     const auto* bar = &Probe(*level).Bar();
     EXPECT_NE(bar->FindSlot(reward), nullptr);
     EXPECT_TRUE(bar->IsGiveItemPopUpOpen());
     EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), "");
     EXPECT_EQ(chapter.GetVar("_achievement_no_hint_on_ho_name"), "");
-    Leave();
-
-    // The next place hands nothing over again.
-    level = Enter("jx_porch");
-    ASSERT_NE(level, nullptr);
-    Frame();
-    EXPECT_FALSE(Probe(*level).Bar().IsGiveItemPopUpOpen());
     // The no-hint achievement asked for and received with the place as its step.
     const QuestEngine::Achievement* noHint = profile->GetAchievements().Find("achievment_02");
     ASSERT_NE(noHint, nullptr);
@@ -236,13 +240,14 @@ TEST_F(SampleLevelController, ClicksOnTheListedObjectsClearTheParlourAndItHandsO
     Leave();
 
     // The finished parlour entered again completes nothing twice: no new
-    // reward, no second achievement step.
+    // reward, no second achievement step, and the player stays.
     level = Enter("jx_parlour");
     ASSERT_NE(level, nullptr);
-    for (int frame = 0; frame < 60; ++frame) Frame();
+    for (int frame = 0; frame < 100; ++frame) Frame();
     EXPECT_EQ(LevelSupport::LevelProbe(*level).Groups()->CountOpenGroups(), 0);
     EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), "");
     EXPECT_EQ(noHint->steps, std::vector<std::string>{"jx_parlour"});
+    EXPECT_EQ(profile->GetCurrentEdition().location, levels.FindLevelByPlace("jx_parlour"));
     Leave();
 }
 

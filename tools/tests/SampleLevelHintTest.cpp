@@ -250,31 +250,23 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
              EXPECT_FALSE(game->IsCompleted());
              EXPECT_FALSE(LevelSupport::LevelProbe(level).Hints()->GetQuestGraph()->FindQuest("open_mailbox")->IsDone());
          }},
-        // With the search over, the place's hint is the chapter's: the porch
-        // done, it leads to the drawer while its puzzle waits, then up the
-        // stairs. A pointer on the way spends nothing.
+        // A search place whose search is over has nothing to point at, and
+        // the chapter's hints are not asked there either.
         {"a finished search", "jx_parlour",
          [this](TheGame::GameLogic& level) {
-             QuestEngine::QuestGraph& quests = *LevelSupport::LevelProbe(level).Hints()->GetQuestGraph();
-             for (const auto& [name, quest] : quests.GetQuests())
-                 if (quest->GetScene().rfind("jx_porch", 0) == 0) quest->SetDone(true);
              LevelSupport::LevelProbe(level).FinishSearch();
              Chapter().SetVar("_hidden_completed-jx_parlour", "1");
              Chapter().SetVar("_all_items_collected_on-jx_parlour", "1");
              for (int frame = 0; frame < 10; ++frame) Frame();
              return true;
          },
-         Button, true, false, nullptr,
+         Button, false, false, nullptr,
          [this](TheGame::GameLogic& level) {
-             ExpectRunesOn(level, "open_drawer");
-             for (int frame = 0; frame < 400 && !Hud(level).GetHintRunes().empty(); ++frame) Frame();
-             LevelSupport::LevelProbe(level).Hints()->GetQuestGraph()->FindQuest("solve_ring_drawer")->SetDone(true);
-             for (int frame = 0; frame < 10; ++frame) Frame();
-             PushButton(level);
-             ExpectRunesOn(level, "stairs_up");
+             EXPECT_TRUE(Hud(level).GetHintRunes().empty());
+             EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "");
          }},
-        // Only the objects of groups off the list are still to find: the
-        // drawer is.
+        // Only the objects of groups off the list are still to find: no hint
+        // qualifies, and the push spends nothing.
         {"a search with nothing listed left to find", "jx_parlour",
          [this](TheGame::GameLogic& level) {
              const TheGame::GroupsDisplayList& list = *Hud(level).GetItemList();
@@ -284,10 +276,10 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
                          Chapter().SetVar("_collected-jx_parlour-" + object->name, "1");
              return true;
          },
-         Button, false, true, nullptr,
+         Button, false, false, nullptr,
          [this](TheGame::GameLogic& level) {
-             ExpectRunesOn(level, "open_drawer");
-             EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "1");
+             EXPECT_TRUE(Hud(level).GetHintRunes().empty());
+             EXPECT_EQ(Chapter().GetVar("_hint_used_on-jx_parlour"), "");
          }},
         // The pair the board names is drawn with the shared generator: the
         // test asks for it first at the same seed. The push comes by the
@@ -580,15 +572,15 @@ TEST_F(SampleLevelHint, TheHudFollowsItsOwnRules) {
     }
 }
 
-// A puzzle being played shows its rules in the description panel, where the
-// object list stood in a search's place; done, the list comes back.
-TEST_F(SampleLevelHint, APlayedPuzzleShowsItsRulesWhereTheListStood) {
+// A puzzle being played shows its rules in the description panel; done,
+// they go.
+TEST_F(SampleLevelHint, APlayedPuzzleShowsItsRules) {
     struct Case {
         const char* place;
         const char* closeUp;
         const char* puzzle;
     };
-    const Case cases[] = {{"jx_parlour", "jx_parlour_sub_drawer", "ring_drawer"},
+    const Case cases[] = {{"jx_loft", "jx_loft_sub_drawer", "ring_drawer"},
                           {"jx_porch", "jx_porch_sub_lamp", "lamp_case"}};
     int player = 0;
     for (const Case& c : cases) {
@@ -596,10 +588,7 @@ TEST_F(SampleLevelHint, APlayedPuzzleShowsItsRulesWhereTheListStood) {
         TheGame::GameLogic* level = EnterAsNewPlayer(c.place, L"rules" + std::to_wstring(++player));
         ASSERT_NE(level, nullptr);
         const TheGame::MiniGameDescription& panel = *Hud(*level).GetDescription();
-        TheGame::GroupsDisplayList* list = Hud(*level).GetItemList();
         EXPECT_FALSE(panel.IsShown());
-        EXPECT_EQ(list != nullptr, std::string(c.place) == "jx_parlour");
-        EXPECT_TRUE(!list || list->GetContainer()->effectiveVisible);
 
         OpenCloseUp(*level, c.closeUp);
         const QuestEngine::MiniGameBase* game = Probe(*level).MiniGames().GetOpenMiniGame();
@@ -610,87 +599,53 @@ TEST_F(SampleLevelHint, APlayedPuzzleShowsItsRulesWhereTheListStood) {
         EXPECT_FLOAT_EQ(panel.GetPosition(), 0.0f);
         EXPECT_EQ(panel.GetDescriptionLabel()->GetText(), game->GetDescription());
         EXPECT_GT(game->GetDescription().size(), 40u);
-        if (list) {
-            EXPECT_TRUE(list->IsGivingWay());
-            EXPECT_FALSE(list->GetContainer()->effectiveVisible);
-        }
 
         Probe(*level).Requests()[TheGame::VarCloseSubscreen] = c.closeUp;
         for (int frame = 0; frame < 20; ++frame) Frame();
         EXPECT_FALSE(panel.IsShown());
         EXPECT_FALSE(panel.GetPanel()->effectiveVisible);
-        EXPECT_TRUE(!list || list->GetContainer()->effectiveVisible);
         Leave();
         ASSERT_EQ(levelWorld.Session().GetController(), nullptr);
     }
 }
 
-// The glasshouse's search done, its object list goes with it, then and on
-// every later visit; the bar takes its place with the search's reward and
-// the can taken there; and the hint leads on to what the story needs next:
-// the close-ups' puzzles, the can lying there, the way to the pond.
-TEST_F(SampleLevelHint, ASearchDoneGivesWayToTheBarAndItsHintLeadsOn) {
+// The glasshouse's search done, its object list stays and its bar stays
+// hidden; the reward waits, the hint has nothing to show, and the place
+// sends the player on to the pond, where the reward comes at once. Back in
+// the glasshouse, the player stays.
+TEST_F(SampleLevelHint, ASearchDoneKeepsItsListAndSendsThePlayerOnToItsReward) {
     TheGame::GameLogic* level = EnterAsNewPlayer("qk_glasshouse", L"searched");
     ASSERT_NE(level, nullptr);
     const TheGame::GroupsDisplayList* list = Hud(*level).GetItemList();
     ASSERT_NE(list, nullptr);
-    EXPECT_FALSE(list->IsGivingWay());
     for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups())
         for (const auto& object : group->GetItems()) object->found = true;
-    for (int frame = 0; frame < 60; ++frame) Frame();
-    EXPECT_TRUE(list->IsGivingWay());
-    EXPECT_FALSE(list->GetContainer()->effectiveVisible);
+    for (int frame = 0; frame < 20; ++frame) Frame();
+    EXPECT_EQ(Chapter().GetVar("_hidden_completed-qk_glasshouse"), "1");
+    EXPECT_TRUE(list->GetContainer()->effectiveVisible);
+    EXPECT_FALSE(Bar(*level).enabled);
+    EXPECT_EQ(Bar(*level).FindSlot("moon_seeds"), nullptr);
+    PushButton(*level);
+    EXPECT_TRUE(Hud(*level).GetHintRunes().empty());
 
-    const std::vector<std::string> next = {"open_beetles", "open_stones", "watering_can", "path_to_pond"};
-    for (const std::string step : {"searched", "beetle_maze", "stepping_stones"}) {
-        SCOPED_TRACE(step);
-        if (step == "beetle_maze") {
-            // The can taken, as a player takes it.
-            Vector2 at;
-            ASSERT_TRUE(FreeSpot(*level, *Probe(*level).Place()->GetLayer("watering_can"), at));
-            ClickAt(at);
-            ASSERT_TRUE(CloseGiveItemPopUp(*level));
-            EXPECT_NE(Bar(*level).FindSlot("watering_can"), nullptr);
-        }
-        if (step != "searched") {
-            Chapter().SetVar("_complete_mini_game-" + step, "1");
-            Chapter().SetVar(step + "_done", "1");
-            Probe(*level).Hints()->OnMiniGameCompleted(step);
-            if (step == "stepping_stones") Chapter().SetVar("path_open", "1");
-        }
-        for (int frame = 0; frame < 400 && !Hud(*level).GetHintRunes().empty(); ++frame) Frame();
-        Chapter().SetVar("_hint_state", "");
-        Frame();
-        ASSERT_TRUE(CloseGiveItemPopUp(*level));
-        // The search's reward came here, into the bar that took the list's place.
-        EXPECT_NE(Bar(*level).FindSlot("moon_seeds"), nullptr);
-        PushButton(*level);
-        const auto& runes = Hud(*level).GetHintRunes();
-        ASSERT_EQ(runes.size(), 1u);
-        const Vector2 centre = runes[0]->GetCentre();
-        std::string on;
-        for (const std::string& name : next) {
-            const SceneTools::SceneLayer* layer = Probe(*level).Place()->GetLayer(name);
-            ASSERT_NE(layer, nullptr) << name;
-            const Kestrix::GUIWindow* window = layer->GetWindow();
-            const Vector2 from = window->GetAbsolutePosition();
-            const Vector2 to = from + window->GetSize();
-            if (window->effectiveVisible && centre.x >= from.x && centre.x <= to.x && centre.y >= from.y &&
-                centre.y <= to.y)
-                on = name;
-        }
-        EXPECT_FALSE(on.empty()) << "the ring at " << centre.x << " " << centre.y;
-        if (step == "stepping_stones") {
-            EXPECT_EQ(on, "path_to_pond");
-        }
-    }
+    const GameFramework::LevelLocation pond = levels.FindLevelByPlace("qk_pond");
+    for (int frame = 0; frame < 100 && profile->GetCurrentEdition().location != pond; ++frame) Frame();
+    ASSERT_EQ(profile->GetCurrentEdition().location, pond);
+    Leave();
+    level = Enter("qk_pond");
+    ASSERT_NE(level, nullptr);
+    Frame();
+    EXPECT_NE(Bar(*level).FindSlot("moon_seeds"), nullptr);
+    EXPECT_TRUE(Bar(*level).IsGiveItemPopUpOpen());
     Leave();
 
     level = Enter("qk_glasshouse");
     ASSERT_NE(level, nullptr);
-    for (int frame = 0; frame < 30; ++frame) Frame();
+    for (int frame = 0; frame < 100; ++frame) Frame();
+    EXPECT_EQ(profile->GetCurrentEdition().location, levels.FindLevelByPlace("qk_glasshouse"));
     list = Hud(*level).GetItemList();
-    EXPECT_TRUE(!list || !list->GetContainer()->effectiveVisible);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->GetContainer()->effectiveVisible);
     Leave();
 }
 
@@ -759,12 +714,14 @@ const char* Named(Order order) {
 // hint reads it; a puzzle's own mark besides is "<puzzle>_done", and a
 // puzzle solved (not skipped) is marked by the game too.
 const std::map<std::string, std::vector<std::string>> kScriptMarks = {
-    {"moon_dial", {"door_open"}},          {"stepping_stones", {"path_open"}},
+    {"moon_dial", {"door_open"}},
     {"fuse_lamps", {"loft_lit"}},          {"weather_seal", {"seal_open"}},
     {"mailbox_latch", {"mailbox_open"}},   {"oil_hinge", {"hinge_oiled"}},
     {"fit_sluice_wheel", {"sluice_wheel_fitted"}}, {"place_chart_pieces", {"activate_horse_puzzle"}},
-    {"insert_tokens", {"tokens_inserted"}}, {"plant_moon_seeds", {"seeds_planted"}},
-    {"take_watering_can", {"given_watering_can"}}};
+    {"insert_tokens", {"tokens_inserted"}}, {"plant_moon_seeds", {"seeds_planted"}}};
+
+// Where each search place sends the player once its search is done.
+const std::map<std::string, std::string> kAfterSearch = {{"jx_parlour", "jx_loft"}, {"qk_glasshouse", "qk_pond"}};
 
 }  // namespace
 
@@ -844,6 +801,7 @@ TEST_P(SampleLevelHintOrders, AfterEachStepTheHintShowsWhatIsLeft) {
         }
         if (quest == quests.GetFinalQuest()) break;
         std::vector<std::string> marks;
+        bool searched = false;
         if (auto* puzzle = dynamic_cast<QuestEngine::CompleteMiniGameQuest*>(quest)) {
             const std::string& name = puzzle->GetMiniGameName();
             marks.push_back(name + "_done");
@@ -858,12 +816,25 @@ TEST_P(SampleLevelHintOrders, AfterEachStepTheHintShowsWhatIsLeft) {
             ASSERT_NE(LevelSupport::LevelProbe(*level).Groups(), nullptr) << next;
             for (const auto& group : LevelSupport::LevelProbe(*level).Groups()->GetGroups())
                 for (const auto& object : group->GetItems()) object->found = true;
+            searched = true;
         } else {
             quest->SetDone(true);
             if (kScriptMarks.count(next)) marks = kScriptMarks.at(next);
         }
         for (const std::string& mark : marks) Chapter().SetVar(mark, "1");
         for (int frame = 0; frame < 10; ++frame) Frame();
+        if (searched) {
+            // Its search done, the place sends the player on, where the hint
+            // is asked next.
+            const std::string after = kAfterSearch.at(place);
+            const GameFramework::LevelLocation there = levels.FindLevelByPlace(after);
+            for (int frame = 0; frame < 100 && profile->GetCurrentEdition().location != there; ++frame) Frame();
+            ASSERT_EQ(profile->GetCurrentEdition().location, there) << next;
+            Leave();
+            level = Enter(after);
+            ASSERT_NE(level, nullptr) << after;
+            for (int frame = 0; frame < 30; ++frame) Frame();
+        }
         quests.UpdateConditions();
         quests.ComputeProgress();
         EXPECT_TRUE(quest->IsDone()) << next;

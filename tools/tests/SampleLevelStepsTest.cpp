@@ -375,9 +375,9 @@ TEST_F(SampleLevelOwnPlaces, AClickedCloseUpOpensBeforeOneItsClickFunctionAsksFo
 }
 
 // The parlour searched by script requests, one object asked for twice; its
-// completion is written once and its reward arrives there, once the found
-// objects have landed, in the bar that takes the list's place, with the
-// no-hint achievement only when no hint was used there.
+// completion is written once, its bar stays hidden and its reward waits for
+// the next ordinary place, the porch here, with the no-hint achievement only
+// when no hint was used in the parlour.
 TEST_F(SampleLevelSteps, TheParlourCompletedOnceAndItsRewardHandedOverWithAndWithoutAHint) {
     const struct {
         const wchar_t* player;
@@ -413,27 +413,26 @@ TEST_F(SampleLevelSteps, TheParlourCompletedOnceAndItsRewardHandedOverWithAndWit
             Frame();
         }
         EXPECT_EQ(LevelSupport::LevelProbe(*level).Groups()->CountOpenGroups(), 0);
-        Frame();
+        // Short of the time after which the parlour sends the player on.
+        for (int frame = 0; frame < 30; ++frame) Frame();
         const std::string reward = Probe(*level).RewardItemName();
-        const auto* bar = &Probe(*level).Bar();
-        EXPECT_FALSE(steps->GetFlights().empty());
-        EXPECT_EQ(bar->FindSlot(reward), nullptr) << "the reward waits for the flights";
-        for (int frame = 0; frame < 120 && !bar->IsGiveItemPopUpOpen(); ++frame) Frame();
-        EXPECT_TRUE(steps->GetFlights().empty());
         EXPECT_EQ(chapter.GetVar("_hidden_completed-jx_parlour"), "1");
-        EXPECT_NE(bar->FindSlot(reward), nullptr);
-        EXPECT_TRUE(bar->IsGiveItemPopUpOpen());
-        EXPECT_GT(bar->GetShowAmount(), 0.0f) << "the bar comes in with the reward";
-        EXPECT_EQ(chapter.GetVar("_no_hint_on_ho-jx_parlour"), c.noHint);
+        EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), reward);
+        EXPECT_EQ(Probe(*level).Bar().FindSlot(reward), nullptr);
+        EXPECT_FALSE(Probe(*level).Bar().IsGiveItemPopUpOpen());
+        EXPECT_FALSE(Probe(*level).Bar().enabled);
         chapter.SetVar("_hidden_completed-jx_parlour", "");
         for (int frame = 0; frame < 10; ++frame) Frame();
         EXPECT_EQ(chapter.GetVar("_hidden_completed-jx_parlour"), "");
         Leave();
 
-        // Nothing is handed over again in the next place.
         level = EnterWelcomedPorch();
         ASSERT_NE(level, nullptr);
-        EXPECT_FALSE(Probe(*level).Bar().IsGiveItemPopUpOpen());
+        const auto* bar = &Probe(*level).Bar();
+        EXPECT_NE(bar->FindSlot(reward), nullptr);
+        EXPECT_TRUE(bar->IsGiveItemPopUpOpen());
+        EXPECT_EQ(chapter.GetVar("_item_name_after_hidden_completed"), "");
+        EXPECT_EQ(chapter.GetVar("_no_hint_on_ho-jx_parlour"), c.noHint);
         const QuestEngine::Achievement* noHint = profile->GetAchievements().Find("achievment_02");
         ASSERT_NE(noHint, nullptr);
         EXPECT_EQ(noHint->steps.size(), c.achievementSteps);

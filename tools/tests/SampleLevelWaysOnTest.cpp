@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Way{"jx_porch", "door_to_parlour", {"door_open"}, "jx_parlour"},
                       Way{"jx_parlour", "stairs_up", {"_all_items_collected_on-jx_parlour"}, "jx_loft"},
                       Way{"jx_loft", "ladder_up", {"tool_cabinet_done", "torn_chart_done"}, "jx_dome"},
-                      Way{"qk_glasshouse", "path_to_pond", {"path_open"}, "qk_pond"},
+                      Way{"qk_glasshouse", "path_to_pond", {"_all_items_collected_on-qk_glasshouse"}, "qk_pond"},
                       // The ways back wait for nothing.
                       Way{"jx_parlour", "door_to_porch", {}, "jx_porch"},
                       Way{"jx_dome", "ladder_down", {}, "jx_loft"},

@@ -19,8 +19,8 @@ TEST(SamplePlaces, EveryPlaceAndCloseUpLoadsAndPlaysWithoutAComplaint) {
     const struct {
         const char* place;
         size_t closeUps;
-    } places[] = {{"jx_porch", 4}, {"jx_parlour", 1}, {"jx_loft", 6},
-                  {"jx_dome", 4},  {"qk_glasshouse", 2}, {"qk_pond", 5}};
+    } places[] = {{"jx_porch", 4}, {"jx_parlour", 0}, {"jx_loft", 7},
+                  {"jx_dome", 4},  {"qk_glasshouse", 0}, {"qk_pond", 7}};
     size_t total = 0;
     for (const auto& expected : places) {
         SCOPED_TRACE(expected.place);

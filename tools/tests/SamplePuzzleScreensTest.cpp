@@ -204,16 +204,16 @@ TEST_F(SamplePuzzleScreens, TheIrrigationSluicesStandOnTheGrid) {
 }
 
 TEST_F(SamplePuzzleScreens, TheSteppingStonesShowTheStartStoneLit) {
-    auto* game = dynamic_cast<TheGame::PlatformSwitcher::Gameplay*>(Open("qk_glasshouse", "open_stones"));
+    auto* game = dynamic_cast<TheGame::PlatformSwitcher::Gameplay*>(Open("qk_pond", "open_stones"));
     ASSERT_TRUE(game);
     const Picture actual = Drawn();
     ExpectedFrame frame;
-    PaintLayers(frame, "qk_glasshouse_sub_stones", "qk_glasshouse", {"frame", "stepping_stones", "close_button"});
-    Picture expected = FrameRegion(frame, "qk_glasshouse_sub_stones", "qk_glasshouse");
+    PaintLayers(frame, "qk_pond_sub_stones", "qk_pond", {"frame", "stepping_stones", "close_button"});
+    Picture expected = FrameRegion(frame, "qk_pond_sub_stones", "qk_pond");
     // The board under the stones (stretched from a 512 x 512 picture), the stones (46 x 46
     // from 64 x 64) and the counters (a text beside a stone of its colour)
     // are left out of the picture; the stones are probed below.
-    SceneTools::ScenePlayer& scene = *place->Scene("qk_glasshouse_sub_stones");
+    SceneTools::ScenePlayer& scene = *place->Scene("qk_pond_sub_stones");
     for (const char* name : {"stones_board", "number_red", "number_green", "number_blue", "swatch_red", "swatch_green",
                              "swatch_blue"}) {
         const SceneTools::SceneLayer* layer = scene.GetLayer(name);

@@ -196,8 +196,8 @@ TEST_F(SamplePuzzles, TheWeatherSealStartsScrambledWithItsAmuletsAsleep) {
 
 TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeetle) {
     using TheGame::ColonyOfAntsMinigame::Gameplay;
-    folder = "qk_glasshouse";
-    auto* game = Open<Gameplay>("qk_glasshouse", "qk_glasshouse_sub_beetles");
+    folder = "qk_pond";
+    auto* game = Open<Gameplay>("qk_pond", "qk_pond_sub_beetles");
     ASSERT_TRUE(game);
     // The maze covers the screen's width over the fog's rows; the fog dims
     // all of it but the circle's box round the beetle on its start cell.

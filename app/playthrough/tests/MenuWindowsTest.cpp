@@ -947,14 +947,14 @@ Step LoadingScreenCoversTheMenu() {
                 if (!fault.empty() || !FullyShown(loading)) return false;
                 const TestSupport::Picture screen = Screen();
                 ++checked;
-                withLevel += player.Logic() ? 1 : 0;
+                withLevel += player.MadeLogic() ? 1 : 0;
                 for (const auto& p : points) {
                     const TestSupport::Rgb seen = screen.ColorAt(p.first, p.second);
                     if (!Near(seen, cover, 3)) {
                         fault = "at (" + std::to_string(p.first) + ", " + std::to_string(p.second) +
                                 ") the loading screen lets through " + std::to_string(seen.r) + " " +
                                 std::to_string(seen.g) + " " + std::to_string(seen.b) +
-                                (player.Logic() ? " while the porch is made" : " before the porch is made");
+                                (player.MadeLogic() ? " while the porch is made" : " before the porch is made");
                         break;
                     }
                 }

@@ -271,8 +271,10 @@ bool Player::ClickOn(SceneTools::ScenePlayer& scene, const std::string& layer) {
 }
 
 TheGame::GameLogic* Player::Logic() const {
-    return LevelSupport::RunningLevel(GetGame()->GetLevelSession());
+    return GetGame()->GetLevelSession().IsLevelLoaded() ? MadeLogic() : nullptr;
 }
+
+TheGame::GameLogic* Player::MadeLogic() const { return LevelSupport::RunningLevel(GetGame()->GetLevelSession()); }
 
 LevelSupport::LevelProbe Player::Probe(const TheGame::GameLogic& level) const {
     return LevelSupport::LevelProbe(level);
@@ -326,7 +328,7 @@ std::string Player::BusyWith() {
     const std::string video = Var("_fullscreen_video_state");
     if (!video.empty() && video != "stopped") return "the video (" + video + ")";
     if (Probe(*logic).Dialog().IsActive()) return "a dialog";
-    // The last found object's landing brings the search's reward.
+    // Found objects land in the list before anything else is done.
     if (!Probe(*logic).Steps().GetFlights().empty()) return "found objects flying";
     if (TheGame::Inventory* bar = Bar()) {
         if (bar->GetPopUp() && bar->GetPopUp()->IsOpen()) {
@@ -931,21 +933,33 @@ Step TravelTo(const std::string& place, bool settle) {
             }};
 }
 
+namespace {
+
+// Frames until the place's level runs, then until it settles.
+std::string Arrive(Player& player, const std::string& place) {
+    if (!player.FramesUntil(
+            [&] {
+                return player.Logic() && LevelSupport::LevelProbe(*player.Logic()).PlaceName() == place &&
+                       LevelSupport::LevelProbe(*player.Logic()).IsLoaded();
+            },
+            kLongWait))
+        return "the level did not go to " + place + " (level " +
+               (player.Logic() ? LevelSupport::LevelProbe(*player.Logic()).PlaceName() : std::string("none")) +
+               ", busy with " + player.BusyWith() + ", state " + player.GameVar("_engine_game_logic_state") + ")";
+    return Settled(player, "arriving");
+}
+
+}  // namespace
+
 Step WalkTo(const std::string& layer, const std::string& place) {
     return {"walk through " + layer + " to " + place, [layer, place](Player& player) {
                 const std::string why = ClickSceneLayer(player, layer);
-                if (!why.empty()) return why;
-                if (!player.FramesUntil(
-                        [&] {
-                            return player.Logic() && LevelSupport::LevelProbe(*player.Logic()).PlaceName() == place &&
-                                   LevelSupport::LevelProbe(*player.Logic()).IsLoaded();
-                        },
-                        kLongWait))
-                    return "the level did not go to " + place + " (level " +
-                           (player.Logic() ? LevelSupport::LevelProbe(*player.Logic()).PlaceName() : std::string("none")) + ", busy with " +
-                           player.BusyWith() + ", state " + player.GameVar("_engine_game_logic_state") + ")";
-                return Settled(player, "walking");
+                return why.empty() ? Arrive(player, place) : why;
             }};
+}
+
+Step SentOnTo(const std::string& place) {
+    return {"be sent on to " + place, [place](Player& player) { return Arrive(player, place); }};
 }
 
 Step WaitForVariable(const std::string& name, const std::string& value) {

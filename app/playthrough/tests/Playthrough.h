@@ -75,6 +75,8 @@ Step PressHud(const std::string& button);
 Step TravelTo(const std::string& place, bool settle = true);
 // Clicks the passage layer and waits for the other place's level.
 Step WalkTo(const std::string& layer, const std::string& place);
+// Waits for the place's level, where the last one sends the player by itself.
+Step SentOnTo(const std::string& place);
 // Frames (advancing dialogs and closing pop-ups) until the level variable
 // reads the value.
 Step WaitForVariable(const std::string& name, const std::string& value);
@@ -168,7 +170,11 @@ public:
     // What holds the level up, in words; empty when nothing does.
     std::string BusyWith();
 
+    // The level to read: none while one is still loading, as when a place
+    // sends the player on by itself between two steps.
     TheGame::GameLogic* Logic() const;
+    // The level made, loaded or still loading.
+    TheGame::GameLogic* MadeLogic() const;
     // What the tests read of the running level, its pieces as the game's own.
     LevelSupport::LevelProbe Probe(const TheGame::GameLogic& level) const;
     // The level's scene variables (the chapter's).

@@ -92,6 +92,7 @@ TEST_F(PlaythroughSkips, ASkipOfEachKindCountsNothingTowardsTheNoSkipAchievement
                    WalkTo("door_to_parlour", "jx_parlour")};
     loft = Append(loft, Parlour());
     loft = Append(loft, {Settle(), TakeItem("lock_part_a", "lock_part_a")});
+    loft = Append(loft, Puzzle("open_drawer", "jx_loft_sub_drawer", "ring_drawer"));
     loft = Append(loft, Puzzle("open_fusebox", "jx_loft_sub_fusebox", "fuse_lamps"));
     loft = Append(loft, {OpenCloseUp("open_chart", "jx_loft_sub_chart"), SkipPuzzle("sky_regions")});
     loft = Append(loft, Puzzle("open_floor", "jx_loft_sub_floor", "chalk_stars"));

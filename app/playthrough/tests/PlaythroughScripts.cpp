@@ -415,7 +415,7 @@ const std::vector<std::string>& GameSheet() {
         // A hint pointing in each place.
         "hint-jx_porch", "hint-jx_parlour", "hint-jx_loft", "hint-jx_dome", "hint-qk_glasshouse", "hint-qk_pond",
         "diary", "map", "mahjong-board", "congratulations-jx", "congratulations-qk", "camera-pan-jx_dome",
-        // A puzzle's rules where the object list or the bar gives way to them.
+        // A puzzle's rules where the bar gives way to them.
         "rules-ring_drawer", "rules-weather_seal", "rules-beetle_maze",
         // What the walk-through's actions change, and what each chapter's end shows.
         "look-door-open", "look-loft-lit", "look-lens-on-the-tube", "look-pond-ready", "ending-comet",
@@ -696,17 +696,20 @@ Script PorchEnd(bool skipMosaic) {
 }
 
 Script Parlour(bool byMahjong) {
-    Script script = {Settle(), ExpectMorphing("candle"), PressHint(), byMahjong ? SearchByMahjong() : FindHiddenObjects(),
-                     ExpectAchievement("achievment_04", {"jx_parlour_candle"}), CollectStar(2)};
+    // The star first: the search done, the parlour sends the player on up
+    // the stairs, where its reward comes.
+    Script script = {Settle(), ExpectMorphing("candle"), PressHint(), CollectStar(2),
+                     byMahjong ? SearchByMahjong() : FindHiddenObjects(),
+                     ExpectAchievement("achievment_04", {"jx_parlour_candle"})};
     if (byMahjong) script.push_back(ExpectAchievement("achievment_09", {"jx_parlour"}));
-    // The search's reward and the drawer's token arrive here, where they were earned.
-    return Append(Append(script, Puzzle("open_drawer", "jx_parlour_sub_drawer", "ring_drawer")),
-                  {ExpectInBar("lens"), ExpectInBar("weather_tokens"), ExpectHint("stairs_up"), WalkTo("stairs_up", "jx_loft")});
+    script.push_back(SentOnTo("jx_loft"));
+    return script;
 }
 
 Script Loft() {
     Script script = {Settle(), ExpectInBar("lens"), ExpectInBar("weather_tokens"), PressHint(), ReadDiary(),
                      TakeItem("lock_part_a", "lock_part_a")};
+    script = Append(script, Puzzle("open_drawer", "jx_loft_sub_drawer", "ring_drawer"));
     script = Append(script, Puzzle("open_fusebox", "jx_loft_sub_fusebox", "fuse_lamps"));
     script.push_back(ExpectLook("background", "background_lit", "look-loft-lit"));
     script = Append(script, Puzzle("open_chart", "jx_loft_sub_chart", "sky_regions"));
@@ -742,19 +745,18 @@ Script Dome() {
 }
 
 Script GlasshouseOpening() {
-    // What the glasshouse gives arrives there: the search's reward, the can
-    // and the beetle maze's wheel.
-    return Append({Settle(), PressHint(), FindHiddenObjects(), ExpectInBar("moon_seeds"), ClickLayer("watering_can"),
-                   ExpectLook("watering_can", ""), ExpectInBar("watering_can")},
-                  Append(Puzzle("open_beetles", "qk_glasshouse_sub_beetles", "beetle_maze"),
-                         {ExpectInBar("sluice_wheel"), OpenCloseUp("open_stones", "qk_glasshouse_sub_stones")}));
+    // The star first: the search done, the glasshouse sends the player on
+    // to the pond, where its reward comes; the can lies there.
+    return Append({Settle(), PressHint(), CollectStar(5), FindHiddenObjects(), SentOnTo("qk_pond"),
+                   ExpectInBar("moon_seeds"), TakeItem("watering_can", "watering_can")},
+                  Append(Puzzle("open_beetles", "qk_pond_sub_beetles", "beetle_maze"),
+                         {ExpectInBar("sluice_wheel"), OpenCloseUp("open_stones", "qk_pond_sub_stones")}));
 }
 
 Script BonusEnd() {
-    // What the glasshouse gave is carried to the pond; the final credits
-    // end at ESCAPE here, at their button after the main chapter.
-    Script script = {SolvePuzzle("stepping_stones"), ExpectLook("path_to_pond", "path_to_pond_open"), CollectStar(5),
-                     WalkTo("path_to_pond", "qk_pond"),
+    // The final credits end at ESCAPE here, at their button after the main
+    // chapter.
+    Script script = {SolvePuzzle("stepping_stones"), ExpectLook("open_stones", "open_stones_lit"),
                      ExpectInBar("moon_seeds"), ExpectInBar("watering_can"), ExpectInBar("sluice_wheel"), PressHint()};
     script = Append(script, Puzzle("open_map", "qk_pond_sub_map", "island_tokens"));
     // Its tokens home, the island map no longer hangs over the pond.
@@ -803,8 +805,7 @@ Script GlasshouseRun() {
 }
 
 Script BonusRun() {
-    return Append({PlayLogos(), StartChapter("button_bonus", "qk_glasshouse"),
-                   ExpectCloseUp("qk_glasshouse", "qk_glasshouse_sub_stones")},
+    return Append({PlayLogos(), StartChapter("button_bonus", "qk_pond"), ExpectCloseUp("qk_pond", "qk_pond_sub_stones")},
                   Append(BonusEnd(), {QuitProgram()}));
 }
 

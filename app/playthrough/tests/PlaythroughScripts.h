@@ -55,7 +55,7 @@ Script PorchEnd(bool skipMosaic);
 Script Parlour(bool byMahjong = false);
 Script Loft();
 Script Dome();
-// The glasshouse up to the stepping stones' close-up, opened.
+// The glasshouse searched, then the pond up to the stepping stones' close-up, opened.
 Script GlasshouseOpening();
 Script BonusEnd();
 

@@ -38,9 +38,9 @@ protected:
 // the next start goes on with the pan where it was, and plays the chapter
 // to its congratulation, the credits and the main menu. The
 // menu's bonus button then starts the bonus chapter at its start place; its
-// glasshouse is played up to the stepping stones' close-up, left and quit,
-// and the next start continues there to the bloom, the congratulation and
-// the credits.
+// glasshouse is searched and the pond it sends the player on to played up to
+// the stepping stones' close-up, left and quit, and the next start continues
+// there to the bloom, the congratulation and the credits.
 TEST_F(StubPlaythrough, BothChaptersAlongTheWalkThroughWithASaveAndRestartInEach) {
     EXPECT_EQ(Run(PorchRun(), "porch"), "");
     EXPECT_EQ(Run(MainChapterRun(), "main chapter"), "");

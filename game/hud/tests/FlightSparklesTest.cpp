@@ -187,12 +187,12 @@ TEST_F(SparklesTest, SparklesFollowTheOptionAndTheLayerInTheNextFrame) {
     struct Step {
         bool option;
         bool enabled;
-        // The mahjong board plays the search.
+        // The mahjong board plays the search: the sparkles go on.
         bool alternative;
         bool loaded;
     };
     const Step steps[] = {{false, true, false, false}, {true, true, false, true}, {true, false, false, false},
-                          {true, true, false, true},   {true, true, true, false},   {true, true, false, true},
+                          {true, true, false, true},   {true, true, true, true},    {true, true, false, true},
                           {false, true, false, false}};
     for (const Step& step : steps) {
         option = step.option;

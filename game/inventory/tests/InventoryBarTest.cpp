@@ -496,9 +496,9 @@ TEST_F(InventoryBarTest, LevelsBarFlagRules) {
         {"locked scene", With([](auto& c) { c.sceneLocked = true; }), false, 1.5f, false, false, true, true, true},
         {"hidden-object search", With([](auto& c) { c.hiddenObjectPlace = true; }), true, 1.5f, true, true, false,
          false, true},
-        // Searched, the place's bar takes the list's place and works as anywhere.
+        // Searched, the place still keeps the bar disabled, and so lowered from the next frame.
         {"hidden-object place already done", With([](auto& c) { c.hiddenObjectPlace = c.groupsCompletedAtLoad = true; }),
-         true, 1.5f, true, true, true, true, true},
+         true, 1.5f, true, true, true, false, true},
         {"skippable mini-game", With([](auto& c) { c.skippableMiniGameOpen = true; }), false, 1.5f, false, true, true,
          true, false},
         {"hidden HUD", With([](auto& c) { c.hideUi = true; }), false, 1.5f, false, true, true, true, false},

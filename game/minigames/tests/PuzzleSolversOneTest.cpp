@@ -158,7 +158,7 @@ TEST(PuzzleSolversOneTest, EachSolverFinishesAPuzzleLeftHalfDone) {
          SolveFromHalfway<TheGame::ColorMap::Gameplay>},
         {{{"jx_dome", "jx_dome_sub_seal", "weather_seal"}, "lynn_barrier_minigame", "_use-weather_tokens-seal_socket"},
          SolveFromHalfway<TheGame::ElementsBarrier::Gameplay>},
-        {{{"qk_glasshouse", "qk_glasshouse_sub_beetles", "beetle_maze"}, "university_hallway_ants_minigame", nullptr},
+        {{{"qk_pond", "qk_pond_sub_beetles", "beetle_maze"}, "university_hallway_ants_minigame", nullptr},
          SolveFromHalfway<TheGame::ColonyOfAntsMinigame::Gameplay>},
     };
     for (const auto& row : rows) row.solve(row.instance);

@@ -36,7 +36,7 @@ const Instance kInstances[] = {
     {"qk_pond", "qk_pond_sub_baskets", "pebble_baskets", "doors_minigame", 14},
     {"qk_pond", "qk_pond_sub_totems", "stone_totems", "temple_gate", 5},
     {"jx_dome", "jx_dome_sub_cables", "cable_knots", "treasury_minigame", 1},
-    {"jx_parlour", "jx_parlour_sub_drawer", "ring_drawer", "toms_office_drawer_minigame", 4},
+    {"jx_loft", "jx_loft_sub_drawer", "ring_drawer", "toms_office_drawer_minigame", 4},
     {"jx_dome", "jx_dome_sub_lenses", "lens_path", "tree_trunk", 3},
     {"jx_loft", "jx_loft_sub_cabinet", "tool_cabinet", "weapon_cabinet_minigame", 3},
 };

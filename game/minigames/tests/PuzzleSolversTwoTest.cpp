@@ -34,7 +34,7 @@ struct Instance {
 const Instance kInstances[] = {
     {"qk_pond", "qk_pond_sub_map", "island_tokens", nullptr},
     {"qk_pond", "qk_pond_sub_pipes", "irrigation", nullptr},
-    {"qk_glasshouse", "qk_glasshouse_sub_stones", "stepping_stones", nullptr},
+    {"qk_pond", "qk_pond_sub_stones", "stepping_stones", nullptr},
     {"jx_loft", "jx_loft_sub_floor", "chalk_stars", nullptr},
     {"qk_pond", "qk_pond_sub_sluice", "sluice_door", nullptr},
     {"jx_loft", "jx_loft_sub_desk_chart", "torn_chart", "activate_horse_puzzle"},

@@ -1,4 +1,4 @@
-"""The beetle maze, the ant colony of the glasshouse: the maze drawn from
+"""The beetle maze, the ant colony of the pond: the maze drawn from
 the rows the game reads (walls where the text has "+", the goal's cells
 marked), the four fog parts that cover all but a circle round the beetle,
 the containers the game hangs its own sprites under, the beetle's two

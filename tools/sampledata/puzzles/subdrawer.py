@@ -1,4 +1,4 @@
-"""The ring drawer of the parlour: seven numbered pictures on seven places
+"""The ring drawer of the loft: seven numbered pictures on seven places
 joined into three rings of three (places 0-1-2, 2-3-4 and 3-5-6). A ring's
 two buttons turn it a step either way. Each picture is a 93-frame sequence
 material whose movement file carries it along the ring tracks: frames 0 to

@@ -19,11 +19,13 @@ FOLDER = "cables"
 # its title keeps above the board. The game keeps the dragging pointer
 # BOARD_RIM inside the board's edges: the rim is drawn apart from the field,
 # so a cap follows the pointer everywhere on the field.
-BOARD_AT = (316, 136)
+BOARD_AT = (288, 136)
 BOARD_SIZE = (392, 556)
 BOARD_RIM = 30
 CAP_SIZE = (32, 32)
-GO_BACK_AT = (BOARD_AT[0] + 8, BOARD_AT[1] + 8)
+# The way back beside the board, where no cap is ever dragged over it: a
+# press on a cap there would go to the way back in front of it.
+GO_BACK_AT = (BOARD_AT[0] + BOARD_SIZE[0] + 8, BOARD_AT[1])
 LINE_SIZE = (64, 16)
 
 # Cap positions on the board (lower-left corners, GUI y upwards): the start,

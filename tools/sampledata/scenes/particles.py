@@ -8,7 +8,7 @@ import tempfile
 
 import paths
 
-EFFECTS = ["sparks", "smoke", "dust", "embers"]
+EFFECTS = ["sparks", "smoke", "dust", "embers", "twinkle"]
 
 
 def build_particles(writer):

@@ -65,7 +65,7 @@ class GameFilesTest(unittest.TestCase):
             "hint target": ([(paths.quest_file("qk"), 'inventory_item="sluice_wheel" highlight_layer="beetle_maze"',
                               'inventory_item="sluice_wheel"')],
                             "quest take_sluice_wheel's hint circles the layer 'sluice_wheel', which "
-                            "data\\scenes\\qk_glasshouse\\qk_glasshouse_sub_beetles.xml lacks"),
+                            "data\\scenes\\qk_pond\\qk_pond_sub_beetles.xml lacks"),
             "drop zone": ([(quests_jx, 'drop_zone="winch"', 'drop_zone="crank"')],
                           "applies oil_can on 'crank', which is none of its drop zones"),
             "item no quest collects": ([(quests_jx, 'inventory_item="token_air"', 'inventory_item="weather_tokens"')],

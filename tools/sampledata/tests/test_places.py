@@ -63,7 +63,7 @@ class LevelFilesTest(unittest.TestCase):
 
     def test_broken_references_are_reported(self):
         mailbox = scene("jx_porch", "jx_porch_sub_mailbox.xml")
-        drawer = scene("jx_parlour", "jx_parlour_sub_drawer.xml")
+        drawer = scene("jx_loft", "jx_loft_sub_drawer.xml")
         cases = {
             "missing scene": ((), [scene("jx_loft", "jx_loft_sub_desk_chart.xml")],
                               "jx_loft_sub_desk_chart names the scene"),
@@ -75,13 +75,15 @@ class LevelFilesTest(unittest.TestCase):
             "no dimmer": ([(drawer, "<tarquell ", "<shade ")], [], "no layer tarquell"),
             "unknown puzzle": ([(mailbox, 'mini_game_name="mailbox_latch"', 'mini_game_name="mail_latch"')], [],
                                "hosts the puzzle 'mail_latch'"),
+            # The first place without close-ups is the parlour.
             "hidden-object close-up without hints": (
-                [(paths.LEVELS, 'hints_file="jx_parlour_sub_drawer_hints.xml"', "")], [],
-                "jx_parlour_sub_drawer of the hidden-object place jx_parlour has no hints file"),
+                [(paths.LEVELS, "<subscreens />", '<subscreens><jx_parlour_sub_desk scene_folder="jx_loft" '
+                                                 'scene_file="jx_loft_sub_desk.xml" /></subscreens>')], [],
+                "jx_parlour_sub_desk of the hidden-object place jx_parlour has no hints file"),
             "hint at a missing layer": ([(scene("jx_parlour", "hints.xml"), 'name="spoon"', 'name="fork"')], [],
                                         "names the layer 'fork'"),
-            "hint without condition": ([(scene("qk_glasshouse", "qk_glasshouse_sub_stones_hints.xml"),
-                                         'condition=', 'when=')], [], "has no condition"),
+            "hint without condition": ([(scene("qk_glasshouse", "hints.xml"), 'condition=', 'when=')], [],
+                                       "has no condition"),
             "glint at a missing layer": ([(scene("jx_porch", "jx_porch_sub_mailbox_glints.xml"),
                                            'layer="mailbox_latch"', 'layer="lever"')], [], "names the layer 'lever'"),
             "object switching a missing layer": ([(scene("qk_glasshouse", "items.xml"), 'layer="snail"',
@@ -210,8 +212,8 @@ class LevelFilesTest(unittest.TestCase):
         """A grey rock opened "The Stepping Stones": its opener shows the
         puzzle's coloured stones."""
         opener = next(c.opener for p in game.PLACES for c, _ in game.close_ups(p)
-                      if c.name == "qk_glasshouse_sub_stones")
-        size = places.ROOMS["qk_glasshouse"][opener][2:]
+                      if c.name == "qk_pond_sub_stones")
+        size = places.ROOMS["qk_pond"][opener][2:]
         pixels = [c[:3] for c in places.draw_prop(opener, size).getdata() if c[3] > 200]
         for key, colour in puzzles.platformswitcher.COLOURS.items():
             with self.subTest(key):
@@ -325,7 +327,7 @@ class CloseUpFrameTest(unittest.TestCase):
 
     def test_generated_close_ups_pass_and_a_board_out_of_its_frame_is_reported(self):
         self.assertEqual(self.problems(), [])
-        beetles = scene("qk_glasshouse", "qk_glasshouse_sub_beetles.xml")
+        beetles = scene("qk_pond", "qk_pond_sub_beetles.xml")
         pipes = scene("qk_pond", "qk_pond_sub_pipes.xml")
         maze_x, maze_y = colonyofants.MAZE_PICTURE_AT
         fog_at = colonyofants.FOG_AREA[:2]
@@ -655,8 +657,8 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertNotEqual(tip[0], tip[1])
 
     def test_each_puzzle_by_the_pond_once_done_changes_its_thing_in_the_pond(self):
-        # The pond fills only once all five are done: each on its own must
-        # show where the player solved it.
+        # The pond fills only once all its puzzles are done: each on its own
+        # must show where the player solved it.
         import looks
         pond = next(p for p in game.PLACES if p.name == "qk_pond")
         drawn = {p.name: places.draw_prop(p.name, p.size) for p in places.place_props(pond)}
@@ -824,6 +826,19 @@ class PuzzleLooksTest(unittest.TestCase):
                 near = [k + 1 for k, (x, y) in enumerate(centres) if k + 1 not in (a, b)
                         and min(math.hypot(px - x, py - y) for px, py in path) < radius + 2]
                 self.assertEqual(near, [])
+
+    def test_a_boards_way_back_closes_its_close_up_from_the_close_ups_script(self):
+        for place in game.PLACES:
+            for close_up, _ in game.close_ups(place):
+                if not close_up.mini_game:
+                    continue
+                with self.subTest(close_up.name):
+                    back = any(path == places.GO_BACK_LAYER for path, *_ in places.puzzle_layers(close_up))
+                    self.assertEqual(back, close_up.mini_game.type in places.GO_BACK_TYPES)
+                    script = places.close_up_script(close_up).decode()
+                    self.assertEqual("function ON_CLICK_%s(scene)" % places.GO_BACK_LAYER in script, back)
+                    self.assertEqual('scene:set_var("%s", "%s")' % (places.CLOSE_VARIABLE, close_up.name) in script,
+                                     back)
 
     def test_every_boards_way_back_is_the_same_drawn_button(self):
         drawn = {"cable knots": treasury.layers(places.HOST_AT), "island tokens": galley.layers(places.HOST_AT)}

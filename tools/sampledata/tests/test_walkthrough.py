@@ -110,8 +110,8 @@ class ScriptReferencesTest(unittest.TestCase):
             "second look the layer already has": (
                 [(scene_file("jx_dome", "jx_dome"), 'shader="jx_dome/chart_table_chart"',
                   'shader="jx_dome/chart_table"')], [], "sets chart_placed, which gives no layer of jx_dome"),
-            "can taken and left lying": ([(script("qk_glasshouse", "qk_glasshouse"), '{"given_watering_can"',
-                                           '{"given_watering_jug"')], [], "sets given_watering_can, which gives no"),
+            "seeds sown and the bed left bare": ([(script("qk_pond", "qk_pond"), '{"seeds_planted"', '{"seeds_sown"')],
+                                                 [], "sets seeds_planted, which gives no"),
             "star without its layer": ([(LOFT, "collect_star(scene, 3)", "collect_star(scene, 7)")], [],
                                        "collects the star star_7"),
             "finished puzzle of another place": ([(script("jx_porch", "jx_porch_sub_lamp"),

@@ -346,10 +346,10 @@ TEST_F(ColonyOfAntsTest, TheStoredRoutePressedAsArrowKeysWinsThroughTheQuestEngi
 }
 
 // The solver presses the arrows that travel with the ant on the
-// glasshouse's beetle maze of the sample data, whose close-up hears the
+// pond's beetle maze of the sample data, whose close-up hears the
 // completion event.
 TEST(ColonyOfAntsSolverTest, SlidesPressedOnTheArrowsWinThroughTheQuestEngine) {
-    const MiniGameTests::SampleCloseUp closeUp{"qk_glasshouse", "qk_glasshouse_sub_beetles", "beetle_maze"};
+    const MiniGameTests::SampleCloseUp closeUp{"qk_pond", "qk_pond_sub_beetles", "beetle_maze"};
     MiniGameTests::SamplePuzzle<Gameplay> sample(closeUp, KX_SAMPLE_DATA_ROOT);
     ASSERT_NE(sample.Open(), nullptr);
     MiniGameTests::MiniGameWorld& world = sample.world;

@@ -195,7 +195,7 @@ TEST_F(SubDrawerTest, APictureOnTheRingPlaysItsSegmentOfTheTrack) {
 
 // The shipped ring drawer solved by its solver's clicks on the buttons.
 TEST(SubDrawerSampleTest, TheSolverOpensTheShippedDrawerThroughTheManager) {
-    MiniGameTests::SamplePuzzle<Gameplay> puzzle(KX_SAMPLE_DATA_ROOT, "jx_parlour", "jx_parlour_sub_drawer",
+    MiniGameTests::SamplePuzzle<Gameplay> puzzle(KX_SAMPLE_DATA_ROOT, "jx_loft", "jx_loft_sub_drawer",
                                                  "ring_drawer");
     Gameplay* game = puzzle.Open();
     ASSERT_NE(game, nullptr);
@@ -372,7 +372,7 @@ TEST(SubDrawerPixelTest, TheShippedDrawerShowsItsSevenPictures) {
     MiniGameTests::MiniGameWorld world(
         SceneTests::SampleDataScreen(KX_SAMPLE_DATA_ROOT, SceneTests::Device::OpenGL, true));
     KX_REQUIRE_OPENGL(world.scene.GetDevice());
-    ASSERT_NE(MiniGameTests::OpenSampleCloseUp(world, "jx_parlour", "jx_parlour_sub_drawer"), nullptr);
+    ASSERT_NE(MiniGameTests::OpenSampleCloseUp(world, "jx_loft", "jx_loft_sub_drawer"), nullptr);
     Gameplay game(world.Context("ring_drawer", "ring_drawer"));
     for (int frame = 0; frame < 8; ++frame) {
         world.Step(kFrame);
