@@ -20,6 +20,7 @@
 #include "engine/core/Window.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -47,6 +48,7 @@
 #include "questengine/progress/EditionState.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/managers/SceneVariableManagerState.h"
 #include "tools/testsupport/ScopedGlobal.h"
@@ -494,6 +496,101 @@ TEST_F(ProgramTest, ThePictureAndTheVideoLogoAreSeenOverTheMenu) {
     EXPECT_GT(BrightnessOf(loader.picture, 0, 240).mean, 12.0);
     EXPECT_TRUE(TestSupport::MatchesPixel(loader.picture, uint32_t(354.0f * kScale), uint32_t(70.0f * kScale),
                                           {250, 211, 120}, 40));
+}
+
+// Clicks, while the logos still cover the menu, the middle of every button
+// of the menu (QUIT first) and of the first start's name window, one after
+// another, then lets the logos end without a click. What the menu
+// holds then is noted, and QUIT is clicked once more with the menu shown.
+class ClicksThroughTheLogosLoader : public ScriptedLoader {
+public:
+    ClicksThroughTheLogosLoader(bool firstStart, GameFramework::LoaderServices services)
+        : ScriptedLoader({"kestrix_app"}, KestrixApp::MakeGameParts(), std::move(services)), firstStart_(firstStart) {}
+
+    bool Play() override {
+        TheGame::Game& game = *GetTheGame();
+        if (!firstStart_ && !CurrentTester()) return false;
+        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
+        SceneTools::ScenePlayer* menu = game.GetMainMenu()->GetScene();
+        if (!logos || !menu) return false;
+        std::vector<Kestrix::Vector2> points;
+        for (const auto& layer : menu->GetLayerContainer()->GetLayers()) {
+            const std::string& path = layer->GetPath();
+            Kestrix::GUIWindow* window = layer->GetWindow();
+            if (window && dynamic_cast<Kestrix::GUIButton*>(window) &&
+                (path.rfind("window_main_menu/controls/", 0) == 0 || path.rfind("window_welcome/controls/", 0) == 0))
+                points.insert(path == "window_main_menu/controls/button_quit" ? points.begin() : points.end(),
+                              window->GetAbsolutePosition() + window->GetSize() * 0.5f);
+        }
+        buttons = points.size();
+        if (points.empty()) return false;
+        for (size_t next = 0; Var("_activate_main_menu") != "1" && !game.GetEngine()->IsExitRequested() &&
+                              next < 1000;
+             ++next) {
+            const Kestrix::Vector2 at = points[next % points.size()];
+            const int32_t x = WindowX(at.x), y = WindowY(at.y);
+            TE::PushMouseMotion(x, y);
+            Frames(1);
+            TE::PushMouseButton(0, true, x, y);
+            Frames(1);
+            TE::PushMouseButton(0, false, x, y);
+            Frames(1);
+            ++clicks;
+        }
+        for (int frame = 0; frame < 300 && logos->GetSequence().GetState() != TheGame::LogoDone &&
+                            !game.GetEngine()->IsExitRequested();
+             ++frame)
+            Frames(1);
+        Frames(3);
+        exitRequested = game.GetEngine()->IsExitRequested();
+        for (const char* name : {"_engine_game_exit", "_is_in_credits_wnd", "_open_game_site", "_is_in_extras_window",
+                                 "_is_in_strategy_window", "_menu_difficulty_window", "_start_new_game",
+                                 "_continue_game", "_continue_bonus_game", "_engine_track_main_menu_options",
+                                 "_engine_track_profiles", "_engine_add_profile", "_menu_trailer"})
+            if (!Var(name).empty()) asked += std::string(name) + "=" + Var(name) + " ";
+        profiles = game.GetProfileManager()->GetProfiles().size();
+        welcome = Var("_engine_track_welcome");
+        errors = Errors();
+        if (!exitRequested && !firstStart_) {
+            Click(kQuitX, kQuitY);
+            Frames(3);
+            quitAfterwards = game.GetEngine()->IsExitRequested();
+        }
+        return false;
+    }
+
+    size_t buttons = 0;
+    size_t clicks = 0;
+    bool exitRequested = false;
+    std::string asked;
+    size_t profiles = 0;
+    std::string welcome;
+    std::string errors;
+    bool quitAfterwards = false;
+
+private:
+    bool firstStart_;
+};
+
+TEST_F(ProgramTest, AClickThroughTheLogosReachesNothingOfTheMenu) {
+    // The first start first: the later one makes its visitor.
+    for (const bool firstStart : {true, false}) {
+        SCOPED_TRACE(firstStart ? "a first start" : "a later start");
+        ClicksThroughTheLogosLoader loader(firstStart, services);
+        loader.Run();
+        EXPECT_EQ(loader.GetExitStatus(), 0);
+        // Every button clicked at least once: QUIT, the nine others, the
+        // visitor's plate and the name window's OK.
+        EXPECT_GE(loader.buttons, 12u);
+        EXPECT_GE(loader.clicks, loader.buttons);
+        EXPECT_FALSE(loader.exitRequested);
+        EXPECT_EQ(loader.asked, "");
+        EXPECT_EQ(loader.profiles, firstStart ? 0u : 1u);
+        // The first start's name window, only now, waits for its name.
+        EXPECT_EQ(loader.welcome, firstStart ? "track" : "");
+        EXPECT_EQ(loader.errors, "");
+        EXPECT_EQ(loader.quitAfterwards, !firstStart);
+    }
 }
 
 // The first start's name window up and the window out of focus (a player
