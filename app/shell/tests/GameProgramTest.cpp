@@ -1195,7 +1195,8 @@ TEST_F(ProgramTest, EachDamagedDataFileIsNamedInTheLogOnce) {
 
 // The disk fills once the last frame is over: the saves of the level and the
 // profile at exit fail, and the player is told once, with the system's
-// reason, while the window is still open.
+// reason, while the window is still open, that the progress since the last
+// save is lost (nothing goes on).
 TEST_F(ProgramTest, SavesThatFailAtExitAreToldBeforeTheWindowCloses) {
     Kestrix::AtomicFileHooks disk;
     TestSupport::ScopedGlobal<Kestrix::AtomicFileHooks> publish(&disk);
@@ -1217,11 +1218,12 @@ TEST_F(ProgramTest, SavesThatFailAtExitAreToldBeforeTheWindowCloses) {
     EXPECT_EQ(notices[0].caption, L"Progress not saved");
     EXPECT_TRUE(notices[0].windowOpen);
     const std::wstring reason = Kestrix::FromUtf8(std::strerror(ENOSPC));
-    EXPECT_NE(notices[0].text.find(L"Your progress cannot be saved (Failed to write "), std::wstring::npos)
-        << Kestrix::ToUtf8(notices[0].text);
+    const std::wstring lost = L"Your progress since the last save is lost: it could not be saved (Failed to write ";
+    EXPECT_EQ(notices[0].text.rfind(lost, 0), 0u) << Kestrix::ToUtf8(notices[0].text);
     EXPECT_NE(notices[0].text.find(reason), std::wstring::npos) << Kestrix::ToUtf8(notices[0].text);
+    EXPECT_EQ(notices[0].text.find(L"goes on"), std::wstring::npos) << Kestrix::ToUtf8(notices[0].text);
     const std::string log = TestSupport::ReadFile(home.File("data/Tovrin/Quorvane/Quorvane.html"));
-    const size_t logged = log.find("Your progress cannot be saved (Failed to write ");
+    const size_t logged = log.find(Kestrix::ToUtf8(lost));
     ASSERT_NE(logged, std::string::npos);
     EXPECT_NE(log.find(Kestrix::ToUtf8(reason), logged), std::string::npos);
 }
