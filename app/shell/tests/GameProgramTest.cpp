@@ -1132,6 +1132,9 @@ TEST_F(ProgramTest, EachDamagedDataFileIsNamedInTheLogOnce) {
         {{{"data/scenes/jx_parlour/objects.gtp", Gone}}, true, true},
         // Neither copy of the menu's script loads: the menu would be dead.
         {{{"data/ui/main_menu.lua", Cut}, {"data/ui/main_menu.luc", Cut}}, false, true},
+        // A script that is gone ends the program from the script's reader,
+        // while its scene builds.
+        {{{"data/ui/gui.lua", Gone}}, false, true},
         {{{"data/scenes/jx_parlour/objects.srf", Cut},
           {"data/ui/main_menu.luc", Cut},
           {"data/fonts/fonts.xml", Gone},
@@ -1183,6 +1186,12 @@ TEST_F(ProgramTest, EachDamagedDataFileIsNamedInTheLogOnce) {
             EXPECT_EQ(named.size(), 1u) << all;
         }
         EXPECT_EQ(boxes.size(), install.fatal ? 1u : 0u);
+        // A fatal fault has one line, wherever it was raised.
+        size_t aborts = 0;
+        for (size_t at = log.find("PROGRAM ABORTING: "); at != std::string::npos;
+             at = log.find("PROGRAM ABORTING: ", at + 1))
+            ++aborts;
+        EXPECT_EQ(aborts, install.fatal ? 1u : 0u);
         if (install.fatal) {
             EXPECT_EQ(loggedBeforeBox, 1u);
             EXPECT_EQ(loader.GetExitStatus(), GameFramework::GameLoaderBase::kExitFatalError);
