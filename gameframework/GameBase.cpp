@@ -71,7 +71,7 @@ GameBase::~GameBase() {
     // The saves at exit are the last: a failure among them is told while
     // the window is still there, or the player would leave believing the
     // progress kept.
-    TellFirstSaveFailure(services_.showNotice);
+    TellFirstSaveFailure(services_.showNotice, SaveFailureMoment::AtExit);
     pointerPicker_.reset();
     if (spriteManager_ && GameTools::SpriteManager::Get() == spriteManager_.get()) GameTools::SpriteManager::Set(nullptr);
     spriteManager_.reset();

@@ -28,6 +28,7 @@ ProfileManagerBase::ProfileManagerBase(const std::wstring& saveFolder)
 ProfileManagerBase::~ProfileManagerBase() = default;
 
 void ProfileManagerBase::LoadProfiles() {
+    RemoveFoldersWithoutProfile();
     std::vector<std::wstring> found;
     Kestrix::ListFiles(saveFolder_ + L"\\profiles", ProfileBase::kExtension, false, found);
     for (const std::wstring& path : found) {
@@ -71,6 +72,29 @@ void ProfileManagerBase::LoadProfiles() {
     if (!currentProfile && !profiles_.empty() && listedName_.empty() && !listRefused_) {
         currentProfile = profiles_.front().get();
         SaveList();
+    }
+}
+
+void ProfileManagerBase::RemoveFoldersWithoutProfile() {
+    // A new profile writes into its folder before its file takes its name,
+    // and a deleted one loses its file before its folder: a kill between
+    // leaves a folder that no profile reads. Only one copy of the game runs,
+    // so none of them is a profile being made now.
+    std::vector<std::wstring> folders;
+    Kestrix::ListFolders(saveFolder_ + L"\\profiles", folders);
+    for (const std::wstring& folder : folders) {
+        if (Kestrix::GetFileName(folder) == kCorruptedFolder || Kestrix::IsFile(folder + ProfileBase::kExtension))
+            continue;
+        Kestrix::FileManager* files = Kestrix::FileManager::Get();
+        if (!files) Kestrix::LogAbort(L"ProfileManagerBase::LoadProfiles: there is no file manager");
+        files->Delete(folder);
+        if (Kestrix::IsFolder(folder))
+            Kestrix::LogWarning(L"Failed to remove '" + Kestrix::ShownPath(folder) +
+                                L"', a profile's folder without its profile file");
+        else
+            Kestrix::LogMessageText(L"Removed '" + Kestrix::ShownPath(folder) +
+                                    L"', a profile's folder without its profile file, left by a profile's making "
+                                    L"or deleting that did not finish");
     }
 }
 

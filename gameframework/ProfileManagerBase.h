@@ -2,7 +2,9 @@
 // The player's profiles in the save folder: every "profiles\*.upf" loaded at
 // start-up and kept sorted by name, the current one remembered in
 // "profiles.pmf". A profile whose own file does not load is moved aside
-// into "profiles\corrupted\", never deleted; so is a damaged list.
+// into "profiles\corrupted\", never deleted; so is a damaged list. A
+// profile's folder without its file is what a profile's making or deleting
+// left when killed half-way, and goes at the next start.
 
 #include "questengine/progress/ProfileBase.h"
 
@@ -54,6 +56,7 @@ public:
 private:
     void SortProfiles();
     void MoveAside(const ProfileBase& profile);
+    void RemoveFoldersWithoutProfile();
 
     std::unique_ptr<GameTools::FileFormat> format_;
     std::vector<std::unique_ptr<ProfileBase>> profiles_;

@@ -7,15 +7,20 @@
 
 namespace GameFramework {
 
-bool TellFirstSaveFailure(const NoticeBox& show) {
+bool TellFirstSaveFailure(const NoticeBox& show, SaveFailureMoment moment) {
     Kestrix::FileManager* files = Kestrix::FileManager::Get();
     std::wstring path, reason;
     if (!files || !files->TakeFirstSaveFailure(path, reason)) return false;
     const size_t slash = path.find_last_of(L"\\/");
-    const std::wstring folder = slash == std::wstring::npos ? path : path.substr(0, slash);
+    const std::wstring folder =
+        L" in the folder '" + Kestrix::ShownPath(slash == std::wstring::npos ? path : path.substr(0, slash)) + L"'";
     // The reason before the folder: a long folder may be shortened in the box.
-    const std::wstring text = L"Your progress cannot be saved (" + reason + L") in the folder '" +
-                              Kestrix::ShownPath(folder) + L"'. The game goes on, but what you do now may be lost.";
+    // At exit nothing goes on, and what was not saved is gone.
+    const std::wstring text =
+        moment == SaveFailureMoment::AtExit
+            ? L"Your progress since the last save is lost: it could not be saved (" + reason + L")" + folder + L"."
+            : L"Your progress cannot be saved (" + reason + L")" + folder +
+                  L". The game goes on, but what you do now may be lost.";
     Kestrix::LogError(text);
     if (show)
         show(text, kSaveFailureCaption);

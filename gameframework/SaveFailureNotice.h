@@ -13,9 +13,13 @@ using NoticeBox = std::function<void(const std::wstring& text, const std::wstrin
 
 constexpr const wchar_t* kSaveFailureCaption = L"Progress not saved";
 
+// When the player is told: while playing on, or as the game closes, when
+// what was not saved is lost.
+enum class SaveFailureMoment { DuringPlay, AtExit };
+
 // Shows the notice through `show` (the system's box when empty) and logs it
 // when a save failed since the last call and the player was never told;
 // true then.
-bool TellFirstSaveFailure(const NoticeBox& show);
+bool TellFirstSaveFailure(const NoticeBox& show, SaveFailureMoment moment = SaveFailureMoment::DuringPlay);
 
 }  // namespace GameFramework

@@ -92,10 +92,16 @@ void ScenePlayer::InitManagers(SceneVariableManager* sharedVariables, SceneEvent
 void ScenePlayer::Load(const std::string& path) {
     filePath = path;
     tree.reset(SceneLoader::Load(path));
+    const std::wstring failed = L"Scene '" + Kestrix::ShownPath(filePath) + L"': Error loading: ";
     try {
+        // An abort inside the build names the scene itself and is logged
+        // there, once.
+        const Kestrix::AbortContext context(failed);
         Build();
+    } catch (const Kestrix::FatalError&) {
+        throw;
     } catch (const Kestrix::Error& error) {
-        Kestrix::LogAbort(L"Scene '" + Kestrix::ShownPath(filePath) + L"': Error loading: " + error.GetMessage());
+        Kestrix::LogAbort(failed + error.GetMessage());
     }
 }
 

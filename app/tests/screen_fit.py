@@ -43,6 +43,14 @@ class XImage(ctypes.Structure):
                 ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
 
 
+def screen_point(gui_x, gui_y, wide):
+    """Where the stretched (`wide`) or the letterboxed picture shows a point
+    of the game's 1024 x 768 space (y up)."""
+    x = int(gui_x * SCALE)
+    y = int((768 - gui_y) * SCREEN[1] / 768) if wide else TOP + int((768 - gui_y) * SCALE)
+    return x, y
+
+
 class Screen:
     """The X server's screen: read, pointed at and clicked."""
 
@@ -89,8 +97,7 @@ class Screen:
     def click(self, gui_x, gui_y, wide):
         """A click on a point of the game's 1024 x 768 space (y up), where
         the stretched (`wide`) or the letterboxed picture shows it."""
-        x = int(gui_x * SCALE)
-        y = int((768 - gui_y) * SCREEN[1] / 768) if wide else TOP + int((768 - gui_y) * SCALE)
+        x, y = screen_point(gui_x, gui_y, wide)
         self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
         self.x.XFlush(self.display)
         time.sleep(0.5)
@@ -121,6 +128,22 @@ def bars_faults(pixel, wide):
     if lit != len(picture):
         faults.append("%d of %d points of the left and right edges are black" % (len(picture) - lit, len(picture)))
     return faults
+
+
+# A point of the menu's wall, clear of every button: clicks there cut the
+# logos' holds short and do nothing else.
+BARE_WALL = (960, 700)
+# The name window's OK, where the window shows it once the logos have handed
+# over to the menu.
+NAME_OK = (512, 392)
+
+
+def name_window_shown(pixel, wide):
+    """Whether the name window's OK button shows where the stretched (`wide`)
+    or the letterboxed picture has it: its violet face, which no logo has
+    there."""
+    r, g, b = pixel(*screen_point(*NAME_OK, wide))
+    return b >= 120 and b - r >= 50
 
 
 def wait_for(condition, limit):
@@ -157,9 +180,14 @@ def main():
         # The first start: the name window over the menu, stretched.
         elif not wait_for(lambda: not bars_faults(screen.grab(), True), SETTLE):
             faults += ["first start: " + f for f in bars_faults(screen.grab(), True)]
+        # The logos clicked away: the menu takes no click through them, and
+        # the name window opens once they have handed over.
+        elif not wait_for(lambda: screen.click(*BARE_WALL, wide=True) or name_window_shown(screen.grab(), True),
+                          SETTLE):
+            faults.append("no name window after the logos")
         else:
             # The name confirmed, the options opened, Wide unticked and OK.
-            for point in ((512, 392), (888, 332), (456, 268), (360, 172)):
+            for point in (NAME_OK, (888, 332), (456, 268), (360, 172)):
                 time.sleep(3.0)
                 screen.click(*point, wide=True)
             if not wait_for(lambda: not bars_faults(screen.grab(), False), SETTLE):

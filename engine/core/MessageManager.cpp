@@ -8,10 +8,14 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace Kestrix {
 
 namespace {
+
+// One thread runs the game, so one chain of contexts.
+const AbortContext* innermostContext = nullptr;
 
 const LogColor kWhite = {1.0f, 1.0f, 1.0f};
 const LogColor kGreen = {0.0f, 1.0f, 0.0f};
@@ -218,8 +222,20 @@ void LogError(const std::wstring& text) {
 }
 
 void LogAbort(const std::wstring& text) {
-    if (MessageManager* log = MessageManager::Get()) log->Abort(text);
-    throw FatalError(text);
+    const std::wstring named = AbortContext::Current() + text;
+    if (MessageManager* log = MessageManager::Get()) log->Abort(named);
+    throw FatalError(named);
+}
+
+AbortContext::AbortContext(std::wstring text) : text_(std::move(text)), outer_(innermostContext) {
+    innermostContext = this;
+}
+
+AbortContext::~AbortContext() { innermostContext = outer_; }
+
+const std::wstring& AbortContext::Current() {
+    static const std::wstring none;
+    return innermostContext ? innermostContext->text_ : none;
 }
 
 }  // namespace Kestrix

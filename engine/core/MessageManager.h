@@ -80,7 +80,27 @@ void LogMessageText(const std::wstring& text, int32_t kind = MessagePlain);
 void LogWarning(const std::wstring& text);
 void LogError(const std::wstring& text);
 // Logs "PROGRAM ABORTING: " and the text and throws FatalError; without a log
-// it only throws.
+// it only throws. The innermost AbortContext's text goes before the text.
 [[noreturn]] void LogAbort(const std::wstring& text);
+
+// What is being done while one lives, named by every abort raised meanwhile
+// (a scene's build: "Scene '...': Error loading: "). The abort raised deep
+// inside is then the one line the log has of the fault, and it still names
+// the whole; the code that set the context need not catch it and log it a
+// second time to say what failed.
+class AbortContext {
+public:
+    explicit AbortContext(std::wstring text);
+    ~AbortContext();
+    AbortContext(const AbortContext&) = delete;
+    AbortContext& operator=(const AbortContext&) = delete;
+
+    // The innermost context's text, empty outside every context.
+    static const std::wstring& Current();
+
+private:
+    std::wstring text_;
+    const AbortContext* outer_;
+};
 
 }  // namespace Kestrix

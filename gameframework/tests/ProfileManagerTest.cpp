@@ -9,6 +9,7 @@
 #include "engine/core/math/Random.h"
 #include "questengine/progress/ProfileNames.h"
 #include "gameframework/tests/ProfileTestSupport.h"
+#include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/engine/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -194,6 +197,45 @@ TEST_F(ProfileManagerTest, ADamagedProfileIsMovedAsideAndTheOthersLoad) {
     EXPECT_TRUE(third.IsCorrupted());
     EXPECT_EQ(TestSupport::ReadFile(Disk("profiles/corrupted/" + beaStem + "_2.upf")), "junk");
     EXPECT_TRUE(OnDisk("profiles/corrupted/" + beaFile));
+}
+
+// A profile killed while being made left its folder without its file, one
+// killed while being deleted its folder too; the next start removes both,
+// and nothing of a profile that has its file, nothing moved aside as
+// corrupted and nothing a link leads to.
+TEST_F(ProfileManagerTest, FoldersLeftWithoutTheirProfileFileGoAtTheNextStart) {
+    std::string annaStem;
+    {
+        TestProfileManager manager(SaveFolder());
+        manager.LoadProfiles();
+        const std::string file = Kestrix::ToNarrow(manager.CreateProfile(L"Anna")->GetFileName());
+        annaStem = file.substr(0, file.size() - 4);
+    }
+    engine.Write("save/profiles/" + annaStem + "/jx/progress.ffs", "anna's chapter");
+    const std::vector<std::string> leftovers = {"profiles/bea_12345678901", "profiles/cid_1234567890"};
+    engine.Write("save/" + leftovers[0] + "/_achievements.ffs", "made half-way");
+    engine.Write("save/" + leftovers[1] + "/jx/progress.ffs", "deleted half-way");
+    const std::vector<std::string> kept = {"profiles/" + annaStem + "/jx/progress.ffs",
+                                           "profiles/corrupted/dan_123456789012/jx/progress.ffs",
+                                           "profiles/corrupted/dan_123456789012.upf"};
+    for (const std::string& path : kept)
+        if (!OnDisk(path)) engine.Write("save/" + path, "kept");
+    const TestSupport::TempDir elsewhere;
+    elsewhere.Write("away/far.ffs", "not ours");
+    ASSERT_EQ(symlink(elsewhere.File("away").c_str(), Disk("profiles/away").c_str()), 0);
+
+    TestProfileManager manager(SaveFolder());
+    manager.LoadProfiles();
+    EXPECT_EQ(Names(manager), (std::vector<std::wstring>{L"Anna"}));
+    EXPECT_FALSE(manager.IsCorrupted());
+    for (const std::string& path : leftovers) EXPECT_FALSE(Kestrix::IsFolder(Kestrix::FromUtf8(Disk(path)))) << path;
+    for (const std::string& path : kept) EXPECT_TRUE(OnDisk(path)) << path;
+    EXPECT_EQ(TestSupport::ReadFile(elsewhere.File("away/far.ffs")), "not ours");
+    for (const std::string& path : leftovers) {
+        const std::wstring stem = Kestrix::FromUtf8(path.substr(path.find('/') + 1));
+        EXPECT_TRUE(engine.Logged(Kestrix::MessagePlain, stem + L"', a profile's folder without its profile file"))
+            << path;
+    }
 }
 
 }  // namespace

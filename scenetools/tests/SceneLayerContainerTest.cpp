@@ -6,6 +6,8 @@
 #include "tools/testsupport/scene/SceneTestWorld.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/Sprite2D.h"
@@ -189,8 +191,11 @@ TEST_F(SceneLayerContainerTest, BrokenTreesAndMapsAreRefused) {
          "Subscribing layer 'a': Unknown animation: x"},
         {"<s><layers/></s>", "Scene 'data/scenes/test/scene.xml': Does not contain 'maps' node!"},
         {"<s><layers/><maps><m/><m/></maps></s>", "Map 'm' is duplicated!"},
+        // The script's own abort.
+        {"<s><layers/><maps/><scripts><x file_name='gone.lua'/></scripts></s>", "Failed to open '"},
     };
     for (const auto& c : cases) {
+        world.ClearLog();
         std::string text;
         try {
             world.MakeScene(c.scene);
@@ -199,6 +204,10 @@ TEST_F(SceneLayerContainerTest, BrokenTreesAndMapsAreRefused) {
         }
         EXPECT_NE(text.find(c.expected), std::string::npos) << c.scene << " gave: " << text;
         EXPECT_NE(text.find("Scene 'data/scenes/test/scene.xml': Error loading: "), std::string::npos) << c.scene;
+        // One line for the fault, the box's text.
+        const std::vector<std::wstring> fatal = world.Messages(Kestrix::MessageFatal);
+        ASSERT_EQ(fatal.size(), 1u) << c.scene;
+        EXPECT_EQ(Kestrix::ToUtf8(fatal[0]), "PROGRAM ABORTING: " + text + "\n") << c.scene;
     }
     // An empty maps section is fine.
     EXPECT_NO_THROW(world.MakeScene("<s><layers><a/></layers><maps/></s>"));

@@ -52,7 +52,9 @@ TEST(ExtrasMahjongBoardTest, TheShippedBoardsAreClearedByClicksAndCountOneThenTw
         &profiles, &view, world.textTool.get(), nullptr, &variables, TheGame::ExtrasDesktop(),
         TheGame::MakeExtrasMahjongBoards({world.keeper.get(), world.textTool.get(), &variables, nullptr}));
     variables.SetVar("_is_in_extras_window", "1");
-    // The menu's script shows the extras window the request asks for.
+    // The logos have handed over, so the menu's script takes the request
+    // and shows the extras window it asks for.
+    variables.SetVar("_activate_main_menu", "1");
     menu->Start();
     auto frame = [&](float seconds) {
         world.BeginFrame(seconds);

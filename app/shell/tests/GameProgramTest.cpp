@@ -20,6 +20,7 @@
 #include "engine/core/Window.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/logic/GameLogic.h"
@@ -46,6 +47,7 @@
 #include "questengine/progress/EditionState.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/layers/SceneLayer.h"
+#include "scenetools/layers/SceneLayerContainer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "scenetools/managers/SceneVariableManagerState.h"
 #include "tools/testsupport/ScopedGlobal.h"
@@ -481,6 +483,101 @@ TEST_F(ProgramTest, ThePictureAndTheVideoLogoAreSeenOverTheMenu) {
     EXPECT_GT(BrightnessOf(loader.picture, 0, 240).mean, 12.0);
     EXPECT_TRUE(TestSupport::MatchesPixel(loader.picture, uint32_t(354.0f * kScale), uint32_t(70.0f * kScale),
                                           {250, 211, 120}, 40));
+}
+
+// Clicks, while the logos still cover the menu, the middle of every button
+// of the menu (QUIT first) and of the first start's name window, one after
+// another, then lets the logos end without a click. What the menu
+// holds then is noted, and QUIT is clicked once more with the menu shown.
+class ClicksThroughTheLogosLoader : public ScriptedLoader {
+public:
+    ClicksThroughTheLogosLoader(bool firstStart, GameFramework::LoaderServices services)
+        : ScriptedLoader({"kestrix_app"}, KestrixApp::MakeGameParts(), std::move(services)), firstStart_(firstStart) {}
+
+    bool Play() override {
+        TheGame::Game& game = *GetTheGame();
+        if (!firstStart_ && !CurrentTester()) return false;
+        auto* logos = dynamic_cast<TheGame::GameHandlerLogos*>(game.GetHandlers()[GameFramework::HandlerLogos].get());
+        SceneTools::ScenePlayer* menu = game.GetMainMenu()->GetScene();
+        if (!logos || !menu) return false;
+        std::vector<Kestrix::Vector2> points;
+        for (const auto& layer : menu->GetLayerContainer()->GetLayers()) {
+            const std::string& path = layer->GetPath();
+            Kestrix::GUIWindow* window = layer->GetWindow();
+            if (window && dynamic_cast<Kestrix::GUIButton*>(window) &&
+                (path.rfind("window_main_menu/controls/", 0) == 0 || path.rfind("window_welcome/controls/", 0) == 0))
+                points.insert(path == "window_main_menu/controls/button_quit" ? points.begin() : points.end(),
+                              window->GetAbsolutePosition() + window->GetSize() * 0.5f);
+        }
+        buttons = points.size();
+        if (points.empty()) return false;
+        for (size_t next = 0; Var("_activate_main_menu") != "1" && !game.GetEngine()->IsExitRequested() &&
+                              next < 1000;
+             ++next) {
+            const Kestrix::Vector2 at = points[next % points.size()];
+            const int32_t x = WindowX(at.x), y = WindowY(at.y);
+            TE::PushMouseMotion(x, y);
+            Frames(1);
+            TE::PushMouseButton(0, true, x, y);
+            Frames(1);
+            TE::PushMouseButton(0, false, x, y);
+            Frames(1);
+            ++clicks;
+        }
+        for (int frame = 0; frame < 300 && logos->GetSequence().GetState() != TheGame::LogoDone &&
+                            !game.GetEngine()->IsExitRequested();
+             ++frame)
+            Frames(1);
+        Frames(3);
+        exitRequested = game.GetEngine()->IsExitRequested();
+        for (const char* name : {"_engine_game_exit", "_is_in_credits_wnd", "_open_game_site", "_is_in_extras_window",
+                                 "_is_in_strategy_window", "_menu_difficulty_window", "_start_new_game",
+                                 "_continue_game", "_continue_bonus_game", "_engine_track_main_menu_options",
+                                 "_engine_track_profiles", "_engine_add_profile", "_menu_trailer"})
+            if (!Var(name).empty()) asked += std::string(name) + "=" + Var(name) + " ";
+        profiles = game.GetProfileManager()->GetProfiles().size();
+        welcome = Var("_engine_track_welcome");
+        errors = Errors();
+        if (!exitRequested && !firstStart_) {
+            Click(kQuitX, kQuitY);
+            Frames(3);
+            quitAfterwards = game.GetEngine()->IsExitRequested();
+        }
+        return false;
+    }
+
+    size_t buttons = 0;
+    size_t clicks = 0;
+    bool exitRequested = false;
+    std::string asked;
+    size_t profiles = 0;
+    std::string welcome;
+    std::string errors;
+    bool quitAfterwards = false;
+
+private:
+    bool firstStart_;
+};
+
+TEST_F(ProgramTest, AClickThroughTheLogosReachesNothingOfTheMenu) {
+    // The first start first: the later one makes its visitor.
+    for (const bool firstStart : {true, false}) {
+        SCOPED_TRACE(firstStart ? "a first start" : "a later start");
+        ClicksThroughTheLogosLoader loader(firstStart, services);
+        loader.Run();
+        EXPECT_EQ(loader.GetExitStatus(), 0);
+        // Every button clicked at least once: QUIT, the nine others, the
+        // visitor's plate and the name window's OK.
+        EXPECT_GE(loader.buttons, 12u);
+        EXPECT_GE(loader.clicks, loader.buttons);
+        EXPECT_FALSE(loader.exitRequested);
+        EXPECT_EQ(loader.asked, "");
+        EXPECT_EQ(loader.profiles, firstStart ? 0u : 1u);
+        // The first start's name window, only now, waits for its name.
+        EXPECT_EQ(loader.welcome, firstStart ? "track" : "");
+        EXPECT_EQ(loader.errors, "");
+        EXPECT_EQ(loader.quitAfterwards, !firstStart);
+    }
 }
 
 // The first start's name window up and the window out of focus (a player
@@ -1021,6 +1118,9 @@ TEST_F(ProgramTest, EachDamagedDataFileIsNamedInTheLogOnce) {
         {{{"data/scenes/jx_parlour/objects.gtp", Gone}}, true, true},
         // Neither copy of the menu's script loads: the menu would be dead.
         {{{"data/ui/main_menu.lua", Cut}, {"data/ui/main_menu.luc", Cut}}, false, true},
+        // A script that is gone ends the program from the script's reader,
+        // while its scene builds.
+        {{{"data/ui/gui.lua", Gone}}, false, true},
         {{{"data/scenes/jx_parlour/objects.srf", Cut},
           {"data/ui/main_menu.luc", Cut},
           {"data/fonts/fonts.xml", Gone},
@@ -1072,6 +1172,12 @@ TEST_F(ProgramTest, EachDamagedDataFileIsNamedInTheLogOnce) {
             EXPECT_EQ(named.size(), 1u) << all;
         }
         EXPECT_EQ(boxes.size(), install.fatal ? 1u : 0u);
+        // A fatal fault has one line, wherever it was raised.
+        size_t aborts = 0;
+        for (size_t at = log.find("PROGRAM ABORTING: "); at != std::string::npos;
+             at = log.find("PROGRAM ABORTING: ", at + 1))
+            ++aborts;
+        EXPECT_EQ(aborts, install.fatal ? 1u : 0u);
         if (install.fatal) {
             EXPECT_EQ(loggedBeforeBox, 1u);
             EXPECT_EQ(loader.GetExitStatus(), GameFramework::GameLoaderBase::kExitFatalError);
@@ -1084,7 +1190,8 @@ TEST_F(ProgramTest, EachDamagedDataFileIsNamedInTheLogOnce) {
 
 // The disk fills once the last frame is over: the saves of the level and the
 // profile at exit fail, and the player is told once, with the system's
-// reason, while the window is still open.
+// reason, while the window is still open, that the progress since the last
+// save is lost (nothing goes on).
 TEST_F(ProgramTest, SavesThatFailAtExitAreToldBeforeTheWindowCloses) {
     Kestrix::AtomicFileHooks disk;
     TestSupport::ScopedGlobal<Kestrix::AtomicFileHooks> publish(&disk);
@@ -1106,11 +1213,12 @@ TEST_F(ProgramTest, SavesThatFailAtExitAreToldBeforeTheWindowCloses) {
     EXPECT_EQ(notices[0].caption, L"Progress not saved");
     EXPECT_TRUE(notices[0].windowOpen);
     const std::wstring reason = Kestrix::FromUtf8(std::strerror(ENOSPC));
-    EXPECT_NE(notices[0].text.find(L"Your progress cannot be saved (Failed to write "), std::wstring::npos)
-        << Kestrix::ToUtf8(notices[0].text);
+    const std::wstring lost = L"Your progress since the last save is lost: it could not be saved (Failed to write ";
+    EXPECT_EQ(notices[0].text.rfind(lost, 0), 0u) << Kestrix::ToUtf8(notices[0].text);
     EXPECT_NE(notices[0].text.find(reason), std::wstring::npos) << Kestrix::ToUtf8(notices[0].text);
+    EXPECT_EQ(notices[0].text.find(L"goes on"), std::wstring::npos) << Kestrix::ToUtf8(notices[0].text);
     const std::string log = TestSupport::ReadFile(home.File("data/Tovrin/Quorvane/Quorvane.html"));
-    const size_t logged = log.find("Your progress cannot be saved (Failed to write ");
+    const size_t logged = log.find(Kestrix::ToUtf8(lost));
     ASSERT_NE(logged, std::string::npos);
     EXPECT_NE(log.find(Kestrix::ToUtf8(reason), logged), std::string::npos);
 }

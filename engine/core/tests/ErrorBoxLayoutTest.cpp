@@ -59,6 +59,10 @@ TEST(ErrorBoxLayout, EveryMessageFitsA1024By768Screen) {
              L"'. The game goes on, but what you do now may be lost.",
          L"(No space left on device)", kDeepFolder,
          L"/home/.../data/Tovrin/Quorvane/sample/profiles"},
+        {"a full disk at exit",
+         L"Your progress since the last save is lost: it could not be saved (No space left on device) in the "
+         L"folder '" + kDeepFolder + L"'.",
+         L"(No space left on device)", kDeepFolder, L"/home/.../data/Tovrin/Quorvane/sample/profiles"},
         {"a cut data file",
          L"Failed to read 4 bytes from '" + kInstall + L"/data/scenes/jx_parlour/objects.gtp' file",
          L"Failed to read 4 bytes", kInstall + L"/data/scenes/jx_parlour/objects.gtp",

@@ -2,8 +2,8 @@
 -- handlers serve (the credits window, the more-games link, the way out, the
 -- options, extras and guide windows, the difficulty asked before a new
 -- game); the windows' own functions come from the scripts the scene takes
--- in with them. While a window is open, or the guide or the credits cover
--- the menu, the menu's buttons do nothing.
+-- in with them. While a window is open, or the logos, the guide or the
+-- credits cover the menu, the menu's buttons do nothing.
 
 local controls = "window_main_menu/controls/"
 local TRACK_OPTIONS = "_engine_track_main_menu_options"
@@ -77,12 +77,17 @@ local function game_starting(scene)
     return false
 end
 
+-- The start-up logos in front of the menu, until they hand over to it.
+local function logos_running(scene)
+    return scene:get_var("_activate_main_menu") ~= "1"
+end
+
 -- The GUI scene's screens over the menu (the loading screen from the moment
--- a game is asked for), and the trailer playing.
+-- a game is asked for), the trailer playing, and the logos.
 local function covered(scene)
     local video = scene:get_var("_fullscreen_video_state")
     return scene:get_var("_is_in_strategy_window") ~= "" or scene:get_var("_is_in_credits_wnd") ~= ""
-        or (video ~= "" and video ~= "stopped") or game_starting(scene)
+        or (video ~= "" and video ~= "stopped") or game_starting(scene) or logos_running(scene)
 end
 
 -- ESCAPE closes the front window, as its cancel or close button would; the
@@ -188,6 +193,11 @@ function update(scene)
         -- push on the button it came through, which would click on its
         -- own once the menu came back under a pointer resting there.
         block_behind_windows(scene)
+    end
+    -- Nothing of the menu takes a click through the logos: the first
+    -- start's name window opens once they have handed over.
+    if logos_running(scene) then
+        return
     end
     update_options(scene, TRACK_OPTIONS)
     update_profiles(scene)

@@ -180,20 +180,43 @@ def run_lua(sources, steps):
 
 class LoadingScriptsTest(unittest.TestCase):
     """From a game asked for until its level runs, the menu stays up behind
-    the loading screen and takes no click."""
+    the loading screen and takes no click; nor does it while the start-up
+    logos cover it."""
     MENU = [scripts.source(name) for name in ("windows.lua", "options.lua", "profiles.lua", "extras.lua",
                                               "main_menu.lua")]
+    # The logos handed over to the menu, as they have by the menu's first
+    # click but in the case that undoes it.
+    SHOWN = "scene:set_var('_activate_main_menu', '1') "
     GUIDE = "pushed['window_main_menu/controls/button_guide'] = true update(scene)"
 
     def test_the_menu_takes_no_click_while_a_game_starts(self):
-        cases = {"nothing asked": ("", "1"), "a new game asked": ("_start_new_game", ""),
-                 "continue asked": ("_continue_game", ""), "the bonus asked": ("_continue_bonus_game", ""),
-                 "the level loading": ("_game_starting", "")}
-        for name, (asked, opened) in cases.items():
+        cases = {"nothing asked": ("_activate_main_menu", "1", "1"), "a new game asked": ("_start_new_game", "1", ""),
+                 "continue asked": ("_continue_game", "1", ""), "the bonus asked": ("_continue_bonus_game", "1", ""),
+                 "the level loading": ("_game_starting", "1", ""), "the logos running": ("_activate_main_menu", "", "")}
+        for name, (asked, value, opened) in cases.items():
             with self.subTest(name):
-                ask = "scene:set_var('%s', '1') " % asked if asked else ""
+                ask = self.SHOWN + "scene:set_var('%s', '%s') " % (asked, value)
                 states = run_lua(self.MENU, ["init(scene) update(scene)", ask + self.GUIDE])
                 self.assertEqual(states[1].get("_is_in_strategy_window", ""), opened)
+
+    def test_no_click_reaches_the_menu_through_the_logos(self):
+        # Every button of the menu and of the first start's name window
+        # pushed, and ESCAPE, in each frame while the logos run: nothing is
+        # asked and no window opens; the name window a first start needs
+        # opens once the logos hand over, and only then does QUIT end a
+        # later start.
+        buttons = ["window_main_menu/controls/" + b[0] for b in shell.MENU_BUTTONS]
+        buttons += ["window_main_menu/controls/button_profile", "window_welcome/controls/button_0"]
+        push = "".join("pushed['%s'] = true " % b for b in buttons) + "pressed['ESCAPE'] = true update(scene)"
+        quiet = {"_activate_main_menu", "_engine_is_any_profile", "_menu_builds", "_open_game_site_failed", "fired"}
+        for start, profiles, opened in (("a first start", "0", "1"), ("a later start", "1", "")):
+            with self.subTest(start):
+                setup = "scene:set_var('_engine_is_any_profile', '%s') init(scene) update(scene)" % profiles
+                states = run_lua(self.MENU, [setup, push, push, self.SHOWN + "update(scene)", push])
+                for state in states[:3]:
+                    self.assertEqual({k: v for k, v in state.items() if v and k not in quiet}, {})
+                self.assertEqual(states[3].get("_engine_track_welcome", ""), opened)
+                self.assertEqual(states[4].get("_engine_game_exit", ""), "" if opened else "1")
 
     def test_the_gui_says_a_game_starts_from_its_request_until_the_level_runs(self):
         gui = [scripts.source(name) for name in ("windows.lua", "options.lua", "extras.lua", "gui.lua")]
