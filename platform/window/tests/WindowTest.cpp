@@ -32,6 +32,18 @@ std::unique_ptr<Platform::Window> OpenWindow(bool fullscreen = false) {
     return window;
 }
 
+// A 320 x 240 window at a place of the test's choosing.
+Platform::WindowSettings WindowedAt(int32_t x, int32_t y) {
+    Platform::WindowSettings settings;
+    settings.title = "test";
+    settings.width = 320;
+    settings.height = 240;
+    settings.centre = false;
+    settings.x = x;
+    settings.y = y;
+    return settings;
+}
+
 std::vector<WindowEvent> Pump(Platform::Window& window) {
     std::vector<WindowEvent> events;
     window.PumpEvents(events);
@@ -179,13 +191,7 @@ TEST(PlatformInput, CursorFollowsMotionAndShowCountCounts) {
 TEST(PlatformInput, AModeSwitchKeepsThePointerWhereItIsOnTheScreen) {
     auto window = OpenWindow();
     ASSERT_TRUE(window);
-    Platform::WindowSettings settings;
-    settings.title = "test";
-    settings.width = 320;
-    settings.height = 240;
-    settings.centre = false;
-    settings.x = 10;
-    settings.y = 20;
+    Platform::WindowSettings settings = WindowedAt(10, 20);
     window->SetMode(settings, true);
     Pump(*window);
     TE::PushMouseMotion(100, 50);
@@ -261,13 +267,7 @@ TEST(PlatformSystemPointer, StaysPutAndIsFoundAfterEveryModeSwitchAndWindowMove)
     Platform::GetDesktopSize(desktopW, desktopH);
     ASSERT_EQ(desktopW * 3, desktopH * 4) << "a 4:3 screen is needed";
 
-    Platform::WindowSettings windowed;
-    windowed.title = "test";
-    windowed.width = 320;
-    windowed.height = 240;
-    windowed.centre = false;
-    windowed.x = 40;
-    windowed.y = 30;
+    const Platform::WindowSettings windowed = WindowedAt(40, 30);
     window->SetMode(windowed, true);
     Settle(*window, 500);
     // Inside the window wherever it goes below.
