@@ -12,16 +12,18 @@ Xvfb, or Openbox where it is asked for, the run is skipped (status 77).
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-from program_exit import SKIPPED, start_x_server, stop
+from program_exit import SKIPPED, start_x_server, stop, wait_or_kill
 
 SCREEN = "1024x768x24"
 # A window manager that has not taken the screen by then never will.
 WM_LIMIT = 30.0
+END_LIMIT = 120.0
 
 
 def start_window_manager(env):
@@ -40,6 +42,24 @@ def start_window_manager(env):
         return manager
     stop(manager)
     return None
+
+
+def finish(process, output, faults):
+    """Closes the program as its window is closed (SIGINT, which SDL turns
+    into the window's quit), unless it has ended, and closes its output,
+    printed when its exit status is not 0; prints the faults, that one
+    among them, and returns the run's status."""
+    if process.poll() is None:
+        process.send_signal(signal.SIGINT)
+    status = wait_or_kill(process, END_LIMIT)
+    if status != 0:
+        output.seek(0)
+        sys.stdout.write(output.read())
+        faults = faults + ["exit status %s" % status]
+    output.close()
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
 
 
 def x_environment(display):
