@@ -27,13 +27,12 @@ Xvfb, Openbox where it is asked for, libX11 or libXtst the run is skipped
 import ctypes
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-from in_x_server import SCREEN, start_window_manager, x_environment
+from in_x_server import SCREEN, finish, start_window_manager, x_environment
 from program_exit import SKIPPED, start_x_server, stop
 from screen_fit import Screen, wait_for
 
@@ -47,10 +46,16 @@ REST = (180, 430)
 AWAY = (180, 660)
 # Around each, the part of the screen that is compared.
 REACH = 70
+# A part of the picture that tells one mode from the other, and a new frame
+# from what the window showed before the switch: floor below GUIDE in both.
+PROBE = (850, 640)
+PROBE_SIZE = (100, 60)
 # A pixel differs when its channels differ by this much together.
 CHANGED = 60
 # The cursor's drawn picture may be a pixel off in a scaled window.
 SLACK = 2
+# Milliseconds between two key changes sent together.
+KEY_APART = 10
 # Alt goes down this long before Enter: a frame of the game's at least.
 FRAME_WAIT = 0.7
 # After the switches expected, a switch too many would come within this.
@@ -137,6 +142,12 @@ class Desk(Screen):
         colours = [self.region(left + x * width // 1024, y, 1, 1)(left + x * width // 1024, y) for x in (480, 544)]
         return all(b > 120 and b > r + 50 for r, g, b in colours)
 
+    def corners_covered(self):
+        """The picture covers the screen's corners, which a window leaves
+        black."""
+        corners = [self.region(x, y, 1, 1)(x, y) for x, y in ((3, 3), (1020, 764))]
+        return all(sum(colour) > 6 for colour in corners)
+
     def full_screen(self):
         """The game's window covers the screen."""
         window = self.game_window()
@@ -153,18 +164,22 @@ class Desk(Screen):
         self.x.XFlush(self.display)
 
     def keys(self, *changes):
-        """Key changes sent together, (keycode, down) each."""
+        """Key changes sent together, (keycode, down) each. The server takes
+        each a little after the one before, as a hand makes them: changes
+        it took at once, on a busy machine, would carry the same time, and
+        a key let go and pressed again at the same time is the keyboard's
+        repeat to SDL, not a new press."""
         for code, down in changes:
-            self.xtst.XTestFakeKeyEvent(self.display, code, 1 if down else 0, 0)
+            self.xtst.XTestFakeKeyEvent(self.display, code, 1 if down else 0, KEY_APART)
         self.x.XFlush(self.display)
 
 
-def changed_box(before, after, left, top):
+def changed_box(before, after, left, top, size=(2 * REACH, 2 * REACH)):
     """The box of the pixels that differ between two reads of one part of
     the screen, or None."""
     xs, ys = [], []
-    for y in range(top, top + 2 * REACH):
-        for x in range(left, left + 2 * REACH):
+    for y in range(top, top + size[1]):
+        for x in range(left, left + size[0]):
             a, b = before(x, y), after(x, y)
             if sum(abs(a[i] - b[i]) for i in range(3)) >= CHANGED:
                 xs.append(x)
@@ -189,6 +204,27 @@ def settled(desk, point, until_changed_from=None):
             return now
         last = now
     return last
+
+
+def probe(desk):
+    return desk.region(PROBE[0], PROBE[1], PROBE_SIZE[0], PROBE_SIZE[1])
+
+
+def drawn_anew(desk, full, pictures):
+    """Waits until the game has drawn its picture in the new mode. Until
+    its first frame there the window shows what it showed before, moved
+    with it: a full-screen window's corners stay black, and a part of the
+    picture far from the corner differs from the one the mode showed the
+    last time. Remembers that part the first time; False when the picture
+    does not come."""
+    if full not in pictures:
+        if full and not wait_for(desk.corners_covered, SETTLE):
+            return False
+        settled(desk, PROBE)
+        pictures[full] = probe(desk)
+        return True
+    return wait_for(lambda: changed_box(pictures[full], probe(desk), PROBE[0], PROBE[1], PROBE_SIZE) is None,
+                    SETTLE)
 
 
 def cursor_faults(desk, what):
@@ -276,6 +312,8 @@ def main():
         else:
             settled(desk, REST)
             full = False
+            pictures = {}
+            drawn_anew(desk, full, pictures)
             for press in range(4):
                 if press % 2 == 0:
                     desk.keys((desk.alt, True), (desk.enter, True), (desk.enter, False), (desk.alt, False))
@@ -290,6 +328,8 @@ def main():
                 if seen != [not full]:
                     faults.append("Alt+Enter %d: modes seen %s" % (press + 1, seen))
                 full = desk.full_screen()
+                if not drawn_anew(desk, full, pictures):
+                    faults.append("Alt+Enter %d: no picture drawn in the new mode" % (press + 1))
                 faults += cursor_faults(desk, "after Alt+Enter %d" % (press + 1))
             # Twice in quick succession: the second comes while the first
             # switch is under way, or in the same frame.
@@ -299,24 +339,13 @@ def main():
             seen = switches(desk, full, 2)
             if seen != [not full, full]:
                 faults.append("Alt+Enter twice in quick succession: modes seen %s" % seen)
+            full = desk.full_screen()
+            if not drawn_anew(desk, full, pictures):
+                faults.append("Alt+Enter twice: no picture drawn in the new mode")
             faults += cursor_faults(desk, "after Alt+Enter twice")
         desk.close()
         desk = None
-        if process.poll() is None:
-            process.send_signal(signal.SIGINT)
-        try:
-            status = process.wait(timeout=120)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            status = process.wait()
-        if status != 0:
-            output.seek(0)
-            sys.stdout.write(output.read())
-            faults.append("exit status %s" % status)
-        output.close()
-        for fault in faults:
-            print(fault)
-        return 1 if faults else 0
+        return finish(process, output, faults)
     finally:
         if desk:
             desk.close()
