@@ -9,7 +9,7 @@ packages=(
   libsnappy-dev libpugixml-dev libyuv-dev liblua5.1-0-dev libtolua++5.1-dev lua5.1
   libgtest-dev libgmock-dev libbenchmark-dev ffmpeg
   python3-pil python3-numpy fonts-dejavu-core fonts-noto-color-emoji vorbis-tools
-  xdg-utils xvfb
+  xdg-utils xvfb libxtst6 openbox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -69,6 +69,16 @@ def stop(process):
             process.wait()
 
 
+def wait_or_kill(process, limit):
+    """The program's exit status, once it has ended by itself within the
+    limit or been killed after it."""
+    try:
+        return process.wait(timeout=limit)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        return process.wait()
+
+
 def main():
     program = sys.argv[1]
     x11 = "--x11" in sys.argv[2:]
@@ -106,11 +116,7 @@ def main():
             reached = process.poll() is None and os.path.exists(started)
             if reached:
                 process.send_signal(signal.SIGINT)
-            try:
-                status = process.wait(timeout=END_LIMIT)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                status = process.wait()
+            status = wait_or_kill(process, END_LIMIT)
             output.seek(0)
             text = output.read()
         if not reached or status != 0:

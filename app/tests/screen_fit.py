@@ -18,12 +18,12 @@ import ctypes
 import ctypes.util
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
+from in_x_server import finish
 from program_exit import SKIPPED, start_x_server, stop
 
 SCREEN = (1280, 1024)
@@ -193,21 +193,7 @@ def main():
             if not wait_for(lambda: not bars_faults(screen.grab(), False), SETTLE):
                 faults += ["Wide off and OK: " + f for f in bars_faults(screen.grab(), False)]
         screen.close()
-        if process.poll() is None:
-            process.send_signal(signal.SIGINT)
-        try:
-            status = process.wait(timeout=120)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            status = process.wait()
-        if status != 0:
-            output.seek(0)
-            sys.stdout.write(output.read())
-            faults.append("exit status %s" % status)
-        output.close()
-        for fault in faults:
-            print(fault)
-        return 1 if faults else 0
+        return finish(process, output, faults)
     finally:
         if process and process.poll() is None:
             process.kill()

@@ -130,11 +130,14 @@ void Controls::Update() {
     if (window && !window->minimised && window->HasFocus()) {
         bool altPressed = IsPressed("RALT") || IsPressed("LALT");
         bool altDown = IsDown("RALT") || IsDown("LALT");
-        if ((altPressed && IsDown("ENTER")) || (altDown && IsPressed("ENTER"))) {
+        uint32_t chords = altEnterChords;
+        if (chords == 0 && ((altPressed && IsDown("ENTER")) || (altDown && IsPressed("ENTER")))) chords = 1;
+        if (chords > 0) {
             latched = true;
-            window->fullscreenToggleRequest = true;
+            window->fullscreenToggleRequests += chords;
         }
     }
+    altEnterChords = 0;
 
     if (held["MOUSE1"] && !tracking) {
         tracking = true;

@@ -8,6 +8,7 @@
 #include "engine/core/GlobalPointerHolder.h"
 #include "engine/core/math/Vector2.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,12 @@ public:
     std::vector<std::string> buttonNames;
     bool latched = false;
     float latchTimer = 0.0f;
+    // Alt+Enter chords among this frame's key changes, in the order they
+    // came: Enter went down while an Alt key was held, or an Alt key while
+    // Enter was. Counted as the changes are applied, so a chord whose Alt is
+    // let go in the frame its Enter goes down, or an Enter pressed again
+    // while Alt stays held under the latch, still switches the mode.
+    uint32_t altEnterChords = 0;
     bool clicked = false;
     bool tracking = false;
     Vector2 clickStart;

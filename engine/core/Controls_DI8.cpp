@@ -77,6 +77,8 @@ void Controls_DI8::SetKeyState(const std::string& name, bool down) {
         if (!h->second) {
             h->second = true;
             pressed[name] = true;
+            const bool alt = name == "LALT" || name == "RALT";
+            if ((name == "ENTER" && (held["LALT"] || held["RALT"])) || (alt && held["ENTER"])) ++altEnterChords;
         }
     } else {
         h->second = false;

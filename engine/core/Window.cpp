@@ -22,10 +22,17 @@ Window::Window(const std::wstring& title, float designAspect, bool centre, int32
 Window::~Window() = default;
 
 void Window::Update() {
-    if (!fullscreenToggleRequest) return;
-    fullscreenToggleRequest = false;
+    if (fullscreenToggleRequests == 0) return;
     Config* config = Config::Get();
-    if (!config) return;
+    if (!config) {
+        fullscreenToggleRequests = 0;
+        return;
+    }
+    // A press while the last switch is under way waits for it: taken now,
+    // it would turn v_fullscreen back before the new mode is applied, and
+    // two presses would leave the mode as it was.
+    if (!config->IsCommandDone("v_window_change_mode")) return;
+    --fullscreenToggleRequests;
     config->SetValueText("v_fullscreen", config->GetValues().fullscreen ? "0" : "1");
     config->Save();
     config->SetCommandDone("v_window_change_mode", false);

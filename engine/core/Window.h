@@ -68,8 +68,9 @@ public:
     int32_t height = 0;
     bool fullscreen = false;
     bool widescreen = false;
-    // Set by the input on Alt+Enter, consumed by Update.
-    bool fullscreenToggleRequest = false;
+    // Alt+Enter presses not carried out yet: counted by the input, taken by
+    // Update one at a time, each once the switch before it has been applied.
+    uint32_t fullscreenToggleRequests = 0;
     bool minimised = false;
     // The computer is going to sleep; the frame loop idles.
     bool suspended = false;

@@ -154,6 +154,20 @@ TEST(GameFrame, AModeChangeTheCheckFindsIsCarriedOutInTheSameFrame) {
     EXPECT_EQ(world.render->resets, 1);
 }
 
+// Alt+Enter pressed again while the last switch is still under way is
+// carried out once that one has been applied: two presses, two switches.
+TEST(GameFrame, APressDuringAModeSwitchSwitchesAgainAfterIt) {
+    GameWorld world;
+    world.render->changeOnCheck = true;
+    for (int frame = 0; frame < 12; ++frame) {
+        if (frame == 0 || frame == 1) ++world.window->fullscreenToggleRequests;
+        world.Frame();
+    }
+    EXPECT_EQ(world.render->checkedFullscreen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(world.render->resets, 2);
+    EXPECT_EQ(world.window->fullscreenToggleRequests, 0u);
+}
+
 TEST(GameFrame, SixteenSlotsRunInOrderAndEmptyOnesAreSkipped) {
     GameWorld world;
     std::vector<int> calls;

@@ -39,6 +39,7 @@ struct FakeRenderSystem : Kestrix::RenderSystem_D3D8 {
     FakeRenderSystem();
     void CheckVideoMode() override {
         ++modeChecks;
+        checkedFullscreen.push_back(settings->fullscreen);
         modeChangeRequested = changeOnCheck;
     }
     void ResetDevice(uint32_t flags) override {
@@ -47,6 +48,8 @@ struct FakeRenderSystem : Kestrix::RenderSystem_D3D8 {
     }
     void SetUsable(bool value) { usable = value; }
     int modeChecks = 0;
+    // v_fullscreen as each check found it.
+    std::vector<bool> checkedFullscreen;
     // The next check finds the mode changed.
     bool changeOnCheck = false;
     int resets = 0;

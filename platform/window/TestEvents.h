@@ -21,5 +21,16 @@ void PushMouseMotion(int32_t x, int32_t y);
 // Close, Quit, FocusGained, FocusLost, Minimised, Restored or Maximised.
 void PushWindowEvent(WindowEventType type);
 
+// The system's own pointer, where the driver has one (X11): put at a place
+// on the screen as the player puts it, and read back. False where there is
+// none to move or read.
+bool MoveSystemPointer(int32_t x, int32_t y);
+bool SystemPointer(int32_t& x, int32_t& y);
+// The current window's client area on the screen as the system placed it,
+// and a move of the window that the program did not make (a window
+// manager's, or the player's).
+void WindowOrigin(int32_t& x, int32_t& y);
+void MoveWindow(int32_t x, int32_t y);
+
 }  // namespace TestEvents
 }  // namespace Platform

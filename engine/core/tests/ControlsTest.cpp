@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace Kestrix;
 
@@ -147,7 +149,7 @@ TEST_F(ControlsTest, AltEnterRequestsTheToggleAndLatchesUntilEverythingIsRelease
     EndFrame();
     controls_.SetKeyState("ENTER", true);
     Frame();
-    EXPECT_TRUE(window_.fullscreenToggleRequest);
+    EXPECT_EQ(window_.fullscreenToggleRequests, 1u);
     EXPECT_TRUE(controls_.latched);
     EXPECT_FALSE(controls_.IsPressed("ENTER"));
     EXPECT_FALSE(controls_.IsDown("LALT"));
@@ -162,6 +164,41 @@ TEST_F(ControlsTest, AltEnterRequestsTheToggleAndLatchesUntilEverythingIsRelease
     Frame(0.1f);
     EXPECT_FALSE(controls_.latched);
     EXPECT_EQ(controls_.latchTimer, 0.0f);
+}
+
+// Alt+Enter is a chord in the order its keys went, Enter down while Alt is
+// held or Alt while Enter is, however the changes fall into frames and
+// whatever the latch of the last one holds back from the game.
+TEST_F(ControlsTest, EveryAltEnterChordRequestsOneToggleHoweverItsKeysFallIntoFrames) {
+    using Frames = std::vector<std::vector<std::pair<const char*, bool>>>;
+    struct Case {
+        const char* what;
+        Frames frames;
+        uint32_t toggles;
+    } cases[] = {
+        {"Alt, then Enter", {{{"LALT", true}}, {{"ENTER", true}}}, 1},
+        {"both in one frame", {{{"RALT", true}, {"ENTER", true}}}, 1},
+        {"Enter held, then Alt", {{{"ENTER", true}}, {{"LALT", true}}}, 1},
+        {"Alt let go in the frame Enter goes down", {{{"LALT", true}}, {{"ENTER", true}, {"LALT", false}}}, 1},
+        {"Enter again while Alt stays held",
+         {{{"LALT", true}}, {{"ENTER", true}}, {{"ENTER", false}}, {{"ENTER", true}}}, 2},
+        {"two chords in one frame", {{{"LALT", true}, {"ENTER", true}, {"ENTER", false}, {"ENTER", true}}}, 2},
+        {"Enter held on", {{{"LALT", true}}, {{"ENTER", true}}, {{"ENTER", true}}}, 1},
+        {"Alt let go before Enter", {{{"LALT", true}}, {{"LALT", false}}, {{"ENTER", true}}}, 0},
+    };
+    for (const Case& c : cases) {
+        window_.fullscreenToggleRequests = 0;
+        for (const auto& frame : c.frames) {
+            for (const auto& change : frame) controls_.SetKeyState(change.first, change.second);
+            Frame();
+            EndFrame();
+        }
+        EXPECT_EQ(window_.fullscreenToggleRequests, c.toggles) << c.what;
+        controls_.ReleaseAll();
+        Frame();
+        EndFrame();
+        ASSERT_FALSE(controls_.latched) << c.what;
+    }
 }
 
 TEST_F(ControlsTest, LatchEndsAfterHalfASecondWhenTheSystemHoldsNothing) {
@@ -182,7 +219,7 @@ TEST_F(ControlsTest, AltEnterDoesNothingWithoutFocusOrWhileMinimised) {
         controls_.SetKeyState("RALT", true);
         controls_.SetKeyState("ENTER", true);
         Frame();
-        EXPECT_FALSE(window_.fullscreenToggleRequest);
+        EXPECT_EQ(window_.fullscreenToggleRequests, 0u);
         EXPECT_FALSE(controls_.latched);
         EXPECT_TRUE(controls_.IsPressed("ENTER"));
         EndFrame();

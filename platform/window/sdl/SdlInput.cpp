@@ -36,6 +36,9 @@ struct InputState {
     int32_t screenY = 0;
     int32_t showCount = 0;
     SdlWindow* window = nullptr;
+    // The driver reads the system's pointer (X11); the offscreen driver and
+    // Wayland have none to read, and their cursor is the events' alone.
+    bool systemPointer = false;
 };
 
 InputState& State() {
@@ -100,6 +103,8 @@ void AttachWindow(SdlWindow* window) {
         state.mouse.events.clear();
     }
     state.window = window;
+    const char* driver = window && SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    state.systemPointer = driver && std::strcmp(driver, "x11") == 0;
 }
 
 SdlWindow* CurrentWindow() { return State().window; }
@@ -121,11 +126,45 @@ void CursorMoved(int32_t x, int32_t y) { KeepCursor(x, y); }
 
 void WindowMoved() {
     InputState& state = State();
+    if (state.systemPointer) {
+        FollowSystemPointer();
+        return;
+    }
     int32_t left = 0;
     int32_t top = 0;
     WindowPosition(left, top);
     state.cursorX = state.screenX - left;
     state.cursorY = state.screenY - top;
+}
+
+void FollowSystemPointer() {
+    InputState& state = State();
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!SystemPointer(x, y)) return;
+    int32_t left = 0;
+    int32_t top = 0;
+    WindowPosition(left, top);
+    state.screenX = x;
+    state.screenY = y;
+    state.cursorX = x - left;
+    state.cursorY = y - top;
+}
+
+bool SystemPointer(int32_t& x, int32_t& y) {
+    if (!State().systemPointer) return false;
+    int gx = 0;
+    int gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    x = gx;
+    y = gy;
+    return true;
+}
+
+void KeepSystemPointerAt(int32_t x, int32_t y) {
+    int32_t nowX = 0;
+    int32_t nowY = 0;
+    if (SystemPointer(nowX, nowY) && (nowX != x || nowY != y)) SDL_WarpMouseGlobal(x, y);
 }
 
 void FocusChanged() {

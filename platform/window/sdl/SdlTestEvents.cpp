@@ -18,6 +18,11 @@ uint32_t WindowId() {
     return window ? window->Id() : 0;
 }
 
+SDL_Window* CurrentSdlWindow() {
+    SdlWindow* window = SdlInput::CurrentWindow();
+    return window ? static_cast<SDL_Window*>(window->NativeHandle()) : nullptr;
+}
+
 uint8_t SdlButton(uint8_t index) {
     switch (index) {
         case 0: return SDL_BUTTON_LEFT;
@@ -96,6 +101,26 @@ void PushWindowEvent(WindowEventType type) {
         default: return;
     }
     SDL_PushEvent(&event);
+}
+
+bool MoveSystemPointer(int32_t x, int32_t y) {
+    int32_t nowX = 0;
+    int32_t nowY = 0;
+    return SdlInput::SystemPointer(nowX, nowY) && SDL_WarpMouseGlobal(x, y) == 0;
+}
+
+bool SystemPointer(int32_t& x, int32_t& y) { return SdlInput::SystemPointer(x, y); }
+
+void WindowOrigin(int32_t& x, int32_t& y) {
+    int left = 0;
+    int top = 0;
+    if (SDL_Window* window = CurrentSdlWindow()) SDL_GetWindowPosition(window, &left, &top);
+    x = left;
+    y = top;
+}
+
+void MoveWindow(int32_t x, int32_t y) {
+    if (SDL_Window* window = CurrentSdlWindow()) SDL_SetWindowPosition(window, x, y);
 }
 
 }  // namespace TestEvents

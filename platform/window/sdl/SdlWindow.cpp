@@ -135,6 +135,7 @@ void SdlWindow::PumpEvents(std::vector<WindowEvent>& events) {
                 break;
         }
     }
+    if (SdlInput::CurrentWindow() == this) SdlInput::FollowSystemPointer();
 }
 
 void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event, std::vector<WindowEvent>& events) {
@@ -203,6 +204,13 @@ bool SdlWindow::WaitEvent(int32_t timeoutMs) {
 }
 
 void SdlWindow::SetMode(const WindowSettings& settings, bool activate) {
+    // Entering or leaving full screen, SDL puts the pointer back at the
+    // place in the window where it last saw it, which moves it across the
+    // screen by the window's offset. The player's pointer stays where the
+    // player left it.
+    int32_t pointerX = 0;
+    int32_t pointerY = 0;
+    const bool keepPointer = SdlInput::CurrentWindow() == this && SdlInput::SystemPointer(pointerX, pointerY);
     mode_ = settings;
     Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(window_);
@@ -239,6 +247,7 @@ void SdlWindow::SetMode(const WindowSettings& settings, bool activate) {
     SDL_SetWindowTitle(window_, settings.title.c_str());
     SDL_ShowWindow(window_);
     if (activate) SDL_RaiseWindow(window_);
+    if (keepPointer) SdlInput::KeepSystemPointerAt(pointerX, pointerY);
     // The pointer did not move with the window: the game's cursor is drawn
     // where it is now, not where it was in the old mode's window.
     if (SdlInput::CurrentWindow() == this) SdlInput::WindowMoved();

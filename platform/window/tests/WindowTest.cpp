@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 namespace TE = Platform::TestEvents;
 using Platform::InputDevice;
 using Platform::InputEvent;
@@ -26,6 +30,18 @@ std::unique_ptr<Platform::Window> OpenWindow(bool fullscreen = false) {
     Platform::SetInputBufferSize(InputDevice::Keyboard, 8);
     Platform::SetInputBufferSize(InputDevice::Mouse, 16);
     return window;
+}
+
+// A 320 x 240 window at a place of the test's choosing.
+Platform::WindowSettings WindowedAt(int32_t x, int32_t y) {
+    Platform::WindowSettings settings;
+    settings.title = "test";
+    settings.width = 320;
+    settings.height = 240;
+    settings.centre = false;
+    settings.x = x;
+    settings.y = y;
+    return settings;
 }
 
 std::vector<WindowEvent> Pump(Platform::Window& window) {
@@ -175,13 +191,7 @@ TEST(PlatformInput, CursorFollowsMotionAndShowCountCounts) {
 TEST(PlatformInput, AModeSwitchKeepsThePointerWhereItIsOnTheScreen) {
     auto window = OpenWindow();
     ASSERT_TRUE(window);
-    Platform::WindowSettings settings;
-    settings.title = "test";
-    settings.width = 320;
-    settings.height = 240;
-    settings.centre = false;
-    settings.x = 10;
-    settings.y = 20;
+    Platform::WindowSettings settings = WindowedAt(10, 20);
     window->SetMode(settings, true);
     Pump(*window);
     TE::PushMouseMotion(100, 50);
@@ -215,4 +225,89 @@ TEST(PlatformInput, FullScreenCursorIsInTheModesPixels) {
     Platform::GetCursorPosition(x, y);
     EXPECT_EQ(x, 80);
     EXPECT_EQ(y, 120);
+}
+
+namespace SystemPointerTesting {
+
+// Pumps for a while: the X server and a window manager answer at their own pace.
+void Settle(Platform::Window& window, int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 10) {
+        Pump(window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Where the pointer at `screen` lies in the mode's pixels: the window's own
+// pixels, scaled when a full-screen window shows a mode of another size
+// (the modes here have the screen's 4:3 shape, so there are no bars).
+void Expected(const Platform::Window& window, bool fullscreen, int32_t screenX, int32_t screenY,
+              int32_t& x, int32_t& y) {
+    int32_t left = 0, top = 0;
+    TE::WindowOrigin(left, top);
+    int32_t width = window.Width(), height = window.Height();
+    if (fullscreen) Platform::GetDesktopSize(width, height);
+    x = (screenX - left) * window.Width() / width;
+    y = (screenY - top) * window.Height() / height;
+}
+
+}  // namespace SystemPointerTesting
+
+// In a real X server, with a window manager or without: the player's pointer
+// stays where it is on the screen through every switch of the mode and every
+// move of the window, and the first pump after it finds the pointer's new
+// place in the window, before any motion (the program's X run; without a
+// system pointer there is nothing to test).
+TEST(PlatformSystemPointer, StaysPutAndIsFoundAfterEveryModeSwitchAndWindowMove) {
+    using namespace SystemPointerTesting;
+    auto window = OpenWindow();
+    ASSERT_TRUE(window);
+    int32_t x = 0, y = 0;
+    if (!TE::SystemPointer(x, y)) GTEST_SKIP() << "no system pointer under " << Platform::VideoDriverName();
+    int32_t desktopW = 0, desktopH = 0;
+    Platform::GetDesktopSize(desktopW, desktopH);
+    ASSERT_EQ(desktopW * 3, desktopH * 4) << "a 4:3 screen is needed";
+
+    const Platform::WindowSettings windowed = WindowedAt(40, 30);
+    window->SetMode(windowed, true);
+    Settle(*window, 500);
+    // Inside the window wherever it goes below.
+    const int32_t pointerX = 160, pointerY = 128;
+    ASSERT_TRUE(TE::MoveSystemPointer(pointerX, pointerY));
+    Settle(*window, 300);
+
+    struct Step { const char* what; bool fullscreen, fill; int32_t x, y; bool byOthers; } steps[] = {
+        {"to full screen", true, false, 0, 0, false},
+        {"back to the window", false, false, 40, 30, false},
+        {"the window moved by the program", false, false, 100, 60, false},
+        {"to full screen, stretched", true, true, 0, 0, false},
+        {"back to the window", false, false, 40, 30, false},
+        {"the window moved by another", false, false, 90, 50, true},
+    };
+    for (const Step& step : steps) {
+        if (step.byOthers) {
+            TE::MoveWindow(step.x, step.y);
+        } else {
+            Platform::WindowSettings settings = windowed;
+            settings.fullscreen = step.fullscreen;
+            settings.fill = step.fill;
+            settings.x = step.x;
+            settings.y = step.y;
+            window->SetMode(settings, false);
+        }
+        for (const char* when : {"in the first pump", "once settled"}) {
+            if (std::string(when) == "once settled") {
+                Settle(*window, 500);
+            } else {
+                Pump(*window);
+            }
+            ASSERT_TRUE(TE::SystemPointer(x, y));
+            EXPECT_EQ(x, pointerX) << step.what << ", " << when;
+            EXPECT_EQ(y, pointerY) << step.what << ", " << when;
+            int32_t wantX = 0, wantY = 0;
+            Expected(*window, step.fullscreen, pointerX, pointerY, wantX, wantY);
+            Platform::GetCursorPosition(x, y);
+            EXPECT_EQ(x, wantX) << step.what << ", " << when;
+            EXPECT_EQ(y, wantY) << step.what << ", " << when;
+        }
+    }
 }
