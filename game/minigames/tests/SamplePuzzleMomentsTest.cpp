@@ -68,7 +68,7 @@ void FuseBoxLoopGoesOut() {
 // on its start cell and along a slide.
 void BeetleStandsBesideItsPoint() {
     using Gameplay = TheGame::ColonyOfAntsMinigame::Gameplay;
-    MiniGameTests::SamplePuzzle<Gameplay> sample({"qk_glasshouse", "qk_glasshouse_sub_beetles", "beetle_maze"}, kData);
+    MiniGameTests::SamplePuzzle<Gameplay> sample({"qk_pond", "qk_pond_sub_beetles", "beetle_maze"}, kData);
     Gameplay* game = sample.Open();
     ASSERT_NE(game, nullptr);
     auto expectBeside = [&](const char* when) {
