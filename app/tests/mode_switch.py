@@ -73,6 +73,8 @@ class Desk(Screen):
         self.x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
         self.x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
                                                  ctypes.c_int] + [ctypes.c_void_p] * 3
+        self.x.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+            [ctypes.c_uint] * 2 + [ctypes.c_int] * 2
         self.x.XStringToKeysym.restype = ctypes.c_ulong
         self.x.XStringToKeysym.argtypes = [ctypes.c_char_p]
         self.x.XKeysymToKeycode.restype = ctypes.c_ubyte
@@ -161,6 +163,12 @@ class Desk(Screen):
 
     def move(self, point):
         self.xtst.XTestFakeMotionEvent(self.display, -1, point[0], point[1], 0)
+        self.x.XFlush(self.display)
+
+    def warp(self, point):
+        """The pointer put there as another program puts it (a remote
+        desktop, a test driver): the device reports no move for it."""
+        self.x.XWarpPointer(self.display, 0, self.root, 0, 0, 0, 0, point[0], point[1])
         self.x.XFlush(self.display)
 
     def keys(self, *changes):
@@ -255,6 +263,18 @@ def cursor_faults(desk, what):
     return faults
 
 
+def warp_faults(desk):
+    """The game's cursor follows a pointer that another program warps, as
+    it follows one the player moves."""
+    left, top, before = desk.around(AWAY)
+    desk.warp(AWAY)
+    after = settled(desk, AWAY, before)
+    faults = [] if changed_box(before, after, left, top) else ["no cursor drawn where the pointer was warped"]
+    desk.warp(REST)
+    settled(desk, REST)
+    return faults
+
+
 def switches(desk, was_full, expected):
     """The modes the game's window takes, the first one left out: watched
     until it has switched as often as expected (or the deadline passes),
@@ -311,6 +331,7 @@ def main():
             faults.append("no name window in a window over the menu")
         else:
             settled(desk, REST)
+            faults += warp_faults(desk)
             full = False
             pictures = {}
             drawn_anew(desk, full, pictures)

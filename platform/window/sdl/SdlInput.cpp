@@ -152,7 +152,10 @@ void FollowSystemPointer() {
 }
 
 bool SystemPointer(int32_t& x, int32_t& y) {
-    if (!State().systemPointer) return false;
+    const InputState& state = State();
+    if (!state.systemPointer) return false;
+    if (state.window && QueryServerPointer(static_cast<SDL_Window*>(state.window->NativeHandle()), x, y))
+        return true;
     int gx = 0;
     int gy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct SDL_Window;
+
 namespace Platform {
 
 class SdlWindow;
@@ -26,6 +28,8 @@ void WindowMoved();
 void FollowSystemPointer();
 // The system pointer on the screen; false where the system does not tell.
 bool SystemPointer(int32_t& x, int32_t& y);
+// The pointer as the X server has it now, when the window is on one.
+bool QueryServerPointer(SDL_Window* window, int32_t& x, int32_t& y);
 // Puts the system pointer back there when it is elsewhere now.
 void KeepSystemPointerAt(int32_t x, int32_t y);
 // The keyboard focus came or went: what the devices held belongs to the
