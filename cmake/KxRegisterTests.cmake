@@ -50,8 +50,9 @@ if(DEFINED ENV{KX_TEST_EACH})
   endforeach()
 elseif(KX_NAMED)
   # A program of a few long tests: each test is a CTest test of its own,
-  # those named in KX_FIRST started first (a parameterised test's instances
-  # run together).
+  # those named in KX_FIRST started first (each run of a parameterised test
+  # whose values kx_tests could count is named on its own; the others'
+  # runs go together).
   foreach(test IN LISTS KX_NAMED)
     if(test MATCHES "(^|\\.)DISABLED_")
       continue()
