@@ -147,7 +147,8 @@ function(kx_test_code)
   endforeach()
 endfunction()
 
-# kx_tests(NAME DIR dir [SUBDIRS sub...] LINKS lib... [TIMEOUT s] [SHARD_EACH] [GL driver])
+# kx_tests(NAME DIR dir [SUBDIRS sub...] LINKS lib... [TIMEOUT s] [SHARD_EACH] [GL driver]
+#          [CHAINS chain...])
 #   One GoogleTest program NAME from every .cpp in dir/tests/ and in each
 #   dir/<sub>/tests/ (a layer whose folders keep their tests beside them) (test files and
 #   their helpers alike, each compiled once), so a change below relinks one
@@ -158,7 +159,10 @@ endfunction()
 #   gives every test a CTest test of its own, NAME/Suite.Case (a program of
 #   a few long tests), and those named in FIRST start before the others, so
 #   that the longest is not left running alone at the end; GL names Mesa's
-#   driver (llvmpipe unless given).
+#   driver (llvmpipe unless given). CHAINS lists tests of a SHARD_EACH
+#   program played in parts, "First>Second>...": each part goes on from
+#   what the one before it left, and CTest runs it only after that one
+#   passed (a fixture).
 #   OPTIMISED marks a program of whole behaviour, whose tests (those the
 #   GoogleTest filter OPTIMISED_FILTER selects, when given) also run in the
 #   optimised build: CTest labels them "optimised", and a build configured
@@ -168,7 +172,7 @@ function(kx_tests name)
   if(NOT KX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KX "SHARD_EACH;OPTIMISED" "DIR;TIMEOUT;GL;OPTIMISED_FILTER" "SUBDIRS;LINKS;FIRST" ${ARGN})
+  cmake_parse_arguments(KX "SHARD_EACH;OPTIMISED" "DIR;TIMEOUT;GL;OPTIMISED_FILTER" "SUBDIRS;LINKS;FIRST;CHAINS" ${ARGN})
   if(KX_OPTIMISED_FILTER)
     set(KX_OPTIMISED ON)
   endif()
@@ -317,6 +321,7 @@ function(kx_tests name)
     "set(KX_FILTER \"${filter}\")\n"
     "set(KX_NAMED \"${named}\")\n"
     "set(KX_FIRST \"${KX_FIRST}\")\n"
+    "set(KX_CHAINS \"${KX_CHAINS}\")\n"
     "set(KX_LABELS \"$<$<BOOL:${KX_OPTIMISED}>:optimised>\")\n"
     "include(\"${PROJECT_SOURCE_DIR}/cmake/KxRegisterTests.cmake\")\n")
   file(GENERATE OUTPUT ${script} CONTENT "${content}")
