@@ -1,8 +1,8 @@
 # Run by CTest when it reads the build's test list, once per test program,
 # with KX_PROGRAM, KX_NAME, KX_DIR, KX_SHARDS, KX_TIMEOUT, KX_ENVIRONMENT,
 # KX_FILTER (a GoogleTest filter, or empty for every test), KX_NAMED (the
-# tests of a program run one a CTest test), KX_FIRST, KX_CHAINS and
-# KX_LABELS set by kx_tests.
+# tests of a program run one a CTest test), KX_FIRST, KX_HEAVY, KX_CHAINS
+# and KX_LABELS set by kx_tests.
 #
 # A run of the whole suite registers each program as KX_SHARDS CTest tests
 # (NAME/0, NAME/1, ...), each running its share of the program's tests in one
@@ -10,6 +10,14 @@
 # process start and a new OpenGL driver load under the sanitizers.
 # With KX_TEST_EACH set in the environment every test is registered by its own
 # name instead, so `KX_TEST_EACH=1 ctest -R '^Suite\.Case$'` runs one test.
+# What every CTest test of the program shares: a slot of the "heavy"
+# resource for a heavy program (./test.sh's resource file says how many
+# there are; without one CTest counts none).
+set(shared "")
+if(KX_HEAVY)
+  set(shared RESOURCE_GROUPS "heavy:1")
+endif()
+
 # The fixture properties of a test played as a part of a chain (KX_CHAINS,
 # "First>Second>..."): it needs the part before it, and the part after it
 # needs it.
@@ -69,7 +77,7 @@ if(DEFINED ENV{KX_TEST_EACH})
       add_test("${test}" "${KX_PROGRAM}" "--gtest_filter=${test}")
       set_tests_properties("${test}" PROPERTIES WORKING_DIRECTORY "${KX_DIR}" TIMEOUT ${KX_TIMEOUT}
         SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ENVIRONMENT "${KX_ENVIRONMENT}" LABELS "${KX_LABELS}"
-        ${chained})
+        ${shared} ${chained})
     else()
       string(STRIP "${line}" suite)
     endif()
@@ -93,7 +101,7 @@ elseif(KX_NAMED)
     set_tests_properties("${KX_NAME}/${test}" PROPERTIES WORKING_DIRECTORY "${KX_DIR}" TIMEOUT ${KX_TIMEOUT}
       COST ${cost} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
       FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran"
-      ENVIRONMENT "${KX_ENVIRONMENT};GTEST_FILTER=${test}:*/${test}/*" LABELS "${KX_LABELS}" ${chained})
+      ENVIRONMENT "${KX_ENVIRONMENT};GTEST_FILTER=${test}:*/${test}/*" LABELS "${KX_LABELS}" ${shared} ${chained})
   endforeach()
 else()
   if(KX_FILTER)
@@ -109,6 +117,7 @@ else()
     # none of them is left running alone at the end.
     set_tests_properties("${KX_NAME}/${shard}" PROPERTIES WORKING_DIRECTORY "${KX_DIR}" TIMEOUT ${limit}
       COST ${KX_TIMEOUT}
-      ENVIRONMENT "${KX_ENVIRONMENT};GTEST_TOTAL_SHARDS=${KX_SHARDS};GTEST_SHARD_INDEX=${shard}" LABELS "${KX_LABELS}")
+      ENVIRONMENT "${KX_ENVIRONMENT};GTEST_TOTAL_SHARDS=${KX_SHARDS};GTEST_SHARD_INDEX=${shard}" LABELS "${KX_LABELS}"
+      ${shared})
   endforeach()
 endif()

@@ -147,7 +147,7 @@ function(kx_test_code)
   endforeach()
 endfunction()
 
-# kx_tests(NAME DIR dir [SUBDIRS sub...] LINKS lib... [TIMEOUT s] [SHARD_EACH] [GL driver]
+# kx_tests(NAME DIR dir [SUBDIRS sub...] LINKS lib... [TIMEOUT s] [SHARD_EACH] [GL driver] [HEAVY]
 #          [CHAINS chain...])
 #   One GoogleTest program NAME from every .cpp in dir/tests/ and in each
 #   dir/<sub>/tests/ (a layer whose folders keep their tests beside them) (test files and
@@ -159,10 +159,13 @@ endfunction()
 #   gives every test a CTest test of its own, NAME/Suite.Case (a program of
 #   a few long tests), and those named in FIRST start before the others, so
 #   that the longest is not left running alone at the end; GL names Mesa's
-#   driver (llvmpipe unless given). CHAINS lists tests of a SHARD_EACH
-#   program played in parts, "First>Second>...": each part goes on from
-#   what the one before it left, and CTest runs it only after that one
-#   passed (a fixture).
+#   driver (llvmpipe unless given).
+#   HEAVY marks a program whose tests each keep a processor busy for
+#   minutes: each of its CTest tests takes a slot of the "heavy" resource,
+#   of which ./test.sh offers half the jobs it runs, so that the others go
+#   on beside them. CHAINS lists tests of a SHARD_EACH program played in
+#   parts, "First>Second>...": each part goes on from what the one before
+#   it left, and CTest runs it only after that one passed (a fixture).
 #   OPTIMISED marks a program of whole behaviour, whose tests (those the
 #   GoogleTest filter OPTIMISED_FILTER selects, when given) also run in the
 #   optimised build: CTest labels them "optimised", and a build configured
@@ -172,7 +175,7 @@ function(kx_tests name)
   if(NOT KX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KX "SHARD_EACH;OPTIMISED" "DIR;TIMEOUT;GL;OPTIMISED_FILTER" "SUBDIRS;LINKS;FIRST;CHAINS" ${ARGN})
+  cmake_parse_arguments(KX "SHARD_EACH;OPTIMISED;HEAVY" "DIR;TIMEOUT;GL;OPTIMISED_FILTER" "SUBDIRS;LINKS;FIRST;CHAINS" ${ARGN})
   if(KX_OPTIMISED_FILTER)
     set(KX_OPTIMISED ON)
   endif()
@@ -321,6 +324,7 @@ function(kx_tests name)
     "set(KX_FILTER \"${filter}\")\n"
     "set(KX_NAMED \"${named}\")\n"
     "set(KX_FIRST \"${KX_FIRST}\")\n"
+    "set(KX_HEAVY ${KX_HEAVY})\n"
     "set(KX_CHAINS \"${KX_CHAINS}\")\n"
     "set(KX_LABELS \"$<$<BOOL:${KX_OPTIMISED}>:optimised>\")\n"
     "include(\"${PROJECT_SOURCE_DIR}/cmake/KxRegisterTests.cmake\")\n")
