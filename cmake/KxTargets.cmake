@@ -285,15 +285,14 @@ function(kx_tests name)
   # with the slow unwinder (fast_unwind_on_malloc=0) deadlocks there: the
   # unwinder allocates under its own lock, and that allocation unwinds again.
   # Such a program asks for softpipe (GL softpipe).
-  # A program of many short tests draws on its own thread
-  # (LP_NUM_THREADS=0): with llvmpipe's threads every block the address
-  # checker returns to the system flushes the other processors' address
-  # caches, a tenth of such a program's processor time. The long runs of a
-  # SHARD_EACH program keep the threads, so that the longest ends in time.
-  set(threads "")
-  if(NOT KX_SHARD_EACH)
-    set(threads ";LP_NUM_THREADS=0")
-  endif()
+  # Every program draws on its own thread (LP_NUM_THREADS=0): with
+  # llvmpipe's threads every block the address checker returns to the
+  # system flushes the other processors' address caches, a tenth of a
+  # program's processor time, and the suite runs as many tests as there
+  # are processors, so the threads would only wait for each other. (The
+  # long walk-throughs, which kept them to end in time, are played in
+  # parts.)
+  set(threads ";LP_NUM_THREADS=0")
   # Under llvmpipe the leak checker's walk of the threads' dynamic TLS has
   # crashed in its tracer (signal 11 on a block of a library the driver
   # loaded and let go during the run): its objects are found from the
