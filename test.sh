@@ -31,8 +31,15 @@ cmake -S . -B build/optimised -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_TE
   -DKX_OPTIMISED_TESTS_ONLY=ON -DKX_SAMPLE_DATA_FROM="$PWD/build/test" >/dev/null
 cmake --build build/optimised -j "$jobs" --target kx_optimised_tests
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# The tests of the heavy programs (the walk-throughs, each keeping a
+# processor busy for minutes) take half the jobs at most, so that the rest
+# of the suite runs beside them rather than after them all.
+heavy=$(( jobs / 2 > 1 ? jobs / 2 : 1 ))
+resources=$PWD/build/test-resources.json
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"heavy": [{"id": "0", "slots": %d}]}]}\n' $heavy > "$resources"
 # Both runs run; either failing fails the script.
 status=0
-(cd build/test && ctest --output-on-failure -j "$jobs" --timeout 300) || status=1
-(cd build/optimised && ctest --output-on-failure -j "$jobs" --timeout 300 -L optimised) || status=1
+(cd build/test && ctest --output-on-failure -j "$jobs" --timeout 300 --resource-spec-file "$resources") || status=1
+(cd build/optimised && ctest --output-on-failure -j "$jobs" --timeout 300 --resource-spec-file "$resources" -L optimised) ||
+  status=1
 exit $status

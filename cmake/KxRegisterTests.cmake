@@ -1,8 +1,8 @@
 # Run by CTest when it reads the build's test list, once per test program,
 # with KX_PROGRAM, KX_NAME, KX_DIR, KX_SHARDS, KX_TIMEOUT, KX_ENVIRONMENT,
 # KX_FILTER (a GoogleTest filter, or empty for every test), KX_NAMED (the
-# tests of a program run one a CTest test), KX_FIRST and KX_LABELS set by
-# kx_tests.
+# tests of a program run one a CTest test), KX_FIRST, KX_HEAVY, KX_CHAINS
+# and KX_LABELS set by kx_tests.
 #
 # A run of the whole suite registers each program as KX_SHARDS CTest tests
 # (NAME/0, NAME/1, ...), each running its share of the program's tests in one
@@ -10,6 +10,38 @@
 # process start and a new OpenGL driver load under the sanitizers.
 # With KX_TEST_EACH set in the environment every test is registered by its own
 # name instead, so `KX_TEST_EACH=1 ctest -R '^Suite\.Case$'` runs one test.
+# What every CTest test of the program shares: a slot of the "heavy"
+# resource for a heavy program (./test.sh's resource file says how many
+# there are; without one CTest counts none).
+set(shared "")
+if(KX_HEAVY)
+  set(shared RESOURCE_GROUPS "heavy:1")
+endif()
+
+# The fixture properties of a test played as a part of a chain (KX_CHAINS,
+# "First>Second>..."): it needs the part before it, and the part after it
+# needs it.
+function(kx_chain_properties test out)
+  set(properties "")
+  foreach(chain IN LISTS KX_CHAINS)
+    string(REPLACE ">" ";" parts "${chain}")
+    list(FIND parts "${test}" at)
+    if(at GREATER -1)
+      list(LENGTH parts count)
+      math(EXPR last "${count} - 1")
+      if(at GREATER 0)
+        math(EXPR before "${at} - 1")
+        list(GET parts ${before} earlier)
+        list(APPEND properties FIXTURES_REQUIRED "${earlier}")
+      endif()
+      if(at LESS last)
+        list(APPEND properties FIXTURES_SETUP "${test}")
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${properties}" PARENT_SCOPE)
+endfunction()
+
 if(DEFINED ENV{KX_TEST_EACH})
   if(NOT EXISTS "${KX_PROGRAM}")
     return()
@@ -41,17 +73,20 @@ if(DEFINED ENV{KX_TEST_EACH})
       if(test MATCHES "(^|\\.|/)DISABLED_")
         continue()
       endif()
+      kx_chain_properties("${test}" chained)
       add_test("${test}" "${KX_PROGRAM}" "--gtest_filter=${test}")
       set_tests_properties("${test}" PROPERTIES WORKING_DIRECTORY "${KX_DIR}" TIMEOUT ${KX_TIMEOUT}
-        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ENVIRONMENT "${KX_ENVIRONMENT}" LABELS "${KX_LABELS}")
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ENVIRONMENT "${KX_ENVIRONMENT}" LABELS "${KX_LABELS}"
+        ${shared} ${chained})
     else()
       string(STRIP "${line}" suite)
     endif()
   endforeach()
 elseif(KX_NAMED)
   # A program of a few long tests: each test is a CTest test of its own,
-  # those named in KX_FIRST started first (a parameterised test's instances
-  # run together).
+  # those named in KX_FIRST started first (each run of a parameterised test
+  # whose values kx_tests could count is named on its own; the others'
+  # runs go together).
   foreach(test IN LISTS KX_NAMED)
     if(test MATCHES "(^|\\.)DISABLED_")
       continue()
@@ -61,11 +96,12 @@ elseif(KX_NAMED)
     if(first GREATER -1)
       math(EXPR cost "${KX_TIMEOUT} * 10")
     endif()
+    kx_chain_properties("${test}" chained)
     add_test("${KX_NAME}/${test}" "${KX_PROGRAM}")
     set_tests_properties("${KX_NAME}/${test}" PROPERTIES WORKING_DIRECTORY "${KX_DIR}" TIMEOUT ${KX_TIMEOUT}
       COST ${cost} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
       FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran"
-      ENVIRONMENT "${KX_ENVIRONMENT};GTEST_FILTER=${test}:*/${test}/*" LABELS "${KX_LABELS}")
+      ENVIRONMENT "${KX_ENVIRONMENT};GTEST_FILTER=${test}:*/${test}/*" LABELS "${KX_LABELS}" ${shared} ${chained})
   endforeach()
 else()
   if(KX_FILTER)
@@ -81,6 +117,7 @@ else()
     # none of them is left running alone at the end.
     set_tests_properties("${KX_NAME}/${shard}" PROPERTIES WORKING_DIRECTORY "${KX_DIR}" TIMEOUT ${limit}
       COST ${KX_TIMEOUT}
-      ENVIRONMENT "${KX_ENVIRONMENT};GTEST_TOTAL_SHARDS=${KX_SHARDS};GTEST_SHARD_INDEX=${shard}" LABELS "${KX_LABELS}")
+      ENVIRONMENT "${KX_ENVIRONMENT};GTEST_TOTAL_SHARDS=${KX_SHARDS};GTEST_SHARD_INDEX=${shard}" LABELS "${KX_LABELS}"
+      ${shared})
   endforeach()
 endif()

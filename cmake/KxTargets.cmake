@@ -147,7 +147,8 @@ function(kx_test_code)
   endforeach()
 endfunction()
 
-# kx_tests(NAME DIR dir [SUBDIRS sub...] LINKS lib... [TIMEOUT s] [SHARD_EACH] [GL driver])
+# kx_tests(NAME DIR dir [SUBDIRS sub...] LINKS lib... [TIMEOUT s] [SHARD_EACH] [GL driver] [HEAVY]
+#          [CHAINS chain...])
 #   One GoogleTest program NAME from every .cpp in dir/tests/ and in each
 #   dir/<sub>/tests/ (a layer whose folders keep their tests beside them) (test files and
 #   their helpers alike, each compiled once), so a change below relinks one
@@ -159,6 +160,12 @@ endfunction()
 #   a few long tests), and those named in FIRST start before the others, so
 #   that the longest is not left running alone at the end; GL names Mesa's
 #   driver (llvmpipe unless given).
+#   HEAVY marks a program whose tests each keep a processor busy for
+#   minutes: each of its CTest tests takes a slot of the "heavy" resource,
+#   of which ./test.sh offers half the jobs it runs, so that the others go
+#   on beside them. CHAINS lists tests of a SHARD_EACH program played in
+#   parts, "First>Second>...": each part goes on from what the one before
+#   it left, and CTest runs it only after that one passed (a fixture).
 #   OPTIMISED marks a program of whole behaviour, whose tests (those the
 #   GoogleTest filter OPTIMISED_FILTER selects, when given) also run in the
 #   optimised build: CTest labels them "optimised", and a build configured
@@ -168,7 +175,7 @@ function(kx_tests name)
   if(NOT KX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KX "SHARD_EACH;OPTIMISED" "DIR;TIMEOUT;GL;OPTIMISED_FILTER" "SUBDIRS;LINKS;FIRST" ${ARGN})
+  cmake_parse_arguments(KX "SHARD_EACH;OPTIMISED;HEAVY" "DIR;TIMEOUT;GL;OPTIMISED_FILTER" "SUBDIRS;LINKS;FIRST;CHAINS" ${ARGN})
   if(KX_OPTIMISED_FILTER)
     set(KX_OPTIMISED ON)
   endif()
@@ -211,23 +218,41 @@ function(kx_tests name)
         list(APPEND found ${test})
       endif()
     endforeach()
-    list(APPEND names ${found})
     list(LENGTH found count)
     # A parameterised test runs once for each value listed where its suite
-    # is instantiated.
-    file(STRINGS ${source} instances REGEX "^INSTANTIATE_TEST_SUITE_P\\(")
-    foreach(line ${instances})
-      if(line MATCHES "^INSTANTIATE_TEST_SUITE_P\\([A-Za-z0-9_]+, *([A-Za-z0-9_]+), *(::)?testing::Values\\(([^)]*)\\)")
-        set(suite ${CMAKE_MATCH_1})
-        string(REGEX MATCHALL "," commas "${CMAKE_MATCH_3}")
-        list(LENGTH commas extra)
-        foreach(test ${found})
-          if(test MATCHES "^${suite}\\.")
-            math(EXPR count "${count} + ${extra}")
-          endif()
-        endforeach()
-      endif()
+    # is instantiated (the instantiation may run over several lines, its
+    # values be braced lists). A program whose tests are CTest tests of
+    # their own names each run (Prefix/Suite.Case/0, ...), so that a test
+    # of a few long cases is as many CTest tests.
+    file(READ ${source} text)
+    set(space "[ \t\r\n]*")
+    string(REGEX MATCHALL "INSTANTIATE_TEST_SUITE_P\\(${space}[A-Za-z0-9_]+,${space}[A-Za-z0-9_]+,${space}(::)?testing::Values\\([^)]*\\)"
+      instances "${text}")
+    foreach(instance ${instances})
+      string(REGEX MATCH "\\(${space}([A-Za-z0-9_]+),${space}([A-Za-z0-9_]+),${space}(::)?testing::Values\\(([^)]*)\\)" parts "${instance}")
+      set(prefix ${CMAKE_MATCH_1})
+      set(suite ${CMAKE_MATCH_2})
+      # The commas between the values alone: none inside a string or braces.
+      string(REGEX REPLACE "\"[^\"]*\"" "s" values "${CMAKE_MATCH_4}")
+      while(values MATCHES "{")
+        string(REGEX REPLACE "{[^{}]*}" "v" values "${values}")
+      endwhile()
+      string(REGEX MATCHALL "," commas "${values}")
+      list(LENGTH commas extra)
+      set(each "")
+      foreach(test ${found})
+        if(test MATCHES "^${suite}\\.")
+          math(EXPR count "${count} + ${extra}")
+          foreach(value RANGE ${extra})
+            list(APPEND each "${prefix}/${test}/${value}")
+          endforeach()
+        else()
+          list(APPEND each ${test})
+        endif()
+      endforeach()
+      set(found ${each})
     endforeach()
+    list(APPEND names ${found})
     math(EXPR tests "${tests} + ${count}")
     # Under a filter only the files that hold its tests are built, and the
     # helpers beside them that hold none.
@@ -260,15 +285,14 @@ function(kx_tests name)
   # with the slow unwinder (fast_unwind_on_malloc=0) deadlocks there: the
   # unwinder allocates under its own lock, and that allocation unwinds again.
   # Such a program asks for softpipe (GL softpipe).
-  # A program of many short tests draws on its own thread
-  # (LP_NUM_THREADS=0): with llvmpipe's threads every block the address
-  # checker returns to the system flushes the other processors' address
-  # caches, a tenth of such a program's processor time. The long runs of a
-  # SHARD_EACH program keep the threads, so that the longest ends in time.
-  set(threads "")
-  if(NOT KX_SHARD_EACH)
-    set(threads ";LP_NUM_THREADS=0")
-  endif()
+  # Every program draws on its own thread (LP_NUM_THREADS=0): with
+  # llvmpipe's threads every block the address checker returns to the
+  # system flushes the other processors' address caches, a tenth of a
+  # program's processor time, and the suite runs as many tests as there
+  # are processors, so the threads would only wait for each other. (The
+  # long walk-throughs, which kept them to end in time, are played in
+  # parts.)
+  set(threads ";LP_NUM_THREADS=0")
   # Under llvmpipe the leak checker's walk of the threads' dynamic TLS has
   # crashed in its tracer (signal 11 on a block of a library the driver
   # loaded and let go during the run): its objects are found from the
@@ -299,6 +323,8 @@ function(kx_tests name)
     "set(KX_FILTER \"${filter}\")\n"
     "set(KX_NAMED \"${named}\")\n"
     "set(KX_FIRST \"${KX_FIRST}\")\n"
+    "set(KX_HEAVY ${KX_HEAVY})\n"
+    "set(KX_CHAINS \"${KX_CHAINS}\")\n"
     "set(KX_LABELS \"$<$<BOOL:${KX_OPTIMISED}>:optimised>\")\n"
     "include(\"${PROJECT_SOURCE_DIR}/cmake/KxRegisterTests.cmake\")\n")
   file(GENERATE OUTPUT ${script} CONTENT "${content}")

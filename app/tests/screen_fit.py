@@ -12,6 +12,15 @@ The program runs in a window of an X server of its own (Xvfb, 1280 x 1024);
 the pointer and the clicks go through the XTEST extension, the screen is
 read with XGetImage. Without Xvfb, libX11 or libXtst on the machine the run
 is skipped (status 77).
+
+Nothing waits for a fixed time: a frame of the sanitizer build takes
+seconds on a busy machine. Bare wall is clicked until the name window shows
+(the logos take no click through them). Each control is pressed once it shows its face
+under the pointer (so the game has drawn it and takes its clicks),
+released once it shows its pressed face, and left once it no longer does;
+Wide's tick is awaited before the options are confirmed, and the picture
+is read until it shows what is checked, each wait ending only at the run's
+time limit.
 """
 
 import ctypes
@@ -22,6 +31,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from collections import Counter
 
 from in_x_server import finish
 from program_exit import SKIPPED, start_x_server, stop
@@ -30,10 +40,19 @@ SCREEN = (1280, 1024)
 # The picture's place on the screen: 1024 x 768 scaled by 1.25.
 SCALE = 1.25
 TOP = 32
-START_LIMIT = 240.0
-# Frames of the sanitizer build in software rendering are slow: each wait
-# is a deadline, polled.
-SETTLE = 60.0
+# The whole run, within the test's time limit (600 s), less the time the
+# program is given to end.
+RUN_LIMIT = 450.0
+END_LIMIT = 120.0
+POLL = 0.25
+
+# The faces of the buttons and of a check box under the pointer and
+# pressed, and a check box's tick, as the sample data draws them
+# (tools/sampledata/options.py: BUTTON_FACES, CHECK_FACES, check_picture;
+# the menu's buttons in shell.py have the same).
+BUTTON_FACES = ((100, 90, 180), (50, 40, 100))
+CHECK_FACES = ((70, 60, 140), (30, 26, 60))
+TICK = (250, 240, 200)
 
 
 class XImage(ctypes.Structure):
@@ -69,6 +88,7 @@ class Screen:
         self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                      ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         self.x.XFlush.argtypes = [ctypes.c_void_p]
+        self.x.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
         self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_ulong]
@@ -88,23 +108,45 @@ class Screen:
             raise RuntimeError("no 32-bit picture of the screen")
         line = image.contents.bytes_per_line
         data = ctypes.string_at(image.contents.data, line * SCREEN[1])
+        self.x.XDestroyImage(image)
 
         def pixel(x, y):
             at = y * line + x * 4
             return data[at + 2], data[at + 1], data[at]
         return pixel
 
-    def click(self, gui_x, gui_y, wide):
-        """A click on a point of the game's 1024 x 768 space (y up), where
-        the stretched (`wide`) or the letterboxed picture shows it."""
-        x, y = screen_point(gui_x, gui_y, wide)
-        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+    def area(self, box, wide):
+        """The pixels of a box (left, bottom, right, top) of the game's
+        space, where the stretched (`wide`) or the letterboxed picture shows
+        it, as (r, g, b) tuples."""
+        x0, y0 = screen_point(box[0], box[3], wide)
+        x1, y1 = screen_point(box[2], box[1], wide)
+        image = self.x.XGetImage(self.display, self.root, x0, y0, x1 - x0, y1 - y0, 0xFFFFFFFF, 2)
+        if not image or image.contents.bits_per_pixel != 32:
+            raise RuntimeError("no 32-bit picture of the screen")
+        line = image.contents.bytes_per_line
+        data = ctypes.string_at(image.contents.data, line * (y1 - y0))
+        self.x.XDestroyImage(image)
+        return [(data[y * line + x * 4 + 2], data[y * line + x * 4 + 1], data[y * line + x * 4])
+                for y in range(y1 - y0) for x in range(x1 - x0)]
+
+    def point(self, gui_x, gui_y, wide):
+        """The pointer moved to a point of the game's space."""
+        self.xtst.XTestFakeMotionEvent(self.display, -1, *screen_point(gui_x, gui_y, wide), 0)
         self.x.XFlush(self.display)
-        time.sleep(0.5)
-        for down in (1, 0):
-            self.xtst.XTestFakeButtonEvent(self.display, 1, down, 0)
-            self.x.XFlush(self.display)
-            time.sleep(0.3)
+
+    def button(self, down):
+        """The left button pressed or released where the pointer is."""
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1 if down else 0, 0)
+        self.x.XFlush(self.display)
+
+    def tap(self, gui_x, gui_y, wide):
+        """A click at a point of the game's space, where no control waits to
+        show its face; every press reaches the game's frame however soon the
+        release follows."""
+        self.point(gui_x, gui_y, wide)
+        self.button(True)
+        self.button(False)
 
 
 def black(colour):
@@ -147,12 +189,68 @@ def name_window_shown(pixel, wide):
 
 
 def wait_for(condition, limit):
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
+    """Whether the condition held within `limit` seconds, polled."""
+    return wait_until(condition, time.monotonic() + limit, poll=1.0)
+
+
+def wait_until(condition, deadline, poll=POLL):
+    """Whether the condition held before the monotonic clock's `deadline`,
+    polled."""
+    while True:
         if condition():
             return True
-        time.sleep(1.0)
-    return False
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(poll)
+
+
+def near(colour, wanted, tolerance=12):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
+
+
+def share(pixels, wanted):
+    return sum(1 for pixel in pixels if near(pixel, wanted)) / len(pixels)
+
+
+def box_at(point, offsets):
+    return (point[0] + offsets[0], point[1] + offsets[1], point[0] + offsets[2], point[1] + offsets[3])
+
+
+# (what, the point clicked, its faces under the pointer and pressed, a box of
+# it in the game's units from that point, above it, clear of the cursor
+# drawn below and right of the point, of the button's caption and of a
+# tick, and for the check box where its tick's long stroke runs): the name
+# confirmed, the options opened, Wide unticked and the options confirmed.
+BUTTON_FACE_BOX = (-30, 9, -6, 12)
+CLICKS = [
+    ("the welcome window's OK", NAME_OK, BUTTON_FACES, BUTTON_FACE_BOX, None),
+    ("OPTIONS", (888, 332), BUTTON_FACES, (-60, 12, -20, 20), None),
+    ("Wide", (456, 268), CHECK_FACES, (-12, 3, -4, 11), (3, 3, 11, 11)),
+    ("the options' OK", (360, 172), BUTTON_FACES, BUTTON_FACE_BOX, None),
+]
+
+
+def click_control(screen, click, wide, deadline):
+    """Points at a control and clicks it as the game sees it, and for a
+    check box waits for its tick to change; the fault, if any."""
+    what, point, faces, face_box, tick_box = click
+    area = box_at(point, face_box)
+    ticked = lambda: share(screen.area(box_at(point, tick_box), wide), TICK) > 0.05  # noqa: E731
+    seen = lambda: Counter(screen.area(area, wide)).most_common(1)[0][0]  # noqa: E731
+    screen.point(*point, wide)
+    was_ticked = None
+    for down, face, state in ((True, faces[0], "under the pointer"), (False, faces[1], "pressed")):
+        if not wait_until(lambda: share(screen.area(area, wide), face) >= 0.5, deadline):
+            return "%s never showed its face %s: its colour is %s" % (what, state, seen())
+        if down and tick_box:
+            was_ticked = ticked()
+        screen.button(down)
+    # The pointer stays until the game has taken the release where it was.
+    if not wait_until(lambda: share(screen.area(area, wide), faces[1]) < 0.5, deadline):
+        return "%s stays pressed" % what
+    if tick_box and not wait_until(lambda: ticked() != was_ticked, deadline):
+        return "%s was clicked but its tick did not change" % what
+    return None
 
 
 def main():
@@ -175,22 +273,27 @@ def main():
         started = os.path.join(root, "data", "Tovrin", "Quorvane", "sample", "profiles.pmf")
         output = open(os.path.join(root, "output.txt"), "w+")
         process = subprocess.Popen([program], env=env, stdout=output, stderr=subprocess.STDOUT)
-        if not wait_for(lambda: os.path.exists(started) or process.poll() is not None, START_LIMIT):
+        deadline = time.monotonic() + RUN_LIMIT
+        if not wait_until(lambda: os.path.exists(started) or process.poll() is not None, deadline):
             faults.append("the game did not start")
         # The first start: the name window over the menu, stretched.
-        elif not wait_for(lambda: not bars_faults(screen.grab(), True), SETTLE):
+        elif not wait_until(lambda: not bars_faults(screen.grab(), True), deadline):
             faults += ["first start: " + f for f in bars_faults(screen.grab(), True)]
         # The logos clicked away: the menu takes no click through them, and
         # the name window opens once they have handed over.
-        elif not wait_for(lambda: screen.click(*BARE_WALL, wide=True) or name_window_shown(screen.grab(), True),
-                          SETTLE):
+        # A click a second at most: every click is queued for a frame that
+        # may take seconds.
+        elif not wait_until(lambda: screen.tap(*BARE_WALL, wide=True) or name_window_shown(screen.grab(), True),
+                            deadline, poll=1.0):
             faults.append("no name window after the logos")
         else:
             # The name confirmed, the options opened, Wide unticked and OK.
-            for point in (NAME_OK, (888, 332), (456, 268), (360, 172)):
-                time.sleep(3.0)
-                screen.click(*point, wide=True)
-            if not wait_for(lambda: not bars_faults(screen.grab(), False), SETTLE):
+            for click in CLICKS:
+                fault = click_control(screen, click, True, deadline)
+                if fault:
+                    faults.append(fault)
+                    break
+            if not faults and not wait_until(lambda: not bars_faults(screen.grab(), False), deadline):
                 faults += ["Wide off and OK: " + f for f in bars_faults(screen.grab(), False)]
         screen.close()
         return finish(process, output, faults)

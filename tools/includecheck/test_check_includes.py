@@ -2,21 +2,27 @@
 """The include check over the repository's own tree and over small planted
 trees: it passes the tree as it is and fails on an upward include."""
 
+import contextlib
+import io
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CHECK = os.path.join(HERE, "check_includes.py")
 REPO = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+import check_includes  # noqa: E402
 
 
 def run_check(root):
-    done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
-    return done.returncode, done.stderr
+    """The check's status and its complaints, run in this process: a Python
+    started for each of the cases took most of the test's time."""
+    errors = io.StringIO()
+    with contextlib.redirect_stderr(errors):
+        code = check_includes.main(["check_includes.py", root])
+    return code, errors.getvalue()
 
 
 def write(root, path, *includes):

@@ -4,19 +4,21 @@ the repository's tree, a layer's own test helpers and a benchmark beside its
 layer's tests, and fails on another layer's test header or a .cpp."""
 
 import os
-import subprocess
 import sys
 import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CHECK = os.path.join(HERE, "check_test_includes.py")
 REPO = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+import check_test_includes  # noqa: E402
 
 
 def run_check(root):
-    done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
-    return done.returncode, done.stderr
+    """The check's status and its complaints, run in this process rather
+    than in a Python started for each case."""
+    problems = check_test_includes.check(root)
+    return (1 if problems else 0), "\n".join(problems)
 
 
 class TestIncludeCheckTest(unittest.TestCase):

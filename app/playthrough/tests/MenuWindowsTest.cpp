@@ -822,8 +822,10 @@ Step MoreGamesWithoutABrowser() {
         if (!player.FramesUntil([&] { return FullyShown(button); }, kWait)) return std::string("no button shown");
         const TestSupport::Picture before = Screen();
         player.Click(Player::Centre(*button));
-        // The opener takes its time on the wall clock, not the game's.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // The opener takes its time on the wall clock, not the game's: the
+        // wait ends when it has failed, long before the deadline, which
+        // is there for a machine busy with other work.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (player.GameVar("_open_game_site_failed").empty() && std::chrono::steady_clock::now() < deadline) {
             player.Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -19,10 +19,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace PlaythroughTests;
 
 namespace {
+// The porch's puzzles the skipping game solves.
+const std::vector<std::string> kPorchSolved = {"mailbox_latch", "moon_dial"};
+
 bool ScreensKept() {
     const char* folder = std::getenv("KX_PLAYTHROUGH_SCREENS");
     return folder && *folder;
@@ -36,6 +41,7 @@ protected:
         : PlaythroughFixture(KX_SAMPLE_DATA_ROOT, ScreensKept() ? 1024 : width, ScreensKept() ? 768 : height) {
         afterStep = std::ref(watch);
         photograph = [this](Player& player, const std::string& name) { watch.Photograph(name, &player); };
+        watched = &watch;
     }
     ~WatchedPlaythrough() override {
         if (!watch.knownFaults.empty())
@@ -50,19 +56,32 @@ protected:
 };
 
 // Both chapters from the logos to the credits, with a save, quit and
-// restart in each (and one in the dome while its camera pans, which goes on
-// where it was), every puzzle played for real and the parlour searched on
+// restart in each place of the main chapter but the parlour (and one in
+// the dome while its camera pans, which goes on where it was) and in the
+// bonus chapter, every puzzle played for real and the parlour searched on
 // the mahjong board, which earns its achievement. A hint is pressed in each
 // place, the diary read in the loft, and every screen of the game the
-// screenshot sheet shows is photographed on the way.
-TEST_F(Playthrough, BothChaptersWithEveryPuzzleSolved) {
-    EXPECT_EQ(Run(PorchRun(), "porch"), "");
-    EXPECT_EQ(Run(MainChapterRun(true), "main chapter"), "");
-    EXPECT_EQ(Run(DomeRun(), "dome"), "");
-    EXPECT_EQ(Run(GlasshouseRun(), "glasshouse"), "");
-    EXPECT_EQ(Run(BonusRun(), "bonus chapter"), "");
-    EXPECT_EQ(complaints, "");
-    // The screenshot sheet's screens of the game, each photographed.
+// screenshot sheet shows is photographed on the way. Played in four parts,
+// each going on from the user folder the one before kept: the first start
+// on the porch and the parlour; the loft up to the dome; the dome to the
+// chapter's credits and the bonus chapter's glasshouse and pond up to the
+// stepping stones; the bonus chapter to its credits.
+TEST_F(Playthrough, BothChaptersPart1ThePorchAndTheParlour) {
+    PlayPart("", {{PorchRun(), "porch"}, {ParlourRun(true), "parlour"}});
+}
+
+TEST_F(Playthrough, BothChaptersPart2TheLoft) {
+    PlayPart("Playthrough.BothChaptersPart1ThePorchAndTheParlour", {{LoftRun(), "loft"}});
+}
+
+TEST_F(Playthrough, BothChaptersPart3TheDomeAndTheGlasshouse) {
+    PlayPart("Playthrough.BothChaptersPart2TheLoft", {{DomeRun(), "dome"}, {GlasshouseRun(), "glasshouse"}});
+}
+
+TEST_F(Playthrough, BothChaptersPart4TheBonusChapter) {
+    PlayPart("Playthrough.BothChaptersPart3TheDomeAndTheGlasshouse", {{BonusRun(), "bonus chapter"}});
+    // The screenshot sheet's screens of the game, each photographed in one
+    // of the parts.
     EXPECT_EQ(Unphotographed(watch.photographs, GameSheet()), "");
 }
 
@@ -76,19 +95,20 @@ protected:
 // the torn chart's pieces flown home. Each ends as skipped with its
 // close-up closed and no completion mark, and the achievement for puzzles
 // solved without a skip counts only those solved, also after a save, quit
-// and restart between the porch and the loft.
-TEST_F(PlaythroughSkips, ASkipOfEachKindCountsNothingTowardsTheNoSkipAchievement) {
-    const std::vector<std::string> porchSolved = {"mailbox_latch", "moon_dial"};
+// and restart between the porch and the loft, where the second part goes on.
+TEST_F(PlaythroughSkips, ASkipOfEachKindPart1OnThePorch) {
     Script porch = Append(FirstStart(), PorchOpening());
     porch = Append(porch, {UseItem("oil_can", "hinge"), SolvePuzzle("moon_dial"),
                            OpenCloseUp("open_lamp", "jx_porch_sub_lamp"), SkipPuzzle("lamp_case"),
                            OpenCloseUp("open_mosaic", "jx_porch_sub_mosaic"), SkipPuzzle("porch_mosaic"),
                            ExpectVariable("_complete_mini_game-lamp_case", ""),
                            ExpectVariable("_complete_mini_game-porch_mosaic", ""),
-                           ExpectAchievement("achievment_05", porchSolved), LeaveToMenu(), QuitProgram()});
-    EXPECT_EQ(Run(porch, "skips on the porch"), "");
+                           ExpectAchievement("achievment_05", kPorchSolved), LeaveToMenu(), QuitProgram()});
+    PlayPart("", {{porch, "skips on the porch"}});
+}
 
-    Script loft = {PlayLogos(), StartChapter("button_continue", "jx_porch"), ExpectAchievement("achievment_05", porchSolved),
+TEST_F(PlaythroughSkips, ASkipOfEachKindPart2InTheLoft) {
+    Script loft = {PlayLogos(), StartChapter("button_continue", "jx_porch"), ExpectAchievement("achievment_05", kPorchSolved),
                    WalkTo("door_to_parlour", "jx_parlour")};
     loft = Append(loft, Parlour());
     loft = Append(loft, {Settle(), TakeItem("lock_part_a", "lock_part_a")});
@@ -103,6 +123,5 @@ TEST_F(PlaythroughSkips, ASkipOfEachKindCountsNothingTowardsTheNoSkipAchievement
                          ExpectAchievement("achievment_05", {"mailbox_latch", "moon_dial", "ring_drawer", "fuse_lamps",
                                                              "chalk_stars"}),
                          LeaveToMenu(), QuitProgram()});
-    EXPECT_EQ(Run(loft, "skips in the loft"), "");
-    EXPECT_EQ(complaints, "");
+    PlayPart("PlaythroughSkips.ASkipOfEachKindPart1OnThePorch", {{loft, "skips in the loft"}});
 }

@@ -46,10 +46,12 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <utility>
 
 #include <sys/stat.h>
+#include <sys/resource.h>
 
 namespace PlaythroughTests {
 
@@ -295,11 +297,43 @@ std::string FileSafe(const std::string& text) {
     return out.substr(0, 60);
 }
 
+// The processor seconds the whole program has used, its drawing threads'
+// included: what a run costs whatever else shares the machine.
+double ProcessSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The folder where a part of a walk-through keeps its user folder for the
+// next part, by the test's name.
+std::string PartFolder(const std::string& test) { return std::string(KX_PLAYTHROUGH_PARTS) + "/" + test; }
+
+std::string CurrentTest() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("no-test");
+}
+
 }  // namespace
 
 bool TextSeen(Player& player, const std::string& text) {
     const std::vector<ScreenText> texts = SeenTexts(player);
     return std::any_of(texts.begin(), texts.end(), [&text](const ScreenText& seen) { return seen.text == text; });
+}
+
+std::string ScreenWatch::Kept() const {
+    std::string kept = std::to_string(shots) + "\n";
+    for (const std::string& name : photographs) kept += name + "\n";
+    return kept;
+}
+
+void ScreenWatch::Resume(const std::string& kept) {
+    std::istringstream lines(kept);
+    std::string line;
+    if (std::getline(lines, line)) shots = std::atoi(line.c_str());
+    while (std::getline(lines, line))
+        if (!line.empty()) photographs.push_back(line);
 }
 
 ScreenWatch::ScreenWatch() {
@@ -780,15 +814,19 @@ Script BonusEnd() {
 
 Script PorchRun() { return Append(Append(FirstStart(), PorchOpening()), {LeaveToMenu(), QuitProgram()}); }
 
-Script MainChapterRun(bool parlourByMahjong) {
+Script ParlourRun(bool parlourByMahjong) {
     Script script = {PlayLogos(), StartChapter("button_continue", "jx_porch"), ExpectCloseUp("jx_porch", "jx_porch_sub_door"),
                      ExpectInBar("oil_can"), ExpectInBar("letter", false)};
-    for (const Script& part : {PorchEnd(false), Parlour(parlourByMahjong), Loft(),
-                               // Each place of the chapter has added its page to the diary.
-                               Script{TravelTo("jx_dome", false), ExpectCameraPanning(false),
-                                      ExpectVariable("_diary_record_count", "4"), LeaveToMenu(false), QuitProgram()}})
-        script = Append(script, part);
-    return script;
+    script = Append(script, PorchEnd(false));
+    script = Append(script, Parlour(parlourByMahjong));
+    return Append(script, {LeaveToMenu(), QuitProgram()});
+}
+
+Script LoftRun() {
+    // Each place of the chapter has added its page to the diary.
+    return Append(Append({PlayLogos(), StartChapter("button_continue", "jx_loft")}, Loft()),
+                  {TravelTo("jx_dome", false), ExpectCameraPanning(false), ExpectVariable("_diary_record_count", "4"),
+                   LeaveToMenu(false), QuitProgram()});
 }
 
 // The first play's chapter end: the score and the achievements that count
@@ -837,15 +875,56 @@ PlaythroughFixture::PlaythroughFixture(const std::string& root, uint32_t width_,
 
 PlaythroughFixture::~PlaythroughFixture() { setenv("PATH", savedPath.c_str(), 1); }
 
+void PlaythroughFixture::SetUp() { Platform::DeleteTree(PartFolder(CurrentTest())); }
+
+::testing::AssertionResult PlaythroughFixture::ResumeAfter(const std::string& before) {
+    const std::string kept = PartFolder(before);
+    if (!Platform::FolderExists(kept + "/data"))
+        return ::testing::AssertionFailure() << before << " kept no user folder to go on from: it failed or did not "
+                                             << "run (CTest runs it first)";
+    std::error_code error;
+    std::filesystem::copy(kept + "/data", home.File("data"),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    if (error) return ::testing::AssertionFailure() << "copying " << kept << ": " << error.message();
+    if (watched) watched->Resume(TestSupport::ReadFile(kept + "/screens.txt"));
+    return ::testing::AssertionSuccess();
+}
+
+void PlaythroughFixture::PlayPart(const std::string& before, const std::vector<std::pair<Script, std::string>>& runs) {
+    if (!before.empty()) {
+        const ::testing::AssertionResult resumed = ResumeAfter(before);
+        if (!resumed) {
+            ADD_FAILURE() << resumed.message();
+            return;
+        }
+    }
+    for (const auto& [script, name] : runs) EXPECT_EQ(Run(script, name), "");
+    EXPECT_EQ(complaints, "");
+    KeepForTheNextPart();
+}
+
+void PlaythroughFixture::KeepForTheNextPart() {
+    if (HasFailure()) return;
+    const std::string kept = PartFolder(CurrentTest());
+    Platform::CreateFolders(kept);
+    std::error_code error;
+    std::filesystem::copy(home.File("data"), kept + "/data", std::filesystem::copy_options::recursive, error);
+    ASSERT_FALSE(error) << "keeping the user folder in " << kept << ": " << error.message();
+    if (watched) TestSupport::WriteFile(kept + "/screens.txt", watched->Kept());
+}
+
 std::string PlaythroughFixture::Run(const Script& script, const std::string& name) {
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = ProcessSeconds();
     Player player(services, script, width, height);
     player.afterStep = afterStep;
     player.photograph = photograph;
     const bool ran = player.Run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("[ playthrough ] %s: %zu steps, %llu frames, %.1f s\n", name.c_str(), player.GetStepsPlayed(),
-                static_cast<unsigned long long>(player.GetFrames()), seconds);
+    std::printf("[ playthrough ] %s: %zu steps, %llu frames, %.1f s, %.1f s of processor time\n", name.c_str(),
+                player.GetStepsPlayed(), static_cast<unsigned long long>(player.GetFrames()), seconds,
+                ProcessSeconds() - processorStart);
     const std::string log = TestSupport::ReadFile(home.File("data/Tovrin/Quorvane/Quorvane.html"));
     const std::string unexpected = UnexpectedComplaints(LoggedComplaints(log), expectedComplaints);
     if (!unexpected.empty()) complaints += name + ", the log's warnings and errors:\n" + unexpected;

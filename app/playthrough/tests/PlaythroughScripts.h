@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace PlaythroughTests {
@@ -59,13 +60,16 @@ Script Dome();
 Script GlasshouseOpening();
 Script BonusEnd();
 
-// The five starts of a whole game: the porch's opening left for the menu
-// and quit; the main chapter continued from there to the dome, left for the
-// menu while its camera pans; continued there, the pan going on, to the
-// chapter's credits; the bonus chapter begun from the menu up to the
-// stepping stones and quit; and continued to its credits.
+// The six starts of a whole game: the porch's opening left for the menu
+// and quit; the main chapter continued from there through the parlour
+// until it sends the player up to the loft, left there and quit; continued
+// in the loft to the dome, left for the menu while its camera pans;
+// continued there, the pan going on, to the chapter's credits; the bonus
+// chapter begun from the menu up to the stepping stones and quit; and
+// continued to its credits.
 Script PorchRun();
-Script MainChapterRun(bool parlourByMahjong = false);
+Script ParlourRun(bool parlourByMahjong = false);
+Script LoftRun();
 Script DomeRun();
 Script GlasshouseRun();
 Script BonusRun();
@@ -88,6 +92,11 @@ public:
 
     // The photographs' names in the order taken, with a folder or without.
     std::vector<std::string> photographs;
+
+    // The count of screens written and the photographs taken, as text, for
+    // a walk-through played in parts to go on with in the next part.
+    std::string Kept() const;
+    void Resume(const std::string& kept);
 
     // Texts the other engineers' data still shows by their internal names:
     // reported, not failed, until the texts are renamed.
@@ -136,8 +145,26 @@ protected:
     explicit PlaythroughFixture(const std::string& root, uint32_t width = 512, uint32_t height = 384);
     ~PlaythroughFixture() override;
 
+    // Forgets what an earlier run of this test kept for the next part.
+    void SetUp() override;
+
     // One start of the program playing the script; its failure, if any.
     std::string Run(const Script& script, const std::string& name);
+
+    // A long walk-through is played in parts, each a test of its own that
+    // goes on from the user folder the part before it left: no part takes
+    // more than a few minutes of a busy processor. app/CMakeLists.txt
+    // chains the parts, so that CTest runs them in order and runs the
+    // earlier ones for a later one asked for alone.
+    // Takes up the user folder (and the watch's screens) the test `before`
+    // kept; a failure when it kept none.
+    ::testing::AssertionResult ResumeAfter(const std::string& before);
+    // Keeps this test's user folder for the next part, if it passed.
+    void KeepForTheNextPart();
+    // A part: goes on after `before` (the first part names none), plays
+    // each (script, name) run, expects no complaint, and keeps its user
+    // folder for the next part.
+    void PlayPart(const std::string& before, const std::vector<std::pair<Script, std::string>>& runs);
 
     TestSupport::TempDir home;
     GameFramework::LoaderServices services;
@@ -148,6 +175,8 @@ protected:
     // Given to every run's player.
     std::function<std::string(Player&, const std::string& step)> afterStep;
     std::function<void(Player&, const std::string& name)> photograph;
+    // The watch whose photographs and screens go on from part to part.
+    ScreenWatch* watched = nullptr;
     uint32_t width;
     uint32_t height;
     std::string savedPath;

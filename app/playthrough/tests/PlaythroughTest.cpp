@@ -34,20 +34,27 @@ protected:
 // A first start plays the porch's opening up to the door's close-up, goes
 // back to the menu and quits; the next start continues there, the close-up
 // open and the bar as it was, and plays the main chapter along the
-// walk-through to the dome, where it leaves and quits while the camera pans;
-// the next start goes on with the pan where it was, and plays the chapter
-// to its congratulation, the credits and the main menu. The
-// menu's bonus button then starts the bonus chapter at its start place; its
-// glasshouse is searched and the pond it sends the player on to played up to
-// the stepping stones' close-up, left and quit, and the next start continues
-// there to the bloom, the congratulation and the credits.
-TEST_F(StubPlaythrough, BothChaptersAlongTheWalkThroughWithASaveAndRestartInEach) {
-    EXPECT_EQ(Run(PorchRun(), "porch"), "");
-    EXPECT_EQ(Run(MainChapterRun(), "main chapter"), "");
-    EXPECT_EQ(Run(DomeRun(), "dome"), "");
-    EXPECT_EQ(Run(GlasshouseRun(), "glasshouse"), "");
-    EXPECT_EQ(Run(BonusRun(), "bonus chapter"), "");
-    EXPECT_EQ(complaints, "");
+// walk-through through the parlour, which sends the player up to the loft,
+// where it leaves and quits; the next start continues in the loft and plays
+// on to the dome, where it leaves and quits while the camera pans; the next
+// start goes on with the pan where it was, and plays the chapter to its
+// congratulation, the credits and the main menu. The menu's bonus button
+// then starts the bonus chapter at its start place; its glasshouse is
+// searched and the pond it sends the player on to played up to the stepping
+// stones' close-up, left and quit, and the next start continues there to
+// the bloom, the congratulation and the credits. Played in three parts, each
+// going on from the user folder the one before kept.
+TEST_F(StubPlaythrough, BothChaptersPart1ThePorchAndTheParlour) {
+    PlayPart("", {{PorchRun(), "porch"}, {ParlourRun(), "parlour"}});
+}
+
+TEST_F(StubPlaythrough, BothChaptersPart2TheLoftAndTheDome) {
+    PlayPart("StubPlaythrough.BothChaptersPart1ThePorchAndTheParlour", {{LoftRun(), "loft"}, {DomeRun(), "dome"}});
+}
+
+TEST_F(StubPlaythrough, BothChaptersPart3TheBonusChapter) {
+    PlayPart("StubPlaythrough.BothChaptersPart2TheLoftAndTheDome",
+             {{GlasshouseRun(), "glasshouse"}, {BonusRun(), "bonus chapter"}});
 }
 
 // A fresh game goes straight to the mosaic and skips it with the HUD's

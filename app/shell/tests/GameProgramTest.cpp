@@ -601,7 +601,8 @@ public:
         idle = game.IsPaused();
         std::atomic<bool> done{false};
         std::thread watchdog([&] {
-            for (int wait = 0; wait < 200 && !done; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // A minute: longer than any frame takes on a busy machine.
+            for (int wait = 0; wait < 1200 && !done; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (done) return;
             woken = true;
             TE::PushMouseMotion(1, 1);

@@ -7,11 +7,11 @@
 #include "engine/sound/tests/OggEncoder.h"
 #include "engine/sound/tests/SoundTestSupport.h"
 #include "tools/testsupport/ByteWriter.h"
+#include "tools/testsupport/ProcessorClock.h"
 
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -108,20 +108,21 @@ std::string ReadToEnd(SoundFileReader& reader) {
 class OggSetupTest : public ::testing::Test {
 protected:
     // Opens and plays the file to its end; true when it was refused. Every
-    // case must finish quickly, whatever the damage.
+    // case must finish quickly, whatever the damage: each takes a few
+    // hundredths of a second of processor time under the sanitizers, a
+    // tenth of the bound.
     bool PlayOrRefuse(const std::string& bytes) {
-        const auto start = std::chrono::steady_clock::now();
         bool refused = false;
-        try {
-            SoundFileReaderOGG reader(env.Write("damaged.ogg", bytes));
-            ReadToEnd(reader);
-        } catch (const FileError& error) {
-            EXPECT_NE(std::wstring::npos, error.GetMessage().find(L"incorrect format"));
-            refused = true;
-        }
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(ms, 500);
+        const double seconds = TestSupport::ProcessorSecondsOf([&] {
+            try {
+                SoundFileReaderOGG reader(env.Write("damaged.ogg", bytes));
+                ReadToEnd(reader);
+            } catch (const FileError& error) {
+                EXPECT_NE(std::wstring::npos, error.GetMessage().find(L"incorrect format"));
+                refused = true;
+            }
+        });
+        EXPECT_LT(seconds, 0.5);
         return refused;
     }
 

@@ -337,8 +337,9 @@ TEST(SoundSystemDevice, SdlDummyDevicePlaysASoundToItsEnd) {
         manager.PlaySound(sound);
         manager.Update(true);
         EXPECT_EQ(SoundPlaying, sound->GetState());
-        // The driver's thread plays in real time; 50 ms end well within the wait.
-        for (int i = 0; i < 300 && sound->GetState() == SoundPlaying; ++i) {
+        // The driver's thread plays in real time; 50 ms end well within the
+        // wait, which is long for a busy machine and ends with the sound.
+        for (int i = 0; i < 3000 && sound->GetState() == SoundPlaying; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             manager.Update(true);
         }

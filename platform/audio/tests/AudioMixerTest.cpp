@@ -179,9 +179,10 @@ TEST(SdlAudioDevice, DummyDriverPlaysABufferToItsEnd) {
     ASSERT_EQ(Platform::AudioOk, device->CreateBuffer({1, 22050, 16}, 441 * 2, true, &b));
     ASSERT_EQ(Platform::AudioOk, b->Play(false));
     // The driver's own thread pulls the mix in real time; 20 ms of sound
-    // must be done well within the wait.
+    // must be done well within the wait, which is long for a busy machine
+    // and ends as soon as the sound does.
     uint32_t status = Platform::AudioStatusPlaying;
-    for (int i = 0; i < 300 && (status & Platform::AudioStatusPlaying); ++i) {
+    for (int i = 0; i < 3000 && (status & Platform::AudioStatusPlaying); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(Platform::AudioOk, b->GetStatus(&status));
     }

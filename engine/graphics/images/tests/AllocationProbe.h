@@ -1,9 +1,10 @@
 #pragma once
 // Watches the program's allocations so a test can show that a reader made
-// nothing big for a file that cannot hold what its header claims, and times
-// the read.
+// nothing big for a file that cannot hold what its header claims, and
+// measures the processor time of the read.
 
-#include <chrono>
+#include "tools/testsupport/ProcessorClock.h"
+
 #include <cstddef>
 
 namespace ImageTests {
@@ -12,15 +13,19 @@ namespace ImageTests {
 void ResetLargestAllocation();
 size_t LargestAllocation();
 
-// Runs `read`, returning its seconds and leaving the largest allocation it
-// made in LargestAllocation().
+// The most processor time a read of a damaged or oversized file may take:
+// forty times what the slowest of them takes under the sanitizers, a small
+// part of what a read that walked the pixels or levels its header claims
+// would take.
+constexpr double kQuickReadSeconds = 0.25;
+
+// Runs `read`, returning the processor seconds it took on this thread and
+// leaving the largest allocation it made in LargestAllocation().
 template <typename Read>
 double Probe(Read read)
 {
     ResetLargestAllocation();
-    const auto start = std::chrono::steady_clock::now();
-    read();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return TestSupport::ProcessorSecondsOf(read);
 }
 
 }  // namespace ImageTests

@@ -247,7 +247,7 @@ TEST(FileDDSTest, HeadersClaimingMoreThanTheFileHoldsMakeNothing) {
         EXPECT_FALSE(read);
         EXPECT_TRUE(image.empty);
         EXPECT_LT(LargestAllocation(), 1u << 20);
-        EXPECT_LT(seconds, 0.25);
+        EXPECT_LT(seconds, kQuickReadSeconds);
     }
 }
 

@@ -146,6 +146,6 @@ TEST(FilePVRTest, HeadersClaimingMoreThanTheFileHoldsMakeNothing) {
         EXPECT_FALSE(read);
         EXPECT_TRUE(image.empty);
         EXPECT_LT(LargestAllocation(), 1u << 20);
-        EXPECT_LT(seconds, 0.25);
+        EXPECT_LT(seconds, kQuickReadSeconds);
     }
 }

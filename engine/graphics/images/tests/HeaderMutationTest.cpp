@@ -29,7 +29,6 @@ using TextureTests::PvrHeader;
 
 namespace {
 
-constexpr double kSecondsPerCase = 0.25;
 constexpr uint32_t kAllDxt = 0x80 | 0x100 | 0x200 | 0x400 | 0x800;
 constexpr uint32_t kNoDxt5 = kAllDxt & ~0x800u;
 
@@ -239,7 +238,7 @@ TEST(HeaderMutation, EveryFieldAtItsExtremesEndsQuicklyAndSafely)
                 const Bytes bytes = Mutated(format, field, value);
                 folder.Write(format.file, std::string(bytes.begin(), bytes.end()));
                 const double seconds = Probe([&] { LoadAndCheck(path); });
-                EXPECT_LT(seconds, kSecondsPerCase);
+                EXPECT_LT(seconds, kQuickReadSeconds);
             }
         }
     }

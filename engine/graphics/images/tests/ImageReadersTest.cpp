@@ -747,7 +747,7 @@ TEST(ImageLoad, HeadersClaimingMoreThanTheFileHoldsMakeNothing)
         EXPECT_FALSE(read);
         EXPECT_EQ(image.pixels, nullptr);
         EXPECT_LT(LargestAllocation(), 1u << 20);
-        EXPECT_LT(seconds, 0.25);
+        EXPECT_LT(seconds, kQuickReadSeconds);
     }
 }
 
