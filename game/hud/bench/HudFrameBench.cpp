@@ -11,25 +11,20 @@
 // every frame does the same work. Both sides' frame time and main-thread
 // processor time are printed with their ratios.
 
-#include "RawHudQuads.h"
-
-#include "engine/core/math/Matrix4.h"
-#include "engine/graphics/Model.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/gui/GUIManager.h"
-#include "engine/gui/GUITextLabel.h"
-#include "engine/gui/GUIWindow.h"
 #include "game/hud/HiddenObjectFlight.h"
 #include "game/hud/PopupItemsManager.h"
 #include "game/hud/UI.h"
 #include "scenetools/ScenePlayer.h"
 #include "tools/benchsupport/BenchRatio.h"
+#include "tools/benchsupport/RawQuads.h"
+#include "tools/benchsupport/gui/GuiQuads.h"
 #include "tools/benchsupport/hud/HudBenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <vector>
 
 using namespace Kestrix;
@@ -73,60 +68,16 @@ public:
 
     // The quads this frame draws, one page per material.
     std::vector<BenchSupport::RawQuad> Quads(size_t& pages) const {
-        std::map<const void*, size_t> materials;
-        auto page = [&materials](const void* material) {
-            return materials.emplace(material, materials.size()).first->second;
-        };
+        BenchSupport::QuadPages materials;
         std::vector<BenchSupport::RawQuad> quads;
-        auto rectangle = [&quads](const Vector2& at, const Vector2& size, float alpha, size_t index) {
-            BenchSupport::RawQuad q;
-            const float xs[4] = {at.x, at.x + size.x, at.x, at.x + size.x};
-            const float ys[4] = {at.y, at.y, at.y + size.y, at.y + size.y};
-            for (int k = 0; k < 4; ++k) {
-                q.corners[k][0] = xs[k];
-                q.corners[k][1] = ys[k];
-            }
-            q.alpha = alpha;
-            q.page = index;
-            quads.push_back(q);
-        };
-        for (int kind = 0; kind < GUIManager::ListCount; ++kind) {
-            for (GUIWindow* window : world.Gui().GetList(GUIManager::ListKind(kind))) {
-                if (!window->effectiveVisible || window->GetEffectiveAlpha() < GUIWindow::AlphaTolerance) continue;
-                if (auto* label = dynamic_cast<GUITextLabel*>(window)) {
-                    const Vector2 at = label->GetAbsolutePosition();
-                    for (const auto& c : label->GetCharacters())
-                        if (c->glyph)
-                            rectangle(at + Vector2(c->x, c->y), Vector2(c->width, c->height),
-                                      label->GetEffectiveAlpha(), page(c->glyphModel));
-                    continue;
-                }
-                Model* model = window->GetModel();
-                if (!model) continue;
-                if (window->customTransform) {
-                    BenchSupport::RawQuad q;
-                    const float unit[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-                    for (int k = 0; k < 4; ++k) {
-                        const Vector3 p = Matrix4::TransformPoint(window->customMatrix, Vector3(unit[k][0], unit[k][1], 0));
-                        q.corners[k][0] = p.x;
-                        q.corners[k][1] = p.y;
-                    }
-                    q.alpha = window->GetEffectiveAlpha();
-                    q.page = page(model->shader);
-                    quads.push_back(q);
-                } else {
-                    rectangle(window->GetAbsolutePosition(), window->GetSize(), window->GetEffectiveAlpha(),
-                              page(model->shader));
-                }
-            }
-        }
+        BenchSupport::AddGuiQuads(world.Gui(), materials, quads);
         for (const auto& flight : world.Flights()) {
             const ParticleSystem* trail = flight->GetTrail();
             for (uint32_t i = 0; i < trail->GetLiveCount(); ++i)
-                rectangle(Vector2(trail->emitterPosition.x, trail->emitterPosition.y), Vector2(kParticleSide, kParticleSide),
-                          0.5f, page(trail));
+                BenchSupport::AddRectangle(quads, Vector2(trail->emitterPosition.x, trail->emitterPosition.y),
+                                           Vector2(kParticleSide, kParticleSide), 0.5f, materials.Of(trail));
         }
-        pages = materials.size();
+        pages = materials.Count();
         return quads;
     }
 
@@ -157,7 +108,7 @@ void RawOpenGL(benchmark::State& state) {
         state.SkipWithError("the engine's frame was not counted yet");
         return;
     }
-    BenchSupport::RawHudQuads raw(kWidth, kHeight, gPages);
+    BenchSupport::RawQuads raw(kWidth, kHeight, gPages);
     if (!raw.IsReady()) {
         state.SkipWithError(raw.Error().c_str());
         return;
