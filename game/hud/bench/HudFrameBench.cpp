@@ -17,14 +17,12 @@
 #include "game/hud/PopupItemsManager.h"
 #include "game/hud/UI.h"
 #include "scenetools/ScenePlayer.h"
-#include "tools/benchsupport/BenchRatio.h"
-#include "tools/benchsupport/RawQuads.h"
+#include "tools/benchsupport/gui/GuiFramePair.h"
 #include "tools/benchsupport/gui/GuiQuads.h"
 #include "tools/benchsupport/hud/HudBenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
 using namespace Kestrix;
@@ -87,8 +85,7 @@ private:
 };
 
 // The raw side draws what the engine's frame draws; counted once.
-std::vector<BenchSupport::RawQuad> gQuads;
-size_t gPages = 0;
+BenchSupport::FrameQuads gFrame;
 
 void EngineHud(benchmark::State& state) {
     HudScene scene;
@@ -97,26 +94,12 @@ void EngineHud(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < kWarmFrames; ++i) scene.Frame();
-    if (gQuads.empty()) gQuads = scene.Quads(gPages);
     for (auto _ : state) scene.Frame();
     state.counters["draws"] = scene.DrawCalls();
-    state.counters["quads"] = double(gQuads.size());
+    state.counters["quads"] = double(gFrame.quads.size());
 }
 
-void RawOpenGL(benchmark::State& state) {
-    if (gQuads.empty()) {
-        state.SkipWithError("the engine's frame was not counted yet");
-        return;
-    }
-    BenchSupport::RawQuads raw(kWidth, kHeight, gPages);
-    if (!raw.IsReady()) {
-        state.SkipWithError(raw.Error().c_str());
-        return;
-    }
-    for (int i = 0; i < kWarmFrames; ++i) raw.DrawFrame(gQuads);
-    for (auto _ : state) raw.DrawFrame(gQuads);
-    state.counters["quads"] = double(gQuads.size());
-}
+void RawOpenGL(benchmark::State& state) { BenchSupport::DrawRawQuadFrames(state, kWidth, kHeight, gFrame, kWarmFrames); }
 
 BENCHMARK(EngineHud)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
 BENCHMARK(RawOpenGL)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
@@ -124,24 +107,14 @@ BENCHMARK(RawOpenGL)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The engine's side counts the frame's quads for the raw side first.
-    {
+    const BenchSupport::FramePairNames names{
+        kEngineName, kRawName, "One HUD frame (12 titles, 3 flights with trails, a rune ring, 5 bonus numbers)",
+        "materials", "HUD widgets, GUI, draw lists"};
+    return BenchSupport::RunFramePair(argc, argv, names, gFrame, [](BenchSupport::FrameQuads& frame) {
         HudScene scene;
-        if (!scene.IsReady()) {
-            std::fprintf(stderr, "the engine could not start over the sample data\n");
-            return 1;
-        }
+        if (!scene.IsReady()) return false;
         scene.Frame();
-        gQuads = scene.Quads(gPages);
-    }
-    TestSupport::BenchTimes e, r;
-    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, e, r)) return 1;
-    std::printf("\nOne HUD frame (12 titles, 3 flights with trails, a rune ring, 5 bonus numbers): %zu quads, %zu "
-                "materials;\nper frame (median of %zu and %zu repetitions):\n",
-                gQuads.size(), gPages, e.repetitions, r.repetitions);
-    std::printf("                                        frame time   main-thread CPU\n");
-    std::printf("  engine (HUD widgets, GUI, draw lists): %8.3f ms   %8.3f ms\n", e.real, e.cpu);
-    std::printf("  raw OpenGL loop:                       %8.3f ms   %8.3f ms\n", r.real, r.cpu);
-    std::printf("  ratio engine / raw:                    %8.2f      %8.2f\n", e.real / r.real, e.cpu / r.cpu);
-    return 0;
+        frame.quads = scene.Quads(frame.pages);
+        return true;
+    });
 }
