@@ -11,25 +11,18 @@
 // every frame does the same work. Both sides' frame time and main-thread
 // processor time are printed with their ratios.
 
-#include "RawHudQuads.h"
-
-#include "engine/core/math/Matrix4.h"
-#include "engine/graphics/Model.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/gui/GUIManager.h"
-#include "engine/gui/GUITextLabel.h"
-#include "engine/gui/GUIWindow.h"
 #include "game/hud/HiddenObjectFlight.h"
 #include "game/hud/PopupItemsManager.h"
 #include "game/hud/UI.h"
 #include "scenetools/ScenePlayer.h"
-#include "tools/benchsupport/BenchRatio.h"
+#include "tools/benchsupport/gui/GuiFramePair.h"
+#include "tools/benchsupport/gui/GuiQuads.h"
 #include "tools/benchsupport/hud/HudBenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <vector>
 
 using namespace Kestrix;
@@ -73,60 +66,16 @@ public:
 
     // The quads this frame draws, one page per material.
     std::vector<BenchSupport::RawQuad> Quads(size_t& pages) const {
-        std::map<const void*, size_t> materials;
-        auto page = [&materials](const void* material) {
-            return materials.emplace(material, materials.size()).first->second;
-        };
+        BenchSupport::QuadPages materials;
         std::vector<BenchSupport::RawQuad> quads;
-        auto rectangle = [&quads](const Vector2& at, const Vector2& size, float alpha, size_t index) {
-            BenchSupport::RawQuad q;
-            const float xs[4] = {at.x, at.x + size.x, at.x, at.x + size.x};
-            const float ys[4] = {at.y, at.y, at.y + size.y, at.y + size.y};
-            for (int k = 0; k < 4; ++k) {
-                q.corners[k][0] = xs[k];
-                q.corners[k][1] = ys[k];
-            }
-            q.alpha = alpha;
-            q.page = index;
-            quads.push_back(q);
-        };
-        for (int kind = 0; kind < GUIManager::ListCount; ++kind) {
-            for (GUIWindow* window : world.Gui().GetList(GUIManager::ListKind(kind))) {
-                if (!window->effectiveVisible || window->GetEffectiveAlpha() < GUIWindow::AlphaTolerance) continue;
-                if (auto* label = dynamic_cast<GUITextLabel*>(window)) {
-                    const Vector2 at = label->GetAbsolutePosition();
-                    for (const auto& c : label->GetCharacters())
-                        if (c->glyph)
-                            rectangle(at + Vector2(c->x, c->y), Vector2(c->width, c->height),
-                                      label->GetEffectiveAlpha(), page(c->glyphModel));
-                    continue;
-                }
-                Model* model = window->GetModel();
-                if (!model) continue;
-                if (window->customTransform) {
-                    BenchSupport::RawQuad q;
-                    const float unit[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-                    for (int k = 0; k < 4; ++k) {
-                        const Vector3 p = Matrix4::TransformPoint(window->customMatrix, Vector3(unit[k][0], unit[k][1], 0));
-                        q.corners[k][0] = p.x;
-                        q.corners[k][1] = p.y;
-                    }
-                    q.alpha = window->GetEffectiveAlpha();
-                    q.page = page(model->shader);
-                    quads.push_back(q);
-                } else {
-                    rectangle(window->GetAbsolutePosition(), window->GetSize(), window->GetEffectiveAlpha(),
-                              page(model->shader));
-                }
-            }
-        }
+        BenchSupport::AddGuiQuads(world.Gui(), materials, quads);
         for (const auto& flight : world.Flights()) {
             const ParticleSystem* trail = flight->GetTrail();
             for (uint32_t i = 0; i < trail->GetLiveCount(); ++i)
-                rectangle(Vector2(trail->emitterPosition.x, trail->emitterPosition.y), Vector2(kParticleSide, kParticleSide),
-                          0.5f, page(trail));
+                BenchSupport::AddRectangle(quads, Vector2(trail->emitterPosition.x, trail->emitterPosition.y),
+                                           Vector2(kParticleSide, kParticleSide), 0.5f, materials.Of(trail));
         }
-        pages = materials.size();
+        pages = materials.Count();
         return quads;
     }
 
@@ -136,8 +85,7 @@ private:
 };
 
 // The raw side draws what the engine's frame draws; counted once.
-std::vector<BenchSupport::RawQuad> gQuads;
-size_t gPages = 0;
+BenchSupport::FrameQuads gFrame;
 
 void EngineHud(benchmark::State& state) {
     HudScene scene;
@@ -146,26 +94,12 @@ void EngineHud(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < kWarmFrames; ++i) scene.Frame();
-    if (gQuads.empty()) gQuads = scene.Quads(gPages);
     for (auto _ : state) scene.Frame();
     state.counters["draws"] = scene.DrawCalls();
-    state.counters["quads"] = double(gQuads.size());
+    state.counters["quads"] = double(gFrame.quads.size());
 }
 
-void RawOpenGL(benchmark::State& state) {
-    if (gQuads.empty()) {
-        state.SkipWithError("the engine's frame was not counted yet");
-        return;
-    }
-    BenchSupport::RawHudQuads raw(kWidth, kHeight, gPages);
-    if (!raw.IsReady()) {
-        state.SkipWithError(raw.Error().c_str());
-        return;
-    }
-    for (int i = 0; i < kWarmFrames; ++i) raw.DrawFrame(gQuads);
-    for (auto _ : state) raw.DrawFrame(gQuads);
-    state.counters["quads"] = double(gQuads.size());
-}
+void RawOpenGL(benchmark::State& state) { BenchSupport::DrawRawQuadFrames(state, kWidth, kHeight, gFrame, kWarmFrames); }
 
 BENCHMARK(EngineHud)->Name(kEngineName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
 BENCHMARK(RawOpenGL)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
@@ -173,24 +107,14 @@ BENCHMARK(RawOpenGL)->Name(kRawName)->Unit(benchmark::kMillisecond)->UseRealTime
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The engine's side counts the frame's quads for the raw side first.
-    {
+    const BenchSupport::FramePairNames names{
+        kEngineName, kRawName, "One HUD frame (12 titles, 3 flights with trails, a rune ring, 5 bonus numbers)",
+        "materials", "HUD widgets, GUI, draw lists"};
+    return BenchSupport::RunFramePair(argc, argv, names, gFrame, [](BenchSupport::FrameQuads& frame) {
         HudScene scene;
-        if (!scene.IsReady()) {
-            std::fprintf(stderr, "the engine could not start over the sample data\n");
-            return 1;
-        }
+        if (!scene.IsReady()) return false;
         scene.Frame();
-        gQuads = scene.Quads(gPages);
-    }
-    TestSupport::BenchTimes e, r;
-    if (!TestSupport::RunEngineAndRaw(argc, argv, kEngineName, kRawName, e, r)) return 1;
-    std::printf("\nOne HUD frame (12 titles, 3 flights with trails, a rune ring, 5 bonus numbers): %zu quads, %zu "
-                "materials;\nper frame (median of %zu and %zu repetitions):\n",
-                gQuads.size(), gPages, e.repetitions, r.repetitions);
-    std::printf("                                        frame time   main-thread CPU\n");
-    std::printf("  engine (HUD widgets, GUI, draw lists): %8.3f ms   %8.3f ms\n", e.real, e.cpu);
-    std::printf("  raw OpenGL loop:                       %8.3f ms   %8.3f ms\n", r.real, r.cpu);
-    std::printf("  ratio engine / raw:                    %8.2f      %8.2f\n", e.real / r.real, e.cpu / r.cpu);
-    return 0;
+        frame.quads = scene.Quads(frame.pages);
+        return true;
+    });
 }

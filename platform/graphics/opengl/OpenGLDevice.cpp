@@ -232,6 +232,8 @@ public:
                          transfer.format, transfer.type, bytes.get());
             break;
         }
+        if (IsCompressedFormat(format_) && shared_->unpackCompressed)
+            UnpackLevel(level, w, h);
         // Sampling stops at the last level written, so a chain that is only
         // partly filled still draws.
         if (static_cast<int32_t>(level) > highestLevel_) {
@@ -265,6 +267,18 @@ public:
     }
 
 private:
+    // The driver's own decoding of the bound level read back and stored in
+    // its place as plain texels, so what is sampled is what it would have
+    // decoded.
+    void UnpackLevel(uint32_t level, GLsizei w, GLsizei h) {
+        const OpenGLShared::Transfer& plain = shared_->transfers[static_cast<size_t>(GraphicsFormat::A8R8G8B8)];
+        std::vector<uint8_t> texels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), plain.format, plain.type, texels.data());
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(plain.internalFormat), w, h, 0,
+                     plain.format, plain.type, texels.data());
+    }
+
     // Texture set-up binds on the active unit; the device binds again.
     void ForgetUnitBindings() {
         for (uint32_t& unit : shared_->unitTextures)
@@ -391,6 +405,9 @@ void OpenGLDevice::ReadCaps() {
     };
     caps_.renderer = glText(GL_RENDERER);
     caps_.version = glText(GL_VERSION);
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (caps_.renderer.find(software) != std::string::npos)
+            shared_->unpackCompressed = true;
     int glMajor = 0, glMinor = 0;
     std::sscanf(caps_.version.c_str(), "%d.%d", &glMajor, &glMinor);
     ChooseTransfers(glMajor, glMinor);

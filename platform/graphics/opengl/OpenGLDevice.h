@@ -34,6 +34,9 @@ struct OpenGLShared {
     };
     std::array<Transfer, static_cast<size_t>(GraphicsFormat::DXT5) + 1> transfers{};
     bool alive = true;
+    // A software rasteriser decodes compressed texels at every sample it
+    // takes; such a driver is handed the decoded level once instead.
+    bool unpackCompressed = false;
     std::vector<GraphicsTexture*> bound;
     std::vector<uint32_t> unitTextures;
 };

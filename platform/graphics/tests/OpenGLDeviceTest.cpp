@@ -356,6 +356,58 @@ TEST_F(OpenGLDeviceTest, UploadsDxt1BlocksAndAPartlyFilledChain) {
     EXPECT_TRUE(MatchesPixel(Read(), 20, 20, {0, 0, 255}));
 }
 
+// Compressed texels as the driver decodes them, whether it samples the blocks
+// or keeps them unpacked: DXT1's three-colour mode with its transparent
+// index, DXT5's interpolated alpha, and rows kept the right way up.
+TEST_F(OpenGLDeviceTest, CompressedBlocksDrawAsTheirDecodedTexels) {
+    if (!device->SupportsTextureFormat(GraphicsFormat::DXT5))
+        GTEST_SKIP() << "no S3TC on this driver";
+    const Rgb blue{0, 0, 255}, red{255, 0, 0}, purple{127, 0, 127}, green{0, 255, 0}, white{255, 255, 255};
+    struct Case {
+        GraphicsFormat format;
+        std::vector<uint8_t> block;
+        Rgb texels[4][4];  // [row][column], row 0 at the bottom
+    };
+    const uint64_t alphaRow = 0x208;  // alpha indices 0, 1, 0, 1: opaque, clear
+    const uint64_t alphaBits = alphaRow | alphaRow << 12 | alphaRow << 24 | alphaRow << 36;
+    std::vector<uint8_t> dxt5 = {255, 0};
+    for (int i = 0; i < 6; ++i) dxt5.push_back(static_cast<uint8_t>(alphaBits >> (8 * i)));
+    for (uint8_t b : {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}) dxt5.push_back(b);
+    const Case cases[] = {
+        // Colour 0 blue below colour 1 red: blue, red, their mean, clear;
+        // the top row all blue.
+        {GraphicsFormat::DXT1,
+         {0x1F, 0x00, 0x00, 0xF8, 0xE4, 0xE4, 0xE4, 0x00},
+         {{blue, red, purple, green}, {blue, red, purple, green}, {blue, red, purple, green},
+          {blue, blue, blue, blue}}},
+        {GraphicsFormat::DXT5,
+         dxt5,
+         {{white, green, white, green}, {white, green, white, green}, {white, green, white, green},
+          {white, green, white, green}}},
+    };
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(BlendFactor::SrcAlpha));
+    device->SetRenderState(RenderState::DestBlend, static_cast<uint32_t>(BlendFactor::InvSrcAlpha));
+    PointSampling();
+    for (const Case& c : cases) {
+        auto texture = device->CreateTexture(4, 4, 1, c.format);
+        ASSERT_NE(texture, nullptr) << device->LastError();
+        void* bytes = texture->LockLevel(0, nullptr);
+        ASSERT_NE(bytes, nullptr);
+        ASSERT_EQ(texture->LevelByteSize(0), c.block.size());
+        std::memcpy(bytes, c.block.data(), c.block.size());
+        ASSERT_TRUE(texture->UnlockLevel(0));
+        device->SetTexture(0, texture.get());
+        device->Clear(true, false, false, 0xFF00FF00u, 1.0f, 0);
+        DrawQuad(0, 0, 64, 32, 0, 0xFFFFFFFFu);
+        const Picture shot = Read();
+        for (uint32_t row = 0; row < 4; ++row)
+            for (uint32_t column = 0; column < 4; ++column)
+                EXPECT_TRUE(MatchesPixel(shot, 16 * column + 8, 8 * row + 4, c.texels[row][column], 1))
+                    << static_cast<int>(c.format) << " texel " << column << ", " << row;
+    }
+}
+
 TEST_F(OpenGLDeviceTest, LightingTakesAmbientFromTheVertexColourAndNormalisesNormals) {
     device->SetRenderState(RenderState::Lighting, 1);
     device->SetRenderState(RenderState::ColorVertex, 1);

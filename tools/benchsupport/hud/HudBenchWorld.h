@@ -7,27 +7,18 @@
 // place to their titles; a frame runs the HUD's widgets and the flights and
 // draws through the GUI, the draw lists and the render system.
 
-#include "engine/Engine.h"
-#include "engine/core/FrameInput.h"
 #include "engine/core/math/Vector2.h"
 #include "scenetools/managers/SceneVariableManager.h"
-#include "tools/testsupport/ScopedGlobal.h"
+#include "tools/benchsupport/gui/GuiBenchEngine.h"
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace GameTools {
 class DataKeeper;
-class SoundLibrary;
-class SpriteManager;
-}  // namespace GameTools
-namespace GUITools {
-class GUIFontTool;
-class GUITextTool;
-}  // namespace GUITools
+}
 namespace Kestrix {
 class GUIManager;
 class GUIWindow;
@@ -47,8 +38,8 @@ namespace HudBench {
 
 class HudBenchWorld {
 public:
-    static constexpr uint32_t kWidth = 1024;
-    static constexpr uint32_t kHeight = 768;
+    static constexpr uint32_t kWidth = BenchSupport::GuiBenchEngine::kWidth;
+    static constexpr uint32_t kHeight = BenchSupport::GuiBenchEngine::kHeight;
 
     // The place of the sample data by name ("jx_parlour").
     explicit HudBenchWorld(const std::string& place);
@@ -67,20 +58,12 @@ public:
     void Frame(float step);
     double DrawCalls() const;
 
-    Kestrix::GUIManager& Gui() const { return *gui; }
+    Kestrix::GUIManager& Gui() const { return base.Gui(); }
     TheGame::UI& Hud() const { return *ui; }
     const std::vector<std::unique_ptr<TheGame::HiddenObjectFlight>>& Flights() const { return flights; }
 
 private:
-    Kestrix::FrameInput Input() const;
-
-    std::unique_ptr<Kestrix::Engine> engine;
-    Kestrix::GUIManager* gui = nullptr;
-    std::unique_ptr<GameTools::SpriteManager> sprites;
-    std::optional<TestSupport::ScopedGlobal<GameTools::SpriteManager>> spritesGlobal;
-    std::unique_ptr<GUITools::GUIFontTool> fonts;
-    std::unique_ptr<GUITools::GUITextTool> texts;
-    std::unique_ptr<GameTools::SoundLibrary> sounds;
+    BenchSupport::GuiBenchEngine base;
     std::unique_ptr<GameTools::DataKeeper> keeper;
     SceneTools::SceneVariableManager variables;
     Kestrix::GUIWindow* upper = nullptr;

@@ -1,4 +1,4 @@
-#include "RawHudQuads.h"
+#include "tools/benchsupport/RawQuads.h"
 
 #include <SDL_opengl.h>
 
@@ -25,9 +25,9 @@ std::vector<RawGLPage> Pages(size_t count) {
 
 }  // namespace
 
-RawHudQuads::RawHudQuads(uint32_t width, uint32_t height, size_t pages) : gl_("raw hud", width, height, Pages(pages)) {}
+RawQuads::RawQuads(uint32_t width, uint32_t height, size_t pages) : gl_("raw quads", width, height, Pages(pages)) {}
 
-void RawHudQuads::DrawFrame(const std::vector<RawQuad>& quads) {
+void RawQuads::DrawFrame(const std::vector<RawQuad>& quads) {
     gl_.Clear();
     size_t bound = size_t(-1);
     const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};

@@ -1,8 +1,9 @@
 #pragma once
-// The raw-OpenGL side of the HUD benchmark: the quads of one HUD frame (each
-// window's picture, each glyph, each trail particle) drawn by a minimal loop
-// of OpenGL calls on a context of its own, one texture page per material of
-// the engine's frame, bound when it changes.
+// The raw-OpenGL side of the benchmarks of a GUI frame (the HUD, the mahjong
+// board): the quads the engine's frame draws (each window's picture, each
+// glyph, each particle) drawn by a minimal loop of OpenGL calls on a context
+// of its own, one texture page per material of the engine's frame, bound
+// when it changes.
 
 #include "tools/benchsupport/RawGLContext.h"
 
@@ -19,9 +20,9 @@ struct RawQuad {
     size_t page = 0;
 };
 
-class RawHudQuads {
+class RawQuads {
 public:
-    RawHudQuads(uint32_t width, uint32_t height, size_t pages);
+    RawQuads(uint32_t width, uint32_t height, size_t pages);
 
     bool IsReady() const { return gl_.IsReady(); }
     const std::string& Error() const { return gl_.Error(); }
