@@ -1082,6 +1082,24 @@ Step DoubleClickOnCredits() {
     });
 }
 
+// The trailer ends at a click; not at the second press of the double click
+// that started it.
+Step DoubleClickOnTrailer() {
+    return Check("a double click on TRAILER leaves the trailer playing", [](Player& player) {
+        std::string why = DoubleClick(player, kControls + "button_trailer",
+                                      [&player] { return player.GameVar("_menu_trailer") == "1"; }, {"_menu_trailer"});
+        if (!why.empty()) return why;
+        if (player.GameVar("_menu_trailer") != "1" || player.GameVar("_fullscreen_video_state") != "playing")
+            return std::string("the second press ended the trailer");
+        PressEscape(player);
+        if (!player.FramesUntil([&] { return player.GameVar("_menu_trailer").empty(); }, kWait))
+            return std::string("ESCAPE did not end the trailer");
+        if (!player.FramesUntil([&] { return MenuTakesThePointer(player); }, kWait))
+            return std::string("the menu did not come back after the trailer");
+        return std::string();
+    });
+}
+
 // A quick double click on OPTIONS opens the options; ESCAPE closes them with
 // the pointer still resting on OPTIONS, and they stay closed: the second
 // press left no push on OPTIONS for the menu's return to complete.
@@ -1222,6 +1240,7 @@ TEST_F(MenuWindows, OpenAndCloseAsAPlayerExpects) {
 TEST_F(MenuWindows, ADoubleClickThatClosesOrOpensAWindowEndsThere) {
     const Script script = {PlayLogos(), Welcome("Tester"), DoubleClickOnTheOptionsCancel(),
                            DoubleClickOnNewGameThenOnCancel(), DoubleClickOnOptionsThenEscape(), DoubleClickOnCredits(),
+                           DoubleClickOnTrailer(),
                            SecondProfileChosenFromTheList("Tester", "Second"),
                            DoubleClickOnTheDeleteWindowsDelete(), QuitProgram()};
     EXPECT_EQ(Run(script, "double clicks"), "");

@@ -155,23 +155,32 @@ local windows = {
     {"window_options", while_set("_engine_track_game_logic_menu")},
 }
 
--- The menu's trailer ends early at a click or ESCAPE.
+-- The trailer and the credits from the menu end early at ESCAPE, or at a
+-- click once they have been up for half a second: the second press of a
+-- double click on TRAILER or CREDITS is no wish to leave them.
+local SETTLE = 0.5
+
+local function asked_to_end(scene, opened_at)
+    local settled = scene:get_scene_time() - opened_at >= SETTLE
+    return scene:is_key_pressed_once("ESCAPE") or (settled and scene:is_key_pressed_once("MOUSE1"))
+end
+
+local trailer_started_at = nil
+
 local function trailer_update(scene)
     if scene:get_var("_menu_trailer") ~= "1" then
+        trailer_started_at = nil
         return
     end
+    trailer_started_at = trailer_started_at or scene:get_scene_time()
     local state = scene:get_var("_fullscreen_video_state")
     if state == "stopped" or state == "" then
         scene:set_var("_menu_trailer", "")
-    elseif state == "playing" and (scene:is_key_pressed_once("ESCAPE") or scene:is_key_pressed_once("MOUSE1")) then
+    elseif state == "playing" and asked_to_end(scene, trailer_started_at) then
         scene:set_var("_fullscreen_video_state", "stop")
     end
 end
 
--- The credits from the menu end early at ESCAPE, or at a click once they
--- have rolled for half a second: the second press of a double click on
--- CREDITS is no wish to leave them.
-local CREDITS_SETTLE = 0.5
 local credits_opened_at = nil
 
 local function menu_credits_update(scene)
@@ -179,10 +188,8 @@ local function menu_credits_update(scene)
         credits_opened_at = nil
         return
     end
-    local now = scene:get_scene_time()
-    credits_opened_at = credits_opened_at or now
-    local settled = now - credits_opened_at >= CREDITS_SETTLE
-    if scene:is_key_pressed_once("ESCAPE") or (settled and scene:is_key_pressed_once("MOUSE1")) then
+    credits_opened_at = credits_opened_at or scene:get_scene_time()
+    if asked_to_end(scene, credits_opened_at) then
         scene:set_var("_is_in_credits_wnd", "")
     end
 end
