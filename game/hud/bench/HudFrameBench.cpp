@@ -87,17 +87,7 @@ private:
 // The raw side draws what the engine's frame draws; counted once.
 BenchSupport::FrameQuads gFrame;
 
-void EngineHud(benchmark::State& state) {
-    HudScene scene;
-    if (!scene.IsReady()) {
-        state.SkipWithError("the engine could not start over the sample data");
-        return;
-    }
-    for (int i = 0; i < kWarmFrames; ++i) scene.Frame();
-    for (auto _ : state) scene.Frame();
-    state.counters["draws"] = scene.DrawCalls();
-    state.counters["quads"] = double(gFrame.quads.size());
-}
+void EngineHud(benchmark::State& state) { BenchSupport::DrawEngineFrames<HudScene>(state, gFrame, kWarmFrames); }
 
 void RawOpenGL(benchmark::State& state) { BenchSupport::DrawRawQuadFrames(state, kWidth, kHeight, gFrame, kWarmFrames); }
 

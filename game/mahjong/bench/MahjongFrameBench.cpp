@@ -86,17 +86,7 @@ private:
 // The raw side draws what the engine's frame draws; counted once.
 BenchSupport::FrameQuads gFrame;
 
-void EngineMahjong(benchmark::State& state) {
-    MahjongBoard board;
-    if (!board.IsReady()) {
-        state.SkipWithError("the engine could not start over the sample data");
-        return;
-    }
-    for (int i = 0; i < kWarmFrames; ++i) board.Frame();
-    for (auto _ : state) board.Frame();
-    state.counters["draws"] = board.DrawCalls();
-    state.counters["quads"] = double(gFrame.quads.size());
-}
+void EngineMahjong(benchmark::State& state) { BenchSupport::DrawEngineFrames<MahjongBoard>(state, gFrame, kWarmFrames); }
 
 void RawOpenGL(benchmark::State& state) { BenchSupport::DrawRawQuadFrames(state, kWidth, kHeight, gFrame, kWarmFrames); }
 

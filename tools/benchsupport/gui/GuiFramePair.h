@@ -22,6 +22,21 @@ struct FrameQuads {
     size_t pages = 0;
 };
 
+// The engine's side: a fresh `Scene` (ready when IsReady(), drawing one
+// frame a Frame(), counting its DrawCalls()) run warm first.
+template <class Scene>
+void DrawEngineFrames(benchmark::State& state, const FrameQuads& frame, int warmFrames) {
+    Scene scene;
+    if (!scene.IsReady()) {
+        state.SkipWithError("the engine could not start over the sample data");
+        return;
+    }
+    for (int i = 0; i < warmFrames; ++i) scene.Frame();
+    for (auto _ : state) scene.Frame();
+    state.counters["draws"] = scene.DrawCalls();
+    state.counters["quads"] = double(frame.quads.size());
+}
+
 // The raw side: the counted quads drawn by the raw loop, warm first.
 void DrawRawQuadFrames(benchmark::State& state, uint32_t width, uint32_t height, const FrameQuads& frame,
                        int warmFrames);
