@@ -1,8 +1,9 @@
 // The circuit's contour test on a board with 40 of its 60 lamps lit (drawn
 // with the shared generator seeded 1235), started from the last lamp lit,
-// against a plain recursive depth-first cycle search over the same junction
-// graph. The test is the search the game runs after every lamp switched on,
-// with the switch-off of every lit lamp off the contour it finds; each
+// against a plain program doing the same over flat arrays: every corner's
+// mark and place in its lamp list reset, the same depth-first walk along
+// lit lamps with a stack, and every lit lamp off the contour switched off.
+// The test is the search the game runs after every lamp switched on; each
 // iteration of either side lights the same 40 lamps first.
 
 #include "engine/core/math/Random.h"
@@ -42,43 +43,83 @@ const Board& Lit() {
     return board;
 }
 
-void Light(LampGrid& grid) {
-    for (size_t i = 0; i < grid.lamps.size(); ++i) grid.lamps[i].lit = Lit().lit[i];
+void Light(LampGrid& grid, const Board& board) {
+    for (size_t i = 0; i < grid.lamps.size(); ++i) grid.lamps[i].lit = board.lit[i];
 }
 
-// Marks the junctions of the first cycle met; true when there is one.
-struct PlainSearch {
-    std::array<bool, LampGrid::kJunctions> seen{};
-    std::vector<const Junction*> stack;
-    const Junction* closing = nullptr;
+// The board as plain arrays: each corner's lamps in the grid's order and
+// each lamp's two corners.
+struct FlatBoard {
+    std::array<int32_t, LampGrid::kJunctions> lampCount{};
+    std::array<std::array<int32_t, 4>, LampGrid::kJunctions> lamps{};
+    std::array<std::array<int32_t, 2>, LampGrid::kLamps> ends{};
 
-    bool Visit(const LampGrid& grid, const Junction* at, const Lamp* via) {
-        seen[size_t(at - grid.junctions.data())] = true;
-        stack.push_back(at);
-        for (const Lamp* lamp : at->lamps) {
-            if (!lamp->lit || lamp == via) continue;
-            const Junction* other = lamp->OtherEnd(at);
-            if (seen[size_t(other - grid.junctions.data())]) {
-                closing = other;
-                return true;
-            }
-            if (Visit(grid, other, lamp)) return true;
+    explicit FlatBoard(const LampGrid& grid) {
+        for (size_t j = 0; j < grid.junctions.size(); ++j) {
+            const Junction& junction = grid.junctions[j];
+            lampCount[j] = int32_t(junction.lamps.size());
+            for (size_t k = 0; k < junction.lamps.size(); ++k)
+                lamps[j][k] = int32_t(junction.lamps[k] - grid.lamps.data());
         }
-        stack.pop_back();
-        return false;
+        for (size_t l = 0; l < grid.lamps.size(); ++l)
+            ends[l] = {int32_t(grid.lamps[l].a - grid.junctions.data()), int32_t(grid.lamps[l].b - grid.junctions.data())};
     }
+};
 
-    size_t Run(const LampGrid& grid, const Junction& start) {
-        seen.fill(false);
-        stack.clear();
-        closing = nullptr;
-        if (!Visit(grid, &start, nullptr)) return 0;
-        size_t cycle = 0;
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-            ++cycle;
-            if (*it == closing) break;
+// The same walk as the game's: from the last corner on the stack, the other
+// end of the next lit lamp that does not lead straight back; a corner with
+// nothing left is taken off, one already on the stack closes the contour.
+// Answers the corners marked on the contour, 0 when there is none; the lamps
+// off a contour found are switched off.
+struct PlainSearch {
+    std::array<char, LampGrid::kJunctions> visited{};
+    std::array<int32_t, LampGrid::kJunctions> cursor{};
+    std::array<int32_t, LampGrid::kJunctions + 1> path{};
+
+    size_t Run(const FlatBoard& board, std::array<bool, LampGrid::kLamps>& lit, int32_t start) {
+        visited.fill(0);
+        cursor.fill(0);
+        size_t depth = 0;
+        path[depth++] = start;
+        visited[size_t(start)] = 1;
+        int32_t previous = start;
+        bool found = false;
+        while (depth > 0) {
+            const int32_t last = path[depth - 1];
+            int32_t next = -1;
+            while (cursor[size_t(last)] < board.lampCount[size_t(last)]) {
+                const int32_t lamp = board.lamps[size_t(last)][size_t(cursor[size_t(last)]++)];
+                if (!lit[size_t(lamp)]) continue;
+                const auto& ends = board.ends[size_t(lamp)];
+                const int32_t other = ends[0] == last ? ends[1] : ends[0];
+                if (other != previous) {
+                    next = other;
+                    break;
+                }
+            }
+            if (next < 0) {
+                visited[size_t(last)] = 0;
+                --depth;
+                previous = depth >= 2 ? path[depth - 2] : -1;
+                continue;
+            }
+            if (visited[size_t(next)]) {
+                while (path[depth - 1] != next) --depth;
+                --depth;
+                for (size_t i = 0; i < depth; ++i) visited[size_t(path[i])] = 0;
+                found = true;
+                break;
+            }
+            path[depth++] = next;
+            visited[size_t(next)] = 1;
+            previous = last;
         }
-        return cycle;
+        if (!found) return 0;
+        size_t contour = 0;
+        for (char mark : visited) contour += size_t(mark);
+        for (size_t l = 0; l < lit.size(); ++l)
+            if (!(visited[size_t(board.ends[l][0])] && visited[size_t(board.ends[l][1])])) lit[l] = false;
+        return contour;
     }
 };
 
@@ -90,9 +131,10 @@ size_t ContourSize(const LampGrid& grid) {
 
 void BM_TestContour(benchmark::State& state) {
     LampGrid grid;
-    Junction& start = *grid.lamps[size_t(Lit().lastLit)].a;
+    const Board& board = Lit();
+    Junction& start = *grid.lamps[size_t(board.lastLit)].a;
     for (auto _ : state) {
-        Light(grid);
+        Light(grid, board);
         const bool found = grid.FindContour(start);
         if (found) grid.SwitchOffOutsideContour();
         benchmark::DoNotOptimize(found);
@@ -102,15 +144,19 @@ void BM_TestContour(benchmark::State& state) {
 
 void BM_PlainSearch(benchmark::State& state) {
     LampGrid grid;
-    const Junction& start = *grid.lamps[size_t(Lit().lastLit)].a;
+    const FlatBoard board(grid);
+    const int32_t start = int32_t(grid.lamps[size_t(Lit().lastLit)].a - grid.junctions.data());
     PlainSearch search;
-    size_t cycle = 0;
+    const Board& lights = Lit();
+    std::array<bool, LampGrid::kLamps> lit{};
+    size_t contour = 0;
     for (auto _ : state) {
-        Light(grid);
-        cycle = search.Run(grid, start);
-        benchmark::DoNotOptimize(cycle);
+        lit = lights.lit;
+        contour = search.Run(board, lit, start);
+        benchmark::DoNotOptimize(contour);
+        benchmark::DoNotOptimize(lit);
     }
-    state.counters["contour"] = double(cycle);
+    state.counters["contour"] = double(contour);
 }
 
 BENCHMARK(BM_TestContour)->Unit(benchmark::kNanosecond)->MinTime(0.5);
@@ -122,7 +168,7 @@ int main(int argc, char** argv) {
     TestSupport::BenchTimes contour;
     TestSupport::BenchTimes plain;
     if (!TestSupport::RunEngineAndRaw(argc, argv, "BM_TestContour", "BM_PlainSearch", contour, plain)) return 1;
-    std::printf("\nContour test against a plain depth-first cycle search, %d of 60 lamps lit, medians of %zu rounds\n",
+    std::printf("\nContour test against the same walk over flat arrays, %d of 60 lamps lit, medians of %zu rounds\n",
                 kLit, contour.repetitions);
     std::printf("  TestContour %.1f ns, plain search %.1f ns, ratio %.2f (processor %.2f)\n", contour.real, plain.real,
                 contour.real / plain.real, contour.cpu / plain.cpu);

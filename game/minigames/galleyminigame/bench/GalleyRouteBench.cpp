@@ -2,9 +2,11 @@
 // for each of the six destination clicks that solve the map, the points
 // the other four chips block (every path against every chip) and the
 // search round them, continued through them when they close every way;
-// against a plain breadth-first search with a queue over adjacency lists
-// of the same graph for the same six trips, which neither blocks nor
-// continues. Both times, the processor times and their ratios are printed.
+// against a plain program doing the same for the same six trips over flat
+// arrays: the same blocking test over an edge list, then a breadth-first
+// search by levels over adjacency lists that avoids the blocked points and,
+// when that fails, goes on through them from the points it reached. Both
+// times, the processor times and their ratios are printed.
 
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
@@ -16,9 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
-#include <queue>
 #include <vector>
 
 namespace {
@@ -66,7 +69,11 @@ struct World {
             neighbours.emplace_back();
             for (int32_t b = 0; b < int32_t(board.GetPointCount()); ++b)
                 if (board.IsJoined(a, b)) neighbours.back().push_back(b);
+            const Kestrix::Vector2 at = board.GetPosition(a);
+            xs.push_back(at.x);
+            ys.push_back(at.y);
         }
+        edges = board.GetEdges();
     }
 
     Kestrix::FileManager files;
@@ -76,6 +83,8 @@ struct World {
     GalleyBoard board;
     std::vector<Query> queries;
     std::vector<std::vector<int32_t>> neighbours;
+    std::vector<float> xs, ys;
+    std::vector<std::pair<int32_t, int32_t>> edges;
 };
 
 World& TheWorld() {
@@ -83,23 +92,61 @@ World& TheWorld() {
     return world;
 }
 
-std::vector<int32_t> PlainSearch(const std::vector<std::vector<int32_t>>& neighbours, int32_t from, int32_t to) {
-    std::vector<int32_t> parent(neighbours.size(), -1);
-    std::queue<int32_t> open;
-    open.push(from);
-    parent[size_t(from)] = from;
-    while (!open.empty() && parent[size_t(to)] < 0) {
-        const int32_t at = open.front();
-        open.pop();
-        for (int32_t next : neighbours[size_t(at)]) {
-            if (parent[size_t(next)] >= 0) continue;
-            parent[size_t(next)] = at;
-            open.push(next);
+// The chips' rule for a point near a path (the projection a length in
+// pixels), written out over plain floats.
+float Signed(float ax, float ay, float bx, float by, float px, float py) {
+    const float abx = ax - bx, aby = ay - by;
+    const float pbx = px - bx, pby = py - by;
+    const float length = std::sqrt(abx * abx + aby * aby);
+    if (length == 0.0f) return std::sqrt((px - ax) * (px - ax) + (py - ay) * (py - ay));
+    const float t = (abx * pbx + aby * pby) / length;
+    if (t < 0.0f) return -std::sqrt(pbx * pbx + pby * pby);
+    if (t <= 1.0f) return (1.0f - t) * std::sqrt(pbx * pbx + pby * pby);
+    return std::sqrt((px - ax) * (px - ax) + (py - ay) * (py - ay));
+}
+
+// Levels of a breadth-first search from every point already reached, the
+// lowest-numbered reaching point a point's parent; true once `to` is reached.
+bool Levels(const World& world, int32_t to, const char* avoid, std::vector<char>& seen, std::vector<int32_t>& parent) {
+    std::vector<int32_t> level;
+    for (size_t v = 0; v < seen.size(); ++v)
+        if (seen[v]) level.push_back(int32_t(v));
+    std::vector<int32_t> next;
+    while (!level.empty()) {
+        next.clear();
+        for (int32_t v : level) {
+            for (int32_t u : world.neighbours[size_t(v)]) {
+                if (seen[size_t(u)] || (avoid && avoid[u])) continue;
+                seen[size_t(u)] = 1;
+                parent[size_t(u)] = v;
+                next.push_back(u);
+            }
+        }
+        if (parent[size_t(to)] >= 0) return true;
+        std::sort(next.begin(), next.end());
+        level.swap(next);
+    }
+    return false;
+}
+
+std::vector<int32_t> PlainRoute(const World& world, const Query& query) {
+    const size_t n = world.xs.size();
+    std::vector<char> blocked(n, 0);
+    for (const auto& edge : world.edges) {
+        const size_t a = size_t(edge.second), b = size_t(edge.first);
+        for (const Kestrix::Vector2& other : query.others) {
+            const float y = Signed(world.xs[a], world.ys[a], world.xs[b], world.ys[b], other.x, other.y);
+            if (std::fabs(y) <= Gameplay::kStopDistance) blocked[y <= 0.0f ? b : a] = 1;
         }
     }
+    std::vector<char> seen(n, 0);
+    std::vector<int32_t> parent(n, -1);
+    seen[size_t(query.from)] = 1;
     std::vector<int32_t> route;
-    if (parent[size_t(to)] < 0) return route;
-    for (int32_t at = to; at != from; at = parent[size_t(at)]) route.push_back(at);
+    if (!Levels(world, query.to, blocked.data(), seen, parent) && !Levels(world, query.to, nullptr, seen, parent))
+        return route;
+    for (int32_t at = query.to; at != query.from; at = parent[size_t(at)]) route.push_back(at);
+    std::reverse(route.begin(), route.end());
     return route;
 }
 
@@ -122,8 +169,7 @@ void BM_PlainRoutes(benchmark::State& state) {
     const World& world = TheWorld();
     for (auto _ : state) {
         plainLegs = 0;
-        for (const Query& query : world.queries)
-            plainLegs += PlainSearch(world.neighbours, query.from, query.to).size();
+        for (const Query& query : world.queries) plainLegs += PlainRoute(world, query).size();
         benchmark::DoNotOptimize(plainLegs);
     }
 }
@@ -142,7 +188,7 @@ int main(int argc, char** argv) {
     TestSupport::BenchTimes plain;
     if (!TestSupport::RunEngineAndRaw(argc, argv, "BM_GalleyRoutes", "BM_PlainRoutes", galley, plain)) return 1;
     std::printf("\nSix solving trips on galley.xml (%zu points), medians of %zu rounds: route search %.2f us "
-                "(%zu legs), plain search %.2f us (%zu legs), ratio %.1f (processor %.1f)\n",
+                "(%zu legs), plain blocking and search %.2f us (%zu legs), ratio %.2f (processor %.2f)\n",
                 TheWorld().board.GetPointCount(), galley.repetitions, galley.real, legs, plain.real, plainLegs,
                 galley.real / plain.real, galley.cpu / plain.cpu);
     return 0;
