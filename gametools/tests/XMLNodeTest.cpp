@@ -92,6 +92,36 @@ TEST(XMLNode, SetAttributeReplaceOrAppend)
     EXPECT_STREQ(Node::GetAttribute(&node, "other"), "v");
 }
 
+// Values are kept beside their names, wide ones aligned after names of any
+// length; a replaced value and texts, empty or not, come and go cleanly.
+TEST(XMLNode, ValuesAndTextsSurviveEveryNameLengthAndReplacement)
+{
+    XMLNode<wchar_t> wide("w", L"");
+    ASSERT_NE(wide.GetText(), nullptr);
+    EXPECT_STREQ(wide.GetText(), L"");
+    const char* const names[] = {"a", "bb", "ccc", "dddd", "eeeee", "ffffffffffffffff"};
+    auto value = [](const char* name) { return std::wstring(L"v\u00e9") + std::wstring(std::strlen(name), L'x'); };
+    for (const char* name : names) wide.AddAttribute(name, value(name).c_str());
+    for (const char* name : names) EXPECT_EQ(std::wstring(wide.GetAttribute(name)), value(name)) << name;
+    wide.SetAttribute("ccc", L"replaced", true);
+    wide.SetAttribute("ccc", L"again", true);
+    EXPECT_STREQ(wide.GetAttribute("ccc"), L"again");
+    EXPECT_STREQ(wide.GetAttribute("dddd"), L"v\u00e9xxxx");
+
+    Node narrow("n", "");
+    EXPECT_STREQ(narrow.GetText(), "");
+    narrow.SetText("text");
+    EXPECT_STREQ(narrow.GetText(), "text");
+    narrow.SetText("");
+    EXPECT_STREQ(narrow.GetText(), "");
+    narrow.SetText(nullptr);
+    EXPECT_EQ(narrow.GetText(), nullptr);
+    // Another node's empty text is its own too: setting one leaves the other.
+    Node other("o", "");
+    narrow.SetText("x");
+    EXPECT_STREQ(other.GetText(), "");
+}
+
 TEST(XMLNode, ChildrenKeepDocumentOrder)
 {
     Node* root = new Node("root", "t");

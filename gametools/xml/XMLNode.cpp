@@ -4,11 +4,79 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace GameTools {
 
 namespace {
+
+// Blocks of up to kLargest bytes in classes of kGrain bytes. Each thread
+// keeps its own lists of freed blocks and its own part of a chunk, so that
+// making and freeing takes no lock; the chunks themselves are shared and
+// kept for the program's life. A block freed on another thread than the one
+// that made it simply joins that thread's lists. Larger blocks come from the
+// heap.
+constexpr size_t kGrain = 16;
+constexpr size_t kLargest = 256;
+constexpr size_t kChunk = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct ThreadBlocks {
+    FreeBlock* free[kLargest / kGrain + 1];
+    unsigned char* chunkNext;
+    size_t chunkLeft;
+};
+
+thread_local ThreadBlocks threadBlocks = {};
+
+// Never destroyed, so blocks freed by other statics' destructors at exit
+// still have their chunk.
+unsigned char* NewChunk()
+{
+    static std::mutex* mutex = new std::mutex;
+    static auto* chunks = new std::vector<std::unique_ptr<unsigned char[]>>;
+    std::lock_guard<std::mutex> lock(*mutex);
+    chunks->push_back(std::make_unique<unsigned char[]>(kChunk));
+    return chunks->back().get();
+}
+
+void* AllocateBlock(size_t bytes)
+{
+    if (bytes > kLargest) return ::operator new(bytes);
+    const size_t kind = (bytes + kGrain - 1) / kGrain;
+    ThreadBlocks& blocks = threadBlocks;
+    if (FreeBlock* block = blocks.free[kind]) {
+        blocks.free[kind] = block->next;
+        return block;
+    }
+    const size_t size = kind * kGrain;
+    if (blocks.chunkLeft < size) {
+        blocks.chunkNext = NewChunk();
+        blocks.chunkLeft = kChunk;
+    }
+    void* block = blocks.chunkNext;
+    blocks.chunkNext += size;
+    blocks.chunkLeft -= size;
+    return block;
+}
+
+void ReleaseBlock(void* memory, size_t bytes)
+{
+    if (memory == nullptr) return;
+    if (bytes > kLargest) {
+        ::operator delete(memory);
+        return;
+    }
+    const size_t kind = (bytes + kGrain - 1) / kGrain;
+    ThreadBlocks& blocks = threadBlocks;
+    FreeBlock* block = static_cast<FreeBlock*>(memory);
+    block->next = blocks.free[kind];
+    blocks.free[kind] = block;
+}
 
 template <typename T>
 size_t Length(const T* text)
@@ -28,6 +96,41 @@ T* CopyText(const T* text)
     return copy;
 }
 
+// Every node with an empty text shares this one; it is never written to.
+template <typename T>
+T* EmptyText()
+{
+    static T empty[1] = {0};
+    return empty;
+}
+
+// An attribute record with a copy of `value` (null stays null) after its
+// name in the same block.
+template <typename T>
+XMLNamedRecord<T>* CreateAttribute(const char* name, const T* value)
+{
+    if (name == nullptr) name = "";
+    const size_t n = std::strlen(name);
+    const size_t valueLength = value != nullptr ? Length(value) + 1 : 0;
+    // The value starts at the first place after the name aligned for T.
+    const size_t valueOffset = (sizeof(XMLNamedRecord<T>) + n + 1 + alignof(T) - 1) / alignof(T) * alignof(T);
+    const size_t bytes = valueOffset + valueLength * sizeof(T);
+    void* memory = AllocateBlock(bytes);
+    auto* record = static_cast<XMLNamedRecord<T>*>(memory);
+    record->bytes = static_cast<uint32_t>(bytes);
+    char* chars = static_cast<char*>(memory) + sizeof(XMLNamedRecord<T>);
+    std::memcpy(chars, name, n + 1);
+    record->name = chars;
+    record->pointer = nullptr;
+    record->ownsPointer = false;
+    if (value != nullptr) {
+        T* stored = reinterpret_cast<T*>(static_cast<char*>(memory) + valueOffset);
+        std::copy(value, value + valueLength, stored);
+        record->pointer = stored;
+    }
+    return record;
+}
+
 template <typename Record>
 bool NameLess(const Record* a, const Record* b)
 {
@@ -41,19 +144,34 @@ XMLNamedRecord<P>* XMLNamedRecord<P>::Create(const char* name, P* pointer)
 {
     if (name == nullptr) name = "";
     const size_t n = std::strlen(name);
-    void* memory = ::operator new(sizeof(XMLNamedRecord) + n + 1);
+    const size_t bytes = sizeof(XMLNamedRecord) + n + 1;
+    void* memory = AllocateBlock(bytes);
     XMLNamedRecord* record = static_cast<XMLNamedRecord*>(memory);
+    record->bytes = static_cast<uint32_t>(bytes);
     char* chars = static_cast<char*>(memory) + sizeof(XMLNamedRecord);
     std::memcpy(chars, name, n + 1);
     record->name = chars;
     record->pointer = pointer;
+    record->ownsPointer = false;
     return record;
 }
 
 template <typename P>
 void XMLNamedRecord<P>::Destroy(XMLNamedRecord* record)
 {
-    ::operator delete(static_cast<void*>(record));
+    ReleaseBlock(record, record->bytes);
+}
+
+template <typename T>
+void* XMLNode<T>::operator new(size_t bytes)
+{
+    return AllocateBlock(bytes);
+}
+
+template <typename T>
+void XMLNode<T>::operator delete(void* memory, size_t bytes)
+{
+    ReleaseBlock(memory, bytes);
 }
 
 template <typename T>
@@ -67,7 +185,22 @@ XMLNode<T>::XMLNode(const char* nodeName, const T* nodeText)
 template <typename T>
 void XMLNode<T>::SetText(const T* value)
 {
-    text.reset(CopyText(value));
+    FreeText();
+    text = value == nullptr ? nullptr : value[0] == 0 ? EmptyText<T>() : CopyText(value);
+}
+
+template <typename T>
+void XMLNode<T>::FreeText()
+{
+    if (text != EmptyText<T>()) delete[] text;
+    text = nullptr;
+}
+
+template <typename T>
+void XMLNode<T>::Reserve(size_t attributeCount, size_t childCount)
+{
+    attributes.reserve(attributeCount);
+    children.reserve(childCount);
 }
 
 template <typename T>
@@ -91,11 +224,12 @@ XMLNode<T>::~XMLNode()
         delete node;
     }
     for (Attribute* attribute : attributes) {
-        delete[] attribute->pointer;
+        if (attribute->ownsPointer) delete[] attribute->pointer;
         Attribute::Destroy(attribute);
     }
     attributes.clear();
     ChildEntry::Destroy(childEntry);
+    FreeText();
 }
 
 template <typename T>
@@ -135,8 +269,9 @@ void XMLNode<T>::SetAttribute(XMLNode* node, const char* attributeName, const T*
         int32_t index = 0;
         if (BinarySearchByName(node->attributes, attributeName, &index)) {
             Attribute* attribute = node->attributes[index];
-            delete[] attribute->pointer;
+            if (attribute->ownsPointer) delete[] attribute->pointer;
             attribute->pointer = CopyText(value);
+            attribute->ownsPointer = true;
             return;
         }
     }
@@ -146,7 +281,7 @@ void XMLNode<T>::SetAttribute(XMLNode* node, const char* attributeName, const T*
 template <typename T>
 void XMLNode<T>::AddAttribute(XMLNode* node, const char* attributeName, const T* value)
 {
-    node->attributes.push_back(Attribute::Create(attributeName, CopyText(value)));
+    node->attributes.push_back(CreateAttribute(attributeName, value));
     if (node->attributes.size() >= 2) node->attributesSorted = false;
 }
 

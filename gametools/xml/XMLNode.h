@@ -13,11 +13,15 @@ namespace GameTools {
 
 // Child entries and attributes share one shape so one search serves both:
 // the name pointer, the payload pointer, then the name's characters in the
-// same allocation.
+// same allocation. An attribute's value usually follows its name in that
+// allocation too (one allocation an attribute); a value set anew later is
+// a separate array the record owns.
 template <typename P>
 struct XMLNamedRecord {
     const char* name;
     P* pointer;
+    bool ownsPointer;
+    uint32_t bytes;  // the block's size, for its release
 
     static XMLNamedRecord* Create(const char* name, P* pointer);
     static void Destroy(XMLNamedRecord* record);
@@ -33,6 +37,12 @@ public:
     XMLNode(const char* name, const T* text);
     // Detaches from the parent and deletes the whole subtree.
     virtual ~XMLNode();
+    // Nodes and their records come from a pool of small blocks that are
+    // reused rather than handed back to the heap: a parsed document makes
+    // and frees them by the hundred, and the heap's slow paths for that many
+    // small blocks cost more than building the tree.
+    static void* operator new(size_t bytes);
+    static void operator delete(void* memory, size_t bytes);
     XMLNode(const XMLNode&) = delete;
     XMLNode& operator=(const XMLNode&) = delete;
 
@@ -55,11 +65,15 @@ public:
     bool HasAttribute(const char* attributeName) { return HasAttribute(this, attributeName); }
     XMLNode* GetChild(const char* childName) { return GetChild(this, childName); }
 
+    // Room for this many attributes and children, so a tree built from a
+    // parsed document grows each list once.
+    void Reserve(size_t attributeCount, size_t childCount);
+
     // The child's node by position in document order.
     XMLNode* GetChildAt(size_t i) const { return children[i]->pointer; }
 
     // The node's own text, or null when it has none.
-    const T* GetText() const { return text.get(); }
+    const T* GetText() const { return text; }
     // The node keeps a copy of `value` (null: no text) in place of its text.
     void SetText(const T* value);
 
@@ -74,8 +88,10 @@ public:
 
 private:
     void SortAttributes();
+    void FreeText();
 
-    std::unique_ptr<T[]> text;
+    // Null (no text), the shared empty text, or an array the node owns.
+    T* text = nullptr;
 };
 
 using XMLNodeNarrow = XMLNode<char>;

@@ -37,11 +37,23 @@ void NodeText(const pugi::xml_node& node, const char*& text)
     }
 }
 
+// Sizes the node's lists for the source's attributes and children.
+template <typename T>
+void ReserveFor(const pugi::xml_node& source, XMLNode<T>* node)
+{
+    size_t attributeCount = 0;
+    for (pugi::xml_attribute a = source.first_attribute(); a; a = a.next_attribute()) ++attributeCount;
+    size_t childCount = 0;
+    for (pugi::xml_node c = source.first_child(); c; c = c.next_sibling()) ++childCount;
+    node->Reserve(attributeCount, childCount);
+}
+
 XMLNode<char>* MakeNode(const pugi::xml_node& source, XMLNode<char>*)
 {
     const char* text = nullptr;
     NodeText(source, text);
     XMLNode<char>* node = new XMLNode<char>(source.name(), text);
+    ReserveFor(source, node);
     for (pugi::xml_attribute a = source.first_attribute(); a; a = a.next_attribute())
         XMLNode<char>::SetAttribute(node, a.name(), a.value(), false);
     return node;
@@ -53,6 +65,7 @@ XMLNode<wchar_t>* MakeNode(const pugi::xml_node& source, XMLNode<wchar_t>*)
     NodeText(source, text);
     const std::wstring wide = Kestrix::FromUtf8(text);
     XMLNode<wchar_t>* node = new XMLNode<wchar_t>(source.name(), wide.c_str());
+    ReserveFor(source, node);
     for (pugi::xml_attribute a = source.first_attribute(); a; a = a.next_attribute())
         XMLNode<wchar_t>::AddAttribute(node, a.name(), Kestrix::FromUtf8(a.value()).c_str());
     return node;
