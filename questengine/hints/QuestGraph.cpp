@@ -43,6 +43,9 @@ void QuestGraph::Load(const std::string& path) {
     const char* finalName = root ? root->GetAttribute("final_quest") : nullptr;
     if (!finalName) Kestrix::LogAbort(L"final_quest attribute not found in " + Kestrix::ShownPath(FromUtf8(path)));
     finalQuestName = finalName;
+    // The file's faults name the file (the quest is in the text already);
+    // the text is made once for the whole file.
+    const std::wstring where = L" (in '" + Kestrix::ShownPath(FromUtf8(path)) + L"')";
 
     for (size_t s = 0; s < root->children.size(); ++s) {
         XMLNode<char>* scene = root->GetChildAt(s);
@@ -51,7 +54,7 @@ void QuestGraph::Load(const std::string& path) {
             if (!element->HasAttribute("type"))
                 Kestrix::LogAbort(L"type attribute not found in " + Kestrix::ShownPath(FromUtf8(path)) + L" (quest '" +
                                   FromUtf8(element->name) + L"')");
-            CreateQuest(element, scene->name, path);
+            CreateQuest(element, scene->name, path, where);
         }
     }
     // Dependencies may name quests further down the file.
@@ -60,16 +63,15 @@ void QuestGraph::Load(const std::string& path) {
         for (size_t q = 0; q < scene->children.size(); ++q) {
             XMLNode<char>* element = scene->GetChildAt(q);
             if (QuestItem* quest = FindQuest(element->name))
-                quest->ReadDependency(*this, element, L" (in '" + Kestrix::ShownPath(FromUtf8(path)) + L"')");
+                quest->ReadDependency(*this, element, where);
         }
     }
     finalQuest = FindQuest(finalQuestName);
 }
 
-void QuestGraph::CreateQuest(XMLNode<char>* element, const std::string& scene, const std::string& path) {
+void QuestGraph::CreateQuest(XMLNode<char>* element, const std::string& scene, const std::string& path,
+                             const std::wstring& where) {
     const std::string name = element->name;
-    // The file's faults name the file (the quest is in the text already).
-    const std::wstring where = L" (in '" + Kestrix::ShownPath(FromUtf8(path)) + L"')";
     if (quests.count(name)) Kestrix::LogAbort(L"Hint system: Quest '" + FromUtf8(name) + L"' already exist!" + where);
 
     const std::string type = element->GetAttribute("type");

@@ -87,7 +87,9 @@ public:
     const std::vector<CompleteMiniGameQuest*>& GetMiniGameQuests() const { return miniGameQuests; }
 
 private:
-    void CreateQuest(GameTools::XMLNode<char>* element, const std::string& scene, const std::string& path);
+    // `where` names the file in the load's messages.
+    void CreateQuest(GameTools::XMLNode<char>* element, const std::string& scene, const std::string& path,
+                     const std::wstring& where);
 
     SceneTools::SceneVariableManager* variables = nullptr;
     std::string finalQuestName;
