@@ -164,8 +164,11 @@ std::vector<bool> GalleyBoard::FindBlocked(const std::vector<Vector2>& others, f
 }
 
 std::vector<int32_t> GalleyBoard::FindRoute(int32_t from, int32_t to, const std::vector<bool>& blocked) const {
-    std::vector<int32_t> visited{from};
+    // The visited points, as flags by id: the continued search starts from
+    // them all in ascending order.
+    std::vector<char> visited(points.size(), 0);
     std::vector<int32_t> parent(points.size(), -1);
+    visited[size_t(from)] = 1;
     // Round the other chips first; when they close every way, through them.
     if (!Search(to, &blocked, visited, parent) && !Search(to, nullptr, visited, parent)) return {};
     std::vector<int32_t> route;
@@ -174,23 +177,23 @@ std::vector<int32_t> GalleyBoard::FindRoute(int32_t from, int32_t to, const std:
     return route;
 }
 
-bool GalleyBoard::Search(int32_t to, const std::vector<bool>* avoid, std::vector<int32_t>& visited,
+bool GalleyBoard::Search(int32_t to, const std::vector<bool>* avoid, std::vector<char>& visited,
                          std::vector<int32_t>& parent) const {
-    std::vector<bool> seen(points.size(), false);
-    for (int32_t v : visited) seen[size_t(v)] = true;
     // A level's new points can only come from the level before: every other
     // neighbour of an older point was reached already or is avoided. The
     // first level of a search continued through blocked points starts from
-    // them all.
-    std::vector<int32_t> scan = visited;
+    // every point visited.
+    std::vector<int32_t> scan;
+    for (size_t v = 0; v < visited.size(); ++v)
+        if (visited[v]) scan.push_back(int32_t(v));
     std::vector<int32_t> frontier;
     for (;;) {
         frontier.clear();
         bool reached = false;
         for (int32_t v : scan) {
             for (int32_t u : neighbours[size_t(v)]) {
-                if (seen[size_t(u)] || (avoid && (*avoid)[size_t(u)])) continue;
-                seen[size_t(u)] = true;
+                if (visited[size_t(u)] || (avoid && (*avoid)[size_t(u)])) continue;
+                visited[size_t(u)] = 1;
                 parent[size_t(u)] = v;
                 frontier.push_back(u);
                 reached = reached || u == to;
@@ -199,9 +202,6 @@ bool GalleyBoard::Search(int32_t to, const std::vector<bool>* avoid, std::vector
         if (reached) return true;
         if (frontier.empty()) return false;
         std::sort(frontier.begin(), frontier.end());
-        const size_t old = visited.size();
-        visited.insert(visited.end(), frontier.begin(), frontier.end());
-        std::inplace_merge(visited.begin(), visited.begin() + std::ptrdiff_t(old), visited.end());
         scan.swap(frontier);
     }
 }

@@ -54,9 +54,9 @@ public:
     std::vector<int32_t> FindRoute(int32_t from, int32_t to, const std::vector<bool>& blocked) const;
 
 private:
-    // One breadth-first level after another from the visited points; true
-    // once `to` is reached.
-    bool Search(int32_t to, const std::vector<bool>* avoid, std::vector<int32_t>& visited,
+    // One breadth-first level after another from the visited points (flags
+    // by id); true once `to` is reached.
+    bool Search(int32_t to, const std::vector<bool>* avoid, std::vector<char>& visited,
                 std::vector<int32_t>& parent) const;
     void Join(int32_t a, int32_t b);
 
