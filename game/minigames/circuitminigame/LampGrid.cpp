@@ -1,6 +1,5 @@
 #include "game/minigames/circuitminigame/LampGrid.h"
 
-#include <vector>
 
 namespace TheGame {
 namespace CircuitMinigame {
@@ -58,26 +57,29 @@ bool LampGrid::FindContour(Junction& start) {
         junction.cursor = 0;
     }
     start.visited = true;
-    std::vector<Junction*> path{&start};
-    path.reserve(kJunctions);
+    // A junction is on the path at most once (it is marked while there), so
+    // the path never holds more than every junction.
+    std::array<Junction*, kJunctions> path;
+    size_t depth = 0;
+    path[depth++] = &start;
     const Junction* previous = &start;
-    while (!path.empty()) {
-        Junction* last = path.back();
+    while (depth > 0) {
+        Junction* last = path[depth - 1];
         Junction* next = last->NextNeighbour(previous);
         if (!next) {
             last->visited = false;
-            path.pop_back();
-            previous = path.size() >= 2 ? path[path.size() - 2] : nullptr;
+            --depth;
+            previous = depth >= 2 ? path[depth - 2] : nullptr;
             continue;
         }
         if (next->visited) {
             // The junctions from `next` on close the contour and keep their marks.
-            while (path.back() != next) path.pop_back();
-            path.pop_back();
-            for (Junction* junction : path) junction->visited = false;
+            while (path[depth - 1] != next) --depth;
+            --depth;
+            for (size_t i = 0; i < depth; ++i) path[i]->visited = false;
             return true;
         }
-        path.push_back(next);
+        path[depth++] = next;
         next->visited = true;
         previous = last;
     }
@@ -86,7 +88,7 @@ bool LampGrid::FindContour(Junction& start) {
 
 void LampGrid::SwitchOffOutsideContour() {
     for (Lamp& lamp : lamps)
-        if (!(lamp.a->visited && lamp.b->visited)) lamp.SetLit(false);
+        if (lamp.lit && !(lamp.a->visited && lamp.b->visited)) lamp.SetLit(false);
 }
 
 }  // namespace CircuitMinigame
