@@ -53,11 +53,14 @@ void NavigationGraph::Load(const std::string& path) {
     for (size_t i = 0; i < root->children.size(); ++i) {
         XMLNode<char>* element = root->GetChildAt(i);
         LocationNode& location = *locations[element->name];
-        const std::wstring where = L" (location '" + FromUtf8(element->name) + L"' of '" + file + L"')";
+        // Only an abort needs the text.
+        const Transition::Where where = [&file, element]() {
+            return L" (location '" + FromUtf8(element->name) + L"' of '" + file + L"')";
+        };
         for (size_t t = 0; t < element->children.size(); ++t) {
             XMLNode<char>* passage = element->GetChildAt(t);
             if (location.FindTransition(passage->name))
-                Kestrix::LogAbort(L"Transition to '" + FromUtf8(passage->name) + L"' is already exist!" + where);
+                Kestrix::LogAbort(L"Transition to '" + FromUtf8(passage->name) + L"' is already exist!" + where());
             location.AddTransition(std::make_unique<Transition>(locations, *quests, passage, where));
         }
     }

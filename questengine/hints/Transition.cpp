@@ -19,14 +19,16 @@ namespace {
 
 bool IsSeparator(char c) { return std::strchr("()!|^=", c) != nullptr; }
 
+std::wstring Place(const Transition::Where& where) { return where ? where() : std::wstring(); }
+
 }  // namespace
 
 Transition::Transition(const std::map<std::string, std::unique_ptr<LocationNode>>& locations,
-                       const QuestGraph& quests, GameTools::XMLNode<char>* element, const std::wstring& where) {
+                       const QuestGraph& quests, GameTools::XMLNode<char>* element, const Where& where) {
     GameTools::ReadStringAttribute(element, "layer", layer);
     auto found = locations.find(element->name);
     if (found == locations.end())
-        Kestrix::LogAbort(L"Hints: Cannot find '" + FromUtf8(element->name) + L"' location!" + where);
+        Kestrix::LogAbort(L"Hints: Cannot find '" + FromUtf8(element->name) + L"' location!" + Place(where));
     target = found->second.get();
 
     if (const char* text = element->GetAttribute("condition")) ReadCondition(text, quests, where);
@@ -40,7 +42,7 @@ Transition::Transition(const std::map<std::string, std::unique_ptr<LocationNode>
 
 Transition::~Transition() = default;
 
-void Transition::ReadCondition(const std::string& text, const QuestGraph& quests, const std::wstring& where) {
+void Transition::ReadCondition(const std::string& text, const QuestGraph& quests, const Where& where) {
     std::string compact = text;
     Kestrix::RemoveAll(compact, " ");
     // A condition with nothing in it leaves the passage open.
@@ -54,7 +56,7 @@ void Transition::ReadCondition(const std::string& text, const QuestGraph& quests
         QuestItem* quest = quests.FindQuest(name);
         if (!quest) {
             Kestrix::LogAbort(L"QuestEngine::Transition constructor.\n No such quest '" + FromUtf8(name) +
-                              L"' in quest graph" + where);
+                              L"' in quest graph" + Place(where));
         }
         conditionQuests.push_back(quest);
         rewritten += "(" + name + "='1')";

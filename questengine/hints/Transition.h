@@ -6,6 +6,7 @@
 
 #include "gametools/xml/XMLNode.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,10 +25,12 @@ class QuestItem;
 class Transition {
 public:
     // Aborts on a target the locations lack or a condition naming a quest
-    // the graph lacks; the abort's text ends with `where`, the passage's place
-    // in its file (" (location 'A' of 'data/...')").
+    // the graph lacks; the abort's text ends with what `where` gives, the
+    // passage's place in its file (" (location 'A' of 'data/...')"), asked
+    // for only then.
+    using Where = std::function<std::wstring()>;
     Transition(const std::map<std::string, std::unique_ptr<LocationNode>>& locations, const QuestGraph& quests,
-               GameTools::XMLNode<char>* element, const std::wstring& where = std::wstring());
+               GameTools::XMLNode<char>* element, const Where& where = Where());
     virtual ~Transition();
     Transition(const Transition&) = delete;
     Transition& operator=(const Transition&) = delete;
@@ -46,7 +49,7 @@ public:
     GameTools::LogicalExpression* GetCondition() const { return condition.get(); }
 
 private:
-    void ReadCondition(const std::string& text, const QuestGraph& quests, const std::wstring& where);
+    void ReadCondition(const std::string& text, const QuestGraph& quests, const Where& where);
 
     std::string layer;
     LocationNode* target = nullptr;
