@@ -17,8 +17,8 @@ const char* RecordName(const Record* record)
 }
 
 // Of several equal names it finds the first in list order.
-template <typename Record>
-bool BinarySearchByName(const std::vector<Record*>& list, const char* name, int32_t* index = nullptr)
+template <typename Record, typename Allocator>
+bool BinarySearchByName(const std::vector<Record*, Allocator>& list, const char* name, int32_t* index = nullptr)
 {
     size_t low = 0;
     size_t remaining = list.size();

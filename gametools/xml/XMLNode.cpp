@@ -78,6 +78,14 @@ void ReleaseBlock(void* memory, size_t bytes)
     blocks.free[kind] = block;
 }
 
+}  // namespace
+
+void* AllocateXMLBlock(size_t bytes) { return AllocateBlock(bytes); }
+
+void ReleaseXMLBlock(void* memory, size_t bytes) { ReleaseBlock(memory, bytes); }
+
+namespace {
+
 template <typename T>
 size_t Length(const T* text)
 {
@@ -210,7 +218,7 @@ XMLNode<T>::~XMLNode()
     // Deep trees are taken apart with a list instead of recursion, so that
     // no nesting depth can exhaust the stack: every node is emptied of its
     // children before it is deleted.
-    std::vector<XMLNode*> pending;
+    List<XMLNode*> pending;
     for (ChildEntry* entry : children) pending.push_back(entry->pointer);
     children.clear();
     sortedChildren.clear();

@@ -11,6 +11,26 @@
 
 namespace GameTools {
 
+// The pool that a tree's nodes, records and lists are made from (see
+// XMLNode::operator new): blocks of up to 256 bytes are reused, larger ones
+// come from the heap.
+void* AllocateXMLBlock(size_t bytes);
+void ReleaseXMLBlock(void* memory, size_t bytes);
+
+template <typename T>
+struct XMLPoolAllocator {
+    using value_type = T;
+    XMLPoolAllocator() = default;
+    template <typename U>
+    XMLPoolAllocator(const XMLPoolAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(AllocateXMLBlock(n * sizeof(T))); }
+    void deallocate(T* memory, size_t n) { ReleaseXMLBlock(memory, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const XMLPoolAllocator<U>&) const { return true; }
+    template <typename U>
+    bool operator!=(const XMLPoolAllocator<U>&) const { return false; }
+};
+
 // Child entries and attributes share one shape so one search serves both:
 // the name pointer, the payload pointer, then the name's characters in the
 // same allocation. An attribute's value usually follows its name in that
@@ -32,15 +52,17 @@ class XMLNode {
 public:
     using Attribute = XMLNamedRecord<T>;
     using ChildEntry = XMLNamedRecord<XMLNode<T>>;
+    template <typename E>
+    using List = std::vector<E, XMLPoolAllocator<E>>;
 
     // The name is copied (null counts as empty); a null text stays null.
     XMLNode(const char* name, const T* text);
     // Detaches from the parent and deletes the whole subtree.
     virtual ~XMLNode();
-    // Nodes and their records come from a pool of small blocks that are
-    // reused rather than handed back to the heap: a parsed document makes
-    // and frees them by the hundred, and the heap's slow paths for that many
-    // small blocks cost more than building the tree.
+    // Nodes, their records and their lists come from a pool of small blocks
+    // that are reused rather than handed back to the heap: a parsed document
+    // makes and frees them by the hundred, and the heap's slow paths for
+    // that many small blocks cost more than building the tree.
     static void* operator new(size_t bytes);
     static void operator delete(void* memory, size_t bytes);
     XMLNode(const XMLNode&) = delete;
@@ -80,10 +102,10 @@ public:
     const char* name;
     ChildEntry* childEntry = nullptr;
     bool attributesSorted = true;
-    std::vector<Attribute*> attributes;
+    List<Attribute*> attributes;
     bool childrenSorted = true;
-    std::vector<ChildEntry*> children;
-    std::vector<ChildEntry*> sortedChildren;
+    List<ChildEntry*> children;
+    List<ChildEntry*> sortedChildren;
     XMLNode* parent = nullptr;
 
 private:

@@ -44,7 +44,7 @@ void SerialiseNode(XMLNode<char>* node, size_t indent, std::string& out) {
     out += node->name;
     // Lookups sort a node's attributes in place, so they are written by name
     // to give one text for one tree.
-    std::vector<XMLNode<char>::Attribute*> attributes(node->attributes);
+    std::vector<XMLNode<char>::Attribute*> attributes(node->attributes.begin(), node->attributes.end());
     std::stable_sort(attributes.begin(), attributes.end(),
                      [](const auto* a, const auto* b) { return std::strcmp(a->name, b->name) < 0; });
     for (const auto* attribute : attributes) {
