@@ -3,6 +3,7 @@
 #include "gametools/xml/XMLBinarySearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -13,36 +14,86 @@ namespace {
 
 // Blocks of up to kLargest bytes in classes of kGrain bytes. Each thread
 // keeps its own lists of freed blocks and its own part of a chunk, so that
-// making and freeing takes no lock; the chunks themselves are shared and
-// kept for the program's life. A block freed on another thread than the one
-// that made it simply joins that thread's lists. Larger blocks come from the
-// heap.
+// making and freeing takes no lock; a block freed on another thread than
+// the one that made it simply joins that thread's lists. A thread that ends
+// hands its lists and the rest of its chunk to a shared reserve, which a
+// thread whose list of a class is empty draws on before it carves anew, so
+// threads that come and go do not grow the pool. The chunks are kept for
+// the program's life. Larger blocks come from the heap.
 constexpr size_t kGrain = 16;
 constexpr size_t kLargest = 256;
+constexpr size_t kKinds = kLargest / kGrain + 1;
 constexpr size_t kChunk = 64 * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
+// Never destroyed, so blocks freed by other statics' destructors at exit
+// still have their chunk and their lists.
+struct Reserve {
+    std::mutex mutex;
+    // Set once a thread has handed blocks over; until then no thread needs
+    // the lock to find its list of a class empty.
+    std::atomic<bool> stocked{false};
+    FreeBlock* free[kKinds] = {};
+    std::vector<std::unique_ptr<unsigned char[]>> chunks;
+};
+
+Reserve& SharedReserve()
+{
+    static Reserve* reserve = new Reserve;
+    return *reserve;
+}
+
+void Push(FreeBlock*& list, void* memory)
+{
+    FreeBlock* block = static_cast<FreeBlock*>(memory);
+    block->next = list;
+    list = block;
+}
+
+// Plain data, so it stays usable however late a static's destructor frees
+// a block on the thread.
 struct ThreadBlocks {
-    FreeBlock* free[kLargest / kGrain + 1];
+    FreeBlock* free[kKinds];
     unsigned char* chunkNext;
     size_t chunkLeft;
 };
 
 thread_local ThreadBlocks threadBlocks = {};
 
-// Never destroyed, so blocks freed by other statics' destructors at exit
-// still have their chunk.
-unsigned char* NewChunk()
+void CutRest(ThreadBlocks& blocks, FreeBlock** lists)
 {
-    static std::mutex* mutex = new std::mutex;
-    static auto* chunks = new std::vector<std::unique_ptr<unsigned char[]>>;
-    std::lock_guard<std::mutex> lock(*mutex);
-    chunks->push_back(std::make_unique<unsigned char[]>(kChunk));
-    return chunks->back().get();
+    // The chunk's rest, cut into the largest blocks that fit.
+    while (blocks.chunkLeft >= kGrain) {
+        const size_t size = std::min(kLargest, blocks.chunkLeft / kGrain * kGrain);
+        Push(lists[size / kGrain], blocks.chunkNext);
+        blocks.chunkNext += size;
+        blocks.chunkLeft -= size;
+    }
 }
+
+// Made on a thread's first chunk; at the thread's end it hands the thread's
+// lists and the rest of its chunk to the reserve.
+struct GiveBackAtThreadEnd {
+    ~GiveBackAtThreadEnd()
+    {
+        ThreadBlocks& blocks = threadBlocks;
+        Reserve& reserve = SharedReserve();
+        std::lock_guard<std::mutex> lock(reserve.mutex);
+        for (size_t kind = 1; kind < kKinds; ++kind) {
+            while (FreeBlock* block = blocks.free[kind]) {
+                blocks.free[kind] = block->next;
+                Push(reserve.free[kind], block);
+            }
+        }
+        CutRest(blocks, reserve.free);
+        reserve.stocked.store(true, std::memory_order_release);
+    }
+};
+
+thread_local GiveBackAtThreadEnd giveBack;
 
 void* AllocateBlock(size_t bytes)
 {
@@ -54,8 +105,23 @@ void* AllocateBlock(size_t bytes)
         return block;
     }
     const size_t size = kind * kGrain;
+    Reserve& reserve = SharedReserve();
+    if (reserve.stocked.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(reserve.mutex);
+        if (FreeBlock* block = reserve.free[kind]) {
+            // The whole list of the class moves to this thread.
+            reserve.free[kind] = nullptr;
+            blocks.free[kind] = block->next;
+            return block;
+        }
+    }
     if (blocks.chunkLeft < size) {
-        blocks.chunkNext = NewChunk();
+        static_cast<void>(&giveBack);  // registers the hand-over at the thread's end
+        // The old chunk's rest stays usable for smaller classes.
+        CutRest(blocks, blocks.free);
+        std::lock_guard<std::mutex> lock(reserve.mutex);
+        reserve.chunks.push_back(std::make_unique<unsigned char[]>(kChunk));
+        blocks.chunkNext = reserve.chunks.back().get();
         blocks.chunkLeft = kChunk;
     }
     void* block = blocks.chunkNext;
@@ -71,11 +137,7 @@ void ReleaseBlock(void* memory, size_t bytes)
         ::operator delete(memory);
         return;
     }
-    const size_t kind = (bytes + kGrain - 1) / kGrain;
-    ThreadBlocks& blocks = threadBlocks;
-    FreeBlock* block = static_cast<FreeBlock*>(memory);
-    block->next = blocks.free[kind];
-    blocks.free[kind] = block;
+    Push(threadBlocks.free[(bytes + kGrain - 1) / kGrain], memory);
 }
 
 }  // namespace
@@ -193,8 +255,10 @@ XMLNode<T>::XMLNode(const char* nodeName, const T* nodeText)
 template <typename T>
 void XMLNode<T>::SetText(const T* value)
 {
+    // Copied before the old text goes: `value` may point into it.
+    T* kept = value == nullptr ? nullptr : value[0] == 0 ? EmptyText<T>() : CopyText(value);
     FreeText();
-    text = value == nullptr ? nullptr : value[0] == 0 ? EmptyText<T>() : CopyText(value);
+    text = kept;
 }
 
 template <typename T>
