@@ -111,8 +111,16 @@ Vector2 GroupTitle::GetCentre() const {
 }
 
 void GroupTitle::Update(bool paused, float frameTime) {
-    window->visible = !paused;
-    window->UpdateVisibility();
+    // The list walks its whole tree, this window's included, before its
+    // titles: the walk here matters only when this window's own flag turns
+    // or its parent's visibility is not yet followed.
+    const bool shown = !paused;
+    const Kestrix::GUIWindow* parent = window->GetParent();
+    const bool followed = window->effectiveVisible == (shown && (!parent || parent->effectiveVisible));
+    if (window->visible != shown || !followed) {
+        window->visible = shown;
+        window->UpdateVisibility();
+    }
 
     const bool complete = group->CountUnfound() == 0;
     Kestrix::AnimationControl* animation = crossOut->GetFrameAnimation();

@@ -461,7 +461,12 @@ void Inventory::UpdateRaise(float dt, float y) {
         }
     }
     raiseAmount = std::clamp(raiseAmount + (raised ? 1.0f : -1.0f) * dt * kRaiseRate, 0.0f, 1.0f);
-    slideModel->animationControl->position = raiseAmount * float(slideModel->animationControl->frameCount);
+    // The curve never plays: its pose follows the position alone, so the bar
+    // at rest (up or down) stands where the last change put it.
+    const float position = raiseAmount * float(slideModel->animationControl->frameCount);
+    if (position == slidePosition) return;
+    slidePosition = position;
+    slideModel->animationControl->position = position;
     Kestrix::Model::Update(slideModel.get(), false);
     slideContainer->SetPosition(BoxCentre(*slideModel));
 }
@@ -472,8 +477,9 @@ void Inventory::MoveToPage(int32_t newPage) {
 }
 
 void Inventory::UpdateScrolling() {
-    Kestrix::Model::Update(scrollLeftModel.get(), false);
-    Kestrix::Model::Update(scrollRightModel.get(), false);
+    // A stopped curve keeps its pose, and its box is read only while it plays.
+    for (Kestrix::Model* curve : {scrollLeftModel.get(), scrollRightModel.get()})
+        if (curve->animationControl->playing) Kestrix::Model::Update(curve, false);
     if (scrollRightModel->animationControl->playing) {
         scrollPosition = scrollStart + BoxCentre(*scrollRightModel).x;
         SetEnabled(slotContainer, false);

@@ -201,6 +201,8 @@ private:
     bool itemInUseAnimation = false;
     bool itemsFlying = false;
     float raiseAmount = 0.0f;
+    // The slide curve's position at its last update; none yet.
+    float slidePosition = -1.0f;
     float lowerTimer = 0.0f;
     float loweringDelay = kLoweringDelay;
 };

@@ -219,6 +219,10 @@ private:
     std::unique_ptr<SceneTools::SceneCameraAnimation> cameraAnimation;
     // The camera has had the pose of a model that no longer moves.
     bool cameraAtRest_ = false;
+    // What the new-achievements state text was last made from (received,
+    // progress and required count of each) and the text itself.
+    std::vector<int32_t> achievementsShown_;
+    std::string achievementsStateShown_;
     Kestrix::Timer* loadTimer = nullptr;
     QuestEngine::SceneInfo* sceneInfo = nullptr;
     LevelSearch search_;

@@ -11,6 +11,7 @@
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Profile.h"
 #include "questengine/ScriptProtocol.h"
+#include "questengine/progress/Achievement.h"
 #include "questengine/progress/AchievementManager.h"
 #include "scenetools/ScenePlayer.h"
 #include "scenetools/ScenePlayersGroup.h"
@@ -70,7 +71,25 @@ void GameLogic::ReceiveAchievement() {
 }
 
 void GameLogic::UpdateNewAchievementsState() {
-    variables->SetVar(ScriptNames::kNewAchievementsState, parts_.profile->GetAchievements().GetStateString());
+    // The text is made anew only when an achievement moved or something
+    // else wrote over it; every other frame it would come out the same.
+    const QuestEngine::AchievementManager& achievements = parts_.profile->GetAchievements();
+    const auto& list = achievements.GetAchievements();
+    bool same = achievementsShown_.size() == list.size() * 3;
+    for (size_t i = 0; same && i < list.size(); ++i) {
+        const QuestEngine::Achievement& achievement = *list[i];
+        same = achievementsShown_[i * 3] == int32_t(achievement.received) &&
+               achievementsShown_[i * 3 + 1] == achievement.progress &&
+               achievementsShown_[i * 3 + 2] == achievement.requiredCount;
+    }
+    std::string& state = variables->GetVarRef(ScriptNames::kNewAchievementsState);
+    if (same && state == achievementsStateShown_) return;
+    achievementsShown_.clear();
+    for (const auto& achievement : list)
+        achievementsShown_.insert(achievementsShown_.end(),
+                                  {int32_t(achievement->received), achievement->progress, achievement->requiredCount});
+    achievementsStateShown_ = achievements.GetStateString();
+    state = achievementsStateShown_;
 }
 
 void GameLogic::UpdateCameraAnimation() {

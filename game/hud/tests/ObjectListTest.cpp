@@ -235,6 +235,22 @@ TEST_F(ObjectListTest, GivesWayDownTheSameCurveOutOfSightAndComesBack) {
     EXPECT_EQ(list->GetSlideState(), 1);
 }
 
+// Paused, the titles and their texts go; resumed, they come back, however
+// long each state lasts and whichever frame it turns in.
+TEST_F(ObjectListTest, PausingHidesEveryTitleUntilTheGameGoesOn) {
+    auto groups = hud.Groups(3);
+    auto list = MakeList(groups.get());
+    Frames(*list, 0.4f);
+    for (bool paused : {true, true, false, false, true, false}) {
+        hud.Frame();
+        list->Update(paused, QuestTests::ThisFrame().timeStep);
+        for (const auto& title : list->GetShown()) {
+            EXPECT_EQ(title->GetWindow()->effectiveVisible, !paused);
+            EXPECT_EQ(title->GetLabel()->effectiveVisible, !paused);
+        }
+    }
+}
+
 TEST_F(ObjectListTest, CrossOutsAndRandomGroupFollowTheSeededGenerator) {
     Kestrix::SetRandomSeed(1235);
     auto groups = hud.Groups(6, 2);

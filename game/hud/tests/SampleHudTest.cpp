@@ -27,11 +27,20 @@ using Kestrix::Vector2;
 
 class SampleHudTest : public ::testing::Test {
 protected:
-    SampleHudTest() {
+    SampleHudTest() { NewHud(); }
+    ~SampleHudTest() override { ui.reset(); }
+
+    void NewHud() {
         ui = std::make_unique<TheGame::UI>(world.keeper.get(), world.textTool.get(), world.keeper.get(),
                                            world.soundLibrary.get(), nullptr, upper.get(), &variables);
     }
-    ~SampleHudTest() override { ui.reset(); }
+    // The next place's HUD, back with the saved look of this one.
+    void NextPlace() {
+        std::unique_ptr<SceneTools::SceneState> state(ui->GetScene()->CreateState());
+        ui->GetScene()->SaveState(*state);
+        NewHud();
+        ui->GetScene()->RestoreState(*state);
+    }
 
     std::string Complaints() const {
         std::string out;
@@ -106,6 +115,22 @@ TEST_F(SampleHudTest, LoadsQuietlyAndFollowsTheLevelsVariables) {
     EXPECT_EQ(Complaints(), "");
 }
 
+
+// A charge under way when the HUD goes runs on in the next place's HUD,
+// which comes back with the saved look and its timer, and ends there.
+TEST_F(SampleHudTest, AChargeUnderWayEndsInTheNextPlace) {
+    Frames(2);
+    ui->SetHintUsed(5.0f);
+    Frames(2);
+    ASSERT_EQ(Var("_hint_state"), "charging");
+    NextPlace();
+    Frames(20);
+    EXPECT_EQ(Var("_hint_state"), "charging");
+    Frames(40);
+    EXPECT_EQ(Var("_hint_state"), "charged");
+    EXPECT_EQ(Complaints(), "");
+}
+
 // A notice belongs to the place that raised it: the next place's HUD (or
 // the one after a restart) comes back with the saved look of the last, a
 // notice up included, and takes it down at once.
@@ -121,11 +146,7 @@ TEST_F(SampleHudTest, ANoticeUpWhenTheHudGoesIsNotShownByTheNext) {
         Frames(5);
         const char* notice = plateFirst ? "bonus_plate" : "achievement_toast";
         EXPECT_GT(ui->GetScene()->GetLayer(notice)->GetSprite()->GetColor().a, 0.9f);
-        std::unique_ptr<SceneTools::SceneState> state(ui->GetScene()->CreateState());
-        ui->GetScene()->SaveState(*state);
-        ui = std::make_unique<TheGame::UI>(world.keeper.get(), world.textTool.get(), world.keeper.get(),
-                                           world.soundLibrary.get(), nullptr, upper.get(), &variables);
-        ui->GetScene()->RestoreState(*state);
+        NextPlace();
         Frames(2);
         for (const char* shown : {"achievement_toast", "bonus_plate"})
             EXPECT_LT(ui->GetScene()->GetLayer(shown)->GetSprite()->GetColor().a, 0.01f) << shown;
@@ -134,8 +155,7 @@ TEST_F(SampleHudTest, ANoticeUpWhenTheHudGoesIsNotShownByTheNext) {
         EXPECT_LT(ui->GetScene()->GetLayer(notice)->GetSprite()->GetColor().a, 0.01f);
     }
     // A plate this place hands over before its HUD's first frame is its own.
-    ui = std::make_unique<TheGame::UI>(world.keeper.get(), world.textTool.get(), world.keeper.get(),
-                                       world.soundLibrary.get(), nullptr, upper.get(), &variables);
+    NewHud();
     variables.SetVar("_bonus_plate_name", "star_found");
     Frames(5);
     EXPECT_GT(ui->GetScene()->GetLayer("bonus_plate")->GetSprite()->GetColor().a, 0.9f);

@@ -106,6 +106,22 @@ TEST_F(GameLogicEndTest, AchievementRequestsCountDistinctStepsAndAreClearedEithe
     EXPECT_EQ(Var("_new_achievements_state"), world.profile->GetAchievements().GetStateString());
 }
 
+// The state text follows an achievement however it moved, and a text
+// written over it is put right in the next frame.
+TEST_F(GameLogicEndTest, TheAchievementsStateFollowsEachChangeAndIsPutRight) {
+    Load();
+    Frame();
+    const std::string first = Var("_new_achievements_state");
+    ASSERT_EQ(first, world.profile->GetAchievements().GetStateString());
+    SetVar("_new_achievements_state", "");
+    Frame();
+    EXPECT_EQ(Var("_new_achievements_state"), first);
+    world.profile->GetAchievements().Find("achievment_07")->received = true;
+    Frame();
+    EXPECT_NE(Var("_new_achievements_state"), first);
+    EXPECT_EQ(Var("_new_achievements_state"), world.profile->GetAchievements().GetStateString());
+}
+
 TEST_F(GameLogicEndTest, AchievementFourAnswersOnlyTheMorphingObject) {
     Load();
     SetVar("_achievment_04", "1");

@@ -24,8 +24,13 @@ function ON_CLOSE_GIVE_ITEM_POPUP(scene)
     scene:create_timer(FADE_TIMER, FADE_SECONDS)
 end
 
+-- Looked up once: a lookup through the bindings walks the class's tables,
+-- and this script runs every frame.
+local get_var
+
 function update(scene)
-    if scene:get_var("_is_give_item_popup_window_show") == "1" and scene:is_button_pushed(CLOSE_BUTTON) then
+    get_var = get_var or scene.get_var
+    if get_var(scene, "_is_give_item_popup_window_show") == "1" and scene:is_button_pushed(CLOSE_BUTTON) then
         scene:set_var("_is_give_item_popup_window_close", "1")
     end
     -- A timer reads elapsed for one frame only, so it is asked every frame;
@@ -33,7 +38,7 @@ function update(scene)
     if fading and scene:is_timer(FADE_TIMER) then
         fading = false
     end
-    if not fading and scene:get_var(FADING) ~= "" then
+    if not fading and get_var(scene, FADING) ~= "" then
         scene:set_var(FADING, "")
     end
 end

@@ -29,6 +29,19 @@ local mahjong_shown = nil
 -- the class's tables on every call, and this script runs every frame.
 local get_var, set_var, fire_event, is_button_pushed, create_timer, is_timer
 
+-- Each call into the scene costs far more than the script's own steps, and
+-- nearly every frame nothing has changed: what only this script writes is
+-- kept here as well and not read back, and a timer is asked only while it
+-- runs. Whether the plate and the toast are up (taken down on resuming).
+local plate_showing = false
+local toast_showing = false
+-- The last achievements' state taken in, as "_old_achievements_state".
+local old_state = ""
+-- The hint's recharge timer may be running ("_hint_state" charging).
+local charging = false
+-- "_hidden_completed-" and the place, once the place is known.
+local completed_name = nil
+
 -- A notice taken down fades out before the next one comes in its place.
 local gap_timer = "notice_gap"
 local GAP = 0.4
@@ -48,8 +61,8 @@ local function gap_update(scene)
 end
 
 -- Neither the plate nor the toast is up, nor fading out.
-local function place_free(scene)
-    return not in_gap and get_var(scene, PLATE_SHOWING) ~= "1" and get_var(scene, TOAST_SHOWING) ~= "1"
+local function place_free()
+    return not in_gap and not plate_showing and not toast_showing
 end
 
 -- Fires `event` once each time the variable's value changes.
@@ -96,7 +109,9 @@ local function hint_update(scene)
         set_var(scene, "_hint_state", "charging")
         fire_event(scene, "hint_used")
         create_timer(scene, charge_timer, seconds)
-    elseif get_var(scene, "_hint_state") == "charging" and is_timer(scene, charge_timer) then
+        charging = true
+    elseif charging and get_var(scene, "_hint_state") == "charging" and is_timer(scene, charge_timer) then
+        charging = false
         set_var(scene, "_hint_state", "charged")
         fire_event(scene, "hint_recharged")
     end
@@ -108,6 +123,9 @@ end
 -- over in this place's first frame is not up yet, and shows.)
 local function resume(scene)
     resumed = true
+    old_state = get_var(scene, "_old_achievements_state")
+    -- A charge saved with the HUD's look may still run here.
+    charging = get_var(scene, "_hint_state") == "charging"
     if get_var(scene, PLATE_SHOWING) == "1" then
         set_var(scene, PLATE_SHOWING, "")
         set_var(scene, "_bonus_plate_name", "")
@@ -120,14 +138,16 @@ local function resume(scene)
 end
 
 local function plate_update(scene)
-    local showing = get_var(scene, PLATE_SHOWING) == "1"
-    if not showing and get_var(scene, "_bonus_plate_name") ~= "" and place_free(scene) then
+    local showing = plate_showing
+    if not showing and get_var(scene, "_bonus_plate_name") ~= "" and place_free() then
+        plate_showing = true
         set_var(scene, PLATE_SHOWING, "1")
         -- Each plate says what it is for in a text of its own.
         set_var(scene, "bonus_plate_text", "gameplay/ui/plates/" .. get_var(scene, "_bonus_plate_name"))
         fire_event(scene, "plate_show")
         create_timer(scene, plate_timer, PLATE_HOLD)
     elseif showing and is_timer(scene, plate_timer) then
+        plate_showing = false
         set_var(scene, PLATE_SHOWING, "")
         fire_event(scene, "plate_hide")
         notice_hidden(scene)
@@ -152,32 +172,39 @@ local function newly_received(old, new)
     end
 end
 
+local function card_up(scene)
+    return get_var(scene, "_is_give_item_popup_window_show") ~= ""
+end
+
 local function toast_update(scene)
     local new = get_var(scene, "_new_achievements_state")
-    local old = get_var(scene, "_old_achievements_state")
+    local old = old_state
     if new ~= "" and new ~= old then
+        old_state = new
         set_var(scene, "_old_achievements_state", new)
         -- A chapter's first state is where it starts, not news.
         if old ~= "" then
             newly_received(old, new)
         end
     end
-    local showing = get_var(scene, TOAST_SHOWING) == "1"
+    local showing = toast_showing
     -- The toast stands where a reward card's button is: it waits for the
     -- card to be closed.
-    local card = get_var(scene, "_is_give_item_popup_window_show") ~= ""
-    if not showing and #toasts > 0 and place_free(scene) and not card then
+    if not showing and #toasts > 0 and place_free() and not card_up(scene) then
+        toast_showing = true
         set_var(scene, TOAST_SHOWING, "1")
         set_var(scene, TOAST_TEXT, ACHIEVEMENT_TITLE .. table.remove(toasts, 1))
         fire_event(scene, "toast_show")
         create_timer(scene, toast_timer, TOAST_HOLD)
-    elseif showing and card then
+    elseif showing and card_up(scene) then
         -- A card come over the toast takes it down at once; it shows again
         -- once the card is closed.
         table.insert(toasts, 1, string.sub(get_var(scene, TOAST_TEXT), #ACHIEVEMENT_TITLE + 1))
+        toast_showing = false
         set_var(scene, TOAST_SHOWING, "")
         fire_event(scene, "toast_vanish")
     elseif showing and is_timer(scene, toast_timer) then
+        toast_showing = false
         set_var(scene, TOAST_SHOWING, "")
         fire_event(scene, "toast_hide")
         notice_hidden(scene)
@@ -187,8 +214,14 @@ end
 -- The mahjong button belongs to a search: it is up while the object list
 -- shows and the place's search is not over, and nowhere else.
 local function mahjong_update(scene)
-    local over = get_var(scene, "_hidden_completed-" .. get_var(scene, "_current_place")) == "1"
-    local wanted = get_var(scene, "_ui_is_item_list_showed") == "1" and not over
+    if not completed_name then
+        local place = get_var(scene, "_current_place")
+        if place ~= "" then
+            completed_name = "_hidden_completed-" .. place
+        end
+    end
+    local wanted = get_var(scene, "_ui_is_item_list_showed") == "1"
+        and get_var(scene, completed_name or "_hidden_completed-") ~= "1"
     if mahjong_shown ~= wanted then
         mahjong_shown = wanted
         fire_event(scene, wanted and "mahjong_show" or "mahjong_hide")
