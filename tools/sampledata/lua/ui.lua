@@ -221,7 +221,7 @@ local function mahjong_update(scene)
         end
     end
     local wanted = get_var(scene, "_ui_is_item_list_showed") == "1"
-        and get_var(scene, completed_name or "_hidden_completed-") ~= "1"
+        and not (completed_name and get_var(scene, completed_name) == "1")
     if mahjong_shown ~= wanted then
         mahjong_shown = wanted
         fire_event(scene, wanted and "mahjong_show" or "mahjong_hide")
