@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace GameTools;
@@ -121,40 +120,6 @@ TEST(XMLNode, ValuesAndTextsSurviveEveryNameLengthAndReplacement)
     Node other("o", "");
     narrow.SetText("x");
     EXPECT_STREQ(other.GetText(), "");
-}
-
-// Trees made and freed on threads that come and go, and one made on a
-// thread and freed on another, keep their contents; the blocks of a thread
-// that ended serve the next (the sanitizer build sees any block used twice).
-TEST(XMLNode, TreesMoveBetweenThreadsThatComeAndGo)
-{
-    auto build = [](int tag) {
-        Node* root = new Node("root", nullptr);
-        for (int i = 0; i < 200; ++i) {
-            Node* child = new Node(("c" + std::to_string(i)).c_str(), "text");
-            child->SetAttribute("tag", std::to_string(tag + i).c_str(), false);
-            Node::SetParent(child, root);
-        }
-        return root;
-    };
-    auto check = [](Node* root, int tag) {
-        ASSERT_EQ(root->children.size(), 200u);
-        for (int i = 0; i < 200; ++i) EXPECT_EQ(std::string(root->GetChildAt(size_t(i))->GetAttribute("tag")), std::to_string(tag + i));
-    };
-    for (int round = 0; round < 3; ++round) {
-        Node* made = nullptr;
-        std::thread([&] { made = build(1000 * round); }).join();
-        Node* own = build(7);
-        check(made, 1000 * round);
-        delete made;
-        std::thread([&] {
-            Node* there = build(round);
-            check(there, round);
-            delete there;
-        }).join();
-        check(own, 7);
-        delete own;
-    }
 }
 
 TEST(XMLNode, ChildrenKeepDocumentOrder)

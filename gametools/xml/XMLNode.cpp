@@ -3,23 +3,19 @@
 #include "gametools/xml/XMLBinarySearch.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <mutex>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace GameTools {
 
 namespace {
 
-// Blocks of up to kLargest bytes in classes of kGrain bytes. Each thread
-// keeps its own lists of freed blocks and its own part of a chunk, so that
-// making and freeing takes no lock; a block freed on another thread than
-// the one that made it simply joins that thread's lists. A thread that ends
-// hands its lists and the rest of its chunk to a shared reserve, which a
-// thread whose list of a class is empty draws on before it carves anew, so
-// threads that come and go do not grow the pool. The chunks are kept for
-// the program's life. Larger blocks come from the heap.
+// Blocks of up to kLargest bytes in classes of kGrain bytes, carved from
+// chunks kept for the program's life and reused through a free list per
+// class. Trees are made and freed on the main thread only, so the pool
+// takes no lock. Larger blocks come from the heap.
 constexpr size_t kGrain = 16;
 constexpr size_t kLargest = 256;
 constexpr size_t kKinds = kLargest / kGrain + 1;
@@ -29,21 +25,19 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-// Never destroyed, so blocks freed by other statics' destructors at exit
-// still have their chunk and their lists.
-struct Reserve {
-    std::mutex mutex;
-    // Set once a thread has handed blocks over; until then no thread needs
-    // the lock to find its list of a class empty.
-    std::atomic<bool> stocked{false};
+struct Pool {
     FreeBlock* free[kKinds] = {};
+    unsigned char* chunkNext = nullptr;
+    size_t chunkLeft = 0;
     std::vector<std::unique_ptr<unsigned char[]>> chunks;
 };
 
-Reserve& SharedReserve()
+// Never destroyed, so blocks freed by other statics' destructors at exit
+// still have their chunk and their lists.
+Pool& ThePool()
 {
-    static Reserve* reserve = new Reserve;
-    return *reserve;
+    static Pool* pool = new Pool;
+    return *pool;
 }
 
 void Push(FreeBlock*& list, void* memory)
@@ -53,80 +47,32 @@ void Push(FreeBlock*& list, void* memory)
     list = block;
 }
 
-// Plain data, so it stays usable however late a static's destructor frees
-// a block on the thread.
-struct ThreadBlocks {
-    FreeBlock* free[kKinds];
-    unsigned char* chunkNext;
-    size_t chunkLeft;
-};
-
-thread_local ThreadBlocks threadBlocks = {};
-
-void CutRest(ThreadBlocks& blocks, FreeBlock** lists)
-{
-    // The chunk's rest, cut into the largest blocks that fit.
-    while (blocks.chunkLeft >= kGrain) {
-        const size_t size = std::min(kLargest, blocks.chunkLeft / kGrain * kGrain);
-        Push(lists[size / kGrain], blocks.chunkNext);
-        blocks.chunkNext += size;
-        blocks.chunkLeft -= size;
-    }
-}
-
-// Made on a thread's first chunk; at the thread's end it hands the thread's
-// lists and the rest of its chunk to the reserve.
-struct GiveBackAtThreadEnd {
-    ~GiveBackAtThreadEnd()
-    {
-        ThreadBlocks& blocks = threadBlocks;
-        Reserve& reserve = SharedReserve();
-        std::lock_guard<std::mutex> lock(reserve.mutex);
-        for (size_t kind = 1; kind < kKinds; ++kind) {
-            while (FreeBlock* block = blocks.free[kind]) {
-                blocks.free[kind] = block->next;
-                Push(reserve.free[kind], block);
-            }
-        }
-        CutRest(blocks, reserve.free);
-        reserve.stocked.store(true, std::memory_order_release);
-    }
-};
-
-thread_local GiveBackAtThreadEnd giveBack;
-
 void* AllocateBlock(size_t bytes)
 {
     if (bytes > kLargest) return ::operator new(bytes);
     const size_t kind = (bytes + kGrain - 1) / kGrain;
-    ThreadBlocks& blocks = threadBlocks;
-    if (FreeBlock* block = blocks.free[kind]) {
-        blocks.free[kind] = block->next;
+    Pool& pool = ThePool();
+    if (FreeBlock* block = pool.free[kind]) {
+        pool.free[kind] = block->next;
         return block;
     }
     const size_t size = kind * kGrain;
-    Reserve& reserve = SharedReserve();
-    if (reserve.stocked.load(std::memory_order_acquire)) {
-        std::lock_guard<std::mutex> lock(reserve.mutex);
-        if (FreeBlock* block = reserve.free[kind]) {
-            // The whole list of the class moves to this thread.
-            reserve.free[kind] = nullptr;
-            blocks.free[kind] = block->next;
-            return block;
+    if (pool.chunkLeft < size) {
+        // The old chunk's rest, cut into the largest blocks that fit, stays
+        // usable for smaller classes.
+        while (pool.chunkLeft >= kGrain) {
+            const size_t rest = std::min(kLargest, pool.chunkLeft / kGrain * kGrain);
+            Push(pool.free[rest / kGrain], pool.chunkNext);
+            pool.chunkNext += rest;
+            pool.chunkLeft -= rest;
         }
+        pool.chunks.push_back(std::make_unique<unsigned char[]>(kChunk));
+        pool.chunkNext = pool.chunks.back().get();
+        pool.chunkLeft = kChunk;
     }
-    if (blocks.chunkLeft < size) {
-        static_cast<void>(&giveBack);  // registers the hand-over at the thread's end
-        // The old chunk's rest stays usable for smaller classes.
-        CutRest(blocks, blocks.free);
-        std::lock_guard<std::mutex> lock(reserve.mutex);
-        reserve.chunks.push_back(std::make_unique<unsigned char[]>(kChunk));
-        blocks.chunkNext = reserve.chunks.back().get();
-        blocks.chunkLeft = kChunk;
-    }
-    void* block = blocks.chunkNext;
-    blocks.chunkNext += size;
-    blocks.chunkLeft -= size;
+    void* block = pool.chunkNext;
+    pool.chunkNext += size;
+    pool.chunkLeft -= size;
     return block;
 }
 
@@ -137,7 +83,7 @@ void ReleaseBlock(void* memory, size_t bytes)
         ::operator delete(memory);
         return;
     }
-    Push(threadBlocks.free[(bytes + kGrain - 1) / kGrain], memory);
+    Push(ThePool().free[(bytes + kGrain - 1) / kGrain], memory);
 }
 
 }  // namespace
