@@ -72,7 +72,7 @@ def jobs(pyrowrite, variant):
     listed.append(("inventory", lambda _: inventory.build_inventory(), None, [draw.LABEL_FACE, emoji.FACE]))
     listed.append(("models", lambda _: models.build_models(), None, []))
     listed.append(("diary and map", lambda _: diary_map.build_diary_and_map(), None,
-                   [draw.LABEL_FACE, emoji.FACE] + [os.path.join(lua, n) for n in ("diary.lua", "map.lua")]))
+                   [draw.LABEL_FACE, emoji.FACE] + [os.path.join(lua, n) for n in ("diary.lua", "diary_notes.lua", "map.lua")]))
     listed.append(("inventory bar", lambda _: inventory_bar.build_inventory_bar(), None,
                    [draw.LABEL_FACE, emoji.FACE, os.path.join(lua, "inventory.lua")]))
     listed.append(("shell", lambda _: shell.build_shell(), None, [draw.LABEL_FACE]))

@@ -28,6 +28,7 @@ SCREEN = (1024, 768)
 DIARY = paths.data_path("data", "diary")
 DIARY_SCENE = paths.data_path(DIARY, "scene.xml")
 DIARY_SCRIPT = paths.data_path(DIARY, "diary.lua")
+DIARY_NOTES = paths.DIARY_NOTES_SCRIPT
 DIARY_PICTURES = paths.data_path(DIARY, "pictures")
 # Pictures are drawn at a power of two and shown at their layer's size.
 BOOK_AT, BOOK_SIZE = (256, 128), (512, 512)
@@ -161,6 +162,12 @@ def line_centre(i):
 
 def line_name(n, i):
     return "page_%d_line_%d" % (n, i + 1)
+
+
+def line_bottom(i):
+    """Where a page's entry i stands, up from the page's bottom edge."""
+    scale = PAGE_SIZE[1] / PAGE_PICTURE_SIZE[1]
+    return PAGE_SIZE[1] - round(line_centre(i) * scale) - LINE_SIZE[1] // 2
 
 
 def draw_mark(name):
@@ -305,22 +312,30 @@ def diary_scene():
     # The first page at the top of the content, the last at its bottom.
     height = PAGE_SIZE[1] * PAGE_COUNT
     content = node("content", {"position": "0 0", "size": numbers(PAGE_SIZE[0], height)})
-    scale = PAGE_SIZE[1] / PAGE_PICTURE_SIZE[1]
     for n in range(1, PAGE_COUNT + 1):
         page = picture_layer("page_%d" % n, "diary/page_%d" % n, (0, height - n * PAGE_SIZE[1]), PAGE_SIZE)
         for i in range(len(DIARY_PAGES[n - 1][1])):
-            bottom = PAGE_SIZE[1] - round(line_centre(i) * scale) - LINE_SIZE[1] // 2
-            page.append(picture_layer(line_name(n, i), "diary/" + line_name(n, i), (0, bottom), LINE_SIZE))
+            page.append(picture_layer(line_name(n, i), "diary/" + line_name(n, i), (0, line_bottom(i)), LINE_SIZE))
         content.append(page)
     pages = node("pages", {"type": "scroll_area", "position": numbers(*PAGES_AT), "size": numbers(*PAGES_SIZE),
                            "scroll_bar_v": "./scroll_bar", "content_window": "./content"}, bar, content)
     book = picture_layer("book", "diary/book", BOOK_AT, BOOK_SIZE, alpha="0")
     note = picture_layer("nothing_yet", "diary/nothing_yet", NOTE_AT, NOTE_SIZE, alpha="0")
     book.extend([pages, note, picture_layer("close_button", "diary/close_button", CLOSE_AT, CLOSE_SIZE, type="button")])
-    return xml_bytes(node("diary", None, node("layers", None, book), node("animations", None, *fades()),
-                          node("maps"),
-                          node("scripts", None, node("diary", {"file_name": paths.relative(DIARY_SCENE,
-                                                                                          DIARY_SCRIPT)}))))
+    script = node("diary", {"file_name": paths.relative(DIARY_SCENE, DIARY_SCRIPT)},
+                  node("notes", {"file_name": paths.relative(DIARY_SCENE, DIARY_NOTES)}))
+    return xml_bytes(node("diary", None, node("layers", None, book),
+                          node("animations", None, *fades(), *line_moves()), node("maps"),
+                          node("scripts", None, script)))
+
+
+def line_moves():
+    """The script writes a page's entries in the order the player did them:
+    "line_<k>" puts an entry on the page's line k."""
+    most = max(len(lines) for _, lines in DIARY_PAGES)
+    return [node("line_%d" % (i + 1), None,
+                 node("movement", None, node("points", None, node("p", text=numbers(0, line_bottom(i))))))
+            for i in range(most)]
 
 
 def mark_position(index, mark):
@@ -371,21 +386,22 @@ def entry_layer(n, i):
     return "book/pages/content/page_%d/%s" % (n, line_name(n, i))
 
 
-def diary_script():
-    """The diary's script after the table of its entries: each entry's
-    layer, the variable its event sets and the least number that variable
-    must reach (none: it must read "1")."""
+def diary_notes_script():
+    """The notes of the order the diary's events happened in, after the
+    table of its entries: each entry's layer, the variable its event sets
+    and the least number that variable must reach (none: it must read
+    "1"). The places' scripts note their events; the diary reads them."""
     rows = ""
     for n, (_, entries) in enumerate(DIARY_ENTRIES, 1):
         for i, (_, event) in enumerate(entries):
             variable, least = event if isinstance(event, tuple) else (event, None)
             rows += '    {"%s", "%s"%s},\n' % (entry_layer(n, i), variable, ", %d" % least if least else "")
     return ("-- Made by the generator: the diary's entries.\nENTRIES = {\n%s}\n\n" % rows).encode() \
-        + scripts.source("diary.lua")
+        + scripts.source("diary_notes.lua")
 
 
 def build_diary_and_map():
-    files = {DIARY_SCENE: diary_scene(), DIARY_SCRIPT: diary_script(),
+    files = {DIARY_SCENE: diary_scene(), DIARY_SCRIPT: scripts.source("diary.lua"), DIARY_NOTES: diary_notes_script(),
              MAP_SCRIPT: scripts.source("map.lua")}
     for chapter in game.CHAPTERS:
         files[map_scene_path(chapter)] = map_scene(chapter)

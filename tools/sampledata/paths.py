@@ -135,3 +135,6 @@ SUBSCREEN_RESOURCES = data_path(COMMON_SCENES, "resources_subscreens.xml")
 # artefact book and the map (mahjong's is its generator's own).
 INGAME_UI_RESOURCES, DIARY_RESOURCES, ARTEFACT_RESOURCES, MAP_RESOURCES = LATER_RESOURCES = tuple(
     data_path("data", folder, "resources.xml") for folder in ("ingame_ui", "diary", "artefact", "map"))
+# The notes of the order the diary's events happened in: the diary's and
+# the HUD's, which keeps them as the events happen.
+DIARY_NOTES_SCRIPT = data_path("data", "diary", "diary_notes.lua")

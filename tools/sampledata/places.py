@@ -1198,7 +1198,10 @@ def script_section(place, scene):
     path = scene_path(place, scene)
     return node("scripts", None,
                 node(scene, {"file_name": paths.relative(path, script_path(place, scene))},
-                     node("level", {"file_name": paths.relative(path, LEVEL_SCRIPT)})))
+                     node("level", {"file_name": paths.relative(path, LEVEL_SCRIPT)}),
+                     # What makes a diary's event happen notes it for the
+                     # diary's order at once.
+                     node("diary_notes", {"file_name": paths.relative(path, paths.DIARY_NOTES_SCRIPT)})))
 
 
 def scene_root(place, scene, layers, animations=(), maps=()):
@@ -1795,7 +1798,8 @@ def close_up_script(close_up):
         variable = mini_game.attributes.get("complete_mini_game_variable")
         if variable:
             text += "    scene:set_var(\"%s\", \"1\")\n" % variable
-        text += "    scene:set_var(\"%s_done\", \"1\")\n%s" % (mini_game.name, walkthrough.of(close_up.name).solved)
+        text += "    scene:set_var(\"%s_done\", \"1\")\n" % mini_game.name
+        text += "    note_diary_event(scene, \"%s_done\")\n%s" % (mini_game.name, walkthrough.of(close_up.name).solved)
         # Every puzzle pays its plate once: the id is the puzzle's.
         text += walkthrough.plate(walkthrough.puzzle_plate(mini_game.name), mini_game.name)
         text += walkthrough.FIRST_SOLVED

@@ -89,6 +89,7 @@ PORCH_UPDATE = """\
     elseif scene:get_var("orrin_greeting_started") ~= "1"
         and scene:get_var("_fullscreen_video_state") == "stopped" then
         scene:set_var("orrin_greeting_started", "1")
+        note_diary_event(scene, "orrin_greeting_started")
         scene:set_var("_start_dialog_modal", "orrin_greeting")
     elseif scene:get_var("_hide_ui") == "1" and scene:get_var("orrin_greeting_started") == "1"
         and scene:get_var("_start_dialog_modal") == "" then
@@ -153,6 +154,7 @@ DOME_UPDATE = """\
         if scene:get_var("_fullscreen_video_state") == "stopped" then
             scene:set_var("_hide_ui", "")
             scene:set_var("comet_seen", "1")
+            note_diary_event(scene, "comet_seen")
             request_achievement(scene, "06", "jx")
             award_plate(scene, "telescope_fixed", "telescope_fixed")
         end
@@ -537,9 +539,16 @@ end
 -- after the reward was handed over, the player stays.
 local search_done_at = nil
 local leaving = false
+local search_noted = false
 function leave_after_search(scene, place, next_place)
-    if leaving or scene:get_var("_hidden_completed-" .. place) ~= "1"
-        or scene:get_var("_item_name_after_hidden_completed") == "" then
+    if leaving or scene:get_var("_hidden_completed-" .. place) ~= "1" then
+        return
+    end
+    if not search_noted then
+        search_noted = true
+        note_diary_event(scene, "_hidden_completed-" .. place)
+    end
+    if scene:get_var("_item_name_after_hidden_completed") == "" then
         return
     end
     local now = scene:get_scene_time()
@@ -556,6 +565,7 @@ end
 function note_diary_page(scene, n)
     if (tonumber((scene:get_var("_diary_record_count"))) or 0) < n then
         scene:set_var("_diary_record_count", tostring(n))
+        note_diary_event(scene, event_key({"", "_diary_record_count", n}))
     end
 end
 

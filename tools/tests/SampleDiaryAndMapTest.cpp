@@ -5,15 +5,18 @@
 // now ("1"), could once ("2") or never yet ("0"), where the work is with
 // hints on and off, and takes a click on an enterable place only. Both
 // maps find a slot for each place with its title. The diary shows the
-// pages written, or a note that none is.
+// pages written, or a note that none is, and a page's entries in the order
+// the player did them.
 
 #include "engine/gui/GUIWindow.h"
 #include "gametools/DataKeeper.h"
 #include "gametools/Sprite2D.h"
 #include "questengine/hints/HintSystem.h"
 #include "questengine/locations/Diary.h"
+#include "questengine/locations/SceneStateStore.h"
 #include "questengine/locations/TravelMap.h"
 #include "scenetools/ScenePlayer.h"
+#include "scenetools/SceneState.h"
 #include "scenetools/layers/SceneLayer.h"
 #include "scenetools/managers/SceneVariableManager.h"
 #include "tools/tests/SampleSceneWorld.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +118,64 @@ TEST_F(SampleDiaryAndMap, TheDiaryShowsTheWrittenPagesOrANoteThatNothingIsWritte
         diary.Close();
         for (int i = 0; i < 3; ++i) Frame(diary);
     }
+    EXPECT_EQ(world.Complaints(), "");
+}
+
+// Keeps each scene's state in memory, as the profile keeps it on disk.
+class MemoryStore : public SceneStateStore {
+public:
+    void SaveSceneState(SceneTools::ScenePlayer* player, const std::string& name) override {
+        states[name].reset(player->CreateState());
+        player->SaveState(*states[name]);
+    }
+    void LoadSceneState(SceneTools::ScenePlayer* player, const std::string& name) override {
+        if (states.count(name)) player->RestoreState(*states[name]);
+    }
+    std::map<std::string, std::unique_ptr<SceneTools::SceneState>> states;
+};
+
+// The porch's page with the door solved before the mailbox and the lamp not
+// yet: the entries stand one under the other in the order the player did
+// them, no line left blank, and stay so through a save and a load with the
+// diary open (the chapter's variables are the profile's to keep).
+TEST_F(SampleDiaryAndMap, ThePorchPageTellsItsEntriesInTheOrderTheyHappened) {
+    const std::string page = "book/pages/content/page_1/page_1_line_";
+    const std::string orrin = page + "1", mailbox = page + "2", door = page + "3", lamp = page + "4";
+    auto diary = std::make_unique<Diary>(DiaryConfig{"diary", "data\\diary\\scene.xml", "", ""},
+                                         world.gui->GetMiddleLayer(), world.textTool.get(), world.keeper.get(),
+                                         nullptr, &variables);
+    auto sprite = [&diary](const std::string& path) { return diary->GetScene().GetLayer(path)->GetSprite(); };
+    // The page's lines, from the top, where the entries stand as drawn.
+    Frame(*diary);
+    const float lines[3] = {sprite(orrin)->GetPosition().y, sprite(mailbox)->GetPosition().y,
+                            sprite(door)->GetPosition().y};
+    ASSERT_GT(lines[0], lines[1]);
+    ASSERT_GT(lines[1], lines[2]);
+
+    for (const char* done : {"_diary_record_count", "orrin_greeting_started", "moon_dial_done", "mailbox_latch_done"})
+        variables.SetVar(done, "1");
+    variables.SetVar("diary_order", "orrin_greeting_started|moon_dial_done|mailbox_latch_done");
+    diary->Open();
+    for (int i = 0; i < 3; ++i) Frame(*diary);
+    auto expectTheDoorBeforeTheMailbox = [&](const char* when) {
+        EXPECT_FLOAT_EQ(sprite(orrin)->GetPosition().y, lines[0]) << when;
+        EXPECT_FLOAT_EQ(sprite(door)->GetPosition().y, lines[1]) << when;
+        EXPECT_FLOAT_EQ(sprite(mailbox)->GetPosition().y, lines[2]) << when;
+        EXPECT_FLOAT_EQ(sprite(door)->GetColor().a, 1.0f) << when;
+        EXPECT_FLOAT_EQ(sprite(mailbox)->GetColor().a, 1.0f) << when;
+        EXPECT_FLOAT_EQ(sprite(lamp)->GetColor().a, 0.0f) << when;
+    };
+    expectTheDoorBeforeTheMailbox("opened");
+
+    MemoryStore profile;
+    diary->SaveState(profile);
+    diary = std::make_unique<Diary>(DiaryConfig{"diary", "data\\diary\\scene.xml", "", ""},
+                                    world.gui->GetMiddleLayer(), world.textTool.get(), world.keeper.get(), nullptr,
+                                    &variables);
+    diary->LoadState(profile);
+    ASSERT_TRUE(diary->IsOpen());
+    for (int i = 0; i < 3; ++i) Frame(*diary);
+    expectTheDoorBeforeTheMailbox("loaded");
     EXPECT_EQ(world.Complaints(), "");
 }
 

@@ -97,6 +97,18 @@ class ExtrasFilesTest(unittest.TestCase):
         for word in ("study", "spiral", "stair"):
             self.assertReported(problems, "%r is nothing" % word)
 
+    def test_a_page_line_without_its_move_is_reported(self):
+        import diary_map
+        from xml.etree import ElementTree as ET
+        from validation.shell import diary_order_problems
+
+        diary = ET.fromstring(diary_map.diary_scene())
+        self.assertEqual(diary_order_problems(diary), [])
+        longest = max(len(lines) for _, lines in diary_map.DIARY_PAGES)
+        animations = diary.find("animations")
+        animations.remove(animations.find("line_%d" % longest))
+        self.assertReported(diary_order_problems(diary), "on its line %d" % longest)
+
     def test_the_diary_shows_its_title_its_controls_and_text_on_its_pages(self):
         import diary_map
         import numpy as np

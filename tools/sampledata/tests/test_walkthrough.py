@@ -117,6 +117,11 @@ class ScriptReferencesTest(unittest.TestCase):
             "finished puzzle of another place": ([(script("jx_porch", "jx_porch_sub_lamp"),
                                                    "ON_MINI_GAME_COMPLETE_lamp_case", "ON_MINI_GAME_COMPLETE_lens_path")],
                                                  [], "ON_MINI_GAME_COMPLETE_lens_path names no puzzle of jx_porch"),
+            "diary event not noted": ([(script("jx_porch", "jx_porch_sub_door"),
+                                        'note_diary_event(scene, "moon_dial_done")', 'note_diary_event(scene, "moon")')],
+                                      [], "sets moon_dial_done, the event of a diary entry, without noting it"),
+            "diary notes not run": ([(scene_file("jx_porch", "jx_porch_sub_door"), 'diary_notes.lua', 'notes.lua')],
+                                    [], "does not run data\\diary\\diary_notes.lua"),
             "close-up of another place": ([(script("jx_porch", "jx_porch_sub_lamp"), '"jx_porch_sub_lamp")',
                                             '"jx_loft_sub_desk")')], [], "names no close-up of jx_porch"),
         }
@@ -164,6 +169,9 @@ end
 def run_lua(sources, steps):
     """The variables after each step, as dictionaries; a source is a data
     path the generators wrote, or bytes."""
+    # A place's or close-up's scene runs the diary's notes beside the level's helpers.
+    if places.LEVEL_SCRIPT in sources:
+        sources = list(sources) + [paths.DIARY_NOTES_SCRIPT]
     program = FAKE_SCENE + "".join((FILES.get(s, s) if isinstance(s, str) else s).decode() + "\n"
                                    for s in sources)
     program += "".join(step + "\ndump()\npushed = {} pressed = {}\n" for step in steps)
@@ -594,13 +602,42 @@ class DiaryEntriesTest(unittest.TestCase):
                                                                                 walkthrough.lua_string(v))
                                                           for k, v in values.items()) + "ON_OPEN(scene)")
                 cases.append((line, diary_map.entry_layer(n, i)))
-        pages = b"function scene:is_layer(name) return false end\n"
-        states = run_lua([pages, diary_map.diary_script()], steps)
+        states = run_lua(self.DIARY, steps)
         self.assertEqual(len(states), 2 * len(cases))
         for k, (line, layer) in enumerate(cases):
             with self.subTest(line):
                 self.assertEqual(states[2 * k].get("played_on_" + layer), "mark_hide;")
-                self.assertEqual(states[2 * k + 1].get("played_on_" + layer), "mark_show;")
+                self.assertRegex(states[2 * k + 1].get("played_on_" + layer), "^line_[0-9]+;mark_show;$")
+
+    # The diary's notes and its own script, over a scene without pages.
+    DIARY = [b"function scene:is_layer(name) return false end\n", diary_map.diary_notes_script(),
+             scripts.source("diary.lua")]
+
+    def test_a_page_tells_its_entries_in_the_order_they_happened_without_gaps(self):
+        porch = {line: diary_map.entry_layer(1, i) for i, (line, _) in enumerate(diary_map.DIARY_ENTRIES[0][1])}
+        orrin, mailbox, door, lamp, mosaic, parlour = porch
+        # Played by the porch's own scripts: the greeting, the door before
+        # the mailbox, and the mailbox only after going on to the parlour;
+        # the lamp and the mosaic not yet solved.
+        played = run_lua([places.LEVEL_SCRIPT, script("jx_porch", "jx_porch_sub_door"),
+                          script("jx_porch", "jx_porch_sub_mailbox"), PORCH], [
+            "note_diary_page(scene, 1) update(scene)",
+            "scene:set_var('_fullscreen_video_state', 'stopped') update(scene)",
+            "ON_MINI_GAME_COMPLETE_moon_dial(scene)", "note_diary_page(scene, 2)",
+            "ON_MINI_GAME_COMPLETE_mailbox_latch(scene)"])[-1]
+        kept = "".join("scene:set_var(%s, %s) " % (walkthrough.lua_string(k), walkthrough.lua_string(v))
+                       for k, v in played.items() if not k.startswith("played_on_"))
+        before = run_lua(self.DIARY, [kept + "ON_OPEN(scene)"])[0]
+        expected = {orrin: "line_1;mark_show;", door: "line_2;mark_show;", parlour: "line_3;mark_show;",
+                    mailbox: "line_4;mark_show;", lamp: "mark_hide;", mosaic: "mark_hide;"}
+        self.assertEqual({line: before.get("played_on_" + porch[line]) for line in porch}, expected)
+        # The chapter's variables alone bring the order back (a save and a
+        # load); two events the notes did not hear of (a chapter saved
+        # before they were kept) go in the diary's own order as it opens.
+        after = run_lua(self.DIARY, [kept + "scene:set_var('porch_mosaic_done', '1') "
+                                     "scene:set_var('lamp_case_done', '1') ON_OPEN(scene)"])[0]
+        expected.update({lamp: "line_5;mark_show;", mosaic: "line_6;mark_show;"})
+        self.assertEqual({line: after.get("played_on_" + porch[line]) for line in porch}, expected)
 
     def test_each_entry_waits_for_what_the_game_sets_as_it_happens(self):
         # A name no script sets would keep its entry blank for good.

@@ -7,6 +7,7 @@ import os
 
 import audio
 import build
+import diary_map
 import inventory
 import paths
 from formats import tsf
@@ -20,6 +21,8 @@ def game_files():
     files[paths.INVENTORY_FILE] = inventory.inventory_file()
     files[paths.INVENTORY_RESOURCES] = inventory.resources(listed)
     files[paths.PLAYLISTS] = audio.playlists_xml()
+    # Every place's scene runs the diary's notes.
+    files[paths.DIARY_NOTES_SCRIPT] = diary_map.diary_notes_script()
     return files, {p.texture: None for p in listed}
 
 

@@ -5,6 +5,7 @@ import re
 import subprocess
 import xml.etree.ElementTree as ET
 
+import diary_map
 import paths
 from validation.base import FormatError, is_plain, read_resource_list, resolve_data_path
 
@@ -416,6 +417,10 @@ HELPER_CALL = re.compile(r"\b(give_item|award_plate|request_achievement|collect_
                          % LUA_TEXT)
 
 
+# The variables a script sets to "1" as a diary entry's event happens.
+DIARY_EVENTS = {event for _, entries in diary_map.DIARY_ENTRIES for _, event in entries if isinstance(event, str)}
+
+
 def lua_text(text):
     return re.sub(r"\\(.)", r"\1", text)
 
@@ -507,7 +512,12 @@ def check_place_scripts(tree, items, text_ids):
                         problems.append("%s: drop zone %s takes %r, whose item has no such drop zone"
                                         % (scene_path, path, item))
                     zones.add("ON_USE_%s_ON_%s" % (item, path.rpartition("/")[2]))
-            for script, text in scene_scripts(tree, scene_path):
+            named_scripts = scene_scripts(tree, scene_path)
+            noting = [script for script, text in named_scripts if "note_diary_event(" in text]
+            if noting and paths.DIARY_NOTES_SCRIPT not in {script for script, _ in named_scripts}:
+                problems.append("%s: %s notes the diary's events, but the scene does not run %s"
+                                % (scene_path, noting[0], paths.DIARY_NOTES_SCRIPT))
+            for script, text in named_scripts:
                 for function in SCRIPT_FUNCTION.findall(text):
                     if function.startswith("ON_USE_"):
                         uses.setdefault(function, set()).add((name, script))
@@ -518,6 +528,10 @@ def check_place_scripts(tree, items, text_ids):
                         problems.append("%s: %s clicks no layer of %s" % (script, function, name))
                 for variable, value in SET_VAR.findall(text):
                     check_request(script, name, layers, lua_text(variable), lua_text(value))
+                    noted = 'note_diary_event(scene, "%s")' % lua_text(variable)
+                    if lua_text(value) == "1" and lua_text(variable) in DIARY_EVENTS and noted not in text:
+                        problems.append("%s: sets %s, the event of a diary entry, without noting it for the "
+                                        "diary's order" % (script, lua_text(variable)))
                 for helper, value, number in HELPER_CALL.findall(text):
                     value = lua_text(value)
                     if helper == "play_film":

@@ -261,13 +261,32 @@ def story_problems(where, lines):
     return ["%s: %s" % (where, problem) for line in lines for problem in story.line_problems(line)]
 
 
+def diary_order_problems(diary):
+    """A line of a page with no animation that puts an entry there would
+    keep the diary from telling that page in the order the player did it."""
+    problems = []
+    moves = {a.tag for a in diary.find("animations") if a.find("movement") is not None}
+    for n, (title, lines) in enumerate(diary_map.DIARY_PAGES, 1):
+        for k in range(1, len(lines) + 1):
+            if "line_%d" % k not in moves:
+                problems.append("%s: no animation line_%d puts an entry of %s on its line %d"
+                                % (diary_map.DIARY_SCENE, k, title, k))
+    return problems
+
+
 def check_diary_and_map(tree, table, text_ids, font_names, resolver):
     """The diary and both maps over their lists; every slot of a map's slot
     list has the two layers the map looks up, and its place a title. The
-    diary's pages (drawn into its pictures) tell only what the game has."""
+    diary's pages (drawn into its pictures) tell only what the game has, in
+    the order the player did it."""
     problems = tree.problems
     for title, lines in diary_map.DIARY_PAGES:
         problems += story_problems(diary_map.DIARY_SCENE, [title] + lines)
+    if tree.exists(diary_map.DIARY_SCENE):
+        try:
+            problems += diary_order_problems(tree.xml(diary_map.DIARY_SCENE))
+        except FormatError as error:
+            problems.append(str(error))
     scenes = [(diary_map.DIARY_SCENE, paths.DIARY_RESOURCES, None)]
     scenes += [(diary_map.map_scene_path(c), paths.MAP_RESOURCES, diary_map.slot_list_path(c))
                for c in diary_map.game.CHAPTERS]
