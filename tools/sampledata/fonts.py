@@ -7,12 +7,13 @@ and kerning pairs) and the glyph page "font.png": white, coverage in alpha.
 Font units are pixels of the rasterised face, so text drawn at the font's
 size shows its pixels one to one."""
 
-import io
 from dataclasses import dataclass
 
 from PIL import Image, ImageDraw, ImageFont, features
 
 import paths
+# Also the pictures' encoder of the modules that take it from here.
+from draw import png_bytes
 from formats import fnt, srf, tsf
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
@@ -169,12 +170,6 @@ def rasterise(spec):
     space = (face.getlength(" ") - 1) / 2
     metrics = {"size": cell_h, "space": round(space, 3), "shift_ratio": 1, "line_spacing": 1}
     return page, font, metrics
-
-
-def png_bytes(picture):
-    out = io.BytesIO()
-    picture.save(out, format="PNG", optimize=True)
-    return out.getvalue()
 
 
 def font_description(spec, metrics):

@@ -26,7 +26,8 @@ from validation.base import (  # noqa: E402,F401
     FormatError, Tree)
 from validation.resources import (  # noqa: E402,F401
     check_audio, check_engine_resources, check_fonts, check_material_textures, check_picture_sizes, check_texts,
-    check_textures, read_glyph_file, read_material, read_model, read_particles, read_text_ids, read_texture_table)
+    check_textures, read_glyph_file, read_material, read_model, read_particles, read_text_ids, read_texture_table,
+    slow_png)
 from validation.scenes import (  # noqa: E402,F401
     check_mahjong, check_particles, check_scenes, read_texture_pack)
 from validation.game import (  # noqa: E402,F401

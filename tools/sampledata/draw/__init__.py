@@ -2,6 +2,8 @@
 encodings the data stores them in."""
 
 import io
+import struct
+import zlib
 
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
@@ -45,11 +47,30 @@ def stars(picture, box, count, seed):
 
 
 def png_bytes(picture):
-    # zlib's usual level: the slow search for the smallest encoding saves
-    # about one byte in a hundred at twice the time.
-    out = io.BytesIO()
-    picture.save(out, format="PNG", compress_level=6)
-    return out.getvalue()
+    """A PNG the game decodes quickly: rows unfiltered and zlib's fastest
+    level. Reading a picture is most of a place's loading, and these inflate
+    several times faster than adaptively filtered rows at the usual level
+    (a flat or mostly clear picture ten times), for files a fifth larger;
+    the pixels are the same. Pictures other than RGB or RGBA keep PIL's
+    own encoding."""
+    if picture.mode not in ("RGB", "RGBA"):
+        out = io.BytesIO()
+        picture.save(out, format="PNG", compress_level=6)
+        return out.getvalue()
+    width, height = picture.size
+    pixels = np.asarray(picture, np.uint8).reshape(height, -1)
+    # Filter type 0 (none) before every row.
+    rows = np.concatenate([np.zeros((height, 1), np.uint8), pixels], axis=1)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if picture.mode == "RGBA" else 2, 0, 0, 0)
+    return PNG_SIGNATURE + _png_chunk(b"IHDR", header) + _png_chunk(b"IDAT", zlib.compress(rows.tobytes(), 1)) + \
+        _png_chunk(b"IEND", b"")
+
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def _png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
 
 def tga_bytes(picture, rle=False, top_left=False):

@@ -154,6 +154,46 @@ class PictureSizeTest(unittest.TestCase):
             self.assertEqual(tree.problems, [])
 
 
+class TextureEncodingTest(unittest.TestCase):
+    """A texture's PNG must be quick to decode: rows unfiltered, packed at
+    zlib's fastest level; what the generators write passes."""
+
+    def test_the_generators_encoding_passes_and_slower_ones_are_reported(self):
+        import io
+        import zlib
+        from draw import png_bytes
+        rng = np.random.default_rng(7)
+        rgba = Image.fromarray(rng.integers(0, 256, (16, 24, 4), dtype=np.uint8), "RGBA")
+
+        def pil(picture, **options):
+            out = io.BytesIO()
+            picture.save(out, format="PNG", **options)
+            return out.getvalue()
+
+        def repacked(data, level):
+            # The same unfiltered rows in one IDAT chunk packed at another level.
+            start = data.index(b"IDAT") - 4
+            (length,) = struct.unpack(">I", data[start:start + 4])
+            body = zlib.compress(zlib.decompress(data[start + 8:start + 8 + length]), level)
+            chunk = struct.pack(">I", len(body)) + b"IDAT" + body + struct.pack(">I", zlib.crc32(b"IDAT" + body))
+            return data[:start] + chunk + data[start + 12 + length:]
+
+        cases = {
+            "RGBA as written": (png_bytes(rgba), None),
+            "RGB as written": (png_bytes(rgba.convert("RGB")), None),
+            "adaptive filters": (pil(rgba, compress_level=1), "rows filtered"),
+            "usual level": (repacked(png_bytes(rgba), 6), "zlib's fastest level"),
+            "not a PNG": (b"GIF89a" + bytes(20), "not a PNG"),
+        }
+        for what, (data, expected) in cases.items():
+            with self.subTest(what):
+                found = validate.slow_png(data)
+                if expected is None:
+                    self.assertIsNone(found)
+                else:
+                    self.assertIn(expected, found or "")
+
+
 def thing(colours=64, size=(48, 48)):
     """A disc shaded in `colours` steps on a transparent ground: a thing to
     find."""

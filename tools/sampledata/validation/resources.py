@@ -2,6 +2,8 @@
 glyph files, the texts, the audio lists, models and particle systems."""
 
 import os
+import struct
+import zlib
 
 from PIL import Image
 
@@ -41,6 +43,44 @@ def check_textures(tree, table):
                                      % (name, width, height, bits, fmt, picture.width, picture.height, picture.mode))
         if width & (width - 1) or height & (height - 1):
             tree.problems.append("texture %s: %dx%d is not a power of two" % (name, width, height))
+        if suffix == ".png":
+            slow = slow_png(tree.read(name + suffix))
+            if slow:
+                tree.problems.append("texture %s: %s" % (name, slow))
+
+
+def slow_png(data):
+    """Why a PNG texture would decode slower than it needs to, or None: a
+    place's pictures are most of its loading time, and rows stored
+    unfiltered at zlib's fastest level inflate several times faster than
+    filtered ones packed harder."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return "not a PNG file"
+    position, header, packed = 8, None, []
+    while position + 8 <= len(data):
+        (length,), kind = struct.unpack(">I", data[position:position + 4]), data[position + 4:position + 8]
+        body = data[position + 8:position + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body[:13])
+        elif kind == b"IDAT":
+            packed.append(body)
+        position += 12 + length
+    if header is None or not packed:
+        return "no header or no pixels"
+    width, height, depth, colour, _, _, interlace = header
+    channels = {2: 3, 6: 4}.get(colour)
+    if channels is None or depth != 8 or interlace:
+        return "not plain 8-bit RGB or RGBA rows"
+    stream = b"".join(packed)
+    if len(stream) < 2 or stream[1] >> 6 != 0:
+        return "pixels not packed at zlib's fastest level"
+    row = 1 + width * channels
+    rows = zlib.decompress(stream)
+    if len(rows) != row * height:
+        return "pixel data of the wrong size"
+    if any(rows[i * row] for i in range(height)):
+        return "rows filtered"
+    return None
 
 
 # Picture files the engine may draw as textures, by extension.
