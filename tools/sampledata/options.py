@@ -57,6 +57,7 @@ TEXTS = {
     "main_menu/difficulty/casual_note": "Hints and skips come back in half a minute.",
     "main_menu/difficulty/normal_note": "Hints and skips take a minute; hasty clicks are punished.",
     "main_menu/difficulty/expert_note": "As Normal, but no sparkles show where to look.",
+    "main_menu/windows/widescreen_note": "Wide needs full screen on a wide monitor.",
 }
 
 # The windows' look: one group of shaders every scene that shows them loads.
@@ -316,6 +317,10 @@ def options_window():
         controls.append(volume_slider(name, (436, y)))
     for i, name in enumerate(CHECK_BOXES):
         controls.append(check_box(name, (280 + 160 * i, 316 - LOWERED), "main_menu/windows/" + CHECK_CAPTIONS[i]))
+    # The Wide box stays greyed unless the screen's shape differs from the
+    # game's: the note says why.
+    controls.append(label("widescreen_note", (280, 276 - LOWERED), (464, 32), "main_menu/windows/widescreen_note",
+                          align="left"))
     # button_0 confirms, button_1 cancels, button_2 restores the defaults.
     for i, (x, caption) in enumerate(((312, "ok"), (464, "cancel"), (616, "defaults"))):
         controls.append(button("button_%d" % i, (x, 220 - LOWERED), caption=caption))
