@@ -172,7 +172,7 @@ void ScenePlayer::RequireLoaded(const char* operation) const {
 
 void ScenePlayer::Update(const Kestrix::FrameInput& input) {
     RequireLoaded("Update");
-    frame = input;
+    TakeFrame(input);
     if (playState == Playing) {
         sceneTime += input.timeStep;
         UpdateScene();
@@ -198,7 +198,7 @@ void ScenePlayer::UpdateScene() {
 
 void ScenePlayer::UpdateScripts(const Kestrix::FrameInput& input) {
     RequireLoaded("Update");
-    frame = input;
+    TakeFrame(input);
     CallScripts();
 }
 
@@ -209,6 +209,11 @@ void ScenePlayer::CallScripts() {
         startupDone = true;
     }
     scripts->CallFunction("update");
+}
+
+void ScenePlayer::TakeFrame(const Kestrix::FrameInput& input) {
+    frame = input;
+    if (frame->KeyPressed("MOUSE1")) pressAccepted = layers->AcceptsInput();
 }
 
 void ScenePlayer::AdvanceTimers() { timers->Advance(); }
@@ -364,7 +369,7 @@ std::string ScenePlayer::GetCursorName() const {
 }
 
 bool ScenePlayer::IsButtonPushed(const std::string& path) const {
-    if (!layers->AcceptsInput()) return false;
+    if (!layers->AcceptsInput() || !pressAccepted) return false;
     SceneLayer* layer = RequireLayer(path, "IsButtonPushed", "Can't find button '", "' in scene!");
     if (layer->GetSprite()->GetKind() != GameTools::SpriteButton)
         Abort("IsButtonPushed", "Layer '" + layer->GetName() + "' is not a button!");

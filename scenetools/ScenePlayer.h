@@ -180,6 +180,9 @@ private:
     void RequireSlider(const std::string& path) const;
     [[noreturn]] void Abort(const char* operation, const std::string& what) const;
     void PrintScriptsMemory();
+    // Keeps the frame's input, and whether a press in it came while the
+    // scene took input.
+    void TakeFrame(const Kestrix::FrameInput& input);
     // The scripts' "update" (with "init" and "startup" first when due).
     void CallScripts();
 
@@ -216,6 +219,11 @@ private:
     bool startupDone = false;
     // The last frame handed in; a scene not yet updated has seen no key.
     std::optional<Kestrix::FrameInput> frame;
+    // Whether the scene took input when the mouse button last went down: a
+    // button pressed while the scene lay under another (a close-up, a
+    // book) was pressed on that, not on the button, and its release here
+    // is no push.
+    bool pressAccepted = true;
     // "d_print_frame_scripts_memory" as last read, and the console's write
     // stamp it was read at.
     bool printScriptsMemory = false;

@@ -244,6 +244,28 @@ TEST_F(ScenePlayerTest, QueriesOnMissingOrMismatchedLayersAbort) {
     EXPECT_TRUE(scene->IsPlayingAnimation("fade", "plain"));
 }
 
+// A button pressed while its scene took no input (a close-up lay over it)
+// is not pushed when the mouse is let go over it after the scene took
+// input again; the next whole click pushes it.
+TEST_F(ScenePlayerTest, AButtonPressedWhileTheSceneTookNoInputIsNotPushedAtItsRelease) {
+    auto scene = world.MakeScene("<s><layers><button type='button' size='8 8'/></layers><animations/><maps/></s>");
+    scene->Start();
+    const auto frame = [&](bool accepts, bool down, bool pressed) {
+        scene->GetLayerContainer()->SetAcceptsInput(accepts);
+        world.Cursor(4.0f, 4.0f, down, pressed);
+        world.BeginFrame(0.05f);
+        scene->Update(TestSupport::ThisFrame());
+        return scene->IsButtonPushed("button");
+    };
+    for (const bool acceptsAtPress : {false, true}) {
+        SCOPED_TRACE(acceptsAtPress);
+        EXPECT_FALSE(frame(true, false, false));
+        EXPECT_FALSE(frame(acceptsAtPress, true, true));
+        EXPECT_FALSE(frame(true, true, false));
+        EXPECT_EQ(frame(true, false, false), acceptsAtPress);
+    }
+}
+
 TEST_F(ScenePlayerTest, ScriptsRunInitStartupUpdateThenTheInitEvent) {
     auto scene = ScriptedScene(kOrderScript);
     scene->Start();

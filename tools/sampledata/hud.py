@@ -409,6 +409,10 @@ def layers():
     return node("layers", None, left, right, bonuses, plate, toast, dialog)
 
 
+# The skip button while skips are off: faint, not ready.
+GREYED_ALPHA = 0.35
+
+
 def animations():
     def fade(name, time, alpha):
         return node(name, None, node("fade", {"time": time, "alpha": alpha}))
@@ -416,6 +420,8 @@ def animations():
                 fade("show_bonus_rise", "1.5", "1 0"),
                 fade("appear", "0.3", "0 1"),
                 fade("disappear", "0.3", "1 0"),
+                fade("appear_greyed", "0.3", "0 %g" % GREYED_ALPHA),
+                fade("disappear_greyed", "0.3", "%g 0" % GREYED_ALPHA),
                 # A notice from another place or an earlier run goes at once.
                 fade("vanish", "0.01", "0 0"),
                 # The ring fills over the normal hint's recharge and stays full.
@@ -434,9 +440,13 @@ def maps():
     return node("maps", None,
                 node("bonus_map", None, bind("show", "show_bonus", "show_bonus_rise")),
                 node("hint_mode_map", None, bind("hint", "hint_mode", "appear"),
-                     bind("skip", "skip_mode", "disappear")),
+                     bind("skip", "skip_mode", "disappear"),
+                     bind("hint_after_greyed", "hint_mode_after_greyed_skip", "appear"),
+                     bind("skip_greyed", "skip_mode_greyed", "disappear")),
                 node("skip_mode_map", None, bind("hint", "hint_mode", "disappear"),
-                     bind("skip", "skip_mode", "appear")),
+                     bind("skip", "skip_mode", "appear"),
+                     bind("hint_after_greyed", "hint_mode_after_greyed_skip", "disappear_greyed"),
+                     bind("skip_greyed", "skip_mode_greyed", "appear_greyed")),
                 node("charge_map", None, bind("used", "hint_used", "hint_charge"),
                      bind("recharged", "hint_recharged", "hint_recharged"),
                      bind("cheat", "_cheat_recharge_hint", "hint_recharged")),

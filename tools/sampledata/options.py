@@ -53,6 +53,11 @@ TEXTS = {
     "main_menu/difficulty/quick_skips": "Quick skips",
     "main_menu/difficulty/sparkles": "Sparkles",
     "main_menu/difficulty/penalty": "Click penalty",
+    # What each level takes away, under its button.
+    "main_menu/difficulty/casual_note": "Hints and skips come back in half a minute.",
+    "main_menu/difficulty/normal_note": "Hints and skips take a minute; hasty clicks are punished.",
+    "main_menu/difficulty/expert_note": "As Normal, but no sparkles show where to look.",
+    "main_menu/windows/widescreen_note": "Wide needs full screen on a wide monitor.",
 }
 
 # The windows' look: one group of shaders every scene that shows them loads.
@@ -220,6 +225,12 @@ def button(tag, position, size=(96, 32), caption=None, face=True):
     return layer
 
 
+def multiline(layer):
+    """A label whose text wraps onto further lines."""
+    layer.set("multilined", "1")
+    return layer
+
+
 def check_box(tag, position, caption):
     """A check box with its caption to its right."""
     layer = control(tag, "check_box", position, (32, 32), shader=window_shader("check_box"))
@@ -306,6 +317,10 @@ def options_window():
         controls.append(volume_slider(name, (436, y)))
     for i, name in enumerate(CHECK_BOXES):
         controls.append(check_box(name, (280 + 160 * i, 316 - LOWERED), "main_menu/windows/" + CHECK_CAPTIONS[i]))
+    # The Wide box stays greyed unless the screen's shape differs from the
+    # game's: the note says why.
+    controls.append(label("widescreen_note", (280, 276 - LOWERED), (464, 32), "main_menu/windows/widescreen_note",
+                          align="left"))
     # button_0 confirms, button_1 cancels, button_2 restores the defaults.
     for i, (x, caption) in enumerate(((312, "ok"), (464, "cancel"), (616, "defaults"))):
         controls.append(button("button_%d" % i, (x, 220 - LOWERED), caption=caption))
@@ -351,9 +366,11 @@ def edit_box(position):
 
 
 # The difficulty window: a level per button (hint and skip recharge, the
-# click penalty, both kinds of sparkles), or the custom choice made of the
-# check boxes.
+# click penalty, both kinds of sparkles) with what it takes away under it,
+# or the custom choice made of the check boxes.
 DIFFICULTY_LEVELS = ("casual", "normal", "expert")
+DIFFICULTY_NOTES = [("window_difficulty/controls/%s_note" % level, "text_label") for level in DIFFICULTY_LEVELS]
+DIFFICULTY_NOTE_SIZE = (168, 60)
 DIFFICULTY_CHECKS = (("check_hint", "quick_hints"), ("check_skip", "quick_skips"), ("check_sparkles", "sparkles"),
                      ("check_penalty", "penalty"))
 
@@ -363,12 +380,16 @@ def difficulty_window():
                for i, level in enumerate(DIFFICULTY_LEVELS)]
     for b, level in zip(buttons, DIFFICULTY_LEVELS):
         b.append(label("caption", (0, 0), (128, 40), "main_menu/difficulty/" + level))
-    checks = [check_box(tag, (296 + 240 * (i % 2), 390 - LOWERED - 48 * (i // 2)),
+    width, height = DIFFICULTY_NOTE_SIZE
+    notes = [multiline(label(level + "_note", (272 + 176 * i + 64 - width // 2, 452 - LOWERED - 8 - height),
+                             DIFFICULTY_NOTE_SIZE, "main_menu/difficulty/%s_note" % level))
+             for i, level in enumerate(DIFFICULTY_LEVELS)]
+    checks = [check_box(tag, (296 + 240 * (i % 2), 340 - LOWERED - 44 * (i // 2)),
                         "main_menu/difficulty/" + caption)
               for i, (tag, caption) in enumerate(DIFFICULTY_CHECKS)]
     custom = button("button_custom", (384, 250 - LOWERED), (128, 32))
     custom.append(label("caption", (0, 0), (128, 32), "main_menu/difficulty/custom"))
-    controls = node("controls", None, *buttons, *checks, custom,
+    controls = node("controls", None, *buttons, *notes, *checks, custom,
                     button("button_cancel", (528, 250 - LOWERED), caption="cancel"))
     return window("window_difficulty", (232, 226 - LOWERED, 560, 356),
                   label("title", (312, 528 - LOWERED), (400, 32), "main_menu/windows/difficulty"), controls, modal=True)

@@ -162,6 +162,8 @@ DOME_UPDATE = """\
         -- The last part in place: the player is told where to look.
         scene:set_var("telescope_ready_told", "1")
         scene:set_var("_show_comment", "jx_dome/telescope_ready")
+    else
+        tell_next_step(scene, "dome", NEXT_STEPS)
     end
 """ % ", ".join(lua_string(p) for p in TELESCOPE_PARTS)
 # A look through the telescope: the comet once it is ready, else a comment.
@@ -177,9 +179,57 @@ LOOK_THROUGH_TELESCOPE = """\
         scene:set_var("telescope_fixed", "1")
         play_film(scene, %s)
     else
-        scene:set_var("_show_comment", "jx_dome/telescope")
+        -- Not ready: the telescope says what it wants next.
+        local step = next_step(scene, NEXT_STEPS)
+        if step then
+            scene:set_var("_show_comment", step[2])
+        else
+            scene:set_var("_show_comment", "jx_dome/telescope")
+        end
     end
 """ % (", ".join(lua_string(p) for p in TELESCOPE_PARTS), lua_string(COMET_VIDEO))
+
+# The steps of a chapter's finale in the order they are told, each with the
+# comment that says it and the steps it waits for: once a step is done, the
+# first step not yet done whose waits are over is said (tell_next_step).
+# Every part the finale waits for is a step (the validator checks).
+NEXT_STEPS = {
+    "jx_dome": [
+        ("tokens_inserted", "jx_dome/next_tokens", ()),
+        ("seal_open", "jx_dome/next_seal", ("tokens_inserted",)),
+        ("winch_oiled", "jx_dome/next_winch", ("seal_open",)),
+        ("cable_knots_done", "jx_dome/next_cables", ("seal_open",)),
+        ("counterweights_done", "jx_dome/next_weights", ()),
+        ("lens_mounted", "jx_dome/next_lens", ()),
+        ("eyepiece_mounted", "jx_dome/next_eyepiece", ()),
+        ("lens_path_done", "jx_dome/next_lens_path", ("lens_mounted", "eyepiece_mounted")),
+        ("chart_placed", "jx_dome/next_chart", ()),
+    ],
+    # The sluice door's wheel comes from the beetle maze.
+    "qk_pond": [
+        ("island_tokens_done", "qk_pond/next_island_tokens", ()),
+        ("irrigation_done", "qk_pond/next_irrigation", ()),
+        ("beetle_maze_done", "qk_pond/next_beetle_maze", ()),
+        ("sluice_wheel_fitted", "qk_pond/next_sluice_wheel", ("beetle_maze_done",)),
+        ("sluice_door_done", "qk_pond/next_sluice_door", ("sluice_wheel_fitted",)),
+        ("pebble_baskets_done", "qk_pond/next_pebble_baskets", ()),
+        ("stone_totems_done", "qk_pond/next_stone_totems", ()),
+        ("stepping_stones_done", "qk_pond/next_stepping_stones", ()),
+        ("seeds_planted", "qk_pond/next_seeds", ("pond_ready",)),
+        ("bed_watered", "qk_pond/next_water", ("seeds_planted",)),
+    ],
+}
+
+
+def next_steps_table(place):
+    """The place's finale steps as its script's global table, which its
+    update and click functions read (they come before it in the script)."""
+    if place not in NEXT_STEPS:
+        return ""
+    rows = "".join("    {%s, %s, {%s}},\n" % (lua_string(variable), lua_string(comment),
+                                               ", ".join(lua_string(w) for w in waits))
+                   for variable, comment, waits in NEXT_STEPS[place])
+    return "\nNEXT_STEPS = {\n%s}\n" % rows
 
 # The pond: ready once its five puzzles are done; the flower blooms once
 # watered, the can having gone back to the bar after its use, and is then
@@ -196,6 +246,8 @@ POND_UPDATE = """\
         scene:set_var("bloom", "1")
         request_achievement(scene, "08", "qk")
         award_plate(scene, "night_flower", "night_flower")
+    else
+        tell_next_step(scene, "pond", NEXT_STEPS)
     end
 """ % ", ".join(lua_string(n + "_done") for n in POND_PUZZLES)
 
@@ -333,6 +385,7 @@ SCENES = {
                    + "    lenses_ready(scene)\n")
         + function("ON_USE_eyepiece_ON_eyepiece_slot", sets(("eyepiece_mounted", "1")) + "    lenses_ready(scene)\n")
         + function("ON_USE_star_chart_ON_chart_table", sets(("chart_placed", "1")))
+        + next_steps_table("jx_dome")
         + "\nfunction lenses_ready(scene)\n"
           "    if all_set(scene, {\"lens_mounted\", \"eyepiece_mounted\"}) then\n"
         + sets(("tree_trunk_minigame_can_start", "1"), indent=2) + "    end\nend\n"),
@@ -353,7 +406,8 @@ SCENES = {
         update=POND_UPDATE,
         functions=function("ON_USE_sluice_wheel_ON_sluice_axle", sets(("sluice_wheel_fitted", "1")))
         + function("ON_USE_moon_seeds_ON_flower_bed", sets(("seeds_planted", "1")))
-        + function("ON_USE_watering_can_ON_flower_bed", sets(("_drop_item_after_use", "1"), ("bed_watered", "1")))),
+        + function("ON_USE_watering_can_ON_flower_bed", sets(("_drop_item_after_use", "1"), ("bed_watered", "1")))
+        + next_steps_table("qk_pond")),
 }
 
 
@@ -414,6 +468,32 @@ TEXTS = {
                                                      "nothing here for the chart.",
     "gameplay/comments/scenes/jx_dome/telescope_ready": "The telescope is whole and its lenses line up: "
                                                         "look through it.",
+    # What the finale wants next, said after each step and by the telescope.
+    "gameplay/comments/scenes/jx_dome/next_tokens": "The weather seal holds the dome shut: its dish wants the "
+                                                    "four weather tokens.",
+    "gameplay/comments/scenes/jx_dome/next_seal": "The tokens sit in the seal's dish: now work the weather seal "
+                                                  "open.",
+    "gameplay/comments/scenes/jx_dome/next_winch": "The seal is open: the dome's winch wants a drop of oil.",
+    "gameplay/comments/scenes/jx_dome/next_cables": "The winch is free; its cables are knotted: untangle them.",
+    "gameplay/comments/scenes/jx_dome/next_weights": "The telescope sags on its pier: its counterweights want "
+                                                     "balancing.",
+    "gameplay/comments/scenes/jx_dome/next_lens": "The telescope's front mount is empty: it wants the comet lens.",
+    "gameplay/comments/scenes/jx_dome/next_eyepiece": "The telescope's back end wants its eyepiece.",
+    "gameplay/comments/scenes/jx_dome/next_lens_path": "Lens and eyepiece are in: now line the lenses up on the "
+                                                       "lens path.",
+    "gameplay/comments/scenes/jx_dome/next_chart": "The chart table is bare: lay the star chart on it.",
+    "gameplay/comments/scenes/qk_pond/next_island_tokens": "Next round the pond: the island map wants its tokens.",
+    "gameplay/comments/scenes/qk_pond/next_irrigation": "Next round the pond: the irrigation pipes want joining.",
+    "gameplay/comments/scenes/qk_pond/next_beetle_maze": "Next round the pond: the beetle maze; the beetle knows "
+                                                         "where the sluice's wheel is.",
+    "gameplay/comments/scenes/qk_pond/next_sluice_wheel": "The sluice's axle wants the wheel the beetle found.",
+    "gameplay/comments/scenes/qk_pond/next_sluice_door": "The wheel is on: now open the sluice door.",
+    "gameplay/comments/scenes/qk_pond/next_pebble_baskets": "Next round the pond: the pebble baskets want sorting.",
+    "gameplay/comments/scenes/qk_pond/next_stone_totems": "Next round the pond: the stone totems want turning.",
+    "gameplay/comments/scenes/qk_pond/next_stepping_stones": "Next round the pond: the stepping stones want "
+                                                             "crossing.",
+    "gameplay/comments/scenes/qk_pond/next_seeds": "The pond is ready: plant the moon seeds in the flower bed.",
+    "gameplay/comments/scenes/qk_pond/next_water": "The seeds are in: now water the bed.",
 }
 
 # The level's shared helpers, appended to its script.
@@ -426,6 +506,39 @@ function all_set(scene, names)
         end
     end
     return true
+end
+
+-- The first step of a finale's table ({variable, comment, {waits}}) not
+-- yet done whose waits are over, or nil.
+function next_step(scene, steps)
+    for _, step in ipairs(steps) do
+        if scene:get_var(step[1]) ~= "1" and all_set(scene, step[3]) then
+            return step
+        end
+    end
+    return nil
+end
+
+-- Once a step of the finale is done, the next one is said. The count of
+-- steps done is kept, so each is said once and the place's first frame
+-- (or a return to it) says nothing.
+function tell_next_step(scene, finale, steps)
+    local done = 0
+    for _, step in ipairs(steps) do
+        if scene:get_var(step[1]) == "1" then
+            done = done + 1
+        end
+    end
+    local counted = "steps_told_" .. finale
+    local told = tonumber((scene:get_var(counted)))
+    if told == done then
+        return
+    end
+    scene:set_var(counted, tostring(done))
+    local step = next_step(scene, steps)
+    if told and done > told and step then
+        scene:set_var("_show_comment", step[2])
+    end
 end
 
 -- An item handed to the player. The game serves one give request a frame,

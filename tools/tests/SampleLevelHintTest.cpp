@@ -177,9 +177,15 @@ TEST_F(SampleLevelHint, EachPushShowsWhatThePlaceAndTheOpenPuzzleAllowAndSpendsT
         std::function<void(TheGame::GameLogic&)> check;
     };
     std::vector<QuestEngine::AlternativeHintTarget> pair;
+    // The skip button looks ready exactly when skips are on: with them
+    // off it is faint, and a push only says so.
     const auto openMailbox = [this](TheGame::GameLogic& level) {
         OpenCloseUp(level, "jx_porch_sub_mailbox");
         const QuestEngine::MiniGameBase* game = Probe(level).MiniGames().GetOpenMiniGame();
+        const float face =
+            Hud(level).GetScene()->GetLayer(TheGame::UI::kSkipButton)->GetWindow()->GetEffectiveAlpha();
+        const bool ready = profile->difficulty.skipMode != QuestEngine::DifficultyInactive;
+        EXPECT_NEAR(face, ready ? 1.0f : 0.35f, 0.02f);
         return game && game->GetName() == "mailbox_latch" && game->IsSkipAllowed() &&
                Hud(level).GetHintSkipMode() == TheGame::UI::ModeSkip;
     };

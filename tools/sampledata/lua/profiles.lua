@@ -99,10 +99,12 @@ end
 -- profile; the game starts once the profile took it.
 DIFFICULTY_WINDOW = "_menu_difficulty_window"
 local DIFFICULTY = "window_difficulty/controls/"
+-- Every level lets a puzzle be skipped: a puzzle nobody can work out must
+-- not end a game. Expert takes the sparkles away.
 local LEVELS = {
     casual = {hint = "quick", skip = "quick", penalty = "off", sparkles = "1"},
     normal = {hint = "normal", skip = "normal", penalty = "on", sparkles = "1"},
-    expert = {hint = "normal", skip = "inactive", penalty = "on", sparkles = "0"},
+    expert = {hint = "normal", skip = "normal", penalty = "on", sparkles = "0"},
 }
 local starting = false
 

@@ -39,6 +39,8 @@ local toast_showing = false
 local old_state = ""
 -- The hint's recharge timer may be running ("_hint_state" charging).
 local charging = false
+-- The skip button shows greyed: skips are off in the player's difficulty.
+local skip_greyed = false
 -- "_hidden_completed-" and the place, once the place is known.
 local completed_name = nil
 
@@ -92,9 +94,13 @@ end
 local function hint_update(scene)
     local mode = get_var(scene, "_change_hint_button_mode")
     if mode == "hint" then
-        fire_event(scene, "hint_mode")
+        fire_event(scene, skip_greyed and "hint_mode_after_greyed_skip" or "hint_mode")
+        skip_greyed = false
     elseif mode == "skip" then
-        fire_event(scene, "skip_mode")
+        -- A skip the level will refuse does not look ready: the button is
+        -- greyed, and a push only says that skips are off.
+        skip_greyed = get_var(scene, "_difficulty_level_skip") == "inactive"
+        fire_event(scene, skip_greyed and "skip_mode_greyed" or "skip_mode")
     end
     if mode ~= "" then
         set_var(scene, "_change_hint_button_mode", "")

@@ -83,6 +83,13 @@ class ScriptReferencesTest(unittest.TestCase):
                                        "a dialog without phrases"),
             "comment without text": ([(DOME, '"jx_dome/telescope"', '"jx_dome/mirror"')], [],
                                      "a comment without text"),
+            "finale part no next step says": ([(DOME, '{"lens_path_done", "jx_dome/next_lens_path", '
+                                                      '{"lens_mounted", "eyepiece_mounted"}},\n', '')], [],
+                                              "the finale waits for lens_path_done, and no next step says it"),
+            "next step without text": ([(DOME, '"jx_dome/next_chart"', '"jx_dome/next_table"')], [],
+                                       "says 'jx_dome/next_table', which has no text"),
+            "finale without next steps": ([(script("qk_pond", "qk_pond"), "\nNEXT_STEPS = {", "\nLATER_STEPS = {")],
+                                          [], "the finale of chapter qk (see_the_bloom) says no next steps"),
             "dialog quest without phrases": ([(paths.quest_file("jx"), 'dialog="orrin_greeting"',
                                                'dialog="orrin_welcome"')], [], "quest talk_orrin waits for the dialog"),
             "click quest on no layer": ([(paths.quest_file("jx"), 'click_layer="bell"', 'click_layer="gong"')], [],
@@ -410,8 +417,45 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 early, ready = run_lua([places.LEVEL_SCRIPT, DOME], [
                     "ON_CLICK_%s(scene)" % layer, dome_ready + " ON_CLICK_%s(scene)" % layer])
                 self.assertNotIn("_full_screen_video_file_name", early)
-                self.assertEqual(early["_show_comment"], "jx_dome/telescope")
+                # Not ready, it says the first thing it wants.
+                self.assertEqual(early["_show_comment"], "jx_dome/next_tokens")
                 self.assertEqual(ready["_full_screen_video_file_name"], walkthrough.COMET_VIDEO)
+
+    def test_each_step_of_the_finale_is_followed_by_the_next(self):
+        """Nobody waits in the dome for the sky: each step done says the
+        next one whose own waits are over, as does a look through the
+        unready telescope; the last says the telescope is ready; arriving,
+        or coming back, says nothing."""
+        def step(variables):
+            return "scene:set_var('_show_comment', '') %s update(scene)" % " ".join(
+                "scene:set_var('%s', '1')" % v for v in variables)
+        dome = [("", []), ("jx_dome/next_seal", ["tokens_inserted"]), ("jx_dome/next_winch", ["seal_open"]),
+                # The lens first: the winch is still the first step open.
+                ("jx_dome/next_winch", ["lens_mounted"]),
+                ("jx_dome/next_cables", ["winch_oiled"]),
+                ("jx_dome/next_weights", ["cable_knots_done", "chart_placed"]),
+                ("jx_dome/next_eyepiece", ["counterweights_done"]),
+                ("jx_dome/next_lens_path", ["eyepiece_mounted"]),
+                ("jx_dome/telescope_ready", ["lens_path_done"])]
+        pond = [("", ["beetle_maze_done"]), ("qk_pond/next_irrigation", ["island_tokens_done"]),
+                ("qk_pond/next_sluice_wheel", ["irrigation_done"]),
+                ("qk_pond/next_sluice_door", ["sluice_wheel_fitted"]),
+                ("qk_pond/next_pebble_baskets", ["sluice_door_done"]),
+                ("qk_pond/next_seeds", ["pebble_baskets_done", "stone_totems_done", "stepping_stones_done"]),
+                ("qk_pond/next_water", ["seeds_planted"])]
+        for place, rows in (("jx_dome", dome), ("qk_pond", pond)):
+            with self.subTest(place):
+                states = run_lua([places.LEVEL_SCRIPT, script(place, place)], [step(v) for _, v in rows])
+                self.assertEqual([state.get("_show_comment", "") for state in states], [c for c, _ in rows])
+        # Halfway, a look through the telescope says the next step; back in
+        # the dome in a later visit, nothing is said until a step is done.
+        halfway = step(["tokens_inserted", "seal_open"])
+        states = run_lua([places.LEVEL_SCRIPT, DOME], [halfway, "scene:set_var('_show_comment', '') "
+                                                      "ON_CLICK_telescope(scene)"])
+        self.assertEqual(states[1]["_show_comment"], "jx_dome/next_winch")
+        saved = " ".join("scene:set_var('%s', '%s')" % kv for kv in states[0].items() if kv[0] != "_show_comment")
+        again = run_lua([places.LEVEL_SCRIPT, DOME], [saved + " update(scene)", step(["winch_oiled"])])
+        self.assertEqual([state.get("_show_comment", "") for state in again], ["", "jx_dome/next_cables"])
 
     def test_each_chapter_ends_once_after_its_final_quest(self):
         dome_ready = " ".join("scene:set_var('%s', '1')" % v for v in walkthrough.TELESCOPE_PARTS)

@@ -554,6 +554,7 @@ def check_place_scripts(tree, items, text_ids):
                 problems.append("%s: %s is not in the scripts of %s, which the game calls it on"
                                 % (sorted(where)[0][1], function, place))
     check_action_looks(tree, levels)
+    check_finale_steps(tree, levels, has_text)
     # A dialog quest is done when its dialog ends, a click quest when its
     # layer is clicked: neither could be done without them.
     for chapter in CHAPTER_FOLDERS:
@@ -574,6 +575,44 @@ FUNCTION_BODY = re.compile(r"^function\s+(\w+)\s*\([^)]*\)\n(.*?)^end$", re.M | 
 GIFT = re.compile(r"\bgive_item\(scene,\s*%s\)" % LUA_TEXT)
 # Conditions of the quests and the drop zones that wait for a variable.
 WAITED_FOR = re.compile(r"(\w+)='1'")
+
+
+NEXT_STEPS_TABLE = re.compile(r"^NEXT_STEPS = \{\n(.*?)^\}", re.M | re.S)
+NEXT_STEP_ROW = re.compile(r"\{\s*%s,\s*%s,\s*\{([^}]*)\}\s*\}" % (LUA_TEXT, LUA_TEXT))
+WAITS_FOR_ALL = re.compile(r"\ball_set\(scene,\s*\{([^}]*)\}\)")
+
+
+def check_finale_steps(tree, levels, has_text):
+    """The place of each chapter's final quest says the finale's next step
+    after each one: its script's NEXT_STEPS table has a row for every part
+    its scripts wait for all together, and each row's comment has a text."""
+    problems = tree.problems
+    for chapter in CHAPTER_FOLDERS:
+        quests = tree.xml(paths.quest_file(chapter))
+        final = quests.get("final_quest")
+        place = next((scene.tag for scene in quests for quest in scene if quest.tag == final), None)
+        level = next((level for level in levels if level.get("place") == place), None)
+        if level is None:
+            continue
+        folder = paths.data_path(paths.SCENES, level.get("scene_folder", ""))
+        scene_path = paths.data_path(folder, level.get("scene_file", ""))
+        if not tree.exists(scene_path):
+            continue
+        text = "".join(script for _, script in scene_scripts(tree, scene_path))
+        table = NEXT_STEPS_TABLE.search(text)
+        if not table:
+            problems.append("%s: the finale of chapter %s (%s) says no next steps: its script has no NEXT_STEPS"
+                            % (scene_path, chapter, final))
+            continue
+        steps = {}
+        for variable, comment, _ in NEXT_STEP_ROW.findall(table.group(1)):
+            steps[lua_text(variable)] = lua_text(comment)
+        for variable, comment in sorted(steps.items()):
+            if not has_text("gameplay/comments/scenes/" + comment):
+                problems.append("%s: the next step after %s says %r, which has no text" % (scene_path, variable, comment))
+        waited = {lua_text(v) for names in WAITS_FOR_ALL.findall(text) for v in re.findall(LUA_TEXT, names)}
+        for variable in sorted(waited - set(steps)):
+            problems.append("%s: the finale waits for %s, and no next step says it" % (scene_path, variable))
 
 
 def changes_look(animation, layer):

@@ -60,7 +60,7 @@ def check_windows(tree, table, text_ids, font_names, resolver):
     """The menus' options and profile windows: both scenes that show them
     resolve, and each has the layers the handlers look up, of their kind."""
     required = {paths.MENU_WINDOWS_SCENE: options.OPTIONS_LAYERS + options.PROFILE_LAYERS
-                + [options.PROFILE_NAME_LABEL],
+                + [options.PROFILE_NAME_LABEL] + options.DIFFICULTY_NOTES,
                 paths.LEVEL_OPTIONS_SCENE: options.OPTIONS_LAYERS}
     for scene, layers in required.items():
         try:
@@ -84,6 +84,28 @@ def check_windows(tree, table, text_ids, font_names, resolver):
             if layer.get("type") == "edit_box" and int(layer.get("max_text_character_count", "1024")) > 255:
                 tree.problems.append("%s: edit box %s takes names longer than a profile keeps" % (scene, path))
         tree.problems.extend(window_frame_problems(scene, root.find("layers")))
+    check_difficulty_levels(tree)
+
+
+# A level of the profiles' script: its name, hint and skip modes.
+DIFFICULTY_LEVEL = re.compile(r'^\s*(\w+) = \{hint = "(\w*)", skip = "(\w*)"', re.M)
+
+
+def check_difficulty_levels(tree):
+    """Every level the difficulty window offers is in the profiles' script,
+    and each lets a puzzle be skipped: with skips off, a puzzle nobody can
+    work out from the screen would end the game."""
+    script = paths.data_path(paths.WINDOWS_LUA, "profiles.lua")
+    if not tree.exists(script):
+        tree.problems.append("%s is missing" % script)
+        return
+    levels = {name: (hint, skip) for name, hint, skip in DIFFICULTY_LEVEL.findall(tree.read(script).decode())}
+    for level in options.DIFFICULTY_LEVELS:
+        if level not in levels:
+            tree.problems.append("%s: the difficulty window's level %s has no modes" % (script, level))
+        elif levels[level][1] not in ("quick", "normal"):
+            tree.problems.append("%s: level %s skips %r: a puzzle nobody works out would end the game"
+                                 % (script, level, levels[level][1]))
 
 
 def numbers_of(layer, name):
