@@ -67,6 +67,12 @@ class ScriptReferencesTest(unittest.TestCase):
     def test_broken_references_are_reported(self):
         door = script("jx_porch", "jx_porch_sub_door")
         cases = {
+            # An item a zone takes only later must be told what is missing
+            # when it is offered before.
+            "a waiting drop zone without its word": (
+                [(paths.INVENTORY_FILE, "<sluice_axle />", "<sluice_axle condition=\"gate_ready='1'\" />")], [],
+                "sluice_axle waits on gate_ready='1' for sluice_wheel, and an earlier offer is not told what is "
+                "missing"),
             "use on no drop zone": ([(PORCH, "ON_USE_oil_can_ON_hinge", "ON_USE_oil_can_ON_hing")], [],
                                     "ON_USE_oil_can_ON_hing uses an item on no drop zone of jx_porch"),
             "use only in the close-up's script": (
