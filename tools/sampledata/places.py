@@ -1887,6 +1887,11 @@ SHELVES = (330, 424, 518, 612)
 # middle, where a click finds it, uncovered.
 MOST_COVERED = 0.4
 MIDDLE_CLEARANCE = 10
+# A clutter picture behind a listed object shows beside it, not through it:
+# it takes at most this share of the object's box, so that no part of what
+# reads as the object (a mirror's glass behind an hourglass) is another
+# thing that takes the click.
+MOST_BEHIND = 0.15
 ATLAS_SIZES = ((512, 512), (1024, 512), (1024, 1024))
 
 
@@ -1919,6 +1924,14 @@ def _covered(shown, above):
     x0, y0, x1, y1 = shown.box()
     mine = shown.mask()
     return float((mine & above[y0:y1, x0:x1]).sum()) / max(1, int(mine.sum()))
+
+
+def _box_share(shown, other):
+    """The share of a picture's box another picture's box takes."""
+    x0, y0, x1, y1 = shown.box()
+    u0, v0, u1, v1 = other.box()
+    overlap = max(0, min(x1, u1) - max(x0, u0)) * max(0, min(y1, v1) - max(y0, v0))
+    return overlap / float((x1 - x0) * (y1 - y0))
 
 
 def search_pictures(place):
@@ -1984,6 +1997,8 @@ def _search_pictures(place):
             at = _on_a_shelf(rng, size)
             shown = Shown(name, picture, at, False)
             if rng.random() < 0.5 or attempt > 200:
+                if attempt < 390 and any(_box_share(o, shown) > MOST_BEHIND for o in listed):
+                    continue
                 under.append(shown)
                 break
             trial = above.copy()

@@ -20,6 +20,10 @@ PLAYABLE = (128, 130, 896, 704)
 LEAST_COLOURS = 32
 CLUTTER_PER_OBJECT = 3
 MOST_COVERED = 0.5
+# Share of a listed object's box a picture behind it may take: more, and it
+# reads as part of the object while taking the clicks where the object's
+# own picture is clear.
+MOST_BEHIND = 0.25
 
 
 class SearchPicture:
@@ -42,8 +46,8 @@ class SearchPicture:
 def search_problems(place, pictures):
     """What makes a search no search, its pictures given in drawing order:
     a listed object drawn as a flat box, too little else lying about, a
-    listed object mostly under other pictures, or one where a click does
-    not reach it."""
+    listed object mostly under other pictures or with another right behind
+    it, or one where a click does not reach it."""
     problems = []
     listed = [p for p in pictures if p.listed]
     clutter = len(pictures) - len(listed)
@@ -71,6 +75,12 @@ def search_problems(place, pictures):
         if x0 < PLAYABLE[0] or y0 < PLAYABLE[1] or x1 > PLAYABLE[2] or y1 > PLAYABLE[3]:
             problems.append("%s: %s at (%d %d %d %d) leaves the playable area" % (place, picture.name, x0, y0, x1, y1))
             continue
+        for other in pictures[:n]:
+            u0, v0, u1, v1 = other.box()
+            behind = max(0, min(x1, u1) - max(x0, u0)) * max(0, min(y1, v1) - max(y0, v0))
+            if not other.listed and behind > MOST_BEHIND * (x1 - x0) * (y1 - y0):
+                problems.append("%s: %s lies behind %s, taking %d%% of its box" % (
+                    place, other.name, picture.name, round(100 * behind / ((x1 - x0) * (y1 - y0)))))
         mask = picture.mask()
         shown = int((screen[y0:y1, x0:x1][mask] == n + 1).sum())
         total = max(1, int(mask.sum()))
