@@ -269,6 +269,26 @@ COMMENT_TEXTS = {
     "gameplay/comments/item_misuse/oil_can/winch/c1": "The winch is locked fast while the weather seal holds the "
                                                       "dome shut: open the seal first.",
     "gameplay/comments/item_misuse/oil_can/telescope_mount/c1": "The mount turns freely; it needs a lens, not oil.",
+    # Each item offered where it is not yet wanted, or next to where it goes,
+    # is told what is missing first or where its place is.
+    "gameplay/comments/item_misuse/moon_seeds/flower_bed/c1": "The bed is dry: it wants the pond's water before "
+                                                             "seeds, and the water runs once the pond's puzzles "
+                                                             "are done.",
+    "gameplay/comments/item_misuse/watering_can/flower_bed/c1": "Seeds first: the bare bed has nothing to water "
+                                                               "yet.",
+    "gameplay/comments/item_misuse/lens/telescope/c1": "The lens fits the small ring at the telescope's front end, "
+                                                       "where the light comes in.",
+    "gameplay/comments/item_misuse/eyepiece/telescope/c1": "The eyepiece fits the socket at the telescope's back "
+                                                           "end, where the eye goes.",
+    "gameplay/comments/item_misuse/star_chart/telescope/c1": "The star chart is laid on the chart table beside "
+                                                             "the telescope.",
+    "gameplay/comments/item_misuse/chart_pieces/open_chart/c1": "These pieces are of another chart: they are laid "
+                                                                "in the frame on the writing desk.",
+    "gameplay/comments/item_misuse/sluice_wheel/open_sluice/c1": "The wheel fits the axle behind the sluice gate: "
+                                                                 "look closer at the gate.",
+    "gameplay/comments/item_misuse/watering_can/open_pipes/c1": "The can is filled already: it is for the flower "
+                                                                "bed, once the seeds are in.",
+    "gameplay/comments/item_misuse/oil_can/hatch_shut/c1": "The hatch is bolted, not rusted: oil will not open it.",
     "gameplay/comments/inventory_item_partially_collected": "Some of the tokens are still missing.",
     "gameplay/comments/rapid_clicks/c1": "Slowly, the stars are not going anywhere.",
     "gameplay/comments/rapid_clicks/c2": "Look before you click.",

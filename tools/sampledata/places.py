@@ -147,7 +147,19 @@ def place_props(place):
     named = with_script_layers(place.name, named)
     positions = row_positions(len(named), PLACE_ROW, step=PLACE_ROW_STEP, columns=PLACE_COLUMNS)
     props = [Prop(name, at, PLACE_PROP_SIZE, **attributes) for (name, attributes), at in zip(named, positions)]
-    return composed(place.name, props)
+    props = composed(place.name, props)
+    if not place.hidden_objects:
+        answering_items(props)
+    return props
+
+
+def answering_items(props):
+    """Every thing where the bar is answers an item offered to it: one that
+    takes none is a drop zone of no item, whose misuse is said in words
+    rather than the item handed back in silence."""
+    for prop in props:
+        if prop.attributes.get("alpha") != "0":
+            prop.attributes.setdefault("accepts_items", "")
 
 
 def composed(place_name, props):
@@ -181,7 +193,7 @@ ROOMS = {
                  "open_mailbox": (420, 248, 128, 128), "orrin": (580, 200, 128, 128),
                  "open_mosaic": (150, 140, 256, 128), "oil_can": (440, 144, 64, 64), "star_1": (744, 156, 64, 64)},
     "jx_parlour": {"door_to_porch": (144, 140, 128, 128), "star_2": (590, 150, 64, 64),
-                   "stairs_up": (700, 140, 128, 128)},
+                   "stairs_up": (700, 140, 128, 128), "stairs_shut": (700, 140, 128, 128)},
     # The ladder's click area reaches up over the hatch in the ceiling.
     "jx_loft": {"stairs_down": (150, 140, 128, 128), "ladder_up": (570, 298, 128, 256),
                 "hatch_shut": (566, 298, 136, 296),
@@ -194,7 +206,8 @@ ROOMS = {
                 "open_lenses": (690, 336, 64, 64), "open_seal": (200, 520, 128, 128), "winch": (210, 350, 128, 128),
                 "open_cables": (690, 510, 128, 128), "ladder_down": (190, 150, 128, 128),
                 "open_weights": (580, 144, 128, 128), "star_4": (740, 156, 64, 64)},
-    "qk_glasshouse": {"path_to_pond": (144, 150, 128, 128), "star_5": (744, 156, 64, 64)},
+    "qk_glasshouse": {"path_to_pond": (144, 150, 128, 128), "path_shut": (144, 150, 128, 128),
+                      "star_5": (744, 156, 64, 64)},
     # Round the pond (its water between y 248 and 348, x 330 and 720): the
     # totems on the far bank, the map and the tap by the hedge behind, the
     # sluice where the water leaves, the baskets and the flower bed on the
@@ -205,7 +218,8 @@ ROOMS = {
                 "open_beetles": (770, 110, 128, 128), "open_stones": (560, 272, 128, 64), "watering_can": (300, 150, 128, 128)},
 }
 # Things the others of their room stand on or hang from, drawn first.
-ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table"), "jx_porch": ("door_shut",), "jx_loft": ("hatch_shut",)}
+ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table"), "jx_porch": ("door_shut",), "jx_loft": ("hatch_shut",),
+                "jx_parlour": ("stairs_shut",), "qk_glasshouse": ("path_shut",)}
 # Furnishings that take no part in the play, in front of the star they
 # half hide.
 ROOM_FURNISHINGS = {"jx_porch": {"flowerpot": (780, 144, 64, 64)}, "jx_parlour": {"basket": (626, 134, 64, 64)},
@@ -241,6 +255,7 @@ def close_up_props(close_up):
     if zone_item:
         index, zone = next((i, p) for i, p in enumerate(props) if p.name == zone_item[0])
         props.insert(index, Prop(fitted_layer(close_up), zone.position, zone.size, alpha="0"))
+    answering_items(props)
     return props
 
 
@@ -296,8 +311,9 @@ LOCK_WANT_ALPHA = 0.5
 # Layers that only take clicks over a thing another layer draws: the porch
 # door while it is shut, its way through switched off; the loft's ladder and
 # the hatch above it, painted in the room; the desk's drawers, drawn on its
-# close-up's frame.
-CLICK_AREAS = ("door_shut", "hatch_shut", "desk_drawers")
+# close-up's frame; the parlour's stairs and the glasshouse's path before
+# they lead on.
+CLICK_AREAS = ("door_shut", "hatch_shut", "desk_drawers", "stairs_shut", "path_shut")
 # Things tinted to what they are made of: the automaton is brass.
 PROP_TINTS = {"orrin": ((226, 164, 40), 0.7)}
 # Things that hang on a wall or stand in it, casting no shadow on the floor.
@@ -1875,6 +1891,11 @@ SHELVES = (330, 424, 518, 612)
 # middle, where a click finds it, uncovered.
 MOST_COVERED = 0.4
 MIDDLE_CLEARANCE = 10
+# A clutter picture behind a listed object shows beside it, not through it:
+# it takes at most this share of the object's box, so that no part of what
+# reads as the object (a mirror's glass behind an hourglass) is another
+# thing that takes the click.
+MOST_BEHIND = 0.15
 ATLAS_SIZES = ((512, 512), (1024, 512), (1024, 1024))
 
 
@@ -1907,6 +1928,14 @@ def _covered(shown, above):
     x0, y0, x1, y1 = shown.box()
     mine = shown.mask()
     return float((mine & above[y0:y1, x0:x1]).sum()) / max(1, int(mine.sum()))
+
+
+def _box_share(shown, other):
+    """The share of a picture's box another picture's box takes."""
+    x0, y0, x1, y1 = shown.box()
+    u0, v0, u1, v1 = other.box()
+    overlap = max(0, min(x1, u1) - max(x0, u0)) * max(0, min(y1, v1) - max(y0, v0))
+    return overlap / float((x1 - x0) * (y1 - y0))
 
 
 def search_pictures(place):
@@ -1972,6 +2001,8 @@ def _search_pictures(place):
             at = _on_a_shelf(rng, size)
             shown = Shown(name, picture, at, False)
             if rng.random() < 0.5 or attempt > 200:
+                if attempt < 390 and any(_box_share(o, shown) > MOST_BEHIND for o in listed):
+                    continue
                 under.append(shown)
                 break
             trial = above.copy()

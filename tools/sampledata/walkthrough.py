@@ -295,6 +295,12 @@ def waits_for(variable, comment):
             "    end\n" % (lua_string(variable), lua_string(comment)))
 
 
+# A line said on a click in a search place, where a layer's own comment is
+# not shown: the search takes its clicks.
+def said_on_click(layer, comment):
+    return function("ON_CLICK_" + layer, sets(("_show_comment", comment)))
+
+
 SCENES = {
     "jx_porch": SceneScript(
         # The shut door takes no item, but oil brought to it is told where
@@ -327,10 +333,16 @@ SCENES = {
                                      functions=function("ON_CLICK_hinge", HINGE_STUCK)),
     "jx_porch_sub_lamp": SceneScript(solved=gives("token_air")),
     "jx_porch_sub_mosaic": SceneScript(solved=gives("token_fire")),
+    # The search answers every other click of its place: the stairs before
+    # they lead up, and the basket, say so in a line of their own (and are
+    # no wrong click).
     "jx_parlour": SceneScript(
         layers={"stairs_up": {"go_to_sound": DOOR_SOUND}, "door_to_porch": {"no_rapid_clicks": "1"},
-                "star_2": {"no_rapid_clicks": "1"}},
-        update=PARLOUR_UPDATE + search_plate("jx_parlour"), functions=star(2)),
+                "star_2": {"no_rapid_clicks": "1"}, "stairs_shut": {"no_rapid_clicks": "1"},
+                "basket": {"no_rapid_clicks": "1"}},
+        update=PARLOUR_UPDATE + search_plate("jx_parlour"),
+        functions=star(2) + said_on_click("stairs_shut", "jx_parlour/stairs_shut")
+        + said_on_click("basket", "jx_parlour/basket")),
     # The ladder's way up is shut until the loft's work is done: a click on
     # the ladder or its hatch says so, and leads up once it is open. The
     # pile of books is only books.
@@ -367,7 +379,7 @@ SCENES = {
                                                         "jx_loft/lock_part_missing"))),
     "jx_dome": SceneScript(
         layers={"ladder_down": {"go_to_sound": DOOR_SOUND}, "telescope": {"cheat_highlight": "1"},
-                "chest": {"comment": "chest"}},
+                "chest": {"comment": "chest"}, "chart_table": {"comment": "chart_table"}},
         update=DOME_UPDATE,
         functions=star(4)
         + "".join(function("ON_CLICK_" + layer, "    look_through_telescope(scene)\n") for layer in TELESCOPE_LAYERS)
@@ -393,16 +405,18 @@ SCENES = {
                                     functions=function("ON_CLICK_seal_socket",
                                                        waits_for("tokens_inserted", "jx_dome/tokens_missing"))),
     "qk_glasshouse": SceneScript(
-        layers={"star_5": {"no_rapid_clicks": "1"}, "path_to_pond": {"go_to_sound": DOOR_SOUND}},
+        layers={"star_5": {"no_rapid_clicks": "1"}, "path_to_pond": {"go_to_sound": DOOR_SOUND},
+                "flowerpot": {"no_rapid_clicks": "1"}, "path_shut": {"no_rapid_clicks": "1"}},
         # Shared with the main chapter, so the menu continues the bonus
         # chapter from now on rather than beginning it anew.
         update=sets(("bonus_begun", "1")) + search_plate("qk_glasshouse"),
-        functions=star(5)),
+        functions=star(5) + said_on_click("flowerpot", "qk_glasshouse/flowerpot")
+        + said_on_click("path_shut", "qk_glasshouse/path_shut")),
     "qk_pond_sub_beetles": SceneScript(solved=gives("sluice_wheel")),
     "qk_pond_sub_sluice": SceneScript(functions=function("ON_CLICK_sluice_axle", waits_for(
         "sluice_wheel_fitted", "qk_pond/wheel_missing"))),
     "qk_pond": SceneScript(
-        layers={"flower_bed": {"do_not_discard_item": "1"}},
+        layers={"flower_bed": {"do_not_discard_item": "1", "comment": "flower_bed"}},
         update=POND_UPDATE,
         functions=function("ON_USE_sluice_wheel_ON_sluice_axle", sets(("sluice_wheel_fitted", "1")))
         + function("ON_USE_moon_seeds_ON_flower_bed", sets(("seeds_planted", "1")))
@@ -466,6 +480,16 @@ TEXTS = {
     "gameplay/comments/scenes/jx_loft/desk_frame": "An empty frame: the torn chart's pieces are laid in here.",
     "gameplay/comments/scenes/jx_loft/desk_drawers": "Only dry ink and old letters in the drawers: "
                                                      "nothing here for the chart.",
+    "gameplay/comments/scenes/jx_parlour/stairs_shut": "The stairs lead up to the loft: find everything on the "
+                                                       "list first.",
+    "gameplay/comments/scenes/jx_parlour/basket": "A sewing basket: only wool and needles in it.",
+    "gameplay/comments/scenes/qk_glasshouse/path_shut": "The path leads down to the pond: find everything on the "
+                                                        "list first.",
+    "gameplay/comments/scenes/qk_glasshouse/flowerpot": "A seedling in its pot, too young to flower.",
+    "gameplay/comments/scenes/jx_dome/chart_table": "The chart table beside the telescope: a star chart laid on "
+                                                    "it guides the search for the comet.",
+    "gameplay/comments/scenes/qk_pond/flower_bed": "Odile's moon bed: the moon seeds are sown here once the pond "
+                                                   "runs, then watered.",
     "gameplay/comments/scenes/jx_dome/telescope_ready": "The telescope is whole and its lenses line up: "
                                                         "look through it.",
     # What the finale wants next, said after each step and by the telescope.

@@ -372,7 +372,9 @@ TEST_F(SampleLevelController, TheScriptsSecondGiftWaitsUntilTheFirstCardHasGone)
 // Things that take no part in the play, or wait for it, answer a bare click
 // with a line: before the way up is open, the loft's ladder, the hatch it
 // climbs to and the pile of books; the porch's flowerpot, the dome's chest,
-// and its winch, which says whether the seal holds it and whether it is oiled.
+// and its winch, which says whether the seal holds it and whether it is
+// oiled; the search places' ways on before their search is done, and the
+// parlour's basket.
 TEST_F(SampleLevelController, ThingsThatTakeNoPartSaySomethingWhenClicked) {
     const std::wstring shut = L"The hatch above the ladder is bolted shut. The dome can wait until the tool cabinet "
                               L"is open and the star chart mended.";
@@ -400,6 +402,13 @@ TEST_F(SampleLevelController, ThingsThatTakeNoPartSaySomethingWhenClicked) {
         {"jx_dome", "winch", {0.5f, 0.5f}, "winch", "1", "",
          L"The dome's winch is rusted stiff: a drop of oil would free it."},
         {"jx_dome", "winch", {0.5f, 0.5f}, "winch", "1", "1", L"The winch turns freely now, its cable wound tight."},
+        // Before the search is done, the ways on from a search place say
+        // what they wait for, and its furnishings what they are.
+        {"jx_parlour", "stairs_up", {0.5f, 0.5f}, "stairs_shut", "", "",
+         L"The stairs lead up to the loft: find everything on the list first."},
+        {"jx_parlour", "basket", {0.5f, 0.5f}, "basket", "", "", L"A sewing basket: only wool and needles in it."},
+        {"qk_glasshouse", "path_to_pond", {0.5f, 0.5f}, "path_shut", "", "",
+         L"The path leads down to the pond: find everything on the list first."},
     };
     std::string entered;
     TheGame::GameLogic* level = nullptr;
@@ -676,4 +685,70 @@ TEST_F(SampleLevelController, FastWrongClicksInTheParlourStartThePenalty) {
     clicks(5);
     EXPECT_TRUE(hud->GetPenalty()->IsPlaying());
     Leave();
+}
+
+// An item offered where it is not taken, or not yet, is answered with a
+// word and stays with the player: the seeds on their bed before the pond
+// runs, the lens on the telescope's body, the chart pieces on the wall's sky
+// chart, the wheel on the sluice gate, the can on the bare bed, and an item
+// on a thing that takes none.
+TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
+    const struct {
+        const char* place;
+        const char* item;
+        const char* layer;
+        const wchar_t* comment;
+    } cases[] = {
+        {"qk_pond", "moon_seeds", "flower_bed",
+         L"The bed is dry: it wants the pond's water before seeds, and the water runs once the pond's puzzles are "
+         L"done."},
+        {"qk_pond", "watering_can", "flower_bed", L"Seeds first: the bare bed has nothing to water yet."},
+        {"qk_pond", "sluice_wheel", "open_sluice",
+         L"The wheel fits the axle behind the sluice gate: look closer at the gate."},
+        // The lens brought to the telescope's body is told of its front end,
+        // by the body or by the eyepiece's socket it is near.
+        {"jx_dome", "lens", "telescope", L"the telescope's front end"},
+        {"jx_loft", "chart_pieces", "open_chart",
+         L"These pieces are of another chart: they are laid in the frame on the writing desk."},
+        {"jx_dome", "lens", "chest", nullptr},
+    };
+    profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(L"offers"));
+    ASSERT_NE(profile, nullptr);
+    profiles.currentProfile = profile;
+    const std::wstring fallbacks[] = {L"That does not go there.", L"Not with that."};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + ": " + c.item + " on " + c.layer);
+        // Past the dome's camera pan.
+        profile->GetCurrentVariables().SetVar("dome_pan_started", "1");
+        TheGame::GameLogic* level = Enter(c.place);
+        ASSERT_NE(level, nullptr);
+        for (int frame = 0; frame < 30; ++frame) Frame();
+        TheGame::Inventory& bar = Probe(*level).Bar();
+        if (!bar.FindSlot(c.item)) {
+            profile->GetCurrentVariables().SetVar("_collect_item", c.item);
+            Frame();
+            ASSERT_TRUE(CloseGiveItemPopUp(*level));
+        }
+        ASSERT_TRUE(TakeFromBar(*level, bar, c.item));
+        SceneTools::SceneLayer* layer = Probe(*level).Place()->GetLayer(c.layer);
+        ASSERT_NE(layer, nullptr);
+        const auto* hud = &Probe(*level).Hud();
+        hud->GetCommentBox()->GetLabel()->SetText(L"");
+        const Kestrix::Vector2 at = Spot(*layer, {0.5f, 0.5f});
+        for (int frame = 0; frame < 8; ++frame) {
+            world.Cursor(at.x, at.y);
+            Frame();
+        }
+        ClickAt(at);
+        for (int frame = 0; frame < 3; ++frame) Frame();
+        const std::wstring said = hud->GetCommentBox()->GetLabel()->GetText();
+        if (c.comment)
+            EXPECT_NE(said.find(c.comment), std::wstring::npos) << Kestrix::ToNarrow(said);
+        else
+            EXPECT_TRUE(said == fallbacks[0] || said == fallbacks[1]) << Kestrix::ToNarrow(said);
+        EXPECT_EQ(profile->GetCurrentVariables().GetVar(std::string("_use-") + c.item + "-" + c.layer), "");
+        for (int frame = 0; frame < 60 && Probe(*level).Bar().IsDraggingItem(); ++frame) Frame();
+        EXPECT_NE(Probe(*level).Bar().FindSlot(c.item), nullptr);
+        Leave();
+    }
 }

@@ -16,6 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import diary_map  # noqa: E402
 import game  # noqa: E402
 import hud  # noqa: E402
 import inventory  # noqa: E402
@@ -40,6 +41,8 @@ from xml.etree import ElementTree as ET  # noqa: E402
 PORCH = next(p for p in game.PLACES if p.name == "jx_porch")
 FILES = written.job_files("levels", "places", "hints")[0]
 FILES[hud.HUD_SCENE] = hud.hud_scene()
+# Every place's scene runs the diary's notes.
+FILES[paths.DIARY_NOTES_SCRIPT] = diary_map.diary_notes_script()
 
 
 def write_tree(root, changes=(), removed=()):
@@ -362,6 +365,42 @@ class CloseUpFrameTest(unittest.TestCase):
                                               '<door_to_parlour')],
                                             "door_to_parlour, which leads to jx_parlour, draws nothing at its middle"),
         })
+
+    def test_every_thing_answers_a_click_and_an_item_on_its_whole_picture(self):
+        dome, loft = scene("jx_dome", "jx_dome.xml"), scene("jx_loft", "jx_loft.xml")
+        porch, parlour = scene("jx_porch", "jx_porch.xml"), scene("jx_parlour", "jx_parlour.xml")
+        parlour_script = paths.data_path(paths.SCENES, "jx_parlour", "jx_parlour.lua")
+        cases = {
+            "a furnishing without its comment": (
+                [(loft, 'size="64 64" comment="books"', 'size="64 64"')],
+                ["books looks clickable but a click on it says nothing"]),
+            # The search takes a search place's clicks: a comment of the
+            # layer's own is never shown there.
+            "a comment in a search place": (
+                [(parlour, '<basket shader="jx_parlour/basket" position="626 134" size="64 64"',
+                  '<basket shader="jx_parlour/basket" position="626 134" size="64 64" comment="basket"'),
+                 (parlour_script, "function ON_CLICK_basket", "function ON_CLICK_basket_gone")],
+                ["basket looks clickable but a click on it says nothing"]),
+            "a way not open with nothing under it to answer": (
+                [(parlour, "<stairs_shut ", "<stairs_gone ")],
+                ["stairs_up looks clickable but a click on it says nothing"]),
+            "a thing that is no drop zone": (
+                [(porch, '<bell shader="jx_porch/bell" position="410 468" size="64 64" accepts_items=""',
+                  '<bell shader="jx_porch/bell" position="410 468" size="64 64"')],
+                ["bell hands an item offered to it back without a word"]),
+            # The lens taken only by the small ring at the telescope's front.
+            "the telescope's body answering no item": (
+                [(dome, 'cheat_highlight="1" accepts_items=""', 'cheat_highlight="1"')],
+                ["telescope hands an item offered to it back without a word",
+                 "telescope_mount takes items on a small part of telescope, whose picture answers none",
+                 "eyepiece_slot takes items on a small part of telescope, whose picture answers none"]),
+        }
+        for name, (changes, expected) in cases.items():
+            with self.subTest(name):
+                found = self.problems(changes)
+                self.assertEqual(len(found), len(expected), found)
+                for text in expected:
+                    self.assertTrue(any(text in problem for problem in found), (text, found))
 
     def test_no_frame_or_mat_draws_over_the_huds_hint_and_skip_button(self):
         """A close-up drawn over the HUD (the beetle maze's frame and the

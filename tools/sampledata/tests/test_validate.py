@@ -210,8 +210,10 @@ class TheLookTest(unittest.TestCase):
     """The rules a search and a close-up are held to, each failing on the
     fault it is there for and passing on a sound fixture."""
 
-    def search(self, listed_at=((300, 400), (600, 400)), clutter=6, listed_picture=None, over=None):
+    def search(self, listed_at=((300, 400), (600, 400)), clutter=6, listed_picture=None, over=None, behind=None):
         pictures = [validate.SearchPicture("c%d" % n, thing(), (200 + 70 * n, 600), False) for n in range(clutter)]
+        if behind:
+            pictures.append(validate.SearchPicture("behind", thing(), behind, False))
         # The first listed object is the one drawn as asked.
         pictures += [validate.SearchPicture("o%d" % n, (listed_picture if n == 0 else None) or thing(), at, True)
                      for n, at in enumerate(listed_at)]
@@ -221,8 +223,10 @@ class TheLookTest(unittest.TestCase):
 
     def test_a_sound_search_passes(self):
         self.assertEqual(self.search(), [])
-        # A little of an object under another picture is allowed.
+        # A little of an object under another picture is allowed, and a
+        # picture behind it that shows beside it.
         self.assertEqual(self.search(over=(330, 400)), [])
+        self.assertEqual(self.search(behind=(336, 400)), [])
 
     def test_each_fault_is_reported(self):
         box = Image.new("RGBA", (48, 48), (200, 40, 40, 255))
@@ -232,6 +236,8 @@ class TheLookTest(unittest.TestCase):
             "a flat shape": (dict(listed_picture=thing(colours=4)), "flat box"),
             "too little clutter": (dict(clutter=5), "fewer than 3"),
             "an object under another": (dict(over=(302, 402)), "covered"),
+            # The mirror behind the hourglass, read as its glass.
+            "a picture right behind an object": (dict(behind=(312, 400)), "behind lies behind o0, taking 75%"),
             "under the inventory bar": (dict(listed_at=((300, 100), (600, 400))), "playable area"),
             "under the HUD's side panel": (dict(listed_at=((900, 400), (600, 400))), "playable area"),
         }

@@ -67,6 +67,12 @@ class ScriptReferencesTest(unittest.TestCase):
     def test_broken_references_are_reported(self):
         door = script("jx_porch", "jx_porch_sub_door")
         cases = {
+            # An item a zone takes only later must be told what is missing
+            # when it is offered before.
+            "a waiting drop zone without its word": (
+                [(paths.INVENTORY_FILE, "<sluice_axle />", "<sluice_axle condition=\"gate_ready='1'\" />")], [],
+                "sluice_axle waits on gate_ready='1' for sluice_wheel, and an earlier offer is not told what is "
+                "missing"),
             "use on no drop zone": ([(PORCH, "ON_USE_oil_can_ON_hinge", "ON_USE_oil_can_ON_hing")], [],
                                     "ON_USE_oil_can_ON_hing uses an item on no drop zone of jx_porch"),
             "use only in the close-up's script": (
@@ -602,6 +608,93 @@ class WaitingCloseUpsTest(unittest.TestCase):
                         self.assertLess(tags.index(close_up.mini_game.name), tags.index(places.CLUE_PLATE))
                         self.assertEqual(tags.index(places.CLUE_PLATE) + 1, tags.index("clue"))
         self.assertGreaterEqual(waiting, 4)
+
+
+class ItemOffersTest(unittest.TestCase):
+    """Every item of a chapter offered to every thing of the chapter's
+    scenes where the bar is, before its time (no variable of the walk-through
+    set yet), as the game answers it from the written files: a zone that
+    takes the item now is its use; every other thing answers with a word and
+    the item stays with the player."""
+
+    TEXTS = texts.all_texts()
+
+    def misuse_words(self, item, zone):
+        """The words the game picks from: the item's own for the zone, else
+        the default ones."""
+        for base in ("gameplay/comments/item_misuse/%s/%s/" % (item, zone), "gameplay/comments/item_misuse/default/"):
+            words = [text for text_id, text in self.TEXTS.items() if text_id.startswith(base)]
+            if words:
+                return words
+        return []
+
+    def offers(self):
+        """(chapter, scene, item, thing) -> the words said, or None when
+        the thing takes the item."""
+        inventory = ET.fromstring(FILES[paths.INVENTORY_FILE])
+        conditions = {(item.tag, zone.tag): zone.get("condition", "")
+                      for item in inventory for zone in item.iterfind("drop_zones/*")}
+        out = {}
+        for chapter in game.CHAPTERS:
+            held = {q.key for quests in game.QUESTS[chapter].values() for q in quests
+                    if q.type == "inventory_item" and q.key in {i.name for i in game.ITEMS}}
+            for place in game.places(chapter):
+                if place.hidden_objects:
+                    continue
+                for scene in [place.name] + [c.name for c, _ in game.close_ups(place)]:
+                    layers = ET.fromstring(FILES[places.scene_path(place, scene)]).find("layers")
+                    # A close-up whose puzzle shows from the start slides the
+                    # bar away while it is open.
+                    if any(e.get("mini_game_name") and e.get("alpha") != "0" for e in layers):
+                        continue
+                    for layer in layers:
+                        # A place's things are what it draws; a close-up's,
+                        # what it comments on or takes items on.
+                        if scene == place.name:
+                            thing = layer.get("shader") and layer.tag != "background" and layer.get("alpha") != "0"
+                        else:
+                            thing = layer.get("comment") or layer.get("accepts_items") is not None
+                        if not thing:
+                            continue
+                        zone = layer.get("accepts_items")
+                        taken = (zone or "").split("|")
+                        for item in sorted(held):
+                            now = item in taken and not conditions.get((item, layer.tag))
+                            # A thing that is no drop zone hands the item back
+                            # in silence.
+                            words = [] if zone is None else self.misuse_words(item, layer.tag)
+                            out[chapter, scene, item, layer.tag] = None if now else words
+        return out
+
+    def test_every_item_offered_before_its_time_is_answered_with_a_word_and_kept(self):
+        offers = self.offers()
+        self.assertGreater(len(offers), 200)
+        for (chapter, scene, item, thing), words in sorted(offers.items()):
+            if words is None:
+                continue
+            with self.subTest(chapter=chapter, scene=scene, item=item, thing=thing):
+                self.assertTrue(words and all(w.strip() for w in words), words)
+
+    def test_an_item_next_to_its_place_or_early_is_told_where_or_what_is_missing(self):
+        cases = [
+            ("qk", "qk_pond", "moon_seeds", "flower_bed", "the pond's water before seeds"),
+            ("qk", "qk_pond", "watering_can", "flower_bed", "Seeds first"),
+            ("qk", "qk_pond", "sluice_wheel", "open_sluice", "axle"),
+            ("qk", "qk_pond", "watering_can", "open_pipes", "flower bed"),
+            ("jx", "jx_dome", "lens", "telescope", "front end"),
+            ("jx", "jx_dome", "eyepiece", "telescope", "back end"),
+            ("jx", "jx_dome", "oil_can", "winch", "open the seal first"),
+            ("jx", "jx_loft", "chart_pieces", "open_chart", "writing desk"),
+            ("jx", "jx_porch", "oil_can", "door_shut", "look closer at the door"),
+        ]
+        offers = self.offers()
+        for chapter, scene, item, thing, words in cases:
+            with self.subTest(item=item, thing=thing):
+                said = offers[chapter, scene, item, thing]
+                self.assertTrue(said and all(words in w for w in said), said)
+        # The uses themselves are no answer: the seeds' bed takes them once
+        # the pond runs, the lens's ring at once.
+        self.assertIsNone(offers["jx", "jx_dome", "lens", "telescope_mount"])
 
 
 class LatchTest(unittest.TestCase):

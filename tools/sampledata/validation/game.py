@@ -555,6 +555,13 @@ def check_place_scripts(tree, items, text_ids):
                                 % (sorted(where)[0][1], function, place))
     check_action_looks(tree, levels)
     check_finale_steps(tree, levels, has_text)
+    # An item a drop zone takes only once something else is done is told,
+    # when offered before, what is missing first.
+    for item in tree.xml(paths.INVENTORY_FILE):
+        for zone in (item.find("drop_zones") if item.find("drop_zones") is not None else []):
+            if zone.get("condition") and not has_list("gameplay/comments/item_misuse/%s/%s" % (item.tag, zone.tag)):
+                problems.append("%s: %s waits on %s for %s, and an earlier offer is not told what is missing"
+                                % (paths.INVENTORY_FILE, zone.tag, zone.get("condition"), item.tag))
     # A dialog quest is done when its dialog ends, a click quest when its
     # layer is clicked: neither could be done without them.
     for chapter in CHAPTER_FOLDERS:

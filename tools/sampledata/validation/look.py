@@ -20,6 +20,10 @@ PLAYABLE = (128, 130, 896, 704)
 LEAST_COLOURS = 32
 CLUTTER_PER_OBJECT = 3
 MOST_COVERED = 0.5
+# Share of a listed object's box a picture behind it may take: more, and it
+# reads as part of the object while taking the clicks where the object's
+# own picture is clear.
+MOST_BEHIND = 0.25
 
 
 class SearchPicture:
@@ -42,8 +46,8 @@ class SearchPicture:
 def search_problems(place, pictures):
     """What makes a search no search, its pictures given in drawing order:
     a listed object drawn as a flat box, too little else lying about, a
-    listed object mostly under other pictures, or one where a click does
-    not reach it."""
+    listed object mostly under other pictures or with another right behind
+    it, or one where a click does not reach it."""
     problems = []
     listed = [p for p in pictures if p.listed]
     clutter = len(pictures) - len(listed)
@@ -71,6 +75,12 @@ def search_problems(place, pictures):
         if x0 < PLAYABLE[0] or y0 < PLAYABLE[1] or x1 > PLAYABLE[2] or y1 > PLAYABLE[3]:
             problems.append("%s: %s at (%d %d %d %d) leaves the playable area" % (place, picture.name, x0, y0, x1, y1))
             continue
+        for other in pictures[:n]:
+            u0, v0, u1, v1 = other.box()
+            behind = max(0, min(x1, u1) - max(x0, u0)) * max(0, min(y1, v1) - max(y0, v0))
+            if not other.listed and behind > MOST_BEHIND * (x1 - x0) * (y1 - y0):
+                problems.append("%s: %s lies behind %s, taking %d%% of its box" % (
+                    place, other.name, picture.name, round(100 * behind / ((x1 - x0) * (y1 - y0)))))
         mask = picture.mask()
         shown = int((screen[y0:y1, x0:x1][mask] == n + 1).sum())
         total = max(1, int(mask.sum()))
@@ -362,16 +372,123 @@ def check_takers(tree, scene_path, scene, shaders, ways):
     tree.problems.extend(taker_problems(scene_path, _drawn_layers(tree, section, shaders), takers))
 
 
+def _answers_click(element, clicked, search):
+    """Whether a bare click on the layer is answered: it leads somewhere,
+    opens, is picked up, runs its scene's click function, or says its
+    comment (which a search place does not show: the search takes the
+    click)."""
+    if element.get("go_to") is not None:
+        return element.get("enabled") != "0"
+    return (element.get("type") == "button" or element.get("inventory_item") is not None
+            or element.tag in clicked or (bool(element.get("comment")) and not search))
+
+
+def _draws(picture, box):
+    return picture is not None and _opaque_box(picture, box) is not None
+
+
+def _under(drawn, n, point):
+    """The layers drawn before the n-th whose box holds the point, nearest
+    first."""
+    return [entry for entry in reversed(drawn[:n])
+            if entry[2][0] <= point[0] < entry[2][2] and entry[2][1] <= point[1] < entry[2][3]]
+
+
+def click_answer_problems(scene, drawn, clicked, search):
+    """Every thing a place draws (a top layer with a picture, the background
+    apart) answers a click; one that takes no click yet (a way not open) has
+    a layer under its middle that answers for it."""
+    problems = []
+    for n, (path, element, box, picture) in enumerate(drawn):
+        if "/" in path or path == "background" or not _draws(picture, box):
+            continue
+        if _answers_click(element, clicked, search):
+            continue
+        middle = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+        if element.get("enabled") == "0" and any(_answers_click(e, clicked, search) for _, e, _, _ in
+                                                  _under(drawn, n, middle)):
+            continue
+        problems.append("%s: %s looks clickable but a click on it says nothing and does nothing" % (scene, path))
+    return problems
+
+
+def item_answer_problems(scene, drawn, clicked, place):
+    """Where the bar is, every thing answers an item offered to it: it is a
+    drop zone, which takes the item or says why not. In a place that is
+    every thing it draws and every area that answers a click; in a close-up,
+    every layer with a comment or a click function of its own."""
+    problems = []
+    for path, element, box, picture in drawn:
+        if "/" in path or path in ("background", "close_button") or element.get("enabled") == "0":
+            continue
+        own = bool(element.get("comment")) or element.tag in clicked
+        thing = own or (place and (_draws(picture, box) or element.get("type") == "button"))
+        if thing and element.get("accepts_items") is None:
+            problems.append("%s: %s hands an item offered to it back without a word: it is no drop zone"
+                            % (scene, path))
+    return problems
+
+
+# Share of a thing's drawn area a drop zone on it must cover, else the
+# thing itself answers the item.
+ZONE_COVERS = 0.5
+
+
+def zone_area_problems(scene, drawn):
+    """A drop zone that covers only a part of the thing it is drawn on (the
+    lens's ring on the telescope's body) leaves the rest of that thing's
+    picture to answer the item: the thing is a drop zone too."""
+    problems = []
+    for n, (path, element, box, picture) in enumerate(drawn):
+        if "/" in path or element.get("accepts_items") is None:
+            continue
+        middle = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+        area = (box[2] - box[0]) * (box[3] - box[1])
+        for under_path, under, under_box, under_picture in _under(drawn, n, middle):
+            if "/" in under_path or under_path == "background" or not _opaque_at(under_picture, under_box, middle):
+                continue
+            shown = _opaque_box(under_picture, under_box)
+            if area < ZONE_COVERS * (shown[2] - shown[0]) * (shown[3] - shown[1]) \
+                    and under.get("accepts_items") is None:
+                problems.append("%s: %s takes items on a small part of %s, whose picture answers none"
+                                % (scene, path, under_path))
+    return problems
+
+
+def check_answers(tree, scene_path, scene, shaders, place, search):
+    """The answers a place's things give to a click and to an item."""
+    from validation.game import SCRIPT_FUNCTION, scene_scripts
+    try:
+        section = tree.xml(scene_path).find("layers")
+    except FormatError:
+        return
+    if section is None:
+        return
+    clicked = {f[len("ON_CLICK_"):] for _, text in scene_scripts(tree, scene_path)
+               for f in SCRIPT_FUNCTION.findall(text) if f.startswith("ON_CLICK_")}
+    drawn = _drawn_layers(tree, section, shaders)
+    if place:
+        tree.problems.extend(click_answer_problems(scene_path, drawn, clicked, search))
+        tree.problems.extend(zone_area_problems(scene_path, drawn))
+    # A close-up whose puzzle shows from the start has the bar slid away
+    # while it is played: only its drop zones are offered items there.
+    board = any(e.get("mini_game_name") and e.get("alpha") != "0" for e in section)
+    if not search and not board:
+        tree.problems.extend(item_answer_problems(scene_path, drawn, clicked, place))
+
+
 def check_the_look(tree):
     """The searches of the hidden-object places, the HUD's notices in front
-    of every place, the frames of every place's close-ups, and every layer
-    that takes an item or leads on drawn where it takes the click."""
+    of every place, the frames of every place's close-ups, every layer
+    that takes an item or leads on drawn where it takes the click, and the
+    answers of every thing to a click and to an item."""
     levels = level_scenes(tree)
     ways = _ways(tree)
     for folder, (lists, scenes) in sorted(levels.items()):
         base = paths.data_path(paths.SCENES, folder)
         check_notices_above(tree, folder, paths.data_path(base, folder + ".xml"))
-        if tree.exists(paths.data_path(base, "items.xml")):
+        search = tree.exists(paths.data_path(base, "items.xml"))
+        if search:
             check_searches(tree, folder, paths.data_path(base, folder + ".xml"), paths.data_path(base, "objects.gtp"),
                            paths.data_path(base, "pictures", "objects.png"), paths.data_path(base, "items.xml"))
         shaders = shader_textures(tree, lists)
@@ -379,3 +496,4 @@ def check_the_look(tree):
             if scene != folder:
                 check_close_up_frame(tree, paths.data_path(base, scene + ".xml"), shaders)
             check_takers(tree, paths.data_path(base, scene + ".xml"), scene, shaders, ways)
+            check_answers(tree, paths.data_path(base, scene + ".xml"), scene, shaders, scene == folder, search)
