@@ -1314,7 +1314,8 @@ PUZZLE_FILES = {"qk_puzzle_map": galley.files, "disjoint_path_the_way": portalem
 # Where a puzzle whose pieces are placed from its host's corner has its host.
 PUZZLE_HOSTS = {"disjoint_path_the_way": (portalemitter.HOST_AT, portalemitter.HOST_SIZE)}
 # The puzzle types whose modules fill their folder below "data\mini_games".
-PUZZLE_MODULES = {runesonthefloorminigame.TYPE: runesonthefloorminigame, "puzzle": puzzleminigame}
+PUZZLE_MODULES = {runesonthefloorminigame.TYPE: runesonthefloorminigame, "puzzle": puzzleminigame,
+                  colormap.TYPE: colormap}
 # The data files a puzzle type reads from its host's place, by type.
 PUZZLE_DATA_FILES = {refuellerpumplid.TYPE: refuellerpumplid.files}
 # Puzzles whose layers are element trees (models, nested layers), by type.

@@ -14,6 +14,8 @@ import sys
 import tempfile
 import unittest
 
+import numpy as np
+
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import game  # noqa: E402
@@ -804,7 +806,7 @@ class PuzzleLooksTest(unittest.TestCase):
                 (ax, ay), (bx, by) = treetrunk.centre_of(1), treetrunk.centre_of(cell)
                 self.assertEqual(int(covered[int(round((ay + by) / 2)), int(round((ax + bx) / 2))]), 0)
 
-    def test_the_sky_charts_lines_are_the_borders_the_game_checks(self):
+    def test_the_sky_charts_regions_border_as_the_game_checks(self):
         # The game's own table, as its source holds it.
         source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "game", "minigames",
                               "colormap", "Gameplay.cpp")
@@ -814,18 +816,25 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertEqual(checked, colormap.NEIGHBOURS)
         borders = {(a, b) for a, row in enumerate(checked, 1) for b in row if a < b}
         self.assertEqual({(b, a) for a, row in enumerate(checked, 1) for b in row if a > b}, borders)
-        cells = colormap.layout()
-        drawn = colormap.links(cells)
-        self.assertEqual(set(drawn), borders)
-        centres = [(colormap.PITCH * c, colormap.PITCH * r) for c, r in cells]
-        radius = colormap.PART_SIZE[0] / 2 - 4
-        for (a, b), path in drawn.items():
-            with self.subTest(border=(a, b)):
-                self.assertEqual((path[0], path[-1]), (centres[a - 1], centres[b - 1]))
-                # No line runs under a third disc, where it would seem to end.
-                near = [k + 1 for k, (x, y) in enumerate(centres) if k + 1 not in (a, b)
-                        and min(math.hypot(px - x, py - y) for px, py in path) < radius + 2]
-                self.assertEqual(near, [])
+        # Each region's click area and each of its colours cover its shape
+        # alone, where the chart has it.
+        layers = {path: (at, size, picture) for path, at, size, picture, _ in colormap.layers(places.HOST_AT)}
+        shapes = {}
+        for part in range(1, len(checked) + 1):
+            left, top, right, bottom = colormap.region_box(part)
+            shape = np.flipud(colormap.regions()[top:bottom, left:right] == part)
+            at, size, _ = layers["part_s_%02d" % part]
+            self.assertEqual(tuple(size), shape.shape[::-1])
+            shapes[part] = (at[0], at[1], shape)
+            for name, _ in colormap.COLOURS:
+                colour_at, _, picture = layers["part_%s_%02d" % (name, part)]
+                with self.subTest(part=part, colour=name):
+                    self.assertEqual(colour_at, at)
+                    drawn = np.flipud(np.asarray(picture.getchannel("A")) > 0)
+                    height, width = shape.shape
+                    self.assertTrue((drawn[:height, :width] == shape).all())
+                    self.assertFalse(drawn[height:].any() or drawn[:, width:].any())
+        self.assertEqual(validate.region_problems("sky chart", shapes, checked), [])
 
     def test_a_boards_way_back_closes_its_close_up_from_the_close_ups_script(self):
         for place in game.PLACES:

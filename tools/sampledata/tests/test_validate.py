@@ -236,6 +236,37 @@ class TheLookTest(unittest.TestCase):
                     self.assertIn(words, problem)
 
 
+class RegionMapTest(unittest.TestCase):
+    """A colour map is read from its regions' shapes where they stand:
+    three regions in a row, the middle one the others' neighbour."""
+    NEIGHBOURS = ((2,), (1, 3), (2,))
+
+    @staticmethod
+    def row(*boxes):
+        """Region n + 1 a block (left, width, height) on row 200."""
+        return {n + 1: (x, 200, np.ones((h, w), bool)) for n, (x, w, h) in enumerate(boxes)}
+
+    def test_a_readable_map_passes_and_each_fault_is_reported(self):
+        self.assertEqual(validate.region_problems("map", self.row((100, 20, 30), (120, 20, 30), (140, 20, 30)),
+                                                  self.NEIGHBOURS), [])
+        unseen = self.row((100, 20, 30), (120, 20, 30), (140, 20, 30))
+        del unseen[2]
+        cases = {
+            "neighbours apart": (self.row((100, 20, 30), (120, 20, 30), (148, 20, 30)),
+                                 "neighbours 2 and 3 share 0 pixels"),
+            "a border too short to see": (self.row((100, 20, 4), (120, 20, 30), (140, 20, 30)),
+                                          "neighbours 1 and 2 share 4 pixels"),
+            "strangers touching": (self.row((100, 20, 30), (120, 2, 30), (122, 20, 30)),
+                                   "regions 1 and 3 touch"),
+            "regions on one another": (self.row((100, 20, 30), (115, 20, 30), (135, 20, 30)), "lies over another"),
+            "a region not drawn": (unseen, "region 2 is not drawn"),
+        }
+        for name, (regions, words) in cases.items():
+            with self.subTest(name):
+                problems = validate.region_problems("map", regions, self.NEIGHBOURS)
+                self.assertTrue(any(words in p for p in problems), problems)
+
+
 class FreshStartTest(unittest.TestCase):
     """A puzzle whose start, as the data lays it out, its own rule already
     calls solved is reported; a dealt start passes."""
