@@ -1798,7 +1798,7 @@ def close_up_script(close_up):
             text += "    scene:set_var(\"%s\", \"1\")\n" % variable
         text += "    scene:set_var(\"%s_done\", \"1\")\n%s" % (mini_game.name, walkthrough.of(close_up.name).solved)
         # Every puzzle pays its plate once: the id is the puzzle's.
-        text += walkthrough.plate(walkthrough.puzzle_plate(mini_game.name), mini_game.name)
+        text += walkthrough.finish_plate(mini_game.name)
         text += walkthrough.FIRST_SOLVED
         text += "    hold_solved_board(scene, \"%s\")\nend\n" % close_up.name
         text += "\nfunction ON_CLOSE(scene)\n    release_held_board(scene, \"%s\")\nend\n" % close_up.name
