@@ -37,7 +37,8 @@ RULES = {
                      "element's stones into the quarter beside the amulet of its colour."),
     "cable_knots": "Drag the star caps until no two cables cross; a cable that crosses another glows.",
     "lens_path": ("Click a lens to turn it a sixth. Turn them until the light from the brass ring at the top runs "
-                  "through all seven lenses, the centre last, and out to the ring at the bottom."),
+                  "round the six outer lenses into the centre, then on straight through the lens below it to the "
+                  "ring at the bottom, every lens lit."),
     "counterweights": SPIDER_BASKETS,
     # The glasshouse.
     "beetle_maze": ("Steer the beetle with the arrows round it or the arrow keys; it runs until a wall or a side "
