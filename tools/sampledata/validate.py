@@ -30,7 +30,8 @@ from validation.resources import (  # noqa: E402,F401
 from validation.scenes import (  # noqa: E402,F401
     check_mahjong, check_particles, check_scenes, read_texture_pack)
 from validation.game import (  # noqa: E402,F401
-    check_descriptions, check_game, check_inventory, check_level_files, check_place_scripts, scene_layers)
+    check_descriptions, check_game, check_inventory, check_level_files, check_place_scripts,
+    finish_plate_problems, scene_layers)
 from validation.shell import (  # noqa: E402,F401
     SHELL_FONTS, check_diary_and_map, check_extras, check_hud, check_menus, check_shell, check_windows)
 from validation.look import (  # noqa: E402,F401

@@ -267,6 +267,38 @@ class RegionMapTest(unittest.TestCase):
                 self.assertTrue(any(words in p for p in problems), problems)
 
 
+class FinishPlateTest(unittest.TestCase):
+    """A puzzle's finish tells a skip from a solve by its plate."""
+    POINTS = {"puzzle_solved": 500, "puzzle_skipped": 100, "lights_on": 500}
+
+    @staticmethod
+    def finish(body):
+        return "function ON_MINI_GAME_COMPLETE_p(scene)\n%send\n" % body
+
+    def test_a_skip_paid_as_a_solve_is_reported(self):
+        sound = ('    if scene:get_var("_mini_game_skipped") == "1" then\n'
+                 '        award_plate(scene, "puzzle_skipped", "p")\n    else\n'
+                 '        award_plate(scene, "%s", "p")\n    end\n')
+        for plate in ("puzzle_solved", "lights_on"):
+            self.assertEqual(validate.finish_plate_problems("s.lua", self.finish(sound % plate), self.POINTS), [])
+        # A finish without a plate (a close-up's own function) is not a puzzle's pay.
+        self.assertEqual(validate.finish_plate_problems("s.lua", self.finish('    scene:set_var("x", "1")\n'),
+                                                        self.POINTS), [])
+        cases = {
+            "the solve's plate either way": ('    award_plate(scene, "puzzle_solved", "p")\n', "on a skip as on a solve"),
+            "the skip's plate without asking": ('    award_plate(scene, "puzzle_skipped", "p")\n'
+                                                '    award_plate(scene, "puzzle_solved", "p")\n',
+                                                "on a skip as on a solve"),
+            "a skip worth a solve": (sound % "puzzle_solved", "as much for a skip"),
+        }
+        for name, (body, words) in cases.items():
+            with self.subTest(name):
+                points = dict(self.POINTS, puzzle_skipped=500) if name == "a skip worth a solve" else self.POINTS
+                problems = validate.finish_plate_problems("s.lua", self.finish(body), points)
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(words, problems[0])
+
+
 class FreshStartTest(unittest.TestCase):
     """A puzzle whose start, as the data lays it out, its own rule already
     calls solved is reported; a dealt start passes."""

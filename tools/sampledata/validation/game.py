@@ -445,6 +445,7 @@ def check_place_scripts(tree, items, text_ids):
     all_places = {level.get("place") for level in levels}
     layers_of = {}
     plates = {e.get("name") for e in tree.xml(SCORE_FILE)} if tree.exists(SCORE_FILE) else set()
+    points = {e.get("name"): int(e.get("points", "0")) for e in tree.xml(SCORE_FILE)} if plates else {}
 
     def has_text(text_id):
         return text_id in text_ids
@@ -518,6 +519,7 @@ def check_place_scripts(tree, items, text_ids):
                         problems.append("%s: %s clicks no layer of %s" % (script, function, name))
                 for variable, value in SET_VAR.findall(text):
                     check_request(script, name, layers, lua_text(variable), lua_text(value))
+                problems.extend(finish_plate_problems(script, text, points))
                 for helper, value, number in HELPER_CALL.findall(text):
                     value = lua_text(value)
                     if helper == "play_film":
@@ -560,6 +562,32 @@ FUNCTION_BODY = re.compile(r"^function\s+(\w+)\s*\([^)]*\)\n(.*?)^end$", re.M | 
 GIFT = re.compile(r"\bgive_item\(scene,\s*%s\)" % LUA_TEXT)
 # Conditions of the quests and the drop zones that wait for a variable.
 WAITED_FOR = re.compile(r"(\w+)='1'")
+
+
+# The plate a puzzle's finish pays when the game says it was skipped.
+SKIP_PLATE = "puzzle_skipped"
+SKIPPED = re.compile(r'get_var\("_mini_game_skipped"\)\s*==\s*"1"')
+PLATE_CALL = re.compile(r"\baward_plate\(scene,\s*%s" % LUA_TEXT)
+
+
+def finish_plate_problems(script, text, points):
+    """A puzzle's finish that pays a plate tells a skip from a solve: on a
+    skip it pays the skip's plate, worth less than the plates it pays
+    otherwise. `points` is plate -> points."""
+    problems = []
+    for function, body in FUNCTION_BODY.findall(text):
+        if not function.startswith("ON_MINI_GAME_COMPLETE_"):
+            continue
+        paid = [lua_text(p) for p in PLATE_CALL.findall(body)]
+        if not paid:
+            continue
+        if SKIP_PLATE not in paid or not SKIPPED.search(body):
+            problems.append("%s: %s pays %s on a skip as on a solve" % (script, function, paid[0]))
+            continue
+        for plate in paid:
+            if plate != SKIP_PLATE and points.get(SKIP_PLATE, 0) >= points.get(plate, 0):
+                problems.append("%s: %s pays as much for a skip as for %s" % (script, function, plate))
+    return problems
 
 
 def changes_look(animation, layer):
