@@ -658,27 +658,32 @@ class PuzzleLooksTest(unittest.TestCase):
         tip = [arm.crop((x + 20, 0, x + 32, 16)).tobytes() for x in (0, 32)]
         self.assertNotEqual(tip[0], tip[1])
 
-    def test_each_puzzle_by_the_pond_once_done_changes_its_thing_in_the_pond(self):
+    def test_each_puzzle_that_opens_or_mends_its_thing_changes_it_in_the_room(self):
         # The pond fills only once all its puzzles are done: each on its own
-        # must show where the player solved it.
+        # must show where the player solved it; so must the loft's cabinet
+        # opened and star drawn, and the dome's knot and scales.
         import looks
-        pond = next(p for p in game.PLACES if p.name == "qk_pond")
-        drawn = {p.name: places.draw_prop(p.name, p.size) for p in places.place_props(pond)}
-        drawn["background"] = places.draw_background(pond.name)
-        pictures = looks.pictures(pond.name, drawn)
-        for close_up, _ in game.close_ups(pond):
-            with self.subTest(close_up.name):
-                look = next((k for k in looks.of(pond.name).looks
-                             if k.layer == close_up.opener and k.variables == (close_up.mini_game.name + "_done",)),
-                            None)
-                self.assertIsNotNone(look)
-                if look.picture:
-                    before, after = drawn[close_up.opener], pictures[look.picture]
-                    self.assertEqual(before.size, after.size)
-                    changed = sum(a != b for a, b in zip(before.getdata(), after.getdata()))
-                    self.assertGreater(changed, before.width * before.height // 40)
-                else:
-                    self.assertEqual(look.fade[-1], 0)
+        mending = {"qk_pond": None, "jx_loft": ("jx_loft_sub_cabinet", "jx_loft_sub_floor"),
+                   "jx_dome": ("jx_dome_sub_cables", "jx_dome_sub_weights")}
+        for place in (p for p in game.PLACES if p.name in mending):
+            drawn = {p.name: places.draw_prop(p.name, p.size) for p in places.place_props(place)}
+            drawn["background"] = places.draw_background(place.name)
+            pictures = looks.pictures(place.name, drawn)
+            for close_up, _ in game.close_ups(place):
+                if mending[place.name] and close_up.name not in mending[place.name]:
+                    continue
+                with self.subTest(close_up.name):
+                    look = next((k for k in looks.of(place.name).looks
+                                 if k.layer == close_up.opener and k.variables == (close_up.mini_game.name + "_done",)),
+                                None)
+                    self.assertIsNotNone(look)
+                    if look.picture:
+                        before, after = pictures.get(close_up.opener, drawn[close_up.opener]), pictures[look.picture]
+                        self.assertEqual(before.size, after.size)
+                        changed = sum(a != b for a, b in zip(before.getdata(), after.getdata()))
+                        self.assertGreater(changed, before.width * before.height // 40)
+                    else:
+                        self.assertEqual(look.fade[-1], 0)
 
     def test_the_comet_passes_behind_everything_in_the_dome(self):
         # It crosses the sky beyond the window: every prop of the room, the
