@@ -85,7 +85,7 @@ PLACES = [
         CloseUp("jx_loft_sub_fusebox", "open_fusebox",
                 mini_game=MiniGame("fuse_lamps", "second_floor_minigame", resource_folder=circuitminigame.FOLDER)),
         CloseUp("jx_loft_sub_chart", "open_chart",
-                mini_game=MiniGame("sky_regions", "color_map")),
+                mini_game=MiniGame("sky_regions", "color_map", resource_folder=colormap.FOLDER)),
         CloseUp("jx_loft_sub_floor", "open_floor",
                 mini_game=MiniGame("chalk_stars", "lynns_room_minigame", resource_folder="lynns_room")),
         CloseUp("jx_loft_sub_desk", "open_desk", close_ups=[

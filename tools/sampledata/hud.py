@@ -505,13 +505,15 @@ def merge_groups(into, other):
 
 BONUSES = [("ho_item", 10), ("mini_game", 100), ("hint_saved", 25)]
 PLATES = [("parlour_cleared", 300, "star"), ("glasshouse_cleared", 300, "star"), ("telescope_fixed", 1000, "star"),
-          ("night_flower", 1500, "star"), ("puzzle_solved", 500, "star"), ("lights_on", 500, "star"),
+          ("night_flower", 1500, "star"), ("puzzle_solved", 500, "star"), ("puzzle_skipped", 100, "star"),
+          ("lights_on", 500, "star"),
           ("star_found", 250, "star")]
 # What a plate says, in the player's words and short enough for its plate
 # with the score (about 20 letters): its text is PLATE_TEXT and the
 # plate's name, which the HUD's script puts in PLATE_TEXT_VARIABLE.
 PLATE_TITLES = {"parlour_cleared": "Room searched", "glasshouse_cleared": "Room searched",
                 "telescope_fixed": "Dome mended", "night_flower": "Night flower", "puzzle_solved": "Puzzle solved",
+                "puzzle_skipped": "Puzzle skipped",
                 "lights_on": "Lights on", "star_found": "Star found"}
 PLATE_TEXT = "gameplay/ui/plates/"
 PLATE_TEXT_VARIABLE = "bonus_plate_text"

@@ -84,7 +84,12 @@ LOOKS = {
                             # the letter in it, and empty once it is taken.
                             Look(("mailbox_open",), "open_mailbox", "open_mailbox_open"),
                             Look(("mailbox_open", LETTER_TAKEN), "open_mailbox", "open_mailbox_empty")]),
-    "jx_loft": PlaceLooks([Look(("loft_lit",), "background", "background_lit")]),
+    "jx_loft": PlaceLooks([Look(("loft_lit",), "background", "background_lit"),
+                           # The chips home, the cabinet stands open, its
+                           # padlocks off; the chalk star drawn, it shows in
+                           # the chalks' colours.
+                           Look(("tool_cabinet_done",), "open_cabinet", "open_cabinet_open"),
+                           Look(("chalk_stars_done",), "open_floor", "open_floor_drawn")]),
     "jx_dome": PlaceLooks([
         Look(("seal_open",), "open_seal", "open_seal_opened"),
         Look(("winch_oiled",), "winch", "winch_oiled"),
@@ -93,6 +98,8 @@ LOOKS = {
         Look(("chart_placed",), "chart_table", "chart_table_chart"),
         # The cables' puzzle done, their knot hangs untied.
         Look(("cable_knots_done",), "open_cables", "open_cables_untied"),
+        # The counterweights sorted, the scales hang level.
+        Look(("counterweights_done",), "open_weights", "open_weights_level"),
         # Down the window's height, from its top to near its sill.
         Look(("comet_seen",), "comet", fade=(0, 1), seconds=ENDING_SECONDS,
              path=((DOME_WINDOW[0] + 4, DOME_WINDOW[3] - COMET_SIZE[1] - 8),
@@ -399,6 +406,55 @@ def _untied(knot):
     return emoji.hard_alpha(big.resize((w, h), Image.Resampling.LANCZOS))
 
 
+def _open_cabinet(cabinet):
+    """The tool cabinet unlocked: its doors parted on the dark inside where
+    the chips glint, and its two padlocks lying open at its feet."""
+    w, h = cabinet.size
+    picture = cabinet.copy()
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle((w * 0.4, h * 0.34, w * 0.6, h * 0.86), fill=(34, 20, 10, 255), outline=(58, 34, 18, 255), width=3)
+    for y in (0.46, 0.58, 0.7):
+        draw.ellipse((w * 0.46, h * y, w * 0.54, h * (y + 0.06)), fill=paint.BRASS + (255,))
+    for x in (0.03, 0.83):
+        draw.rounded_rectangle((w * x, h * 0.86, w * (x + 0.12), h * 0.96), 3, fill=paint.BRASS + (255,),
+                               outline=paint.BRASS_DARK + (255,), width=2)
+        # The shackle sprung up and turned aside.
+        draw.arc((w * (x + 0.04), h * 0.76, w * (x + 0.14), h * 0.9), 180, 330, fill=(170, 170, 178, 255), width=4)
+    return picture
+
+
+def _tipped(scales):
+    """The scales tipped until the weights are sorted: the beam and its pans
+    turned about the pivot on the pillar's top, the pillar and its foot
+    left standing."""
+    w, h = scales.size
+    pixels = np.asarray(scales).copy()
+    ys, xs = np.mgrid[0:h, 0:w]
+    beam = (ys < h * 0.3) | (((xs < w * 0.38) | (xs > w * 0.62)) & (ys < h * 0.8))
+    moving = pixels.copy()
+    moving[~beam] = 0
+    pixels[beam] = 0
+    picture = Image.fromarray(pixels, "RGBA")
+    picture.alpha_composite(Image.fromarray(moving, "RGBA").rotate(8, resample=Image.Resampling.BICUBIC,
+                                                                   center=(w / 2, h * 0.17)))
+    return picture
+
+
+def _chalked_star(floor):
+    """The floor's chalk star drawn: its lines gone over in the three
+    chalks' colours, thick."""
+    w, h = floor.size
+    picture = floor.copy()
+    draw = ImageDraw.Draw(picture)
+    star = [(w / 2 + (h / 3) * 1.4 * np.cos(a) * (1 if k % 2 == 0 else 0.45),
+             h / 2 + (h / 3) * np.sin(a) * (1 if k % 2 == 0 else 0.45))
+            for k, a in enumerate(np.linspace(-np.pi / 2, 1.5 * np.pi, 11)[:10])]
+    for k in range(len(star)):
+        colour = ((230, 70, 60), (80, 200, 90), (80, 130, 240))[k % 3]
+        draw.line((star[k], star[(k + 1) % len(star)]), fill=colour + (255,), width=5)
+    return picture
+
+
 WATER = (60, 110, 190, 255)
 FOAM = (220, 236, 255, 255)
 
@@ -518,6 +574,8 @@ def pictures(place_name, drawn):
     elif place_name == "jx_loft":
         out["background"] = _dark_loft(drawn["background"])
         out["background_lit"] = _lit_loft(drawn["background"])
+        out["open_cabinet_open"] = _open_cabinet(drawn["open_cabinet"])
+        out["open_floor_drawn"] = _chalked_star(drawn["open_floor"])
     elif place_name == "jx_dome":
         out["telescope_mount_lens"] = _fitted(drawn["telescope_mount"], things.lens)
         out["eyepiece_slot_eyepiece"] = _fitted(drawn["eyepiece_slot"], things.eyepiece)
@@ -525,6 +583,8 @@ def pictures(place_name, drawn):
         out["winch_oiled"] = _oiled(drawn["winch"])
         out["chart_table_chart"] = _chart_on(drawn["chart_table"])
         out["open_cables_untied"] = _untied(drawn["open_cables"])
+        out["open_weights"] = _tipped(drawn["open_weights"])
+        out["open_weights_level"] = drawn["open_weights"]
         out["comet"] = _comet(COMET_SIZE)
     elif place_name == "qk_glasshouse":
         out["path_to_pond_open"] = _path_open(drawn["path_to_pond"])

@@ -49,7 +49,7 @@ BOARD_AT = _board_at()
 # The frame's box on the screen: around the cells and the arrows of the
 # outer cells, with the title strip above.
 FRAME_AT = (216, 128)
-FRAME_SIZE = (688, 592)
+FRAME_SIZE = (688, 588)
 
 
 def cells_box():

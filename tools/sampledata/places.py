@@ -1333,7 +1333,8 @@ PUZZLE_FILES = {"qk_puzzle_map": galley.files, "disjoint_path_the_way": portalem
 # Where a puzzle whose pieces are placed from its host's corner has its host.
 PUZZLE_HOSTS = {"disjoint_path_the_way": (portalemitter.HOST_AT, portalemitter.HOST_SIZE)}
 # The puzzle types whose modules fill their folder below "data\mini_games".
-PUZZLE_MODULES = {runesonthefloorminigame.TYPE: runesonthefloorminigame, "puzzle": puzzleminigame}
+PUZZLE_MODULES = {runesonthefloorminigame.TYPE: runesonthefloorminigame, "puzzle": puzzleminigame,
+                  colormap.TYPE: colormap}
 # The data files a puzzle type reads from its host's place, by type.
 PUZZLE_DATA_FILES = {refuellerpumplid.TYPE: refuellerpumplid.files}
 # Puzzles whose layers are element trees (models, nested layers), by type.
@@ -1817,7 +1818,7 @@ def close_up_script(close_up):
         text += "    scene:set_var(\"%s_done\", \"1\")\n" % mini_game.name
         text += "    note_diary_event(scene, \"%s_done\")\n%s" % (mini_game.name, walkthrough.of(close_up.name).solved)
         # Every puzzle pays its plate once: the id is the puzzle's.
-        text += walkthrough.plate(walkthrough.puzzle_plate(mini_game.name), mini_game.name)
+        text += walkthrough.finish_plate(mini_game.name)
         text += walkthrough.FIRST_SOLVED
         text += "    hold_solved_board(scene, \"%s\")\nend\n" % close_up.name
         text += "\nfunction ON_CLOSE(scene)\n    release_held_board(scene, \"%s\")\nend\n" % close_up.name

@@ -24,8 +24,8 @@ RULES = {
     "fuse_lamps": ("Two boards, one after the other. Click the lamps between the corners to light them. A number "
                    "counts the lamps its cell still lacks: close one loop of lamps that brings every number to 0. "
                    "The loop then goes out and the second board follows."),
-    "sky_regions": ("Pick a colour on one of the four lamps and click the regions to paint them; two regions joined "
-                    "by a line may not share a colour. Paint them all."),
+    "sky_regions": ("Pick a colour on one of the four lamps and click the regions to paint them. Two regions that "
+                    "share a border may not share a colour: the neighbour in the way blinks. Paint them all."),
     "chalk_stars": ("Take a chalk and click from dot to dot to draw. Join the two dots marked in each chalk's colour "
                     "with lines of that chalk. The rag wipes lines away."),
     "torn_chart": ("Click a torn piece to pick it up and click again to lay it on the board; laid near its place "
@@ -37,7 +37,8 @@ RULES = {
                      "element's stones into the quarter beside the amulet of its colour."),
     "cable_knots": "Drag the star caps until no two cables cross; a cable that crosses another glows.",
     "lens_path": ("Click a lens to turn it a sixth. Turn them until the light from the brass ring at the top runs "
-                  "through all seven lenses, the centre last, and out to the ring at the bottom."),
+                  "round the six outer lenses into the centre, then on straight through the lens below it to the "
+                  "ring at the bottom, every lens lit."),
     "counterweights": SPIDER_BASKETS,
     # The glasshouse.
     "beetle_maze": ("Steer the beetle with the arrows round it or the arrow keys; it runs until a wall or a side "

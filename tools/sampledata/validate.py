@@ -31,11 +31,13 @@ from validation.resources import (  # noqa: E402,F401
 from validation.scenes import (  # noqa: E402,F401
     check_mahjong, check_particles, check_scenes, read_texture_pack)
 from validation.game import (  # noqa: E402,F401
-    check_descriptions, check_game, check_inventory, check_level_files, check_place_scripts, scene_layers)
+    check_descriptions, check_game, check_inventory, check_level_files, check_place_scripts,
+    finish_plate_problems, scene_layers)
 from validation.shell import (  # noqa: E402,F401
     SHELL_FONTS, check_diary_and_map, check_extras, check_hud, check_menus, check_shell, check_windows)
 from validation.look import (  # noqa: E402,F401
     SearchPicture, board_problems, check_the_look, frame_problems, search_problems)
+from validation.regions import check_region_maps, region_problems  # noqa: E402,F401
 from validation.starts import check_starts, start_problems  # noqa: E402,F401
 
 
@@ -76,6 +78,7 @@ def validate(root, resolver, game_resolver):
     check_engine_resources(tree, table)
     check_hud(tree, table, text_ids, set(codes_by_name), resolver)
     check_the_look(tree)
+    check_region_maps(tree)
     check_starts(tree)
     try:
         check_shell(tree, table, text_ids, set(codes_by_name))

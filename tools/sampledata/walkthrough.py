@@ -55,6 +55,16 @@ def puzzle_plate(puzzle):
     return PUZZLE_PLATES.get(puzzle, PUZZLE_PLATE)
 
 
+# A skipped puzzle pays a plate of its own, worth less than a solve, so a
+# player sees the skip was a skip; one id for both, so a puzzle pays once.
+SKIP_PLATE = "puzzle_skipped"
+
+
+def finish_plate(puzzle):
+    return ("    if scene:get_var(\"_mini_game_skipped\") == \"1\" then\n    " + plate(SKIP_PLATE, puzzle)
+            + "    else\n    " + plate(puzzle_plate(puzzle), puzzle) + "    end\n")
+
+
 # The first puzzle solved, not skipped, earns its achievement; its one step
 # keeps the later ones from counting again.
 FIRST_SOLVED = ("    if scene:get_var(\"_mini_game_skipped\") ~= \"1\" then\n    " + achievement("01", "first")

@@ -605,10 +605,15 @@ QuestEngine::MiniGameBase* WaitForPuzzle(Player& player, const std::string& name
 
 constexpr const char* kPuzzlePlate = "Puzzle solved: +500";
 constexpr int32_t kPuzzlePoints = 500;
+// A skip pays a plate of its own, worth less than a solve.
+constexpr const char* kSkipPlate = "Puzzle skipped: +100";
+constexpr int32_t kSkipPoints = 100;
 
-// The plate over a finished puzzle's board: the fuse box's says what its
-// last loop did, every other one says the puzzle is solved.
-std::string PlateOf(const std::string& closeUp) {
+// The plate over a finished puzzle's board: a skip's says so; the fuse
+// box's says what its last loop did, every other one says the puzzle is
+// solved.
+std::string PlateOf(const std::string& closeUp, bool skipped) {
+    if (skipped) return kSkipPlate;
     return closeUp == "jx_loft_sub_fusebox" ? "Lights on: +500" : kPuzzlePlate;
 }
 
@@ -644,9 +649,9 @@ BeforeTheEnd ReadBeforeTheEnd(Player& player, const std::string& puzzle) {
 // the plate over it and its points on the score, and, for the first puzzle
 // solved, the achievement's toast soon after.
 // A puzzle the profile was paid for already pays nothing again.
-std::string SuccessShown(Player& player, const std::string& closeUp, const BeforeTheEnd& before) {
+std::string SuccessShown(Player& player, const std::string& closeUp, const BeforeTheEnd& before, bool skipped) {
     bool seen = false;
-    const std::string plate = PlateOf(closeUp);
+    const std::string plate = PlateOf(closeUp, skipped);
     player.FramesUntil([&] { return OpenCloseUpName(player) != closeUp || (seen = TextSeen(player, plate)); },
                        kLongWait);
     if (before.paidBefore) {
@@ -661,7 +666,7 @@ std::string SuccessShown(Player& player, const std::string& closeUp, const Befor
     // the plate stands in front of every piece of the board.
     player.Frames(6);
     player.Photograph("solved-" + closeUp);
-    const int32_t wanted = before.score + kPuzzlePoints;
+    const int32_t wanted = before.score + (skipped ? kSkipPoints : kPuzzlePoints);
     const std::string shown = player.Var("TOTAL_SCORE");
     if (PlayerProfile(player)->totalScore < wanted || shown != std::to_string(PlayerProfile(player)->totalScore))
         return "with the plate up the score is " + shown + ", not " + std::to_string(wanted) + " or more";
@@ -756,7 +761,7 @@ Step SolvePuzzle(const std::string& name) {
                 if (!(*solver)(input, *game) || !game->IsCompleted())
                     return "the " + type + " solver did not complete " + name;
                 if (game->WasSkipped()) return name + " was skipped, not solved";
-                why = SuccessShown(player, closeUp, before);
+                why = SuccessShown(player, closeUp, before, false);
                 if (!why.empty()) return why;
                 return WaitForPuzzleGone(player, closeUp);
             }};
@@ -786,7 +791,7 @@ Step SkipPuzzle(const std::string& name) {
                 if (!player.FramesUntil([&] { return game->IsCompleted(); }, kLongWait))
                     return std::string("the skip did not complete the puzzle");
                 if (!game->WasSkipped()) return std::string("the puzzle does not count as skipped");
-                why = SuccessShown(player, closeUp, before);
+                why = SuccessShown(player, closeUp, before, true);
                 if (!why.empty()) return why;
                 return WaitForPuzzleGone(player, closeUp);
             }};

@@ -212,16 +212,27 @@ TEST_F(PuzzleStartScreen, FuseLampsShowLevelOneOnItsPlate) {
 }
 
 TEST_F(PuzzleStartScreen, SkyRegionsShowUncolouredRegionsAndDimLamps) {
-    const CloseUp closeUp{"jx_loft", "jx_loft_sub_chart", "sky_regions", "color_map", ""};
+    const CloseUp closeUp{"jx_loft", "jx_loft_sub_chart", "sky_regions", "color_map",
+                          "data\\mini_games\\sky_regions\\resources.xml"};
     Play(closeUp);
     // No colour chosen: the lamps sink from 0.15 to 0.1 in the first frame;
-    // the glass under each stays.
+    // the glass under each stays. No region has a colour.
     PaintLayers(closeUp, [](const std::string& name) {
         const bool lamp = name.compare(0, 5, "lamp_") == 0 && name.compare(name.size() - 3, 3, "_02") == 0;
         if (lamp) return 0.1f;
-        if (name.compare(0, 5, "part_") == 0 && name.compare(0, 7, "part_s_") != 0) return 0.0f;
-        return 1.0f;
+        return name.compare(0, 5, "part_") == 0 ? 0.0f : 1.0f;
     });
+    // The regions are cut from one chart at the top left of their pack's
+    // texture: the chart spans the regions' boxes together.
+    float left = float(kWidth), top = 0.0f;
+    for (const auto& layer : world.place->GetLayerContainer()->GetLayers()) {
+        if (layer->GetName().compare(0, 7, "part_s_") != 0) continue;
+        const Vector2 at = layer->GetSprite()->GetScreenPosition(), size = layer->GetWindow()->GetSize();
+        left = std::min(left, at.x);
+        top = std::max(top, at.y + size.y);
+    }
+    const Picture chart = Png("data/mini_games/sky_regions/pictures/regions");
+    composer.Paint(chart, Vector2(left, top - float(chart.height)), 1.0f);
     Compare();
 }
 

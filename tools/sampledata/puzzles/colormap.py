@@ -1,16 +1,25 @@
-"""The sky regions (the colour map): thirty regions as numbered discs on a
-6 x 5 grid, placed so that neighbours from the game's table sit close, with
-the table's borders drawn as lines between the discs on a chart beneath
-them, a disc per colour over each region, and the four colour lamps below
-the chart."""
+"""The sky regions (the colour map): a chart of thirty regions, each of a
+soft colour of its own, every two neighbours of the game's table sharing a
+border and no other two touching, with the region's number in its middle;
+the four colour lamps below the chart. The regions are the game's click
+areas: frames of one texture pack cut from the chart, each with its
+region's shape as its hit mask, so a click anywhere in a region is that
+region's. Each colour is the region's shape painted over it."""
 
-import math
+import colorsys
+import functools
 
 import numpy as np
+import paths
 from draw import canvas, label
-from PIL import ImageDraw
+from formats import gtp, srf
+from PIL import Image, ImageDraw
+from scenes.writer import node
 
 TYPE = "color_map"
+FOLDER = "sky_regions"
+GROUP = "sky_regions"
+PACK = "regions"
 # Part n's neighbours, n = 1..30, as the game holds them.
 NEIGHBOURS = (
     (2, 3, 4), (1, 4, 15), (1, 4, 5, 13), (1, 2, 3, 13, 14, 15), (3, 6, 7, 13, 19), (5, 7),
@@ -21,50 +30,204 @@ NEIGHBOURS = (
     (22, 25), (11, 23, 25, 28, 29, 30), (25, 27, 30), (10, 11, 12, 27, 30), (27, 28, 29),
 )
 COLOURS = (("red", (210, 60, 50)), ("green", (70, 170, 80)), ("blue", (60, 110, 210)), ("yellow", (230, 200, 60)))
-PART_SIZE = (64, 64)
+
+
+# The chart: its lower-left corner on the screen (y up) and its size, the
+# lamps' row below it, both inside the frame and below its title.
+MAP_AT = (272, 212)
+MAP_SIZE = (480, 368)
+ATLAS_SIZE = (512, 512)
 LAMP_SIZE = (64, 64)
-COLUMNS, ROWS, PITCH = 6, 5, 72
-# Offsets from the host layer's corner: the grid and the row of lamps
-# centred in the frame.
-GRID_OFFSET = (-84, -72)
-LAMPS_OFFSET = (-48, -152)
+LAMPS_AT = (336, 136)
 LAMP_STEP = 96
-CHART_SIZE = (512, 512)
+# Where each region grows from, in chart pixels (x, row down from the top):
+# a drawing of the table with straight, uncrossed lines between
+# neighbours, each line clear of the other regions' middles, so that the
+# neighbours' halves of it meet.
+CENTRES = ((450, 233), (443, 313), (450, 153), (405, 232), (393, 83), (344, 30), (242, 30), (198, 58), (302, 74),
+           (162, 30), (189, 137), (148, 87), (371, 152), (361, 220), (364, 300), (311, 206), (293, 263), (293, 338),
+           (302, 110), (277, 176), (245, 92), (213, 336), (221, 215), (189, 260), (109, 260), (166, 292), (117, 181),
+           (36, 226), (95, 96), (33, 146))
+# A region starts as a disc round its middle and half of each line to a
+# neighbour; two regions that are no neighbours keep GAP pixels of the
+# board between them, so that only neighbours seem to touch.
+SEED_RADIUS = 14
+SEED_WIDTH = 14
+GAP = 4
+BORDER = (36, 30, 40, 255)
 
 
-def layout():
-    """Grid cell (column, row from the bottom) of each part: cells swapped
-    two at a time, with a seeded generator, while that shortens the borders'
-    lines, so that neighbours sit close."""
-    rng = np.random.default_rng(1235)
-    cells = [(c, r) for r in range(ROWS) for c in range(COLUMNS)]
-    pairs = [(i, j - 1) for i, neighbours in enumerate(NEIGHBOURS) for j in neighbours if j - 1 > i]
-
-    def cost(at):
-        return sum((at[a][0] - at[b][0]) ** 2 + (at[a][1] - at[b][1]) ** 2 for a, b in pairs)
-
-    best = cost(cells)
-    for _ in range(20000):
-        a, b = (int(v) for v in rng.integers(0, len(cells), 2))
-        cells[a], cells[b] = cells[b], cells[a]
-        trial = cost(cells)
-        if trial <= best:
-            best = trial
-        else:
-            cells[a], cells[b] = cells[b], cells[a]
-    return cells
+def _shift(values, dx, dy, fill):
+    """`values` moved dx columns right and dy rows down."""
+    out = np.full_like(values, fill)
+    h, w = values.shape
+    out[max(dy, 0):h + min(dy, 0), max(dx, 0):w + min(dx, 0)] = \
+        values[max(-dy, 0):h - max(dy, 0), max(-dx, 0):w - max(dx, 0)]
+    return out
 
 
-def part_at(host_at, cell):
-    return (host_at[0] + GRID_OFFSET[0] + PITCH * cell[0], host_at[1] + GRID_OFFSET[1] + PITCH * cell[1])
+def _strangers():
+    """strangers[a, b]: regions a and b (1..30; 0 none, -1 the board) may
+    not touch."""
+    count = len(NEIGHBOURS)
+    out = np.zeros((count + 2, count + 2), bool)
+    for a in range(1, count + 1):
+        for b in range(1, count + 1):
+            out[a, b] = a != b and b not in NEIGHBOURS[a - 1]
+    return out
 
 
-def draw_disc(colour, number):
-    picture = canvas(*PART_SIZE)
-    ImageDraw.Draw(picture).ellipse((4, 4, PART_SIZE[0] - 5, PART_SIZE[1] - 5), fill=colour + (255,),
-                                    outline=(24, 24, 36, 255), width=2)
-    label(picture, str(number), (PART_SIZE[0] // 2, PART_SIZE[1] // 2), 20, (20, 20, 28, 255))
+def _near_strangers(regions, strangers, radius):
+    """The region pixels that have a pixel of a region not their
+    neighbour within `radius`."""
+    near = np.zeros(regions.shape, bool)
+    for dy in range(-radius, radius + 1):
+        for dx in range(-radius, radius + 1):
+            if dx * dx + dy * dy <= radius * radius:
+                near |= strangers[regions, _shift(regions, dx, dy, 0)]
+    return near & (regions > 0)
+
+
+@functools.lru_cache(maxsize=None)
+def regions():
+    """The chart's region of each pixel (rows down from the top): 1..30, or
+    0 where the board shows. The seeds grow a pixel a round into free
+    pixels beside them, never beside a region that is not a neighbour;
+    then each region gives up its pixels near one that is not."""
+    width, height = MAP_SIZE
+    seeds = canvas(width, height).convert("I")
+    draw = ImageDraw.Draw(seeds)
+    for part, neighbours in enumerate(NEIGHBOURS, 1):
+        (ax, ay) = CENTRES[part - 1]
+        for other in neighbours:
+            bx, by = CENTRES[other - 1]
+            draw.line((ax, ay, (ax + bx) / 2, (ay + by) / 2), fill=part, width=SEED_WIDTH)
+    for part, (x, y) in enumerate(CENTRES, 1):
+        draw.ellipse((x - SEED_RADIUS, y - SEED_RADIUS, x + SEED_RADIUS, y + SEED_RADIUS), fill=part)
+    out = np.array(seeds).astype(np.int8)
+    strangers = _strangers()
+    while True:
+        free = out == 0
+        taken = np.zeros_like(out)
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            beside = _shift(out, dx, dy, 0)
+            take = free & (beside > 0) & ((taken == 0) | (beside < taken))
+            taken[take] = beside[take]
+        if not (taken > 0).any():
+            break
+        out[taken > 0] = taken[taken > 0]
+        # A pixel taken beside a stranger stays the board's (-1).
+        rows, columns = np.nonzero(taken)
+        refused = np.zeros(rows.shape, bool)
+        for dy in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                beside = out[np.clip(rows + dy, 0, height - 1), np.clip(columns + dx, 0, width - 1)]
+                refused |= strangers[out[rows, columns], beside]
+        out[rows[refused], columns[refused]] = -1
+    out[_near_strangers(out, strangers, GAP)] = 0
+    out[out < 0] = 0
+    return out
+
+
+@functools.lru_cache(maxsize=None)
+def region_box(part):
+    """(left, top, right, bottom) of a region's pixels in the chart."""
+    rows, columns = np.nonzero(regions() == part)
+    return int(columns.min()), int(rows.min()), int(columns.max()) + 1, int(rows.max()) + 1
+
+
+def region_at(part):
+    """The region's lower-left corner on the screen and its size."""
+    left, top, right, bottom = region_box(part)
+    return (MAP_AT[0] + left, MAP_AT[1] + MAP_SIZE[1] - bottom), (right - left, bottom - top)
+
+
+@functools.lru_cache(maxsize=None)
+def _middle(part):
+    """The pixel of a region farthest inside it, where its number goes."""
+    left, top, right, bottom = region_box(part)
+    inside = np.pad(regions()[top:bottom, left:right] == part, 1)
+    depth = np.zeros(inside.shape, np.int32)
+    while inside.any():
+        depth += inside
+        inside = inside & _shift(inside, 1, 0, False) & _shift(inside, -1, 0, False) & \
+            _shift(inside, 0, 1, False) & _shift(inside, 0, -1, False)
+    row, column = np.unravel_index(int(np.argmax(depth)), depth.shape)
+    return left + int(column) - 1, top + int(row) - 1
+
+
+def own_colour(part):
+    """A soft tint of the region's own, far from the four lamps' colours;
+    the hues stride round the circle so neighbours seldom look alike."""
+    hue = (part * 0.381966) % 1.0
+    red, green, blue = colorsys.hsv_to_rgb(hue, 0.22, 0.86)
+    return int(red * 255), int(green * 255), int(blue * 255)
+
+
+def draw_regions(parts, colour_of, box=None):
+    """The chart, or its `box` (left, top, right, bottom), with each of
+    `parts` in `colour_of(part)`, its edge drawn dark and its number in its
+    middle."""
+    left, top, right, bottom = box or (0, 0) + MAP_SIZE
+    # A pixel more each side, so that an edge at the box's side is seen.
+    area = np.pad(regions(), 1)[top:bottom + 2, left:right + 2]
+    pixels = np.zeros(area.shape + (4,), np.uint8)
+    for part in parts:
+        pixels[area == part] = colour_of(part) + (255,)
+    edge = np.zeros(area.shape, bool)
+    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        edge |= _shift(area, dx, dy, 0) != area
+    edge &= pixels[:, :, 3] > 0
+    pixels[edge] = BORDER
+    picture = Image.fromarray(pixels[1:-1, 1:-1], "RGBA")
+    for part in parts:
+        x, y = _middle(part)
+        label(picture, str(part), (x - left, y - top), 16, (20, 20, 28, 255))
     return picture
+
+
+def _power_of_two(n):
+    return 1 << (n - 1).bit_length()
+
+
+def region_picture(part, colour):
+    """One region alone in a colour, its box at the lower left of a picture
+    of a power of two each way."""
+    shape = draw_regions((part,), lambda _: colour, region_box(part))
+    picture = canvas(_power_of_two(shape.width), _power_of_two(shape.height))
+    picture.paste(shape, (0, picture.height - shape.height))
+    return picture
+
+
+def atlas():
+    """The uncoloured chart at the atlas' top left."""
+    picture = canvas(*ATLAS_SIZE)
+    picture.paste(draw_regions(range(1, len(NEIGHBOURS) + 1), own_colour), (0, 0))
+    return picture
+
+
+def pack():
+    """A layer per region: its box cut from the atlas (v up from the
+    bottom), its shape as the hit mask (rows from the bottom)."""
+    width, height = ATLAS_SIZE
+    layers = []
+    for part in range(1, len(NEIGHBOURS) + 1):
+        left, top, right, bottom = region_box(part)
+        shape = np.flipud(regions()[top:bottom, left:right] == part)
+        frame = gtp.Frame(left / width, (height - bottom) / height, right / width, (height - top) / height,
+                          mask_size=(right - left, bottom - top), mask=gtp.mask_bits(shape.tolist()))
+        layers.append(gtp.Layer("part_s_%02d" % part, [frame]))
+    return gtp.Pack(layers)
+
+
+def folder_files(folder):
+    """The resource group of the puzzle's folder, its pack and material,
+    and the atlas as (texture, picture)."""
+    texture = paths.data_path(folder, "pictures", PACK)
+    files = {paths.data_path(folder, PACK + ".gtp"): gtp.write(pack()),
+             paths.data_path(folder, PACK + ".srf"): srf.write(srf.alpha_blended(srf.Layer(texture)))}
+    group = node(GROUP, None, node("texture_pack", {"name": PACK, "file_name": PACK + ".gtp"}))
+    return group, files, [(texture, atlas())]
 
 
 def draw_lamp(colour):
@@ -92,80 +255,24 @@ def draw_lamp_glass(colour):
     return picture
 
 
-# A border's line keeps this far from the middle of every disc but its own
-# two (a disc's radius and the line's half width, with a little air), so
-# that no line runs under a disc and seems to join it; a line that would is
-# bowed aside, as little as will clear, inside the grid's box widened by
-# EDGE.
-CLEARANCE = 32
-BENDS = (0,) + tuple(b * s for b in range(12, 121, 4) for s in (1, -1))
-EDGE = 24
-CURVE_STEPS = 48
-
-
-def _curve(a, b, bend):
-    """Points along the border from centre `a` to centre `b`, bowed `bend`
-    pixels to the left of the way from a to b at its control point."""
-    (x1, y1), (x2, y2) = a, b
-    length = math.hypot(x2 - x1, y2 - y1)
-    cx = (x1 + x2) / 2 - (y2 - y1) / length * bend
-    cy = (y1 + y2) / 2 + (x2 - x1) / length * bend
-    out = []
-    for i in range(CURVE_STEPS + 1):
-        t = i / CURVE_STEPS
-        a, b, c = (1 - t) ** 2, 2 * (1 - t) * t, t * t
-        out.append((a * x1 + b * cx + c * x2, a * y1 + b * cy + c * y2))
-    return out
-
-
-def links(cells):
-    """{(part, neighbour): points of its line}, the centres in grid pixels
-    (y up), for each pair of neighbours once."""
-    centres = [(PITCH * c, PITCH * r) for c, r in cells]
-    box = (-EDGE, -EDGE, PITCH * (COLUMNS - 1) + EDGE, PITCH * (ROWS - 1) + EDGE)
-    out = {}
-    for part, neighbours in enumerate(NEIGHBOURS, 1):
-        for other in neighbours:
-            if other <= part:
-                continue
-            ends = (centres[part - 1], centres[other - 1])
-            others = [c for k, c in enumerate(centres) if k not in (part - 1, other - 1)]
-            for bend in BENDS:
-                path = _curve(*ends, bend)
-                if all(box[0] <= x <= box[2] and box[1] <= y <= box[3] for x, y in path) and \
-                        all(math.hypot(x - cx, y - cy) >= CLEARANCE for x, y in path for cx, cy in others):
-                    break
-            else:
-                raise ValueError("no clear line from %d to %d" % (part, other))
-            out[(part, other)] = path
-    return out
-
-
-def draw_chart(host_at, cells, chart_at):
-    """The borders of the table as lines between the discs' centres."""
-    picture = canvas(*CHART_SIZE)
-    draw = ImageDraw.Draw(picture)
-    x0, y0 = part_at(host_at, (0, 0))
-    x0 += PART_SIZE[0] / 2 - chart_at[0]
-    y0 = CHART_SIZE[1] - 1 - (y0 + PART_SIZE[1] / 2 - chart_at[1])
-    for path in links(cells).values():
-        draw.line([(x0 + x, y0 - y) for x, y in path], fill=(200, 200, 230, 255), width=3, joint="curve")
-    return picture
-
-
 def layers(host_at):
-    """(layer name, position, size, picture, extra attributes): the chart,
-    the lamps, then each region's disc and its four colour discs (hidden)."""
-    cells = layout()
-    chart_at = (host_at[0] + GRID_OFFSET[0] - 8, host_at[1] + GRID_OFFSET[1] - 8)
-    out = [("region_borders", chart_at, CHART_SIZE, draw_chart(host_at, cells, chart_at), {})]
+    """(layer name, position, size, picture, extra attributes): the lamps,
+    every region's click area from the pack, then each region's four
+    colours (hidden), so that no region's box of the chart is drawn over
+    another's colour."""
+    del host_at  # the chart has its own place in the frame
+    out = []
     for k, (name, colour) in enumerate(COLOURS):
-        at = (host_at[0] + LAMPS_OFFSET[0] + LAMP_STEP * k, host_at[1] + LAMPS_OFFSET[1])
+        at = (LAMPS_AT[0] + LAMP_STEP * k, LAMPS_AT[1])
         out.append(("lamp_%s_glass" % name, at, LAMP_SIZE, draw_lamp_glass(colour), {}))
         out.append(("lamp_%s_02" % name, at, LAMP_SIZE, draw_lamp(colour), {}))
     for number in range(1, len(NEIGHBOURS) + 1):
-        at = part_at(host_at, cells[number - 1])
-        out.append(("part_s_%02d" % number, at, PART_SIZE, draw_disc((150, 150, 160), number), {}))
+        at, size = region_at(number)
+        out.append(("part_s_%02d" % number, at, size, None,
+                    {"texture_pack": GROUP + "/" + PACK, "texture_name": "part_s_%02d" % number}))
+    for number in range(1, len(NEIGHBOURS) + 1):
+        at, _ = region_at(number)
         for name, colour in COLOURS:
-            out.append(("part_%s_%02d" % (name, number), at, PART_SIZE, draw_disc(colour, number), {"alpha": "0"}))
+            picture = region_picture(number, colour)
+            out.append(("part_%s_%02d" % (name, number), at, picture.size, picture, {"alpha": "0"}))
     return out

@@ -39,7 +39,7 @@ CIRCLE_SIZE = 20  # the hover circle, placed at (10, 10) by the game
 MAP_AT, MAP_SIZE = (0, -128), (1024, 1024)
 BACK_AT, RESET_AT, BUTTON_SIZE = (216, 144), (760, 144), art.BUTTON_SIZE
 # The frame round the map, the buttons and the goals' names.
-FRAME_AT, FRAME_SIZE = (200, 128), (640, 592)
+FRAME_AT, FRAME_SIZE = (200, 128), (640, 588)
 
 
 def _round(value):

@@ -24,7 +24,7 @@ SIDE = 10
 LOW, HIGH = 1, 8
 ORIGIN, CELL = (245, 123), (55, 64)
 # The frame round the cells in play, and the host that puts them in its middle.
-FRAME_AT, FRAME_SIZE = (208, 128), (608, 592)
+FRAME_AT, FRAME_SIZE = (208, 128), (608, 588)
 BOARD_SIZE = ((HIGH - LOW + 1) * CELL[0], (HIGH - LOW + 1) * CELL[1])
 BOARD_AT = (FRAME_AT[0] + (FRAME_SIZE[0] - BOARD_SIZE[0]) // 2, FRAME_AT[1] + 18)
 HOST_AT = (BOARD_AT[0] - ORIGIN[0] - CELL[0] * LOW, BOARD_AT[1] - ORIGIN[1] - CELL[1] * LOW)

@@ -14,6 +14,8 @@ import sys
 import tempfile
 import unittest
 
+import numpy as np
+
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import diary_map  # noqa: E402
@@ -695,27 +697,32 @@ class PuzzleLooksTest(unittest.TestCase):
         tip = [arm.crop((x + 20, 0, x + 32, 16)).tobytes() for x in (0, 32)]
         self.assertNotEqual(tip[0], tip[1])
 
-    def test_each_puzzle_by_the_pond_once_done_changes_its_thing_in_the_pond(self):
+    def test_each_puzzle_that_opens_or_mends_its_thing_changes_it_in_the_room(self):
         # The pond fills only once all its puzzles are done: each on its own
-        # must show where the player solved it.
+        # must show where the player solved it; so must the loft's cabinet
+        # opened and star drawn, and the dome's knot and scales.
         import looks
-        pond = next(p for p in game.PLACES if p.name == "qk_pond")
-        drawn = {p.name: places.draw_prop(p.name, p.size) for p in places.place_props(pond)}
-        drawn["background"] = places.draw_background(pond.name)
-        pictures = looks.pictures(pond.name, drawn)
-        for close_up, _ in game.close_ups(pond):
-            with self.subTest(close_up.name):
-                look = next((k for k in looks.of(pond.name).looks
-                             if k.layer == close_up.opener and k.variables == (close_up.mini_game.name + "_done",)),
-                            None)
-                self.assertIsNotNone(look)
-                if look.picture:
-                    before, after = drawn[close_up.opener], pictures[look.picture]
-                    self.assertEqual(before.size, after.size)
-                    changed = sum(a != b for a, b in zip(before.getdata(), after.getdata()))
-                    self.assertGreater(changed, before.width * before.height // 40)
-                else:
-                    self.assertEqual(look.fade[-1], 0)
+        mending = {"qk_pond": None, "jx_loft": ("jx_loft_sub_cabinet", "jx_loft_sub_floor"),
+                   "jx_dome": ("jx_dome_sub_cables", "jx_dome_sub_weights")}
+        for place in (p for p in game.PLACES if p.name in mending):
+            drawn = {p.name: places.draw_prop(p.name, p.size) for p in places.place_props(place)}
+            drawn["background"] = places.draw_background(place.name)
+            pictures = looks.pictures(place.name, drawn)
+            for close_up, _ in game.close_ups(place):
+                if mending[place.name] and close_up.name not in mending[place.name]:
+                    continue
+                with self.subTest(close_up.name):
+                    look = next((k for k in looks.of(place.name).looks
+                                 if k.layer == close_up.opener and k.variables == (close_up.mini_game.name + "_done",)),
+                                None)
+                    self.assertIsNotNone(look)
+                    if look.picture:
+                        before, after = pictures.get(close_up.opener, drawn[close_up.opener]), pictures[look.picture]
+                        self.assertEqual(before.size, after.size)
+                        changed = sum(a != b for a, b in zip(before.getdata(), after.getdata()))
+                        self.assertGreater(changed, before.width * before.height // 40)
+                    else:
+                        self.assertEqual(look.fade[-1], 0)
 
     def test_the_comet_passes_behind_everything_in_the_dome(self):
         # It crosses the sky beyond the window: every prop of the room, the
@@ -843,7 +850,7 @@ class PuzzleLooksTest(unittest.TestCase):
                 (ax, ay), (bx, by) = treetrunk.centre_of(1), treetrunk.centre_of(cell)
                 self.assertEqual(int(covered[int(round((ay + by) / 2)), int(round((ax + bx) / 2))]), 0)
 
-    def test_the_sky_charts_lines_are_the_borders_the_game_checks(self):
+    def test_the_sky_charts_regions_border_as_the_game_checks(self):
         # The game's own table, as its source holds it.
         source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "game", "minigames",
                               "colormap", "Gameplay.cpp")
@@ -853,18 +860,25 @@ class PuzzleLooksTest(unittest.TestCase):
         self.assertEqual(checked, colormap.NEIGHBOURS)
         borders = {(a, b) for a, row in enumerate(checked, 1) for b in row if a < b}
         self.assertEqual({(b, a) for a, row in enumerate(checked, 1) for b in row if a > b}, borders)
-        cells = colormap.layout()
-        drawn = colormap.links(cells)
-        self.assertEqual(set(drawn), borders)
-        centres = [(colormap.PITCH * c, colormap.PITCH * r) for c, r in cells]
-        radius = colormap.PART_SIZE[0] / 2 - 4
-        for (a, b), path in drawn.items():
-            with self.subTest(border=(a, b)):
-                self.assertEqual((path[0], path[-1]), (centres[a - 1], centres[b - 1]))
-                # No line runs under a third disc, where it would seem to end.
-                near = [k + 1 for k, (x, y) in enumerate(centres) if k + 1 not in (a, b)
-                        and min(math.hypot(px - x, py - y) for px, py in path) < radius + 2]
-                self.assertEqual(near, [])
+        # Each region's click area and each of its colours cover its shape
+        # alone, where the chart has it.
+        layers = {path: (at, size, picture) for path, at, size, picture, _ in colormap.layers(places.HOST_AT)}
+        shapes = {}
+        for part in range(1, len(checked) + 1):
+            left, top, right, bottom = colormap.region_box(part)
+            shape = np.flipud(colormap.regions()[top:bottom, left:right] == part)
+            at, size, _ = layers["part_s_%02d" % part]
+            self.assertEqual(tuple(size), shape.shape[::-1])
+            shapes[part] = (at[0], at[1], shape)
+            for name, _ in colormap.COLOURS:
+                colour_at, _, picture = layers["part_%s_%02d" % (name, part)]
+                with self.subTest(part=part, colour=name):
+                    self.assertEqual(colour_at, at)
+                    drawn = np.flipud(np.asarray(picture.getchannel("A")) > 0)
+                    height, width = shape.shape
+                    self.assertTrue((drawn[:height, :width] == shape).all())
+                    self.assertFalse(drawn[height:].any() or drawn[:, width:].any())
+        self.assertEqual(validate.region_problems("sky chart", shapes, checked), [])
 
     def test_a_boards_way_back_closes_its_close_up_from_the_close_ups_script(self):
         for place in game.PLACES:

@@ -282,6 +282,69 @@ class TheLookTest(unittest.TestCase):
                     self.assertIn(words, problem)
 
 
+class RegionMapTest(unittest.TestCase):
+    """A colour map is read from its regions' shapes where they stand:
+    three regions in a row, the middle one the others' neighbour."""
+    NEIGHBOURS = ((2,), (1, 3), (2,))
+
+    @staticmethod
+    def row(*boxes):
+        """Region n + 1 a block (left, width, height) on row 200."""
+        return {n + 1: (x, 200, np.ones((h, w), bool)) for n, (x, w, h) in enumerate(boxes)}
+
+    def test_a_readable_map_passes_and_each_fault_is_reported(self):
+        self.assertEqual(validate.region_problems("map", self.row((100, 20, 30), (120, 20, 30), (140, 20, 30)),
+                                                  self.NEIGHBOURS), [])
+        unseen = self.row((100, 20, 30), (120, 20, 30), (140, 20, 30))
+        del unseen[2]
+        cases = {
+            "neighbours apart": (self.row((100, 20, 30), (120, 20, 30), (148, 20, 30)),
+                                 "neighbours 2 and 3 share 0 pixels"),
+            "a border too short to see": (self.row((100, 20, 4), (120, 20, 30), (140, 20, 30)),
+                                          "neighbours 1 and 2 share 4 pixels"),
+            "strangers touching": (self.row((100, 20, 30), (120, 2, 30), (122, 20, 30)),
+                                   "regions 1 and 3 touch"),
+            "regions on one another": (self.row((100, 20, 30), (115, 20, 30), (135, 20, 30)), "lies over another"),
+            "a region not drawn": (unseen, "region 2 is not drawn"),
+        }
+        for name, (regions, words) in cases.items():
+            with self.subTest(name):
+                problems = validate.region_problems("map", regions, self.NEIGHBOURS)
+                self.assertTrue(any(words in p for p in problems), problems)
+
+
+class FinishPlateTest(unittest.TestCase):
+    """A puzzle's finish tells a skip from a solve by its plate."""
+    POINTS = {"puzzle_solved": 500, "puzzle_skipped": 100, "lights_on": 500}
+
+    @staticmethod
+    def finish(body):
+        return "function ON_MINI_GAME_COMPLETE_p(scene)\n%send\n" % body
+
+    def test_a_skip_paid_as_a_solve_is_reported(self):
+        sound = ('    if scene:get_var("_mini_game_skipped") == "1" then\n'
+                 '        award_plate(scene, "puzzle_skipped", "p")\n    else\n'
+                 '        award_plate(scene, "%s", "p")\n    end\n')
+        for plate in ("puzzle_solved", "lights_on"):
+            self.assertEqual(validate.finish_plate_problems("s.lua", self.finish(sound % plate), self.POINTS), [])
+        # A finish without a plate (a close-up's own function) is not a puzzle's pay.
+        self.assertEqual(validate.finish_plate_problems("s.lua", self.finish('    scene:set_var("x", "1")\n'),
+                                                        self.POINTS), [])
+        cases = {
+            "the solve's plate either way": ('    award_plate(scene, "puzzle_solved", "p")\n', "on a skip as on a solve"),
+            "the skip's plate without asking": ('    award_plate(scene, "puzzle_skipped", "p")\n'
+                                                '    award_plate(scene, "puzzle_solved", "p")\n',
+                                                "on a skip as on a solve"),
+            "a skip worth a solve": (sound % "puzzle_solved", "as much for a skip"),
+        }
+        for name, (body, words) in cases.items():
+            with self.subTest(name):
+                points = dict(self.POINTS, puzzle_skipped=500) if name == "a skip worth a solve" else self.POINTS
+                problems = validate.finish_plate_problems("s.lua", self.finish(body), points)
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(words, problems[0])
+
+
 class FreshStartTest(unittest.TestCase):
     """A puzzle whose start, as the data lays it out, its own rule already
     calls solved is reported; a dealt start passes."""

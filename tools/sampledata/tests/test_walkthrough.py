@@ -360,7 +360,8 @@ class WalkThroughScriptsTest(unittest.TestCase):
 
     def test_every_puzzle_pays_its_plate_once(self):
         # Each close-up's finish raises the puzzle's plate with an id of its
-        # own, so that the level pays it once however often it is finished.
+        # own, so that the level pays it once however often it is finished;
+        # a skipped finish raises the skip's plate under the same id.
         ids = []
         for place in game.PLACES:
             for close_up, _ in game.close_ups(place):
@@ -369,17 +370,21 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 name = close_up.mini_game.name
                 with self.subTest(close_up.name):
                     finish = "ON_MINI_GAME_COMPLETE_%s(scene)" % name
+                    skipped = "scene:set_var('_add_plate_bonus_0', '') scene:set_var('_mini_game_skipped', '1') "
                     states = run_lua([places.LEVEL_SCRIPT, script(place.name, close_up.name)],
-                                     [finish])
-                    plates = [(states[0].get("_add_plate_bonus_%d" % n), states[0].get("_add_plate_bonus_%d_id" % n))
-                              for n in range(5) if states[0].get("_add_plate_bonus_%d" % n)]
-                    self.assertEqual(plates, [(walkthrough.puzzle_plate(name), name)])
+                                     [finish, skipped + finish])
+                    for state, plate in zip(states, (walkthrough.puzzle_plate(name), walkthrough.SKIP_PLATE)):
+                        plates = [(state.get("_add_plate_bonus_%d" % n), state.get("_add_plate_bonus_%d_id" % n))
+                                  for n in range(5) if state.get("_add_plate_bonus_%d" % n)]
+                        self.assertEqual(plates, [(plate, name)])
                     ids.append(name)
         self.assertEqual(len(ids), len(set(ids)))
-        # Each plate a puzzle pays is in the score file, and pays what the plain one does.
+        # Each plate a puzzle pays is in the score file, and pays what the
+        # plain one does; the skip's pays less.
         points = {n: p for n, p, _ in hud.PLATES}
         for plate in {walkthrough.puzzle_plate(name) for name in ids}:
             self.assertEqual(points.get(plate), points[walkthrough.PUZZLE_PLATE], plate)
+        self.assertLess(points[walkthrough.SKIP_PLATE], points[walkthrough.PUZZLE_PLATE])
 
     def test_every_searched_place_pays_its_plate_once(self):
         searched = [p.name for p in game.PLACES if p.hidden_objects]

@@ -450,6 +450,7 @@ def check_place_scripts(tree, items, text_ids):
     all_places = {level.get("place") for level in levels}
     layers_of = {}
     plates = {e.get("name") for e in tree.xml(SCORE_FILE)} if tree.exists(SCORE_FILE) else set()
+    points = {e.get("name"): int(e.get("points", "0")) for e in tree.xml(SCORE_FILE)} if plates else {}
 
     def has_text(text_id):
         return text_id in text_ids
@@ -532,6 +533,7 @@ def check_place_scripts(tree, items, text_ids):
                     if lua_text(value) == "1" and lua_text(variable) in DIARY_EVENTS and noted not in text:
                         problems.append("%s: sets %s, the event of a diary entry, without noting it for the "
                                         "diary's order" % (script, lua_text(variable)))
+                problems.extend(finish_plate_problems(script, text, points))
                 for helper, value, number in HELPER_CALL.findall(text):
                     value = lua_text(value)
                     if helper == "play_film":
@@ -620,6 +622,32 @@ def check_finale_steps(tree, levels, has_text):
         waited = {lua_text(v) for names in WAITS_FOR_ALL.findall(text) for v in re.findall(LUA_TEXT, names)}
         for variable in sorted(waited - set(steps)):
             problems.append("%s: the finale waits for %s, and no next step says it" % (scene_path, variable))
+
+
+# The plate a puzzle's finish pays when the game says it was skipped.
+SKIP_PLATE = "puzzle_skipped"
+SKIPPED = re.compile(r'get_var\("_mini_game_skipped"\)\s*==\s*"1"')
+PLATE_CALL = re.compile(r"\baward_plate\(scene,\s*%s" % LUA_TEXT)
+
+
+def finish_plate_problems(script, text, points):
+    """A puzzle's finish that pays a plate tells a skip from a solve: on a
+    skip it pays the skip's plate, worth less than the plates it pays
+    otherwise. `points` is plate -> points."""
+    problems = []
+    for function, body in FUNCTION_BODY.findall(text):
+        if not function.startswith("ON_MINI_GAME_COMPLETE_"):
+            continue
+        paid = [lua_text(p) for p in PLATE_CALL.findall(body)]
+        if not paid:
+            continue
+        if SKIP_PLATE not in paid or not SKIPPED.search(body):
+            problems.append("%s: %s pays %s on a skip as on a solve" % (script, function, paid[0]))
+            continue
+        for plate in paid:
+            if plate != SKIP_PLATE and points.get(SKIP_PLATE, 0) >= points.get(plate, 0):
+                problems.append("%s: %s pays as much for a skip as for %s" % (script, function, plate))
+    return problems
 
 
 def changes_look(animation, layer):
