@@ -83,7 +83,10 @@ LOOKS = {
                             # The latch undone, the mailbox stands open with
                             # the letter in it, and empty once it is taken.
                             Look(("mailbox_open",), "open_mailbox", "open_mailbox_open"),
-                            Look(("mailbox_open", LETTER_TAKEN), "open_mailbox", "open_mailbox_empty")]),
+                            Look(("mailbox_open", LETTER_TAKEN), "open_mailbox", "open_mailbox_empty"),
+                            # The lamp's case open and its token given, its
+                            # embers die down: nothing is left there.
+                            Look(("lamp_case_done",), "lamp_embers", fade=(1, 0))]),
     "jx_loft": PlaceLooks([Look(("loft_lit",), "background", "background_lit"),
                            # The chips home, the cabinet stands open, its
                            # padlocks off; the chalk star drawn, it shows in
@@ -120,6 +123,8 @@ LOOKS = {
         # the basket holds its pebbles, the totem and the stepping stones glow.
         Look(("irrigation_done",), "open_pipes", "open_pipes_running"),
         Look(("sluice_door_done",), "open_sluice", "open_sluice_raised"),
+        # Its mist settles with it: nothing is left to do there.
+        Look(("sluice_door_done",), "sluice_mist", fade=(1, 0)),
         Look(("pebble_baskets_done",), "open_baskets", "open_baskets_filled"),
         Look(("stone_totems_done",), "open_totems", "open_totems_awake"),
         Look(("stepping_stones_done",), "open_stones", "open_stones_lit"),

@@ -148,9 +148,17 @@ def place_props(place):
     positions = row_positions(len(named), PLACE_ROW, step=PLACE_ROW_STEP, columns=PLACE_COLUMNS)
     props = [Prop(name, at, PLACE_PROP_SIZE, **attributes) for (name, attributes), at in zip(named, positions)]
     props = composed(place.name, props)
+    for prop in props:
+        if (place.name, prop.name) in OPENER_ARROWS:
+            prop.attributes["cursor"] = OPENER_ARROWS[place.name, prop.name]
     if not place.hidden_objects:
         answering_items(props)
     return props
+
+
+# Openers the hint points at with an arrow and the small ring round it: the
+# writing desk's ring round the whole desk took in the cabinet below it.
+OPENER_ARROWS = {("jx_loft", "open_desk"): "arrow_forward"}
 
 
 def answering_items(props):
@@ -1820,7 +1828,8 @@ def close_up_script(close_up):
         # Every puzzle pays its plate once: the id is the puzzle's.
         text += walkthrough.finish_plate(mini_game.name)
         text += walkthrough.FIRST_SOLVED
-        text += "    hold_solved_board(scene, \"%s\")\nend\n" % close_up.name
+        replay = SKIP_REPLAYS.get(mini_game.type)
+        text += "    hold_solved_board(scene, \"%s\"%s)\nend\n" % (close_up.name, ", %g" % replay if replay else "")
         text += "\nfunction ON_CLOSE(scene)\n    release_held_board(scene, \"%s\")\nend\n" % close_up.name
         script = PUZZLE_SCRIPTS.get(mini_game.type)
         if script:
@@ -1849,10 +1858,17 @@ def level_script():
 # over in the frame after the last one went: the board waits for two frames
 # without one.
 SOLVED_HOLD = 2.5
+# Puzzles that play their skip out after it: the seconds the replay takes,
+# which a skipped board holds on top, so that it closes on its solution.
+SKIP_REPLAYS = {refuellerpumplid.TYPE: refuellerpumplid.SKIP_REPLAY_SECONDS}
 HOLD_HELPERS = """
-function hold_solved_board(scene, close_up)
+function hold_solved_board(scene, close_up, replay)
+    local hold = %s
+    if replay and scene:get_var("_mini_game_skipped") == "1" then
+        hold = hold + replay
+    end
     scene:set_var(close_up .. "_held", "1")
-    scene:create_timer("solved_hold", %s)
+    scene:create_timer("solved_hold", hold)
 end
 
 function close_held_board(scene, close_up)

@@ -29,7 +29,7 @@ from validation.resources import (  # noqa: E402,F401
     check_textures, read_glyph_file, read_material, read_model, read_particles, read_text_ids, read_texture_table,
     slow_png)
 from validation.scenes import (  # noqa: E402,F401
-    check_mahjong, check_particles, check_scenes, read_texture_pack)
+    check_mahjong, check_particles, check_scenes, hint_ring_problems, lasting_effect_problems, read_texture_pack)
 from validation.game import (  # noqa: E402,F401
     check_descriptions, check_game, check_inventory, check_level_files, check_place_scripts,
     finish_plate_problems, scene_layers)
@@ -38,7 +38,7 @@ from validation.shell import (  # noqa: E402,F401
 from validation.look import (  # noqa: E402,F401
     SearchPicture, board_problems, check_the_look, frame_problems, search_problems)
 from validation.regions import check_region_maps, region_problems  # noqa: E402,F401
-from validation.starts import check_starts, start_problems  # noqa: E402,F401
+from validation.starts import check_starts, skip_replay_problems, start_problems  # noqa: E402,F401
 
 
 def validate(root, resolver, game_resolver):

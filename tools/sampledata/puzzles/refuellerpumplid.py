@@ -30,6 +30,11 @@ CHIPS = [("chip_red", (0, 0), (2, 3), (206, 72, 60)),
 # Inner walls as (cell, side); the cell across gets the opposite side too.
 WALLS = [((3, 1), "right"), ((4, 5), "down"), ((5, 5), "down"), ((2, 6), "up"), ((4, 7), "left")]
 SKIP_ORDERS = (1, 2, 3, 2, 3, 1, 0)
+# The skip replays the orders from the start, after the puzzle already
+# counts as done: 29 cells and 7 tilts at the game's 10 cells a second, a
+# tilt's end counted as one more cell for the frames it takes to settle.
+REPLAY_SPEED = 10
+SKIP_REPLAY_SECONDS = (29 + 7) / REPLAY_SPEED
 CHIP_SIZE = (32, 32)
 BUTTON_SIZE = (64, 64)
 BOARD_SIZE = (512, 512)

@@ -407,5 +407,85 @@ class FreshStartTest(unittest.TestCase):
                 self.assertEqual(len(tree.problems), reported, tree.problems)
 
 
+class SkipReplayTest(unittest.TestCase):
+    """The tilt maze's skip plays out after the puzzle counts as done: its
+    orders must bring every chip home, and its close-up must stay open while
+    they do."""
+
+    # Two chips on a bare board, moving together: right takes both to the
+    # east wall (8 steps), up then takes the second one home (2 steps).
+    CONFIG = ('<config><lines>%s</lines><chips>'
+              '<chip start_position="0 0" finish_position="8 0"/><chip start_position="4 6" finish_position="8 8"/>'
+              '</chips><skip_orders>%s</skip_orders></config>')
+
+    def problems(self, orders, hold, walls=""):
+        from xml.etree import ElementTree
+        rows = "<row>%s</row>" % walls + "<row/>" * 8
+        config = ElementTree.fromstring(self.CONFIG % (rows, "".join('<order move="%d"/>' % o for o in orders)))
+        call = 'hold_solved_board(scene, "p_sub"%s)' % (", %g" % hold if hold is not None else "")
+        return validate.skip_replay_problems("p", config, call)
+
+    def test_a_replay_longer_than_the_hold_or_off_the_solution_is_reported(self):
+        # 10 steps and 2 tilts: 1.2 seconds.
+        cases = {"held long enough": ((1, 0), 1.2, "", ""),
+                 "no hold for the replay": ((1, 0), None, "", "holds the skipped board only 0s"),
+                 "held shorter than the replay": ((1, 0), 1.1, "", "replays for 1.2s"),
+                 "orders that stop short": ((1,), 5, "", "not home"),
+                 # A wall east of (3, 0) stops the red chip short of home.
+                 "a wall in the way": ((1, 0), 5, '<cell number="3" right="1"/>', "not home")}
+        for name, (orders, hold, walls, words) in cases.items():
+            with self.subTest(name):
+                problems = self.problems(orders, hold, walls)
+                self.assertEqual(len(problems), 1 if words else 0, problems)
+                if words:
+                    self.assertIn(words, problems[0])
+
+
+class LastingEffectTest(unittest.TestCase):
+    """An effect rising from a thing the player opens must be ended by one
+    of the place's looks; one beside it, or one a look ends, passes."""
+
+    def test_an_effect_over_an_opener_that_nothing_ends_is_reported(self):
+        from xml.etree import ElementTree
+        opener = ElementTree.fromstring('<open_lamp type="button" position="200 440" size="64 128"/>')
+        script = '\nlocal LOOKS = {\n    {"%s", "%s", "look_x"},\n}\n'
+        cases = {"over the opener, never ended": ("232 536", "lamp_case_done", "open_lamp", 1),
+                 "over the opener, ended by a look": ("232 536", "lamp_case_done", "lamp_embers", 0),
+                 "beside the opener": ("300 536", "lamp_case_done", "open_lamp", 0)}
+        for name, (at, variable, looked, reported) in cases.items():
+            with self.subTest(name):
+                embers = ElementTree.fromstring('<lamp_embers effect="pyro" position="%s"/>' % at)
+                problems = validate.lasting_effect_problems("p.xml", {"open_lamp": opener, "lamp_embers": embers},
+                                                            script % (variable, looked))
+                self.assertEqual(len(problems), reported, problems)
+                if reported:
+                    self.assertIn("lamp_embers rises from open_lamp", problems[0])
+
+
+class HintRingTest(unittest.TestCase):
+    """The hint's ring round an opener must not take in another opener's
+    middle; an arrow's smaller ring, or a part lying on the opener, passes."""
+
+    def test_a_ring_taking_in_another_opener_is_reported(self):
+        from xml.etree import ElementTree
+
+        def layer(text):
+            return ElementTree.fromstring(text)
+        # The loft's desk, with the tool cabinet below it.
+        cabinet = '<open_cabinet type="button" position="290 140" size="128 128"/>'
+        cases = {"a ring round the whole desk": ('<open_desk type="button" position="280 268" size="256 128"/>',
+                                                 cabinet, 1),
+                 "the desk's arrow": ('<open_desk type="button" position="280 268" size="256 128" '
+                                      'cursor="arrow_forward"/>', cabinet, 0),
+                 "a lock's plate on its door": ('<open_desk go_to="p" position="280 268" size="256 128"/>',
+                                                '<open_cabinet type="button" position="300 300" size="64 64"/>', 0)}
+        for name, (desk, other, reported) in cases.items():
+            with self.subTest(name):
+                problems = validate.hint_ring_problems("p.xml", {"open_desk": layer(desk), "open_cabinet": layer(other)})
+                self.assertEqual(len(problems), reported, problems)
+                if reported:
+                    self.assertIn("ring round open_desk takes in open_cabinet", problems[0])
+
+
 if __name__ == "__main__":
     unittest.main()

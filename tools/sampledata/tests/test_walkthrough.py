@@ -19,6 +19,7 @@ import hud  # noqa: E402
 import looks  # noqa: E402
 import paths  # noqa: E402
 import places  # noqa: E402
+from puzzles import refuellerpumplid  # noqa: E402
 import shell  # noqa: E402
 from scenes import scripts  # noqa: E402
 import texts  # noqa: E402
@@ -344,6 +345,20 @@ class WalkThroughScriptsTest(unittest.TestCase):
                 self.assertEqual(states[5]["jx_loft_sub_cabinet_held"], "")
                 # The first puzzle solved earns its achievement.
                 self.assertEqual((states[0]["_achievment_01"], states[0]["_achievment_01_id"]), ("1", "first"))
+
+    def test_a_skipped_lamp_case_stays_open_while_its_replay_brings_the_chips_home(self):
+        lamp = script("jx_porch", "jx_porch_sub_lamp")
+        hold, replay = places.SOLVED_HOLD, refuellerpumplid.SKIP_REPLAY_SECONDS
+        # Closed after the hold, or after the hold and the replay.
+        for skipped, closes_at in ((False, hold), (True, hold + replay)):
+            with self.subTest(skipped=skipped):
+                states = run_lua([places.LEVEL_SCRIPT, lamp], [
+                    "scene:set_var('_mini_game_skipped', '%s') ON_MINI_GAME_COMPLETE_lamp_case(scene)"
+                    " scene:set_var('_bonus_plate_name', '') update(scene)" % ("1" if skipped else ""),
+                    "now = %g update(scene) update(scene)" % (closes_at - 0.1),
+                    "now = %g update(scene) update(scene)" % (closes_at + 0.1)])
+                self.assertEqual([state.get("_close_subscreen") for state in states],
+                                 [None, None, "jx_porch_sub_lamp"])
 
     def test_puzzles_finished_without_a_skip_count_once_each(self):
         states = run_lua([places.LEVEL_SCRIPT, PORCH], [

@@ -1,6 +1,7 @@
 """Scenes as the engine resolves them, their resource lists and texture
 packs, the layout, particles and the mahjong boards."""
 
+import math
 import os
 import re
 import struct
@@ -168,6 +169,67 @@ def check_scene(tree, table, data_path, resource_paths, text_ids, font_names, re
             problems.append("%s: text id %s is in no texts file" % (data_path, text))
 
 
+LOOK_ROW = re.compile(r'\{"[^"]*", "([^"]+)", "[^"]+"\}')
+
+
+def lasting_effect_problems(data_path, layers, script):
+    """An effect that rises from a thing the player opens reads as work left
+    there: once that work is done a look of the place's script must end it,
+    or it plays on for good."""
+    looked = set(LOOK_ROW.findall(script))
+    problems = []
+    for name, layer in layers.items():
+        if layer.get("effect") != "pyro" or name in looked:
+            continue
+        at = [float(v) for v in layer.get("position", "0 0").split()]
+        for opener, other in layers.items():
+            if other.get("type") != "button" or not other.get("size"):
+                continue
+            x, y = (float(v) for v in other.get("position", "0 0").split())
+            w, h = (float(v) for v in other.get("size").split())
+            if x <= at[0] <= x + w and y <= at[1] <= y + h:
+                problems.append("%s: effect %s rises from %s, and no look of the place ends it once that is done"
+                                % (data_path, name, opener))
+    return problems
+
+
+# The hint's arrows by the cursor name that selects them: their sizes set
+# the ring drawn round them. The way back's ring takes in the whole view.
+HINT_ARROWS = {"arrow_left": (128, 64), "arrow_right": (128, 64), "arrow_left_up": (128, 128),
+               "arrow_right_up": (128, 128), "arrow_right_down": (128, 128), "arrow_forward": (48, 96),
+               "arrow_up": (48, 192), "arrow_into": (48, 192), "arrow_down": (48, 192)}
+
+
+def _box(layer):
+    x, y = (float(v) for v in layer.get("position", "0 0").split())
+    w, h = (float(v) for v in layer.get("size", "0 0").split())
+    return x, y, w, h
+
+
+def hint_ring_problems(data_path, layers):
+    """The hint's ring round a thing that opens or leads on must not take in
+    the middle of another such thing, or the player cannot tell which one
+    it means; a thing lying wholly on the other (a lock's plate on its door)
+    is part of it."""
+    openers = {n: layer for n, layer in layers.items()
+               if (layer.get("type") == "button" or layer.get("go_to")) and layer.get("size")}
+    problems = []
+    for name, layer in openers.items():
+        x, y, w, h = _box(layer)
+        cursor = layer.get("cursor", "")
+        if cursor == "arrow_back":
+            continue
+        arrow = HINT_ARROWS.get(cursor)
+        radius = math.hypot(*arrow) / 2 if arrow else math.hypot(w, h) / 2 + 8
+        centre = (x + w / 2, y + h / 2)
+        for other, other_layer in openers.items():
+            u, v, p, q = _box(other_layer)
+            inside = x <= u and y <= v and u + p <= x + w and v + q <= y + h
+            if other != name and not inside and math.hypot(u + p / 2 - centre[0], v + q / 2 - centre[1]) < radius:
+                problems.append("%s: the hint's ring round %s takes in %s as well" % (data_path, name, other))
+    return problems
+
+
 def effect_files_named(tree):
     """The effect files the data's scenes name, in any layer."""
     named = set()
@@ -224,6 +286,12 @@ def check_scenes(tree, table, text_ids, font_names, resolver):
                 check_scene(tree, table, paths.data_path(base, scene + ".xml"), lists, text_ids, font_names, resolver)
             except FormatError as error:
                 tree.problems.append(str(error))
+        if folder in levels:
+            place, script = paths.data_path(base, scenes[0] + ".xml"), paths.data_path(base, scenes[0] + ".lua")
+            if tree.exists(place) and tree.exists(script):
+                layers = {layer.tag: layer for layer in tree.xml(place).find("layers")}
+                tree.problems.extend(lasting_effect_problems(place, layers, tree.read(script).decode()))
+                tree.problems.extend(hint_ring_problems(place, layers))
 
 
 def level_scenes(tree):

@@ -6,6 +6,8 @@ starts are read from the built files: the close-up's scene where the game
 takes its pieces' first look from it, the puzzle's file where the game
 reads its start from there."""
 
+import re
+
 import paths
 from validation.base import FormatError
 from validation.game import scene_layers
@@ -151,6 +153,76 @@ def read_start(tree, name, kind, element):
     return None
 
 
+# The tilt maze's skip replays its orders from the start at the game's pace,
+# after the puzzle already counts as done: its close-up must hold it open
+# until the chips are home.
+REPLAY_SPEED = 10
+TILTS = ((0, 1), (1, 0), (0, -1), (-1, 0))
+SIDES = ("up", "right", "down", "left")
+HOLD_CALL = re.compile(r'hold_solved_board\(scene, "([^"]+)"(?:, ([0-9.]+))?\)')
+
+
+def _tilt(cells, finishes, walled, d):
+    """The chips after one tilt, as the game moves them cell by cell (front
+    chip first), and the cells the tilt took."""
+    cells, steps = list(cells), 0
+    while True:
+        order = sorted(range(len(cells)), key=lambda i: -(cells[i][0] * TILTS[d][0] + cells[i][1] * TILTS[d][1]))
+        moved = False
+        for k, i in enumerate(order):
+            cell = cells[i]
+            if cell == finishes[i]:
+                continue
+            ahead = (cell[0] + TILTS[d][0], cell[1] + TILTS[d][1])
+            if any(cells[j] == ahead for j in order[:k]):
+                continue
+            inside = 0 <= ahead[0] < 9 and 0 <= ahead[1] < 9 and (cell, d) not in walled
+            if inside or ahead == finishes[i]:
+                cells[i], moved = ahead, True
+        if not moved:
+            return cells, steps
+        steps += 1
+
+
+def skip_replay_problems(puzzle, config, script):
+    """The tilt maze's skip (its config's orders) must end on the solution,
+    and its close-up's script must hold the skipped board open for the
+    replay's time."""
+    walled = set()
+    for y, row in enumerate(config.iter("row")):
+        for cell in row:
+            walled.update(((int(cell.get("number")), y), d) for d, side in enumerate(SIDES) if cell.get(side) == "1")
+    chips = [(tuple(int(float(v)) for v in _numbers(c.get("start_position"))),
+              tuple(int(float(v)) for v in _numbers(c.get("finish_position")))) for c in config.iter("chip")]
+    cells, finishes = [s for s, _ in chips], [f for _, f in chips]
+    orders = [int(o.get("move")) for o in config.iter("order")]
+    cells_moved = 0
+    for d in orders:
+        cells, steps = _tilt(cells, finishes, walled, d)
+        cells_moved += steps
+    if cells != finishes:
+        return ["puzzle %s: its skip's orders leave the chips at %s, not home" % (puzzle, cells)]
+    # A tilt's end settles over a frame or two: counted as a cell.
+    seconds = (cells_moved + len(orders)) / REPLAY_SPEED
+    held = [float(m.group(2) or 0) for m in HOLD_CALL.finditer(script)]
+    if not held or min(held) < seconds:
+        return ["puzzle %s: a skip replays for %gs, but its close-up holds the skipped board only %gs more"
+                % (puzzle, seconds, min(held) if held else 0)]
+    return []
+
+
+def _host_script(tree, name):
+    """The script of the close-up whose host layer plays puzzle `name`."""
+    for folder, (_, scenes) in level_scenes(tree).items():
+        for scene in scenes:
+            data_path = paths.data_path(paths.SCENES, folder, scene + ".xml")
+            if tree.exists(data_path) and any(e.get("mini_game_name") == name
+                                              for e in scene_layers(tree, data_path).values()):
+                script = data_path[:-len(".xml")] + ".lua"
+                return tree.read(script).decode() if tree.exists(script) else ""
+    return None
+
+
 def check_starts(tree):
     """Every puzzle of the level file whose start the data lays out."""
     if not tree.exists(paths.LEVELS):
@@ -158,6 +230,10 @@ def check_starts(tree):
     for mini_games in tree.xml(paths.LEVELS).iter("mini_games"):
         for element in mini_games:
             kind = element.get("type")
+            if kind == "refueller_pump_lid" and _config(tree, element) is not None:
+                script = _host_script(tree, element.tag)
+                if script is not None:
+                    tree.problems.extend(skip_replay_problems(element.tag, _config(tree, element), script))
             if kind not in SOLVED:
                 continue
             try:
