@@ -1371,8 +1371,9 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                # beside its board.
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
                # The cable knots' board, as tall as the game drags over,
-               # clear of the frame's bottom rim, and its way back beside it.
-               treasury.TYPE: ((240, 112), (560, 640)),
+               # clear of the frame's bottom rim, and its way back beside it;
+               # its title ends below the comment strip.
+               treasury.TYPE: ((240, 90), (560, 626)),
                # The stepping stones' counters beside the stones.
                "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512)),
                # The lamp case's grid, where the game puts it, and its
