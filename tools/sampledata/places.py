@@ -1383,7 +1383,7 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
 
 # Puzzles whose pieces the game lets run past the board they play on (the
 # beetle maze's clear circle past its fog): the frame is drawn again above
-# the layer named, with holes at the board and at the title.
+# the layer named, with a hole at the board, and the title above it.
 MATTED = {colonyofants.TYPE: ("fog_layer", colonyofants.BOARD_HOLE)}
 MAT_LAYER = "frame_mat"
 
@@ -1394,13 +1394,12 @@ def mat_picture_name(close_up):
 
 def draw_mat(close_up):
     picture = draw_frame(close_up).convert("RGBA")
-    (x, y), (w, h) = title_box(close_up)
     at, size = frame_layer(close_up)
     draw = ImageDraw.Draw(picture)
-    for x0, y0, x1, y1 in (MATTED[close_up.mini_game.type][1], (x, y, x + w, y + h)):
-        # Picture rows run downwards from the layer's top edge.
-        top = at[1] + size[1]
-        draw.rectangle((x0 - at[0], top - y1, x1 - at[0] - 1, top - y0 - 1), fill=(0, 0, 0, 0))
+    x0, y0, x1, y1 = MATTED[close_up.mini_game.type][1]
+    # Picture rows run downwards from the layer's top edge.
+    top = at[1] + size[1]
+    draw.rectangle((x0 - at[0], top - y1, x1 - at[0] - 1, top - y0 - 1), fill=(0, 0, 0, 0))
     return picture
 
 
@@ -1428,11 +1427,17 @@ def board_fills_frame(close_up):
     return bool(close_up.mini_game) and close_up.mini_game.type == moon_dial.TYPE
 
 
+# Puzzles whose board reaches the comment strip: the title stands below it.
+TITLE_BELOW = {colonyofants.TYPE}
+
+
 def title_box(close_up):
     """The title strip, clear of the close button and, where the board
     fills the frame, of the props standing in the strip's left end."""
     (x, y), (w, h) = frame_box(close_up)
     inset = TITLE_INSET + (PROP_SIZE[0] if board_fills_frame(close_up) else CLOSE_SIZE[0])
+    if close_up.mini_game and close_up.mini_game.type in TITLE_BELOW:
+        return (x + inset, y + TITLE_INSET), (w - 2 * inset, TITLE_HEIGHT)
     return (x + inset, y + h - TITLE_INSET - TITLE_HEIGHT), (w - 2 * inset, TITLE_HEIGHT)
 
 
@@ -1652,6 +1657,9 @@ def close_up_scene(place, close_up):
         layers.insert(index, node(MAT_LAYER, {"shader": shader_name(place, mat_picture_name(close_up)),
                                               "position": numbers(*frame_at), "size": numbers(*frame_size),
                                               "extra_height": "2"}))
+        # The title over the mat, where the clear circle's box cannot reach it.
+        title = layers.pop(next(i for i, e in enumerate(layers) if e.tag == "title"))
+        layers.insert(layers.index(next(e for e in layers if e.tag == MAT_LAYER)) + 1, title)
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers += clue
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
