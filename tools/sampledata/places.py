@@ -1806,6 +1806,10 @@ def close_up_script(close_up):
     if clue_lines(close_up):
         text += "\nlocal clue_done = false\n"
     if close_up.mini_game:
+        walked = SKIP_WALKS.get(close_up.mini_game.type)
+        if walked:
+            update += ("    if scene:get_var(\"%s_held\") == \"0\" and scene:get_var(\"%s\") == \"1\" then\n"
+                       "        hold_solved_board(scene, \"%s\")\n    end\n" % (close_up.name, walked, close_up.name))
         update += "    close_held_board(scene, \"%s\")\n" % close_up.name
         if close_up.mini_game.type in PUZZLE_UPDATES:
             update += "    puzzle_update(scene)\n"
@@ -1829,7 +1833,12 @@ def close_up_script(close_up):
         # Every puzzle pays its plate once: the id is the puzzle's.
         text += walkthrough.finish_plate(mini_game.name)
         text += walkthrough.FIRST_SOLVED
-        text += "    hold_solved_board(scene, \"%s\")\nend\n" % close_up.name
+        if mini_game.type in SKIP_WALKS:
+            # A skip walks the board to its end first: the hold starts there.
+            text += ("    if scene:get_var(\"_mini_game_skipped\") == \"1\" then\n"
+                     "        scene:set_var(\"%s_held\", \"0\")\n    else\n    " % close_up.name)
+        text += "    hold_solved_board(scene, \"%s\")\n" % close_up.name
+        text += "    end\nend\n" if mini_game.type in SKIP_WALKS else "end\n"
         text += "\nfunction ON_CLOSE(scene)\n    release_held_board(scene, \"%s\")\nend\n" % close_up.name
         script = PUZZLE_SCRIPTS.get(mini_game.type)
         if script:
@@ -1858,6 +1867,10 @@ def level_script():
 # over in the frame after the last one went: the board waits for two frames
 # without one.
 SOLVED_HOLD = 2.5
+# Puzzles whose skip walks to the solution after the puzzle is done, by the
+# variable the game sets as the walk's last step starts; "0" in the board's
+# held state waits for it.
+SKIP_WALKS = {colonyofants.TYPE: "colony_of_ants_skipped"}
 HOLD_HELPERS = """
 function hold_solved_board(scene, close_up)
     scene:set_var(close_up .. "_held", "1")
@@ -1867,7 +1880,7 @@ end
 function close_held_board(scene, close_up)
     local held = close_up .. "_held"
     local state = scene:get_var(held)
-    if state == "" or (state == "1" and not scene:is_timer("solved_hold")) then
+    if state == "" or state == "0" or (state == "1" and not scene:is_timer("solved_hold")) then
         return
     end
     if scene:get_var("_bonus_plate_name") ~= "" then
