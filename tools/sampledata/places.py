@@ -1373,7 +1373,7 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                # The cable knots' board, as tall as the game drags over,
                # clear of the frame's bottom rim, and its way back beside it;
                # its title ends below the comment strip.
-               treasury.TYPE: ((240, 90), (560, 626)),
+               treasury.TYPE: ((240, 86), (560, 630)),
                # The stepping stones' counters beside the stones.
                "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512)),
                # The lamp case's grid, where the game puts it, and its

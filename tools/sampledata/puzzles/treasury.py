@@ -20,7 +20,7 @@ FOLDER = "cables"
 # panel up to below the comment strip, the board low in it. The game keeps the dragging pointer
 # BOARD_RIM inside the board's edges: the rim is drawn apart from the field,
 # so a cap follows the pointer everywhere on the field.
-BOARD_AT = (288, 104)
+BOARD_AT = (288, 102)
 BOARD_SIZE = (392, 556)
 BOARD_RIM = 30
 CAP_SIZE = (32, 32)
