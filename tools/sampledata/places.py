@@ -1379,8 +1379,9 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                # beside its board.
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
                # The cable knots' board, as tall as the game drags over,
-               # clear of the frame's bottom rim, and its way back beside it.
-               treasury.TYPE: ((240, 112), (560, 640)),
+               # clear of the frame's bottom rim, and its way back beside it;
+               # its title ends below the comment strip.
+               treasury.TYPE: ((240, 86), (560, 630)),
                # The stepping stones' counters beside the stones.
                "qk_wharf_sub_puzzle_gate": ((224, 128), (592, 512)),
                # The lamp case's grid, where the game puts it, and its
@@ -1390,7 +1391,7 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
 
 # Puzzles whose pieces the game lets run past the board they play on (the
 # beetle maze's clear circle past its fog): the frame is drawn again above
-# the layer named, with holes at the board and at the title.
+# the layer named, with a hole at the board, and the title above it.
 MATTED = {colonyofants.TYPE: ("fog_layer", colonyofants.BOARD_HOLE)}
 MAT_LAYER = "frame_mat"
 
@@ -1401,13 +1402,12 @@ def mat_picture_name(close_up):
 
 def draw_mat(close_up):
     picture = draw_frame(close_up).convert("RGBA")
-    (x, y), (w, h) = title_box(close_up)
     at, size = frame_layer(close_up)
     draw = ImageDraw.Draw(picture)
-    for x0, y0, x1, y1 in (MATTED[close_up.mini_game.type][1], (x, y, x + w, y + h)):
-        # Picture rows run downwards from the layer's top edge.
-        top = at[1] + size[1]
-        draw.rectangle((x0 - at[0], top - y1, x1 - at[0] - 1, top - y0 - 1), fill=(0, 0, 0, 0))
+    x0, y0, x1, y1 = MATTED[close_up.mini_game.type][1]
+    # Picture rows run downwards from the layer's top edge.
+    top = at[1] + size[1]
+    draw.rectangle((x0 - at[0], top - y1, x1 - at[0] - 1, top - y0 - 1), fill=(0, 0, 0, 0))
     return picture
 
 
@@ -1435,11 +1435,17 @@ def board_fills_frame(close_up):
     return bool(close_up.mini_game) and close_up.mini_game.type == moon_dial.TYPE
 
 
+# Puzzles whose board reaches the comment strip: the title stands below it.
+TITLE_BELOW = {colonyofants.TYPE}
+
+
 def title_box(close_up):
     """The title strip, clear of the close button and, where the board
     fills the frame, of the props standing in the strip's left end."""
     (x, y), (w, h) = frame_box(close_up)
     inset = TITLE_INSET + (PROP_SIZE[0] if board_fills_frame(close_up) else CLOSE_SIZE[0])
+    if close_up.mini_game and close_up.mini_game.type in TITLE_BELOW:
+        return (x + inset, y + TITLE_INSET), (w - 2 * inset, TITLE_HEIGHT)
     return (x + inset, y + h - TITLE_INSET - TITLE_HEIGHT), (w - 2 * inset, TITLE_HEIGHT)
 
 
@@ -1659,6 +1665,9 @@ def close_up_scene(place, close_up):
         layers.insert(index, node(MAT_LAYER, {"shader": shader_name(place, mat_picture_name(close_up)),
                                               "position": numbers(*frame_at), "size": numbers(*frame_size),
                                               "extra_height": "2"}))
+        # The title over the mat, where the clear circle's box cannot reach it.
+        title = layers.pop(next(i for i, e in enumerate(layers) if e.tag == "title"))
+        layers.insert(layers.index(next(e for e in layers if e.tag == MAT_LAYER)) + 1, title)
     layers += [layer_node(place, p) for p in close_up_props(close_up)]
     layers += clue
     layers.append(node("close_button", {"type": "button", "shader": "subscreens/close_button",
@@ -1805,6 +1814,10 @@ def close_up_script(close_up):
     if clue_lines(close_up):
         text += "\nlocal clue_done = false\n"
     if close_up.mini_game:
+        walked = SKIP_WALKS.get(close_up.mini_game.type)
+        if walked:
+            update += ("    if scene:get_var(\"%s_held\") == \"0\" and scene:get_var(\"%s\") == \"1\" then\n"
+                       "        hold_solved_board(scene, \"%s\")\n    end\n" % (close_up.name, walked, close_up.name))
         update += "    close_held_board(scene, \"%s\")\n" % close_up.name
         if close_up.mini_game.type in PUZZLE_UPDATES:
             update += "    puzzle_update(scene)\n"
@@ -1829,7 +1842,14 @@ def close_up_script(close_up):
         text += walkthrough.finish_plate(mini_game.name)
         text += walkthrough.FIRST_SOLVED
         replay = SKIP_REPLAYS.get(mini_game.type)
-        text += "    hold_solved_board(scene, \"%s\"%s)\nend\n" % (close_up.name, ", %g" % replay if replay else "")
+        hold = "    hold_solved_board(scene, \"%s\"%s)\n" % (close_up.name, ", %g" % replay if replay else "")
+        if mini_game.type in SKIP_WALKS:
+            # A skip walks the board to its end first: the hold starts there.
+            text += ("    if scene:get_var(\"_mini_game_skipped\") == \"1\" then\n"
+                     "        scene:set_var(\"%s_held\", \"0\")\n    else\n    " % close_up.name)
+            text += hold + "    end\nend\n"
+        else:
+            text += hold + "end\n"
         text += "\nfunction ON_CLOSE(scene)\n    release_held_board(scene, \"%s\")\nend\n" % close_up.name
         script = PUZZLE_SCRIPTS.get(mini_game.type)
         if script:
@@ -1861,6 +1881,10 @@ SOLVED_HOLD = 2.5
 # Puzzles that play their skip out after it: the seconds the replay takes,
 # which a skipped board holds on top, so that it closes on its solution.
 SKIP_REPLAYS = {refuellerpumplid.TYPE: refuellerpumplid.SKIP_REPLAY_SECONDS}
+# Puzzles whose skip walks to the solution after the puzzle is done, by the
+# variable the game sets as the walk's last step starts; "0" in the board's
+# held state waits for it.
+SKIP_WALKS = {colonyofants.TYPE: "colony_of_ants_skipped"}
 HOLD_HELPERS = """
 function hold_solved_board(scene, close_up, replay)
     local hold = %s
@@ -1874,7 +1898,7 @@ end
 function close_held_board(scene, close_up)
     local held = close_up .. "_held"
     local state = scene:get_var(held)
-    if state == "" or (state == "1" and not scene:is_timer("solved_hold")) then
+    if state == "" or state == "0" or (state == "1" and not scene:is_timer("solved_hold")) then
         return
     end
     if scene:get_var("_bonus_plate_name") ~= "" then

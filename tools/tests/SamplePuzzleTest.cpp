@@ -233,7 +233,7 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
     };
     // The beetle shows in the middle of its picture, which the game stands
     // at (-30, -66) from its point: the light is round it there, the up arrow
-    // above it. Inside the light the maze shows; at the box's corner the fog.
+    // just above it. Inside the light the maze shows; at the box's corner the fog.
     const Vector2 beetle = ant + Vector2(-30.0f + 64.0f, -66.0f + 64.0f);
     const Vector2 inside = beetle + Vector2(-45.0f, 40.0f), corner = ant + Vector2(-80.0f, 80.0f);
     EXPECT_TRUE(near(inside, composed.ColorAt(uint32_t(inside.x), uint32_t(inside.y))));
@@ -242,7 +242,7 @@ TEST_F(SamplePuzzles, TheBeetleMazeStartsUnderItsFogWithAClearCircleRoundTheBeet
         return int(std::lround((over * fogAlpha + below * (255 - fogAlpha)) / 255.0));
     };
     EXPECT_TRUE(near(corner, {dimmed(mist.r, under.r), dimmed(mist.g, under.g), dimmed(mist.b, under.b)}));
-    EXPECT_TRUE(near(beetle + Vector2(0.0f, 56.0f), TestSupport::Rgb{220, 200, 120}));
+    EXPECT_TRUE(near(beetle + Vector2(0.0f, 24.0f), TestSupport::Rgb{220, 200, 120}));
     EXPECT_EQ(world.Complaints(), "");
 }
 

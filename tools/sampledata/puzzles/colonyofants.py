@@ -8,7 +8,8 @@ beetle's pictures to one side of the point it moves, and turns them about
 their middle: the beetle is drawn in that middle, where it turns in place,
 and the maze, the light round the beetle and the arrows are drawn round it.
 The game keeps the maze and its fog at fixed places on the screen; the
-close-up's frame is made round them, its title above the fog."""
+close-up's frame is made round them between the HUD's side panels, its
+title below the fog, where the comment strip at the top leaves it clear."""
 
 import paths
 import shared_tables
@@ -39,11 +40,11 @@ MAZE_PICTURE_SIZE = (1024, 512)
 # maze is drawn on spans it, the picture clear beyond.
 FOG_AREA = (140, 181, 880, 710)
 BOARD_LEFT, BOARD_RIGHT = FOG_AREA[0], FOG_AREA[2]
-# The frame holds the beetle's arrows round it on every cell (the right one
-# reaches x 917 on the last column, the down one y 145 on the lowest row),
-# its title above the fog; its lower edge lies over the top of the strip
-# below, whose text starts lower.
-FRAME_AT, FRAME_SIZE = (38, 96), (922, 672)
+# The frame runs between the HUD's side panels, from above the rules strip
+# below to the top of the screen, so that its mat hides the clear circle's
+# box wherever it runs past the fog (up to 121 above the beetle on the top
+# row); its title stands below the fog.
+FRAME_AT, FRAME_SIZE = (128, 90), (768, 678)
 # The hole in the frame's mat, which stands over the game's clear circle:
 # the fog's area. The circle's box runs past it round the beetle on an edge
 # cell, 103 across and 121 up and down from the beetle's point; the mat
@@ -60,7 +61,7 @@ FLOOR_COLOUR = (46, 60, 40, 255)
 CIRCLE_SIZE = (206, 242)
 CIRCLE_CORNER = (-103, -121)
 LIGHT_RADII = (66, 78)
-ARROW_SIZE = (32, 32)
+ARROW_SIZE = (18, 18)
 ATLAS_SIZE = (512, 256)
 ANT_FRAMES = 4
 ANT_RATE = 24
@@ -68,8 +69,10 @@ ANT_RATE = 24
 # each arrow's own step from there: left, right, up, down.
 ARROWS_CORNER = (-588, -450)
 ARROW_STEPS = {"left": (-5, 17), "right": (5, 17), "up": (0, 17), "down": (0, 28)}
-# Where each arrow's middle stands from the beetle: a cell's width or height away.
-ARROW_AROUND = (("left", (-50, 0)), ("right", (50, 0)), ("up", (0, 56)), ("down", (0, -56)))
+# Where each arrow's middle stands from the beetle: close round it, so that
+# on every cell all four stay on the fog (the beetle's middle runs from
+# x 176 to 851 and y 217 to 665; the fog from x 140 to 880, y 181 to 710).
+ARROW_AROUND = (("left", (-20, 0)), ("right", (20, 0)), ("up", (0, 24)), ("down", (0, -24)))
 
 
 def arrow_frame(direction, around):
@@ -119,15 +122,16 @@ def draw_maze():
 
 def draw_beetle(frame, walking):
     """Facing right, in the middle of its picture, where the game's quarter
-    turns leave it in place; the game turns it a quarter to face up."""
+    turns leave it in place; the game turns it a quarter to face up. It
+    keeps within 11 of its middle, inside the ring of arrows."""
     picture = canvas(*ANT_SIZE)
     draw = ImageDraw.Draw(picture)
     c = ANT_SIZE[0] // 2
-    swing = (frame % 2) * 6 - 3 if walking else 0
-    for dx in (-10, 0, 10):
-        draw.line((c + dx, c - 18 - swing, c + dx, c + 18 + swing), fill=(30, 20, 10, 255), width=3)
-    draw.ellipse((c - 22, c - 12, c + 14, c + 12), fill=(90, 50, 25, 255), outline=(20, 12, 6, 255), width=2)
-    draw.ellipse((c + 10, c - 8, c + 26, c + 8), fill=(60, 34, 18, 255))
+    swing = (frame % 2) * 2 - 1 if walking else 0
+    for dx in (-5, 0, 5):
+        draw.line((c + dx, c - 10 - swing, c + dx, c + 10 + swing), fill=(30, 20, 10, 255), width=2)
+    draw.ellipse((c - 11, c - 6, c + 5, c + 6), fill=(90, 50, 25, 255), outline=(20, 12, 6, 255), width=1)
+    draw.ellipse((c + 3, c - 4, c + 11, c + 4), fill=(60, 34, 18, 255))
     return picture
 
 
@@ -141,8 +145,8 @@ def draw_strip(walking):
 def draw_arrow(direction, look):
     picture = canvas(*ARROW_SIZE)
     w, h = ARROW_SIZE
-    tips = {"up": [(w / 2, 3), (w - 5, h - 6), (5, h - 6)], "right": [(w - 3, h / 2), (6, 5), (6, h - 5)],
-            "down": [(w / 2, h - 3), (5, 6), (w - 5, 6)], "left": [(3, h / 2), (w - 6, 5), (w - 6, h - 5)]}[direction]
+    tips = {"up": [(w / 2, 1), (w - 2, h - 3), (2, h - 3)], "right": [(w - 1, h / 2), (3, 2), (3, h - 2)],
+            "down": [(w / 2, h - 1), (2, 3), (w - 2, 3)], "left": [(1, h / 2), (w - 3, 2), (w - 3, h - 2)]}[direction]
     fill = {"_0": (220, 200, 120), "_pressed": (150, 130, 70), "_over": (255, 240, 170)}[look]
     ImageDraw.Draw(picture).polygon(tips, fill=fill + (255,), outline=(40, 30, 10, 255))
     return picture

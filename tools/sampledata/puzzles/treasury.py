@@ -16,10 +16,11 @@ TYPE = "treasury_minigame"
 FOLDER = "cables"
 
 # Inside its frame (places.py), which stands taller than a plain one so that
-# its title keeps above the board. The game keeps the dragging pointer
+# its title keeps above the board; the frame runs from just above the rules
+# panel up to below the comment strip, the board low in it. The game keeps the dragging pointer
 # BOARD_RIM inside the board's edges: the rim is drawn apart from the field,
 # so a cap follows the pointer everywhere on the field.
-BOARD_AT = (288, 136)
+BOARD_AT = (288, 102)
 BOARD_SIZE = (392, 556)
 BOARD_RIM = 30
 CAP_SIZE = (32, 32)

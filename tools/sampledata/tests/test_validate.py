@@ -282,6 +282,24 @@ class TheLookTest(unittest.TestCase):
                     self.assertIn(words, problem)
 
 
+    def test_a_frame_under_the_hud_or_a_title_in_the_comment_strip_is_reported(self):
+        frame, title = (128, 90, 896, 716), (204, 664, 820, 704)
+        self.assertEqual(validate.screen_problems("close-up", frame, title), [])
+        self.assertEqual(validate.screen_problems("close-up", frame, None), [])
+        # Only the painted rim under a panel.
+        self.assertEqual(validate.screen_problems("close-up", (120, 90, 904, 716), title), [])
+        cases = {
+            "under the left panel": ((100, 90, 896, 716), title, "side panels"),
+            "under the right panel": ((128, 90, 960, 716), title, "side panels"),
+            "a title in the strip": ((128, 90, 896, 768), (204, 716, 820, 756), "comment strip"),
+        }
+        for name, (box, strip, words) in cases.items():
+            with self.subTest(name):
+                problems = validate.screen_problems("close-up", box, strip)
+                self.assertEqual(len(problems), 1)
+                self.assertIn(words, problems[0])
+
+
 class RegionMapTest(unittest.TestCase):
     """A colour map is read from its regions' shapes where they stand:
     three regions in a row, the middle one the others' neighbour."""

@@ -107,6 +107,20 @@ FRAME_RIM = 8
 OFF_MIDDLE = 12
 
 
+def screen_problems(scene, frame, title):
+    """A close-up's frame between the HUD's side panels, which would hide
+    what it holds (its painted rim may run under them), and its title below
+    the comment strip, which would hide it."""
+    problems = []
+    if frame[0] + FRAME_RIM < PLAYABLE[0] - 0.5 or frame[2] - FRAME_RIM > PLAYABLE[2] + 0.5:
+        problems.append("%s: its frame (%g %g %g %g) runs under the HUD's side panels (%g to %g)" % (
+            scene, *frame, PLAYABLE[0], PLAYABLE[2]))
+    if title and title[3] > PLAYABLE[3] + 0.5:
+        problems.append("%s: its title (%g %g %g %g) reaches into the comment strip (from %g)" % (
+            scene, *title, PLAYABLE[3]))
+    return problems
+
+
 def board_problems(scene, frame, title, pieces):
     """A close-up's puzzle as the player sees it, measured by its pieces,
     each as (name, (left, bottom, right, top)) of what it draws: every
@@ -212,12 +226,14 @@ def check_close_up_frame(tree, scene_path, shaders):
     props |= {name + "_fitted" for name in props}
     title = section.find("title")
     if title is None or not any(layer.get("mini_game_name") for layer in section):
+        tree.problems.extend(screen_problems(scene_path, frame, None))
         tree.problems.extend(frame_problems(scene_path, frame, layers))
         return
     pieces = [(n, b) for n, b in layers if n.split("/")[0] not in props]
     tree.problems.extend(frame_problems(scene_path, frame, [(n, b) for n, b in layers if n.split("/")[0] in props]))
     x, y = (float(v) for v in (title.get("position") or "0 0").split())
     w, h = (float(v) for v in (title.get("size") or "0 0").split())
+    tree.problems.extend(screen_problems(scene_path, frame, (x, y, x + w, y + h)))
     tree.problems.extend(board_problems(scene_path, frame, (x, y, x + w, y + h), pieces))
 
 
