@@ -9,10 +9,7 @@
 DIARY_ORDER = "diary_order"
 
 function happened(scene, entry)
-    return happened_at(scene:get_var(entry[2]), entry)
-end
-
-function happened_at(value, entry)
+    local value = scene:get_var(entry[2])
     if entry[3] then
         return (tonumber(value) or 0) >= entry[3]
     end
