@@ -185,8 +185,13 @@ def files():
         picture = draw_picture(k)
         for f in range(FRAMES):
             pictures[paths.data_path(folder, "%s_%02d" % (name, f))] = picture
+        # The 93 frames are one picture under 93 names, and the texture
+        # manager shares by name: loaded with the loft they were 651
+        # textures in its first frames. Temporary textures load each frame
+        # as it is first drawn, three at a time while a ring turns.
         group.append(node("shader", {"name": name, "texture_name": paths.data_path(folder, name + "_00"),
-                                     "alpha_blend": "1", "frame_count": str(FRAMES), "animation_speed": "30"}))
+                                     "alpha_blend": "1", "frame_count": str(FRAMES), "animation_speed": "30",
+                                     "temporary_textures": "1"}))
         data[paths.data_path(folder, name + ".kmv")] = movement
     data[paths.data_path(paths.MINI_GAMES, FOLDER, "resources.xml")] = xml_bytes(node("resources", None, group))
     return data, pictures
