@@ -27,7 +27,7 @@ from validation.base import (  # noqa: E402,F401
 from validation.resources import (  # noqa: E402,F401
     check_audio, check_engine_resources, check_fonts, check_material_textures, check_picture_sizes, check_texts,
     check_textures, read_glyph_file, read_material, read_model, read_particles, read_text_ids, read_texture_table,
-    slow_png)
+    repeated_frame_problems, slow_png)
 from validation.scenes import (  # noqa: E402,F401
     check_mahjong, check_particles, check_scenes, hint_ring_problems, lasting_effect_problems, read_texture_pack)
 from validation.game import (  # noqa: E402,F401

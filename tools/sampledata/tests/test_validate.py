@@ -194,6 +194,44 @@ class TextureEncodingTest(unittest.TestCase):
                     self.assertIn(expected, found or "")
 
 
+class RepeatedFramesTest(unittest.TestCase):
+    """A frame sequence a place loads at once holds no picture twice: each
+    frame name is decoded and uploaded on its own."""
+
+    def problems(self, frames, attributes=None):
+        from draw import png_bytes
+        folder = "data\\mini_games\\box"
+        with tempfile.TemporaryDirectory() as root:
+            for number, colour in enumerate(frames):
+                target = os.path.join(root, "data", "mini_games", "box", "f_%02d.png" % number)
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                with open(target, "wb") as f:
+                    f.write(png_bytes(Image.new("RGBA", (8, 8), colour)))
+            shader = dict({"name": "disc", "texture_name": folder + "\\f_00", "frame_count": str(len(frames))},
+                          **(attributes or {}))
+            listed = "<resources><box><shader %s/></box></resources>" % " ".join(
+                '%s="%s"' % item for item in shader.items())
+            with open(os.path.join(root, "data", "mini_games", "box", "resources.xml"), "w") as f:
+                f.write(listed)
+            return validate.repeated_frame_problems(validate.Tree(root), {}, folder + "\\resources.xml")
+
+    def test_repeated_frames_are_reported_unless_loaded_as_drawn(self):
+        red, blue, green = (200, 0, 0, 255), (0, 0, 200, 255), (0, 200, 0, 255)
+        cases = {
+            "every frame the same picture": ([red] * 4, {}, "box/disc loads 3 of its 4 frames again"),
+            "one frame again": ([red, blue, red, green], {}, "1 of its 4 frames"),
+            "every frame its own picture": ([red, blue, green], {}, None),
+            "the same pictures, temporary textures": ([red] * 4, {"temporary_textures": "1"}, None),
+            "the same pictures on one atlas": ([red] * 4, {"net_size": "2 2"}, None),
+        }
+        for what, (frames, attributes, expected) in cases.items():
+            with self.subTest(what):
+                problems = self.problems(frames, attributes)
+                self.assertEqual(len(problems), 0 if expected is None else 1, problems)
+                if expected:
+                    self.assertIn(expected, problems[0])
+
+
 def thing(colours=64, size=(48, 48)):
     """A disc shaded in `colours` steps on a transparent ground: a thing to
     find."""

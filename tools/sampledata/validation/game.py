@@ -8,6 +8,7 @@ import xml.etree.ElementTree as ET
 import diary_map
 import paths
 from validation.base import FormatError, is_plain, read_resource_list, resolve_data_path
+from validation.resources import repeated_frame_problems
 
 
 # The chapter folders of stage 0 and stage 1.
@@ -369,6 +370,9 @@ def check_game(tree, table, resolver, text_ids=None):
         items = check_inventory(tree, table)
         chapters = check_levels(tree)
         check_level_files(tree)
+        for data_path in sorted({e.get("file_name") for e in tree.xml(paths.LEVELS).iter("list")} - {None}):
+            if tree.exists(data_path):
+                tree.problems += repeated_frame_problems(tree, table, data_path)
         collected = set()
         for chapter in CHAPTER_FOLDERS:
             quests = check_quests(tree, resolved, chapter, items, collected)

@@ -383,3 +383,58 @@ def check_engine_resources(tree, table):
     for name, (kind, _) in sorted(ENGINE_RESOURCES.items()):
         if files.get(name, (None,))[0] != kind:
             problems.append("the game asks for the %s %s, which no game-wide list names" % (kind, name))
+
+
+
+# Where a texture name without a table entry finds its file, in the order the
+# engine probes.
+PROBED_EXTENSIONS = (".dds", ".jpg", ".tga", ".png", ".bmp")
+
+
+def texture_file(tree, table, name):
+    """The data path of the file a texture name loads, or None."""
+    if name in table:
+        return name + table[name][0]
+    return next((name + e for e in PROBED_EXTENSIONS if tree.exists(name + e)), None)
+
+
+def frame_file_name(path, frame):
+    """A frame-sequence layer's texture for a frame: the frame's number
+    written over the path's last characters."""
+    number = str(frame)
+    return path if len(path) < len(number) else path[:len(path) - len(number)] + number
+
+
+def repeated_frame_problems(tree, table, data_path):
+    """A frame sequence that a resource list loads at once repeats no
+    picture among its frames: the texture manager shares textures by name
+    only, so every frame decodes and uploads its own copy while the place
+    loads (the ring drawer's seven sequences of 93 identical frames were two
+    thirds of the loft's requests). A material with temporary textures loads
+    its frames as they are first drawn, and is not held to it."""
+    problems = []
+
+    def visit(element, prefix):
+        name = element.get("name")
+        if not name:
+            inner = prefix + element.tag + "/" if element.tag != "resources" else prefix
+            for child in element:
+                visit(child, inner)
+            return
+        texture = element.get("texture_name", "")
+        frames = int(element.get("frame_count", "1") or 1)
+        if (element.tag != "shader" or not texture or frames < 2 or int(element.get("temporary_textures", "0") or 0)
+                or element.get("net_size", "1 1").split() != ["1", "1"]):
+            return
+        seen = {}
+        for frame in range(frames):
+            found = texture_file(tree, table, frame_file_name(texture, frame))
+            if found is not None:
+                seen.setdefault(tree.read(found), []).append(frame)
+        repeats = sum(len(f) - 1 for f in seen.values())
+        if repeats:
+            problems.append("%s: the frame sequence %s loads %d of its %d frames again as copies of another frame"
+                            " (with temporary_textures its frames load as they are drawn)"
+                            % (data_path, prefix + name, repeats, frames))
+    visit(tree.xml(data_path), "")
+    return problems
