@@ -1498,7 +1498,7 @@ def draw_spread_board(close_up):
 
 # What a board shows under its pieces, drawn by the puzzle: `marks(draw,
 # at)`, `at` turning a point of the screen into the picture's.
-BOARD_MARKS = {subdrawer.TYPE: subdrawer.board_marks}
+BOARD_MARKS = {subdrawer.TYPE: subdrawer.board_marks, treetrunk.TYPE: treetrunk.board_marks}
 
 
 def puzzle_host(close_up):

@@ -331,6 +331,40 @@ class RegionMapTest(unittest.TestCase):
                 self.assertTrue(any(words in p for p in problems), problems)
 
 
+class LensBoardTest(unittest.TestCase):
+    """A lens's lines read from its pictures: the shipped lens passes, and
+    each way a lens can be unreadable is reported."""
+
+    @staticmethod
+    def lens(**colours):
+        from unittest import mock
+        from puzzles import treetrunk
+        with mock.patch.multiple(treetrunk, **colours) if colours else mock.MagicMock():
+            return {"lens_1": (treetrunk.draw_base(1), [treetrunk.draw_line(a, b) for a, b in treetrunk.LINES[1]])}
+
+    def test_a_readable_lens_passes_and_each_fault_is_reported(self):
+        from puzzles import treetrunk
+        self.assertEqual(validate.lens_problems("lenses", self.lens()), [])
+        base, lines = self.lens()["lens_1"]
+        over = Image.new("RGBA", base.size)
+        ImageDraw.Draw(over).line((0, 64, 127, 64), fill=(255, 240, 160, 255), width=5)
+        bare = Image.new("RGBA", base.size)
+        ImageDraw.Draw(bare).polygon(treetrunk.hexagon(), fill=treetrunk.GLASS)
+        cases = {
+            # The board a player could not read: dark lines on slate blue.
+            "dark lines on a pale glass": (self.lens(GLASS=(70, 96, 120, 255), DARK_LINE=(30, 40, 60, 255)),
+                                           "line 1 of lens_1 hardly shows on its glass"),
+            "a lit line like the dark one": (self.lens(LIT_EDGE=(150, 172, 204, 255), LIT_CORE=(160, 180, 210, 255)),
+                                             "line 1 of lens_1 looks the same lit as dark"),
+            "a line over the rim": ({"lens_1": (base, lines[:1] + [over])}, "line 2 of lens_1 reaches over its"),
+            "a line the lens does not show": ({"lens_1": (bare, lines)}, "line 1 of lens_1 is not drawn on its lens"),
+        }
+        for name, (lenses, words) in cases.items():
+            with self.subTest(name):
+                problems = validate.lens_problems("lenses", lenses)
+                self.assertTrue(any(words in p for p in problems), problems)
+
+
 class FinishPlateTest(unittest.TestCase):
     """A puzzle's finish tells a skip from a solve by its plate."""
     POINTS = {"puzzle_solved": 500, "puzzle_skipped": 100, "lights_on": 500}
