@@ -580,6 +580,26 @@ class ItemPicturesTest(unittest.TestCase):
                     self.assertNotIn(inventory.ITEM_THINGS[part], elsewhere, part)
 
 
+    # Listed objects whose picture's own name says it in other words.
+    SAME_THING = {"teacup": "HOT BEVERAGE", "vase": "AMPHORA", "globe": "EARTH GLOBE"}
+
+    def misnamed(self, things):
+        """The listed objects whose name the picture drawn for them does not
+        bear out: the list asks for a bulb, the player sees an onion."""
+        import unicodedata
+        out = []
+        for name, thing in sorted(things.items()):
+            words = unicodedata.name(thing[0], "")
+            if self.SAME_THING.get(name, name.replace("_", " ").upper()) not in words:
+                out.append("%s drawn as %s" % (name, words.lower()))
+        return out
+
+    def test_each_listed_object_is_drawn_as_what_the_list_calls_it(self):
+        names = {obj.name for objects in game.HIDDEN_OBJECTS.values() for obj in objects}
+        self.assertEqual(self.misnamed({n: t for n, t in places.OBJECT_THINGS.items() if n in names}), [])
+        self.assertEqual(self.misnamed({"bulb": "\U0001F9C5"}), ["bulb drawn as onion"])
+
+
 class PuzzleLooksTest(unittest.TestCase):
     """What a player sees of the close-ups once a puzzle is done and where
     its controls take the click: a clue stops asking for what is done, a
