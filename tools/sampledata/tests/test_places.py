@@ -720,9 +720,11 @@ class PuzzleLooksTest(unittest.TestCase):
     def test_each_puzzle_that_opens_or_mends_its_thing_changes_it_in_the_room(self):
         # The pond fills only once all its puzzles are done: each on its own
         # must show where the player solved it; so must the loft's cabinet
-        # opened and star drawn, and the dome's knot and scales.
+        # opened, star drawn, chart coloured and drawer shut, and the dome's
+        # knot and scales.
         import looks
-        mending = {"qk_pond": None, "jx_loft": ("jx_loft_sub_cabinet", "jx_loft_sub_floor"),
+        mending = {"qk_pond": None, "jx_loft": ("jx_loft_sub_cabinet", "jx_loft_sub_floor", "jx_loft_sub_chart",
+                                                "jx_loft_sub_drawer"),
                    "jx_dome": ("jx_dome_sub_cables", "jx_dome_sub_weights")}
         for place in (p for p in game.PLACES if p.name in mending):
             drawn = {p.name: places.draw_prop(p.name, p.size) for p in places.place_props(place)}
@@ -736,13 +738,13 @@ class PuzzleLooksTest(unittest.TestCase):
                                  if k.layer == close_up.opener and k.variables == (close_up.mini_game.name + "_done",)),
                                 None)
                     self.assertIsNotNone(look)
-                    if look.picture:
-                        before, after = pictures.get(close_up.opener, drawn[close_up.opener]), pictures[look.picture]
-                        self.assertEqual(before.size, after.size)
-                        changed = sum(a != b for a, b in zip(before.getdata(), after.getdata()))
-                        self.assertGreater(changed, before.width * before.height // 40)
-                    else:
-                        self.assertEqual(look.fade[-1], 0)
+                    # It stays in the room, looking done: no look fades it away.
+                    self.assertTrue(look.picture)
+                    self.assertFalse(look.fade)
+                    before, after = pictures.get(close_up.opener, drawn[close_up.opener]), pictures[look.picture]
+                    self.assertEqual(before.size, after.size)
+                    changed = sum(a != b for a, b in zip(before.getdata(), after.getdata()))
+                    self.assertGreater(changed, before.width * before.height // 40)
 
     def test_the_comet_passes_behind_everything_in_the_dome(self):
         # It crosses the sky beyond the window: every prop of the room, the

@@ -365,6 +365,34 @@ class LensBoardTest(unittest.TestCase):
                 self.assertTrue(any(words in p for p in problems), problems)
 
 
+class SolvedLookTest(unittest.TestCase):
+    """A puzzle's opener stays in the room once the puzzle is done."""
+
+    @staticmethod
+    def animation(*kinds):
+        import xml.etree.ElementTree as ET
+        element = ET.Element("look")
+        for tag, attributes in kinds:
+            ET.SubElement(element, tag, attributes)
+        return element
+
+    def test_an_opener_that_changes_passes_and_one_that_fades_away_is_reported(self):
+        openers, games = {"open_map": "sub_map", "bell": "sub_bell"}, {"sub_map": "island_tokens"}
+        animations = {"switch": self.animation(("shader", {"shader": "pond/open_map_home"})),
+                      "fold": self.animation(("fade", {"time": "0.5", "alpha": "1 0"}), ("window", {"enabled": "0"}))}
+        cases = {
+            "its picture switched": ([(["island_tokens_done"], "open_map", "switch")], []),
+            "another thing faded on the same finish": ([(["island_tokens_done"], "bell", "fold")], []),
+            "faded on another variable": ([(["map_folded"], "open_map", "fold")], []),
+            # The signboard a player saw vanish once its tokens were home.
+            "faded away once done": ([(["island_tokens_done"], "open_map", "fold")],
+                                     ["pond: open_map, the opener of island_tokens, disappears once the puzzle is done"]),
+        }
+        for name, (looks, expected) in cases.items():
+            with self.subTest(name):
+                self.assertEqual(validate.solved_look_problems("pond", openers, games, looks, animations), expected)
+
+
 class FinishPlateTest(unittest.TestCase):
     """A puzzle's finish tells a skip from a solve by its plate."""
     POINTS = {"puzzle_solved": 500, "puzzle_skipped": 100, "lights_on": 500}
