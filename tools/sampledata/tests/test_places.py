@@ -663,15 +663,17 @@ class PuzzleLooksTest(unittest.TestCase):
                 for corner in ((x, top), (x + w - 1, top), (x, top + h - 1), (x + w - 1, top + h - 1)):
                     self.assertEqual(host.getpixel(corner), (200, 180, 130), corner)
 
-    def test_the_mosaics_cell_placeholder_draws_nothing_and_a_held_piece_shows_the_preview_under_it(self):
+    def test_the_mosaics_cell_placeholder_draws_nothing_and_a_held_piece_shows_the_preview_round_it(self):
         looks = {name: p for name, _, _, p, _ in bonfire.layers(places.HOST_AT)}
         self.assertIsNone(looks["cell_placeholder"].getchannel("A").getbbox())
-        # The middle of a held piece's middle cell, its fill over the red
-        # of a cell it may not be laid on: well under half opaque.
-        for name in bonfire.NAMES:
+        # A held piece's middle cell: its middle solid in the piece's own
+        # colour, its rim clear, where the preview's red or yellow shows.
+        for piece, name in enumerate(bonfire.NAMES):
             with self.subTest(piece=name):
                 held = looks[name + "_on_03"]
-                self.assertLess(held.getpixel((held.width // 2, held.height // 2))[3], 128)
+                middle = (held.width // 2, held.height // 2)
+                self.assertEqual(held.getpixel(middle), bonfire.COLOURS[piece] + (255,))
+                self.assertEqual(held.getpixel((middle[0] - bonfire.CELL // 2 + 2, middle[1]))[3], 0)
 
     def test_the_desks_drawers_take_a_click_over_the_drawn_drawers_and_say_what_they_hold(self):
         place, desk = self.close_up("jx_loft_sub_desk")

@@ -393,6 +393,33 @@ class SolvedLookTest(unittest.TestCase):
                 self.assertEqual(validate.solved_look_problems("pond", openers, games, looks, animations), expected)
 
 
+class HeldPieceTest(unittest.TestCase):
+    """A mosaic piece held looks like the piece laid: the shipped pieces
+    pass; a held look see-through, off its cells or in another colour is
+    reported."""
+
+    def test_the_shipped_pieces_pass_and_each_fault_is_reported(self):
+        from puzzles import bonfire
+        looks = {name: p for name, _, _, p, _ in bonfire.layers((384, 288))}
+        shipped = {name: (looks[name + "_on_01"], looks[name + "_on_03"]) for name in bonfire.NAMES}
+        self.assertEqual(validate.held_piece_problems("mosaic", shipped), [])
+        laid, held = shipped["t"]
+        mask, colour = bonfire.MASKS[1], bonfire.COLOURS[1]
+        cases = {
+            # The piece the last player saw lifted: faint, in a mixed colour.
+            "see-through": (bonfire.draw_cells(laid.size, bonfire.CELL, mask, colour + (110,)), "not drawn solid"),
+            "half a cell off": (held.transform(held.size, Image.Transform.AFFINE, (1, 0, -32, 0, 1, 0)),
+                                "lies off the cells"),
+            "another colour": (bonfire.draw_cells(laid.size, bonfire.CELL, mask, (150, 92, 186, 255), inset=10),
+                               "in another colour"),
+        }
+        for name, (picture, words) in cases.items():
+            with self.subTest(name):
+                problems = validate.held_piece_problems("mosaic", {"t": (laid, picture)})
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(words, problems[0])
+
+
 class FinishPlateTest(unittest.TestCase):
     """A puzzle's finish tells a skip from a solve by its plate."""
     POINTS = {"puzzle_solved": 500, "puzzle_skipped": 100, "lights_on": 500}
