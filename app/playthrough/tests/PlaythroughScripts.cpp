@@ -786,7 +786,8 @@ Script GlasshouseOpening() {
     return Append({Settle(), PressHint(), CollectStar(5), FindHiddenObjects(), SentOnTo("qk_pond"),
                    ExpectInBar("moon_seeds"), TakeItem("watering_can", "watering_can")},
                   Append(Puzzle("open_beetles", "qk_pond_sub_beetles", "beetle_maze"),
-                         {ExpectLook("open_beetles", "open_beetles_going"), ExpectInBar("sluice_wheel"), OpenCloseUp("open_stones", "qk_pond_sub_stones")}));
+                         {ExpectLook("open_beetles", "open_beetles_going"), ExpectInBar("sluice_wheel"),
+                          OpenCloseUp("open_stones", "qk_pond_sub_stones")}));
 }
 
 Script BonusEnd() {

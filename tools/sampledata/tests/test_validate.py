@@ -385,8 +385,9 @@ class SolvedLookTest(unittest.TestCase):
             "another thing faded on the same finish": ([(["island_tokens_done"], "bell", "fold")], []),
             "faded on another variable": ([(["map_folded"], "open_map", "fold")], []),
             # The signboard a player saw vanish once its tokens were home.
-            "faded away once done": ([(["island_tokens_done"], "open_map", "fold")],
-                                     ["pond: open_map, the opener of island_tokens, disappears once the puzzle is done"]),
+            "faded away once done": (
+                [(["island_tokens_done"], "open_map", "fold")],
+                ["pond: open_map, the opener of island_tokens, disappears once the puzzle is done"]),
         }
         for name, (looks, expected) in cases.items():
             with self.subTest(name):

@@ -7,10 +7,8 @@ import re
 import numpy as np
 from PIL import Image
 
-import paths
-from validation.base import FormatError
 from validation.look import shader_textures
-from validation.scenes import level_scenes
+from validation.scenes import scene_layer_sections
 
 LINE_LAYER = re.compile(r"(.+)/lines/line_(\d+)\Z")
 # Contrast (as the web's guidelines reckon it) a line needs against its
@@ -94,37 +92,32 @@ def _layers(element, prefix=""):
 
 def check_lens_boards(tree):
     """Every close-up whose layers are lenses with line layers."""
-    for folder, (lists, scenes) in sorted(level_scenes(tree).items()):
-        shaders = None
-        for scene in scenes:
-            scene_path = paths.data_path(paths.SCENES, folder, scene + ".xml")
-            try:
-                section = tree.xml(scene_path).find("layers")
-            except FormatError:
-                continue
-            layers = dict(_layers(section if section is not None else []))
-            lenses = {}
-            for path in layers:
-                match = LINE_LAYER.match(path)
-                if match:
-                    lenses.setdefault(match.group(1), {})[int(match.group(2))] = path
-            if not lenses:
-                continue
-            if shaders is None:
-                shaders = shader_textures(tree, lists)
+    shaders = {}
+    for lists, scene_path, section in scene_layer_sections(tree):
+        layers = dict(_layers(section))
+        lenses = {}
+        for path in layers:
+            match = LINE_LAYER.match(path)
+            if match:
+                lenses.setdefault(match.group(1), {})[int(match.group(2))] = path
+        if not lenses:
+            continue
+        if tuple(lists) not in shaders:
+            shaders[tuple(lists)] = shader_textures(tree, lists)
+        textures = shaders[tuple(lists)]
 
-            def picture(path):
-                texture = shaders.get(layers[path].get("shader", "")) if path in layers else None
-                if not texture or not tree.exists(texture + ".png"):
-                    return None
-                return Image.open(tree.disk(texture + ".png")).convert("RGBA")
+        def picture(path):
+            texture = textures.get(layers[path].get("shader", "")) if path in layers else None
+            if not texture or not tree.exists(texture + ".png"):
+                return None
+            return Image.open(tree.disk(texture + ".png")).convert("RGBA")
 
-            drawn = {}
-            for lens, lines in lenses.items():
-                base = picture(lens + "/base")
-                pictures = [picture(lines[k]) for k in sorted(lines)]
-                if base is None or None in pictures:
-                    tree.problems.append("%s: lens %s lacks the picture of its glass or of a line" % (scene_path, lens))
-                    continue
-                drawn[lens] = (base, pictures)
-            tree.problems.extend(lens_problems(scene_path, drawn))
+        drawn = {}
+        for lens, lines in lenses.items():
+            base = picture(lens + "/base")
+            pictures = [picture(lines[k]) for k in sorted(lines)]
+            if base is None or None in pictures:
+                tree.problems.append("%s: lens %s lacks the picture of its glass or of a line" % (scene_path, lens))
+                continue
+            drawn[lens] = (base, pictures)
+        tree.problems.extend(lens_problems(scene_path, drawn))

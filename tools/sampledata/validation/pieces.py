@@ -7,10 +7,8 @@ import re
 import numpy as np
 from PIL import Image
 
-import paths
-from validation.base import FormatError
 from validation.look import shader_textures
-from validation.scenes import level_scenes
+from validation.scenes import scene_layer_sections
 
 HELD_LAYER = re.compile(r"(\w+)_on_03\Z")
 # How far the held look's colour may lie from the laid one's, and how much
@@ -46,24 +44,18 @@ def held_piece_problems(scene, pieces):
 
 
 def check_held_pieces(tree):
-    for folder, (lists, scenes) in sorted(level_scenes(tree).items()):
-        shaders = None
-        for scene in scenes:
-            scene_path = paths.data_path(paths.SCENES, folder, scene + ".xml")
-            try:
-                section = tree.xml(scene_path).find("layers")
-            except FormatError:
-                continue
-            layers = {layer.tag: layer for layer in (section if section is not None else [])}
-            names = [HELD_LAYER.match(tag).group(1) for tag in layers if HELD_LAYER.match(tag)]
-            if not names or not all(name + "_on_01" in layers for name in names):
-                continue
-            if shaders is None:
-                shaders = shader_textures(tree, lists)
-            pieces = {}
-            for name in names:
-                textures = [shaders.get(layers[name + suffix].get("shader", "")) for suffix in ("_on_01", "_on_03")]
-                if not all(t and tree.exists(t + ".png") for t in textures):
-                    continue
+    shaders = {}
+    for lists, scene_path, section in scene_layer_sections(tree):
+        layers = {layer.tag: layer for layer in section}
+        names = [HELD_LAYER.match(tag).group(1) for tag in layers if HELD_LAYER.match(tag)]
+        if not names or not all(name + "_on_01" in layers for name in names):
+            continue
+        if tuple(lists) not in shaders:
+            shaders[tuple(lists)] = shader_textures(tree, lists)
+        pieces = {}
+        for name in names:
+            textures = [shaders[tuple(lists)].get(layers[name + suffix].get("shader", ""))
+                        for suffix in ("_on_01", "_on_03")]
+            if all(t and tree.exists(t + ".png") for t in textures):
                 pieces[name] = tuple(Image.open(tree.disk(t + ".png")) for t in textures)
-            tree.problems.extend(held_piece_problems(scene_path, pieces))
+        tree.problems.extend(held_piece_problems(scene_path, pieces))
