@@ -578,7 +578,7 @@ HIDDEN_OBJECTS = {
          (130, 90, 50), (240, 200, 190), (210, 170, 60), (170, 140, 60), (80, 140, 230)))
     + [HiddenObject("quill", "quill", "QUILL", (120, 100, 160), size=(128, 64), rotated=True)]
     + [HiddenObject("button_%d" % n, "buttons", "B%d" % n, (160, 60, 60), size=(32, 32)) for n in (1, 2, 3)],
-    "qk_glasshouse": _objects(("vase", "moon_seeds", "trowel", "snail", "lantern", "bulb"),
+    "qk_glasshouse": _objects(("vase", "moon_seeds", "trowel", "snail", "lantern", "onion"),
                               ((90, 120, 200), (220, 220, 160), (140, 140, 150), (170, 130, 90), (230, 190, 80),
                                (160, 110, 70))),
 }

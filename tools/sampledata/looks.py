@@ -92,7 +92,12 @@ LOOKS = {
                            # padlocks off; the chalk star drawn, it shows in
                            # the chalks' colours.
                            Look(("tool_cabinet_done",), "open_cabinet", "open_cabinet_open"),
-                           Look(("chalk_stars_done",), "open_floor", "open_floor_drawn")]),
+                           Look(("chalk_stars_done",), "open_floor", "open_floor_drawn"),
+                           # The sky chart's regions coloured, it hangs
+                           # coloured on the wall; the ring drawer's rings
+                           # sorted, it stands shut with its rings set out.
+                           Look(("sky_regions_done",), "open_chart", "open_chart_coloured"),
+                           Look(("ring_drawer_done",), "open_drawer", "open_drawer_shut")]),
     "jx_dome": PlaceLooks([
         Look(("seal_open",), "open_seal", "open_seal_opened"),
         Look(("winch_oiled",), "winch", "winch_oiled"),
@@ -113,11 +118,12 @@ LOOKS = {
         Look(("_all_items_collected_on-qk_glasshouse",), "path_to_pond", "path_to_pond_open"),
     ]),
     "qk_pond": PlaceLooks([
-        # The island map, its tokens home, is folded away: it no longer
-        # hangs over the pond nor opens again.
-        Look(("island_tokens_done",), "open_map", fade=(1, 0), enabled="0"),
-        # The beetle, out of its maze, goes its way.
-        Look(("beetle_maze_done",), "open_beetles", fade=(1, 0), enabled="0"),
+        # The island map shows its tokens home, each in the ring of its
+        # colour, along its lit paths.
+        Look(("island_tokens_done",), "open_map", "open_map_home"),
+        # The beetle, out of its maze, goes its way: small, at the spot's
+        # edge, its track behind it; there is no maze to open any more.
+        Look(("beetle_maze_done",), "open_beetles", "open_beetles_going", enabled="0"),
         # Each of the other puzzles done shows on its thing by the pond: the
         # tap runs, the sluice's gate stands raised with the water through,
         # the basket holds its pebbles, the totem and the stepping stones glow.
@@ -460,6 +466,99 @@ def _chalked_star(floor):
     return picture
 
 
+def _four_colours(neighbours):
+    """A colour (0..3) for each region, no two neighbours alike."""
+    colours = {}
+
+    def fill(part):
+        if part > len(neighbours):
+            return True
+        for colour in range(4):
+            if all(colours.get(other) != colour for other in neighbours[part - 1]):
+                colours[part] = colour
+                if fill(part + 1):
+                    return True
+        colours.pop(part, None)
+        return False
+    fill(1)
+    return colours
+
+
+def _coloured_chart(frame):
+    """The sky chart coloured: its sheet shows the thirty regions in the
+    four colours, as the close-up left them, the stars over them."""
+    from puzzles import colormap
+    w, h = frame.size
+    picture = frame.copy()
+    regions = colormap.regions()
+    colours = _four_colours(colormap.NEIGHBOURS)
+    table = np.zeros((len(colormap.NEIGHBOURS) + 1, 4), np.uint8)
+    for part, colour in colours.items():
+        table[part] = colormap.COLOURS[colour][1] + (230,)
+    # The chart's sheet, inside its rolled ends (the frame's own proportions).
+    box = (int(w * 0.16), int(h * 0.2), int(w * 0.84), int(h * 0.8))
+    sheet = Image.fromarray(table[regions], "RGBA").resize((box[2] - box[0], box[3] - box[1]),
+                                                            Image.Resampling.NEAREST)
+    picture.alpha_composite(sheet, box[:2])
+    draw = ImageDraw.Draw(picture)
+    rng = np.random.default_rng(9)
+    for _ in range(12):
+        x, y = int(rng.integers(box[0] + 3, box[2] - 3)), int(rng.integers(box[1] + 3, box[3] - 3))
+        draw.ellipse((x - 1, y - 1, x + 1, y + 1), fill=(255, 250, 225, 255))
+    return picture
+
+
+def _shut_drawer(chest):
+    """The ring drawer done: the drawer pushed home, the chest's front whole,
+    and its three rings set out in a row on the lid, glinting."""
+    w, h = chest.size
+    picture = chest.copy()
+    draw = ImageDraw.Draw(picture)
+    wood, dark, light = (120, 54, 40, 255), (60, 24, 18, 255), (164, 84, 60, 255)
+    # Where the drawer stood out, the chest's front again, and the drawer's
+    # face flush with it.
+    draw.rectangle((w * 0.2, h * 0.42, w * 0.8, h * 0.72), fill=wood, outline=dark, width=4)
+    draw.rectangle((w * 0.3, h * 0.5, w * 0.7, h * 0.66), fill=light, outline=dark, width=3)
+    draw.ellipse((w * 0.46, h * 0.54, w * 0.54, h * 0.62), fill=paint.BRASS + (255,), outline=paint.BRASS_DARK + (255,),
+                 width=2)
+    for x, gem in ((0.34, (80, 160, 240)), (0.5, (240, 240, 250)), (0.66, (60, 200, 110))):
+        draw.ellipse((w * (x - 0.07), h * 0.06, w * (x + 0.07), h * 0.2), fill=(255, 236, 150, 90))
+        draw.ellipse((w * (x - 0.05), h * 0.08, w * (x + 0.05), h * 0.18), outline=(240, 200, 80, 255), width=4)
+        draw.ellipse((w * (x - 0.025), h * 0.05, w * (x + 0.025), h * 0.1), fill=gem + (255,),
+                     outline=(250, 250, 255, 255), width=1)
+    return picture
+
+
+def _tokens_home(board):
+    """The island map with its tokens home: the paths gone over in gold and
+    five tokens, each a disc of its colour, round the island's rim."""
+    from puzzles import galley
+    w, h = board.size
+    picture = board.copy()
+    draw = ImageDraw.Draw(picture)
+    for a, b in (((0.36, 0.36), (0.5, 0.34)), ((0.5, 0.34), (0.64, 0.4)), ((0.5, 0.34), (0.52, 0.26))):
+        draw.line((w * a[0], h * a[1], w * b[0], h * b[1]), fill=(255, 214, 90, 255), width=4)
+    spots = ((0.3, 0.3), (0.46, 0.2), (0.68, 0.26), (0.7, 0.44), (0.38, 0.46))
+    for (x, y), (_, _, _, colour) in zip(spots, galley.CHIPS):
+        draw.ellipse((w * x - 7, h * y - 7, w * x + 7, h * y + 7), fill=colour + (255,),
+                     outline=(255, 250, 225, 255), width=2)
+    return picture
+
+
+def _beetle_going(spot):
+    """The beetle on its way out: half its size at the spot's right edge,
+    a dotted track behind it across where it sat."""
+    w, h = spot.size
+    picture = canvas(w, h)
+    draw = ImageDraw.Draw(picture)
+    for k in range(9):
+        x, y = w * (0.12 + 0.07 * k), h * (0.78 - 0.025 * k + 0.03 * (k % 2))
+        draw.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(70, 52, 30, 220))
+    small = spot.resize((w // 2, h // 2), Image.Resampling.LANCZOS).rotate(-30, resample=Image.Resampling.BICUBIC)
+    picture.alpha_composite(emoji.hard_alpha(small), (w - w // 2, h // 4))
+    return picture
+
+
 WATER = (60, 110, 190, 255)
 FOAM = (220, 236, 255, 255)
 
@@ -581,6 +680,8 @@ def pictures(place_name, drawn):
         out["background_lit"] = _lit_loft(drawn["background"])
         out["open_cabinet_open"] = _open_cabinet(drawn["open_cabinet"])
         out["open_floor_drawn"] = _chalked_star(drawn["open_floor"])
+        out["open_chart_coloured"] = _coloured_chart(drawn["open_chart"])
+        out["open_drawer_shut"] = _shut_drawer(drawn["open_drawer"])
     elif place_name == "jx_dome":
         out["telescope_mount_lens"] = _fitted(drawn["telescope_mount"], things.lens)
         out["eyepiece_slot_eyepiece"] = _fitted(drawn["eyepiece_slot"], things.eyepiece)
@@ -602,6 +703,8 @@ def pictures(place_name, drawn):
         out["open_sluice_raised"] = _raised_gate(drawn["open_sluice"])
         out["open_baskets_filled"] = _filled_basket(drawn["open_baskets"])
         out["open_totems_awake"] = _awake_totem(drawn["open_totems"])
+        out["open_map_home"] = _tokens_home(drawn["open_map"])
+        out["open_beetles_going"] = _beetle_going(drawn["open_beetles"])
         # The stepping stones glow as the totem does.
         out["open_stones_lit"] = _awake_totem(drawn["open_stones"])
         out["night_flower"] = _night_flower(next(layer.size for layer in of(place_name).layers))

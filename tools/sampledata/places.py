@@ -1110,7 +1110,7 @@ OBJECT_THINGS = {
     "hourglass": "\u231b", "spoon": "\U0001F944", "teacup": "\u2615", "candle": "\U0001F56F",
     "globe": "\U0001F30D", "shell": "\U0001F41A", "bell": "\U0001F514",
     "key": "\U0001F511", "vase": "\U0001F3FA",
-    "snail": "\U0001F40C", "lantern": "\U0001F3EE", "bulb": "\U0001F9C5",
+    "snail": "\U0001F40C", "lantern": "\U0001F3EE", "onion": "\U0001F9C5",
 }
 # What else lies about each place, of the same kind and size as what is
 # listed, so that a listed thing must be searched for.
@@ -1498,7 +1498,7 @@ def draw_spread_board(close_up):
 
 # What a board shows under its pieces, drawn by the puzzle: `marks(draw,
 # at)`, `at` turning a point of the screen into the picture's.
-BOARD_MARKS = {subdrawer.TYPE: subdrawer.board_marks}
+BOARD_MARKS = {subdrawer.TYPE: subdrawer.board_marks, treetrunk.TYPE: treetrunk.board_marks}
 
 
 def puzzle_host(close_up):

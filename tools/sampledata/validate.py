@@ -38,6 +38,9 @@ from validation.shell import (  # noqa: E402,F401
 from validation.look import (  # noqa: E402,F401
     SearchPicture, board_problems, check_the_look, frame_problems, screen_problems, search_problems)
 from validation.regions import check_region_maps, region_problems  # noqa: E402,F401
+from validation.lenses import check_lens_boards, lens_problems  # noqa: E402,F401
+from validation.solved import check_solved_looks, solved_look_problems  # noqa: E402,F401
+from validation.pieces import check_held_pieces, held_piece_problems  # noqa: E402,F401
 from validation.starts import check_starts, skip_replay_problems, start_problems  # noqa: E402,F401
 
 
@@ -79,6 +82,9 @@ def validate(root, resolver, game_resolver):
     check_hud(tree, table, text_ids, set(codes_by_name), resolver)
     check_the_look(tree)
     check_region_maps(tree)
+    check_lens_boards(tree)
+    check_solved_looks(tree)
+    check_held_pieces(tree)
     check_starts(tree)
     try:
         check_shell(tree, table, text_ids, set(codes_by_name))

@@ -744,9 +744,11 @@ Script Loft() {
     Script script = {Settle(), ExpectInBar("lens"), ExpectInBar("weather_tokens"), PressHint(), ReadDiary(),
                      TakeItem("lock_part_a", "lock_part_a")};
     script = Append(script, Puzzle("open_drawer", "jx_loft_sub_drawer", "ring_drawer"));
+    script.push_back(ExpectLook("open_drawer", "open_drawer_shut", "look-ring-drawer-shut"));
     script = Append(script, Puzzle("open_fusebox", "jx_loft_sub_fusebox", "fuse_lamps"));
     script.push_back(ExpectLook("background", "background_lit", "look-loft-lit"));
     script = Append(script, Puzzle("open_chart", "jx_loft_sub_chart", "sky_regions"));
+    script.push_back(ExpectLook("open_chart", "open_chart_coloured", "look-sky-chart-coloured"));
     script = Append(script, Puzzle("open_floor", "jx_loft_sub_floor", "chalk_stars"));
     script = Append(script, {OpenCloseUp("open_desk", "jx_loft_sub_desk"),
                              UseItem("chart_pieces", "open_desk_chart"), SolvePuzzle("torn_chart"), CloseCloseUp(),
@@ -784,7 +786,8 @@ Script GlasshouseOpening() {
     return Append({Settle(), PressHint(), CollectStar(5), FindHiddenObjects(), SentOnTo("qk_pond"),
                    ExpectInBar("moon_seeds"), TakeItem("watering_can", "watering_can")},
                   Append(Puzzle("open_beetles", "qk_pond_sub_beetles", "beetle_maze"),
-                         {ExpectInBar("sluice_wheel"), OpenCloseUp("open_stones", "qk_pond_sub_stones")}));
+                         {ExpectLook("open_beetles", "open_beetles_going"), ExpectInBar("sluice_wheel"),
+                          OpenCloseUp("open_stones", "qk_pond_sub_stones")}));
 }
 
 Script BonusEnd() {
@@ -793,8 +796,8 @@ Script BonusEnd() {
     Script script = {SolvePuzzle("stepping_stones"), ExpectLook("open_stones", "open_stones_lit"),
                      ExpectInBar("moon_seeds"), ExpectInBar("watering_can"), ExpectInBar("sluice_wheel"), PressHint()};
     script = Append(script, Puzzle("open_map", "qk_pond_sub_map", "island_tokens"));
-    // Its tokens home, the island map no longer hangs over the pond.
-    script.push_back(ExpectLook("open_map", ""));
+    // Its tokens home, the island map shows them there.
+    script.push_back(ExpectLook("open_map", "open_map_home", "look-island-map-home"));
     script = Append(script, Puzzle("open_pipes", "qk_pond_sub_pipes", "irrigation"));
     script = Append(script, {OpenCloseUp("open_sluice", "qk_pond_sub_sluice"), UseItem("sluice_wheel", "sluice_axle"),
                              SolvePuzzle("sluice_door")});

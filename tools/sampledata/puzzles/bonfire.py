@@ -28,9 +28,10 @@ BOARD_LOOK_SIZE = (256, 256)
 BUTTON_SIZE = (64, 64)
 SHADOW_OFFSET = (4, -4)
 SHADOW_COLOUR = (0, 0, 0, 110)
-# The held piece lets the board's preview under it show through: a cell it
-# may not be laid on shows red.
-HELD_ALPHA = 110
+# The held piece keeps its own colour; its cells are drawn this much inside
+# the board's, so that the board's preview under it shows round each: yellow
+# where it fits, red where it may not be laid.
+HELD_INSET = 10
 # Offsets from the host layer's corner.
 BOARD_OFFSET = (-32, -64)
 REST_X = (-176, 304)
@@ -50,15 +51,17 @@ def lighter(colour, amount):
     return tuple(min(255, c + amount) for c in colour)
 
 
-def draw_cells(size, cell, mask, colour, outline=(40, 28, 20, 255)):
-    """The covered cells of the mask, centred in a picture of `size`."""
+def draw_cells(size, cell, mask, colour, outline=(40, 28, 20, 255), inset=0):
+    """The covered cells of the mask, centred in a picture of `size`, each
+    `inset` pixels inside its cell."""
     picture = canvas(*size)
     draw = ImageDraw.Draw(picture)
     left, top = (size[0] - 3 * cell) // 2, (size[1] - 3 * cell) // 2
     for i, covered in enumerate(mask):
         if covered:
-            x, y = left + cell * (i % 3), top + cell * (i // 3)
-            draw.rectangle((x, y, x + cell - 1, y + cell - 1), fill=colour, outline=outline, width=2)
+            x, y = left + cell * (i % 3) + inset, top + cell * (i // 3) + inset
+            draw.rectangle((x, y, x + cell - 1 - 2 * inset, y + cell - 1 - 2 * inset), fill=colour, outline=outline,
+                           width=2)
     return picture
 
 
@@ -102,8 +105,8 @@ def piece_looks(piece):
         ("_03", REST_SIZE, draw_cells(REST_SIZE, REST_CELL, mask, lighter(colour, 90) + (255,))),
         ("_on_01", BOARD_LOOK_SIZE, draw_cells(BOARD_LOOK_SIZE, CELL, mask, colour + (255,))),
         ("_on_02", BOARD_LOOK_SIZE, draw_cells(BOARD_LOOK_SIZE, CELL, mask, lighter(colour, 50) + (255,))),
-        ("_on_03", BOARD_LOOK_SIZE, draw_cells(BOARD_LOOK_SIZE, CELL, mask, colour + (HELD_ALPHA,),
-                                               (255, 240, 160, 255))),
+        ("_on_03", BOARD_LOOK_SIZE, draw_cells(BOARD_LOOK_SIZE, CELL, mask, colour + (255,), (255, 240, 160, 255),
+                                               HELD_INSET)),
         ("_shadow", REST_SIZE, draw_cells(REST_SIZE, REST_CELL, mask, SHADOW_COLOUR, SHADOW_COLOUR)),
     ]
 

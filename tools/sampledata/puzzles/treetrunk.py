@@ -9,9 +9,10 @@ same after any number of sixths."""
 
 import math
 
+import numpy as np
 import paths
-from draw import canvas
-from PIL import ImageDraw
+from draw import LABEL_FACE, canvas
+from PIL import Image, ImageDraw, ImageFont
 from scenes.writer import node, xml_bytes
 
 TYPE = "tree_trunk"
@@ -184,19 +185,56 @@ def curve(a, b):
     return out
 
 
+# The lens's glass, dark so that its lines stand out; its brass rim.
+GLASS = (20, 28, 50, 255)
+RIM = (214, 176, 90, 255)
+RIM_WIDTH = 3
+# A line the light does not run along: pale against the glass, thin.
+DARK_LINE = (150, 172, 204, 255)
+DARK_WIDTH = 5
+# A lit line: wide, amber edged, a bright core; it covers its pale line.
+LIT_EDGE = (255, 170, 40, 255)
+LIT_EDGE_WIDTH = 11
+LIT_CORE = (255, 246, 190, 255)
+LIT_CORE_WIDTH = 5
+# Drawn under each line in the glass's colour: where two lines cross, the
+# later one passes over the earlier with a gap, as a bridge does.
+CASING_WIDTH = 13
+
+
+def _inside(picture, margin):
+    """The picture cut to the lens's glass, `margin` pixels inside its rim,
+    so that no line reaches over the rim into another lens."""
+    mask = canvas(*SIZE)
+    c, r = SIZE[0] / 2, RADIUS - INSET - margin
+    ImageDraw.Draw(mask).polygon([(c + SQUEEZE * r * math.cos(math.radians(60 * i)),
+                                   c - r * math.sin(math.radians(60 * i))) for i in range(6)], fill=(0, 0, 0, 255))
+    alpha = Image.fromarray(np.minimum(np.asarray(picture.getchannel("A")), np.asarray(mask.getchannel("A"))))
+    picture.putalpha(alpha)
+    return picture
+
+
 def draw_base(cell):
     picture = canvas(*SIZE)
     draw = ImageDraw.Draw(picture)
-    draw.polygon(hexagon(), fill=(70, 96, 120, 255), outline=(150, 120, 70, 255), width=2)
+    draw.polygon(hexagon(), fill=GLASS)
+    lines = canvas(*SIZE)
+    pen = ImageDraw.Draw(lines)
     for a, b in LINES[cell]:
-        draw.line(curve(a, b), fill=(30, 40, 60, 255), width=3)
+        pen.line(curve(a, b), fill=GLASS, width=CASING_WIDTH, joint="curve")
+        pen.line(curve(a, b), fill=DARK_LINE, width=DARK_WIDTH, joint="curve")
+    picture.alpha_composite(_inside(lines, RIM_WIDTH + 1))
+    draw.polygon(hexagon(), outline=RIM, width=RIM_WIDTH)
     return picture
 
 
 def draw_line(a, b):
     picture = canvas(*SIZE)
-    ImageDraw.Draw(picture).line(curve(a, b), fill=(255, 236, 140, 255), width=3)
-    return picture
+    pen = ImageDraw.Draw(picture)
+    pen.line(curve(a, b), fill=GLASS, width=CASING_WIDTH + 2, joint="curve")
+    pen.line(curve(a, b), fill=LIT_EDGE, width=LIT_EDGE_WIDTH, joint="curve")
+    pen.line(curve(a, b), fill=LIT_CORE, width=LIT_CORE_WIDTH, joint="curve")
+    return _inside(picture, RIM_WIDTH + 1)
 
 
 def draw_glow(colour, alpha):
@@ -205,11 +243,21 @@ def draw_glow(colour, alpha):
     return picture
 
 
-def draw_mark():
-    """A brass ring on the board's edge where the light comes in or goes out."""
+def draw_mark(source):
+    """Where the light comes in, a sun of gold with its rays; where it goes
+    out, a brass ring round a dark eye."""
     picture = canvas(*MARK)
-    ImageDraw.Draw(picture).ellipse((4, 4, MARK[0] - 5, MARK[1] - 5), fill=(40, 50, 70, 255), outline=(214, 176, 90, 255),
-                                    width=5)
+    draw = ImageDraw.Draw(picture)
+    c = MARK[0] / 2
+    if source:
+        for k in range(8):
+            a = math.radians(45 * k + 22.5)
+            draw.line((c, c, c + 15 * math.cos(a), c + 15 * math.sin(a)), fill=(255, 200, 60, 255), width=3)
+        draw.ellipse((c - 9, c - 9, c + 9, c + 9), fill=(255, 236, 130, 255), outline=(200, 120, 20, 255), width=2)
+    else:
+        draw.ellipse((2, 2, MARK[0] - 3, MARK[1] - 3), fill=(10, 12, 20, 255), outline=(236, 196, 100, 255),
+                     width=6)
+        draw.ellipse((c - 3, c - 3, c + 3, c + 3), fill=(255, 236, 130, 255))
     return picture
 
 
@@ -218,6 +266,28 @@ def mark_at(cell, own):
     x, y = cell_at(cell)
     px, py = rim_point(own)
     return (int(round(x + px - MARK[0] / 2)), int(round(y + SIZE[1] - py - MARK[1] / 2)))
+
+
+def board_marks(draw, at):
+    """Under the lenses, the light's way onto the board and off it: a beam
+    from the board's top edge down to the sun, and one on from the ring,
+    each with its word."""
+    for (cell, own), word, reach in ((ENTRY, "LIGHT IN", 1), (EXIT, "LIGHT OUT", -1)):
+        x, y = cell_at(cell)
+        px, py = rim_point(own)
+        gx, gy = x + px, y + SIZE[1] - py
+        far = gy + reach * 44
+        top, bottom = at(gx, max(gy, far)), at(gx, min(gy, far))
+        draw.rectangle((top[0] - 5, top[1], bottom[0] + 5, bottom[1]), fill=(255, 214, 90, 140))
+        draw.line((top[0], top[1], bottom[0], bottom[1]), fill=(255, 240, 170, 255), width=3)
+        # The light runs downwards: the arrow points at the sun, and away
+        # from the ring.
+        tip = at(gx, gy + 20 if reach > 0 else far)
+        draw.polygon([(tip[0] - 9, tip[1] - 10), (tip[0] + 9, tip[1] - 10), (tip[0], tip[1] + 4)],
+                     fill=(255, 240, 170, 255))
+        word_at = at(gx + 40, far - reach * 12)
+        draw.text(word_at, word, fill=(255, 240, 190, 255), anchor="lm", font=ImageFont.truetype(LABEL_FACE, 15),
+                  stroke_width=2, stroke_fill=(30, 20, 10, 255))
 
 
 def prefix(cell):
@@ -262,7 +332,7 @@ def layers(host_at):
     # Where the light comes in and goes out, over the chips' rims; the
     # chips there never turn the edge point away from the mark when solved.
     for name, (cell, own) in (("light_in", ENTRY), ("light_out", EXIT)):
-        out.append((name, mark_at(cell, own), MARK, draw_mark(), {}))
+        out.append((name, mark_at(cell, own), MARK, draw_mark(name == "light_in"), {}))
     return out
 
 

@@ -580,6 +580,26 @@ class ItemPicturesTest(unittest.TestCase):
                     self.assertNotIn(inventory.ITEM_THINGS[part], elsewhere, part)
 
 
+    # Listed objects whose picture's own name says it in other words.
+    SAME_THING = {"teacup": "HOT BEVERAGE", "vase": "AMPHORA", "globe": "EARTH GLOBE"}
+
+    def misnamed(self, things):
+        """The listed objects whose name the picture drawn for them does not
+        bear out: the list asks for a bulb, the player sees an onion."""
+        import unicodedata
+        out = []
+        for name, thing in sorted(things.items()):
+            words = unicodedata.name(thing[0], "")
+            if self.SAME_THING.get(name, name.replace("_", " ").upper()) not in words:
+                out.append("%s drawn as %s" % (name, words.lower()))
+        return out
+
+    def test_each_listed_object_is_drawn_as_what_the_list_calls_it(self):
+        names = {obj.name for objects in game.HIDDEN_OBJECTS.values() for obj in objects}
+        self.assertEqual(self.misnamed({n: t for n, t in places.OBJECT_THINGS.items() if n in names}), [])
+        self.assertEqual(self.misnamed({"bulb": "\U0001F9C5"}), ["bulb drawn as onion"])
+
+
 class PuzzleLooksTest(unittest.TestCase):
     """What a player sees of the close-ups once a puzzle is done and where
     its controls take the click: a clue stops asking for what is done, a
@@ -643,15 +663,17 @@ class PuzzleLooksTest(unittest.TestCase):
                 for corner in ((x, top), (x + w - 1, top), (x, top + h - 1), (x + w - 1, top + h - 1)):
                     self.assertEqual(host.getpixel(corner), (200, 180, 130), corner)
 
-    def test_the_mosaics_cell_placeholder_draws_nothing_and_a_held_piece_shows_the_preview_under_it(self):
+    def test_the_mosaics_cell_placeholder_draws_nothing_and_a_held_piece_shows_the_preview_round_it(self):
         looks = {name: p for name, _, _, p, _ in bonfire.layers(places.HOST_AT)}
         self.assertIsNone(looks["cell_placeholder"].getchannel("A").getbbox())
-        # The middle of a held piece's middle cell, its fill over the red
-        # of a cell it may not be laid on: well under half opaque.
-        for name in bonfire.NAMES:
+        # A held piece's middle cell: its middle solid in the piece's own
+        # colour, its rim clear, where the preview's red or yellow shows.
+        for piece, name in enumerate(bonfire.NAMES):
             with self.subTest(piece=name):
                 held = looks[name + "_on_03"]
-                self.assertLess(held.getpixel((held.width // 2, held.height // 2))[3], 128)
+                middle = (held.width // 2, held.height // 2)
+                self.assertEqual(held.getpixel(middle), bonfire.COLOURS[piece] + (255,))
+                self.assertEqual(held.getpixel((middle[0] - bonfire.CELL // 2 + 2, middle[1]))[3], 0)
 
     def test_the_desks_drawers_take_a_click_over_the_drawn_drawers_and_say_what_they_hold(self):
         place, desk = self.close_up("jx_loft_sub_desk")
@@ -700,9 +722,11 @@ class PuzzleLooksTest(unittest.TestCase):
     def test_each_puzzle_that_opens_or_mends_its_thing_changes_it_in_the_room(self):
         # The pond fills only once all its puzzles are done: each on its own
         # must show where the player solved it; so must the loft's cabinet
-        # opened and star drawn, and the dome's knot and scales.
+        # opened, star drawn, chart coloured and drawer shut, and the dome's
+        # knot and scales.
         import looks
-        mending = {"qk_pond": None, "jx_loft": ("jx_loft_sub_cabinet", "jx_loft_sub_floor"),
+        mending = {"qk_pond": None, "jx_loft": ("jx_loft_sub_cabinet", "jx_loft_sub_floor", "jx_loft_sub_chart",
+                                                "jx_loft_sub_drawer"),
                    "jx_dome": ("jx_dome_sub_cables", "jx_dome_sub_weights")}
         for place in (p for p in game.PLACES if p.name in mending):
             drawn = {p.name: places.draw_prop(p.name, p.size) for p in places.place_props(place)}
@@ -716,13 +740,13 @@ class PuzzleLooksTest(unittest.TestCase):
                                  if k.layer == close_up.opener and k.variables == (close_up.mini_game.name + "_done",)),
                                 None)
                     self.assertIsNotNone(look)
-                    if look.picture:
-                        before, after = pictures.get(close_up.opener, drawn[close_up.opener]), pictures[look.picture]
-                        self.assertEqual(before.size, after.size)
-                        changed = sum(a != b for a, b in zip(before.getdata(), after.getdata()))
-                        self.assertGreater(changed, before.width * before.height // 40)
-                    else:
-                        self.assertEqual(look.fade[-1], 0)
+                    # It stays in the room, looking done: no look fades it away.
+                    self.assertTrue(look.picture)
+                    self.assertFalse(look.fade)
+                    before, after = pictures.get(close_up.opener, drawn[close_up.opener]), pictures[look.picture]
+                    self.assertEqual(before.size, after.size)
+                    changed = sum(a != b for a, b in zip(before.getdata(), after.getdata()))
+                    self.assertGreater(changed, before.width * before.height // 40)
 
     def test_the_comet_passes_behind_everything_in_the_dome(self):
         # It crosses the sky beyond the window: every prop of the room, the

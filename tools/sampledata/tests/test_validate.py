@@ -369,6 +369,96 @@ class RegionMapTest(unittest.TestCase):
                 self.assertTrue(any(words in p for p in problems), problems)
 
 
+class LensBoardTest(unittest.TestCase):
+    """A lens's lines read from its pictures: the shipped lens passes, and
+    each way a lens can be unreadable is reported."""
+
+    @staticmethod
+    def lens(**colours):
+        from unittest import mock
+        from puzzles import treetrunk
+        with mock.patch.multiple(treetrunk, **colours) if colours else mock.MagicMock():
+            return {"lens_1": (treetrunk.draw_base(1), [treetrunk.draw_line(a, b) for a, b in treetrunk.LINES[1]])}
+
+    def test_a_readable_lens_passes_and_each_fault_is_reported(self):
+        from puzzles import treetrunk
+        self.assertEqual(validate.lens_problems("lenses", self.lens()), [])
+        base, lines = self.lens()["lens_1"]
+        over = Image.new("RGBA", base.size)
+        ImageDraw.Draw(over).line((0, 64, 127, 64), fill=(255, 240, 160, 255), width=5)
+        bare = Image.new("RGBA", base.size)
+        ImageDraw.Draw(bare).polygon(treetrunk.hexagon(), fill=treetrunk.GLASS)
+        cases = {
+            # The board a player could not read: dark lines on slate blue.
+            "dark lines on a pale glass": (self.lens(GLASS=(70, 96, 120, 255), DARK_LINE=(30, 40, 60, 255)),
+                                           "line 1 of lens_1 hardly shows on its glass"),
+            "a lit line like the dark one": (self.lens(LIT_EDGE=(150, 172, 204, 255), LIT_CORE=(160, 180, 210, 255)),
+                                             "line 1 of lens_1 looks the same lit as dark"),
+            "a line over the rim": ({"lens_1": (base, lines[:1] + [over])}, "line 2 of lens_1 reaches over its"),
+            "a line the lens does not show": ({"lens_1": (bare, lines)}, "line 1 of lens_1 is not drawn on its lens"),
+        }
+        for name, (lenses, words) in cases.items():
+            with self.subTest(name):
+                problems = validate.lens_problems("lenses", lenses)
+                self.assertTrue(any(words in p for p in problems), problems)
+
+
+class SolvedLookTest(unittest.TestCase):
+    """A puzzle's opener stays in the room once the puzzle is done."""
+
+    @staticmethod
+    def animation(*kinds):
+        import xml.etree.ElementTree as ET
+        element = ET.Element("look")
+        for tag, attributes in kinds:
+            ET.SubElement(element, tag, attributes)
+        return element
+
+    def test_an_opener_that_changes_passes_and_one_that_fades_away_is_reported(self):
+        openers, games = {"open_map": "sub_map", "bell": "sub_bell"}, {"sub_map": "island_tokens"}
+        animations = {"switch": self.animation(("shader", {"shader": "pond/open_map_home"})),
+                      "fold": self.animation(("fade", {"time": "0.5", "alpha": "1 0"}), ("window", {"enabled": "0"}))}
+        cases = {
+            "its picture switched": ([(["island_tokens_done"], "open_map", "switch")], []),
+            "another thing faded on the same finish": ([(["island_tokens_done"], "bell", "fold")], []),
+            "faded on another variable": ([(["map_folded"], "open_map", "fold")], []),
+            # The signboard a player saw vanish once its tokens were home.
+            "faded away once done": (
+                [(["island_tokens_done"], "open_map", "fold")],
+                ["pond: open_map, the opener of island_tokens, disappears once the puzzle is done"]),
+        }
+        for name, (looks, expected) in cases.items():
+            with self.subTest(name):
+                self.assertEqual(validate.solved_look_problems("pond", openers, games, looks, animations), expected)
+
+
+class HeldPieceTest(unittest.TestCase):
+    """A mosaic piece held looks like the piece laid: the shipped pieces
+    pass; a held look see-through, off its cells or in another colour is
+    reported."""
+
+    def test_the_shipped_pieces_pass_and_each_fault_is_reported(self):
+        from puzzles import bonfire
+        looks = {name: p for name, _, _, p, _ in bonfire.layers((384, 288))}
+        shipped = {name: (looks[name + "_on_01"], looks[name + "_on_03"]) for name in bonfire.NAMES}
+        self.assertEqual(validate.held_piece_problems("mosaic", shipped), [])
+        laid, held = shipped["t"]
+        mask, colour = bonfire.MASKS[1], bonfire.COLOURS[1]
+        cases = {
+            # The piece the last player saw lifted: faint, in a mixed colour.
+            "see-through": (bonfire.draw_cells(laid.size, bonfire.CELL, mask, colour + (110,)), "not drawn solid"),
+            "half a cell off": (held.transform(held.size, Image.Transform.AFFINE, (1, 0, -32, 0, 1, 0)),
+                                "lies off the cells"),
+            "another colour": (bonfire.draw_cells(laid.size, bonfire.CELL, mask, (150, 92, 186, 255), inset=10),
+                               "in another colour"),
+        }
+        for name, (picture, words) in cases.items():
+            with self.subTest(name):
+                problems = validate.held_piece_problems("mosaic", {"t": (laid, picture)})
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(words, problems[0])
+
+
 class FinishPlateTest(unittest.TestCase):
     """A puzzle's finish tells a skip from a solve by its plate."""
     POINTS = {"puzzle_solved": 500, "puzzle_skipped": 100, "lights_on": 500}

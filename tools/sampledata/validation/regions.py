@@ -7,10 +7,9 @@ import re
 
 import numpy as np
 
-import paths
 from puzzles.colormap import NEIGHBOURS
 from validation.base import FormatError, read_resource_list
-from validation.scenes import level_scenes, read_texture_pack
+from validation.scenes import read_texture_pack, scene_layer_sections
 
 SCREEN = (1024, 768)
 AREA_LAYER = re.compile(r"part_s_(\d\d)\Z")
@@ -75,35 +74,32 @@ def _shape(frame):
 def check_region_maps(tree):
     """Every close-up whose layers are a colour map's click areas, read
     from their packs' hit masks where the layers stand."""
-    for folder, (lists, scenes) in sorted(level_scenes(tree).items()):
-        packs = {}
-        for data_path in lists:
-            try:
-                read_resource_list(tree, data_path, packs)
-            except FormatError:
-                continue
-        for scene in scenes:
-            scene_path = paths.data_path(paths.SCENES, folder, scene + ".xml")
-            try:
-                section = tree.xml(scene_path).find("layers")
-            except FormatError:
-                continue
-            areas = [layer for layer in (section if section is not None else []) if AREA_LAYER.match(layer.tag)]
-            if not areas:
-                continue
-            regions = {}
-            for layer in areas:
-                part = int(AREA_LAYER.match(layer.tag).group(1))
+    packs_of = {}
+    for lists, scene_path, section in scene_layer_sections(tree):
+        areas = [layer for layer in section if AREA_LAYER.match(layer.tag)]
+        if not areas:
+            continue
+        if tuple(lists) not in packs_of:
+            packs_of[tuple(lists)] = {}
+            for data_path in lists:
                 try:
-                    frames = read_texture_pack(tree, packs[layer.get("texture_pack", "")])
-                except (KeyError, FormatError, OSError):
-                    tree.problems.append("%s: region %s takes its clicks on its whole box, with no pack's mask"
-                                         % (scene_path, layer.tag))
+                    read_resource_list(tree, data_path, packs_of[tuple(lists)])
+                except FormatError:
                     continue
-                frame = frames.get(layer.get("texture_name", ""), [None])[0]
-                if frame is None or not frame[7]:
-                    tree.problems.append("%s: region %s has no hit mask" % (scene_path, layer.tag))
-                    continue
-                x, y = (int(round(float(v))) for v in layer.get("position", "0 0").split())
-                regions[part] = (x, y, _shape(frame))
-            tree.problems.extend(region_problems(scene_path, regions, NEIGHBOURS))
+        packs = packs_of[tuple(lists)]
+        regions = {}
+        for layer in areas:
+            part = int(AREA_LAYER.match(layer.tag).group(1))
+            try:
+                frames = read_texture_pack(tree, packs[layer.get("texture_pack", "")])
+            except (KeyError, FormatError, OSError):
+                tree.problems.append("%s: region %s takes its clicks on its whole box, with no pack's mask"
+                                     % (scene_path, layer.tag))
+                continue
+            frame = frames.get(layer.get("texture_name", ""), [None])[0]
+            if frame is None or not frame[7]:
+                tree.problems.append("%s: region %s has no hit mask" % (scene_path, layer.tag))
+                continue
+            x, y = (int(round(float(v))) for v in layer.get("position", "0 0").split())
+            regions[part] = (x, y, _shape(frame))
+        tree.problems.extend(region_problems(scene_path, regions, NEIGHBOURS))

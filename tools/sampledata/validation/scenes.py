@@ -313,6 +313,19 @@ def level_scenes(tree):
     return out
 
 
+def scene_layer_sections(tree):
+    """(resource lists, scene path, its "layers" element) of every scene of
+    the level file that reads, place by place."""
+    for folder, (lists, scenes) in sorted(level_scenes(tree).items()):
+        for scene in scenes:
+            scene_path = paths.data_path(paths.SCENES, folder, scene + ".xml")
+            try:
+                section = tree.xml(scene_path).find("layers")
+            except FormatError:
+                continue
+            yield lists, scene_path, section if section is not None else []
+
+
 def check_layout(tree, data_path):
     """A mahjong layout the board can be built from: every announced layer
     and block there, faces 0..19 each an even number of times, positions
