@@ -1701,7 +1701,7 @@ def place_script(place):
     puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
     # A hidden-object place has no bar to take a gift into: a gift waits for
     # the next place, as the search's reward does.
-    gifts = "" if place.hidden_objects else "    pass_on_gifts(scene)\n"
+    gifts = "" if place.hidden_objects else "    pass_on_gifts(scene, %s)\n" % walkthrough.lua_string(place.name)
     text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n" + gifts +
              "    answer_animated_use(scene)\n" + walkthrough.place_lines(place) +
              "    count_unskipped(scene, {%s})\n%s%send\n" % (puzzles, looks.update_lines(place.name), script.update))
