@@ -123,7 +123,11 @@ def screen_problems(scene, frame, title, pieces=(), notices=()):
     if title and title[3] > PLAYABLE[3] + 0.5:
         problems.append("%s: its title (%g %g %g %g) reaches into the comment strip (from %g)" % (
             scene, *title, PLAYABLE[3]))
-    under = ([("its title", title)] if title else []) + list(pieces)
+    # A piece past the frame's rim is reported as that, by the board's check.
+    inner = (frame[0] + FRAME_RIM, frame[1] + FRAME_RIM, frame[2] - FRAME_RIM, frame[3] - FRAME_RIM)
+    under = ([("its title", title)] if title else []) + [
+        (name, box) for name, box in pieces if box[0] >= inner[0] - 0.5 and box[1] >= inner[1] - 0.5
+        and box[2] <= inner[2] + 0.5 and box[3] <= inner[3] + 0.5]
     for notice, (x0, y0, x1, y1) in notices:
         covered = [(name, box) for name, box in under
                    if min(x1, box[2]) - max(x0, box[0]) > 0.5 and min(y1, box[3]) - max(y0, box[1]) > 0.5]
