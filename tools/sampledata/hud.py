@@ -270,7 +270,8 @@ POPUP_TEXT = "gameplay/ui/popup_item_text"
 DESCRIPTION_TITLE = "gameplay/ui/mini_game_description_title"
 # Who speaks in the dialogs: every dialog of the game is Orrin's.
 DIALOG_SPEAKER_TEXT = "gameplay/ui/dialog_speaker"
-DIALOG_AT = (56, 200)
+DIALOG_AT = (128, 2)
+DIALOG_SIZE = (640, 88)
 TEXTS = {
     ITEMS_LIST_TEXT: "Still to find: %ITEMS% of %COUNT%",
     POPUP_TEXT: "+#SCORE#",
@@ -329,13 +330,13 @@ def g(name):
 # The two part layers themselves rest at (0, 0), where the HUD slides them
 # back to, and hold everything at its place on the screen.
 LEFT_PART_AT = (0, 130)
-# Where the plates stand (their lower left corner): over a close-up's board,
-# below its title and above the give-item pop-up's card, whose OK button a
-# plate must leave in sight.
-PLATE_AT = (384, 488)
-# The toast stands low, clear of the final credits' lines, which come with
-# the chapter's last achievement.
-TOAST_AT = (384, 236)
+# Where the plates and the toast stand (their lower left corner) and their
+# size: in the inventory bar's right end, right of its lock and of the
+# object list's paper, below every close-up's frame and outside the place,
+# so that no board, title or picture of a place is under them.
+NOTICE_AT = (830, 8)
+NOTICE_SIZE = (192, 72)
+PLATE_AT = TOAST_AT = NOTICE_AT
 # Steps the notices are lifted by: in front of every layer of a place and
 # of the close-ups open over it, as the give-item pop-up is, so that a
 # puzzle's plate shows over its solved board.
@@ -386,26 +387,34 @@ def layers():
         node("bonus_%d" % i, None, node("points", text_label("'+0'", (0, 0), (120, 32), alpha="0",
                                                               maps="bonus_map")))
         for i in range(BONUS_COUNT)])
-    plate = node("bonus_plate", picture(g("plate"), PLATE_AT, alpha="0", maps="plate_map", enabled="0"),
-                 node("plate_icon", picture(g("plate_icon"), (12, 16))),
-                 node("plate_text", text_label("gameplay/ui/bonus_plate", (52, 12), (196, 40),
+    # Its words in up to three lines beside the star: "Puzzle solved:" over
+    # its points, "Achievement:" over a title.
+    icon_at, text_at, text_size = (8, (NOTICE_SIZE[1] - 32) // 2), (44, 4), (NOTICE_SIZE[0] - 48, NOTICE_SIZE[1] - 8)
+    plate = node("bonus_plate", picture(g("plate"), PLATE_AT, alpha="0", maps="plate_map", enabled="0",
+                                        size=numbers(*NOTICE_SIZE)),
+                 node("plate_icon", picture(g("plate_icon"), icon_at)),
+                 node("plate_text", text_label("gameplay/ui/bonus_plate", text_at, text_size, multilined="1",
                                                maps="plate_text_map")))
     # The toast is a plate too: the HUD's script shows one of them at a time.
-    toast = node("achievement_toast", picture(g("plate"), TOAST_AT, alpha="0", maps="toast_map", enabled="0"),
-                 node("toast_icon", picture(g("plate_icon"), (12, 16))),
-                 # Two lines: "Achievement:" and a title wider than the plate's.
-                 node("toast_text", text_label("'...'", (52, 6), (196, 52), multilined="1", maps="toast_text_map")))
-    # The box stands beside Orrin (x 580 to 708, y 200 to 328 of the porch),
-    # level with him, leaving him in sight while he speaks.
+    toast = node("achievement_toast", picture(g("plate"), TOAST_AT, alpha="0", maps="toast_map", enabled="0",
+                                              size=numbers(*NOTICE_SIZE)),
+                 node("toast_icon", picture(g("plate_icon"), icon_at)),
+                 node("toast_text", text_label("'...'", text_at, text_size, multilined="1", maps="toast_text_map")))
+    # The box stands where the bar was, which goes out of sight while Orrin
+    # speaks: below him and below every close-up's board, so that neither
+    # is hidden when the box comes over a close-up.
+    width, height = DIALOG_SIZE
     dialog = node("dialog_parent", None,
-                  node("dialog_text_parent", picture(g("dialog_back"), DIALOG_AT),
+                  node("dialog_text_parent", picture(g("dialog_back"), DIALOG_AT, size=numbers(*DIALOG_SIZE)),
                        # The speaker's name heads the box, above the phrase.
-                       node("dialog_speaker", text_label(DIALOG_SPEAKER_TEXT, (16, 96), (416, 24), font="sans16",
-                                                         alignment_h="left", text_color="1 0.78 0.35 1")),
-                       node("dialog_text_area", text_label("'...'", (16, 16), (416, 76), font="sans16",
+                       node("dialog_speaker", text_label(DIALOG_SPEAKER_TEXT, (16, height - 28), (width - 80, 24),
+                                                         font="sans16", alignment_h="left",
+                                                         text_color="1 0.78 0.35 1")),
+                       node("dialog_text_area", text_label("'...'", (16, 6), (width - 80, height - 36), font="sans16",
                                                            alignment_h="left", alignment_v="top",
                                                            multilined="1")),
-                       node("dialog_next", picture(g("dialog_next"), (464, 16), type="button"))))
+                       node("dialog_next", picture(g("dialog_next"), (width - 48, (height - 32) // 2),
+                                                   type="button"))))
     return node("layers", None, left, right, bonuses, plate, toast, dialog)
 
 

@@ -83,8 +83,10 @@ def congrats_window():
 
 
 def credits_close_window():
-    # Beside the credits' roll, which never ends by itself after a game.
-    return node("window_credits_close", None, labelled_button("button_close", (800, 40), (192, 48),
+    # Beside the credits' roll, which never ends by itself after a game; in
+    # the bottom left corner, clear of the HUD's notices in the bottom right
+    # one, where the chapter's last achievement comes up with the credits.
+    return node("window_credits_close", None, labelled_button("button_close", (32, 40), (192, 48),
                                                               CREDITS_CLOSE_TEXT_ID, "credits_close_map"))
 
 

@@ -988,17 +988,16 @@ def _draw_desk(panel, seed):
 # Close-ups without a puzzle that show the thing they are about.
 def _draw_front_door(panel, seed):
     """The front door's inner face, filling the frame until the moon dial
-    that the oil frees is laid over it: four dark panels round the clue's
-    rail, a brass knob and the round plate where the dial turns; its hinge
-    stands in the corner above."""
+    that the oil frees is laid over it: four dark panels round a rail, a
+    brass knob and the round plate where the dial turns; its hinge stands
+    in the corner above, beside the clue."""
     w, h = panel.size
     # The dial's board covers the leaf from its top edge down.
     leaf = (40, 92, w - 64, h - 24)
     panel.alpha_composite(paint.board((leaf[2] - leaf[0], leaf[3] - leaf[1]), seed, (92, 56, 30)), leaf[:2])
     draw = ImageDraw.Draw(panel)
     half = (leaf[2] - leaf[0] - 120) // 2
-    # Two tall panels above the rail the clue is written across, two short
-    # ones below it.
+    # Two tall panels above the rail, two short ones below it.
     for top, bottom in ((leaf[1] + 170, 392), (458, leaf[3] - 28)):
         for k in range(2):
             x0 = leaf[0] + 40 + k * (half + 40)
@@ -1021,13 +1020,28 @@ CLUE_SIZE = (FRAME_SIZE[0] - 56, 48)
 CLUE_FONT = "mini_game_description"
 CLUE_PLATE = "clue_plate"
 # Where a board leaves no room at the clue's usual height: the bottom and
-# height of a band its pieces leave free (the cabinet's, between the top
-# socket and the two chips beside it).
-CLUE_BANDS = {"jx_loft_sub_cabinet": (489, 26)}
+# height of a band its pieces leave free (the sluice door's, between its
+# board and the axle below it).
+CLUE_BANDS = {"qk_pond_sub_sluice": (226, 52)}
 # Where the board a puzzle of the type given draws leaves a free corner for
 # the clue, as (left and right insets from the frame's sides, bottom,
 # height): the weather seal's, below its board and beside the dish.
-CLUE_CORNERS = {"jx_dome_sub_seal": (elementsbarrier.TYPE, (204, 16, 150, 70))}
+# The front door's, in one line between its title and the top of its leaf,
+# where the moon dial's board is laid, and between the hinge and the close
+# button.
+CLUE_CORNERS = {"jx_dome_sub_seal": (elementsbarrier.TYPE, (204, 16, 150, 70)),
+                "jx_porch_sub_door": (moon_dial.TYPE, (148, 76, 634, 28))}
+# Where a board fills a plain frame from side to side, its frame is wider
+# and the clue stands in its left margin, beside the board, on the frame's
+# own panel: (left inset, bottom, width, height).
+CLUE_SIDES = {"jx_loft_sub_cabinet": (12, 300, 132, 200), "jx_dome_sub_lenses": (12, 290, 124, 180)}
+
+
+def clue_on_plate(close_up):
+    """A clue over a board that waits for its item stands on a plate of its
+    own, so that it reads across the board; one beside the board needs
+    none."""
+    return close_up.name in rules.CLUES_UNTIL and close_up.name not in CLUE_SIDES
 
 
 CLUE_PLATE_SIZE = (512, 64)
@@ -1374,7 +1388,10 @@ WIDE_FRAMES = {moon_dial.TYPE: (moon_dial.FRAME_AT, moon_dial.FRAME_SIZE), bonfi
                elementsbarrier.TYPE: ((224, 128), (624, 512)), "qk_puzzle_map": (galley.FRAME_AT, galley.FRAME_SIZE),
                colonyofants.TYPE: (colonyofants.FRAME_AT, colonyofants.FRAME_SIZE),
                "disjoint_path_the_way": (portalemitter.FRAME_AT, portalemitter.FRAME_SIZE),
-               circuitminigame.TYPE: TALL_FRAME, weaponcabinet.TYPE: TALL_FRAME, templegate.TYPE: TALL_FRAME,
+               circuitminigame.TYPE: TALL_FRAME, templegate.TYPE: TALL_FRAME,
+               # Boards that fill a plain frame's width: a margin on each
+               # side, the left one for the clue (CLUE_SIDES).
+               weaponcabinet.TYPE: ((128, 128), (768, 552)), treetrunk.TYPE: ((128, 128), (768, 512)),
                # Boards as wide as a plain frame, and the torn chart's pieces
                # beside its board.
                runesonthefloorminigame.TYPE: ((240, 128), (544, 512)), puzzleminigame.TYPE: ((232, 128), (560, 512)),
@@ -1463,7 +1480,9 @@ def close_up_row(close_up):
 # below its title; the spider's pieces are element trees, its board given
 # here. The board is drawn at its box in a picture the size of the
 # background, so that every picture is shown at its own size.
-SPREAD_BOARDS = {colormap.TYPE: None, treetrunk.TYPE: None, subdrawer.TYPE: None,
+SPREAD_BOARDS = {colormap.TYPE: None, subdrawer.TYPE: None,
+                 # The lens path's, a plain frame's inside, in its wider frame.
+                 treetrunk.TYPE: ((266, 138), (492, 450)),
                  "spiders_minigame": ((284, 136), (456, 412)), "doors_minigame": ((284, 136), (456, 412)),
                  # The weather seal's tokens; its amulets stand beside them.
                  elementsbarrier.TYPE: elementsbarrier.TOKENS_BOARD, templegate.TYPE: templegate.BOARD_BOX}
@@ -1607,9 +1626,10 @@ def close_up_scene(place, close_up):
             clue_at, clue_size = (box_x + left, bottom), (box_w - left - right, height)
         elif band:
             clue_at, clue_size = (clue_at[0], band[0]), (clue_size[0], band[1])
-        if close_up.name in rules.CLUES_UNTIL:
-            # Over a board that waits for its item: on a plate of its own,
-            # so it reads across the board.
+        elif close_up.name in CLUE_SIDES:
+            left, bottom, width, height = CLUE_SIDES[close_up.name]
+            clue_at, clue_size = (box_x + left, bottom), (width, height)
+        if clue_on_plate(close_up):
             clue.append(node(CLUE_PLATE, {"shader": shader_name(place, CLUE_PLATE), "position": numbers(*clue_at),
                                           "size": numbers(*clue_size)}))
         clue.append(node("clue", {"type": "text_label", "font": CLUE_FONT, "text": game.close_up_clue(close_up.name),
@@ -1701,7 +1721,7 @@ def place_script(place):
     puzzles = ", ".join('"%s"' % m.name for m in game.mini_games(place))
     # A hidden-object place has no bar to take a gift into: a gift waits for
     # the next place, as the search's reward does.
-    gifts = "" if place.hidden_objects else "    pass_on_gifts(scene)\n"
+    gifts = "" if place.hidden_objects else "    pass_on_gifts(scene, %s)\n" % walkthrough.lua_string(place.name)
     text += ("\nfunction update(scene)\n    open_pushed_close_ups(scene, OPENERS)\n" + gifts +
              "    answer_animated_use(scene)\n" + walkthrough.place_lines(place) +
              "    count_unskipped(scene, {%s})\n%s%send\n" % (puzzles, looks.update_lines(place.name), script.update))
@@ -1787,7 +1807,7 @@ def clue_lines(close_up):
         variable, animation = rules.CLUES_UNTIL[close_up.name], VANISH_ANIMATION
     else:
         return ""
-    layers = ["clue"] + ([CLUE_PLATE] if close_up.name in rules.CLUES_UNTIL else [])
+    layers = ["clue"] + ([CLUE_PLATE] if clue_on_plate(close_up) else [])
     return ("    if not clue_done and scene:get_var(\"%s\") == \"1\" then\n"
             "        clue_done = true\n%s"
             "    end\n" % (variable, "".join("        scene:play_animation_on_layer(\"%s\", \"%s\")\n"
@@ -2240,7 +2260,7 @@ def build_place(place, files, entries):
     files[script_path(place, place.name)] = place_script(place)
     for close_up, _ in game.close_ups(place):
         add(close_up.name, draw_frame(close_up))
-        if close_up.name in rules.CLUES_UNTIL:
+        if clue_on_plate(close_up):
             add(CLUE_PLATE, draw_clue_plate())
         if matted(close_up):
             add(mat_picture_name(close_up), draw_mat(close_up))

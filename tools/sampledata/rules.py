@@ -61,7 +61,7 @@ RULES = {
 # Close-ups without a puzzle of their own that still ask for a click: a line
 # under the title saying what to click.
 CLUES = {
-    "jx_porch_sub_door": "The door's hinge, up in its corner, is rusted stiff: oil it, and the moon dial that locks the door will turn.",
+    "jx_porch_sub_door": "Oil the rusted hinge, and the moon dial will turn.",
     "jx_loft_sub_desk": ("The torn star chart belongs in the picture frame on the desk: lay the chart's pieces on "
                          "the frame."),
     "jx_loft_sub_cabinet": "Fit a part into each lock, and the chips will slide.",

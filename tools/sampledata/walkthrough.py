@@ -580,7 +580,9 @@ end
 -- a list the place's script passes on one by one, each once the card of the
 -- one before has been closed and has faded away, and the search's reward,
 -- which the game hands over by itself in the first ordinary place after the
--- search, has been given.
+-- search, has been given. The card stands in the middle of the screen: it
+-- waits for the player to be back in the place, so that it comes after a
+-- solved board's close-up has shut, not over the board.
 function give_item(scene, name)
     local given = "given_" .. name
     if scene:get_var(given) == "1" then
@@ -595,9 +597,9 @@ function give_item(scene, name)
     end
 end
 
-function pass_on_gifts(scene)
+function pass_on_gifts(scene, place)
     local waiting = scene:get_var("gifts_waiting")
-    if waiting == "" or scene:get_var("_collect_item") ~= ""
+    if waiting == "" or scene:get_var("_current_scene") ~= place or scene:get_var("_collect_item") ~= ""
         or scene:get_var("_is_give_item_popup_window_show") ~= ""
         or scene:get_var("gift_card_fading") ~= ""
         or scene:get_var("_item_name_after_hidden_completed") ~= "" then

@@ -646,7 +646,7 @@ BeforeTheEnd ReadBeforeTheEnd(Player& player, const std::string& puzzle) {
 }
 
 // What a player sees as a puzzle ends: the board still in its close-up with
-// the plate over it and its points on the score, and, for the first puzzle
+// the plate below it and its points on the score, and, for the first puzzle
 // solved, the achievement's toast soon after.
 // A puzzle the profile was paid for already pays nothing again.
 std::string SuccessShown(Player& player, const std::string& closeUp, const BeforeTheEnd& before, bool skipped) {
@@ -661,9 +661,9 @@ std::string SuccessShown(Player& player, const std::string& closeUp, const Befor
                    std::to_string(PlayerProfile(player)->totalScore);
         return std::string();
     }
-    if (!seen) return "the close-up " + closeUp + " shut without \"" + plate + "\" seen over its board";
-    // The solved board under its plate as the plate settles, photographed:
-    // the plate stands in front of every piece of the board.
+    if (!seen) return "the close-up " + closeUp + " shut without \"" + plate + "\" seen beside its board";
+    // The solved board and its plate as the plate settles, photographed
+    // (the plate stands clear of it, in the bar's corner).
     player.Frames(6);
     player.Photograph("solved-" + closeUp);
     const int32_t wanted = before.score + (skipped ? kSkipPoints : kPuzzlePoints);

@@ -182,8 +182,7 @@ protected:
 TEST_P(PorchOrder, TheFrontDoorSaysWhatItNeedsBeforeTheOil) {
     const std::string stuck =
         "The door will not budge: its hinge is rusted stiff. Find some oil, then look closer at the door.";
-    const std::string clue =
-        "The door's hinge, up in its corner, is rusted stiff: oil it, and the moon dial that locks the door will turn.";
+    const std::string clue = "Oil the rusted hinge, and the moon dial will turn.";
     const std::string oiledDoor = "The hinge that holds the door is up in its corner: look closer at the door.";
     Script script = Append(Append(FirstStart(), {Settle()}), DoneFirst(First()));
     // Orrin, clicked with nothing in hand, points to the post, or asks for

@@ -194,8 +194,8 @@ local function toast_update(scene)
         end
     end
     local showing = toast_showing
-    -- The toast stands where a reward card's button is: it waits for the
-    -- card to be closed.
+    -- One thing to read at a time: the toast waits for a reward card to be
+    -- closed.
     if not showing and #toasts > 0 and place_free() and not card_up(scene) then
         toast_showing = true
         set_var(scene, TOAST_SHOWING, "1")
@@ -203,8 +203,8 @@ local function toast_update(scene)
         fire_event(scene, "toast_show")
         create_timer(scene, toast_timer, TOAST_HOLD)
     elseif showing and card_up(scene) then
-        -- A card come over the toast takes it down at once; it shows again
-        -- once the card is closed.
+        -- A card come while the toast is up takes it down at once; it shows
+        -- again once the card is closed.
         table.insert(toasts, 1, string.sub(get_var(scene, TOAST_TEXT), #ACHIEVEMENT_TITLE + 1))
         toast_showing = false
         set_var(scene, TOAST_SHOWING, "")

@@ -350,6 +350,36 @@ class CloseUpFrameTest(unittest.TestCase):
                                                    "pipe_grid at", past),
         })
 
+    def test_a_caption_or_a_notice_moved_over_a_board_or_a_title_is_reported(self):
+        sluice, cabinet = scene("qk_pond", "qk_pond_sub_sluice.xml"), scene("jx_loft", "jx_loft_sub_cabinet.xml")
+        clue = 'text="gameplay/close_up_clues/%s" alignment_h="center" alignment_v="center" multilined="1" ' \
+               'text_color="1 0.88 0.6 1" position="%s"'
+        self.assert_each_reported({
+            # Where the clues stood before: across the boards.
+            "the sluice's clue over its fourth row": (
+                [(sluice, clue % ("qk_pond_sub_sluice", "284 226"), clue % ("qk_pond_sub_sluice", "284 270"))],
+                "its caption clue (284 270 740 322) stands over sluice_door"),
+            "the cabinet's clue across its plate": (
+                [(cabinet, clue % ("jx_loft_sub_cabinet", "140 300"), clue % ("jx_loft_sub_cabinet", "300 300"))],
+                "its caption clue (300 300 432 500) stands over tool_cabinet"),
+        })
+        # Where the HUD's notices stood before: in the middle of the screen,
+        # over every board; and a title, which nothing may cover either.
+        cases = {"the plate": ('<bonus_plate shader="gameplay/ui/hud/plate" position="830 8"',
+                               '<bonus_plate shader="gameplay/ui/hud/plate" position="384 488"', "the score plate"),
+                 "the toast": ('<achievement_toast shader="gameplay/ui/hud/plate" position="830 8"',
+                               '<achievement_toast shader="gameplay/ui/hud/plate" position="384 600"',
+                               "the achievement toast (384 600 576 672) stands over its title"),
+                 "the dialog box": ('<dialog_text_parent shader="gameplay/ui/hud/dialog_back" position="128 2"',
+                                    '<dialog_text_parent shader="gameplay/ui/hud/dialog_back" position="56 200"',
+                                    "the dialog box")}
+        for name, (old, new, words) in cases.items():
+            with self.subTest(name):
+                found = self.problems([(hud.HUD_SCENE, old, new)])
+                self.assertGreater(len(found), 5, found)
+                self.assertTrue(all("stands over" in problem for problem in found), found)
+                self.assertTrue(any(words in problem for problem in found), found)
+
     def test_a_layer_that_takes_an_item_or_leads_on_is_drawn_where_it_takes_the_click(self):
         cabinet = scene("jx_loft", "jx_loft_sub_cabinet.xml")
         door = scene("jx_porch", "jx_porch_sub_door.xml")

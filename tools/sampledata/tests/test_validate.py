@@ -338,6 +338,38 @@ class TheLookTest(unittest.TestCase):
                 self.assertIn(words, problems[0])
 
 
+    def test_a_caption_plate_card_or_dialog_over_a_board_or_its_title_is_reported(self):
+        frame, title = (256, 128, 768, 640), (332, 588, 692, 628)
+        pieces = [("board", (384, 288, 640, 544)), ("axle", (288, 152, 416, 216))]
+        beside = [("the score plate", (830, 8, 1022, 80)), ("the dialog box", (128, 2, 768, 90)),
+                  ("its caption clue", (284, 226, 740, 278)), ("its caption clue", (140, 290, 264, 470))]
+        self.assertEqual(validate.screen_problems("close-up", frame, title, pieces, beside), [])
+        cases = {
+            "a caption across the board": (("its caption clue", (284, 270, 740, 318)), "over board"),
+            "a plate over the title": (("the score plate", (384, 560, 640, 624)), "over its title"),
+            "a toast over a piece": (("the achievement toast", (300, 180, 556, 244)), "over axle"),
+            "a dialog over the board": (("the dialog box", (56, 200, 568, 328)), "over board"),
+        }
+        for name, (notice, words) in cases.items():
+            with self.subTest(name):
+                problems = validate.screen_problems("close-up", frame, title, pieces, [notice])
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(notice[0], problems[0])
+                self.assertIn(words, problems[0])
+
+    def test_reward_cards_handed_out_over_a_close_up_are_reported(self):
+        own = '    pass_on_gifts(scene, "jx_porch")\n'
+        helper = 'function pass_on_gifts(scene, place)\n    local waiting = ""\nend\n'
+        self.assertEqual(validate.gift_card_problems("s.lua", own + helper, "jx_porch"), [])
+        cases = {"whatever is on top": '    pass_on_gifts(scene)\n',
+                 "while another place is": '    pass_on_gifts(scene, "jx_loft")\n'}
+        for name, text in cases.items():
+            with self.subTest(name):
+                problems = validate.gift_card_problems("s.lua", text, "jx_porch")
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn("comes over an open close-up's board", problems[0])
+
+
 class RegionMapTest(unittest.TestCase):
     """A colour map is read from its regions' shapes where they stand:
     three regions in a row, the middle one the others' neighbour."""

@@ -297,20 +297,26 @@ class WalkThroughScriptsTest(unittest.TestCase):
     def test_gifts_are_handed_one_card_at_a_time_and_only_once(self):
         cabinet = script("jx_loft", "jx_loft_sub_cabinet")
         states = run_lua([places.LEVEL_SCRIPT, cabinet, LOFT], [
-            "ON_MINI_GAME_COMPLETE_tool_cabinet(scene) update(scene)",
+            # The first card waits for the solved board's close-up to shut,
+            # so that it does not stand over the board.
+            "scene:set_var('_current_scene', 'jx_loft_sub_cabinet') ON_MINI_GAME_COMPLETE_tool_cabinet(scene) "
+            "update(scene)",
+            "scene:set_var('_current_scene', 'jx_loft') update(scene)",
             "update(scene)",
             # The game serves the request at once, over any card still up:
             # the next gift waits while the last card fades.
             "scene:set_var('_collect_item', '') scene:set_var('gift_card_fading', '1') update(scene)",
             "scene:set_var('gift_card_fading', '') update(scene)",
             "scene:set_var('_collect_item', '') ON_MINI_GAME_COMPLETE_tool_cabinet(scene) update(scene)"])
-        self.assertEqual(states[0]["_collect_item"], "eyepiece")
+        self.assertEqual(states[0].get("_collect_item", ""), "")
+        self.assertEqual(states[0]["gifts_waiting"], "eyepiece|token_earth")
         self.assertEqual(states[0]["tool_cabinet_done"], "1")
         self.assertEqual(states[1]["_collect_item"], "eyepiece")
-        self.assertEqual(states[2]["_collect_item"], "")
-        self.assertEqual(states[3]["_collect_item"], "token_earth")
-        self.assertEqual(states[4]["_collect_item"], "")
-        self.assertEqual(states[4]["gifts_waiting"], "")
+        self.assertEqual(states[2]["_collect_item"], "eyepiece")
+        self.assertEqual(states[3]["_collect_item"], "")
+        self.assertEqual(states[4]["_collect_item"], "token_earth")
+        self.assertEqual(states[5]["_collect_item"], "")
+        self.assertEqual(states[5]["gifts_waiting"], "")
 
     def test_a_closed_card_is_marked_fading_until_its_fade_ends(self):
         bar = scripts.source("inventory.lua")
@@ -620,7 +626,7 @@ class WaitingCloseUpsTest(unittest.TestCase):
                         self.assertNotIn(places.VANISH_ANIMATION, states[len(clicks) - 1].get("played_on_clue", "")
                                          if clicks else "")
                         self.assertIn(places.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue", ""))
-                    if close_up.name in places.rules.CLUES_UNTIL:
+                    if places.clue_on_plate(close_up):
                         # Read across the waiting board, and gone with the clue.
                         self.assertIn(places.VANISH_ANIMATION, states[len(clicks)].get("played_on_clue_plate", ""))
                         tags = [e.tag for e in ET.fromstring(FILES[scene_file(place.name, close_up.name)]).find(

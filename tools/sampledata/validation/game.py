@@ -538,6 +538,7 @@ def check_place_scripts(tree, items, text_ids):
                         problems.append("%s: sets %s, the event of a diary entry, without noting it for the "
                                         "diary's order" % (script, lua_text(variable)))
                 problems.extend(finish_plate_problems(script, text, points))
+                problems.extend(gift_card_problems(script, text, place))
                 for helper, value, number in HELPER_CALL.findall(text):
                     value = lua_text(value)
                     if helper == "play_film":
@@ -651,6 +652,23 @@ def finish_plate_problems(script, text, points):
         for plate in paid:
             if plate != SKIP_PLATE and points.get(SKIP_PLATE, 0) >= points.get(plate, 0):
                 problems.append("%s: %s pays as much for a skip as for %s" % (script, function, plate))
+    return problems
+
+
+# A place hands its reward cards out, which stand in the middle of the
+# screen, with pass_on_gifts(scene, place): only while the place itself is
+# the scene on top, so that no card comes over a close-up's board.
+PASS_ON_GIFTS = re.compile(r"(?<!function )\bpass_on_gifts\(scene((?:,\s*%s)?)\)" % LUA_TEXT)
+
+
+def gift_card_problems(script, text, place):
+    """A place's script that hands out reward cards waits for its own place
+    to be on top."""
+    problems = []
+    for given, name in PASS_ON_GIFTS.findall(text):
+        if not given or lua_text(name) != place:
+            problems.append("%s: hands out reward cards while %s is on top, not only %s itself: a card comes "
+                            "over an open close-up's board" % (script, lua_text(name) if given else "anything", place))
     return problems
 
 

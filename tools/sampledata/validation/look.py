@@ -6,6 +6,7 @@ import re
 import numpy as np
 from PIL import Image
 
+import game
 import hud
 import paths
 from puzzles import weaponcabinet
@@ -107,10 +108,14 @@ FRAME_RIM = 8
 OFF_MIDDLE = 12
 
 
-def screen_problems(scene, frame, title):
+def screen_problems(scene, frame, title, pieces=(), notices=()):
     """A close-up's frame between the HUD's side panels, which would hide
     what it holds (its painted rim may run under them), and its title below
-    the comment strip, which would hide it."""
+    the comment strip, which would hide it; and nothing that shows over a
+    close-up (its own captions, the HUD's plates and toast, Orrin's box, a
+    reward card), each of `notices` as (name, (left, bottom, right, top)),
+    over its title or over a piece of its board (`pieces`, as (name,
+    box))."""
     problems = []
     if frame[0] + FRAME_RIM < PLAYABLE[0] - 0.5 or frame[2] - FRAME_RIM > PLAYABLE[2] + 0.5:
         problems.append("%s: its frame (%g %g %g %g) runs under the HUD's side panels (%g to %g)" % (
@@ -118,6 +123,19 @@ def screen_problems(scene, frame, title):
     if title and title[3] > PLAYABLE[3] + 0.5:
         problems.append("%s: its title (%g %g %g %g) reaches into the comment strip (from %g)" % (
             scene, *title, PLAYABLE[3]))
+    # A piece past the frame's rim is reported as that, by the board's check.
+    inner = (frame[0] + FRAME_RIM, frame[1] + FRAME_RIM, frame[2] - FRAME_RIM, frame[3] - FRAME_RIM)
+    under = ([("its title", title)] if title else []) + [
+        (name, box) for name, box in pieces if box[0] >= inner[0] - 0.5 and box[1] >= inner[1] - 0.5
+        and box[2] <= inner[2] + 0.5 and box[3] <= inner[3] + 0.5]
+    for notice, (x0, y0, x1, y1) in notices:
+        covered = [(name, box) for name, box in under
+                   if min(x1, box[2]) - max(x0, box[0]) > 0.5 and min(y1, box[3]) - max(y0, box[1]) > 0.5]
+        if covered:
+            name, box = covered[0]
+            problems.append("%s: %s (%g %g %g %g) stands over %s (%g %g %g %g)%s" % (
+                scene, notice, x0, y0, x1, y1, name, *box,
+                " and %d more of its pieces" % (len(covered) - 1) if len(covered) > 1 else ""))
     return problems
 
 
@@ -187,8 +205,45 @@ def _opaque_box(picture, box):
 CLOSE_UP_OWN_LAYERS = ("tarquell", "frame", "title", "close_button", "frame_mat")
 
 
-def check_close_up_frame(tree, scene_path, shaders):
-    """Every picture a close-up draws besides its frame lies in the frame."""
+# A close-up's captions: a clue's words and the plate they stand on.
+CAPTIONS = ("clue", "clue_plate")
+
+
+def _box(layer, origin=(0.0, 0.0)):
+    x, y = (float(v) for v in (layer.get("position") or "0 0").split())
+    w, h = (float(v) for v in (layer.get("size") or "0 0").split())
+    return (origin[0] + x, origin[1] + y, origin[0] + x + w, origin[1] + y + h)
+
+
+# The HUD's notices, which come over whatever close-up is open: the plates,
+# the achievement toast and the box Orrin speaks in.
+HUD_NOTICE_LAYERS = {"bonus_plate": "the score plate", "achievement_toast": "the achievement toast",
+                     "dialog_parent/dialog_text_parent": "the dialog box"}
+
+
+def hud_notices(tree):
+    """The HUD's notices as (words, box) where they stand on the screen."""
+    try:
+        section = tree.xml(hud.HUD_SCENE).find("layers")
+    except FormatError:
+        return []
+    notices = []
+    for path, words in HUD_NOTICE_LAYERS.items():
+        layer, origin = section, (0.0, 0.0)
+        for part in path.split("/"):
+            parent = layer
+            layer = parent.find(part) if parent is not None else None
+            if layer is not None and part != path.split("/")[-1]:
+                origin = _box(layer, origin)[:2]
+        if layer is not None:
+            notices.append((words, _box(layer, origin)))
+    return notices
+
+
+def check_close_up_frame(tree, scene_path, shaders, notices=()):
+    """Every picture a close-up draws besides its frame lies in the frame,
+    and nothing that shows over it (`notices`, and its own captions) lies
+    over its title or its board."""
     try:
         section = tree.xml(scene_path).find("layers")
     except FormatError as error:
@@ -217,6 +272,11 @@ def check_close_up_frame(tree, scene_path, shaders):
         tree.problems.append("%s: its frame draws nothing" % scene_path)
         return
     layers = [(n, b) for n, b in drawn.items() if n.split("/")[0] not in CLOSE_UP_OWN_LAYERS]
+    # A stub's board is the tests' stand-in, passed by its button, not one
+    # a player reads: only the HUD's notices are held to it.
+    if section.find(game.SOLVE_LAYER) is None:
+        notices = list(notices) + [("its caption " + layer.tag, _box(layer))
+                                   for layer in section if layer.tag in CAPTIONS]
     # A puzzle's pieces: what its host and the layers it brings draw; the
     # close-up's props (its buttons, items and drop zones) stand in a row of
     # their own, held only to the frame.
@@ -226,15 +286,15 @@ def check_close_up_frame(tree, scene_path, shaders):
     props |= {name + "_fitted" for name in props}
     title = section.find("title")
     if title is None or not any(layer.get("mini_game_name") for layer in section):
-        tree.problems.extend(screen_problems(scene_path, frame, None))
+        tree.problems.extend(screen_problems(scene_path, frame, _box(title) if title is not None else None,
+                                             notices=notices))
         tree.problems.extend(frame_problems(scene_path, frame, layers))
         return
+    props |= set(CAPTIONS)
     pieces = [(n, b) for n, b in layers if n.split("/")[0] not in props]
     tree.problems.extend(frame_problems(scene_path, frame, [(n, b) for n, b in layers if n.split("/")[0] in props]))
-    x, y = (float(v) for v in (title.get("position") or "0 0").split())
-    w, h = (float(v) for v in (title.get("size") or "0 0").split())
-    tree.problems.extend(screen_problems(scene_path, frame, (x, y, x + w, y + h)))
-    tree.problems.extend(board_problems(scene_path, frame, (x, y, x + w, y + h), pieces))
+    tree.problems.extend(screen_problems(scene_path, frame, _box(title), pieces, notices))
+    tree.problems.extend(board_problems(scene_path, frame, _box(title), pieces))
 
 
 def shader_textures(tree, lists):
@@ -500,6 +560,7 @@ def check_the_look(tree):
     answers of every thing to a click and to an item."""
     levels = level_scenes(tree)
     ways = _ways(tree)
+    notices = hud_notices(tree)
     for folder, (lists, scenes) in sorted(levels.items()):
         base = paths.data_path(paths.SCENES, folder)
         check_notices_above(tree, folder, paths.data_path(base, folder + ".xml"))
@@ -510,6 +571,6 @@ def check_the_look(tree):
         shaders = shader_textures(tree, lists)
         for scene in scenes:
             if scene != folder:
-                check_close_up_frame(tree, paths.data_path(base, scene + ".xml"), shaders)
+                check_close_up_frame(tree, paths.data_path(base, scene + ".xml"), shaders, notices)
             check_takers(tree, paths.data_path(base, scene + ".xml"), scene, shaders, ways)
             check_answers(tree, paths.data_path(base, scene + ".xml"), scene, shaders, scene == folder, search)
