@@ -1,6 +1,7 @@
 #include "game/hud/GroupTitle.h"
 
 #include "engine/core/Require.h"
+#include "engine/core/math/Color.h"
 #include "engine/core/math/Random.h"
 #include "engine/graphics/AnimationControl.h"
 #include "engine/gui/GUIManager.h"
@@ -98,6 +99,11 @@ void GroupTitle::StartPulse() {
     phase = 0.0f;
 }
 
+void GroupTitle::SetColor(const Kestrix::Color& value) {
+    if (Kestrix::ColorDiffers(value, color)) labelChanged = true;
+    color = value;
+}
+
 void GroupTitle::StartSlide(int32_t mode, const Vector2& newPlace) {
     place = newPlace;
     slideMode = mode;
@@ -140,7 +146,11 @@ void GroupTitle::Update(bool paused, float frameTime) {
 
     UpdatePulse(frameTime);
     UpdateSlide(frameTime);
+    if (labelChanged) ApplyLabel();
+}
 
+void GroupTitle::ApplyLabel() {
+    labelChanged = false;
     const float s = std::max(scale, 1.0f);
     label->SetSize(Vector2(size.x * s, size.y * s));
     const Vector2 labelSize = label->GetSize();
@@ -152,6 +162,10 @@ void GroupTitle::Update(bool paused, float frameTime) {
 
 void GroupTitle::UpdatePulse(float frameTime) {
     const bool complete = group->CountUnfound() == 0;
+    // A pulse changes the label in every frame it runs and in the one it
+    // ends; the idle and finished states show the same every frame.
+    const bool pulsing = pulseState >= PulseGrow && pulseState <= PulseSettle;
+    if (pulsing) labelChanged = true;
     phase = Clamp01(phase + frameTime * kPulseSpeed);
     const bool phaseDone = phase >= 0.9999f;
     scale = 1.0f;

@@ -48,7 +48,7 @@ public:
     // The target of a found object's flight, in screen space.
     Kestrix::Vector2 GetCentre() const;
 
-    void SetColor(const Kestrix::Color& value) { color = value; }
+    void SetColor(const Kestrix::Color& value);
     void SetPlace(const Kestrix::Vector2& value) { place = value; }
 
     QuestEngine::Group* GetGroup() const { return group; }
@@ -71,6 +71,7 @@ public:
 private:
     void UpdatePulse(float frameTime);
     void UpdateSlide(float frameTime);
+    void ApplyLabel();
 
     GameTools::SoundLibrary* sounds = nullptr;
     QuestEngine::Group* group = nullptr;
@@ -89,6 +90,9 @@ private:
     float scale = 1.0f;
     float shownAlpha = 1.0f;
     bool crossedOut = false;
+    // What the label shows may differ from the last frame's: a pulse runs
+    // or ended, or the colour changed. An idle title leaves its label be.
+    bool labelChanged = true;
 };
 
 }  // namespace TheGame

@@ -148,9 +148,18 @@ void GroupsDisplayList::Update(bool paused, float frameTime) {
         if (slideState == 1) slideAmount = 0.0f;
     }
     panel->SetPosition(Vector2(0.0f, RiseOffset(slideAmount)));
-    hoverWindow->visible = !givingWay;
-    container->visible = !givingWay || slideAmount < 0.9999f;
-    container->UpdateVisibility();
+    // The list's tree is walked only when one of these flags turns or the
+    // list has not followed its parent's visibility yet; the windows inside
+    // walk their own part when they change.
+    const bool hoverShown = !givingWay;
+    const bool containerShown = !givingWay || slideAmount < 0.9999f;
+    const Kestrix::GUIWindow* parent = container->GetParent();
+    const bool followed = container->effectiveVisible == (container->visible && (!parent || parent->effectiveVisible));
+    if (hoverWindow->visible != hoverShown || container->visible != containerShown || !followed) {
+        hoverWindow->visible = hoverShown;
+        container->visible = containerShown;
+        container->UpdateVisibility();
+    }
 
     for (size_t i = 0; i < shown.size(); ++i) {
         GroupTitle& title = *shown[i];

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Kestrix {
@@ -114,7 +115,9 @@ private:
     // The events the layers were subscribed to; they outlive the layers.
     SceneEventManager* subscribedEvents = nullptr;
     std::vector<std::unique_ptr<SceneLayer>> layers;
-    std::map<std::string, SceneLayer*> index;
+    // Hashed: the paths run long and share their prefixes, and scripts look
+    // layers up by path every frame.
+    std::unordered_map<std::string, SceneLayer*> index;
     std::vector<SceneLayer*> hovered;
     std::map<std::string, Kestrix::GUISlider*> sliders;
     std::string defaultCursor;

@@ -155,6 +155,14 @@ int CallEntry(lua_State* state) {
     return 0;
 }
 
+// Keeps the entry function in the registry; protected, since it allocates.
+int StoreEntry(lua_State* state) {
+    int* ref = static_cast<int*>(lua_touserdata(state, 1));
+    lua_pushcfunction(state, CallEntry);
+    *ref = luaL_ref(state, LUA_REGISTRYINDEX);
+    return 0;
+}
+
 Kestrix::FileManager& Files() {
     Kestrix::FileManager* files = Kestrix::FileManager::Get();
     if (!files) Kestrix::LogAbort(L"Lua script: there is no file manager to read scripts with");
@@ -192,7 +200,8 @@ void LuaScript::Init() {
     ownedState_.reset(lua_newstate(Allocate, &budget_));
     state_ = ownedState_.get();
     if (!state_ || !SceneTools::OpenScriptLibraries(state_) ||
-        lua_cpcall(state_, SceneTools::OpenScenePlayerBindings, nullptr) != 0)
+        lua_cpcall(state_, SceneTools::OpenScenePlayerBindings, nullptr) != 0 ||
+        lua_cpcall(state_, StoreEntry, &entryRef_) != 0)
         Kestrix::LogAbort(L"Error open virtual machine lua");
     if (binder_) binder_->Bind(state_);
     for (const std::string& include : includeFiles_) RunFile(include);
@@ -292,7 +301,13 @@ void LuaScript::RunLimited(Call call) {
 void LuaScript::CallFunction(const std::string& name, SceneTools::ScenePlayer* player) {
     const int base = lua_gettop(state_);
     EntryCall call{name.c_str(), player, &playerBox_};
-    RunLimited([&] { return lua_cpcall(state_, CallEntry, &call); });
+    // The kept function and a light pointer take no allocation, and the
+    // state keeps room for a few values on its stack outside any call.
+    RunLimited([&] {
+        lua_rawgeti(state_, LUA_REGISTRYINDEX, entryRef_);
+        lua_pushlightuserdata(state_, &call);
+        return lua_pcall(state_, 1, 0, 0);
+    });
     lua_settop(state_, base);
 }
 

@@ -127,6 +127,9 @@ private:
     std::unique_ptr<lua_State, StateCloser> ownedState_;
     lua_State* state_ = nullptr;
     PlayerBox playerBox_;
+    // The C function that calls a script function, kept in the registry:
+    // made once rather than at every call (-2 while there is none).
+    int entryRef_ = -2;
 };
 
 }  // namespace GameTools

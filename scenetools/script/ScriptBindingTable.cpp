@@ -13,7 +13,14 @@ namespace SceneTools {
 
 namespace {
 
-constexpr const char* kPendingErrorKey = "SceneTools.PendingError";
+// The record's key in the registry: the address of this object, which
+// Lua finds without making or hashing a text as a named key would cost at
+// every script call.
+const char kPendingErrorKey = 0;
+
+void PushPendingErrorKey(lua_State* state) {
+    lua_pushlightuserdata(state, const_cast<char*>(&kPendingErrorKey));
+}
 
 // Kept in the state's registry as a full userdata, so it dies with the state.
 struct PendingError {
@@ -43,20 +50,25 @@ bool IsSelf(lua_State* state, const ScriptBindingTable& table, tolua_Error* erro
     return tolua_isusertype(state, 1, table.userType, 0, error) != 0;
 }
 
+// The plain cases (a text that is a text, no argument beyond the last) are
+// told by their type alone; anything else goes through tolua++'s tests,
+// which also fill in the error.
 bool ArgumentsMatch(lua_State* state, const ScriptBindingTable& table, const ScriptBinding& row, tolua_Error* error) {
     if (row.operation && !IsSelf(state, table, error)) return false;
     int index = FirstArgument(row);
     for (const char* kind = row.arguments; *kind; ++kind, ++index) {
+        if (*kind == 's' && lua_type(state, index) == LUA_TSTRING) continue;
         const bool ok = *kind == 's'   ? tolua_iscppstring(state, index, 0, error)
                         : *kind == 'b' ? tolua_isboolean(state, index, 0, error)
                                        : tolua_isnumber(state, index, 0, error);
         if (!ok) return false;
     }
-    return tolua_isnoobj(state, index, error) != 0;
+    return lua_gettop(state) < index || tolua_isnoobj(state, index, error) != 0;
 }
 
 PendingError* GetPendingError(lua_State* state) {
-    lua_getfield(state, LUA_REGISTRYINDEX, kPendingErrorKey);
+    PushPendingErrorKey(state);
+    lua_rawget(state, LUA_REGISTRYINDEX);
     auto* pending = static_cast<PendingError*>(lua_touserdata(state, -1));
     lua_pop(state, 1);
     return pending;
@@ -74,7 +86,9 @@ void CreatePendingError(lua_State* state) {
     lua_pushcfunction(state, DestroyPendingError);
     lua_setfield(state, -2, "__gc");
     lua_setmetatable(state, -2);
-    lua_setfield(state, LUA_REGISTRYINDEX, kPendingErrorKey);
+    PushPendingErrorKey(state);
+    lua_insert(state, -2);
+    lua_rawset(state, LUA_REGISTRYINDEX);
 }
 
 enum class Outcome { Done, ArgumentError, EngineError };
@@ -119,7 +133,12 @@ int Invoke(lua_State* state, const ScriptBindingTable& table, const ScriptBindin
     }
     void* self = context;
     if (row.operation) {
-        self = tolua_tousertype(state, 1, nullptr);
+        // A userdata that passed the test above is a box holding the
+        // pointer, as tolua++ makes it; anything else takes its lookup.
+        if (lua_type(state, 1) == LUA_TUSERDATA)
+            self = *static_cast<void**>(lua_touserdata(state, 1));
+        else
+            self = tolua_tousertype(state, 1, nullptr);
         if (!self) {
             char message[128];
             std::snprintf(message, sizeof(message), "invalid 'self' in function '%s'", row.operation);

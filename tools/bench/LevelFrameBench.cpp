@@ -45,7 +45,8 @@ constexpr uint32_t kFrameMs = 16;
 constexpr int kFrames = 300;
 constexpr int kWarmFrames = 60;
 // At most this many frames more for a camera animation that plays when the
-// level starts (the dome's pan) to end.
+// level starts (the dome's pan) or a full-screen video that it opens with
+// (the porch's intro) to end.
 constexpr int kSettleFrames = 1000;
 
 class PlaceWorld {
@@ -55,15 +56,23 @@ public:
         if (!world.BuildLevel()) return;
         for (int i = 0; i < kWarmFrames; ++i) LevelFrame(true);
         // A steady frame: while the camera pans, the level moves the view
-        // and sets it on every layer each frame, which its scenes' frame
-        // does not do.
-        for (int i = 0; i < kSettleFrames && CameraPlaying(); ++i) LevelFrame(true);
-        ready = Running() && !CameraPlaying();
+        // and sets it on every layer each frame, and while a full-screen
+        // video plays it decodes a picture each frame, neither of which its
+        // scenes' frame does.
+        for (int i = 0; i < kSettleFrames && (CameraPlaying() || VideoPlaying()); ++i) LevelFrame(true);
+        ready = Running() && !CameraPlaying() && !VideoPlaying();
     }
 
     bool CameraPlaying() const {
         const TheGame::GameLogic* level = world.Level();
         return level && world.Probe(*level).Requests().IsSet(TheGame::VarSceneAnimationPlaying);
+    }
+
+    bool VideoPlaying() const {
+        const TheGame::GameLogic* level = world.Level();
+        if (!level) return false;
+        const std::string& state = world.Probe(*level).Requests().Get(TheGame::VarFullscreenVideoState);
+        return !state.empty() && state != "stopped";
     }
 
     bool Running() const {
@@ -89,7 +98,8 @@ std::unique_ptr<PlaceWorld> theWorld;
 
 bool Ready(benchmark::State& state) {
     if (theWorld && theWorld->ready) return true;
-    state.SkipWithError("the place did not load, its level does not run, or its camera never comes to rest");
+    state.SkipWithError(
+        "the place did not load, its level does not run, or its camera or its opening video never comes to rest");
     return false;
 }
 

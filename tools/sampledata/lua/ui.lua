@@ -218,16 +218,24 @@ local function toast_update(scene)
 end
 
 -- The mahjong button belongs to a search: it is up while the object list
--- shows and the place's search is not over, and nowhere else.
+-- shows and the place's search is not over, and nowhere else. The list,
+-- once shown, is marked so for the rest of the place, and a search once
+-- over stays over: neither is asked again.
+local list_shown = false
+local search_over = false
 local function mahjong_update(scene)
+    if search_over then
+        return
+    end
     if not completed_name then
         local place = get_var(scene, "_current_place")
         if place ~= "" then
             completed_name = "_hidden_completed-" .. place
         end
     end
-    local wanted = get_var(scene, "_ui_is_item_list_showed") == "1"
-        and not (completed_name and get_var(scene, completed_name) == "1")
+    list_shown = list_shown or get_var(scene, "_ui_is_item_list_showed") == "1"
+    search_over = list_shown and completed_name ~= nil and get_var(scene, completed_name) == "1"
+    local wanted = list_shown and not search_over
     if mahjong_shown ~= wanted then
         mahjong_shown = wanted
         fire_event(scene, wanted and "mahjong_show" or "mahjong_hide")
