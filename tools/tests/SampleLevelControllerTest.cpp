@@ -744,7 +744,14 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
             world.Cursor(at.x, at.y);
             Frame();
         }
-        ClickAt(at);
+        // Let go as a person clicks: pressed, held a few frames, released.
+        world.SceneTests::SceneTestWorld::Cursor(at.x, at.y, true, true);
+        Frame();
+        for (int held = 0; held < 3; ++held) {
+            world.SceneTests::SceneTestWorld::Cursor(at.x, at.y, true, false);
+            Frame();
+        }
+        world.Cursor(at.x, at.y);
         for (int frame = 0; frame < 3; ++frame) Frame();
         const std::wstring said = hud->GetCommentBox()->GetLabel()->GetText();
         if (c.comment)
