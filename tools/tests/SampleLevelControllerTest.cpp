@@ -745,14 +745,7 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
             Frame();
         }
         // Let go as a person clicks: pressed, held a few frames, released.
-        world.SceneTests::SceneTestWorld::Cursor(at.x, at.y, true, true);
-        Frame();
-        for (int held = 0; held < 3; ++held) {
-            world.SceneTests::SceneTestWorld::Cursor(at.x, at.y, true, false);
-            Frame();
-        }
-        world.Cursor(at.x, at.y);
-        for (int frame = 0; frame < 3; ++frame) Frame();
+        PersonClick(at, 3);
         const std::wstring said = hud->GetCommentBox()->GetLabel()->GetText();
         if (c.comment)
             EXPECT_NE(said.find(c.comment), std::wstring::npos) << Kestrix::ToNarrow(said);

@@ -87,20 +87,6 @@ protected:
         }
     }
 
-    // A person's click: the press, three frames held, the release, and the
-    // frames after it, the mouse resting where it was.
-    void PersonClick(const Vector2& at) {
-        world.Cursor(at.x, at.y);
-        Frame();
-        world.SceneTests::SceneTestWorld::Cursor(at.x, at.y, true, true);
-        Frame();
-        for (int held = 0; held < 3; ++held) {
-            world.SceneTests::SceneTestWorld::Cursor(at.x, at.y, true, false);
-            Frame();
-        }
-        world.Cursor(at.x, at.y);
-        for (int frame = 0; frame < 30; ++frame) Frame();
-    }
     // Frames with the mouse at rest, for fades and scripts to settle.
     void Settle(int frames = 30) {
         for (int frame = 0; frame < frames; ++frame) Frame();
