@@ -260,8 +260,12 @@ ITEM_TEXTS = {
 COMMENT_TEXTS = {
     "gameplay/comments/item_misuse/default/c1": "That does not go there.",
     "gameplay/comments/item_misuse/default/c2": "Not with that.",
-    "gameplay/comments/item_misuse/oil_can/door_shut/c1": "The hinge that holds the door is up in its corner: "
-                                                           "look closer at the door.",
+    "gameplay/comments/item_misuse/oil_can/door_shut/c1": "The oil is for the door's hinge: click the door to "
+                                                           "look closer at it.",
+    "gameplay/comments/item_misuse/chart_pieces/open_desk/c1": "The pieces are laid in the frame on the desk's "
+                                                              "top: click the desk to look closer.",
+    "gameplay/comments/item_misuse/chart_pieces/desk_drawers/c1": "Not in the drawers: the pieces are laid in the "
+                                                                 "frame on the desk's top.",
     "gameplay/comments/item_misuse/lens/eyepiece_slot/c1": "The lens belongs in the mount at the telescope's front "
                                                           "end, where the light comes in.",
     "gameplay/comments/item_misuse/eyepiece/telescope_mount/c1": "The eyepiece belongs in its slot at the telescope's "

@@ -226,7 +226,7 @@ ROOMS = {
                 "open_beetles": (770, 110, 128, 128), "open_stones": (560, 272, 128, 64), "watering_can": (300, 150, 128, 128)},
 }
 # Things the others of their room stand on or hang from, drawn first.
-ROOMS_BEHIND = {"jx_dome": ("telescope", "chart_table"), "jx_porch": ("door_shut",), "jx_loft": ("hatch_shut",),
+ROOMS_BEHIND = {"jx_dome": ("telescope",), "jx_porch": ("door_shut",), "jx_loft": ("hatch_shut",),
                 "jx_parlour": ("stairs_shut",), "qk_glasshouse": ("path_shut",)}
 # Furnishings that take no part in the play, in front of the star they
 # half hide.

@@ -270,8 +270,7 @@ ANIMATED_USE_DONE = ("animated_use_waiting", "2")
 
 # The porch door, shut until its hinge is oiled and its dial turned: a
 # click on the hinge says what holds it. A click anywhere on the shut door
-# opens its close-up as its plate does, once there is oil to work with;
-# before, the close-up has nothing to offer and the door says why.
+# opens its close-up as its plate does, where the hinge says what it wants.
 HINGE_STUCK = """\
     if scene:get_var("hinge_oiled") ~= "1" then
         scene:set_var("_show_comment", "jx_porch/hinge_stuck")
@@ -281,11 +280,7 @@ DOOR_SHUT = """\
     if scene:get_var("door_open") == "1" then
         return
     end
-    if scene:get_var("hinge_oiled") ~= "1" and scene:get_var("_collected-jx_porch-oil_can") ~= "1" then
-        scene:set_var("_show_comment", "jx_porch/hinge_stuck")
-    else
-        scene:set_var("_open_subscreen", "jx_porch_sub_door")
-    end
+    scene:set_var("_open_subscreen", "jx_porch_sub_door")
 """
 
 # The loft's hatch opens with the way to the dome (game.PLACE_PASSAGES).
@@ -403,9 +398,14 @@ SCENES = {
                    + "    elseif scene:get_var(\"seal_open\") ~= \"1\" then\n"
                    + sets(("_show_comment", "jx_dome/winch_sealed"), indent=2) + "    else\n"
                    + sets(("_show_comment", "jx_dome/winch_stiff"), indent=2) + "    end\n")
+        # A lens fitted where the player offered it to the telescope is
+        # answered by the telescope, not by the finale's next step (which
+        # named the seal): the telescope tells the next step when clicked.
         + function("ON_USE_lens_ON_telescope_mount", sets(("lens_mounted", "1"), ANIMATED_USE_DONE)
-                   + "    lenses_ready(scene)\n")
-        + function("ON_USE_eyepiece_ON_eyepiece_slot", sets(("eyepiece_mounted", "1")) + "    lenses_ready(scene)\n")
+                   + "    lenses_ready(scene)\n    step_told(scene, \"dome\", NEXT_STEPS)\n"
+                   + sets(("_show_comment", "jx_dome/lens_fitted")))
+        + function("ON_USE_eyepiece_ON_eyepiece_slot", sets(("eyepiece_mounted", "1")) + "    lenses_ready(scene)\n"
+                   + "    step_told(scene, \"dome\", NEXT_STEPS)\n" + sets(("_show_comment", "jx_dome/eyepiece_fitted")))
         + function("ON_USE_star_chart_ON_chart_table", sets(("chart_placed", "1")))
         + next_steps_table("jx_dome")
         + "\nfunction lenses_ready(scene)\n"
@@ -469,7 +469,7 @@ TEXTS = {
     "gameplay/comments/scenes/jx_porch/orrin_thanks": "Orrin whirs contentedly: \"The master's letter is read. "
                                                       "The house is yours to explore.\"",
     "gameplay/comments/scenes/jx_porch/hinge_stuck": "The door will not budge: its hinge is rusted stiff. "
-                                                     "Find some oil, then look closer at the door.",
+                                                     "A drop of oil on the hinge would free it.",
     "gameplay/comments/scenes/jx_loft/lock_part_missing": "This lock is missing a part; without it the cabinet "
                                                           "stays shut.",
     "gameplay/comments/scenes/jx_porch/flowerpot": "A fern in a cracked pot, long unwatered.",
@@ -503,6 +503,10 @@ TEXTS = {
     "gameplay/comments/scenes/jx_dome/telescope_ready": "The telescope is whole and its lenses line up: "
                                                         "look through it.",
     # What the finale wants next, said after each step and by the telescope.
+    "gameplay/comments/scenes/jx_dome/lens_fitted": "The lens sits in the telescope's front mount. Click the "
+                                                    "telescope to see what it still wants.",
+    "gameplay/comments/scenes/jx_dome/eyepiece_fitted": "The eyepiece sits in its slot at the telescope's back end. "
+                                                        "Click the telescope to see what it still wants.",
     "gameplay/comments/scenes/jx_dome/next_tokens": "The weather seal holds the dome shut: its dish wants the "
                                                     "four weather tokens.",
     "gameplay/comments/scenes/jx_dome/next_seal": "The tokens sit in the seal's dish: now work the weather seal "
@@ -573,6 +577,17 @@ function tell_next_step(scene, finale, steps)
     if told and done > told and step then
         scene:set_var("_show_comment", step[2])
     end
+end
+
+-- A step done that says its own line in place of the next step's.
+function step_told(scene, finale, steps)
+    local done = 0
+    for _, step in ipairs(steps) do
+        if scene:get_var(step[1]) == "1" then
+            done = done + 1
+        end
+    end
+    scene:set_var("steps_told_" .. finale, tostring(done))
 end
 
 -- An item handed to the player. The game serves one give request a frame,

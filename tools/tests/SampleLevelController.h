@@ -135,6 +135,20 @@ protected:
         Frame();
         return !hud->GetScene()->GetLayerContainer()->IsAnyHovered();
     }
+    // A person's click: the press, three frames held, the release, and the
+    // frames after it, the mouse resting where it was.
+    void PersonClick(const Kestrix::Vector2& at, int framesAfter = 30) {
+        world.Cursor(at.x, at.y);
+        Frame();
+        world.SceneTests::SceneTestWorld::Cursor(at.x, at.y, true, true);
+        Frame();
+        for (int held = 0; held < 3; ++held) {
+            world.SceneTests::SceneTestWorld::Cursor(at.x, at.y, true, false);
+            Frame();
+        }
+        world.Cursor(at.x, at.y);
+        for (int frame = 0; frame < framesAfter; ++frame) Frame();
+    }
     void ClickAt(const Kestrix::Vector2& at) {
         world.Cursor(at.x, at.y, true);
         Frame();

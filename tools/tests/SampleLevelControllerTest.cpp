@@ -688,10 +688,11 @@ TEST_F(SampleLevelController, FastWrongClicksInTheParlourStartThePenalty) {
 }
 
 // An item offered where it is not taken, or not yet, is answered with a
-// word and stays with the player: the seeds on their bed before the pond
-// runs, the lens on the telescope's body, the chart pieces on the wall's sky
-// chart, the wheel on the sluice gate, the can on the bare bed, and an item
-// on a thing that takes none.
+// word, opens nothing and stays with the player: the seeds on their bed
+// before the pond runs, the lens on the telescope's body, the chart pieces on
+// the wall's sky chart and on the writing desk, the wheel on the sluice gate,
+// the can on the bare bed and on the pump, and an item on a thing that takes
+// none.
 TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
     const struct {
         const char* place;
@@ -711,6 +712,9 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
         {"jx_loft", "chart_pieces", "open_chart",
          L"These pieces are of another chart: they are laid in the frame on the writing desk."},
         {"jx_dome", "lens", "chest", nullptr},
+        // The can on the pump: its words, and the pump's close-up shut.
+        {"qk_pond", "watering_can", "open_pipes", L"The can is filled already"},
+        {"jx_loft", "chart_pieces", "open_desk", L"click the desk to look closer"},
     };
     profile = static_cast<TheGame::Profile*>(profiles.CreateProfile(L"offers"));
     ASSERT_NE(profile, nullptr);
@@ -720,6 +724,7 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
         SCOPED_TRACE(std::string(c.place) + ": " + c.item + " on " + c.layer);
         // Past the dome's camera pan.
         profile->GetCurrentVariables().SetVar("dome_pan_started", "1");
+        SkipPorchWelcome();
         TheGame::GameLogic* level = Enter(c.place);
         ASSERT_NE(level, nullptr);
         for (int frame = 0; frame < 30; ++frame) Frame();
@@ -739,8 +744,8 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
             world.Cursor(at.x, at.y);
             Frame();
         }
-        ClickAt(at);
-        for (int frame = 0; frame < 3; ++frame) Frame();
+        // Let go as a person clicks: pressed, held a few frames, released.
+        PersonClick(at, 3);
         const std::wstring said = hud->GetCommentBox()->GetLabel()->GetText();
         if (c.comment)
             EXPECT_NE(said.find(c.comment), std::wstring::npos) << Kestrix::ToNarrow(said);
@@ -748,6 +753,9 @@ TEST_F(SampleLevelController, AnItemOfferedBeforeItsTimeIsAnsweredAndKept) {
             EXPECT_TRUE(said == fallbacks[0] || said == fallbacks[1]) << Kestrix::ToNarrow(said);
         EXPECT_EQ(profile->GetCurrentVariables().GetVar(std::string("_use-") + c.item + "-" + c.layer), "");
         for (int frame = 0; frame < 60 && Probe(*level).Bar().IsDraggingItem(); ++frame) Frame();
+        // One answer: the words, nothing opened behind them.
+        for (const auto& subscreen : Probe(*level).CloseUps().GetSubscreens())
+            EXPECT_FALSE(subscreen->IsOpen()) << subscreen->GetName();
         EXPECT_NE(Probe(*level).Bar().FindSlot(c.item), nullptr);
         Leave();
     }

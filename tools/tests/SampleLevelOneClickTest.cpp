@@ -87,20 +87,6 @@ protected:
         }
     }
 
-    // A person's click: the press, three frames held, the release, and the
-    // frames after it, the mouse resting where it was.
-    void PersonClick(const Vector2& at) {
-        world.Cursor(at.x, at.y);
-        Frame();
-        world.SceneTests::SceneTestWorld::Cursor(at.x, at.y, true, true);
-        Frame();
-        for (int held = 0; held < 3; ++held) {
-            world.SceneTests::SceneTestWorld::Cursor(at.x, at.y, true, false);
-            Frame();
-        }
-        world.Cursor(at.x, at.y);
-        for (int frame = 0; frame < 30; ++frame) Frame();
-    }
     // Frames with the mouse at rest, for fades and scripts to settle.
     void Settle(int frames = 30) {
         for (int frame = 0; frame < frames; ++frame) Frame();
@@ -241,6 +227,56 @@ TEST_F(SampleLevelOneClick, TheClickThatClosesTheDiaryDoesNothingBehindIt) {
     for (const auto& subscreen : Probe(*level).CloseUps().GetSubscreens())
         EXPECT_FALSE(subscreen->IsOpen()) << subscreen->GetName();
     EXPECT_EQ(Chapter().GetVar("_current_scene"), "jx_porch");
+    Leave();
+}
+
+// The shut porch door opens its close-up wherever it is clicked, as the
+// dial's plate on it does, before the oil is found and after.
+TEST_F(SampleLevelOneClick, TheShutDoorOpensItsCloseUpFromAnywhereOnIt) {
+    for (const bool oil : {false, true}) {
+        SCOPED_TRACE(oil ? "oil found" : "no oil yet");
+        SkipPorchWelcome();
+        Chapter().SetVar("_collected-jx_porch-oil_can", oil ? "1" : "");
+        TheGame::GameLogic* level = Enter("jx_porch");
+        ASSERT_NE(level, nullptr);
+        Settle();
+        const SceneTools::SceneLayer* door = Probe(*level).Place()->GetLayer("door_to_parlour");
+        ASSERT_NE(door, nullptr);
+        QuestEngine::Subscreen* closeUp = Probe(*level).CloseUps().FindSubscreen("jx_porch_sub_door");
+        ASSERT_NE(closeUp, nullptr);
+        for (const Vector2 share : {Vector2{0.2f, 0.15f}, Vector2{0.5f, 0.5f}, Vector2{0.8f, 0.85f},
+                                   Vector2{0.2f, 0.8f}, Vector2{0.5f, 0.3f}}) {
+            SCOPED_TRACE(testing::Message() << share.x << ", " << share.y);
+            PersonClick(Spot(*door, share));
+            EXPECT_TRUE(closeUp->IsOpen());
+            Chapter().SetVar("_close_subscreen", closeUp->GetName());
+            Settle();
+        }
+        Leave();
+    }
+}
+
+// Once the dome's first-visit zoom is over, a click on each opener lands on
+// it: the camera's last pose moves the click areas with the pictures.
+TEST_F(SampleLevelOneClick, ClicksAfterTheDomesZoomLandOnTheOpeners) {
+    SkipPorchWelcome();
+    TheGame::GameLogic* level = Enter("jx_dome");
+    ASSERT_NE(level, nullptr);
+    Frame();
+    ASSERT_EQ(Chapter().GetVar("dome_pan_started"), "1");
+    for (int frame = 0; frame < 200 && !Probe(*level).Requests()[TheGame::VarSceneAnimationPlaying].empty(); ++frame)
+        Frame();
+    ASSERT_TRUE(Probe(*level).Requests()[TheGame::VarSceneAnimationPlaying].empty());
+    for (const auto& [opener, name] : Places()[2].closeUps) {
+        SCOPED_TRACE(name);
+        Vector2 at;
+        ASSERT_TRUE(FreeSpot(*level, *Probe(*level).Place()->GetLayer(opener), at));
+        PersonClick(at);
+        QuestEngine::Subscreen* closeUp = Probe(*level).CloseUps().FindSubscreen(name);
+        EXPECT_TRUE(closeUp->IsOpen());
+        Chapter().SetVar("_close_subscreen", name);
+        Settle();
+    }
     Leave();
 }
 

@@ -41,7 +41,8 @@ from PIL import Image  # noqa: E402
 from xml.etree import ElementTree as ET  # noqa: E402
 
 PORCH = next(p for p in game.PLACES if p.name == "jx_porch")
-FILES = written.job_files("levels", "places", "hints")[0]
+# The texts too: what a thing says to an item offered to it.
+FILES = written.job_files("levels", "places", "hints", "texts")[0]
 FILES[hud.HUD_SCENE] = hud.hud_scene()
 # Every place's scene runs the diary's notes.
 FILES[paths.DIARY_NOTES_SCRIPT] = diary_map.diary_notes_script()
@@ -402,6 +403,7 @@ class CloseUpFrameTest(unittest.TestCase):
         dome, loft = scene("jx_dome", "jx_dome.xml"), scene("jx_loft", "jx_loft.xml")
         porch, parlour = scene("jx_porch", "jx_porch.xml"), scene("jx_parlour", "jx_parlour.xml")
         parlour_script = paths.data_path(paths.SCENES, "jx_parlour", "jx_parlour.lua")
+        porch_script = paths.data_path(paths.SCENES, "jx_porch", "jx_porch.lua")
         cases = {
             "a furnishing without its comment": (
                 [(loft, 'size="64 64" comment="books"', 'size="64 64"')],
@@ -426,6 +428,21 @@ class CloseUpFrameTest(unittest.TestCase):
                 ["telescope hands an item offered to it back without a word",
                  "telescope_mount takes items on a small part of telescope, whose picture answers none",
                  "eyepiece_slot takes items on a small part of telescope, whose picture answers none"]),
+            # The table drawn before the telescope, which the game then asks
+            # first, within the chart's reach.
+            "the star chart on its table answered by the telescope": (
+                [(dome, '<chart_table shader="jx_dome/chart_table" position="660 256" size="128 128" '
+                        'accepts_items="star_chart" comment="chart_table" />', ''),
+                 (dome, '<telescope shader=', '<chart_table shader="jx_dome/chart_table" position="660 256" '
+                                              'size="128 128" accepts_items="star_chart" comment="chart_table" />\n'
+                                              '    <telescope shader=')],
+                ["star_chart let go on chart_table, which takes it, is answered by telescope's words"]),
+            # The door opened only from the dial's plate on it.
+            "a door that opens from its plate alone": (
+                [(porch_script, 'scene:set_var("_open_subscreen", "jx_porch_sub_door")',
+                  'scene:set_var("_show_comment", "jx_porch/hinge_stuck")')],
+                ["open_door opens jx_porch_sub_door from a small part of door_to_parlour's picture: a click on the "
+                 "rest of it (door_shut) does not"]),
         }
         for name, (changes, expected) in cases.items():
             with self.subTest(name):

@@ -711,7 +711,8 @@ class ItemOffersTest(unittest.TestCase):
             ("jx", "jx_dome", "eyepiece", "telescope", "back end"),
             ("jx", "jx_dome", "oil_can", "winch", "open the seal first"),
             ("jx", "jx_loft", "chart_pieces", "open_chart", "writing desk"),
-            ("jx", "jx_porch", "oil_can", "door_shut", "look closer at the door"),
+            ("jx", "jx_porch", "oil_can", "door_shut", "click the door"),
+            ("jx", "jx_loft", "chart_pieces", "open_desk", "click the desk"),
         ]
         offers = self.offers()
         for chapter, scene, item, thing, words in cases:

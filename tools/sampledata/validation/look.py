@@ -531,7 +531,89 @@ def zone_area_problems(scene, drawn):
     return problems
 
 
-def check_answers(tree, scene_path, scene, shaders, place, search):
+def _topmost(drawn, point):
+    """The top layer of the scene that takes a click at the point."""
+    return next((entry for entry in reversed(drawn) if "/" not in entry[0] and entry[1].get("enabled") != "0"
+                 and entry[2][0] <= point[0] < entry[2][2] and entry[2][1] <= point[1] < entry[2][3]), None)
+
+
+def opener_area_problems(scene, drawn, bodies, openers):
+    """An opener drawn on a small part of a thing that takes no click of its
+    own (the dial's plate on the porch's door) leaves the rest of that
+    thing's picture to open the same close-up: the layer under it there
+    opens it, whatever it holds, and says nothing instead."""
+    problems = []
+    for n, (path, element, box, picture) in enumerate(drawn):
+        close_up = openers.get(path)
+        if close_up is None or element.get("enabled") == "0":
+            continue
+        middle = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+        area = (box[2] - box[0]) * (box[3] - box[1])
+        for under_path, under, under_box, under_picture in _under(drawn, n, middle):
+            if "/" in under_path or under_path == "background" or not _opaque_at(under_picture, under_box, middle):
+                continue
+            shown = _opaque_box(under_picture, under_box)
+            if area >= ZONE_COVERS * (shown[2] - shown[0]) * (shown[3] - shown[1]):
+                break
+            if under.get("enabled") != "0" and (under.tag in bodies or under.get("comment") or
+                                                 under.get("type") == "button"):
+                break
+            points = [(shown[0] + (shown[2] - shown[0]) * i / 4, shown[1] + (shown[3] - shown[1]) * j / 4)
+                      for i in (1, 2, 3) for j in (1, 2, 3)]
+            for point in points:
+                if box[0] <= point[0] < box[2] and box[1] <= point[1] < box[3]:
+                    continue
+                top = _topmost(drawn, point)
+                body = bodies.get(top[1].tag, "") if top else ""
+                if top and (top[0] == path or ('"_open_subscreen", "%s"' % close_up in body
+                                               and "_show_comment" not in body)):
+                    continue
+                problems.append("%s: %s opens %s from a small part of %s's picture: a click on the rest of it "
+                                "(%s) does not" % (scene, path, close_up, under_path, top[0] if top else "nothing"))
+                break
+            break
+    return problems
+
+
+# How far from where an item is let go the game looks for drop zones (half
+# the side of its widest ring of probes).
+ZONE_REACH = 128
+
+
+def _nearest(box, point):
+    return (min(max(point[0], box[0]), box[2] - 1), min(max(point[1], box[1]), box[3] - 1))
+
+
+def zone_reach_problems(scene, drawn, words):
+    """An item let go on the middle of the drop zone that takes it is taken:
+    no neighbour within the item's reach, asked first (drawn later), says
+    its words about the item instead (the telescope's words for the star
+    chart on the chart table). `words` holds (item, zone) of every misuse
+    text."""
+    problems = []
+    zones = [entry for entry in drawn if "/" not in entry[0] and entry[1].get("accepts_items") is not None
+             and entry[1].get("enabled") != "0"]
+    for path, element, box, _ in zones:
+        middle = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+        top = _topmost(drawn, middle)
+        if top is None or top[0] != path:
+            continue
+        for item in filter(None, element.get("accepts_items").split("|")):
+            for other_path, other, other_box, _ in reversed(zones):
+                near = _nearest(other_box, middle)
+                if max(abs(near[0] - middle[0]), abs(near[1] - middle[1])) > ZONE_REACH or \
+                        _topmost(drawn, near)[0] != other_path:
+                    continue
+                if other_path == path or item in (other.get("accepts_items") or "").split("|"):
+                    break
+                if (item, other.tag) in words:
+                    problems.append("%s: %s let go on %s, which takes it, is answered by %s's words"
+                                    % (scene, item, path, other_path))
+                    break
+    return problems
+
+
+def check_answers(tree, scene_path, scene, shaders, place, search, words=frozenset()):
     """The answers a place's things give to a click and to an item."""
     from validation.game import SCRIPT_FUNCTION, scene_scripts
     try:
@@ -546,11 +628,22 @@ def check_answers(tree, scene_path, scene, shaders, place, search):
     if place:
         tree.problems.extend(click_answer_problems(scene_path, drawn, clicked, search))
         tree.problems.extend(zone_area_problems(scene_path, drawn))
+        from validation.game import FUNCTION_BODY
+        bodies = {name[len("ON_CLICK_"):]: body for _, text in scene_scripts(tree, scene_path)
+                  for name, body in FUNCTION_BODY.findall(text) if name.startswith("ON_CLICK_")}
+        openers = {name: close_up for _, text in scene_scripts(tree, scene_path)
+                   for table in OPENERS_TABLE.findall(text) for name, close_up in OPENER_ROW.findall(table)}
+        tree.problems.extend(opener_area_problems(scene_path, drawn, bodies, openers))
     # A close-up whose puzzle shows from the start has the bar slid away
     # while it is played: only its drop zones are offered items there.
     board = any(e.get("mini_game_name") and e.get("alpha") != "0" for e in section)
     if not search and not board:
         tree.problems.extend(item_answer_problems(scene_path, drawn, clicked, place))
+        tree.problems.extend(zone_reach_problems(scene_path, drawn, words))
+
+
+OPENERS_TABLE = re.compile(r"^local OPENERS = \{\n(.*?)^\}", re.M | re.S)
+OPENER_ROW = re.compile(r'(\w+) = "(\w+)"')
 
 
 def check_the_look(tree):
@@ -561,6 +654,7 @@ def check_the_look(tree):
     levels = level_scenes(tree)
     ways = _ways(tree)
     notices = hud_notices(tree)
+    words = _misuse_words(tree)
     for folder, (lists, scenes) in sorted(levels.items()):
         base = paths.data_path(paths.SCENES, folder)
         check_notices_above(tree, folder, paths.data_path(base, folder + ".xml"))
@@ -573,4 +667,20 @@ def check_the_look(tree):
             if scene != folder:
                 check_close_up_frame(tree, paths.data_path(base, scene + ".xml"), shaders, notices)
             check_takers(tree, paths.data_path(base, scene + ".xml"), scene, shaders, ways)
-            check_answers(tree, paths.data_path(base, scene + ".xml"), scene, shaders, scene == folder, search)
+            check_answers(tree, paths.data_path(base, scene + ".xml"), scene, shaders, scene == folder, search,
+                          words)
+
+
+def _misuse_words(tree):
+    """(item, zone) of every text said when the item is offered to the zone;
+    the texts' own faults are reported by the texts' check."""
+    from validation.resources import read_text_ids
+    problems, tree.problems = tree.problems, []
+    try:
+        ids = read_text_ids(tree)
+    except FormatError:
+        ids = {}
+    tree.problems = problems
+    prefix = "gameplay/comments/item_misuse/"
+    return {tuple(i[len(prefix):].split("/")[:2]) for i in ids
+            if i.startswith(prefix) and i.count("/") >= 5 and not i[len(prefix):].startswith("default/")}
