@@ -322,8 +322,7 @@ SCENES = {
                                                                                       BELL_GROUP)
                            + sets(("_show_random_comment", "jx_porch/bell")))
         + star(1)
-        + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("orrin_letter", "read"))
-                   + "    note_diary_page(scene, 1)\n")
+        + function("ON_USE_letter_ON_orrin", sets(("_start_dialog", "orrin_letter"), ("orrin_letter", "read")))
         # Orrin asks for the post, then for the letter the player holds,
         # until he has read it: a word of his, not a state of the place, so
         # no look of the porch follows it.
@@ -436,8 +435,9 @@ SCENES = {
 
 
 # The diary's page each place of the main chapter adds when the player
-# first comes in (the porch's comes with Orrin's letter).
-DIARY_PAGE_OF_PLACE = {"jx_parlour": 2, "jx_loft": 3, "jx_dome": 4}
+# first comes in, so that a page is there before anything it tells of
+# happens (the porch's before Orrin's greeting).
+DIARY_PAGE_OF_PLACE = {"jx_porch": 1, "jx_parlour": 2, "jx_loft": 3, "jx_dome": 4}
 
 
 def place_lines(place):

@@ -557,6 +557,7 @@ def check_place_scripts(tree, items, text_ids):
                                 % (sorted(where)[0][1], function, place))
     check_action_looks(tree, levels)
     check_finale_steps(tree, levels, has_text)
+    check_diary_pages(tree, levels)
     # An item a drop zone takes only once something else is done is told,
     # when offered before, what is missing first.
     for item in tree.xml(paths.INVENTORY_FILE):
@@ -622,6 +623,63 @@ def check_finale_steps(tree, levels, has_text):
         waited = {lua_text(v) for names in WAITS_FOR_ALL.findall(text) for v in re.findall(LUA_TEXT, names)}
         for variable in sorted(waited - set(steps)):
             problems.append("%s: the finale waits for %s, and no next step says it" % (scene_path, variable))
+
+
+# The diary's page of each entry, by the variable its event sets; the
+# scripts' lines that write a page (the diary holds the pages up to the
+# highest written) and that note an entry's event.
+DIARY_EVENT_PAGES = {event: n for n, (_, entries) in enumerate(diary_map.DIARY_ENTRIES, 1)
+                     for _, event in entries if isinstance(event, str)}
+DIARY_PAGE_WRITTEN = re.compile(r"^( *)note_diary_page\(scene,\s*(\d+)\)")
+DIARY_EVENT_NOTED = re.compile(r"^( *)note_diary_event\(scene,\s*%s\)" % LUA_TEXT)
+
+
+def pages_written_in_block(lines, at):
+    """The highest diary page written by the statements of the Lua block
+    that holds line `at`, at its depth (0 when none)."""
+    def depth(line):
+        return len(line) - len(line.lstrip(" "))
+    own = depth(lines[at])
+    first, last = at, at
+    while first > 0 and (not lines[first - 1].strip() or depth(lines[first - 1]) >= own):
+        first -= 1
+    while last + 1 < len(lines) and (not lines[last + 1].strip() or depth(lines[last + 1]) >= own):
+        last += 1
+    written = [DIARY_PAGE_WRITTEN.match(line) for line in lines[first:last + 1]]
+    return max([int(m.group(2)) for m in written if m and len(m.group(1)) == own], default=0)
+
+
+def check_diary_pages(tree, levels):
+    """A diary entry shows only on a page the diary holds: each event a
+    place's scripts note for the diary finds its page written by then,
+    written on every frame of the place's update or beside the note."""
+    problems = tree.problems
+    for level in levels:
+        place = level.get("place")
+        subscreens = level.find("subscreens")
+        elements = [level] + [c for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
+        every_frame, texts = 0, []
+        for element in elements:
+            folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
+            scene_path = paths.data_path(folder, element.get("scene_file", ""))
+            if not tree.exists(scene_path):
+                continue
+            for script, text in scene_scripts(tree, scene_path):
+                texts.append((script, text))
+                for function, body in FUNCTION_BODY.findall(text) if element is level else ():
+                    if function == "update":
+                        every_frame = max([every_frame] + [int(m.group(2)) for m in map(
+                            DIARY_PAGE_WRITTEN.match, body.split("\n")) if m and len(m.group(1)) == 4])
+        for script, text in texts:
+            lines = text.split("\n")
+            for at, line in enumerate(lines):
+                noted = DIARY_EVENT_NOTED.match(line)
+                page = DIARY_EVENT_PAGES.get(lua_text(noted.group(2))) if noted else None
+                if page and page > every_frame and pages_written_in_block(lines, at) < page:
+                    problems.append("%s: notes %s for the diary's page %d, which neither the note's own lines "
+                                    "nor %s's update (up to page %d) write: the entry would stand on a page the "
+                                    "diary does not show" % (script, lua_text(noted.group(2)), page, place,
+                                                             every_frame))
 
 
 # The plate a puzzle's finish pays when the game says it was skipped.
