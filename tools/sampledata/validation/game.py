@@ -285,6 +285,23 @@ def check_named_layers(tree, data_path, scene_path, layers, kind):
 GLINT_MATERIAL = "gameplay/glint"
 
 
+def check_glints_end(tree, data_path, scene):
+    """Each glint of a scene is named by a quest of that scene, which ends
+    it: a glint no quest names sparkles for good, after its thing is done."""
+    ending = set()
+    for chapter in CHAPTER_FOLDERS:
+        if not tree.exists(paths.quest_file(chapter)):
+            continue
+        for element in tree.xml(paths.quest_file(chapter)):
+            if element.tag == scene:
+                for quest in element:
+                    ending.update(n for n in re.sub(r"\s", "", quest.get("glints", "")).split("|") if n)
+    for glint in tree.xml(data_path):
+        if glint.tag not in ending:
+            tree.problems.append("%s: no quest of %s names the glint %s, so nothing done ends it"
+                                 % (data_path, scene, glint.tag))
+
+
 def check_glint_material(tree, place, lists):
     """A place with glints needs the glint's material in its resource lists,
     with more than one frame: a glint's animation of one frame never ends,
@@ -348,6 +365,8 @@ def check_level_files(tree):
                     problems.append("%s: %s names the %s %s, which is missing" % (paths.LEVELS, name, key, named))
                 else:
                     check_named_layers(tree, named, scene_path, layers, key)
+                    if key == "glints_file":
+                        check_glints_end(tree, named, name)
             for path, layer in layers.items():
                 hosted = layer.get("mini_game_name")
                 if hosted is not None and hosted not in game_names:
