@@ -312,6 +312,9 @@ class Quest:
     inactive_for_scene_search: bool = False
     priority: float = None
     glints: tuple = ()
+    # Done for its own sake, no step of the story: the scene has its
+    # layer, but the quest file leaves it out (see QUESTS).
+    optional: bool = False
 
 
 # Items that lie in a scene for the player to pick up; the others are given
@@ -338,14 +341,17 @@ def _solve(mini_game, after=(), name="", **more):
 
 
 def _star(n, layer):
-    return Quest("star_%d" % n, "condition", "star_%d_found='1'" % n, highlight=layer, ignore_for_progress=True,
-                 inactive_for_scene_search=True)
+    return Quest("star_%d" % n, "condition", "star_%d_found='1'" % n, highlight=layer, optional=True)
 
 
 # The weather tokens, each given by a puzzle: the quests that take them.
 TOKENS_TAKEN = ("take_token_air", "take_token_fire", "take_token_water", "take_token_earth")
 
-# Per chapter: the final quest and the quests of every scene.
+# Per chapter: the final quest and the quests of every scene. The quest
+# file holds what the player has to do; what may be done for its own sake
+# (the bell rung, the stars found) is marked optional and left out of it,
+# so that the map marks a place as having work left only while a step of
+# the story waits there, and a hint never spends itself on it.
 FINAL_QUEST = {"jx": "see_the_comet", "qk": "see_the_bloom"}
 QUESTS = {
     "jx": {
@@ -354,9 +360,7 @@ QUESTS = {
             # it is taken.
             Quest("talk_orrin", "dialog", "orrin_greeting", highlight="orrin", glints=("glint_orrin",)),
             _collect("take_oil_can", "oil_can", glints=("glint_oil_can",)),
-            # Ringing the bell is no step of the story: the hint never
-            # spends itself on it.
-            Quest("ring_bell", "click", "bell", ignore_for_progress=True, inactive_for_scene_search=True),
+            Quest("ring_bell", "click", "bell", optional=True),
             _apply("give_letter", "letter", "orrin", after=("take_letter",), glints=("glint_orrin",)),
             _star(1, "star_1"),
         ],
@@ -539,17 +543,17 @@ def passages(chapter):
 # The scripted playthrough's path: the quests in the order it does them.
 WALK_THROUGH = {
     "jx": [
-        "talk_orrin", "take_oil_can", "ring_bell", "star_1", "open_mailbox", "take_letter", "give_letter",
+        "talk_orrin", "take_oil_can", "open_mailbox", "take_letter", "give_letter",
         "oil_hinge", "solve_moon_dial", "solve_lamp_case", "take_token_air", "solve_porch_mosaic", "take_token_fire",
-        "star_2", "parlour_search", "take_lens", "take_lock_part_a", "solve_fuse_lamps", "solve_sky_regions", "take_chart_pieces", "solve_chalk_stars",
+        "parlour_search", "take_lens", "take_lock_part_a", "solve_fuse_lamps", "solve_sky_regions", "take_chart_pieces", "solve_chalk_stars",
         "take_lock_part_b", "place_chart_pieces", "solve_torn_chart", "take_star_chart", "fit_lock_a",
         "fit_lock_b", "solve_tool_cabinet", "take_eyepiece", "take_token_earth", "solve_ring_drawer",
-        "take_token_water", "star_3",
+        "take_token_water",
         "insert_tokens", "solve_weather_seal", "oil_winch", "solve_cable_knots", "solve_counterweights",
-        "mount_lens", "mount_eyepiece", "place_star_chart", "solve_lens_path", "star_4", "see_the_comet",
+        "mount_lens", "mount_eyepiece", "place_star_chart", "solve_lens_path", "see_the_comet",
     ],
     "qk": [
-        "star_5", "glasshouse_search", "take_moon_seeds", "take_watering_can", "solve_beetle_maze",
+        "glasshouse_search", "take_moon_seeds", "take_watering_can", "solve_beetle_maze",
         "take_sluice_wheel", "solve_stepping_stones", "solve_island_tokens", "solve_irrigation", "fit_sluice_wheel",
         "solve_sluice_door", "solve_pebble_baskets", "solve_stone_totems", "plant_moon_seeds", "water_the_bed",
         "see_the_bloom",

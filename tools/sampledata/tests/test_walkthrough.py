@@ -99,8 +99,15 @@ class ScriptReferencesTest(unittest.TestCase):
                                           [], "the finale of chapter qk (see_the_bloom) says no next steps"),
             "dialog quest without phrases": ([(paths.quest_file("jx"), 'dialog="orrin_greeting"',
                                                'dialog="orrin_welcome"')], [], "quest talk_orrin waits for the dialog"),
-            "click quest on no layer": ([(paths.quest_file("jx"), 'click_layer="bell"', 'click_layer="gong"')], [],
+            "click quest on no layer": ([(paths.quest_file("jx"), "<give_letter ",
+                                          '<ring_bell type="click" click_layer="gong" />\n<give_letter ')], [],
                                         "quest ring_bell waits for a click on 'gong'"),
+            # Something done for its own sake, as a quest: the porch would
+            # stay marked on the map after the story's work there.
+            "optional quest": ([(paths.quest_file("jx"), "<give_letter ",
+                                 '<ring_bell type="click" click_layer="bell" ignore_for_game_progress="1" />\n'
+                                 '<give_letter ')], [],
+                               "quest ring_bell counts for no progress, yet the map marks jx_porch"),
             "random comment without texts": ([(PORCH, '"jx_porch/bell"', '"jx_porch/gong"')], [],
                                              "a comment list without texts"),
             "comment layer without text": ([(scene_file("jx_porch", "jx_porch"), 'comment="porch_window"',

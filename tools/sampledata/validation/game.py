@@ -595,6 +595,11 @@ def check_place_scripts(tree, items, text_ids):
                 if quest.get("type") == "click" and quest.get("click_layer") not in layers_of.get(scene.tag, {}):
                     problems.append("%s: quest %s waits for a click on %r, which %s lacks"
                                     % (paths.quest_file(chapter), quest.tag, quest.get("click_layer"), scene.tag))
+                # The map marks a place while a quest there waits, whether
+                # the story needs it or not.
+                if int(quest.get("ignore_for_game_progress", "0") or "0"):
+                    problems.append("%s: quest %s counts for no progress, yet the map marks %s as having work left "
+                                    "until it is done" % (paths.quest_file(chapter), quest.tag, scene.tag))
 
 
 # A row of a place script's table of looks: variables joined by "|", the
