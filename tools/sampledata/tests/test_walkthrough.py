@@ -144,7 +144,7 @@ class ScriptReferencesTest(unittest.TestCase):
             # The porch's page written only with the letter, after its
             # first entries, or the dome's under the comet's branch.
             "diary page written after its entry": (
-                [(PORCH, "    note_diary_page(scene, 1)\n    count_unskipped", "    count_unskipped"),
+                [(PORCH, "        note_diary_page(scene, 1)\n", ""),
                  (PORCH, '"orrin_letter", "read")\n', '"orrin_letter", "read")\n    note_diary_page(scene, 1)\n')],
                 [], "notes orrin_greeting_started for the diary's page 1, which neither"),
             "diary page written in another branch": (

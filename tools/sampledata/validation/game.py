@@ -676,30 +676,33 @@ def pages_written_in_block(lines, at):
 def check_diary_pages(tree, levels):
     """A diary entry shows only on a page the diary holds: each event a
     place's scripts note for the diary finds its page written by then,
-    written on every frame of the place's update or beside the note."""
+    written on every frame of the place's update or beside the note; a
+    close-up, opened from the place, may count on a page the place's
+    update writes as it goes."""
     problems = tree.problems
     for level in levels:
         place = level.get("place")
         subscreens = level.find("subscreens")
         elements = [level] + [c for c in (subscreens.iter() if subscreens is not None else []) if c is not subscreens]
-        every_frame, texts = 0, []
+        every_frame, in_update, texts = 0, 0, []
         for element in elements:
             folder = paths.data_path(paths.SCENES, element.get("scene_folder", ""))
             scene_path = paths.data_path(folder, element.get("scene_file", ""))
             if not tree.exists(scene_path):
                 continue
             for script, text in scene_scripts(tree, scene_path):
-                texts.append((script, text))
+                texts.append((script, text, element is level))
                 for function, body in FUNCTION_BODY.findall(text) if element is level else ():
                     if function == "update":
-                        every_frame = max([every_frame] + [int(m.group(2)) for m in map(
-                            DIARY_PAGE_WRITTEN.match, body.split("\n")) if m and len(m.group(1)) == 4])
-        for script, text in texts:
+                        written = [m for m in map(DIARY_PAGE_WRITTEN.match, body.split("\n")) if m]
+                        every_frame = max([every_frame] + [int(m.group(2)) for m in written if len(m.group(1)) == 4])
+                        in_update = max([in_update] + [int(m.group(2)) for m in written])
+        for script, text, own in texts:
             lines = text.split("\n")
             for at, line in enumerate(lines):
                 noted = DIARY_EVENT_NOTED.match(line)
                 page = DIARY_EVENT_PAGES.get(lua_text(noted.group(2))) if noted else None
-                if page and page > every_frame and pages_written_in_block(lines, at) < page:
+                if page and page > (every_frame if own else in_update) and pages_written_in_block(lines, at) < page:
                     problems.append("%s: notes %s for the diary's page %d, which neither the note's own lines "
                                     "nor %s's update (up to page %d) write: the entry would stand on a page the "
                                     "diary does not show" % (script, lua_text(noted.group(2)), page, place,
